@@ -57,7 +57,6 @@ bool TollStationModelNet::loadFrom(QSqlDatabase& db)
     createTollLaneItems();
     ok = tollDecisionRecords().load(db) && ok;
     registerStoredDecisionPoints();
-    // Toll lane, toll point and decision point items: not built yet.
     return ok;
 }
 

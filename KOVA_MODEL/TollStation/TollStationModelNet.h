@@ -28,8 +28,9 @@ public:
     // written, with a log line saying so.
     void deleteCustomerData() override;
 
-    // The distributions, then the toll lanes (decision points: not built yet). False when a
-    // store could not be read whole (what was read stays).
+    // The distributions, the toll lanes with their toll lane and toll point items, then the
+    // decision points with their items. False when a store could not be read whole (what was
+    // read stays).
     bool loadData();
 
     // afterLoadNet and deleteCustomerData on a connection of the caller's choice (tests).

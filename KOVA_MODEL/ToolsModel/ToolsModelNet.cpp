@@ -51,9 +51,9 @@ bool ToolsModelNet::removeItemFromScene(QGraphicsItem* pItem)
         if (gpScene)
             gpScene->removeCustomerItem(static_cast<CustomerGraphicsObject*>(pItem), nullptr, true);
         return true;
-    case NetItemType::GLinkType:
-        return true;
     default:
+        // A link item holds nothing of this model (its restrictions live in the lane items):
+        // answering true would report a removal nothing made.
         return false;
     }
 }

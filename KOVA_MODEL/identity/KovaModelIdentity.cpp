@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QObject>
 
+#include "KovaPlugin.h"
+
 const QString gsPluginName = QStringLiteral("KovariTraffic3D");
 const QString gsPluginDescription = QObject::tr("KOVARI三维展示");
 const QString gsPluginIcon = QStringLiteral(":/Resources/images/images/vynTraffic3D.gif");
@@ -25,6 +27,8 @@ KOVA_MODEL_EXPORT const char* description();
 KOVA_MODEL_EXPORT const char* icon();
 KOVA_MODEL_EXPORT const char* version();
 KOVA_MODEL_EXPORT const char* category();
+// Unloads the plug-in and destroys it (a null plug-in is ignored).
+KOVA_MODEL_EXPORT void unload(KovaPlugin* plugin);
 
 const char* name()
 {
@@ -45,5 +49,12 @@ const char* version()
 const char* category()
 {
     return gCategoryUtf8.constData();
+}
+void unload(KovaPlugin* plugin)
+{
+    if (!plugin)
+        return;
+    plugin->unload();
+    delete plugin;
 }
 }

@@ -25,6 +25,7 @@
 #include "SimuInterface.h"
 #include "TollStationModel.h"
 #include "ToolsModel.h"
+#include "VynTraffic3DPlugin.h"
 
 ModelManager* gpModelManager = nullptr;
 
@@ -126,7 +127,9 @@ void ModelManager::addModels()
 
     mpRoadWorkZoneModel = new RoadWorkZoneModel();
 
-    // 3D plug-in: not built yet.
+    // The 3D plug-in last: it belongs to the main window, so a run without one has no 3D part.
+    if (gpKovaInterface && gpKovaInterface->guiInterface() && gpKovaInterface->guiInterface()->mainWindow())
+        mp3DPlugin = new VynTraffic3DPlugin();
 
     // Registration by type in this order; destruction follows it. Models register without a main
     // window too (a script or a headless run uses them); only their GUI parts need the window.
@@ -184,6 +187,10 @@ void ModelManager::activeModel(ModelTypes::ModelType type, bool active)
     if (simulationRunning())
         return;
     IKovaModel* model = member(type);
+    if (type == ModelTypes::kova3DModel) {
+        if (auto* plugin = dynamic_cast<VynTraffic3DPlugin*>(model))
+            plugin->setActive(active);
+    }
     if (active) {
         if (model)
             mActiveModels.insert(type, model);

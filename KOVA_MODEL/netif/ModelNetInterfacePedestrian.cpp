@@ -39,8 +39,13 @@ QPointF toScene(const QPointF& metres)
 
 // The scene's own add: the item into the toolkit scene, then into the list of its kind; the
 // manager hears of it when the model is on.
+// A region whose id could not be drawn is not made (null).
 template <class Item> Item* placeRegion(Item* item, QList<Item*>& list, const QPointF* position)
 {
+    if (!item->hasId()) {
+        delete item;
+        return nullptr;
+    }
     gpScene->addItem(item);
     list.append(item);
     if (position)

@@ -1,6 +1,6 @@
 #include "GLane.h"
-#include "GraphicsView.h"
 #include "GSignalLamp.h"
+#include "GraphicsView.h"
 
 #include <QPainterPath>
 
@@ -132,6 +132,27 @@ void GLane::calculateCenterPoints()
             mlCenterPoint3D.append(QVector3D(mlCenterPoint.at(j)) + QVector3D(0, 0, float(vertexZ(j))));
     }
     mlDrawnCenterPoint = mlCenterPoint;
+}
+
+bool GLane::storesOwnCentreLine() const
+{
+    const QJsonArray stored = PointColumns::data(mpLane->centerLinePointsJson);
+    if (stored.isEmpty())
+        return false;
+    QList<QPointF> storedLine;
+    PointColumns::read(mpLane->centerLinePointsJson, &storedLine, nullptr);
+    QList<QPointF> computed;
+    gGeometryTools.borderlineBreakPoints(
+        mpGLink->getPointList(), NetUnits::metresToPixels(offsetMetres(mpLane->serialNumber - 1, mpLane->width / 2)),
+        computed);
+    if (computed.size() != storedLine.size())
+        return true;
+    // A centimetre: the stored line is the computed one written back, in single precision.
+    const double tolerance = NetUnits::metresToPixels(0.01);
+    for (int i = 0; i < computed.size(); ++i)
+        if (QLineF(computed.at(i), storedLine.at(i)).length() > tolerance)
+            return true;
+    return false;
 }
 
 void GLane::calculateLeftBreakPoints()

@@ -62,6 +62,9 @@ public:
     void adjust();
     // The centre line (pixels), refilled from the point chain when empty.
     const QList<QPointF>* centerPoints();
+    // The record stores a centre line of its own shape: one that is not the line this lane
+    // computes from its link's vertices (a link built with lane point lists, not drawn).
+    bool storesOwnCentreLine() const;
     void clearCenterPoints();
     void calcSegmLength();
     // Length of segment i (pixels); 0 outside the segments.

@@ -278,7 +278,12 @@ TGraphicsPolygonItem* IGraphicsRegionItem::getPolygonItem()
     const QPolygonF polygon = getPolygon();
     if (polygon.isEmpty() || !mpItem)
         return nullptr;
-    return new TGraphicsPolygonItem(mpItem->mapToScene(polygon));
+    auto* made = new TGraphicsPolygonItem(mpItem->mapToScene(polygon));
+    if (!made->hasId()) {
+        delete made;
+        return nullptr;
+    }
+    return made;
 }
 
 PedestrianRegion IGraphicsRegionItem::getDBData()

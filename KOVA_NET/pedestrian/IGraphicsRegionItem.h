@@ -106,6 +106,9 @@ public:
     RegionMessager* getRegionMessager() { return mpRegionMessager; }
     bool isLocked() const { return mbLocked; }
     void setId(long id) { mlId = id; }
+    // False for a new region whose id could not be drawn: its maker destroys it at once, so that
+    // no region without an id enters the scene or the file.
+    bool hasId() const { return mlId > 0; }
     double getLayerHeight() const { return mrLayerHeight; }
     void setLayerHeight(double height) { mrLayerHeight = height; }
     void setItemRotation(double degrees);

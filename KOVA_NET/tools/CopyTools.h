@@ -17,7 +17,6 @@
 // An item copy entered in no scene belongs to the caller; the runs delete what they cannot anchor.
 #pragma once
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QSet>
@@ -40,15 +39,7 @@ class ReduceSpeedArea;
 class VehicleDrivInfoCollector;
 class VehicleQueueCounter;
 class VehicleTravelDetector;
-class VehicleDetector;
-class Routing;
 class SignalLamp;
-class ChangeLaneModelParam;
-class DriveFollowedModelParam;
-class LinkType;
-class SimulateConfiguration;
-class VehicleComposition;
-class VehicleType;
 class GraphicsScene;
 class GLink;
 class GLane;
@@ -99,24 +90,6 @@ public:
     static Link* copyLinkForUndo(Link* link);
     VehicleDrivInfoCollector* copyVehicleDrivInfoCollector(VehicleDrivInfoCollector* collector, Net& net);
     VehicleQueueCounter* copyVehicleQueueCounter(VehicleQueueCounter* counter, Net& net);
-
-    // Kinds that are not copied: null, false or nothing, no argument changed.
-    Routing* copyRouting(Routing*, Net&) { return nullptr; }
-    VehicleDetector* copyVehicleDetector(VehicleDetector*, Net&) { return nullptr; }
-    VehicleTravelDetector* copyVehicleTravelDetector(VehicleTravelDetector*, Net&) { return nullptr; }
-    BusLine* copyBusLine(BusLine*) { return nullptr; }
-    SignalLamp* copySignalLamp(SignalLamp*) { return nullptr; }
-    bool copyChangeLaneModelParam(QList<ChangeLaneModelParam>&, QList<ChangeLaneModelParam>&) { return false; }
-    bool copyDriveFollowedModelParam(DriveFollowedModelParam&, DriveFollowedModelParam&, DriveFollowedModelParam&,
-                                     DriveFollowedModelParam&)
-    {
-        return false;
-    }
-    bool copyLinkType(QList<LinkType>&, QList<LinkType>&) { return false; }
-    bool copySimuConfiguration(SimulateConfiguration&, SimulateConfiguration&) { return false; }
-    bool copyVehicleConstitutent(QHash<long, VehicleComposition>&, QHash<long, VehicleComposition>&) { return false; }
-    bool copyVehicleType(QHash<long, VehicleType>&, QHash<long, VehicleType>&) { return false; }
-    void copyNet(Net*, Net*) {}
 
     // --- Item copies (offset not applied; `add`: entered in gpScene) ---
     GLink* copyGLink(GLink* link, Net& net, QPointF offset, bool add);
@@ -189,11 +162,15 @@ public:
     static bool holdsAny(GConnectorArea* area, const QSet<GConnector*>& connectors);
     // Every link and decision point of gpScene; then tells the user it is done.
     void moveCurrNet(QPointF offset, bool apply);
-    // Has no effect.
-    void moveGLinks(QList<GLink*>, QPointF, bool) {}
     // Divide every coordinate of the item (z included) by ratio (new scale / old scale).
     void zoomGLink(GLink* link, double ratio);
     void zoomGConnector(GConnector* connector, double ratio);
+
+    // The connector leaves `from` from now on: it moves from its former link's outgoing list to
+    // from's, its lane connectors start on from's lanes of the same serial numbers, and its
+    // curves are recomputed. The cut hands a link's outgoing connectors to the new link with it;
+    // its undo hands them back.
+    static void handConnectorTo(GConnector* connector, GLink* from);
 
     // --- Undo ---
     // Undoes the newest step of gpScene's undo list, newest entry first; false when there was

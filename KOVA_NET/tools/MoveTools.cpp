@@ -21,6 +21,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KovaDialogService.h"
+#include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
 #include "RoutingTools.h"
@@ -267,4 +268,25 @@ void CopyTools::refitConnectorsOfMovedLinks(const QList<GLink*>& movedLinks, QPo
         if (holdsAny(area, refitted))
             area->unitGConnectors();
     }
+}
+
+void CopyTools::handConnectorTo(GConnector* connector, GLink* from)
+{
+    if (!connector || !from || !from->mpLink)
+        return;
+    if (GLink* former = connector->fromGLink())
+        former->mlToGConnector.removeAll(connector);
+    if (!from->mlToGConnector.contains(connector))
+        from->mlToGConnector.append(connector);
+    connector->setFromGLink(from);
+    Connector* record = connector->connectorRecord();
+    record->mpFromLink = from->mpLink;
+    const QList<Lane*>& lanes = from->mpLink->mlLane;
+    for (LaneConnector* lc : record->mlLaneConnector) {
+        const int serial = lc->mpFromLane ? lc->mpFromLane->serialNumber : 0;
+        if (serial >= 1 && serial <= lanes.size())
+            lc->mpFromLane = lanes.at(serial - 1);
+    }
+    connector->buildGLaneConnectors();
+    connector->adjust();
 }

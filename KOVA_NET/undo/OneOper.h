@@ -18,8 +18,9 @@
 class KOVA_NET_EXPORT ModifiedItem
 {
 public:
-    // What happened to the item (miOperType).
-    enum OperType { Removed = 0, Added = 1, Modified = 2, Moved = 3 };
+    // What happened to the item (miOperType). Relinked: a connector now leaves another link;
+    // its saved copy is a long, the id of the link it left before (undo hands it back there).
+    enum OperType { Removed = 0, Added = 1, Modified = 2, Moved = 3, Relinked = 4 };
 
     ModifiedItem() = default;
     // An entry without saved copy: type code, record id, what happened, offset (moves, scene pixels).

@@ -374,6 +374,15 @@ QGraphicsItem* CopyTools::restoreGConnector(ModifiedItem* item)
 {
     if (!item || !gpScene)
         return nullptr;
+    if (item->miOperType == ModifiedItem::Relinked) {
+        GConnector* connector = gpScene->findGConnectorByConnID(item->mId);
+        const long* formerFrom = item->savedCopyAs<long>();
+        GLink* from = formerFrom ? gpScene->findGLinkByLinkID(*formerFrom) : nullptr;
+        if (!connector || !from)
+            return nullptr;
+        handConnectorTo(connector, from);
+        return connector;
+    }
     if (item->miOperType != ModifiedItem::Modified)
         return restore_tools::playBackRemovedOrAdded(
             item, [](long id) { return gpScene->findGConnectorByConnID(id); },
@@ -710,15 +719,9 @@ QGraphicsItem* CopyTools::restoreGRoadWorkZone(ModifiedItem* item)
         if (!zone || !saved || !zone->record())
             return nullptr;
         // A deep copy: the lanes of the saved copy stay the undo entry's; the zone's present ones
-        // are handed back by the copy and nothing else holds them.
+        // go with the copy.
         RoadWorkZone* record = zone->record();
-        const QList<ZoneLane*> formerLanes = record->lanes;
-        const QList<RoadWorkZoneInterval*> formerIntervals = record->intervals;
-        const QList<RoadWorkZoneVehiType*> formerTypes = record->vehiTypes;
         Net::copyRoadWorkZone(saved, record);
-        qDeleteAll(formerLanes);
-        qDeleteAll(formerIntervals);
-        qDeleteAll(formerTypes);
         zone->setLogoNames({record->roadWorkZoneStartName, record->confluenceName, record->limitedSpeedName,
                             record->driveName, record->fenceName, record->roadWorkZoneEndName,
                             record->removeLimitedSpeedName});
@@ -752,14 +755,10 @@ QGraphicsItem* CopyTools::restoreGAccidentZone(ModifiedItem* item)
         auto* saved = item->savedCopyAs<AccidentZone>();
         if (!zone || !saved || !zone->record())
             return nullptr;
-        // A deep copy: the intervals and lanes of the saved copy stay the undo entry's. The copy
-        // hands the zone's present ones back, and nothing else holds them.
+        // A deep copy: the intervals and lanes of the saved copy stay the undo entry's; the
+        // zone's present ones go with the copy.
         AccidentZone* record = zone->record();
-        const QList<AccidentZoneInterval*> formerIntervals = record->intervals;
-        const QList<ZoneLane*> formerLanes = record->lanes;
         Net::copyAccidentZone(saved, record);
-        qDeleteAll(formerIntervals);
-        qDeleteAll(formerLanes);
         zone->calcTeminalVertex(false);
         zone->adjust();
         return zone;
@@ -782,9 +781,7 @@ QGraphicsItem* CopyTools::restoreGReconstruction(ModifiedItem* item)
         // The lanes go back, the record takes the saved values and the passage borrows as before.
         reconstruction->revert(false);
         Reconstruction* record = reconstruction->record();
-        const QList<PassagewayLanePoint*> formerPoints = record->passagewayLanePoints;
         Net::copyReconstruction(saved, record);
-        qDeleteAll(formerPoints);
         reconstruction->setBorrowedNum(record->borrowedNum);
         if (GLimitedZone* limited = reconstruction->limitedZone())
             if (limited->record())

@@ -175,6 +175,7 @@ bool SimuRun::start()
     if ((!mbSimuRunning || mConfig.isPauseAll()) && !mbStepping)
         startSimu();
     mbStepping = false;
+    mbResultsPending = true;
     mbSimuRunning = true;
     emit forStartedSimu();
     return true;
@@ -195,6 +196,7 @@ bool SimuRun::step()
         mbStepping = true;
         startSimu();
     }
+    mbResultsPending = true;
     mbSimuRunning = true;
     emit forStartedSimu();
     return true;
@@ -467,6 +469,7 @@ void SimuRun::stopSimu()
     SimuThreadClock* clock = mpClock ? mpClock : SimuThreadClock::system();
     mConfig.setStopMSecsSinceEpoch(clock->nowMSecs());
     writeSimuResultToFile();
+    mbResultsPending = false;
     // One release of the run's objects, the kernel's: detectors, registry, pools, bus lines
     // and departure points.
     if (mpVehicleDrivingManagerTask)

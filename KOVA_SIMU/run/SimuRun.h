@@ -63,6 +63,10 @@ public:
 
     // A run is going on (started and not yet stopped).
     bool isRunning() const { return mbSimuRunning; }
+    // What the simulation interface reports as running: from the start until the stop has
+    // written the run's result files, so that a script polling from its own thread and leaving
+    // once the run is over finds the results in place. Any thread.
+    bool isActive() const { return mbSimuRunning || mbResultsPending; }
     // Returns once the manager and every worker of the run have ended (at once when no run is
     // going on), processing events meanwhile.
     void checkIfStop();
@@ -125,6 +129,8 @@ private:
     int mRefreshTimerId = 0;
     // Written on the GUI thread; models and the network interface read it from the simulation threads.
     std::atomic<bool> mbSimuRunning{false};
+    // Set with mbSimuRunning; cleared once the stop has written the results (GUI thread).
+    std::atomic<bool> mbResultsPending{false};
     // Counts the managers made, one per fresh start: a queued end-of-period signal names its own.
     quint64 mManagerSerial = 0;
     bool mbStepping = false;

@@ -39,7 +39,7 @@ void SimuRunInterface::stopSimu()
 
 bool SimuRunInterface::isRunning()
 {
-    return mRun.isRunning();
+    return mRun.isActive();
 }
 
 bool SimuRunInterface::isPausing()

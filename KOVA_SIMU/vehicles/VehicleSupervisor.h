@@ -114,8 +114,6 @@ public:
     void vehiclesOnRoadInto(long id, int type, QList<GVehicle*>& out) const;
     // Whether any vehicle is registered on the section (as lGVehicleOnRoad), without copying them.
     bool hasVehiclesOnRoad(long id, int type) const;
-    GVehicle* lGVehicleForDriving(int) { return nullptr; }
-    QList<GVehicle*> lGVehicleInSameArea(GVehicle*) { return {}; }
     // The rear-most vehicle of a lane (by id) or lane connector; a null vehicle and distance 0
     // for one the rebuild has not seen.
     NearestToStart laneNearestToStart(long laneId) const;

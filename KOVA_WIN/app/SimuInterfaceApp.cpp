@@ -85,6 +85,10 @@ void SimuInterfaceApp::stopSimu()
 
 bool SimuInterfaceApp::isRunning()
 {
+    // A run whose threads have ended is still running until its stop has written the results.
+    const SimuRun* run = mpWindow->simuRun();
+    if (run && run->isActive())
+        return true;
     IVehicleDrivingManagerTask* manager = vehicleDrivingManagerTask();
     return manager && manager->running();
 }

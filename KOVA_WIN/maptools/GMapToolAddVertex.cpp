@@ -15,11 +15,27 @@
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "Link.h"
+#include "LinkColumnsRefresh.h"
 #include "Net.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "OneOper.h"
 #include "Vertex.h"
+
+namespace {
+// Lanes whose stored centre lines have shapes of their own (a link built from lane point
+// lists) would lose them to a new vertex. The lines every link writes back from its own
+// vertices are no such shapes: a link drawn in the window takes a vertex.
+bool keepsOwnLaneShapes(GLink* link)
+{
+    if (!link->isWithLanePoints())
+        return false;
+    for (GLane* lane : link->mlGLane)
+        if (lane->storesOwnCentreLine())
+            return true;
+    return false;
+}
+} // namespace
 
 GMapToolAddVertex::GMapToolAddVertex() = default;
 
@@ -45,7 +61,7 @@ void GMapToolAddVertex::mouseReleaseEvent(QMouseEvent* event)
     }
     if (!link || link->mlGVertex.size() < 2)
         return;
-    if (link->isWithLanePoints()) {
+    if (keepsOwnLaneShapes(link)) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("非手动创建路段不能插入断点"));
         return;
     }
@@ -65,8 +81,13 @@ void GMapToolAddVertex::mouseReleaseEvent(QMouseEvent* event)
     auto* handle = new GVertex(link, record);
     handle->setPos(proof.mPoint);
     handle->setZValue(link->zValue());
+    // Lines written back for the former vertices are stale now: the link computes them anew
+    // and writes them back again, so that the record keeps carrying its lines.
+    const bool carriedLines = link->isWithLanePoints() && !link->mlGLane.isEmpty();
     link->insertGVertex(proof.mpFromGVertex, handle);
     link->adjust();
+    if (carriedLines)
+        LinkColumnsRefresh::write(link);
     auto* entry = new ModifiedItem(NetItemType::GLinkType, link->id(), ModifiedItem::Modified);
     entry->setSavedCopy(copy);
     gpScene->mlOneOper.append(new OneOper(tr("插入断点！"), entry));

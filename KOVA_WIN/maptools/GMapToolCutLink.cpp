@@ -233,20 +233,8 @@ bool GMapToolCutLink::cutLink(GLink* link, QPointF point)
 
     // The connectors that left the old link leave the new one, lane k from lane k.
     const QList<GConnector*> outgoing = link->mlToGConnector;
-    link->mlToGConnector.clear();
-    for (GConnector* connector : outgoing) {
-        freshItem->mlToGConnector.append(connector);
-        connector->setFromGLink(freshItem);
-        Connector* record = connector->connectorRecord();
-        record->mpFromLink = freshRecord;
-        for (LaneConnector* lc : record->mlLaneConnector) {
-            const int serial = lc->mpFromLane ? lc->mpFromLane->serialNumber : 0;
-            if (serial >= 1 && serial <= freshRecord->mlLane.size())
-                lc->mpFromLane = freshRecord->mlLane.at(serial - 1);
-        }
-        connector->buildGLaneConnectors();
-        connector->adjust();
-    }
+    for (GConnector* connector : outgoing)
+        CopyTools::handConnectorTo(connector, freshItem);
 
     Connector* jointRecord = joint.release();
     auto* jointItem = new GConnector(jointRecord, link, freshItem);
@@ -273,12 +261,19 @@ bool GMapToolCutLink::cutLink(GLink* link, QPointF point)
             net->mhConnector.insert(jointRecord->connID, jointRecord);
     }
 
+    // Played back newest first: the joining connector goes, the moved connectors go back to the
+    // old link (in their former order), the new link goes, the old link takes its saved values.
     auto* changed = new ModifiedItem(NetItemType::GLinkType, old->linkID, ModifiedItem::Modified);
     changed->setSavedCopy(undoCopy);
-    gpScene->mlOneOper.append(new OneOper(
-        tr("打断路段"), QList<ModifiedItem*>{
-                            changed, new ModifiedItem(NetItemType::GLinkType, freshRecord->linkID, ModifiedItem::Added),
-                            new ModifiedItem(NetItemType::GConnectorType, jointRecord->connID, ModifiedItem::Added)}));
+    QList<ModifiedItem*> entries{changed,
+                                 new ModifiedItem(NetItemType::GLinkType, freshRecord->linkID, ModifiedItem::Added)};
+    for (int k = outgoing.size() - 1; k >= 0; --k) {
+        auto* relinked = new ModifiedItem(NetItemType::GConnectorType, outgoing.at(k)->id(), ModifiedItem::Relinked);
+        relinked->setSavedCopy(new long(old->linkID));
+        entries.append(relinked);
+    }
+    entries.append(new ModifiedItem(NetItemType::GConnectorType, jointRecord->connID, ModifiedItem::Added));
+    gpScene->mlOneOper.append(new OneOper(tr("打断路段"), entries));
 
     if (GraphicsView* v = view())
         gpScene->update(v->sceneRect());

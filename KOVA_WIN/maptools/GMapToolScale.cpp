@@ -122,6 +122,10 @@ void GMapToolScale::applyScale(double pixels, double metres)
         area->unitGConnectors();
         area->adjust();
     }
+    // The lane connectors were made anew: lamps and detectors on them follow to the new ones.
+    for (int kind : {int(NetItemType::GSignalLampType), int(NetItemType::GVehicleDrivInfoCollecterType),
+                     int(NetItemType::GVehicleQueueCounterType), int(NetItemType::GVehicleTravelDetectorType)})
+        gpScene->removeAndAdjustItemByGLaneConnector(kind);
     // A connector left with no area (or one the scene has dropped) finds or makes its area.
     for (GConnector* connector : withoutArea) {
         connector->mpGConnectorArea = nullptr;

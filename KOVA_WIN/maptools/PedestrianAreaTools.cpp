@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "EditorBoxes.h"
 #include "GraphicsView.h"
 #include "IGraphicsRegionItem.h"
 #include "KovaGlobals.h"
@@ -91,6 +92,15 @@ void PedestrianAreaTool::copyRegionAttributes(IGraphicsRegionItem* from, IGraphi
     to->setElevation(from->getElevation());
 }
 
+bool PedestrianAreaTool::keepsIdOrDrops(IGraphicsRegionItem* area)
+{
+    if (area->hasId())
+        return true;
+    delete area->getItem();
+    EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取行人区域ID时发生错误！"));
+    return false;
+}
+
 template <class Item> void PedestrianAreaTool::registerArea(Item* item, QList<Item*>& list)
 {
     gpScene->addItem(item);
@@ -131,7 +141,12 @@ template <class Item> void PedestrianDragAreaTool<Item>::mouseMoveEvent(QMouseEv
     if (mpNewItem) {
         mpNewItem->setSceneLine(line);
     } else {
-        mpNewItem = new Item(line, nullptr);
+        auto* made = new Item(line, nullptr);
+        if (!keepsIdOrDrops(made)) {
+            mlDragPoints.clear(); // this drag makes nothing more
+            return;
+        }
+        mpNewItem = made;
         copyTemplate(mpNewItem);
         registerArea(mpNewItem, gpScene->*mpList);
     }
@@ -314,6 +329,10 @@ void GMapToolAddPedestrianPolygonArea::mousePressEvent(QMouseEvent* event)
             });
         } else {
             auto* item = new TGraphicsPolygonItem(QPolygonF(mlPoints));
+            if (!keepsIdOrDrops(item)) {
+                endDrawing();
+                return;
+            }
             if (auto* from = templateOf<TGraphicsPolygonItem>(item->type(), gpScene->mlPolygonRegion))
                 copyRegionAttributes(from, item);
             registerArea(item, gpScene->mlPolygonRegion);
@@ -346,6 +365,11 @@ void GMapToolAddPedestrianSideWalk::mousePressEvent(QMouseEvent* event)
         return;
     if (mlPoints.size() >= 2) {
         auto* item = new TGraphicsSideWalkItem(QPolygonF(mlPoints), nullptr);
+        if (!keepsIdOrDrops(item)) {
+            mpTemplate = nullptr;
+            endDrawing();
+            return;
+        }
         if (mpTemplate) {
             copyRegionAttributes(mpTemplate, item);
             item->setWidth(mpTemplate->getWidth());

@@ -47,6 +47,8 @@ protected:
     static void copyRegionAttributes(IGraphicsRegionItem* from, IGraphicsRegionItem* to);
     // Into the scene, the scene's list, and with the pedestrian model onto a layer.
     template <class Item> static void registerArea(Item* item, QList<Item*>& list);
+    // True when the new area has an id; otherwise destroys it and tells the user (false).
+    static bool keepsIdOrDrops(IGraphicsRegionItem* area);
 
     RegionTemplate mRegionTemplate;
 };

@@ -264,16 +264,6 @@ void MyLogger::info(const char* format, ...)
     std::fflush(stdout);
 }
 
-void MyLogger::sysInfo(const QString& text)
-{
-    Q_UNUSED(text)
-}
-
-void MyLogger::sysError(const QString& text)
-{
-    Q_UNUSED(text)
-}
-
 void MyLogger::shutdown() {}
 
 bool MyLogger::logFileIsValid(const QString& level)

@@ -69,8 +69,6 @@ public:
     void info(const QJsonObject& object);
     // Writes "info:" and the format text to standard output; nothing reaches a file.
     void info(const char* format, ...);
-    void sysInfo(const QString& text);
-    void sysError(const QString& text);
     void shutdown();
     bool logFileIsValid(const QString& level);
 

@@ -18,11 +18,14 @@
 #include "Link.h"
 #include "Net.h"
 #include "Node.h"
+#include "PassagewayLanePoint.h"
 #include "Passenger.h"
 #include "PassengerArriving.h"
+#include "Reconstruction.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
+#include "RoadWorkZone.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
@@ -585,8 +588,7 @@ TEST(CopyZones, AccidentZoneIsDeep)
     source.intervals.append(interval);
 
     AccidentZone dest;
-    auto* oldLane = new ZoneLane(0, 9, -1);
-    dest.lanes.append(oldLane);
+    dest.lanes.append(new ZoneLane(0, 9, -1));
     Net::copyAccidentZone(&source, &dest);
     EXPECT_EQ(dest.accidentZoneId, 4);
     EXPECT_EQ(dest.name, QStringLiteral("z"));
@@ -597,7 +599,40 @@ TEST(CopyZones, AccidentZoneIsDeep)
     EXPECT_NE(dest.intervals[0], interval);
     EXPECT_EQ(dest.intervals[0]->mIntervalId, 11);
     EXPECT_EQ(dest.intervals[0]->mStartTime, 5);
-    delete oldLane; // dropped from the destination, handed back to the caller
+    // The destination's former lane went with the copy: nothing is freed here (a sanitized build
+    // reports a leak or a second free otherwise).
+    EXPECT_EQ(dest.lanes[0]->laneNumber, 1);
+}
+
+// A destination that already holds children gets the source's copies and loses its own, which
+// nothing else holds (a sanitized build reports them as leaked otherwise).
+TEST(CopyZones, RoadWorkZoneAndReconstructionReplaceTheirChildren)
+{
+    RoadWorkZone sourceZone;
+    sourceZone.roadWorkZoneId = 8;
+    sourceZone.lanes.append(new ZoneLane(8, 0, -1));
+    sourceZone.lanes.append(new ZoneLane(8, 1, -1));
+    RoadWorkZone destZone;
+    destZone.lanes.append(new ZoneLane(1, 5, -1));
+    Net::copyRoadWorkZone(&sourceZone, &destZone);
+    EXPECT_EQ(destZone.roadWorkZoneId, 8);
+    ASSERT_EQ(destZone.lanes.size(), 2);
+    EXPECT_NE(destZone.lanes[0], sourceZone.lanes[0]);
+    EXPECT_EQ(destZone.lanes[1]->laneNumber, 1);
+
+    Reconstruction sourceRec;
+    sourceRec.reconstructionId = 3;
+    auto* point = new PassagewayLanePoint;
+    point->number = 2;
+    sourceRec.passagewayLanePoints.append(point);
+    Reconstruction destRec;
+    destRec.passagewayLanePoints.append(new PassagewayLanePoint);
+    destRec.passagewayLanePoints.append(new PassagewayLanePoint);
+    Net::copyReconstruction(&sourceRec, &destRec);
+    EXPECT_EQ(destRec.reconstructionId, 3);
+    ASSERT_EQ(destRec.passagewayLanePoints.size(), 1);
+    EXPECT_NE(destRec.passagewayLanePoints[0], point);
+    EXPECT_EQ(destRec.passagewayLanePoints[0]->number, 2);
 }
 
 TEST(CopyZones, ReduceSpeedAreaCopiesIntervalsOnly)

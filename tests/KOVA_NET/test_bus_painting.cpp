@@ -3,11 +3,15 @@
 // pixels compared).
 #include "ViewFixture.h"
 
+#include <atomic>
+#include <thread>
+
 #include "BusLine.h"
 #include "BusStation.h"
 #include "Configuration.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
+#include "GLinkCenterLine.h"
 #include "GReduceSpeedArea.h"
 #include "KovaDbGlobals.h"
 #include "NetDisplayConfig.h"
@@ -163,4 +167,52 @@ TEST_F(BusPaintingTest, LaneConnectorsShowBusColoursOnlyForTheEditedLine)
     EXPECT_GT(count(render(), Qt::gray), 200);
     glc->setBusLineSelected(true);
     EXPECT_GT(count(render(), kSelectedLine), 200);
+}
+
+// A run's manager thread reads the scene's bus-line list in place while the window paints link
+// labels. The paint only reads the list: a shared copy (what a reader held before) stays shared,
+// since a write through a shared list detaches it and rewrote the list object under the reader
+// (the window crashed painting a garbage bus line).
+TEST_F(BusPaintingTest, PaintingLinkLabelsOnlyReadsTheSceneBusLineList)
+{
+    GLink* a = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
+    GLink* b = addLink(2, {{120, 0, 0}, {220, 0, 0}}, {3.5});
+    addConnector(10, a, b, {{0, 0}});
+    GBusLine* line = addLine({a, b});
+    gNetDisplayConfig.simuRunning = true; // labels are painted during a run as well
+    const QList<GBusLine*> held = mScene->mlGBusLine;
+    ASSERT_TRUE(held.isSharedWith(mScene->mlGBusLine));
+    for (GLink* link : {a, b}) {
+        ASSERT_NE(link->mpCenterLine, nullptr);
+        renderItem(link->mpCenterLine, QSize(200, 120), QPointF(40, 60), 4);
+        bool first = false;
+        bool anySelected = false;
+        EXPECT_EQ(link->withGBusLines(first, anySelected), QList<GBusLine*>{line});
+        EXPECT_EQ(first, link == a);
+        link->withGBusLine();
+    }
+    EXPECT_TRUE(held.isSharedWith(mScene->mlGBusLine)) << "a paint wrote through the shared list";
+
+    // The same with a reader thread walking the list while the labels are painted (a sanitized
+    // build reports any write the paint makes).
+    std::atomic<bool> done{false};
+    std::atomic<int> seen{0};
+    std::thread reader([&] {
+        const QList<GBusLine*>& lines = mScene->mlGBusLine;
+        do {
+            for (GBusLine* each : lines)
+                if (each == line)
+                    ++seen;
+        } while (!done);
+    });
+    while (seen.load() == 0)
+        std::this_thread::yield(); // the reader walks before the first paint
+    for (int turn = 0; turn < 20; ++turn)
+        for (GLink* link : {a, b})
+            renderItem(link->mpCenterLine, QSize(200, 120), QPointF(40, 60), 4);
+    done = true;
+    reader.join();
+    EXPECT_GT(seen.load(), 0);
+    EXPECT_EQ(mScene->mlGBusLine, QList<GBusLine*>{line});
+    gNetDisplayConfig.simuRunning = false;
 }

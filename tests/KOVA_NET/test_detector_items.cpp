@@ -2,6 +2,7 @@
 // units: placement, outlines, the scene's lookups and the saved rows.
 #include <gtest/gtest.h>
 
+#include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QSqlQuery>
 
@@ -40,6 +41,19 @@ protected:
         r->laneNumber = lane;
         r->toLaneNumber = -1;
         r->distance = distance;
+        return r;
+    }
+    // From 20 along link 1 (whole link) to 30 along link 2.
+    static VehicleTravelDetector* travelRecord(long id)
+    {
+        auto* r = new VehicleTravelDetector();
+        r->detectorId = id;
+        r->startRoadId = 1;
+        r->startDist = 20;
+        r->teminalRoadId = 2;
+        r->teminalDist = 30;
+        r->start_laneNumber = r->start_toLaneNumber = -1;
+        r->teminal_laneNumber = r->teminal_toLaneNumber = -1;
         return r;
     }
     template <typename Item> Item* enter(Item* item) { return enterItem(item); }
@@ -160,14 +174,7 @@ TEST_F(DetectorItemsTest, QueueCounterIsTwoMetresAndKeepsItsConnectorWithoutLane
 
 TEST_F(DetectorItemsTest, TravelDetectorPairSharesItsRecord)
 {
-    auto* r = new VehicleTravelDetector();
-    r->detectorId = 6;
-    r->startRoadId = 1;
-    r->startDist = 20;
-    r->teminalRoadId = 2;
-    r->teminalDist = 30;
-    r->start_laneNumber = r->start_toLaneNumber = -1;
-    r->teminal_laneNumber = r->teminal_toLaneNumber = -1;
+    VehicleTravelDetector* r = travelRecord(6);
     auto* start = new GVehicleTravelDetector(r, true);
     auto* end = new GVehicleTravelDetector(r, false);
     GVehicleTravelDetector::pair(start, end);
@@ -203,6 +210,42 @@ TEST_F(DetectorItemsTest, TravelDetectorPairSharesItsRecord)
     EXPECT_EQ(end->partner(), nullptr);
     EXPECT_EQ(end->detectorName(), QString());
     EXPECT_EQ(end->id(), 6);
+}
+
+// Only a left drag moves a travel-time detector end along its road; a right drag (the view's
+// context menu) leaves it where it is.
+TEST_F(DetectorItemsTest, OnlyALeftDragMovesATravelDetector)
+{
+    struct Case
+    {
+        const char* name;
+        Qt::MouseButton button;
+        double wantStartDist;
+    };
+    const Case cases[] = {
+        {"left drag", Qt::LeftButton, 60}, {"right drag", Qt::RightButton, 20}, {"middle drag", Qt::MiddleButton, 20}};
+    long id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VehicleTravelDetector* r = travelRecord(++id);
+        auto* start = new GVehicleTravelDetector(r, true);
+        auto* end = new GVehicleTravelDetector(r, false);
+        GVehicleTravelDetector::pair(start, end);
+        enter(start);
+        enter(end);
+        start->setFlag(QGraphicsItem::ItemIsMovable);
+        const auto send = [&](QEvent::Type type, QPointF at) {
+            QGraphicsSceneMouseEvent event(type);
+            event.setButton(c.button);
+            event.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::MouseButtons(c.button));
+            event.setScenePos(at);
+            event.setPos(start->mapFromScene(at));
+            mScene->scene()->sendEvent(start, &event);
+        };
+        send(QEvent::GraphicsSceneMousePress, QPointF(20, 0));
+        send(QEvent::GraphicsSceneMouseRelease, QPointF(60, 2));
+        EXPECT_NEAR(r->startDist, c.wantStartDist, 1e-6);
+    }
 }
 
 TEST_F(DetectorItemsTest, VehicleDetectorStaysInsideItsLane)

@@ -27,6 +27,7 @@
 #include "NetDisplayConfig.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
+#include "SimuRunInterface.h"
 #include "ThreadTestRig.h"
 
 namespace test_simu_run {
@@ -111,9 +112,20 @@ public:
         mLog.add(QStringLiteral("model:beforeStart"));
         keepOn = mbAllowStart;
     }
-    void afterStop() override { mLog.add(QStringLiteral("model:afterStop")); }
-    void writeSimuResult(QString dir) override { mLog.add(QStringLiteral("model:writeSimuResult ") + dir); }
+    void afterStop() override
+    {
+        mLog.add(QStringLiteral("model:afterStop"));
+        if (mpWatched)
+            mLog.add(QStringLiteral("model:running after stop %1").arg(mpWatched->isRunning()));
+    }
+    void writeSimuResult(QString dir) override
+    {
+        mLog.add(QStringLiteral("model:writeSimuResult ") + dir);
+        if (mpWatched)
+            mLog.add(QStringLiteral("model:running while writing %1").arg(mpWatched->isRunning()));
+    }
     bool mbAllowStart = true;
+    SimuInterface* mpWatched = nullptr; // the interface whose answer the hooks note
 
 private:
     CallLog& mLog;
@@ -232,6 +244,24 @@ TEST_F(SimuRunTest, ARunEndsWithItsPeriodAndWritesIntoTheStampedFolder)
         QDir(expected).removeRecursively();
     }
     mRun->setClock(&mClock);
+}
+
+// The headless interface reports the run as running until its results are written: a script
+// polling isRunning() finds the files once it answers false.
+TEST_F(SimuRunTest, TheInterfaceReportsTheRunUntilItsResultsAreWritten)
+{
+    openNetworkFile(QStringLiteral("reported.kova"));
+    SimuRunInterface simu(*mRun);
+    mModel.mSimu.mpWatched = &simu;
+    mConfig.simuTimeInterval = 2;
+    ASSERT_TRUE(mRun->start());
+    EXPECT_TRUE(simu.isRunning());
+    mRun->exec();
+    mModel.mSimu.mpWatched = nullptr;
+    EXPECT_FALSE(simu.isRunning());
+    EXPECT_EQ(mLog.count(QStringLiteral("model:running while writing 1")), 1) << mLog.calls().join('\n').toStdString();
+    EXPECT_EQ(mLog.count(QStringLiteral("model:running after stop 0")), 1);
+    QDir(mRun->lastResultDir()).removeRecursively();
 }
 
 TEST_F(SimuRunTest, ARefusedStartStopsAtOnceAndStillTellsModelsAndPlugIn)

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "Configuration.h"
+#include "CustomerSimulator.h"
 #include "GraphicsScene.h"
 #include "GuiInterfaceApp.h"
 #include "IKovaModel.h"
@@ -18,6 +22,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaInterfaceApp.h"
+#include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
@@ -30,6 +35,42 @@
 #include "SimulateConfiguration.h"
 
 namespace {
+// A plug-in that writes one result file of its own after the kernel's and notes what the
+// simulation interface reports while the results are written and once the run has stopped.
+class ResultWatchingSimulator : public CustomerSimulator
+{
+public:
+    bool reSetSimuResultDir(QString& dir) override
+    {
+        dir = mRoot;
+        return true;
+    }
+    void writeSimuResult(QString dir) override
+    {
+        mRunningWhileWriting = mpSimu->isRunning();
+        mResultFile = dir + QStringLiteral("/plugin.txt");
+        QFile file(mResultFile);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("written\n");
+        mWritten = true;
+    }
+    void afterStop() override { mRunningAfterStop = mpSimu->isRunning(); }
+
+    SimuInterface* mpSimu = nullptr;
+    QString mRoot;
+    QString mResultFile;
+    std::atomic<bool> mWritten{false};
+    bool mRunningWhileWriting = false;
+    bool mRunningAfterStop = true;
+};
+
+class ResultWatchingPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    ResultWatchingSimulator mSimulator;
+};
+
 class SimuInterfaceAppTest : public kovatest::Test
 {
 protected:
@@ -192,4 +233,39 @@ TEST_F(SimuInterfaceAppTest, ModelsCannotBeSwitchedWhileTheWindowRuns)
     mSimu->stopSimu();
     gpModelManager->activeModel(ModelTypes::toolsModel, false);
     EXPECT_EQ(gpModelManager->findModel(ModelTypes::toolsModel), nullptr) << "taken once the run has stopped";
+}
+
+TEST_F(SimuInterfaceAppTest, TheRunIsReportedStoppedOnlyOnceItsResultsAreWritten)
+{
+    // A script that polls isRunning() from its own thread and leaves when it turns false must
+    // find the run's result files in place.
+    ResultWatchingPlugin plugin;
+    plugin.mSimulator.mpSimu = mSimu;
+    plugin.mSimulator.mRoot = kovatest::tempRoot() + QStringLiteral("/simuif-results");
+    QDir().mkpath(plugin.mSimulator.mRoot);
+    gpKovaPlugin = &plugin;
+    gSimuConfig.writeSimuResult = true;
+
+    mSimu->startSimu();
+    ASSERT_TRUE(mSimu->isRunning());
+    ASSERT_TRUE(waitFor([&] { return mSimu->batchNumber() > 3; }));
+    std::atomic<bool> writtenWhenSeenStopped{false};
+    std::atomic<bool> seenStopped{false};
+    std::thread poller([&] {
+        while (mSimu->isRunning())
+            std::this_thread::yield();
+        writtenWhenSeenStopped = plugin.mSimulator.mWritten.load();
+        seenStopped = true;
+    });
+    mSimu->stopSimu();
+    poller.join();
+    gpKovaPlugin = nullptr;
+
+    EXPECT_TRUE(seenStopped);
+    EXPECT_TRUE(writtenWhenSeenStopped) << "the poller saw the run stopped before its results were written";
+    EXPECT_TRUE(plugin.mSimulator.mRunningWhileWriting) << "results are written while the run is still reported";
+    EXPECT_FALSE(plugin.mSimulator.mRunningAfterStop);
+    EXPECT_FALSE(mSimu->isRunning());
+    EXPECT_TRUE(QFile::exists(plugin.mSimulator.mResultFile));
+    QDir(plugin.mSimulator.mRoot).removeRecursively();
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -37,6 +38,7 @@
 #include "GMapToolEditBusLine.h"
 #include "GMapToolScale.h"
 #include "GRouting.h"
+#include "GSignalLamp.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -58,6 +60,7 @@
 #include "NetInterface.h"
 #include "Node.h"
 #include "OneOper.h"
+#include "PointColumns.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
 #include "Ui_KOVAClass.h"
@@ -73,7 +76,8 @@ protected:
         mNetScope = std::make_unique<kovatest::NetInterfaceScope>();
         KovaDialogService::setInstance(&mDialogs);
         ASSERT_NO_FATAL_FAILURE(mainwintest::showMainWindow(mWindow));
-        ASSERT_NO_FATAL_FAILURE(mainwintest::openCrossroadsCopy(mWindow, QStringLiteral("maptools-crossroads.kova"), mPath));
+        ASSERT_NO_FATAL_FAILURE(
+            mainwintest::openCrossroadsCopy(mWindow, QStringLiteral("maptools-crossroads.kova"), mPath));
     }
     void TearDown() override
     {
@@ -252,6 +256,75 @@ TEST_F(MapToolsTest, CutNetworkSurvivesSaveAndReopen)
     EXPECT_EQ(gpScene->findGConnectorByTwoGLink(first, second)->connectorRecord()->mlLaneConnector.size(), 2);
 }
 
+// Undoing a cut gives the old link back its outgoing connectors (they used to go with the new
+// link): the network saved after the undo holds the records it held before the cut.
+TEST_F(MapToolsTest, UndoOfACutKeepsTheConnectorsTheCutMoved)
+{
+    GLink* link = lonelyLink(300, 2);
+    ASSERT_NE(link, nullptr);
+    const double s = gNet.config()->scale;
+    NetInterface* net = gpKovaInterface->netInterface();
+    ILink* right = net->createLink({QPointF(330 / s, -3000 / s), QPointF(500 / s, -3000 / s)}, 2);
+    ILink* down = net->createLink({QPointF(320 / s, -2980 / s), QPointF(320 / s, -2800 / s)}, 1);
+    ASSERT_TRUE(right && down);
+    ASSERT_NE(net->createConnector(link->id(), right->id(), {1, 2}, {1, 2}), nullptr);
+    ASSERT_NE(net->createConnector(link->id(), down->id(), {2}, {1}), nullptr);
+    ASSERT_EQ(link->mlToGConnector.size(), 2);
+    const QList<GConnector*> outgoing = link->mlToGConnector;
+    mWindow->doSaveNetData();
+    // Besides the id table and the log: the view's place (NetDisplayConfig), the ids of the
+    // junction areas, which the connectors' regrouping renews, and the last digits of vertex
+    // coordinates, which the restored link's rebuild rounds through single precision.
+    const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger"), QStringLiteral("NetDisplayConfig"),
+                           QStringLiteral("ConnectorArea")};
+    const auto dump = [&] {
+        QStringList rows;
+        for (QString row : recorddump::dumpDatabaseFile(mPath, skip)) {
+            row.replace(QRegularExpression(QStringLiteral("connAreaId=\\d+")), QStringLiteral("connAreaId=*"));
+            if (row.startsWith(QLatin1String("Vertex|"))) {
+                QStringList fields = row.split(QLatin1Char('|'));
+                for (QString& field : fields) {
+                    const int eq = field.indexOf(QLatin1Char('='));
+                    bool number = false;
+                    const double value = field.mid(eq + 1).toDouble(&number);
+                    if (eq > 0 && number && !field.startsWith(QLatin1String("VertexID")))
+                        field = field.left(eq + 1) + QString::number(value, 'f', 2);
+                }
+                row = fields.join(QLatin1Char('|'));
+            }
+            rows.append(row);
+        }
+        return rows;
+    };
+    const QStringList before = dump();
+    ASSERT_FALSE(before.isEmpty());
+
+    useTool(mWindow->form().actionCutGLink);
+    const QPointF at = link->getPointList().first() + QPointF(100 / s, 0);
+    rightDrag(at, at);
+    GLink* second = gpScene->mlGLink.last();
+    ASSERT_NE(second, link);
+    ASSERT_EQ(second->mlToGConnector, outgoing) << "the new link carries the outgoing connectors";
+
+    mWindow->form().actionOperBack->trigger();
+    EXPECT_EQ(link->mlToGConnector, outgoing);
+    for (GConnector* connector : outgoing) {
+        EXPECT_EQ(connector->fromGLink(), link);
+        EXPECT_EQ(connector->connectorRecord()->mpFromLink, link->mpLink);
+        for (const LaneConnector* lc : connector->connectorRecord()->mlLaneConnector)
+            EXPECT_TRUE(link->mpLink->mlLane.contains(lc->mpFromLane)) << "starts on a lane the link holds";
+    }
+    mWindow->doSaveNetData();
+    recorddump::expectSameDump(before, dump(), QStringLiteral("cut undone"));
+    const long linkId = link->id();
+
+    // And the reopened file has them too.
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    GLink* reopened = gpScene->findGLinkByLinkID(linkId);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->mlToGConnector.size(), 2);
+}
+
 // Any id the cut cannot draw (the link, the nodes, the vertices, a lane, the connector) ends it
 // with the network as it was: the saved records are the same as before the attempt.
 TEST_F(MapToolsTest, CutFailingAtEachIdDrawChangesNoRecord)
@@ -355,8 +428,24 @@ TEST_F(MapToolsTest, RescaleRefitsInPlaceAsAReopenedFileWouldBuild)
     const int laneConnectors = gpScene->mlGLaneConnector.size();
     const int areaCount = gpScene->mlGConnectorArea.size();
 
+    // Lamps on lane connectors: the rescale makes the lane connector items anew.
+    const auto lampsOnLaneConnectors = [] {
+        int onLaneConnectors = 0;
+        for (GSignalLamp* lamp : gpScene->mlGSignalLamp) {
+            auto* glc = dynamic_cast<GLaneConnector*>(lamp->laneObject());
+            if (!glc)
+                continue;
+            ++onLaneConnectors;
+            EXPECT_TRUE(gpScene->mlGLaneConnector.contains(glc)) << "lamp " << lamp->id() << " on a replaced item";
+        }
+        return onLaneConnectors;
+    };
+    const int lampsBefore = lampsOnLaneConnectors();
+    ASSERT_GT(lampsBefore, 0);
+
     // Twice the metres per pixel: every width in pixels halves.
     GMapToolScale::applyScale(200, 400 * gNet.config()->scale);
+    EXPECT_EQ(lampsOnLaneConnectors(), lampsBefore);
     EXPECT_EQ(areasByMembers(), areas);
     EXPECT_EQ(gpScene->mlGConnectorArea.size(), areaCount);
     EXPECT_EQ(gpScene->mlGLaneConnector.size(), laneConnectors);
@@ -693,38 +782,86 @@ TEST_F(MapToolsTest, ConnectorToolWarnsOnlyForAConnectorInTheSameDirection)
     tool->connectorEditor()->hide();
 }
 
-TEST_F(MapToolsTest, VertexToolInsertsAVertexOfMeanHeightAsOneUndoStep)
+// A link drawn with the link tool, one made by the network builder, and one whose lanes were
+// given point lists of their own shape: the first two take a vertex (their stored lines are the
+// ones they compute and write back), the third is refused so that its lane shapes stay.
+TEST_F(MapToolsTest, VertexToolInsertsAVertexIntoDrawnAndBuiltLinksAsOneUndoStep)
 {
-    GLink* link = lonelyLink(200, 1);
-    ASSERT_NE(link, nullptr);
-    link->mpLink->mlVertex.first()->z = 0;
-    link->mpLink->mlVertex.last()->z = 10;
-    const int steps = gpScene->mlOneOper.size();
-    useTool(mWindow->form().actionAddVertex);
-    const QPointF at = link->getPointList().first() + QPointF(80 / gNet.config()->scale, 0);
-    // A link whose lanes carry point lists of their own (built, not drawn) is refused.
-    ASSERT_TRUE(link->isWithLanePoints());
-    rightDrag(at, at);
-    EXPECT_EQ(mDialogs.mlAsked, QStringList{QStringLiteral("错误信息|非手动创建路段不能插入断点")});
-    EXPECT_EQ(link->mpLink->mlVertex.size(), 2);
-    EXPECT_EQ(gpScene->mlOneOper.size(), steps);
-    // A hand-drawn link stores no point lists.
-    for (Lane* lane : link->mpLink->mlLane)
-        lane->centerLinePointsJson = QJsonObject();
-    link->mpLink->centerLinePointsJson = QJsonObject();
-    link->mpLink->leftBreakPointsJson = QJsonObject();
-    link->mpLink->rightBreakPointsJson = QJsonObject();
-    link->mpLink->mbAutoZ = false; // heights as set, not spread along the link
-    mDialogs.mlAsked.clear();
-    rightDrag(at, at);
-    ASSERT_EQ(link->mpLink->mlVertex.size(), 3);
-    EXPECT_DOUBLE_EQ(link->mpLink->mlVertex.at(1)->z, 5);
-    EXPECT_EQ(link->mlGVertex.size(), 3);
-    ASSERT_EQ(gpScene->mlOneOper.size(), steps + 1);
-    EXPECT_EQ(gpScene->mlOneOper.last()->msName, QStringLiteral("插入断点！"));
-    mWindow->form().actionOperBack->trigger();
-    EXPECT_EQ(link->mpLink->mlVertex.size(), 2);
-    EXPECT_EQ(link->mlGVertex.size(), 2);
+    enum class Made { LinkTool, LinkToolReopened, Builder, OwnLaneShapes };
+    struct Case
+    {
+        const char* what;
+        Made made;
+        bool takesVertex;
+    };
+    const Case cases[] = {{"drawn with the link tool", Made::LinkTool, true},
+                          {"drawn, saved and reopened", Made::LinkToolReopened, true},
+                          {"made by the network builder", Made::Builder, true},
+                          {"lanes with shapes of their own", Made::OwnLaneShapes, false}};
+    const double s = gNet.config()->scale;
+    double y = -3000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        y -= 100;
+        const QPointF start(0, y / s);
+        const QPointF end(200 / s, y / s);
+        GLink* link = nullptr;
+        if (c.made == Made::LinkTool || c.made == Made::LinkToolReopened) {
+            useTool(mWindow->form().actionCreateGLink);
+            rightDrag(start, end);
+            ASSERT_TRUE(gpLinkEditor->isVisible());
+            gpLinkEditor->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
+            link = gpScene->mlGLink.last();
+            if (c.made == Made::LinkToolReopened) {
+                const long id = link->id();
+                mWindow->doSaveNetData();
+                ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+                link = gpScene->findGLinkByLinkID(id);
+            }
+        } else {
+            // Heights 0 and 10 from the builder: its stored lines carry them too.
+            link = GLink::iToGLink(gpKovaInterface->netInterface()->createLink3D(
+                {QVector3D(float(start.x()), float(start.y()), 0), QVector3D(float(end.x()), float(end.y()), 10)}, 1));
+            if (link && c.made == Made::OwnLaneShapes) {
+                // As a file built elsewhere holds it: the lane's centre line 1 m off the one the
+                // link computes.
+                QList<QVector3D> shifted;
+                for (const QVector3D& p : link->mlGLane.first()->centerBreakPoint3Ds())
+                    shifted.append(p + QVector3D(0, float(-1 / s), 0));
+                link->mlGLane.first()->laneRecord()->centerLinePointsJson = PointColumns::fromPoints(shifted);
+            }
+        }
+        ASSERT_NE(link, nullptr);
+        if (c.made == Made::Builder || c.made == Made::OwnLaneShapes)
+            ASSERT_TRUE(link->isWithLanePoints()) << "a built link carries its lane lines";
+        const bool carried = link->isWithLanePoints();
+        link->mpLink->mlVertex.first()->z = 0;
+        link->mpLink->mlVertex.last()->z = 10;
+        link->mpLink->mbAutoZ = false; // heights as set, not spread along the link
+        const int vertices = link->mpLink->mlVertex.size();
+        const int steps = gpScene->mlOneOper.size();
+        mDialogs.mlAsked.clear();
+        useTool(mWindow->form().actionAddVertex);
+        const QPointF at = link->getPointList().first() + QPointF(20 / s, 0);
+        rightDrag(at, at);
+        if (!c.takesVertex) {
+            EXPECT_EQ(mDialogs.mlAsked, QStringList{QStringLiteral("错误信息|非手动创建路段不能插入断点")});
+            EXPECT_EQ(link->mpLink->mlVertex.size(), vertices);
+            EXPECT_EQ(gpScene->mlOneOper.size(), steps);
+            continue;
+        }
+        EXPECT_TRUE(mDialogs.mlAsked.isEmpty()) << mDialogs.mlAsked.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(link->mpLink->mlVertex.size(), vertices + 1);
+        EXPECT_DOUBLE_EQ(link->mpLink->mlVertex.at(1)->z, 5) << "the mean of the two vertices around it";
+        EXPECT_NEAR(link->mpLink->mlVertex.at(1)->x, at.x(), pixelTolerance());
+        EXPECT_EQ(link->mlGVertex.size(), vertices + 1);
+        EXPECT_EQ(link->isWithLanePoints(), carried) << "lines carried are written back for the new vertices";
+        ASSERT_EQ(gpScene->mlOneOper.size(), steps + 1);
+        EXPECT_EQ(gpScene->mlOneOper.last()->msName, QStringLiteral("插入断点！"));
+        mWindow->form().actionOperBack->trigger();
+        EXPECT_EQ(link->mpLink->mlVertex.size(), vertices);
+        EXPECT_EQ(link->mlGVertex.size(), vertices);
+    }
 }
 
 } // namespace

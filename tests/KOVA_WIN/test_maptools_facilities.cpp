@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <functional>
 
 #include <cmath>
 
@@ -76,7 +78,8 @@ protected:
         mNetScope = std::make_unique<kovatest::NetInterfaceScope>();
         KovaDialogService::setInstance(&mDialogs);
         ASSERT_NO_FATAL_FAILURE(mainwintest::showMainWindow(mWindow));
-        ASSERT_NO_FATAL_FAILURE(mainwintest::openCrossroadsCopy(mWindow, QStringLiteral("facility-tools-crossroads.kova"), mPath));
+        ASSERT_NO_FATAL_FAILURE(
+            mainwintest::openCrossroadsCopy(mWindow, QStringLiteral("facility-tools-crossroads.kova"), mPath));
     }
     void TearDown() override
     {
@@ -655,6 +658,43 @@ TEST_F(FacilityToolsTest, BusStationOfOneMetreAndMoreCentredOnTheStretch)
     const long lastId = last->record()->busStationID;
     undo();
     EXPECT_EQ(gpScene->findGBusStationByID(lastId), nullptr);
+}
+
+// A new station whose window is cancelled (button, Escape, or the window closed) is destroyed with
+// its record: nothing is left in the scene, its lists or the undo history.
+TEST_F(FacilityToolsTest, ACancelledNewBusStationIsDestroyed)
+{
+    GLink* link = farLink(200, 1);
+    ASSERT_NE(link, nullptr);
+    GLane* lane = link->mlGLane.first();
+    form().actionBusStation->trigger();
+    struct Case
+    {
+        const char* how;
+        std::function<void(BusStationEditor*)> cancel;
+    };
+    const Case cases[] = {
+        {"cancel button", [](BusStationEditor* e) { click(e, "btnCancel"); }},
+        {"Escape", [](BusStationEditor* e) { QTest::keyClick(e, Qt::Key_Escape); }},
+        {"window closed", [](BusStationEditor* e) { e->close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        view()->resetTransform();
+        view()->scale(40, 40);
+        const int stations = gpScene->mlGBusStation.size();
+        const int steps = gpScene->mlOneOper.size();
+        rightDrag(alongLane(lane, 50), alongLane(lane, 80));
+        ASSERT_NE(gpBusStationEditor, nullptr);
+        ASSERT_TRUE(gpBusStationEditor->isVisible());
+        QPointer<GBusStation> station = gpBusStationEditor->currentStation();
+        ASSERT_FALSE(station.isNull());
+        c.cancel(gpBusStationEditor);
+        EXPECT_TRUE(station.isNull()) << "the cancelled station is freed";
+        EXPECT_EQ(gpBusStationEditor->currentStation(), nullptr);
+        EXPECT_EQ(gpScene->mlGBusStation.size(), stations);
+        EXPECT_EQ(gpScene->mlOneOper.size(), steps);
+    }
 }
 
 // --- Signal lamps, data collectors and departure points: windows opened for new items ---

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include "DBTools.h"
 #include "GMapTool.h"
 #include "IGraphicsRegionItem.h"
 #include "PedestrianAreaTools.h"
@@ -95,8 +96,9 @@ TEST_F(PedestrianAreaToolsTest, EachDragToolDrawsItsAreaOnceTheLineIsLongEnough)
         IGraphicsRegionItem* area = newestArea(known);
         ASSERT_NE(area, nullptr);
         EXPECT_EQ(area->getItem()->type(), row.type);
-        // Selected alone when its kind can be selected.
-        EXPECT_EQ(area->getItem()->isSelected(), bool(area->getItem()->flags() & QGraphicsItem::ItemIsSelectable));
+        // Selected alone: the user goes on to edit or delete it.
+        EXPECT_TRUE(area->getItem()->isSelected());
+        EXPECT_EQ(gpScene->scene()->selectedItems(), QList<QGraphicsItem*>{area->getItem()});
         EXPECT_GE(area->getLayerId(), 0) << "the pedestrian model puts it on a layer";
         const QPointF expected = row.atPress ? at : (at + to) / 2;
         const QPointF pos = area->getPosition(UnitOfMeasure::Default);
@@ -261,6 +263,109 @@ TEST_F(PedestrianAreaToolsTest, WithoutThePedestrianModelTheAreaJoinsNoLayer)
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->getLayerId(), -1);
     EXPECT_TRUE(gpScene->mlRectRegion.contains(static_cast<TGraphicsRectItem*>(area)));
+}
+
+// Every kind of area, drawn with its tool, is selected alone once drawn, and a left click on it
+// without a tool selects it again, so that it can be edited or deleted.
+TEST_F(PedestrianAreaToolsTest, EveryKindOfAreaIsSelectedWhenDrawnAndWhenClicked)
+{
+    struct Row
+    {
+        const char* name;
+        QAction* Ui_KOVAClass::*action;
+        enum { Drag, Clicks } how;
+    };
+    const Row rows[] = {
+        {"rect", &Ui_KOVAClass::actionRectPdArea, Row::Drag},
+        {"ellipse", &Ui_KOVAClass::actionEllipsePdArea, Row::Drag},
+        {"triangle", &Ui_KOVAClass::actionTrianglePdArea, Row::Drag},
+        {"fan", &Ui_KOVAClass::actionFanShapePdArea, Row::Drag},
+        {"crosswalk", &Ui_KOVAClass::actionCrossWalk, Row::Drag},
+        {"stair", &Ui_KOVAClass::actionQueueRegionArea, Row::Drag},
+        {"polygon", &Ui_KOVAClass::actionPolygonArea, Row::Clicks},
+        {"side walk", &Ui_KOVAClass::actionSideWalk, Row::Clicks},
+    };
+    QPointF at = origin();
+    QList<IGraphicsRegionItem*> drawn;
+    QList<QPointF> insides; // a scene point inside each drawn area, away from its handles
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        choose(mWindow->form().*row.action);
+        const QList<IGraphicsRegionItem*> known = areas();
+        if (row.how == Row::Drag) {
+            rightDrag(at, at + QPointF(m2p(24), m2p(6)));
+        } else {
+            gpView->centerOn(at);
+            press(at, Qt::RightButton);
+            press(at + QPointF(m2p(24), 0), Qt::RightButton);
+            press(at + QPointF(m2p(24), m2p(12)), Qt::RightButton);
+            press(at, Qt::LeftButton);
+        }
+        IGraphicsRegionItem* area = newestArea(known);
+        ASSERT_NE(area, nullptr);
+        QTest::qWait(30); // the polygon tool selects its area once the click is handled
+        EXPECT_TRUE(area->getItem()->flags() & QGraphicsItem::ItemIsSelectable);
+        EXPECT_EQ(gpScene->scene()->selectedItems(), QList<QGraphicsItem*>{area->getItem()});
+        drawn.append(area);
+        if (row.how == Row::Clicks)
+            insides.append(at + (area->getItem()->type() == TGraphicsSideWalkItem::Type ? QPointF(m2p(12), 0)
+                                                                                        : QPointF(m2p(16), m2p(4))));
+        else
+            insides.append(area->getItem()->mapToScene(area->getItem()->shape().boundingRect().center()));
+        at += QPointF(0, m2p(40));
+    }
+    mWindow->nullGMapTool();
+    for (int i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        QGraphicsItem* item = drawn.at(i)->getItem();
+        gpScene->scene()->clearSelection();
+        const QPointF inside = insides.at(i);
+        ASSERT_TRUE(item->contains(item->mapFromScene(inside)));
+        gpView->centerOn(inside);
+        press(inside, Qt::LeftButton);
+        EXPECT_TRUE(item->isSelected());
+    }
+}
+
+// An area whose id cannot be drawn is not made: no item in the scene or its lists, one box.
+TEST_F(PedestrianAreaToolsTest, AFailedIdDrawMakesNoArea)
+{
+    struct Row
+    {
+        const char* name;
+        QAction* Ui_KOVAClass::*action;
+        bool drag;
+    };
+    const Row rows[] = {
+        {"rect", &Ui_KOVAClass::actionRectPdArea, true},      {"fan", &Ui_KOVAClass::actionFanShapePdArea, true},
+        {"crosswalk", &Ui_KOVAClass::actionCrossWalk, true},  {"stair", &Ui_KOVAClass::actionQueueRegionArea, true},
+        {"polygon", &Ui_KOVAClass::actionPolygonArea, false}, {"side walk", &Ui_KOVAClass::actionSideWalk, false},
+    };
+    QPointF at = origin();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        choose(mWindow->form().*row.action);
+        const int before = areas().size();
+        const int items = gpScene->scene()->items().size();
+        mDialogs.clear();
+        DBTools::failIdDrawForTest(1);
+        if (row.drag) {
+            rightDrag(at, at + QPointF(m2p(24), m2p(6)));
+        } else {
+            gpView->centerOn(at);
+            press(at, Qt::RightButton);
+            press(at + QPointF(m2p(24), 0), Qt::RightButton);
+            press(at + QPointF(m2p(24), m2p(12)), Qt::RightButton);
+            press(at, Qt::LeftButton);
+        }
+        DBTools::failIdDrawForTest(0);
+        EXPECT_EQ(areas().size(), before);
+        EXPECT_EQ(gpScene->scene()->items().size(), items);
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("在获取行人区域ID时发生错误！")});
+        for (IGraphicsRegionItem* area : areas())
+            EXPECT_TRUE(area->hasId());
+        at += QPointF(0, m2p(40));
+    }
 }
 
 } // namespace pedestrian_area_tools_test

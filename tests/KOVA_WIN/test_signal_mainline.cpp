@@ -1,8 +1,9 @@
 // Arterials: the list opened from its action adds, renames and removes arterials at once; the
 // settings window adds controllers with the phase, time-window and connectivity checks (which
 // leave the network's routings as they were), stores one entry per row at "确定", keeps later
-// entries when one entry's phases are gone, and keeps the stored entries when "《《" is followed
-// by "取消". Saved and reopened through the main window.
+// entries when one entry's phases are gone; "《《" deletes the stored entries at once while the rows
+// stay, so that "确定" stores them again and "取消" leaves none. Saved and reopened through the main
+// window.
 #include <QAction>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -253,18 +254,16 @@ TEST_F(SignalMainlineTest, AnEntryWithoutPhasesStaysEmptyAndTheLaterEntriesAreKe
     arterial->addMainlines(gone);
     arterial->addMainlines(kept);
 
-    // "《《" then "取消": the entries stay.
+    // "取消" alone: the entries stay.
     admin->openWindow();
     ASSERT_EQ(admin->rows().size(), 2);
     EXPECT_TRUE(admin->rows().at(0)->idText().isEmpty());
     EXPECT_EQ(admin->rows().at(1)->model()->cellText(0, 1), QStringLiteral("120"));
-    child<QPushButton>(admin, "pushButton_4")->click();
     child<QPushButton>(admin, "pushButton_2")->click();
     EXPECT_EQ(arterial->mainlines.size(), 2);
 
     // "确定" drops the empty row and keeps the later entry.
     admin->openWindow();
-    child<QPushButton>(admin, "pushButton_4")->click();
     child<QPushButton>(admin, "pushButton")->click();
     ASSERT_EQ(arterial->mainlines.size(), 1);
     EXPECT_EQ(arterial->mainlines.first()->SignalPhaseId, up->mId);
@@ -277,6 +276,62 @@ TEST_F(SignalMainlineTest, AnEntryWithoutPhasesStaysEmptyAndTheLaterEntriesAreKe
     ASSERT_EQ(admin->rows().size(), 2);
     child<QPushButton>(admin->rows().at(1), "pushButton_3")->click();
     EXPECT_EQ(admin->rows().size(), 1);
+}
+
+// "《《" deletes every stored entry of the arterial at once; the rows stay on screen. "确定" then
+// stores the rows again, "取消" leaves the arterial without entries, also in the saved file.
+TEST_F(SignalMainlineTest, ClearDeletesTheStoredEntriesAndTheRowsStay)
+{
+    SignalController* first = gpScene->mlTrafficLight.first();
+    SignalPhase* up = first->plans().first()->getPhases().first();
+    EditMainlineAdministration* admin = newArterial();
+    TrafficLightMainline* arterial = admin->mainline();
+    admin->close();
+    Mainline entry;
+    entry.TrafficLightId = int(first->mId);
+    entry.SignalPlanId = int(first->plans().first()->mId);
+    entry.SignalPhaseId = int(up->mId);
+    entry.SignalPhaseId_2 = int(up->mId);
+    entry.distance = 250;
+    entry.distance_2 = 260;
+    arterial->addMainlines(entry);
+    const long arterialId = arterial->id;
+
+    struct Case
+    {
+        const char* then;
+        const char* button;
+        int entriesAfter;
+    };
+    const Case cases[] = {{"确定", "pushButton", 1}, {"取消", "pushButton_2", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.then);
+        admin->openWindow();
+        ASSERT_EQ(admin->rows().size(), 1);
+        child<QPushButton>(admin, "pushButton_4")->click();
+        EXPECT_TRUE(arterial->mainlines.isEmpty()) << "all entries go at once";
+        ASSERT_EQ(admin->rows().size(), 1) << "the rows stay on screen";
+        EXPECT_EQ(admin->rows().first()->idText(), QString::number(first->mId));
+        EXPECT_EQ(admin->rows().first()->model()->cellText(0, 1), QStringLiteral("250"));
+        EXPECT_TRUE(admin->isVisible());
+        child<QPushButton>(admin, c.button)->click();
+        ASSERT_EQ(arterial->mainlines.size(), c.entriesAfter);
+        if (c.entriesAfter == 1) {
+            EXPECT_EQ(arterial->mainlines.first()->SignalPhaseId, up->mId);
+            EXPECT_EQ(arterial->mainlines.first()->distance, 250);
+            EXPECT_EQ(arterial->mainlines.first()->distance_2, 260);
+        }
+    }
+
+    // The arterial without entries is saved so and comes back so.
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    TrafficLightMainline* back = nullptr;
+    for (TrafficLightMainline* each : gpScene->mlTrafficLightMainline)
+        if (each->id == arterialId)
+            back = each;
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->mainlines.isEmpty());
 }
 
 TEST(SignalMainlineColours, ColourStringsParseIntoWordsAndSeconds)

@@ -30,7 +30,15 @@ def test_object_gone_leaves_script_made_objects_to_their_own_wrapper():
 
 
 def test_object_gone_for_an_address_without_python_object_does_nothing():
-    hook('_ZN15KovaScriptHooks11gObjectGoneE', OBJECT_GONE)(0x10)
+    # Objects that live at other addresses keep their wrappers, and the module keeps working.
+    plugin = Kovari.KovaPlugin('other')
+    box = Kovari.objint(7)
+    address = shiboken2.getCppPointer(plugin)[0]
+    unknown = 0x10 if address != 0x10 else 0x20
+    hook('_ZN15KovaScriptHooks11gObjectGoneE', OBJECT_GONE)(unknown)
+    assert shiboken2.isValid(plugin) and plugin.name() == 'other'
+    assert shiboken2.isValid(box) and box.value == 7
+    assert Kovari.objint(8).value == 8
 
 
 def test_thread_hooks_on_threads_that_call_into_python():

@@ -234,8 +234,6 @@ TEST_F(MyLoggerTest, InstanceWritersAppendToDailyLevelFiles)
 
     // No effect at all.
     const QStringList before = QDir(folder).entryList(QDir::Files);
-    logger.sysInfo(QStringLiteral("x"));
-    logger.sysError(QStringLiteral("x"));
     logger.shutdown();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), before);
 

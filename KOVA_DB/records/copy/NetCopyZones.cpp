@@ -1,7 +1,6 @@
 // Net's copy operations for traffic zones. The zones own their lane entries, intervals and
-// passage points, and their own copy assignment duplicates them; the destination's
-// previous children are handed back to the caller undestroyed (they are taken out of the
-// lists first), as for the other copy operations.
+// passage points, and their own copy assignment duplicates the source's and destroys the
+// destination's former ones: nothing is handed back to the caller.
 #include "AccidentZone.h"
 #include "AccidentZoneInterval.h"
 #include "Net.h"
@@ -16,8 +15,6 @@ void Net::copyAccidentZone(AccidentZone* source, AccidentZone* dest)
 {
     if (!source || !dest || source == dest)
         return;
-    dest->intervals.clear();
-    dest->lanes.clear();
     *dest = *source;
 }
 
@@ -25,7 +22,6 @@ void Net::copyReconstruction(Reconstruction* source, Reconstruction* dest)
 {
     if (!source || !dest || source == dest)
         return;
-    dest->passagewayLanePoints.clear();
     *dest = *source;
 }
 
@@ -33,9 +29,6 @@ void Net::copyRoadWorkZone(RoadWorkZone* source, RoadWorkZone* dest)
 {
     if (!source || !dest || source == dest)
         return;
-    dest->intervals.clear();
-    dest->vehiTypes.clear();
-    dest->lanes.clear();
     *dest = *source;
 }
 

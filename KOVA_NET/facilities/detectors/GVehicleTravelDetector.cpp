@@ -398,7 +398,8 @@ void GVehicleTravelDetector::mousePressEvent(QGraphicsSceneMouseEvent* event)
 
 void GVehicleTravelDetector::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 {
-    if ((flags() & QGraphicsItem::ItemIsMovable) && mpSection && mpRecord) {
+    // Only a left drag moves an item; a right drag belongs to the view (its context menu).
+    if ((flags() & QGraphicsItem::ItemIsMovable) && event->button() == Qt::LeftButton && mpSection && mpRecord) {
         const QPointF s = event->scenePos();
         auto* link = dynamic_cast<GLink*>(mpSection);
         const bool onLink = link != nullptr;

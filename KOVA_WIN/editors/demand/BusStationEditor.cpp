@@ -372,7 +372,13 @@ void BusStationEditor::closeEvent(QCloseEvent* event)
         delete mpBackup;
         mpBackup = nullptr;
     }
-    if (mbNewStation && mpStation && gpScene)
-        gpScene->removeItem(mpStation);
+    if (mbNewStation && mpStation) {
+        // A new station that was never saved belongs to nobody: it goes with its record.
+        if (gpScene)
+            gpScene->removeItem(mpStation);
+        delete mpStation;
+        mpStation = nullptr;
+        mbNewStation = false;
+    }
     QMainWindow::closeEvent(event);
 }

@@ -438,7 +438,17 @@ void EditMainlineAdministration::editMainlineAdministration_addSignalPlan()
 
 void EditMainlineAdministration::editMainlineAdministration_delSignalPlan()
 {
-    // The stored entries are replaced at "确定" only: "《《" followed by "取消" keeps them.
+    // Every stored entry goes at once; the rows stay on screen, so that "确定" stores them again
+    // and "取消" leaves the arterial without entries.
+    dropStoredEntries();
+}
+
+void EditMainlineAdministration::dropStoredEntries()
+{
+    if (!mpMainline)
+        return;
+    qDeleteAll(mpMainline->mainlines);
+    mpMainline->mainlines.clear();
 }
 
 void EditMainlineAdministration::delEditMainlineAdministrationWidgets(int TrafficLightId)
@@ -466,8 +476,7 @@ void EditMainlineAdministration::delEditMainlineAdministrationWidgets(int Traffi
 void EditMainlineAdministration::saveWidgets()
 {
     if (mpMainline) {
-        qDeleteAll(mpMainline->mainlines);
-        mpMainline->mainlines.clear();
+        dropStoredEntries();
         for (EditMainlineAdministrationWidgets* row : rows()) {
             if (!isFilled(row))
                 continue; // its controller or phases are gone

@@ -58,6 +58,8 @@ public slots:
 
 private:
     void loadMainlines();
+    // Deletes every stored entry of the arterial (none set: nothing).
+    void dropStoredEntries();
     // A row for the entry; an empty row when its controller or either phase is gone.
     EditMainlineAdministrationWidgets* createMainlineWidgets(const Mainline& entry);
     void insertRow(EditMainlineAdministrationWidgets* row);

@@ -187,6 +187,8 @@ TEST_F(ParkingPersistenceTest, RemovedLinkTakesItsRegionsAndDecisionPoints)
     ASSERT_TRUE(link);
     IModelNet* parkingNet = gpModelManager->findModel(ModelTypes::parkingGarage)->modelNet();
     EXPECT_FALSE(parkingNet->removeItemFromScene(link)) << "a link the network still has takes nothing";
+    EXPECT_FALSE(gpPubModel->modelNet()->removeItemFromScene(link))
+        << "no model reports a removal for a link the network still has";
     EXPECT_EQ(roadsideParkingGarageStore().garages().size(), 1u);
     // A lane removed from a two-lane link takes the regions on lane 2 and above: none here.
     EXPECT_FALSE(parkingNet->removeItemFromScene(link->mlGLane.first()));

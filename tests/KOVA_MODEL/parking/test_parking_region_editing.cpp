@@ -12,6 +12,7 @@
 #include "CopyTools.h"
 #include "GMapToolEditRoadside.h"
 #include "GVertex.h"
+#include "KovaTestRecordDump.h"
 #include "NetItemType.h"
 #include "OneOper.h"
 #include "ParkingEditingFixture.h"
@@ -286,6 +287,44 @@ TEST_F(ParkingRegionEditingTest, ExistingRegionKeepsOrRenewsItsStallsAndUndoRest
     EXPECT_EQ(inScene, sorted);
     EXPECT_EQ(region()->stallItems().size(), ids.size());
     EXPECT_DOUBLE_EQ(region()->record()->stalls.first()->parkingStallWidth, 2.5);
+}
+
+// An edit of an existing region (its values and, through a changed width, new stalls) taken back
+// by one undo of kind 2: the saved file holds the records it held before the edit.
+TEST_F(ParkingRegionEditingTest, UndoOfARegionEditSavesTheRecordsAsBeforeTheEdit)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(ParkingRegionEditor&)> edit;
+    };
+    const Case cases[] = {
+        {"values", [](ParkingRegionEditor& e) { select(list(&e, "arrangeType"), parkingstall::Perpendicular); }},
+        {"renewed stalls", [](ParkingRegionEditor& e) { e.stallTable()->item(0, 3)->setText("2.75"); }},
+    };
+    const QString file = gDB.databaseName();
+    const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger")};
+    ASSERT_TRUE(DBTools::removeNetData(gDB, 0, true)); // the save's write step
+    const QStringList before = recorddump::dumpDatabaseFile(file, skip);
+    ASSERT_FALSE(before.isEmpty());
+    CopyTools tools;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GParkingRegion* edited = region();
+        ASSERT_TRUE(edited);
+        {
+            ParkingRegionEditor editor;
+            ASSERT_TRUE(editor.editRegion(edited, false));
+            c.edit(editor);
+            click(&editor, "btnSave");
+        }
+        ASSERT_TRUE(DBTools::removeNetData(gDB, 0, true));
+        EXPECT_NE(recorddump::dumpDatabaseFile(file, skip), before) << "the edit reached the file";
+        ASSERT_EQ(gpScene->mlOneOper.last()->mlModifiedItem.first()->miOperType, int(ModifiedItem::Modified));
+        ASSERT_TRUE(tools.restoreIncrement());
+        ASSERT_TRUE(DBTools::removeNetData(gDB, 0, true));
+        recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(file, skip), QString::fromLatin1(c.what));
+    }
 }
 
 TEST_F(ParkingRegionEditingTest, CancelDropsANewRegionAndAStallOpensItsRegion)

@@ -157,14 +157,14 @@ TEST_F(ToolsModelTest, AFailedStatementFailsTheSaveAndKeepsTheStoredRows)
     DbFailureList::clear();
 }
 
-TEST_F(ToolsModelTest, DeletionAnswersForItsItemsAndLinksOnly)
+TEST_F(ToolsModelTest, DeletionAnswersForItsOwnItemsOnly)
 {
     auto* note = new GTextItem(QPointF(5, 5));
     gpScene->addCustomerItem(note);
     EXPECT_TRUE(toolsNet()->removeItemFromScene(note));
     EXPECT_FALSE(gpScene->mlCustomerItem.contains(note));
-    EXPECT_TRUE(toolsNet()->removeItemFromScene(GLink::iToGLink(mBuilt.links.first())))
-        << "a link item is answered without doing anything";
+    EXPECT_FALSE(toolsNet()->removeItemFromScene(GLink::iToGLink(mBuilt.links.first())))
+        << "a link item holds nothing of the tools model: nothing removed, nothing reported";
     EXPECT_TRUE(gpScene->mlGLink.contains(GLink::iToGLink(mBuilt.links.first())));
     QGraphicsRectItem other;
     EXPECT_FALSE(toolsNet()->removeItemFromScene(&other));

@@ -1,0 +1,298 @@
+#include "ModelFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <assimp/Importer.hpp>
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <spdlog/spdlog.h>
+
+namespace {
+
+// The importer's flags: a skinned model keeps its vertex order for the bones; a static one is
+// triangulated and flipped for the view's texture origin. Both validate the file's indices, so
+// a damaged file is refused instead of reaching the view.
+constexpr unsigned kSkinnedFlags = aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices |
+                                   aiProcess_Triangulate | aiProcess_GenSmoothNormals |
+                                   aiProcess_ImproveCacheLocality | aiProcess_RemoveRedundantMaterials |
+                                   aiProcess_OptimizeMeshes | aiProcess_OptimizeGraph |
+                                   aiProcess_ValidateDataStructure;
+constexpr unsigned kStaticFlags = aiProcess_Triangulate | aiProcess_FixInfacingNormals | aiProcess_OptimizeMeshes |
+                                  aiProcess_FlipUVs | aiProcess_ValidateDataStructure;
+
+void readColour(const aiMaterial* material, const char* key, unsigned type, unsigned index, float out[4])
+{
+    aiColor3D colour(0, 0, 0);
+    if (material->Get(key, type, index, colour) == AI_SUCCESS) {
+        out[0] = colour.r;
+        out[1] = colour.g;
+        out[2] = colour.b;
+    }
+    out[3] = 0;
+}
+
+void readColours(const aiMaterial* material, MeshMaterial& m)
+{
+    readColour(material, AI_MATKEY_COLOR_AMBIENT, m.ambient);
+    readColour(material, AI_MATKEY_COLOR_DIFFUSE, m.diffuse);
+    readColour(material, AI_MATKEY_COLOR_SPECULAR, m.specular);
+}
+
+QList<MeshTextureRef> textureRefs(const aiMaterial* material, aiTextureType type, const char* word,
+                                  const QString& directory, bool fallback)
+{
+    QList<MeshTextureRef> refs;
+    for (unsigned k = 0; k < material->GetTextureCount(type); ++k) {
+        aiString stored;
+        material->GetTexture(type, k, &stored);
+        QString path = QString::fromUtf8(stored.C_Str());
+        if (fallback && !QFileInfo::exists(directory + QLatin1Char('/') + path) && !QFileInfo::exists(path))
+            path = ModelFile::textureFallback(path);
+        refs.append({QString::fromLatin1(word), path});
+    }
+    return refs;
+}
+
+void widen(ModelData& model, const aiVector3D& p, bool withZ)
+{
+    model.boxMax.setX(std::max(model.boxMax.x(), p.x));
+    model.boxMax.setY(std::max(model.boxMax.y(), p.y));
+    model.boxMin.setX(std::min(model.boxMin.x(), p.x));
+    model.boxMin.setY(std::min(model.boxMin.y(), p.y));
+    if (withZ) {
+        model.boxMax.setZ(std::max(model.boxMax.z(), p.z));
+        model.boxMin.setZ(std::min(model.boxMin.z(), p.z));
+    }
+}
+
+MeshData staticMesh(ModelData& model, const aiMesh* mesh, const aiScene* scene)
+{
+    MeshData out;
+    out.vertices.reserve(int(mesh->mNumVertices));
+    for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+        const aiVector3D& p = mesh->mVertices[v];
+        widen(model, p, true);
+        MeshVertex vertex{{p.x, p.y, p.z}, {1, 1, 1}, {0, 0}};
+        if (mesh->HasNormals()) {
+            const aiVector3D& n = mesh->mNormals[v];
+            vertex.normal[0] = n.x;
+            vertex.normal[1] = n.y;
+            vertex.normal[2] = n.z;
+        }
+        if (mesh->HasTextureCoords(0)) {
+            vertex.texCoords[0] = mesh->mTextureCoords[0][v].x;
+            vertex.texCoords[1] = 1.0f - mesh->mTextureCoords[0][v].y;
+        }
+        out.vertices.append(vertex);
+    }
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f)
+        for (unsigned k = 0; k < mesh->mFaces[f].mNumIndices; ++k)
+            out.indices.append(mesh->mFaces[f].mIndices[k]);
+    if (mesh->mMaterialIndex >= scene->mNumMaterials)
+        return out;
+    const aiMaterial* material = scene->mMaterials[mesh->mMaterialIndex];
+    float shininess = 0, opacity = 0;
+    material->Get(AI_MATKEY_SHININESS, shininess);
+    material->Get(AI_MATKEY_OPACITY, opacity);
+    out.material.shininess = shininess;
+    out.material.opacity = opacity;
+    if (material->GetTextureCount(aiTextureType_DIFFUSE) == 0) {
+        readColours(material, out.material);
+        for (int k = 0; k < 3; ++k)
+            out.material.refraction[k] = out.material.ambient[k];
+        return out;
+    }
+    out.textures = textureRefs(material, aiTextureType_DIFFUSE, "texture_diffuse", model.directory, true) +
+                   textureRefs(material, aiTextureType_SPECULAR, "texture_specular", model.directory, true) +
+                   textureRefs(material, aiTextureType_AMBIENT, "texture_reflection", model.directory, true);
+    out.material.hasTexture = true;
+    return out;
+}
+
+MeshData skinnedMesh(ModelData& model, const aiMesh* mesh, const aiScene* scene)
+{
+    MeshData out;
+    out.name = QStringLiteral("person");
+    const VertexBoneData noBones{{0, 0, 0, 0}, {0, 0, 0, 0}};
+    for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+        const aiVector3D& p = mesh->mVertices[v];
+        widen(model, p, false);
+        MeshVertex vertex{{p.x, p.y, p.z}, {0, 0, 0}, {0, 0}};
+        if (mesh->HasNormals()) {
+            vertex.normal[0] = mesh->mNormals[v].x;
+            vertex.normal[1] = mesh->mNormals[v].y;
+            vertex.normal[2] = mesh->mNormals[v].z;
+        }
+        if (mesh->HasTextureCoords(0)) {
+            vertex.texCoords[0] = mesh->mTextureCoords[0][v].x;
+            vertex.texCoords[1] = mesh->mTextureCoords[0][v].y;
+        }
+        out.vertices.append(vertex);
+        out.boneData.append(noBones);
+    }
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f)
+        for (unsigned k = 0; k < mesh->mFaces[f].mNumIndices; ++k)
+            out.indices.append(mesh->mFaces[f].mIndices[k]);
+    if (mesh->mMaterialIndex < scene->mNumMaterials) {
+        const aiMaterial* material = scene->mMaterials[mesh->mMaterialIndex];
+        readColours(material, out.material);
+        float shininess = 10, opacity = 0;
+        material->Get(AI_MATKEY_SHININESS, shininess);
+        material->Get(AI_MATKEY_OPACITY, opacity);
+        out.material.shininess = shininess;
+        out.material.opacity = opacity;
+        out.textures = textureRefs(material, aiTextureType_DIFFUSE, "texture_diffuse", model.directory, false) +
+                       textureRefs(material, aiTextureType_SPECULAR, "texture_specular", model.directory, false);
+    }
+    for (unsigned b = 0; b < mesh->mNumBones; ++b) {
+        const aiBone* bone = mesh->mBones[b];
+        const QString name = QString::fromUtf8(bone->mName.C_Str());
+        uint32_t index = 0;
+        if (!model.boneMapping.contains(name)) {
+            index = uint32_t(model.boneOffsets.size());
+            const aiMatrix4x4& m = bone->mOffsetMatrix;
+            model.boneOffsets.append(QMatrix4x4(m.a1, m.a2, m.a3, m.a4, m.b1, m.b2, m.b3, m.b4, m.c1, m.c2, m.c3,
+                                                m.c4, m.d1, m.d2, m.d3, m.d4));
+            model.boneMapping.insert(name, index);
+        } else {
+            index = model.boneMapping.value(name);
+        }
+        for (unsigned w = 0; w < bone->mNumWeights; ++w) {
+            const aiVertexWeight& weight = bone->mWeights[w];
+            if (weight.mVertexId >= unsigned(out.boneData.size()))
+                continue;
+            VertexBoneData& influences = out.boneData[int(weight.mVertexId)];
+            for (int k = 0; k < 4; ++k) {
+                if (influences.weights[k] == 0.0f) {
+                    influences.boneIds[k] = int32_t(index);
+                    influences.weights[k] = weight.mWeight;
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// Depth first: a node's meshes in order, then its children.
+template <typename MakeMesh>
+void walk(ModelData& model, const aiNode* node, const aiScene* scene, MakeMesh makeMesh)
+{
+    for (unsigned k = 0; k < node->mNumMeshes; ++k) {
+        const unsigned meshIndex = node->mMeshes[k];
+        if (meshIndex < scene->mNumMeshes)
+            model.meshes.append(makeMesh(model, scene->mMeshes[meshIndex], scene));
+    }
+    for (unsigned k = 0; k < node->mNumChildren; ++k)
+        walk(model, node->mChildren[k], scene, makeMesh);
+}
+
+quint32 le32(const QByteArray& bytes, int offset)
+{
+    return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(bytes.constData() + offset));
+}
+
+} // namespace
+
+int ModelData::triangleCount() const
+{
+    int count = 0;
+    for (const MeshData& mesh : meshes)
+        count += mesh.indices.size() / 3;
+    return count;
+}
+
+QString ModelFile::textureFallback(const QString& path)
+{
+    const int cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return (QStringLiteral("./") + path.mid(cut + 1)).left(1023);
+}
+
+bool ModelFile::glbFits(const QString& path, QString* why)
+{
+    const auto refuse = [why](const QString& text) {
+        if (why)
+            *why = text;
+        return false;
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(QStringLiteral("cannot be opened"));
+    const qint64 size = file.size();
+    const QByteArray header = file.read(12);
+    if (header.size() < 12 || !header.startsWith("glTF"))
+        return refuse(QStringLiteral("no binary glTF header"));
+    const quint32 declared = le32(header, 8);
+    if (declared > size)
+        return refuse(QStringLiteral("header claims %1 bytes, the file has %2").arg(declared).arg(size));
+    qint64 offset = 12;
+    while (offset < declared) {
+        if (!file.seek(offset))
+            return refuse(QStringLiteral("chunk header at %1 cannot be read").arg(offset));
+        const QByteArray chunk = file.read(8);
+        if (chunk.size() < 8)
+            return refuse(QStringLiteral("chunk header at %1 is cut off").arg(offset));
+        const qint64 length = le32(chunk, 0);
+        if (offset + 8 + length > declared)
+            return refuse(QStringLiteral("chunk at %1 claims %2 bytes beyond the file").arg(offset).arg(length));
+        offset += 8 + length;
+    }
+    return true;
+}
+
+ModelData ModelFile::load(const QString& path, const QString& kind)
+{
+    ModelData model;
+    model.kind = kind;
+    const std::string name = path.toStdString();
+    if (!QFileInfo(path).isFile()) {
+        spdlog::warn("3D model {}: no such file; drawn as an empty model", name);
+        return model;
+    }
+    if (path.endsWith(QLatin1String(".glb"), Qt::CaseInsensitive)) {
+        QString why;
+        if (!glbFits(path, &why)) {
+            spdlog::warn("3D model {}: refused ({}); drawn as an empty model", name, why.toStdString());
+            return model;
+        }
+    }
+    const bool skinned = kind == QLatin1String("person");
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path.toUtf8().constData(), skinned ? kSkinnedFlags : kStaticFlags);
+    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
+        spdlog::warn("3D model {}: ERROR::ASSIMP:: {}; drawn as an empty model", name, importer.GetErrorString());
+        return model;
+    }
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    model.directory = slash < 0 ? path : path.left(slash);
+    if (skinned) {
+        uint32_t baseIndex = 0;
+        for (unsigned k = 0; k < scene->mNumMeshes; ++k) {
+            const aiMesh* mesh = scene->mMeshes[k];
+            MeshEntry entry;
+            entry.indexCount = 3 * mesh->mNumFaces;
+            entry.baseVertex = model.vertexCount;
+            entry.baseIndex = baseIndex;
+            entry.materialIndex = mesh->mMaterialIndex;
+            baseIndex += entry.indexCount;
+            model.vertexCount += mesh->mNumVertices;
+            model.entries.append(entry);
+        }
+        for (unsigned k = 0; k < scene->mNumAnimations; ++k) {
+            const aiAnimation* animation = scene->mAnimations[k];
+            AnimationClip clip;
+            clip.name = QString::fromUtf8(animation->mName.C_Str());
+            clip.durationTicks = animation->mDuration;
+            clip.ticksPerSecond = animation->mTicksPerSecond != 0 ? animation->mTicksPerSecond : 25.0;
+            model.clips.append(clip);
+        }
+        walk(model, scene->mRootNode, scene, skinnedMesh);
+    } else {
+        walk(model, scene->mRootNode, scene, staticMesh);
+    }
+    model.boundsMin = model.boxMin;
+    model.boundsMax = model.boxMax;
+    return model;
+}

@@ -1,0 +1,25 @@
+// Reads a 3D model file through assimp into ModelData. Bad input never reaches the view as a
+// broken model: a missing, truncated or foreign file gives an empty model and one log line, and a
+// ".glb" whose header or chunk lengths exceed the file is refused before the importer sees it
+// (the importer would allocate what the header claims). Any thread; no GL.
+#pragma once
+#include <QString>
+
+#include "KovaModelGlobal.h"
+#include "ModelData.h"
+
+class KOVA_MODEL_EXPORT ModelFile
+{
+public:
+    ModelFile() = delete;
+
+    // The model at the absolute path; kind "person" reads a skinned model with its bones and
+    // clips, any other kind a static one.
+    static ModelData load(const QString& path, const QString& kind);
+    // Whether the binary glTF file's header and chunk lengths fit its size; why says what does
+    // not fit. A file that is not binary glTF at all does not fit either.
+    static bool glbFits(const QString& path, QString* why = nullptr);
+    // The file name a texture path falls back to when neither the model's folder nor the path
+    // itself names a file: "./" and its last component, at most 1023 characters.
+    static QString textureFallback(const QString& path);
+};

@@ -1,0 +1,188 @@
+#include "VynNet.h"
+
+#include <QImage>
+#include <spdlog/spdlog.h>
+
+#include "FileHelper.h"
+#include "GLink.h"
+#include "GVertex.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "ILink.h"
+#include "Vertex.h"
+#include "gDatumMark.h"
+#include "gviable.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "NetInterface.h"
+
+VynNet::VynNet()
+{
+    // The object starts with the models folder's walkway images; a load replaces them.
+    const QString folder = FileHelper::models3dDir() + QStringLiteral("/材质纹理/其他贴图/");
+    mState.pedestrians.textures = {QString(), QString(), folder + QStringLiteral("PedWalkWay5.jpg"),
+                                   folder + QStringLiteral("PedWalkWay6.tif")};
+}
+
+VynNet::~VynNet()
+{
+    removeItems();
+}
+
+QList<gDatumMark*> VynNet::datumMarkItems() const
+{
+    QList<gDatumMark*> out;
+    for (const QPointer<gDatumMark>& item : mDatumMarkItems)
+        out << item.data();
+    return out;
+}
+
+QList<gviable*> VynNet::pillarItems() const
+{
+    QList<gviable*> out;
+    for (const QPointer<gviable>& item : mPillarItems)
+        out << item.data();
+    return out;
+}
+
+void VynNet::removeItems()
+{
+    for (const QPointer<gDatumMark>& mark : qAsConst(mDatumMarkItems)) {
+        if (!mark)
+            continue;
+        if (GVertex* anchor = mark->anchor()) {
+            if (anchor->scene())
+                anchor->scene()->removeItem(anchor);
+            delete anchor->vertex(); // a free handle's record belongs to its creator
+            delete anchor;
+            mark->setAnchor(nullptr);
+        }
+        if (gpScene)
+            gpScene->removeCustomerItem(mark, nullptr, false);
+    }
+    for (const QPointer<gviable>& pillar : qAsConst(mPillarItems))
+        if (pillar && gpScene)
+            gpScene->removeCustomerItem(pillar, nullptr, false);
+    mDatumMarkItems.clear();
+    mPillarItems.clear();
+}
+
+void VynNet::rebuildItems()
+{
+    removeItems();
+    if (!gpScene)
+        return; // a load without a network scene keeps the rows only
+    NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+    for (const ViableRow& row : qAsConst(mState.pillars)) {
+        ILink* link = net ? net->findLink(row.linkId) : nullptr;
+        if (!link)
+            continue;
+        auto* pillar = new gviable;
+        pillar->setObjectId(row.id);
+        pillar->setName(row.name);
+        pillar->setPosition(QVector3D(row.x, row.y, row.z));
+        pillar->setLinkId(row.linkId);
+        const QList<QVector3D> heights = link->centerBreakPoint3Ds();
+        if (!heights.isEmpty())
+            pillar->setZValue(std::max(heights.first().z(), heights.last().z()) + 0.01);
+        pillar->setLinkItem(GLink::iToGLink(link));
+        gpScene->addCustomerItem(pillar);
+        mPillarItems << pillar;
+    }
+    QGraphicsScene* handles = gpView && gpView->scene() ? gpView->scene() : gpScene->scene();
+    for (const DatumMarkRow& row : qAsConst(mState.datumMarks)) {
+        auto* mark = new gDatumMark;
+        mark->row() = row;
+        auto* anchor = new GVertex(mKovaPtr * row.position.x(), mKovaPtr * row.position.z(), true, mark);
+        mark->setAnchor(anchor);
+        if (handles)
+            handles->addItem(anchor);
+        gpScene->addCustomerItem(mark);
+        mark->adjust();
+        mDatumMarkItems << mark;
+    }
+}
+
+void VynNet::takeItemPositions()
+{
+    for (const QPointer<gviable>& pillar : qAsConst(mPillarItems)) {
+        if (!pillar)
+            continue;
+        for (ViableRow& row : mState.pillars) {
+            if (row.id == pillar->objectId()) {
+                row.x = pillar->x();
+                row.y = pillar->y();
+                row.z = pillar->z();
+                break;
+            }
+        }
+    }
+}
+
+float VynNet::KovaPtr() const
+{
+    NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+    if (!net)
+        return 1;
+    const QByteArray map = net->backgroundMap();
+    if (!map.isEmpty()) {
+        const QImage image = QImage::fromData(map);
+        return std::max(float(image.width()) / 20.0f, float(image.height()) / 20.0f);
+    }
+    const double scale = net->sceneScale();
+    // A scale of 0 would give an infinite factor: such a network is taken at one metre a pixel.
+    return float(1500.0 / (scale > 0 ? scale : 1.0) / 20.0);
+}
+
+void VynNet::afterLoadNet()
+{
+    mNetJson.clear();
+    if (!Scene3DTables::holdsTables(gDB)) {
+        spdlog::info("3D tables are kept in single-network files only; the 3D scene starts empty");
+        mState = Scene3DState();
+        return;
+    }
+    mKovaPtr = KovaPtr();
+    NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+    const auto linkExists = [net](int id) { return net && net->findLink(id); };
+    const bool complete = Scene3DTables::load(gDB, mState, linkExists);
+    rebuildItems();
+    if (!complete)
+        return;
+    emit forOpenNetFile();
+    _afterLoadNet();
+}
+
+void VynNet::deleteCustomerData()
+{
+    if (!Scene3DTables::holdsTables(gDB)) {
+        spdlog::warn("3D plug-in: 3D tables are kept in single-network files only; nothing written");
+        return;
+    }
+    takeItemPositions();
+    if (!Scene3DTables::save(gDB, mState))
+        spdlog::error("3D plug-in: some 3D rows were refused; the save fails");
+}
+
+void VynNet::settKovaRI3droadTexture(const tKovaRI3droadTexture& entry)
+{
+    for (tKovaRI3droadTexture& existing : mState.roadTextures) {
+        if (existing.sameEntry(entry)) {
+            existing.path = entry.path;
+            existing.texture = entry.texture;
+            return;
+        }
+    }
+    mState.roadTextures.append(entry);
+}
+
+void VynNet::deltKovaRI3droadTexture(const tKovaRI3droadTexture& entry)
+{
+    for (int k = 0; k < mState.roadTextures.size(); ++k) {
+        if (mState.roadTextures.at(k).sameEntry(entry)) {
+            mState.roadTextures.removeAt(k);
+            return;
+        }
+    }
+}

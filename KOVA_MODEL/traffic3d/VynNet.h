@@ -1,0 +1,90 @@
+// The network part of the 3D plug-in: the 3D scene state read from the network's 3D tables after
+// every load (last of the models) and written back inside the saver's transaction, and the scale
+// factor between 3D world units and scene pixels. Owned by the plug-in (or a VynTraffic3D holder);
+// GUI thread only.
+#pragma once
+#include <QByteArray>
+#include <QMap>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "IModelNet.h"
+#include "KovaModelGlobal.h"
+#include "Scene3DTables.h"
+
+class gDatumMark;
+class gviable;
+
+class KOVA_MODEL_EXPORT VynNet : public QObject, public IModelNet
+{
+    Q_OBJECT
+
+public:
+    VynNet();
+    ~VynNet() override;
+    VynNet(const VynNet&) = delete;
+    VynNet& operator=(const VynNet&) = delete;
+
+    // Creates the missing 3D tables and replaces the 3D scene state by their rows; emits
+    // forOpenNetFile at the end of a complete load. A network in a multi-network database keeps
+    // no 3D tables: the state is reset to the defaults and nothing is read.
+    void afterLoadNet() override;
+    // Rewrites every 3D table from the state inside the saver's transaction; a refused row is
+    // logged and fails the save (the database layer's failure list holds it).
+    void deleteCustomerData() override;
+
+    // Scene pixels per 3D world unit: the larger of the background image's width and height
+    // divided by 20, else 1500 / scene scale / 20.
+    float KovaPtr() const;
+    // The value taken at the last load (the loader and the 3D items use it).
+    float getKovaPtr() const { return mKovaPtr; }
+
+    // The scene items of the single 3D objects and of the pillars made at the last load (the
+    // scene owns them; an entry is null once the scene dropped its item).
+    QList<gDatumMark*> datumMarkItems() const;
+    QList<gviable*> pillarItems() const;
+
+    // The whole 3D scene state; editors and the 3D view change it in place. The rows are what a
+    // save writes; a pillar dragged on the plan hands its snapped foot back to its row.
+    Scene3DState& state() { return mState; }
+    const Scene3DState& state() const { return mState; }
+
+    // Adds the road-texture entry, or replaces the path of the entry with the same id and type.
+    void settKovaRI3droadTexture(const tKovaRI3droadTexture& entry);
+    // Removes the first entry with the same id and type text (its texture object is the view's).
+    void deltKovaRI3droadTexture(const tKovaRI3droadTexture& entry);
+
+    // Tables a plug-in asks for, by name; nothing in the system fills the map.
+    QMap<QString, QString> customerTableDDL() const { return mPluginTables; }
+    void setPluginTables(const QMap<QString, QString>& tables) { mPluginTables = tables; }
+    QByteArray getNetJsonString() const { return mNetJson; }
+
+    // 1 for true, 0 for false.
+    static int boolToint(bool value) { return value ? 1 : 0; }
+
+signals:
+    // A load read every 3D table.
+    void forOpenNetFile();
+    // Emitted by the plug-in when its 3D window is built; the main window hides its side panel.
+    void signalcreat3dwidget();
+
+protected:
+    // Hook at the end of a complete load.
+    virtual void _afterLoadNet() {}
+
+private:
+    // Takes the previous load's items off the scene and puts this load's on it.
+    void rebuildItems();
+    void removeItems();
+    // The pillars' feet as their items hold them now.
+    void takeItemPositions();
+
+    Scene3DState mState;
+    QList<QPointer<gDatumMark>> mDatumMarkItems;
+    QList<QPointer<gviable>> mPillarItems;
+    QMap<QString, QString> mPluginTables;
+    QByteArray mNetJson;
+    float mKovaPtr = 1;
+};

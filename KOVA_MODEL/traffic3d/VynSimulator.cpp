@@ -1,0 +1,222 @@
+#include "VynSimulator.h"
+
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QHash>
+#include <QVector>
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <shared_mutex>
+
+#include "GVehicle.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "NetInterface.h"
+#include "NetUnits.h"
+#include "SimuInterface.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleRecords.h"
+#include "VehicleSupervisor.h"
+
+namespace {
+
+// The records of one batch: (vehicle id, type code, kind, record), in ascending vehicle id.
+struct Collected
+{
+    long id;
+    int typeCode;
+    QString kind;
+    const SpeedAndPosition* record;
+};
+
+// Keeps only the frame the view has not taken yet (or an empty placeholder) and adds the new one.
+template <typename T> void handOver(moodycamel::BlockingConcurrentQueue<QList<T>>& queue, QList<T> fresh)
+{
+    QList<T> kept;
+    QList<T> taken;
+    while (queue.try_dequeue(taken))
+        kept = std::move(taken);
+    queue.enqueue(std::move(kept));
+    if (!fresh.isEmpty())
+        queue.enqueue(std::move(fresh));
+}
+
+template <typename T> QList<T> popOne(moodycamel::BlockingConcurrentQueue<QList<T>>& queue)
+{
+    QList<T> frame;
+    queue.try_dequeue(frame);
+    return frame;
+}
+
+template <typename T> void drain(moodycamel::BlockingConcurrentQueue<QList<T>>& queue)
+{
+    QList<T> taken;
+    while (queue.try_dequeue(taken)) {
+    }
+}
+
+
+
+} // namespace
+
+VynSimulator::VynSimulator(VynNet* net) : mpNet(net) {}
+
+VynSimulator::~VynSimulator() = default;
+
+void VynSimulator::beforeStart(bool& keepOn)
+{
+    _beforeStart(keepOn);
+}
+
+void VynSimulator::afterStop()
+{
+    mLastBatch = 0;
+    clearLampandveh();
+    _afterStop();
+}
+
+void VynSimulator::clearLampandveh()
+{
+    drain(mLampQueue);
+    drain(mVehicleQueue);
+    drain(mPersonQueue);
+}
+
+QList<OpenGlLampColor> VynSimulator::getOpenGlLampColors()
+{
+    return popOne(mLampQueue);
+}
+
+QList<vehicletrajectory> VynSimulator::getVehicletrajectorys()
+{
+    return popOne(mVehicleQueue);
+}
+
+QList<vehicletrajectory> VynSimulator::getpersontrajectorys()
+{
+    return popOne(mPersonQueue);
+}
+
+QString VynSimulator::simpleVehiType(const QString& name)
+{
+    static const QHash<QString, QString> kinds = [] {
+        QHash<QString, QString> table;
+        const auto add = [&table](std::initializer_list<const char*> names, const char* kind) {
+            for (const char* n : names)
+                if (!table.contains(QString::fromUtf8(n)))
+                    table.insert(QString::fromUtf8(n), QString::fromUtf8(kind));
+        };
+        add({"小客车", "小汽车", "网联小客车"}, "car");
+        add({"大巴", "大客车", "网联大客车"}, "coach");
+        add({"公交车", "社会大巴/公交车", "大客车/公交车"}, "bus");
+        add({"货车", "小卡"}, "lorry");
+        add({"电动车", "摩托车", "电瓶车"}, "elecMotor");
+        add({"自行车"}, "bicycle");
+        add({"行人"}, "person");
+        add({"工程车"}, "engineTruck");
+        add({"消防车"}, "fireEngine");
+        add({"救护车"}, "ambulance");
+        add({"大飞机", "大型飞机"}, "largeAircraft");
+        add({"小飞机", "小型飞机"}, "lightAeroplane");
+        add({"重型货车"}, "bigTruck");
+        return table;
+    }();
+    return kinds.value(name, name);
+}
+
+QString VynSimulator::kindOf(const QString& typeName, double lengthMetres)
+{
+    const QString kind = simpleVehiType(typeName);
+    if (kind == QLatin1String("car") && lengthMetres > 4.4 && lengthMetres < 4.6)
+        return QStringLiteral("suv");
+    return kind;
+}
+
+void VynSimulator::afterOneStep()
+{
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    if (!simu)
+        return;
+    const long batch = simu->batchNumber();
+    if (mLastBatch >= batch)
+        return;
+
+    // The registry's lock is taken for the head only; the manager walks the chain while no
+    // worker drives.
+    QVector<GVehicle*> started;
+    for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
+        GVehicle* vehicle = &node->mElement;
+        if (vehicle->id() > 0 && vehicle->isStarted())
+            started.append(vehicle);
+    }
+    std::sort(started.begin(), started.end(), [](GVehicle* a, GVehicle* b) { return a->id() < b->id(); });
+
+    if (!started.isEmpty()) {
+        const double scale = NetUnits::scale();
+        QHash<int, QVector<Collected>> byBatch;
+        for (GVehicle* vehicle : qAsConst(started)) {
+            VehicleDriving* driving = vehicle->driver();
+            if (!driving)
+                continue;
+            const Vehicle* record = vehicle->vehicleRecord();
+            const QString kind = kindOf(vehicle->vehicleTypeName(), record ? record->mLength * scale : 0.0);
+            const SpeedAndPositionHistory& history = driving->mSpeedAndPositionHistory;
+            SpeedAndPositionHistory::Node* first = nullptr;
+            {
+                std::shared_lock<std::shared_mutex> lock(history.mLock);
+                first = history.mpFirst;
+            }
+            for (SpeedAndPositionHistory::Node* n = first; n; n = n->mpNext) {
+                const SpeedAndPosition& sample = n->mElement;
+                if (sample.mBatchNumber < batch - 4 || sample.mBatchNumber > batch)
+                    continue;
+                byBatch[sample.mBatchNumber].append(
+                    {vehicle->id(), int(vehicle->vehicleTypeCode()), kind, &sample});
+            }
+        }
+        if (byBatch.isEmpty())
+            return; // nothing recorded in the window yet: the next batch tries again
+        // The oldest batch of the window for which records exist.
+        QList<int> batches = byBatch.keys();
+        std::sort(batches.begin(), batches.end());
+        QList<vehicletrajectory> vehicles;
+        QList<vehicletrajectory> persons;
+        for (const Collected& entry : qAsConst(byBatch[batches.first()])) {
+            const SpeedAndPosition& sample = *entry.record;
+            if (!sample.mStarted)
+                continue;
+            // The history keeps the slope of the current segment (radians) in its driving field.
+            const double pitch = double(sample.mDriving);
+            vehicletrajectory t;
+            t.typeName = entry.kind;
+            t.position = QVector3D(float(sample.mX), float(sample.mPosZ), float(sample.mY));
+            t.id = entry.id;
+            t.angle = sample.mAngle;
+            t.rotation = QVector3D(float(sample.mVector3D.x() * 180.0 / M_PI), float(pitch * 180.0 / M_PI),
+                                   float(sample.mAngle - 90.0));
+            t.speed = sample.mSpeed;
+            t.typeCode = entry.typeCode;
+            (t.typeName == QLatin1String("person") ? persons : vehicles).append(t);
+        }
+        handOver(mVehicleQueue, std::move(vehicles));
+        handOver(mPersonQueue, std::move(persons));
+    }
+
+    // The lamp poles are computed by the 3D view's scene set-up, which this build does not have
+    // yet: the lamp frame is the empty list, handed over by the same rule.
+    handOver(mLampQueue, QList<OpenGlLampColor>());
+    mLastBatch = int(batch);
+}
+
+void VynSimulator::sceneSelectionChanged()
+{
+    NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+    QGraphicsScene* scene = net ? net->graphicsScene() : nullptr;
+    const QList<QGraphicsItem*> selected = scene ? scene->selectedItems() : QList<QGraphicsItem*>();
+    if (selected.size() == 1 && selected.first()->type() == GVehicle::Type)
+        mSelectedVehicleId = static_cast<GVehicle*>(selected.first())->id();
+    else
+        mSelectedVehicleId = 0;
+}

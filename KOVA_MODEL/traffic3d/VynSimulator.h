@@ -1,0 +1,78 @@
+// The simulation part of the 3D plug-in: once per batch (simulation manager thread, while the
+// workers wait) it turns the started vehicles' speed-and-position records into a vehicle frame
+// and a pedestrian frame, and the lamp poles into a lamp frame, and hands each to its queue by
+// the drain-and-re-enqueue rule, so a queue holds at most two frames after a batch. The built-in
+// 3D view (GUI thread) pops at most one frame per queue per repaint. The queues are the only
+// state the two threads share; run start and stop run on the GUI thread after the workers ended.
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <atomic>
+
+#include <concurrentqueue/blockingconcurrentqueue.h>
+
+#include "Frames3D.h"
+#include "IModelSimu.h"
+#include "KovaModelGlobal.h"
+
+class VynNet;
+
+class KOVA_MODEL_EXPORT VynSimulator : public IModelSimu, public QObject
+{
+public:
+    explicit VynSimulator(VynNet* net);
+    ~VynSimulator() override;
+    VynSimulator(const VynSimulator&) = delete;
+    VynSimulator& operator=(const VynSimulator&) = delete;
+
+    void beforeStart(bool& keepOn) override;
+    // Forgets the last batch handled and empties the three queues.
+    void afterStop() override;
+    // The per-batch producer: each batch number is handled once, batch 0 never.
+    void afterOneStep() override;
+    void initVehicle(IVehicle*) override {}
+
+    // Empties the lamp, vehicle and person queues, in this order.
+    void clearLampandveh();
+    // The oldest waiting frame of each queue, or an empty list when none waits (the view then
+    // keeps what it drew). GUI thread.
+    QList<OpenGlLampColor> getOpenGlLampColors();
+    QList<vehicletrajectory> getVehicletrajectorys();
+    QList<vehicletrajectory> getpersontrajectorys();
+
+    // The 3D model kind of a vehicle type name; any other name is answered unchanged.
+    static QString simpleVehiType(const QString& name);
+    // The kind of a vehicle of the type name and length (metres): a "car" longer than 4.4 m and
+    // shorter than 4.6 m is an "suv".
+    static QString kindOf(const QString& typeName, double lengthMetres);
+    // (-x, -z, -y).
+    static QVector3D toThreeV3(const QVector3D& v) { return QVector3D(-v.x(), -v.z(), -v.y()); }
+
+    // Takes the selected item of the network scene: a single running vehicle becomes the selected
+    // vehicle, anything else clears it. The vehicle is kept by id (its object goes back to the
+    // pool when it leaves), so readers look it up in the registry.
+    void sceneSelectionChanged();
+    long selectedVehicleId() const { return mSelectedVehicleId.load(); }
+
+    VynNet* vynNet() const { return mpNet; }
+    bool isCalc3d() const { return mCalc3d; }
+    void setCalc3d(bool on) { mCalc3d = on; }
+    void setDisp3d(bool on) { mDisp3d = on; }
+    bool isDisp3d() const { return mDisp3d; }
+    int lastBatchHandled() const { return mLastBatch; }
+
+protected:
+    virtual void _beforeStart(bool&) {}
+    virtual void _afterStop() {}
+
+private:
+    moodycamel::BlockingConcurrentQueue<QList<OpenGlLampColor>> mLampQueue;
+    moodycamel::BlockingConcurrentQueue<QList<vehicletrajectory>> mVehicleQueue;
+    moodycamel::BlockingConcurrentQueue<QList<vehicletrajectory>> mPersonQueue;
+    bool mDisp3d = false;
+    bool mCalc3d = false;
+    std::atomic<long> mSelectedVehicleId{0};
+    int mLastBatch = 0; // manager thread during a run, GUI thread between runs
+    VynNet* mpNet = nullptr; // not owned
+};

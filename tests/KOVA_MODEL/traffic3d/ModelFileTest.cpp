@@ -1,0 +1,153 @@
+// The model file loader on the stand-in models the build generates (vehicles within 48 triangles
+// and one colour, the two lamp heads with their objects in file order, skinned pedestrians with
+// their clips) and on damaged files, each of which gives an empty model instead of a crash or a
+// two-gigabyte allocation: missing, truncated, garbage, a lying ".glb" header or chunk.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include "KovaTestSupport.h"
+#include "ModelFile.h"
+
+namespace model_file_test {
+
+QString standIn(const char* relative)
+{
+    return QStringLiteral(KOVA_MODELS3D_DIR) + QString::fromUtf8(relative);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = kovatest::tempRoot() + QLatin1Char('/') + name;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write(bytes);
+    return path;
+}
+
+void putLe32(QByteArray& bytes, int offset, quint32 value)
+{
+    qToLittleEndian(value, reinterpret_cast<uchar*>(bytes.data() + offset));
+}
+
+TEST(ModelFile, StandInVehiclesAreSmallFlatColouredModels)
+{
+    const char* const vehicles[] = {"/车辆模型/小车/蓝色小车.obj", "/车辆模型/bus/大巴车5.obj", "/_系统模型/suv2/suv.obj",
+                                    "/车辆模型/救护车.obj"};
+    for (const char* relative : vehicles) {
+        const ModelData model = ModelFile::load(standIn(relative), QString());
+        SCOPED_TRACE(relative);
+        ASSERT_FALSE(model.isEmpty());
+        EXPECT_LE(model.triangleCount(), 48);
+        EXPECT_FALSE(model.meshes.first().material.hasTexture);
+        EXPECT_GT(model.meshes.first().material.diffuse[0] + model.meshes.first().material.diffuse[1] +
+                      model.meshes.first().material.diffuse[2],
+                  0.0f);
+        EXPECT_LT(model.boundsMin.y(), model.boundsMax.y());
+    }
+}
+
+TEST(ModelFile, LampHeadsKeepTheirObjectsInFileOrder)
+{
+    struct Case
+    {
+        const char* relative;
+        int meshes;
+    };
+    for (const Case& c : {Case{"/_系统模型/信号灯/lamp_threeDir.obj", 20}, Case{"/_系统模型/信号灯/行人红灯信号.obj", 5}}) {
+        const ModelData model = ModelFile::load(standIn(c.relative), QStringLiteral("Lamp"));
+        ASSERT_EQ(model.meshes.size(), c.meshes) << c.relative;
+        // Object k stands at 2 + 0.3 k metres: the mesh order is the file's.
+        for (int k = 1; k < model.meshes.size(); ++k)
+            EXPECT_GT(model.meshes.at(k).vertices.first().position[1], model.meshes.at(k - 1).vertices.first().position[1]);
+    }
+}
+
+TEST(ModelFile, StandInPedestriansAreSkinnedWithFiveClips)
+{
+    const ModelData model = ModelFile::load(standIn("/_系统模型/行人/男性1.glb"), QStringLiteral("person"));
+    ASSERT_FALSE(model.isEmpty());
+    EXPECT_EQ(model.meshes.first().name, QStringLiteral("person"));
+    EXPECT_EQ(model.meshes.first().boneData.size(), model.meshes.first().vertices.size());
+    EXPECT_GE(model.boneMapping.size(), 1);
+    ASSERT_EQ(model.clips.size(), 5);
+    EXPECT_EQ(model.clips.at(4).name, QStringLiteral("walk"));
+    EXPECT_EQ(model.entries.size(), model.meshes.size());
+    for (const VertexBoneData& bones : model.meshes.first().boneData)
+        EXPECT_GT(bones.weights[0], 0.0f); // every vertex hangs on a bone
+}
+
+TEST(ModelFile, DamagedFilesGiveAnEmptyModel)
+{
+    const QByteArray obj = readAll(standIn("/车辆模型/小车/蓝色小车.obj"));
+    const QByteArray glb = readAll(standIn("/_系统模型/行人/男性1.glb"));
+    ASSERT_FALSE(obj.isEmpty());
+    ASSERT_GT(glb.size(), 40);
+
+    QByteArray lyingHeader = glb;
+    putLe32(lyingHeader, 8, 0x7fffffffu); // total length far beyond the file
+    QByteArray lyingChunk = glb;
+    putLe32(lyingChunk, 12, 0x7ffffff0u); // the JSON chunk claims two gigabytes
+    QByteArray cutObj = obj.left(obj.indexOf("\nf ") + 6); // cut inside the first face
+    cutObj += " 99999\n";
+
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"garbage.obj", QByteArray(300, '\x7f'), ""},
+        {"truncated.obj", cutObj, ""},
+        {"garbage.glb", QByteArray("not a model at all, not even close"), "person"},
+        {"lying-header.glb", lyingHeader, "person"},
+        {"lying-chunk.glb", lyingChunk, "person"},
+        {"cut.glb", glb.left(glb.size() / 2), "person"},
+        {"empty.glb", QByteArray(), ""},
+    };
+    for (const Case& c : cases) {
+        const QString path = writeFile(QString::fromLatin1(c.name), c.bytes);
+        ASSERT_FALSE(path.isEmpty());
+        const ModelData model = ModelFile::load(path, QString::fromLatin1(c.kind));
+        EXPECT_TRUE(model.isEmpty()) << c.name;
+        EXPECT_EQ(model.boundsMin, QVector3D()) << c.name;
+    }
+    EXPECT_TRUE(ModelFile::load(kovatest::tempRoot() + QStringLiteral("/missing.obj"), QString()).isEmpty());
+}
+
+TEST(ModelFile, BinaryGltfHeadersAreCheckedAgainstTheFileSize)
+{
+    const QByteArray glb = readAll(standIn("/_系统模型/行人/woman1.glb"));
+    EXPECT_TRUE(ModelFile::glbFits(writeFile(QStringLiteral("fits.glb"), glb)));
+    QByteArray longer = glb;
+    putLe32(longer, 8, quint32(glb.size() + 1));
+    QString why;
+    EXPECT_FALSE(ModelFile::glbFits(writeFile(QStringLiteral("one-more.glb"), longer), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(ModelFile::glbFits(writeFile(QStringLiteral("short.glb"), glb.left(11))));
+}
+
+TEST(ModelFile, TextureFallbackIsTheLastPathComponent)
+{
+    struct Case
+    {
+        const char* stored;
+        const char* fallback;
+    };
+    const Case cases[] = {{"C:\\models\\tex\\wood.png", "./wood.png"}, {"tex/a/b.jpg", "./b.jpg"}, {"plain.png", "./plain.png"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ModelFile::textureFallback(QString::fromLatin1(c.stored)), QString::fromLatin1(c.fallback));
+    EXPECT_EQ(ModelFile::textureFallback(QString(3000, QLatin1Char('x'))).size(), 1023);
+}
+
+} // namespace model_file_test

@@ -1,0 +1,71 @@
+// The 3D plug-in's tests over the sample crossroads: the models' run fixture with the models made
+// again once a main window exists, so that the registry creates the 3D plug-in as type 9, and
+// helpers for the 3D tables of the open network file.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QSqlQuery>
+#include <QVariant>
+#include <memory>
+
+#include "KovaModelGuiHost.h"
+#include "KovaModelRunFixture.h"
+#include "ModelManager.h"
+#include "VynNet.h"
+#include "VynSimulator.h"
+#include "VynTraffic3DPlugin.h"
+
+namespace traffic3d_test {
+
+class Traffic3DFixture : public kovatest::ModelRunFixture
+{
+protected:
+    void SetUp() override
+    {
+        ModelRunFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The plug-in belongs to the main window: make the models again with one present.
+        releaseModels();
+        mGui = std::make_unique<kovatest::ModelGuiScope>();
+        createModels();
+        mPlugin = dynamic_cast<VynTraffic3DPlugin*>(gpModelManager->findModel(ModelTypes::kova3DModel));
+        ASSERT_TRUE(mPlugin);
+    }
+    void TearDown() override
+    {
+        ModelRunFixture::TearDown();
+        mGui.reset();
+    }
+
+    VynNet& net() { return *mPlugin->vynNet(); }
+    VynSimulator& simulator() { return *mPlugin->vynSimulator(); }
+
+    // The network is saved as the saver does it: its rows removed inside one transaction, the
+    // models' rows written there; true when the transaction was committed.
+    static bool save() { return DBTools::removeNetData(gDB, gNet.id(), true); }
+    // The composite model is told again that the network was loaded.
+    static void reload() { gpPubModel->modelNet()->afterLoadNet(); }
+
+    static QVariant scalar(const QString& statement)
+    {
+        QSqlQuery query(gDB);
+        if (!query.exec(statement) || !query.next())
+            return QVariant();
+        return query.value(0);
+    }
+    static int rows(const QString& table)
+    {
+        return scalar(QStringLiteral("select count(*) from %1").arg(table)).toInt();
+    }
+    static bool exec(const QString& statement)
+    {
+        QSqlQuery query(gDB);
+        return query.exec(statement);
+    }
+
+    std::unique_ptr<kovatest::ModelGuiScope> mGui;
+    VynTraffic3DPlugin* mPlugin = nullptr;
+};
+
+} // namespace traffic3d_test

@@ -1,0 +1,293 @@
+// The 3D tables: the text encodings inside their byte columns as tables of cases; a network
+// without 3D tables gets them with the default rows; loading twice duplicates nothing; every
+// table saved and read back field by field (six-digit numbers, apostrophes, empty lists); a row
+// the database refuses fails the whole save, which keeps the previous rows.
+#include <gtest/gtest.h>
+
+#include "ILink.h"
+#include "IModelNet.h"
+#include "PubModel.h"
+#include "Scene3DTables.h"
+#include "Traffic3DFixture.h"
+
+namespace traffic3d_tables_test {
+
+using traffic3d_test::Traffic3DFixture;
+
+TEST(Scene3DEncodings, PointListsKeepOnlyEntriesOfThreeFields)
+{
+    struct Case
+    {
+        const char* text;
+        QList<QVector3D> points;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"1,2,3;", {QVector3D(1, 2, 3)}},
+        {"1,2,3;;4.5,-6,7;", {QVector3D(1, 2, 3), QVector3D(4.5f, -6, 7)}},
+        {"1,2;1,2,3,4;", {}},      // two and four numbers are skipped
+        {"1,,3;", {QVector3D(1, 0, 3)}}, // an empty middle field reads 0
+        {"default data", {}},     // the stand-in text of a surface without centres
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Scene3DTables::readPointList(QByteArray(c.text)), c.points) << c.text;
+    const QList<QVector3D> points{QVector3D(12.3456789f, 0, -1), QVector3D(1e-7f, 100000, 2)};
+    EXPECT_EQ(Scene3DTables::pointListText(points), QByteArray("12.3457,0,-1;1e-07,100000,2;"));
+}
+
+TEST(Scene3DEncodings, VertexListsDropEmptyPartsAndShortEntries)
+{
+    struct Case
+    {
+        const char* text;
+        QList<QVector3D> vertices;
+    };
+    const Case cases[] = {
+        {"10,20,0;30.5,40,0;", {QVector3D(10, 20, 0), QVector3D(30.5f, 40, 0)}},
+        {"10,20,0;;30.5,40,0", {QVector3D(10, 20, 0), QVector3D(30.5f, 40, 0)}},
+        {"10,,20,0.5;", {QVector3D(10, 20, 0.5f)}}, // empty fields dropped before counting
+        {"10,20;", {}},                              // no stacking value: skipped
+        {";;", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Scene3DTables::readVertexList(QByteArray(c.text)), c.vertices) << c.text;
+    EXPECT_EQ(Scene3DTables::vertexListText({QVector3D(10, 20, 7), QVector3D(30.5f, 40, 1)}),
+              QByteArray("10,20,0;30.5,40,0;"));
+}
+
+TEST(Scene3DEncodings, PlacementKindsFollowTheTypePrefix)
+{
+    struct Case
+    {
+        QList<int> kinds;
+        const char* text;
+    };
+    const Case cases[] = {{{}, "type"}, {{0, 2}, "type_0_2"}, {{1}, "type_1"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Scene3DTables::kindsText(c.kinds), QString::fromLatin1(c.text));
+        EXPECT_EQ(Scene3DTables::readKinds(QString::fromLatin1(c.text)), c.kinds) << c.text;
+    }
+}
+
+TEST_F(Traffic3DFixture, ANetworkWithoutThreeDTablesGetsThemWithTheDefaultRows)
+{
+    for (const QString& table : Scene3DTables::tableNames())
+        ASSERT_TRUE(exec(QStringLiteral("drop table if exists %1").arg(table)));
+    reload();
+
+    const Scene3DState& state = net().state();
+    EXPECT_TRUE(state.flowerbeds.isEmpty() && state.pillars.isEmpty() && state.datumMarks.isEmpty() &&
+                state.surfaces.isEmpty() && state.modelSeries.isEmpty() && state.signalModels.isEmpty() &&
+                state.roadTextures.isEmpty() && state.roadLamps.isEmpty() && state.editedLamps.isEmpty() &&
+                state.addedLamps.isEmpty() && state.linksWithoutLaneLines.isEmpty());
+    ASSERT_EQ(state.linkParameters.size(), 10);
+    ASSERT_EQ(state.connectorParameters.size(), 10);
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(state.linkParameters.at(k), KovaRiRoadparameter::defaultRow(k + 1));
+        EXPECT_EQ(state.connectorParameters.at(k), KovaRiRoadparameter::defaultRow(k + 1));
+    }
+    EXPECT_EQ(state.switches, DisplaySwitches3D());
+    EXPECT_EQ(state.pedestrians, KovaRiPedestriansSet::defaultRow());
+
+    for (const QString& table : Scene3DTables::tableNames()) {
+        const int expected = table == QLatin1String("OpenGlLink") || table == QLatin1String("OpenGlConnector") ? 10
+                             : table == QLatin1String("OpenGlOther") || table == QLatin1String("Ped3DTexture") ? 1
+                                                                                                            : 0;
+        EXPECT_EQ(rows(table), expected) << table.toStdString();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select BelevatedColumn || BconstructionArea || BaccidentArea || BbusStop || "
+                                    "BtollGate || BsignalLight || WeatherSetting_Fog || WeatherSetting_Rain || "
+                                    "WeatherSetting_Snow || BackgroundStyle || RoadNetworkSetting || SetBasemap "
+                                    "from OpenGlOther"))
+                  .toString(),
+              QStringLiteral("111111000011"));
+}
+
+TEST_F(Traffic3DFixture, LoadingTwiceCreatesAndInsertsNothingTheSecondTime)
+{
+    reload();
+    const Scene3DState first = net().state();
+    QList<int> counts;
+    for (const QString& table : Scene3DTables::tableNames())
+        counts << rows(table);
+    reload();
+    QList<int> again;
+    for (const QString& table : Scene3DTables::tableNames())
+        again << rows(table);
+    EXPECT_EQ(again, counts);
+    EXPECT_EQ(net().state().linkParameters, first.linkParameters);
+    EXPECT_EQ(net().state().switches, first.switches);
+}
+
+TEST_F(Traffic3DFixture, EveryTableIsSavedAndReadBackFieldByField)
+{
+    const int linkId = int(mBuilt.entryLinks.first()->id());
+    Scene3DState& s = net().state();
+
+    FlowerbedRow bed;
+    bed.id = 7;
+    bed.length = 12.5;
+    bed.width = 1.25;
+    bed.vertices = {QVector3D(10, 20, 0), QVector3D(30.5f, 40, 0)};
+    bed.modelLength = 1.5f;
+    bed.modelSpace = 3;
+    bed.modelPath = QStringLiteral("Models3D/交通绿化/tree4.obj");
+    bed.euler = QVector3D(0, 90, 0);
+    bed.firstHeight = 2;
+    bed.secondHeight = 5;
+    bed.colour = QVector3D(0.25f, 0.5f, 1);
+    bed.lineLength = 33;
+    bed.lineType = 1;
+    FlowerbedRow emptyBed; // no vertices: written as empty text, read back as no vertex
+    emptyBed.id = 8;
+    s.flowerbeds = {bed, emptyBed};
+
+    s.pillars = {{3, QStringLiteral("pier 'east' 100%"), linkId, 12.3456789f, -4.5f, 5}};
+    s.datumMarks = {{4, QStringLiteral("mark 'a'"), QStringLiteral("tree"), QStringLiteral("/x/tree.obj"),
+                     QVector3D(10, 0, 4), 0.1234567f, QVector3D(1, 2, 3), 4.5f, 2, 1.5f}};
+
+    BaseSurfaceRow surface;
+    surface.id = 5;
+    surface.name = QStringLiteral("square");
+    surface.triangles = {QVector3D(0, 0, 0), QVector3D(1, 0, 0), QVector3D(1, 0, 1)};
+    surface.texturePath = QStringLiteral("grass.png");
+    surface.textureLength = 2;
+    surface.points = {QVector3D(0, 0, 0), QVector3D(1, 0, 1)};
+    surface.vertices = {QVector3D(0, 0, 0), QVector3D(100, 100, 0)};
+    surface.faceArea = 12;
+    surface.height = 0.5f;
+    s.surfaces = {surface}; // no centres: "default data"
+
+    s.signalModels = {{9, 2, QStringLiteral("head"), QVector3D(1, 2, 3), QVector3D(0, 45, 0), 2}};
+    FromModelRow series;
+    series.id = 11;
+    series.objectKey = QStringLiteral("LaneID_%1_2").arg(linkId);
+    series.modelPath = QStringLiteral("lamp.obj");
+    series.textureFile = QStringLiteral("lamp.png");
+    series.kinds = {0, 2};
+    series.modelDistance = 25;
+    FromModelRow bare;
+    bare.id = 12;
+    bare.objectKey = QStringLiteral("Connector_3_0");
+    bare.modelPath = QStringLiteral("cone.obj");
+    s.modelSeries = {series, bare};
+    s.roadTextures = {{linkId, QStringLiteral("Link"), QStringLiteral("asphalt.jpg"), nullptr}};
+    s.roadLamps = {{QStringLiteral("lamp 1"), true}, {QStringLiteral("lamp 2"), false}};
+    editedSignalLamp edited{QStringLiteral("e"), QVector3D(1, 2, 3), 1.5f, QVector3D(0, 1, 0), false,
+                            QVector3D(3, 4, 5)};
+    editedSignalLamp added = edited;
+    added.name = QStringLiteral("a");
+    added.isNew = true;
+    s.editedLamps = {edited};
+    s.addedLamps = {added};
+    KovaRiRoadparameter road = KovaRiRoadparameter::defaultRow(3);
+    road.leftLine = true;
+    road.texturePath = QStringLiteral("concrete.jpg");
+    road.subgradeThickness = 1.25f;
+    road.subgradeType = 2;
+    s.linkParameters = {road};
+    s.connectorParameters = {KovaRiRoadparameter::defaultRow(1), road};
+    s.switches.fog = true;
+    s.switches.baseMap = false;
+    s.switches.backgroundStyle = 2;
+    s.pedestrians.crossings = false;
+    s.pedestrians.textures = {QStringLiteral("a.jpg"), QString(), QStringLiteral("c'.jpg"), QStringLiteral("d.tif")};
+    s.linksWithoutLaneLines = {linkId, 42};
+    const Scene3DState saved = s;
+
+    ASSERT_TRUE(save());
+    net().state() = Scene3DState();
+    reload();
+    const Scene3DState& r = net().state();
+
+    ASSERT_EQ(r.flowerbeds.size(), 2);
+    EXPECT_EQ(r.flowerbeds.at(0), bed);
+    EXPECT_TRUE(r.flowerbeds.at(1).vertices.isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("select centerPointsJson from Flowerbed where FlowerbedId = 7")).toByteArray(),
+              QByteArray("10,20,0;30.5,40,0;"));
+    ASSERT_EQ(r.pillars.size(), 1);
+    EXPECT_EQ(r.pillars.at(0).name, saved.pillars.at(0).name);
+    EXPECT_FLOAT_EQ(r.pillars.at(0).x, 12.3457f);
+    EXPECT_EQ(scalar(QStringLiteral("select roadType from Viable")).toString(), QStringLiteral("type"));
+    ASSERT_EQ(r.datumMarks.size(), 1);
+    EXPECT_EQ(r.datumMarks.at(0).name, QStringLiteral("mark 'a'"));
+    EXPECT_FLOAT_EQ(r.datumMarks.at(0).scale, 0.123457f);
+    EXPECT_EQ(r.datumMarks.at(0).position, QVector3D(10, 0, 4));
+    ASSERT_EQ(r.surfaces.size(), 1);
+    EXPECT_EQ(r.surfaces.at(0), surface);
+    EXPECT_EQ(scalar(QStringLiteral("select CenterPos from BaseSurface")).toByteArray(), QByteArray("default data"));
+    EXPECT_EQ(r.signalModels, saved.signalModels);
+    EXPECT_EQ(r.modelSeries, saved.modelSeries);
+    EXPECT_EQ(scalar(QStringLiteral("select Type from FromModel where FromModelId = 12")).toString(),
+              QStringLiteral("type"));
+    ASSERT_EQ(r.roadTextures.size(), 1);
+    EXPECT_TRUE(r.roadTextures.at(0).sameEntry(saved.roadTextures.at(0)));
+    EXPECT_EQ(r.roadTextures.at(0).path, QStringLiteral("asphalt.jpg"));
+    EXPECT_EQ(r.roadLamps, saved.roadLamps);
+    ASSERT_EQ(r.editedLamps.size(), 1);
+    EXPECT_EQ(r.editedLamps.at(0).lampIds, QVector3D(-1, -1, -1)); // an edited lamp keeps no lamp ids
+    EXPECT_FALSE(r.editedLamps.at(0).isNew);
+    EXPECT_EQ(r.addedLamps, saved.addedLamps);
+    EXPECT_EQ(r.linkParameters, saved.linkParameters);
+    EXPECT_EQ(r.connectorParameters, saved.connectorParameters);
+    EXPECT_EQ(r.switches, saved.switches);
+    EXPECT_EQ(r.pedestrians.textures,
+              (QList<QString>{QStringLiteral("a.jpg"), QString(""), QStringLiteral("c'.jpg"), QStringLiteral("d.tif")}));
+    EXPECT_FALSE(r.pedestrians.crossings);
+    EXPECT_EQ(r.linksWithoutLaneLines, saved.linksWithoutLaneLines);
+
+    // Saving again without a change writes the same rows in the same order.
+    const QVariant firstText = scalar(QStringLiteral("select group_concat(FromModelId || FromId || Type) from FromModel"));
+    ASSERT_TRUE(save());
+    EXPECT_EQ(scalar(QStringLiteral("select group_concat(FromModelId || FromId || Type) from FromModel")), firstText);
+}
+
+TEST_F(Traffic3DFixture, APillarOnALinkTheNetworkLacksIsDroppedAndTheOthersLoad)
+{
+    const int linkId = int(mBuilt.entryLinks.first()->id());
+    net().state().pillars = {{1, QStringLiteral("kept"), linkId, 1, 2, 3},
+                             {2, QStringLiteral("lost"), 987654, 1, 2, 3}};
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().state().pillars.size(), 1);
+    EXPECT_EQ(net().state().pillars.at(0).name, QStringLiteral("kept"));
+}
+
+TEST_F(Traffic3DFixture, ARefusedRowFailsTheSaveAndTheFileKeepsItsRows)
+{
+    DatumMarkRow mark;
+    mark.id = 1;
+    mark.name = QStringLiteral("first");
+    net().state().datumMarks = {mark};
+    ASSERT_TRUE(save());
+
+    // A file whose table refuses a second mark of the same id (an index another version made).
+    ASSERT_TRUE(exec(QStringLiteral("create unique index DatumMarkIds on DatumMark(DatumMarkId)")));
+    DatumMarkRow twin = mark;
+    twin.name = QStringLiteral("twin");
+    net().state().datumMarks = {mark, twin};
+    net().state().roadLamps = {{QStringLiteral("written before the refusal?"), true}};
+    EXPECT_FALSE(save());
+    EXPECT_EQ(rows(QStringLiteral("DatumMark")), 1);
+    EXPECT_EQ(rows(QStringLiteral("EditedRoadSignalLamps")), 0); // rolled back with the rest
+
+    net().state().datumMarks = {mark};
+    EXPECT_TRUE(save()); // the failure does not stick to the next save
+}
+
+TEST_F(Traffic3DFixture, UnsetTextsAreWrittenAsEmptyTextNotRefused)
+{
+    // Editors leave paths they have no value for null; the columns are declared not null.
+    net().state().flowerbeds = {FlowerbedRow()};
+    net().state().surfaces = {BaseSurfaceRow()};
+    net().state().modelSeries = {FromModelRow()};
+    net().state().pedestrians.textures = {QString(), QString(), QString(), QString()};
+    ASSERT_TRUE(save());
+    EXPECT_EQ(rows(QStringLiteral("Flowerbed")), 1);
+    EXPECT_EQ(rows(QStringLiteral("BaseSurface")), 1);
+    EXPECT_EQ(rows(QStringLiteral("FromModel")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("select LinkTextTure1 || '|' || LinkTextTure4 from Ped3DTexture")).toString(),
+              QStringLiteral("|"));
+}
+
+} // namespace traffic3d_tables_test
