@@ -441,10 +441,11 @@ bool VehicleDrivingManagerTask::runBatch()
     // A plug-in that takes the lamp step over also skips the runtime signal control of the batch;
     // the lamp step keeps that for calcSignalLampColor.
     LampColorSimulator::calcLampColors(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()), mBatchNumber);
-    // At every efficiency level the detectors and zones are observed here, while no vehicle
-    // moves: a pass beside the driving workers would see each vehicle before or after its step as
-    // thread timing has it.
-    detectorAndZonePass();
+    // At every efficiency level from 1 the detectors and zones are observed here, while no
+    // vehicle moves: a pass beside the driving workers would see each vehicle before or after its
+    // step as thread timing has it.
+    if (mConfig.efficiency >= 1)
+        detectorAndZonePass();
     LampColorSimulator::calcSignalLampColor(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()));
     applyFollowingParams();
     if (gpPubModel) {
