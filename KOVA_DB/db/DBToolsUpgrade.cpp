@@ -97,11 +97,18 @@ void DBTools::upgradeAddColumns(QSqlDatabase& db, const QString& tableName,
 
 bool DBTools::upgradeSeedId(QSqlDatabase& db, const QString& tableName)
 {
-    // A multi-network id table needs a network id as well, so there this insert fails and
-    // is only logged.
+    // A multi-network id table keys its rows by network as well: each network the file lists
+    // gets its row (one the allocator has not made yet), and a network added later gets it
+    // from the allocator at its first id.
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("insert into IDGenerater([TableName], [ID]) values(:tableName, 0)"));
+    if (tableHasField(db, QStringLiteral("IDGenerater"), QStringLiteral("NetId")))
+        query.prepare(QStringLiteral("insert into IDGenerater(NetId, TableName, ID) select n.NetId, :tableName, 0 "
+                                     "from Net n where not exists (select 1 from IDGenerater g where g.NetId = "
+                                     "n.NetId and g.TableName = :tableName2)"));
+    else
+        query.prepare(QStringLiteral("insert into IDGenerater([TableName], [ID]) values(:tableName, 0)"));
     query.bindValue(QStringLiteral(":tableName"), tableName);
+    query.bindValue(QStringLiteral(":tableName2"), tableName);
     if (query.exec())
         return true;
     qDebug().noquote() << query.lastError().text();

@@ -135,24 +135,19 @@ void GeneralStatisticsModelSimu::afterStop() {}
 
 void GeneralStatisticsModelSimu::afterOneStep()
 {
-    // With both colourings off (the usual run) a step costs these two reads: the rule names are
-    // translated only when a colouring is shown.
-    if (!gNetDisplayConfig.mbLink_DiyColor_DispOrNot && !gNetDisplayConfig.mbConn_DiyColor_DispOrNot)
+    // The colourings as the window last applied them: the fields themselves belong to the GUI
+    // thread. With both off (the usual run) a step costs this one read.
+    const NetDisplayConfig::LiveColouring live = gNetDisplayConfig.liveColouring();
+    if (!live.any())
         return;
-    const QString byAverageSpeed = QObject::tr("按道路平均速度");
-    const QString byQueueLength = QObject::tr("按道路排队长度");
-    if (gNetDisplayConfig.mbLink_DiyColor_DispOrNot) {
-        if (gNetDisplayConfig.mLink_DiyColor_CurrRule == byAverageSpeed)
-            calculateLinkAvgSpeed();
-        else if (gNetDisplayConfig.mLink_DiyColor_CurrRule == byQueueLength)
-            calculateLinkQueueLength();
-    }
-    if (gNetDisplayConfig.mbConn_DiyColor_DispOrNot) {
-        if (gNetDisplayConfig.mConn_DiyColor_CurrRule == byAverageSpeed)
-            calculateConnAvgSpeed();
-        else if (gNetDisplayConfig.mConn_DiyColor_CurrRule == byQueueLength)
-            calculateConnQueueLength();
-    }
+    if (live.linkAverageSpeed)
+        calculateLinkAvgSpeed();
+    else if (live.linkQueueLength)
+        calculateLinkQueueLength();
+    if (live.connectorAverageSpeed)
+        calculateConnAvgSpeed();
+    else if (live.connectorQueueLength)
+        calculateConnQueueLength();
 }
 
 const GeneralStatisticsModelSimu::RoadIds& GeneralStatisticsModelSimu::roadIds(bool links)

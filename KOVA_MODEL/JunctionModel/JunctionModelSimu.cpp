@@ -1,5 +1,7 @@
 #include "JunctionModelSimu.h"
 
+#include <vector>
+
 #include "GJunction.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
@@ -37,12 +39,21 @@ void JunctionModelSimu::afterOneStep()
         return;
     const int now = static_cast<int>(simu->simuTimeIntervalWithAcceMutiples());
     gCurrentSimuTimeMs = now;
+    const QList<IVehicle*> vehicles = simu->allVehiStarted();
     if (now - mLastEvaluationMs >= gpJunctionAlgorithm->evaluationInterval) {
         mLastEvaluationMs = now;
         gpJunctionAlgorithm->startEvaluationTask(now / 1000);
+        // A vehicle already on a connector keeps the lane it came from: without it the vehicle
+        // would give the new interval no connector samples.
+        std::vector<JunctionLastLinkLanes::Entry> onConnectors;
+        for (IVehicle* vehicle : vehicles)
+            if (!vehicle->roadIsLink())
+                if (const JunctionLastLinkLanes::Entry* last = mLastLinkLanes.find(int(vehicle->id())))
+                    onConnectors.push_back(*last);
         mLastLinkLanes.startInterval();
+        for (const JunctionLastLinkLanes::Entry& last : onConnectors)
+            mLastLinkLanes.note(last.vehicleId, last.linkId, last.laneNumber);
     }
-    const QList<IVehicle*> vehicles = simu->allVehiStarted();
     // A vehicle on a link is sampled in full once per simulated second; in between only its lane
     // is noted.
     const bool wholeSecond = now % 1000 == 0;

@@ -305,9 +305,16 @@ const ParkingVehicleDecision* ParkingDecisionStore::decideParking(IVehicle* vehi
             continue;
         ParkingVehiTypeDisSim& y = type->second;
         std::unique_lock<std::mutex> counting(y.lock);
-        const qint64 seen = ++y.seen;
-        const float r = static_cast<float>(y.accepted.load()) / static_cast<float>(seen);
-        if (y.share > 0 && y.share > r) {
+        ++y.seen;
+        bool accept = false;
+        {
+            const std::lock_guard<std::mutex> quota(info.quotaLock);
+            info.shareSeen += y.share;
+            accept = y.share > 0 && info.shareSeen >= double(info.accepted) + 0.5;
+            if (accept)
+                ++info.accepted;
+        }
+        if (accept) {
             const qint64 accepted = ++y.accepted;
             const int i = parkingquota::pick(
                 y.regions, accepted, y.share, [](const ParkingRegionDisSim& c) { return c.prop; },

@@ -79,6 +79,13 @@ struct ParkingDeciSimInfo
     const ParkingDecisionPoint* point = nullptr;
     // Windows per static path; key 0 for vehicles without a route.
     std::map<qint64, std::deque<ParkingVehicleDisInfo>> timeDisByRouting;
+    // The shares the cars seen at the point brought, summed over its routes and windows, and
+    // the cars it accepted: a car is accepted while the accepted count stays below that sum,
+    // rounded to the nearest car. Counted per route key, the first car of every route was
+    // accepted, so where many routes carry a few cars each far more than the share parked.
+    std::mutex quotaLock;
+    double shareSeen = 0;
+    qint64 accepted = 0;
 };
 
 struct ParkingVehicleDecision

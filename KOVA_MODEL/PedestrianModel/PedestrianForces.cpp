@@ -120,7 +120,7 @@ void finishSum(const Asker& p, const Settings& settings, QVector2D& force)
             force -= k * p.dp;
     }
     if (p.me.state == WalkingToVehicle && settings.uniform)
-        force *= float(0.9 + 0.2 * settings.uniform());
+        force *= float(0.9 + 0.2 * settings.uniform(*p.pedestrian));
 }
 
 } // namespace

@@ -28,8 +28,9 @@ struct Settings
     double repulsiveForceStartStandard = 4.0; // own radii: neighbours farther than this gap do not push
     // Crossing direction of each crosswalk waiting area (unit), by waiting-area id.
     QHash<QUuid, QVector2D> waitingAreaDirections;
-    // A uniform draw in [0, 1) from the manager's generator (serialised by the caller).
-    std::function<double()> uniform;
+    // A uniform draw in [0, 1) of the pedestrian's own stream for the current step: the same for
+    // the same pedestrian and step whichever pool thread asks, or in which order.
+    std::function<double(const Pedestrian&)> uniform;
 };
 
 // Pedestrians of the 3 × 3 neighbour buckets around the position (the asker included), bucket by

@@ -9,6 +9,7 @@
 #include "IVehicle.h"
 #include "InteractionModel.h"
 #include "IntersectionAcceDecider.h"
+#include "KeyedDraw.h"
 #include "KovaDbGlobals.h"
 #include "ModelManager.h"
 #include "NetUnits.h"
@@ -180,7 +181,7 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
     mrSimuTimeMs = 0;
     mForceSettings = PedestrianForces::Settings();
     mForceSettings.repulsiveForceStartStandard = mModelParam.repulsiveForceStartStandard;
-    mForceSettings.uniform = [this]() { return serialisedUniform(); };
+    mForceSettings.uniform = [this](const Pedestrian& p) { return stepUniform(p); };
     mrScale = NetUnits::scale() > 0 ? NetUnits::scale() : 1.0;
     mCrossWalkVehicles = interactionCrossWalkVehicles();
 
@@ -783,8 +784,7 @@ const CrossWalkView* PedestriansManager::crossWalk(int id) const
     return it == mhCrossWalks.constEnd() ? nullptr : &*it;
 }
 
-double PedestriansManager::serialisedUniform()
+double PedestriansManager::stepUniform(const Pedestrian& p) const
 {
-    const std::lock_guard<std::mutex> lock(mRandomMutex);
-    return mRandom.generateDouble();
+    return KeyedDraw::uniform(quint64(quint32(p.id())), quint64(quint32(mrSimuTimeMs)));
 }

@@ -206,8 +206,9 @@ public:
     {
         return mhPedestriansOnCrossWalk.value(crossWalkId);
     }
-    // A uniform draw in [0, 1) from the manager's generator, serialised with the path choices.
-    double serialisedUniform();
+    // The pedestrian's uniform draw in [0, 1) for the current step (pool threads): keyed by its id
+    // and the step's time, so that no draw depends on which thread asks first.
+    double stepUniform(const Pedestrian& p) const;
 
     // --- Travel detectors (PedestriansManagerTravel.cpp; GUI thread) ---
     using TravelDetectorPair = QPair<TGraphicsPedestrianTravelDetector*, TGraphicsPedestrianTravelDetector*>;

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -92,6 +93,10 @@ void TollDecisionStore::resetTollDecisions(NetInterface* net)
         mOverflow = false;
         ++mGeneration;
         anyDecision = false;
+    }
+    {
+        const std::lock_guard<std::mutex> guard(mPendingMutex);
+        mPending.clear();
     }
     rebuildTollDecisionData(net);
 }
@@ -259,7 +264,20 @@ void TollDecisionStore::decideTollLane(IVehicle* vehicle, double scale, qint64 n
     v.routingId = routing ? routing->id() : 0;
     v.vehicleTypeCode = static_cast<int>(vehicle->vehicleTypeCode());
     v.length100 = static_cast<qint64>(length * 100);
-    decide(v, scale, nowSec);
+    const std::lock_guard<std::mutex> guard(mPendingMutex);
+    mPending.push_back({v, scale, nowSec});
+}
+
+void TollDecisionStore::decidePending()
+{
+    std::vector<Pending> due;
+    {
+        const std::lock_guard<std::mutex> guard(mPendingMutex);
+        due.swap(mPending);
+    }
+    std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.view.id < b.view.id; });
+    for (const Pending& p : due)
+        decide(p.view, p.scale, p.nowSec);
 }
 
 void TollDecisionStore::decide(const TollVehicleView& v, double, qint64 nowSec)
@@ -618,4 +636,6 @@ void TollDecisionStore::clear()
     mOverflow = false;
     ++mGeneration;
     anyDecision = false;
+    const std::lock_guard<std::mutex> pending(mPendingMutex);
+    mPending.clear();
 }

@@ -18,7 +18,9 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 #include "KovaModelGlobal.h"
 #include "VehicleIdIndex.h"
@@ -213,8 +215,12 @@ public:
     void rebuildTollDecisionData(NetInterface* net);
     static void buildTollDeciSimInfo(TollDeciSimInfo& target, const TollDecisionPoint* record);
 
-    // Decides the vehicle when it is due (worker threads).
+    // Takes down what the decision reads of the vehicle, for decidePending (worker threads).
     void decideTollLane(IVehicle* vehicle, double scale, qint64 nowSec);
+    // Decides the vehicles taken down since the last call, by ascending id (between batches, no
+    // worker running): the choices share counters and loads, so deciding them in the order the
+    // workers came to them would make a run follow thread timing.
+    void decidePending();
     void decide(const TollVehicleView& v, double scale, qint64 nowSec);
     void clearDecided(long vehicleId);
     // A copy of the vehicle's decision; false when it has none.
@@ -241,6 +247,15 @@ private:
     bool findInIndexOrTable(long vehicleId, VehicleTollDecision& out) const;
 
     TollDecisionIndex mIndex;
+    // Vehicles due for a decision in this batch, with the batch's second (decideTollLane).
+    struct Pending
+    {
+        TollVehicleView view;
+        double scale = 1;
+        qint64 nowSec = 0;
+    };
+    std::mutex mPendingMutex;
+    std::vector<Pending> mPending;
     // Set when a decision could not enter the index: look-ups then also ask decisions.
     std::atomic<bool> mOverflow{false};
     // Raised whenever a decision is published or the decisions are emptied: a thread's copy of

@@ -185,8 +185,10 @@ bool TollStationModelSimu::nothingToDecide()
 
 void TollStationModelSimu::afterOneStep()
 {
-    if (!mNoTollObjects)
+    if (!mNoTollObjects) {
+        tollDecisionStore().decidePending();
         tollDecisionStore().growDecisionIndex();
+    }
     const qint64 second = nowMs() / 1000;
     if (second - mLastUpdateSecond <= 1)
         return;

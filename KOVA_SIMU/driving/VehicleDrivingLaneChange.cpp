@@ -758,12 +758,11 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
         QList<int> limited;
         if (IModelSimu* model = vdlc::modelSimu())
             limited = model->calcLimitedLaneNumber(self);
-        // A simulator's list takes the place of the model's, also the empty list of one that does
-        // not override the hook.
-        if (mpCustomerSimulator)
-            limited = pluginOverrides(SimulatorHook::calcLimitedLaneNumber)
-                          ? mpCustomerSimulator->calcLimitedLaneNumber(self)
-                          : QList<int>();
+        // A simulator's list takes the place of the model's only when it answers the hook: one
+        // that does not override it (the empty list) would free the lanes the toll and parking
+        // models close.
+        if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
+            limited = mpCustomerSimulator->calcLimitedLaneNumber(self);
         if (limited.contains(mLaneNumber + 1) || limited.contains(mLaneNumber - 1))
             return true;
     }

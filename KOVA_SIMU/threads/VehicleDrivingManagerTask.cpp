@@ -445,7 +445,10 @@ bool VehicleDrivingManagerTask::runBatch()
     // A plug-in that takes the lamp step over also skips the runtime signal control of the batch;
     // the lamp step keeps that for calcSignalLampColor.
     LampColorSimulator::calcLampColors(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()), mBatchNumber);
-    if (mConfig.efficiency == 1)
+    // At every efficiency level from 1 the detectors and zones are observed here, while no
+    // vehicle moves: a pass beside the driving workers would see each vehicle before or after its
+    // step as thread timing has it.
+    if (mConfig.efficiency >= 1)
         detectorAndZonePass();
     LampColorSimulator::calcSignalLampColor(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()));
     applyFollowingParams();
@@ -508,8 +511,6 @@ bool VehicleDrivingManagerTask::runBatch()
         stopWorkers(passStart);
         return true;
     }
-    if (mConfig.efficiency > 1)
-        detectorAndZonePass();
     if (mpCustomerSimulator)
         mpCustomerSimulator->duringOneStep();
     emit forRefreshVehicles();

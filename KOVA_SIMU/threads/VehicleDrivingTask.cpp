@@ -342,9 +342,9 @@ void VehicleDrivingTask::detectBatch(int type)
     switch (type) {
     case NetItemType::GVehicleDrivInfoCollecterType:
         // This pass runs while the driving workers move vehicles, so what it saw would depend on
-        // how far they had got. At efficiency 1 the manager's own pass observes every batch once
-        // the vehicles stand still; the collectors are left to it.
-        if (mpManager->config().efficiency != 1)
+        // how far they had got. From efficiency level 1 the manager's own pass observes every
+        // batch once the vehicles stand still; the collectors are left to it.
+        if (mpManager->config().efficiency < 1)
             mpManager->drivInfoCollect();
         break;
     case NetItemType::GVehicleQueueCounterType:

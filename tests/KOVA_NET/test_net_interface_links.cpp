@@ -3,7 +3,9 @@
 // grid; and the refusal of edits while a run is on.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSqlQuery>
+#include <QStringList>
 
 #include "Configuration.h"
 #include "DBTools.h"
@@ -19,6 +21,7 @@
 #include "LaneConnector.h"
 #include "Net.h"
 #include "NetInterfaceFixture.h"
+#include "SampleNets.h"
 
 namespace net_interface_links_test {
 
@@ -358,6 +361,41 @@ TEST_F(NetInterfaceLinksTest, BoundingRectCoversOnlyThisNetworkOfAMultiNetworkFi
                             "insert into LinkVertex (NetId, linkID, vertexID, num) values (2, 1, 3, 2)"})
         ASSERT_TRUE(q.exec(QString::fromLatin1(sql))) << sql;
     EXPECT_EQ(net()->boundingRect(), QRectF(QPointF(10, 20), QPointF(50, 60)));
+}
+
+// The messages the id table's writes leave (any thread but the test's own records nothing).
+QStringList gIdTableMessages;
+void keepIdTableMessages(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    if (text.contains(QStringLiteral("IDGenerater")))
+        gIdTableMessages << text;
+}
+
+TEST_F(NetInterfaceLinksTest, TheCrossroadsBuiltInAMultiNetworkFileDrawEveryIdWithoutAFailedWrite)
+{
+    const QString path = kovatest::tempRoot() + QStringLiteral("/multi-crossroads.kova");
+    QFile::remove(path);
+    ASSERT_TRUE(net()->createEmptyNetFile(path, 6));
+    kovatest::closeConnection(gDB);
+    gIdTableMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepIdTableMessages);
+    const bool opened = DBTools::openDatabase(gDB, path, true);
+    gNet.mId = 1;
+    DBTools::mlCallDbResult.clear();
+    const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(built.ok()) << built.error.toStdString();
+    EXPECT_TRUE(gIdTableMessages.isEmpty()) << gIdTableMessages.join(QLatin1Char('\n')).toStdString();
+    QStringList failures;
+    for (const CallDbResult& result : DBTools::mlCallDbResult)
+        failures << result.errorText;
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    // Every counter row of the file names its network.
+    QSqlQuery q(gDB);
+    ASSERT_TRUE(q.exec(QStringLiteral("select count(*) from IDGenerater where NetId is null")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
 }
 
 } // namespace net_interface_links_test

@@ -33,6 +33,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaResultFiles.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestCsv.h"
 #include "KovaTestHost.h"
@@ -202,10 +203,10 @@ protected:
         gSimuConfig.setAcceMultiples(mSaved.acce);
         gbCustSimuBySteps = mSaved.bySteps;
     }
-    QString runFor(int seconds)
+    QString runFor(int seconds, int threads = 2)
     {
         gSimuConfig.simuTimeInterval = seconds;
-        gSimuConfig.threadCount = 2;
+        gSimuConfig.threadCount = threads;
         FakeClock clock;
         SimuRun run;
         run.setClock(&clock);
@@ -474,6 +475,31 @@ TEST_F(DetectorAggregatesRunTest, NamesWithCommaQuoteAndLineBreakStayOneFieldInE
     EXPECT_TRUE(std::any_of(oddFields.begin(), oddFields.end(),
                             [](const QString& f) { return f.startsWith(QStringLiteral("数据采集点_样本数据:")); }));
     QDir(results).removeRecursively();
+}
+
+TEST_F(DetectorAggregatesRunTest, AtEveryEfficiencyTheDetectorFilesDoNotFollowTheWorkers)
+{
+    // At an efficiency above 1 the detectors were observed while the workers drove: what a
+    // collector, queue counter or travel detector saw of a vehicle depended on how far they had got.
+    for (const int efficiency : {1, 2}) {
+        SCOPED_TRACE("efficiency " + std::to_string(efficiency));
+        gSimuConfig.efficiency = efficiency;
+        QMap<QString, QByteArray> first;
+        const int workers[] = {1, 1, 4, 4};
+        for (int run = 0; run < 4; ++run) {
+            const QString results = runFor(150, workers[run]);
+            ASSERT_FALSE(results.isEmpty());
+            const QMap<QString, QByteArray> files = kovatest::resultFiles(results);
+            QDir(results).removeRecursively();
+            if (run == 0) {
+                first = files;
+                EXPECT_GE(files.size(), 3) << "the collector's, queue counter's and travel detector's files";
+            } else {
+                kovatest::expectSameFiles(
+                    first, files, "run " + std::to_string(run) + " on " + std::to_string(workers[run]) + " workers");
+            }
+        }
+    }
 }
 
 } // namespace detector_aggregates_run_test

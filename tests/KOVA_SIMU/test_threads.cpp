@@ -439,12 +439,12 @@ TEST_F(ManagerThreadTest, DetectorKindsAreNeverProcessedByTwoThreadsAtOnce)
 
         EXPECT_EQ(rig.mManager->mOverlaps.load(), 0) << "efficiency " << efficiency;
         EXPECT_EQ(rig.mManager->mVehicleDetectOutsideManager.load(), 0);
-        // Every batch: once by the manager (batches 0..last at level 1, 0..last-1 while the
-        // workers drive above it) and once by the detector worker (batches 1..last), except the
-        // data collectors at level 1, which only the manager observes, while no vehicle moves.
-        const int managerPasses = efficiency == 1 ? last + 1 : last;
+        // Every batch: once by the manager before it wakes the workers (batches 0..last, at
+        // every level from 1) and once by the detector worker (batches 1..last), except the data
+        // collectors, which only the manager observes, while no vehicle moves.
+        const int managerPasses = last + 1;
         for (int kind = 0; kind < 3; ++kind) {
-            const int workerPasses = kind == 0 && efficiency == 1 ? 0 : last;
+            const int workerPasses = kind == 0 ? 0 : last;
             EXPECT_EQ(rig.mManager->mRuns[kind].load(), managerPasses + workerPasses) << "kind " << kind;
         }
         EXPECT_EQ(rig.mManager->mRuns[3].load(), managerPasses);

@@ -3,7 +3,14 @@
 // files written and a clock whose sleeps cost nothing, so a run's result folder has the same name
 // every time, and the kernel's interface behind the test host while a run goes.
 #pragma once
+#include <QDir>
+#include <QMap>
 #include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "KovaResultFiles.h"
 
 #include "KovaTestModelNet.h"
 #include "SimuRun.h"
@@ -38,6 +45,34 @@ protected:
         }
         mNetScope->host().setSimuInterface(nullptr);
         return folder;
+    }
+
+    // Runs the given seconds on one worker and on four, twice each, and expects every result file
+    // of each run to be the first run's byte for byte: with a fixed seed neither the worker count
+    // nor thread timing may show in a result. `alsoWritten` names further folders the run writes
+    // into (emptied before each run); the first run's files, all folders together.
+    QMap<QString, QByteArray> expectRunsAlikeOnOneAndFourWorkers(int seconds, const QStringList& alsoWritten = {})
+    {
+        QMap<QString, QByteArray> first;
+        const int workers[] = {1, 1, 4, 4};
+        for (int run = 0; run < 4; ++run) {
+            for (const QString& folder : alsoWritten)
+                QDir(folder).removeRecursively();
+            const QString results = runFor(seconds, workers[run]);
+            EXPECT_FALSE(results.isEmpty()) << "run " << run << " on " << workers[run] << " workers did not start";
+            QMap<QString, QByteArray> files = resultFiles(results);
+            for (const QString& folder : alsoWritten)
+                for (auto [name, content] : resultFiles(folder).toStdMap())
+                    files.insert(folder + QLatin1Char('/') + name, content);
+            // The stepped clock gives every run the same folder name.
+            QDir(results).removeRecursively();
+            if (run == 0)
+                first = files;
+            else
+                expectSameFiles(first, files,
+                                "run " + std::to_string(run) + " on " + std::to_string(workers[run]) + " workers");
+        }
+        return first;
     }
 };
 

@@ -281,6 +281,35 @@ void NetDisplayConfig::init()
     initConnector();
     initVehicle();
     initNetElement();
+    publishLiveColouring();
+}
+
+NetDisplayConfig::LiveColouring NetDisplayConfig::liveColouring() const
+{
+    const quint8 bits = mLiveColouring.load(std::memory_order_acquire);
+    LiveColouring live;
+    live.linkAverageSpeed = bits & 1;
+    live.linkQueueLength = bits & 2;
+    live.connectorAverageSpeed = bits & 4;
+    live.connectorQueueLength = bits & 8;
+    return live;
+}
+
+void NetDisplayConfig::publishLiveColouring()
+{
+    // The rule names as the window's lists and the items' painting compare them.
+    const QString byAverageSpeed = QObject::tr("按道路平均速度");
+    const QString byQueueLength = QObject::tr("按道路排队长度");
+    quint8 bits = 0;
+    if (mbLink_DiyColor_DispOrNot) {
+        bits |= mLink_DiyColor_CurrRule == byAverageSpeed ? 1 : 0;
+        bits |= mLink_DiyColor_CurrRule == byQueueLength ? 2 : 0;
+    }
+    if (mbConn_DiyColor_DispOrNot) {
+        bits |= mConn_DiyColor_CurrRule == byAverageSpeed ? 4 : 0;
+        bits |= mConn_DiyColor_CurrRule == byQueueLength ? 8 : 0;
+    }
+    mLiveColouring.store(bits, std::memory_order_release);
 }
 
 void NetDisplayConfig::initLink()
@@ -423,6 +452,7 @@ void NetDisplayConfig::copy(const NetDisplayConfig& other)
     mConn_DiyColor_QueueLength = other.mConn_DiyColor_QueueLength;
     mVehicle_DiyColor_VehicleType = other.mVehicle_DiyColor_VehicleType;
     mVehicle_DiyColor_Speed = other.mVehicle_DiyColor_Speed;
+    publishLiveColouring();
 }
 
 QString NetDisplayConfig::interpHtmlColor(const QMap<double, QString>& ramp, double value, bool interpolate)
@@ -617,6 +647,7 @@ void NetDisplayConfig::parseJsonObj(const QJsonObject& obj)
         }
     }
     ndcParseColorRamp(ndcNestedObject(obj, QStringLiteral("vehicleSpeedColorObj")), mVehicle_DiyColor_Speed);
+    publishLiveColouring();
 }
 
 int NetDisplayConfig::readNetDisplayConfig(QSqlDatabase& db, long netId)

@@ -49,6 +49,25 @@ public:
     static QString interpHtmlColor(const QMap<double, QString>& ramp, double value, bool interpolate);
     static double interpNumber(const QMap<double, double>& ramp, double value, bool interpolate);
 
+    // Which live statistics the link and connector colourings show, as the GUI thread last set
+    // them through init, copy or parseJsonObj (or publishLiveColouring after a direct change).
+    // The general-statistics model reads this during a run, never the fields themselves, which
+    // the GUI thread may be writing. Any thread.
+    struct LiveColouring
+    {
+        bool linkAverageSpeed = false;
+        bool linkQueueLength = false;
+        bool connectorAverageSpeed = false;
+        bool connectorQueueLength = false;
+        bool any() const
+        {
+            return linkAverageSpeed || linkQueueLength || connectorAverageSpeed || connectorQueueLength;
+        }
+    };
+    LiveColouring liveColouring() const;
+    // Publishes the colouring fields for liveColouring (GUI thread).
+    void publishLiveColouring();
+
     // Replace a whole live hash under its write lock (general-statistics model).
     void setLinkAvgSpeed(const QHash<int, double>& values);
     void setLinkQueueLength(const QHash<int, double>& values);
@@ -156,6 +175,11 @@ public:
     bool mbBusS_Simu_DispOrNot = false;
     bool mbBusLane_Simu_DispOrNot = false;
     std::atomic<bool> mbVehicle_Simu_Interaction_DispOrNot{false};
+
+private:
+    std::atomic<quint8> mLiveColouring{0}; // LiveColouring as bits, link speed first
+
+public:
     bool mbTollLane_Simu_DispOrNot = false;
     bool mbTollLaneLab_Simu_DispOrNot = false;
     bool mbTollPoint_Simu_DispOrNot = false;

@@ -194,7 +194,11 @@ TEST_F(EmissionsRecalculationTest, ARunChartedLiveFromItsFilesAndFromItsTrajecto
                   areas);
     recalculated->findChild<QRadioButton*>(QStringLiteral("rdbtn2"))->setChecked(true);
     recalculated->chartButton()->click();
-    ASSERT_TRUE(waitFor([&] { return recalculated->chartWidget()->isVisible(); }));
+    // The window shows before the recomputation on the pool has handed its records over: the
+    // wait is for the records.
+    ASSERT_TRUE(waitFor([&] {
+        return recalculated->chartWidget()->isVisible() && !recalculated->chartWidget()->records().isEmpty();
+    }));
     ASSERT_EQ(recalculated->chartWidget()->records().size(), 1);
     const EmissionsLineSeriesData& again = recalculated->chartWidget()->records().first();
     const QVector<QPointF> perStep = again.newSeries.value(QStringLiteral("CO2")).value(1);

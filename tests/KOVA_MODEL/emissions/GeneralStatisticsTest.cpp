@@ -3,6 +3,8 @@
 // fill the display settings' live tables while the others keep what they held.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <QObject>
 #include <limits>
 #include <mutex>
@@ -103,11 +105,15 @@ protected:
         gNetDisplayConfig.mVehicle_DiyColor_RoutingId.clear();
         ModelRunFixture::TearDown();
     }
+    // Applies a colouring as the display settings window does: its own copy changed, then
+    // copied into the process-wide settings.
     static void colour(bool links, bool on, const char* rule)
     {
-        (links ? gNetDisplayConfig.mbLink_DiyColor_DispOrNot : gNetDisplayConfig.mbConn_DiyColor_DispOrNot) = on;
-        (links ? gNetDisplayConfig.mLink_DiyColor_CurrRule : gNetDisplayConfig.mConn_DiyColor_CurrRule) =
-            QObject::tr(rule);
+        NetDisplayConfig edited;
+        edited.copy(gNetDisplayConfig);
+        (links ? edited.mbLink_DiyColor_DispOrNot : edited.mbConn_DiyColor_DispOrNot) = on;
+        (links ? edited.mLink_DiyColor_CurrRule : edited.mConn_DiyColor_CurrRule) = QObject::tr(rule);
+        gNetDisplayConfig.copy(edited);
     }
     QList<int> linkIds() const
     {
@@ -191,6 +197,45 @@ TEST_F(GeneralStatisticsRunTest, UnknownRuleComputesNothing)
     EXPECT_TRUE(liveTable(d.linkQueueLength, d.linkQueueLengthLock).isEmpty());
     EXPECT_TRUE(liveTable(d.conAvgSpeed, d.conAvgSpeedLock).isEmpty());
     EXPECT_TRUE(liveTable(d.conQueueLength, d.conQueueLengthLock).isEmpty());
+}
+
+TEST_F(GeneralStatisticsRunTest, TheWindowMayApplyColouringsWhileARunGoes)
+{
+    // The window applies its settings on its own thread while the model reads them in the
+    // manager's step: the model reads what was applied last, never a field half written.
+    colour(true, true, "按道路排队长度");
+    int applied = 0;
+    QTimer toggle;
+    QObject::connect(&toggle, &QTimer::timeout, [&]() {
+        ++applied;
+        colour(true, true, applied % 2 ? "按道路平均速度" : "按道路排队长度");
+        colour(false, applied % 3 == 0, "按道路平均速度");
+    });
+    toggle.start(1);
+    ASSERT_FALSE(runFor(120).isEmpty());
+    toggle.stop();
+    auto& d = gNetDisplayConfig;
+    EXPECT_FALSE(liveTable(d.linkQueueLength, d.linkQueueLengthLock).isEmpty());
+    const NetDisplayConfig::LiveColouring live = d.liveColouring();
+    EXPECT_TRUE(live.linkAverageSpeed || live.linkQueueLength);
+    EXPECT_FALSE(live.linkAverageSpeed && live.linkQueueLength);
+}
+
+TEST(LiveColouringTest, PublishedByEveryWayTheSettingsChange)
+{
+    NetDisplayConfig config;
+    EXPECT_FALSE(config.liveColouring().any()) << "made with the defaults";
+    NetDisplayConfig edited;
+    edited.mbConn_DiyColor_DispOrNot = true;
+    edited.mConn_DiyColor_CurrRule = QObject::tr("按道路排队长度");
+    EXPECT_FALSE(edited.liveColouring().any()) << "a field written is not published by itself";
+    config.copy(edited);
+    EXPECT_TRUE(config.liveColouring().connectorQueueLength);
+    EXPECT_FALSE(config.liveColouring().connectorAverageSpeed || config.liveColouring().linkAverageSpeed);
+    config.init();
+    EXPECT_FALSE(config.liveColouring().any());
+    config.parseJsonObj(edited.exportJsonObj());
+    EXPECT_TRUE(config.liveColouring().connectorQueueLength);
 }
 
 } // namespace general_statistics_test

@@ -4,11 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTextCodec>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
+#include "CustomerSimulator.h"
 #include "FileHelper.h"
+#include "IVehicle.h"
 #include "JunctionAlgorithm.h"
 #include "JunctionCrossroadsFixture.h"
 #include "JunctionEvaluationRecords.h"
@@ -16,9 +21,11 @@
 #include "JunctionResultFiles.h"
 #include "JunctionResultImport.h"
 #include "KovaModelRunFixture.h"
+#include "KovaPlugin.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaTestSupport.h"
 #include "ResultFilesSupport.h"
+#include "SimuInterface.h"
 
 namespace junctiontest {
 namespace {
@@ -371,4 +378,67 @@ TEST_F(JunctionRun, OverlappingJunctionsRecordEachTtcSampleOnce)
 }
 
 } // namespace
+TEST_F(JunctionRun, ResultFilesAreTheSameOnOneAndFourWorkers)
+{
+    gpJunctionAlgorithm->evaluationInterval = 30000;
+    const QString junctionResults = FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)");
+    const auto files = expectRunsAlikeOnOneAndFourWorkers(300, {junctionResults});
+    EXPECT_TRUE(std::any_of(files.keyBegin(), files.keyEnd(), [&](const QString& name) {
+        return name.startsWith(junctionResults);
+    })) << "the junction's own files were compared";
+}
+
+// Looks, in the step an interval starts, at the connector samples the junction model took of the
+// vehicles on connectors (simulation manager thread, after the model's step).
+class IntervalStartWatcher : public CustomerSimulator
+{
+public:
+    explicit IntervalStartWatcher(int intervalMs) : mIntervalMs(intervalMs) {}
+    void afterOneStep() override
+    {
+        SimuInterface* simu = gpKovaInterface->simuInterface();
+        const int now = int(simu->simuTimeIntervalWithAcceMutiples());
+        const QList<IVehicle*> vehicles = simu->allVehiStarted();
+        if (now > 0 && now % mIntervalMs == 0) {
+            QSet<int> sampled;
+            {
+                std::lock_guard<std::mutex> lock(gSampledDataMutex);
+                for (const ConnectorSampleRecord& record : gSampleRecords.onConnectors)
+                    sampled.insert(record.sample.vehicleId);
+            }
+            for (IVehicle* vehicle : vehicles)
+                if (!vehicle->roadIsLink() && mSeenOnLink.contains(int(vehicle->id()))) {
+                    ++onConnectors;
+                    missed += sampled.contains(int(vehicle->id())) ? 0 : 1;
+                }
+        }
+        for (IVehicle* vehicle : vehicles)
+            if (vehicle->roadIsLink())
+                mSeenOnLink.insert(int(vehicle->id()));
+    }
+    int onConnectors = 0;
+    int missed = 0;
+
+private:
+    int mIntervalMs;
+    QSet<int> mSeenOnLink;
+};
+
+TEST_F(JunctionRun, AVehicleOnAConnectorWhenAnIntervalStartsIsSampledInIt)
+{
+    gpJunctionAlgorithm->evaluationInterval = 30000;
+    class Plugin : public KovaPlugin
+    {
+    public:
+        CustomerSimulator* customerSimulator() override { return &watcher; }
+        IntervalStartWatcher watcher{30000};
+    } plugin;
+    gpKovaPlugin = &plugin;
+    const QString results = runFor(300);
+    gpKovaPlugin = nullptr;
+    ASSERT_FALSE(results.isEmpty());
+    EXPECT_GT(plugin.watcher.onConnectors, 0) << "vehicles were crossing when intervals started";
+    EXPECT_EQ(plugin.watcher.missed, 0) << "of " << plugin.watcher.onConnectors;
+}
+
 } // namespace junctiontest

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <cmath>
 #include <mutex>
 
 #include "CustomerSimulator.h"
@@ -217,5 +218,46 @@ TEST_F(ParkingRunTest, RoutedCarsParkInARegionOnALaterLinkOfTheirRoute)
             ++parkedFurther;
     EXPECT_GT(parkedFurther, 0);
 }
+
+TEST_F(ParkingRunTest, ResultFilesAreTheSameOnOneAndFourWorkers)
+{
+    const auto files = expectRunsAlikeOnOneAndFourWorkers(kRunSeconds);
+    EXPECT_GT(files.size(), 1);
+    EXPECT_FALSE(roadsideParkingGarageStore().vehicleRecords().isEmpty()) << "cars parked";
+}
+
+// The street at the given share, dense and long enough for a few hundred cars to be decided.
+class ParkingShareRunTest : public parkingtest::ParkingStreetFixture, public ::testing::WithParamInterface<double>
+{
+protected:
+    int vehiclesPerHour() const override { return 1200; }
+    double share() const override { return GetParam(); }
+};
+
+TEST_P(ParkingShareRunTest, TheParkedShareIsTheConfiguredShareWithinTheSamplingBound)
+{
+    const bool bySteps = gbCustSimuBySteps;
+    gbCustSimuBySteps = false; // every car's steps reach the watcher
+    StreetPlugin plugin(street()->id(), exitLink()->id());
+    gpKovaPlugin = &plugin;
+    const QString results = runFor(900, 4);
+    gpKovaPlugin = nullptr;
+    gbCustSimuBySteps = bySteps;
+    ASSERT_FALSE(results.isEmpty());
+    int decided = 0;
+    int accepted = 0;
+    const QHash<long, Passage> passages = plugin.mWatcher.passages();
+    for (auto it = passages.cbegin(); it != passages.cend(); ++it)
+        if (const ParkingVehicleDecision* d = parkingDecisionStore().decisionOf(it.key())) {
+            ++decided;
+            accepted += d->parkingGarageID > 0 ? 1 : 0;
+        }
+    ASSERT_GT(decided, 150);
+    const double p = GetParam();
+    EXPECT_NEAR(double(accepted) / decided, p, 3 * std::sqrt(p * (1 - p) / decided))
+        << accepted << " of " << decided << " cars sent to park";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, ParkingShareRunTest, ::testing::Values(0.1, 0.5));
 
 } // namespace parking_run_test

@@ -502,4 +502,16 @@ TEST_F(PedestrianCrossingTest, BusRidersLeaveSpreadOverTheDwellAndWaitingWalkers
     EXPECT_GT(boarded, 0) << "walkers waiting at the stop got on a bus";
 }
 
+TEST_F(PedestrianCrossingTest, ResultFilesAreTheSameOnOneAndFourWorkers)
+{
+    // Walkers to the bus doors among them: their hesitation is drawn in the pool's tasks.
+    for (IBusStationLine* stop : mNetif.findBusStationLineByStationId(mSample.busStation->id()))
+        if (auto* record = dynamic_cast<BusStationLine*>(stop))
+            record->mlPassengerArriving.append(new PassengerArriving(1, 0, 300, 30));
+    const auto files = expectRunsAlikeOnOneAndFourWorkers(300);
+    ASSERT_TRUE(files.contains(QFileInfo(PedestrianResultFiles::trajectoryPath(QStringLiteral("."))).fileName()));
+    EXPECT_GT(files.value(QFileInfo(PedestrianResultFiles::trajectoryPath(QStringLiteral("."))).fileName()).size(),
+              1000);
+}
+
 } // namespace pedestrian_crossing_test

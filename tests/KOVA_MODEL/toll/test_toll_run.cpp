@@ -4,6 +4,7 @@
 // read back after the run. A decision point with an ETC share on the mixed lane.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSet>
@@ -291,6 +292,46 @@ TEST_F(TollRunTest, AnEtcShareOfTheMixedLaneIsMetByCounting)
         ASSERT_TRUE(tollDecisionStore().findTollDecision(it.key(), d));
         EXPECT_EQ(it->serviceSeconds, d.tollType == TollType::Electronic ? 0 : kServiceSeconds) << it.key();
     }
+}
+
+TEST_F(TollRunTest, ResultFilesAreTheSameOnOneAndFourWorkers)
+{
+    // Two manual lanes below the demand, and the two others: every vehicle takes the least-loaded
+    // lane, so the choices follow the loads the vehicles before it left; the queue counter's
+    // files go past the 750 s at which four workers once parted.
+    addTollLane(0, TollType::Manual);
+    addTollLane(1, TollType::Manual);
+    addTollLane(2, TollType::Electronic);
+    addTollLane(3, TollType::Both);
+    const auto files = expectRunsAlikeOnOneAndFourWorkers(800);
+    EXPECT_GT(files.size(), 1);
+}
+
+TEST_F(TollRunTest, ASimulatorThatOverridesNothingLeavesTheResultsAsTheyAre)
+{
+    // The toll lanes close the lanes beside a vehicle's toll lane to free lane changes; a loaded
+    // simulator that answers no hook must not open them again.
+    addTollLane(0, TollType::Manual);
+    addTollLane(1, TollType::Electronic);
+    addTollLane(2, TollType::Both);
+    addTollLane(3, TollType::Manual);
+    const QString plain = runFor(300, 1);
+    ASSERT_FALSE(plain.isEmpty());
+    const QMap<QString, QByteArray> without = kovatest::resultFiles(plain);
+    QDir(plain).removeRecursively();
+
+    class Quiet : public KovaPlugin
+    {
+    public:
+        CustomerSimulator* customerSimulator() override { return &mSimulator; }
+        CustomerSimulator mSimulator;
+    } quiet;
+    gpKovaPlugin = &quiet;
+    const QString loaded = runFor(300, 1);
+    gpKovaPlugin = nullptr;
+    ASSERT_FALSE(loaded.isEmpty());
+    EXPECT_GT(without.size(), 1);
+    kovatest::expectSameFiles(without, kovatest::resultFiles(loaded), "the run with the quiet simulator");
 }
 
 } // namespace toll_run_test
