@@ -86,6 +86,7 @@ void GraphicsScene::releaseItems()
     // are registrations only and are not touched (an item built outside the scene's lists may
     // have registered and gone already).
     const QList<GLane*> removedLanes = mlRemovedGLane;
+    mIdIndex.forgetAll();
     const QList<GLaneConnector*> removedLaneConnectors = mlRemovedGLaneConnector;
 
     // Phase 1: the live items join the removed ones.
