@@ -34,23 +34,36 @@ namespace {
 // Every live item goes to the removal list (once), off its parent item; the live list ends empty.
 template <typename Item> void parkAll(QList<Item*>& live, QList<Item*>& removed)
 {
+    QSet<Item*> parked(removed.cbegin(), removed.cend());
     for (Item* item : qAsConst(live)) {
         if (!item)
             continue;
         item->setParentItem(nullptr);
-        if (!removed.contains(item))
+        if (!parked.contains(item)) {
+            parked.insert(item);
             removed.append(item);
+        }
     }
     live.clear();
 }
 
 // Deletes each item of the list once (every occurrence leaves the list first); null entries
-// are skipped. `before` runs on each item just before it is deleted.
+// are skipped. `before` runs on each item just before it is deleted. Items go in list order,
+// so the one deleted is the list's first while no entry repeats: it leaves the list at once
+// instead of by a search through the whole list (thousands of links otherwise take seconds).
 template <typename Item, typename Before> void deleteEach(QList<Item*>& list, Before before)
 {
     const QList<Item*> copy = list;
+    const bool repeats = QSet<Item*>(copy.cbegin(), copy.cend()).size() != copy.size();
     for (Item* item : copy) {
-        if (list.removeAll(item) == 0 || !item)
+        int removed = 0;
+        if (!repeats && !list.isEmpty() && list.first() == item) {
+            list.removeFirst();
+            removed = 1;
+        } else {
+            removed = list.removeAll(item);
+        }
+        if (removed == 0 || !item)
             continue;
         before(item);
         delete item;
@@ -73,6 +86,7 @@ void GraphicsScene::releaseItems()
     // are registrations only and are not touched (an item built outside the scene's lists may
     // have registered and gone already).
     const QList<GLane*> removedLanes = mlRemovedGLane;
+    mIdIndex.forgetAll();
     const QList<GLaneConnector*> removedLaneConnectors = mlRemovedGLaneConnector;
 
     // Phase 1: the live items join the removed ones.

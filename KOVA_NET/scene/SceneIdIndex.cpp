@@ -32,11 +32,25 @@ void SceneIdIndex::watch(QObject* item)
     if (!item || mWatched.contains(item))
         return;
     mWatched.insert(item);
-    QObject::connect(item, &QObject::destroyed, &mGuard, [this, item] {
+    QObject::connect(item, &QObject::destroyed, mpGuard.get(), [this, item] {
         mWatched.remove(item);
         mbLinksStale = true;
         mbConnectorsStale = true;
     });
+}
+
+void SceneIdIndex::forgetAll()
+{
+    mpGuard = std::make_unique<QObject>(); // the old one's connections end with it
+    mWatched.clear();
+    mlIndexedLink.clear();
+    mlIndexedConnector.clear();
+    mhLinkById.clear();
+    mhConnectorById.clear();
+    mhConnectorByFromLink.clear();
+    mhConnectorByFromLane.clear();
+    mbLinksStale = true;
+    mbConnectorsStale = true;
 }
 
 void SceneIdIndex::syncLinks(const QList<GLink*>& links)

@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QSet>
 
+#include <memory>
+
 #include "KovaNetGlobal.h"
 
 class GLink;
@@ -36,6 +38,9 @@ public:
     // `linkId`: those whose record leaves that link now, and those that had a lane connector
     // from a lane with that id when they were indexed. May repeat a connector.
     QList<GConnector*> connectorsFromLane(const QList<GConnector*>& connectors, long linkId, long laneId);
+    // Forgets every indexed item and stops watching them: for the release of the whole
+    // network, whose items would otherwise each take their entry out one by one.
+    void forgetAll();
 
 private:
     void syncLinks(const QList<GLink*>& links);
@@ -52,5 +57,6 @@ private:
     QMultiHash<long, GConnector*> mhConnectorByFromLink;
     QMultiHash<long, GConnector*> mhConnectorByFromLane;
     QSet<QObject*> mWatched;
-    QObject mGuard; // receiver of the destruction signals; ends them with the index
+    // Receiver of the destruction signals; ends them with the index (or when replaced).
+    std::unique_ptr<QObject> mpGuard = std::make_unique<QObject>();
 };

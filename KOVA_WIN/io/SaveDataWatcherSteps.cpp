@@ -87,6 +87,38 @@ bool refuseUnallocated(const char* kind, long id)
     return false;
 }
 
+// Writes items 0..count-1 in calls of up to kItemsPerCall items each: write(from, to) stores
+// items [from, to) and answers whether all were stored. The first failure ends the writing;
+// the progress counter still runs to the end, after each call's worth of items.
+constexpr int kItemsPerCall = 512;
+
+template <typename Tick, typename Write>
+bool writeInCalls(int count, bool ok, const Tick& tick, const Write& write)
+{
+    for (int from = 0; from < count; from += kItemsPerCall) {
+        const int to = std::min(count, from + kItemsPerCall);
+        ok = ok && write(from, to);
+        tick(to, count);
+    }
+    return ok;
+}
+
+// The records of items [from, to) up to the first item that cannot be stored (usable(i)
+// false), written by one call of writeList; then that item's refusal. Answers as the items
+// written one at a time, in order, until the first failure would.
+template <typename Record, typename Usable, typename RecordOf, typename WriteList, typename Refuse>
+bool writeUpToFirstUnusable(int from, int to, const Usable& usable, const RecordOf& recordOf,
+                            const WriteList& writeList, const Refuse& refuse)
+{
+    QList<Record*> records;
+    records.reserve(to - from);
+    int i = from;
+    for (; i < to && usable(i); ++i)
+        records.append(recordOf(i));
+    const bool written = records.isEmpty() || writeList(records);
+    return written && (i == to || refuse(i));
+}
+
 // Every layer of the layer manager and every pedestrian item of the scene, inside the save's
 // transaction.
 bool insertPedestrianItems(QSqlDatabase& db, long netId, GraphicsScene* scene)
@@ -190,13 +222,16 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
     };
     GraphicsScene* scene = gpScene;
 
-    // Links.
+    // Links, many to a call: the writer sends each table's rows in multi-row statements, and
+    // the schema probes and statements of a call are made once for all its links.
     counted(QStringLiteral("保存路段......"), scene->mlGLink.size());
-    for (int i = 0; i < scene->mlGLink.size(); ++i) {
-        GLink* link = scene->mlGLink.at(i);
-        ok = ok && refuseUnallocated("link", link->id()) && DBTools::insertLink(db, netId, link->mpLink, false);
-        tick(i + 1, scene->mlGLink.size());
-    }
+    const QList<GLink*>& links = scene->mlGLink;
+    ok = writeInCalls(links.size(), ok, tick, [&](int from, int to) {
+        return writeUpToFirstUnusable<Link>(
+            from, to, [&](int i) { return links.at(i)->id() >= 0; }, [&](int i) { return links.at(i)->mpLink; },
+            [&](QList<Link*>& records) { return DBTools::insertLinks(db, netId, records, false); },
+            [&](int i) { return refuseUnallocated("link", links.at(i)->id()); });
+    });
 
     // Connector areas holding connectors; their members take the area's id either way.
     std::vector<std::unique_ptr<ConnectorArea>> madeRecords;
@@ -222,12 +257,15 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
 
     // Connectors.
     counted(QStringLiteral("保存连接段......"), scene->mlGConnector.size());
-    for (int i = 0; i < scene->mlGConnector.size(); ++i) {
-        GConnector* connector = scene->mlGConnector.at(i);
-        ok = ok && refuseUnallocated("connector", connector->id()) &&
-             DBTools::insertConnector(db, netId, connector->connectorRecord(), false);
-        tick(i + 1, scene->mlGConnector.size());
-    }
+    const QList<GConnector*>& connectors = scene->mlGConnector;
+    ok = writeInCalls(connectors.size(), ok, tick, [&](int from, int to) {
+        // A connector without an id or without its record fails as its own write would.
+        return writeUpToFirstUnusable<Connector>(
+            from, to, [&](int i) { return connectors.at(i)->id() >= 0 && connectors.at(i)->connectorRecord(); },
+            [&](int i) { return connectors.at(i)->connectorRecord(); },
+            [&](QList<Connector*>& records) { return DBTools::insertConnectors(db, netId, records, false); },
+            [&](int i) { return refuseUnallocated("connector", connectors.at(i)->id()) && false; });
+    });
 
     // Decision points with the lane pairs their routings keep per connector.
     counted(QStringLiteral("保存决策点......"), scene->mlGDecisionPoint.size());
