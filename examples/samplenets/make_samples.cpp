@@ -173,7 +173,8 @@ int main(int argc, char* argv[])
         if (args.size() == 2 && args.first() == QLatin1String(sample.name))
             chosen = &sample;
     if (!chosen) {
-        say(stderr, QStringLiteral("usage: kovari_make_samples NAME FILE   (kovari_make_samples --list gives the names)"));
+        say(stderr,
+            QStringLiteral("usage: kovari_make_samples NAME FILE   (kovari_make_samples --list gives the names)"));
         return 2;
     }
     const QString target = QFileInfo(args.at(1)).absoluteFilePath();

@@ -5,12 +5,12 @@
 #include <QFile>
 
 #include "DBTools.h"
-#include "ModelSampleNets.h"
 #include "KovaDbGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "ModelSampleNets.h"
 #include "NetDisplayConfig.h"
-#include "VehicleType.h"
 #include "SimulateConfiguration.h"
+#include "VehicleType.h"
 #include "WinIoFixture.h"
 
 namespace winiotest {

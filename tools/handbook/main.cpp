@@ -41,7 +41,7 @@ bool fitImages(QTextDocument& doc, const QString& folder, double width, QString&
                 continue;
             QTextImageFormat format = fragment.charFormat().toImageFormat();
             const QString path = QUrl(format.name()).isRelative() ? folder + QLatin1Char('/') + format.name()
-                                                                   : QUrl(format.name()).toLocalFile();
+                                                                  : QUrl(format.name()).toLocalFile();
             const QSize size = QImageReader(path).size();
             if (!size.isValid()) {
                 missing = path;
@@ -64,8 +64,8 @@ bool fitImages(QTextDocument& doc, const QString& folder, double width, QString&
 // dropped, with the indentation of the continued line. Code blocks are left as they are.
 QString joinCjkLines(const QString& markdown)
 {
-    static const QRegularExpression cjkBreak(
-        QStringLiteral("([\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}])\\n[ \\t]*(?=[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}])"));
+    static const QRegularExpression cjkBreak(QStringLiteral(
+        "([\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}])\\n[ \\t]*(?=[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}])"));
     QStringList parts = markdown.split(QStringLiteral("```"));
     for (int i = 0; i < parts.size(); i += 2) // the even parts lie outside fenced code
         parts[i].replace(cjkBreak, QStringLiteral("\\1"));

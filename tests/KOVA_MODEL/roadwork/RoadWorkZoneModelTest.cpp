@@ -26,12 +26,12 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "ModelManager.h"
-#include "SampleNets.h"
 #include "PassagewayFormula.h"
 #include "RoadWorkZoneEditor.h"
 #include "RoadWorkZoneModel.h"
 #include "RoadWorkZoneModelGui.h"
 #include "RunSignalModelSimu.h"
+#include "SampleNets.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDriving.h"
 
