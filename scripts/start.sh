@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine (as root), configures and builds what the workbench needs,
-# then starts it on a copy of the crossroads sample (examples/crossroads.kova) in a new scratch
-# folder; the shipped file is never opened.
+# Sets up a fresh Debian 12 machine (as root), configures and builds what the workbench needs
+# and its three handbooks, then starts it on a copy of a sample network (default the crossroads,
+# examples/crossroads.kova) in a new scratch folder; the shipped file is never opened. The
+# handbooks go into the workspace's documents folder (Doc/), where the help menu finds them.
 #  - With a display ($DISPLAY or $WAYLAND_DISPLAY): the workbench window, through the launcher
 #    build/bin/kovari started from the scratch folder's workspace, so that what the window writes
 #    (settings, logs, backups, run results) lands there and not in the build tree.
 #  - Without one: offscreen, through build/bin/kovari_offscreen, which runs the copy for
 #    KOVA_START_PERIOD simulated seconds (default 600) at the fastest multiple and prints the
 #    folder holding the results.
-# Usage: scripts/start.sh            (from anywhere; builds in <checkout>/build or KOVA_BUILD_DIR)
+# Usage: scripts/start.sh [NAME]     (from anywhere; builds in <checkout>/build or KOVA_BUILD_DIR)
+#        scripts/start.sh --list     the sample names (scripts/samples.sh)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
+source scripts/samples.sh
+
+sample="${1:-crossroads}"
+if [ "$sample" = --list ]; then
+  kova_sample_list
+  exit 0
+fi
+if [ "$#" -gt 1 ] || ! kova_sample_file "$here" "$sample" >/dev/null; then
+  echo "Usage: scripts/start.sh [NAME]; the samples are:" >&2
+  kova_sample_list >&2
+  exit 2
+fi
 
 # Checked before anything is built, so that a typo costs no build.
 period="${KOVA_START_PERIOD:-600}"
@@ -28,16 +42,14 @@ jobs="${KOVA_BUILD_JOBS:-$(nproc)}"
 kova_configure "$build"
 
 scratch="$(mktemp -d /tmp/kovari-start.XXXXXX)"
-network="$scratch/crossroads.kova"
-cp examples/crossroads.kova "$network"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  cmake --build "$build" -j "$jobs" --target kovari
+  cmake --build "$build" -j "$jobs" --target kovari kova_handbooks
+  network="$(kova_prepare_sample "$here" "$build" "$sample" "$scratch")"
   # The launcher makes the folder of the program it is started as the base folder of everything
   # the window writes, and loads the window library and the plug-ins from there: the workspace
   # holds links to those three.
   workspace="$scratch/workspace"
-  mkdir -p "$workspace"
   ln -s "$build/bin/kovari" "$workspace/kovari"
   ln -s "$build/bin/libKOVA_WIN.so" "$workspace/libKOVA_WIN.so"
   [ -d "$build/bin/kovaplugins" ] && ln -s "$build/bin/kovaplugins" "$workspace/kovaplugins"
@@ -50,6 +62,7 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 cmake --build "$build" -j "$jobs" --target kovari_offscreen
+network="$(kova_prepare_sample "$here" "$build" "$sample" "$scratch")"
 echo "No display: running $network offscreen for $period simulated seconds (workspace $scratch/workspace)"
 status=0
 log="$scratch/offscreen-run.log"

@@ -29,6 +29,10 @@ Output (committed, formatted with the repository's .clang-format when clang-form
   interfaces/<folder>/<Class>.h and, where library bodies exist, <Class>.cpp;
   tests/interfaces/test_default_bodies_stubs.h   Bare<Class>: every class made concrete, for tests.
 
+With --handbook OUT.md [INTRO.md] it writes nothing else: OUT.md becomes the C++ API handbook in Markdown
+(INTRO.md's text, then every class of the tables with its header, base, description and operations), which
+the build renders into "C++ API使用说明书.pdf".
+
 Run: /usr/bin/python3 tools/gen_interfaces.py   (from anywhere). It prints the files it changed; a second run
 changes nothing. With --check it writes nothing and fails when a committed file differs from what the
 tables produce (a hand edit) or when a file marked as generated is no longer produced; the test command runs
@@ -627,6 +631,66 @@ def check(outputs):
     return 0
 
 
+# The application's interfaces and the plug-in's callbacks come first in the handbook, in this order; the
+# other tables follow by file name.
+HANDBOOK_FIRST = ['KovaInterface.tsv', 'NetInterface.tsv', 'SimuInterface.tsv', 'GuiInterface.tsv',
+                  'CustomerNet.tsv', 'CustomerSimulator.tsv', 'CustomerGui.tsv']
+# Chapter titles of the table files.
+HANDBOOK_CHAPTERS = {
+    'KovaInterface.tsv': '应用接口', 'NetInterface.tsv': '路网接口', 'SimuInterface.tsv': '仿真接口',
+    'GuiInterface.tsv': '界面接口', 'CustomerNet.tsv': '插件的路网回调', 'CustomerSimulator.tsv': '插件的仿真回调',
+    'CustomerGui.tsv': '插件的界面回调', 'detectors.tsv': '检测器', 'junction.tsv': '交叉口', 'model.tsv': '模型',
+    'onlinedata.tsv': '在线数据', 'parking.tsv': '停车', 'pedestrian.tsv': '行人', 'road.tsv': '道路',
+    'signals.tsv': '信号控制', 'toll.tsv': '收费站', 'transit.tsv': '公交', 'vehicles.tsv': '车辆',
+    'zones.tsv': '区域',
+}
+
+
+def md_cell(text):
+    """Text for a Markdown table cell: pipes escaped, nothing empty."""
+    return (text or '–').replace('|', '\\|')
+
+
+def write_handbook(path, intro, classes):
+    """The C++ API handbook in Markdown: the introduction, then a chapter per table file and a section per
+    class with its operations in slot order."""
+    files = sorted({c.src for c in classes}, key=lambda f: (HANDBOOK_FIRST.index(f) if f in HANDBOOK_FIRST
+                                                            else len(HANDBOOK_FIRST), f))
+    out = [intro.rstrip() + '\n'] if intro else []
+    chapter = 0
+    for fn in files:
+        chapter += 1
+        out.append('## %d %s\n' % (chapter, HANDBOOK_CHAPTERS.get(fn, fn[:-4])))
+        for c in [c for c in classes if c.src == fn]:
+            out.append('### %s\n' % c.qualname)
+            facts = ['头文件：`interfaces/%s/%s.h`' % (c.folder, c.name)]
+            if c.base:
+                facts.append('基类：`%s`' % c.base.replace('public ', ''))
+            if c.abstract:
+                facts.append('抽象类（由系统实现）')
+            out.append('；'.join(facts) + '\n')
+            if c.brief:
+                out.append(' '.join(c.brief) + '\n')
+            ops = [o for o in c.ops if isinstance(o, Op) and not o.is_dtor]
+            if not ops:
+                continue
+            out.append('| 操作 | 参数 | 返回 | 默认行为 |')
+            out.append('|---|---|---|---|')
+            for o in ops:
+                args = ', '.join(a.type + ('' if a.name == UNNAMED else ' ' + a.name) +
+                                 ('' if a.default is None else ' = ' + a.default_cpp()) for a in o.args)
+                name = o.name + (' const' if o.const else '')
+                body = '纯虚（必须实现）' if o.abstract else o.body
+                out.append('| `%s` | %s | %s | %s |' % (name, md_cell('`%s`' % args if args else ''),
+                                                        md_cell('`%s`' % o.result if o.result else 'void'),
+                                                        md_cell(body)))
+            out.append('')
+    text = '\n'.join(out) + '\n'
+    with open(path, 'w', encoding='utf-8') as f:
+        f.write(text)
+    return 0
+
+
 def main():
     classes = parse_all()
     for c in classes:
@@ -660,8 +724,11 @@ def main():
     outputs[STUBS_OUT] = gen_stubs(classes)
     if sys.argv[1:] == ['--check']:
         return check(outputs)
+    if sys.argv[1:2] == ['--handbook'] and len(sys.argv) in (3, 4):
+        intro = open(sys.argv[3], encoding='utf-8').read() if len(sys.argv) == 4 else ''
+        return write_handbook(sys.argv[2], intro, classes)
     if sys.argv[1:]:
-        raise SystemExit('usage: gen_interfaces.py [--check]')
+        raise SystemExit('usage: gen_interfaces.py [--check | --handbook OUT.md [INTRO.md]]')
     changed = [os.path.basename(path) for path, text in outputs.items() if write(path, text)]
     ops = sum(len([o for o in c.ops if not o.is_dtor]) for c in classes)
     print('%d classes, %d operations; %d files changed' % (len(classes), ops, len(changed)))

@@ -24,6 +24,7 @@
 #include "ICrosswalkSignalLamp.h"
 #include "IDecisionPoint.h"
 #include "IDispatchPoint.h"
+#include "IJunction.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
 #include "ILink.h"
@@ -32,6 +33,7 @@
 #include "IPedestrianPathPoint.h"
 #include "IPedestrianRectRegion.h"
 #include "IPedestrianSideWalkRegion.h"
+#include "IRoadWorkZone.h"
 #include "IRouting.h"
 #include "ISignalController.h"
 #include "ISignalLamp.h"
@@ -874,6 +876,28 @@ PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF orig
     };
     build();
     return out;
+}
+
+IJunction* addCrossroadsJunction(NetInterface* net, const QString& name, double half)
+{
+    const QPointF corner(half, half);
+    const QPointF centre(kCrossroadsCentre, kCrossroadsCentre);
+    return net ? net->createJunction(centre - corner, centre + corner, name) : nullptr;
+}
+
+IRoadWorkZone* addRoadWorkZone(NetInterface* net, ILink* link, double location, double length, double limitKmh)
+{
+    if (!net || !link)
+        return nullptr;
+    Online::DynaRoadWorkZoneParam zone;
+    zone.roadId = link->id();
+    zone.name = QStringLiteral("works");
+    zone.location = location;
+    zone.length = length;
+    zone.limitSpeed = limitKmh;
+    zone.duration = kDemandSeconds;
+    zone.mlFromLaneNumber = {0};
+    return net->createRoadWorkZone(zone, Metric);
 }
 
 } // namespace samplenets

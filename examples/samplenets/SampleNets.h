@@ -42,6 +42,8 @@ class IPedestrianPath;
 class IPedestrianPathPoint;
 class IPedestrianRegion;
 class IPedestrianRectRegion;
+class IJunction;
+class IRoadWorkZone;
 
 namespace samplenets {
 
@@ -195,5 +197,15 @@ struct PedestrianCrossingSample
 };
 // Everything is laid out from `origin` (m; the road's west end), so the sample can sit beside another.
 PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF origin = QPointF(0, 0));
+
+// The centre of the crossroads (scene units, scale 1).
+constexpr double kCrossroadsCentre = 412;
+// A junction of the junction model over the crossroads' crossing: a square `half` metres each way
+// from the centre, named `name`, its sections and turns derived and stored, made through the
+// network interface (the junction model must be on). Null when it was refused.
+IJunction* addCrossroadsJunction(NetInterface* net, const QString& name, double half = 20);
+// A road-work zone of the road-work-zone model closing lane 1 of the link from `location` over
+// `length` metres at `limitKmh` for the first hour. Null when it was refused.
+IRoadWorkZone* addRoadWorkZone(NetInterface* net, ILink* link, double location, double length, double limitKmh);
 
 } // namespace samplenets

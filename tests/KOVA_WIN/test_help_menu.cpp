@@ -233,6 +233,43 @@ TEST_F(HelpMenuTest, HandbooksAreFoundByPartOfTheirNameAndOpenedThroughTheDeskto
     }
 }
 
+// The handbooks the build renders, placed in the documents folder as the start command places
+// them: each entry of the help menu is shown and hands its own PDF to the desktop.
+TEST_F(HelpMenuTest, TheBuiltHandbooksOpenFromTheHelpMenu)
+{
+    const QDir built(QStringLiteral(KOVA_HANDBOOK_DIR));
+    const QStringList pdfs = built.entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    ASSERT_FALSE(pdfs.isEmpty()) << "no handbook rendered in " KOVA_HANDBOOK_DIR;
+    QDir(FileHelper::docDir()).removeRecursively();
+    for (const QString& pdf : pdfs)
+        ASSERT_TRUE(QFile::copy(built.filePath(pdf), QDir(FileHelper::docDir()).filePath(pdf))) << qPrintable(pdf);
+
+    const struct
+    {
+        QAction* Ui_KOVAClass::*action;
+        const char* file;
+    } entries[] = {{&Ui_KOVAClass::actionUserHandbook, "用户使用说明书.pdf"},
+                   {&Ui_KOVAClass::actionApiHandbook, "C++ API使用说明书.pdf"},
+                   {&Ui_KOVAClass::actionPyApiHandBook, "Python API使用说明书.pdf"}};
+    for (const auto& entry : entries) {
+        const QString file = QString::fromUtf8(entry.file);
+        SCOPED_TRACE(entry.file);
+        if (!pdfs.contains(file)) {
+            // A build without the Python module has no Python handbook: its entry stays hidden.
+            EXPECT_TRUE(file.startsWith(QLatin1String("Python")));
+            EXPECT_FALSE((window()->form().*(entry.action))->isVisible());
+            continue;
+        }
+        EXPECT_TRUE((window()->form().*(entry.action))->isVisible());
+        mlOpened.clear();
+        mDialogs.clear();
+        (window()->form().*(entry.action))->trigger();
+        ASSERT_EQ(mlOpened.size(), 1);
+        EXPECT_EQ(mlOpened.first().toLocalFile(), QDir(FileHelper::docDir()).absoluteFilePath(file));
+        EXPECT_TRUE(warnings().isEmpty()) << qPrintable(warnings().join('\n'));
+    }
+}
+
 TEST_F(HelpMenuTest, AHandbookTheDesktopCannotOpenIsReportedAndTheCursorComesBack)
 {
     addDoc(QStringLiteral("用户使用说明书.pdf"));

@@ -7,9 +7,10 @@
 #include "DBTools.h"
 #include "KovaDbGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "ModelSampleNets.h"
 #include "NetDisplayConfig.h"
-#include "VehicleType.h"
 #include "SimulateConfiguration.h"
+#include "VehicleType.h"
 #include "WinIoFixture.h"
 
 namespace winiotest {
@@ -22,22 +23,7 @@ struct SampleFileCase
 };
 
 class SampleFilesTest : public WinIoFixture, public testing::WithParamInterface<SampleFileCase>
-{
-protected:
-    // How the samples are shown and run when a user first opens them: a finite period at a
-    // multiple where vehicles visibly move, and no ids drawn over the junctions.
-    static void applySamplePresentation()
-    {
-        gSimuConfig.simuTimeInterval = 600;
-        gSimuConfig.setAcceMultiples(4);
-        gNetDisplayConfig.mbConn_Id_DispOrNot = false;
-        gNetDisplayConfig.mbConn_Name_DispOrNot = false;
-        gNetDisplayConfig.mbLink_Id_DispOrNot = false;
-        gNetDisplayConfig.mbLink_Name_DispOrNot = false;
-        gNetDisplayConfig.mbSL_Id_DispOrNot = false;
-        gNetDisplayConfig.mbVehicle_Id_DispOrNot = false;
-    }
-};
+{};
 
 TEST_P(SampleFilesTest, OpensAsTheNetworkTheSampleBuilderMakes)
 {
@@ -45,7 +31,7 @@ TEST_P(SampleFilesTest, OpensAsTheNetworkTheSampleBuilderMakes)
     const samplenets::SampleNetwork net = sample.build(mNetScope->host().netInterface());
     ASSERT_TRUE(net.ok()) << net.error.toStdString();
     gSimuConfig.recordTrace = sample.recordTrace;
-    applySamplePresentation();
+    samplenets::applySamplePresentation();
     ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
     // The base vehicle type a first open adds is stored already, so that opening a sample
     // changes nothing in it.

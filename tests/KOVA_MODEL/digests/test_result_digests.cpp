@@ -44,6 +44,7 @@
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
 #include "ModelNetInterfaceBaseImpl.h"
+#include "ModelSampleNets.h"
 #include "ParkingDecisionRecords.h"
 #include "ParkingDecisionStore.h"
 #include "ParkingRegionStore.h"
@@ -236,19 +237,8 @@ protected:
     // A junction over the crossing with its turns, stored, as the area tool leaves it.
     void addCentreJunction()
     {
-        constexpr double kCentre = 412;
         ASSERT_TRUE(gpJunctionAlgorithm);
-        auto* junction = new GJunction(1);
-        junction->mFromPoint = QPointF(kCentre - 20, kCentre - 20);
-        junction->mToPoint = QPointF(kCentre + 20, kCentre + 20);
-        junction->junctionData->name = QStringLiteral("Centre");
-        gpScene->addItem(junction);
-        junction->collectSections();
-        junction->deriveTurns();
-        junction->endEdit();
-        ASSERT_TRUE(gpJunctionSqlOperate->insertJunction(junction)) << gpJunctionSqlOperate->lastError().toStdString();
-        gmJunctions.insert(1, junction);
-        gpJunctionAlgorithm->buildTurnData(junction);
+        ASSERT_TRUE(samplenets::addCrossroadsJunction(&mNetif, QStringLiteral("Centre")));
         gpJunctionAlgorithm->evaluationInterval = 30000;
     }
 
@@ -257,22 +247,8 @@ protected:
     void addEmissionArea()
     {
         gbOpenEmissions = true;
-        for (auto it = ghEmissionVehicle.begin(); it != ghEmissionVehicle.end(); ++it) {
-            if (it->vehicleType.vehicleTypeName == QLatin1String("sample car"))
-                it->emissionClass = QStringLiteral("小轿车");
-            if (it->vehicleType.vehicleTypeName == QLatin1String("sample lorry"))
-                it->emissionClass = QStringLiteral("大客车");
-        }
-        QRectF all;
-        for (GLink* link : gpScene->mlGLink)
-            all |= link->polygon().boundingRect();
-        auto* area = new GEvaluateArea(1);
-        area->setName(QStringLiteral("all"));
-        area->setCorners(all.bottomRight() + QPointF(5, 5), all.topLeft() - QPointF(5, 5));
-        area->normalizeCorners();
-        area->collectRoads();
-        gpScene->addCustomerItem(area);
-        ghGEvaluateArea.insert(1, area);
+        ASSERT_TRUE(samplenets::useSampleEmissionClasses(false));
+        ASSERT_TRUE(samplenets::addEmissionAreaOverTheNetwork(QStringLiteral("all")));
     }
 
     // The files of one run: the result folders below the base folder and the lamp states.

@@ -31,6 +31,7 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
+#include "ModelSampleNets.h"
 
 namespace emissions_run_test {
 
@@ -108,16 +109,8 @@ protected:
         gbOpenEmissions = true;
 
         // One area over every road of the crossroads.
-        QRectF all;
-        for (GLink* link : gpScene->mlGLink)
-            all |= link->polygon().boundingRect();
-        mArea = new GEvaluateArea(1);
-        mArea->setName(QStringLiteral("全路口"));
-        mArea->setCorners(all.bottomRight() + QPointF(5, 5), all.topLeft() - QPointF(5, 5));
-        mArea->normalizeCorners();
-        mArea->collectRoads();
-        gpScene->addCustomerItem(mArea);
-        ghGEvaluateArea.insert(1, mArea);
+        mArea = samplenets::addEmissionAreaOverTheNetwork(QStringLiteral("全路口"));
+        ASSERT_TRUE(mArea);
 
         auto* simu = emissionsSimu();
         QObject::connect(

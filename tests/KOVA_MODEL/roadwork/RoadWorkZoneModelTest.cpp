@@ -31,6 +31,7 @@
 #include "RoadWorkZoneModel.h"
 #include "RoadWorkZoneModelGui.h"
 #include "RunSignalModelSimu.h"
+#include "SampleNets.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDriving.h"
 
@@ -163,15 +164,7 @@ TEST_F(RoadWorkZoneRunTest, VehiclesLeaveTheClosedLaneBeforeTheZone)
 {
     EXPECT_GT(stepsInTheStretch(), 0) << "without a zone the right lane is driven there";
 
-    Online::DynaRoadWorkZoneParam zone;
-    zone.roadId = mBuilt.entryLinks.first()->id();
-    zone.name = QStringLiteral("works");
-    zone.location = 150;
-    zone.length = 50;
-    zone.limitSpeed = 30;
-    zone.duration = 3600;
-    zone.mlFromLaneNumber = {0};
-    ASSERT_NE(net()->createRoadWorkZone(zone, Metric), nullptr);
+    ASSERT_NE(samplenets::addRoadWorkZone(net(), mBuilt.entryLinks.first(), 150, 50, 30), nullptr);
 
     EXPECT_EQ(stepsInTheStretch(), 0);
 }

@@ -1,0 +1,29 @@
+// Objects of the built-in models that the network interface does not make, added to a sample
+// network already built in the current scene (SampleNets.h): the emissions model's evaluation
+// area and the emission classes of the samples' vehicle types. Needs the emissions model's
+// network part loaded (its globals filled by the registry). GUI thread only.
+#pragma once
+#include <QString>
+
+class GEvaluateArea;
+
+namespace samplenets {
+
+// How the samples are shown and run when a user first opens them (kept in the file by the next
+// save): a finite period of 600 s at a multiple of 4, where vehicles visibly move, and no ids
+// drawn over the junctions.
+void applySamplePresentation();
+
+// The samples' own vehicle types made after the network was loaded, added to the emissions
+// model's table (without a class) where they are missing.
+void addSampleTypesToEmissionTable();
+// The emission classes of the samples' own vehicle types, set in the emissions model's table:
+// "sample car" a passenger car, "sample lorry" a coach. When `store` is set they are written to
+// the open network file at once (otherwise the next save writes what it finds pending).
+// False when a write failed.
+bool useSampleEmissionClasses(bool store);
+// An evaluation area over every link of the scene (its bounding box grown by `margin` scene
+// units), id 1 and the name given, in the scene and in the model's table of areas.
+GEvaluateArea* addEmissionAreaOverTheNetwork(const QString& name, double margin = 5);
+
+} // namespace samplenets

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# run_sample.sh ROOT BUILD NAME PATTERN...
+# Runs the sample NAME the way scripts/start.sh does without a display (a copy in a scratch folder,
+# the sample's workspace files, build/bin/kovari_offscreen) for 300 simulated seconds, then checks
+# that every PATTERN (a path glob below the workspace) matches at least one file and that each file
+# it matches holds a header and at least one row.
+set -euo pipefail
+root="$1" build="$2" name="$3"
+shift 3
+source "$root/scripts/samples.sh"
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/kovari-sample-$name.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+export XDG_RUNTIME_DIR="$scratch/runtime" XDG_CONFIG_HOME="$scratch/config"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+network="$(kova_prepare_sample "$root" "$build" "$name" "$scratch")"
+workspace="$scratch/workspace"
+QT_QPA_PLATFORM=offscreen "$build/bin/kovari_offscreen" "$network" --period 300 --workspace "$workspace" \
+  >"$scratch/run.log" 2>&1 || { cat "$scratch/run.log"; echo "the run of $name failed"; exit 1; }
+status=0
+shopt -s nullglob globstar
+for pattern in "$@"; do
+  files=("$workspace"/$pattern)
+  if [ "${#files[@]}" -eq 0 ]; then
+    echo "$name: no file matches $pattern"
+    status=1
+    continue
+  fi
+  for file in "${files[@]}"; do
+    lines="$(wc -l <"$file")"
+    if [ "$lines" -lt 2 ]; then
+      echo "$name: ${file#"$workspace"/} has $lines line(s), no rows"
+      status=1
+    fi
+  done
+  echo "$name: $pattern: ${#files[@]} file(s) with rows"
+done
+if [ "$status" -ne 0 ]; then
+  echo "files of the run:"
+  (cd "$workspace" && find SimuResult* -type f | sort)
+fi
+exit "$status"
