@@ -18,12 +18,15 @@ the file-static names every wrapper defines, typeNameOf and mi_offsets, are rena
 
 import argparse
 import glob
+import hashlib
 import os
 import re
 import shutil
 import subprocess
 import sys
 import xml.etree.ElementTree as ET
+
+import kovari_docs
 
 MODULE = 'Kovari'
 
@@ -162,7 +165,18 @@ QOBJECT_KEYWORDS_TAKEN = ('    if (!errInfo && kwds && PyDict_Size(kwds) > 0) {\
 KEYWORDS_UNREAD = {'isignalplan_wrapper.cpp'}
 
 
+# A container field's setter converts straight into the field, and the container conversion adds
+# to what it is given: `lane.tollPoint = points` appended the points to the old ones (a map merged
+# into the old one). The mended setter converts into a new container and replaces the field's whole
+# content with it (the checked conversion above keeps the field as it was when the conversion fails).
+CONTAINER_SETTER = re.compile(r'^    (::Q(?:List|Vector|Map|Hash|Set)<[^\n]*>|::QStringList)& cppOut_ptr = cppSelf->(\w+);\n'
+                              r'    pythonToCpp\(pyIn, &cppOut_ptr\);\n', re.M)
+CONTAINER_FIELD_LEFT = re.compile(r'(?:::Q(?:List|Vector|Map|Hash|Set)<[^\n]*>|::QStringList)& cppOut_ptr = cppSelf->')
+CONTAINER_REPLACED = r'    \1 cppOut_local;\n    pythonToCpp(pyIn, &cppOut_local);\n    cppSelf->\2 = cppOut_local;\n'
+
+
 def mend(name, text):
+    text = CONTAINER_SETTER.sub(CONTAINER_REPLACED, text)
     text = text.replace(SETTER_CONVERSION, SETTER_CHECKED)
     if name in KEYWORDS_UNREAD:
         if QOBJECT_KEYWORDS not in text:
@@ -234,6 +248,16 @@ def guard_gui_thread(cls, methods, reason, text):
         for missing in sorted(set(methods) - guarded):
             problems.append('%s.%s: not found for the GUI-thread check' % (cls, missing))
     return text, problems
+
+
+def gui_thread_rule(cls, method):
+    """The docstring's line for a method that needs the GUI thread, else ''."""
+    if cls not in GUI_THREAD_ONLY:
+        return ''
+    methods, reason = GUI_THREAD_ONLY[cls]
+    if methods is None or (methods(method) if callable(methods) else method in methods):
+        return 'GUI thread only: called from another thread it raises RuntimeError (it %s).' % reason
+    return ''
 
 
 def guard_gui_threads(outdir):
@@ -673,9 +697,13 @@ def write_if_changed(path, text):
         f.write(text)
 
 
-def write_batches(outdir, types, size):
+def write_batches(outdir, types, size, texts):
     for i, stems in enumerate(batches(types, size)):
         lines = ['// Made by kovari_generate.py: one compilation unit for %d generated wrappers.' % len(stems)]
+        # The wrappers are not outputs the build tool knows: a batch changes with what it includes,
+        # so that a change of a wrapper's text alone rebuilds the batch in the same build.
+        digest = hashlib.sha1(''.join(texts.get(stem + '.cpp', '') for stem in stems).encode('utf-8')).hexdigest()
+        lines.append('// Wrappers\' digest: %s' % digest)
         for stem in stems:
             for name in FILE_STATICS:
                 lines.append('#define %s %s_%s' % (name, name, stem))
@@ -712,6 +740,14 @@ def main():
     ap.add_argument('--shiboken')
     ap.add_argument('--typesystem-paths', default='')
     ap.add_argument('--include', action='append', default=[])
+    # Docstrings and stubs (kovari_docs.py): the docstring sources, the interface tables, the
+    # toolkit binding's headers (for base class names) and the stub file to write. The sources are
+    # one file per area, scripting/docs/<area>.txt ("== Class.method" and its text; the pedestrian
+    # classes' in docs/pedestrian.txt); a key naming nothing the module has stops the build.
+    ap.add_argument('--docs')
+    ap.add_argument('--tables')
+    ap.add_argument('--toolkit-include', action='append', default=[])
+    ap.add_argument('--stubs')
     args = ap.parse_args()
 
     types = typesystem_types(args.typesystem)
@@ -752,6 +788,10 @@ def main():
     os.makedirs(dest, exist_ok=True)
     texts = {name: mend(name, open(os.path.join(gen, MODULE, name), encoding='utf-8').read())
              for name in sorted(os.listdir(os.path.join(gen, MODULE)))}
+    unmended = sorted(n for n, text in texts.items() if CONTAINER_FIELD_LEFT.search(text))
+    if unmended:
+        sys.stderr.write('Container setters not mended (the generator changed shape): %s\n' % ', '.join(unmended))
+        return 1
     texts, problems, routed = route_hook_errors(texts)
     texts, counted = count_keywords(texts)
     if not counted:
@@ -797,12 +837,20 @@ def main():
     if not units:
         sys.stderr.write('No hook with a unit pointer found: the unit arguments are not mended\n')
         return 1
+    if args.docs:
+        texts, placed, problems = kovari_docs.document(texts, args.docs, args.tables, args.toolkit_include,
+                                                       gui_thread_rule, args.stubs)
+        if problems or not placed:
+            sys.stderr.write('The docstrings are not where expected (%d placed):\n' % placed)
+            for p in problems or ['no method table found in the wrappers']:
+                sys.stderr.write('  ' + p + '\n')
+            return 1
     for name, text in texts.items():
         write_if_changed(os.path.join(dest, name), text)
     for name in os.listdir(dest):
         if name not in expected_files(types):
             os.remove(os.path.join(dest, name))
-    write_batches(args.output, types, args.batch_size)
+    write_batches(args.output, types, args.batch_size, texts)
     with open(os.path.join(args.output, 'kovari_generated.stamp'), 'w') as f:
         f.write('ok\n')
     return 0

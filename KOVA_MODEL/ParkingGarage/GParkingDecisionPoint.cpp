@@ -119,22 +119,24 @@ void GParkingRouter::updatePolygons()
 
 double GParkingRouter::calcuLength()
 {
+    // Roads and the decision point's place are held in scene units, the region's place in
+    // metres: each part is taken in metres.
     const double s = tollstrip::sceneScale();
     GParkingRegion* region = roadsideParkingGarageStore().findRegionById(mRouting->parkingGarageID);
-    double total = 0;
+    double metres = 0;
     for (ISection* section : qAsConst(mSections)) {
         const bool regionLink = region && section->isLink() && section->id() == region->record()->linkID;
         const bool pointLink = mpPoint && section == mpPoint->road();
         if (regionLink && pointLink)
-            total += region->record()->location / s - mpPoint->record()->location;
+            metres += region->record()->location - mpPoint->record()->location * s;
         else if (regionLink)
-            total += region->record()->location / s;
+            metres += region->record()->location;
         else if (pointLink)
-            total += section->length() - mpPoint->record()->location;
+            metres += (section->length() - mpPoint->record()->location) * s;
         else
-            total += section->length();
+            metres += section->length() * s;
     }
-    return total;
+    return metres;
 }
 
 void GParkingRouter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -44,8 +44,8 @@ public:
     long id() override { return static_cast<long>(mRouting->id); }
     long parkingDeciPointId() override { return static_cast<long>(mRouting->parkingDeciPointID); }
     long parkingRegionId() override { return static_cast<long>(mRouting->parkingGarageID); }
-    // Scene units: the point's link from the point on, whole roads between, the region's link up
-    // to the region's start (a route of one link: the point to the region).
+    // Metres: the point's link from the point on, whole roads between, the region's link up to
+    // the region's start (a route of one link: the point to the region).
     double calcuLength() override;
     bool contain(ISection* road) override { return containsSection(road); }
     ISection* nextRoad(ISection* road) override { return sectionAfter(road); }

@@ -118,18 +118,20 @@ void GTollRouter::rebuildGeometry()
 
 double GTollRouter::calcuLength()
 {
+    // Roads and the decision point's place are held in scene units, the toll lane's place in
+    // metres: each part is taken in metres.
     const double s = tollstrip::sceneScale();
     const QSharedPointer<TollLane> lane = TollStations::findTollLane(mRouting->tollLaneID);
-    double total = 0;
+    double metres = 0;
     for (ISection* road : qAsConst(mSections)) {
         if (lane && road->id() == lane->roadID)
-            total += lane->location / s;
+            metres += lane->location;
         else if (mpPoint && road == mpPoint->road())
-            total += road->length() - mpPoint->record()->location;
+            metres += (road->length() - mpPoint->record()->location) * s;
         else
-            total += road->length();
+            metres += road->length() * s;
     }
-    return total;
+    return metres;
 }
 
 void GTollRouter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

@@ -42,8 +42,8 @@ public:
     long id() override { return static_cast<long>(mRouting->id); }
     long tollDeciPointId() override { return static_cast<long>(mRouting->tollDeciPointID); }
     long tollLaneId() override { return static_cast<long>(mRouting->tollLaneID); }
-    // Scene units: the decision point's link from the point on, whole roads between, the toll
-    // lane's road up to the toll lane.
+    // Metres: the decision point's link from the point on, whole roads between, the toll lane's
+    // road up to the toll lane.
     double calcuLength() override;
     bool contain(ISection* road) override { return containsSection(road); }
     ISection* nextRoad(ISection* road) override { return sectionAfter(road); }

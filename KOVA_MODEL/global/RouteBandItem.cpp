@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "IConnector.h"
 #include "ILink.h"
 #include "ISection.h"
 #include "TollStrip.h"
@@ -25,8 +26,29 @@ QRectF RouteBandItem::boundingRect() const
 
 ISection* RouteBandItem::sectionAfter(ISection* section) const
 {
-    const int i = mSections.indexOf(section);
-    return i >= 0 && i + 1 < mSections.size() ? mSections.at(i + 1) : nullptr;
+    // The sections are kept as links, then connectors: the road that follows is found along the
+    // route instead. After a link comes the route's connector from it to the route's next link
+    // (that link itself when no connector of the route joins them), after a connector the link it
+    // leads to; after the last link nothing.
+    if (!section || !mSections.contains(section))
+        return nullptr;
+    const QList<ILink*> links = sectionLinks();
+    if (!section->isLink()) {
+        IConnector* connector = section->castToConnector();
+        ILink* to = connector ? connector->toLink() : nullptr;
+        return to && links.contains(to) ? to : nullptr;
+    }
+    ILink* link = section->castToLink();
+    const int i = links.indexOf(link);
+    if (i < 0 || i + 1 >= links.size())
+        return nullptr;
+    ILink* next = links.at(i + 1);
+    for (ISection* other : qAsConst(mSections))
+        if (!other->isLink())
+            if (IConnector* connector = other->castToConnector())
+                if (connector->fromLink() == link && connector->toLink() == next)
+                    return connector;
+    return next;
 }
 
 QList<ILink*> RouteBandItem::sectionLinks() const

@@ -34,7 +34,8 @@ protected:
     virtual void rebuildBand() = 0;
 
     bool containsSection(ISection* section) const { return mSections.contains(section); }
-    // The section after the given one in the route's list, or null.
+    // The road after the given one along the route (link, connector, link ...), or null after
+    // the last link and for a section not on the route.
     ISection* sectionAfter(ISection* section) const;
     // The route's links, in order.
     QList<ILink*> sectionLinks() const;

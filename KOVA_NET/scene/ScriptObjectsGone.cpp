@@ -11,10 +11,15 @@
 #include "IDecisionPoint.h"
 #include "IDispatchPoint.h"
 #include "IGuidArrow.h"
+#include "IJunction.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
 #include "ILimitedZone.h"
 #include "ILink.h"
+#include "IParkingDecisionPoint.h"
+#include "IParkingRegion.h"
+#include "IParkingRouting.h"
+#include "IParkingStall.h"
 #include "IReconstruction.h"
 #include "IReduceSpeedArea.h"
 #include "IReduceSpeedInterval.h"
@@ -22,6 +27,10 @@
 #include "IRoadWorkZone.h"
 #include "IRouting.h"
 #include "ISignalLamp.h"
+#include "ITollDecisionPoint.h"
+#include "ITollLane.h"
+#include "ITollPoint.h"
+#include "ITollRouting.h"
 #include "IVehicleDrivInfoCollector.h"
 #include "IVehicleQueueCounter.h"
 #include "IVehicleTravelDetector.h"
@@ -55,6 +64,27 @@ void announceOwned(QGraphicsItem* item)
             KovaScriptHooks::objectGone(interval);
 }
 
+// The objects that an item of kind Owner lists through `list` and hands out itself.
+template <typename Owner, typename List> void announceHandedOut(QGraphicsItem* item, List (Owner::*list)())
+{
+    if (auto* owner = dynamic_cast<Owner*>(item))
+        for (auto* object : (owner->*list)())
+            KovaScriptHooks::objectGone(object);
+}
+
+// The built-in models' network objects (toll station, roadside parking, junction), with the
+// objects they hand out themselves: a toll lane's toll points, a region's stalls, a decision
+// point's routes.
+void announceModelItems(QGraphicsItem* item)
+{
+    announce<ITollLane, ITollPoint, ITollDecisionPoint, ITollRouting, IParkingRegion, IParkingStall,
+             IParkingDecisionPoint, IParkingRouting, IJunction>(item);
+    announceHandedOut(item, &ITollLane::tollPoints);
+    announceHandedOut(item, &ITollDecisionPoint::routings);
+    announceHandedOut(item, &IParkingRegion::parkingStalls);
+    announceHandedOut(item, &IParkingDecisionPoint::routings);
+}
+
 } // namespace
 
 namespace script_objects {
@@ -67,6 +97,7 @@ void leftNetwork(QGraphicsItem* item)
              IGuidArrow, ISignalLamp, IVehicleDrivInfoCollector, IVehicleQueueCounter, IVehicleTravelDetector, IBusLine,
              IBusStation, IReduceSpeedArea, IAccidentZone, ILimitedZone, IRoadWorkZone, IReconstruction>(item);
     announceOwned(item);
+    announceModelItems(item);
 }
 
 } // namespace script_objects

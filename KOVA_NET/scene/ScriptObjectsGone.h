@@ -13,7 +13,8 @@ class QGraphicsItem;
 namespace script_objects {
 
 // Calls the object-gone hook for every network-object interface the item implements (link,
-// lane, connector, detector, zone, ...); nothing for other items or null.
+// lane, connector, detector, zone, toll, parking and junction objects, ...); nothing for other
+// items or null.
 KOVA_NET_EXPORT void leftNetwork(QGraphicsItem* item);
 
 template <typename Item> void leftNetwork(const QList<Item*>& items)

@@ -62,6 +62,7 @@ def test_layout_and_search_paths(prefix):
     modules = glob.glob(str(site / ('Kovari' + sysconfig.get_config_var('EXT_SUFFIX'))))
     assert len(modules) == 1, os.listdir(site)
     assert runpath(modules[0]) == '$ORIGIN/../../kovari'
+    assert (site / 'Kovari.pyi').is_file(), 'no stubs beside the module'
     libdir = prefix / 'lib' / 'kovari'
     assert sorted(os.listdir(libdir)) == sorted(LIBRARIES)
     for name in LIBRARIES:

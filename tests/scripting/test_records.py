@@ -119,3 +119,45 @@ def test_online_records_nest_and_refuse_none_where_a_record_is_taken():
     with pytest.raises(TypeError):
         Kovari.Online.VehicleStatus(Kovari._Link())
     assert Kovari.Online.VehicleStatus(status).vehiId == 0
+
+
+def _stall(location):
+    stall = Kovari.Online.ParkingLot.DynaParkingStall()
+    stall.location = location
+    return stall
+
+
+def _point(location):
+    point = Kovari.Online.TollStation.DynaTollPoint()
+    point.location = location
+    return point
+
+
+def _period(minutes):
+    entry = Kovari.Online.ParkingLot.DynaParkingParkTime()
+    entry.time = minutes
+    return entry
+
+
+# An assigned list replaces the attribute's whole content (it was appended to the old one); a
+# refused one leaves it as it was.
+LIST_FIELDS = [
+    ('Online.TollStation.DynaTollLane', 'tollPoint', _point, 'location'),
+    ('Online.ParkingLot.DynaParkingRegion', 'parkingStalls', _stall, 'location'),
+    ('Online.ParkingLot.DynaParkingTimeDis', 'parkingTimeList', _period, 'time'),
+]
+
+
+@pytest.mark.parametrize('qualified,field,make,value', LIST_FIELDS, ids=[f[1] for f in LIST_FIELDS])
+def test_an_assigned_list_replaces_the_old_one(qualified, field, make, value):
+    record = bound(qualified)()
+    setattr(record, field, [make(1), make(2)])
+    read = getattr(record, field)
+    read.append(make(3))
+    setattr(record, field, read)
+    assert [getattr(e, value) for e in getattr(record, field)] == [1, 2, 3]
+    setattr(record, field, [make(7)])
+    assert [getattr(e, value) for e in getattr(record, field)] == [7]
+    with pytest.raises(TypeError, match="'QList'"):
+        setattr(record, field, [make(8), None])
+    assert [getattr(e, value) for e in getattr(record, field)] == [7]

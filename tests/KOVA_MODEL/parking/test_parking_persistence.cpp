@@ -171,9 +171,10 @@ TEST_F(ParkingPersistenceTest, RouteItemsBelongToTheirPoint)
     EXPECT_EQ(routing->getLinks(), QList<ILink*>{street()});
     EXPECT_TRUE(routing->contain(street()));
     EXPECT_EQ(routing->nextRoad(street()), nullptr);
-    // Scene units: from the point to the region's start, at a scale of 0.5 m per unit.
+    // Metres from the point to the region's start: at a scale of 0.5 m per unit the point, built
+    // 20 units along at 1 m per unit, stands 10 m along.
     gNet.config()->scale = 0.5;
-    EXPECT_DOUBLE_EQ(routing->calcuLength(), samplenets::kParkingRegionStart / 0.5 - samplenets::kParkingDecisionAt);
+    EXPECT_DOUBLE_EQ(routing->calcuLength(), samplenets::kParkingRegionStart - samplenets::kParkingDecisionAt * 0.5);
     gNet.config()->scale = 1;
     EXPECT_EQ(net()->createParkingRouting(point(), region()), nullptr) << "one route per region";
     net()->removeParkingRouting(routing);

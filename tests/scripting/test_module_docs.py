@@ -1,0 +1,134 @@
+"""What a script user reads with help() and an editor: every class, enum and public method of the
+module has a docstring that begins with its signature texts (every overload, which
+inspect.signature cannot show), the written texts of the documented areas say what the methods do,
+and the stubs installed beside the module (Kovari.pyi) import and hold every class and method."""
+
+import importlib.machinery
+import importlib.util
+import inspect
+import os
+
+import pytest
+
+import Kovari
+
+STUBS = os.path.join(os.path.dirname(Kovari.__file__), 'Kovari.pyi')
+
+
+def module_types(owner=Kovari, prefix=''):
+    """(qualified name, type) of every class and enum the module defines, nested ones included."""
+    found = []
+    for name, value in sorted(vars(owner).items()):
+        if isinstance(value, type) and value.__module__ == 'Kovari' and not name.startswith('__'):
+            qualified = prefix + name
+            if value.__qualname__.split('.')[-1] != name:
+                continue
+            found.append((qualified, value))
+            found += module_types(value, qualified + '.')
+    return found
+
+
+def public_methods(cls):
+    return [(name, value) for name, value in sorted(vars(cls).items())
+            if not name.startswith('_') and (inspect.ismethoddescriptor(value) or inspect.isbuiltin(value))]
+
+
+TYPES = module_types()
+
+
+def test_the_walk_finds_the_module():
+    names = {name for name, _ in TYPES}
+    assert {'NetInterface', 'ITollLane', 'Online.TollStation.DynaTollLane', 'Online.Junction.FlowTurning',
+            'UnitOfMeasure', 'KovariFactory'} <= names
+    assert len(TYPES) > 150
+
+
+def test_every_class_enum_and_public_method_has_a_docstring():
+    missing = [name for name, cls in TYPES if not (cls.__doc__ or '').strip()]
+    missing += ['%s.%s' % (name, method) for name, cls in TYPES for method, value in public_methods(cls)
+                if not (value.__doc__ or '').strip()]
+    missing += [name for name in ('kovariIFace', 'kvrIFace', 'kovariPlugin', 'kvrPlugin', 'm2p', 'p2m')
+                if not (getattr(Kovari, name).__doc__ or '').strip()]
+    assert missing == []
+
+
+def test_a_method_docstring_begins_with_every_overload():
+    doc = Kovari.NetInterface.findLaneConnector.__doc__.split('\n\n')[0].split('\n')
+    assert doc == ['NetInterface.findLaneConnector(self, id: long) -> Kovari.ILaneConnector',
+                   'NetInterface.findLaneConnector(self, fromLaneId: long, toLaneId: long) -> Kovari.ILaneConnector']
+
+
+# What the written texts must say: units, threads, results on failure, the decided behaviour.
+SAYS = [
+    (Kovari.ITollRouting.calcuLength, ['metres']),
+    (Kovari.IParkingRouting.calcuLength, ['metres']),
+    (Kovari.ITollPoint.setEnabled, ['change nothing', 'False']),
+    (Kovari.ITollLane.setWorkTime, ['simulation seconds']),
+    (Kovari.ITollDecisionPoint.distance, ['Metres']),
+    (Kovari.IParkingStall.isUsed, ['any thread']),
+    (Kovari.IJunction.getTurnningInfo, ['default record']),
+    (Kovari.NetInterface.createTollLane, ['None', 'GUI thread only']),
+    (Kovari.NetInterface.buildAndApplyPaths, ['tuples', 'ascending', 'list of ILink']),
+    (Kovari.NetInterface.calculateFlows, ['period id (int)']),
+    (Kovari.NetInterface.removeJunction, ['RuntimeError']),
+    (Kovari.NetInterface.findTollLane, ['None']),
+    (Kovari.Online.TollStation.DynaTollLane.location, ['metres']),
+    (Kovari.IJunction, ['RuntimeError', 'Abstract']),
+    (Kovari.UnitOfMeasure, ['Metric']),
+    # Texts made from the tables: a script's own object and the abstract classes.
+    (Kovari.ITollLane.name, ['a script made itself', 'empty string']),
+    (Kovari.IJunction.getId, ['NotImplementedError']),
+]
+
+
+@pytest.mark.parametrize('obj,words', SAYS, ids=[getattr(o, '__qualname__', str(o)) for o, _ in SAYS])
+def test_written_texts_say_what_the_method_does(obj, words):
+    doc = obj.__doc__ or ''
+    assert doc.strip()
+    assert [w for w in words if w not in doc] == []
+
+
+def test_the_factory_documents_the_keys_it_takes():
+    doc = Kovari.KovariFactory.build.__doc__
+    keys = ['__workspace', '__netfilepath', '__language', '__dbdriver', '__dbhost', '__dbport', '__dbname',
+            '__dbuser', '__dbpassword', '__netid', '__todb6', '__pluginlibpath', '__simutimeinterval',
+            '__accemultiples', '__simuaccuracy', '__threadcount', '__refreshrate', '__writesimuresult',
+            '__efficiency', '__timebycpu', '__custsimubysteps', '__distrlinkbymetis', '__snapshotfilepath',
+            '__workerkey']
+    assert [k for k in keys if '"%s"' % k not in doc] == []
+
+
+@pytest.fixture(scope='module')
+def stubs():
+    assert os.path.isfile(STUBS), 'no stubs beside the module'
+    loader = importlib.machinery.SourceFileLoader('kovari_stubs', STUBS)
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader('kovari_stubs', loader))
+    loader.exec_module(module)
+    return module
+
+
+def test_the_stubs_import_and_hold_every_class_and_method(stubs):
+    missing = []
+    for name, cls in TYPES:
+        stub = stubs
+        for part in name.split('.'):
+            stub = getattr(stub, part, None)
+        if stub is None:
+            missing.append(name)
+            continue
+        missing += ['%s.%s' % (name, m) for m, _ in public_methods(cls) if not hasattr(stub, m)]
+    assert missing == []
+    assert inspect.cleandoc(stubs.ITollRouting.calcuLength.__doc__) == \
+        inspect.cleandoc(Kovari.ITollRouting.calcuLength.__doc__)
+
+
+def test_the_stubs_give_python_types(stubs):
+    hints = stubs.NetInterface.buildAndApplyPaths.__annotations__
+    assert hints['return'] == 'typing.Dict[typing.Tuple[int, int], typing.List[typing.List[ILink]]]'
+    assert hints['minPathNum'] == 'int'
+    assert stubs.NetInterface.calculateFlows.__annotations__['return'] == \
+        'typing.Dict[int, typing.List[Online.Junction.FlowTurning]]'
+    assert [b.__name__ for b in stubs.ILink.__bases__] == ['ISection']
+    # Overloads are marked for type checkers.
+    source = open(STUBS, encoding='utf-8').read()
+    assert source.count('def findLaneConnector(') == 2 and '@typing.overload' in source
