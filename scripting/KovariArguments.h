@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "NetFileSafety.h"
 #include "OnlineRecords.h"
 
 namespace KovariArguments {
@@ -102,8 +103,18 @@ inline void networkFile(const char* method, int index, const QString& path)
                      index + 1, path.toUtf8().constData());
         return;
     }
-    if (file.read(16) != QByteArray("SQLite format 3", 16))
+    if (file.read(16) != QByteArray("SQLite format 3", 16)) {
         refuse(method, index, "not a network file", path);
+        return;
+    }
+    file.close();
+    // What the window's open would refuse after giving up the open network is refused here.
+    const QStringList failures = NetFileSafety::openFailures(path);
+    if (!failures.isEmpty())
+        PyErr_Format(
+            PyExc_ValueError, "%s(): argument %d names a network file that cannot be opened (%s): %s%s", method,
+            index + 1, path.toUtf8().constData(), failures.first().toUtf8().constData(),
+            failures.size() > 1 ? QStringLiteral(" (and %1 more)").arg(failures.size() - 1).toUtf8().constData() : "");
 }
 
 } // namespace KovariArguments

@@ -646,6 +646,9 @@ HOOK_OVERRIDE = re.compile(r'^bool \w+Wrapper::\w+\([^\n]*\)\n\{\n.*?^\}\n', re.
 HOOK_ARGUMENTS = '    Shiboken::AutoDecRef pyArgs(Py_BuildValue('
 HOOK_ERROR_CHECK = '    // An error happened in python code!\n'
 HOOK_ANSWER = '    return cppResult;\n}\n'
+NUMBER_OVERRIDE = re.compile(r'^(?:double|float|qreal) \w+Wrapper::\w+\([^\n]*\)(?: const)?\n\{\n.*?^\}\n', re.M | re.S)
+NUMBER_ANSWER = '    pythonToCpp(pyResult, &cppResult);\n    return cppResult;\n}\n'
+BASE_CALL = re.compile(r'return (this->::[\w:]+\([^;\n]*\));')
 WRONG_TYPE_WARNING = re.compile(r'(?P<ind> *)(?P<warning>Shiboken::warning\(PyExc_RuntimeWarning, 2, "Invalid return '
                                 r'value in function %s, expected %s, got %s\.", "[\w.]+", (?P<type>"[^"]*"), '
                                 r'Py_TYPE\(pyResult\)->tp_name\);)\n')
@@ -677,8 +680,28 @@ def check_hook_answers(texts):
         boxes += len(names)
         return body
 
+    numbers = 0
+
+    def mend_number_override(match):
+        # A non-finite number returned by the script is not used: the override answers as if the
+        # script had none (the C++ side's own answer; 0 where the method is abstract).
+        nonlocal numbers
+        body = match.group(0)
+        if not body.endswith(NUMBER_ANSWER):
+            problems.append('%s: a number override is not of the expected shape' % body.split('(')[0])
+            return body
+        own = BASE_CALL.search(body)
+        fallback = own.group(1) if own else '0'
+        numbers += 1
+        return (body[:-len(NUMBER_ANSWER)] + '    pythonToCpp(pyResult, &cppResult);\n'
+                '    if (!KovariHookErrors::finiteAnswer(funcName, double(cppResult)))\n'
+                '        return %s;\n    return cppResult;\n}\n' % fallback)
+
     for name, text in texts.items():
         text = HOOK_OVERRIDE.sub(mend_override, text)
+        text, count = NUMBER_OVERRIDE.subn(mend_number_override, text)
+        if count and '#include "KovariHookErrors.h"' not in text:
+            text = include_first(text, 'KovariHookErrors.h')
         # The binding library's warning stays for the scripts that catch it; the line on standard
         # error is what a run's log shows.
         text, named = WRONG_TYPE_WARNING.subn(r'\g<ind>\g<warning>\n\g<ind>KovariHookErrors::wrongAnswerType(funcName, '
@@ -687,6 +710,8 @@ def check_hook_answers(texts):
         if named and '#include "KovariHookErrors.h"' not in text:
             text = include_first(text, 'KovariHookErrors.h')
         out[name] = text
+    if not numbers:
+        problems.append('no override returning a number found')
     return out, boxes, types, problems
 
 

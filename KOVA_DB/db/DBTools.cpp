@@ -17,6 +17,7 @@
 #include "DbConnectionLoss.h"
 #include "DbFailureList.h"
 #include "DbIdTables.h"
+#include "DbOpenRefusal.h"
 #include "DbReadSnapshot.h"
 #include "DbSchemaProbe.h"
 #include "DbStatementWatchdog.h"
@@ -323,6 +324,21 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
     mbLinkHasRoadId = tableHasField(db, QStringLiteral("Link"), QStringLiteral("roadid"));
     mbConnectorHasAreaId = tableHasField(db, QStringLiteral("Connector"), QStringLiteral("connAreaId"));
     return true;
+}
+
+QString DbOpenRefusal::of(QSqlDatabase& db)
+{
+    const StoredDbVersion stored = readStoredDbVersion(db);
+    const QString refusal = openRefusal(db, stored);
+    if (!refusal.isEmpty() || stored.state != StoredDbVersion::Valid || stored.version <= DBTools::kNewestDbVersion)
+        return refusal;
+    return QObject::tr("网络数据库版本 %1 高于本软件支持的版本 %2").arg(stored.version).arg(DBTools::kNewestDbVersion);
+}
+
+long DbOpenRefusal::storedVersion(QSqlDatabase& db)
+{
+    const StoredDbVersion stored = readStoredDbVersion(db);
+    return stored.state == StoredDbVersion::Valid ? stored.version : 0;
 }
 
 QString DBTools::serverOpenRefusal(QSqlDatabase& db)

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <mutex>
 
@@ -89,6 +90,8 @@ QList<Rule> roadRules()
         reference("LaneConnector", "StartLaneID || ',' || EndLaneID || ',' || connID", "EndLaneID", "Lane", "LaneID",
                   true),
         reference("LaneConnector", "StartLaneID || ',' || EndLaneID || ',' || connID", "connID", "Connector", "ConnID"),
+        // Id counters: ids above 2^53 are no longer exact as the doubles some readers make of them.
+        whole("IDGenerater", "TableName", "ID", 0, kMaxWhole),
         // 0 and NULL keep the default scale of 1 (files of the first releases).
         scaleRule("scale"),
         scaleRule("scaleFactor"),
@@ -102,8 +105,7 @@ Rule json(const char* table, const char* key, const char* column)
     return Rule{QLatin1String(table), QLatin1String(key), QLatin1String(column), K::Json, 0, 0, true, {}, {}};
 }
 
-// The built-in models' tables (toll, parking, junction, road-work zone). The pedestrian areas'
-// geometry is checked where the areas are built.
+// The built-in models' tables (toll, parking, junction, road-work zone).
 QList<Rule> builtInModelRules()
 {
     constexpr double kMaxSpeed = 1000;
@@ -117,6 +119,52 @@ QList<Rule> builtInModelRules()
               << number(table, "id", "Y", -kMaxCoordinate, kMaxCoordinate, true)
               << number(table, "id", "Z", -kMaxCoordinate, kMaxCoordinate, true)
               << number(table, "id", "location", 0, kMaxLength);
+    // The links and lane connectors of toll and parking routes share their layout too.
+    const struct
+    {
+        const char* links;
+        const char* laneConnectors;
+        const char* routes;
+    } routeTables[] = {{"TollRoutingLink", "TollRoutingLaneConnector", "TollRouting"},
+                       {"ParkingRoutingLink", "ParkingRoutingLaneConnector", "ParkingRouting"}};
+    for (const auto& t : routeTables) {
+        const char* linkKey = "routingID || ',' || linkID || ',' || num1";
+        const char* connectorKey = "routingID || ',' || connID || ',' || laneID1 || ',' || laneID2";
+        rules << reference(t.links, linkKey, "routingID", t.routes, "ID")
+              << reference(t.links, linkKey, "linkID", "Link", "LinkID")
+              << whole(t.links, linkKey, "num1", 0, kMaxWhole) << whole(t.links, linkKey, "num2", 0, kMaxWhole)
+              << reference(t.laneConnectors, connectorKey, "routingID", t.routes, "ID")
+              << reference(t.laneConnectors, connectorKey, "connID", "Connector", "ConnID")
+              << reference(t.laneConnectors, connectorKey, "laneID1", "Lane", "LaneID")
+              << reference(t.laneConnectors, connectorKey, "laneID2", "Lane", "LaneID");
+    }
+    // Distributions of toll service and parking times (seconds) and their shares.
+    rules << whole("TollParkingTime", "ID", "ID", 0, kMaxWhole)
+          << whole("TollParkingTime", "ID", "ParkingTimeDisID", 0, kMaxWhole)
+          << whole("TollParkingTime", "ID", "vehicleType", 0, kMaxWhole)
+          << number("TollParkingTime", "ID", "time", 0, kMaxTime)
+          << number("TimeDisDetail", "tollParkingTimeId", "time", 0, kMaxTime)
+          << number("TimeDisDetail", "tollParkingTimeId", "prop", 0, 1e6)
+          << number("SpeedDisDetail", "tollParkingTimeId", "limitSpeed", 0, kMaxSpeed)
+          << number("SpeedDisDetail", "tollParkingTimeId", "prop", 0, 1e6)
+          << whole("ParkingGarageParkTime", "ParkingTimeDisID", "time", 0, kMaxTime)
+          << number("ParkingGarageParkTime", "ParkingTimeDisID", "prop", 0, 1e6);
+    // The tools' lane-change limits, texts and pictures on the network (scene pixels, degrees).
+    rules << whole("LimitLaneChange", "ID", "ID", 0, kMaxWhole)
+          << reference("LimitLaneChange", "ID", "linkId", "Link", "LinkID")
+          << whole("LimitLaneChangeDetail", "ID", "ID", 0, kMaxWhole)
+          << reference("LimitLaneChangeDetail", "ID", "limitLaneEntityId", "LimitLaneChange", "ID")
+          << number("LimitLaneChangeDetail", "ID", "location", 0, kMaxLength)
+          << number("LimitLaneChangeDetail", "ID", "length", 0, kMaxLength)
+          << number("LimitLaneChangeDetail", "ID", "distToLeft", -kMaxLength, kMaxLength)
+          << number("LimitLaneChangeDetail", "ID", "distToRight", -kMaxLength, kMaxLength)
+          << whole("NetText", "ID", "ID", 0, kMaxWhole) << number("NetText", "ID", "fontSize", 0, 1e4)
+          << whole("NetText", "ID", "angle", -3600, 3600, true)
+          << number("NetText", "ID", "posX", -kMaxCoordinate, kMaxCoordinate)
+          << number("NetText", "ID", "posY", -kMaxCoordinate, kMaxCoordinate)
+          << whole("NetImage", "ID", "ID", 0, kMaxWhole) << whole("NetImage", "ID", "angle", -3600, 3600, true);
+    for (const char* column : {"topLeftX", "topLeftY", "bottomRightX", "bottomRightY"})
+        rules << number("NetImage", "ID", column, -kMaxCoordinate, kMaxCoordinate);
     return rules +
            QList<Rule>{
                whole("TollLane", "ID", "ID", 0, kMaxWhole),
@@ -181,6 +229,56 @@ QList<Rule> builtInModelRules()
            };
 }
 
+// The pedestrian areas and their path points. An area's geometry (positions, lengths, angles)
+// must be a number here, of any value: the bounds an area can be built within are checked on
+// the record where the area is made, which leaves that one area out and names it.
+QList<Rule> pedestrianRules()
+{
+    constexpr double kAny = std::numeric_limits<double>::infinity();
+    constexpr double kMaxFactor = 1000;
+    QList<Rule> rules;
+    const auto area = [&rules](const char* table, const char* id, std::initializer_list<const char*> geometry) {
+        rules << whole(table, id, id, 0, kMaxWhole) << number(table, id, "expectSpeedFactor", 0, kMaxFactor)
+              << whole(table, id, "layerId", -1, kMaxWhole, true) << number(table, id, "rotation", -kAny, kAny)
+              << number(table, id, "elevation", -kAny, kAny, true);
+        for (const char* column : geometry)
+            rules << number(table, id, column, -kAny, kAny);
+    };
+    area("PedestrianRectArea", "pedestrianRectAreaId", {});
+    area("PedestrianEllipseArea", "pedestrianEllipseAreaId", {});
+    area("PedestrianTriangleArea", "pedestrianTriangleAreaId", {});
+    area("PedestrianFanShapeArea", "pedestrianFanShapeAreaId", {"r1", "r2", "startAngle", "sweepAngle"});
+    area("PedestrianPolygonArea", "pedestrianPolygonAreaId", {});
+    area("PedestrianSideWalk", "pedestrianSideWalkId", {"width"});
+    area("PedestrianCrossWalk", "pedestrianCrossWalkId", {"width", "crossWalkAngle"});
+    rules << number("PedestrianCrossWalk", "pedestrianCrossWalkId", "redLightSpeedFactor", 0, kMaxFactor);
+    // The queue region (stairs, escalators) has no speed factor of its own.
+    const char* queue = "PedestrianQueueRegion";
+    const char* queueId = "pedestrianQueueRegionId";
+    rules << whole(queue, queueId, queueId, 0, kMaxWhole) << whole(queue, queueId, "layerId", -1, kMaxWhole, true)
+          << whole(queue, queueId, "endLayerId", -1, kMaxWhole, true) << whole(queue, queueId, "stairType", -1, 32767)
+          << number(queue, queueId, "rotation", -kAny, kAny) << number(queue, queueId, "elevation", -kAny, kAny, true)
+          << number(queue, queueId, "width", -kAny, kAny)
+          << number(queue, queueId, "startConnectionAreaLength", -kAny, kAny)
+          << number(queue, queueId, "endConnectionAreaLength", -kAny, kAny)
+          << number(queue, queueId, "transmissionSpeed", 0, kMaxFactor)
+          << number(queue, queueId, "headroom", 0, kMaxCoordinate)
+          << number(queue, queueId, "clearWidth", 0, kMaxCoordinate);
+    for (const char* table : {"PedestrianPathStartPoint", "PedestrianPathEndPoint", "PedestrianPathMiddlePoint",
+                              "PedestrianDecisionPoint"}) {
+        const QByteArray id = QByteArray(table).replace("Pedestrian", "pedestrian") + "Id";
+        Rule key = whole(table, "", "", 0, kMaxWhole);
+        key.key = key.column = QString::fromLatin1(id);
+        Rule host = whole(table, "", "areaId", 0, kMaxWhole);
+        host.key = key.key;
+        rules << key << host;
+    }
+    rules << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathId", 0, kMaxWhole)
+          << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathStartPointId", 0, kMaxWhole)
+          << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathEndPointId", 0, kMaxWhole);
+    return rules;
+}
+
 std::mutex& modelRulesMutex()
 {
     static std::mutex mutex;
@@ -206,9 +304,14 @@ QString badRowCondition(const Rule& rule, const QString& col, bool sqlite)
     QStringList wrong;
     if (sqlite)
         wrong << QStringLiteral("typeof(%1) not in ('integer', 'real')").arg(col);
-    wrong << (rule.zeroIsDefault ? QStringLiteral("(%1 < %2 and %1 <> 0)") : QStringLiteral("%1 < %2"))
-                 .arg(col, formatBound(rule.min))
-          << QStringLiteral("%1 > %2").arg(col, formatBound(rule.max));
+    // An infinite bound is no bound (the reader bounds the value itself).
+    if (std::isfinite(rule.min))
+        wrong << (rule.zeroIsDefault ? QStringLiteral("(%1 < %2 and %1 <> 0)") : QStringLiteral("%1 < %2"))
+                     .arg(col, formatBound(rule.min));
+    if (std::isfinite(rule.max))
+        wrong << QStringLiteral("%1 > %2").arg(col, formatBound(rule.max));
+    if (wrong.isEmpty())
+        wrong << QStringLiteral("false");
     if (rule.kind != K::Number)
         wrong << QStringLiteral("%1 <> round(%1)").arg(col);
     bad << QStringLiteral("(%1 is not null and (%2))").arg(col, wrong.join(QStringLiteral(" or ")));
@@ -217,12 +320,15 @@ QString badRowCondition(const Rule& rule, const QString& col, bool sqlite)
 
 QString whyText(const Rule& rule)
 {
+    if (!std::isfinite(rule.min) && !std::isfinite(rule.max))
+        return QObject::tr("不是数");
     if (rule.kind == K::Number)
         return QObject::tr("不是 %1 到 %2 之间的数").arg(formatBound(rule.min), formatBound(rule.max));
     return QObject::tr("不是 %1 到 %2 之间的整数").arg(formatBound(rule.min), formatBound(rule.max));
 }
 
-bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult::Sink& sink)
+// failuresOnly leaves out the reference look-ups, whose bad rows are refusals only.
+bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult::Sink& sink, bool failuresOnly)
 {
     const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
     QString table;
@@ -269,7 +375,7 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
             return CallDbResult::checkQuery(query, sink);
         report(query, false, whyText(rule));
     }
-    if (rule.kind != K::Reference || !ok)
+    if (rule.kind != K::Reference || !ok || failuresOnly)
         return ok;
     QString refTable;
     QString refColumn;
@@ -300,7 +406,7 @@ QString rowText(const QString& table, const QString& key, const QString& column,
 
 QList<Rule> networkRules()
 {
-    QList<Rule> rules = roadRules() + builtInModelRules();
+    QList<Rule> rules = roadRules() + builtInModelRules() + pedestrianRules();
     std::lock_guard<std::mutex> lock(modelRulesMutex());
     rules += modelRules();
     return rules;
@@ -325,17 +431,10 @@ QStringList requiredTables()
             QStringLiteral("IDGenerater")};
 }
 
-bool checkRules(QSqlDatabase& db, long netId, const QList<Rule>& rules, const CallDbResult::Sink& sink)
-{
-    bool ok = true;
-    for (const Rule& rule : rules)
-        ok = runRule(db, netId, rule, sink) && ok;
-    return ok;
-}
+namespace {
 
-bool checkNetwork(QSqlDatabase& db, long netId)
+bool checkTablesAndRules(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink, bool failuresOnly)
 {
-    const CallDbResult::Sink sink = [](const CallDbResult& r) { DbFailureList::add(r); };
     bool ok = true;
     for (const QString& table : requiredTables()) {
         if (!DbSchemaProbe::tableExists(db, table)) {
@@ -343,7 +442,42 @@ bool checkNetwork(QSqlDatabase& db, long netId)
             ok = false;
         }
     }
-    return checkRules(db, netId, networkRules(), sink) && ok;
+    for (const Rule& rule : networkRules())
+        ok = runRule(db, netId, rule, sink, failuresOnly) && ok;
+    return ok;
+}
+
+} // namespace
+
+bool checkRules(QSqlDatabase& db, long netId, const QList<Rule>& rules, const CallDbResult::Sink& sink)
+{
+    bool ok = true;
+    for (const Rule& rule : rules)
+        ok = runRule(db, netId, rule, sink, false) && ok;
+    return ok;
+}
+
+bool checkNetwork(QSqlDatabase& db, long netId)
+{
+    return checkNetwork(db, netId, [](const CallDbResult& r) { DbFailureList::add(r); });
+}
+
+QStringList networkFailures(QSqlDatabase& db, long netId)
+{
+    QStringList texts;
+    checkTablesAndRules(
+        db, netId,
+        [&texts](const CallDbResult& r) {
+            if (!r.refusedRecord)
+                texts << r.errorText;
+        },
+        true);
+    return texts;
+}
+
+bool checkNetwork(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink)
+{
+    return checkTablesAndRules(db, netId, sink, false);
 }
 
 void accountBuilt(QSqlDatabase& db, long netId, const QString& table, const QString& keyColumn, const QSet<long>& built)

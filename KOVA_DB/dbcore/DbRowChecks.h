@@ -5,7 +5,8 @@
 // out of its bounds, and a missing table the network needs, are failures of the read; a row
 // whose reference names no row of the network is a refusal (the row is not read, and says so).
 // The rules of the road tables and of the built-in models' tables (toll, parking, junction,
-// road-work zone) are built in; another model adds the rules of its own tables once (addRules).
+// road-work zone, pedestrian areas and path points) are built in; another model adds the rules
+// of its own tables once (addRules).
 // Threads: the rule table is filled while no read runs (at start and by the models'
 // registration); the checks run on the thread that reads the network.
 #pragma once
@@ -72,8 +73,13 @@ KOVA_DB_EXPORT QStringList requiredTables();
 // hands each bad row to sink; true when none was found.
 KOVA_DB_EXPORT bool checkRules(QSqlDatabase& db, long netId, const QList<Rule>& rules, const CallDbResult::Sink& sink);
 // The checks of a whole network read: the required tables, then networkRules. Failures and
-// refusals go to the layer's failure list; true when none was found.
+// refusals go to sink; true when none was found.
+KOVA_DB_EXPORT bool checkNetwork(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink);
+// The same with the layer's failure list as the sink.
 KOVA_DB_EXPORT bool checkNetwork(QSqlDatabase& db, long netId);
+// The texts of the failures (not the refusals) checkNetwork finds: what would refuse a read
+// of the network. For a probe before an open gives up the network that is open.
+KOVA_DB_EXPORT QStringList networkFailures(QSqlDatabase& db, long netId);
 // Rows of table (of network netId) whose key column names none of built: each a refusal
 // ("not built"). For the objects a reader leaves out for reasons of its own (a link whose
 // vertex rows were refused), so that every row the read skipped is named.

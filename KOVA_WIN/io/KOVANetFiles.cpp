@@ -60,17 +60,37 @@ QString networkFileFilter(const QString& builtIn)
     return net && net->netFileSuffix(filter) ? filter : builtIn;
 }
 
-// A file that cannot be a network is refused before anything of the open network is cleared:
-// the network, its title and its file stay as they were. True when it was refused (and said so).
+// A file that cannot be a network, or whose rows the read would refuse, is refused before
+// anything of the open network is cleared: the network, its title and its file stay as they
+// were. True when it was refused (and said so).
 bool refusedAsNoNetwork(QWidget* window, const QString& path)
 {
     QString detail;
-    if (NetFileSafety::mayBeNetworkFile(path, &detail))
+    if (!NetFileSafety::mayBeNetworkFile(path, &detail)) {
+        QString text =
+            QStringLiteral("“%1”不是路网文件，未打开；当前路网保持不变。").arg(QDir::toNativeSeparators(path));
+        if (!detail.isEmpty())
+            text += QStringLiteral("\n\n详细信息：%1").arg(detail);
+        KovaDialogService::instance()->warning(window, QStringLiteral("提示信息"), text);
+        return true;
+    }
+    // What the read would refuse is found before the open network is given up.
+    QStringList failures = NetFileSafety::openFailures(path);
+    if (failures.isEmpty())
         return false;
-    QString text = QStringLiteral("“%1”不是路网文件，未打开；当前路网保持不变。").arg(QDir::toNativeSeparators(path));
-    if (!detail.isEmpty())
-        text += QStringLiteral("\n\n详细信息：%1").arg(detail);
-    KovaDialogService::instance()->warning(window, QStringLiteral("提示信息"), text);
+    constexpr int kListed = 10;
+    const int count = failures.size();
+    if (count > kListed) {
+        failures = failures.mid(0, kListed);
+        failures << QStringLiteral("……（另有 %1 条）").arg(count - kListed);
+    }
+    KovaDialogService::instance()->critical(
+        window, QStringLiteral("错误信息"),
+        QStringLiteral("“%1”中有 %2 处数据无法读取，路网未打开；当前路网保持不变：\r\n%3")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(count)
+            .arg(failures.join(QStringLiteral("\r\n"))),
+        QMessageBox::Ok);
     return true;
 }
 
@@ -296,7 +316,8 @@ void KOVA::openDbFile()
         return;
     }
     const QString path = KovaDialogService::instance()->getOpenFileName(
-        this, QStringLiteral("打开文件"), dialogFolder(readDataFromReg(NetFileCommands::lastNetFileSetting()).toString()),
+        this, QStringLiteral("打开文件"),
+        dialogFolder(readDataFromReg(NetFileCommands::lastNetFileSetting()).toString()),
         networkFileFilter(QStringLiteral("KOVARI Files (*.kova);;KOVARI Files (*.backup)")));
     const QString suffix = path.split(QLatin1Char('.')).last();
     if (path.isEmpty() || !path.contains(QLatin1Char('.')) ||

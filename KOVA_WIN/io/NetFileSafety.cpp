@@ -18,6 +18,8 @@
 #include <unistd.h>
 
 #include "DBTools.h"
+#include "DbOpenRefusal.h"
+#include "DbRowChecks.h"
 #include "PedestrianModelAccess.h"
 
 namespace NetFileSafety {
@@ -197,6 +199,32 @@ QString baseName(const QString& path)
     return dot < 0 ? name : name.left(dot);
 }
 
+namespace {
+
+// Runs use on a read-only connection of its own to the plain SQLite file at path, never the
+// window's. False (with SQLite's text in why) when the file does not open.
+bool withReadOnlyProbe(const QString& path, const std::function<void(QSqlDatabase&)>& use, QString* why)
+{
+    const QString name = QStringLiteral("kova-network-probe");
+    bool opened = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        probe.setDatabaseName(path);
+        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        opened = probe.open();
+        if (opened) {
+            use(probe);
+            probe.close();
+        } else if (why) {
+            *why = probe.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return opened;
+}
+
+} // namespace
+
 bool mayBeNetworkFile(const QString& path, QString* detail)
 {
     auto refuse = [detail](const QString& why) {
@@ -231,15 +259,11 @@ bool mayBeNetworkFile(const QString& path, QString* detail)
             return true;
         return refuse(QStringLiteral("file is not a database"));
     }
-    // A plain SQLite file: read-only, in a connection of its own, never the window's.
-    const QString name = QStringLiteral("kova-network-probe");
     bool network = false;
     QString why;
-    {
-        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        probe.setDatabaseName(path);
-        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (probe.open()) {
+    withReadOnlyProbe(
+        path,
+        [&](QSqlDatabase& probe) {
             QSqlQuery query(probe);
             if (query.exec(QStringLiteral("select count(*) from sqlite_master where type = 'table' and "
                                           "lower(name) = 'idgenerater'")) &&
@@ -250,13 +274,34 @@ bool mayBeNetworkFile(const QString& path, QString* detail)
             query.finish();
             if (!network && why.isEmpty())
                 why = QStringLiteral("no network tables");
-            probe.close();
-        } else {
-            why = probe.lastError().text();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
+        },
+        &why);
     return network ? true : refuse(why);
+}
+
+QStringList openFailures(const QString& path)
+{
+    QStringList failures;
+    // A scrambled file (a header toggle of the old generations) is judged by the open itself.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3", 16))
+        return failures;
+    file.close();
+    withReadOnlyProbe(
+        path,
+        [&](QSqlDatabase& probe) {
+            const QString refusal = DbOpenRefusal::of(probe);
+            if (!refusal.isEmpty()) {
+                failures << refusal;
+                return;
+            }
+            // The rules are those of the layouts from version 5 on; an older file is brought up to
+            // them by the open's upgrade first and checked by the read itself.
+            if (DbOpenRefusal::storedVersion(probe) >= 5)
+                failures = DbRowChecks::networkFailures(probe, -1);
+        },
+        nullptr);
+    return failures;
 }
 
 bool isTemporaryNetwork(const QString& databaseName)

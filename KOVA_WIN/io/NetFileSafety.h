@@ -69,6 +69,11 @@ KOVA_WIN_EXPORT bool isTemporaryNetwork(const QString& databaseName);
 // when its header is plain, holds the id table every network has. False with, in detail, what
 // the file is instead (SQLite's own text where it gave one) for anything else.
 KOVA_WIN_EXPORT bool mayBeNetworkFile(const QString& path, QString* detail = nullptr);
+// Why the network file at path would be refused by an open, judged read-only in a connection
+// of its own before anything of the open network is given up: a damaged file or version row,
+// a missing table, a value no reader can use (the row checks of the read). Empty when none
+// was found; a scrambled file is left to the open.
+KOVA_WIN_EXPORT QStringList openFailures(const QString& path);
 // "\" becomes "/", ".kova" is appended to a name without suffix.
 KOVA_WIN_EXPORT QString normalisedNetPath(const QString& path);
 // The path itself when free, else the first free "%1/%2-副本%3.%4".

@@ -32,4 +32,14 @@ template <class Box> bool keepFinite(const char* hook, Box& box, double kept)
     return false;
 }
 
+// A number a hook returned: true when finite; otherwise the refusal is reported and false
+// returned, and the dispatch answers what the C++ side would without the script's override.
+inline bool finiteAnswer(const char* hook, double value)
+{
+    if (value - value == 0)
+        return true;
+    refusedAnswer(hook, value != value ? "NaN" : "an infinite number");
+    return false;
+}
+
 } // namespace KovariHookErrors

@@ -337,8 +337,9 @@ INSTANTIATE_TEST_SUITE_P(Values, RowChecksServerTest, testing::ValuesIn(rowCases
 namespace {
 
 // One object of each built-in model in the column layout of the files: a toll lane with a toll
-// point, a toll decision point with its route, a parking region with two stalls, a parking
-// decision point with its route, a junction and a road-work zone with its lane.
+// point, a toll decision point with its route (and a link of it), a parking region with two
+// stalls, a parking decision point with its route, a junction, a road-work zone with its lane,
+// and pedestrian areas (a fan, a side walk) with a start point and a path.
 QStringList modelStatements()
 {
     return {
@@ -360,7 +361,21 @@ QStringList modelStatements()
                        "zoneLength Numeric(12,2))"),
         QStringLiteral("create table RoadWorkZoneWithLane (roadWorkZoneId Bigint, laneNumber INTEGER, toLaneNumber "
                        "INTEGER)"),
+        QStringLiteral("create table TollRoutingLink (routingID Bigint, linkID Bigint, num1 INTEGER, num2 INTEGER)"),
+        QStringLiteral("create table PedestrianFanShapeArea (pedestrianFanShapeAreaId Bigint, expectSpeedFactor "
+                       "Float, r1 Float, r2 Float, startAngle Float, sweepAngle Float, rotation Float, elevation "
+                       "Float, layerId Bigint)"),
+        QStringLiteral("create table PedestrianSideWalk (pedestrianSideWalkId Bigint, expectSpeedFactor Float, width "
+                       "Float, rotation Float, elevation Float, layerId Bigint)"),
+        QStringLiteral("create table PedestrianPathStartPoint (pedestrianPathStartPointId Bigint, areaId Bigint)"),
+        QStringLiteral("create table PedestrianPath (pedestrianPathId Bigint, pedestrianPathStartPointId Bigint, "
+                       "pedestrianPathEndPointId Bigint)"),
         QStringLiteral("insert into TollLane values (1, 1, 1, 0, -1, 20, 30, 20)"),
+        QStringLiteral("insert into TollRoutingLink values (1, 1, 0, 0)"),
+        QStringLiteral("insert into PedestrianFanShapeArea values (1, 1, 0, 20, 0, 90, 0, 0, -1)"),
+        QStringLiteral("insert into PedestrianSideWalk values (2, 1, 5, 0, 0, -1)"),
+        QStringLiteral("insert into PedestrianPathStartPoint values (3, 2)"),
+        QStringLiteral("insert into PedestrianPath values (4, 3, 5)"),
         QStringLiteral("insert into TollPoint values (1, 1, 10)"),
         QStringLiteral("insert into TollDecisionPoint values (1, 1, 10, 5)"),
         QStringLiteral("insert into TollRouting values (1, 1, 1, 100)"),
@@ -389,6 +404,12 @@ const QStringList kDamages = {QStringLiteral("NULL"),
                               QStringLiteral("1e308"),
                               QStringLiteral("9e999"),
                               QStringLiteral("'[1, 2'")};
+
+// The damages that are numbers (of any size).
+const QStringList kNumbers = {QStringLiteral("-1"),         QStringLiteral("0"),
+                              QStringLiteral("-1e9"),       QStringLiteral("1e18"),
+                              QStringLiteral("2147483648"), QStringLiteral("9223372036854775807"),
+                              QStringLiteral("1e308"),      QStringLiteral("9e999")};
 
 struct ModelColumnCase
 {
@@ -420,6 +441,17 @@ const QList<ModelColumnCase>& modelColumnCases()
         {"RoadWorkZone", "roadID", {QStringLiteral("0"), QStringLiteral("2147483648")}},
         {"RoadWorkZone", "zoneLength", {QStringLiteral("0")}},
         {"RoadWorkZoneWithLane", "laneNumber", {QStringLiteral("-1"), QStringLiteral("0")}},
+        {"TollRoutingLink", "routingID", {}},
+        {"TollRoutingLink", "linkID", {}},
+        // An area's geometry must be a number; its bounds are checked where the area is built,
+        // which leaves that area out and names it.
+        {"PedestrianFanShapeArea", "r2", kNumbers},
+        {"PedestrianFanShapeArea", "startAngle", kNumbers},
+        {"PedestrianSideWalk", "width", kNumbers},
+        {"PedestrianSideWalk", "expectSpeedFactor", {QStringLiteral("0")}},
+        {"PedestrianFanShapeArea", "pedestrianFanShapeAreaId", {QStringLiteral("0"), QStringLiteral("2147483648")}},
+        {"PedestrianPathStartPoint", "areaId", {QStringLiteral("0"), QStringLiteral("2147483648")}},
+        {"PedestrianPath", "pedestrianPathStartPointId", {QStringLiteral("0"), QStringLiteral("2147483648")}},
         {"Junction",
          "otherAttrsJson",
          {QStringLiteral("NULL"), QStringLiteral("''"), QStringLiteral("0"), QStringLiteral("-1"),

@@ -272,6 +272,9 @@ TEST_F(DbServerFaults, UnreadableVersionRefusesTheOpen)
         "drop table DbVersion",
         "delete from DbVersion",
         "alter table DbVersion rename column versionId to oldVersionId",
+        // A NULL version is refused as a file's is (it was read as version 6).
+        "alter table DbVersion drop constraint pk_dbversion; alter table DbVersion alter column versionId drop not "
+        "null; update DbVersion set versionId = null",
     };
     for (const char* damage : damages) {
         SCOPED_TRACE(damage);
@@ -283,6 +286,33 @@ TEST_F(DbServerFaults, UnreadableVersionRefusesTheOpen)
         EXPECT_FALSE(gDB.isOpen());
         EXPECT_TRUE(anyFailureContains(QStringLiteral("DbVersion")));
     }
+}
+
+// The checks of a server database opened through a connection made before (the network
+// selector's): a NULL version is refused, and a server process that dies under the open is
+// reported as the lost connection, not as a version that does not match the tables.
+TEST_F(DbServerDatabase, OpenThroughAnEarlierConnectionRefusesANullVersionAndNamesALostConnection)
+{
+    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
+    EXPECT_TRUE(DBTools::serverOpenRefusal(gDB).isEmpty()) << DBTools::serverOpenRefusal(gDB).toStdString();
+
+    ASSERT_TRUE(dbv6test::exec(mPg->db(), QStringLiteral("alter table DbVersion drop constraint pk_dbversion")));
+    ASSERT_TRUE(
+        dbv6test::exec(mPg->db(), QStringLiteral("alter table DbVersion alter column versionId drop not null")));
+    ASSERT_TRUE(dbv6test::exec(mPg->db(), QStringLiteral("update DbVersion set versionId = null")));
+    const QString nullVersion = DBTools::serverOpenRefusal(gDB);
+    EXPECT_TRUE(nullVersion.contains(QStringLiteral("DbVersion"))) << nullVersion.toStdString();
+    ASSERT_TRUE(dbv6test::exec(mPg->db(), QStringLiteral("update DbVersion set versionId = 6")));
+    ASSERT_TRUE(DBTools::serverOpenRefusal(gDB).isEmpty());
+
+    const int pid = scalar(gDB, QStringLiteral("select pg_backend_pid()")).toInt();
+    ASSERT_GT(pid, 0);
+    QSqlQuery stop(mPg->db());
+    ASSERT_TRUE(stop.exec(QStringLiteral("select pg_terminate_backend(%1)").arg(pid)));
+    stop.finish();
+    const QString lost = DBTools::serverOpenRefusal(gDB);
+    EXPECT_TRUE(lost.contains(QStringLiteral("连接已断开"))) << lost.toStdString();
+    EXPECT_FALSE(lost.contains(QStringLiteral("不符"))) << lost.toStdString();
 }
 
 TEST_F(DbServerDatabase, TwoClientsSavingOneNetworkLeaveOneWholeNetwork)

@@ -1,8 +1,8 @@
 // Damaged rows of a copy of the shipped crossroads sample opened through the window's open by
 // path: every row is either read into the network or named in what the window says (refused
 // open, or opened with the rows not read listed), the open leaves the file byte for byte as it
-// was, and a Save after an open that left rows unread asks before it drops them (answered No,
-// the file stays as it was).
+// was, a refused open keeps the network that was open, and a Save after an open that left rows
+// unread asks before it drops them (answered No, the file stays as it was).
 #include <QAction>
 #include <QCryptographicHash>
 #include <QSqlError>
@@ -193,6 +193,17 @@ protected:
 TEST_P(ReliabilityRowsTest, DamagedRowIsNamedTheOpenWritesNothingAndNoSaveDropsItUnasked)
 {
     const DamageCase& c = GetParam();
+    // A sound network is open when the damaged one is opened: a refused open keeps it.
+    const QString sound = QFileInfo(mPath).absolutePath() + QStringLiteral("/sound.kova");
+    QFile::remove(sound);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), sound));
+    QFile::setPermissions(sound, QFile::ReadOwner | QFile::WriteOwner);
+    mDialogs.mlRequests.clear();
+    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, sound));
+    ASSERT_EQ(gDB.databaseName(), sound) << said().toStdString();
+    const int soundLinks = gpScene->mlGLink.size();
+    ASSERT_GT(soundLinks, 0);
+
     damageFile(mPath, c.statements);
     const QByteArray before = fileHash(mPath);
     const int links = std::max(0, rowsInFile(mPath, QStringLiteral("Link")));
@@ -203,7 +214,9 @@ TEST_P(ReliabilityRowsTest, DamagedRowIsNamedTheOpenWritesNothingAndNoSaveDropsI
         EXPECT_TRUE(said().contains(name)) << name.toStdString() << " in: " << said().toStdString();
     if (c.outcome == Outcome::Refused) {
         EXPECT_FALSE(opened()) << said().toStdString();
-        EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+        EXPECT_TRUE(gDB.isOpen());
+        EXPECT_EQ(gDB.databaseName(), sound);
+        EXPECT_EQ(gpScene->mlGLink.size(), soundLinks);
         return;
     }
     ASSERT_TRUE(opened()) << said().toStdString();

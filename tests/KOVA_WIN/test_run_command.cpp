@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -141,6 +142,33 @@ TEST_F(OffscreenRunProgramTest, EveryResultFileOfEverySampleHasRowsOfTheHeadersW
             for (int i = 1; i < records.size(); ++i)
                 EXPECT_EQ(records.at(i).size(), width) << "row " << i << ": " << qPrintable(records.at(i).join('|'));
         }
+    }
+}
+
+// A minute's run without a save writes nothing beside the results: the network file keeps every
+// byte and its time stamp, and its folder gains no file.
+TEST_F(OffscreenRunProgramTest, ARunWithoutASaveLeavesTheNetworkFileAndItsFolderAsTheyWere)
+{
+    for (const QString sample : {QStringLiteral("grid10x10.kova"), QStringLiteral("crossroads.kova")}) {
+        SCOPED_TRACE(sample.toStdString());
+        const QString folder = kovatest::tempRoot() + QStringLiteral("/untouched-") + sample;
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString network = folder + QLatin1Char('/') + sample;
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + sample, network));
+        QFile::setPermissions(network, QFile::ReadOwner | QFile::WriteOwner);
+        const auto contents = [&network] {
+            QFile file(network);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = contents();
+        const QDateTime modified = QFileInfo(network).lastModified();
+        const ChildResult run = runOffscreen({network, QStringLiteral("--period"), QStringLiteral("60"),
+                                              QStringLiteral("--workspace"), folder + QStringLiteral("-workspace")});
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
+        EXPECT_TRUE(contents() == before) << "the run changed the network file";
+        EXPECT_EQ(QFileInfo(network).lastModified(), modified);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{sample});
     }
 }
 

@@ -26,6 +26,8 @@ for _lib in (KIT, KIT_HOLDING_LOCK):
     _lib.kit_calc_acce_on_threads.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
     _lib.kit_new_vehicle.restype = ctypes.c_void_p
     _lib.kit_delete_vehicle.argtypes = [ctypes.c_void_p]
+    _lib.kit_vehicle_number.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
+    _lib.kit_vehicle_number.restype = ctypes.c_double
     _lib.kit_calc_acce_of.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]
     _lib.kit_overridden_hooks.argtypes = [ctypes.c_void_p]
     _lib.kit_overridden_hooks.restype = ctypes.c_char_p

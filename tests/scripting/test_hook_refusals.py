@@ -15,8 +15,8 @@ import time
 import Kovari
 import pytest
 
-from kovarikit import TIMEOUT_SCALE, run_with_run
-from test_hook_answers import BOXES, SIM, call_out_hook, with_override
+from kovarikit import TIMEOUT_SCALE, address, run_with_run
+from test_hook_answers import BOXES, KIT, SIM, call_out_hook, with_override
 from test_hook_errors import end_run
 
 # Boxed hooks of the simulator with their values handed over; every box is a number box.
@@ -59,6 +59,24 @@ def test_a_non_finite_box_answer_is_refused_once_per_hook_and_the_callers_value_
         hook, 'NaN' if label == 'nan' else 'an infinite number') in err
     end_run()
     assert 'ref_%s gave 3 answer(s) that were not used in this run' % hook in capsys.readouterr().err
+
+
+@pytest.mark.parametrize('method', ['angle', 'desirSpeed'])
+@pytest.mark.parametrize('label, bad', BAD_NUMBERS, ids=[b for b, _ in BAD_NUMBERS])
+def test_a_non_finite_number_returned_by_an_override_is_refused_once_and_the_native_answer_used(capsys, method,
+                                                                                               label, bad):
+    end_run()
+    capsys.readouterr()
+    native = Kovari.IVehicle()
+    own = KIT.kit_vehicle_number(address(native), method.encode())
+    answers = [bad, bad, 7.5]
+    obj = with_override(Kovari.IVehicle, method, lambda self: answers.pop(0))
+    assert [KIT.kit_vehicle_number(address(obj), method.encode()) for _ in range(3)] == [own, own, 7.5]
+    err = capsys.readouterr().err
+    assert err.count('warning') == 1, err
+    assert '%s answered %s; the answer is not used' % (method, 'NaN' if label == 'nan' else 'an infinite number') in err
+    end_run()
+    assert '%s gave 2 answer(s) that were not used in this run' % method in capsys.readouterr().err
 
 
 ANSWERS_OF_ANOTHER_TYPE = [('str', 'yes'), ('list', [True]), ('None', None)]

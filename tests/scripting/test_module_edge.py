@@ -5,6 +5,9 @@ names the method and the value, with the network unchanged. The network's object
 network only on the GUI thread, as the network interface does; the vehicle types keep one order."""
 
 import math
+import os
+import shutil
+import sqlite3
 
 import pytest
 
@@ -13,6 +16,7 @@ from PySide2.QtCore import QPointF
 
 import netkit
 from netkit import METRIC
+from conftest import EXAMPLES
 from workbench import on_other_thread
 
 Online = Kovari.Online
@@ -110,6 +114,26 @@ def test_a_file_that_is_no_network_is_refused_and_the_open_network_kept(net, tmp
     with pytest.raises(ValueError, match='openNetFle\\(\\): argument 1 is not a network file'):
         net.openNetFle(str(text))
     assert objects.state() == before and objects.a.name() == 'a'
+
+
+@pytest.mark.parametrize('damage, named', [
+    ('update Lane set Width = 9e999 where rowid = 1', 'Width'),
+    ('drop table Link', 'Link'),
+    ("update Link set laneNumber = 'abc' where rowid = 1", 'laneNumber'),
+])
+def test_a_network_file_the_open_would_refuse_is_refused_and_the_open_network_kept(net, tmp_path, damage, named):
+    objects = Objects(net)
+    damaged = tmp_path / 'damaged.kova'
+    shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), damaged)
+    with sqlite3.connect(str(damaged)) as db:
+        db.execute(damage)
+    db.close()
+    before = objects.state()
+    with pytest.raises(ValueError, match='openNetFle\\(\\): argument 1 names a network file that cannot be opened') as raised:
+        net.openNetFle(str(damaged))
+    assert named in str(raised.value)
+    # The network and every object the script holds are still there.
+    assert objects.state() == before and objects.a.name() == 'a' and objects.phase.phaseName() == 'main'
 
 
 def test_values_in_range_still_pass(net):

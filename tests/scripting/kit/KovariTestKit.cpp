@@ -487,6 +487,13 @@ KIT_EXPORT void kit_delete_vehicle(void* vehicle)
     delete static_cast<IVehicle*>(vehicle);
 }
 
+// A number a vehicle answers, as the kernel asks its vehicles: "angle" or "desirSpeed".
+KIT_EXPORT double kit_vehicle_number(void* vehicle, const char* name)
+{
+    auto* v = static_cast<IVehicle*>(vehicle);
+    return std::strcmp(name, "angle") == 0 ? v->angle() : v->desirSpeed();
+}
+
 // The plain form of calcAcce for that vehicle; acce is read and written back.
 KIT_EXPORT int kit_calc_acce_of(void* simulator, void* vehicle, double* acce)
 {
