@@ -25,6 +25,7 @@
 #include "InteractionModelParameterProvider.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
 #include "SimuInterface.h"
@@ -71,6 +72,7 @@ void IntersectionAcceDecider::takeRunConstants()
     mrSafeMargin = m2p(1.8);
     mrSlowSpeed = m2p(1.5);
     mrExtraStop = m2p(0.01);
+    mrStepSeconds = 1.0 / std::max(1, gSimuConfig.simuAccuracy);
 }
 
 // ---- Run set-up and end ----
@@ -89,9 +91,10 @@ void IntersectionAcceDecider::beforeStart()
     mhWaitingState.clear();
     clearSlots();
     // The run's lane connectors, crossing points and crosswalk crossings are the run start's work,
-    // not the first step's (without a network yet, the first step builds them).
-    buildRunStructure();
+    // not the first step's (without a network yet, the first step builds them). The crosswalk
+    // crossings first: each lane connector's entry notes whether it has any.
     buildCrosswalkCrossings();
+    buildRunStructure();
 }
 
 void IntersectionAcceDecider::afterStop()
@@ -161,10 +164,12 @@ void IntersectionAcceDecider::afterOneStep()
     markBusyEntries();
     for (const AreaEntry& area : qAsConst(mAreas))
         for (int index : area.laneConnectors) {
+            LaneConnectorEntry& entry = mLaneConnectors[index];
+            if (mpPedestriansManager && entry.crossesCrosswalk)
+                yieldAtCrosswalksFromAfar(entry, area.key);
             // Without vehicles there is nothing to count or decide.
             if (!isBusy(index))
                 continue;
-            LaneConnectorEntry& entry = mLaneConnectors[index];
             const Candidates& candidates = candidatesOf(entry);
             updateWaitingState(candidates.bookkeeping);
             if (candidates.approaching.isEmpty())
@@ -223,6 +228,7 @@ IntersectionAcceDecider::LaneConnectorEntry IntersectionAcceDecider::makeEntry(I
         entry.connectorId = connector->id();
         entry.listedByConnector = connector->laneConnectors().contains(laneConnector);
     }
+    entry.crossesCrosswalk = mhLcCrosswalkCrossings.contains(laneConnector);
     return entry;
 }
 
@@ -544,20 +550,21 @@ void IntersectionAcceDecider::collectCandidates(const LaneConnectorEntry& entry,
     for (IVehicle* v : qAsConst(result.approaching))
         result.bookkeeping.append(v);
     IVehicle* nearest = memo.nearest;
-    if (!nearest || nearest->vehicleDriving()->tracingType() != 0)
-        return;
-
-    bool headed = false;
-    if (entry.leavingFromLane <= 1) {
-        headed = true;
-    } else if (IRouting* routing = nearest->routing()) {
-        ISection* next = routing->nextRoad(entry.fromLink);
-        headed = next && entry.listedByConnector && next->id() == entry.connectorId && !next->isLink();
-    } else if (VehicleDriving* driving = drivingOf(nearest)) {
-        headed = driving->roadAndSegm().mpLaneConnector == entry.item;
-    }
-    if (headed)
+    if (nearest && nearest->vehicleDriving()->tracingType() == 0 && headedFor(entry, nearest))
         result.approaching.append(nearest);
+}
+
+bool IntersectionAcceDecider::headedFor(const LaneConnectorEntry& entry, IVehicle* vehicle) const
+{
+    if (entry.leavingFromLane <= 1)
+        return true;
+    if (IRouting* routing = vehicle->routing()) {
+        ISection* next = routing->nextRoad(entry.fromLink);
+        return next && entry.listedByConnector && next->id() == entry.connectorId && !next->isLink();
+    }
+    if (VehicleDriving* driving = drivingOf(vehicle))
+        return driving->roadAndSegm().mpLaneConnector == entry.item;
+    return false;
 }
 
 const QVector<IVehicle*>& IntersectionAcceDecider::takeLaneVehicles(StepVehicles& memo)

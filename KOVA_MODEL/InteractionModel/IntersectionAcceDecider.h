@@ -164,6 +164,7 @@ private:
         int leavingFromLane = 0;   // lane connectors that leave the from-lane at its link's end
         long connectorId = 0;
         bool listedByConnector = false; // it has a connector that lists it (a routed vehicle's test)
+        bool crossesCrosswalk = false;  // it has crosswalk crossings
         QVector<CrossPointEntry> crossPoints;
         quint64 candidatesStep = 0; // the step whose candidates are kept below (0: none)
         Candidates candidates;
@@ -204,6 +205,11 @@ private:
     // The step's candidates of the lane connector: computed once per step for the run's entries.
     const Candidates& candidatesOf(LaneConnectorEntry& entry);
     void collectCandidates(const LaneConnectorEntry& entry, Candidates& result);
+    // Whether a vehicle on the entry's from-lane drives on to the entry's lane connector.
+    bool headedFor(const LaneConnectorEntry& entry, IVehicle* vehicle) const;
+    // The crosswalk rule for the first vehicle of the from-lane when the candidate list does not
+    // reach it: a fast vehicle must see a crosswalk from as far as it needs to stop.
+    void yieldAtCrosswalksFromAfar(LaneConnectorEntry& entry, const QString& areaKey);
     SelfView selfView(IVehicle* vehicle, const QVector<IVehicle*>& candidates, int index);
     // The approaching vehicles' positions and lengths, taken at the first call of the step.
     const Candidates& positionsOf(LaneConnectorEntry& entry);
@@ -371,6 +377,7 @@ private:
     double mrSafeMargin = 0;   // 1.8 m around a crossing point
     double mrSlowSpeed = 0;    // 1.5 m/s: the waiting bookkeeping's threshold
     double mrExtraStop = 0;    // 0.01 m short of the safety margin
+    double mrStepSeconds = 0;  // simulated seconds per step
     // Crosswalk crossings of the run by lane connector, ascending along it; the pedestrian
     // manager of the run (null without the pedestrian model); the vehicles on each crosswalk
     // this step, by crosswalk id.

@@ -28,6 +28,16 @@ double toScene(double metres)
 {
     return NetUnits::metresToPixels(metres);
 }
+
+// Distance in which the vehicle stops from speed at its comfortable (desired) deceleration, or
+// at its hardest when it has none (scene units).
+double stoppingDistance(IVehicle* vehicle, double speed)
+{
+    double decel = std::abs(vehicle->desireDece());
+    if (!(decel > 0))
+        decel = std::abs(vehicle->maxDece());
+    return decel > 0 ? speed * speed / (2 * decel) : 0;
+}
 } // namespace
 
 void IntersectionAcceDecider::buildCrosswalkCrossings()
@@ -82,6 +92,11 @@ void IntersectionAcceDecider::yieldAtCrosswalks(IVehicle* vehicle, ILaneConnecto
     const double front = x + length / 2;
     const double rear = x - length / 2;
     const double speed = vehicle->currSpeed(Default);
+    // A moving vehicle looks ahead farther by the distance it needs to stop in comfort, so that it
+    // brakes in time for a pedestrian it could not stop for at the last moment.
+    const double stopping = stoppingDistance(vehicle, speed);
+    const double lookAhead = toScene(5) + stopping;
+    const double pedestrianReach = toScene(8) + stopping;
     const QList<CrosswalkCrossing>& crossings = found.value();
     for (int i = 0; i < crossings.size(); ++i) {
         const CrosswalkCrossing& crossing = crossings.at(i);
@@ -89,7 +104,7 @@ void IntersectionAcceDecider::yieldAtCrosswalks(IVehicle* vehicle, ILaneConnecto
         const double h = toScene(crossing.crosswalkWidth) / 2;
         if (front > d - h && rear < d + h)
             mhCrosswalkVehis[crossing.crosswalkId].append(vehicle);
-        if (i == crossings.size() - 1 && d - front - h > toScene(5))
+        if (i == crossings.size() - 1 && d - front - h > lookAhead)
             return;
         if (front > d + toScene(crossing.crosswalkWidth / 2 - 2))
             continue;
@@ -118,7 +133,7 @@ void IntersectionAcceDecider::yieldAtCrosswalks(IVehicle* vehicle, ILaneConnecto
             const QVector2D walking = pedestrian->getSpeed().normalized();
             if (QVector2D::dotProduct(walking, QVector2D(foot - p)) > 0) {
                 const double fromFront = QLineF(frontPoint, foot).length();
-                if (fromFront + length / 3 > QLineF(rearPoint, foot).length() || fromFront > toScene(8))
+                if (fromFront + length / 3 > QLineF(rearPoint, foot).length() || fromFront > pedestrianReach)
                     continue;
                 conflict = distance <= toScene(5);
             } else {
@@ -129,9 +144,38 @@ void IntersectionAcceDecider::yieldAtCrosswalks(IVehicle* vehicle, ILaneConnecto
         }
         if (!conflict)
             continue;
-        const double dd = d - front - h;
+        // One step of travel short of the near edge: a step in which the vehicle is not decided
+        // for (the one in which it passes onto the lane connector) must not carry it onto the
+        // crosswalk.
+        const double dd = d - front - h - speed * mrStepSeconds;
         const double decel = dd <= 0 ? -20.0 : -speed * speed / (2 * dd);
         recordOf(areaKey, vehicle).yieldTargets.append({-1, decel});
         return;
     }
+}
+
+void IntersectionAcceDecider::yieldAtCrosswalksFromAfar(LaneConnectorEntry& entry, const QString& areaKey)
+{
+    if (!entry.fromLane || !entry.laneConnector)
+        return;
+    // The first vehicle of the from-lane, wherever it is: the rule itself ends for it while the
+    // crosswalk lies beyond its look-ahead.
+    IVehicle* first = nullptr;
+    double firstToEnd = std::numeric_limits<double>::infinity();
+    for (IVehicle* vehicle : vehiclesOnLane(entry)) {
+        IVehicleDriving* driving = vehicle->vehicleDriving();
+        if (!driving)
+            continue;
+        const double toEnd = entry.fromLaneLength - driving->currDistanceInRoad(Default);
+        if (toEnd < firstToEnd) {
+            firstToEnd = toEnd;
+            first = vehicle;
+        }
+    }
+    if (!first || first->vehicleDriving()->tracingType() != 0 || !headedFor(entry, first))
+        return;
+    // Within the candidate list's reach the area walk decides for it.
+    if (candidatesOf(entry).approaching.contains(first))
+        return;
+    yieldAtCrosswalks(first, entry.laneConnector, areaKey);
 }

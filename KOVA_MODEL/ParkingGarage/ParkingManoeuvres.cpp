@@ -524,6 +524,21 @@ void runStateMachine(IVehicle* v, const ParkingVehicleDecision* d)
         preReserveForDecision(v, d);
 }
 
+namespace {
+
+// A car decided for a region whose reservation found no stall: it queues there when it reaches
+// the region, if its decision says to wait. (Only its own record is read: whether another car took
+// a stall in this batch depends on the order of the workers.)
+bool willQueue(IVehicle* v, const ParkingVehicleInfo& r)
+{
+    if (r.state == 9 || r.stall.load())
+        return false;
+    const ParkingVehicleDecision* d = parkingDecisionStore().decisionOf(v->id());
+    return d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
+}
+
+} // namespace
+
 bool calcParkingAcceleration(IVehicle* v, double& acce)
 {
     if (store().isEmpty())
@@ -540,6 +555,17 @@ bool calcParkingAcceleration(IVehicle* v, double& acce)
             return false;
         acce = m < 15 ? -vv * vv / 0.02 : (k30Kmh2 - vv * vv) / (2 * m);
         return true;
+    }
+    // A car decided to queue that has no stall of its own comes down to 30 km/h by 15 m
+    // before the region: at full speed it could not stop within the stretch where a waiting car
+    // takes a freed stall (6 to 15 m before the region), would stand beyond it and hold the
+    // access lane for good.
+    if (state == 0 && r->preReserved && hasEntry && 15 <= m && m < 50 && willQueue(v, *r)) {
+        const double a = (k30Kmh2 - vv * vv) / (2 * std::max(m - 15, 0.5));
+        if (a < 0) {
+            acce = a;
+            return true;
+        }
     }
     if (state == 3 || state == 5 || state == 6 || state == 8) {
         acce = -vv * vv / 0.02;

@@ -78,6 +78,10 @@ bool addNeighbour(const Asker& p, const NeighbourIndex::Entry& other, const Sett
             const float k = QVector2D::dotProduct(dp, t);
             if (k < 0) {
                 t -= k * dp;
+                // Exactly face to face nothing is left of the push: each steps to its own right
+                // (in scene coordinates, y down), so the two make way on opposite sides.
+                if (t.lengthSquared() < FaceToFaceTolerance)
+                    t = QVector2D(-dp.y(), dp.x());
                 t.normalize();
             }
         }

@@ -22,6 +22,9 @@ constexpr double OverlapForce = 200;
 constexpr double MaxRepulsion = 2000;
 // Distance to the own target (m) within which a pedestrian queues behind one standing at red.
 constexpr double QueueTargetDistance = 3.0;
+// Below this squared sideways part (of a unit push) two pedestrians walking towards each other
+// count as exactly face to face.
+constexpr float FaceToFaceTolerance = 1e-6f;
 
 struct Settings
 {

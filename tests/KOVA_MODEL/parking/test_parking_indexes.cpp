@@ -1,12 +1,17 @@
 // The vehicle records and decisions that the hooks look up without a lock: every one is found,
 // and absent ones are not, while the look-up tables fill, run out of room (the locked tables then
-// answer) and grow between batches. Vehicles are stand-ins with the ids the kernel gives.
+// answer) and grow between batches. Vehicles are stand-ins with the ids the kernel gives. The
+// route a vehicle is decided by belongs to the car, not to the kernel's pooled vehicle object.
 #include <QVector>
 #include <limits>
 
 #include "GParkingDecisionPoint.h"
+#include "IDecisionPoint.h"
+#include "IParkingRouting.h"
+#include "IRouting.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
+#include "ParkingGarageModelSimu.h"
 #include "ParkingStreetFixture.h"
 
 namespace parking_index_test {
@@ -16,8 +21,9 @@ class StandInDriving : public IVehicleDriving
 {
 public:
     double currDistanceInRoad(UnitOfMeasure) override { return mDistance; }
-    IRouting* routing() override { return nullptr; }
+    IRouting* routing() override { return mRouting; }
     double mDistance = 0; // scene units
+    IRouting* mRouting = nullptr;
 };
 
 class StandInVehicle : public IVehicle
@@ -118,6 +124,45 @@ TEST_F(ParkingIndexTest, EveryDecisionIsFoundAsTheIndexFillsOverflowsAndGrows)
     EXPECT_EQ(decisions.decideParking(&mVehicle, nullptr, 0), decisions.decisionOf(1));
     decisions.prepareRun();
     EXPECT_EQ(decisions.decisionOf(1), nullptr);
+}
+
+// The kernel hands the object of a car that left to a new car with a new id. Only cars on a
+// route through the street park here; a new car on no route in the object of a routed car must
+// be decided as a car on no route, not by the route the object's former car followed.
+TEST_F(ParkingIndexTest, ACarInAPooledVehicleObjectIsDecidedByItsOwnRoute)
+{
+    IDecisionPoint* through = net()->createDecisionPoint(street(), 5, QStringLiteral("through"), Metric);
+    ASSERT_NE(through, nullptr);
+    IRouting* route = net()->createDeciRouting(through, {street(), exitLink()});
+    ASSERT_NE(route, nullptr);
+    QList<Online::ParkingLot::DynaParkDisInfo> paths = mStreet.decisionPoint->parkDisInfoList();
+    ASSERT_EQ(paths.size(), 1) << "the route's path, none for cars on no route";
+    ASSERT_EQ(paths.first().pIRouting, route);
+    const QList<IParkingRouting*> parkingRoutes = mStreet.decisionPoint->routings();
+    ASSERT_EQ(parkingRoutes.size(), 1);
+    Online::ParkingLot::DynaRoutingDisVehicleInfo always;
+    always.vehicleDisDetailList.append(
+        {parkingRoutes.first()->id(), mStreet.region->id(), mStreet.carType, 1.0, mStreet.timeDisId, 1});
+    paths.first().disVehiclsInfoList = {always};
+    ASSERT_TRUE(mStreet.decisionPoint->updateParkDisInfo(paths));
+
+    ParkingGarageModelSimu simu;
+    bool keepOn = true;
+    simu.beforeStart(keepOn);
+    mVehicle.mId = 100001;
+    mVehicle.mDriving.mRouting = route;
+    simu.afterStep(&mVehicle);
+    const ParkingVehicleDecision* routed = parkingDecisionStore().decisionOf(100001);
+    ASSERT_NE(routed, nullptr);
+    EXPECT_GT(routed->parkingGarageID, 0) << "a car on the route parks";
+
+    // The same object, a new car on no route.
+    mVehicle.mId = 100002;
+    mVehicle.mDriving.mRouting = nullptr;
+    simu.afterStep(&mVehicle);
+    const ParkingVehicleDecision* unrouted = parkingDecisionStore().decisionOf(100002);
+    EXPECT_FALSE(unrouted && unrouted->parkingGarageID > 0) << "decided by the former car's route";
+    simu.afterStop();
 }
 
 } // namespace parking_index_test

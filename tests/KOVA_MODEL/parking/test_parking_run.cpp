@@ -158,9 +158,11 @@ TEST_F(ParkingRunTest, HalfTheCarsParkTheirTimeOneToAStallAndLeave)
         for (int i = 1; i < it->size(); ++i)
             EXPECT_GE(it->at(i).first, it->at(i - 1).second) << "no stall holds two vehicles";
     }
+    // A car that left its stall in the run's last half minute may still be on its way.
     for (const auto& r : records)
-        if (r->state == 9 && parked.contains(r->vehicleId))
-            EXPECT_GE(on.value(r->vehicleId).exitMs, 0) << "vehicle " << r->vehicleId << " reaches the exit";
+        if (r->state == 9 && parked.contains(r->vehicleId) && r->leaveTime < (kRunSeconds - 30) * 1000)
+            EXPECT_GE(on.value(r->vehicleId).exitMs, 0)
+                << "vehicle " << r->vehicleId << " reaches the exit (left its stall at " << r->leaveTime << " ms)";
 
     // The manoeuvres hold up lane 1; lane 2 runs as without the model.
     const QHash<long, Passage> off = run(false);
@@ -224,6 +226,105 @@ TEST_F(ParkingRunTest, ResultFilesAreTheSameOnOneAndFourWorkers)
     const auto files = expectRunsAlikeOnOneAndFourWorkers(kRunSeconds);
     EXPECT_GT(files.size(), 1);
     EXPECT_FALSE(roadsideParkingGarageStore().vehicleRecords().isEmpty()) << "cars parked";
+}
+
+// Every car parks, more come than the six stalls take: cars queue before the region for a stall,
+// standing until one frees, and then take it one after another.
+class ParkingQueueRunTest : public parkingtest::ParkingStreetFixture
+{
+protected:
+    double share() const override { return 1.0; }
+};
+
+// Watches the cars waiting for a stall: where each first waited, and whether one ever moved on
+// while it waited.
+class QueueWatcher : public CustomerSimulator
+{
+public:
+    struct Wait
+    {
+        double front = -1;  // m along the street when first seen waiting
+        double fastest = 0; // m/s, while waiting, 15 s after the first sight
+        long sinceMs = -1;
+    };
+    explicit QueueWatcher(long streetId) : mStreetId(streetId) {}
+    void afterStep(IVehicle* vehicle) override
+    {
+        const ParkingVehicleInfo* r = roadsideParkingGarageStore().findVehicleRecord(vehicle->id(), true);
+        if (!r || r->state != 1 || !vehicle->roadIsLink() || vehicle->roadId() != mStreetId)
+            return;
+        const long now = gpKovaInterface->simuInterface()->simuTimeIntervalWithAcceMutiples();
+        std::lock_guard<std::mutex> guard(mMutex);
+        Wait& w = mWaits[vehicle->id()];
+        if (w.sinceMs < 0) {
+            w.sinceMs = now;
+            w.front = vehicle->vehicleDriving()->currDistanceInRoad() + vehicle->length() / 2;
+        } else if (now - w.sinceMs > 15000) {
+            w.fastest = std::max(w.fastest, vehicle->currSpeed());
+        }
+    }
+    QHash<long, Wait> waits()
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mWaits;
+    }
+
+private:
+    long mStreetId;
+    std::mutex mMutex;
+    QHash<long, Wait> mWaits;
+};
+
+class QueuePlugin : public KovaPlugin
+{
+public:
+    explicit QueuePlugin(long streetId) : mWatcher(streetId) {}
+    CustomerSimulator* customerSimulator() override { return &mWatcher; }
+    QueueWatcher mWatcher;
+};
+
+TEST_F(ParkingQueueRunTest, ACarFindingTheStallsFullWaitsBeforeTheRegionAndParksWhenOneFrees)
+{
+    const bool bySteps = gbCustSimuBySteps;
+    gbCustSimuBySteps = false;
+    QueuePlugin plugin(street()->id());
+    gpKovaPlugin = &plugin;
+    const QString results = runFor(kRunSeconds, 2);
+    gpKovaPlugin = nullptr;
+    gbCustSimuBySteps = bySteps;
+    ASSERT_FALSE(results.isEmpty());
+
+    const QHash<long, QueueWatcher::Wait> waits = plugin.mWatcher.waits();
+    ASSERT_FALSE(waits.isEmpty()) << "the stalls filled up and cars waited";
+    QHash<long, std::shared_ptr<ParkingVehicleInfo>> records;
+    for (const auto& r : roadsideParkingGarageStore().vehicleRecords())
+        records.insert(r->vehicleId, r);
+    int waitedAndParked = 0;
+    for (auto it = waits.cbegin(); it != waits.cend(); ++it) {
+        SCOPED_TRACE(it.key());
+        EXPECT_LT(it->front, samplenets::kParkingRegionStart) << "it waits before the region";
+        EXPECT_LT(it->fastest, 0.5) << "it stands while it waits";
+        const auto r = records.value(it.key());
+        ASSERT_TRUE(r);
+        if (r->parkStartTime > 0) {
+            ++waitedAndParked;
+            EXPECT_GT(r->parkStartTime, it->sinceMs) << "it parks after its wait";
+        }
+    }
+    EXPECT_GT(waitedAndParked, 0) << "a stall freed and a waiting car took it";
+
+    // A waiting car takes a stall only once its former car has left it.
+    QHash<GParkingStall*, QList<QPair<qint64, qint64>>> stays;
+    for (const auto& r : qAsConst(records))
+        if (r->parkStartTime > 0)
+            stays[r->stall].append(
+                {r->parkStartTime, r->state >= 8 ? r->leaveTime : std::numeric_limits<qint64>::max()});
+    EXPECT_EQ(stays.size(), 6) << "every stall was used";
+    for (auto it = stays.begin(); it != stays.end(); ++it) {
+        std::sort(it->begin(), it->end());
+        for (int i = 1; i < it->size(); ++i)
+            EXPECT_GE(it->at(i).first, it->at(i - 1).second) << "no stall holds two vehicles";
+    }
 }
 
 // The street at the given share, dense and long enough for a few hundred cars to be decided.

@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <functional>
 
+#include "IDecisionPoint.h"
+#include "IRouting.h"
 #include "ParkingDeciEditor.h"
 #include "ParkingDelegates.h"
 #include "ParkingEditingFixture.h"
@@ -306,6 +308,78 @@ TEST_F(ParkingDeciEditorTest, OkWritesTheWindowsBackDropsStaleOnesAndTheyAreSave
     EXPECT_EQ(back.staticPathTimes.first().params.at(1).parkingRoutingID, second);
     EXPECT_DOUBLE_EQ(back.staticPathTimes.first().params.at(1).prop, 0.5);
     EXPECT_DOUBLE_EQ(back.staticPathTimes.first().params.at(0).prop, 0.5);
+}
+
+// With ordinary decision points on the network the window lists their routings that pass the
+// point and reach a parking route's last link, each with the time windows of its flow ratios;
+// rows are kept per path and window, and OK stores them under the routing.
+TEST_F(ParkingDeciEditorTest, RealStaticPathsAreListedWithTheirWindowsAndStoredByPath)
+{
+    IDecisionPoint* through = net()->createDecisionPoint(street(), 5, QStringLiteral("through"), Metric);
+    ASSERT_TRUE(through);
+    IRouting* passing = net()->createDeciRouting(through, {street(), exitLink()});
+    ASSERT_TRUE(passing);
+    _DecisionPoint values;
+    values.deciPointID = through->id();
+    values.deciPointName = through->name();
+    _RoutingFLowRatio first, second;
+    first.routingID = second.routingID = passing->id();
+    first.startDateTime = 0;
+    first.endDateTime = second.startDateTime = 1800;
+    second.endDateTime = 3600;
+    first.ratio = second.ratio = 1;
+    ASSERT_TRUE(net()->updateDecipointPoint(values, {first, second}));
+
+    ParkingDeciEditor* editor = open();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->pathTable()->rowCount(), 1) << "the routing in place of the path for any route";
+    EXPECT_EQ(cell(editor->pathTable(), 0, 0), QString::number(passing->id()));
+    EXPECT_EQ(editor->selectedPath(), passing->id());
+    ASSERT_EQ(editor->windowTable()->rowCount(), 2);
+    // The network numbers an interval from the second after the previous one's end.
+    EXPECT_EQ(cell(editor->windowTable(), 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(cell(editor->windowTable(), 0, 1), QStringLiteral("1800"));
+    EXPECT_EQ(cell(editor->windowTable(), 1, 0), QStringLiteral("1801"));
+    EXPECT_EQ(cell(editor->windowTable(), 1, 1), QStringLiteral("3600"));
+    QTableWidget* rows = editor->paramTable();
+    ASSERT_EQ(rows->rowCount(), 1);
+    EXPECT_EQ(cell(rows, 0, 0), QString::number(passing->id()));
+    EXPECT_EQ(cell(rows, 0, 1), QString::number(point()->record()->routings.first()->id));
+
+    // A share in each window, committed when the other window is chosen.
+    const auto fill = [&](const char* share) {
+        rows->item(0, 2)->setData(Qt::UserRole, qint64(mStreet.carType));
+        rows->item(0, 2)->setText("sample car");
+        rows->item(0, 3)->setText(share);
+        rows->item(0, 4)->setData(Qt::UserRole, qint64(mStreet.timeDisId));
+        rows->item(0, 5)->setData(Qt::UserRole, 1);
+    };
+    editor->tvSPTimeItemClicked(editor->windowTable()->model()->index(0, 0));
+    fill("30");
+    editor->tvSPTimeItemClicked(editor->windowTable()->model()->index(1, 0));
+    EXPECT_EQ(editor->selectedWindow(), qMakePair(qint64(1801), qint64(3600)));
+    ASSERT_EQ(rows->rowCount(), 1);
+    fill("60");
+    editor->tvSPTimeItemClicked(editor->windowTable()->model()->index(0, 0));
+    EXPECT_EQ(cell(rows, 0, 3), QStringLiteral("30")) << "the first window's rows come back";
+    click(editor, "btnSave");
+    EXPECT_TRUE(takeBoxes().isEmpty());
+
+    const auto expectStored = [&](const ParkingDecisionPoint& record) {
+        QMap<qint64, double> shareByStart;
+        for (const StaticPathTime& w : record.staticPathTimes) {
+            EXPECT_EQ(w.routingID, passing->id()) << "stored under the routing, the fallback window dropped";
+            ASSERT_EQ(w.params.size(), 1);
+            EXPECT_EQ(w.params.first().vehicleType, mStreet.carType);
+            EXPECT_EQ(w.endTime, w.startTime == 1 ? 1800 : 3600);
+            shareByStart.insert(w.startTime, w.params.first().prop);
+        }
+        EXPECT_EQ(shareByStart, (QMap<qint64, double>{{1, 0.3}, {1801, 0.6}}));
+    };
+    expectStored(*point()->record());
+    saveAndReopen();
+    ASSERT_EQ(parkingDecisionStore().decisionPointItems.size(), 1);
+    expectStored(*parkingDecisionStore().decisionPointItems.begin().value()->record());
 }
 
 TEST(ParkingDelegatesTest, TextsOfCodesWithoutAMatch)

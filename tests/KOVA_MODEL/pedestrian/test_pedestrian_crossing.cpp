@@ -21,8 +21,10 @@
 #include <mutex>
 
 #include "BusStationLine.h"
+#include "IBusLine.h"
 #include "IBusStation.h"
 #include "IConnector.h"
+#include "ICrosswalkSignalLamp.h"
 #include "IGraphicsRegionItem.h"
 #include "ILaneConnector.h"
 #include "IPedestrianCrossWalkRegion.h"
@@ -35,6 +37,7 @@
 #include "KovaModelRunFixture.h"
 #include "KovaTestNetInterface.h"
 #include "ModelNetInterfaceBaseImpl.h"
+#include "NetUnits.h"
 #include "PassengerArriving.h"
 #include "Pedestrian.h"
 #include "PedestrianModel.h"
@@ -239,6 +242,109 @@ TEST_F(PedestrianCrossingTest, TwoRunsAreIdenticalAndWithoutTheInteractionModelN
     gpModelManager->activeModel(ModelTypes::interactionModel, false);
     ASSERT_FALSE(runCounting(held).isEmpty());
     EXPECT_EQ(held, 0) << "without the interaction model nothing holds a vehicle during its green";
+}
+
+// How far a pedestrian's disc reaches into a vehicle's outline (m; 0 when apart): the outline is
+// the rectangle of the vehicle's length and width around its position, along its heading.
+double overlapDepth(IVehicle* vehicle, const QPointF& pedestrianScene, double radiusScene)
+{
+    QLineF axis(vehicle->pos(), vehicle->pos() + QPointF(1, 0));
+    axis.setAngle(90 - vehicle->angle());
+    const QVector2D along = QVector2D(axis.p2() - axis.p1()).normalized();
+    const QVector2D across(-along.y(), along.x());
+    const QVector2D offset(pedestrianScene - vehicle->pos());
+    const double dx = std::max(0.0, std::abs(QVector2D::dotProduct(offset, along)) - vehicle->length() / 2);
+    const double dy = std::max(0.0, std::abs(QVector2D::dotProduct(offset, across)) - vehicle->width() / 2);
+    return std::max(0.0, radiusScene - std::hypot(dx, dy)) * NetUnits::scale();
+}
+
+TEST_F(PedestrianCrossingTest, NoVehicleDrivesThroughAPedestrianOnTheCrosswalk)
+{
+    // After every pedestrian step, each pedestrian on the crosswalk against every vehicle's outline.
+    struct Overlap
+    {
+        long time;
+        long vehicle;
+        long pedestrian;
+        double speed; // m/s
+        double depth; // m
+    };
+    std::mutex lock;
+    QList<Overlap> overlaps;
+    int steps = 0;
+    int checked = 0;
+    const QMetaObject::Connection watch =
+        QObject::connect(manager(), &PedestriansManager::sigPedestrianRunInfo, [&](PedestrianRunInfo) {
+            const std::lock_guard<std::mutex> guard(lock);
+            SimuInterface* simu = gpKovaInterface->simuInterface();
+            if (!simu)
+                return;
+            ++steps;
+            const QList<IVehicle*> vehicles = simu->allVehiStarted();
+            for (Pedestrian* pedestrian : manager()->getAllPedestrian()) {
+                const PedestrianStatusInfo& status = pedestrian->current();
+                if (status.crossWalkId < 0 || status.state == Finished)
+                    continue;
+                ++checked;
+                const QPointF at = status.pos / NetUnits::scale();
+                for (IVehicle* vehicle : vehicles) {
+                    const double depth = overlapDepth(vehicle, at, pedestrian->radius() / NetUnits::scale());
+                    if (depth > 0)
+                        overlaps.append({long(gSimuConfig.simuTimeIntervalWithAcceMutiples()), vehicle->id(),
+                                         pedestrian->id(), vehicle->currSpeed(Metric), depth});
+                }
+            }
+        });
+    const QString folder = runFor(300, 2);
+    QObject::disconnect(watch);
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_GT(steps, 1000);
+    EXPECT_GT(checked, 1000) << "pedestrians walked the crosswalk";
+    for (const Overlap& o : qAsConst(overlaps).mid(0, 10))
+        ADD_FAILURE() << "at " << o.time << " ms vehicle " << o.vehicle << " (" << o.speed
+                      << " m/s) overlaps pedestrian " << o.pedestrian << " by " << o.depth << " m";
+    EXPECT_TRUE(overlaps.isEmpty()) << overlaps.size() << " overlaps";
+}
+
+// Two flows of 2,000 pedestrians an hour for two minutes meet head-on on the crosswalk, 3 m wide
+// and without lights (never red): every pedestrian gets across and arrives.
+TEST_F(PedestrianCrossingTest, DenseHeadOnFlowsOverTheCrosswalkAllArrive)
+{
+    mSample.crossWalk->setWidth(3);
+    for (ICrosswalkSignalLamp* light : qAsConst(mSample.crossWalkLamps))
+        mNetif.removeCrossWalkSignalLamp(light);
+    constexpr int kSeconds = 120;
+    constexpr int kEach = 2000 * kSeconds / 3600;
+    const auto flow = [&](IPedestrianPathPoint* point, IPedestrianPath* path) {
+        Online::Pedestrian::PedestrianPathStartPointConfigInfo config;
+        config.id = int(point->getId());
+        config.genPedestrianConfigInfo.append({kSeconds, kEach, int(mSample.compositionId)});
+        config.pedestrianTrafficDistributionConfigInfo.append({kSeconds, {{int(path->getId()), 1}}});
+        return mNetif.updatePedestrianStartPointConfigInfo(config);
+    };
+    ASSERT_TRUE(flow(mSample.northStart, mSample.northToPlaza));
+    ASSERT_TRUE(flow(mSample.southStart, mSample.southToNorth));
+    // Nobody else walks.
+    Online::Pedestrian::PedestrianPathStartPointConfigInfo none;
+    none.id = int(mSample.busWalkersStart->getId());
+    ASSERT_TRUE(mNetif.updatePedestrianStartPointConfigInfo(none));
+    mSample.busLine->setPassCountAtStartTime(0);
+
+    std::mutex lock;
+    PedestrianRunInfo last;
+    int most = 0;
+    const QMetaObject::Connection watch =
+        QObject::connect(manager(), &PedestriansManager::sigPedestrianRunInfo, [&](PedestrianRunInfo info) {
+            const std::lock_guard<std::mutex> guard(lock);
+            last = info;
+            most = std::max(most, info.runningCount);
+        });
+    const QString folder = runFor(600, 2);
+    QObject::disconnect(watch);
+    ASSERT_FALSE(folder.isEmpty());
+    EXPECT_GT(most, kEach) << "both flows walked at the same time";
+    EXPECT_EQ(last.totalCount, 2 * kEach);
+    EXPECT_EQ(last.runningCount, 0) << "everyone arrived";
 }
 
 // The data lines of a result file (after its heading) that have `columns` fields, split.

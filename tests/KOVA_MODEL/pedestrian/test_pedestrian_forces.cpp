@@ -86,6 +86,36 @@ TEST(PedestrianForcesTest, RepulsionByGap)
     EXPECT_NEAR(force.x(), -120, 1e-3);
 }
 
+// Two pedestrians walking towards each other, 3 radii apart: the push is sideways only, away from
+// the other's side; exactly face to face each steps to its own right, so they pass.
+TEST(PedestrianForcesTest, WalkersFacingEachOtherStepAside)
+{
+    struct Case
+    {
+        const char* name;
+        double offset; // of q across p's way (m, +y)
+        double pSide;  // sign of the sideways push on p (+y), 0: none expected
+        double qSide;  // and on q
+    };
+    const Case cases[] = {
+        {"exactly face to face: each to its own right", 0.0, +1, -1},
+        {"q a little to p's right: both away from each other", 0.05, -1, +1},
+        {"q a little to p's left", -0.05, +1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = walker(1, {0, 0}, {1.4, 0}, {1, 0}, 1);
+        auto q = walker(2, {1.25, c.offset}, {-1.4, 0}, {-1, 0}, 2);
+        QVector2D onP, onQ;
+        ASSERT_TRUE(PedestrianForces::neighbourForce(*p, {p.get(), q.get()}, {}, onP));
+        ASSERT_TRUE(PedestrianForces::neighbourForce(*q, {p.get(), q.get()}, {}, onQ));
+        EXPECT_NEAR(onP.x(), 0, 1e-3) << "neither forwards nor backwards";
+        EXPECT_NEAR(onQ.x(), 0, 1e-3);
+        EXPECT_GT(onP.y() * c.pSide, 1) << onP.y();
+        EXPECT_GT(onQ.y() * c.qSide, 1) << onQ.y();
+    }
+}
+
 TEST(PedestrianForcesTest, NeighboursNeverPushForward)
 {
     // Walking east into a crowd ahead and to the sides.

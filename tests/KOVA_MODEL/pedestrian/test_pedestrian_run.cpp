@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -341,37 +342,58 @@ QPainterPath rectPath(double left, double top, double width, double height)
     return path;
 }
 
+// Two side walks 20 m long, areas 1 (south, ending at y = 4) and 2 (north, from y = 14), each
+// `sideWidth` deep, joined by crosswalk 10 from y = 3 to 15 (x from `left`, `width` wide), with a
+// waiting area 1 m deep at each end under one light.
+struct CrossWalkStreet
+{
+    CrossWalkStreet(double sideWidth, double left, double width, std::function<QColor()> light)
+        : south(1, QPolygonF(QRectF(0, 4 - sideWidth, 20, sideWidth))),
+          north(2, QPolygonF(QRectF(0, 14, 20, sideWidth))), crossing(10, QPolygonF(QRectF(left, 3, width, 12)))
+    {
+        for (IWalkableArea* area : {static_cast<IWalkableArea*>(&south), static_cast<IWalkableArea*>(&north),
+                                    static_cast<IWalkableArea*>(&crossing)})
+            network.addArea(area);
+        CrossWalkView view;
+        view.id = 10;
+        view.area = crossing.outline();
+        view.axis = QVector2D(0, 1);
+        view.waitingAreas = {{QUuid::createUuid(), rectPath(left, 3, width, 1), QVector2D(0, 1), light},
+                             {QUuid::createUuid(), rectPath(left, 14, width, 1), QVector2D(0, -1), light}};
+        view.noneRed = [light]() { return light() != QColor(Qt::red); };
+        view.colorFor = [light](const QVector2D&) { return light(); };
+        network.addCrossWalk(view);
+    }
+    // The manager on this network with the start points' generation, prepared for a run of 10
+    // steps a second on two workers with even arrivals.
+    void start(PedestriansManager& manager, const QList<PedestrianPathStartPointConfigInfo>& generation)
+    {
+        manager.setNetworkSource(&network);
+        for (const PedestrianPathStartPointConfigInfo& config : generation)
+            manager.updatePedestrianPathStartPointConfigInfo(config.id, config);
+        PedestriansManager::RunSettings settings;
+        settings.simuAccuracy = 10;
+        settings.workerCount = 2;
+        settings.poissonArrivals = false;
+        manager.prepareRun(settings);
+    }
+    PlainWalkableArea south;
+    PlainWalkableArea north;
+    PlainWalkableArea crossing;
+    PlainPedestrianNetwork network;
+};
+
 TEST(PedestrianCrossWalkRunTest, PedestriansEnterTheCrosswalkOnlyOnGreen)
 {
     addAdults();
-    PlainWalkableArea south(1, QPolygonF(QRectF(0, 0, 20, 4)));
-    PlainWalkableArea north(2, QPolygonF(QRectF(0, 14, 20, 4)));
-    PlainWalkableArea crossing(10, QPolygonF(QRectF(8, 3, 4, 12)));
-    PlainPedestrianNetwork network;
-    for (IWalkableArea* area : {static_cast<IWalkableArea*>(&south), static_cast<IWalkableArea*>(&north),
-                                static_cast<IWalkableArea*>(&crossing)})
-        network.addArea(area);
     QColor light = Qt::red;
-    CrossWalkView view;
-    view.id = 10;
-    view.area = crossing.outline();
-    view.axis = QVector2D(0, 1);
-    view.waitingAreas = {{QUuid::createUuid(), rectPath(8, 3, 4, 1), QVector2D(0, 1), [&light]() { return light; }},
-                         {QUuid::createUuid(), rectPath(8, 14, 4, 1), QVector2D(0, -1), [&light]() { return light; }}};
-    view.noneRed = [&light]() { return light != QColor(Qt::red); };
-    view.colorFor = [&light](const QVector2D&) { return light; };
-    network.addCrossWalk(view);
+    CrossWalkStreet street(4, 8, 4, [&light]() { return light; });
+    PlainPedestrianNetwork& network = street.network;
     network.addStartPoint({1, 1, QPointF(10, 1)});
     network.addPath(pathOf(1, 1, {QPointF(10, 1), QPointF(10, 17)}, {1, 2}));
 
     PedestriansManager manager;
-    manager.setNetworkSource(&network);
-    manager.updatePedestrianPathStartPointConfigInfo(1, generationOf(1, 20000, 5));
-    PedestriansManager::RunSettings settings;
-    settings.simuAccuracy = 10;
-    settings.workerCount = 2;
-    settings.poissonArrivals = false;
-    manager.prepareRun(settings);
+    street.start(manager, {generationOf(1, 20000, 5)});
     ASSERT_TRUE(manager.pathRouted(1));
 
     double farthestAtRed = 0;
@@ -394,6 +416,32 @@ TEST(PedestrianCrossWalkRunTest, PedestriansEnterTheCrosswalkOnlyOnGreen)
     EXPECT_GT(onCrossWalkAtGreen, 0);
     EXPECT_EQ(manager.runInfo().totalCount, 5);
     EXPECT_EQ(manager.runInfo().runningCount, 0) << "all crossed once the light turned green";
+}
+
+// Two flows of 2,000 pedestrians an hour meet head-on on a crosswalk 3 m wide under a light that
+// stays green: both walk the crosswalk's centre line, so every pair meets exactly face to face.
+// They must step aside and pass; nobody is left on the crosswalk.
+TEST(PedestrianCrossWalkRunTest, HeadOnFlowsPassEachOtherOnANarrowCrosswalk)
+{
+    addAdults();
+    CrossWalkStreet street(8, 8.5, 3, []() { return QColor(Qt::green); });
+    PlainPedestrianNetwork& network = street.network;
+    // Each flow starts 3 m behind where the other ends, all on the crosswalk's centre line.
+    network.addStartPoint({1, 1, QPointF(10, -2)});
+    network.addStartPoint({2, 2, QPointF(10, 20)});
+    network.addPath(pathOf(1, 1, {QPointF(10, -2), QPointF(10, 17)}, {1, 2}));
+    network.addPath(pathOf(2, 2, {QPointF(10, 20), QPointF(10, 1)}, {2, 1}));
+
+    PedestriansManager manager;
+    // 2,000 an hour each way for three minutes.
+    const int each = 100;
+    street.start(manager, {generationOf(1, 180000, each), generationOf(2, 180000, each)});
+    ASSERT_TRUE(manager.pathRouted(1));
+    ASSERT_TRUE(manager.pathRouted(2));
+    for (int t = 0; t <= 420000; t += 100)
+        manager.calcOneStep(t);
+    EXPECT_EQ(manager.runInfo().totalCount, 2 * each);
+    EXPECT_EQ(manager.runInfo().runningCount, 0) << "everyone got across";
 }
 
 } // namespace
