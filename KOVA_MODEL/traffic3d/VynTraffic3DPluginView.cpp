@@ -154,7 +154,8 @@ void VynTraffic3DPlugin::slotKeyReleased(Qt::Modifier modifier, Qt::Key key)
 
 void VynTraffic3DPlugin::switch2D3D(bool fromAction)
 {
-    if (!QDir(FileHelper::models3dDir()).exists()) {
+    // The models folder is made on demand, so an empty one counts as missing.
+    if (QDir(FileHelper::models3dDir()).isEmpty()) {
         KovaDialogService::instance()->warning(nullptr, QStringLiteral("警告"), tr("没有models文件，无法切换3D"));
         if (fromAction && mpSwitchAction)
             mpSwitchAction->setChecked(false);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -13,6 +15,7 @@
 #include "IConnector.h"
 #include "ILink.h"
 #include "KovaModelGuiHost.h"
+#include "KovaSimuGlobals.h"
 #include "MyopenglWidget.h"
 #include "NetInterface.h"
 #include "OrbitCamera3D.h"
@@ -236,6 +239,22 @@ TEST_F(Traffic3DFixture, ThePluginPlacesItsToolBarAndSwitch)
     entry->trigger(); // on again
     EXPECT_TRUE(mPlugin->switchAction()->isEnabled());
     EXPECT_TRUE(mPlugin->isActive());
+}
+
+// The models folder is made on demand: one without models stops the switch with the warning.
+TEST_F(Traffic3DFixture, AnEmptyModelsFolderStopsTheSwitchWithAWarning)
+{
+    QDir(FileHelper::models3dDir()).removeRecursively();
+    auto& dialogs = mGui->dialogs();
+    dialogs.clear();
+    dialogs.pushButton(QMessageBox::Ok);
+    mPlugin->switchAction()->trigger();
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().at(0).title, QStringLiteral("警告"));
+    EXPECT_EQ(dialogs.asked().at(0).text, QStringLiteral("没有models文件，无法切换3D"));
+    EXPECT_EQ(mPlugin->dock(), nullptr);
+    EXPECT_FALSE(mPlugin->switchAction()->isChecked());
+    EXPECT_FALSE(gbIs3DwWidgetVehicleVector);
 }
 
 } // namespace view3d_parts_test
