@@ -29,12 +29,24 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkfifo "$tmp/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset +extension GLX \
-  3> "$tmp/displayfd" > "$tmp/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# A start that fails (a display number taken between Xvfb's check and its lock, a slow machine)
+# is tried again, three times in all.
 number=""
-if ! read -r -t 30 number < "$tmp/displayfd" || [ -z "$number" ]; then
+for attempt in 1 2 3; do
+  rm -f "$tmp/displayfd"
+  mkfifo "$tmp/displayfd"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset +extension GLX \
+    3> "$tmp/displayfd" > "$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  if read -r -t 60 number < "$tmp/displayfd" && [ -n "$number" ]; then
+    break
+  fi
+  kill "$xvfb_pid" 2> /dev/null || true
+  wait "$xvfb_pid" 2> /dev/null || true
+  xvfb_pid=""
+  number=""
+done
+if [ -z "$number" ]; then
   echo "with-xvfb: Xvfb did not start" >&2
   cat "$tmp/xvfb.log" >&2 || true
   exit 1
