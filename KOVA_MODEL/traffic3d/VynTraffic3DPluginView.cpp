@@ -136,14 +136,20 @@ void VynTraffic3DPlugin::setModelEnabled(bool on)
 
 void VynTraffic3DPlugin::releaseView()
 {
-    delete mpShow; // the view first, then the dock that showed it
+    // Runs while the application interface is being destroyed (its GUI part may be gone): the
+    // window is reached through the dock, which is its child and lives no longer than it.
+    // The view goes first: a relayout must not paint it once the application's simulation
+    // interface is gone.
+    QPointer<QMainWindow> window = mpDock ? qobject_cast<QMainWindow*>(mpDock->parentWidget()) : nullptr;
+    delete mpShow; // the view, then the dock that showed it
     mpShow = nullptr;
     delete mpDock.data();
+    if (window && window->centralWidget())
+        window->centralWidget()->show();
     delete mpSettings;
     mpSettings = nullptr;
     delete mpToolBar.data();
     gbIs3DwWidgetVehicleVector = false;
-    setCentralShown(true);
 }
 
 void VynTraffic3DPlugin::slotKeyReleased(Qt::Modifier modifier, Qt::Key key)

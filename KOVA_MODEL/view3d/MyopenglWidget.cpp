@@ -335,7 +335,7 @@ void MyopenglWidget::resizeGL(int width, int height)
 
 void MyopenglWidget::takeFrames()
 {
-    if (!mpSimulator)
+    if (!mpSimulator || !mpNet)
         return;
     mpSimulator->getOpenGlLampColors(); // the lamp heads are not drawn yet; the frame is used up
     const QList<vehicletrajectory> vehicles = mpSimulator->getVehicletrajectorys();

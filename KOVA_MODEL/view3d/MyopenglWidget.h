@@ -10,6 +10,7 @@
 #include <QList>
 #include <QOpenGLWidget>
 #include <QPoint>
+#include <QPointer>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QVector3D>
@@ -19,10 +20,10 @@
 #include "KovaModelGlobal.h"
 #include "OrbitCamera3D.h"
 #include "RoadScene3D.h"
+#include "VynNet.h"
 
 class QOpenGLFunctions_4_5_Core;
 class QOpenGLShaderProgram;
-class VynNet;
 class VynSimulator;
 
 class KOVA_MODEL_EXPORT MyopenglWidget : public QOpenGLWidget
@@ -103,7 +104,7 @@ private:
     QOpenGLFunctions_4_5_Core* gl = nullptr;
     QOpenGLShaderProgram* mpProgram = nullptr;
     bool mReady = false;
-    VynNet* mpNet = nullptr;
+    QPointer<VynNet> mpNet; // the plug-in's parts; null once the plug-in released them
     VynSimulator* mpSimulator = nullptr;
     std::function<bool()> mRunning;
 

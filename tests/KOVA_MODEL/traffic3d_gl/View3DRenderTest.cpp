@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QToolBar>
 
 #include "GraphicsView.h"
@@ -143,6 +144,27 @@ TEST_F(View3DFixture, TheSwitchDocksTheViewAndGoesBack)
     EXPECT_TRUE(dock->isVisible());
     emit mPlugin->view()->signalKeyReleased(Qt::CTRL, Qt::Key_D);
     EXPECT_FALSE(dock->isVisible());
+    window->hide();
+}
+
+// Closing the window with the 3D view shown: the plug-in's release takes the view away before the
+// central widget comes back, so that no relayout paints a view whose run interface is gone.
+TEST_F(View3DFixture, ReleasingThePluginWithTheViewShownLeavesThe2DWindow)
+{
+    QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
+    auto* central = new QWidget;
+    window->setCentralWidget(central);
+    window->show();
+    mPlugin->switchAction()->trigger();
+    ASSERT_TRUE(mPlugin->dock());
+    QPointer<QDockWidget> dock(mPlugin->dock());
+    QPointer<MyopenglWidget> shown(mPlugin->view());
+    ASSERT_TRUE(shown);
+    mPlugin->unload();
+    EXPECT_TRUE(dock.isNull());
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(central->isVisible());
+    EXPECT_FALSE(gbIs3DwWidgetVehicleVector);
     window->hide();
 }
 
