@@ -47,12 +47,13 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   cmake --build "$build" -j "$jobs" --target kovari kova_handbooks
   network="$(kova_prepare_sample "$here" "$build" "$sample" "$scratch")"
   # The launcher makes the folder of the program it is started as the base folder of everything
-  # the window writes, and loads the window library and the plug-ins from there: the workspace
-  # holds links to those three.
+  # the window writes, and loads the window library, the plug-ins and the 3D models from there:
+  # the workspace holds links to those four.
   workspace="$scratch/workspace"
   ln -s "$build/bin/kovari" "$workspace/kovari"
   ln -s "$build/bin/libKOVA_WIN.so" "$workspace/libKOVA_WIN.so"
   [ -d "$build/bin/kovaplugins" ] && ln -s "$build/bin/kovaplugins" "$workspace/kovaplugins"
+  [ -d "$build/bin/Models3d" ] && ln -s "$build/bin/Models3d" "$workspace/Models3d"
   echo "Starting the workbench on $network; its results go below $workspace/SimuResult"
   status=0
   "$workspace/kovari" "$network" || status=$?

@@ -33,9 +33,10 @@ finish_stage build
 
 # PostgreSQL tests run against a throw-away local server (scripts/with-postgres.sh: a new
 # cluster in a temporary folder on 127.0.0.1, removed afterwards), which exports PGHOST,
-# PGPORT, PGUSER and PGPASSWORD for the test run.
+# PGPORT, PGUSER and PGPASSWORD for the test run. OpenGL tests need an X display: a private Xvfb
+# (scripts/with-xvfb.sh) unless one works already.
 status=0
-"$here/scripts/with-postgres.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 || status=$?
+"$here/scripts/with-postgres.sh" "$here/scripts/with-xvfb.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 || status=$?
 finish_stage tests
 
 # GoogleTest cases that skipped themselves (ctest counts a shard that skipped a case as passed):

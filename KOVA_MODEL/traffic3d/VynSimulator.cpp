@@ -57,8 +57,6 @@ template <typename T> void drain(moodycamel::BlockingConcurrentQueue<QList<T>>& 
     }
 }
 
-
-
 } // namespace
 
 VynSimulator::VynSimulator(VynNet* net) : mpNet(net) {}
@@ -172,8 +170,7 @@ void VynSimulator::afterOneStep()
                 const SpeedAndPosition& sample = n->mElement;
                 if (sample.mBatchNumber < batch - 4 || sample.mBatchNumber > batch)
                     continue;
-                byBatch[sample.mBatchNumber].append(
-                    {vehicle->id(), int(vehicle->vehicleTypeCode()), kind, &sample});
+                byBatch[sample.mBatchNumber].append({vehicle->id(), int(vehicle->vehicleTypeCode()), kind, &sample});
             }
         }
         if (byBatch.isEmpty())
@@ -200,14 +197,21 @@ void VynSimulator::afterOneStep()
             t.typeCode = entry.typeCode;
             (t.typeName == QLatin1String("person") ? persons : vehicles).append(t);
         }
-        handOver(mVehicleQueue, std::move(vehicles));
-        handOver(mPersonQueue, std::move(persons));
+        handOverFrames(std::move(vehicles), std::move(persons), QList<OpenGlLampColor>());
+    } else {
+        // The lamp poles are not computed yet: the lamp frame is the empty list, handed over by
+        // the same rule.
+        handOver(mLampQueue, QList<OpenGlLampColor>());
     }
-
-    // The lamp poles are computed by the 3D view's scene set-up, which this build does not have
-    // yet: the lamp frame is the empty list, handed over by the same rule.
-    handOver(mLampQueue, QList<OpenGlLampColor>());
     mLastBatch = int(batch);
+}
+
+void VynSimulator::handOverFrames(QList<vehicletrajectory> vehicles, QList<vehicletrajectory> persons,
+                                  QList<OpenGlLampColor> lamps)
+{
+    handOver(mVehicleQueue, std::move(vehicles));
+    handOver(mPersonQueue, std::move(persons));
+    handOver(mLampQueue, std::move(lamps));
 }
 
 void VynSimulator::sceneSelectionChanged()

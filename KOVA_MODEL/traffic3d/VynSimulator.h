@@ -33,6 +33,11 @@ public:
     void afterOneStep() override;
     void initVehicle(IVehicle*) override {}
 
+    // Hands one batch's frames to the three queues by the drain-and-re-enqueue rule (an empty
+    // vehicle or person frame is not queued; the lamp frame always is). afterOneStep's hand-over;
+    // also how a benchmark feeds the view. One producer thread at a time.
+    void handOverFrames(QList<vehicletrajectory> vehicles, QList<vehicletrajectory> persons,
+                        QList<OpenGlLampColor> lamps);
     // Empties the lamp, vehicle and person queues, in this order.
     void clearLampandveh();
     // The oldest waiting frame of each queue, or an empty list when none waits (the view then
@@ -73,6 +78,6 @@ private:
     bool mDisp3d = false;
     bool mCalc3d = false;
     std::atomic<long> mSelectedVehicleId{0};
-    int mLastBatch = 0; // manager thread during a run, GUI thread between runs
+    int mLastBatch = 0;      // manager thread during a run, GUI thread between runs
     VynNet* mpNet = nullptr; // not owned
 };

@@ -16,6 +16,7 @@ VynTraffic3DPlugin::~VynTraffic3DPlugin()
 void VynTraffic3DPlugin::init(bool createParts)
 {
     IKovaModel::init(createParts);
+    initUI_V4();
 }
 
 IModelNet* VynTraffic3DPlugin::modelNet()
@@ -30,6 +31,7 @@ IModelSimu* VynTraffic3DPlugin::modelSimu()
 
 void VynTraffic3DPlugin::unload()
 {
+    releaseView();
     delete mpSimulator;
     mpSimulator = nullptr;
     delete mpNet;

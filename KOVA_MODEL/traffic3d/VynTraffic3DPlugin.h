@@ -1,15 +1,23 @@
 // The 3D plug-in as built-in model of type 9: it owns the network part (VynNet, the 3D tables)
 // and the simulation part (VynSimulator, the per-batch frames) and hands them to the model
 // framework. Created by the model registry once the main window exists, destroyed by it; GUI
-// thread. The 3D tool bar, menus and the docked OpenGL view come with the view; this build has
-// none of them, so the plug-in places no action.
+// thread. With a main window it also places the 3D tool bar and menu entries, keeps the 3D
+// display settings dialog in step with VynNet and switches the window between the 2D network
+// and the docked OpenGL view (VynTraffic3DPluginView.cpp).
 #pragma once
+#include <QAction>
+#include <QDockWidget>
 #include <QObject>
+#include <QPointer>
+#include <QToolBar>
 
 #include "IKovaModel.h"
 #include "KovaModelGlobal.h"
 
 class QWidget;
+class Myopenglshow;
+class MyopenglWidget;
+class setup3Dinterface;
 class VynNet;
 class VynSimulator;
 
@@ -40,8 +48,48 @@ public:
     // Logical dots per inch of the primary screen times its pixel ratio, over 96.
     static double GetScreenFactor();
 
+    // The 3D window's parts (null before the first switch to 3D, and without a main window).
+    QDockWidget* dock() const { return mpDock; }
+    MyopenglWidget* view() const;
+    setup3Dinterface* settingsDialog() const { return mpSettings; }
+    QToolBar* toolBar() const { return mpToolBar; }
+    QAction* switchAction() const { return mpSwitchAction; }
+    QAction* settingsAction() const { return mpSettingsAction; }
+    QAction* helpAction() const { return mpHelpAction; }
+
+public slots:
+    // Ctrl+D (the network view's and the 3D view's key releases) switches while the model is active.
+    void slotKeyReleased(Qt::Modifier modifier, Qt::Key key);
+    // Before a network is opened: back to 2D; the 3D window stays until the next switch.
+    void slotBeforeOpenNet();
+    // Replaces the 3D window of a visible dock.
+    void slotOpenNetFile();
+    // Fills the settings dialog from VynNet (after every load, and when the dialog is cancelled).
+    void editsetup3Dinterface();
+    void open3DHelper();
+
 private:
+    // The tool bar, menu entries, settings dialog and connections; with a main window only.
+    void initUI_V4();
+    // The "2D/3D" request; focusView gives the new view the keyboard focus.
+    void switch2D3D(bool fromAction);
+    void createOpenglshow();
+    void makeView();
+    // Destroys the dock's view and window and puts a new one in.
+    void replaceView();
+    // The dialog's four records become VynNet's.
+    void takeDialogSettings();
+    void applySettings();
+    void setModelEnabled(bool on);
+    void releaseView();
+
     VynNet* mpNet = nullptr;
     bool mActive = true;
     VynSimulator* mpSimulator = nullptr;
+
+    QPointer<QToolBar> mpToolBar;
+    QPointer<QAction> mpSwitchAction, mpSettingsAction, mpHelpAction;
+    QPointer<QDockWidget> mpDock;
+    Myopenglshow* mpShow = nullptr;
+    setup3Dinterface* mpSettings = nullptr;
 };

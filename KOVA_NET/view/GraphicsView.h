@@ -171,6 +171,8 @@ signals:
     void forVehicleTravelDetectorProperties(GVehicleTravelDetector* pItem);
     void forRemovePedestrianPathPoint(TGraphicsPedestrianPathPoint* point);
     void forKeyReleased(Qt::Modifier, Qt::Key);
+    // A 3D model path handed to the 3D view for placing (the model library's drops).
+    void loadModelSignals(QString modelPath);
     void doubleClickEventTriggered();
     void forMousePressEvent(double, double);
     void forMouseReleaseEvent(double x, double y);

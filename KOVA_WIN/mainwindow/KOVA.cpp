@@ -55,6 +55,8 @@
 #include "VehicleSupervisor.h"
 #include "VehicleTraceOptionEditior.h"
 #include "VehicleTravelDetectorSimulator.h"
+#include "VynNet.h"
+#include "VynTraffic3DPlugin.h"
 
 namespace {
 
@@ -331,10 +333,17 @@ void KOVA::showEvent(QShowEvent* event)
 
 void KOVA::afterStartUp()
 {
-    // The pedestrian run information; the 3D widget hook (hiding the side panel when the 3D
-    // plug-in creates its widget) is wired with the 3D plug-in.
+    // The pedestrian run information; the side panel, which hides when the 3D plug-in builds its
+    // 3D window (the view takes the left dock area).
     connectPedestrianRunInfo();
     createSidePanel();
+    auto* plugin = gpModelManager ? dynamic_cast<VynTraffic3DPlugin*>(gpModelManager->findModel(ModelTypes::kova3DModel))
+                                  : nullptr;
+    if (plugin && plugin->vynNet())
+        connect(plugin->vynNet(), &VynNet::signalcreat3dwidget, this, [this] {
+            if (mpSidePanel)
+                mpSidePanel->hide();
+        });
 }
 
 void KOVA::setPedestrianRunInfo(quint32 total, quint32 running)

@@ -28,6 +28,8 @@ protected:
         // The plug-in belongs to the main window: make the models again with one present.
         releaseModels();
         mGui = std::make_unique<kovatest::ModelGuiScope>();
+        // Switched on as the window's default configuration has it ("BIM+3D" checked).
+        gSimuConfig.modelsActived.insert(QStringLiteral("kova3DModel"));
         createModels();
         mPlugin = dynamic_cast<VynTraffic3DPlugin*>(gpModelManager->findModel(ModelTypes::kova3DModel));
         ASSERT_TRUE(mPlugin);

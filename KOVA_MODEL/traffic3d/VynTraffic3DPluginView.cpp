@@ -1,0 +1,318 @@
+// The 3D plug-in's window side: its tool bar and menu entries, the 3D display settings dialog kept
+// in step with VynNet, and the switch between the 2D network and the docked 3D view.
+#include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRandomGenerator64>
+#include <QToolBar>
+
+#include "FileHelper.h"
+#include "GraphicsView.h"
+#include "GuiInterface.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaSimuGlobals.h"
+#include "ModelManager.h"
+#include "ModelToolBarSupport.h"
+#include "MyopenglWidget.h"
+#include "Myopenglshow.h"
+#include "VynNet.h"
+#include "VynSimulator.h"
+#include "VynTraffic3DPlugin.h"
+#include "setup3Dinterface.h"
+
+namespace {
+
+const QString kToolBarKey = QStringLiteral("__showtoolbar_emission"); // shared with the emissions tool bar
+const QString kModelKey = QStringLiteral("kova3DModel");
+const char* const k2DIcon = ":/KovaRiicon/icon/画板 6.png";
+const char* const k3DIcon = ":/KovaRiicon/icon/2D切换图标.png";
+
+GuiInterface* hostGui()
+{
+    return gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
+}
+
+QMainWindow* hostWindow()
+{
+    GuiInterface* gui = hostGui();
+    return gui ? gui->mainWindow() : nullptr;
+}
+
+void setCentralShown(bool shown)
+{
+    QMainWindow* window = hostWindow();
+    if (window && window->centralWidget())
+        window->centralWidget()->setVisible(shown);
+}
+
+void triggerNullTool()
+{
+    GuiInterface* gui = hostGui();
+    if (QAction* nullTool = gui ? gui->actionNullGMapTool() : nullptr)
+        nullTool->activate(QAction::Trigger);
+}
+
+} // namespace
+
+MyopenglWidget* VynTraffic3DPlugin::view() const
+{
+    return mpShow ? mpShow->view() : nullptr;
+}
+
+void VynTraffic3DPlugin::initUI_V4()
+{
+    GuiInterface* gui = hostGui();
+    QMainWindow* window = hostWindow();
+    if (!gui || !window || mpToolBar)
+        return;
+
+    mpSettings = new setup3Dinterface(nullptr);
+    connect(mpSettings->pushButton, &QPushButton::clicked, this, &VynTraffic3DPlugin::applySettings);
+    // Cancel puts back what VynNet holds, so that abandoned edits never reach the network file.
+    connect(mpSettings->pushButton_2, &QPushButton::clicked, this, [this] {
+        editsetup3Dinterface();
+        mpSettings->close();
+    });
+    connect(mpNet, &VynNet::forOpenNetFile, this, &VynTraffic3DPlugin::editsetup3Dinterface);
+
+    mpToolBar = gui->addToolBar(tr("3D"));
+    if (!mpToolBar)
+        mpToolBar = window->addToolBar(tr("3D"));
+    mpToolBar->setObjectName(QStringLiteral("mpToolBar"));
+
+    mpSwitchAction = new QAction(QIcon(QLatin1String(k2DIcon)), QStringLiteral("2D/3D"), this);
+    mpSwitchAction->setObjectName(QStringLiteral("Adjuststatus_"));
+    mpSwitchAction->setCheckable(true);
+    mpSwitchAction->setToolTip(QStringLiteral("2D/3D (Ctrl+D)"));
+    connect(mpSwitchAction, &QAction::triggered, this, [this] { switch2D3D(true); });
+
+    mpSettingsAction =
+        new QAction(QIcon(QStringLiteral(":/KOVA_API_EXAMPLE/icon/3DDisplaySetting.png")), tr("3D显示设置"), this);
+    mpSettingsAction->setObjectName(QStringLiteral("3Dshow"));
+    connect(mpSettingsAction, &QAction::triggered, this, [this] {
+        mpSettings->show();
+        mpSettings->raise();
+    });
+
+    mpHelpAction = new QAction(tr("3D帮助"), this);
+    mpHelpAction->setObjectName(QStringLiteral("action3DHelper"));
+    connect(mpHelpAction, &QAction::triggered, this, &VynTraffic3DPlugin::open3DHelper);
+
+    mpToolBar->addAction(mpSwitchAction);
+    mpToolBar->addAction(mpSettingsAction);
+    if (QMenu* menu = gui->menu3D())
+        menu->addActions({mpSwitchAction, mpSettingsAction, mpHelpAction});
+    // "2D/3D" lives on the simulation tool bar when the window has one.
+    if (QToolBar* simuBar = gui->simuToolBar()) {
+        mpToolBar->removeAction(mpSwitchAction);
+        simuBar->addAction(mpSwitchAction);
+    }
+    bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, tr("3D"), kToolBarKey);
+    bindModelSwitch(this, gui->pluginMenu(), tr("BIM+3D"), ModelTypes::kova3DModel, kModelKey,
+                    [this](bool on) { setModelEnabled(on); });
+
+    if (gpView)
+        connect(gpView, &GraphicsView::forKeyReleased, this, &VynTraffic3DPlugin::slotKeyReleased);
+    if (window->metaObject()->indexOfSignal("signalBeforeOpenNet()") >= 0)
+        connect(window, SIGNAL(signalBeforeOpenNet()), this, SLOT(slotBeforeOpenNet()));
+}
+
+void VynTraffic3DPlugin::setModelEnabled(bool on)
+{
+    if (mpSwitchAction)
+        mpSwitchAction->setEnabled(on);
+    if (mpToolBar)
+        mpToolBar->setEnabled(on);
+    GuiInterface* gui = hostGui();
+    if (QMenu* menu = gui ? gui->menu3D() : nullptr)
+        menu->setEnabled(on);
+}
+
+void VynTraffic3DPlugin::releaseView()
+{
+    // Runs while the application interface is being destroyed (its GUI part may be gone): the
+    // window is reached through the dock, which is its child and lives no longer than it.
+    // The view goes first: a relayout must not paint it once the application's simulation
+    // interface is gone.
+    QPointer<QMainWindow> window = mpDock ? qobject_cast<QMainWindow*>(mpDock->parentWidget()) : nullptr;
+    delete mpShow; // the view, then the dock that showed it
+    mpShow = nullptr;
+    delete mpDock.data();
+    if (window && window->centralWidget())
+        window->centralWidget()->show();
+    delete mpSettings;
+    mpSettings = nullptr;
+    delete mpToolBar.data();
+    gbIs3DwWidgetVehicleVector = false;
+}
+
+void VynTraffic3DPlugin::slotKeyReleased(Qt::Modifier modifier, Qt::Key key)
+{
+    if (modifier == Qt::CTRL && key == Qt::Key_D && mActive)
+        switch2D3D(false);
+}
+
+void VynTraffic3DPlugin::switch2D3D(bool fromAction)
+{
+    // The models folder is made on demand, so an empty one counts as missing.
+    if (QDir(FileHelper::models3dDir()).isEmpty()) {
+        KovaDialogService::instance()->warning(nullptr, QStringLiteral("警告"), tr("没有models文件，无法切换3D"));
+        if (fromAction && mpSwitchAction)
+            mpSwitchAction->setChecked(false);
+        return;
+    }
+    triggerNullTool();
+    const bool hadDock = mpDock;
+    if (mpDock && mpDock->isVisible()) {
+        mpDock->hide();
+        setCentralShown(true);
+        gbIs3DwWidgetVehicleVector = false;
+        mpSwitchAction->setIcon(QIcon(QLatin1String(k2DIcon)));
+    } else {
+        QString why;
+        if (!MyopenglWidget::supportsOpenGL45(&why)) {
+            KovaDialogService::instance()->warning(nullptr, QStringLiteral("警告"),
+                                                   tr("显卡不支持OpenGL 4.5（%1），无法切换3D").arg(why));
+            if (fromAction && mpSwitchAction)
+                mpSwitchAction->setChecked(false);
+            return;
+        }
+        if (mpSettings) {
+            takeDialogSettings();
+            mpSettings->close();
+        }
+        QProgressDialog progress(tr("正在生成三维场景元素..."), tr("取消"), 0, 100, nullptr);
+        progress.setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
+        progress.setWindowTitle(tr("正在生成三维场景元素"));
+        progress.setAttribute(Qt::WA_ShowModal);
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setWindowFlags(progress.windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
+        progress.setCancelButton(nullptr);
+        progress.setMinimumDuration(0);
+        progress.setMinimumSize(400, 100);
+        progress.setValue(0);
+        QApplication::processEvents();
+        progress.show();
+        // Two stops drawn at random: a visual cue, the work happens in one call between them.
+        // (The first stop, 1 to 50, only splits the climb to the second one.)
+        const quint32 r2 = quint32(QRandomGenerator64::global()->generate());
+        const int n2 = int(quint64(r2) * 50 / (quint64(1) << 32)) + 51;
+        for (int v = 0; v < n2; ++v)
+            progress.setValue(v);
+        createOpenglshow();
+        for (int v = n2; v <= 100; ++v)
+            progress.setValue(v);
+        mpDock->show();
+        progress.close();
+        setCentralShown(false);
+        mpSwitchAction->setIcon(QIcon(QLatin1String(k3DIcon)));
+        if (view() && (fromAction ? hadDock : !hadDock))
+            view()->setFocus(Qt::OtherFocusReason);
+    }
+    if (fromAction && mpSwitchAction)
+        mpSwitchAction->setChecked(false);
+}
+
+void VynTraffic3DPlugin::makeView()
+{
+    mpShow = new Myopenglshow(nullptr);
+    MyopenglWidget* v = mpShow->view();
+    v->setVynNet(mpNet);
+    v->setVynSimulator(mpSimulator);
+    mpSimulator->setCalc3d(true);
+    v->setWindowTitle(QStringLiteral("3D"));
+    connect(v, &MyopenglWidget::signalKeyReleased, this, &VynTraffic3DPlugin::slotKeyReleased);
+}
+
+void VynTraffic3DPlugin::replaceView()
+{
+    mpDock->setWidget(nullptr);
+    delete mpShow;
+    makeView();
+    mpDock->setWidget(view());
+}
+
+void VynTraffic3DPlugin::takeDialogSettings()
+{
+    Scene3DState& state = mpNet->state();
+    state.linkParameters = mpSettings->linkSettings();
+    state.connectorParameters = mpSettings->connectorSettings();
+    state.switches = mpSettings->otherSettings();
+    state.pedestrians = mpSettings->pedestrianSettings();
+}
+
+void VynTraffic3DPlugin::createOpenglshow()
+{
+    emit mpNet->signalcreat3dwidget();
+    gbIs3DwWidgetVehicleVector = true;
+    if (!mpDock) {
+        makeView();
+        auto* dock = new QDockWidget(QString(), hostWindow());
+        dock->setObjectName(QStringLiteral("mainDockWidget"));
+        dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+        dock->setAllowedAreas(Qt::LeftDockWidgetArea);
+        dock->setTitleBarWidget(new QWidget(dock));
+        dock->setWidget(view());
+        mpDock = dock;
+        if (GuiInterface* gui = hostGui())
+            gui->addDockWidgetToMainWindow(Qt::LeftDockWidgetArea, dock);
+        if (QMainWindow* window = hostWindow(); window && window->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
+            window->addDockWidget(Qt::LeftDockWidgetArea, dock);
+        return;
+    }
+    // Every switch builds a new scene, so that 3D follows the edits made in 2D.
+    replaceView();
+}
+
+void VynTraffic3DPlugin::slotBeforeOpenNet()
+{
+    gbIs3DwWidgetVehicleVector = false;
+    if (mpSwitchAction)
+        mpSwitchAction->setIcon(QIcon(QLatin1String(k2DIcon)));
+    triggerNullTool();
+    if (mpDock && mpDock->isVisible()) {
+        mpDock->hide();
+        setCentralShown(true);
+    }
+}
+
+void VynTraffic3DPlugin::slotOpenNetFile()
+{
+    if (mpDock && mpDock->isVisible())
+        replaceView();
+}
+
+void VynTraffic3DPlugin::editsetup3Dinterface()
+{
+    if (!mpSettings || !mpNet)
+        return;
+    const Scene3DState& state = mpNet->state();
+    mpSettings->setSwitches(state.switches, state.pedestrians);
+    mpSettings->setSettings(state.linkParameters, state.connectorParameters, state.pedestrians);
+}
+
+void VynTraffic3DPlugin::applySettings()
+{
+    if (mpNet && mpSettings) {
+        takeDialogSettings();
+        if (view())
+            view()->reloadScene();
+    }
+    if (mpSettings)
+        mpSettings->close();
+}
+
+void VynTraffic3DPlugin::open3DHelper()
+{
+    const QString text = tr("<html><body style=\"font-size:14px; line-height:125%;\">"
+                            "<p style=\"font-size:25px;\"><b>注意事项：</b></p><ol style=\"text-align:left;\">"
+                            "<li>请将显卡切换为本程序的高性能模式（详见用户手册）。</li>"
+                            "<li>路网在二维界面中编辑，切换到三维时采用所做的修改。</li></ol></body></html>");
+    KovaDialogService::instance()->information(nullptr, tr("三维帮助"), text);
+}

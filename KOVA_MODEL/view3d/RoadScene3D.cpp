@@ -1,0 +1,190 @@
+#include "RoadScene3D.h"
+
+#include <QtMath>
+#include <algorithm>
+
+#include "IConnector.h"
+#include "ILane.h"
+#include "ILaneConnector.h"
+#include "ILink.h"
+#include "NetInterface.h"
+
+namespace {
+
+// Heights above the ground (world units) that keep the layers apart in the depth buffer.
+constexpr float kRoadLift = 0.004f;
+constexpr float kConnectorLift = 0.003f;
+constexpr float kMarkingLift = 0.002f; // above the surface it lies on
+
+ColouredVertex vertex(const QVector3D& p, const QVector3D& n, const QVector3D& c)
+{
+    return ColouredVertex{{p.x(), p.y(), p.z()}, {n.x(), n.y(), n.z()}, {c.x(), c.y(), c.z()}};
+}
+
+void addTriangle(QVector<ColouredVertex>& out, const QVector3D& a, const QVector3D& b, const QVector3D& c,
+                 const QVector3D& colour)
+{
+    // Upward-facing whichever way the border runs.
+    QVector3D n = QVector3D::crossProduct(b - a, c - a);
+    if (n.y() < 0)
+        n = -n;
+    n = n.isNull() ? QVector3D(0, 1, 0) : n.normalized();
+    out << vertex(a, n, colour) << vertex(b, n, colour) << vertex(c, n, colour);
+}
+
+// Scene pixels (x, y, height) to world units, lifted.
+QList<QVector3D> toWorld(const QList<QVector3D>& scene, float f, float lift)
+{
+    QList<QVector3D> world;
+    world.reserve(scene.size());
+    for (const QVector3D& p : scene)
+        world << QVector3D(p.x() / f, p.z() / f + lift, p.y() / f);
+    return world;
+}
+
+const KovaRiRoadparameter& classRow(const QList<KovaRiRoadparameter>& rows, int roadClass)
+{
+    static const KovaRiRoadparameter defaults;
+    for (const KovaRiRoadparameter& row : rows)
+        if (row.roadClass == roadClass)
+            return row;
+    return defaults;
+}
+
+void grow(QVector3D& lo, QVector3D& hi, const QList<QVector3D>& points, bool& first)
+{
+    for (const QVector3D& p : points) {
+        if (first) {
+            lo = hi = p;
+            first = false;
+        }
+        lo = QVector3D(std::min(lo.x(), p.x()), std::min(lo.y(), p.y()), std::min(lo.z(), p.z()));
+        hi = QVector3D(std::max(hi.x(), p.x()), std::max(hi.y(), p.y()), std::max(hi.z(), p.z()));
+    }
+}
+
+// Surfaces of one lane or lane connector; false when a border is too short to draw.
+bool addSurface(RoadScene3D& scene, const QList<QVector3D>& left, const QList<QVector3D>& right,
+                const QVector3D& colour, bool& first)
+{
+    if (left.size() < 2 || right.size() < 2) {
+        ++scene.skippedLanes;
+        return false;
+    }
+    RoadSceneBuilder::addStrip(scene.roads, left, right, colour);
+    grow(scene.boundsMin, scene.boundsMax, left, first);
+    grow(scene.boundsMin, scene.boundsMax, right, first);
+    ++scene.laneSurfaces;
+    return true;
+}
+
+} // namespace
+
+int RoadSceneBuilder::roadClassOf(const QString& linkType)
+{
+    static const char* const names[] = {"城市主干道", "城市次干道", "城市支路",   "高速路",       "城市快速路",
+                                        "匝道",       "公交专用道", "非机动车道", "机非共享车道", "人行道"};
+    for (int k = 0; k < 10; ++k)
+        if (linkType == QString::fromUtf8(names[k]))
+            return k + 1;
+    return 1;
+}
+
+void RoadSceneBuilder::addStrip(QVector<ColouredVertex>& out, const QList<QVector3D>& left,
+                                const QList<QVector3D>& right, const QVector3D& colour)
+{
+    // Borders of different counts are walked by their shares of the point count.
+    const int n = std::max(left.size(), right.size());
+    const auto at = [n](const QList<QVector3D>& side, int k) {
+        const double t = double(k) * (side.size() - 1) / (n - 1);
+        const int i = std::min(int(t), side.size() - 2);
+        const float s = float(t - i);
+        return side.at(i) * (1 - s) + side.at(i + 1) * s;
+    };
+    for (int k = 0; k + 1 < n; ++k) {
+        const QVector3D l0 = at(left, k), l1 = at(left, k + 1), r0 = at(right, k), r1 = at(right, k + 1);
+        addTriangle(out, l0, r0, r1, colour);
+        addTriangle(out, l0, r1, l1, colour);
+    }
+}
+
+void RoadSceneBuilder::addLine(QVector<ColouredVertex>& out, const QList<QVector3D>& line, float halfWidth, float lift,
+                               const QVector3D& colour)
+{
+    QList<QVector3D> left, right;
+    for (int k = 0; k < line.size(); ++k) {
+        const QVector3D from = line.at(std::max(0, k - 1)), to = line.at(std::min(line.size() - 1, k + 1));
+        QVector3D along(to.x() - from.x(), 0, to.z() - from.z());
+        if (along.isNull())
+            continue;
+        along.normalize();
+        const QVector3D side(-along.z() * halfWidth, lift, along.x() * halfWidth);
+        left << line.at(k) + side;
+        right << line.at(k) - side + QVector3D(0, 2 * lift, 0);
+    }
+    if (left.size() >= 2)
+        addStrip(out, left, right, colour);
+}
+
+RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerPixel,
+                                    const QList<KovaRiRoadparameter>& linkParameters,
+                                    const QList<KovaRiRoadparameter>& connectorParameters)
+{
+    RoadScene3D scene;
+    if (!net || f <= 0)
+        return scene;
+    const float metre = 1.0f / std::max(1e-6f, metresPerPixel) / f; // world units per metre
+    const float lineHalf = 0.075f * metre;
+    bool first = true;
+
+    for (ILink* link : net->links()) {
+        const QList<ILane*> lanes = link->lanes();
+        const KovaRiRoadparameter& row = classRow(linkParameters, roadClassOf(link->linkType()));
+        for (int k = 0; k < lanes.size(); ++k) {
+            ILane* lane = lanes.at(k);
+            const QList<QVector3D> left = toWorld(lane->leftBreakPoint3Ds(), f, kRoadLift);
+            const QList<QVector3D> right = toWorld(lane->rightBreakPoint3Ds(), f, kRoadLift);
+            if (!addSurface(scene, left, right, roadColour(), first))
+                continue;
+            // Lanes are numbered from the right: every lane but the leftmost has a line on its left.
+            if (k + 1 < lanes.size())
+                addLine(scene.markings, left, lineHalf, kMarkingLift, markingColour());
+            if (k + 1 == lanes.size() && row.leftLine)
+                addLine(scene.markings, left, lineHalf, kMarkingLift, markingColour());
+            if (k == 0 && row.rightLine)
+                addLine(scene.markings, right, lineHalf, kMarkingLift, markingColour());
+        }
+        // A stop line across the link's end where it leads into a junction.
+        if (row.stopLine && !lanes.isEmpty() && !link->toConnectors().isEmpty()) {
+            const QList<QVector3D> right = toWorld(lanes.first()->rightBreakPoint3Ds(), f, kRoadLift);
+            const QList<QVector3D> left = toWorld(lanes.last()->leftBreakPoint3Ds(), f, kRoadLift);
+            if (right.size() >= 2 && left.size() >= 2) {
+                QVector3D along = (right.last() - right.at(right.size() - 2));
+                along.setY(0);
+                const float back = 0.5f * metre;
+                const QVector3D shift = along.isNull() ? QVector3D() : along.normalized() * back;
+                addLine(scene.markings, {right.last() - shift, left.last() - shift}, 0.2f * metre, kMarkingLift,
+                        markingColour());
+            }
+        }
+    }
+    for (IConnector* connector : net->connectors()) {
+        Q_UNUSED(connectorParameters);
+        for (ILaneConnector* lc : connector->laneConnectors())
+            addSurface(scene, toWorld(lc->leftBreakPoint3Ds(), f, kConnectorLift),
+                       toWorld(lc->rightBreakPoint3Ds(), f, kConnectorLift), connectorColour(), first);
+    }
+
+    // The ground: the roads' rectangle with a margin of a quarter of its larger side, at height 0.
+    QVector3D lo = scene.boundsMin, hi = scene.boundsMax;
+    if (first) {
+        lo = QVector3D(-10, 0, -10);
+        hi = QVector3D(10, 0, 10);
+    }
+    const float margin = 0.25f * std::max({hi.x() - lo.x(), hi.z() - lo.z(), 1.0f});
+    const QVector3D a(lo.x() - margin, 0, lo.z() - margin), b(hi.x() + margin, 0, lo.z() - margin),
+        c(hi.x() + margin, 0, hi.z() + margin), d(lo.x() - margin, 0, hi.z() + margin);
+    addTriangle(scene.ground, a, b, c, groundColour());
+    addTriangle(scene.ground, a, c, d, groundColour());
+    return scene;
+}

@@ -1,0 +1,156 @@
+// The built-in 3D view's frame time: the 10 x 10 grid sample with N vehicles placed along its
+// lanes, handed to the view through VynSimulator's queues (one batch per frame), drawn at
+// 1280 x 720 without multisampling with the stand-in models. Prints, for each N, frames per
+// second, the time of a frame (drawing and the read-back of its pixels) and of the hand-over,
+// and the time a new view takes to its first frame (set-up and road meshes: the switch's work).
+// Needs an X display with OpenGL 4.5: scripts/with-xvfb.sh build/bin/view3d_frames
+// [--frames N] [--vehicles 500,2000,5000]. LP_NUM_THREADS sets llvmpipe's threads.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtMath>
+
+#include <cstdio>
+
+#include "Configuration.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "FileHelper.h"
+#include "GraphicsScene.h"
+#include "ILane.h"
+#include "ILink.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaNetGlobals.h"
+#include "KovaTestNetInterface.h"
+#include "MyopenglWidget.h"
+#include "Net.h"
+#include "SampleNets.h"
+#include "VynNet.h"
+#include "VynSimulator.h"
+#include "VynTraffic3D.h"
+
+namespace {
+
+// N vehicles spread over the lanes' centre lines, 8 m apart along each lane, lanes taken in turn.
+QList<vehicletrajectory> placeVehicles(NetInterface* net, int count)
+{
+    static const char* const kinds[] = {"car", "car", "car", "suv", "bus", "lorry", "car", "coach"};
+    QList<QList<QPointF>> lines;
+    for (ILink* link : net->links())
+        for (ILane* lane : link->lanes())
+            lines << lane->centerBreakPoints();
+    QList<vehicletrajectory> list;
+    const double scale = std::max(1e-6, net->sceneScale());
+    const double gap = 8.0 / scale; // pixels
+    for (int round = 0; list.size() < count && round < 1000; ++round)
+        for (const QList<QPointF>& line : lines) {
+            if (list.size() >= count || line.size() < 2)
+                continue;
+            // The point at distance (round + 0.5) * gap along the line, when the line is that long.
+            double want = (round + 0.5) * gap;
+            for (int k = 0; k + 1 < line.size(); ++k) {
+                const QPointF d = line.at(k + 1) - line.at(k);
+                const double len = std::hypot(d.x(), d.y());
+                if (want > len) {
+                    want -= len;
+                    continue;
+                }
+                const QPointF p = line.at(k) + d * (want / std::max(len, 1e-9));
+                vehicletrajectory t;
+                t.id = list.size() + 1;
+                t.typeName = QString::fromLatin1(kinds[t.id % 8]);
+                t.position = QVector3D(float(p.x()), 0, float(p.y()));
+                t.angle = qRadiansToDegrees(std::atan2(d.x(), -d.y()));
+                list << t;
+                break;
+            }
+        }
+    return list;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    int frames = 100;
+    QList<int> counts{500, 2000, 5000};
+    const QStringList args = app.arguments();
+    for (int k = 1; k + 1 < args.size(); k += 2) {
+        if (args.at(k) == QLatin1String("--frames"))
+            frames = std::max(1, args.at(k + 1).toInt());
+        else if (args.at(k) == QLatin1String("--vehicles")) {
+            counts.clear();
+            for (const QString& n : args.at(k + 1).split(QLatin1Char(',')))
+                counts << std::max(1, n.toInt());
+        }
+    }
+    QString why;
+    if (!MyopenglWidget::supportsOpenGL45(&why)) {
+        std::fprintf(stderr, "no OpenGL 4.5 on this display (%s)\n", qPrintable(why));
+        return 1;
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grid.kova"));
+    QString error;
+    if (!DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error) ||
+        !DBTools::openDatabase(gDB, path, true)) {
+        std::fprintf(stderr, "cannot open a network file: %s\n", qPrintable(error));
+        return 1;
+    }
+    gNet.config()->scale = 1;
+    GraphicsScene scene(GraphicsScene::WithToolkitScene);
+    gpScene = &scene;
+    kovatest::NetInterfaceScope netScope;
+    NetInterface* net = gpKovaInterface->netInterface();
+    const samplenets::SampleNetwork built = samplenets::buildGrid(net, samplenets::kGridFlowPerEntry);
+    if (!built.ok()) {
+        std::fprintf(stderr, "grid not built: %s\n", qPrintable(built.error));
+        return 1;
+    }
+    // The stand-in models beside this program, as the window finds them.
+    FileHelper::setBaseDirPath(dir.path());
+    QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/Models3d"),
+                dir.filePath(QStringLiteral("Models3d")));
+
+    VynTraffic3D parts;
+    std::printf("grid 10 x 10 (%d links), 1280 x 720, samples 0, %d frames per load; LP_NUM_THREADS=%s\n",
+                int(net->links().size()), frames,
+                qgetenv("LP_NUM_THREADS").isEmpty() ? "(default)" : qgetenv("LP_NUM_THREADS").constData());
+    for (int count : counts) {
+        const QList<vehicletrajectory> vehicles = placeVehicles(net, count);
+        MyopenglWidget view;
+        view.setFormat(MyopenglWidget::viewFormat(0));
+        view.setVynNet(parts.vynNet());
+        view.setVynSimulator(parts.vynSimulatior());
+        view.setRunningProbe([] { return true; });
+        view.resize(1280, 720);
+        QElapsedTimer timer;
+        timer.start();
+        view.grabFramebuffer();
+        const double switchMs = timer.nsecsElapsed() / 1e6;
+        view.grabFramebuffer(); // the models are loaded at their first use
+        double handOverNs = 0, frameNs = 0;
+        int drawn = 0;
+        for (int f = 0; f < frames; ++f) {
+            timer.restart();
+            parts.vynSimulatior()->handOverFrames(vehicles, {}, {});
+            handOverNs += timer.nsecsElapsed();
+            timer.restart();
+            view.grabFramebuffer();
+            frameNs += timer.nsecsElapsed();
+            drawn = view.drawnVehicles();
+        }
+        parts.vynSimulatior()->clearLampandveh();
+        const double frameMs = frameNs / 1e6 / frames;
+        std::printf("vehicles %5d (drawn %5d): %6.1f fps, frame %7.2f ms, hand-over %6.3f ms, new view to first frame "
+                    "%7.1f ms\n",
+                    int(vehicles.size()), drawn, 1000.0 / frameMs, frameMs, handOverNs / 1e6 / frames, switchMs);
+        std::fflush(stdout);
+    }
+    gpScene = nullptr;
+    return 0;
+}

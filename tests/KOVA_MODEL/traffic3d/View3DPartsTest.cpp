@@ -1,0 +1,260 @@
+// The 3D view's parts that need no OpenGL: the road meshes built from the crossroads, the orbit
+// camera, the catalogue models of the vehicle kinds, the 3D display settings dialog (its
+// defaults, its parsing rules and its round trip with VynNet and the network file, Cancel
+// included) and the plug-in's tool bar and menu entries.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolBar>
+
+#include "FileHelper.h"
+#include "IConnector.h"
+#include "ILink.h"
+#include "KovaModelGuiHost.h"
+#include "KovaSimuGlobals.h"
+#include "MyopenglWidget.h"
+#include "NetInterface.h"
+#include "OrbitCamera3D.h"
+#include "RoadScene3D.h"
+#include "Traffic3DFixture.h"
+#include "setup3Dinterface.h"
+
+namespace view3d_parts_test {
+
+using traffic3d_test::Traffic3DFixture;
+
+TEST_F(Traffic3DFixture, TheCrossroadsGivesOneSurfacePerLaneAndLaneConnectorFacingUp)
+{
+    NetInterface* netIf = gpKovaInterface->netInterface();
+    int lanes = 0, laneConnectors = 0;
+    for (ILink* link : netIf->links())
+        lanes += link->lanes().size();
+    for (IConnector* connector : netIf->connectors())
+        laneConnectors += connector->laneConnectors().size();
+    ASSERT_GT(lanes, 0);
+    const RoadScene3D scene = RoadSceneBuilder::build(netIf, net().KovaPtr(), float(netIf->sceneScale()),
+                                                      net().state().linkParameters, net().state().connectorParameters);
+    EXPECT_EQ(scene.laneSurfaces + scene.skippedLanes, lanes + laneConnectors);
+    EXPECT_EQ(scene.skippedLanes, 0);
+    EXPECT_EQ(scene.roads.size() % 3, 0);
+    EXPECT_FALSE(scene.markings.isEmpty());
+    EXPECT_EQ(scene.ground.size(), 6);
+    EXPECT_LT(scene.boundsMin.x(), scene.boundsMax.x());
+    EXPECT_LT(scene.boundsMin.z(), scene.boundsMax.z());
+    for (const ColouredVertex& v : scene.roads)
+        ASSERT_GE(v.normal[1], 0.0f) << "road faces look up";
+    // The ground lies under the roads and around them.
+    EXPECT_LT(scene.ground.at(0).position[0], scene.boundsMin.x());
+    for (const ColouredVertex& v : scene.roads)
+        ASSERT_GT(v.position[1], 0.0f);
+
+    // Without any stop line or edge line the markings are the lane lines alone: fewer.
+    QList<KovaRiRoadparameter> bare = net().state().linkParameters;
+    for (KovaRiRoadparameter& row : bare)
+        row.stopLine = row.leftLine = row.rightLine = false;
+    QList<KovaRiRoadparameter> edges = bare;
+    for (KovaRiRoadparameter& row : edges)
+        row.leftLine = row.rightLine = row.stopLine = true;
+    const float f = net().KovaPtr(), scale = float(netIf->sceneScale());
+    EXPECT_LT(RoadSceneBuilder::build(netIf, f, scale, bare, {}).markings.size(),
+              RoadSceneBuilder::build(netIf, f, scale, edges, {}).markings.size());
+}
+
+TEST(RoadSceneBuilderParts, StripsAndRoadClasses)
+{
+    struct Case
+    {
+        const char* type;
+        int roadClass;
+    } cases[] = {{"城市主干道", 1}, {"城市快速路", 5}, {"公交专用道", 7}, {"人行道", 10}, {"", 1}, {"unknown", 1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RoadSceneBuilder::roadClassOf(QString::fromUtf8(c.type)), c.roadClass) << c.type;
+
+    // Borders of two and three points: two quads, four triangles, all facing up.
+    QVector<ColouredVertex> out;
+    RoadSceneBuilder::addStrip(out, {{0, 0, 0}, {0, 0, 5}, {0, 0, 10}}, {{2, 0, 0}, {2, 0, 10}}, {1, 0, 0});
+    EXPECT_EQ(out.size(), 12);
+    for (const ColouredVertex& v : out)
+        EXPECT_FLOAT_EQ(v.normal[1], 1.0f);
+    // A line of coinciding points has no direction: nothing is drawn.
+    out.clear();
+    RoadSceneBuilder::addLine(out, {{1, 0, 1}, {1, 0, 1}}, 0.1f, 0.01f, {1, 1, 1});
+    EXPECT_TRUE(out.isEmpty());
+    RoadSceneBuilder::addLine(out, {{0, 0, 0}, {0, 0, 4}}, 0.1f, 0.01f, {1, 1, 1});
+    ASSERT_EQ(out.size(), 6);
+    EXPECT_NEAR(std::abs(out.at(0).position[0]), 0.1f, 1e-6);
+}
+
+TEST(OrbitCameraParts, FramingOrbitingPanningAndDollying)
+{
+    OrbitCamera3D camera;
+    camera.frame(QVector3D(-10, 0, -20), QVector3D(30, 0, 20));
+    EXPECT_EQ(camera.target(), QVector3D(10, 0, 0));
+    EXPECT_FLOAT_EQ(camera.pitch(), 45);
+    const QVector3D eye = camera.position();
+    EXPECT_GT(eye.y(), 0);
+    EXPECT_NEAR((eye - camera.target()).length(), camera.distance(), 1e-3);
+    EXPECT_GT(eye.z(), camera.target().z()) << "yaw 0 looks up the plan, towards -z";
+
+    camera.orbit(0, 1000);
+    EXPECT_FLOAT_EQ(camera.pitch(), 89);
+    camera.orbit(0, -1000);
+    EXPECT_FLOAT_EQ(camera.pitch(), 5);
+
+    const float d = camera.distance();
+    camera.dolly(120);
+    EXPECT_NEAR(camera.distance(), d * 0.9f, 1e-3);
+    camera.dolly(-120);
+    EXPECT_NEAR(camera.distance(), d, 1e-3);
+
+    // Dragging to the right moves the ground with the mouse: the target goes left (-x at yaw 0).
+    const QVector3D before = camera.target();
+    camera.pan(50, 0, 240);
+    EXPECT_LT(camera.target().x(), before.x());
+    EXPECT_FLOAT_EQ(camera.target().y(), 0);
+}
+
+TEST(View3DCatalogue, VehicleKindsTakeTheirModels)
+{
+    const QString blue = QStringLiteral("/车辆模型/小车/蓝色小车.obj");
+    EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("car"), 0), blue);
+    EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("car"), 4), blue);
+    EXPECT_NE(MyopenglWidget::modelPathOf(QStringLiteral("car"), 1), blue);
+    EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("suv"), 7), QStringLiteral("/_系统模型/suv2/suv.obj"));
+    EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("bus"), 1), QStringLiteral("/车辆模型/bus/大巴车5.obj"));
+    EXPECT_TRUE(MyopenglWidget::modelPathOf(QStringLiteral("person"), 3).endsWith(QLatin1String(".glb")));
+    EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("no such kind"), 0), blue);
+}
+
+TEST(View3DSamples, TheSettingGivesTheSamples)
+{
+    // No host configuration: the default of 16.
+    EXPECT_EQ(MyopenglWidget::configuredSamples(), 16);
+    EXPECT_EQ(MyopenglWidget::viewFormat(0).samples(), 0);
+    EXPECT_EQ(MyopenglWidget::viewFormat(-3).samples(), 0);
+    EXPECT_EQ(MyopenglWidget::viewFormat(4).samples(), 4);
+}
+
+TEST(SettingsDialogParts, AFreshDialogReadsAsTheDefaults)
+{
+    setup3Dinterface dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("三维显示设置"));
+    for (const QList<KovaRiRoadparameter>& rows : {dialog.linkSettings(), dialog.connectorSettings()}) {
+        ASSERT_EQ(rows.size(), 10);
+        for (int k = 0; k < 10; ++k) {
+            EXPECT_EQ(rows.at(k).roadClass, k + 1);
+            EXPECT_TRUE(rows.at(k).stopLine);
+            EXPECT_FALSE(rows.at(k).rightLine);
+            EXPECT_FALSE(rows.at(k).leftLine);
+            EXPECT_FLOAT_EQ(rows.at(k).subgradeThickness, 0.5f);
+            EXPECT_EQ(rows.at(k).subgradeType, 0);
+            // Neither built-in image is among our resources: both read as the asphalt path.
+            EXPECT_EQ(rows.at(k).texturePath, QStringLiteral(":/KOVA_API_EXAMPLE/tupian/asphaltroad.jpg"));
+        }
+    }
+    const DisplaySwitches3D other = dialog.otherSettings();
+    EXPECT_TRUE(other.elevatedColumns && other.constructionAreas && other.accidentAreas && other.busStops &&
+                other.tollGates && other.signalLamps && other.roadNetwork && other.baseMap);
+    EXPECT_FALSE(other.fog || other.rain || other.snow);
+    EXPECT_EQ(other.backgroundStyle, 0);
+    EXPECT_EQ(dialog.pedestrianSettings().textures.size(), 4);
+}
+
+TEST(SettingsDialogParts, ThicknessAndTexturePathRules)
+{
+    struct Case
+    {
+        const char* text;
+        float value;
+    } cases[] = {{"0.5", 0.5f}, {"3", 3},      {"0", 0},      {"1.25", 1.25f}, {"3.01", 0.5f},
+                 {"-1", 0.5f},  {"1,5", 0.5f}, {"abc", 0.5f}, {"", 0.5f}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(setup3Dinterface::parseThickness(QString::fromUtf8(c.text)), c.value) << c.text;
+
+    const QString asphalt = QStringLiteral(":/KOVA_API_EXAMPLE/tupian/asphaltroad.jpg");
+    EXPECT_EQ(setup3Dinterface::existingTexturePath(QString()), asphalt);
+    EXPECT_EQ(setup3Dinterface::existingTexturePath(QStringLiteral("no/such.png")), asphalt);
+    QDir().mkpath(FileHelper::appDir() + QStringLiteral("/tex"));
+    QFile file(FileHelper::appDir() + QStringLiteral("/tex/road.png"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("png");
+    file.close();
+    EXPECT_EQ(setup3Dinterface::existingTexturePath(QStringLiteral("tex/road.png")), QStringLiteral("tex/road.png"));
+    EXPECT_EQ(setup3Dinterface::existingTexturePath(QStringLiteral("tex")), asphalt) << "a folder is no texture";
+}
+
+// "取消" used to keep the edited widgets, so that the next switch to 3D copied them into VynNet
+// and into the file: it now puts back what VynNet holds.
+TEST_F(Traffic3DFixture, CancelPutsBackTheStoredSettingsAndConfirmStoresThemWithTheNetwork)
+{
+    setup3Dinterface* dialog = mPlugin->settingsDialog();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(net().state().switches.roadNetwork);
+    dialog->comboBox->setCurrentIndex(1); // "隐藏路网"
+    dialog->comboBox_3->setCurrentIndex(2);
+    dialog->pushButton_2->click();
+    EXPECT_TRUE(dialog->otherSettings().roadNetwork);
+    EXPECT_EQ(dialog->otherSettings().backgroundStyle, net().state().switches.backgroundStyle);
+    EXPECT_TRUE(net().state().switches.roadNetwork);
+
+    dialog->comboBox->setCurrentIndex(1);
+    dialog->pushButton->click();
+    EXPECT_FALSE(net().state().switches.roadNetwork);
+    ASSERT_TRUE(save());
+    EXPECT_EQ(scalar(QStringLiteral("select RoadNetworkSetting from OpenGlOther")).toInt(), 0);
+
+    // A load fills the dialog from the file.
+    dialog->comboBox->setCurrentIndex(0);
+    reload();
+    EXPECT_FALSE(net().state().switches.roadNetwork);
+    EXPECT_EQ(dialog->comboBox->currentIndex(), 1);
+}
+
+TEST_F(Traffic3DFixture, ThePluginPlacesItsToolBarAndSwitch)
+{
+    QToolBar* bar = mPlugin->toolBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->objectName(), QStringLiteral("mpToolBar"));
+    // No simulation tool bar in the test window: "2D/3D" stays on the 3D tool bar.
+    ASSERT_GE(bar->actions().size(), 2);
+    EXPECT_EQ(bar->actions().at(0)->text(), QStringLiteral("2D/3D"));
+    EXPECT_EQ(bar->actions().at(0)->objectName(), QStringLiteral("Adjuststatus_"));
+    EXPECT_TRUE(bar->actions().at(0)->isCheckable());
+    EXPECT_EQ(bar->actions().at(1)->objectName(), QStringLiteral("3Dshow"));
+
+    auto* host = static_cast<kovatest::ModelGuiInterface*>(gpKovaInterface->guiInterface());
+    QAction* entry = nullptr;
+    for (QAction* a : host->switches()->actions())
+        if (a->text() == QStringLiteral("BIM+3D"))
+            entry = a;
+    ASSERT_TRUE(entry);
+    entry->trigger(); // off
+    EXPECT_FALSE(mPlugin->switchAction()->isEnabled());
+    EXPECT_FALSE(bar->isEnabled());
+    EXPECT_FALSE(mPlugin->isActive());
+    entry->trigger(); // on again
+    EXPECT_TRUE(mPlugin->switchAction()->isEnabled());
+    EXPECT_TRUE(mPlugin->isActive());
+}
+
+// The models folder is made on demand: one without models stops the switch with the warning.
+TEST_F(Traffic3DFixture, AnEmptyModelsFolderStopsTheSwitchWithAWarning)
+{
+    QDir(FileHelper::models3dDir()).removeRecursively();
+    auto& dialogs = mGui->dialogs();
+    dialogs.clear();
+    dialogs.pushButton(QMessageBox::Ok);
+    mPlugin->switchAction()->trigger();
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().at(0).title, QStringLiteral("警告"));
+    EXPECT_EQ(dialogs.asked().at(0).text, QStringLiteral("没有models文件，无法切换3D"));
+    EXPECT_EQ(mPlugin->dock(), nullptr);
+    EXPECT_FALSE(mPlugin->switchAction()->isChecked());
+    EXPECT_FALSE(gbIs3DwWidgetVehicleVector);
+}
+
+} // namespace view3d_parts_test

@@ -1,0 +1,147 @@
+// What the 3D view's tests need: the stand-in models linked into the private base folder, a view
+// of 320 x 240 without multisampling over the plug-in's parts, and frames judged by the share of
+// pixels near a colour (never pixel by pixel: drivers differ in rasterisation).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QVector3D>
+#include <functional>
+#include <memory>
+
+#include "FileHelper.h"
+#include "KovaTestSupport.h"
+#include "MyopenglWidget.h"
+#include "RoadScene3D.h"
+#include "SimuRun.h"
+#include "SimuRunInterface.h"
+#include "Traffic3DFixture.h"
+
+namespace view3d_test {
+
+inline QString modelsLink()
+{
+    return kovatest::baseDir() + QStringLiteral("/Models3d");
+}
+
+// The generated stand-ins become the base folder's models folder (a link), unless a test put a
+// folder of its own there.
+inline void linkStandInModels()
+{
+    if (!QFileInfo::exists(modelsLink()))
+        QFile::link(QStringLiteral(KOVA_MODELS3D_DIR), modelsLink());
+}
+
+inline QVector3D rgb(QRgb p)
+{
+    return QVector3D(qRed(p), qGreen(p), qBlue(p)) / 255.0f;
+}
+
+// Share (0 to 1) of the pixels of the rectangle within tolerance of the colour.
+inline double share(const QImage& image, const QVector3D& colour, QRect area = QRect(), float tolerance = 0.06f)
+{
+    if (area.isNull())
+        area = image.rect();
+    area &= image.rect();
+    int near = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if ((rgb(image.pixel(x, y)) - colour).length() <= tolerance)
+                ++near;
+    return area.isEmpty() ? 0 : double(near) / double(area.width() * area.height());
+}
+
+// Pixels of a vehicle's flat colour: strongly coloured and neither sky, ground, road nor marking.
+inline int vehiclePixels(const QImage& image, const QVector3D& sky)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QVector3D c = rgb(image.pixel(x, y));
+            const float spread = std::max({c.x(), c.y(), c.z()}) - std::min({c.x(), c.y(), c.z()});
+            if (spread < 0.35f)
+                continue;
+            if ((c - sky).length() < 0.12f || (c - RoadSceneBuilder::groundColour()).length() < 0.12f)
+                continue;
+            ++count;
+        }
+    return count;
+}
+
+inline QVector3D sunnySky()
+{
+    return QVector3D(0.53f, 0.78f, 0.95f);
+}
+
+class View3DFixture : public traffic3d_test::Traffic3DFixture
+{
+protected:
+    void SetUp() override
+    {
+        linkStandInModels();
+        Traffic3DFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        QString why;
+        if (!MyopenglWidget::supportsOpenGL45(&why))
+            GTEST_SKIP() << "no OpenGL 4.5 on this display: " << why.toStdString();
+    }
+    void TearDown() override
+    {
+        mView.reset();
+        Traffic3DFixture::TearDown();
+    }
+
+    MyopenglWidget& view()
+    {
+        if (!mView) {
+            mView = std::make_unique<MyopenglWidget>();
+            mView->setFormat(MyopenglWidget::viewFormat(0));
+            mView->setVynNet(&net());
+            mView->setVynSimulator(&simulator());
+            mView->resize(320, 240);
+            mView->grabFramebuffer(); // set-up: the scene is built and the camera framed
+            // Nearer to the junction than the whole network: lanes and vehicles span pixels.
+            // Tilted to 27 degrees so that the sky shows above the ground's far edge.
+            mView->camera().dolly(120 * 14);
+            mView->camera().orbit(0, -60);
+        }
+        return *mView;
+    }
+    // The view's next frame; with KOVA_VIEW3D_DUMP naming a folder, also written there to look at.
+    QImage frame()
+    {
+        const QImage image = view().grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+        const QString dump = qEnvironmentVariable("KOVA_VIEW3D_DUMP");
+        if (!dump.isEmpty())
+            image.save(
+                QStringLiteral("%1/%2-%3.png")
+                    .arg(dump, QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                    .arg(mFrames++));
+        return image;
+    }
+    int mFrames = 0;
+
+    // Runs the crossroads for the given simulated seconds; atRefresh is called on the GUI thread
+    // at every refresh of the run (while it runs).
+    void runWith(int seconds, const std::function<void()>& atRefresh)
+    {
+        gSimuConfig.simuTimeInterval = seconds;
+        gSimuConfig.threadCount = 2;
+        wintest::SteppedRunClock clock;
+        SimuRun run;
+        run.setClock(&clock);
+        SimuRunInterface simu(run);
+        mNetScope->host().setSimuInterface(&simu);
+        QObject::connect(&run, &SimuRun::forRefresh, &run, [&] { atRefresh(); });
+        if (run.start())
+            run.exec();
+        mNetScope->host().setSimuInterface(nullptr);
+    }
+
+    std::unique_ptr<MyopenglWidget> mView;
+};
+
+} // namespace view3d_test

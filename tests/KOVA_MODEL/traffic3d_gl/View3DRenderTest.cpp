@@ -1,0 +1,171 @@
+// The built-in 3D view drawn on a real context: the crossroads' roads under the sky, the road
+// network switched off by its setting, vehicles only while a run goes on, broken model files that
+// leave the frame drawn, and the switch between 2D and 3D through the plug-in's action and Ctrl+D.
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
+
+#include "GraphicsView.h"
+#include "KovaGlobals.h"
+#include "KovaSimuGlobals.h"
+#include "View3DFrames.h"
+#include "setup3Dinterface.h"
+
+namespace view3d_render_test {
+
+using namespace view3d_test;
+
+TEST_F(View3DFixture, TheCrossroadsLiesUnderTheSkyAndItsRoadsLeaveWithTheirSetting)
+{
+    const QImage image = frame();
+    ASSERT_EQ(image.size(), QSize(320, 240));
+    ASSERT_TRUE(view().glReady());
+    EXPECT_GT(view().roadScene().laneSurfaces, 0);
+    const QRect top(0, 0, 320, 20), middle(110, 80, 100, 80);
+    EXPECT_GT(share(image, sunnySky(), top), 0.5) << "sky on top";
+    const double road = share(image, RoadSceneBuilder::roadColour(), middle) +
+                        share(image, RoadSceneBuilder::connectorColour(), middle);
+    EXPECT_GT(road, 0.15) << "roads in the middle";
+    EXPECT_GT(share(image, RoadSceneBuilder::markingColour(), image.rect(), 0.1), 0.0005) << "lane lines";
+    EXPECT_EQ(vehiclePixels(image, sunnySky()), 0) << "no vehicle before a run";
+
+    net().state().switches.roadNetwork = false;
+    const QImage without = frame();
+    EXPECT_LT(share(without, RoadSceneBuilder::roadColour(), middle), 0.01);
+    EXPECT_GT(share(without, RoadSceneBuilder::groundColour(), middle), 0.8) << "the ground shows instead";
+
+    net().state().switches.roadNetwork = true;
+    net().state().switches.backgroundStyle = 2;
+    EXPECT_LT(share(frame(), sunnySky(), top), 0.01) << "the night sky replaces the sunny one";
+}
+
+TEST_F(View3DFixture, VehiclesAreDrawnWhileTheRunGoesOnAndNoMoreAfterItsEnd)
+{
+    ASSERT_EQ(vehiclePixels(frame(), sunnySky()), 0);
+    int bestPixels = 0, bestDrawn = 0;
+    runWith(120, [&] {
+        if (gpKovaInterface->simuInterface()->batchNumber() < 20)
+            return;
+        const QImage image = frame();
+        bestPixels = std::max(bestPixels, vehiclePixels(image, sunnySky()));
+        bestDrawn = std::max(bestDrawn, view().drawnVehicles());
+    });
+    EXPECT_GT(bestDrawn, 0) << "vehicles handed over and drawn";
+    EXPECT_GE(bestPixels, 3) << "their colours on screen";
+    const QImage after = frame();
+    EXPECT_EQ(view().drawnVehicles(), 0);
+    EXPECT_EQ(vehiclePixels(after, sunnySky()), 0) << "none after the run's end";
+}
+
+// Damaged model files in place of the catalogue's: the frame is drawn all the same.
+TEST_F(View3DFixture, BrokenModelFilesLeaveTheFrameDrawn)
+{
+    // A folder of this test's own replaces the link to the stand-ins.
+    QFile::remove(modelsLink());
+    QDir().mkpath(modelsLink() + QStringLiteral("/车辆模型/小车"));
+    QDir().mkpath(modelsLink() + QStringLiteral("/_系统模型/行人"));
+    const auto write = [](const QString& relative, const QByteArray& bytes) {
+        QFile file(modelsLink() + relative);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    QFile source(QStringLiteral(KOVA_MODELS3D_DIR) + QStringLiteral("/车辆模型/小车/黄色小车.obj"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    write(QStringLiteral("/车辆模型/小车/蓝色小车.obj"), QByteArray("\x7f"
+                                                                    "ELF garbage \x01\x02",
+                                                                    15));
+    write(QStringLiteral("/车辆模型/小车/黄色小车.obj"), source.readAll().left(120)); // truncated
+    write(QStringLiteral("/车辆模型/小车/car1.obj"), QByteArray("glTF\x02\0\0\0\xff\xff\xff\x7f", 12));
+    write(QStringLiteral("/_系统模型/行人/男性1.glb"), QByteArray("glTF\x02\0\0\0\x10\0\0\0", 12)); // lying
+    // car2 is missing altogether.
+
+    int frames = 0;
+    double sky = 1;
+    runWith(30, [&] {
+        if (gpKovaInterface->simuInterface()->batchNumber() < 30)
+            return;
+        const QImage image = frame();
+        sky = std::min(sky, share(image, sunnySky(), QRect(0, 0, 320, 20)));
+        ++frames;
+    });
+    EXPECT_GT(frames, 0);
+    EXPECT_GT(sky, 0.5) << "every frame drawn";
+    QDir(modelsLink()).removeRecursively();
+}
+
+// The user's path: "2D/3D" on the tool bar, then back, then again; Ctrl+D in the network view.
+TEST_F(View3DFixture, TheSwitchDocksTheViewAndGoesBack)
+{
+    QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
+    auto* central = new QWidget;
+    window->setCentralWidget(central);
+    window->resize(800, 600);
+    window->show();
+    QAction* action = mPlugin->switchAction();
+    ASSERT_TRUE(action);
+    ASSERT_TRUE(mPlugin->toolBar());
+    EXPECT_EQ(mPlugin->toolBar()->objectName(), QStringLiteral("mpToolBar"));
+
+    action->trigger();
+    QDockWidget* dock = mPlugin->dock();
+    ASSERT_TRUE(dock);
+    EXPECT_EQ(dock->objectName(), QStringLiteral("mainDockWidget"));
+    EXPECT_EQ(window->dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(dock->features(), QDockWidget::NoDockWidgetFeatures);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_FALSE(central->isVisible());
+    EXPECT_TRUE(gbIs3DwWidgetVehicleVector);
+    EXPECT_FALSE(action->isChecked());
+    MyopenglWidget* first = mPlugin->view();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(dock->widget(), first);
+
+    action->trigger();
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_TRUE(central->isVisible());
+    EXPECT_FALSE(gbIs3DwWidgetVehicleVector);
+
+    // Ctrl+D in the network view builds a new view in the same dock.
+    QPointer<MyopenglWidget> old(first);
+    emit gpView->forKeyReleased(Qt::CTRL, Qt::Key_D);
+    EXPECT_EQ(mPlugin->dock(), dock);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_TRUE(old.isNull()) << "every switch to 3D rebuilds the scene";
+    ASSERT_TRUE(mPlugin->view());
+    const QImage image = mPlugin->view()->grabFramebuffer();
+    EXPECT_GT(share(image.convertToFormat(QImage::Format_RGB32), sunnySky(), QRect(0, 0, image.width(), 10)), 0.3);
+
+    // Other keys do nothing; Ctrl+D in the 3D view goes back.
+    emit gpView->forKeyReleased(Qt::CTRL, Qt::Key_E);
+    EXPECT_TRUE(dock->isVisible());
+    emit mPlugin->view()->signalKeyReleased(Qt::CTRL, Qt::Key_D);
+    EXPECT_FALSE(dock->isVisible());
+    window->hide();
+}
+
+// Closing the window with the 3D view shown: the plug-in's release takes the view away before the
+// central widget comes back, so that no relayout paints a view whose run interface is gone.
+TEST_F(View3DFixture, ReleasingThePluginWithTheViewShownLeavesThe2DWindow)
+{
+    QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
+    auto* central = new QWidget;
+    window->setCentralWidget(central);
+    window->show();
+    mPlugin->switchAction()->trigger();
+    ASSERT_TRUE(mPlugin->dock());
+    QPointer<QDockWidget> dock(mPlugin->dock());
+    QPointer<MyopenglWidget> shown(mPlugin->view());
+    ASSERT_TRUE(shown);
+    mPlugin->unload();
+    EXPECT_TRUE(dock.isNull());
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_TRUE(central->isVisible());
+    EXPECT_FALSE(gbIs3DwWidgetVehicleVector);
+    window->hide();
+}
+
+} // namespace view3d_render_test
