@@ -1,15 +1,16 @@
 #!/usr/bin/python3
 """What reading the running pedestrians costs a script (run through build/bin/kovari_pedestrians_bench,
-which points PYTHONPATH at the module of its build and runs offscreen). A 200 x 100 m plaza built
-through the network interface, four start points on its west edge at ten pedestrians a second each
-and paths to end points on its east edge; the run goes on until about --pedestrians are walking.
+which points PYTHONPATH at the module of its build and runs offscreen). A 400 x 120 m plaza built
+through the network interface, --starts start points along its west edge (the model holds back a
+start point's arrivals while the point is crowded, about one pedestrian in seven seconds each)
+with paths to end points on its east edge; the run goes on until --pedestrians are walking.
 From then on the script's afterOneStep (on the simulation's own thread) measures, each step:
   (a) allPedestrianStarted() and getPedestriansStatusByRegionId() of every region;
   (b) the same list read through the IPedestrian getters, per pedestrian (getId, getPos, getSpeed,
       getRegion).
 Printed: the pedestrians walking, and for (a) and (b) pedestrians per second (the fastest step of
 --samples). The aim is above 250,000 pedestrians per second, as for the vehicles' statuses.
-Usage: kovari_pedestrians_bench [--pedestrians N] [--samples N]
+Usage: kovari_pedestrians_bench [--pedestrians N] [--samples N] [--starts N]
 """
 
 import argparse
@@ -24,9 +25,8 @@ from PySide2.QtWidgets import QApplication
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'examples', 'python'))
 from pedestrians import give_flow  # noqa: E402
-WIDTH, DEPTH = 200.0, 100.0  # m
-STARTS = 4
-PER_START_PER_S = 10
+WIDTH, DEPTH = 400.0, 120.0  # m
+PER_START_PER_S = 10  # asked; the crowding rule gives far fewer
 
 
 class Measure(Kovari.PyCustomerSimulator):
@@ -77,11 +77,11 @@ class Plugin(Kovari.KovaPlugin):
         return self.simulator
 
 
-def build(net):
+def build(net, starts):
     area = net.createPedestrianRectRegion(QPointF(0, 0), QPointF(WIDTH, DEPTH))
     paths = []
-    for i in range(STARTS):
-        y = DEPTH * (i + 0.5) / STARTS
+    for i in range(starts):
+        y = DEPTH * (i + 0.5) / starts
         start = net.createPedestrianPathStartPoint(QPointF(2, y))
         end = net.createPedestrianPathEndPoint(QPointF(WIDTH - 2, DEPTH - y))
         path = net.createPedestrianPath(start, end, [])
@@ -97,6 +97,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--pedestrians', type=int, default=5000)
     ap.add_argument('--samples', type=int, default=20)
+    ap.add_argument('--starts', type=int, default=120)
     args = ap.parse_args()
     workspace = tempfile.mkdtemp(prefix='kovari-pedestrian-bench-')
     app = QApplication.instance() or QApplication(sys.argv[:1])
@@ -107,7 +108,7 @@ def main():
     net.createEmptyNetFile(path)
     net.openNetFle(path)
     net.setPixelRatio(1.0)
-    measure.region_ids = build(net)
+    measure.region_ids = build(net, args.starts)
     simu = Kovari.kovariIFace().simuInterface()
     simu.setAcceMultiples(1000)
     simu.setSimuIntervalScheming(3600)

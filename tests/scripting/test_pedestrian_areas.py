@@ -223,6 +223,29 @@ def test_removed_path_points_raise_and_a_removed_area_takes_its_points(net):
     assert net.pedestrianPathEndPoints() == [] and net.pedestrianPathDecisionPoints() == []
 
 
+def test_crosswalk_lamps_are_one_object_each_way_and_go_with_their_crosswalk(net):
+    crosswalk = net.createPedestrianCrossWalkRegion(*pts((10, -8), (10, 8)))
+    controller = net.createSignalController('walk')
+    south = net.createCrossWalkSignalLamp(controller, 'south', crosswalk.getId(), QPointF(10, -7), True)
+    north = net.createCrossWalkSignalLamp(controller, 'north', crosswalk.getId(), QPointF(10, 7), False)
+    assert None not in (south, north)
+    assert type(south) is Kovari.ICrosswalkSignalLamp
+    assert south.getICrossWalk() is crosswalk and north.getICrossWalk() is crosswalk
+    assert crosswalk.getPositiveDirectionSignalLamp() is south
+    assert crosswalk.getNegativeDirectionSignalLamp() is north
+    assert net.findCrosswalkSignalLamp(south.id()) is south
+    assert {lamp.id() for lamp in net.crosswalkSignalLamps()} == {south.id(), north.id()}
+    assert south.name() == 'south' and south.color() in ('R', 'G', 'Y', 'gray')
+    net.removeCrossWalkSignalLamp(south)
+    with pytest.raises(RuntimeError):
+        south.id()
+    # The crosswalk takes its other lamp with it.
+    net.removePedestrianCrossWalkRegion(crosswalk)
+    with pytest.raises(RuntimeError):
+        north.id()
+    assert net.crosswalkSignalLamps() == []
+
+
 def test_areas_read_from_a_file_answer_their_base_methods_as_plain_regions(net, tmp_path):
     made = {cls: make(net) for cls, parts, make, kind in AREAS}
     expected = {a.getId(): (a.getName(), a.getPosition().x(), a.getGType())
