@@ -36,6 +36,7 @@ class Measure(Kovari.PyCustomerSimulator):
         self.samples = samples
         self.region_ids = []
         self.walking = 0
+        self.reported = -1
         self.statuses = []  # pedestrians per second, (a)
         self.getters = []   # pedestrians per second, (b)
 
@@ -45,6 +46,10 @@ class Measure(Kovari.PyCustomerSimulator):
             return
         started = simu.allPedestrianStarted()
         if len(started) < self.wanted:
+            now = int(simu.simuTimeIntervalWithAcceMutiples() / 1000)
+            if now // 30 != self.reported:
+                self.reported = now // 30
+                print('%d s: %d pedestrians walking' % (now, len(started)), file=sys.stderr, flush=True)
             return
         t0 = time.perf_counter()
         started = simu.allPedestrianStarted()
