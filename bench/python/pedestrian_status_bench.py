@@ -37,6 +37,7 @@ class Measure(Kovari.PyCustomerSimulator):
         self.region_ids = []
         self.walking = 0
         self.reported = -1
+        self.done = False
         self.statuses = []  # pedestrians per second, (a)
         self.getters = []   # pedestrians per second, (b)
 
@@ -67,7 +68,8 @@ class Measure(Kovari.PyCustomerSimulator):
         self.statuses.append(len(started) / (t1 - t0))
         self.getters.append(len(started) / (t2 - t1))
         if len(self.statuses) >= self.samples:
-            QTimer.singleShot(0, lambda: Kovari.kovariIFace().simuInterface().stopSimu())
+            # The GUI thread stops the run (this thread has no event loop for a timer).
+            self.done = True
 
     def afterStop(self):
         QTimer.singleShot(0, QApplication.instance().quit)
@@ -102,7 +104,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--pedestrians', type=int, default=5000)
     ap.add_argument('--samples', type=int, default=20)
-    ap.add_argument('--starts', type=int, default=120)
+    ap.add_argument('--starts', type=int, default=240)
     args = ap.parse_args()
     workspace = tempfile.mkdtemp(prefix='kovari-pedestrian-bench-')
     app = QApplication.instance() or QApplication(sys.argv[:1])
@@ -118,6 +120,9 @@ def main():
     simu.setAcceMultiples(1000)
     simu.setSimuIntervalScheming(3600)
     started = time.perf_counter()
+    watch = QTimer()
+    watch.timeout.connect(lambda: measure.done and simu.isRunning() and simu.stopSimu())
+    watch.start(50)
     simu.startSimu()
     app.exec_()
     print('walking: %d pedestrians (after %.0f s of wall time)' % (measure.walking, time.perf_counter() - started))
