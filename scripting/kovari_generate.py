@@ -715,6 +715,107 @@ def check_hook_answers(texts):
     return out, boxes, types, problems
 
 
+# A pedestrian area is registered with the binding library under its own address only; the
+# addresses of its region parts are recorded per object (KovariBaseAddresses.h) where it crosses to
+# Python (its converter, its type discovery, a script's constructor) and looked up by the converters
+# of the region interfaces. The generated offset list is computed once per class from the first
+# object, and IPedestrianPathRegionBase is a virtual base whose place differs between the system's
+# item and a script's wrapper: applied to the other kind it registered the Python object under
+# addresses of other native objects. So the areas' offset lists are emptied (their graphics items lie
+# at the start of the object), and the cast functions, which are per object, stay as generated.
+AREA_CLASSES = ('IPedestrianRectRegion', 'IPedestrianEllipseRegion', 'IPedestrianTriangleRegion',
+                'IPedestrianPolygonRegion', 'IPedestrianFanShapeRegion', 'IPedestrianSideWalkRegion',
+                'IPedestrianCrossWalkRegion', 'IPedestrianStairRegion')
+REGION_PARTS = ('IPedestrianRegion', 'IPedestrianPathRegionBase', 'IObstacleRegion', 'IPassengerRegion')
+PART_CAST = re.compile(r'return static_cast< ::(\w+) \*>\(me\);')
+OFFSETS_KEPT = '        offsets.erase(0);\n'
+WRAPPER_REGISTERED = '    Shiboken::BindingManager::instance().registerWrapper(sbkSelf, cptr);\n'
+PART_LOOKUP = 'Shiboken::BindingManager::instance().retrieveWrapper(cppIn)'
+# IPedestrianRegion has one native base, a virtual one: its objects reach their base part through a
+# cast function of their own instead of taking the IPedestrianRegion address for it.
+REGION_BASE_CAST = """
+// A method of IPedestrianPathRegionBase called on an IPedestrianRegion object works on the object's
+// base part, whose place the object itself records (a virtual base).
+static void *Sbk_IPedestrianRegion_baseCast(void *obj, SbkObjectType *desiredType)
+{
+    auto me = reinterpret_cast< ::IPedestrianRegion *>(obj);
+    if (desiredType == reinterpret_cast<SbkObjectType *>(SbkKovariTypes[SBK_IPEDESTRIANPATHREGIONBASE_IDX]))
+        return static_cast< ::IPedestrianPathRegionBase *>(me);
+    return me;
+}
+
+"""
+REGION_DISCOVERY_SET = ('    Shiboken::ObjectType::setTypeDiscoveryFunctionV2(Sbk_IPedestrianRegion_TypeF(), '
+                        '&Sbk_IPedestrianRegion_typeDiscovery);\n')
+
+
+def function_body(text, opening):
+    """(start, end) of the function whose first line starts with `opening`, else None."""
+    start = text.find(opening)
+    if start < 0:
+        return None
+    end = text.find('\n}\n', start)
+    return (start, end + 3) if end >= 0 else None
+
+
+def keep_region_parts(texts):
+    """The wrappers {name: text} with the areas' region parts recorded per object and looked up by
+    the region interfaces' converters; (texts, count of areas mended, problems)."""
+    problems = []
+    out = dict(texts)
+    mended = 0
+
+    def mend_in(text, opening, old, new, what, cls, count=1):
+        span = function_body(text, opening)
+        if not span or span and text[span[0]:span[1]].count(old) < count:
+            problems.append('%s: %s not where expected' % (cls, what))
+            return text
+        body = text[span[0]:span[1]]
+        return text[:span[0]] + new(body) + text[span[1]:]
+
+    for cls in AREA_CLASSES:
+        name = wrapper_stem(cls) + '.cpp'
+        text = out[name]
+        span = function_body(text, 'static void * Sbk_%sSpecialCastFunction(' % cls)
+        parts = [t for t in PART_CAST.findall(text[span[0]:span[1]]) if t in REGION_PARTS] if span else []
+        if not parts:
+            problems.append('%s: no region part in its cast function' % cls)
+            continue
+        record = 'KovariBaseAddresses::rememberParts< ::%s, %s>' % (cls, ', '.join(' ::' + p for p in parts))
+        found = 'KovariBaseAddresses::discovered< ::%s, %s>' % (cls, ', '.join(' ::' + p for p in parts))
+        text = mend_in(text, 'Sbk_%s_mi_init(const void *cptr)' % cls, OFFSETS_KEPT,
+                       lambda b: b.replace(OFFSETS_KEPT, OFFSETS_KEPT + '        // Region parts: recorded per object.\n'
+                                           '        offsets.clear();\n'), 'offset list', cls)
+        text = mend_in(text, 'static PyObject *%s_PTR_CppToPython_%s(const void *cppIn) {' % (cls, cls), '{\n',
+                       lambda b: b.replace('{\n', '{\n    %s(reinterpret_cast<const ::%s *>(cppIn));\n' % (record, cls), 1),
+                       'pointer converter', cls)
+        discovery = re.compile(r'return dynamic_cast< ::%s \*>\((.*)\);\n' % cls)
+        text = mend_in(text, 'static void *Sbk_%s_typeDiscovery(' % cls, 'return dynamic_cast<',
+                       lambda b: discovery.sub(lambda m: 'return %s(dynamic_cast< ::%s *>(%s));\n' % (found, cls, m.group(1)), b),
+                       'type discovery', cls)
+        text = mend_in(text, 'Sbk_%s_Init(PyObject *self' % cls, WRAPPER_REGISTERED,
+                       lambda b: b.replace(WRAPPER_REGISTERED, WRAPPER_REGISTERED +
+                                           '    %s(static_cast<const ::%s *>(cptr));\n' % (record, cls)),
+                       'constructor registration', cls)
+        out[name] = include_first(text, 'KovariBaseAddresses.h')
+        mended += 1
+    for cls in REGION_PARTS:
+        name = wrapper_stem(cls) + '.cpp'
+        text = mend_in(out[name], 'static PyObject *%s_PTR_CppToPython_%s(const void *cppIn) {' % (cls, cls), PART_LOOKUP,
+                       lambda b: b.replace(PART_LOOKUP, 'KovariBaseAddresses::retrieve(cppIn)'), 'pointer converter', cls)
+        if cls == 'IPedestrianRegion':
+            init = 'void init_IPedestrianRegion(PyObject *module)'
+            if init not in text or REGION_DISCOVERY_SET not in text:
+                problems.append('IPedestrianRegion: registration not where expected')
+            else:
+                text = text.replace(init, REGION_BASE_CAST.lstrip('\n') + init, 1)
+                text = text.replace(REGION_DISCOVERY_SET, REGION_DISCOVERY_SET +
+                                    '    Shiboken::ObjectType::setCastFunction(Sbk_IPedestrianRegion_TypeF(), '
+                                    '&Sbk_IPedestrianRegion_baseCast);\n', 1)
+        out[name] = include_first(text, 'KovariBaseAddresses.h')
+    return out, mended, problems
+
+
 def write_if_changed(path, text):
     if os.path.exists(path) and open(path, encoding='utf-8').read() == text:
         return
@@ -859,6 +960,12 @@ def main():
             sys.stderr.write('  ' + p + '\n')
         return 1
     texts, units = pass_designated_units(texts)
+    texts, areas, problems = keep_region_parts(texts)
+    if problems or areas != len(AREA_CLASSES):
+        sys.stderr.write('The pedestrian areas\' region parts are not where expected:\n')
+        for p in problems:
+            sys.stderr.write('  ' + p + '\n')
+        return 1
     if not units:
         sys.stderr.write('No hook with a unit pointer found: the unit arguments are not mended\n')
         return 1

@@ -130,6 +130,45 @@ public:
     IPedestrianPath* findPedestrianPath(long id) override;
     QList<IPedestrianPath*> pedestrianPaths() override;
     void removePedestrianPath(IPedestrianPath* pIPedestrianPath) override;
+    // Areas and path points listed, found and removed (ModelNetInterfacePedestrianAreas.cpp; the
+    // crosswalk lamps are the network half's): a remover deletes the
+    // scene's item as the editor's delete does (paths through it go with it); an object the scene
+    // does not hold is left alone.
+    QList<IPedestrianRegion*> pedestrianRegions() override;
+    QList<IPedestrianRectRegion*> pedestrianRectRegions() override;
+    QList<IPedestrianEllipseRegion*> pedestrianEllipseRegions() override;
+    QList<IPedestrianTriangleRegion*> pedestrianTriangleRegions() override;
+    QList<IPedestrianFanShapeRegion*> pedestrianFanShapeRegions() override;
+    QList<IPedestrianPolygonRegion*> pedestrianPolygonRegions() override;
+    QList<IPedestrianSideWalkRegion*> pedestrianSideWalkRegions() override;
+    QList<IPedestrianCrossWalkRegion*> pedestrianCrossWalkRegions() override;
+    QList<IPedestrianStairRegion*> pedestrianStairRegions() override;
+    QList<IPedestrianPathPoint*> pedestrianPathStartPoints() override;
+    QList<IPedestrianPathPoint*> pedestrianPathEndPoints() override;
+    QList<IPedestrianPathPoint*> pedestrianPathDecisionPoints() override;
+    IPedestrianRegion* findPedestrianRegion(long id) override;
+    IPedestrianRectRegion* findPedestrianRectRegion(long id) override;
+    IPedestrianEllipseRegion* findPedestrianEllipseRegion(long id) override;
+    IPedestrianTriangleRegion* findPedestrianTriangleRegion(long id) override;
+    IPedestrianFanShapeRegion* findPedestrianFanShapeRegion(long id) override;
+    IPedestrianPolygonRegion* findPedestrianPolygonRegion(long id) override;
+    IPedestrianSideWalkRegion* findPedestrianSideWalkRegion(long id) override;
+    IPedestrianCrossWalkRegion* findPedestrianCrossWalkRegion(long id) override;
+    IPedestrianStairRegion* findPedestrianStairRegion(long id) override;
+    IPedestrianPathPoint* findPedestrianPathStartPoint(long id) override;
+    IPedestrianPathPoint* findPedestrianPathEndPoint(long id) override;
+    IPedestrianPathPoint* findPedestrianDecisionPoint(long id) override;
+    void removePedestrianRectRegion(IPedestrianRectRegion* area) override;
+    void removePedestrianEllipseRegion(IPedestrianEllipseRegion* area) override;
+    void removePedestrianTriangleRegion(IPedestrianTriangleRegion* area) override;
+    void removePedestrianFanShapeRegion(IPedestrianFanShapeRegion* area) override;
+    void removePedestrianPolygonRegion(IPedestrianPolygonRegion* area) override;
+    void removePedestrianSideWalkRegion(IPedestrianSideWalkRegion* area) override;
+    void removePedestrianCrossWalkRegion(IPedestrianCrossWalkRegion* area) override;
+    void removePedestrianStairRegion(IPedestrianStairRegion* area) override;
+    void removePedestrianPathStartPoint(IPedestrianPathPoint* point) override;
+    void removePedestrianPathEndPoint(IPedestrianPathPoint* point) override;
+    void removePedestrianDecisionPoint(IPedestrianPathPoint* point) override;
 
     // Pedestrian compositions and the start- and decision-point configurations; periods cross
     // in whole seconds and are kept in ms.

@@ -2,8 +2,8 @@
 // adapter over the main window. The window's menus, tool bars, status bar and actions come from
 // the window's own GuiInterface implementation; geometry, tool bars and dock widgets added on
 // request, the message box and the grid are handled here on the window widget. The pedestrian
-// actions, actionLayer, addWidgetToToolBar, loadPlugins and releasePlugins keep the interface's
-// empty defaults through this object. Not owned by the window: the application interface owns
+// actions and actionLayer are the window's, as the other actions; addWidgetToToolBar, loadPlugins
+// and releasePlugins keep the interface's empty defaults through this object. Not owned by the window: the application interface owns
 // and deletes it. GUI thread only.
 #pragma once
 #include "GuiInterface.h"
@@ -100,6 +100,22 @@ public:
     QAction* actionSelectAllGBusStation() override;
     QAction* actionDispConfig() override;
     QAction* actionPluginManager() override;
+    QAction* actionPedestrianModelParam() override;
+    QAction* actionPedestrianType() override;
+    QAction* actionPedestrianComposition() override;
+    QAction* actionRectPdArea() override;
+    QAction* actionEllipsePdArea() override;
+    QAction* actionTrianglePdArea() override;
+    QAction* actionFanShapePdArea() override;
+    QAction* actionPolygonArea() override;
+    QAction* actionSideWalk() override;
+    QAction* actionCrossWalk() override;
+    QAction* actionQueueRegionArea() override;
+    QAction* actionPedestrianGenerator() override;
+    QAction* actionPedestrianPathEndPoint() override;
+    QAction* actionPedestrianPath() override;
+    QAction* actionPedestrianDecisionPoint() override;
+    QAction* actionLayer() override;
     void setActionTriggered(QAction* pAction) override;
     QAction* actionTriggered() override;
 

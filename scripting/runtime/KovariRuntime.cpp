@@ -10,6 +10,7 @@
 
 #include "KovaDialogService.h"
 #include "KovaScriptHooks.h"
+#include "KovariBaseAddresses.h"
 #include "KovariHookErrors.h"
 #include "KovariHookObjects.h"
 #include "KovariInterrupt.h"
@@ -180,9 +181,13 @@ void objectGone(const void* object)
     if (!lock.held())
         return;
     // The Python object around this address (one the system handed out) now points at freed
-    // memory: mark it invalid so that a later call raises RuntimeError instead of crashing.
+    // memory: mark it invalid so that a later call raises RuntimeError instead of crashing. A
+    // region part of a pedestrian area finds the area's object through the area's own address.
     if (SbkObject* wrapper = Shiboken::BindingManager::instance().retrieveWrapper(object))
         Shiboken::Object::invalidate(wrapper);
+    if (const void* owner = KovariBaseAddresses::forget(object))
+        if (SbkObject* wrapper = Shiboken::BindingManager::instance().retrieveWrapper(owner))
+            Shiboken::Object::invalidate(wrapper);
     KovariHookObjects::forget(object);
     KovariOverrides::forget(object);
 }

@@ -185,6 +185,12 @@ TEST_F(AppInterfaceTest, MenusToolBarsAndActionsAreTheWindowsByName)
         {"actionStop", [&] { return gui()->actionStop(); }},
         {"actionSimuConfig", [&] { return gui()->actionSimuConfig(); }},
         {"actionPluginManager", [&] { return gui()->actionPluginManager(); }},
+        // The pedestrian commands are the window's too.
+        {"actionPedestrianModelParam", [&] { return gui()->actionPedestrianModelParam(); }},
+        {"actionRectPdArea", [&] { return gui()->actionRectPdArea(); }},
+        {"actionCrossWalk", [&] { return gui()->actionCrossWalk(); }},
+        {"actionPedestrianPath", [&] { return gui()->actionPedestrianPath(); }},
+        {"actionLayer", [&] { return gui()->actionLayer(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.objectName);
@@ -196,9 +202,6 @@ TEST_F(AppInterfaceTest, MenusToolBarsAndActionsAreTheWindowsByName)
     EXPECT_EQ(gui()->menuBar(), window->menuBar());
     EXPECT_EQ(gui()->statusBar(), window->statusBar());
     EXPECT_EQ(gui()->mainTabWidget(), window->tabWidget());
-    // Left to the interface's defaults through this object.
-    EXPECT_EQ(gui()->actionLayer(), nullptr);
-    EXPECT_EQ(gui()->actionPedestrianPath(), nullptr);
 }
 
 TEST_F(AppInterfaceTest, ToolBarsDocksAndTheLastTriggeredAction)

@@ -76,11 +76,8 @@ def test_interface_getters_answer_one_object_each(iface):
     assert isinstance(iface.netInterface(), Kovari.NetInterface)
 
 
-MISSING_COMMANDS = {'actionPedestrianModelParam', 'actionPedestrianType', 'actionPedestrianComposition',
-                    'actionRectPdArea', 'actionEllipsePdArea', 'actionTrianglePdArea', 'actionFanShapePdArea',
-                    'actionPolygonArea', 'actionSideWalk', 'actionCrossWalk', 'actionQueueRegionArea',
-                    'actionPedestrianGenerator', 'actionPedestrianPathEndPoint', 'actionPedestrianPath',
-                    'actionPedestrianDecisionPoint', 'actionLayer', 'actionTriggered'}
+# Set only once a tool was triggered.
+MISSING_COMMANDS = {'actionTriggered'}
 MENUS = ['aboutMenu', 'editorMenu', 'fileMenu', 'menu3D', 'netMenu', 'pluginMenu', 'routingMenu', 'simuMenu',
          'viewMenu']
 TOOL_BARS = ['fileToolBar', 'netToolBar', 'operToolBar', 'pedestrianToolBar', 'simuToolBar', 'systemToolBar']
