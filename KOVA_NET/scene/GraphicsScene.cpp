@@ -98,8 +98,10 @@ GraphicsScene::~GraphicsScene()
 void GraphicsScene::addItem(QGraphicsItem* item)
 {
     // An item whose parent is already in the scene came in with its parent.
-    if (mpScene && item && item->scene() != mpScene)
+    if (mpScene && item && item->scene() != mpScene) {
         mpScene->addItem(item);
+        mhAddOrder.insert(item, ++mAddCount);
+    }
 }
 
 void GraphicsScene::addItemToList(QGraphicsItem* item)

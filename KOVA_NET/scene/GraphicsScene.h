@@ -611,6 +611,13 @@ private:
     // Index of link and connector ids behind the consistency checks of new ids; follows
     // mlGLink and mlGConnector by itself (GUI thread).
     mutable SceneIdIndex mIdIndex;
+    // When each item went into the toolkit scene through addItem (a count that only grows):
+    // the toolkit keeps its top-level items in that order and finds an item being removed by
+    // searching them from the front, so a whole network comes off fastest in the same order.
+    // Forgotten when the network's items come off; entries of items deleted meanwhile are
+    // never looked up (an item that reuses an address is stamped anew when added).
+    QHash<const QGraphicsItem*, quint64> mhAddOrder;
+    quint64 mAddCount = 0;
 };
 
 // The scene of the network the view shows; set by the main window (tests set their own).

@@ -3,6 +3,9 @@
 // removal. Restores work on the removal lists only; they never read or write the database.
 #include "GraphicsScene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <QSet>
 
 #include "AccidentZone.h"
@@ -613,22 +616,27 @@ void GraphicsScene::removeItems()
         return;
     // Top-level items take their children with them; the background map and the grid group
     // are the scene's own and stay.
-    // Taken off in about the order they were added (links, then connectors, then the rest):
-    // until the toolkit has indexed them, it finds each item by searching its list of new items
-    // from the front, which in any other order made closing a large network quadratic.
+    // Taken off in the order they were added: the toolkit finds each item by searching its
+    // top-level list (and its list of items not yet indexed) from the front, so any other
+    // order made closing a large network quadratic. Items that came in otherwise (not through
+    // addItem, or by leaving a parent) follow, in stacking order.
     const QList<QGraphicsItem*> all = mpScene->items(Qt::AscendingOrder);
     for (QGraphicsItem* item : all)
         item->setSelected(false);
-    auto takeOff = [this](QGraphicsItem* item) {
-        if (item && item->scene() == mpScene && !item->parentItem() && item != mpBackgroundMap && item != mpItemGroup)
-            mpScene->removeItem(item);
-    };
-    for (GLink* link : qAsConst(mlGLink))
-        takeOff(link);
-    for (GConnector* connector : qAsConst(mlGConnector))
-        takeOff(connector);
-    for (QGraphicsItem* item : all)
-        takeOff(item);
+    std::vector<std::pair<quint64, QGraphicsItem*>> order;
+    order.reserve(size_t(all.size()));
+    const quint64 unstamped = mAddCount + 1;
+    for (QGraphicsItem* item : all) {
+        if (item->parentItem() || item == mpBackgroundMap || item == mpItemGroup)
+            continue;
+        order.emplace_back(mhAddOrder.value(item, unstamped), item);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& entry : order)
+        if (entry.second->scene() == mpScene && !entry.second->parentItem())
+            mpScene->removeItem(entry.second);
+    mhAddOrder.clear();
 }
 
 void GraphicsScene::doSafeRemoveItem(QGraphicsItem* item)
