@@ -222,12 +222,6 @@ public:
     NeighborVehicle neighborVehicle(bool bRefresh = false);
     VirtualNeighborVehicle virtualNeighborVehicle();
     bool isFirstVehi(bool bOnRoad);
-    // True when the vehicle's step may look past the end of its link at vehicles on the roads
-    // after it: within the front search's reach of the lane's end (30 m) plus what it can drive in
-    // a batch, or on a virtual lane (which looks along its path whatever the distance). Such a
-    // vehicle is driven by the manager once the workers are done: a worker reading a vehicle that
-    // another worker is stepping would see it before or after its step as timing has it.
-    bool mayLookBeyondLink();
     // Tracing type, lane changes, merging and crossing.
     void calcTracingType(RoadAndSegmIndex& index);
     void calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index);

@@ -364,16 +364,6 @@ bool VehicleDriving::isFirstVehi(bool bOnRoad)
     return distToEnd(false) - vdn::halfLength(mpGVehicle) < gap;
 }
 
-bool VehicleDriving::mayLookBeyondLink()
-{
-    if (mVirtualLaneIndex >= 0)
-        return true;
-    // The farthest a vehicle gets in a batch: 100 m/s, faster than any vehicle drives, and the
-    // margin the manager's dependency plan allows.
-    const double batchSeconds = 1.0 / std::max(RunConstants::accuracy(), 1);
-    return distToEndpoint(true, true) < vdn::m2p(30 + 5 + 100 * batchSeconds);
-}
-
 bool VehicleDriving::isInViewFirstly(const QRectF& rect)
 {
     const bool inView =

@@ -249,8 +249,7 @@ public:
     ILaneObject* laneObj(GLane*& lane, GLaneConnector*& laneConnector);
     // A copy of the driving state's neighbour record.
     NeighborVehicle neighborVehicle(bool bRefresh);
-    // True when flag is clear, the vehicle is on a link and first on its road or may look past its
-    // link's end in its step (VehicleDriving::mayLookBeyondLink): the manager drives it.
+    // True when flag is clear, the vehicle is on a link and first on its road.
     bool judgeIfSpecialFirstVehi(bool flag);
     bool isMotor() const;
     // The running vehicle behind an interface pointer, null for null or another implementation.

@@ -501,7 +501,7 @@ bool GVehicle::judgeIfSpecialFirstVehi(bool flag)
 {
     if (flag || !roadIsLink())
         return false;
-    return mpVehicleDriving->isFirstVehi(true) || mpVehicleDriving->mayLookBeyondLink();
+    return mpVehicleDriving->isFirstVehi(true);
 }
 
 GVehicle* GVehicle::gvehileByInterface(IVehicle* vehicle)
