@@ -1,6 +1,7 @@
 #include "EmissionsModelSimu.h"
 
 #include <QDebug>
+#include <QStatusBar>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "EmissionsSqlOperate.h"
 #include "GEvaluateArea.h"
 #include "GVehicle.h"
+#include "GuiInterface.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -101,6 +103,8 @@ void EmissionsModelSimu::beforeStart(bool&)
             area->resetHeatMap();
     emit beforeSimulateStart();
     clearRun();
+    if (gbOpenEmissions)
+        sayWhatTheRunLacks();
     if (!gbOpenEmissions || ghGEvaluateArea.isEmpty() || glEmissionVehicleTypes.isEmpty())
         return;
     if (ghEmissionFactor.isEmpty() && !gpEmissionsSqlOperate->loadEmissionRates()) {
@@ -108,6 +112,38 @@ void EmissionsModelSimu::beforeStart(bool&)
         return;
     }
     mActive = prepareRun();
+}
+
+QStringList EmissionsModelSimu::whatTheRunLacks()
+{
+    QStringList lacks;
+    if (ghGEvaluateArea.isEmpty())
+        lacks << gModelWords.mEmissionsNoArea;
+    else if (std::none_of(ghGEvaluateArea.cbegin(), ghGEvaluateArea.cend(),
+                          [](const GEvaluateArea* area) { return area && area->evaluated(); }))
+        lacks << gModelWords.mEmissionsNoAreaSelected;
+    if (glEmissionVehicleTypes.isEmpty())
+        lacks << gModelWords.mEmissionsNoVehicleType;
+    return lacks;
+}
+
+void EmissionsModelSimu::sayWhatTheRunLacks()
+{
+    // Without an area or a vehicle type taking part the run computes nothing: a box says what is
+    // missing. Without the line chart only the live chart window stays empty, which a run may
+    // well want: the window's status bar says so.
+    const QStringList lacks = whatTheRunLacks();
+    if (!lacks.isEmpty()) {
+        QString text = gModelWords.mEmissionsRunLacks;
+        for (const QString& lack : lacks)
+            text += QStringLiteral("\n- ") + lack;
+        KovaDialogService::instance()->information(nullptr, gModelWords.mEmissions123,
+                                                   text + QStringLiteral("\n") + gModelWords.mEmissionsNothingComputed);
+    }
+    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
+    QStatusBar* bar = gui ? gui->statusBar() : nullptr;
+    if (bar && !gLineChartConfig.isOpen)
+        bar->showMessage(gModelWords.mEmissionsLineChartOff);
 }
 
 bool EmissionsModelSimu::prepareRun()

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <atomic>
 #include <memory>
@@ -46,8 +47,12 @@ public:
 
     // Resets the areas' heat maps, then, with the calculation on and areas and types chosen, loads
     // the rate table once (a failure is told in a box and the run goes on without emissions) and
-    // zeroes the sums. Never stops the run.
+    // zeroes the sums. With the calculation on, a box says what the run lacks: an evaluation area
+    // or vehicle type taking part (nothing computed or written then); the window's status bar says
+    // when the live line chart is off (its window stays empty). Never stops the run.
     void beforeStart(bool& keepOn) override;
+    // What the calculation lacks to compute anything: one line per missing part, empty when none.
+    static QStringList whatTheRunLacks();
     void afterStep(IVehicle* vehicle) override;
     // Periodic heat-map refresh (mode 0, every "refreshRate" ms; none for a rate of 0 or less),
     // then one collection.
@@ -102,6 +107,7 @@ private:
     };
     bool prepareRun();
     void clearRun();
+    void sayWhatTheRunLacks();
     void writeTrajectoryCalcInfo(const QString& path) const;
     void writeRealTimeResults() const;
     void writeBasicInfo(const QString& folder) const;

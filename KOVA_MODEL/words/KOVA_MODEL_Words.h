@@ -205,6 +205,13 @@ public:
     const QString mEmissions172; // "路段/连接段"
     const QString
         mEmissions173; // "排放轨迹计算要求数据必须包含字段:时间(ms),车辆ID,当前速度(m/s),当前加速度(m/s^2),道路ID,路段/连接段"
+    // What a run started with the calculation on lacks, said at the start.
+    const QString mEmissionsRunLacks;        // the box's lead: the calculation is on but lacks ...
+    const QString mEmissionsNoArea;          // no evaluation area in the network
+    const QString mEmissionsNoAreaSelected;  // areas, none taking part
+    const QString mEmissionsNoVehicleType;   // no vehicle type taking part
+    const QString mEmissionsNothingComputed; // so nothing is computed or written
+    const QString mEmissionsLineChartOff;    // the live line chart is off: its window stays empty
 
     // Junction
     const QString mJunction174; // "节点"

@@ -37,9 +37,18 @@ int fromSecond(int timeId, int intervalSeconds)
     return intervalSeconds * (timeId - 1) + 1;
 }
 
-int toSecond(int timeId, int intervalSeconds, int endTime)
+int toSecond(int timeId, int intervalSeconds, int endTime, int runLastSecond)
 {
-    return std::min(endTime, intervalSeconds * timeId);
+    const int last = std::min(endTime, intervalSeconds * timeId);
+    if (runLastSecond >= last)
+        return last;
+    return std::max(runLastSecond, fromSecond(timeId, intervalSeconds));
+}
+
+int runLastSecond(double stopMs, int periodSeconds)
+{
+    const int second = static_cast<int>(stopMs) / 1000;
+    return periodSeconds > 0 ? std::min(second, periodSeconds) : second;
 }
 
 QString fileNamePart(const QString& name)

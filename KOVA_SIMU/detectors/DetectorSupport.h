@@ -8,6 +8,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <limits>
 #include <memory>
 
 #include "KovaSimuGlobal.h"
@@ -30,10 +31,17 @@ KOVA_SIMU_EXPORT int interval(int runSetting, int own);
 // The time id of simulated time `simuTimeMs` for the interval: 1 holds the seconds 0 to I, k >= 2
 // the seconds (k - 1) * I + 1 to k * I.
 KOVA_SIMU_EXPORT int timeId(double simuTimeMs, int intervalSeconds);
+// A run's last second when the run has not ended (or no run is known): no interval is cut.
+constexpr int NoRunEnd = std::numeric_limits<int>::max();
+
 // The first and last second the files give for the time id; the last is at most the detector's
-// end of recording.
+// end of recording and the run's last second (the interval a run stopped in ends at the stop; it
+// keeps at least its first second).
 KOVA_SIMU_EXPORT int fromSecond(int timeId, int intervalSeconds);
-KOVA_SIMU_EXPORT int toSecond(int timeId, int intervalSeconds, int endTime);
+KOVA_SIMU_EXPORT int toSecond(int timeId, int intervalSeconds, int endTime, int runLastSecond = NoRunEnd);
+// The last simulated second of a run that stopped at `stopMs` (ms of simulated time) with a
+// period of `periodSeconds` (0: none): the second the stop fell in, at most the period.
+KOVA_SIMU_EXPORT int runLastSecond(double stopMs, int periodSeconds);
 
 // A detector name as one file-name part: separators and characters no file system takes become
 // "_", so that a name cannot lead out of the result folder.

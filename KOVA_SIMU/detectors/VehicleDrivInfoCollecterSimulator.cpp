@@ -288,7 +288,7 @@ double VehicleDrivInfoCollecterSimulator::shownAcce(const VehicleStatus* status)
 }
 
 bool VehicleDrivInfoCollecterSimulator::writeToFile(GVehicleDrivInfoCollector* collector, const QString& dir,
-                                                    Written& written, QString* error)
+                                                    Written& written, QString* error, int runLastSecond)
 {
     const VehicleDrivInfoCollector* record = collector ? collector->record() : nullptr;
     if (!record)
@@ -324,7 +324,7 @@ bool VehicleDrivInfoCollecterSimulator::writeToFile(GVehicleDrivInfoCollector* c
         std::sort(timeIds.begin(), timeIds.end());
         for (int id : qAsConst(timeIds)) {
             const int from = DetectorSupport::fromSecond(id, interval);
-            const int to = DetectorSupport::toSecond(id, interval, record->endTime);
+            const int to = DetectorSupport::toSecond(id, interval, record->endTime, runLastSecond);
             QList<VehicleStatus*> statuses = collector->mhStatusByPeriod.values(id);
             std::sort(statuses.begin(), statuses.end(),
                       [](const VehicleStatus* a, const VehicleStatus* b) { return a->mVehiId < b->mVehiId; });
@@ -350,7 +350,8 @@ bool VehicleDrivInfoCollecterSimulator::writeToFile(GVehicleDrivInfoCollector* c
                                .arg(status->mSampleTime / 1000)
                                .arg(collector_simulator::fixed((status->mDrivingTime2 - status->mDrivingTime1) / 1000,
                                                                0),
-                                    ResultTextFile::csvField(status->mVehiTypeName), collector_simulator::fixed(status->mLength * scale, 2),
+                                    ResultTextFile::csvField(status->mVehiTypeName),
+                                    collector_simulator::fixed(status->mLength * scale, 2),
                                     collector_simulator::fixed(status->mDesiredSpeed * 3.6, 2),
                                     collector_simulator::fixed(status->mHeadwaySpeed * scale * 3.6, 2),
                                     collector_simulator::fixed(shownAcce(status), 2),

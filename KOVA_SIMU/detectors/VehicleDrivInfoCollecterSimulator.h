@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QString>
 
+#include "DetectorSupport.h"
 #include "KovaSimuGlobal.h"
 
 class GVehicle;
@@ -44,8 +45,9 @@ public:
     // `written` at a collector less than 50 m away, in the same or the previous interval, is
     // left out; what is written is added to `written`. The records stay. False, with `error`
     // set, when `dir` is refused or a file cannot be written (the other file is still written).
+    // The interval the run stopped in ends at the run's last second (s).
     bool writeToFile(GVehicleDrivInfoCollector* collector, const QString& dir, Written& written,
-                     QString* error = nullptr);
+                     QString* error = nullptr, int runLastSecond = DetectorSupport::NoRunEnd);
     static QString aggregatedFileName(GVehicleDrivInfoCollector* collector);
 
     // One interval's figures over its records: mean speed (km/h) and occupancy (%): the time

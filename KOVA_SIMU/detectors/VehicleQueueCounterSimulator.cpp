@@ -391,7 +391,8 @@ QList<VehiQueue*> VehicleQueueCounterSimulator::countedSamples(QList<VehiQueue*>
     return counted;
 }
 
-bool VehicleQueueCounterSimulator::writeToFile(GVehicleQueueCounter* counter, const QString& dir, QString* error)
+bool VehicleQueueCounterSimulator::writeToFile(GVehicleQueueCounter* counter, const QString& dir, QString* error,
+                                               int runLastSecond)
 {
     const VehicleQueueCounter* record = counter ? counter->record() : nullptr;
     if (!record)
@@ -410,7 +411,7 @@ bool VehicleQueueCounterSimulator::writeToFile(GVehicleQueueCounter* counter, co
     std::sort(ids.begin(), ids.end());
     for (int id : qAsConst(ids)) {
         const int from = DetectorSupport::fromSecond(id, interval);
-        const int to = DetectorSupport::toSecond(id, interval, record->endTime);
+        const int to = DetectorSupport::toSecond(id, interval, record->endTime, runLastSecond);
         const QList<VehiQueue*> queues = countedSamples(counter->mhQueueByPeriod.values(id));
         int n = 0;
         double longest = 0;

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 
+#include "DetectorSupport.h"
 #include "KovaSimuGlobal.h"
 
 class GLane;
@@ -43,8 +44,9 @@ public:
 
     // The counter's aggregated and sample files into `dir`, then its samples are released (also
     // when writing failed). False, with `error` set, when `dir` is refused or a file cannot be
-    // written.
-    bool writeToFile(GVehicleQueueCounter* counter, const QString& dir, QString* error = nullptr);
+    // written. The interval the run stopped in ends at the run's last second (s).
+    bool writeToFile(GVehicleQueueCounter* counter, const QString& dir, QString* error = nullptr,
+                     int runLastSecond = DetectorSupport::NoRunEnd);
     static QString aggregatedFileName(GVehicleQueueCounter* counter);
     // The samples of an interval that count: ordered by second, one per second, none of second 0.
     static QList<VehiQueue*> countedSamples(QList<VehiQueue*> samples);

@@ -204,7 +204,8 @@ bool VehicleTravelDetectorSimulator::tripOf(const VehiTravel* end, GVehicleTrave
     return true;
 }
 
-bool VehicleTravelDetectorSimulator::writeToFile(GVehicleTravelDetector* item, const QString& dir, QString* error)
+bool VehicleTravelDetectorSimulator::writeToFile(GVehicleTravelDetector* item, const QString& dir, QString* error,
+                                                 int runLastSecond)
 {
     const VehicleTravelDetector* record = item ? item->record() : nullptr;
     if (!record)
@@ -226,7 +227,7 @@ bool VehicleTravelDetectorSimulator::writeToFile(GVehicleTravelDetector* item, c
     std::sort(ids.begin(), ids.end());
     for (int id : qAsConst(ids)) {
         const int from = DetectorSupport::fromSecond(id, interval);
-        const int to = DetectorSupport::toSecond(id, interval, record->endTime);
+        const int to = DetectorSupport::toSecond(id, interval, record->endTime, runLastSecond);
         QList<VehiTravel*> ends = item->mhTravelByPeriod.values(id);
         std::stable_sort(ends.begin(), ends.end(),
                          [](const VehiTravel* a, const VehiTravel* b) { return a->mVehiId < b->mVehiId; });

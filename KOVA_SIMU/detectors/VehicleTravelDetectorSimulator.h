@@ -14,6 +14,7 @@
 #pragma once
 #include <QString>
 
+#include "DetectorSupport.h"
 #include "KovaSimuGlobal.h"
 
 class GVehicleTravelDetector;
@@ -36,7 +37,9 @@ public:
     // For an end item: its aggregated and sample files into `dir`, then the records of both items
     // of the pair are released. A start item, or an end item without its start item, writes
     // nothing (true). False, with `error` set, when `dir` is refused or a file cannot be written.
-    bool writeToFile(GVehicleTravelDetector* item, const QString& dir, QString* error = nullptr);
+    // The interval the run stopped in ends at the run's last second (s).
+    bool writeToFile(GVehicleTravelDetector* item, const QString& dir, QString* error = nullptr,
+                     int runLastSecond = DetectorSupport::NoRunEnd);
     static QString aggregatedFileName(GVehicleTravelDetector* item);
     static QString sampleFileName(GVehicleTravelDetector* item);
     // One vehicle's trip between the sections of a pair, from its end record and the start item.

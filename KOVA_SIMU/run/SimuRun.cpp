@@ -14,6 +14,7 @@
 #include "BusLineSimulator.h"
 #include "CustomerSimulator.h"
 #include "DBTools.h"
+#include "DetectorSupport.h"
 #include "FileHelper.h"
 #include "GBusLine.h"
 #include "GDecisionPoint.h"
@@ -39,6 +40,7 @@
 #include "NetItemType.h"
 #include "RandomNumberManager.h"
 #include "SignalContralSimulator.h"
+#include "SimuInterfaceBaseImpl.h"
 #include "SimuResultWriter.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
@@ -403,6 +405,7 @@ void SimuRun::startSimu()
     for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles())
         vehicle->setPauseValue(false);
     if (fresh) {
+        SimuInterfaceBaseImpl::forgetClosedIntervals();
         releaseDrivingTask();
         createThreads();
         prepareSceneForRun();
@@ -471,6 +474,12 @@ void SimuRun::stopSimu()
         vehicle->stopDriving();
     SimuThreadClock* clock = mpClock ? mpClock : SimuThreadClock::system();
     mConfig.setStopMSecsSinceEpoch(clock->nowMSecs());
+    // Before the result files release the detectors' records.
+    SimuInterfaceBaseImpl::forgetClosedIntervals();
+    if (mConfig.batchNumber() > 0) {
+        const double now = mConfig.simuTimeIntervalWithAcceMutiples();
+        SimuInterfaceBaseImpl::closeRunIntervals(now, DetectorSupport::runLastSecond(now, mConfig.simuTimeInterval));
+    }
     writeSimuResultToFile();
     mbResultsPending = false;
     // One release of the run's objects, the kernel's: detectors, registry, pools, bus lines

@@ -126,8 +126,17 @@ public:
     QList<Online::VehiQueueCounted> getVehisQueueCounted() override;
     QList<Online::VehiTravelDetected> getVehisTravelDetected() override;
     // For each detector, its last completed aggregation interval, reported once (the item keeps
-    // the time id it reported last).
+    // the time id it reported last). After a run's stop: the interval the run stopped in, closed
+    // by the stop (see closeRunIntervals), once.
     QList<Online::VehiInfoAggregated> getVehisInfoAggregated() override;
     QList<Online::VehiQueueAggregated> getVehisQueueAggregated() override;
     QList<Online::VehiTravelAggregated> getVehisTravelAggregated() override;
+
+    // A run's end closes the interval it stopped in: called by the stop at simulated time nowMs,
+    // before the detectors' records are written and released, it keeps that interval of every
+    // detector, ending at lastSecond, for the interval queries to report once after the stop.
+    // GUI thread; the queries take what it kept from any thread.
+    static void closeRunIntervals(double nowMs, int lastSecond);
+    // Drops what the last stop kept (a fresh start; the tests' reset).
+    static void forgetClosedIntervals();
 };

@@ -1,5 +1,6 @@
 #include "ChartEditHelper.h"
 
+#include <QHeaderView>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -67,5 +68,17 @@ void ChartEditHelper::mergeItems(const QList<QPair<QString, QString>>& items)
         mpItemTable->insertRow(row);
         mpItemTable->setItem(row, 0, new QTableWidgetItem(item.first));
         mpItemTable->setItem(row, 1, new QTableWidgetItem(item.second));
+    }
+}
+
+void ChartEditHelper::fitHeadings(QTableView* view)
+{
+    QHeaderView* header = view ? view->horizontalHeader() : nullptr;
+    if (!header)
+        return;
+    for (int column = 0; column < header->count(); ++column) {
+        const int needed = header->sectionSizeHint(column);
+        if (view->columnWidth(column) < needed)
+            view->setColumnWidth(column, needed);
     }
 }

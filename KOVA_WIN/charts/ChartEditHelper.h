@@ -28,6 +28,9 @@ public:
     void importItems();
     // Each (name, content): the first row of that name gets the content, else a row is appended.
     void mergeItems(const QList<QPair<QString, QString>>& items);
+    // Widens every column of the view that is narrower than its heading, so that no heading of a
+    // result window is clipped (the widths set for the columns are kept where they suffice).
+    static void fitHeadings(QTableView* view);
 
 private:
     int rowOfName(const QString& name) const;

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ChartEditHelper.h"
 #include "FileHelper.h"
@@ -48,12 +49,15 @@ void ResultChartEditor::buildForm(const Form& form)
 
     // 1. Header.
     auto* header = new QFrame(central);
-    header->setMaximumHeight(29);
     auto* headerRow = new QHBoxLayout(header);
     auto* heading = new QLabel(form.heading, header);
     heading->setObjectName(QStringLiteral("lblTitle"));
     heading->setFont(QFont(QStringLiteral("黑体"), 12));
     heading->setAlignment(Qt::AlignCenter);
+    // The frame is kept low, but never lower than its heading: the layout's margins would leave
+    // the heading a few pixels and clip it.
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    header->setMaximumHeight(std::max(29, heading->sizeHint().height()));
     headerRow->addStretch();
     headerRow->addWidget(heading);
     headerRow->addStretch();
@@ -154,6 +158,8 @@ void ResultChartEditor::buildForm(const Form& form)
             mpContent->setColumnWidth(c, 120);
         }
     }
+    ChartEditHelper::fitHeadings(mpDetectorView);
+    ChartEditHelper::fitHeadings(mpContent);
 }
 
 QList<ChartDataItem> ResultChartEditor::dataItems() const
@@ -200,6 +206,9 @@ void ResultChartEditor::openWindow()
         edit->clear();
     mpContent->setRowCount(0);
     mpModel->setRows({});
+    // The editors set their column widths after the form: no heading stays clipped.
+    ChartEditHelper::fitHeadings(mpDetectorView);
+    ChartEditHelper::fitHeadings(mpContent);
     // Above every other window while it is open, as a top-level window of its own.
     setParent(QApplication::desktop(), windowFlags());
     show();

@@ -10,25 +10,35 @@
 #include <QPointer>
 #include <QSet>
 #include <memory>
+#include <shared_mutex>
 
 #include "Configuration.h"
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "GLink.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "IKovaModel.h"
 #include "IModelSimu.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "IVehicleDrivingTask.h"
 #include "KovaDbGlobals.h"
+#include "KovaInterface.h"
+#include "KovaSimuGlobals.h"
+#include "KovaTestCsv.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
 #include "NetDisplayConfig.h"
+#include "RunInfo.h"
 #include "SampleNets.h"
+#include "SimuInterface.h"
 #include "SimuRun.h"
 #include "SimuRunInterface.h"
 #include "ThreadTestRig.h"
+#include "VehicleType.h"
 
 namespace test_simu_run {
 using threadtest::FakeClock;
@@ -65,7 +75,19 @@ public:
         keepOn = mbAllowStart;
     }
     void afterPause() override { mLog.add(QStringLiteral("plugin:afterPause")); }
-    void afterStop() override { mLog.add(QStringLiteral("plugin:afterStop")); }
+    void afterStop() override
+    {
+        mLog.add(QStringLiteral("plugin:afterStop"));
+        // What a script asks for at the end of a run.
+        SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+        if (!simu)
+            return;
+        mCollected = simu->getVehisInfoAggregated();
+        mQueued = simu->getVehisQueueAggregated();
+        mTravelled = simu->getVehisTravelAggregated();
+        mAskedAgain = simu->getVehisInfoAggregated().size() + simu->getVehisQueueAggregated().size() +
+                      simu->getVehisTravelAggregated().size();
+    }
     bool reSetSimuResultDir(QString& dir) override
     {
         dir = mResultRoot;
@@ -88,6 +110,10 @@ public:
     bool mbSetResultRoot = false;
     QString mResultRoot;
     std::atomic<int> mAfterOneStep{0};
+    QList<Online::VehiInfoAggregated> mCollected;
+    QList<Online::VehiQueueAggregated> mQueued;
+    QList<Online::VehiTravelAggregated> mTravelled;
+    int mAskedAgain = -1;
 
 private:
     CallLog& mLog;
@@ -476,5 +502,112 @@ TEST_F(SimuRunTest, TheCrossroadsSampleRunsHeadlessToTheEndOfItsPeriod)
     mRun.reset(); // the threads go before the scene
     mHost.host().setNetInterface(nullptr);
     gpScene = nullptr;
+}
+
+// A run's end closes the interval it stopped in: the aggregated files of every detector end that
+// interval at the stop, and a script asking in afterStop gets it, once, for every detector: also
+// for a 300 s run with the detectors' 300 s interval, which never reaches a second interval.
+TEST_F(SimuRunTest, ARunsEndClosesItsLastAggregationInterval)
+{
+    struct Case
+    {
+        const char* what;
+        int stopAfterBatches; // 0: the run ends with its period
+    };
+    for (const Case c : {Case{"stopped by the user after 153 s", 1530}, Case{"ended with its 300 s period", 0}}) {
+        SCOPED_TRACE(c.what);
+        openNetworkFile(QStringLiteral("closing.kova"));
+        {
+            // The network's vehicle types, which the departure points' compositions name.
+            std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
+            ASSERT_TRUE(DBTools::selectVehicleType(gDB, gNet.id(), ghVehicleType));
+        }
+        GraphicsScene scene(GraphicsScene::WithToolkitScene);
+        gpScene = &scene;
+        kovatest::BuilderNetInterface net;
+        mHost.host().setNetInterface(&net);
+        // The run and its interface go before the scene. The kernel's settings, which the
+        // departure points read too.
+        gSimuConfig.simuAccuracy = 10;
+        gSimuConfig.setAcceMultiples(1);
+        gSimuConfig.threadCount = 2;
+        gSimuConfig.writeSimuResult = true;
+        gSimuConfig.simuTimeInterval = 300;
+        SimuRun run;
+        run.setClock(&mClock);
+        SimuRunInterface simu(run);
+        mHost.host().setSimuInterface(&simu);
+        mPlugin.mSimulator.mAfterOneStep = 0;
+        const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
+        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+        ASSERT_FALSE(scene.mlGVehicleDrivInfoCollector.isEmpty());
+        ASSERT_FALSE(scene.mlGVehicleQueueCounter.isEmpty());
+        int travelPairs = 0;
+        for (GVehicleTravelDetector* item : scene.mlGVehicleTravelDetector)
+            travelPairs += item->isStartDetector() ? 0 : 1;
+        ASSERT_GT(travelPairs, 0);
+
+        ASSERT_TRUE(run.start());
+        if (c.stopAfterBatches > 0) {
+            ASSERT_TRUE(mPlugin.mSimulator.waitForAfterOneStep(c.stopAfterBatches));
+            run.stop();
+        }
+        run.exec();
+        const int lastSecond = int(gRunInfo.mValue4 / 1000);
+        if (c.stopAfterBatches > 0) {
+            EXPECT_GE(lastSecond, 153);
+            EXPECT_LT(lastSecond, 300);
+        } else {
+            EXPECT_EQ(lastSecond, 300);
+        }
+
+        // The aggregated files: no interval reaches past the stop, the last ends at it.
+        const QDir results(run.lastResultDir());
+        for (const char* prefix : {"数据采集点_集计数据_", "排队计数器_集计数据_", "行程时间检测器_集计数据_"}) {
+            const QStringList files =
+                results.entryList({QString::fromUtf8(prefix) + QLatin1Char('*')}, QDir::Files, QDir::Name);
+            ASSERT_FALSE(files.isEmpty()) << prefix;
+            int rows = 0;
+            for (const QString& name : files) {
+                QFile file(results.filePath(name));
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+                const QList<QStringList> records = kovatest::parseCsv(QString::fromUtf8(file.readAll()));
+                for (int i = 1; i < records.size(); ++i) {
+                    ++rows;
+                    EXPECT_EQ(records.at(i).value(1), QStringLiteral("1")) << name.toStdString();
+                    EXPECT_EQ(records.at(i).value(2).toInt(), lastSecond) << name.toStdString();
+                }
+            }
+            EXPECT_GT(rows, 0) << prefix;
+        }
+
+        // afterStop: the closed interval of every detector, once.
+        const RunSimulator& script = mPlugin.mSimulator;
+        EXPECT_EQ(script.mCollected.size(), scene.mlGVehicleDrivInfoCollector.size());
+        EXPECT_EQ(script.mQueued.size(), scene.mlGVehicleQueueCounter.size());
+        EXPECT_EQ(script.mTravelled.size(), travelPairs);
+        int vehicles = 0;
+        for (const Online::VehiInfoAggregated& a : script.mCollected) {
+            EXPECT_EQ(a.timeId, 1);
+            EXPECT_EQ(a.fromTime, 1);
+            EXPECT_EQ(a.toTime, lastSecond);
+            vehicles += a.vehiCount;
+        }
+        EXPECT_GT(vehicles, 0);
+        for (const Online::VehiQueueAggregated& a : script.mQueued) {
+            EXPECT_EQ(a.timeId, 1);
+            EXPECT_EQ(a.toTime, lastSecond);
+        }
+        for (const Online::VehiTravelAggregated& a : script.mTravelled) {
+            EXPECT_EQ(a.timeId, 1);
+            EXPECT_EQ(a.toTime, lastSecond);
+        }
+        EXPECT_EQ(script.mAskedAgain, 0);
+
+        QDir(run.lastResultDir()).removeRecursively();
+        mHost.host().setSimuInterface(nullptr);
+        mHost.host().setNetInterface(nullptr);
+        gpScene = nullptr;
+    }
 }
 } // namespace test_simu_run

@@ -4,11 +4,13 @@
 // table read back. Network files and detector names with "." and ",".
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
-#include <QPointer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -20,15 +22,15 @@
 #include "BusLineChartView.h"
 #include "ChartsTestSupport.h"
 #include "FileHelper.h"
+#include "HeatMapSTCChartEditor.h"
 #include "KOVA.h"
-#include "ResultChartEditor.h"
 #include "KOVA_MODEL_Words.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaTestSupport.h"
 #include "KovaWinGlobals.h"
-#include "HeatMapSTCChartEditor.h"
 #include "PedestrianTravelChartEditor.h"
+#include "ResultChartEditor.h"
 #include "SelDetectorForChartModel.h"
 #include "VehicleDrivinfoChartEditior.h"
 #include "VehicleDrivinfoChartView.h"
@@ -133,11 +135,51 @@ TEST_F(ChartEditorsTest, ResultWindowsStartInTheResultsAndAChartWithoutFolderSay
         EXPECT_TRUE(mDialogs.asked().first().text.contains(QStringLiteral("选择仿真结果文件夹"))) << c.slot;
         choose(editor, 1, QString());
         ASSERT_EQ(mDialogs.asked().size(), 2);
-        EXPECT_EQ(QDir::cleanPath(mDialogs.asked().at(1).dir),
-                  QDir::cleanPath(FileHelper::simuResultRoot()))
-            << c.slot;
+        EXPECT_EQ(QDir::cleanPath(mDialogs.asked().at(1).dir), QDir::cleanPath(FileHelper::simuResultRoot())) << c.slot;
         static_cast<ResultChartEditor*>(editor)->closeWindow();
     }
+}
+
+// Every result window opened from its menu shows its tables' headings whole: no column is
+// narrower than its heading.
+TEST_F(ChartEditorsTest, ResultWindowsShowTheirHeadingsWhole)
+{
+    const auto expectHeadingsWhole = [](QWidget* editor, const char* slot) {
+        // The window's own heading is as high as its text needs.
+        if (auto* title = editor->findChild<QLabel*>(QStringLiteral("lblTitle")))
+            EXPECT_GE(title->height(), title->sizeHint().height()) << slot;
+        const QList<QTableView*> tables = editor->findChildren<QTableView*>();
+        EXPECT_FALSE(tables.isEmpty()) << slot;
+        for (QTableView* table : tables) {
+            QHeaderView* header = table->horizontalHeader();
+            for (int column = 0; column < header->count(); ++column) {
+                if (table->isColumnHidden(column))
+                    continue;
+                EXPECT_GE(table->columnWidth(column), header->sectionSizeHint(column))
+                    << slot << " " << table->objectName().toStdString() << " column " << column << " "
+                    << table->model()->headerData(column, Qt::Horizontal).toString().toStdString();
+            }
+        }
+    };
+    for (const char* slot :
+         {"vehiDrivinfoChart", "vehiQueueChart", "vehiTravelChart", "busLineChart", "heatMapSTCChart"}) {
+        invoke(slot);
+        QWidget* editor = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && qobject_cast<ResultChartEditor*>(top))
+                editor = top;
+        ASSERT_NE(editor, nullptr) << slot;
+        expectHeadingsWhole(editor, slot);
+        static_cast<ResultChartEditor*>(editor)->closeWindow();
+    }
+    // The pedestrian travel window is a dialog of its own: looked at while it is open.
+    PedestrianTravelChartEditor* pedestrian = mWindow->pedestrianTravelChartEditor();
+    QTimer::singleShot(0, [&] {
+        expectHeadingsWhole(pedestrian, "pedestrianTravelChart");
+        pedestrian->reject();
+    });
+    invoke("pedestrianTravelChart");
+    EXPECT_FALSE(pedestrian->isVisible());
 }
 
 TEST_F(ChartEditorsTest, CollectorChartPoolsTheSamplesOfEachDataItemPerRun)
@@ -483,7 +525,8 @@ TEST_F(ChartEditorsTest, BusLineChartFindsLinesNamedWithADot)
 TEST_F(ChartEditorsTest, TheChartWindowsAreMadeAtTheirFirstOpeningAndGoWithTheMainWindow)
 {
     EXPECT_EQ(gpBusLineChartEditor, nullptr) << "not made with the window";
-    for (const char* slot : {"vehiQueueChart", "vehiTravelChart", "vehiDrivinfoChart", "busLineChart", "heatMapSTCChart"})
+    for (const char* slot :
+         {"vehiQueueChart", "vehiTravelChart", "vehiDrivinfoChart", "busLineChart", "heatMapSTCChart"})
         invoke(slot);
     ASSERT_NE(gpBusLineChartEditor, nullptr);
     for (ResultChartEditor* editor : {static_cast<ResultChartEditor*>(mWindow->vehicleQueueChartEditor()),

@@ -507,4 +507,40 @@ TEST_F(LinkModifyWindowTest, CtrlIShowsLinkAndConnectorPropertiesReadOnly)
     }
 }
 
+// Letters typed into a number field of the edit window are refused as the creation window refuses
+// them: both windows take their number rules from one place.
+TEST_F(LinkModifyWindowTest, LettersTypedIntoNumberFieldsAreRefusedAsInTheCreationWindow)
+{
+    GLink* link = linkWithLanes(2);
+    ASSERT_NE(link, nullptr);
+    ASSERT_NE(openFor(link), nullptr);
+    struct Case
+    {
+        const char* field;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"lineEditMaxSpeed", "8a0", "80"}, {"lineEditMinSpeed", "x2y", "2"}, {"lineEditStartNodeZ", "1.5m", "1.5"},
+        {"lineEditEndNodeZ", "-2q", "-2"}, {"lineEditMaxSpeed", "km/h", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        QLineEdit* edit = field<QLineEdit>(c.field);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(edit->validator(), nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+        // The creation window's field of the same name takes the same keys.
+        auto* created = gpLinkEditor ? gpLinkEditor->findChild<QLineEdit*>(QLatin1String(c.field)) : nullptr;
+        if (created) {
+            created->clear();
+            QTest::keyClicks(created, QString::fromUtf8(c.typed));
+            EXPECT_EQ(created->text(), edit->text());
+        }
+    }
+    click("btnClose");
+}
+
 } // namespace linkedittest

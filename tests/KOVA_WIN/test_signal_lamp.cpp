@@ -4,9 +4,13 @@
 // distance, controller and id-failure rules.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QTest>
 
 #include "CreatSignalLamp.h"
 #include "DBTools.h"
@@ -217,6 +221,64 @@ TEST_F(SignalLampCopyTest, LampsCopiedToEveryLaneAreAllInTheFileAfterASave)
     EXPECT_EQ(lanes.size(), laneCount);
 }
 
+// The user's way through the window: the mouse ticks the lanes' check boxes in the table (and, on a
+// second lamp, "全选"), "确定" places the lamps, the network is saved and opened again: every ticked
+// lane has its lamp in the file.
+TEST_F(SignalLampCopyTest, LanesTickedWithTheMouseAllHaveTheirLampAfterSaveAndReopen)
+{
+    GLink* link = linkWithLanes(3);
+    if (!link)
+        link = linkWithLanes(2);
+    ASSERT_NE(link, nullptr);
+    const long linkId = link->id();
+    const int laneCount = link->mlGLane.size();
+    struct Case
+    {
+        const char* what;
+        bool selectAll; // "全选" clicked, else every box ticked by itself
+    };
+    for (const Case c : {Case{"each box ticked", false}, Case{"全选 clicked", true}}) {
+        SCOPED_TRACE(c.what);
+        link = gpScene->findGLinkByLinkID(linkId);
+        ASSERT_NE(link, nullptr);
+        QMap<long, int> lampsBeforeOnLane;
+        for (GSignalLamp* lamp : gpScene->mlGSignalLamp)
+            lampsBeforeOnLane[lamp->signalLamp()->laneID] += 1;
+        const int lampsBefore = gpScene->mlGSignalLamp.size();
+        CreatSignalLamp* window = openOnLaneOf(link, 0);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        auto* view = window->findChild<QTableView*>(QStringLiteral("tableView"));
+        ASSERT_NE(view, nullptr);
+        if (c.selectAll) {
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("pushButton_3")), Qt::LeftButton);
+        } else {
+            for (int row = 1; row < laneCount; ++row) {
+                const QModelIndex cell = view->model()->index(row, 1);
+                QStyleOptionViewItem option;
+                option.initFrom(view->viewport());
+                option.rect = view->visualRect(cell);
+                option.features |= QStyleOptionViewItem::HasCheckIndicator;
+                const QRect box = view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+            }
+        }
+        for (int row = 0; row < laneCount; ++row)
+            EXPECT_TRUE(window->laneTable()->rows().at(row).checked) << row;
+        QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("pushButton")), Qt::LeftButton);
+        ASSERT_FALSE(window->isVisible()) << mDialogs.mlAsked.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(gpScene->mlGSignalLamp.size(), lampsBefore + laneCount);
+        ASSERT_NO_FATAL_FAILURE(save());
+        ASSERT_NO_FATAL_FAILURE(reopen());
+        EXPECT_EQ(gpScene->mlGSignalLamp.size(), lampsBefore + laneCount);
+        QMap<long, int> lampsOnLane;
+        for (GSignalLamp* lamp : gpScene->mlGSignalLamp)
+            lampsOnLane[lamp->signalLamp()->laneID] += 1;
+        for (GLane* lane : gpScene->findGLinkByLinkID(linkId)->mlGLane)
+            EXPECT_EQ(lampsOnLane.value(lane->id()), lampsBeforeOnLane.value(lane->id()) + 1) << lane->id();
+    }
+}
+
 TEST_F(SignalLampCopyTest, DistanceAndControllerRules)
 {
     GLink* link = linkWithLanes(1);
@@ -250,8 +312,8 @@ TEST_F(SignalLampCopyTest, DistanceAndControllerRules)
     mDialogs.mlRequests.clear();
     window->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
     // A warning with its OK, not a question with a lone "否"; it names the menu that makes one.
-    EXPECT_EQ(mDialogs.mlAsked,
-              QStringList{QStringLiteral("提示信息|请选择信号机。还没有信号机时，先在菜单“信控 → 信号机”中新建一个。")});
+    EXPECT_EQ(mDialogs.mlAsked, QStringList{QStringLiteral(
+                                    "提示信息|请选择信号机。还没有信号机时，先在菜单“信控 → 信号机”中新建一个。")});
     ASSERT_EQ(mDialogs.mlRequests.size(), 1);
     EXPECT_EQ(mDialogs.mlRequests.first().kind, KovaDialogRequest::Warning);
     EXPECT_EQ(mDialogs.mlRequests.first().buttons, QMessageBox::Ok);

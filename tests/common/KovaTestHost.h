@@ -42,6 +42,9 @@ public:
     QList<MessageBoxCall> mlMessageBoxes;
     // The button every message box answers with (0 at start, like the interface's own body).
     int mAnswer = 0;
+    // The window's status bar a test lends (not owned); none at start, like the interface's own body.
+    QStatusBar* statusBar() override { return mpStatusBar; }
+    QStatusBar* mpStatusBar = nullptr;
 };
 
 // Network part: the sections and connectors that a test registered, the scene scale of gNet and

@@ -1,9 +1,10 @@
 // Reset of the kernel's detector simulation (see kovatest::resetGlobalState): the aggregation
 // intervals a test set for the run's detectors go back to "each detector its own", the longest
 // interval to 0, and the collector, queue-counter and travel-time simulators a test installed are
-// forgotten (the test owns them).
+// forgotten (the test owns them), and so are the intervals the last stop closed.
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
+#include "SimuInterfaceBaseImpl.h"
 #include "SimulateConfiguration.h"
 
 namespace {
@@ -16,6 +17,7 @@ void resetSimuDetectors()
     gpVehicleDrivInfoCollecterSimulator = nullptr;
     gpVehicleQueueCounterSimulator = nullptr;
     gpVehicleTravelDetectorSimulator = nullptr;
+    SimuInterfaceBaseImpl::forgetClosedIntervals();
 }
 
 const bool registered = kovatest::registerReset(kovatest::ResetLayer::Simulation, &resetSimuDetectors);

@@ -71,6 +71,23 @@ QString shortNumber(double value)
 
 } // namespace
 
+void LinkEditor::limitNumberFields(QObject* owner, QLineEdit* laneCount, const QList<QLineEdit*>& positive,
+                                   const QList<QLineEdit*>& elevations)
+{
+    if (laneCount)
+        laneCount->setValidator(new QIntValidator(1, 32767, owner));
+    for (QLineEdit* field : positive) {
+        auto* validator = new QDoubleValidator(0.000001, std::numeric_limits<double>::max(), 6, owner);
+        validator->setNotation(QDoubleValidator::StandardNotation);
+        field->setValidator(validator);
+    }
+    for (QLineEdit* field : elevations) {
+        auto* validator = new QDoubleValidator(owner);
+        validator->setDecimals(6);
+        field->setValidator(validator);
+    }
+}
+
 LinkEditor::LinkEditor(QWidget* parent) : QMainWindow(parent)
 {
     auto* central = new QWidget(this);
@@ -121,17 +138,7 @@ LinkEditor::LinkEditor(QWidget* parent) : QMainWindow(parent)
 
     for (QLineEdit* readOnly : {mpLinkId, mpLength, mpStartX, mpStartY, mpEndX, mpEndY})
         readOnly->setReadOnly(true);
-    mpLaneCount->setValidator(new QIntValidator(1, 32767, this));
-    for (QLineEdit* positive : {mpLaneWidth, mpMaxSpeed, mpMinSpeed}) {
-        auto* validator = new QDoubleValidator(0.000001, std::numeric_limits<double>::max(), 6, this);
-        validator->setNotation(QDoubleValidator::StandardNotation);
-        positive->setValidator(validator);
-    }
-    for (QLineEdit* elevation : {mpStartZ, mpEndZ}) {
-        auto* validator = new QDoubleValidator(this);
-        validator->setDecimals(6);
-        elevation->setValidator(validator);
-    }
+    limitNumberFields(this, mpLaneCount, {mpLaneWidth, mpMaxSpeed, mpMinSpeed}, {mpStartZ, mpEndZ});
 
     setWindowTitle(tr("新建路段"));
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));

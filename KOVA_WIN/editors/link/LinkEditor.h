@@ -29,6 +29,12 @@ class KOVA_WIN_EXPORT LinkEditor : public QMainWindow
     Q_OBJECT
 
 public:
+    // The number rules of the link fields, shared by the creation and the edit window: lane
+    // counts are whole numbers from 1, widths and speeds positive numbers, elevations any number
+    // (six decimals). Letters cannot be typed into such a field. The validators belong to `owner`.
+    static void limitNumberFields(QObject* owner, QLineEdit* laneCount, const QList<QLineEdit*>& positive,
+                                  const QList<QLineEdit*>& elevations);
+
     using LanePoints = QMap<QString, QList<QVector3D>>;
 
     explicit LinkEditor(QWidget* parent = nullptr);

@@ -47,6 +47,7 @@
 #include "LaneTableModel.h"
 #include "Link.h"
 #include "LinkColumnsRefresh.h"
+#include "LinkEditor.h"
 #include "LinkType.h"
 #include "Net.h"
 #include "NetItemType.h"
@@ -138,6 +139,8 @@ LinkModify::LinkModify(QWidget* parent) : QMainWindow(parent, Qt::Window)
     mpStartY = addField(grid, 9, 0, tr("         Y"), "lineEditStartNodeY", QStringLiteral("0.00"));
     mpEndY = addField(grid, 9, 2, tr("         Y"), "lineEditEndNodeY", QStringLiteral("0.00"));
     layout->addLayout(grid);
+    // The creation window's rules: no letters in the speeds and elevations.
+    LinkEditor::limitNumberFields(this, nullptr, {mpMaxSpeed, mpMinSpeed}, {mpStartZ, mpEndZ});
 
     auto* lanes = new QGroupBox(tr("车道"), central);
     auto* laneLayout = new QHBoxLayout(lanes);

@@ -335,7 +335,7 @@ TEST_P(ResultDigestTest, FilesAreTheReferenceBytesForEveryWorkerCount)
 INSTANTIATE_TEST_SUITE_P(
     Samples, ResultDigestTest,
     ::testing::Values(
-        DigestCase{"Crossroads", Scenario::Crossroads, 180, {1, 2, 4, 8}, "ca230df50b93af126bc135a8fcf2eff7edcfb6b3"},
+        DigestCase{"Crossroads", Scenario::Crossroads, 180, {1, 2, 4, 8}, "ffe9b0bd59ba8766ff24ffacb2fdc18ad776df0e"},
         DigestCase{"Grid", Scenario::Grid, 40, {1, 2, 4, 8}, "dd55d07da9119613531b15639e0e9d51ff15e34b"},
         DigestCase{"TollPlaza", Scenario::TollPlaza, 300, {1, 2, 4, 8}, "e05e905f712fb43ad5502c3220365179091be069"},
         DigestCase{"RoadsideParking",
@@ -348,8 +348,8 @@ INSTANTIATE_TEST_SUITE_P(
                    120,
                    {1, 2, 4, 8},
                    "ad68d680250eb999e5f6cc882ae3861309df5001"},
-        DigestCase{"Junction", Scenario::Junction, 120, {1, 2, 4, 8}, "b977aaa5689930bf02ca8fb4c80a0ef5184ac01b"},
-        DigestCase{"Emissions", Scenario::Emissions, 120, {1, 2, 4, 8}, "5f6d9f39fb76246fb66d9fea2b574d0ffa4344e8"}),
+        DigestCase{"Junction", Scenario::Junction, 120, {1, 2, 4, 8}, "c680f272dd45018d2e50f3736c73c725ee7a0189"},
+        DigestCase{"Emissions", Scenario::Emissions, 120, {1, 2, 4, 8}, "69bcdbe08678891dc58c793d7d6514a0c755720a"}),
     [](const ::testing::TestParamInfo<DigestCase>& info) { return std::string(info.param.name); });
 
 } // namespace result_digests_test

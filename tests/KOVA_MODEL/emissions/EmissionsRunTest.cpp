@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStatusBar>
 #include <QTextStream>
 #include <mutex>
 
@@ -23,8 +24,10 @@
 #include "GLink.h"
 #include "IKovaModel.h"
 #include "IVehicle.h"
+#include "KOVA_MODEL_Words.h"
 #include "KovaModelRunFixture.h"
 #include "KovaPlugin.h"
+#include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
@@ -311,6 +314,90 @@ TEST_F(EmissionsRunTest, WithTheCalculationOffOnlyTheRecalculationFileIsWritten)
     EXPECT_EQ(calcInfo.value(QStringLiteral("vehiList")).toArray().size(), ghVehicleType.size());
     EXPECT_FALSE(QFileInfo::exists(realTimeFolder(trajectoryFolder)));
     EXPECT_EQ(mCollections, 0);
+}
+
+// A run started with the calculation on says what it lacks (an area or a vehicle type taking
+// part, the live line chart), in one box at the start; with nothing lacking, or the calculation
+// off, no box.
+TEST_F(EmissionsRunTest, ARunStartedWithTheCalculationOnSaysWhatItLacks)
+{
+    struct Case
+    {
+        const char* what;
+        bool calculationOn;
+        bool areaInNetwork;
+        bool areaTakesPart;
+        bool typesTakePart;
+        bool lineChartOn;
+        QStringList boxSays; // empty: no box
+        bool statusSaysChartOff;
+    };
+    const KOVA_MODEL_Words& w = gModelWords;
+    const Case cases[] = {
+        {"nothing lacking", true, true, true, true, true, {}, false},
+        {"calculation off", false, false, false, false, false, {}, false},
+        {"no area", true, false, false, true, true, {w.mEmissionsNoArea, w.mEmissionsNothingComputed}, false},
+        {"no area taking part",
+         true,
+         true,
+         false,
+         true,
+         true,
+         {w.mEmissionsNoAreaSelected, w.mEmissionsNothingComputed},
+         false},
+        {"no vehicle type",
+         true,
+         true,
+         true,
+         false,
+         true,
+         {w.mEmissionsNoVehicleType, w.mEmissionsNothingComputed},
+         false},
+        {"line chart off", true, true, true, true, false, {}, true},
+        {"no area and no vehicle type, line chart off",
+         true,
+         false,
+         false,
+         false,
+         false,
+         {w.mEmissionsNoArea, w.mEmissionsNoVehicleType, w.mEmissionsNothingComputed},
+         true},
+    };
+    const QList<long> types = glEmissionVehicleTypes;
+    QStatusBar bar;
+    mNetScope->host().gui().mpStatusBar = &bar;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KovaScriptedDialogs dialogs;
+        KovaDialogService::setInstance(&dialogs);
+        bar.clearMessage();
+        gbOpenEmissions = c.calculationOn;
+        ghGEvaluateArea.clear();
+        if (c.areaInNetwork)
+            ghGEvaluateArea.insert(1, mArea);
+        mArea->setEvaluated(c.areaTakesPart);
+        glEmissionVehicleTypes = c.typesTakePart ? types : QList<long>();
+        gLineChartConfig.isOpen = c.lineChartOn;
+        mCollections = 0;
+        ASSERT_FALSE(runFor(2).isEmpty());
+        KovaDialogService::setInstance(nullptr);
+        const QList<KovaDialogRequest> asked = dialogs.asked();
+        if (c.boxSays.isEmpty()) {
+            EXPECT_TRUE(asked.isEmpty()) << asked.value(0).text.toStdString();
+            EXPECT_EQ(mCollections > 0, c.calculationOn);
+        } else {
+            ASSERT_EQ(asked.size(), 1);
+            for (const QString& part : c.boxSays)
+                EXPECT_TRUE(asked.first().text.contains(part)) << asked.first().text.toStdString();
+            EXPECT_EQ(mCollections, 0) << "the box says nothing is computed";
+        }
+        EXPECT_EQ(bar.currentMessage() == w.mEmissionsLineChartOff, c.statusSaysChartOff)
+            << bar.currentMessage().toStdString();
+    }
+    mNetScope->host().gui().mpStatusBar = nullptr;
+    ghGEvaluateArea.insert(1, mArea);
+    mArea->setEvaluated(true);
+    glEmissionVehicleTypes = types;
 }
 
 TEST_F(EmissionsRunTest, LiveChartPointsFollowTheChosenGases)
