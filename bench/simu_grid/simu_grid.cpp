@@ -36,6 +36,10 @@
 //                   each batch is printed at the end, so that two builds can be shown to drive
 //                   alike; it costs a walk over the vehicles per batch; with --junctions, the
 //                   junction model's result files are written too and a digest of them printed]
+//                  [--digest-log FILE: with --digest, each batch's digest written to FILE.W (W the
+//                   worker count), one line per batch, so that two runs can be compared batch by batch;
+//                   --dump-from B: from batch B on, 20 batches with every running vehicle's id, position
+//                   and speed]
 //                  [--junction-folder DIR: with --digest and --junctions, the junction result
 //                   files are kept below DIR instead of a temporary folder]
 //                  [--toll: the built-in models registered and only the toll station model active,
@@ -111,6 +115,7 @@
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
 #include "StepsPerCall.h"
+#include "VehicleDriving.h"
 #include "VehicleDrivingManagerTask.h"
 #include "VehicleSupervisor.h"
 
@@ -129,6 +134,11 @@ bool gWithDigest = false;
 // Where the junction result files of a digest run are kept (--junction-folder); empty: a
 // temporary folder.
 QString gJunctionFolder;
+// With --digest: each batch's digest written to this file, one line per batch (--digest-log), and
+// from the batch --dump-from on, every running vehicle's state too, so that two runs can be
+// compared batch by batch and the first vehicle whose state parts found.
+QString gDigestLog;
+long gDumpFrom = -1;
 // The toll station model alone (--toll), with a plaza on every entry link (--toll-plazas).
 bool gTollOnly = false;
 bool gWithTollPlazas = false;
@@ -366,7 +376,45 @@ public:
             batch += mix(mix(14695981039346656037ULL, &id, sizeof id), values, sizeof values);
         }
         mDigest = mix(mDigest, &batch, sizeof batch);
+        if (!mpLog && !gDigestLog.isEmpty())
+            mpLog = std::fopen(qPrintable(gDigestLog), "w");
+        if (mpLog) {
+            std::fprintf(mpLog, "batch %ld %016llx\n", mBatches, static_cast<unsigned long long>(batch));
+            if (gDumpFrom >= 0 && mBatches >= gDumpFrom && mBatches < gDumpFrom + 20)
+                dumpVehicles();
+        }
     }
+    void dumpVehicles()
+    {
+        std::vector<GVehicle*> vehicles;
+        for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext)
+            if (node->mElement.isStarted())
+                vehicles.push_back(&node->mElement);
+        std::sort(vehicles.begin(), vehicles.end(), [](GVehicle* a, GVehicle* b) { return a->id() < b->id(); });
+        for (GVehicle* vehicle : vehicles) {
+            const QPointF pos = vehicle->pos(UnitOfMeasure::Default);
+            VehicleDriving* driving = vehicle->driver();
+            ISection* road = driving ? driving->getCurrRoad() : nullptr;
+            GVehicle* front = vehicle->gvehicleFront();
+            std::fprintf(mpLog, "  %lld %.17g %.17g %.17g road %ld%s lane %d at %.17g acce %.17g front %lld %.17g\n",
+                         static_cast<long long>(vehicle->id()), pos.x(), pos.y(),
+                         vehicle->currSpeed(UnitOfMeasure::Default), road ? road->id() : -1L,
+                         road && road->isLink() ? "L" : "C", driving ? driving->laneNumber() : -1,
+                         driving ? driving->currDistanceInRoad() : -1.0, vehicle->acce(UnitOfMeasure::Default),
+                         front ? static_cast<long long>(front->id()) : -1LL, vehicle->vehiDistFront());
+            if (driving) {
+                const auto idOf = [](GVehicle* v) { return v ? static_cast<long long>(v->id()) : -1LL; };
+                std::fprintf(mpLog,
+                             "    trace %d target %d yield %d phase %d lf %lld lr %lld rf %lld rr %lld rear %lld\n",
+                             int(driving->mTracingType), int(driving->mDifferToTargetLaneNumber),
+                             int(driving->mbYieldRequest.load()), int(driving->mbLaneChangePhase),
+                             idOf(driving->mNeighborVehicle.mpLFront), idOf(driving->mNeighborVehicle.mpLRear),
+                             idOf(driving->mNeighborVehicle.mpRFront), idOf(driving->mNeighborVehicle.mpRRear),
+                             idOf(driving->mNeighborVehicle.mpRear));
+            }
+        }
+    }
+    std::FILE* mpLog = nullptr;
 
     // This worker thread's step counter (made at its first step).
     std::atomic<long long>* workerCounter()
@@ -629,6 +677,8 @@ int runOnce(int workers, int seconds, int flow)
     if (gWithDigest)
         std::printf("  digest of the vehicles' states after every batch: %016llx\n",
                     static_cast<unsigned long long>(s.mDigest));
+    if (s.mpLog)
+        std::fclose(s.mpLog);
     if (junctionDigest) {
         int files = 0;
         const quint64 digest = junctionFilesDigest(junctionBase + QStringLiteral("/SimuResult(Junction)"), files);
@@ -697,6 +747,11 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             seconds = value.toInt(&ok);
             if (!ok || seconds <= 0)
                 return false;
+        } else if (a == QLatin1String("--digest-log")) {
+            gDigestLog = value;
+            ok = true;
+        } else if (a == QLatin1String("--dump-from")) {
+            gDumpFrom = value.toLong(&ok);
         } else if (a == QLatin1String("--junction-folder")) {
             gJunctionFolder = value;
             ok = true;
@@ -757,7 +812,8 @@ int main(int argc, char** argv)
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-            "[--digest] [--junction-folder DIR] [--toll] [--toll-plazas] [--no-pedestrians] [--parking] "
+            "[--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] [--toll-plazas] "
+            "[--no-pedestrians] [--parking] "
             "[--only model keys]\n");
         return 2;
     }
@@ -798,6 +854,10 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--junctions");
         if (!gJunctionFolder.isEmpty())
             arguments << QStringLiteral("--junction-folder") << gJunctionFolder;
+        if (!gDigestLog.isEmpty())
+            arguments << QStringLiteral("--digest-log") << QStringLiteral("%1.%2").arg(gDigestLog).arg(n);
+        if (gDumpFrom >= 0)
+            arguments << QStringLiteral("--dump-from") << QString::number(gDumpFrom);
         if (gWithStatistics)
             arguments << QStringLiteral("--statistics");
         if (gWithoutPedestrians)
