@@ -44,6 +44,13 @@ Rule reference(const char* table, const char* key, const char* column, const cha
                 QLatin1String(refColumn)};
 }
 
+// The models store a route's connector without a lane choice with lanes 0: no reference.
+Rule laneOrNone(Rule rule)
+{
+    rule.zeroIsDefault = true;
+    return rule;
+}
+
 Rule scaleRule(const char* column)
 {
     Rule rule = number("Configuration", "rowid", column, kMinScale, kMaxScale, true);
@@ -135,8 +142,8 @@ QList<Rule> builtInModelRules()
               << whole(t.links, linkKey, "num1", 0, kMaxWhole) << whole(t.links, linkKey, "num2", 0, kMaxWhole)
               << reference(t.laneConnectors, connectorKey, "routingID", t.routes, "ID")
               << reference(t.laneConnectors, connectorKey, "connID", "Connector", "ConnID")
-              << reference(t.laneConnectors, connectorKey, "laneID1", "Lane", "LaneID")
-              << reference(t.laneConnectors, connectorKey, "laneID2", "Lane", "LaneID");
+              << laneOrNone(reference(t.laneConnectors, connectorKey, "laneID1", "Lane", "LaneID"))
+              << laneOrNone(reference(t.laneConnectors, connectorKey, "laneID2", "Lane", "LaneID"));
     }
     // Distributions of toll service and parking times (seconds) and their shares.
     rules << whole("TollParkingTime", "ID", "ID", 0, kMaxWhole)
@@ -386,10 +393,11 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
     const bool refOfNetwork = netId >= 0 && DbSchemaProbe::tableHasColumn(db, rule.refTable, QStringLiteral("NetId"));
     QSqlQuery query(db);
     const QString statement =
-        QStringLiteral("select %1, %2 from %3 where %4%5 is not null and %5 not in (select %6 from %7%8)")
+        QStringLiteral("select %1, %2 from %3 where %4%5 is not null%9 and %5 not in (select %6 from %7%8)")
             .arg(key, shown, table, netFilter, column, refColumn, refTable,
                  refOfNetwork ? QStringLiteral(" where NetId = %1 and %2 is not null").arg(netId).arg(refColumn)
-                              : QStringLiteral(" where %1 is not null").arg(refColumn));
+                              : QStringLiteral(" where %1 is not null").arg(refColumn),
+                 rule.zeroIsDefault ? QStringLiteral(" and %1 <> 0").arg(column) : QString());
     if (!query.exec(statement))
         return CallDbResult::checkQuery(query, sink);
     report(query, true, QObject::tr("没有 %1 的 %2 为此值的记录").arg(rule.refTable, rule.refColumn));

@@ -46,7 +46,8 @@ struct Rule
     bool nullable = false;
     QString refTable;
     QString refColumn;
-    // A stored 0 is accepted below min (an old default the reader replaces).
+    // A stored 0 is accepted below min (an old default the reader replaces) and, for a
+    // reference, names no row (none chosen).
     bool zeroIsDefault = false;
 };
 

@@ -362,6 +362,8 @@ QStringList modelStatements()
         QStringLiteral("create table RoadWorkZoneWithLane (roadWorkZoneId Bigint, laneNumber INTEGER, toLaneNumber "
                        "INTEGER)"),
         QStringLiteral("create table TollRoutingLink (routingID Bigint, linkID Bigint, num1 INTEGER, num2 INTEGER)"),
+        QStringLiteral("create table TollRoutingLaneConnector (routingID Bigint, connID Bigint, laneID1 Bigint, "
+                       "laneID2 Bigint)"),
         QStringLiteral("create table PedestrianFanShapeArea (pedestrianFanShapeAreaId Bigint, expectSpeedFactor "
                        "Float, r1 Float, r2 Float, startAngle Float, sweepAngle Float, rotation Float, elevation "
                        "Float, layerId Bigint)"),
@@ -372,6 +374,8 @@ QStringList modelStatements()
                        "pedestrianPathEndPointId Bigint)"),
         QStringLiteral("insert into TollLane values (1, 1, 1, 0, -1, 20, 30, 20)"),
         QStringLiteral("insert into TollRoutingLink values (1, 1, 0, 0)"),
+        // The toll model stores a route's connector without a lane choice with lanes 0.
+        QStringLiteral("insert into TollRoutingLaneConnector values (1, 5, 0, 0)"),
         QStringLiteral("insert into PedestrianFanShapeArea values (1, 1, 0, 20, 0, 90, 0, 0, -1)"),
         QStringLiteral("insert into PedestrianSideWalk values (2, 1, 5, 0, 0, -1)"),
         QStringLiteral("insert into PedestrianPathStartPoint values (3, 2)"),
