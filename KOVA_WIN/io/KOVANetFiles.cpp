@@ -75,15 +75,11 @@ bool refusedAsNoNetwork(QWidget* window, const QString& path)
         return true;
     }
     // What the read would refuse is found before the open network is given up.
-    QStringList failures = NetFileSafety::openFailures(path);
-    if (failures.isEmpty())
+    const QStringList all = NetFileSafety::openFailures(path);
+    if (all.isEmpty())
         return false;
-    constexpr int kListed = 10;
-    const int count = failures.size();
-    if (count > kListed) {
-        failures = failures.mid(0, kListed);
-        failures << QStringLiteral("……（另有 %1 条）").arg(count - kListed);
-    }
+    const int count = all.size();
+    const QStringList failures = NetFileSafety::listedTexts(all);
     KovaDialogService::instance()->critical(
         window, QStringLiteral("错误信息"),
         QStringLiteral("“%1”中有 %2 处数据无法读取，路网未打开；当前路网保持不变：\r\n%3")

@@ -279,6 +279,14 @@ bool mayBeNetworkFile(const QString& path, QString* detail)
     return network ? true : refuse(why);
 }
 
+QStringList listedTexts(const QStringList& texts)
+{
+    constexpr int kListed = 10;
+    if (texts.size() <= kListed)
+        return texts;
+    return texts.mid(0, kListed) << QStringLiteral("……（另有 %1 条）").arg(texts.size() - kListed);
+}
+
 QStringList openFailures(const QString& path)
 {
     QStringList failures;

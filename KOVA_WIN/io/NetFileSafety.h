@@ -74,6 +74,8 @@ KOVA_WIN_EXPORT bool mayBeNetworkFile(const QString& path, QString* detail = nul
 // a missing table, a value no reader can use (the row checks of the read). Empty when none
 // was found; a scrambled file is left to the open.
 KOVA_WIN_EXPORT QStringList openFailures(const QString& path);
+// The texts a failure box lists: the first ten, then one line counting the rest.
+KOVA_WIN_EXPORT QStringList listedTexts(const QStringList& texts);
 // "\" becomes "/", ".kova" is appended to a name without suffix.
 KOVA_WIN_EXPORT QString normalisedNetPath(const QString& path);
 // The path itself when free, else the first free "%1/%2-副本%3.%4".

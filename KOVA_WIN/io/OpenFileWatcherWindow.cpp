@@ -197,19 +197,12 @@ namespace {
 // the first ten and a line for the rest; empty when there are none.
 QStringList listedFailures(int first, bool refusals)
 {
-    constexpr int kListed = 10;
     QStringList texts;
-    int count = 0;
     const QList<CallDbResult>& failures = DBTools::mlCallDbResult;
-    for (int i = std::max(0, first); i < failures.size(); ++i) {
-        if (failures.at(i).refusedRecord != refusals)
-            continue;
-        if (++count <= kListed)
+    for (int i = std::max(0, first); i < failures.size(); ++i)
+        if (failures.at(i).refusedRecord == refusals)
             texts << failures.at(i).errorText;
-    }
-    if (count > kListed)
-        texts << QStringLiteral("……（另有 %1 条）").arg(count - kListed);
-    return texts;
+    return NetFileSafety::listedTexts(texts);
 }
 
 } // namespace
