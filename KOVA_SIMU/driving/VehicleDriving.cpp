@@ -241,7 +241,7 @@ void VehicleDriving::calcTraceLength()
 
 int VehicleDriving::tracingType()
 {
-    return mTracingType;
+    return seenTracingType();
 }
 
 void VehicleDriving::setTracingType(int type)
@@ -272,7 +272,7 @@ ISignalLamp* VehicleDriving::getCurrSignalLamp()
 
 int VehicleDriving::differToTargetLaneNumber()
 {
-    return mDifferToTargetLaneNumber;
+    return seenTargetLaneDiff();
 }
 
 int VehicleDriving::laneNumber()

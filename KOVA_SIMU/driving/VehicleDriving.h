@@ -36,6 +36,7 @@
 #include "KovaSimuGlobal.h"
 #include "MemPool.h"
 #include "NeighborVehicle.h"
+#include "PhaseStartState.h"
 #include "RelaxedAtomic.h"
 #include "RoadAndSegmIndex.h"
 #include "SimulatorHooks.h"
@@ -183,8 +184,20 @@ public:
     }
     // Whether the simulator the vehicle took may answer the hook (see RunSimulatorHooks).
     bool pluginOverrides(SimulatorHook hook) const { return mPluginHooks.has(hook); }
-    // The current speed (pixels per second), for the other vehicles' logic.
-    double currSpeedValue() const { return mrCurrSpeed.load(); }
+    // The current speed (pixels per second), for the other vehicles' logic: in a worker's phase,
+    // of a vehicle that started it on another road, its speed at the phase's start.
+    double currSpeedValue() const { return seenOr(&PhaseStartState::speed, mrCurrSpeed); }
+    // The acceleration (pixels per second squared), the tracing type, the target-lane difference
+    // and the road, as other vehicles read them (as currSpeedValue).
+    double seenAcceleration() const { return seenOr(&PhaseStartState::acceleration, mrAcce); }
+    int seenTracingType() const { return seenOr(&PhaseStartState::tracingType, mTracingType); }
+    int seenTargetLaneDiff() const { return seenOr(&PhaseStartState::targetLaneDiff, mDifferToTargetLaneNumber); }
+    ISection* seenRoad();
+    // The speed, acceleration, lane-change state and road as other vehicles read them, in one.
+    PhaseStartState seenState();
+    // Takes the record of the state at the start of the batch's workers' phase (the manager, while
+    // no worker drives).
+    void takePhaseStart(long batch);
 
     // --- Operations of the other areas (declared here, defined in their own source files) ---
     // Speeds.
@@ -406,6 +419,8 @@ public:
     double mrSimuTimeOnStop = 0;                    // ms, 0 while driving
     double mrLeaveTime = 0;                         // ms, written when the registry removes it
     bool mbPermitForVehicleDraw = false;            // the plug-in may draw this vehicle
+    // The state at the start of the workers' phase that other vehicles read (PhaseStartState.h).
+    PhaseStartState mPhaseStart;
 
     // A normal draw (Box-Muller) on two of the vehicle's random numbers; as both are the same
     // number, one vehicle always gets the same value.
@@ -413,6 +428,13 @@ public:
 
 private:
     void setIsError(bool b) { mbIsError = b; }
+    PhaseStartState liveState();
+    // The field of the workers' phase record where another vehicle reads that, else the live value.
+    template <typename T, typename Live> T seenOr(T PhaseStartState::*field, const RelaxedAtomic<Live>& live) const
+    {
+        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        return record ? record->*field : T(live.load());
+    }
     // Frees the speed samples of the history back to their pool.
     void releaseHistory();
 

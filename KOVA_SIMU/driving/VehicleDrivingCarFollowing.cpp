@@ -32,7 +32,7 @@ namespace vehicledrivingcarfollowing {
 using namespace carfollowing;
 
 // The neighbour as the follower sees it: gap and speed from the follower's record, the rest read
-// from the neighbour itself.
+// from the neighbour as other vehicles see it.
 void describeNeighbour(Neighbour& n, GVehicle* vehicle, double gap, double recordedSpeed)
 {
     n.gap = gap;
@@ -43,23 +43,26 @@ void describeNeighbour(Neighbour& n, GVehicle* vehicle, double gap, double recor
     n.isBus = vehicle->busLine() != nullptr;
     if (const Vehicle* record = vehicle->vehicleRecord())
         n.length = record->mLength;
-    const VehicleDriving* driving = vehicle->driver();
+    VehicleDriving* driving = vehicle->driver();
     if (!driving)
         return;
-    n.speed = driving->mrCurrSpeed;
-    n.acceleration = driving->mrAcce;
-    n.tracingType = driving->mTracingType;
-    n.targetLaneDiff = driving->mDifferToTargetLaneNumber;
-    n.laneChangePhase = driving->mbLaneChangePhase;
-    n.traceSegmentIndex = driving->mIndexOfSegmInTrace;
-    n.tracePointCount = driving->mChangingTrace.mPointCount;
+    // As other vehicles see it: from the workers' phase record when it started on another road.
+    const PhaseStartState seen = driving->seenState();
+    n.speed = seen.speed;
+    n.acceleration = seen.acceleration;
+    n.tracingType = seen.tracingType;
+    n.targetLaneDiff = seen.targetLaneDiff;
+    n.laneChangePhase = seen.laneChangePhase;
+    n.traceSegmentIndex = seen.traceSegmentIndex;
+    n.tracePointCount = seen.tracePointCount;
 }
 
-// The current road of another vehicle, read under its position lock.
+// The current road of another vehicle as other vehicles see it (under its position lock when
+// read live).
 ISection* roadOf(GVehicle* vehicle)
 {
     VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
-    return driving ? driving->getCurrRoad() : nullptr;
+    return driving ? driving->seenRoad() : nullptr;
 }
 
 bool isLinkRoad(ISection* road)

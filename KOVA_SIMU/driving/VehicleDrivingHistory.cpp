@@ -41,6 +41,42 @@ void dropOldest(SpeedAndPositionHistory& history)
 } // namespace
 
 thread_local const VehicleDriving* steppedonthisthread::tpStepped = nullptr;
+thread_local phasestart::DrivenLink phasestart::tDriven;
+
+// The fields other vehicles read, as they stand.
+PhaseStartState VehicleDriving::liveState()
+{
+    PhaseStartState live;
+    live.road = getCurrRoad();
+    live.speed = mrCurrSpeed;
+    live.acceleration = mrAcce;
+    live.tracingType = mTracingType;
+    live.targetLaneDiff = mDifferToTargetLaneNumber;
+    live.traceSegmentIndex = mIndexOfSegmInTrace;
+    live.tracePointCount = mChangingTrace.mPointCount;
+    live.laneChangePhase = mbLaneChangePhase;
+    return live;
+}
+
+void VehicleDriving::takePhaseStart(long batch)
+{
+    mPhaseStart = liveState();
+    mPhaseStart.batch = batch;
+}
+
+ISection* VehicleDriving::seenRoad()
+{
+    if (const PhaseStartState* record = phasestart::recordToRead(mPhaseStart))
+        return const_cast<ISection*>(record->road);
+    return getCurrRoad();
+}
+
+PhaseStartState VehicleDriving::seenState()
+{
+    if (const PhaseStartState* record = phasestart::recordToRead(mPhaseStart))
+        return *record;
+    return liveState();
+}
 
 RoadAndSegmIndex VehicleDriving::roadAndSegm() const
 {
@@ -125,7 +161,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mBatchNumber = batch;
     GVehicle* front = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;
     if (front && front->driver()) {
-        sample.mFrontSpeed = front->driver()->mrCurrSpeed;
+        sample.mFrontSpeed = front->driver()->currSpeedValue();
         sample.mFrontDist = QLineF(QPointF(mrX, mrY), front->vertPoint()).length();
     }
     lock.unlock();

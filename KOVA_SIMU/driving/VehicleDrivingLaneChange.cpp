@@ -61,17 +61,17 @@ using drivingshorthands::speedOf;
 
 int tracingOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->mTracingType.load() : 0;
+    return vehicle && vehicle->driver() ? vehicle->driver()->seenTracingType() : 0;
 }
 
 int differOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->mDifferToTargetLaneNumber.load() : 0;
+    return vehicle && vehicle->driver() ? vehicle->driver()->seenTargetLaneDiff() : 0;
 }
 
 ISection* roadOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->roadAndSegm().mpRoad : nullptr;
+    return vehicle && vehicle->driver() ? vehicle->driver()->seenRoad() : nullptr;
 }
 
 GLane* laneOf(GLink* link, int index)
@@ -641,7 +641,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     // the right rear vehicle (the left side compares Q at the same place).
     double Q = 0;
     // A leader on the same stretch that does not itself want to move to that side may be passed by a change.
-    const int leadDiffer = lead ? lead->mDifferToTargetLaneNumber.load() : 0;
+    const int leadDiffer = lead ? lead->seenTargetLaneDiff() : 0;
     if (lead && sameStretch && (left ? leadDiffer <= 0 : leadDiffer >= 0)) {
         // The anticipation horizon H (s), the safety distance S and the aggressiveness g, which the plug-in
         // may change.
@@ -675,10 +675,10 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                                               (vF < m2p(0.001) && w && w->mChangingTrace.mPointCount == 0));
             const double leadGapToW = lead->vehiDistFront();
             const double wSpeed = vdlc::speedOf(W);
-            const bool bothLeft = lead->mTracingType == ToLeftLane && vdlc::tracingOf(W) == ToLeftLane;
+            const bool bothLeft = lead->seenTracingType() == ToLeftLane && vdlc::tracingOf(W) == ToLeftLane;
             if (left || traceCondition) {
                 // 6.5 Stuck leader.
-                if (traceCondition && lead->mTracingType != sideTracing && gapSF - gapF > 1.5 * (m2p(2) + L) &&
+                if (traceCondition && lead->seenTracingType() != sideTracing && gapSF - gapF > 1.5 * (m2p(2) + L) &&
                     leadGapToW < m2p(5) + vdlc::lengthOf(F) &&
                     ((vF < 0.5 * v && gapF > leadGapToW && (left || gapF > 0.7 * L)) || (vF < v && vF > wSpeed))) {
                     if (A < gapSR && allowed)
@@ -687,7 +687,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                 }
                 // 6.6 Open lane.
                 if ((!SF || gapSF - gapF > 5 * (m2p(2) + L)) && (vSF > vF || v < kmh(1)) && (left || !bothLeft)) {
-                    if ((gapF > m2p(5) || lead->mTracingType != sideTracing) && A < gapSR && allowed &&
+                    if ((gapF > m2p(5) || lead->seenTracingType() != sideTracing) && A < gapSR && allowed &&
                         (left || gapF > 0.7 * L))
                         return change(false);
                     mbFreeLaneChangeTaken = true;

@@ -33,10 +33,11 @@ double halfLength(GVehicle* vehicle)
 
 using drivingshorthands::speedOf;
 
+// Another vehicle's road as other vehicles see it (PhaseStartState.h).
 ISection* roadOf(GVehicle* vehicle)
 {
     VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    return d ? d->getCurrRoad() : nullptr;
+    return d ? d->seenRoad() : nullptr;
 }
 } // namespace vdn
 

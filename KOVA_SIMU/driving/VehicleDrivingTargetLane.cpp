@@ -376,7 +376,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             setFollowingType(HeldInPlace, 0);
         else if (p + L / 2 <= station - m2p(15))
             return result;
-        else if (rear && rear->driver() && rear->driver()->mTracingType == (left ? 2 : 1))
+        else if (rear && rear->driver() && rear->driver()->seenTracingType() == (left ? 2 : 1))
             left ? toLeftLane(index, true) : toRightLane(index, true);
         else
             setFollowingType(BrakingAtDesiredDeceleration, 0);

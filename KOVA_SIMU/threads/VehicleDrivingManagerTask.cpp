@@ -499,6 +499,7 @@ bool VehicleDrivingManagerTask::runBatch()
             inOrder.append(vehicles);
         }
         driveVehi(inOrder);
+        takePhaseStart();
     }
     if (mbStopped) {
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
@@ -694,6 +695,17 @@ void VehicleDrivingManagerTask::advanceBatch()
         task->setCurrBatchNumber(next);
     for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
         task->setCurrBatchNumber(next);
+}
+
+void VehicleDrivingManagerTask::takePhaseStart()
+{
+    // Every vehicle a worker may step in the batch; the vehicles that a worker will not step keep
+    // their state through the phase and are read as they stand.
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+        for (const LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
+            for (GVehicle* vehicle : record->mlGVehicle)
+                if (VehicleDriving* driving = vehicle->driver())
+                    driving->takePhaseStart(mBatchNumber);
 }
 
 void VehicleDrivingManagerTask::wakeWorkers()

@@ -153,6 +153,9 @@ private:
     void pace();
     void detectorAndZonePass();
     void advanceBatch();
+    // Records the state of every vehicle of the workers' links at the start of their phase, which
+    // is what the vehicles of other links read of them (PhaseStartState.h).
+    void takePhaseStart();
     void wakeWorkers();
     // Tells every worker to stop, wakes them and waits until all have ended.
     void stopWorkers(qint64 passStart);

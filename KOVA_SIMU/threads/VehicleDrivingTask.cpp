@@ -17,6 +17,7 @@
 #include "KovaPlugin.h"
 #include "KovaScriptHooks.h"
 #include "NetItemType.h"
+#include "PhaseStartState.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
 #include "Vehicle.h"
@@ -156,6 +157,8 @@ void VehicleDrivingTask::driveBatch()
             else
                 std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byPosition);
         }
+        // What the link's vehicles read of vehicles on other roads comes from the phase's record.
+        const phasestart::LinkScope driven(mCurrBatchNumber, record->mpGLink);
         driveVehiOnLink(record->mlGVehicle, false);
     }
     if (mpManager->config().distrLinkByMetis)

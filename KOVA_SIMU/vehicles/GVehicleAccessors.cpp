@@ -376,12 +376,12 @@ double GVehicle::v3z()
 
 double GVehicle::acce(UnitOfMeasure unit)
 {
-    return mpVehicleDriving ? inUnit(mpVehicleDriving->mrAcce, unit) : 0;
+    return mpVehicleDriving ? inUnit(mpVehicleDriving->seenAcceleration(), unit) : 0;
 }
 
 double GVehicle::currSpeed(UnitOfMeasure unit)
 {
-    return mpVehicleDriving ? inUnit(mpVehicleDriving->mrCurrSpeed, unit) : 0;
+    return mpVehicleDriving ? inUnit(mpVehicleDriving->currSpeedValue(), unit) : 0;
 }
 
 double GVehicle::angle()

@@ -1,0 +1,69 @@
+// What a vehicle driven by a worker may read of a vehicle on another road. The driving workers
+// step the links given to them in parallel, each link's vehicles front-most first; a vehicle
+// that looks past its own link (through a lane connector to the next link, along a virtual lane)
+// would otherwise read a vehicle that another worker may be stepping at that moment, or that the
+// same worker stepped before or after it as the order of its links had it. So before the workers
+// start, the manager takes every vehicle of the workers' links into a record of its state at the
+// start of the workers' phase (takePhaseStart, in the manager thread while no worker runs); while
+// a worker drives a link, whatever it reads of a vehicle that started the phase on another road
+// comes from that record. The answer is then the same for every worker count, one included.
+// Vehicles of the same link are driven by one worker in one order and are read as they stand.
+// Outside the workers' phase (the manager's lists, between batches, the window) every read is
+// live. The record is written only while no worker drives and read only while they do.
+#pragma once
+
+class ISection;
+class VehicleDriving;
+
+// A vehicle's state at the start of the workers' phase of one batch (speeds in pixels per
+// second, accelerations in pixels per second squared).
+struct PhaseStartState
+{
+    long batch = -1; // the batch whose workers' phase the record is of; -1: none taken
+    const ISection* road = nullptr;
+    double speed = 0;
+    double acceleration = 0;
+    int tracingType = 0;
+    int targetLaneDiff = 0;
+    int traceSegmentIndex = 0;
+    int tracePointCount = 0;
+    bool laneChangePhase = false;
+};
+
+namespace phasestart {
+
+// The link the calling worker drives now and the batch; set by the worker for the length of the
+// link's drive (LinkScope), unset elsewhere.
+struct DrivenLink
+{
+    long batch = -1;
+    const ISection* link = nullptr;
+};
+
+// Defined in VehicleDrivingHistory.cpp beside the stepped-vehicle marker.
+extern thread_local DrivenLink tDriven;
+
+// The record to read of the other vehicle instead of its live fields, or null to read it live:
+// only in a worker's phase, of a vehicle recorded for this batch that started it on another road.
+inline const PhaseStartState* recordToRead(const PhaseStartState& other)
+{
+    const DrivenLink& driven = tDriven;
+    if (driven.batch < 0 || other.batch != driven.batch || other.road == driven.link)
+        return nullptr;
+    return &other;
+}
+
+// Marks the calling worker as driving the link in the batch until the scope ends.
+class LinkScope
+{
+public:
+    LinkScope(long batch, const ISection* link) : mOuter(tDriven) { tDriven = {batch, link}; }
+    ~LinkScope() { tDriven = mOuter; }
+    LinkScope(const LinkScope&) = delete;
+    LinkScope& operator=(const LinkScope&) = delete;
+
+private:
+    DrivenLink mOuter;
+};
+
+} // namespace phasestart
