@@ -1,0 +1,124 @@
+// What a vehicle driven by a worker reads of another vehicle: of one that started the workers'
+// phase on another road, its state at the phase's start, however far that vehicle's own worker has
+// got; of one on the driven link, or outside a worker's phase, its state as it stands.
+#include <gtest/gtest.h>
+
+#include <QVector3D>
+
+#include "GLink.h"
+#include "GVehicle.h"
+#include "PhaseStartState.h"
+#include "SimuNetFixture.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+
+namespace phase_start_reads_test {
+
+class PhaseStartReadsTest : public simutest::SimuNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        ILink* own = net()->createLink3D({QVector3D(0, 0, 0), QVector3D(300, 0, 0)}, 2);
+        ILink* next = net()->createLink3D({QVector3D(320, 0, 0), QVector3D(600, 0, 0)}, 2);
+        ASSERT_TRUE(own && next);
+        mOwn = GLink::iToGLink(own);
+        mNext = GLink::iToGLink(next);
+        // The vehicles own their records.
+        mLeader = pooledVehicle(mNext, new Vehicle(VehicleType()));
+        mSameLink = pooledVehicle(mOwn, new Vehicle(VehicleType()));
+    }
+
+    // The state a vehicle has at the phase's start (lane change under way to the left) and the
+    // state it reaches in its step.
+    static void setStart(VehicleDriving* d)
+    {
+        d->mrCurrSpeed = 10;
+        d->mrAcce = 1.5;
+        d->mTracingType = VehicleDriving::ToLeftLane;
+        d->mDifferToTargetLaneNumber = 1;
+        d->mbLaneChangePhase = true;
+        d->mIndexOfSegmInTrace = 3;
+    }
+    static void step(VehicleDriving* d)
+    {
+        d->mrCurrSpeed = 12;
+        d->mrAcce = -0.5;
+        d->mTracingType = 0;
+        d->mDifferToTargetLaneNumber = 0;
+        d->mbLaneChangePhase = false;
+        d->mIndexOfSegmInTrace = 0;
+    }
+
+    GLink* mOwn = nullptr;
+    GLink* mNext = nullptr;
+    GVehicle* mLeader = nullptr;
+    GVehicle* mSameLink = nullptr;
+};
+
+TEST_F(PhaseStartReadsTest, AVehicleOfAnotherRoadIsReadAsItStartedThePhase)
+{
+    constexpr long kBatch = 7;
+    struct Case
+    {
+        const char* what;
+        bool inPhase;     // a worker drives a link
+        long recordBatch; // the batch the vehicle's record was taken in
+        bool sameLink;    // the vehicle read is on the driven link
+        bool fromRecord;
+    };
+    const Case cases[] = {
+        {"another road, record of this batch", true, kBatch, false, true},
+        {"the driven link: one worker, link order", true, kBatch, true, false},
+        {"record of an earlier batch: not stepped by a worker now", true, kBatch - 1, false, false},
+        {"outside a worker's phase", false, kBatch, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GVehicle* read = c.sameLink ? mSameLink : mLeader;
+        VehicleDriving* d = read->driver();
+        ASSERT_TRUE(d);
+        setStart(d);
+        d->takePhaseStart(c.recordBatch);
+        step(d); // its own worker has stepped it already
+        std::unique_ptr<phasestart::LinkScope> scope;
+        if (c.inPhase)
+            scope = std::make_unique<phasestart::LinkScope>(kBatch, mOwn);
+        const double speed = c.fromRecord ? 10 : 12;
+        EXPECT_DOUBLE_EQ(d->currSpeedValue(), speed);
+        EXPECT_DOUBLE_EQ(read->currSpeed(Default), speed);
+        EXPECT_DOUBLE_EQ(read->acce(Default), c.fromRecord ? 1.5 : -0.5);
+        EXPECT_EQ(d->tracingType(), c.fromRecord ? int(VehicleDriving::ToLeftLane) : 0);
+        EXPECT_EQ(d->differToTargetLaneNumber(), c.fromRecord ? 1 : 0);
+        const PhaseStartState seen = d->seenState();
+        EXPECT_EQ(seen.laneChangePhase, c.fromRecord);
+        EXPECT_EQ(seen.traceSegmentIndex, c.fromRecord ? 3 : 0);
+        EXPECT_EQ(d->seenRoad(), c.sameLink ? static_cast<ISection*>(mOwn) : static_cast<ISection*>(mNext));
+    }
+}
+
+TEST_F(PhaseStartReadsTest, TheRecordKeepsTheRoadTheVehicleStartedOn)
+{
+    VehicleDriving* d = mLeader->driver();
+    ASSERT_TRUE(d);
+    d->takePhaseStart(3);
+    // Moved on in its step; a vehicle of the first link still sees it where it started.
+    {
+        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
+        d->mCurrRoad.mpRoad = mOwn;
+    }
+    {
+        const phasestart::LinkScope scope(3, mOwn);
+        EXPECT_EQ(d->seenRoad(), static_cast<ISection*>(mNext));
+        {
+            // A nested scope (another link) ends and gives the outer one back.
+            const phasestart::LinkScope inner(3, mNext);
+            EXPECT_EQ(d->seenRoad(), static_cast<ISection*>(mOwn));
+        }
+        EXPECT_EQ(d->seenRoad(), static_cast<ISection*>(mNext));
+    }
+    EXPECT_EQ(d->seenRoad(), static_cast<ISection*>(mOwn));
+}
+
+} // namespace phase_start_reads_test
