@@ -50,7 +50,9 @@ build_and_test() {
         -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
         -DKOVA_BUILD_BENCH=OFF -DKOVA_TEST_TIMEOUT="$timeout" -DPython3_EXECUTABLE=/usr/bin/python3 "$@" > "$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; return 1; }
-  cmake --build "$build" -j "$jobs"
+  # Called on the left of ||, where set -e does not act: a failed build ends here, before any test
+  # runs against the executables an earlier build left.
+  cmake --build "$build" -j "$jobs" || { echo "sanitize: the build in $build failed" >&2; return 1; }
   "$here/scripts/with-postgres.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 }
 
