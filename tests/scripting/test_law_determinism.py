@@ -6,8 +6,6 @@ result file (the run conditions, which give wall-clock times, aside) is compared
 import os
 import shutil
 
-import pytest
-
 from kovarikit import run_script
 
 RUN = '''
@@ -66,10 +64,6 @@ def first_difference(a, b):
     return min(len(lines_a), len(lines_b)) + 1, b'', b''
 
 
-# Known fault: on four workers the run parts from the one-worker run (seen at 371 s, a speed in
-# the fourth decimal), while two runs on one worker agree. The law itself keeps no state that
-# reaches an answer, so the difference comes from the kernel's side of the hook.
-@pytest.mark.xfail(reason='the Python law on four workers parts from one worker', strict=False)
 def test_the_python_law_gives_the_same_result_files_on_one_and_four_workers(tmp_path):
     from conftest import EXAMPLES
     first, asked = results(tmp_path, 'one-a', 1, EXAMPLES)
