@@ -317,8 +317,20 @@ QStringList openFailures(const QString& path)
     if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3", 16))
         return failures;
     file.close();
+    // The file as the probe is about to read it; the finding holds only if the probe finds
+    // nothing and the file is still the same afterwards, and then the open that follows does not
+    // look for it again.
+    DbOpenRefusal::vouch(path);
+    bool checked = false;
     withReadOnlyProbe(
-        path, [&](QSqlDatabase& probe) { failures = probedFailures(probe, -1); }, nullptr);
+        path,
+        [&](QSqlDatabase& probe) {
+            failures = probedFailures(probe, -1);
+            checked = DbOpenRefusal::storedVersion(probe) >= 5;
+        },
+        nullptr);
+    if (!failures.isEmpty() || !checked || !DbOpenRefusal::isVouched(path))
+        DbOpenRefusal::forgetVouch();
     return failures;
 }
 
