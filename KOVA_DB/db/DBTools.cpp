@@ -3,6 +3,7 @@
 #include "DBTools.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonValue>
 #include <QSqlError>
@@ -10,8 +11,11 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 #include "DBTools_V6.h"
 #include "DbConnectionLoss.h"
@@ -95,12 +99,70 @@ StoredDbVersion readStoredDbVersion(QSqlDatabase& db)
     return stored;
 }
 
+// The identity of a file as a probe saw it: device, inode, size and time of the last change (not
+// of its status: the open gives the owner write permission before it reads), SQLite's change
+// counter (the header's bytes 24 to 27, counted up by every write transaction of
+// a file in rollback-journal mode) and the size and time of its write-ahead log: a write that
+// keeps the size within one tick of the file system's clock still changes the counter or the log.
+struct FileState
+{
+    QString path;
+    QList<qint64> marks;
+    bool operator==(const FileState& o) const { return path == o.path && marks == o.marks; }
+};
+
+bool statMarks(const QByteArray& name, QList<qint64>& marks)
+{
+    struct stat info;
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    marks << qint64(info.st_dev) << qint64(info.st_ino) << qint64(info.st_size) << qint64(info.st_mtim.tv_sec)
+          << qint64(info.st_mtim.tv_nsec);
+    return true;
+}
+
+FileState fileState(const QString& path)
+{
+    FileState state;
+    if (path.isEmpty())
+        return state;
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    QList<qint64> marks;
+    if (!statMarks(name, marks))
+        return state;
+    QFile file(QFile::decodeName(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return state;
+    const QByteArray header = file.read(28);
+    marks << (header.size() == 28 ? qint64(quint8(header[24])) << 24 | qint64(quint8(header[25])) << 16 |
+                                        qint64(quint8(header[26])) << 8 | qint64(quint8(header[27]))
+                                  : -1);
+    if (!statMarks(name + "-wal", marks))
+        marks << -1;
+    state.path = QFile::decodeName(name);
+    state.marks = marks;
+    return state;
+}
+
+std::mutex& vouchMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+FileState& vouchedFile()
+{
+    static FileState state;
+    return state;
+}
+
 // The reason a file cannot be opened as it is, or empty: SQLite's integrity check of the file,
 // then the version row, then whether that version matches the layout of the id table
-// (multi-network files number ids per network). Reads only.
-QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored)
+// (multi-network files number ids per network). Reads only. A file a probe vouched for, unchanged
+// since, has passed the integrity check already.
+QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored, bool integrityChecked = false)
 {
-    if (db.driverName() == QLatin1String("QSQLITE")) {
+    if (db.driverName() == QLatin1String("QSQLITE") && !integrityChecked) {
         // The whole check, not the quick one: the quick check never compares an index with its
         // table, and an index that lacks rows makes the readers' lookups (lanes of a link, lane
         // connectors of a connector, counts) answer with fewer rows and no failure. On the
@@ -289,7 +351,7 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
     // Refused before anything is written: a damaged file, a version row that is not a
     // whole number in range or that contradicts the tables the file holds.
     const StoredDbVersion stored = readStoredDbVersion(db);
-    const QString refusal = openRefusal(db, stored);
+    const QString refusal = openRefusal(db, stored, sqlite && DbOpenRefusal::isVouched(path));
     if (!refusal.isEmpty()) {
         const QString text = QStringLiteral("%1: %2").arg(refusal, mDbName);
         addCallDbResult(CallDbResult(QString(), 0, text));
@@ -335,6 +397,35 @@ QString DbOpenRefusal::of(QSqlDatabase& db)
     return QObject::tr("网络数据库版本 %1 高于本软件支持的版本 %2").arg(stored.version).arg(DBTools::kNewestDbVersion);
 }
 
+void DbOpenRefusal::vouch(const QString& path)
+{
+    const FileState state = fileState(path);
+    std::lock_guard<std::mutex> lock(vouchMutex());
+    vouchedFile() = state;
+}
+
+bool DbOpenRefusal::isVouched(const QString& path)
+{
+    const FileState state = fileState(path);
+    std::lock_guard<std::mutex> lock(vouchMutex());
+    return !state.path.isEmpty() && vouchedFile() == state;
+}
+
+bool DbOpenRefusal::takeVouch(const QString& path)
+{
+    const FileState state = fileState(path);
+    std::lock_guard<std::mutex> lock(vouchMutex());
+    const bool vouched = !state.path.isEmpty() && vouchedFile() == state;
+    vouchedFile() = FileState();
+    return vouched;
+}
+
+void DbOpenRefusal::forgetVouch()
+{
+    std::lock_guard<std::mutex> lock(vouchMutex());
+    vouchedFile() = FileState();
+}
+
 long DbOpenRefusal::storedVersion(QSqlDatabase& db)
 {
     const StoredDbVersion stored = readStoredDbVersion(db);
@@ -356,6 +447,7 @@ long DBTools::selectDbVersion(QSqlDatabase& db)
 
 void DBTools::resetState()
 {
+    DbOpenRefusal::forgetVouch();
     failIdDrawForTest(0);
     mDbDriver = QStringLiteral("QSQLITE");
     mDbHost = QStringLiteral("localhost");

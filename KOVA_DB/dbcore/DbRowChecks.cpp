@@ -334,8 +334,12 @@ QString whyText(const Rule& rule)
     return QObject::tr("不是 %1 到 %2 之间的整数").arg(formatBound(rule.min), formatBound(rule.max));
 }
 
-// failuresOnly leaves out the reference look-ups, whose bad rows are refusals only.
-bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult::Sink& sink, bool failuresOnly)
+// Which checks of a rule run: all, the failures only (no reference look-ups, whose bad rows are
+// refusals only), or the reference look-ups only (the failures were found none by a probe of the
+// same unchanged file).
+enum class Part { All, Failures, References };
+
+bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult::Sink& sink, Part part)
 {
     const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
     QString table;
@@ -362,7 +366,7 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
     };
     if (rule.kind == K::Json) {
         // Only SQLite can tell well-formed text from other text in a statement.
-        if (!sqlite)
+        if (!sqlite || part == Part::References)
             return true;
         QSqlQuery query(db);
         const QString statement =
@@ -374,7 +378,7 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
         report(query, false, QObject::tr("不是完整的 JSON 文本"));
         return ok;
     }
-    {
+    if (part != Part::References) {
         QSqlQuery query(db);
         const QString statement = QStringLiteral("select %1, %2 from %3 where %4(%5)")
                                       .arg(key, shown, table, netFilter, badRowCondition(rule, column, sqlite));
@@ -382,7 +386,7 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
             return CallDbResult::checkQuery(query, sink);
         report(query, false, whyText(rule));
     }
-    if (rule.kind != K::Reference || !ok || failuresOnly)
+    if (rule.kind != K::Reference || !ok || part == Part::Failures)
         return ok;
     QString refTable;
     QString refColumn;
@@ -441,17 +445,17 @@ QStringList requiredTables()
 
 namespace {
 
-bool checkTablesAndRules(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink, bool failuresOnly)
+bool checkTablesAndRules(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink, Part part)
 {
     bool ok = true;
-    for (const QString& table : requiredTables()) {
+    for (const QString& table : part == Part::References ? QStringList() : requiredTables()) {
         if (!DbSchemaProbe::tableExists(db, table)) {
             sink(CallDbResult(QString(), 0, QObject::tr("路网文件缺少表 %1").arg(table)));
             ok = false;
         }
     }
     for (const Rule& rule : networkRules())
-        ok = runRule(db, netId, rule, sink, failuresOnly) && ok;
+        ok = runRule(db, netId, rule, sink, part) && ok;
     return ok;
 }
 
@@ -461,7 +465,7 @@ bool checkRules(QSqlDatabase& db, long netId, const QList<Rule>& rules, const Ca
 {
     bool ok = true;
     for (const Rule& rule : rules)
-        ok = runRule(db, netId, rule, sink, false) && ok;
+        ok = runRule(db, netId, rule, sink, Part::All) && ok;
     return ok;
 }
 
@@ -479,13 +483,19 @@ QStringList networkFailures(QSqlDatabase& db, long netId)
             if (!r.refusedRecord)
                 texts << r.errorText;
         },
-        true);
+        Part::Failures);
     return texts;
 }
 
 bool checkNetwork(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink)
 {
-    return checkTablesAndRules(db, netId, sink, false);
+    return checkTablesAndRules(db, netId, sink, Part::All);
+}
+
+bool checkReferences(QSqlDatabase& db, long netId)
+{
+    return checkTablesAndRules(
+        db, netId, [](const CallDbResult& r) { DbFailureList::add(r); }, Part::References);
 }
 
 void accountBuilt(QSqlDatabase& db, long netId, const QString& table, const QString& keyColumn, const QSet<long>& built)

@@ -81,6 +81,9 @@ KOVA_DB_EXPORT bool checkNetwork(QSqlDatabase& db, long netId);
 // The texts of the failures (not the refusals) checkNetwork finds: what would refuse a read
 // of the network. For a probe before an open gives up the network that is open.
 KOVA_DB_EXPORT QStringList networkFailures(QSqlDatabase& db, long netId);
+// The rest of checkNetwork (with the layer's failure list as the sink) once networkFailures of the
+// same unchanged file found none: the reference look-ups, whose bad rows are refusals.
+KOVA_DB_EXPORT bool checkReferences(QSqlDatabase& db, long netId);
 // Rows of table (of network netId) whose key column names none of built: each a refusal
 // ("not built"). For the objects a reader leaves out for reasons of its own (a link whose
 // vertex rows were refused), so that every row the read skipped is named.

@@ -19,6 +19,7 @@
 #include "Logger.h"
 #include "Net.h"
 #include "NetFileCommands.h"
+#include "NetFileSafety.h"
 #include "NetStructureCsv.h"
 #include "OpenFileWatcherWindow.h"
 #include "SaveDataWatcherWindow.h"
@@ -172,6 +173,15 @@ void KOVA::openPostgreSql(long& netId)
     const QJsonValue configured = mConfig.value(QStringLiteral("__netid"));
     if (netId < 0 && !configured.isUndefined() && !configured.isNull())
         netId = long(configured.toVariant().toLongLong());
+    // What the read would refuse is found before the open network is given up.
+    const QStringList failures = NetFileSafety::serverOpenFailures(gDB, netId);
+    if (!failures.isEmpty()) {
+        KovaDialogService::instance()->critical(
+            this, QStringLiteral("错误信息"),
+            NetFileSafety::refusedOpenText(QStringLiteral("%1 路网 %2").arg(gDB.databaseName()).arg(netId), failures),
+            QMessageBox::Ok);
+        return;
+    }
     OpenFileWatcherWindow loader(this);
     loader.openWindow(QString(), netId, true);
     doKovaPluginChanged();

@@ -78,15 +78,9 @@ bool refusedAsNoNetwork(QWidget* window, const QString& path)
     const QStringList all = NetFileSafety::openFailures(path);
     if (all.isEmpty())
         return false;
-    const int count = all.size();
-    const QStringList failures = NetFileSafety::listedTexts(all);
-    KovaDialogService::instance()->critical(
-        window, QStringLiteral("错误信息"),
-        QStringLiteral("“%1”中有 %2 处数据无法读取，路网未打开；当前路网保持不变：\r\n%3")
-            .arg(QDir::toNativeSeparators(path))
-            .arg(count)
-            .arg(failures.join(QStringLiteral("\r\n"))),
-        QMessageBox::Ok);
+    KovaDialogService::instance()->critical(window, QStringLiteral("错误信息"),
+                                            NetFileSafety::refusedOpenText(QDir::toNativeSeparators(path), all),
+                                            QMessageBox::Ok);
     return true;
 }
 

@@ -223,6 +223,20 @@ bool withReadOnlyProbe(const QString& path, const std::function<void(QSqlDatabas
     return opened;
 }
 
+// What an open of network netId (-1: the file's only one) of the database would refuse: the
+// layer's own open checks, then the failures of the row rules.
+QStringList probedFailures(QSqlDatabase& probe, long netId)
+{
+    const QString refusal = DbOpenRefusal::of(probe);
+    if (!refusal.isEmpty())
+        return {refusal};
+    // The rules are those of the layouts from version 5 on; an older file is brought up to
+    // them by the open's upgrade first and checked by the read itself.
+    if (DbOpenRefusal::storedVersion(probe) < 5)
+        return {};
+    return DbRowChecks::networkFailures(probe, netId);
+}
+
 } // namespace
 
 bool mayBeNetworkFile(const QString& path, QString* detail)
@@ -287,6 +301,14 @@ QStringList listedTexts(const QStringList& texts)
     return texts.mid(0, kListed) << QStringLiteral("……（另有 %1 条）").arg(texts.size() - kListed);
 }
 
+QString refusedOpenText(const QString& where, const QStringList& failures)
+{
+    return QStringLiteral("“%1”中有 %2 处数据无法读取，路网未打开；当前路网保持不变：\r\n%3")
+        .arg(where)
+        .arg(failures.size())
+        .arg(listedTexts(failures).join(QStringLiteral("\r\n")));
+}
+
 QStringList openFailures(const QString& path)
 {
     QStringList failures;
@@ -295,20 +317,40 @@ QStringList openFailures(const QString& path)
     if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3", 16))
         return failures;
     file.close();
+    // The file as the probe is about to read it; the finding holds only if the probe finds
+    // nothing and the file is still the same afterwards, and then the open that follows does not
+    // look for it again.
+    DbOpenRefusal::vouch(path);
+    bool checked = false;
     withReadOnlyProbe(
         path,
         [&](QSqlDatabase& probe) {
-            const QString refusal = DbOpenRefusal::of(probe);
-            if (!refusal.isEmpty()) {
-                failures << refusal;
-                return;
-            }
-            // The rules are those of the layouts from version 5 on; an older file is brought up to
-            // them by the open's upgrade first and checked by the read itself.
-            if (DbOpenRefusal::storedVersion(probe) >= 5)
-                failures = DbRowChecks::networkFailures(probe, -1);
+            failures = probedFailures(probe, -1);
+            checked = DbOpenRefusal::storedVersion(probe) >= 5;
         },
         nullptr);
+    if (!failures.isEmpty() || !checked || !DbOpenRefusal::isVouched(path))
+        DbOpenRefusal::forgetVouch();
+    return failures;
+}
+
+QStringList serverOpenFailures(const QSqlDatabase& server, long netId)
+{
+    QStringList failures;
+    if (!server.isOpen() || server.driverName() == QLatin1String("QSQLITE") || netId < 0)
+        return failures;
+    const QString name = QStringLiteral("kova-server-probe");
+    {
+        // The same server, database and account as the open connection, on a connection of its
+        // own: a statement that fails here ends no transaction of the open network's.
+        QSqlDatabase probe = QSqlDatabase::cloneDatabase(server, name);
+        // A server that cannot be reached now is left to the open, which reports it.
+        if (probe.open()) {
+            failures = probedFailures(probe, netId);
+            probe.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
     return failures;
 }
 

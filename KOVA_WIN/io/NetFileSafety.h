@@ -74,6 +74,13 @@ KOVA_WIN_EXPORT bool mayBeNetworkFile(const QString& path, QString* detail = nul
 // a missing table, a value no reader can use (the row checks of the read). Empty when none
 // was found; a scrambled file is left to the open.
 KOVA_WIN_EXPORT QStringList openFailures(const QString& path);
+// The same for network netId of the PostgreSQL database the open connection server is connected
+// to, judged on a connection of its own with server's settings. Empty when none was found, when
+// server is no open server connection (nothing is open to keep then) and for no chosen network.
+KOVA_WIN_EXPORT QStringList serverOpenFailures(const QSqlDatabase& server, long netId);
+// The text of the box that refuses such an open: where (a path or a network's name), how many
+// failures, the first ten.
+KOVA_WIN_EXPORT QString refusedOpenText(const QString& where, const QStringList& failures);
 // The texts a failure box lists: the first ten, then one line counting the rest.
 KOVA_WIN_EXPORT QStringList listedTexts(const QStringList& texts);
 // "\" becomes "/", ".kova" is appended to a name without suffix.

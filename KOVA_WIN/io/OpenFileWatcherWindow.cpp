@@ -24,6 +24,7 @@
 #include "CreateGItemThread.h"
 #include "CustomerNet.h"
 #include "DBTools.h"
+#include "DbOpenRefusal.h"
 #include "DbRowChecks.h"
 #include "DriveFollowedModelParam.h"
 #include "GBackgroundMap.h"
@@ -271,7 +272,9 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
     // of the wrong kind or out of bounds refuses the read below.
     // Such values (a connector extension of 1e308, a scale of 1e9) would make the item building
     // below crash or spin: the read is refused before any item is made.
-    timedRead([&] { DbRowChecks::checkNetwork(db, mNetId); });
+    // The failures a probe of this file, unchanged since, found none of are not looked for again.
+    const bool probed = !mNetPath.isEmpty() && DbOpenRefusal::takeVouch(mNetPath);
+    timedRead([&] { probed ? DbRowChecks::checkReferences(db, mNetId) : DbRowChecks::checkNetwork(db, mNetId); });
     if (!listedFailures(failuresBeforeRead, false).isEmpty()) {
         endNetworkRead();
         refuseIncompleteRead(db, failuresBeforeRead);

@@ -5,12 +5,15 @@
 // read without aborting it. Ids drawn during a read are counted in memory: nothing is written.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "DBTools.h"
 #include "DbFailureList.h"
 #include "DbIdTables.h"
+#include "DbOpenRefusal.h"
 #include "DbReadSnapshot.h"
 #include "DbRowChecks.h"
 #include "KovaTestSupport.h"
@@ -252,6 +255,58 @@ TEST_F(RowChecksTest, UnbuiltRowsAreRefusalsNamingTheirKey)
     EXPECT_TRUE(failures.first().refusedRecord);
     EXPECT_TRUE(failures.first().errorText.contains(QStringLiteral("Link")));
     EXPECT_TRUE(failures.first().errorText.contains(QStringLiteral("2")));
+}
+
+// The read after a sound probe looks up the references only: a dangling reference is still a
+// refusal, while the failures (a width of text, a missing table) are left to the probe that found
+// none.
+TEST_F(RowChecksTest, TheReferencesAloneAreCheckedAfterAProbe)
+{
+    ASSERT_TRUE(runAll(mDb, {QStringLiteral("update LinkVertex set LinkID = -1 where VertexID = 4"),
+                             QStringLiteral("update Lane set Width = 'x' where LaneID = 21")}));
+    const int before = DbFailureList::snapshot().size();
+    EXPECT_FALSE(DbRowChecks::checkReferences(mDb, -1));
+    const QList<CallDbResult> found = DbFailureList::snapshot().mid(before);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found.first().refusedRecord);
+    EXPECT_TRUE(found.first().errorText.contains(QStringLiteral("LinkVertex")));
+    EXPECT_EQ(DbRowChecks::networkFailures(mDb, -1).size(), 1);
+}
+
+// A probe's finding holds for the file as the probe saw it, once: not after a write to the file
+// (one that keeps its size, at once), not for another file.
+TEST(OpenVouchTest, HoldsOnceForTheUnchangedFileOnly)
+{
+    const QString path = kovatest::tempRoot() + QStringLiteral("/vouched.kova");
+    const QString other = kovatest::tempRoot() + QStringLiteral("/other.kova");
+    const auto run = [](const QString& file, const QStringList& statements) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("vouch"));
+            db.setDatabaseName(file);
+            ASSERT_TRUE(db.open());
+            runAll(db, statements);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("vouch"));
+    };
+    for (const QString& file : {path, other}) {
+        QFile::remove(file);
+        run(file, {QStringLiteral("create table t (x integer)"), QStringLiteral("insert into t values (1)")});
+    }
+    DbOpenRefusal::vouch(path);
+    EXPECT_TRUE(DbOpenRefusal::isVouched(path));
+    EXPECT_FALSE(DbOpenRefusal::isVouched(other));
+    EXPECT_TRUE(DbOpenRefusal::takeVouch(path));
+    EXPECT_FALSE(DbOpenRefusal::takeVouch(path));
+
+    DbOpenRefusal::vouch(path);
+    const qint64 size = QFileInfo(path).size();
+    run(path, {QStringLiteral("update t set x = 2")});
+    ASSERT_EQ(QFileInfo(path).size(), size);
+    EXPECT_FALSE(DbOpenRefusal::isVouched(path));
+    EXPECT_FALSE(DbOpenRefusal::takeVouch(path));
+    DbOpenRefusal::vouch(QStringLiteral("/no/such/file.kova"));
+    EXPECT_FALSE(DbOpenRefusal::isVouched(QStringLiteral("/no/such/file.kova")));
 }
 
 // Ids drawn while a network is read go above the counter, the table and the ids drawn before,

@@ -670,6 +670,40 @@ TEST_F(ServerCommandsTest, NetworkWithoutStoredAreasOpensThroughTheMenuSavesAndR
     EXPECT_EQ(connectorAreaGroups(), areasBefore);
 }
 
+// A network of the server whose rows the read would refuse (a connector extension no geometry
+// can use), chosen in the network selector while another network of the server is open: refused
+// with its failure named before anything of the open network is given up.
+TEST_F(ServerCommandsTest, ANetworkTheReadWouldRefuseIsRefusedAndTheOpenNetworkKept)
+{
+    const NetworkCounts before = exportSample();
+    mServer->nameInLayerSettings();
+    long first = 1;
+    mWindow->openPostgreSql(first);
+    mWindow->form().actionExpToPostgreSql->trigger(); // the same network again, as network 2
+    ASSERT_EQ(mServer->scalar(QStringLiteral("select max(NetId) from Net")).toInt(), 2);
+    mServer->scalar(QStringLiteral("update Connector set ext1 = 1e308 where NetId = 2 and connID = "
+                                   "(select min(connID) from Connector where NetId = 2)"));
+    mWindow->openPostgreSql(first);
+    ASSERT_EQ(gNet.id(), 1);
+    ASSERT_EQ(sceneCounts(), before);
+    const QString link = gpScene->mlGLink.first()->name();
+
+    mDialogs.mlRequests.clear();
+    mWindow->form().actionOpenFile->trigger();
+    ASSERT_TRUE(gpDB6NetSelectorWindow);
+    long chosen = 2;
+    emit gpDB6NetSelectorWindow->forOpenPostgreSql(chosen);
+    gpDB6NetSelectorWindow->hide();
+    EXPECT_TRUE(asked(QStringLiteral("路网未打开；当前路网保持不变"))) << allTexts().toStdString();
+    EXPECT_TRUE(allTexts().contains(QStringLiteral("ext1"), Qt::CaseInsensitive)) << allTexts().toStdString();
+    EXPECT_TRUE(gDB.isOpen());
+    EXPECT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
+    EXPECT_EQ(gNet.id(), 1);
+    EXPECT_EQ(sceneCounts(), before);
+    ASSERT_FALSE(gpScene->mlGLink.isEmpty());
+    EXPECT_EQ(gpScene->mlGLink.first()->name(), link);
+}
+
 TEST_F(ServerCommandsTest, NewNetworkOnTheServerTakesTheNextIdAndTheGivenName)
 {
     exportSample();

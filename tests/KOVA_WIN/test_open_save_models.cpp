@@ -4,14 +4,33 @@
 // crosswalk, stair); it is saved, opened again through the menu and compared. Then one damaged
 // model row at a time: each is named, a refused open keeps the network that was open, and an
 // open that left a row out makes Save ask before the row is dropped.
+// In a window with the built-in models loaded as a started application has them, the same for
+// the shipped samples that hold toll lanes with their points, a toll decision point with its
+// routes, a parking region with its stalls, a parking decision point with its route, a junction
+// and pedestrian paths with their points.
 #include <QAction>
 #include <QCryptographicHash>
+#include <QMap>
+#include <QMenu>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 #include "GraphicsScene.h"
+#include "IJunction.h"
+#include "ILink.h"
+#include "IParkingDecisionPoint.h"
+#include "IParkingRegion.h"
+#include "IParkingRouting.h"
+#include "IPedestrianPath.h"
+#include "IPedestrianPathPoint.h"
+#include "ITollDecisionPoint.h"
+#include "ITollLane.h"
+#include "ITollRouting.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
+#include "KovaInterface.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "NetFileCommands.h"
 #include "NetInterface.h"
@@ -244,5 +263,301 @@ TEST_P(ReliabilityModelDamageTest, DamagedModelRowIsNamedAndNothingIsLost)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ReliabilityModelDamageTest, testing::ValuesIn(modelDamages()),
                          [](const testing::TestParamInfo<ModelDamage>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// The window as a started application has it: its own application interface (no test host) and
+// the built-in models registered and published, the models of the samples switched on.
+
+// What the network holds of the toll, parking, junction and pedestrian path models, one text per
+// object with the fields a save must keep.
+QStringList modelObjects(NetInterface* net)
+{
+    QStringList objects;
+    const auto at = [](double value) { return QString::number(value, 'f', 3); };
+    for (ITollLane* lane : net->tollLanes())
+        objects << QStringLiteral("toll lane %1 at %2 points %3")
+                       .arg(lane->id())
+                       .arg(at(lane->distance()))
+                       .arg(lane->tollPoints().size());
+    for (ITollDecisionPoint* point : net->tollDecisionPoints()) {
+        QStringList routes;
+        for (ITollRouting* routing : point->routings())
+            routes << QString::number(routing->id()) + QLatin1Char('>') + QString::number(routing->tollLaneId());
+        objects << QStringLiteral("toll decision %1 link %2 at %3 routes %4")
+                       .arg(point->id())
+                       .arg(point->link() ? point->link()->id() : -1)
+                       .arg(at(point->distance()), routes.join(QLatin1Char(',')));
+    }
+    for (IParkingRegion* region : net->parkingRegions())
+        objects << QStringLiteral("parking region %1 stalls %2").arg(region->id()).arg(region->parkingStalls().size());
+    for (IParkingDecisionPoint* point : net->parkingDecisionPoints()) {
+        QStringList routes;
+        for (IParkingRouting* routing : point->routings())
+            routes << QString::number(routing->id()) + QLatin1Char('>') + QString::number(routing->parkingRegionId());
+        objects << QStringLiteral("parking decision %1 link %2 at %3 routes %4")
+                       .arg(point->id())
+                       .arg(point->link() ? point->link()->id() : -1)
+                       .arg(at(point->distance()), routes.join(QLatin1Char(',')));
+    }
+    for (IJunction* junction : net->getAllJunctions())
+        objects << QStringLiteral("junction %1 %2 links %3")
+                       .arg(junction->getId())
+                       .arg(junction->name())
+                       .arg(junction->getJunctionLinks().size());
+    for (IPedestrianPath* path : net->pedestrianPaths())
+        objects << QStringLiteral("pedestrian path %1 from %2 to %3 via %4")
+                       .arg(path->getId())
+                       .arg(path->getPathStartPoint() ? path->getPathStartPoint()->getId() : -1)
+                       .arg(path->getPathEndPoint() ? path->getPathEndPoint()->getId() : -1)
+                       .arg(path->getPathMiddlePoints().size());
+    objects << QStringLiteral("path points %1 %2 %3")
+                   .arg(gpScene->mlPathStartPoint.size())
+                   .arg(gpScene->mlPathEndPoint.size())
+                   .arg(gpScene->mlPedestrianDecisionPoint.size());
+    return objects;
+}
+
+// The rows of the models' tables in the file, table by table (tables the file lacks give -1).
+QMap<QString, int> modelRows(const QString& path)
+{
+    static const char* const tables[] = {"TollLane",
+                                         "TollPoint",
+                                         "TollDecisionPoint",
+                                         "TollRouting",
+                                         "TollRoutingLink",
+                                         "ParkingRegion",
+                                         "ParkingStall",
+                                         "ParkingDecisionPoint",
+                                         "ParkingRouting",
+                                         "ParkingRoutingLink",
+                                         "Junction",
+                                         "PedestrianPath",
+                                         "PedestrianPathStartPoint",
+                                         "PedestrianPathEndPoint",
+                                         "PedestrianPathMiddlePoint",
+                                         "PedestrianDecisionPoint"};
+    QMap<QString, int> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("model-rows"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            for (const char* table : tables)
+                rows.insert(QLatin1String(table),
+                            query.exec(QStringLiteral("select count(*) from \"%1\"").arg(QLatin1String(table))) &&
+                                    query.next()
+                                ? query.value(0).toInt()
+                                : -1);
+            query.finish();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("model-rows"));
+    return rows;
+}
+
+class ModelWindowTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        KovaDialogService::setInstance(&mDialogs);
+        mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
+        ASSERT_NE(gpKovaInterface, nullptr);
+        gpKovaInterface->initData(); // the built-in models, as a started window has them
+        // The models of the samples, switched on through the plug-in menu's switches.
+        switchOn(QStringLiteral("menuActiveModel"));
+        mFolder = QDir(kovatest::tempRoot()).filePath(QStringLiteral("model-window"));
+        QDir(mFolder).removeRecursively();
+        QDir().mkpath(mFolder);
+    }
+    void TearDown() override
+    {
+        delete mWindow;
+        mWindow = nullptr;
+        KovaDialogService::setInstance(nullptr);
+    }
+    void switchOn(const QString& menuName)
+    {
+        QMenu* switches = mWindow->findChild<QMenu*>(menuName);
+        ASSERT_NE(switches, nullptr);
+        for (QAction* entry : switches->actions())
+            if (entry->isCheckable() && !entry->isChecked())
+                entry->trigger();
+    }
+    NetInterface* net() { return gpKovaInterface->netInterface(); }
+    // A writable copy of the sample in the test's folder.
+    QString copyOf(const QString& sample)
+    {
+        const QString path = mFolder + QLatin1Char('/') + sample;
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + sample, path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        return path;
+    }
+    void openThroughTheMenu(const QString& path)
+    {
+        mDialogs.mlRequests.clear();
+        mDialogs.mlPaths = QStringList{path};
+        mWindow->form().actionOpenFile->trigger();
+    }
+    QString said() const { return mDialogs.texts().join(QLatin1Char('|')); }
+
+    RecordingDialogs mDialogs;
+    KOVA* mWindow = nullptr;
+    QString mFolder;
+};
+
+struct ModelSample
+{
+    const char* name;
+    const char* file;
+    QStringList kinds; // texts the objects of the sample begin with
+};
+
+std::ostream& operator<<(std::ostream& os, const ModelSample& s)
+{
+    return os << s.name;
+}
+
+class ModelWindowRoundTripTest : public ModelWindowTest, public testing::WithParamInterface<ModelSample>
+{};
+
+TEST_P(ModelWindowRoundTripTest, SampleOpenedThroughTheMenuSavedAndReopenedKeepsEveryModelObject)
+{
+    const ModelSample& sample = GetParam();
+    const QString path = copyOf(QLatin1String(sample.file));
+    const QMap<QString, int> stored = modelRows(path);
+    openThroughTheMenu(path);
+    ASSERT_EQ(gDB.databaseName(), path) << said().toStdString();
+    EXPECT_TRUE(mDialogs.texts().isEmpty()) << said().toStdString();
+    const QStringList opened = modelObjects(net());
+    for (const QString& kind : sample.kinds)
+        EXPECT_TRUE(std::any_of(opened.begin(), opened.end(), [&](const QString& o) { return o.startsWith(kind); }))
+            << kind.toStdString() << " not read: " << opened.join(QLatin1Char('\n')).toStdString();
+
+    mDialogs.mlRequests.clear();
+    mWindow->form().actionSave->trigger();
+    ASSERT_TRUE(NetFileCommands::lastSaveOutcome().saved) << said().toStdString();
+    EXPECT_EQ(modelRows(path), stored) << "the save changed the models' rows";
+
+    openThroughTheMenu(path);
+    ASSERT_EQ(gDB.databaseName(), path) << said().toStdString();
+    EXPECT_TRUE(mDialogs.texts().isEmpty()) << said().toStdString();
+    EXPECT_TRUE(NetFileCommands::unreadRows().isEmpty());
+    EXPECT_EQ(modelObjects(net()), opened);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, ModelWindowRoundTripTest,
+    testing::Values(ModelSample{"TollPlaza", "toll-plaza.kova", {"toll lane", "toll decision"}},
+                    ModelSample{"RoadsideParking", "roadside-parking.kova", {"parking region", "parking decision"}},
+                    ModelSample{"Junction", "junction.kova", {"junction"}},
+                    ModelSample{"Crosswalk", "crosswalk.kova", {"pedestrian path"}}),
+    [](const testing::TestParamInfo<ModelSample>& info) { return info.param.name; });
+
+struct SampleDamage
+{
+    const char* name;
+    const char* file;
+    QStringList statements;
+    bool refused; // else the open goes on with the row left out and listed
+    QString named;
+};
+
+std::ostream& operator<<(std::ostream& os, const SampleDamage& d)
+{
+    return os << d.name;
+}
+
+QList<SampleDamage> sampleDamages()
+{
+    const auto first = [](const char* table, const char* set) {
+        return QStringLiteral("update %1 set %2 where rowid = (select min(rowid) from %1)")
+            .arg(QLatin1String(table), QLatin1String(set));
+    };
+    return {
+        {"TollPointLocationInfinite",
+         "toll-plaza.kova",
+         {first("TollPoint", "location = 9e999")},
+         true,
+         QStringLiteral("TollPoint")},
+        {"TollLaneRoadText",
+         "toll-plaza.kova",
+         {first("TollLane", "roadID = 'NaN'")},
+         true,
+         QStringLiteral("TollLane")},
+        {"TollDecisionPointLinkGone",
+         "toll-plaza.kova",
+         {first("TollDecisionPoint", "linkID = -1000000000")},
+         false,
+         QStringLiteral("TollDecisionPoint")},
+        {"ParkingRegionIdText",
+         "roadside-parking.kova",
+         {first("ParkingRegion", "ID = 'x'")},
+         true,
+         QStringLiteral("ParkingRegion")},
+        {"ParkingDecisionPointLocationNan",
+         "roadside-parking.kova",
+         {first("ParkingDecisionPoint", "location = 'nan'")},
+         true,
+         QStringLiteral("ParkingDecisionPoint")},
+        {"ParkingDecisionPointIdHuge",
+         "roadside-parking.kova",
+         {first("ParkingDecisionPoint", "id = 1e308")},
+         true,
+         QStringLiteral("ParkingDecisionPoint")},
+        {"JunctionAttributesCut",
+         "junction.kova",
+         {first("Junction", "otherAttrsJson = '[1, 2'")},
+         true,
+         QStringLiteral("Junction")},
+        {"PedestrianPathStartText",
+         "crosswalk.kova",
+         {first("PedestrianPath", "pedestrianPathStartPointId = 'x'")},
+         true,
+         QStringLiteral("PedestrianPath")},
+    };
+}
+
+class ModelWindowDamageTest : public ModelWindowTest, public testing::WithParamInterface<SampleDamage>
+{};
+
+TEST_P(ModelWindowDamageTest, DamagedModelRowIsNamedAndNoSaveLosesIt)
+{
+    const SampleDamage& d = GetParam();
+    // A sound network open first: a refused open must keep it.
+    const QString sound = copyOf(QStringLiteral("crossroads.kova"));
+    openThroughTheMenu(sound);
+    ASSERT_EQ(gDB.databaseName(), sound) << said().toStdString();
+    const int soundLinks = int(net()->links().size());
+
+    const QString damaged = copyOf(QLatin1String(d.file));
+    ASSERT_TRUE(runOnFile(damaged, d.statements));
+    const QByteArray before = fileHash(damaged);
+
+    openThroughTheMenu(damaged);
+    EXPECT_EQ(fileHash(damaged), before) << "the open changed the file";
+    EXPECT_TRUE(said().contains(d.named)) << said().toStdString();
+    if (d.refused) {
+        EXPECT_EQ(gDB.databaseName(), sound) << said().toStdString();
+        EXPECT_EQ(int(net()->links().size()), soundLinks);
+        return;
+    }
+    ASSERT_EQ(gDB.databaseName(), damaged) << said().toStdString();
+    ASSERT_FALSE(NetFileCommands::unreadRows().isEmpty());
+    // Save asks before the unread row goes; No writes nothing.
+    mDialogs.mlRequests.clear();
+    mDialogs.mlButtons = {QMessageBox::No};
+    mWindow->form().actionSave->trigger();
+    ASSERT_FALSE(mDialogs.mlRequests.isEmpty());
+    EXPECT_EQ(mDialogs.mlRequests.first().buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_FALSE(NetFileCommands::lastSaveOutcome().saved);
+    EXPECT_EQ(fileHash(damaged), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ModelWindowDamageTest, testing::ValuesIn(sampleDamages()),
+                         [](const testing::TestParamInfo<SampleDamage>& info) { return info.param.name; });
 
 } // namespace modelstest
