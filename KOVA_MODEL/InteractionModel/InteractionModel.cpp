@@ -3,6 +3,8 @@
 #include "InteractionModelNet.h"
 #include "InteractionModelParameterProvider.h"
 #include "InteractionModelSimu.h"
+#include "IntersectionAcceDecider.h"
+#include "ModelManager.h"
 
 void InteractionModel::init(bool)
 {
@@ -27,4 +29,16 @@ QSharedPointer<IntersectionAcceDecider> InteractionModel::getIntersectionAcceDec
 {
     InteractionModelSimu* simu = simuPart();
     return simu ? simu->getIntersectionAcceDecider() : QSharedPointer<IntersectionAcceDecider>();
+}
+
+std::function<QList<IVehicle*>(long crossWalkId)> InteractionModel::activeCrossWalkVehicles()
+{
+    auto* model = gpModelManager
+                      ? dynamic_cast<InteractionModel*>(gpModelManager->findModel(ModelTypes::interactionModel))
+                      : nullptr;
+    const QSharedPointer<IntersectionAcceDecider> decider =
+        model ? model->getIntersectionAcceDecider() : QSharedPointer<IntersectionAcceDecider>();
+    if (!decider)
+        return {};
+    return [decider](long crossWalkId) { return decider->getVehiclesOnCrossWalk(crossWalkId); };
 }

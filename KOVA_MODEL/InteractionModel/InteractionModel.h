@@ -4,7 +4,9 @@
 // conflict-rule editor asks for; its simulation part takes part in every run. The parameter
 // provider is shared with both parts and with the conflict-rule editors. GUI thread.
 #pragma once
+#include <QList>
 #include <QSharedPointer>
+#include <functional>
 
 #include "KovaModelGlobal.h"
 #include "ModelParts.h"
@@ -13,6 +15,7 @@ class InteractionModelParameterProvider;
 class InteractionModelNet;
 class InteractionModelSimu;
 class IntersectionAcceDecider;
+class IVehicle;
 
 class KOVA_MODEL_EXPORT InteractionModel : public PartsModel
 {
@@ -27,6 +30,10 @@ public:
     InteractionModelSimu* simuPart() const;
     // The yielding decider of the simulation part; null before init and after unload.
     QSharedPointer<IntersectionAcceDecider> getIntersectionAcceDecider() const;
+    // The vehicles on crosswalks as the crossing decider of gpModelManager's active interaction
+    // model sees them (none while it is off); its step runs before the pedestrians', so the lists
+    // are the step's. What the pedestrian model asks at every run start.
+    static std::function<QList<IVehicle*>(long crossWalkId)> activeCrossWalkVehicles();
 
 private:
     QSharedPointer<InteractionModelParameterProvider> mpProvider;

@@ -5,7 +5,8 @@
 #include "PedestriansManager.h"
 #include "ScenePedestrianNetwork.h"
 
-PedestrianModel::PedestrianModel() = default;
+PedestrianModel::PedestrianModel(CrossWalkVehicleSource (*crossWalkVehicles)()) : mCrossWalkVehicles(crossWalkVehicles)
+{}
 
 PedestrianModel::~PedestrianModel()
 {
@@ -20,6 +21,7 @@ void PedestrianModel::init(bool enabled)
     mpManager = std::make_unique<PedestriansManager>();
     mpSceneNetwork = std::make_unique<ScenePedestrianNetwork>(mpManager.get());
     mpManager->setNetworkSource(mpSceneNetwork.get());
+    mpManager->setCrossWalkVehicleProvider(mCrossWalkVehicles);
     mParts.makeSimu<PedestrianModelSimu>(mpManager.get());
 }
 

@@ -3,18 +3,24 @@
 // network part: the editors reach the manager through findModel(3). Created and registered by the
 // model manager, GUI thread.
 #pragma once
+#include <QList>
+#include <functional>
 #include <memory>
 
 #include "KovaModelGlobal.h"
 #include "ModelParts.h"
 
+class IVehicle;
 class PedestriansManager;
 class ScenePedestrianNetwork;
 
 class KOVA_MODEL_EXPORT PedestrianModel : public PartsModel
 {
 public:
-    PedestrianModel();
+    // The vehicles on a crosswalk, by crosswalk id.
+    using CrossWalkVehicleSource = std::function<QList<IVehicle*>(long crossWalkId)>;
+    // The manager asks the provider at every run start for the run's source (null: none).
+    explicit PedestrianModel(CrossWalkVehicleSource (*crossWalkVehicles)() = nullptr);
     ~PedestrianModel() override;
 
     // Creates the manager and the simulation part (once; the argument has no effect).
@@ -28,6 +34,7 @@ public:
     static PedestriansManager* activeManager();
 
 private:
+    CrossWalkVehicleSource (*mCrossWalkVehicles)() = nullptr;
     std::unique_ptr<PedestriansManager> mpManager;
     std::unique_ptr<ScenePedestrianNetwork> mpSceneNetwork; // what runs take from the scene
 };

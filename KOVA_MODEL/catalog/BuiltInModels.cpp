@@ -120,18 +120,20 @@ std::vector<ModelDescriptor> rows()
                               {H::paintLaneObject, 2},
                               {H::actions, 1}}));
     // No GUI part of its own: its place among the tool bars is the window's pedestrian tool bar.
-    all.push_back(Row(T::pedestrianModel, make<PedestrianModel>)
-                      .userSwitch()
-                      .gui(4,
-                           [](IKovaModel*, GuiInterface* gui) {
-                               if (QToolBar* pedestrianBar = gui->pedestrianToolBar())
-                                   gui->mainWindow()->addToolBar(Qt::TopToolBarArea, pedestrianBar);
-                           })
-                      .hooks({{H::beforeStart, 4},
-                              {H::afterStop, 4},
-                              {H::afterOneStep, 3},
-                              {H::calcChangeLaneSafeDist, 3},
-                              {H::writeSimuResult, 1}}));
+    all.push_back(
+        Row(T::pedestrianModel,
+            [] { return static_cast<IKovaModel*>(new PedestrianModel(&InteractionModel::activeCrossWalkVehicles)); })
+            .userSwitch()
+            .gui(4,
+                 [](IKovaModel*, GuiInterface* gui) {
+                     if (QToolBar* pedestrianBar = gui->pedestrianToolBar())
+                         gui->mainWindow()->addToolBar(Qt::TopToolBarArea, pedestrianBar);
+                 })
+            .hooks({{H::beforeStart, 4},
+                    {H::afterStop, 4},
+                    {H::afterOneStep, 3},
+                    {H::calcChangeLaneSafeDist, 3},
+                    {H::writeSimuResult, 1}}));
     all.push_back(Row(T::emissionsModel, make<EmissionsModel>)
                       .userSwitch()
                       .gui(5)
