@@ -16,45 +16,11 @@ EmissionsModel::EmissionsModel()
     gpEmissionsConfig->readFile();
 }
 
-EmissionsModel::~EmissionsModel()
-{
-    unload();
-}
-
 void EmissionsModel::init(bool)
 {
-    if (!mpSimu)
-        mpSimu = new EmissionsModelSimu();
-    if (!mpNet)
-        mpNet = new EmissionsModelNet();
-    if (!mpGui) {
-        mpGui = new EmissionsModelGui(mpSimu);
-        QObject::connect(mpSimu, &EmissionsModelSimu::beforeSimulateStart, mpGui, &EmissionsModelGui::beforeStartSim);
-        QObject::connect(mpSimu, &EmissionsModelSimu::afterSimulateStop, mpGui, &EmissionsModelGui::afterStopSim);
-    }
-}
-
-IModelGui* EmissionsModel::modelGui()
-{
-    return mpGui;
-}
-
-IModelNet* EmissionsModel::modelNet()
-{
-    return mpNet;
-}
-
-IModelSimu* EmissionsModel::modelSimu()
-{
-    return mpSimu;
-}
-
-void EmissionsModel::unload()
-{
-    delete mpSimu;
-    mpSimu = nullptr;
-    delete mpNet;
-    mpNet = nullptr;
-    delete mpGui;
-    mpGui = nullptr;
+    if (mParts.made())
+        return;
+    auto* simu = mParts.makeSimu<EmissionsModelSimu>();
+    mParts.makeNet<EmissionsModelNet>();
+    ModelParts::connectRunSignals(simu, mParts.makeGui<EmissionsModelGui>(simu));
 }

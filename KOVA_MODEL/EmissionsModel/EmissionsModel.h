@@ -5,31 +5,16 @@
 #pragma once
 #include <QObject>
 
-#include "IKovaModel.h"
 #include "KovaModelGlobal.h"
+#include "ModelParts.h"
 
-class EmissionsModelSimu;
-class EmissionsModelNet;
-class EmissionsModelGui;
-
-class KOVA_MODEL_EXPORT EmissionsModel : public QObject, public IKovaModel
+class KOVA_MODEL_EXPORT EmissionsModel : public QObject, public PartsModel
 {
     Q_OBJECT
 public:
     // Points the settings file at "emissionsConfig.json" of the base folder and reads it.
     EmissionsModel();
-    // Released models are destroyed without unload; their parts go with them.
-    ~EmissionsModel() override;
 
+    // Creates the simulation, network and GUI parts (a second call replaces nothing).
     void init(bool bCreateParts) override;
-    IModelGui* modelGui() override;
-    IModelNet* modelNet() override;
-    IModelSimu* modelSimu() override;
-    // Destroys the simulation part, then the network part, then the GUI part.
-    void unload() override;
-
-private:
-    EmissionsModelSimu* mpSimu = nullptr;
-    EmissionsModelNet* mpNet = nullptr;
-    EmissionsModelGui* mpGui = nullptr;
 };

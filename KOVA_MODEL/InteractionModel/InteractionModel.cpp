@@ -3,41 +3,42 @@
 #include "InteractionModelNet.h"
 #include "InteractionModelParameterProvider.h"
 #include "InteractionModelSimu.h"
-
-// The registry may destroy a model without unloading it first (releaseModels): the parts go too.
-InteractionModel::~InteractionModel()
-{
-    unload();
-}
+#include "IntersectionAcceDecider.h"
+#include "ModelManager.h"
 
 void InteractionModel::init(bool)
 {
-    if (mpNet)
+    if (mParts.net())
         return; // the registry initialises a model once
     mpProvider = QSharedPointer<InteractionModelParameterProvider>::create();
-    mpSimu = new InteractionModelSimu(mpProvider);
-    mpNet = new InteractionModelNet(mpProvider);
+    mParts.makeSimu<InteractionModelSimu>(mpProvider);
+    mParts.makeNet<InteractionModelNet>(mpProvider);
 }
 
-IModelNet* InteractionModel::modelNet()
+InteractionModelNet* InteractionModel::netPart() const
 {
-    return mpNet;
+    return static_cast<InteractionModelNet*>(mParts.net());
 }
 
-IModelSimu* InteractionModel::modelSimu()
+InteractionModelSimu* InteractionModel::simuPart() const
 {
-    return mpSimu;
-}
-
-void InteractionModel::unload()
-{
-    delete mpSimu;
-    mpSimu = nullptr;
-    delete mpNet;
-    mpNet = nullptr;
+    return static_cast<InteractionModelSimu*>(mParts.simu());
 }
 
 QSharedPointer<IntersectionAcceDecider> InteractionModel::getIntersectionAcceDecider() const
 {
-    return mpSimu ? mpSimu->getIntersectionAcceDecider() : QSharedPointer<IntersectionAcceDecider>();
+    InteractionModelSimu* simu = simuPart();
+    return simu ? simu->getIntersectionAcceDecider() : QSharedPointer<IntersectionAcceDecider>();
+}
+
+std::function<QList<IVehicle*>(long crossWalkId)> InteractionModel::activeCrossWalkVehicles()
+{
+    auto* model = gpModelManager
+                      ? dynamic_cast<InteractionModel*>(gpModelManager->findModel(ModelTypes::interactionModel))
+                      : nullptr;
+    const QSharedPointer<IntersectionAcceDecider> decider =
+        model ? model->getIntersectionAcceDecider() : QSharedPointer<IntersectionAcceDecider>();
+    if (!decider)
+        return {};
+    return [decider](long crossWalkId) { return decider->getVehiclesOnCrossWalk(crossWalkId); };
 }

@@ -4,33 +4,14 @@
 #pragma once
 #include <QObject>
 
-#include "IKovaModel.h"
 #include "KovaModelGlobal.h"
+#include "ModelParts.h"
 
-class JunctionModelGui;
-class JunctionModelNet;
-class JunctionModelSimu;
-
-class KOVA_MODEL_EXPORT JunctionModel : public QObject, public IKovaModel
+class KOVA_MODEL_EXPORT JunctionModel : public QObject, public PartsModel
 {
     Q_OBJECT
 public:
-    JunctionModel() = default;
-    ~JunctionModel() override;
-    JunctionModel(const JunctionModel&) = delete;
-    JunctionModel& operator=(const JunctionModel&) = delete;
-
-    // Creates the Simu, Net and Gui parts (once); the Gui part builds its menus when the registry
-    // initialises it with a main window.
+    // Creates the Simu, Net and Gui parts (once, and only when asked to); the Gui part builds its
+    // menus when the registry initialises it with a main window.
     void init(bool bCreateParts) override;
-    IModelGui* modelGui() override;
-    IModelNet* modelNet() override;
-    IModelSimu* modelSimu() override;
-    // Deletes the Simu, Net and Gui parts.
-    void unload() override;
-
-private:
-    JunctionModelSimu* mpSimu = nullptr;
-    JunctionModelNet* mpNet = nullptr;
-    JunctionModelGui* mpGui = nullptr;
 };

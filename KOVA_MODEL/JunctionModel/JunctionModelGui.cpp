@@ -54,6 +54,17 @@ JunctionModelGui::~JunctionModelGui()
         gpView->unsetMapTool(mpAreaTool.get());
 }
 
+void JunctionModelGui::moveMenusBehindTheOthers(QMenu* netMenu)
+{
+    if (!mpEditMenu || !netMenu)
+        return;
+    for (QMenu* menu : {mpEditMenu.data(), mpEvaluationMenu.data()})
+        netMenu->removeAction(menu->menuAction());
+    QAction* separator = firstMenuSeparator(netMenu);
+    for (QMenu* menu : {mpEditMenu.data(), mpEvaluationMenu.data()})
+        netMenu->insertMenu(separator, menu);
+}
+
 void JunctionModelGui::init(bool)
 {
     GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;

@@ -39,6 +39,10 @@ public:
     // The actions disabled during a run: all but the live-chart action.
     QList<QAction*> actions() override;
 
+    // Moves the edit and evaluation menus in front of the network menu's first separator, behind
+    // the menus the other models placed there (run once every model's GUI is laid out).
+    void moveMenusBehindTheOthers(QMenu* netMenu);
+
     QToolBar* toolBar() const { return mpToolBar; }
     QMenu* editMenu() const { return mpEditMenu; }
     QMenu* evaluationMenu() const { return mpEvaluationMenu; }

@@ -6,7 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "DbSchemaProbe.h"
-#include "TollStationTables.h"
+#include "ModelTables.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ bool runParkingStatement(QSqlDatabase& db, const QString& statement, const QVari
     query.prepare(statement);
     for (const QVariant& v : values)
         query.addBindValue(v);
-    return TollStationTables::execLogged(query, "parking decision point");
+    return ModelTables::execLogged(query, "parking decision point");
 }
 
 // The rows of one point, its routes and its windows go.

@@ -21,7 +21,7 @@
 #include "ParkingRegionStore.h"
 #include "ParkingTimeDisStore.h"
 #include "RoadsideParkingGarage.h"
-#include "TollStationTables.h"
+#include "ModelTables.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ bool ParkingGarageModelNet::loadFrom(QSqlDatabase& db)
     parkingTimeDisStore().clear();
     parkingRegionStore().clear();
     parkingDecisionRecords().clear();
-    if (!TollStationTables::holdsModelTables(db))
+    if (!ModelTables::holdsModelTables(db))
         return false;
     bool ok = parkingRegionStore().load(db);
     createParkingRegionItems();
@@ -193,7 +193,7 @@ void ParkingGarageModelNet::deleteCustomerData()
 
 bool ParkingGarageModelNet::writeTo(QSqlDatabase& db)
 {
-    return TollStationTables::writeModelRows(db, QStringLiteral("parking model"), [&db] {
+    return ModelTables::writeModelRows(db, QStringLiteral("parking model"), [&db] {
         const QList<GParkingDecisionPoint*> points = parkingDecisionStore().decisionPointItems.values();
         bool ok = ParkingGarageTables::createTables(db) && parkingDecisionRecords().deletePending(db);
         // Routes refer to regions: they go before the regions are rewritten and come back after.

@@ -4,9 +4,9 @@ namespace {
 const QString kRestrict = QStringLiteral(" ON DELETE RESTRICT ON UPDATE RESTRICT");
 }
 
-const QVector<TollStationTables::Table>& ParkingGarageTables::tables()
+const QVector<ModelTables::Table>& ParkingGarageTables::tables()
 {
-    static const QVector<TollStationTables::Table> list{
+    static const QVector<ModelTables::Table> list{
         {QStringLiteral("ParkingRegion"),
          QStringLiteral("CREATE TABLE IF NOT EXISTS ParkingRegion (ID bigint not null, NAME varchar(32) null, linkID "
                         "bigint not null, laneNumber bigint not null, location Numeric(12, 2) not null, length "
@@ -83,14 +83,14 @@ const QVector<TollStationTables::Table>& ParkingGarageTables::tables()
     return list;
 }
 
-const QVector<TollStationTables::AddedColumn>& ParkingGarageTables::addedColumns()
+const QVector<ModelTables::AddedColumn>& ParkingGarageTables::addedColumns()
 {
-    static const QVector<TollStationTables::AddedColumn> list{
+    static const QVector<ModelTables::AddedColumn> list{
         {QStringLiteral("ParkingStall"), QStringLiteral("identity"), -1}};
     return list;
 }
 
 bool ParkingGarageTables::createTables(QSqlDatabase& db, QStringList* failures)
 {
-    return TollStationTables::createMissing(db, tables(), addedColumns(), failures);
+    return ModelTables::createMissing(db, tables(), addedColumns(), failures);
 }

@@ -1,11 +1,11 @@
 // The roadside parking model's ten tables in the network database, made where a file lacks them
-// (through TollStationTables::createMissing). Static members only; GUI thread.
+// (through ModelTables::createMissing). Static members only; GUI thread.
 #pragma once
 #include <QSqlDatabase>
 #include <QStringList>
 
 #include "KovaModelGlobal.h"
-#include "TollStationTables.h"
+#include "ModelTables.h"
 
 class KOVA_MODEL_EXPORT ParkingGarageTables
 {
@@ -13,9 +13,9 @@ public:
     ParkingGarageTables() = delete;
 
     // The ten tables in creation order.
-    static const QVector<TollStationTables::Table>& tables();
+    static const QVector<ModelTables::Table>& tables();
     // The column older files lack (ParkingStall.identity, default -1).
-    static const QVector<TollStationTables::AddedColumn>& addedColumns();
+    static const QVector<ModelTables::AddedColumn>& addedColumns();
     // Creates the missing tables and columns; false with the failures logged and named.
     static bool createTables(QSqlDatabase& db, QStringList* failures = nullptr);
 };

@@ -10,7 +10,7 @@
 
 #include "DBTools.h"
 #include "DbSchemaProbe.h"
-#include "TollStationTables.h"
+#include "ModelTables.h"
 
 namespace {
 bool deleteRegionRows(QSqlDatabase& db, qint64 id)
@@ -18,12 +18,12 @@ bool deleteRegionRows(QSqlDatabase& db, qint64 id)
     QSqlQuery stalls(db);
     stalls.prepare(QStringLiteral("delete FROM ParkingStall where parkingGarageID = ?"));
     stalls.addBindValue(id);
-    if (!TollStationTables::execLogged(stalls, "exec delete ParkingRegion Err"))
+    if (!ModelTables::execLogged(stalls, "exec delete ParkingRegion Err"))
         return false;
     QSqlQuery region(db);
     region.prepare(QStringLiteral("delete FROM ParkingRegion where ID = ?"));
     region.addBindValue(id);
-    return TollStationTables::execLogged(region, "exec delete ParkingRegion Err");
+    return ModelTables::execLogged(region, "exec delete ParkingRegion Err");
 }
 
 int indexOfRegion(const QList<ParkingRegion>& regions, qint64 id)
@@ -128,7 +128,7 @@ bool ParkingRegionStore::save(QSqlDatabase& db, const ParkingRegion& r)
     QSqlQuery stalls(db);
     stalls.prepare(QStringLiteral("delete FROM ParkingStall where parkingGarageID = ?"));
     stalls.addBindValue(r.ID);
-    if (!TollStationTables::execLogged(stalls, "exec update ParkingStall Err"))
+    if (!ModelTables::execLogged(stalls, "exec update ParkingStall Err"))
         return false;
     const QVariantList values{r.name.isNull() ? QString(QLatin1String("")) : r.name,
                               r.linkID,
@@ -160,7 +160,7 @@ bool ParkingRegionStore::save(QSqlDatabase& db, const ParkingRegion& r)
     for (const QVariant& v : values)
         update.addBindValue(v);
     update.addBindValue(r.ID);
-    if (!TollStationTables::execLogged(update, "exec update ParkingRegion Err"))
+    if (!ModelTables::execLogged(update, "exec update ParkingRegion Err"))
         return false;
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral(
@@ -171,7 +171,7 @@ bool ParkingRegionStore::save(QSqlDatabase& db, const ParkingRegion& r)
     insert.addBindValue(r.ID);
     for (const QVariant& v : values)
         insert.addBindValue(v);
-    if (update.numRowsAffected() < 1 && !TollStationTables::execLogged(insert, "exec insert ParkingRegion Err"))
+    if (update.numRowsAffected() < 1 && !ModelTables::execLogged(insert, "exec insert ParkingRegion Err"))
         return false;
     for (const QSharedPointer<ParkingStall>& s : r.stalls) {
         if (s->identity < 1) {
@@ -190,7 +190,7 @@ bool ParkingRegionStore::save(QSqlDatabase& db, const ParkingRegion& r)
                                               s->parkingStallArrangeType, s->location, s->length, s->laneNumber,
                                               s->parkingStallLength, s->parkingStallWidth, s->parkingStallType})
             row.addBindValue(v);
-        if (!TollStationTables::execLogged(row, "exec update ParkingStall Err"))
+        if (!ModelTables::execLogged(row, "exec update ParkingStall Err"))
             return false;
     }
     const int index = indexOfRegion(mLoaded, r.ID);

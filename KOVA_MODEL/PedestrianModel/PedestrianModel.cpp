@@ -5,6 +5,9 @@
 #include "PedestriansManager.h"
 #include "ScenePedestrianNetwork.h"
 
+PedestrianModel::PedestrianModel(CrossWalkVehicleSource (*crossWalkVehicles)()) : mCrossWalkVehicles(crossWalkVehicles)
+{}
+
 PedestrianModel::~PedestrianModel()
 {
     unload();
@@ -15,25 +18,18 @@ void PedestrianModel::init(bool enabled)
     Q_UNUSED(enabled)
     if (mpManager)
         return;
-    mpManager = new PedestriansManager();
-    mpSceneNetwork = new ScenePedestrianNetwork(mpManager);
-    mpManager->setNetworkSource(mpSceneNetwork);
-    mpSimu = new PedestrianModelSimu(mpManager);
-}
-
-IModelSimu* PedestrianModel::modelSimu()
-{
-    return mpSimu;
+    mpManager = std::make_unique<PedestriansManager>();
+    mpSceneNetwork = std::make_unique<ScenePedestrianNetwork>(mpManager.get());
+    mpManager->setNetworkSource(mpSceneNetwork.get());
+    mpManager->setCrossWalkVehicleProvider(mCrossWalkVehicles);
+    mParts.makeSimu<PedestrianModelSimu>(mpManager.get());
 }
 
 void PedestrianModel::unload()
 {
-    delete mpSimu;
-    mpSimu = nullptr;
-    delete mpManager;
-    mpManager = nullptr;
-    delete mpSceneNetwork;
-    mpSceneNetwork = nullptr;
+    mParts.reset();
+    mpManager.reset();
+    mpSceneNetwork.reset();
 }
 
 PedestriansManager* PedestrianModel::activeManager()

@@ -7,11 +7,8 @@
 #include "ConfigurationChecks.h"
 #include "GridRouting.h"
 #include "IVehicle.h"
-#include "InteractionModel.h"
-#include "IntersectionAcceDecider.h"
 #include "KeyedDraw.h"
 #include "KovaDbGlobals.h"
-#include "ModelManager.h"
 #include "NetUnits.h"
 #include "Pedestrian.h"
 #include "PedestrianDraws.h"
@@ -30,22 +27,6 @@ namespace {
 // than this many there make it too dense.
 constexpr double crowdRadius = 1.5;
 constexpr int crowdLimit = 7;
-} // namespace
-
-namespace {
-// The vehicles on crosswalks as the interaction model's crossing decider sees them, when that
-// model is active; its step runs before the pedestrians', so the lists are this step's.
-PedestriansManager::CrossWalkVehicleSource interactionCrossWalkVehicles()
-{
-    auto* model = gpModelManager
-                      ? dynamic_cast<InteractionModel*>(gpModelManager->findModel(ModelTypes::interactionModel))
-                      : nullptr;
-    const QSharedPointer<IntersectionAcceDecider> decider =
-        model ? model->getIntersectionAcceDecider() : QSharedPointer<IntersectionAcceDecider>();
-    if (!decider)
-        return {};
-    return [decider](long crossWalkId) { return decider->getVehiclesOnCrossWalk(crossWalkId); };
-}
 } // namespace
 
 PedestriansManager::PedestriansManager()
@@ -183,7 +164,7 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
     mForceSettings.repulsiveForceStartStandard = mModelParam.repulsiveForceStartStandard;
     mForceSettings.uniform = [this](const Pedestrian& p) { return stepUniform(p); };
     mrScale = NetUnits::scale() > 0 ? NetUnits::scale() : 1.0;
-    mCrossWalkVehicles = interactionCrossWalkVehicles();
+    mCrossWalkVehicles = mCrossWalkVehicleProvider ? mCrossWalkVehicleProvider() : CrossWalkVehicleSource();
 
     if (mpSource) {
         mpSource->prepare();

@@ -246,6 +246,10 @@ public:
     // decider when that model is active at run start (set there), else nobody. Manager thread.
     using CrossWalkVehicleSource = std::function<QList<IVehicle*>(long crossWalkId)>;
     void setCrossWalkVehicleSource(CrossWalkVehicleSource source) { mCrossWalkVehicles = std::move(source); }
+    // Asked at every run start for that run's source (the interaction model's, when it is
+    // active); without one no vehicle stands on a crosswalk.
+    using CrossWalkVehicleProvider = CrossWalkVehicleSource (*)();
+    void setCrossWalkVehicleProvider(CrossWalkVehicleProvider provider) { mCrossWalkVehicleProvider = provider; }
     QList<IVehicle*> getVehiclesOnCrossWalk(long crossWalkId) const;
     // The boxes of the vehicles on a crosswalk taken before this step's movement; null when none.
     const QList<VehicleDetours::Vehicle>* vehiclesOnCrossWalk(int crossWalkId) const;
@@ -458,6 +462,7 @@ private:
     // Vehicles on crosswalks: where they come from, and their boxes for the current step.
     void takeCrossWalkVehicles();
     CrossWalkVehicleSource mCrossWalkVehicles;
+    CrossWalkVehicleProvider mCrossWalkVehicleProvider = nullptr;
     QHash<int, QList<VehicleDetours::Vehicle>> mhCrossWalkVehicleBoxes;
     double mrScale = 1.0; // m per scene pixel, taken at run start
 

@@ -6,32 +6,14 @@
 #pragma once
 #include <QObject>
 
-#include "IKovaModel.h"
 #include "KovaModelGlobal.h"
+#include "ModelParts.h"
 
-class RunSignalModelSimu;
-class RoadWorkZoneModelGui;
-class RoadWorkZoneModelNet;
-
-class KOVA_MODEL_EXPORT RoadWorkZoneModel : public QObject, public IKovaModel
+class KOVA_MODEL_EXPORT RoadWorkZoneModel : public QObject, public PartsModel
 {
     Q_OBJECT
 public:
-    RoadWorkZoneModel();
-    // Released models are destroyed without unload; their parts go with them.
-    ~RoadWorkZoneModel() override;
-
     // Creates the simulation, network and GUI parts (a second call changes nothing); the GUI
     // part's actions are off while a run goes.
     void init(bool bCreateParts) override;
-    IModelGui* modelGui() override;
-    IModelNet* modelNet() override;
-    IModelSimu* modelSimu() override;
-    // Destroys the simulation part, then the network part, then the GUI part.
-    void unload() override;
-
-private:
-    RunSignalModelSimu* mpSimu = nullptr;
-    RoadWorkZoneModelNet* mpNet = nullptr;
-    RoadWorkZoneModelGui* mpGui = nullptr;
 };

@@ -4,35 +4,24 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QMainWindow>
-#include <QMenu>
 #include <QSaveFile>
-#include <QToolBar>
+#include <algorithm>
 
-#include "EmissionsModel.h"
 #include "FileHelper.h"
-#include "GeneralStatisticsModel.h"
 #include "GuiInterface.h"
 #include "IKovaModel.h"
 #include "IModelGui.h"
-#include "InteractionModel.h"
-#include "JunctionModel.h"
-#include "JunctionModelGui.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
-#include "ParkingGarageModel.h"
-#include "PedestrianModel.h"
-#include "RoadWorkZoneModel.h"
 #include "SimuInterface.h"
-#include "TollStationModel.h"
-#include "ToolsModel.h"
-#include "VynTraffic3DPlugin.h"
 
 ModelManager* gpModelManager = nullptr;
 
 namespace {
-bool isEnumeratedType(int type)
+// A type of the table: only those become active.
+bool isEnumeratedType(ModelTypes::ModelType type)
 {
-    return type >= ModelTypes::toolsModel && type <= ModelTypes::kova3DModel;
+    return modelDescriptor(type) != nullptr;
 }
 
 bool simulationRunning()
@@ -58,28 +47,8 @@ ModelManager::~ModelManager()
 
 IKovaModel*& ModelManager::member(ModelTypes::ModelType type)
 {
-    switch (type) {
-    case ModelTypes::toolsModel:
-        return mpToolsModel;
-    case ModelTypes::interactionModel:
-        return mpInteractionModel;
-    case ModelTypes::tollStation:
-        return mpTollStationModel;
-    case ModelTypes::pedestrianModel:
-        return mpPedestrianModel;
-    case ModelTypes::roadWorkZoneModel:
-        return mpRoadWorkZoneModel;
-    case ModelTypes::emissionsModel:
-        return mpEmissionsModel;
-    case ModelTypes::junctionModel:
-        return mpJunctionModel;
-    case ModelTypes::generalStatisticsModel:
-        return mpGeneralStatisticsModel;
-    case ModelTypes::parkingGarage:
-        return mpParkingGarageModel;
-    case ModelTypes::kova3DModel:
-        return mp3DPlugin;
-    }
+    if (unsigned(type) < unsigned(kModelTypeSlots) && isEnumeratedType(type))
+        return mModelByType[type];
     mpNoModel = nullptr;
     return mpNoModel;
 }
@@ -106,79 +75,40 @@ bool ModelManager::addModel(IKovaModel* model, ModelTypes::ModelType type)
 
 void ModelManager::addModels()
 {
-    // Creation order of the built-in models. Each slot stays empty until its model is built; a
-    // missing model is simply not registered (addModel refuses null).
-
-    mpToolsModel = new ToolsModel();
-
-    mpInteractionModel = new InteractionModel;
-
-    mpGeneralStatisticsModel = new GeneralStatisticsModel();
-
-    member(ModelTypes::junctionModel) = new JunctionModel();
-
-    mpParkingGarageModel = new ParkingGarageModel();
-
-    mpTollStationModel = new TollStationModel();
-
-    mpPedestrianModel = new PedestrianModel();
-
-    mpEmissionsModel = new EmissionsModel();
-
-    mpRoadWorkZoneModel = new RoadWorkZoneModel();
-
-    // The 3D plug-in last: it belongs to the main window, so a run without one has no 3D part.
-    if (gpKovaInterface && gpKovaInterface->guiInterface() && gpKovaInterface->guiInterface()->mainWindow())
-        mp3DPlugin = new VynTraffic3DPlugin();
-
-    // Registration by type in this order; destruction follows it. Models register without a main
-    // window too (a script or a headless run uses them); only their GUI parts need the window.
-    const ModelTypes::ModelType registrationOrder[] = {
-        ModelTypes::toolsModel,      ModelTypes::interactionModel, ModelTypes::generalStatisticsModel,
-        ModelTypes::junctionModel,   ModelTypes::parkingGarage,    ModelTypes::tollStation,
-        ModelTypes::pedestrianModel, ModelTypes::emissionsModel,   ModelTypes::roadWorkZoneModel,
-        ModelTypes::kova3DModel};
-    for (ModelTypes::ModelType type : registrationOrder) {
-        if (IKovaModel* model = member(type))
-            addModel(model, type);
-    }
-
     GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
     QMainWindow* window = gui ? gui->mainWindow() : nullptr;
+
+    // Every model is made before the first registers. Models register without a main window too
+    // (a script or a headless run uses them); only their GUI parts need the window.
+    const std::vector<ModelDescriptor>& table = builtInModels();
+    for (const ModelDescriptor& row : table) {
+        if (!row.needsMainWindow || window)
+            member(row.type) = row.create();
+    }
+    for (const ModelDescriptor& row : table) {
+        if (IKovaModel* model = member(row.type))
+            addModel(model, row.type);
+    }
     if (!window)
         return;
-    window->addToolBarBreak(Qt::TopToolBarArea);
-    const auto initGui = [this](ModelTypes::ModelType type) {
-        IKovaModel* model = member(type);
-        if (IModelGui* modelGui = model ? model->modelGui() : nullptr)
-            modelGui->init(true);
-    };
-    for (ModelTypes::ModelType type : {ModelTypes::junctionModel, ModelTypes::parkingGarage, ModelTypes::tollStation})
-        initGui(type);
-    if (QToolBar* pedestrianBar = gui->pedestrianToolBar())
-        window->addToolBar(Qt::TopToolBarArea, pedestrianBar);
-    for (ModelTypes::ModelType type : {ModelTypes::emissionsModel, ModelTypes::toolsModel,
-                                       ModelTypes::roadWorkZoneModel, ModelTypes::generalStatisticsModel})
-        initGui(type);
 
-    // The junction model's two menus go in front of the network menu's first separator, behind
-    // the menus the other models placed there.
-    auto* junctionGui = member(ModelTypes::junctionModel)
-                            ? dynamic_cast<JunctionModelGui*>(member(ModelTypes::junctionModel)->modelGui())
-                            : nullptr;
-    QMenu* netMenu = gui->netMenu();
-    if (junctionGui && junctionGui->editMenu() && netMenu) {
-        for (QMenu* menu : {junctionGui->editMenu(), junctionGui->evaluationMenu()})
-            netMenu->removeAction(menu->menuAction());
-        QAction* separator = nullptr;
-        for (QAction* action : netMenu->actions())
-            if (action->isSeparator()) {
-                separator = action;
-                break;
-            }
-        for (QMenu* menu : {junctionGui->editMenu(), junctionGui->evaluationMenu()})
-            netMenu->insertMenu(separator, menu);
+    window->addToolBarBreak(Qt::TopToolBarArea);
+    std::vector<const ModelDescriptor*> byGuiRank;
+    for (const ModelDescriptor& row : table)
+        if (row.guiRank > 0)
+            byGuiRank.push_back(&row);
+    std::stable_sort(byGuiRank.begin(), byGuiRank.end(),
+                     [](const ModelDescriptor* a, const ModelDescriptor* b) { return a->guiRank < b->guiRank; });
+    for (const ModelDescriptor* row : byGuiRank) {
+        IKovaModel* model = member(row->type);
+        if (row->placeGui)
+            row->placeGui(model, gui);
+        else if (IModelGui* modelGui = model ? model->modelGui() : nullptr)
+            modelGui->init(true);
     }
+    for (const ModelDescriptor& row : table)
+        if (row.finishGui)
+            row.finishGui(member(row.type), gui);
 }
 
 void ModelManager::activeModel(ModelTypes::ModelType type, bool active)
@@ -187,10 +117,8 @@ void ModelManager::activeModel(ModelTypes::ModelType type, bool active)
     if (simulationRunning())
         return;
     IKovaModel* model = member(type);
-    if (type == ModelTypes::kova3DModel) {
-        if (auto* plugin = dynamic_cast<VynTraffic3DPlugin*>(model))
-            plugin->setActive(active);
-    }
+    if (const ModelDescriptor* row = modelDescriptor(type); row && row->switched)
+        row->switched(model, active);
     if (active) {
         if (model)
             mActiveModels.insert(type, model);
@@ -202,12 +130,12 @@ void ModelManager::activeModel(ModelTypes::ModelType type, bool active)
 
 IKovaModel* ModelManager::findModel(ModelTypes::ModelType type) const
 {
-    return isEnumeratedType(type) ? mActiveByType[type] : nullptr;
+    return unsigned(type) < unsigned(kModelTypeSlots) ? mActiveByType[type] : nullptr;
 }
 
 void ModelManager::takeActiveByType()
 {
-    for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type) {
+    for (int type = 0; type < kModelTypeSlots; ++type) {
         mActiveByType[type] = mActiveModels.value(static_cast<ModelTypes::ModelType>(type), nullptr);
         mActiveSimuByType[type] = mActiveByType[type] ? mActiveByType[type]->modelSimu() : nullptr;
     }
@@ -255,6 +183,6 @@ void ModelManager::releaseModels()
     // Nothing may hand out a destroyed model afterwards.
     mActiveModels.clear();
     takeActiveByType();
-    for (int type = ModelTypes::toolsModel; type <= ModelTypes::kova3DModel; ++type)
-        member(static_cast<ModelTypes::ModelType>(type)) = nullptr;
+    for (IKovaModel*& slot : mModelByType)
+        slot = nullptr;
 }

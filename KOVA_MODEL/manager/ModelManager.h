@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include "KovaModelGlobal.h"
+#include "ModelDescriptor.h"
 #include "ModelTypes.h"
 
 class IKovaModel;
@@ -25,10 +26,11 @@ public:
     // when the type is already active (the model stays owned and is destroyed with the registry).
     // A type outside the enumeration gives a disabled model that never becomes active.
     bool addModel(IKovaModel* model, ModelTypes::ModelType type);
-    // Creates and registers every built-in model this build has, then places the model tool bars.
+    // Creates and registers every built-in model of the table (builtInModels()), in its order,
+    // then lays out their GUI parts by their GUI ranks.
     void addModels();
-    // Turns the model of the type on or off. A type without a model enters nothing; a change while
-    // a simulation runs is refused.
+    // Turns the model of the type on or off (telling the model first when its row asks for it). A
+    // type without a model enters nothing; a change while a simulation runs is refused.
     void activeModel(ModelTypes::ModelType type, bool active);
     // The active model of the type, or null.
     IKovaModel* findModel(ModelTypes::ModelType type) const;
@@ -38,7 +40,7 @@ public:
     // parts from init until unload, which the registry does only when it is destroyed.
     IModelSimu* activeSimu(ModelTypes::ModelType type) const
     {
-        return unsigned(type) <= unsigned(ModelTypes::kova3DModel) ? mActiveSimuByType[type] : nullptr;
+        return unsigned(type) < unsigned(kModelTypeSlots) ? mActiveSimuByType[type] : nullptr;
     }
     // The active models by ascending type.
     QList<IKovaModel*> models() const;
@@ -56,24 +58,17 @@ public:
     static QString configFolder();
 
 private:
+    // The first model registered enabled under the type (or made for it by addModels), active or
+    // not; a type outside the table answers a slot that stays null.
     IKovaModel*& member(ModelTypes::ModelType type);
 
-    IKovaModel* mpInteractionModel = nullptr;
-    IKovaModel* mpTollStationModel = nullptr;
-    IKovaModel* mpPedestrianModel = nullptr;
-    IKovaModel* mpRoadWorkZoneModel = nullptr;
-    IKovaModel* mpEmissionsModel = nullptr;
-    IKovaModel* mpGeneralStatisticsModel = nullptr;
-    IKovaModel* mpJunctionModel = nullptr;
-    IKovaModel* mpParkingGarageModel = nullptr;
-    IKovaModel* mp3DPlugin = nullptr;
-    IKovaModel* mpToolsModel = nullptr;
-    IKovaModel* mpNoModel = nullptr; // member of a type outside the enumeration; stays null
+    IKovaModel* mModelByType[kModelTypeSlots] = {};
+    IKovaModel* mpNoModel = nullptr;
     QMap<ModelTypes::ModelType, IKovaModel*> mActiveModels;
     // The same by type, for findModel: the composite model asks it several times per vehicle step.
     void takeActiveByType();
-    IKovaModel* mActiveByType[ModelTypes::kova3DModel + 1] = {};
-    IModelSimu* mActiveSimuByType[ModelTypes::kova3DModel + 1] = {};
+    IKovaModel* mActiveByType[kModelTypeSlots] = {};
+    IModelSimu* mActiveSimuByType[kModelTypeSlots] = {};
     QList<IKovaModel*> mModels;
 };
 

@@ -1,10 +1,11 @@
-// The forwarding rule of the composite model's parts: for each model type of a hook's order, the
-// active model's part of one kind; inactive types and models without that part are passed over.
-// Asked anew on every call, so a model turned on or off takes part from the next call on.
+// The forwarding rule of the composite model's parts: for each model type of a hook's order (the
+// hook ranks of the model table), the active model's part of one kind; inactive types and models
+// without that part are passed over. Asked anew on every call, so a model turned on or off takes
+// part from the next call on.
 #pragma once
-#include <initializer_list>
 
 #include "IKovaModel.h"
+#include "ModelDescriptor.h"
 #include "ModelManager.h"
 #include "ModelTypes.h"
 
@@ -38,11 +39,11 @@ template <> inline IModelSimu* activePart<IModelSimu>(ModelTypes::ModelType type
     return gpModelManager ? gpModelManager->activeSimu(type) : nullptr;
 }
 
-// Calls fn(part) for the part of every active model of the types, in their order, until fn
+// Calls fn(part) for the part of every active model the hook asks, in their order, until fn
 // answers true (pass a function answering false to reach them all). Answers whether it stopped.
-template <typename Part, typename Fn> bool forEachPart(std::initializer_list<ModelTypes::ModelType> types, Fn fn)
+template <typename Part, typename Fn> bool forEachPart(ModelHook hook, Fn fn)
 {
-    for (ModelTypes::ModelType type : types) {
+    for (ModelTypes::ModelType type : hookOrder(hook)) {
         if (Part* part = activePart<Part>(type)) {
             if (fn(part))
                 return true;

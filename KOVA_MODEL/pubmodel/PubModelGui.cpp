@@ -10,11 +10,9 @@ PubModelGui::~PubModelGui() = default;
 QList<QAction*> PubModelGui::actions()
 {
     QList<QAction*> all;
-    forEachPart<IModelGui>({T::tollStation, T::toolsModel, T::roadWorkZoneModel, T::emissionsModel,
-                            T::generalStatisticsModel, T::junctionModel, T::parkingGarage},
-                           [&](IModelGui* gui) {
-                               all.append(gui->actions());
-                               return false;
-                           });
+    forEachPart<IModelGui>(ModelHook::actions, [&](IModelGui* gui) {
+        all.append(gui->actions());
+        return false;
+    });
     return all;
 }

@@ -29,44 +29,34 @@ PubModelSimu::~PubModelSimu() = default;
 
 void PubModelSimu::beforeStart(bool& keepOn)
 {
-    forEachPart<IModelSimu>({T::toolsModel, T::interactionModel, T::tollStation, T::pedestrianModel,
-                             T::roadWorkZoneModel, T::emissionsModel, T::junctionModel, T::generalStatisticsModel,
-                             T::parkingGarage, T::kova3DModel},
-                            [&](IModelSimu* simu) {
-                                simu->beforeStart(keepOn);
-                                return false;
-                            });
+    forEachPart<IModelSimu>(ModelHook::beforeStart, [&](IModelSimu* simu) {
+        simu->beforeStart(keepOn);
+        return false;
+    });
 }
 
 void PubModelSimu::afterStop()
 {
-    forEachPart<IModelSimu>({T::toolsModel, T::interactionModel, T::tollStation, T::pedestrianModel,
-                             T::roadWorkZoneModel, T::emissionsModel, T::junctionModel, T::generalStatisticsModel,
-                             T::parkingGarage, T::kova3DModel},
-                            [](IModelSimu* simu) {
-                                simu->afterStop();
-                                return false;
-                            });
+    forEachPart<IModelSimu>(ModelHook::afterStop, [](IModelSimu* simu) {
+        simu->afterStop();
+        return false;
+    });
 }
 
 void PubModelSimu::afterOneStep()
 {
-    forEachPart<IModelSimu>({T::interactionModel, T::tollStation, T::pedestrianModel, T::roadWorkZoneModel,
-                             T::emissionsModel, T::junctionModel, T::generalStatisticsModel, T::parkingGarage,
-                             T::kova3DModel},
-                            [](IModelSimu* simu) {
-                                simu->afterOneStep();
-                                return false;
-                            });
+    forEachPart<IModelSimu>(ModelHook::afterOneStep, [](IModelSimu* simu) {
+        simu->afterOneStep();
+        return false;
+    });
 }
 
 void PubModelSimu::afterStep(IVehicle* pIVehicle)
 {
-    forEachPart<IModelSimu>({T::tollStation, T::emissionsModel, T::junctionModel, T::parkingGarage, T::kova3DModel},
-                            [&](IModelSimu* simu) {
-                                simu->afterStep(pIVehicle);
-                                return false;
-                            });
+    forEachPart<IModelSimu>(ModelHook::afterStep, [&](IModelSimu* simu) {
+        simu->afterStep(pIVehicle);
+        return false;
+    });
 }
 
 bool PubModelSimu::calcAcce(IVehicle* pIVehicle, double& acce)
@@ -146,13 +136,13 @@ QList<int> PubModelSimu::calcLimitedLaneNumber(IVehicle* pIVehicle)
 
 bool PubModelSimu::calcChangeLaneSafeDist(IVehicle* pIVehicle, double& dist)
 {
-    return forEachPart<IModelSimu>({T::tollStation, T::parkingGarage, T::pedestrianModel},
+    return forEachPart<IModelSimu>(ModelHook::calcChangeLaneSafeDist,
                                    [&](IModelSimu* simu) { return simu->calcChangeLaneSafeDist(pIVehicle, dist); });
 }
 
 void PubModelSimu::writeSimuResult(QString dataDir)
 {
-    forEachPart<IModelSimu>({T::pedestrianModel, T::emissionsModel, T::junctionModel}, [&](IModelSimu* simu) {
+    forEachPart<IModelSimu>(ModelHook::writeSimuResult, [&](IModelSimu* simu) {
         simu->writeSimuResult(dataDir);
         return false;
     });

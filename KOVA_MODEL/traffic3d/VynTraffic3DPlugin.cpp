@@ -6,7 +6,11 @@
 #include "VynNet.h"
 #include "VynSimulator.h"
 
-VynTraffic3DPlugin::VynTraffic3DPlugin() : mpNet(new VynNet), mpSimulator(new VynSimulator(mpNet)) {}
+// The parts exist from the start: the 3D tables are filled with every network load.
+VynTraffic3DPlugin::VynTraffic3DPlugin()
+{
+    mParts.makeSimu<VynSimulator>(mParts.makeNet<VynNet>());
+}
 
 VynTraffic3DPlugin::~VynTraffic3DPlugin()
 {
@@ -19,23 +23,20 @@ void VynTraffic3DPlugin::init(bool createParts)
     initUI_V4();
 }
 
-IModelNet* VynTraffic3DPlugin::modelNet()
+VynNet* VynTraffic3DPlugin::vynNet() const
 {
-    return mpNet;
+    return static_cast<VynNet*>(mParts.net());
 }
 
-IModelSimu* VynTraffic3DPlugin::modelSimu()
+VynSimulator* VynTraffic3DPlugin::vynSimulator() const
 {
-    return mpSimulator;
+    return static_cast<VynSimulator*>(mParts.simu());
 }
 
 void VynTraffic3DPlugin::unload()
 {
     releaseView();
-    delete mpSimulator;
-    mpSimulator = nullptr;
-    delete mpNet;
-    mpNet = nullptr;
+    mParts.reset();
 }
 
 double VynTraffic3DPlugin::GetScreenFactor()

@@ -11,8 +11,8 @@
 #include <QPointer>
 #include <QToolBar>
 
-#include "IKovaModel.h"
 #include "KovaModelGlobal.h"
+#include "ModelParts.h"
 
 class QWidget;
 class Myopenglshow;
@@ -21,7 +21,7 @@ class setup3Dinterface;
 class VynNet;
 class VynSimulator;
 
-class KOVA_MODEL_EXPORT VynTraffic3DPlugin : public QObject, public IKovaModel
+class KOVA_MODEL_EXPORT VynTraffic3DPlugin : public QObject, public PartsModel
 {
     Q_OBJECT
 
@@ -32,13 +32,12 @@ public:
     VynTraffic3DPlugin& operator=(const VynTraffic3DPlugin&) = delete;
 
     void init(bool createParts) override;
-    IModelNet* modelNet() override;
-    IModelSimu* modelSimu() override;
-    // Releases the parts; a second call does nothing.
+    // Releases the 3D window, then the simulation part, then the network part; a second call
+    // does nothing.
     void unload() override;
 
-    VynNet* vynNet() const { return mpNet; }
-    VynSimulator* vynSimulator() const { return mpSimulator; }
+    VynNet* vynNet() const;
+    VynSimulator* vynSimulator() const;
     // Written by the model registry when it turns type 9 on or off.
     bool isActive() const { return mActive; }
     void setActive(bool active) { mActive = active; }
@@ -83,9 +82,7 @@ private:
     void setModelEnabled(bool on);
     void releaseView();
 
-    VynNet* mpNet = nullptr;
     bool mActive = true;
-    VynSimulator* mpSimulator = nullptr;
 
     QPointer<QToolBar> mpToolBar;
     QPointer<QAction> mpSwitchAction, mpSettingsAction, mpHelpAction;

@@ -79,7 +79,7 @@ void VynTraffic3DPlugin::initUI_V4()
         editsetup3Dinterface();
         mpSettings->close();
     });
-    connect(mpNet, &VynNet::forOpenNetFile, this, &VynTraffic3DPlugin::editsetup3Dinterface);
+    connect(vynNet(), &VynNet::forOpenNetFile, this, &VynTraffic3DPlugin::editsetup3Dinterface);
 
     mpToolBar = gui->addToolBar(tr("3D"));
     if (!mpToolBar)
@@ -223,9 +223,9 @@ void VynTraffic3DPlugin::makeView()
 {
     mpShow = new Myopenglshow(nullptr);
     MyopenglWidget* v = mpShow->view();
-    v->setVynNet(mpNet);
-    v->setVynSimulator(mpSimulator);
-    mpSimulator->setCalc3d(true);
+    v->setVynNet(vynNet());
+    v->setVynSimulator(vynSimulator());
+    vynSimulator()->setCalc3d(true);
     v->setWindowTitle(QStringLiteral("3D"));
     connect(v, &MyopenglWidget::signalKeyReleased, this, &VynTraffic3DPlugin::slotKeyReleased);
 }
@@ -240,7 +240,7 @@ void VynTraffic3DPlugin::replaceView()
 
 void VynTraffic3DPlugin::takeDialogSettings()
 {
-    Scene3DState& state = mpNet->state();
+    Scene3DState& state = vynNet()->state();
     state.linkParameters = mpSettings->linkSettings();
     state.connectorParameters = mpSettings->connectorSettings();
     state.switches = mpSettings->otherSettings();
@@ -249,7 +249,7 @@ void VynTraffic3DPlugin::takeDialogSettings()
 
 void VynTraffic3DPlugin::createOpenglshow()
 {
-    emit mpNet->signalcreat3dwidget();
+    emit vynNet()->signalcreat3dwidget();
     gbIs3DwWidgetVehicleVector = true;
     if (!mpDock) {
         makeView();
@@ -290,16 +290,16 @@ void VynTraffic3DPlugin::slotOpenNetFile()
 
 void VynTraffic3DPlugin::editsetup3Dinterface()
 {
-    if (!mpSettings || !mpNet)
+    if (!mpSettings || !vynNet())
         return;
-    const Scene3DState& state = mpNet->state();
+    const Scene3DState& state = vynNet()->state();
     mpSettings->setSwitches(state.switches, state.pedestrians);
     mpSettings->setSettings(state.linkParameters, state.connectorParameters, state.pedestrians);
 }
 
 void VynTraffic3DPlugin::applySettings()
 {
-    if (mpNet && mpSettings) {
+    if (vynNet() && mpSettings) {
         takeDialogSettings();
         if (view())
             view()->reloadScene();

@@ -20,8 +20,8 @@
 #include "FileHelper.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
+#include "ModelDescriptor.h"
 #include "ModelManager.h"
-#include "ModelTypes.h"
 #include "NetDisplayEditor.h"
 #include "SignalLampStatusOptionEditor.h"
 #include "VehicleTraceOptionEditior.h"
@@ -46,14 +46,12 @@ const ToolBarSetting kToolBarSettings[] = {
     {"__showtoolbar_simu", &Ui_KOVAClass::actionToolSimu, &Ui_KOVAClass::simuToolBar},
 };
 
-// The optional models switched on when the configuration names none.
+// The optional models switched on when the configuration names none: every switchable model.
 QSet<QString> defaultActiveModels()
 {
     QSet<QString> keys;
-    for (ModelTypes::ModelType type :
-         {ModelTypes::pedestrianModel, ModelTypes::roadWorkZoneModel, ModelTypes::emissionsModel,
-          ModelTypes::junctionModel, ModelTypes::parkingGarage, ModelTypes::kova3DModel})
-        keys.insert(ModelTypes::modelTypeToString(type));
+    for (const QString& key : switchableModelKeys())
+        keys.insert(key);
     return keys;
 }
 

@@ -8,6 +8,7 @@
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
 #include "ModelActionSupport.h"
+#include "ModelDescriptor.h"
 #include "ModelManager.h"
 #include "SimulateConfiguration.h"
 
@@ -59,12 +60,10 @@ QAction* firstMenuSeparator(QMenu* menu)
 
 QString activeModelsConfigText()
 {
-    static const char* const order[] = {"pedestrianModel", "roadWorkZoneModel", "emissionsModel",
-                                        "junctionModel",   "parkingGarage",     "kova3DModel"};
     QStringList keys;
-    for (const char* key : order)
-        if (gSimuConfig.modelsActived.contains(QLatin1String(key)))
-            keys << QLatin1String(key);
+    for (const QString& key : switchableModelKeys())
+        if (gSimuConfig.modelsActived.contains(key))
+            keys << key;
     return keys.join(QStringLiteral(", "));
 }
 
