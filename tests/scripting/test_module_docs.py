@@ -52,6 +52,33 @@ def test_every_class_enum_and_public_method_has_a_docstring():
     assert missing == []
 
 
+DOC_SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'scripting', 'docs')
+
+
+def written_keys():
+    """The names that the docstring sources give a written text."""
+    keys = set()
+    for name in os.listdir(DOC_SOURCES):
+        if name.endswith('.txt'):
+            with open(os.path.join(DOC_SOURCES, name), encoding='utf-8') as source:
+                keys.update(line[3:].strip() for line in source if line.startswith('== '))
+    return keys
+
+
+def test_every_class_public_method_and_record_attribute_has_a_written_text():
+    # Beyond the generated signature lines: a new method without a text of its own shows here.
+    keys = written_keys()
+    missing = [name for name, _ in TYPES if name not in keys]
+    for name, cls in TYPES:
+        # An enum's members and its own name getter carry no text of their own: the enum's text lists them.
+        attributes = [] if type(cls).__name__ == 'EnumMeta' else [
+            (attribute, value) for attribute, value in sorted(vars(cls).items())
+            if not attribute.startswith('_') and inspect.isgetsetdescriptor(value)]
+        members = public_methods(cls) + attributes
+        missing += ['%s.%s' % (name, member) for member, _ in members if '%s.%s' % (name, member) not in keys]
+    assert missing == []
+
+
 def test_a_method_docstring_begins_with_every_overload():
     doc = Kovari.NetInterface.findLaneConnector.__doc__.split('\n\n')[0].split('\n')
     assert doc == ['NetInterface.findLaneConnector(self, id: long) -> Kovari.ILaneConnector',
@@ -75,6 +102,24 @@ SAYS = [
     (Kovari.Online.TollStation.DynaTollLane.location, ['metres']),
     (Kovari.IJunction, ['RuntimeError', 'Abstract']),
     (Kovari.UnitOfMeasure, ['Metric']),
+    (Kovari.ILink.getPointByDist, ['QPointF', 'False']),
+    (Kovari.ILaneObject, ['metres', 'scene units']),
+    (Kovari.IVehicle.initLane, ['UnitOfMeasure.Metric', 'metres per second', 'lane number outside']),
+    (Kovari.IVehicle.setSteps_calcAcce, ['batches', 'at least 1']),
+    (Kovari.IVehicle, ['pool', 'worker']),
+    (Kovari.IAccidentZone, ['km/h', 'metres']),
+    (Kovari.ISignalPlan.setFromTime, ['seconds', 'keep the old one']),
+    (Kovari.CustomerSimulator, ['GUI thread', 'manager thread', 'interpreter lock', 'ref_']),
+    (Kovari.CustomerSimulator.calcAcce, ['ref_calcAcce', 'worker']),
+    (Kovari.PyCustomerSimulator.ref_calcAcce, ['boxes', 'value']),
+    (Kovari.KovaPlugin, ['referenced', 'unload']),
+    (Kovari.IPedestrianCrossWalkRegion.getWidth, ['metres']),
+    (Kovari.IPedestrian, ['allPedestrianStarted', 'RuntimeError']),
+    (Kovari.SimuInterface.getPedestriansStatusByRegionId, ['"__enablecachepedestriansinregion": true']),
+    (Kovari.NetInterface.findSignalLamp, ['None']),
+    (Kovari.NetInterface.createVehiCollectorOnLink, ['UnitOfMeasure.Metric', 'None', 'GUI thread only']),
+    (Kovari.GuiInterface.execCustomMessageBox, ['0 when nothing was shown']),
+    (Kovari.Online.VehicleStatus.roadType, ['"L"', '"C"']),
     # Texts made from the tables: a script's own object and the abstract classes.
     (Kovari.ITollLane.name, ['a script made itself', 'empty string']),
     (Kovari.IJunction.getId, ['NotImplementedError']),
