@@ -178,6 +178,11 @@ void GConnector::adjust()
     calculateRightBreakPoints();
     for (GLaneConnector* glc : mlGLaneConnector)
         glc->adjust();
+    finishRefit();
+}
+
+void GConnector::finishRefit()
+{
     calculateLength();
     calcPolygon();
     adjustLampsAndDetectors();
@@ -188,6 +193,24 @@ void GConnector::adjust()
     if (QGraphicsScene* s = scene())
         s->update();
     prepareGeometryChange();
+}
+
+void GConnector::adjustAfterBuild()
+{
+    // The borders depend on the two links and the record only, as at construction. A lane
+    // connector depends on this connector only through the point counts of its centre line
+    // and borders; only the centre line's may change here, as its count may follow the first
+    // lane connector's stored points now that the lane connectors exist.
+    const int centerPoints = mlCenterPoint.size();
+    calculateCenterPoint();
+    const bool recompute = mlCenterPoint.size() != centerPoints;
+    for (GLaneConnector* glc : mlGLaneConnector) {
+        if (recompute)
+            glc->adjust();
+        else
+            glc->geometryRefitted();
+    }
+    finishRefit();
 }
 
 GLaneConnector* GConnector::createGLaneConnector(LaneConnector* record)

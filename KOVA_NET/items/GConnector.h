@@ -90,6 +90,10 @@ public:
     void withGBusLine();
     // Recomputes every line, the lane connectors, the length and the outline.
     void adjust();
+    // adjust() for a connector made just now, right after buildGLaneConnectors(): the same
+    // state, without computing again what the construction computed from the same inputs
+    // (the borders, and the lane connectors unless the centre line's point count changed).
+    void adjustAfterBuild();
     // Replaces every lane connector item from the record's list; records whose lanes are not
     // on the two links are dropped from the record.
     void buildGLaneConnectors();
@@ -129,6 +133,8 @@ public:
     GConnectorArea* mpGConnectorArea = nullptr;
 
 private:
+    // The end of every re-fit: the length, the outline, what stands on the connector, the redraw.
+    void finishRefit();
     // Points p1..p4 for a curve from the end of `from` to the start of `to` (pixels), taking
     // the third point from an end when the second lies within 0.001 m of the end and the line
     // has at least 4 points.

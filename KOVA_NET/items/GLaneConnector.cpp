@@ -101,13 +101,12 @@ void GLaneConnector::calcuPointsAndLength()
 {
     if (!mpFromGLane || !mpToGLane)
         return;
+    // The centre line's length and segments come with it: the borders and strips below do not
+    // change the centre points.
     calculateCenterPoints();
     calculateLeftBreakPoints();
     calculateRightBreakPoints();
     buildVirtualLaneConnector();
-    calculateLength();
-    calcSegmLength();
-    mlSegmData = SegmData::calcSegmData(mlCenterPoint);
 }
 
 void GLaneConnector::adjust()
@@ -131,6 +130,9 @@ void GLaneConnector::calculateCenterPoints()
     const QList<QPointF> from = mpFromGLane ? *mpFromGLane->centerPoints() : QList<QPointF>();
     const QList<QPointF> to = mpToGLane ? *mpToGLane->centerPoints() : QList<QPointF>();
     if (from.size() < 2 || to.size() < 2) {
+        calculateLength();
+        calcSegmLength();
+        mlSegmData = SegmData::calcSegmData(mlCenterPoint);
         mlDrawnCenterPoint = mlCenterPoint;
         return;
     }

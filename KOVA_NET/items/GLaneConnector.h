@@ -76,7 +76,10 @@ public:
 
     static GLaneConnector* iToGLaneConnector(ILaneConnector* laneConnector);
     void adjust();
+    // What adjust() tells the toolkit after its computation, for geometry computed already.
+    void geometryRefitted() { prepareGeometryChange(); }
     void calcuPointsAndLength();
+    // The centre line with its length, segment lengths and segment data.
     void calculateCenterPoints();
     void calculateLeftBreakPoints();
     void calculateRightBreakPoints();

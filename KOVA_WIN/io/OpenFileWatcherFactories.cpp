@@ -217,7 +217,7 @@ GConnector* OpenFileWatcherWindow::createGConnector(QSqlDatabase& db, long netId
         from->mlToGConnector.append(item);
     if (!to->mlFromGConnector.contains(item))
         to->mlFromGConnector.append(item);
-    item->adjust();
+    item->adjustAfterBuild();
     gpScene->cacheGConnector(item);
     listAndAdd(gpScene->mlGConnector, item, addToScene);
     return item;

@@ -3,10 +3,13 @@
 // ids, lengths in both units, dropped lane connectors and the straight and zero-length cases.
 #include "NetItemFixture.h"
 
+#include <QJsonObject>
+
 #include <cmath>
 
 #include "GeometryTools.h"
 #include "PointColumns.h"
+#include "VirtualLane.h"
 
 using namespace nettest;
 
@@ -163,4 +166,104 @@ TEST_F(LaneConnectorItemTest, RoutingSelectionCountNeverGoesNegative)
     mGlc->setRoutingSelected(false);
     EXPECT_EQ(mGlc->mRoutingSelectedCount, 1);
     EXPECT_FALSE(mGlc->isRoutingSelected());
+}
+
+namespace {
+// Every line a connector and its lane connectors hold after a re-fit, for comparing two
+// connectors point for point.
+struct ConnectorGeometry
+{
+    QList<QList<QPointF>> lines;
+    QList<QList<QVector3D>> heights;
+    QList<double> lengths;
+
+    explicit ConnectorGeometry(GConnector* c)
+    {
+        lines << c->centerPoints() << c->leftPoints() << c->rightPoints() << c->polygon().toList();
+        lengths << c->length(Pixel);
+        for (GLaneConnector* glc : c->gLaneConnectors()) {
+            lines << glc->centerPoints() << glc->leftBreakPoints(Pixel) << glc->rightBreakPoints(Pixel);
+            heights << glc->centerBreakPoint3Ds(Pixel) << glc->leftBreakPoint3Ds(Pixel)
+                    << glc->rightBreakPoint3Ds(Pixel);
+            lengths << glc->length(Pixel);
+            for (int i = 0; i + 1 < glc->centerPoints().size(); ++i)
+                lengths << glc->segmLength(i);
+            for (const SegmData& s : glc->segmData())
+                lengths << s.startDist;
+            for (const VirtualLaneConnector* path : glc->virtualLaneConnectors()) {
+                lines << path->mlPoint;
+                lengths << path->mLength << path->mFromIndex << path->mToIndex;
+            }
+        }
+    }
+    bool operator==(const ConnectorGeometry& o) const
+    {
+        return lines == o.lines && heights == o.heights && lengths == o.lengths;
+    }
+};
+} // namespace
+
+TEST_F(LaneConnectorItemTest, RefitAfterBuildingEqualsTheWholeRefit)
+{
+    // A connector made by the loader re-fits once after its lane connectors are built; it must
+    // hold exactly what the whole re-fit computes, also where the connector's point count follows
+    // a stored lane connector line and where a lane connector without one follows that count.
+    const QList<QVector3D> fourPoints{QVector3D(100, 0, 1), QVector3D(130, 5, 2), QVector3D(138, 20, 3),
+                                      QVector3D(140, 40, 4)};
+    const struct
+    {
+        const char* name;
+        double ext1, ext2;
+        int extSize;
+        QList<QPair<int, int>> pairs;
+        QList<QList<QVector3D>> stored; // per lane connector, empty: none
+        bool emptyDataStored;           // the first has a stored column without points
+    } cases[] = {
+        {"computed", 0, 0, 0, {{0, 0}, {1, 1}, {2, 1}}, {}, false},
+        {"extended", 0.4, 0.2, 6, {{0, 0}, {1, 1}}, {}, false},
+        {"first stored, second computed", 0, 0, 0, {{0, 0}, {1, 1}}, {fourPoints}, false},
+        {"all stored", 0, 0, 0, {{0, 0}, {1, 1}}, {fourPoints, fourPoints}, false},
+        {"stored column without points", 0, 0, 0, {{0, 0}, {1, 1}}, {}, true},
+        {"no lane connector", 0, 0, 0, {}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        QList<GConnector*> made;
+        for (int copy = 0; copy < 2; ++copy) {
+            const long base = 10 * (copy + 1);
+            GLink* from = addLink(base + 1, {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.0, 3.5});
+            GLink* to = addLink(base + 2, {{140, 40, 2}, {140, 90, 2}, {150, 140, 2}}, {3.5, 3.5});
+            auto* record = new Connector(base + 3, from->mpLink, to->mpLink);
+            record->ext1 = c.ext1;
+            record->ext2 = c.ext2;
+            record->extSize = c.extSize;
+            for (int i = 0; i < c.pairs.size(); ++i) {
+                auto* lc = new LaneConnector(record, from->mpLink->mlLane.at(c.pairs.at(i).first),
+                                             to->mpLink->mlLane.at(c.pairs.at(i).second));
+                lc->laneConnID = base * 100 + i + 1;
+                if (i < c.stored.size())
+                    lc->centerLinePointsJson = PointColumns::fromPoints(c.stored.at(i));
+                if (i == 0 && c.emptyDataStored)
+                    lc->centerLinePointsJson = QJsonObject{{QStringLiteral("unit"), QStringLiteral("px")}};
+                record->mlLaneConnector.append(lc);
+            }
+            mConnectors.push_back(record);
+            auto* connector = new GConnector(record, from, to);
+            connector->buildGLaneConnectors();
+            from->mlToGConnector.append(connector);
+            to->mlFromGConnector.append(connector);
+            if (copy == 0)
+                connector->adjust();
+            else
+                connector->adjustAfterBuild();
+            mScene->addGConnectorWithLocker(connector);
+            made << connector;
+        }
+        ASSERT_EQ(made.at(0)->gLaneConnectors().size(), c.pairs.size());
+        EXPECT_TRUE(ConnectorGeometry(made.at(0)) == ConnectorGeometry(made.at(1)));
+        if (!c.stored.isEmpty()) // the case where the connector's own count follows the stored line
+            EXPECT_EQ(made.at(1)->centerPoints().size(), c.stored.first().size());
+    }
 }

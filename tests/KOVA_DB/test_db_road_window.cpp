@@ -1,0 +1,272 @@
+// Inside a network read the link reader of a single-network file fetches the rows of many
+// links in one statement per table. Whatever the file holds, it must build the same links and
+// record the same failures as reading each link with its own statements outside such a read:
+// equal sort keys (whose order only the per-link statements decide), ids
+// that are not whole numbers, refused links, gaps in the ids and missing tables; for links and
+// for connectors.
+#include <gtest/gtest.h>
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <QFile>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "Configuration.h"
+#include "Connector.h"
+#include "DBTools.h"
+#include "DbSchema.h"
+#include "KovaTestSupport.h"
+#include "Lane.h"
+#include "LaneConnector.h"
+#include "Link.h"
+#include "Net.h"
+#include "Node.h"
+#include "SpecialWords.h"
+#include "Vertex.h"
+#include "test_db_record_compare.h"
+
+namespace dbroadwindowtest {
+
+// Link id with two lanes (ids id * 10 + 1, + 2), three vertices, restrictions of every kind
+// on its first lane when id is even.
+Link* makeWindowLink(long id)
+{
+    auto* link = new Link;
+    link->linkID = id;
+    link->linkName = QStringLiteral("link %1").arg(id);
+    link->laneNumber = 2;
+    link->laneWidth = 3.5;
+    link->linkType = gSpecialWords.getWord(QStringLiteral("城市快速路"));
+    link->length = 200;
+    link->mlVertex.append(new Vertex(id * 10 + 1, 0, id * 20));
+    link->mlVertex.append(new Vertex(id * 10 + 2, 100, id * 20 + 1));
+    link->mlVertex.append(new Vertex(id * 10 + 3, 200, id * 20));
+    link->mpStartNode->nodeID = id * 10 + 1;
+    link->mpStartNode->mpVertex = link->mlVertex.first();
+    link->mpEndNode->nodeID = id * 10 + 3;
+    link->mpEndNode->mpVertex = link->mlVertex.last();
+    for (int i = 0; i < 2; ++i) {
+        auto* lane = new Lane;
+        lane->laneID = id * 10 + 1 + i;
+        lane->linkID = id;
+        lane->serialNumber = i + 1;
+        lane->width = 3.5 + i * 0.25;
+        lane->actionType = gSpecialWords.getWord(QStringLiteral("机动车道"));
+        lane->expectTravelDirection = gSpecialWords.getWord(QStringLiteral("自由行驶"));
+        link->mlLane.append(lane);
+    }
+    if (id % 2 == 0) {
+        Lane* lane = link->mlLane.first();
+        for (long code : {2, 1}) {
+            VehicleType type;
+            type.vehicleTypeCode = code;
+            lane->mlLimitVehicleType.append(type);
+        }
+        for (int k = 0; k < 2; ++k) {
+            _LaneLimitChange change;
+            change.id = id * 100 + k;
+            change.name = QStringLiteral("change %1").arg(k);
+            change.laneId = lane->laneID;
+            change.location = 80 - 30 * k;
+            change.length = 10;
+            change.direction = k;
+            lane->mlLimitChange.append(change);
+        }
+        for (int k = 0; k < 2; ++k) {
+            LaneLimitSpeed speed;
+            speed.id = id * 100 + k;
+            speed.laneId = lane->laneID;
+            speed.maxSpeed = 60 - k * 20;
+            speed.vehicleTypeCode = 1 + k;
+            lane->mlLimitSpeed.append(speed);
+        }
+    }
+    return link;
+}
+
+class DbRoadWindow : public kovatest::Test
+{
+protected:
+    void SetUp() override { gNet.config()->scale = 1; }
+
+    // A file from the template with links 1 to count, then the statements run on it.
+    void makeFile(const QString& name, int count, const QStringList& statements)
+    {
+        const QString path = kovatest::tempRoot() + QLatin1Char('/') + name;
+        QString error;
+        ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
+            << error.toStdString();
+        ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
+        // One transaction for the whole file.
+        ASSERT_TRUE(gDB.transaction());
+        std::vector<std::unique_ptr<Link>> links;
+        for (long id = 1; id <= count; ++id) {
+            links.emplace_back(makeWindowLink(id));
+            ASSERT_TRUE(DBTools::insertLink(gDB, 0, links.back().get(), false));
+        }
+        // Connector id + 500 from link id to link id + 1, both lane pairs, barred types on
+        // every third.
+        for (long id = 1; id < count; ++id) {
+            Link* from = links.at(id - 1).get();
+            Link* to = links.at(id).get();
+            Connector connector(id + 500, from, to);
+            for (int i = 0; i < 2; ++i) {
+                auto* lc = new LaneConnector(&connector, from->mlLane.at(i), to->mlLane.at(1 - i));
+                lc->laneConnID = (id + 500) * 10 + i;
+                lc->weight = i + 1;
+                connector.mlLaneConnector.append(lc);
+            }
+            if (id % 3 == 0)
+                for (int code : {4, 2}) {
+                    ConnectorLimitVehicle type;
+                    type.vehicleTypeCode = code;
+                    connector.mlLimitVehicleType.append(type);
+                }
+            ASSERT_TRUE(DBTools::insertConnector(gDB, 0, &connector, false));
+        }
+        ASSERT_TRUE(gDB.commit());
+        QSqlQuery query(gDB);
+        for (const QString& statement : statements)
+            ASSERT_TRUE(query.exec(statement))
+                << statement.toStdString() << ": " << query.lastError().text().toStdString();
+        DBTools::mlCallDbResult.clear();
+    }
+
+    // Every link and then every connector of the id lists read in id order, inside one network
+    // read or each on its own statements; the records stay in gNet until forget().
+    static QList<Link*> readAll(bool insideNetworkRead, QList<Connector*>& connectors, QStringList& failures)
+    {
+        DBTools::mlCallDbResult.clear();
+        connectors.clear();
+        QList<Link*> links;
+        QList<long> ids;
+        {
+            std::unique_ptr<DBTools::NetworkReadScope> scope;
+            if (insideNetworkRead)
+                scope = std::make_unique<DBTools::NetworkReadScope>(gDB);
+            DBTools::selectLinkIDs(gDB, 0, ids);
+            // An id no row has, between and after the others.
+            ids.insert(ids.size() / 2, 1000);
+            ids.append(5000);
+            for (long id : qAsConst(ids))
+                links.append(DBTools::selectLinkByID(gDB, 0, id));
+            ids.clear();
+            DBTools::selectConnectorIDs(gDB, 0, ids);
+            ids.insert(ids.size() / 2, 1000);
+            for (long id : qAsConst(ids))
+                connectors.append(DBTools::selectConnectorByID(gDB, 0, id));
+        }
+        failures.clear();
+        for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
+            failures << failure.statement + QLatin1Char('|') + failure.errorText;
+        return links;
+    }
+
+    template <typename Table, typename Record> static void forgetIn(Table& table, const Record* record)
+    {
+        for (auto it = table.begin(); it != table.end();)
+            it = it.value() == record ? table.erase(it) : std::next(it);
+    }
+    static Connector* takeOutOfNet(Connector* connector)
+    {
+        if (connector)
+            forgetIn(gNet.mhConnector, connector);
+        return connector;
+    }
+    static Link* takeOutOfNet(Link* link)
+    {
+        const auto forget = [](auto& table, const auto* record) { forgetIn(table, record); };
+        if (link) {
+            forget(gNet.mhLink, link);
+            for (Lane* lane : qAsConst(link->mlLane))
+                forget(gNet.mhLane, lane);
+        }
+        return link;
+    }
+
+    static void forget()
+    {
+        gNet.removeNet();
+        Net::releaseNet();
+    }
+};
+
+TEST_F(DbRoadWindow, ReadsWhatEachLinkOnItsOwnStatementsReads)
+{
+    const struct
+    {
+        const char* name;
+        QStringList statements;
+    } cases[] = {
+        {"plain", {}},
+        {"two lanes with one serial number", {"update Lane set SerialNumber = 1 where LaneID = 72"}},
+        {"two changes at one location", {"update LaneLimitChange set location = 50 where laneId = 41"}},
+        {"a vertex with a second order number", {"update LinkVertex set Num = 1 where VertexID = 92"}},
+        {"a link row id that is a real number",
+         {"update Link set LinkID = 11.5 where LinkID = 11", "update Lane set LinkID = 11.5 where LinkID = 11"}},
+        {"a link with one vertex", {"delete from LinkVertex where VertexID in (132, 133)"}},
+        {"a link without lanes of no buildable count",
+         {"delete from Lane where LinkID = 14", "update Link set laneNumber = 0 where LinkID = 14"}},
+        {"gaps in the ids", {"delete from Link where LinkID in (3, 4, 5, 17)"}},
+        {"a connector row id that is a real number",
+         {"update Connector set ConnID = 510.5 where ConnID = 510",
+          "update LaneConnector set connID = 510.5 where connID = 510"}},
+        {"a connector without lane connectors", {"delete from LaneConnector where connID = 520"}},
+        {"a barred code without its vehicle type",
+         {"insert into ConnectorLimitVehicle(ConnID, VehicleTypeCode) values(503, 77)"}},
+        {"a missing connector barred-type table", {"drop table ConnectorLimitVehicle"}},
+        {"a missing speed table", {"drop table LaneLimitSpeed"}},
+        {"a missing lane-change table", {"drop table LaneLimitChange"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFile(QStringLiteral("window.kova"), 40, c.statements);
+        QStringList ownFailures;
+        QList<Connector*> ownConnectors;
+        const QList<Link*> own = readAll(false, ownConnectors, ownFailures);
+        // Taken out of the network, which would delete them.
+        std::vector<std::unique_ptr<Link>> expected;
+        for (Link* link : own)
+            expected.emplace_back(takeOutOfNet(link));
+        std::vector<std::unique_ptr<Connector>> expectedConnectors;
+        for (Connector* connector : ownConnectors)
+            expectedConnectors.emplace_back(takeOutOfNet(connector));
+        forget();
+        QStringList windowFailures;
+        QList<Connector*> heldConnectors;
+        const QList<Link*> held = readAll(true, heldConnectors, windowFailures);
+        EXPECT_EQ(windowFailures, ownFailures);
+        ASSERT_EQ(size_t(heldConnectors.size()), expectedConnectors.size());
+        for (int i = 0; i < heldConnectors.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(heldConnectors.at(i) == nullptr, expectedConnectors.at(i) == nullptr);
+            if (!heldConnectors.at(i))
+                continue;
+            // Lane connector ids are drawn when read, not stored.
+            const QList<LaneConnector*>& read = heldConnectors.at(i)->mlLaneConnector;
+            QList<LaneConnector*>& first = expectedConnectors.at(i)->mlLaneConnector;
+            for (int k = 0; k < std::min(read.size(), first.size()); ++k)
+                first[k]->laneConnID = read.at(k)->laneConnID;
+            dbcompare::expectSameConnector(*expectedConnectors.at(i), *heldConnectors.at(i));
+        }
+        ASSERT_EQ(size_t(held.size()), expected.size());
+        for (int i = 0; i < held.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(held.at(i) == nullptr, expected.at(i) == nullptr);
+            if (held.at(i))
+                dbcompare::expectSameLink(*expected.at(i), *held.at(i));
+        }
+        forget();
+        gDB.close();
+        gDB = QSqlDatabase();
+        QFile::remove(kovatest::tempRoot() + QStringLiteral("/window.kova"));
+    }
+}
+
+} // namespace dbroadwindowtest
