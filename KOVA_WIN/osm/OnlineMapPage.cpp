@@ -104,7 +104,10 @@ QWidget* loadPage(QQuickView* view, QObject* configEditor, const QString& server
     view->setSource(QUrl(QString::fromLatin1(kPageSource)));
     for (const QQmlError& error : view->errors())
         qWarning().noquote() << "The online-map page:" << error.toString();
-    return QWidget::createWindowContainer(view, parent);
+    QWidget* container = QWidget::createWindowContainer(view, parent);
+    // The tab widget gives the page its area; the page's own window never asks for one.
+    container->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    return container;
 }
 
 } // namespace onlinemap
