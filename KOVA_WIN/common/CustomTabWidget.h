@@ -2,18 +2,19 @@
 // Every resize gives each page the area below the tab bar and publishes that size to the QML page
 // as "osmOnlinePageWidth" and "osmOnlinePageHeight". Lives as long as the main window; GUI thread.
 #pragma once
+#include <QPointer>
+#include <QQmlContext>
 #include <QTabWidget>
 
 #include "KovaWinGlobal.h"
-
-class QQmlContext;
 
 class KOVA_WIN_EXPORT CustomTabWidget : public QTabWidget
 {
     Q_OBJECT
 
 public:
-    // Neither the modelling page nor the QML context is owned.
+    // Neither the modelling page nor the QML context is owned; either may go first (while the
+    // window is taken down a page that goes makes the tab widget lay out the others).
     CustomTabWidget(QWidget* modellingPage, QQmlContext* qmlContext, QWidget* parent = nullptr);
 
 protected:
@@ -22,6 +23,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QWidget* mpModellingPage = nullptr;
-    QQmlContext* mpQmlContext = nullptr;
+    QPointer<QWidget> mpModellingPage;
+    QPointer<QQmlContext> mpQmlContext;
 };

@@ -1,8 +1,12 @@
 // Construction, first show and post-start set-up of the main window.
 #include "KOVA.h"
+#include "OnlineMapPage.h"
+#include "TileDownConfigEditor.h"
 #include "TileDownloader.h"
 #include "SaveDataWatcherWindow.h"
 
+#include <QQmlContext>
+#include <QQuickView>
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
@@ -194,15 +198,20 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     createPluginHost();
 
     recentNetAnchor = ui.menuRecentOpen->actions().value(0);
-    // The map import's downloader, before the configuration hands it the tile server's name.
+    // The map import's downloader, its settings dialog and the online-map page, before the
+    // configuration hands them the tile server's name and the place-search key.
     mpTileDownloader = new TileDownloader(this);
+    mpTileDownConfigEditor = new TileDownConfigEditor(nullptr, mbMadeByFactory);
+    mpOnlineMapView = onlinemap::createView(mbMadeByFactory);
     initConfigV4();
+    mpOnlineMapContainer =
+        onlinemap::loadPage(mpOnlineMapView, mpTileDownConfigEditor, mpTileDownloader->serverName(), this);
     // Work copies of a Save As or a backup killed in an earlier session.
     NetFileSafety::removeStaleWorkCopies(FileHelper::dataDir());
     NetFileSafety::removeStaleWorkCopies(FileHelper::backupDir());
 
-    mpTabWidget = new CustomTabWidget(mpView, nullptr);
-    // Tab 0, the online-map page "在线地图", is wired with the map import.
+    mpTabWidget = new CustomTabWidget(mpView, mpOnlineMapView->rootContext());
+    mpTabWidget->addTab(mpOnlineMapContainer, tr("在线地图"));
     mpTabWidget->addTab(mpView, tr("建模界面"));
     setCentralWidget(mpTabWidget); // the form's empty central widget goes
     ui.centralWidget = mpTabWidget;
@@ -216,7 +225,9 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
 
 KOVA::~KOVA()
 {
-    releaseAll();
+    releaseAll(); // the online-map page too, before the dialog it calls
+    delete mpTileDownConfigEditor;
+    mpTileDownConfigEditor = nullptr;
     delete mpOperBackMenu; // before its style, a child of the window
     mpOperBackMenu = nullptr;
 }

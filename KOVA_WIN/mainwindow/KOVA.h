@@ -41,6 +41,8 @@ class QTimerEvent;
 class QKeyEvent;
 class GraphicsView;
 class TileDownloader;
+class TileDownConfigEditor;
+class QQuickView;
 class GMapTool;
 class SimuRun;
 class IVehicle;
@@ -97,6 +99,8 @@ public:
     void startTileDownload(double lon1, double lat1, double lon2, double lat2, int parseLevel, QString tilePath,
                            QString baseMapPath, bool bDownBaseMap, int zoomLevel, bool force);
     TileDownloader* tileDownloader() const { return mpTileDownloader; }
+    TileDownConfigEditor* tileDownConfigEditor() const { return mpTileDownConfigEditor; }
+    QQuickView* onlineMapView() const { return mpOnlineMapView; }
 
     // The form with every action, menu and tool bar.
     Ui_KOVAClass& form() { return ui; }
@@ -552,6 +556,8 @@ private:
     QDockWidget* mpSidePanel = nullptr;
     bool mbPrevIsFinish = true;
     TileDownloader* mpTileDownloader = nullptr; // the map import's downloader; child of the window
+    TileDownConfigEditor* mpTileDownConfigEditor = nullptr; // its settings dialog; owned, no parent
+    QQuickView* mpOnlineMapView = nullptr; // the online-map page; owned by mpOnlineMapContainer
     // Not owned: a command a plug-in or script stored may be deleted by its owner at any time.
     QPointer<QAction> mpActionTriggered;
     QToolButton* mpOperBackButton = nullptr; // in operInfoToolBar

@@ -168,7 +168,7 @@ void KOVA::showOsmInline(bool bShow)
 {
     ui.actionRun->setEnabled(!bShow);
     if (mpTabWidget) {
-        // The online-map page itself is wired with the map import; without it the view stays.
+        // The online-map page (tab 0) or the network view (tab 1).
         QWidget* page = bShow ? mpOnlineMapContainer : static_cast<QWidget*>(mpView);
         const int index = page ? mpTabWidget->indexOf(page) : -1;
         if (index >= 0)

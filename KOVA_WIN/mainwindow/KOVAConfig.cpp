@@ -8,6 +8,9 @@
 #include "KOVA.h"
 #include "TileDownloader.h"
 
+#include <QQmlContext>
+#include <QQuickView>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -158,8 +161,7 @@ void KOVA::initConfigV4()
                     ? config.value(QStringLiteral("__signallampstatusheader")).toString()
                     : defaultLampStatusHeader();
 
-            // The map-tile downloader's server name, and its key for "thunderforest". ("__geoapikey"
-            // goes to the online-map page once it exists.)
+            // The map-tile downloader's server name, and its key for "thunderforest".
             if (mpTileDownloader && config.contains(QStringLiteral("osm_map_server"))) {
                 const QString server = config.value(QStringLiteral("osm_map_server")).toString();
                 QString key = mpTileDownloader->serverKey();
@@ -167,6 +169,10 @@ void KOVA::initConfigV4()
                     key = config.value(QStringLiteral("osm_apikey")).toString();
                 mpTileDownloader->setServer(server, key);
             }
+            // The place-search key of the online-map page (without it the page keeps its own).
+            if (mpOnlineMapView && config.contains(QStringLiteral("__geoapikey")))
+                mpOnlineMapView->rootContext()->setContextProperty(
+                    QStringLiteral("mGeoApiKey"), config.value(QStringLiteral("__geoapikey")).toString());
 
             for (const ToolBarSetting& setting : kToolBarSettings) {
                 if (!config.contains(QLatin1String(setting.key)))

@@ -1,6 +1,7 @@
 // Wiring of the form's actions, the tool bars, the view's requests and the window's own signals
 // to the main window's slots. Made once by the constructor; no connection is ever undone.
 #include "KOVA.h"
+#include "TileDownConfigEditor.h"
 #include "TileDownloader.h"
 
 #include <QAction>
@@ -218,8 +219,9 @@ void KOVA::createConnections()
         connect(mpView, signal.constData(), this, slot.constData());
     }
 
+    // The settings dialog's request, direct: the download is set up before the dialog closes.
+    connect(mpTileDownConfigEditor, &TileDownConfigEditor::forDownTiles, this, &KOVA::startTileDownload);
     // The map-tile downloader's five reports, queued so that each runs after the downloader's step.
-    // (The settings dialog's forDownTiles reaches startTileDownload once the dialog exists.)
     connect(mpTileDownloader, &TileDownloader::forSendKovaLonLat, this, &KOVA::doSendKovaLonLat, Qt::QueuedConnection);
     connect(mpTileDownloader, &TileDownloader::forSendKovaBaseMap, this, &KOVA::doSetOsmBaseMap, Qt::QueuedConnection);
     connect(mpTileDownloader, &TileDownloader::forSendTaskPro, this, &KOVA::doSendTaskPro, Qt::QueuedConnection);

@@ -67,7 +67,9 @@ void KOVA::setRunFormState(RunCommand command)
         for (QAction* action : runModelGuiActions())
             if (action)
                 action->setEnabled(command == RunCommand::Stop);
-        // Tab 0 is the online-map page: wired with the map import (today tab 0 is the view).
+        // No map import while a run goes on: the online-map page's tab is off until the stop.
+        if (mpTabWidget && mpOnlineMapContainer)
+            mpTabWidget->setTabEnabled(mpTabWidget->indexOf(mpOnlineMapContainer), command == RunCommand::Stop);
     }
     if (command == RunCommand::Pause && mpView)
         mpView->setCursor(Qt::ArrowCursor);

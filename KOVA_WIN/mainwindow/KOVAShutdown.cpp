@@ -242,6 +242,11 @@ void KOVA::releaseAll()
         GraphicsScene::releaseBackupInfo();
         deleteAndClear(gpScene);
     }
+    // The online-map page before the view: the tab widget would otherwise show it as the view goes.
+    if (mpOnlineMapContainer) {
+        deleteAndClear(mpOnlineMapContainer);
+        mpOnlineMapView = nullptr;
+    }
     if (mpView) {
         delete mpView;
         mpView = nullptr;

@@ -71,6 +71,16 @@ QString TileDownloader::tileServer()
     return FileHelper::readConfigFile().value(QStringLiteral("__osmtileserver")).toString();
 }
 
+QString TileDownloader::appFolder()
+{
+    QString root = FileHelper::appDir();
+    if (root.isEmpty())
+        root = QCoreApplication::applicationDirPath();
+    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    return root;
+}
+
 QString TileDownloader::tileDir() const
 {
     return mTilePath + QString::number(kZoom) + QLatin1Char('/');

@@ -36,6 +36,9 @@ public:
     static double tileNorth(int y);
     // "__osmtileserver"; empty when not set (there is no default: public servers forbid bulk use).
     static QString tileServer();
+    // The application folder of the map import's files, without a trailing "/": the base folder
+    // when one is set, else the executable's folder.
+    static QString appFolder();
 
     TileNetDownloader* netDownloader() const { return mNetDownloader; }
     TileProgressDia* progressDialog() const { return mProgress.get(); }

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QAction>
 #include <QCloseEvent>
+#include <QTabWidget>
 
 #include <condition_variable>
 #include <mutex>
@@ -231,6 +232,7 @@ TEST_F(MainWindowTest, ClosingDuringAPausedRunResumesStopsAndThenAsks)
 
     w->form().actionRun->trigger();
     ASSERT_TRUE(w->simuRun()->isRunning());
+    EXPECT_FALSE(w->tabWidget()->isTabEnabled(0)) << "no map import while a run goes on";
     {
         std::unique_lock<std::mutex> lock(log.mutex);
         ASSERT_TRUE(log.changed.wait_for(lock, std::chrono::seconds(60), [&log] { return log.steps >= 1; }));

@@ -133,6 +133,8 @@ int main(int argc, char** argv)
     unsetenv("LANGUAGE");
     unsetenv("LC_ALL");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Qt Quick pages (the online map) draw without OpenGL there.
+    setenv("QT_QUICK_BACKEND", "software", 0);
 
     QTemporaryDir tempDir(QDir::tempPath() + QStringLiteral("/kovatest-XXXXXX"));
     gTempDir = &tempDir;
