@@ -9,15 +9,16 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "ILink.h"
-#include "Vertex.h"
-#include "gDatumMark.h"
-#include "gviable.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "LampStandardManager.h"
 #include "NetInterface.h"
+#include "Vertex.h"
+#include "gDatumMark.h"
+#include "gviable.h"
 
-VynNet::VynNet()
+VynNet::VynNet() : mpLampStandards(std::make_unique<LampStandardManager>())
 {
     // The object starts with the models folder's walkway images; a load replaces them.
     const QString folder = FileHelper::models3dDir() + QStringLiteral("/材质纹理/其他贴图/");
@@ -148,10 +149,17 @@ void VynNet::afterLoadNet()
     const auto linkExists = [net](int id) { return net && net->findLink(id); };
     const bool complete = Scene3DTables::load(gDB, mState, linkExists);
     rebuildItems();
+    mpLampStandards = std::make_unique<LampStandardManager>();
+    calcLampStandards();
     if (!complete)
         return;
     emit forOpenNetFile();
     _afterLoadNet();
+}
+
+void VynNet::calcLampStandards()
+{
+    mpLampStandards->calcAllLampStandard();
 }
 
 void VynNet::deleteCustomerData()

@@ -4,11 +4,12 @@
 // GUI thread only.
 #pragma once
 #include <QByteArray>
-#include <QMap>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <memory>
 
 #include "IModelNet.h"
 #include "KovaModelGlobal.h"
@@ -16,6 +17,7 @@
 
 class gDatumMark;
 class gviable;
+class LampStandardManager;
 
 class KOVA_MODEL_EXPORT VynNet : public QObject, public IModelNet
 {
@@ -61,6 +63,13 @@ public:
     void setPluginTables(const QMap<QString, QString>& tables) { mPluginTables = tables; }
     QByteArray getNetJsonString() const { return mNetJson; }
 
+    // The lamp standards of the network: an empty manager at construction, a new one at the end
+    // of every load, filled at the load's end, at every switch to 3D and at every run's start
+    // (GUI thread, never while a run goes on); the simulation part reads it during a run.
+    LampStandardManager* lampStandardManager() const { return mpLampStandards.get(); }
+    // Rebuilds the lamp standards from the scene as it is now (GUI thread, no run going on).
+    void calcLampStandards();
+
     // 1 for true, 0 for false.
     static int boolToint(bool value) { return value ? 1 : 0; }
 
@@ -87,4 +96,5 @@ private:
     QMap<QString, QString> mPluginTables;
     QByteArray mNetJson;
     float mKovaPtr = 1;
+    std::unique_ptr<LampStandardManager> mpLampStandards;
 };

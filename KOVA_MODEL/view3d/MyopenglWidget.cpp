@@ -241,6 +241,15 @@ void MyopenglWidget::buildScene()
     mGround = uploadColoured(mRoads.ground);
     mRoadMesh = uploadColoured(mRoads.roads);
     mMarkingMesh = uploadColoured(mRoads.markings);
+    // Poles edited in 3D, or listed as shown or hidden, are placed by their edited rows.
+    QStringList edited;
+    if (mpNet) {
+        for (const editedSignalLamp& lamp : mpNet->state().editedLamps)
+            edited << lamp.name;
+        for (const editedRoadSignalLamp& lamp : mpNet->state().roadLamps)
+            edited << lamp.name;
+    }
+    mLampStandardRecords = LampPoles3D::build(edited);
 }
 
 void MyopenglWidget::releaseScene()
@@ -297,7 +306,8 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFor(const QString& relative
         ModelFile::load(path, relativePath.endsWith(QLatin1String(".glb")) ? QStringLiteral("person") : QString());
     if (!data.isEmpty())
         model.lengthMetres = data.boundsMax.z() - data.boundsMin.z();
-    for (const MeshData& source : data.meshes) {
+    for (int meshIndex = 0; meshIndex < data.meshes.size(); ++meshIndex) {
+        const MeshData& source = data.meshes.at(meshIndex);
         if (source.vertices.isEmpty() || source.indices.isEmpty())
             continue;
         GpuMesh mesh;
@@ -322,6 +332,7 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFor(const QString& relative
         gl->glBindVertexArray(0);
         mesh.count = source.indices.size();
         mesh.colour = QVector3D(source.material.diffuse[0], source.material.diffuse[1], source.material.diffuse[2]);
+        mesh.meshIndex = meshIndex;
         model.meshes << mesh;
     }
     return &mModels.insert(relativePath, model).value();
@@ -337,7 +348,9 @@ void MyopenglWidget::takeFrames()
 {
     if (!mpSimulator || !mpNet)
         return;
-    mpSimulator->getOpenGlLampColors(); // the lamp heads are not drawn yet; the frame is used up
+    QList<OpenGlLampColor> lamps = mpSimulator->getOpenGlLampColors();
+    if (!lamps.isEmpty())
+        mLampColors = std::move(lamps);
     const QList<vehicletrajectory> vehicles = mpSimulator->getVehicletrajectorys();
     const QList<vehicletrajectory> persons = mpSimulator->getpersontrajectorys();
     if (!vehicles.isEmpty()) {
@@ -376,6 +389,80 @@ void MyopenglWidget::drawTrajectories(const QList<vehicletrajectory>& list, int&
             gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
         }
         ++drawn;
+    }
+}
+
+void MyopenglWidget::drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix,
+                              const QString& straight, const QString& left, const QString& right)
+{
+    mpProgram->setUniformValue("model", matrix);
+    for (const GpuMesh& mesh : model.meshes) {
+        QVector3D colour = mesh.colour;
+        LampPoles3D::headMeshColour(kind, mesh.meshIndex, straight, left, right, colour);
+        gl->glVertexAttrib3f(2, colour.x(), colour.y(), colour.z());
+        gl->glBindVertexArray(mesh.vao);
+        gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void MyopenglWidget::drawLampStandards(bool live)
+{
+    mDrawnLampStandards = 0;
+    if (!mpNet)
+        return;
+    const GpuModel* vehicleHead = modelFor(LampPoles3D::vehicleHeadModel());
+    const GpuModel* pedestrianHead = modelFor(LampPoles3D::pedestrianHeadModel());
+    const float perMetre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    const QString grey = QStringLiteral("gray");
+    const auto colours = [live, &grey](const QVector3D& ids, QString& straight, QString& left, QString& right) {
+        straight = live ? LampPoles3D::convertColor(int(ids.y())) : grey;
+        left = live ? LampPoles3D::convertColor(int(ids.x())) : grey;
+        right = live ? LampPoles3D::convertColor(int(ids.z())) : grey;
+    };
+    const auto editedMatrix = [this](const editedSignalLamp& e, float factor) {
+        QMatrix4x4 matrix;
+        matrix.translate(e.position);
+        matrix.scale(factor / mMetresPerPixel / mWorldFactor * e.scale);
+        matrix.rotate(e.euler.x(), 1, 0, 0);
+        matrix.rotate(e.euler.y(), 0, 1, 0);
+        matrix.rotate(e.euler.z(), 0, 0, 1);
+        return matrix;
+    };
+    const Scene3DState& state = mpNet->state();
+    if (state.switches.signalLamps && vehicleHead && !vehicleHead->meshes.isEmpty()) {
+        for (const LampStandardRecord& record : std::as_const(mLampStandardRecords)) {
+            QMatrix4x4 matrix;
+            QVector3D ids = record.lampIds;
+            if (record.computed) {
+                matrix.translate(record.position.x() / mWorldFactor, record.position.z() / mWorldFactor,
+                                 record.position.y() / mWorldFactor);
+                matrix.scale(LampPoles3D::kVehicleHeadFactor * perMetre);
+                matrix.rotate(qRadiansToDegrees(record.rotation.y()), 0, 1, 0);
+            } else {
+                const auto edited =
+                    std::find_if(state.editedLamps.begin(), state.editedLamps.end(),
+                                 [&record](const editedSignalLamp& e) { return e.name == record.name; });
+                if (edited == state.editedLamps.end())
+                    continue; // listed as edited without an edited row: not drawn
+                matrix = editedMatrix(*edited, LampPoles3D::kVehicleHeadFactor);
+                ids = edited->lampIds;
+            }
+            QString straight, left, right;
+            colours(ids, straight, left, right);
+            drawHead(*vehicleHead, QStringLiteral("Lamp"), matrix, straight, left, right);
+            ++mDrawnLampStandards;
+        }
+    }
+    // Lamps added in 3D show their lamps' colours whatever the run and the switch.
+    for (const editedSignalLamp& added : state.addedLamps) {
+        const bool person = added.name == QLatin1String("PersonLamp");
+        const GpuModel* model = person ? pedestrianHead : vehicleHead;
+        if (!model || model->meshes.isEmpty())
+            continue;
+        const auto convert = person ? &LampPoles3D::convertPedColor : &LampPoles3D::convertColor;
+        drawHead(*model, person ? QStringLiteral("Lamp2") : QStringLiteral("Lamp"),
+                 editedMatrix(added, person ? LampPoles3D::kPedestrianHeadFactor : LampPoles3D::kVehicleHeadFactor),
+                 convert(int(added.lampIds.y())), convert(int(added.lampIds.x())), convert(int(added.lampIds.z())));
     }
 }
 
@@ -426,6 +513,8 @@ void MyopenglWidget::paintGL()
         drawColoured(mRoadMesh);
         drawColoured(mMarkingMesh);
     }
+    drawLampStandards(isRunning);
+    mpProgram->setUniformValue("model", QMatrix4x4());
     if (isRunning) {
         drawTrajectories(mFrameVehicles, mDrawnVehicles);
         drawTrajectories(mFramePersons, mDrawnPersons);
