@@ -61,7 +61,6 @@ PROPS = {
     "/_系统模型/事故区模型/one.obj": (0.90, 0.20, 0.10),
     "/_系统模型/事故区模型/double.obj": (0.90, 0.20, 0.10),
     "/交通绿化/tree4.obj": (0.10, 0.50, 0.10),
-    "/_系统模型/桥墩.obj": (0.60, 0.60, 0.60),
     "/_系统模型/点2.obj": (1.00, 0.00, 1.00),
     "/_系统模型/坐标轴箭头/箭头1.obj": (1.00, 0.00, 0.00),
     "/_系统模型/坐标轴箭头/箭头2.obj": (0.00, 1.00, 0.00),
@@ -105,6 +104,9 @@ PERSONS = {
     "/_系统模型/行人/老男人2.glb": (0.40, 0.35, 0.25),
 }
 
+# The viaduct pier: a 1 x 1 x 1 box centred on its origin (the view lowers it by half its height).
+PIER = "/_系统模型/桥墩.obj"
+PIER_COLOUR = (0.45, 0.55, 0.80)
 LAMP = "/_系统模型/信号灯/lamp_threeDir.obj"
 LAMP2 = "/_系统模型/信号灯/行人红灯信号.obj"
 CLIPS = ["turn", "run", "stand", "spare", "walk"]
@@ -262,6 +264,7 @@ def main():
         write_obj(root + "/交通标线/" + name + ".obj", [("marking", (1, 1, 1), [(0, 0.01, 0, 0.2, 0.02, 6)])])
     for rel in WORK_ZONE_SIGNS:
         write_obj(root + rel, [("sign", (1.0, 0.6, 0.0), [(0, 1.5, 0, 1.0, 1.0, 0.05), (0, 0.5, 0, 0.1, 1.0, 0.1)])])
+    write_obj(root + PIER, [("pier", PIER_COLOUR, [(0, 0, 0, 1, 1, 1)])])
     write_obj(root + LAMP, vehicle_head())
     write_obj(root + LAMP2, pedestrian_head())
     for rel, colour in PERSONS.items():

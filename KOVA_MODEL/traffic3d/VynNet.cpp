@@ -1,6 +1,8 @@
 #include "VynNet.h"
 
 #include <QImage>
+#include <QtMath>
+#include <cmath>
 #include <spdlog/spdlog.h>
 
 #include "FileHelper.h"
@@ -155,6 +157,22 @@ void VynNet::afterLoadNet()
         return;
     emit forOpenNetFile();
     _afterLoadNet();
+}
+
+QVector3D VynNet::calculateEulerAngles_(const QVector3D& from, const QVector3D& to)
+{
+    constexpr double kNear = 0.02;
+    const double dx = double(to.x()) - from.x(), dy = double(to.y()) - from.y(), dz = double(to.z()) - from.z();
+    const bool alongX = std::abs(dx) > kNear, alongY = std::abs(dy) > kNear;
+    double turn = 0;
+    if (alongX && alongY)
+        turn = std::atan(dy / dx) - (dx < -kNear ? M_PI : 0);
+    else if (alongX)
+        turn = dx > kNear ? 0 : -M_PI;
+    else if (alongY)
+        turn = dy >= kNear ? M_PI / 2 : -M_PI / 2;
+    const double tilt = (!alongX && !alongY) ? (dz > 0 ? -M_PI / 2 : M_PI / 2) : std::atan(-dz / std::hypot(dx, dy));
+    return QVector3D(0, float(tilt), float(turn));
 }
 
 void VynNet::calcLampStandards()

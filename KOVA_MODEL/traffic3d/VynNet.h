@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVector3D>
 #include <memory>
 
 #include "IModelNet.h"
@@ -69,6 +70,10 @@ public:
     LampStandardManager* lampStandardManager() const { return mpLampStandards.get(); }
     // Rebuilds the lamp standards from the scene as it is now (GUI thread, no run going on).
     void calcLampStandards();
+
+    // The angles (0, tilt, turn), radians, that turn a model's x axis towards the direction from
+    // `from` to `to` (x, y on the plan, z up); components within 0.02 of 0 count as 0.
+    static QVector3D calculateEulerAngles_(const QVector3D& from, const QVector3D& to);
 
     // 1 for true, 0 for false.
     static int boolToint(bool value) { return value ? 1 : 0; }

@@ -235,12 +235,14 @@ void MyopenglWidget::buildScene()
     mWorldFactor = mpNet ? std::max(1e-6f, mpNet->KovaPtr()) : 1.0f;
     const double scale = net ? net->sceneScale() : 1.0;
     mMetresPerPixel = scale > 0 ? float(scale) : 1.0f;
-    mRoads = RoadSceneBuilder::build(net, mWorldFactor, mMetresPerPixel,
-                                     mpNet ? mpNet->state().linkParameters : QList<KovaRiRoadparameter>(),
-                                     mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>());
+    const GpuModel* pier = modelFor(RoadSceneBuilder::pierModel());
+    mRoads = RoadSceneBuilder::build(
+        net, mWorldFactor, mMetresPerPixel, mpNet ? mpNet->state().linkParameters : QList<KovaRiRoadparameter>(),
+        mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(), pier ? pier->extent : QVector3D());
     mGround = uploadColoured(mRoads.ground);
     mRoadMesh = uploadColoured(mRoads.roads);
     mMarkingMesh = uploadColoured(mRoads.markings);
+    mWallMesh = uploadColoured(mRoads.walls);
     // Poles edited in 3D, or listed as shown or hidden, are placed by their edited rows.
     QStringList edited;
     if (mpNet) {
@@ -268,6 +270,7 @@ void MyopenglWidget::releaseScene()
     drop(mGround);
     drop(mRoadMesh);
     drop(mMarkingMesh);
+    drop(mWallMesh);
     for (GpuModel& model : mModels)
         for (GpuMesh& mesh : model.meshes)
             drop(mesh);
@@ -304,8 +307,10 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFor(const QString& relative
     const QString path = FileHelper::models3dDir() + relativePath;
     const ModelData data =
         ModelFile::load(path, relativePath.endsWith(QLatin1String(".glb")) ? QStringLiteral("person") : QString());
-    if (!data.isEmpty())
+    if (!data.isEmpty()) {
         model.lengthMetres = data.boundsMax.z() - data.boundsMin.z();
+        model.extent = data.boundsMax - data.boundsMin;
+    }
     for (int meshIndex = 0; meshIndex < data.meshes.size(); ++meshIndex) {
         const MeshData& source = data.meshes.at(meshIndex);
         if (source.vertices.isEmpty() || source.indices.isEmpty())
@@ -402,6 +407,30 @@ void MyopenglWidget::drawHead(const GpuModel& model, const QString& kind, const 
         gl->glVertexAttrib3f(2, colour.x(), colour.y(), colour.z());
         gl->glBindVertexArray(mesh.vao);
         gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void MyopenglWidget::drawPiers()
+{
+    mDrawnPiers = 0;
+    const GpuModel* pier = modelFor(RoadSceneBuilder::pierModel());
+    if (!pier || pier->meshes.isEmpty())
+        return;
+    const float perMetre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    for (const PierPlacement& placement : std::as_const(mRoads.piers)) {
+        QMatrix4x4 matrix;
+        matrix.translate(placement.position / mWorldFactor);
+        matrix.translate(0, -placement.offsetY * perMetre, 0);
+        matrix.scale(1, placement.scaleY, 1);
+        matrix.scale(placement.scaleX * perMetre);
+        matrix.rotate(float(-110.0 - qRadiansToDegrees(double(placement.rotation.z()))), 0, 1, 0);
+        mpProgram->setUniformValue("model", matrix);
+        for (const GpuMesh& mesh : pier->meshes) {
+            gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
+            gl->glBindVertexArray(mesh.vao);
+            gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+        }
+        ++mDrawnPiers;
     }
 }
 
@@ -509,9 +538,16 @@ void MyopenglWidget::paintGL()
     }
 
     drawColoured(mGround);
+    mDrawnPiers = 0;
     if (switches.roadNetwork) {
         drawColoured(mRoadMesh);
         drawColoured(mMarkingMesh);
+        drawColoured(mWallMesh);
+    }
+    // The piers are no part of the road network's switch: they have their own.
+    if (switches.elevatedColumns) {
+        drawPiers();
+        mpProgram->setUniformValue("model", QMatrix4x4());
     }
     drawLampStandards(isRunning);
     mpProgram->setUniformValue("model", QMatrix4x4());

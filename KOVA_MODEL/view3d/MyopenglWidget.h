@@ -59,6 +59,7 @@ public:
     int drawnVehicles() const { return mDrawnVehicles; }
     int drawnPersons() const { return mDrawnPersons; }
     int drawnLampStandards() const { return mDrawnLampStandards; }
+    int drawnPiers() const { return mDrawnPiers; }
     // The signal poles found at the last set-up.
     const QList<LampStandardRecord>& lampStandardRecords() const { return mLampStandardRecords; }
     bool hasLampStandards() const { return !mLampStandardRecords.isEmpty(); }
@@ -98,6 +99,7 @@ private:
     {
         QList<GpuMesh> meshes;
         float lengthMetres = 0; // along z, from the file's box
+        QVector3D extent;       // of the file's box, model units
     };
 
     void buildScene();
@@ -110,6 +112,8 @@ private:
     // Signal poles and lamps added in 3D: with live colours while a run goes on, else the poles
     // grey (the added lamps always show their lamps' colours).
     void drawLampStandards(bool live);
+    // The piers under elevated links (their walls are a coloured mesh).
+    void drawPiers();
     void drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix, const QString& straight,
                   const QString& left, const QString& right);
     bool running() const;
@@ -122,13 +126,13 @@ private:
     std::function<bool()> mRunning;
 
     RoadScene3D mRoads;
-    GpuMesh mGround, mRoadMesh, mMarkingMesh;
+    GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh;
     QHash<QString, GpuModel> mModels; // by relative path; an empty model for a bad file
     float mWorldFactor = 1;           // scene pixels per world unit
     float mMetresPerPixel = 1;
 
     QList<vehicletrajectory> mFrameVehicles, mFramePersons;
-    int mDrawnVehicles = 0, mDrawnPersons = 0, mDrawnLampStandards = 0;
+    int mDrawnVehicles = 0, mDrawnPersons = 0, mDrawnLampStandards = 0, mDrawnPiers = 0;
     QList<LampStandardRecord> mLampStandardRecords;
     QList<OpenGlLampColor> mLampColors;
 

@@ -26,11 +26,23 @@ struct ColouredVertex
 #pragma pack(pop)
 static_assert(sizeof(ColouredVertex) == 36, "the coloured vertex buffer's stride is 36 bytes");
 
+// A pier under an elevated road: where it stands and how the pier model is sized there.
+struct KOVA_MODEL_EXPORT PierPlacement
+{
+    QVector3D position; // (x, height, y) in scene pixels, on the road's centre line
+    QVector3D rotation; // radians; the third component is the heading on the plan
+    float scaleX = 1;   // uniform size (model units to metres)
+    float offsetY = 0;  // depth below the position (metres)
+    float scaleY = 1;   // vertical stretch
+};
+
 struct KOVA_MODEL_EXPORT RoadScene3D
 {
     QVector<ColouredVertex> ground;   // two triangles
     QVector<ColouredVertex> roads;    // lane and lane-connector surfaces
     QVector<ColouredVertex> markings; // lane lines, edge lines and stop lines
+    QVector<ColouredVertex> walls;    // the parapets of elevated links
+    QList<PierPlacement> piers;       // under elevated links
     QVector3D boundsMin, boundsMax;   // of the roads (world units); zero when there are none
     int laneSurfaces = 0;             // lanes and lane connectors drawn
     int skippedLanes = 0;             // with fewer than two border points on a side
@@ -46,13 +58,35 @@ public:
     static QVector3D connectorColour() { return QVector3D(0.34f, 0.34f, 0.36f); }
     static QVector3D markingColour() { return QVector3D(0.93f, 0.93f, 0.93f); }
     static QVector3D groundColour() { return QVector3D(0.38f, 0.52f, 0.30f); }
+    static QVector3D wallColour() { return QVector3D(0.72f, 0.66f, 0.55f); }
+    // The catalogue's pier model, relative to the models folder.
+    static QString pierModel() { return QStringLiteral("/_系统模型/桥墩.obj"); }
 
     // The network's links and connectors as meshes. f: scene pixels per world unit;
     // metresPerPixel: the network scale. links/connectors give the per-road-class settings
     // (edge lines, stop lines); a class without a row keeps the defaults.
+    // pierExtent: the pier model's size along x and y (model units); piers are placed only when
+    // both are positive.
     static RoadScene3D build(NetInterface* net, float f, float metresPerPixel,
                              const QList<KovaRiRoadparameter>& linkParameters,
-                             const QList<KovaRiRoadparameter>& connectorParameters);
+                             const QList<KovaRiRoadparameter>& connectorParameters,
+                             const QVector3D& pierExtent = QVector3D());
+
+    // --- Elevated roads (scene pixels in, world floats out: (x, height, y) / f, three a vertex) ---
+    // Two triangles between consecutive points of rows a and b (the shorter row's length counts):
+    // (a[i], b[i+1], b[i]) and (a[i], a[i+1], b[i+1]); the reversed form winds each the other way.
+    static QList<float> stripTriangles(const QList<QVector3D>& a, const QList<QVector3D>& b, float f);
+    static QList<float> stripTrianglesReversed(const QList<QVector3D>& a, const QList<QVector3D>& b, float f);
+    // A wall 0.5 m thick and 0.5 m high standing `offset` beyond the border (offset points away
+    // from the road and is 0.5 m long): two caps and three strips, 10 triangles for a two-point
+    // border. The right wall is the left one wound the other way.
+    static void appendLeftParapet(const QList<QVector3D>& border, const QVector3D& offset, float f,
+                                  float metresPerPixel, QVector<float>& out);
+    static void appendRightParapet(const QList<QVector3D>& border, const QVector3D& offset, float f,
+                                   float metresPerPixel, QVector<float>& out);
+    // Places every `spacing` of 3D length along the line, the first one spacing from its start
+    // (none at the start; none on a line shorter than the spacing); position (x, height, y).
+    static QList<PierPlacement> samplePierPositions(const QList<QVector3D>& line, double spacing);
 
     // The road class (1 to 10) of a link type text; 1 for an unknown text.
     static int roadClassOf(const QString& linkType);

@@ -159,6 +159,52 @@ TEST_F(View3DFixture, LampHeadsShowRedOrGreenWhileRunningAndGreyWhenStopped)
         EXPECT_EQ(lampPixels(after, c), 0) << "grey again after the run";
 }
 
+// Pixels of the elevated roads' sand-coloured walls, at any light.
+int wallPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QVector3D c = rgb(image.pixel(x, y));
+            count += c.x() > 0.35f && c.x() > c.y() + 0.02f && c.y() > c.z() + 0.04f && c.x() - c.z() < 0.35f;
+        }
+    return count;
+}
+
+int changedPixels(const QImage& a, const QImage& b)
+{
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            changed += (rgb(a.pixel(x, y)) - rgb(b.pixel(x, y))).length() > 0.1f;
+    return changed;
+}
+
+// A link 10 m up south of the crossroads, seen from low: its walls in their colour, its piers
+// standing under it until their switch is off; the road network's switch takes the walls.
+TEST_F(View3DFixture, AnElevatedLinkShowsItsWallsAndPiers)
+{
+    ASSERT_TRUE(gpKovaInterface->netInterface()->createLink3D({{100, -400, 10}, {320, -400, 10}}, 2,
+                                                              QStringLiteral("elevated")));
+    const float f = net().getKovaPtr();
+    view().camera().frame(QVector3D(100, 0, -410) / f, QVector3D(320, 10, -390) / f);
+    view().camera().dolly(120 * 4);
+    view().camera().orbit(0, -100); // down to 15 degrees
+    const QImage shown = frame();
+    EXPECT_EQ(view().roadScene().piers.size(), 4);
+    EXPECT_EQ(view().drawnPiers(), 4);
+    EXPECT_GT(wallPixels(shown), 50) << "the walls along both borders";
+
+    net().state().switches.elevatedColumns = false;
+    const QImage noPiers = frame();
+    EXPECT_EQ(view().drawnPiers(), 0);
+    EXPECT_GT(changedPixels(shown, noPiers), 100) << "the piers are gone";
+    EXPECT_GT(wallPixels(noPiers), 50) << "the walls stay";
+
+    net().state().switches.roadNetwork = false;
+    EXPECT_LT(wallPixels(frame()), 5) << "no walls without the road network";
+}
+
 // Damaged model files in place of the catalogue's: the frame is drawn all the same.
 TEST_F(View3DFixture, BrokenModelFilesLeaveTheFrameDrawn)
 {
