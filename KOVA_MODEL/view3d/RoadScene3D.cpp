@@ -163,31 +163,36 @@ QList<float> RoadSceneBuilder::stripTrianglesReversed(const QList<QVector3D>& a,
 void RoadSceneBuilder::appendLeftParapet(const QList<QVector3D>& border, const QVector3D& offset, float f,
                                          float metresPerPixel, QVector<float>& out)
 {
-    if (border.isEmpty())
-        return;
-    const WallRows r = wallRows(border, offset, metresPerPixel);
-    const int n = border.size() - 1;
-    for (const QVector3D& p :
-         {r.d[0], r.b[0], r.a[0], r.c[0], r.d[0], r.a[0], r.c[n], r.a[n], r.b[n], r.d[n], r.c[n], r.b[n]})
-        appendPoint(out, p, f);
-    for (const QList<float>& strip :
-         {stripTriangles(r.a, r.c, f), stripTrianglesReversed(r.b, r.d, f), stripTrianglesReversed(r.d, r.c, f)})
-        for (float v : strip)
-            out << v;
+    appendParapet(border, offset, f, metresPerPixel, false, out);
 }
 
 void RoadSceneBuilder::appendRightParapet(const QList<QVector3D>& border, const QVector3D& offset, float f,
                                           float metresPerPixel, QVector<float>& out)
 {
+    appendParapet(border, offset, f, metresPerPixel, true, out);
+}
+
+void RoadSceneBuilder::appendParapet(const QList<QVector3D>& border, const QVector3D& offset, float f,
+                                     float metresPerPixel, bool right, QVector<float>& out)
+{
     if (border.isEmpty())
         return;
     const WallRows r = wallRows(border, offset, metresPerPixel);
     const int n = border.size() - 1;
-    for (const QVector3D& p :
-         {r.c[0], r.a[0], r.b[0], r.d[0], r.c[0], r.b[0], r.d[n], r.b[n], r.a[n], r.c[n], r.d[n], r.a[n]})
+    // Caps at both ends, then the inner face, the outer face and the top; the right wall is the
+    // left one with every face wound the other way.
+    const std::initializer_list<QVector3D> leftCaps = {r.d[0], r.b[0], r.a[0], r.c[0], r.d[0], r.a[0],
+                                                       r.c[n], r.a[n], r.b[n], r.d[n], r.c[n], r.b[n]};
+    const std::initializer_list<QVector3D> rightCaps = {r.c[0], r.a[0], r.b[0], r.d[0], r.c[0], r.b[0],
+                                                        r.d[n], r.b[n], r.a[n], r.c[n], r.d[n], r.a[n]};
+    for (const QVector3D& p : right ? rightCaps : leftCaps)
         appendPoint(out, p, f);
-    for (const QList<float>& strip :
-         {stripTriangles(r.b, r.d, f), stripTrianglesReversed(r.a, r.c, f), stripTrianglesReversed(r.c, r.d, f)})
+    const QList<QList<float>> strips =
+        right ? QList<QList<float>>{stripTriangles(r.b, r.d, f), stripTrianglesReversed(r.a, r.c, f),
+                                    stripTrianglesReversed(r.c, r.d, f)}
+              : QList<QList<float>>{stripTriangles(r.a, r.c, f), stripTrianglesReversed(r.b, r.d, f),
+                                    stripTrianglesReversed(r.d, r.c, f)};
+    for (const QList<float>& strip : strips)
         for (float v : strip)
             out << v;
 }

@@ -97,4 +97,8 @@ public:
     // A strip of the given half width (world units) centred on a polyline, lifted by lift.
     static void addLine(QVector<ColouredVertex>& out, const QList<QVector3D>& line, float halfWidth, float lift,
                         const QVector3D& colour);
+
+private:
+    static void appendParapet(const QList<QVector3D>& border, const QVector3D& offset, float f, float metresPerPixel,
+                              bool right, QVector<float>& out);
 };
