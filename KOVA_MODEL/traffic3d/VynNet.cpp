@@ -18,6 +18,7 @@
 #include "NetInterface.h"
 #include "Vertex.h"
 #include "gDatumMark.h"
+#include "gflowerbed.h"
 #include "gviable.h"
 
 VynNet::VynNet() : mpLampStandards(std::make_unique<LampStandardManager>())
@@ -37,6 +38,14 @@ QList<gDatumMark*> VynNet::datumMarkItems() const
 {
     QList<gDatumMark*> out;
     for (const QPointer<gDatumMark>& item : mDatumMarkItems)
+        out << item.data();
+    return out;
+}
+
+QList<gflowerbed*> VynNet::flowerbedItems() const
+{
+    QList<gflowerbed*> out;
+    for (const QPointer<gflowerbed>& item : mFlowerbedItems)
         out << item.data();
     return out;
 }
@@ -67,8 +76,24 @@ void VynNet::removeItems()
     for (const QPointer<gviable>& pillar : qAsConst(mPillarItems))
         if (pillar && gpScene)
             gpScene->removeCustomerItem(pillar, nullptr, false);
+    for (const QPointer<gflowerbed>& bed : qAsConst(mFlowerbedItems)) {
+        if (!bed)
+            continue;
+        for (GVertex* handle : bed->vertices) {
+            if (!handle)
+                continue;
+            if (handle->scene())
+                handle->scene()->removeItem(handle);
+            delete handle->vertex(); // a free handle's record belongs to its creator
+            delete handle;
+        }
+        bed->vertices.clear();
+        if (gpScene)
+            gpScene->removeCustomerItem(bed, nullptr, false);
+    }
     mDatumMarkItems.clear();
     mPillarItems.clear();
+    mFlowerbedItems.clear();
 }
 
 void VynNet::rebuildItems()
@@ -105,10 +130,65 @@ void VynNet::rebuildItems()
         mark->adjust();
         mDatumMarkItems << mark;
     }
+    for (const FlowerbedRow& row : qAsConst(mState.flowerbeds)) {
+        auto* bed = new gflowerbed;
+        bed->setObjectId(row.id);
+        bed->setWidth(row.width);
+        bed->setLength(row.length);
+        bed->modelLength = row.modelLength;
+        bed->modelWidth = row.modelWidth;
+        bed->modelHeight = row.modelHeight;
+        bed->modelSpacing = row.modelSpace;
+        bed->modelPath = row.modelPath;
+        bed->angleX = row.euler.x();
+        bed->angleY = row.euler.y();
+        bed->angleZ = row.euler.z();
+        bed->colorR = row.colour.x();
+        bed->colorG = row.colour.y();
+        bed->colorB = row.colour.z();
+        bed->lineType = row.lineType;
+        bed->dashLength = row.lineLength;
+        for (const QVector3D& p : row.vertices) {
+            auto* handle = new GVertex(p.x(), p.y(), true, bed);
+            handle->mRadius = 1.0;
+            handle->setZValue(p.z());
+            bed->vertices << handle;
+            if (handles)
+                handles->addItem(handle);
+        }
+        if (!row.vertices.isEmpty()) {
+            bed->setStartPoint(QVector3D(row.vertices.first().x(), row.vertices.first().y(), row.firstHeight));
+            bed->setEndPoint(QVector3D(row.vertices.last().x(), row.vertices.last().y(), row.secondHeight));
+        }
+        bed->setHeightRange(row.firstHeight, row.secondHeight);
+        bed->adjust();
+        gpScene->addCustomerItem(bed);
+        mFlowerbedItems << bed;
+    }
 }
 
 void VynNet::takeItemPositions()
 {
+    for (const QPointer<gflowerbed>& bed : qAsConst(mFlowerbedItems)) {
+        if (!bed)
+            continue;
+        for (FlowerbedRow& row : mState.flowerbeds) {
+            if (row.id != bed->objectId())
+                continue;
+            // The handles' places; a handle that was stored keeps its stored third value.
+            const QList<QVector3D> stored = row.vertices;
+            row.vertices.clear();
+            for (GVertex* handle : bed->vertices) {
+                if (!handle)
+                    continue;
+                const int k = row.vertices.size();
+                row.vertices << QVector3D(float(handle->scenePos().x()), float(handle->scenePos().y()),
+                                          k < stored.size() ? stored.at(k).z() : float(handle->zValue()));
+            }
+            row.length = bed->length();
+            break;
+        }
+    }
     for (const QPointer<gviable>& pillar : qAsConst(mPillarItems)) {
         if (!pillar)
             continue;

@@ -17,6 +17,7 @@
 #include "Scene3DTables.h"
 
 class gDatumMark;
+class gflowerbed;
 class gviable;
 class LampStandardManager;
 
@@ -44,10 +45,11 @@ public:
     // The value taken at the last load (the loader and the 3D items use it).
     float getKovaPtr() const { return mKovaPtr; }
 
-    // The scene items of the single 3D objects and of the pillars made at the last load (the
+    // The scene items of the single 3D objects, the pillars and the array objects made at the last load (the
     // scene owns them; an entry is null once the scene dropped its item).
     QList<gDatumMark*> datumMarkItems() const;
     QList<gviable*> pillarItems() const;
+    QList<gflowerbed*> flowerbedItems() const;
 
     // The whole 3D scene state; editors and the 3D view change it in place. The rows are what a
     // save writes; a pillar dragged on the plan hands its snapped foot back to its row.
@@ -98,6 +100,7 @@ private:
     Scene3DState mState;
     QList<QPointer<gDatumMark>> mDatumMarkItems;
     QList<QPointer<gviable>> mPillarItems;
+    QList<QPointer<gflowerbed>> mFlowerbedItems;
     QMap<QString, QString> mPluginTables;
     QByteArray mNetJson;
     float mKovaPtr = 1;
