@@ -243,6 +243,7 @@ void MyopenglWidget::buildScene()
     mRoadMesh = uploadColoured(mRoads.roads);
     mMarkingMesh = uploadColoured(mRoads.markings);
     mWallMesh = uploadColoured(mRoads.walls);
+    mBusStationMesh = uploadColoured(mRoads.busStations);
     // Poles edited in 3D, or listed as shown or hidden, are placed by their edited rows.
     QStringList edited;
     if (mpNet) {
@@ -271,6 +272,7 @@ void MyopenglWidget::releaseScene()
     drop(mRoadMesh);
     drop(mMarkingMesh);
     drop(mWallMesh);
+    drop(mBusStationMesh);
     for (GpuModel& model : mModels)
         for (GpuMesh& mesh : model.meshes)
             drop(mesh);
@@ -543,6 +545,8 @@ void MyopenglWidget::paintGL()
         drawColoured(mRoadMesh);
         drawColoured(mMarkingMesh);
         drawColoured(mWallMesh);
+        if (switches.busStops)
+            drawColoured(mBusStationMesh);
     }
     // The piers are no part of the road network's switch: they have their own.
     if (switches.elevatedColumns) {

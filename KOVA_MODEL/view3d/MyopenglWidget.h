@@ -126,7 +126,7 @@ private:
     std::function<bool()> mRunning;
 
     RoadScene3D mRoads;
-    GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh;
+    GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh, mBusStationMesh;
     QHash<QString, GpuModel> mModels; // by relative path; an empty model for a bad file
     float mWorldFactor = 1;           // scene pixels per world unit
     float mMetresPerPixel = 1;

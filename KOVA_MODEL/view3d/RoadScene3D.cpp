@@ -5,6 +5,8 @@
 
 #include "GConnector.h"
 #include "GLink.h"
+#include "GeometryTools.h"
+#include "IBusStation.h"
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr float kRoadLift = 0.004f;
 constexpr float kConnectorLift = 0.003f;
 constexpr float kMarkingLift = 0.002f; // above the surface it lies on
+constexpr float kStationLift = kRoadLift + 0.001f;
 
 ColouredVertex vertex(const QVector3D& p, const QVector3D& n, const QVector3D& c)
 {
@@ -268,6 +271,27 @@ void addElevation(RoadScene3D& scene, NetInterface* net, ILink* link, float f, f
 
 } // namespace
 
+double RoadSceneBuilder::linkHeightAt(ILink* link, const QPointF& p)
+{
+    if (!link)
+        return 0;
+    const QList<QPointF> centre = link->centerBreakPoints();
+    QPointF foot;
+    int k = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(p, centre, foot, k, 0);
+    k = std::max(0, k);
+    const QList<ILane*> lanes = link->lanes();
+    QList<QVector3D> heights = lanes.isEmpty() ? QList<QVector3D>() : lanes.first()->centerBreakPoint3Ds();
+    const QList<QPointF> laneCentre = lanes.isEmpty() ? QList<QPointF>() : lanes.first()->centerBreakPoints();
+    if (heights.isEmpty())
+        heights = link->centerBreakPoint3Ds();
+    if (k + 1 >= heights.size() || k >= centre.size())
+        return heights.isEmpty() ? 0 : heights.last().z();
+    const double segment = k + 1 < laneCentre.size() ? QLineF(laneCentre.at(k), laneCentre.at(k + 1)).length() : 0;
+    const double t = segment > 0 ? QLineF(centre.at(k), foot).length() / segment : 0;
+    return heights.at(k).z() + (heights.at(k + 1).z() - heights.at(k).z()) * t;
+}
+
 int RoadSceneBuilder::roadClassOf(const QString& linkType)
 {
     static const char* const names[] = {"城市主干道", "城市次干道", "城市支路",   "高速路",       "城市快速路",
@@ -356,6 +380,20 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
                         markingColour());
             }
         }
+    }
+    // Bus stations: the outline without its closing point, last point first, 0.04 pixels above the
+    // road (over the lifted road surface, under its markings), as a fan (station areas are convex).
+    for (IBusStation* station : net->busStations()) {
+        const QPolygonF ring = station->polygon();
+        QList<QVector3D> outline;
+        for (int i = ring.size() - 2; i >= 0; --i) {
+            const double h = linkHeightAt(station->link(), ring.at(i)) + 0.04;
+            outline << QVector3D(float(ring.at(i).x() / f), float(h / f) + kStationLift, float(ring.at(i).y() / f));
+        }
+        for (int i = 1; i + 1 < outline.size(); ++i)
+            addTriangle(scene.busStations, outline.first(), outline.at(i), outline.at(i + 1), busStationColour());
+        if (outline.size() >= 3)
+            ++scene.busStationCount;
     }
     for (IConnector* connector : net->connectors()) {
         Q_UNUSED(connectorParameters);

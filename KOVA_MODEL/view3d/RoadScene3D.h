@@ -7,12 +7,14 @@
 // (sx / f, h / f, sy / f), f being VynNet::KovaPtr.
 #pragma once
 #include <QList>
+#include <QPointF>
 #include <QVector3D>
 #include <QVector>
 
 #include "KovaModelGlobal.h"
 #include "Scene3DRecords.h"
 
+class ILink;
 class NetInterface;
 
 #pragma pack(push, 1)
@@ -38,14 +40,16 @@ struct KOVA_MODEL_EXPORT PierPlacement
 
 struct KOVA_MODEL_EXPORT RoadScene3D
 {
-    QVector<ColouredVertex> ground;   // two triangles
-    QVector<ColouredVertex> roads;    // lane and lane-connector surfaces
-    QVector<ColouredVertex> markings; // lane lines, edge lines and stop lines
-    QVector<ColouredVertex> walls;    // the parapets of elevated links
-    QList<PierPlacement> piers;       // under elevated links
-    QVector3D boundsMin, boundsMax;   // of the roads (world units); zero when there are none
-    int laneSurfaces = 0;             // lanes and lane connectors drawn
-    int skippedLanes = 0;             // with fewer than two border points on a side
+    QVector<ColouredVertex> ground;      // two triangles
+    QVector<ColouredVertex> roads;       // lane and lane-connector surfaces
+    QVector<ColouredVertex> markings;    // lane lines, edge lines and stop lines
+    QVector<ColouredVertex> walls;       // the parapets of elevated links
+    QVector<ColouredVertex> busStations; // station areas, 4 cm above their road
+    int busStationCount = 0;
+    QList<PierPlacement> piers;     // under elevated links
+    QVector3D boundsMin, boundsMax; // of the roads (world units); zero when there are none
+    int laneSurfaces = 0;           // lanes and lane connectors drawn
+    int skippedLanes = 0;           // with fewer than two border points on a side
 
     bool isEmpty() const { return roads.isEmpty(); }
 };
@@ -59,6 +63,11 @@ public:
     static QVector3D markingColour() { return QVector3D(0.93f, 0.93f, 0.93f); }
     static QVector3D groundColour() { return QVector3D(0.38f, 0.52f, 0.30f); }
     static QVector3D wallColour() { return QVector3D(0.72f, 0.66f, 0.55f); }
+    static QVector3D busStationColour() { return QVector3D(0.85f, 0.55f, 0.10f); }
+
+    // The road height (scene pixels) at a plan point: interpolated along the link's first lane's
+    // centre heights at the point's foot on the link's centre line; 0 without a link.
+    static double linkHeightAt(ILink* link, const QPointF& p);
     // The catalogue's pier model, relative to the models folder.
     static QString pierModel() { return QStringLiteral("/_系统模型/桥墩.obj"); }
 

@@ -1,10 +1,13 @@
 // Elevated roads of the 3D scene without OpenGL: the strip and wall builders, the pier samples
 // along a line and the turn angles as tables, and an elevated link beside the crossroads that
-// gets walls along both borders and piers only where it stands 5 to 30 m high.
+// gets walls along both borders and piers only where it stands 5 to 30 m high; a bus station's
+// area on its road.
 #include <gtest/gtest.h>
 
 #include <QtMath>
 
+#include "IBusStation.h"
+#include "ILane.h"
 #include "ILink.h"
 #include "NetInterface.h"
 #include "RoadScene3D.h"
@@ -171,6 +174,31 @@ TEST_F(Traffic3DFixture, AnElevatedLinkGetsWallsAndPiersWhereItIsFiveToThirtyMet
         EXPECT_EQ(noModel.walls.size(), scene.walls.size());
         network->removeLink(link);
     }
+}
+
+// A bus station on the first lane of the first approach: one fan of its outline, 0.04 pixels above
+// the road, inside the station's outline on the plan.
+TEST_F(Traffic3DFixture, ABusStationLiesOnItsRoadAsItsOutline)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    const float f = net().KovaPtr();
+    EXPECT_TRUE(RoadSceneBuilder::build(network, f, 1, {}, {}).busStations.isEmpty());
+    ILane* lane = network->links().first()->lanes().first();
+    IBusStation* station = network->createBusStation(lane, 20, 100, QStringLiteral("stop"));
+    ASSERT_TRUE(station);
+    const QPolygonF ring = station->polygon();
+    ASSERT_GE(ring.size(), 4);
+    const RoadScene3D scene = RoadSceneBuilder::build(network, f, 1, {}, {});
+    EXPECT_EQ(scene.busStationCount, 1);
+    EXPECT_EQ(scene.busStations.size(), 3 * (ring.size() - 1 - 2))
+        << "a fan over the outline without its closing point";
+    const QRectF area = ring.boundingRect().adjusted(-0.01, -0.01, 0.01, 0.01);
+    for (const ColouredVertex& v : scene.busStations) {
+        EXPECT_TRUE(area.contains(QPointF(v.position[0] * f, v.position[2] * f)));
+        EXPECT_GT(v.position[1], 0.04f / f) << "above the road";
+        EXPECT_LT(v.position[1], 0.01f) << "and close to it";
+    }
+    EXPECT_DOUBLE_EQ(RoadSceneBuilder::linkHeightAt(nullptr, QPointF()), 0);
 }
 
 } // namespace elevated_roads_test

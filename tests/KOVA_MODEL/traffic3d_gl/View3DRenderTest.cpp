@@ -11,6 +11,9 @@
 #include <QtMath>
 
 #include "GraphicsView.h"
+#include "IBusStation.h"
+#include "ILane.h"
+#include "ILink.h"
 #include "ISignalLamp.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
@@ -203,6 +206,25 @@ TEST_F(View3DFixture, AnElevatedLinkShowsItsWallsAndPiers)
 
     net().state().switches.roadNetwork = false;
     EXPECT_LT(wallPixels(frame()), 5) << "no walls without the road network";
+}
+
+// A bus station on an approach, looked at from above: its colour on its road until its switch is off.
+TEST_F(View3DFixture, ABusStationShowsOnItsRoadWhileItsSwitchIsOn)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    IBusStation* station = network->createBusStation(network->links().first()->lanes().first(), 30, 100);
+    ASSERT_TRUE(station);
+    const QPointF centre = station->polygon().boundingRect().center();
+    const float f = net().getKovaPtr();
+    view().camera().frame(QVector3D(centre.x() - 1, 0, centre.y() - 1) / f,
+                          QVector3D(centre.x() + 1, 1, centre.y() + 1) / f);
+    view().camera().dolly(120 * 12);
+    const QImage shown = frame();
+    EXPECT_EQ(view().roadScene().busStationCount, 1);
+    const QVector3D colour = RoadSceneBuilder::busStationColour();
+    EXPECT_GT(share(shown, colour, QRect(), 0.1f), 0.02) << "the station's area";
+    net().state().switches.busStops = false;
+    EXPECT_EQ(share(frame(), colour, QRect(), 0.1f), 0) << "gone with its switch";
 }
 
 // Damaged model files in place of the catalogue's: the frame is drawn all the same.
