@@ -33,6 +33,7 @@ layout(location = 2) in vec3 aColour;
 uniform mat4 projection;
 uniform mat4 view;
 uniform mat4 model;
+uniform mat3 normalMatrix; // of model, computed once a draw rather than once a vertex
 out vec3 vColour;
 out vec3 vNormal;
 out vec3 vWorld;
@@ -40,7 +41,7 @@ void main()
 {
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(transpose(inverse(model))) * aNormal;
+    vNormal = normalMatrix * aNormal;
     vColour = aColour;
     gl_Position = projection * view * world;
 }
@@ -223,6 +224,8 @@ void MyopenglWidget::initializeGL()
         mpProgram = nullptr;
         return;
     }
+    mModelLocation = mpProgram->uniformLocation("model");
+    mNormalMatrixLocation = mpProgram->uniformLocation("normalMatrix");
     mReady = true;
     buildScene();
     mCamera.frame(mRoads.boundsMin, mRoads.boundsMax);
@@ -368,6 +371,12 @@ void MyopenglWidget::takeFrames()
     }
 }
 
+void MyopenglWidget::setModel(const QMatrix4x4& matrix)
+{
+    mpProgram->setUniformValue(mModelLocation, matrix);
+    mpProgram->setUniformValue(mNormalMatrixLocation, matrix.normalMatrix());
+}
+
 void MyopenglWidget::drawColoured(const GpuMesh& mesh)
 {
     if (!mesh.vao)
@@ -389,7 +398,7 @@ void MyopenglWidget::drawTrajectories(const QList<vehicletrajectory>& list, int&
         // The models lie along +z; the driving logic's 0 degrees is up on the plan (-z), clockwise.
         matrix.rotate(float(180.0 - t.angle), 0, 1, 0);
         matrix.scale(metre);
-        mpProgram->setUniformValue("model", matrix);
+        setModel(matrix);
         for (const GpuMesh& mesh : model->meshes) {
             gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
             gl->glBindVertexArray(mesh.vao);
@@ -402,7 +411,7 @@ void MyopenglWidget::drawTrajectories(const QList<vehicletrajectory>& list, int&
 void MyopenglWidget::drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix,
                               const QString& straight, const QString& left, const QString& right)
 {
-    mpProgram->setUniformValue("model", matrix);
+    setModel(matrix);
     for (const GpuMesh& mesh : model.meshes) {
         QVector3D colour = mesh.colour;
         LampPoles3D::headMeshColour(kind, mesh.meshIndex, straight, left, right, colour);
@@ -426,7 +435,7 @@ void MyopenglWidget::drawPiers()
         matrix.scale(1, placement.scaleY, 1);
         matrix.scale(placement.scaleX * perMetre);
         matrix.rotate(float(-110.0 - qRadiansToDegrees(double(placement.rotation.z()))), 0, 1, 0);
-        mpProgram->setUniformValue("model", matrix);
+        setModel(matrix);
         for (const GpuMesh& mesh : pier->meshes) {
             gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
             gl->glBindVertexArray(mesh.vao);
@@ -529,7 +538,7 @@ void MyopenglWidget::paintGL()
     mpProgram->bind();
     mpProgram->setUniformValue("projection", mProjection);
     mpProgram->setUniformValue("view", mCamera.viewMatrix());
-    mpProgram->setUniformValue("model", QMatrix4x4());
+    setModel(QMatrix4x4());
     mpProgram->setUniformValue("viewPos", mCamera.position());
     mpProgram->setUniformValue("brightness", switches.backgroundStyle >= 2 ? 0.45f : 1.0f);
     mpProgram->setUniformValue("bfogfalg", switches.fog ? 1 : 0);
@@ -551,10 +560,10 @@ void MyopenglWidget::paintGL()
     // The piers are no part of the road network's switch: they have their own.
     if (switches.elevatedColumns) {
         drawPiers();
-        mpProgram->setUniformValue("model", QMatrix4x4());
+        setModel(QMatrix4x4());
     }
     drawLampStandards(isRunning);
-    mpProgram->setUniformValue("model", QMatrix4x4());
+    setModel(QMatrix4x4());
     if (isRunning) {
         drawTrajectories(mFrameVehicles, mDrawnVehicles);
         drawTrajectories(mFramePersons, mDrawnPersons);

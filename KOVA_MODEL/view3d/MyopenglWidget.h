@@ -108,6 +108,8 @@ private:
     const GpuModel* modelFor(const QString& relativePath);
     void takeFrames();
     void drawColoured(const GpuMesh& mesh);
+    // The model matrix of the next draws, with its normal matrix.
+    void setModel(const QMatrix4x4& matrix);
     void drawTrajectories(const QList<vehicletrajectory>& list, int& drawn);
     // Signal poles and lamps added in 3D: with live colours while a run goes on, else the poles
     // grey (the added lamps always show their lamps' colours).
@@ -120,6 +122,7 @@ private:
 
     QOpenGLFunctions_4_5_Core* gl = nullptr;
     QOpenGLShaderProgram* mpProgram = nullptr;
+    int mModelLocation = -1, mNormalMatrixLocation = -1;
     bool mReady = false;
     QPointer<VynNet> mpNet; // the plug-in's parts; null once the plug-in released them
     VynSimulator* mpSimulator = nullptr;
