@@ -5,7 +5,8 @@ Run at build time:  /usr/bin/python3 tools/gen_models3d.py <models folder> [<sta
 The models are plain shapes of our own, one flat colour per kind:
 - vehicles and props: OBJ boxes (at most 48 triangles) with a material file naming the colour;
 - "lamp_threeDir.obj" (kind "Lamp"): twenty objects in the order the lamp colouring indexes them,
-  "行人红灯信号.obj" (kind "Lamp2"): five objects; assimp keeps OBJ objects in file order;
+  "行人红灯信号.obj" (kind "Lamp2"): five objects; assimp keeps OBJ objects in file order; both in
+  the model units the view's head factors expect (1.5 mm and 2 m);
 - pedestrians: binary glTF files with a skinned box on a two-joint skeleton and five animation
   clips in the order the pedestrian drawing picks them (0 turn, 1 run, 2 stand, 3 spare, 4 walk).
 Nothing generated is committed: the build calls this script.
@@ -60,7 +61,6 @@ PROPS = {
     "/_系统模型/事故区模型/one.obj": (0.90, 0.20, 0.10),
     "/_系统模型/事故区模型/double.obj": (0.90, 0.20, 0.10),
     "/交通绿化/tree4.obj": (0.10, 0.50, 0.10),
-    "/_系统模型/桥墩.obj": (0.60, 0.60, 0.60),
     "/_系统模型/点2.obj": (1.00, 0.00, 1.00),
     "/_系统模型/坐标轴箭头/箭头1.obj": (1.00, 0.00, 0.00),
     "/_系统模型/坐标轴箭头/箭头2.obj": (0.00, 1.00, 0.00),
@@ -104,6 +104,9 @@ PERSONS = {
     "/_系统模型/行人/老男人2.glb": (0.40, 0.35, 0.25),
 }
 
+# The viaduct pier: a 1 x 1 x 1 box centred on its origin (the view lowers it by half its height).
+PIER = "/_系统模型/桥墩.obj"
+PIER_COLOUR = (0.45, 0.55, 0.80)
 LAMP = "/_系统模型/信号灯/lamp_threeDir.obj"
 LAMP2 = "/_系统模型/信号灯/行人红灯信号.obj"
 CLIPS = ["turn", "run", "stand", "spare", "walk"]
@@ -119,16 +122,18 @@ def box(cx, cy, cz, sx, sy, sz):
 
 
 def write_obj(path, objects):
-    """objects: list of (name, colour, [boxes]); one material per object."""
+    """objects: list of (name, colour, [boxes]) or (name, colour, [boxes], specular); one material per
+    object (specular 0.1 unless given)."""
     base = os.path.splitext(os.path.basename(path))[0]
     mtl_name = base + ".mtl"
     obj = [HEADER, f"mtllib {mtl_name}\n"]
     mtl = [HEADER]
     offset = 0
-    for name, colour, boxes in objects:
+    for name, colour, boxes, *rest in objects:
+        ks = rest[0] if rest else 0.1
         obj.append(f"o {name}\nusemtl {name}\n")
         mtl.append(f"newmtl {name}\nKa {colour[0]:.3f} {colour[1]:.3f} {colour[2]:.3f}\n"
-                   f"Kd {colour[0]:.3f} {colour[1]:.3f} {colour[2]:.3f}\nKs 0.1 0.1 0.1\nNs 10\nd 1\n")
+                   f"Kd {colour[0]:.3f} {colour[1]:.3f} {colour[2]:.3f}\nKs {ks:.3f} {ks:.3f} {ks:.3f}\nNs 10\nd 1\n")
         for b in boxes:
             corners, faces = box(*b)
             obj.extend(f"v {x:.4f} {y:.4f} {z:.4f}\n" for x, y, z in corners)
@@ -147,11 +152,38 @@ def vehicle(path, colour):
                       [(0, 0.45, 0, 1.8, 0.9, 4.5), (0, 1.1, -0.3, 1.6, 0.5, 2.2)])])
 
 
-def lamp(path, count):
-    # A pole and heads; object k is a small box stacked at height 2 + k * 0.3.
-    objects = [("mesh%02d" % k, (0.5, 0.5, 0.5) if k >= 4 else (0.2, 0.2, 0.2),
-                [(0, 2 + 0.3 * k, 0, 0.3, 0.25, 0.3)]) for k in range(count)]
-    write_obj(path, objects)
+def lamp_objects(layout, metres_per_unit):
+    """layout: per object, (colour, box in metres); boxes are written in model units. Object k's
+    specular colour is k / 100, so that a reader can tell the file's object order."""
+    f = 1.0 / metres_per_unit
+    return [("mesh%02d" % k, colour, [tuple(v * f for v in b)], k / 100.0) for k, (colour, b) in enumerate(layout)]
+
+
+DARK = (0.20, 0.20, 0.20)
+POLE = (0.45, 0.45, 0.48)
+OFF = (0.50, 0.50, 0.50)
+
+
+def vehicle_head():
+    """A 5.6 m pole with three heads side by side at its top (left, straight, right), each a column
+    of red, yellow and green cubes, in the mesh order the head colouring indexes: straight 8 red,
+    9 yellow, 16 green; left 4, 6, 7; right 17, 18, 19; the other objects are the pole and collars.
+    Written in model units of 1.5 mm (the view scales the head model by 0.0015)."""
+    layout = [(POLE, (0, 2.8, 0, 0.2, 5.6, 0.2))] + [(DARK, (0, 0.4 + 0.5 * k, 0, 0.3, 0.1, 0.3)) for k in range(19)]
+    for index, column in ((4, -0.6), (6, -0.6), (7, -0.6), (8, 0.0), (9, 0.0), (16, 0.0),
+                          (17, 0.6), (18, 0.6), (19, 0.6)):
+        row = {4: 0, 6: 1, 7: 2, 8: 0, 9: 1, 16: 2, 17: 0, 18: 1, 19: 2}[index]
+        layout[index] = (OFF, (column, 5.4 - 0.5 * row, 0, 0.45, 0.45, 0.45))
+    return lamp_objects(layout, 0.0015)
+
+
+def pedestrian_head():
+    """A 2.5 m post with one lamp (object 1) between a dark back (0), a white sign (2) and a cap (3);
+    object 4 is the post. Model units of 2 m (the view scales this model by 2)."""
+    layout = [(DARK, (0, 2.1, 0.12, 0.4, 0.6, 0.04)), (OFF, (0, 2.1, 0, 0.3, 0.3, 0.2)),
+              ((1, 1, 1), (0, 1.6, 0, 0.3, 0.2, 0.05)), (DARK, (0, 2.45, 0, 0.4, 0.1, 0.3)),
+              (POLE, (0, 1.2, 0, 0.1, 2.4, 0.1))]
+    return lamp_objects(layout, 2.0)
 
 
 def glb(path, colour):
@@ -232,8 +264,9 @@ def main():
         write_obj(root + "/交通标线/" + name + ".obj", [("marking", (1, 1, 1), [(0, 0.01, 0, 0.2, 0.02, 6)])])
     for rel in WORK_ZONE_SIGNS:
         write_obj(root + rel, [("sign", (1.0, 0.6, 0.0), [(0, 1.5, 0, 1.0, 1.0, 0.05), (0, 0.5, 0, 0.1, 1.0, 0.1)])])
-    lamp(root + LAMP, 20)
-    lamp(root + LAMP2, 5)
+    write_obj(root + PIER, [("pier", PIER_COLOUR, [(0, 0, 0, 1, 1, 1)])])
+    write_obj(root + LAMP, vehicle_head())
+    write_obj(root + LAMP2, pedestrian_head())
     for rel, colour in PERSONS.items():
         glb(root + rel, colour)
     if len(sys.argv) > 2:

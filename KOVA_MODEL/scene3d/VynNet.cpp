@@ -1,6 +1,8 @@
 #include "VynNet.h"
 
 #include <QImage>
+#include <QtMath>
+#include <cmath>
 #include <spdlog/spdlog.h>
 
 #include "FileHelper.h"
@@ -9,15 +11,17 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "ILink.h"
-#include "Vertex.h"
-#include "gDatumMark.h"
-#include "gviable.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "LampStandardManager.h"
 #include "NetInterface.h"
+#include "Vertex.h"
+#include "gDatumMark.h"
+#include "gflowerbed.h"
+#include "gviable.h"
 
-VynNet::VynNet()
+VynNet::VynNet() : mpLampStandards(std::make_unique<LampStandardManager>())
 {
     // The object starts with the models folder's walkway images; a load replaces them.
     const QString folder = FileHelper::models3dDir() + QStringLiteral("/材质纹理/其他贴图/");
@@ -34,6 +38,14 @@ QList<gDatumMark*> VynNet::datumMarkItems() const
 {
     QList<gDatumMark*> out;
     for (const QPointer<gDatumMark>& item : mDatumMarkItems)
+        out << item.data();
+    return out;
+}
+
+QList<gflowerbed*> VynNet::flowerbedItems() const
+{
+    QList<gflowerbed*> out;
+    for (const QPointer<gflowerbed>& item : mFlowerbedItems)
         out << item.data();
     return out;
 }
@@ -64,8 +76,24 @@ void VynNet::removeItems()
     for (const QPointer<gviable>& pillar : qAsConst(mPillarItems))
         if (pillar && gpScene)
             gpScene->removeCustomerItem(pillar, nullptr, false);
+    for (const QPointer<gflowerbed>& bed : qAsConst(mFlowerbedItems)) {
+        if (!bed)
+            continue;
+        for (GVertex* handle : bed->vertices) {
+            if (!handle)
+                continue;
+            if (handle->scene())
+                handle->scene()->removeItem(handle);
+            delete handle->vertex(); // a free handle's record belongs to its creator
+            delete handle;
+        }
+        bed->vertices.clear();
+        if (gpScene)
+            gpScene->removeCustomerItem(bed, nullptr, false);
+    }
     mDatumMarkItems.clear();
     mPillarItems.clear();
+    mFlowerbedItems.clear();
 }
 
 void VynNet::rebuildItems()
@@ -102,10 +130,65 @@ void VynNet::rebuildItems()
         mark->adjust();
         mDatumMarkItems << mark;
     }
+    for (const FlowerbedRow& row : qAsConst(mState.flowerbeds)) {
+        auto* bed = new gflowerbed;
+        bed->setObjectId(row.id);
+        bed->setWidth(row.width);
+        bed->setLength(row.length);
+        bed->modelLength = row.modelLength;
+        bed->modelWidth = row.modelWidth;
+        bed->modelHeight = row.modelHeight;
+        bed->modelSpacing = row.modelSpace;
+        bed->modelPath = row.modelPath;
+        bed->angleX = row.euler.x();
+        bed->angleY = row.euler.y();
+        bed->angleZ = row.euler.z();
+        bed->colorR = row.colour.x();
+        bed->colorG = row.colour.y();
+        bed->colorB = row.colour.z();
+        bed->lineType = row.lineType;
+        bed->dashLength = row.lineLength;
+        for (const QVector3D& p : row.vertices) {
+            auto* handle = new GVertex(p.x(), p.y(), true, bed);
+            handle->mRadius = 1.0;
+            handle->setZValue(p.z());
+            bed->vertices << handle;
+            if (handles)
+                handles->addItem(handle);
+        }
+        if (!row.vertices.isEmpty()) {
+            bed->setStartPoint(QVector3D(row.vertices.first().x(), row.vertices.first().y(), row.firstHeight));
+            bed->setEndPoint(QVector3D(row.vertices.last().x(), row.vertices.last().y(), row.secondHeight));
+        }
+        bed->setHeightRange(row.firstHeight, row.secondHeight);
+        bed->adjust();
+        gpScene->addCustomerItem(bed);
+        mFlowerbedItems << bed;
+    }
 }
 
 void VynNet::takeItemPositions()
 {
+    for (const QPointer<gflowerbed>& bed : qAsConst(mFlowerbedItems)) {
+        if (!bed)
+            continue;
+        for (FlowerbedRow& row : mState.flowerbeds) {
+            if (row.id != bed->objectId())
+                continue;
+            // The handles' places; a handle that was stored keeps its stored third value.
+            const QList<QVector3D> stored = row.vertices;
+            row.vertices.clear();
+            for (GVertex* handle : bed->vertices) {
+                if (!handle)
+                    continue;
+                const int k = row.vertices.size();
+                row.vertices << QVector3D(float(handle->scenePos().x()), float(handle->scenePos().y()),
+                                          k < stored.size() ? stored.at(k).z() : float(handle->zValue()));
+            }
+            row.length = bed->length();
+            break;
+        }
+    }
     for (const QPointer<gviable>& pillar : qAsConst(mPillarItems)) {
         if (!pillar)
             continue;
@@ -148,10 +231,33 @@ void VynNet::afterLoadNet()
     const auto linkExists = [net](int id) { return net && net->findLink(id); };
     const bool complete = Scene3DTables::load(gDB, mState, linkExists);
     rebuildItems();
+    mpLampStandards = std::make_unique<LampStandardManager>();
+    calcLampStandards();
     if (!complete)
         return;
     emit forOpenNetFile();
     _afterLoadNet();
+}
+
+QVector3D VynNet::calculateEulerAngles_(const QVector3D& from, const QVector3D& to)
+{
+    constexpr double kNear = 0.02;
+    const double dx = double(to.x()) - from.x(), dy = double(to.y()) - from.y(), dz = double(to.z()) - from.z();
+    const bool alongX = std::abs(dx) > kNear, alongY = std::abs(dy) > kNear;
+    double turn = 0;
+    if (alongX && alongY)
+        turn = std::atan(dy / dx) - (dx < -kNear ? M_PI : 0);
+    else if (alongX)
+        turn = dx > kNear ? 0 : -M_PI;
+    else if (alongY)
+        turn = dy >= kNear ? M_PI / 2 : -M_PI / 2;
+    const double tilt = (!alongX && !alongY) ? (dz > 0 ? -M_PI / 2 : M_PI / 2) : std::atan(-dz / std::hypot(dx, dy));
+    return QVector3D(0, float(tilt), float(turn));
+}
+
+void VynNet::calcLampStandards()
+{
+    mpLampStandards->calcAllLampStandard();
 }
 
 void VynNet::deleteCustomerData()

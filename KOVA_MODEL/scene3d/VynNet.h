@@ -4,18 +4,22 @@
 // GUI thread only.
 #pragma once
 #include <QByteArray>
-#include <QMap>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVector3D>
+#include <memory>
 
 #include "IModelNet.h"
 #include "KovaModelGlobal.h"
 #include "Scene3DTables.h"
 
 class gDatumMark;
+class gflowerbed;
 class gviable;
+class LampStandardManager;
 
 class KOVA_MODEL_EXPORT VynNet : public QObject, public IModelNet
 {
@@ -41,10 +45,11 @@ public:
     // The value taken at the last load (the loader and the 3D items use it).
     float getKovaPtr() const { return mKovaPtr; }
 
-    // The scene items of the single 3D objects and of the pillars made at the last load (the
+    // The scene items of the single 3D objects, the pillars and the array objects made at the last load (the
     // scene owns them; an entry is null once the scene dropped its item).
     QList<gDatumMark*> datumMarkItems() const;
     QList<gviable*> pillarItems() const;
+    QList<gflowerbed*> flowerbedItems() const;
 
     // The whole 3D scene state; editors and the 3D view change it in place. The rows are what a
     // save writes; a pillar dragged on the plan hands its snapped foot back to its row.
@@ -60,6 +65,17 @@ public:
     QMap<QString, QString> customerTableDDL() const { return mPluginTables; }
     void setPluginTables(const QMap<QString, QString>& tables) { mPluginTables = tables; }
     QByteArray getNetJsonString() const { return mNetJson; }
+
+    // The lamp standards of the network: an empty manager at construction, a new one at the end
+    // of every load, filled at the load's end, at every switch to 3D and at every run's start
+    // (GUI thread, never while a run goes on); the simulation part reads it during a run.
+    LampStandardManager* lampStandardManager() const { return mpLampStandards.get(); }
+    // Rebuilds the lamp standards from the scene as it is now (GUI thread, no run going on).
+    void calcLampStandards();
+
+    // The angles (0, tilt, turn), radians, that turn a model's x axis towards the direction from
+    // `from` to `to` (x, y on the plan, z up); components within 0.02 of 0 count as 0.
+    static QVector3D calculateEulerAngles_(const QVector3D& from, const QVector3D& to);
 
     // 1 for true, 0 for false.
     static int boolToint(bool value) { return value ? 1 : 0; }
@@ -84,7 +100,9 @@ private:
     Scene3DState mState;
     QList<QPointer<gDatumMark>> mDatumMarkItems;
     QList<QPointer<gviable>> mPillarItems;
+    QList<QPointer<gflowerbed>> mFlowerbedItems;
     QMap<QString, QString> mPluginTables;
     QByteArray mNetJson;
     float mKovaPtr = 1;
+    std::unique_ptr<LampStandardManager> mpLampStandards;
 };

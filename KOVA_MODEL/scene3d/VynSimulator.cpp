@@ -9,9 +9,14 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "GGuideArrow.h"
+#include "GLane.h"
+#include "GSignalLamp.h"
 #include "GVehicle.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "LampColor.h"
+#include "LampStandardManager.h"
 #include "NetInterface.h"
 #include "NetUnits.h"
 #include "SimuInterface.h"
@@ -19,6 +24,7 @@
 #include "VehicleDriving.h"
 #include "VehicleRecords.h"
 #include "VehicleSupervisor.h"
+#include "VynNet.h"
 
 namespace {
 
@@ -65,6 +71,10 @@ VynSimulator::~VynSimulator() = default;
 
 void VynSimulator::beforeStart(bool& keepOn)
 {
+    // The poles point at scene items: taken afresh before the workers start, so that lamps and
+    // links edited in 2D since the last load or switch are what the run reads.
+    if (mpNet)
+        mpNet->calcLampStandards();
     _beforeStart(keepOn);
 }
 
@@ -197,13 +207,114 @@ void VynSimulator::afterOneStep()
             t.typeCode = entry.typeCode;
             (t.typeName == QLatin1String("person") ? persons : vehicles).append(t);
         }
-        handOverFrames(std::move(vehicles), std::move(persons), QList<OpenGlLampColor>());
+        handOverFrames(std::move(vehicles), std::move(persons), lampFrame());
     } else {
-        // The lamp poles are not computed yet: the lamp frame is the empty list, handed over by
-        // the same rule.
-        handOver(mLampQueue, QList<OpenGlLampColor>());
+        handOver(mLampQueue, lampFrame());
     }
     mLastBatch = int(batch);
+}
+
+QString VynSimulator::colorStrOpenGl(const QString& text)
+{
+    const QString letter = GSignalLamp::colorName(GSignalLamp::colorByStr(text));
+    if (letter == QLatin1String("R"))
+        return QStringLiteral("red");
+    if (letter == QLatin1String("Y"))
+        return QStringLiteral("yellow");
+    if (letter == QLatin1String("G"))
+        return QStringLiteral("green");
+    return QStringLiteral("gray");
+}
+
+LampColor VynSimulator::findLampColorOpenGl(GSignalLamp* lamp)
+{
+    if (!lamp)
+        return LampColor();
+    const QList<LampColor*>& history = lamp->colorHistory();
+    if (history.size() < 2 || !history.at(history.size() - 2))
+        return LampColor();
+    return *history.at(history.size() - 2);
+}
+
+int VynSimulator::decidingCode(const LampLaneEntry& entry)
+{
+    if (entry.guideArrow)
+        return int(entry.guideArrow->arrowType());
+    return entry.lane ? int(entry.lane->directionType()) : -1;
+}
+
+bool VynSimulator::judgeStraightArrowOpenGl(const LampLaneEntry& entry)
+{
+    const int c = decidingCode(entry);
+    return entry.guideArrow ? (c == 0 || c == 3 || c == 4 || c == 5) : (c == 0 || c == 3 || c == 5);
+}
+
+bool VynSimulator::judgeLeftArrowOpenGl(const LampLaneEntry& entry)
+{
+    const int c = decidingCode(entry);
+    return entry.guideArrow ? (c == 1 || c == 3 || c == 4 || c == 5 || c == 9) : (c == 1 || c == 3 || c == 5);
+}
+
+bool VynSimulator::judgeRightArrowOpenGl(const LampLaneEntry& entry)
+{
+    const int c = decidingCode(entry);
+    return entry.guideArrow ? (c == 2 || c == 4 || c == 5 || c == 6) : (c == 2 || c == 4 || c == 5);
+}
+
+GSignalLamp* VynSimulator::findSignalLampByDirectionOpenGl(const LampStandard& pole, char direction)
+{
+    for (const LampLaneEntry& entry : pole.entries) {
+        const bool goes = direction == 's'   ? judgeStraightArrowOpenGl(entry)
+                          : direction == 'l' ? judgeLeftArrowOpenGl(entry)
+                          : direction == 'r' ? judgeRightArrowOpenGl(entry)
+                                             : false;
+        if (goes)
+            return entry.lamp;
+    }
+    return nullptr;
+}
+
+OpenGlLampColor VynSimulator::calcColorForLampStandardOpenGl(const LampStandard& pole)
+{
+    OpenGlLampColor result;
+    result.name = pole.name;
+    result.straightColor = result.leftColor = result.rightColor = QStringLiteral("gray");
+    const auto take = [](GSignalLamp* lamp, QString& colour, double& countdown) {
+        if (!lamp)
+            return;
+        const LampColor record = findLampColorOpenGl(lamp);
+        colour = colorStrOpenGl(record.color);
+        countdown = double(record.remainingMs);
+    };
+    if (pole.lamps.size() == 1) {
+        take(pole.lamps.first(), result.straightColor, result.straightCountdown);
+        result.leftColor = result.rightColor = result.straightColor;
+        result.leftCountdown = result.rightCountdown = result.straightCountdown;
+        return result;
+    }
+    GSignalLamp* straight = nullptr;
+    for (const LampLaneEntry& entry : pole.entries)
+        if (decidingCode(entry) == 0) {
+            straight = entry.lamp;
+            break;
+        }
+    if (!straight)
+        straight = findSignalLampByDirectionOpenGl(pole, 's');
+    take(straight, result.straightColor, result.straightCountdown);
+    take(findSignalLampByDirectionOpenGl(pole, 'l'), result.leftColor, result.leftCountdown);
+    take(findSignalLampByDirectionOpenGl(pole, 'r'), result.rightColor, result.rightCountdown);
+    return result;
+}
+
+QList<OpenGlLampColor> VynSimulator::lampFrame() const
+{
+    QList<OpenGlLampColor> frame;
+    LampStandardManager* manager = mpNet ? mpNet->lampStandardManager() : nullptr;
+    if (!manager)
+        return frame;
+    for (const LampStandard* pole : manager->allStandards())
+        frame.append(calcColorForLampStandardOpenGl(*pole));
+    return frame;
 }
 
 void VynSimulator::handOverFrames(QList<vehicletrajectory> vehicles, QList<vehicletrajectory> persons,

@@ -16,7 +16,11 @@
 #include "IModelSimu.h"
 #include "KovaModelGlobal.h"
 
+class GSignalLamp;
+class LampColor;
 class VynNet;
+struct LampLaneEntry;
+struct LampStandard;
 
 class KOVA_MODEL_EXPORT VynSimulator : public IModelSimu, public QObject
 {
@@ -53,6 +57,28 @@ public:
     static QString kindOf(const QString& typeName, double lengthMetres);
     // (-x, -z, -y).
     static QVector3D toThreeV3(const QVector3D& v) { return QVector3D(-v.x(), -v.z(), -v.y()); }
+
+    // --- Lamp-standard colours (any thread; the lamps' colour records are read without a lock,
+    // on the manager thread after the batch's colours are set) ---
+    // "red", "yellow" or "green" for a colour text naming red, yellow or green (the vocabulary's
+    // words, their English names or the kernel's letters), else "gray".
+    static QString colorStrOpenGl(const QString& text);
+    // The lamp's latest but one colour record; a default record (batch 0, "gray", times 0) with
+    // fewer than two.
+    static LampColor findLampColorOpenGl(GSignalLamp* lamp);
+    // The turn code that decides an entry's direction: its guide arrow's type, else its lane's
+    // direction type.
+    static int decidingCode(const LampLaneEntry& entry);
+    static bool judgeStraightArrowOpenGl(const LampLaneEntry& entry);
+    static bool judgeLeftArrowOpenGl(const LampLaneEntry& entry);
+    static bool judgeRightArrowOpenGl(const LampLaneEntry& entry);
+    // The lamp of the pole's first entry that goes the direction ('s', 'l', 'r'), or null.
+    static GSignalLamp* findSignalLampByDirectionOpenGl(const LampStandard& pole, char direction);
+    // The pole's straight, left and right colours and countdowns (gray and 0 where no lamp goes
+    // that way; a pole of one lamp shows it in all three).
+    static OpenGlLampColor calcColorForLampStandardOpenGl(const LampStandard& pole);
+    // The colours of every pole of the network, by plan and pole order (empty without poles).
+    QList<OpenGlLampColor> lampFrame() const;
 
     // Takes the selected item of the network scene: a single running vehicle becomes the selected
     // vehicle, anything else clears it. The vehicle is kept by id (its object goes back to the

@@ -21,6 +21,7 @@
 #include "ModelToolBarSupport.h"
 #include "MyopenglWidget.h"
 #include "Myopenglshow.h"
+#include "SimuInterface.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
 #include "VynTraffic3DPlugin.h"
@@ -251,6 +252,10 @@ void VynTraffic3DPlugin::createOpenglshow()
 {
     emit vynNet()->signalcreat3dwidget();
     gbIs3DwWidgetVehicleVector = true;
+    // The poles follow the scene as edited in 2D; during a run the simulation part reads them.
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    if (!simu || !simu->isRunning())
+        mpNet->calcLampStandards();
     if (!mpDock) {
         makeView();
         auto* dock = new QDockWidget(QString(), hostWindow());

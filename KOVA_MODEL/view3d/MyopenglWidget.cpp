@@ -33,6 +33,7 @@ layout(location = 2) in vec3 aColour;
 uniform mat4 projection;
 uniform mat4 view;
 uniform mat4 model;
+uniform mat3 normalMatrix; // of model, computed once a draw rather than once a vertex
 out vec3 vColour;
 out vec3 vNormal;
 out vec3 vWorld;
@@ -40,7 +41,7 @@ void main()
 {
     vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(transpose(inverse(model))) * aNormal;
+    vNormal = normalMatrix * aNormal;
     vColour = aColour;
     gl_Position = projection * view * world;
 }
@@ -223,6 +224,8 @@ void MyopenglWidget::initializeGL()
         mpProgram = nullptr;
         return;
     }
+    mModelLocation = mpProgram->uniformLocation("model");
+    mNormalMatrixLocation = mpProgram->uniformLocation("normalMatrix");
     mReady = true;
     buildScene();
     mCamera.frame(mRoads.boundsMin, mRoads.boundsMax);
@@ -235,12 +238,24 @@ void MyopenglWidget::buildScene()
     mWorldFactor = mpNet ? std::max(1e-6f, mpNet->KovaPtr()) : 1.0f;
     const double scale = net ? net->sceneScale() : 1.0;
     mMetresPerPixel = scale > 0 ? float(scale) : 1.0f;
-    mRoads = RoadSceneBuilder::build(net, mWorldFactor, mMetresPerPixel,
-                                     mpNet ? mpNet->state().linkParameters : QList<KovaRiRoadparameter>(),
-                                     mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>());
+    const GpuModel* pier = modelFor(RoadSceneBuilder::pierModel());
+    mRoads = RoadSceneBuilder::build(
+        net, mWorldFactor, mMetresPerPixel, mpNet ? mpNet->state().linkParameters : QList<KovaRiRoadparameter>(),
+        mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(), pier ? pier->extent : QVector3D());
     mGround = uploadColoured(mRoads.ground);
     mRoadMesh = uploadColoured(mRoads.roads);
     mMarkingMesh = uploadColoured(mRoads.markings);
+    mWallMesh = uploadColoured(mRoads.walls);
+    mBusStationMesh = uploadColoured(mRoads.busStations);
+    // Poles edited in 3D, or listed as shown or hidden, are placed by their edited rows.
+    QStringList edited;
+    if (mpNet) {
+        for (const editedSignalLamp& lamp : mpNet->state().editedLamps)
+            edited << lamp.name;
+        for (const editedRoadSignalLamp& lamp : mpNet->state().roadLamps)
+            edited << lamp.name;
+    }
+    mLampStandardRecords = LampPoles3D::build(edited);
 }
 
 void MyopenglWidget::releaseScene()
@@ -259,6 +274,8 @@ void MyopenglWidget::releaseScene()
     drop(mGround);
     drop(mRoadMesh);
     drop(mMarkingMesh);
+    drop(mWallMesh);
+    drop(mBusStationMesh);
     for (GpuModel& model : mModels)
         for (GpuMesh& mesh : model.meshes)
             drop(mesh);
@@ -295,9 +312,12 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFor(const QString& relative
     const QString path = FileHelper::models3dDir() + relativePath;
     const ModelData data =
         ModelFile::load(path, relativePath.endsWith(QLatin1String(".glb")) ? QStringLiteral("person") : QString());
-    if (!data.isEmpty())
+    if (!data.isEmpty()) {
         model.lengthMetres = data.boundsMax.z() - data.boundsMin.z();
-    for (const MeshData& source : data.meshes) {
+        model.extent = data.boundsMax - data.boundsMin;
+    }
+    for (int meshIndex = 0; meshIndex < data.meshes.size(); ++meshIndex) {
+        const MeshData& source = data.meshes.at(meshIndex);
         if (source.vertices.isEmpty() || source.indices.isEmpty())
             continue;
         GpuMesh mesh;
@@ -322,6 +342,7 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFor(const QString& relative
         gl->glBindVertexArray(0);
         mesh.count = source.indices.size();
         mesh.colour = QVector3D(source.material.diffuse[0], source.material.diffuse[1], source.material.diffuse[2]);
+        mesh.meshIndex = meshIndex;
         model.meshes << mesh;
     }
     return &mModels.insert(relativePath, model).value();
@@ -337,7 +358,9 @@ void MyopenglWidget::takeFrames()
 {
     if (!mpSimulator || !mpNet)
         return;
-    mpSimulator->getOpenGlLampColors(); // the lamp heads are not drawn yet; the frame is used up
+    QList<OpenGlLampColor> lamps = mpSimulator->getOpenGlLampColors();
+    if (!lamps.isEmpty())
+        mLampColors = std::move(lamps);
     const QList<vehicletrajectory> vehicles = mpSimulator->getVehicletrajectorys();
     const QList<vehicletrajectory> persons = mpSimulator->getpersontrajectorys();
     if (!vehicles.isEmpty()) {
@@ -346,6 +369,12 @@ void MyopenglWidget::takeFrames()
     } else if (!persons.isEmpty()) {
         mFramePersons = persons;
     }
+}
+
+void MyopenglWidget::setModel(const QMatrix4x4& matrix)
+{
+    mpProgram->setUniformValue(mModelLocation, matrix);
+    mpProgram->setUniformValue(mNormalMatrixLocation, matrix.normalMatrix());
 }
 
 void MyopenglWidget::drawColoured(const GpuMesh& mesh)
@@ -369,13 +398,111 @@ void MyopenglWidget::drawTrajectories(const QList<vehicletrajectory>& list, int&
         // The models lie along +z; the driving logic's 0 degrees is up on the plan (-z), clockwise.
         matrix.rotate(float(180.0 - t.angle), 0, 1, 0);
         matrix.scale(metre);
-        mpProgram->setUniformValue("model", matrix);
+        setModel(matrix);
         for (const GpuMesh& mesh : model->meshes) {
             gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
             gl->glBindVertexArray(mesh.vao);
             gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
         }
         ++drawn;
+    }
+}
+
+void MyopenglWidget::drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix,
+                              const QString& straight, const QString& left, const QString& right)
+{
+    setModel(matrix);
+    for (const GpuMesh& mesh : model.meshes) {
+        QVector3D colour = mesh.colour;
+        LampPoles3D::headMeshColour(kind, mesh.meshIndex, straight, left, right, colour);
+        gl->glVertexAttrib3f(2, colour.x(), colour.y(), colour.z());
+        gl->glBindVertexArray(mesh.vao);
+        gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void MyopenglWidget::drawPiers()
+{
+    mDrawnPiers = 0;
+    const GpuModel* pier = modelFor(RoadSceneBuilder::pierModel());
+    if (!pier || pier->meshes.isEmpty())
+        return;
+    const float perMetre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    for (const PierPlacement& placement : std::as_const(mRoads.piers)) {
+        QMatrix4x4 matrix;
+        matrix.translate(placement.position / mWorldFactor);
+        matrix.translate(0, -placement.offsetY * perMetre, 0);
+        matrix.scale(1, placement.scaleY, 1);
+        matrix.scale(placement.scaleX * perMetre);
+        matrix.rotate(float(-110.0 - qRadiansToDegrees(double(placement.rotation.z()))), 0, 1, 0);
+        setModel(matrix);
+        for (const GpuMesh& mesh : pier->meshes) {
+            gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
+            gl->glBindVertexArray(mesh.vao);
+            gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+        }
+        ++mDrawnPiers;
+    }
+}
+
+void MyopenglWidget::drawLampStandards(bool live)
+{
+    mDrawnLampStandards = 0;
+    if (!mpNet)
+        return;
+    const GpuModel* vehicleHead = modelFor(LampPoles3D::vehicleHeadModel());
+    const GpuModel* pedestrianHead = modelFor(LampPoles3D::pedestrianHeadModel());
+    const float perMetre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    const QString grey = QStringLiteral("gray");
+    const auto colours = [live, &grey](const QVector3D& ids, QString& straight, QString& left, QString& right) {
+        straight = live ? LampPoles3D::convertColor(int(ids.y())) : grey;
+        left = live ? LampPoles3D::convertColor(int(ids.x())) : grey;
+        right = live ? LampPoles3D::convertColor(int(ids.z())) : grey;
+    };
+    const auto editedMatrix = [this](const editedSignalLamp& e, float factor) {
+        QMatrix4x4 matrix;
+        matrix.translate(e.position);
+        matrix.scale(factor / mMetresPerPixel / mWorldFactor * e.scale);
+        matrix.rotate(e.euler.x(), 1, 0, 0);
+        matrix.rotate(e.euler.y(), 0, 1, 0);
+        matrix.rotate(e.euler.z(), 0, 0, 1);
+        return matrix;
+    };
+    const Scene3DState& state = mpNet->state();
+    if (state.switches.signalLamps && vehicleHead && !vehicleHead->meshes.isEmpty()) {
+        for (const LampStandardRecord& record : std::as_const(mLampStandardRecords)) {
+            QMatrix4x4 matrix;
+            QVector3D ids = record.lampIds;
+            if (record.computed) {
+                matrix.translate(record.position.x() / mWorldFactor, record.position.z() / mWorldFactor,
+                                 record.position.y() / mWorldFactor);
+                matrix.scale(LampPoles3D::kVehicleHeadFactor * perMetre);
+                matrix.rotate(qRadiansToDegrees(record.rotation.y()), 0, 1, 0);
+            } else {
+                const auto edited =
+                    std::find_if(state.editedLamps.begin(), state.editedLamps.end(),
+                                 [&record](const editedSignalLamp& e) { return e.name == record.name; });
+                if (edited == state.editedLamps.end())
+                    continue; // listed as edited without an edited row: not drawn
+                matrix = editedMatrix(*edited, LampPoles3D::kVehicleHeadFactor);
+                ids = edited->lampIds;
+            }
+            QString straight, left, right;
+            colours(ids, straight, left, right);
+            drawHead(*vehicleHead, QStringLiteral("Lamp"), matrix, straight, left, right);
+            ++mDrawnLampStandards;
+        }
+    }
+    // Lamps added in 3D show their lamps' colours whatever the run and the switch.
+    for (const editedSignalLamp& added : state.addedLamps) {
+        const bool person = added.name == QLatin1String("PersonLamp");
+        const GpuModel* model = person ? pedestrianHead : vehicleHead;
+        if (!model || model->meshes.isEmpty())
+            continue;
+        const auto convert = person ? &LampPoles3D::convertPedColor : &LampPoles3D::convertColor;
+        drawHead(*model, person ? QStringLiteral("Lamp2") : QStringLiteral("Lamp"),
+                 editedMatrix(added, person ? LampPoles3D::kPedestrianHeadFactor : LampPoles3D::kVehicleHeadFactor),
+                 convert(int(added.lampIds.y())), convert(int(added.lampIds.x())), convert(int(added.lampIds.z())));
     }
 }
 
@@ -411,7 +538,7 @@ void MyopenglWidget::paintGL()
     mpProgram->bind();
     mpProgram->setUniformValue("projection", mProjection);
     mpProgram->setUniformValue("view", mCamera.viewMatrix());
-    mpProgram->setUniformValue("model", QMatrix4x4());
+    setModel(QMatrix4x4());
     mpProgram->setUniformValue("viewPos", mCamera.position());
     mpProgram->setUniformValue("brightness", switches.backgroundStyle >= 2 ? 0.45f : 1.0f);
     mpProgram->setUniformValue("bfogfalg", switches.fog ? 1 : 0);
@@ -422,10 +549,21 @@ void MyopenglWidget::paintGL()
     }
 
     drawColoured(mGround);
+    mDrawnPiers = 0;
     if (switches.roadNetwork) {
         drawColoured(mRoadMesh);
         drawColoured(mMarkingMesh);
+        drawColoured(mWallMesh);
+        if (switches.busStops)
+            drawColoured(mBusStationMesh);
     }
+    // The piers are no part of the road network's switch: they have their own.
+    if (switches.elevatedColumns) {
+        drawPiers();
+        setModel(QMatrix4x4());
+    }
+    drawLampStandards(isRunning);
+    setModel(QMatrix4x4());
     if (isRunning) {
         drawTrajectories(mFrameVehicles, mDrawnVehicles);
         drawTrajectories(mFramePersons, mDrawnPersons);

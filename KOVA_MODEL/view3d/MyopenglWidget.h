@@ -18,6 +18,7 @@
 
 #include "Frames3D.h"
 #include "KovaModelGlobal.h"
+#include "LampPoles3D.h"
 #include "OrbitCamera3D.h"
 #include "RoadScene3D.h"
 #include "VynNet.h"
@@ -57,6 +58,13 @@ public:
     // What the last frame drew (for the window's status and for tests).
     int drawnVehicles() const { return mDrawnVehicles; }
     int drawnPersons() const { return mDrawnPersons; }
+    int drawnLampStandards() const { return mDrawnLampStandards; }
+    int drawnPiers() const { return mDrawnPiers; }
+    // The signal poles found at the last set-up.
+    const QList<LampStandardRecord>& lampStandardRecords() const { return mLampStandardRecords; }
+    bool hasLampStandards() const { return !mLampStandardRecords.isEmpty(); }
+    // The last non-empty lamp frame taken during the run (the heads show the lamps' own colours).
+    const QList<OpenGlLampColor>& lampColors() const { return mLampColors; }
     bool glReady() const { return mReady; }
     const RoadScene3D& roadScene() const { return mRoads; }
 
@@ -85,11 +93,13 @@ private:
         unsigned vao = 0, vbo = 0, ebo = 0;
         int count = 0; // vertices (coloured meshes) or indices (model meshes)
         QVector3D colour;
+        int meshIndex = 0; // position in the model file's mesh list
     };
     struct GpuModel
     {
         QList<GpuMesh> meshes;
         float lengthMetres = 0; // along z, from the file's box
+        QVector3D extent;       // of the file's box, model units
     };
 
     void buildScene();
@@ -98,24 +108,36 @@ private:
     const GpuModel* modelFor(const QString& relativePath);
     void takeFrames();
     void drawColoured(const GpuMesh& mesh);
+    // The model matrix of the next draws, with its normal matrix.
+    void setModel(const QMatrix4x4& matrix);
     void drawTrajectories(const QList<vehicletrajectory>& list, int& drawn);
+    // Signal poles and lamps added in 3D: with live colours while a run goes on, else the poles
+    // grey (the added lamps always show their lamps' colours).
+    void drawLampStandards(bool live);
+    // The piers under elevated links (their walls are a coloured mesh).
+    void drawPiers();
+    void drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix, const QString& straight,
+                  const QString& left, const QString& right);
     bool running() const;
 
     QOpenGLFunctions_4_5_Core* gl = nullptr;
     QOpenGLShaderProgram* mpProgram = nullptr;
+    int mModelLocation = -1, mNormalMatrixLocation = -1;
     bool mReady = false;
     QPointer<VynNet> mpNet; // the plug-in's parts; null once the plug-in released them
     VynSimulator* mpSimulator = nullptr;
     std::function<bool()> mRunning;
 
     RoadScene3D mRoads;
-    GpuMesh mGround, mRoadMesh, mMarkingMesh;
+    GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh, mBusStationMesh;
     QHash<QString, GpuModel> mModels; // by relative path; an empty model for a bad file
     float mWorldFactor = 1;           // scene pixels per world unit
     float mMetresPerPixel = 1;
 
     QList<vehicletrajectory> mFrameVehicles, mFramePersons;
-    int mDrawnVehicles = 0, mDrawnPersons = 0;
+    int mDrawnVehicles = 0, mDrawnPersons = 0, mDrawnLampStandards = 0, mDrawnPiers = 0;
+    QList<LampStandardRecord> mLampStandardRecords;
+    QList<OpenGlLampColor> mLampColors;
 
     OrbitCamera3D mCamera;
     QMatrix4x4 mProjection;

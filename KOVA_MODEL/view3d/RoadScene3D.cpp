@@ -3,11 +3,16 @@
 #include <QtMath>
 #include <algorithm>
 
+#include "GConnector.h"
+#include "GLink.h"
+#include "GeometryTools.h"
+#include "IBusStation.h"
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
 #include "ILink.h"
 #include "NetInterface.h"
+#include "VynNet.h"
 
 namespace {
 
@@ -15,6 +20,7 @@ namespace {
 constexpr float kRoadLift = 0.004f;
 constexpr float kConnectorLift = 0.003f;
 constexpr float kMarkingLift = 0.002f; // above the surface it lies on
+constexpr float kStationLift = kRoadLift + 0.001f;
 
 ColouredVertex vertex(const QVector3D& p, const QVector3D& n, const QVector3D& c)
 {
@@ -78,7 +84,213 @@ bool addSurface(RoadScene3D& scene, const QList<QVector3D>& left, const QList<QV
     return true;
 }
 
+void appendPoint(QList<float>& out, const QVector3D& p, float f)
+{
+    out << p.x() / f << p.z() / f << p.y() / f;
+}
+
+void appendPoint(QVector<float>& out, const QVector3D& p, float f)
+{
+    out << p.x() / f << p.z() / f << p.y() / f;
+}
+
+// The four rows of a wall along a border: inner and outer foot, inner and outer top.
+struct WallRows
+{
+    QList<QVector3D> a, b, c, d;
+};
+
+WallRows wallRows(const QList<QVector3D>& border, const QVector3D& offset, float metresPerPixel)
+{
+    const QVector3D up(0, 0, 0.5f / std::max(1e-6f, metresPerPixel));
+    WallRows rows;
+    for (const QVector3D& p : border) {
+        rows.a << p + offset;
+        rows.b << p + 2 * offset;
+        rows.c << p + offset + up;
+        rows.d << p + 2 * offset + up;
+    }
+    return rows;
+}
+
+// Float triangles (three floats a vertex) as flat-coloured triangles.
+void addFloatTriangles(QVector<ColouredVertex>& out, const QVector<float>& floats, const QVector3D& colour)
+{
+    for (int k = 0; k + 8 < floats.size(); k += 9)
+        addTriangle(out, QVector3D(floats[k], floats[k + 1], floats[k + 2]),
+                    QVector3D(floats[k + 3], floats[k + 4], floats[k + 5]),
+                    QVector3D(floats[k + 6], floats[k + 7], floats[k + 8]), colour);
+}
+
+// Whether the scene point lies inside exactly one link or connector item.
+bool insideOneRoadItem(NetInterface* net, const QPointF& point)
+{
+    int hits = 0;
+    for (ILink* link : net->links()) {
+        GLink* item = GLink::iToGLink(link);
+        if (item && item->contains(item->mapFromScene(point)) && ++hits >= 2)
+            return false;
+    }
+    for (IConnector* connector : net->connectors()) {
+        GConnector* item = GConnector::iToGConnector(connector);
+        if (item && item->contains(item->mapFromScene(point)) && ++hits >= 2)
+            return false;
+    }
+    return hits == 1;
+}
+
 } // namespace
+
+QList<float> RoadSceneBuilder::stripTriangles(const QList<QVector3D>& a, const QList<QVector3D>& b, float f)
+{
+    QList<float> out;
+    const int n = std::min(a.size(), b.size());
+    for (int i = 0; i + 1 < n; ++i) {
+        for (const QVector3D& p : {a[i], b[i + 1], b[i], a[i], a[i + 1], b[i + 1]})
+            appendPoint(out, p, f);
+    }
+    return out;
+}
+
+QList<float> RoadSceneBuilder::stripTrianglesReversed(const QList<QVector3D>& a, const QList<QVector3D>& b, float f)
+{
+    QList<float> out;
+    const int n = std::min(a.size(), b.size());
+    for (int i = 0; i + 1 < n; ++i) {
+        for (const QVector3D& p : {a[i], b[i], b[i + 1], a[i], b[i + 1], a[i + 1]})
+            appendPoint(out, p, f);
+    }
+    return out;
+}
+
+void RoadSceneBuilder::appendLeftParapet(const QList<QVector3D>& border, const QVector3D& offset, float f,
+                                         float metresPerPixel, QVector<float>& out)
+{
+    appendParapet(border, offset, f, metresPerPixel, false, out);
+}
+
+void RoadSceneBuilder::appendRightParapet(const QList<QVector3D>& border, const QVector3D& offset, float f,
+                                          float metresPerPixel, QVector<float>& out)
+{
+    appendParapet(border, offset, f, metresPerPixel, true, out);
+}
+
+void RoadSceneBuilder::appendParapet(const QList<QVector3D>& border, const QVector3D& offset, float f,
+                                     float metresPerPixel, bool right, QVector<float>& out)
+{
+    if (border.isEmpty())
+        return;
+    const WallRows r = wallRows(border, offset, metresPerPixel);
+    const int n = border.size() - 1;
+    // Caps at both ends, then the inner face, the outer face and the top; the right wall is the
+    // left one with every face wound the other way.
+    const std::initializer_list<QVector3D> leftCaps = {r.d[0], r.b[0], r.a[0], r.c[0], r.d[0], r.a[0],
+                                                       r.c[n], r.a[n], r.b[n], r.d[n], r.c[n], r.b[n]};
+    const std::initializer_list<QVector3D> rightCaps = {r.c[0], r.a[0], r.b[0], r.d[0], r.c[0], r.b[0],
+                                                        r.d[n], r.b[n], r.a[n], r.c[n], r.d[n], r.a[n]};
+    for (const QVector3D& p : right ? rightCaps : leftCaps)
+        appendPoint(out, p, f);
+    const QList<QList<float>> strips =
+        right ? QList<QList<float>>{stripTriangles(r.b, r.d, f), stripTrianglesReversed(r.a, r.c, f),
+                                    stripTrianglesReversed(r.c, r.d, f)}
+              : QList<QList<float>>{stripTriangles(r.a, r.c, f), stripTrianglesReversed(r.b, r.d, f),
+                                    stripTrianglesReversed(r.d, r.c, f)};
+    for (const QList<float>& strip : strips)
+        for (float v : strip)
+            out << v;
+}
+
+QList<PierPlacement> RoadSceneBuilder::samplePierPositions(const QList<QVector3D>& line, double spacing)
+{
+    QList<PierPlacement> out;
+    if (spacing <= 0)
+        return out;
+    double travelled = 0, target = spacing;
+    for (int i = 1; i < line.size(); ++i) {
+        const QVector3D from = line.at(i - 1), to = line.at(i);
+        const double g = double((to - from).length());
+        while (g > 0 && travelled + g >= target) {
+            const float share = float((target - travelled) / g);
+            const QVector3D p = from + share * (to - from);
+            PierPlacement pier;
+            pier.position = QVector3D(p.x(), p.z(), p.y());
+            pier.rotation = VynNet::calculateEulerAngles_(from, to);
+            out << pier;
+            target += spacing;
+        }
+        travelled += g;
+    }
+    return out;
+}
+
+namespace {
+
+// Walls and piers of a link that stands above the ground anywhere along its right border. Piers
+// stand every 50 pixels of the centre line where it is 5 to 30 pixels high and inside no other
+// road; their model is sized to the link's width and stretched to the height.
+void addElevation(RoadScene3D& scene, NetInterface* net, ILink* link, float f, float metresPerPixel,
+                  const QVector3D& pierExtent)
+{
+    QList<QVector3D> centre = link->centerBreakPoint3Ds();
+    const QList<QVector3D> left = link->leftBreakPoint3Ds(), right = link->rightBreakPoint3Ds();
+    if (centre.isEmpty() || left.isEmpty() || right.isEmpty())
+        return;
+    if (std::none_of(right.begin(), right.end(), [](const QVector3D& p) { return p.z() > 0; }))
+        return;
+    for (int m = 0; m < centre.size() && m < left.size(); ++m)
+        if (centre[m].z() != left[m].z())
+            centre[m].setZ(left[m].z());
+    const float half = 0.5f / std::max(1e-6f, metresPerPixel);
+    const auto outward = [&](const QVector3D& border) {
+        const QVector3D d = centre.first() - border;
+        return d.isNull() ? QVector3D() : -half * d.normalized();
+    };
+    QVector<float> wall;
+    RoadSceneBuilder::appendLeftParapet(left, outward(left.first()), f, metresPerPixel, wall);
+    RoadSceneBuilder::appendRightParapet(right, outward(right.first()), f, metresPerPixel, wall);
+    addFloatTriangles(scene.walls, wall, RoadSceneBuilder::wallColour());
+
+    if (pierExtent.x() <= 0 || pierExtent.y() <= 0)
+        return;
+    const float sx = float(link->width(UnitOfMeasure::Metric)) / pierExtent.x();
+    const float h = pierExtent.y() * sx;
+    if (h <= 0)
+        return;
+    for (PierPlacement pier : RoadSceneBuilder::samplePierPositions(centre, 50)) {
+        if (pier.position.y() < 5 || pier.position.y() > 30)
+            continue;
+        if (!insideOneRoadItem(net, QPointF(pier.position.x(), pier.position.z())))
+            continue;
+        const float sy = pier.position.y() / h;
+        pier.scaleX = sx;
+        pier.offsetY = h * 0.5f * sy + 0.5f;
+        pier.scaleY = sy;
+        scene.piers << pier;
+    }
+}
+
+} // namespace
+
+double RoadSceneBuilder::linkHeightAt(ILink* link, const QPointF& p)
+{
+    if (!link)
+        return 0;
+    const QList<QPointF> centre = link->centerBreakPoints();
+    QPointF foot;
+    int k = -1;
+    gGeometryTools.getNearestProofFromPointToPoints(p, centre, foot, k, 0);
+    k = std::max(0, k);
+    const QList<ILane*> lanes = link->lanes();
+    QList<QVector3D> heights = lanes.isEmpty() ? QList<QVector3D>() : lanes.first()->centerBreakPoint3Ds();
+    const QList<QPointF> laneCentre = lanes.isEmpty() ? QList<QPointF>() : lanes.first()->centerBreakPoints();
+    if (heights.isEmpty())
+        heights = link->centerBreakPoint3Ds();
+    if (k + 1 >= heights.size() || k >= centre.size())
+        return heights.isEmpty() ? 0 : heights.last().z();
+    const double segment = k + 1 < laneCentre.size() ? QLineF(laneCentre.at(k), laneCentre.at(k + 1)).length() : 0;
+    const double t = segment > 0 ? QLineF(centre.at(k), foot).length() / segment : 0;
+    return heights.at(k).z() + (heights.at(k + 1).z() - heights.at(k).z()) * t;
+}
 
 int RoadSceneBuilder::roadClassOf(const QString& linkType)
 {
@@ -128,7 +340,7 @@ void RoadSceneBuilder::addLine(QVector<ColouredVertex>& out, const QList<QVector
 
 RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerPixel,
                                     const QList<KovaRiRoadparameter>& linkParameters,
-                                    const QList<KovaRiRoadparameter>& connectorParameters)
+                                    const QList<KovaRiRoadparameter>& connectorParameters, const QVector3D& pierExtent)
 {
     RoadScene3D scene;
     if (!net || f <= 0)
@@ -138,6 +350,7 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
     bool first = true;
 
     for (ILink* link : net->links()) {
+        addElevation(scene, net, link, f, metresPerPixel, pierExtent);
         const QList<ILane*> lanes = link->lanes();
         const KovaRiRoadparameter& row = classRow(linkParameters, roadClassOf(link->linkType()));
         for (int k = 0; k < lanes.size(); ++k) {
@@ -167,6 +380,20 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
                         markingColour());
             }
         }
+    }
+    // Bus stations: the outline without its closing point, last point first, 0.04 pixels above the
+    // road (over the lifted road surface, under its markings), as a fan (station areas are convex).
+    for (IBusStation* station : net->busStations()) {
+        const QPolygonF ring = station->polygon();
+        QList<QVector3D> outline;
+        for (int i = ring.size() - 2; i >= 0; --i) {
+            const double h = linkHeightAt(station->link(), ring.at(i)) + 0.04;
+            outline << QVector3D(float(ring.at(i).x() / f), float(h / f) + kStationLift, float(ring.at(i).y() / f));
+        }
+        for (int i = 1; i + 1 < outline.size(); ++i)
+            addTriangle(scene.busStations, outline.first(), outline.at(i), outline.at(i + 1), busStationColour());
+        if (outline.size() >= 3)
+            ++scene.busStationCount;
     }
     for (IConnector* connector : net->connectors()) {
         Q_UNUSED(connectorParameters);

@@ -7,12 +7,14 @@
 // (sx / f, h / f, sy / f), f being VynNet::KovaPtr.
 #pragma once
 #include <QList>
+#include <QPointF>
 #include <QVector3D>
 #include <QVector>
 
 #include "KovaModelGlobal.h"
 #include "Scene3DRecords.h"
 
+class ILink;
 class NetInterface;
 
 #pragma pack(push, 1)
@@ -26,14 +28,28 @@ struct ColouredVertex
 #pragma pack(pop)
 static_assert(sizeof(ColouredVertex) == 36, "the coloured vertex buffer's stride is 36 bytes");
 
+// A pier under an elevated road: where it stands and how the pier model is sized there.
+struct KOVA_MODEL_EXPORT PierPlacement
+{
+    QVector3D position; // (x, height, y) in scene pixels, on the road's centre line
+    QVector3D rotation; // radians; the third component is the heading on the plan
+    float scaleX = 1;   // uniform size (model units to metres)
+    float offsetY = 0;  // depth below the position (metres)
+    float scaleY = 1;   // vertical stretch
+};
+
 struct KOVA_MODEL_EXPORT RoadScene3D
 {
-    QVector<ColouredVertex> ground;   // two triangles
-    QVector<ColouredVertex> roads;    // lane and lane-connector surfaces
-    QVector<ColouredVertex> markings; // lane lines, edge lines and stop lines
-    QVector3D boundsMin, boundsMax;   // of the roads (world units); zero when there are none
-    int laneSurfaces = 0;             // lanes and lane connectors drawn
-    int skippedLanes = 0;             // with fewer than two border points on a side
+    QVector<ColouredVertex> ground;      // two triangles
+    QVector<ColouredVertex> roads;       // lane and lane-connector surfaces
+    QVector<ColouredVertex> markings;    // lane lines, edge lines and stop lines
+    QVector<ColouredVertex> walls;       // the parapets of elevated links
+    QVector<ColouredVertex> busStations; // station areas, 4 cm above their road
+    int busStationCount = 0;
+    QList<PierPlacement> piers;     // under elevated links
+    QVector3D boundsMin, boundsMax; // of the roads (world units); zero when there are none
+    int laneSurfaces = 0;           // lanes and lane connectors drawn
+    int skippedLanes = 0;           // with fewer than two border points on a side
 
     bool isEmpty() const { return roads.isEmpty(); }
 };
@@ -46,13 +62,40 @@ public:
     static QVector3D connectorColour() { return QVector3D(0.34f, 0.34f, 0.36f); }
     static QVector3D markingColour() { return QVector3D(0.93f, 0.93f, 0.93f); }
     static QVector3D groundColour() { return QVector3D(0.38f, 0.52f, 0.30f); }
+    static QVector3D wallColour() { return QVector3D(0.72f, 0.66f, 0.55f); }
+    static QVector3D busStationColour() { return QVector3D(0.85f, 0.55f, 0.10f); }
+
+    // The road height (scene pixels) at a plan point: interpolated along the link's first lane's
+    // centre heights at the point's foot on the link's centre line; 0 without a link.
+    static double linkHeightAt(ILink* link, const QPointF& p);
+    // The catalogue's pier model, relative to the models folder.
+    static QString pierModel() { return QStringLiteral("/_系统模型/桥墩.obj"); }
 
     // The network's links and connectors as meshes. f: scene pixels per world unit;
     // metresPerPixel: the network scale. links/connectors give the per-road-class settings
     // (edge lines, stop lines); a class without a row keeps the defaults.
+    // pierExtent: the pier model's size along x and y (model units); piers are placed only when
+    // both are positive.
     static RoadScene3D build(NetInterface* net, float f, float metresPerPixel,
                              const QList<KovaRiRoadparameter>& linkParameters,
-                             const QList<KovaRiRoadparameter>& connectorParameters);
+                             const QList<KovaRiRoadparameter>& connectorParameters,
+                             const QVector3D& pierExtent = QVector3D());
+
+    // --- Elevated roads (scene pixels in, world floats out: (x, height, y) / f, three a vertex) ---
+    // Two triangles between consecutive points of rows a and b (the shorter row's length counts):
+    // (a[i], b[i+1], b[i]) and (a[i], a[i+1], b[i+1]); the reversed form winds each the other way.
+    static QList<float> stripTriangles(const QList<QVector3D>& a, const QList<QVector3D>& b, float f);
+    static QList<float> stripTrianglesReversed(const QList<QVector3D>& a, const QList<QVector3D>& b, float f);
+    // A wall 0.5 m thick and 0.5 m high standing `offset` beyond the border (offset points away
+    // from the road and is 0.5 m long): two caps and three strips, 10 triangles for a two-point
+    // border. The right wall is the left one wound the other way.
+    static void appendLeftParapet(const QList<QVector3D>& border, const QVector3D& offset, float f,
+                                  float metresPerPixel, QVector<float>& out);
+    static void appendRightParapet(const QList<QVector3D>& border, const QVector3D& offset, float f,
+                                   float metresPerPixel, QVector<float>& out);
+    // Places every `spacing` of 3D length along the line, the first one spacing from its start
+    // (none at the start; none on a line shorter than the spacing); position (x, height, y).
+    static QList<PierPlacement> samplePierPositions(const QList<QVector3D>& line, double spacing);
 
     // The road class (1 to 10) of a link type text; 1 for an unknown text.
     static int roadClassOf(const QString& linkType);
@@ -63,4 +106,8 @@ public:
     // A strip of the given half width (world units) centred on a polyline, lifted by lift.
     static void addLine(QVector<ColouredVertex>& out, const QList<QVector3D>& line, float halfWidth, float lift,
                         const QVector3D& colour);
+
+private:
+    static void appendParapet(const QList<QVector3D>& border, const QVector3D& offset, float f, float metresPerPixel,
+                              bool right, QVector<float>& out);
 };

@@ -1,7 +1,8 @@
 // The built-in 3D view's frame time: the 10 x 10 grid sample with N vehicles placed along its
 // lanes, handed to the view through VynSimulator's queues (one batch per frame), drawn at
 // 1280 x 720 without multisampling with the stand-in models. Prints, for each N, frames per
-// second, the time of a frame (drawing and the read-back of its pixels) and of the hand-over,
+// second, the time of a frame (drawing and the read-back of its pixels; also as CPU time of the
+// GUI thread and of all threads, which the machine's load moves less) and of the hand-over,
 // and the time a new view takes to its first frame (set-up and road meshes: the switch's work).
 // Needs an X display with OpenGL 4.5: scripts/with-xvfb.sh build/bin/view3d_frames
 // [--frames N] [--vehicles 500,2000,5000]. LP_NUM_THREADS sets llvmpipe's threads.
@@ -12,6 +13,7 @@
 #include <QtMath>
 
 #include <cstdio>
+#include <ctime>
 
 #include "Configuration.h"
 #include "DBTools.h"
@@ -32,6 +34,15 @@
 #include "VynTraffic3D.h"
 
 namespace {
+
+// CPU time used so far (ns) by the calling thread or by the whole process (all llvmpipe threads
+// included): less dependent on the machine's load than the wall clock.
+double cpuNs(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
 
 // N vehicles spread over the lanes' centre lines, 8 m apart along each lane, lanes taken in turn.
 QList<vehicletrajectory> placeVehicles(NetInterface* net, int count)
@@ -135,6 +146,7 @@ int main(int argc, char** argv)
         view.grabFramebuffer(); // the models are loaded at their first use
         double handOverNs = 0, frameNs = 0;
         int drawn = 0;
+        const double threadStart = cpuNs(CLOCK_THREAD_CPUTIME_ID), processStart = cpuNs(CLOCK_PROCESS_CPUTIME_ID);
         for (int f = 0; f < frames; ++f) {
             timer.restart();
             parts.vynSimulatior()->handOverFrames(vehicles, {}, {});
@@ -144,11 +156,14 @@ int main(int argc, char** argv)
             frameNs += timer.nsecsElapsed();
             drawn = view.drawnVehicles();
         }
+        const double threadMs = (cpuNs(CLOCK_THREAD_CPUTIME_ID) - threadStart) / 1e6 / frames;
+        const double processMs = (cpuNs(CLOCK_PROCESS_CPUTIME_ID) - processStart) / 1e6 / frames;
         parts.vynSimulatior()->clearLampandveh();
         const double frameMs = frameNs / 1e6 / frames;
-        std::printf("vehicles %5d (drawn %5d): %6.1f fps, frame %7.2f ms, hand-over %6.3f ms, new view to first frame "
-                    "%7.1f ms\n",
-                    int(vehicles.size()), drawn, 1000.0 / frameMs, frameMs, handOverNs / 1e6 / frames, switchMs);
+        std::printf("vehicles %5d (drawn %5d): %6.1f fps, frame %7.2f ms (CPU: GUI thread %6.2f ms, all threads "
+                    "%6.2f ms), hand-over %6.3f ms, new view to first frame %7.1f ms\n",
+                    int(vehicles.size()), drawn, 1000.0 / frameMs, frameMs, threadMs, processMs,
+                    handOverNs / 1e6 / frames, switchMs);
         std::fflush(stdout);
     }
     gpScene = nullptr;

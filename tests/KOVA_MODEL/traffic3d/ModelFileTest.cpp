@@ -66,9 +66,9 @@ TEST(ModelFile, LampHeadsKeepTheirObjectsInFileOrder)
     for (const Case& c : {Case{"/_系统模型/信号灯/lamp_threeDir.obj", 20}, Case{"/_系统模型/信号灯/行人红灯信号.obj", 5}}) {
         const ModelData model = ModelFile::load(standIn(c.relative), QStringLiteral("Lamp"));
         ASSERT_EQ(model.meshes.size(), c.meshes) << c.relative;
-        // Object k stands at 2 + 0.3 k metres: the mesh order is the file's.
-        for (int k = 1; k < model.meshes.size(); ++k)
-            EXPECT_GT(model.meshes.at(k).vertices.first().position[1], model.meshes.at(k - 1).vertices.first().position[1]);
+        // Object k's specular colour is k / 100: the mesh order is the file's.
+        for (int k = 0; k < model.meshes.size(); ++k)
+            EXPECT_NEAR(model.meshes.at(k).material.specular[0], k / 100.0, 1e-4) << c.relative << " mesh " << k;
     }
 }
 

@@ -8,9 +8,14 @@
 #include <QVariant>
 #include <memory>
 
+#include "ILane.h"
+#include "ILaneConnector.h"
+#include "ILaneObject.h"
+#include "ISignalLamp.h"
 #include "KovaModelGuiHost.h"
 #include "KovaModelRunFixture.h"
 #include "ModelManager.h"
+#include "NetInterface.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
 #include "VynTraffic3DPlugin.h"
@@ -41,6 +46,29 @@ protected:
     }
 
     VynNet& net() { return *mPlugin->vynNet(); }
+
+    // The crossroads' lamps stand on lane connectors, which carry no signal pole: one lamp more
+    // on each approach lane, 3 m before its end, driven by the phase of that lane's first lamp.
+    // Returns the lamps made.
+    QList<ISignalLamp*> addLaneLamps()
+    {
+        NetInterface* network = gpKovaInterface->netInterface();
+        QList<ISignalLamp*> made;
+        QList<long> lanes;
+        for (ISignalLamp* lamp : network->signalLamps()) {
+            ILaneConnector* connector = lamp->laneObject() ? lamp->laneObject()->castToLaneConnector() : nullptr;
+            ILane* lane = connector ? connector->fromLane() : nullptr;
+            if (!lane || lanes.contains(lane->id()))
+                continue;
+            lanes << lane->id();
+            ISignalLamp* added = network->createSignalLamp(lamp->signalPhase(), QStringLiteral("lane lamp"), lane->id(),
+                                                           0, lane->length() - 3);
+            EXPECT_TRUE(added) << "lane " << lane->id();
+            if (added)
+                made << added;
+        }
+        return made;
+    }
     VynSimulator& simulator() { return *mPlugin->vynSimulator(); }
 
     // The network is saved as the saver does it: its rows removed inside one transaction, the

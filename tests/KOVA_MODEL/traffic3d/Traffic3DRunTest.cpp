@@ -96,7 +96,7 @@ TEST_F(Traffic3DFixture, EachBatchHandsOverOneFrameByTheDrainAndReEnqueueRule)
         const Seen& s = seen.at(k);
         SCOPED_TRACE(s.batch);
         EXPECT_TRUE(s.repeatChangedNothing);
-        EXPECT_EQ(s.lampFrames, 0); // no lamp poles without the view's scene: empty lamp lists only
+        EXPECT_EQ(s.lampFrames, 0); // the crossroads' lamps stand on lane connectors: no poles, empty lists
         EXPECT_EQ(s.nonEmptyPersonFrames, 0); // the crossroads has no pedestrians
         if (s.takesNothing || k == 0)
             continue;

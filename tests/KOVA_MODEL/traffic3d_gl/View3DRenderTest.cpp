@@ -8,10 +8,16 @@
 #include <QMenu>
 #include <QPointer>
 #include <QToolBar>
+#include <QtMath>
 
 #include "GraphicsView.h"
+#include "IBusStation.h"
+#include "ILane.h"
+#include "ILink.h"
+#include "ISignalLamp.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "NetInterface.h"
 #include "View3DFrames.h"
 #include "setup3Dinterface.h"
 
@@ -59,6 +65,166 @@ TEST_F(View3DFixture, VehiclesAreDrawnWhileTheRunGoesOnAndNoMoreAfterItsEnd)
     const QImage after = frame();
     EXPECT_EQ(view().drawnVehicles(), 0);
     EXPECT_EQ(vehiclePixels(after, sunnySky()), 0) << "none after the run's end";
+}
+
+// Pixels of a lit lamp: strongly red, green or yellow (lamp sides are lit at 60 %).
+enum class Lit { Red, Green, Yellow };
+int lampPixels(const QImage& image, Lit colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QVector3D c = rgb(image.pixel(x, y));
+            const bool red = c.x() > 0.35f, green = c.y() > 0.35f;
+            const bool redOff = c.x() < 0.15f, greenOff = c.y() < 0.15f;
+            if (c.z() >= 0.15f)
+                continue;
+            if ((colour == Lit::Red && red && greenOff) || (colour == Lit::Green && green && redOff) ||
+                (colour == Lit::Yellow && red && green && std::abs(c.x() - c.y()) < 0.1f))
+                ++count;
+        }
+    return count;
+}
+
+// The signal poles of the approaches, looked at along the road from before the first pole, so
+// that its three heads stand side by side: grey before a run; while a run goes on each head shows
+// its lamp's colour (the straight one lane 2's lamp, the right one lane 1's, the left one none:
+// grey); grey again once it stopped; the display switch for signal lamps takes the poles away.
+// Then a real run of the crossroads: lit heads in its frames, none after it.
+TEST_F(View3DFixture, LampHeadsShowRedOrGreenWhileRunningAndGreyWhenStopped)
+{
+    const QList<ISignalLamp*> added = addLaneLamps();
+    ASSERT_EQ(added.size(), 8);
+    ASSERT_EQ(view().lampStandardRecords().size(), 4);
+    EXPECT_TRUE(view().hasLampStandards());
+    const LampStandardRecord pole = view().lampStandardRecords().first();
+    const float f = net().getKovaPtr(), metre = 1.0f / f; // scale 1: a pixel is a metre
+    const QVector3D foot(pole.position.x() / f, pole.position.z() / f, pole.position.y() / f);
+    // The framing keeps at least one world unit (75 m here) around its box: dollied in to about
+    // 20 m, then turned to look along the road (the heads' row runs across it).
+    view().camera().frame(foot - QVector3D(1, 0, 1) * metre, foot + QVector3D(1, 8, 1) * metre);
+    view().camera().dolly(120 * 20);
+    view().camera().orbit(-qRadiansToDegrees(pole.rotation.y()) / 0.3f, 0);
+
+    const QImage before = frame();
+    EXPECT_EQ(view().drawnLampStandards(), 4);
+    for (Lit c : {Lit::Red, Lit::Green, Lit::Yellow})
+        EXPECT_EQ(lampPixels(before, c), 0) << "grey heads before a run";
+
+    // The heads' lamps set by hand while the view takes the run as going on.
+    NetInterface* network = gpKovaInterface->netInterface();
+    ISignalLamp* straight = network->findSignalLamp(long(pole.lampIds.y()));
+    ISignalLamp* right = network->findSignalLamp(long(pole.lampIds.z()));
+    ASSERT_TRUE(straight && right);
+    EXPECT_EQ(pole.lampIds.x(), -1.0f) << "no lane turns left only";
+    bool running = true;
+    view().setRunningProbe([&running] { return running; });
+    straight->setLampColor(QStringLiteral("G"));
+    right->setLampColor(QStringLiteral("R"));
+    const QImage greenAndRed = frame();
+    EXPECT_GT(lampPixels(greenAndRed, Lit::Green), 10) << "the straight head";
+    EXPECT_GT(lampPixels(greenAndRed, Lit::Red), 10) << "the right head";
+    straight->setLampColor(QStringLiteral("Y"));
+    const QImage yellowAndRed = frame();
+    EXPECT_EQ(lampPixels(yellowAndRed, Lit::Green), 0);
+    EXPECT_GT(lampPixels(yellowAndRed, Lit::Yellow), 10);
+    running = false;
+    const QImage stopped = frame();
+    for (Lit c : {Lit::Red, Lit::Green, Lit::Yellow})
+        EXPECT_EQ(lampPixels(stopped, c), 0) << "grey when stopped, whatever the lamps show";
+
+    net().state().switches.signalLamps = false;
+    const QImage without = frame();
+    EXPECT_EQ(view().drawnLampStandards(), 0);
+    int changed = 0;
+    for (int y = 0; y < stopped.height(); ++y)
+        for (int x = 0; x < stopped.width(); ++x)
+            changed += (rgb(stopped.pixel(x, y)) - rgb(without.pixel(x, y))).length() > 0.1f;
+    EXPECT_GT(changed, 100) << "the pole and its grey heads are gone";
+    net().state().switches.signalLamps = true;
+
+    // A run: the application's run state and the kernel's colours.
+    view().setRunningProbe({});
+    int lit = 0, frames = 0;
+    runWith(120, [&] {
+        if (gpKovaInterface->simuInterface()->batchNumber() < 5)
+            return;
+        const QImage image = frame();
+        for (Lit c : {Lit::Red, Lit::Green, Lit::Yellow})
+            lit = std::max(lit, lampPixels(image, c));
+        ++frames;
+    });
+    ASSERT_GT(frames, 0);
+    EXPECT_GT(lit, 10) << "lit heads during the run";
+    EXPECT_FALSE(view().lampColors().isEmpty()) << "the run's lamp frames were taken";
+    const QImage after = frame();
+    for (Lit c : {Lit::Red, Lit::Green, Lit::Yellow})
+        EXPECT_EQ(lampPixels(after, c), 0) << "grey again after the run";
+}
+
+// Pixels of the elevated roads' sand-coloured walls, at any light.
+int wallPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QVector3D c = rgb(image.pixel(x, y));
+            count += c.x() > 0.35f && c.x() > c.y() + 0.02f && c.y() > c.z() + 0.04f && c.x() - c.z() < 0.35f;
+        }
+    return count;
+}
+
+int changedPixels(const QImage& a, const QImage& b)
+{
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            changed += (rgb(a.pixel(x, y)) - rgb(b.pixel(x, y))).length() > 0.1f;
+    return changed;
+}
+
+// A link 10 m up south of the crossroads, seen from low: its walls in their colour, its piers
+// standing under it until their switch is off; the road network's switch takes the walls.
+TEST_F(View3DFixture, AnElevatedLinkShowsItsWallsAndPiers)
+{
+    ASSERT_TRUE(gpKovaInterface->netInterface()->createLink3D({{100, -400, 10}, {320, -400, 10}}, 2,
+                                                              QStringLiteral("elevated")));
+    const float f = net().getKovaPtr();
+    view().camera().frame(QVector3D(100, 0, -410) / f, QVector3D(320, 10, -390) / f);
+    view().camera().dolly(120 * 4);
+    view().camera().orbit(0, -100); // down to 15 degrees
+    const QImage shown = frame();
+    EXPECT_EQ(view().roadScene().piers.size(), 4);
+    EXPECT_EQ(view().drawnPiers(), 4);
+    EXPECT_GT(wallPixels(shown), 50) << "the walls along both borders";
+
+    net().state().switches.elevatedColumns = false;
+    const QImage noPiers = frame();
+    EXPECT_EQ(view().drawnPiers(), 0);
+    EXPECT_GT(changedPixels(shown, noPiers), 100) << "the piers are gone";
+    EXPECT_GT(wallPixels(noPiers), 50) << "the walls stay";
+
+    net().state().switches.roadNetwork = false;
+    EXPECT_LT(wallPixels(frame()), 5) << "no walls without the road network";
+}
+
+// A bus station on an approach, looked at from above: its colour on its road until its switch is off.
+TEST_F(View3DFixture, ABusStationShowsOnItsRoadWhileItsSwitchIsOn)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    IBusStation* station = network->createBusStation(network->links().first()->lanes().first(), 30, 100);
+    ASSERT_TRUE(station);
+    const QPointF centre = station->polygon().boundingRect().center();
+    const float f = net().getKovaPtr();
+    view().camera().frame(QVector3D(centre.x() - 1, 0, centre.y() - 1) / f,
+                          QVector3D(centre.x() + 1, 1, centre.y() + 1) / f);
+    view().camera().dolly(120 * 12);
+    const QImage shown = frame();
+    EXPECT_EQ(view().roadScene().busStationCount, 1);
+    const QVector3D colour = RoadSceneBuilder::busStationColour();
+    EXPECT_GT(share(shown, colour, QRect(), 0.1f), 0.02) << "the station's area";
+    net().state().switches.busStops = false;
+    EXPECT_EQ(share(frame(), colour, QRect(), 0.1f), 0) << "gone with its switch";
 }
 
 // Damaged model files in place of the catalogue's: the frame is drawn all the same.

@@ -1,0 +1,204 @@
+// Elevated roads of the 3D scene without OpenGL: the strip and wall builders, the pier samples
+// along a line and the turn angles as tables, and an elevated link beside the crossroads that
+// gets walls along both borders and piers only where it stands 5 to 30 m high; a bus station's
+// area on its road.
+#include <gtest/gtest.h>
+
+#include <QtMath>
+
+#include "IBusStation.h"
+#include "ILane.h"
+#include "ILink.h"
+#include "NetInterface.h"
+#include "RoadScene3D.h"
+#include "Traffic3DFixture.h"
+#include "VynNet.h"
+
+namespace elevated_roads_test {
+
+using traffic3d_test::Traffic3DFixture;
+
+QVector3D vertexAt(const QList<float>& floats, int k)
+{
+    return QVector3D(floats[3 * k], floats[3 * k + 1], floats[3 * k + 2]);
+}
+
+QVector3D normalOf(const QList<float>& floats, int triangle)
+{
+    const QVector3D a = vertexAt(floats, 3 * triangle), b = vertexAt(floats, 3 * triangle + 1),
+                    c = vertexAt(floats, 3 * triangle + 2);
+    return QVector3D::crossProduct(b - a, c - a);
+}
+
+TEST(ElevatedRoadParts, StripsJoinTwoRowsAndTheReversedFormWindsTheOtherWay)
+{
+    const QList<QVector3D> one = {{0, 0, 0}}, a = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}},
+                           b = {{0, 0, 5}, {10, 0, 5}, {20, 0, 5}};
+    EXPECT_TRUE(RoadSceneBuilder::stripTriangles(one, one, 1).isEmpty());
+    const QList<float> strip = RoadSceneBuilder::stripTriangles(a, b, 2);
+    const QList<float> reversed = RoadSceneBuilder::stripTrianglesReversed(a, b, 2);
+    ASSERT_EQ(strip.size(), 36);
+    ASSERT_EQ(reversed.size(), 36);
+    // Scene (x, y, height) / f becomes world (x, height, y).
+    EXPECT_EQ(vertexAt(strip, 1), QVector3D(5, 2.5f, 0)); // b[1]
+    for (int t = 0; t < 4; ++t) {
+        QSet<QString> corners, cornersReversed;
+        for (int k = 0; k < 3; ++k) {
+            const QVector3D p = vertexAt(strip, 3 * t + k), q = vertexAt(reversed, 3 * t + k);
+            corners << QStringLiteral("%1,%2,%3").arg(p.x()).arg(p.y()).arg(p.z());
+            cornersReversed << QStringLiteral("%1,%2,%3").arg(q.x()).arg(q.y()).arg(q.z());
+        }
+        EXPECT_EQ(corners, cornersReversed) << "triangle " << t;
+        EXPECT_LT(QVector3D::dotProduct(normalOf(strip, t), normalOf(reversed, t)), 0) << "triangle " << t;
+    }
+}
+
+TEST(ElevatedRoadParts, AWallStandsHalfAMetreBeyondTheBorderHalfAMetreHighAndThick)
+{
+    // A border along +x at height 10, the road to its -y side: the wall goes to +y.
+    const QList<QVector3D> border = {{0, 0, 10}, {100, 0, 10}};
+    const float metresPerPixel = 0.5f; // half a metre is one pixel
+    const QVector3D offset(0, 1, 0);
+    for (bool leftSide : {true, false}) {
+        QVector<float> wall;
+        if (leftSide)
+            RoadSceneBuilder::appendLeftParapet(border, offset, 1, metresPerPixel, wall);
+        else
+            RoadSceneBuilder::appendRightParapet(border, offset, 1, metresPerPixel, wall);
+        ASSERT_EQ(wall.size(), 90) << "two caps of two triangles and three strips of two";
+        for (int k = 0; k < wall.size(); k += 3) {
+            EXPECT_GE(wall[k + 2], 1.0f) << "from border + offset";
+            EXPECT_LE(wall[k + 2], 2.0f) << "to border + 2 offset";
+            EXPECT_GE(wall[k + 1], 10.0f);
+            EXPECT_LE(wall[k + 1], 11.0f) << "0.5 m high";
+        }
+    }
+    QVector<float> none;
+    RoadSceneBuilder::appendLeftParapet({}, offset, 1, metresPerPixel, none);
+    EXPECT_TRUE(none.isEmpty());
+}
+
+TEST(ElevatedRoadParts, PiersStandEverySpacingFromTheStartOn)
+{
+    struct Case
+    {
+        const char* what;
+        QList<QVector3D> line;
+        QList<float> at; // x of each pier
+    };
+    const Case cases[] = {
+        {"120 long", {{0, 0, 7}, {120, 0, 7}}, {50, 100}},
+        {"100 long: one at its end", {{0, 0, 7}, {100, 0, 7}}, {50, 100}},
+        {"shorter than the spacing", {{0, 0, 7}, {40, 0, 7}}, {}},
+        {"over two segments", {{0, 0, 7}, {30, 0, 7}, {130, 0, 7}}, {50, 100}},
+        {"a repeated point", {{0, 0, 7}, {0, 0, 7}, {60, 0, 7}}, {50}},
+        {"one point", {{0, 0, 7}}, {}},
+    };
+    for (const Case& c : cases) {
+        const QList<PierPlacement> piers = RoadSceneBuilder::samplePierPositions(c.line, 50);
+        ASSERT_EQ(piers.size(), c.at.size()) << c.what;
+        for (int k = 0; k < piers.size(); ++k) {
+            EXPECT_NEAR(piers[k].position.x(), c.at[k], 1e-4) << c.what;
+            EXPECT_EQ(piers[k].position.y(), 7.0f) << c.what << ": the height second";
+            EXPECT_EQ(piers[k].rotation, QVector3D(0, 0, 0)) << c.what << ": along +x";
+        }
+    }
+    const QList<PierPlacement> north = RoadSceneBuilder::samplePierPositions({{5, 0, 0}, {5, 60, 0}}, 50);
+    ASSERT_EQ(north.size(), 1);
+    EXPECT_EQ(north[0].position, QVector3D(5, 0, 50));
+    EXPECT_NEAR(north[0].rotation.z(), M_PI / 2, 1e-6);
+}
+
+TEST(ElevatedRoadParts, EulerAnglesTurnTheXAxisTowardsTheDirection)
+{
+    struct Case
+    {
+        QVector3D to;
+        float tilt, turn;
+    };
+    const float pi = float(M_PI);
+    const Case cases[] = {
+        {{1, 0, 0}, 0, 0},       {{-1, 0, 0}, 0, -pi},           {{0, 1, 0}, 0, pi / 2},  {{0, -1, 0}, 0, -pi / 2},
+        {{1, 1, 0}, 0, pi / 4},  {{-1, 1, 0}, 0, -pi / 4 - pi},  {{1, 0, 1}, -pi / 4, 0}, {{0, 0, 1}, -pi / 2, 0},
+        {{0, 0, -1}, pi / 2, 0}, {{0.01f, 0.01f, 0}, pi / 2, 0}, // both within 0.02: no turn, no rise
+    };
+    for (const Case& c : cases) {
+        const QVector3D angles = VynNet::calculateEulerAngles_(QVector3D(2, 3, 4), QVector3D(2, 3, 4) + c.to);
+        EXPECT_EQ(angles.x(), 0);
+        EXPECT_NEAR(angles.y(), c.tilt, 1e-6) << c.to.x() << "," << c.to.y() << "," << c.to.z();
+        EXPECT_NEAR(angles.z(), c.turn, 1e-6) << c.to.x() << "," << c.to.y() << "," << c.to.z();
+    }
+}
+
+// A straight link of 220 m at the given height, south of the crossroads (scale 1).
+ILink* elevatedLink(float height)
+{
+    return gpKovaInterface->netInterface()->createLink3D({{100, -400, height}, {320, -400, height}}, 2,
+                                                         QStringLiteral("elevated"));
+}
+
+TEST_F(Traffic3DFixture, AnElevatedLinkGetsWallsAndPiersWhereItIsFiveToThirtyMetresHigh)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    const float f = net().KovaPtr();
+    const QVector3D pierExtent(1, 1, 1);
+    const RoadScene3D ground = RoadSceneBuilder::build(network, f, 1, {}, {}, pierExtent);
+    EXPECT_TRUE(ground.walls.isEmpty()) << "the crossroads lies on the ground";
+    EXPECT_TRUE(ground.piers.isEmpty());
+
+    struct Case
+    {
+        float height;
+        int piers;
+    };
+    for (const Case& c : {Case{10, 4}, Case{40, 0}, Case{3, 0}}) {
+        SCOPED_TRACE(c.height);
+        ILink* link = elevatedLink(c.height);
+        ASSERT_TRUE(link);
+        const RoadScene3D scene = RoadSceneBuilder::build(network, f, 1, {}, {}, pierExtent);
+        EXPECT_EQ(scene.walls.size(), 2 * 10 * 3) << "a wall of ten triangles along each border";
+        ASSERT_EQ(scene.piers.size(), c.piers) << "every 50 m of the centre line, from 50 to 200";
+        const float width = float(link->width(UnitOfMeasure::Metric));
+        for (int k = 0; k < scene.piers.size(); ++k) {
+            const PierPlacement& pier = scene.piers.at(k);
+            EXPECT_NEAR(pier.position.x(), 100 + 50 * (k + 1), 1e-3);
+            EXPECT_EQ(pier.position.y(), c.height);
+            EXPECT_NEAR(pier.position.z(), -400, 1e-3);
+            EXPECT_NEAR(pier.scaleX, width, 1e-4) << "as wide as the road";
+            EXPECT_NEAR(pier.scaleX * pier.scaleY, c.height, 1e-3) << "as tall as the road is high";
+            EXPECT_NEAR(pier.offsetY, c.height / 2 + 0.5f, 1e-3) << "its middle half a metre below halfway";
+        }
+        // Without the pier model's size no pier is placed; the walls stay.
+        const RoadScene3D noModel = RoadSceneBuilder::build(network, f, 1, {}, {});
+        EXPECT_TRUE(noModel.piers.isEmpty());
+        EXPECT_EQ(noModel.walls.size(), scene.walls.size());
+        network->removeLink(link);
+    }
+}
+
+// A bus station on the first lane of the first approach: one fan of its outline, 0.04 pixels above
+// the road, inside the station's outline on the plan.
+TEST_F(Traffic3DFixture, ABusStationLiesOnItsRoadAsItsOutline)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    const float f = net().KovaPtr();
+    EXPECT_TRUE(RoadSceneBuilder::build(network, f, 1, {}, {}).busStations.isEmpty());
+    ILane* lane = network->links().first()->lanes().first();
+    IBusStation* station = network->createBusStation(lane, 20, 100, QStringLiteral("stop"));
+    ASSERT_TRUE(station);
+    const QPolygonF ring = station->polygon();
+    ASSERT_GE(ring.size(), 4);
+    const RoadScene3D scene = RoadSceneBuilder::build(network, f, 1, {}, {});
+    EXPECT_EQ(scene.busStationCount, 1);
+    EXPECT_EQ(scene.busStations.size(), 3 * (ring.size() - 1 - 2))
+        << "a fan over the outline without its closing point";
+    const QRectF area = ring.boundingRect().adjusted(-0.01, -0.01, 0.01, 0.01);
+    for (const ColouredVertex& v : scene.busStations) {
+        EXPECT_TRUE(area.contains(QPointF(v.position[0] * f, v.position[2] * f)));
+        EXPECT_GT(v.position[1], 0.04f / f) << "above the road";
+        EXPECT_LT(v.position[1], 0.01f) << "and close to it";
+    }
+    EXPECT_DOUBLE_EQ(RoadSceneBuilder::linkHeightAt(nullptr, QPointF()), 0);
+}
+
+} // namespace elevated_roads_test
