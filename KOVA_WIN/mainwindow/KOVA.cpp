@@ -83,7 +83,7 @@ QString findHandbook(const QString& name)
 } // namespace
 
 KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool madeByFactory, QJsonObject config)
-    : QMainWindow(parent, flags), GuiInterface(), mConfig(config), mbMadeByFactory(madeByFactory)
+    : QMainWindow(parent, flags), mConfig(config), mbMadeByFactory(madeByFactory)
 {
     // The online-map page (map-tile downloader, its settings dialog and the QML page) is wired
     // with the map import.
@@ -124,7 +124,8 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     if (QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->size().width(), screen->size().height() - 80);
 
-    mpView = new GraphicsView(this);
+    mpGuiInterface = std::make_unique<GuiInterfaceApp>(this);
+    mpView = new GraphicsView(mpGuiInterface.get());
     gpView = mpView;
     gpScene = new GraphicsScene(mpView, nullptr);
     gpScene->setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -185,10 +186,9 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     // implementations, in that order, joined in the KovaInterfaceApp that owns them. The
     // network implementation creates links and connectors through the editors built above.
     if (!gpKovaInterface) {
-        auto* gui = new GuiInterfaceApp(this);
         NetInterface* net = new NetInterfaceApp(this);
         auto* simu = new SimuInterfaceApp(this);
-        gpKovaInterface = new KovaInterfaceApp(this, gui, net, simu);
+        gpKovaInterface = new KovaInterfaceApp(this, mpGuiInterface.get(), net, simu);
     }
     // Then the plug-in manager and its window, the network selector and the log dock.
     createPluginHost();
@@ -219,6 +219,11 @@ KOVA::~KOVA()
     releaseAll();
     delete mpOperBackMenu; // before its style, a child of the window
     mpOperBackMenu = nullptr;
+}
+
+GuiInterface* KOVA::guiInterface() const
+{
+    return mpGuiInterface.get();
 }
 
 QString KOVA::netFileFromArgument(const char* argument)

@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "GraphicsView.h"
+#include "GuiInterfaceApp.h"
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
 #include "SignalLampStatusOptionEditor.h"
@@ -62,7 +63,9 @@ TEST_F(MainWindowTest, CastsByClassNameAndConnectionsBySignature)
 {
     KOVA* w = build();
     EXPECT_EQ(w->qt_metacast("KOVA"), static_cast<void*>(w));
-    EXPECT_EQ(w->qt_metacast("GuiInterface"), static_cast<void*>(static_cast<GuiInterface*>(w)));
+    // The window is no GUI interface itself: plug-ins and scripts get its adapter.
+    EXPECT_EQ(w->qt_metacast("GuiInterface"), nullptr);
+    EXPECT_NE(dynamic_cast<GuiInterfaceApp*>(w->guiInterface()), nullptr);
     EXPECT_NE(w->qt_metacast("QWidget"), nullptr);
 
     QAction source(nullptr);
