@@ -28,6 +28,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterfaceApp.h"
+#include "ItemEditorRegistry.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaInterfaceApp.h"
@@ -125,6 +126,8 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
         resize(screen->size().width(), screen->size().height() - 80);
 
     mpGuiInterface = std::make_unique<GuiInterfaceApp>(this);
+    mpItemEditors = std::make_unique<ItemEditorRegistry>();
+    registerItemEditors();
     mpView = new GraphicsView(mpGuiInterface.get());
     gpView = mpView;
     gpScene = new GraphicsScene(mpView, nullptr);

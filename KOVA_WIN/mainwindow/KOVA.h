@@ -7,8 +7,9 @@
 // The class is split over several files by concern: KOVA.cpp (construction, first show,
 // post-start set-up), KOVAShutdown.cpp (close, exit, release), KOVASlots.cpp (status bar, side
 // panel, small display slots), KOVAConfig.cpp (config.json at start-up and the per-user
-// settings), KOVAConnections.cpp (wiring), KOVAToolButtons.cpp (mode buttons, status hint, undo
-// button), KOVAMapTools.cpp (mode slots),
+// settings), KOVAConnections.cpp (wiring), KOVAItemEditors.cpp (the item editor and property
+// windows the view asks for), KOVAToolButtons.cpp (mode buttons, status hint, undo button),
+// KOVAMapTools.cpp (mode slots),
 // KOVARun*.cpp (run control through the kernel's SimuRun, run information, live refresh) and
 // KOVAPendingSlots.cpp (slots whose work joins with windows built elsewhere); other libraries'
 // folders add their own KOVA files (plugins/, io/).
@@ -48,6 +49,7 @@ class IVehicle;
 class GLink;
 class GuiInterface;
 class GuiInterfaceApp;
+class ItemEditorRegistry;
 class GConnector;
 class GDecisionPoint;
 class GDeparturePoint;
@@ -147,6 +149,8 @@ public:
     QAction* actionTriggered() override;
     // The GUI interface of this window: the one plug-ins, scripts and the view receive.
     GuiInterface* guiInterface() const;
+    // Which window opens for an item the view asks to edit or show (KOVAItemEditors.cpp).
+    const ItemEditorRegistry& itemEditors() const;
 
     // --- Tool buttons (KOVAToolButtons.cpp) ---
     // Checks or unchecks every mode button together (and the plug-in's and models' actions),
@@ -205,34 +209,15 @@ public slots:
     // Map tools and tool buttons
     void nullGMapTool();
     void doCheckToolButtons(bool checked);
-    // Editors and property windows asked for by the view
+    // The object search window asked for by the view
     void doItemSelected(QList<QGraphicsItem*>& lItem);
-    void doDeparturePointEditorOpen(GDeparturePoint* pItem);
-    void doDecisionPointModifyOpen(GDecisionPoint* pItem);
-    void doSignalLampEditor(GSignalLamp* pItem);
+    // Editors reached by name (scripts, callers); they open through the item editor registry.
     void doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem* pItem);
-    void doConnectorEditor(GConnector* pItem);
-    void doLinkModify(GLink* pItem);
     void doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector* pItem);
-    void doVehicleQueueCounterEditor(GVehicleQueueCounter* pItem);
-    void doVehicleTravelDetectorEditor(GVehicleTravelDetector* pItem);
-    void doReduceSpeedAreaEditor(GReduceSpeedArea* pItem);
-    void doBusStationEditor(GBusStation* pItem);
-    void doBusLineEditor(GBusLine* pItem);
-    void doConnectorProperties(GConnector* pItem);
-    void doLinkProperties(GLink* pItem);
-    void doBusLineProperties(GBusLine* pItem);
-    void doDecisionPointProperties(GDecisionPoint* pItem);
     void doVehicleDrivingProperties(IVehicle* pItem);
-    void doVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector* pItem);
-    void doVehicleQueueCounterProperties(GVehicleQueueCounter* pItem);
-    void doVehicleTravelDetectorProperties(GVehicleTravelDetector* pItem);
-    void doVehicleDetectorEditor(GVehicleDetector* pItem);
     void doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint* pItem);
     void doPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint* pItem);
     void doPedestrianRegionEditor(IGraphicsRegionItem* pItem);
-    void doPedestrianTravelDetectorEditor(QGraphicsItem* pItem);
-    void doVertexEditor(GVertex* pItem);
     void doGuideArrowEditor(GGuideArrow* pItem);
     // View commands
     void zoomFullExtent() override;
@@ -398,6 +383,8 @@ private:
 
     // --- Wiring (KOVAConnections.cpp) ---
     void createConnections();
+    // --- The item editors and property windows (KOVAItemEditors.cpp) ---
+    void registerItemEditors();
 
     // --- Map tools and tool buttons (KOVAToolButtons.cpp) ---
     void checkableToolButtons();
@@ -436,6 +423,8 @@ private:
     // The window's GUI interface, made before the view that asks it; the application interface
     // borrows it.
     std::unique_ptr<GuiInterfaceApp> mpGuiInterface;
+    // Item class to editor and property window, filled once by registerItemEditors.
+    std::unique_ptr<ItemEditorRegistry> mpItemEditors;
     GraphicsView* mpView = nullptr; // also gpView; owned
     QLabel* mpScaleLabel = nullptr;
     QLineEdit* mpScaleEdit = nullptr;

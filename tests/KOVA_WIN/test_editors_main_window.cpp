@@ -1,13 +1,21 @@
 // The network editors in the main window: built with it, the display action opens the display
 // editor with the window's settings, a connector opened for editing reaches the connector editor,
-// and all of them go with the window.
+// and all of them go with the window. The item editor registry: every edit and property request
+// of the view has its window, one entry per class and purpose.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QJsonObject>
+#include <QMetaMethod>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <memory>
 
 #include "ConnectorEditor.h"
+#include "GraphicsView.h"
+#include "ItemEditorRegistry.h"
 #include "KOVA.h"
 #include "KovaTestSupport.h"
 #include "LinkEditor.h"
@@ -44,6 +52,72 @@ TEST_F(MainWindowEditorsTest, TheWindowBuildsItsEditorsAndReleasesThem)
     mWindow = nullptr;
     EXPECT_EQ(gpLinkEditor, nullptr);
     EXPECT_EQ(gpConnectorEditor, nullptr);
+}
+
+// The view's request signals whose names say they ask for an editor or a property window of one
+// item class. The customer objects' request is the models' and plug-ins' own.
+QSet<QByteArray> viewRequests(const QRegularExpression& name)
+{
+    QSet<QByteArray> out;
+    const QMetaObject& meta = GraphicsView::staticMetaObject;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        const QString methodName = QString::fromLatin1(method.name());
+        if (method.methodType() == QMetaMethod::Signal && name.match(methodName).hasMatch() &&
+            methodName != QLatin1String("forCustomerObjectEditor"))
+            out.insert(method.methodSignature());
+    }
+    return out;
+}
+
+QSet<QByteArray> registered(const ItemEditorRegistry& registry, ItemEditorRegistry::Purpose purpose)
+{
+    QSet<QByteArray> out;
+    for (const QMetaMethod& request : registry.requests(purpose))
+        out.insert(request.methodSignature());
+    return out;
+}
+
+TEST_F(MainWindowEditorsTest, EveryEditAndPropertyRequestOfTheViewHasTheWindowsEntry)
+{
+    const ItemEditorRegistry& registry = mWindow->itemEditors();
+    const QSet<QByteArray> editors =
+        viewRequests(QRegularExpression(QStringLiteral("^for\\w+(Editor|Modify)(Open)?$")));
+    const QSet<QByteArray> properties = viewRequests(QRegularExpression(QStringLiteral("^for\\w+Properties$")));
+    EXPECT_EQ(editors.size(), 19);
+    EXPECT_EQ(properties.size(), 8);
+    EXPECT_EQ(registered(registry, ItemEditorRegistry::Purpose::Editor), editors);
+    EXPECT_EQ(registered(registry, ItemEditorRegistry::Purpose::Properties), properties);
+    EXPECT_EQ(registry.requests(ItemEditorRegistry::Purpose::Editor).size(), size_t(editors.size()))
+        << "each request registered once";
+}
+
+TEST(ItemEditorRegistryTest, OneEntryPerClassAndPurposeReachedFromTheViewWhileItsContextLives)
+{
+    using P = ItemEditorRegistry::Purpose;
+    GraphicsView view(nullptr);
+    ItemEditorRegistry registry;
+    QList<QString> opened;
+    ASSERT_TRUE(registry.add<GLink>(P::Editor, &GraphicsView::forLinkModify, [&](GLink*) { opened << "edit"; }));
+    EXPECT_FALSE(registry.add<GLink>(P::Editor, &GraphicsView::forLinkModify, [&](GLink*) { opened << "second"; }))
+        << "a second editor for the class is refused";
+    EXPECT_FALSE(registry.add<GLink>(P::Properties, &GraphicsView::forLinkProperties, {})) << "no opener";
+    ASSERT_TRUE(
+        registry.add<GLink>(P::Properties, &GraphicsView::forLinkProperties, [&](GLink*) { opened << "show"; }));
+
+    EXPECT_TRUE(registry.open<GLink>(P::Editor, nullptr));
+    EXPECT_FALSE(registry.open<GConnector>(P::Editor, nullptr)) << "nothing registered for the class";
+    EXPECT_EQ(opened, QList<QString>{"edit"});
+
+    auto context = std::make_unique<QObject>();
+    registry.connectView(&view, context.get());
+    emit view.forLinkProperties(nullptr);
+    emit view.forLinkModify(nullptr);
+    emit view.forConnectorEditor(nullptr);
+    EXPECT_EQ(opened, (QList<QString>{"edit", "show", "edit"}));
+    context.reset();
+    emit view.forLinkModify(nullptr);
+    EXPECT_EQ(opened.size(), 3) << "the connections end with their context";
 }
 
 } // namespace
