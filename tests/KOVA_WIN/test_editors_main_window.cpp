@@ -1,26 +1,40 @@
 // The network editors in the main window: built with it, the display action opens the display
 // editor with the window's settings, a connector opened for editing reaches the connector editor,
 // and all of them go with the window. The item editor registry: every edit and property request
-// of the view has its window, one entry per class and purpose.
+// of the view has its window, one entry per class and purpose. The editors' OK and Cancel buttons
+// sit in a button box with the accept and reject roles, keeping their texts and names.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QJsonObject>
 #include <QMetaMethod>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <memory>
+#include <utility>
 
 #include "ConnectorEditor.h"
+#include "CreateCrossWalkSignalLamp.h"
+#include "DecisionPointEditor.h"
+#include "GVertex.h"
 #include "GraphicsView.h"
+#include "GuideArrowEditor.h"
 #include "ItemEditorRegistry.h"
 #include "KOVA.h"
 #include "KovaTestSupport.h"
 #include "LinkEditor.h"
 #include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
+#include "SignalLampEditor.h"
+#include "VehicleDetectorEditor.h"
+#include "VehicleDrivInfoCollecterEditor.h"
+#include "VehicleQueueCounterEditor.h"
+#include "VehicleTravelDetectorEditor.h"
+#include "VertexEditor.h"
 
 namespace {
 
@@ -118,6 +132,51 @@ TEST(ItemEditorRegistryTest, OneEntryPerClassAndPurposeReachedFromTheViewWhileIt
     context.reset();
     emit view.forLinkModify(nullptr);
     EXPECT_EQ(opened.size(), 3) << "the connections end with their context";
+
+    // An opener that keeps state (its window) has one state for both paths.
+    QList<int> calls;
+    ASSERT_TRUE(registry.add<GVertex>(P::Editor, &GraphicsView::forVertexEditor,
+                                      [&calls, count = 0](GVertex*) mutable { calls << ++count; }));
+    EXPECT_TRUE(registry.open<GVertex>(P::Editor, nullptr));
+    QObject again;
+    registry.connectView(&view, &again);
+    emit view.forVertexEditor(nullptr);
+    EXPECT_EQ(calls, (QList<int>{1, 2}));
+}
+
+TEST_F(MainWindowEditorsTest, EditorsKeepTheirOkAndCancelButtonsInAButtonBox)
+{
+    const struct
+    {
+        const char* editor;
+        QWidget* window;
+        const char* ok;
+        const char* cancel;
+    } cases[] = {
+        {"vertex", mWindow->vertexEditor(), "btnSave", "btnCancel"},
+        {"queue counter", mWindow->vehicleQueueCounterEditor(), "btnSave", "btnCancel"},
+        {"travel detector", mWindow->vehicleTravelDetectorEditor(), "btnSave", "btnCancel"},
+        {"driving information collector", mWindow->vehicleDrivInfoCollecterEditor(), "btnSave", "btnCancel"},
+        {"vehicle detector", mWindow->vehicleDetectorEditor(), "btnSave", "btnCancel"},
+        {"guide arrow", mWindow->guideArrowEditor(), "btnSave", "btnCancel"},
+        {"decision point", mWindow->decisionPointEditor(), "btnSave", "btnCancel"},
+        {"signal lamp", mWindow->signalLampEditorMade(), "btnSave", "btnCancel"},
+        {"crosswalk lamp", mWindow->crossWalkLampWindowMade(), "okPushButton", "cancelPushButton"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editor);
+        ASSERT_NE(c.window, nullptr);
+        for (const auto& button : {std::make_pair(c.ok, QDialogButtonBox::AcceptRole),
+                                   std::make_pair(c.cancel, QDialogButtonBox::RejectRole)}) {
+            auto* found = c.window->findChild<QPushButton*>(QLatin1String(button.first));
+            ASSERT_NE(found, nullptr) << button.first;
+            EXPECT_EQ(found->text(),
+                      button.second == QDialogButtonBox::AcceptRole ? QStringLiteral("确定") : QStringLiteral("取消"));
+            auto* box = qobject_cast<QDialogButtonBox*>(found->parentWidget());
+            ASSERT_NE(box, nullptr) << button.first << " is in a button box";
+            EXPECT_EQ(box->buttonRole(found), button.second) << button.first;
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <typeindex>
 #include <vector>
 
@@ -33,10 +34,12 @@ public:
     {
         if (find(purpose, typeid(Item*)) || !open || !request)
             return false;
+        // One opener behind both paths, so an opener that keeps its window keeps one.
+        auto opener = std::make_shared<typename OpenerOf<Item>::type>(std::move(open));
         Entry entry{purpose, std::type_index(typeid(Item*)), QMetaMethod::fromSignal(request),
-                    [open](void* item) { open(static_cast<Item*>(item)); },
-                    [request, open](GraphicsView* view, QObject* context) {
-                        return QObject::connect(view, request, context, [open](Item* item) { open(item); });
+                    [opener](void* item) { (*opener)(static_cast<Item*>(item)); },
+                    [request, opener](GraphicsView* view, QObject* context) {
+                        return QObject::connect(view, request, context, [opener](Item* item) { (*opener)(item); });
                     }};
         mEntries.push_back(std::move(entry));
         return true;
