@@ -5,7 +5,9 @@
 #         executable, stopping at the first finding of a process (leaks included);
 #   tsan  ThreadSanitizer in <checkout>/build-tsan, every test executable, so each test that starts
 #         threads runs instrumented (scripts/tsan.supp: only what Qt, uninstrumented, does inside itself).
-# Both run the PostgreSQL tests against a throw-away server (scripts/with-postgres.sh).
+# Both run the PostgreSQL tests against a throw-away server (scripts/with-postgres.sh) and the OpenGL
+# tests on a display (scripts/with-xvfb.sh), as scripts/test.sh does; entries with limits of their own
+# get them stretched by KOVA_TEST_TIMEOUT (tests/CMakeLists.txt, kova_scaled_timeout).
 # Both build the Python module and run its tests (ctest label python). The system interpreter is not
 # instrumented, so those entries get the sanitizer's runtime preloaded and Python's own allocator
 # bypassed (PYTHONMALLOC=malloc), and their own suppressions on top of the project's
@@ -50,8 +52,10 @@ build_and_test() {
         -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
         -DKOVA_BUILD_BENCH=OFF -DKOVA_TEST_TIMEOUT="$timeout" -DPython3_EXECUTABLE=/usr/bin/python3 "$@" > "$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; return 1; }
-  cmake --build "$build" -j "$jobs"
-  "$here/scripts/with-postgres.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  # Called on the left of ||, where set -e does not act: a failed build ends here, before any test
+  # runs against the executables an earlier build left.
+  cmake --build "$build" -j "$jobs" || { echo "sanitize: the build in $build failed" >&2; return 1; }
+  "$here/scripts/with-postgres.sh" "$here/scripts/with-xvfb.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs"
 }
 
 status=0
