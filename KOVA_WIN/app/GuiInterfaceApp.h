@@ -1,20 +1,21 @@
-// The GUI interface that plug-ins and scripts receive from the application interface: a thin
-// adapter over the main window. The window's menus, tool bars, status bar and actions come from
-// the window's own GuiInterface implementation; geometry, tool bars and dock widgets added on
-// request, the message box and the grid are handled here on the window widget. The pedestrian
-// actions and actionLayer are the window's, as the other actions; addWidgetToToolBar, loadPlugins
-// and releasePlugins keep the interface's empty defaults through this object. Not owned by the window: the application interface owns
-// and deletes it. GUI thread only.
+// The GUI interface that plug-ins and scripts receive from the application interface, and the
+// one the network view asks: the only implementation of GuiInterface in the window library. The
+// menus, tool bars, status bar and actions are the window's form's objects; geometry, tool bars
+// and dock widgets added on request, the message box and the grid are handled here on the window
+// widget; the mode buttons, the stored command and the whole-network zoom are asked of the window
+// through GuiInterfaceWindow. addWidgetToToolBar, loadPlugins and releasePlugins keep the
+// interface's empty defaults through this object. Owned by the main window (one per window, made
+// before its view); the application interface only borrows it. GUI thread only.
 #pragma once
 #include "GuiInterface.h"
 #include "KovaWinGlobal.h"
 
-class KOVA;
+class GuiInterfaceWindow;
 
 class KOVA_WIN_EXPORT GuiInterfaceApp : public GuiInterface
 {
 public:
-    explicit GuiInterfaceApp(KOVA* window);
+    explicit GuiInterfaceApp(GuiInterfaceWindow* window);
     GuiInterfaceApp(const GuiInterfaceApp&) = delete;
     GuiInterfaceApp& operator=(const GuiInterfaceApp&) = delete;
     ~GuiInterfaceApp();
@@ -23,6 +24,7 @@ public:
     QMainWindow* mainWindow() override;
     double winWidth() override;
     double winHeight() override;
+    double winX() override;
     double winY() override;
     // A modal message box once the network view exists, answering the button pressed; before
     // that nothing is shown and the answer is 0.
@@ -39,8 +41,7 @@ public:
     // Scene rectangle from the network configuration, a new grid, then the whole network in view.
     void drawGrid() override;
 
-    // --- The window's own implementation, unchanged ---
-    double winX() override;
+    // --- The window's form and state ---
     QMenuBar* menuBar() override;
     QMenu* fileMenu() override;
     QMenu* viewMenu() override;
@@ -120,8 +121,5 @@ public:
     QAction* actionTriggered() override;
 
 private:
-    // The window as the widget and as the GUI interface it implements itself.
-    GuiInterface* windowGui() const;
-
-    KOVA* mpWindow;
+    GuiInterfaceWindow* mpWindow;
 };

@@ -17,8 +17,7 @@ KovaInterfaceApp::KovaInterfaceApp(KOVA* window, GuiInterfaceApp* gui, NetInterf
 KovaInterfaceApp::~KovaInterfaceApp()
 {
     // The interfaces declare no virtual destructor: each implementation goes through the base
-    // implementation that has one, so its whole object is destroyed.
-    delete mpGuiInterface;
+    // implementation that has one, so its whole object is destroyed. The GUI one is the window's.
     delete dynamic_cast<NetInterfaceBaseImpl*>(mpNetInterface);
     delete dynamic_cast<SimuInterfaceBaseImpl*>(mpSimuInterface);
     if (gpModelManager) {

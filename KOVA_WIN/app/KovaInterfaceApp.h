@@ -3,7 +3,8 @@
 // GUI, network and simulation interfaces, creates the model framework once on request, and passes
 // configuration and plug-in requests on to the window.
 //
-// Ownership: owns the three interface implementations (destroyed with it); destroying it also
+// Ownership: owns the network and simulation implementations (destroyed with it) and borrows the
+// GUI one, which is the window's (made before the window's view); destroying it also
 // destroys the composite model and the model registry when the registry exists. The window
 // creates and deletes it; it has no QObject parent. GUI thread only.
 #pragma once
@@ -18,8 +19,8 @@ class KOVA_WIN_EXPORT KovaInterfaceApp : public KovaInterface
     Q_OBJECT
 
 public:
-    // Takes ownership of gui, net and simu; net and simu are destroyed as their whole objects
-    // (the implementations derive from the libraries' base implementations).
+    // Takes ownership of net and simu, destroyed as their whole objects (the implementations
+    // derive from the libraries' base implementations); gui stays the window's.
     KovaInterfaceApp(KOVA* window, GuiInterfaceApp* gui, NetInterface* net, SimuInterface* simu);
     KovaInterfaceApp(const KovaInterfaceApp&) = delete;
     KovaInterfaceApp& operator=(const KovaInterfaceApp&) = delete;

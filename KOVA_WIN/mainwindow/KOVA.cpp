@@ -32,6 +32,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterfaceApp.h"
+#include "ItemEditorRegistry.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaInterfaceApp.h"
@@ -87,7 +88,7 @@ QString findHandbook(const QString& name)
 } // namespace
 
 KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool madeByFactory, QJsonObject config)
-    : QMainWindow(parent, flags), GuiInterface(), mConfig(config), mbMadeByFactory(madeByFactory)
+    : QMainWindow(parent, flags), mConfig(config), mbMadeByFactory(madeByFactory)
 {
     // The online-map page (map-tile downloader, its settings dialog and the QML page) is wired
     // with the map import.
@@ -128,7 +129,10 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     if (QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->size().width(), screen->size().height() - 80);
 
-    mpView = new GraphicsView(this);
+    mpGuiInterface = std::make_unique<GuiInterfaceApp>(this);
+    mpItemEditors = std::make_unique<ItemEditorRegistry>();
+    registerItemEditors();
+    mpView = new GraphicsView(mpGuiInterface.get());
     gpView = mpView;
     gpScene = new GraphicsScene(mpView, nullptr);
     gpScene->setItemIndexMethod(QGraphicsScene::NoIndex);
@@ -189,10 +193,9 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     // implementations, in that order, joined in the KovaInterfaceApp that owns them. The
     // network implementation creates links and connectors through the editors built above.
     if (!gpKovaInterface) {
-        auto* gui = new GuiInterfaceApp(this);
         NetInterface* net = new NetInterfaceApp(this);
         auto* simu = new SimuInterfaceApp(this);
-        gpKovaInterface = new KovaInterfaceApp(this, gui, net, simu);
+        gpKovaInterface = new KovaInterfaceApp(this, mpGuiInterface.get(), net, simu);
     }
     // Then the plug-in manager and its window, the network selector and the log dock.
     createPluginHost();
@@ -230,6 +233,11 @@ KOVA::~KOVA()
     mpTileDownConfigEditor = nullptr;
     delete mpOperBackMenu; // before its style, a child of the window
     mpOperBackMenu = nullptr;
+}
+
+GuiInterface* KOVA::guiInterface() const
+{
+    return mpGuiInterface.get();
 }
 
 QString KOVA::netFileFromArgument(const char* argument)

@@ -7,8 +7,9 @@
 // The class is split over several files by concern: KOVA.cpp (construction, first show,
 // post-start set-up), KOVAShutdown.cpp (close, exit, release), KOVASlots.cpp (status bar, side
 // panel, small display slots), KOVAConfig.cpp (config.json at start-up and the per-user
-// settings), KOVAConnections.cpp (wiring), KOVAGuiInterface.cpp (the GuiInterface accessors),
-// KOVAToolButtons.cpp (mode buttons, status hint, undo button), KOVAMapTools.cpp (mode slots),
+// settings), KOVAConnections.cpp (wiring), KOVAItemEditors.cpp (the item editor and property
+// windows the view asks for), KOVAToolButtons.cpp (mode buttons, status hint, undo button),
+// KOVAMapTools.cpp (mode slots),
 // KOVARun*.cpp (run control through the kernel's SimuRun, run information, live refresh) and
 // KOVAPendingSlots.cpp (slots whose work joins with windows built elsewhere); other libraries'
 // folders add their own KOVA files (plugins/, io/).
@@ -24,9 +25,10 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 #include "AppVersionManager.h"
-#include "GuiInterface.h"
+#include "GuiInterfaceWindow.h"
 #include "KovaWinGlobal.h"
 #include "Ui_KOVAClass.h"
 
@@ -47,6 +49,9 @@ class GMapTool;
 class SimuRun;
 class IVehicle;
 class GLink;
+class GuiInterface;
+class GuiInterfaceApp;
+class ItemEditorRegistry;
 class GConnector;
 class GDecisionPoint;
 class GDeparturePoint;
@@ -65,7 +70,7 @@ class TGraphicsPedestrianPathStartPoint;
 class TGraphicsPedestrianDecisionPoint;
 class IGraphicsRegionItem;
 
-class KOVA_WIN_EXPORT KOVA : public QMainWindow, public GuiInterface
+class KOVA_WIN_EXPORT KOVA : public QMainWindow, public GuiInterfaceWindow
 {
     Q_OBJECT
 
@@ -103,9 +108,9 @@ public:
     QQuickView* onlineMapView() const { return mpOnlineMapView; }
 
     // The form with every action, menu and tool bar.
-    Ui_KOVAClass& form() { return ui; }
+    Ui_KOVAClass& form() override { return ui; }
     GraphicsView* view() const { return mpView; }
-    QTabWidget* tabWidget() const { return mpTabWidget; }
+    QTabWidget* tabWidget() const override { return mpTabWidget; }
     QDockWidget* sidePanel() const { return mpSidePanel; }
     // The kernel's run object of this window (owned).
     SimuRun* simuRun() const { return mpSimuRun; }
@@ -141,97 +146,15 @@ public:
     // Emits forCloseWindow(); the queued connection closes the window on the next event-loop turn.
     void emitForCloseWindow();
 
-    // --- GuiInterface (KOVAGuiInterface.cpp) ---
-    using QMainWindow::addToolBar;
-    using QMainWindow::insertToolBar;
-    QMainWindow* mainWindow() override;
-    double winWidth() override;
-    double winHeight() override;
-    double winX() override;
-    double winY() override;
-    QTabWidget* mainTabWidget() override;
-    double screenScaling() override;
-    QMenuBar* menuBar() override;
-    QMenu* fileMenu() override;
-    QMenu* viewMenu() override;
-    QMenu* netMenu() override;
-    QMenu* editorMenu() override;
-    QMenu* simuMenu() override;
-    QMenu* aboutMenu() override;
-    QMenu* menu3D() override;
-    QMenu* routingMenu() override;
-    QMenu* pluginMenu() override;
-    QToolBar* fileToolBar() override;
-    QToolBar* operToolBar() override;
-    QToolBar* netToolBar() override;
-    QToolBar* pedestrianToolBar() override;
-    QToolBar* systemToolBar() override;
-    QToolBar* simuToolBar() override;
-    QToolBar* addToolBar(const QString& name) override;
-    QToolBar* insertToolBar(QToolBar* before, const QString& name) override;
-    QStatusBar* statusBar() override;
-    QAction* actionNewFile() override;
-    QAction* actionOpenFile() override;
-    QAction* actionClose() override;
-    QAction* actionCloseAll() override;
-    QAction* actionSave() override;
-    QAction* actionSaveOther() override;
-    QAction* actionExit() override;
-    QAction* actionSelectRectangle() override;
-    QAction* actionCalcDistance() override;
-    QAction* actionZoomIn() override;
-    QAction* actionZoomOut() override;
-    QAction* actionZoomFullExtent() override;
-    QAction* actionNullGMapTool() override;
-    QAction* actionPan() override;
-    QAction* actionRun() override;
-    QAction* actionStop() override;
-    QAction* actionPause() override;
-    QAction* actionBusLine() override;
-    QAction* actionBusStation() override;
-    QAction* actionSignalGroup() override;
-    QAction* actionSignalLamp() override;
-    QAction* actionVehicleType() override;
-    QAction* actionVehicleComposition() override;
-    QAction* actionChangeLaneParam() override;
-    QAction* actionTracingParam() override;
-    QAction* actionSetInteractionRelationship() override;
-    QAction* actionConfigInteractionParam() override;
-    QAction* actionInteractionSetting() override;
-    QAction* actionPedestrianModelParam() override;
-    QAction* actionDrivInfoCollecter() override;
-    QAction* actionQueueCounter() override;
-    QAction* actionTravelDetector() override;
-    QAction* actionSimuConfig() override;
-    QAction* actionEvalPubtrans() override;
-    QAction* actionSelectAllGLink() override;
-    QAction* actionSelectAllGConnector() override;
-    QAction* actionSelectAllGBusLine() override;
-    QAction* actionSelectAllGDeciPoint() override;
-    QAction* actionSelectAllGBusStation() override;
-    QAction* actionDispConfig() override;
-    QAction* actionPluginManager() override;
-    QAction* actionPedestrianType() override;
-    QAction* actionPedestrianComposition() override;
-    QAction* actionRectPdArea() override;
-    QAction* actionEllipsePdArea() override;
-    QAction* actionTrianglePdArea() override;
-    QAction* actionFanShapePdArea() override;
-    QAction* actionPolygonArea() override;
-    QAction* actionSideWalk() override;
-    QAction* actionCrossWalk() override;
-    QAction* actionQueueRegionArea() override;
-    QAction* actionPedestrianGenerator() override;
-    QAction* actionPedestrianPathEndPoint() override;
-    QAction* actionPedestrianPath() override;
-    QAction* actionPedestrianDecisionPoint() override;
-    QAction* actionLayer() override;
+    // --- What the GUI interface adapter asks of the window (GuiInterfaceApp) ---
+    QMainWindow* guiWindow() override { return this; }
+    // The command a plug-in or script stored last (not owned; null once its owner deleted it).
     void setActionTriggered(QAction* pAction) override;
     QAction* actionTriggered() override;
-    void addDockWidgetToMainWindow(Qt::DockWidgetArea area, QDockWidget* dockwidget) override;
-    void removeDockWidgetFromMainWindow(QDockWidget* dockwidget) override;
-    // The decision-point action (not a GuiInterface operation).
-    QAction* actionDeciPoint();
+    // The GUI interface of this window: the one plug-ins, scripts and the view receive.
+    GuiInterface* guiInterface() const;
+    // Which window opens for an item the view asks to edit or show (KOVAItemEditors.cpp).
+    const ItemEditorRegistry& itemEditors() const;
 
     // --- Tool buttons (KOVAToolButtons.cpp) ---
     // Checks or unchecks every mode button together (and the plug-in's and models' actions),
@@ -243,9 +166,11 @@ public:
     QToolButton* operBackButton() const { return mpOperBackButton; }
     QMenu* operBackMenu() const { return mpOperBackMenu; }
 
-    // --- Plug-ins ---
-    void loadPlugins() override;
-    void releasePlugins() override;
+    // --- Plug-ins (KOVA_WIN/plugins/KOVAPluginHost.cpp) ---
+    // Loads the configured plug-in (or lists the plug-in folder) when none is current.
+    void loadPlugins();
+    // Releases the plug-ins and their manager; refused while a run goes on.
+    void releasePlugins();
 
 signals:
     void signalBeforeOpenNet();
@@ -288,37 +213,18 @@ public slots:
     // Map tools and tool buttons
     void nullGMapTool();
     void doCheckToolButtons(bool checked);
-    // Editors and property windows asked for by the view
+    // The object search window asked for by the view
     void doItemSelected(QList<QGraphicsItem*>& lItem);
-    void doDeparturePointEditorOpen(GDeparturePoint* pItem);
-    void doDecisionPointModifyOpen(GDecisionPoint* pItem);
-    void doSignalLampEditor(GSignalLamp* pItem);
+    // Editors reached by name (scripts, callers); they open through the item editor registry.
     void doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem* pItem);
-    void doConnectorEditor(GConnector* pItem);
-    void doLinkModify(GLink* pItem);
     void doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector* pItem);
-    void doVehicleQueueCounterEditor(GVehicleQueueCounter* pItem);
-    void doVehicleTravelDetectorEditor(GVehicleTravelDetector* pItem);
-    void doReduceSpeedAreaEditor(GReduceSpeedArea* pItem);
-    void doBusStationEditor(GBusStation* pItem);
-    void doBusLineEditor(GBusLine* pItem);
-    void doConnectorProperties(GConnector* pItem);
-    void doLinkProperties(GLink* pItem);
-    void doBusLineProperties(GBusLine* pItem);
-    void doDecisionPointProperties(GDecisionPoint* pItem);
     void doVehicleDrivingProperties(IVehicle* pItem);
-    void doVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector* pItem);
-    void doVehicleQueueCounterProperties(GVehicleQueueCounter* pItem);
-    void doVehicleTravelDetectorProperties(GVehicleTravelDetector* pItem);
-    void doVehicleDetectorEditor(GVehicleDetector* pItem);
     void doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint* pItem);
     void doPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint* pItem);
     void doPedestrianRegionEditor(IGraphicsRegionItem* pItem);
-    void doPedestrianTravelDetectorEditor(QGraphicsItem* pItem);
-    void doVertexEditor(GVertex* pItem);
     void doGuideArrowEditor(GGuideArrow* pItem);
     // View commands
-    void zoomFullExtent();
+    void zoomFullExtent() override;
     void doCenterOnXY(double x, double y, double scale);
     void doKeyReleased(Qt::Modifier modifier, Qt::Key key);
     // Online map
@@ -481,6 +387,8 @@ private:
 
     // --- Wiring (KOVAConnections.cpp) ---
     void createConnections();
+    // --- The item editors and property windows (KOVAItemEditors.cpp) ---
+    void registerItemEditors();
 
     // --- Map tools and tool buttons (KOVAToolButtons.cpp) ---
     void checkableToolButtons();
@@ -516,6 +424,11 @@ private:
 
     // Members in construction order.
     Ui::KOVAClass ui;
+    // The window's GUI interface, made before the view that asks it; the application interface
+    // borrows it.
+    std::unique_ptr<GuiInterfaceApp> mpGuiInterface;
+    // Item class to editor and property window, filled once by registerItemEditors.
+    std::unique_ptr<ItemEditorRegistry> mpItemEditors;
     GraphicsView* mpView = nullptr; // also gpView; owned
     QLabel* mpScaleLabel = nullptr;
     QLineEdit* mpScaleEdit = nullptr;

@@ -12,6 +12,7 @@
 
 #include "FileHelper.h"
 #include "GraphicsView.h"
+#include "ItemEditorRegistry.h"
 #include "ModelManager.h"
 
 namespace {
@@ -147,34 +148,7 @@ const ToolBarToggle kToolBarToggles[] = {
 const char* const kViewRequests[] = {
     "ItemSelected(QList<QGraphicsItem*>&)",
     "ShowViewScale(qreal)",
-    "DeparturePointEditorOpen(GDeparturePoint*)",
-    "DecisionPointModifyOpen(GDecisionPoint*)",
-    "SignalLampEditor(GSignalLamp*)",
-    "TGraphicsTrafficLightEditor(TGraphicsTrafficLightItem*)",
-    "ConnectorEditor(GConnector*)",
-    "LinkModify(GLink*)",
-    "VehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*)",
-    "VehicleQueueCounterEditor(GVehicleQueueCounter*)",
-    "VehicleTravelDetectorEditor(GVehicleTravelDetector*)",
-    "VehicleDetectorEditor(GVehicleDetector*)",
-    "VertexEditor(GVertex*)",
-    "ReduceSpeedAreaEditor(GReduceSpeedArea*)",
-    "BusStationEditor(GBusStation*)",
-    "BusLineEditor(GBusLine*)",
-    "PedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint*)",
-    "PedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint*)",
-    "PedestrianRegionEditor(IGraphicsRegionItem*)",
-    "PedestrianTravelDetectorEditor(QGraphicsItem*)",
-    "GuideArrowEditor(GGuideArrow*)",
     "ShowMouseXY(QString&)",
-    "ConnectorProperties(GConnector*)",
-    "LinkProperties(GLink*)",
-    "BusLineProperties(GBusLine*)",
-    "DecisionPointProperties(GDecisionPoint*)",
-    "VehicleDrivingProperties(IVehicle*)",
-    "VehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector*)",
-    "VehicleQueueCounterProperties(GVehicleQueueCounter*)",
-    "VehicleTravelDetectorProperties(GVehicleTravelDetector*)",
     "KeyReleased(Qt::Modifier,Qt::Key)",
 };
 
@@ -218,6 +192,8 @@ void KOVA::createConnections()
         const QByteArray slot = QByteArray("1do") + request;    // SLOT() form
         connect(mpView, signal.constData(), this, slot.constData());
     }
+    // The view's requests to edit an item or show its properties reach the registered windows.
+    mpItemEditors->connectView(mpView, this);
 
     // The settings dialog's request, direct: the download is set up before the dialog closes.
     connect(mpTileDownConfigEditor, &TileDownConfigEditor::forDownTiles, this, &KOVA::startTileDownload);

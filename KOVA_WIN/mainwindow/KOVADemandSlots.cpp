@@ -78,58 +78,6 @@ void KOVA::editPedestrianDistriModelMode()
     gSimuConfig.pedestrianDistWithPossion = dialog.isPoisson();
 }
 
-void KOVA::doDeparturePointEditorOpen(GDeparturePoint* pItem)
-{
-    if (!pItem)
-        return;
-    if (!mpDeparturePointEditor)
-        mpDeparturePointEditor = new DeparturePointEditor();
-    mpDeparturePointEditor->openWindow(pItem);
-}
-
-void KOVA::doDecisionPointProperties(GDecisionPoint* pItem)
-{
-    if (!mpDecisionPointProperties)
-        mpDecisionPointProperties = new DecisionPointProperties();
-    mpDecisionPointProperties->display(pItem);
-}
-
-void KOVA::doBusLineEditor(GBusLine* pItem)
-{
-    if (!pItem)
-        return;
-    if (!gpBusLineEditor)
-        gpBusLineEditor = new BusLineEditor(this);
-    gpBusLineEditor->openWindow(pItem, false);
-}
-
-void KOVA::doBusLineProperties(GBusLine* pItem)
-{
-    if (!pItem)
-        return;
-    if (!mpBusLineProperties)
-        mpBusLineProperties = new BusLineProperties(this);
-    mpBusLineProperties->display(pItem);
-}
-
-void KOVA::doBusStationEditor(GBusStation* pItem)
-{
-    if (!pItem)
-        return;
-    if (!gpBusStationEditor)
-        gpBusStationEditor = new BusStationEditor(this);
-    gpBusStationEditor->openWindow(pItem, false);
-}
-
-void KOVA::doReduceSpeedAreaEditor(GReduceSpeedArea* pItem)
-{
-    if (!pItem)
-        return;
-    if (!mpReduceSpeedAreaEditor)
-        mpReduceSpeedAreaEditor = new ReduceSpeedAreaEditor(this);
-    mpReduceSpeedAreaEditor->openWindow(pItem, false);
-}
-
 void KOVA::lockDemandWindowsForRun(bool running)
 {
     if (mpVehicleConsEditor)

@@ -59,42 +59,6 @@ VehicleTravelDetectorProperties* KOVA::vehicleTravelDetectorProperties()
     return mpVehicleTravelDetectorProperties;
 }
 
-void KOVA::doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector* pItem)
-{
-    if (pItem)
-        vehicleDrivInfoCollecterEditor()->openWindow(pItem);
-}
-
-void KOVA::doVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector* pItem)
-{
-    if (pItem)
-        vehicleDrivInfoCollecterProperties()->openWindow(pItem);
-}
-
-void KOVA::doVehicleQueueCounterEditor(GVehicleQueueCounter* pItem)
-{
-    if (pItem)
-        vehicleQueueCounterEditor()->openWindow(pItem, false);
-}
-
-void KOVA::doVehicleQueueCounterProperties(GVehicleQueueCounter* pItem)
-{
-    if (pItem)
-        vehicleQueueCounterProperties()->openWindow(pItem);
-}
-
-void KOVA::doVehicleTravelDetectorEditor(GVehicleTravelDetector* pItem)
-{
-    if (pItem)
-        vehicleTravelDetectorEditor()->openWindow(pItem, false);
-}
-
-void KOVA::doVehicleTravelDetectorProperties(GVehicleTravelDetector* pItem)
-{
-    if (pItem)
-        vehicleTravelDetectorProperties()->openWindow(pItem);
-}
-
 VertexEditor* KOVA::vertexEditor()
 {
     if (!mpVertexEditor)
@@ -116,18 +80,6 @@ DisplayConfigurationEditor* KOVA::displayConfigurationEditor()
     return mpDisplayConfigurationEditor;
 }
 
-void KOVA::doVertexEditor(GVertex* pItem)
-{
-    if (pItem)
-        vertexEditor()->openEditorWindow(pItem);
-}
-
-void KOVA::doVehicleDetectorEditor(GVehicleDetector* pItem)
-{
-    if (pItem)
-        vehicleDetectorEditor()->openWindow(pItem, false);
-}
-
 void KOVA::editDispConfig()
 {
     displayConfigurationEditor()->openWindow();
@@ -139,15 +91,6 @@ VehicleDrivingProperties* KOVA::vehicleDrivingProperties()
     if (!mpVehicleDrivingProperties)
         mpVehicleDrivingProperties = new VehicleDrivingProperties();
     return mpVehicleDrivingProperties;
-}
-
-void KOVA::doVehicleDrivingProperties(IVehicle* pItem)
-{
-    // Anything but a running vehicle opens the window with no vehicle.
-    GVehicle* vehicle = dynamic_cast<GVehicle*>(pItem);
-    if (vehicle && vehicle->type() != NetItemType::GVehicleType)
-        vehicle = nullptr;
-    vehicleDrivingProperties()->openWindow(vehicle);
 }
 
 GMapTool* KOVA::createAccidentZoneTool()

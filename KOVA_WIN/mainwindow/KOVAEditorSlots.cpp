@@ -1,15 +1,8 @@
-// The main window's slots that open the network editors built so far: the connector editor
-// asked for by the view and the network display editor of the "查看" menu. The other editor,
-// property and chart slots wait for their windows (KOVAPendingSlots.cpp). GUI thread only.
+// The main window's slot that opens the network display editor of the "查看" menu; the editors
+// the view asks for are registered in KOVAItemEditors.cpp. GUI thread only.
 #include "ConnectorEditor.h"
 #include "KOVA.h"
 #include "NetDisplayEditor.h"
-
-void KOVA::doConnectorEditor(GConnector* pItem)
-{
-    if (gpConnectorEditor && pItem)
-        gpConnectorEditor->openEditorWindow(pItem);
-}
 
 void KOVA::editElementDisplayMode()
 {

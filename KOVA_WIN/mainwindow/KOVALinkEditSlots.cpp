@@ -1,7 +1,5 @@
-// The main window's slots that open the link modification and property windows, the connector
-// property window, the decision point route editor and the object search window. Each window is
-// made at its first opening and kept until the window releases its editors (KOVAShutdown.cpp).
-// GUI thread only.
+// The main window's object search window and its departure point list. The link, connector and
+// decision point windows the view asks for are registered in KOVAItemEditors.cpp. GUI thread only.
 #include "ConnectorProperties.h"
 #include "DecisionPointModify.h"
 #include "GDeparturePoint.h"
@@ -18,42 +16,6 @@ ItemSelected* KOVA::itemSelectedWindow()
     if (!gpItemSelected)
         gpItemSelected = new ItemSelected(this);
     return gpItemSelected;
-}
-
-void KOVA::doLinkModify(GLink* pItem)
-{
-    if (!pItem)
-        return;
-    if (!mpLinkModify)
-        mpLinkModify = new LinkModify(this);
-    mpLinkModify->openWindow(pItem);
-}
-
-void KOVA::doLinkProperties(GLink* pItem)
-{
-    if (!pItem)
-        return;
-    if (!mpLinkProperties)
-        mpLinkProperties = new LinkProperties();
-    mpLinkProperties->display(pItem->mpLink);
-}
-
-void KOVA::doConnectorProperties(GConnector* pItem)
-{
-    if (!pItem)
-        return;
-    if (!mpConnectorProperties)
-        mpConnectorProperties = new ConnectorProperties();
-    mpConnectorProperties->display(pItem);
-}
-
-void KOVA::doDecisionPointModifyOpen(GDecisionPoint* pItem)
-{
-    if (!pItem)
-        return;
-    if (!mpDecisionPointModify)
-        mpDecisionPointModify = new DecisionPointModify();
-    mpDecisionPointModify->openWindow(pItem);
 }
 
 void KOVA::doItemSelected(QList<QGraphicsItem*>& lItem)

@@ -60,12 +60,6 @@ BusStationEditor* KOVA::busStationEditorMade()
     return gpBusStationEditor;
 }
 
-void KOVA::doGuideArrowEditor(GGuideArrow* pItem)
-{
-    if (pItem)
-        guideArrowEditor()->openWindow(pItem);
-}
-
 void KOVA::releaseMapToolWindows()
 {
     // A decision point still waiting in its window goes with the window, before the scene.

@@ -90,35 +90,6 @@ void KOVA::releasePedestrianEditors()
     mpPedestrianModelParamEditor = nullptr;
 }
 
-void KOVA::doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint* pItem)
-{
-    if (pItem)
-        pedestrianPathStartPointEditor()->openWindow(pItem, false);
-}
-
-void KOVA::doPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint* pItem)
-{
-    if (pItem)
-        pedestrianDecisionPointEditor()->openWindow(pItem, false);
-}
-
-void KOVA::doPedestrianTravelDetectorEditor(QGraphicsItem* pItem)
-{
-    // Only an end of a pedestrian travel detector; any other item is ignored.
-    if (pItem && pItem->type() == TGraphicsPedestrianTravelDetector::Type)
-        pedestrianTravelDetectorEditor()->openWindow(static_cast<TGraphicsPedestrianTravelDetector*>(pItem));
-}
-
-void KOVA::doPedestrianRegionEditor(IGraphicsRegionItem* pItem)
-{
-    if (!pItem)
-        return;
-    if (auto* stair = dynamic_cast<TGraphicsQueueRegionItem*>(pItem))
-        pedestrianStairEditor()->openWindow(stair);
-    else
-        pedestrianRegionEditor()->openWindow(pItem);
-}
-
 void KOVA::editPedestrianModelParamMode()
 {
     pedestrianModelParamEditor()->openWindow();

@@ -1,5 +1,6 @@
 // The main window's slots of signal control: the scheme window of controllers, plans and phases,
-// the lamp window asked for by the view, and the arterial list. Each window is made at its first
+// the lamp windows (the view's requests reach them through KOVAItemEditors.cpp), and the arterial
+// list. Each window is made at its first
 // opening (no parent) and kept until the edit windows are released. GUI thread only.
 #include "CreatSignalControlScheme.h"
 #include "CreatSignalLamp.h"
@@ -14,26 +15,11 @@ template <typename T> static void deleteSignalWindow(T*& window)
     window = nullptr;
 }
 
-void KOVA::doSignalLampEditor(GSignalLamp* lamp)
-{
-    if (!lamp)
-        return;
-    if (!mpCreatSignalLamp)
-        mpCreatSignalLamp = new CreatSignalLamp();
-    mpCreatSignalLamp->openWindow(lamp);
-}
-
 CreateCrossWalkSignalLamp* KOVA::crossWalkLampWindowMade()
 {
     if (!mpCreateCrossWalkSignalLamp)
         mpCreateCrossWalkSignalLamp = new CreateCrossWalkSignalLamp(this);
     return mpCreateCrossWalkSignalLamp;
-}
-
-void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem* light)
-{
-    if (light)
-        crossWalkLampWindowMade()->openWindow(light);
 }
 
 SignalLampEditor* KOVA::signalLampEditorMade()

@@ -38,6 +38,7 @@
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "GuiInterface.h"
 #include "IKovaModel.h"
 #include "IModelGui.h"
 #include "KovaGlobals.h"
@@ -153,6 +154,16 @@ void KOVA::checkToolButtons(bool checked, QAction* pException)
 void KOVA::doCheckToolButtons(bool checked)
 {
     checkToolButtons(checked);
+}
+
+void KOVA::setActionTriggered(QAction* pAction)
+{
+    mpActionTriggered = pAction;
+}
+
+QAction* KOVA::actionTriggered()
+{
+    return mpActionTriggered;
 }
 
 namespace {

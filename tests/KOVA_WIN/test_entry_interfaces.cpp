@@ -123,6 +123,24 @@ TEST_F(AppInterfaceTest, DestroyingTheInterfaceReleasesTheModelsOnlyWhenTheRegis
     EXPECT_EQ(gpPubModel, nullptr);
 }
 
+TEST_F(AppInterfaceTest, TheViewAndEveryApplicationInterfaceShareTheWindowsOneGuiInterface)
+{
+    KOVA* window = build();
+    GuiInterface* windowGui = window->guiInterface();
+    ASSERT_NE(windowGui, nullptr);
+    EXPECT_EQ(gui(), windowGui);
+    EXPECT_EQ(window->view()->app(), windowGui) << "the view asks the same adapter";
+    // A second application interface over the window borrows the GUI interface: destroying it
+    // leaves the view's and the published interface's GUI answering.
+    delete new KovaInterfaceApp(window, dynamic_cast<GuiInterfaceApp*>(windowGui), nullptr, nullptr);
+    EXPECT_EQ(window->view()->app()->actionRun(), window->form().actionRun);
+    EXPECT_EQ(gui()->mainWindow(), window);
+    // The adapter's stored command is the window's: both faces see the same one.
+    gui()->setActionTriggered(window->form().actionPan);
+    EXPECT_EQ(window->actionTriggered(), window->form().actionPan);
+    EXPECT_EQ(window->view()->app()->actionTriggered(), window->form().actionPan);
+}
+
 TEST_F(AppInterfaceTest, WorkerKeyIsANumberHeldInAString)
 {
     struct Case

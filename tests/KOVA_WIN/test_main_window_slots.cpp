@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "GraphicsView.h"
+#include "GuiInterfaceApp.h"
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
 #include "SignalLampStatusOptionEditor.h"
@@ -62,7 +63,9 @@ TEST_F(MainWindowTest, CastsByClassNameAndConnectionsBySignature)
 {
     KOVA* w = build();
     EXPECT_EQ(w->qt_metacast("KOVA"), static_cast<void*>(w));
-    EXPECT_EQ(w->qt_metacast("GuiInterface"), static_cast<void*>(static_cast<GuiInterface*>(w)));
+    // The window is no GUI interface itself: plug-ins and scripts get its adapter.
+    EXPECT_EQ(w->qt_metacast("GuiInterface"), nullptr);
+    EXPECT_NE(dynamic_cast<GuiInterfaceApp*>(w->guiInterface()), nullptr);
     EXPECT_NE(w->qt_metacast("QWidget"), nullptr);
 
     QAction source(nullptr);
@@ -82,11 +85,17 @@ TEST_F(MainWindowTest, ViewRequestsReachTheirSlots)
     EXPECT_EQ(w->mouseEdit()->text(), "1,2");
     // Each request reaches the slot named with "do" for "for" (a disconnect finds the connection).
     for (const char* request :
-         {"LinkModify(GLink*)", "VehicleDrivingProperties(IVehicle*)", "KeyReleased(Qt::Modifier,Qt::Key)",
-          "ItemSelected(QList<QGraphicsItem*>&)", "GuideArrowEditor(GGuideArrow*)", "ShowViewScale(qreal)"}) {
+         {"KeyReleased(Qt::Modifier,Qt::Key)", "ItemSelected(QList<QGraphicsItem*>&)", "ShowViewScale(qreal)"}) {
         const QByteArray signal = QByteArray("2for") + request;
         const QByteArray slot = QByteArray("1do") + request;
         EXPECT_TRUE(QObject::disconnect(w->view(), signal.constData(), w, slot.constData())) << request;
+    }
+    // The requests for an item's editor or properties reach the window through its item editor
+    // registry.
+    for (const char* request :
+         {"LinkModify(GLink*)", "VehicleDrivingProperties(IVehicle*)", "GuideArrowEditor(GGuideArrow*)"}) {
+        const QByteArray signal = QByteArray("2for") + request;
+        EXPECT_TRUE(QObject::disconnect(w->view(), signal.constData(), w, nullptr)) << request;
     }
 }
 

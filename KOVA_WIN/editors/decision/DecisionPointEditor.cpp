@@ -13,6 +13,7 @@
 
 #include "DecisionPoint.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "GDecisionPoint.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
@@ -51,8 +52,7 @@ DecisionPointEditor::DecisionPointEditor()
     mpSave->setObjectName(QStringLiteral("btnSave"));
     mpCancel = new QPushButton(tr("取消"), central);
     mpCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(mpSave);
-    buttons->addWidget(mpCancel);
+    buttons->addWidget(EditorButtons::okCancel(central, mpSave, mpCancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

@@ -20,6 +20,7 @@
 #include "Configuration.h"
 #include "DecisionPoint.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "FileHelper.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
@@ -144,8 +145,7 @@ DecisionPointModify::DecisionPointModify() : QMainWindow(nullptr)
     mpSave->setObjectName(QStringLiteral("btnSave"));
     mpCancel = new QPushButton(tr("取消"), central);
     mpCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(mpSave);
-    buttons->addWidget(mpCancel);
+    buttons->addWidget(EditorButtons::okCancel(central, mpSave, mpCancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
     resize(int(800 / gScreenScaling), int(490 / gScreenScaling));

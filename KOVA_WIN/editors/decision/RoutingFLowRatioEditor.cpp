@@ -17,6 +17,7 @@
 #include "DBTools.h"
 #include "DecisionPoint.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "FileHelper.h"
 #include "GDecisionPoint.h"
 #include "GRouting.h"
@@ -87,7 +88,7 @@ RoutingFLowRatioEditor::RoutingFLowRatioEditor(QWidget* parent, DecisionPoint* d
     bottom->addStretch();
     mpSave = new QPushButton(tr("确定"), central);
     mpSave->setObjectName(QStringLiteral("btnSave"));
-    bottom->addWidget(mpSave);
+    bottom->addWidget(EditorButtons::okCancel(central, mpSave, nullptr));
     layout->addLayout(bottom);
     setCentralWidget(central);
 

@@ -23,6 +23,7 @@
 #include "DBTools.h"
 #include "DemandUi.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GLane.h"
@@ -121,8 +122,7 @@ BusLineEditor::BusLineEditor(QWidget* parent) : QMainWindow(parent)
     mpSave->setObjectName(QStringLiteral("btnSave"));
     mpCancel = new QPushButton(tr("取消"), central);
     mpCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(mpSave);
-    buttons->addWidget(mpCancel);
+    buttons->addWidget(EditorButtons::okCancel(central, mpSave, mpCancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

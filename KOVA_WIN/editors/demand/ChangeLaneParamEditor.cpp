@@ -12,6 +12,7 @@
 #include "DBTools.h"
 #include "DemandUi.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
 
@@ -116,8 +117,7 @@ ChangeLaneParamEditor::ChangeLaneParamEditor(QWidget* parent) : QMainWindow(pare
     mpSave->setObjectName(QStringLiteral("btnSave"));
     mpCancel = new QPushButton(tr("取消"), central);
     mpCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(mpSave);
-    buttons->addWidget(mpCancel);
+    buttons->addWidget(EditorButtons::okCancel(central, mpSave, mpCancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

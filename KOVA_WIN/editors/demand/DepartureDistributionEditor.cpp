@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "EditorButtons.h"
 #include "KovaSettings.h"
 
 DepartureDistributionEditor::DepartureDistributionEditor(QWidget* parent) : QDialog(parent)
@@ -28,8 +29,7 @@ DepartureDistributionEditor::DepartureDistributionEditor(QWidget* parent) : QDia
     layout->addWidget(mpUniform);
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
-    buttons->addWidget(mpOk);
-    buttons->addWidget(mpCancel);
+    buttons->addWidget(EditorButtons::okCancel(this, mpOk, mpCancel));
     layout->addLayout(buttons);
 
     setWindowTitle(tr("发车分布"));

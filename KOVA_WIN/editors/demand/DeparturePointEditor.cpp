@@ -22,6 +22,7 @@
 #include "DeparturePoint.h"
 #include "DepartureTableModel.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "GDeparturePoint.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
@@ -90,8 +91,7 @@ DeparturePointEditor::DeparturePointEditor() : QMainWindow(nullptr)
     mpSave->setObjectName(QStringLiteral("btnSave"));
     mpCancel = new QPushButton(tr("取消"), central);
     mpCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(mpSave);
-    buttons->addWidget(mpCancel);
+    buttons->addWidget(EditorButtons::okCancel(central, mpSave, mpCancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

@@ -17,6 +17,7 @@
 #include "DemandUi.h"
 #include "DriveFollowedModelHelp.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "GRoadWorkZone.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
@@ -141,8 +142,7 @@ DriveFollowedParamEditor::DriveFollowedParamEditor(QWidget* parent) : QMainWindo
     mpSave->setObjectName(QStringLiteral("btnSave"));
     mpCancel = new QPushButton(tr("取消"), central);
     mpCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(mpSave);
-    buttons->addWidget(mpCancel);
+    buttons->addWidget(EditorButtons::okCancel(central, mpSave, mpCancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

@@ -11,6 +11,7 @@
 #include "DBTools.h"
 #include "DetectorWindows.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -54,8 +55,7 @@ VehicleDrivInfoCollecterEditor::VehicleDrivInfoCollecterEditor(QWidget* parent) 
     btnSave->setObjectName(QStringLiteral("btnSave"));
     auto* btnCancel = new QPushButton(tr("取消"), form);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(EditorButtons::okCancel(form, btnSave, btnCancel));
     column->addLayout(buttons);
 
     const bool wide = otherLanguage();

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "DetectorWindows.h"
+#include "EditorButtons.h"
 #include "GVehicleQueueCounter.h"
 #include "GraphicsScene.h"
 #include "KovaWinGlobals.h"
@@ -29,8 +30,7 @@ VehicleQueueCounterEditor::VehicleQueueCounterEditor(QWidget* parent) : QMainWin
     btnSave->setObjectName(QStringLiteral("btnSave"));
     auto* btnCancel = new QPushButton(tr("取消"), form);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(EditorButtons::okCancel(form, btnSave, btnCancel));
     column->addLayout(buttons);
 
     const bool wide = otherLanguage();

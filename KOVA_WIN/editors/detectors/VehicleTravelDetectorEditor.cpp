@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "DetectorWindows.h"
+#include "EditorButtons.h"
 #include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -30,8 +31,7 @@ VehicleTravelDetectorEditor::VehicleTravelDetectorEditor(QWidget* parent) : QMai
     btnSave->setObjectName(QStringLiteral("btnSave"));
     auto* btnCancel = new QPushButton(tr("取消"), form);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(EditorButtons::okCancel(form, btnSave, btnCancel));
     column->addLayout(buttons);
 
     const bool wide = otherLanguage();

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "DBTools.h"
+#include "EditorButtons.h"
 #include "GGuideArrow.h"
 #include "GLane.h"
 #include "GeometryTools.h"
@@ -112,8 +113,7 @@ GuideArrowEditor::GuideArrowEditor(QWidget* parent) : QMainWindow(parent)
     saveButton->setObjectName(QStringLiteral("btnSave"));
     auto* cancelButton = new QPushButton(tr("取消"), foot);
     cancelButton->setObjectName(QStringLiteral("btnCancel"));
-    footLayout->addWidget(saveButton);
-    footLayout->addWidget(cancelButton);
+    footLayout->addWidget(EditorButtons::okCancel(foot, saveButton, cancelButton));
     layout->addWidget(foot);
     setCentralWidget(central);
 

@@ -22,6 +22,7 @@
 #include "CustomerNet.h"
 #include "DBTools.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "FileHelper.h"
 #include "GLane.h"
 #include "GLink.h"
@@ -131,8 +132,7 @@ LinkEditor::LinkEditor(QWidget* parent) : QMainWindow(parent)
     mpSave->setObjectName(QStringLiteral("btnSave"));
     mpExit = new QPushButton(tr("取消"), central);
     mpExit->setObjectName(QStringLiteral("btnExit"));
-    buttons->addWidget(mpSave);
-    buttons->addWidget(mpExit);
+    buttons->addWidget(EditorButtons::okCancel(central, mpSave, mpExit));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

@@ -24,6 +24,7 @@
 #include "CustomerNet.h"
 #include "DBTools.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "FileHelper.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
@@ -166,8 +167,7 @@ LinkModify::LinkModify(QWidget* parent) : QMainWindow(parent, Qt::Window)
     mpUpdate->setObjectName(QStringLiteral("btnUpdate"));
     mpClose = new QPushButton(tr("取消"), central);
     mpClose->setObjectName(QStringLiteral("btnClose"));
-    buttons->addWidget(mpUpdate);
-    buttons->addWidget(mpClose);
+    buttons->addWidget(EditorButtons::okCancel(central, mpUpdate, mpClose));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

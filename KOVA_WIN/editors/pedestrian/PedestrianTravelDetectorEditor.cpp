@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "EditorButtons.h"
 #include "KovaDialogService.h"
 #include "PedestrianTravelDetector.h"
 
@@ -54,8 +55,7 @@ PedestrianTravelDetectorEditor::PedestrianTravelDetectorEditor(QWidget* parent) 
     ok->setObjectName(QStringLiteral("okPushButton"));
     auto* cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName(QStringLiteral("cancelPushButton"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(EditorButtons::okCancel(this, ok, cancel));
     column->addLayout(buttons);
     QMetaObject::connectSlotsByName(this);
 

@@ -43,6 +43,7 @@
 #include "GraphicsView.h"
 #include "IGraphicsRegionItem.h"
 #include "IVehicle.h"
+#include "ItemEditorRegistry.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
 #include "KovaWinGlobals.h"
@@ -516,6 +517,8 @@ void ItemSelected::doDoubleClicked(QModelIndex index)
     gpView->mpCurrentItem = nullptr;
     const long id = mpTable->item(current.row(), 1)->text().toLong(nullptr, 10);
     using T = NetItemType;
+    // The editor the window registered for the item's class.
+    auto edit = [this](auto* item) { mpMain->itemEditors().open(ItemEditorRegistry::Purpose::Editor, item); };
     auto open = [](QGraphicsItem* found, auto&& opener) {
         if (!found)
             return;
@@ -525,64 +528,64 @@ void ItemSelected::doDoubleClicked(QModelIndex index)
     // The pedestrian kinds set no current item.
     if (isPedestrianAreaType(mClickedType)) {
         if (IGraphicsRegionItem* area = gpScene->findPedestrianAreaById(id))
-            mpMain->doPedestrianRegionEditor(area);
+            edit(area);
         return;
     }
     switch (mClickedType) {
     case T::GLinkType: {
         GLink* link = gpScene->findGLinkByLinkID(id);
-        open(link, [&] { mpMain->doLinkModify(link); });
+        open(link, [&] { edit(link); });
         break;
     }
     case T::GConnectorType: {
         GConnector* connector = gpScene->findGConnectorByConnID(id);
-        open(connector, [&] { mpMain->doConnectorEditor(connector); });
+        open(connector, [&] { edit(connector); });
         break;
     }
     case T::GDecisionType: {
         GDecisionPoint* point = gpScene->findGDecisionPointByID(id);
-        open(point, [&] { mpMain->doDecisionPointModifyOpen(point); });
+        open(point, [&] { edit(point); });
         break;
     }
     case T::GDeparturePointType: {
         GDeparturePoint* point = gpScene->findGDeparturePointByID(id);
-        open(point, [&] { mpMain->doDeparturePointEditorOpen(point); });
+        open(point, [&] { edit(point); });
         break;
     }
     case T::GSignalLampType: {
         GSignalLamp* lamp = gpScene->findGSignalLampById(id);
-        open(lamp, [&] { mpMain->doSignalLampEditor(lamp); });
+        open(lamp, [&] { edit(lamp); });
         break;
     }
     case T::GVehicleDrivInfoCollecterType: {
         GVehicleDrivInfoCollector* collector = gpScene->findGVehicleDrivInfoCollectorByID(id);
-        open(collector, [&] { mpMain->doVehicleDrivInfoCollecterEditor(collector); });
+        open(collector, [&] { edit(collector); });
         break;
     }
     case T::GVehicleQueueCounterType: {
         GVehicleQueueCounter* counter = gpScene->findGVehicleQueueCounterByID(id);
-        open(counter, [&] { mpMain->doVehicleQueueCounterEditor(counter); });
+        open(counter, [&] { edit(counter); });
         break;
     }
     case T::GVehicleTravelDetectorType: {
         const QList<GVehicleTravelDetector*> detectors = gpScene->findGVehicleTravelDetectorById(id);
         GVehicleTravelDetector* detector = detectors.isEmpty() ? nullptr : detectors.first();
-        open(detector, [&] { mpMain->doVehicleTravelDetectorEditor(detector); });
+        open(detector, [&] { edit(detector); });
         break;
     }
     case T::GReduceSpeedAreaType: {
         GReduceSpeedArea* area = gpScene->findGReduceSpeedAreaByID(id);
-        open(area, [&] { mpMain->doReduceSpeedAreaEditor(area); });
+        open(area, [&] { edit(area); });
         break;
     }
     case T::GBusStationType: {
         GBusStation* station = gpScene->findGBusStationByID(id);
-        open(station, [&] { mpMain->doBusStationEditor(station); });
+        open(station, [&] { edit(station); });
         break;
     }
     case T::GBusLineType: {
         GBusLine* line = gpScene->findGBusLineByID(id);
-        open(line, [&] { mpMain->doBusLineEditor(line); });
+        open(line, [&] { edit(line); });
         break;
     }
     case T::GRoadWorkZoneType:
@@ -602,14 +605,14 @@ void ItemSelected::doDoubleClicked(QModelIndex index)
     case T::GPedestrianPathStartPointType:
         for (TGraphicsPedestrianPathStartPoint* point : qAsConst(gpScene->mlPathStartPoint))
             if (point->getId() == id && point->type() == T::GPedestrianPathStartPointType) {
-                mpMain->doPedestrianPathStartPointEditor(point);
+                edit(point);
                 break;
             }
         break;
     case TGraphicsPedestrianTravelDetector::Type:
         // The entry's own item; no current item is set.
         if (entry->item && entry->item->type() == TGraphicsPedestrianTravelDetector::Type)
-            mpMain->doPedestrianTravelDetectorEditor(entry->item);
+            edit(entry->item);
         break;
     default:
         // Vehicles, limited zones and reconstructions open nothing.

@@ -1,6 +1,7 @@
 #include "CreatSignalControlScheme.h"
 
 #include "CrossWalkSignalLamp.h"
+#include "EditorButtons.h"
 #include "TGraphicsTrafficLightItem.h"
 
 #include <QCloseEvent>
@@ -88,7 +89,7 @@ CreatSignalControlScheme::CreatSignalControlScheme(QWidget* parent) : QWidget(pa
     bottom->addStretch();
     auto* ok = new QPushButton(tr("确定"), this);
     ok->setObjectName(QStringLiteral("pushButton_7"));
-    bottom->addWidget(ok);
+    bottom->addWidget(EditorButtons::okCancel(this, ok, nullptr));
     grid->addLayout(bottom, 1, 0, 1, 3);
     mpAddPlan->setEnabled(false);
     mpAddPhase->setEnabled(false);

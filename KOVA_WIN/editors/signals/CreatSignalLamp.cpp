@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "DBTools.h"
+#include "EditorButtons.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -108,8 +109,7 @@ CreatSignalLamp::CreatSignalLamp(QWidget* parent) : QMainWindow(parent)
     ok->setObjectName(QStringLiteral("pushButton"));
     auto* cancel = new QPushButton(tr("取消"), central);
     cancel->setObjectName(QStringLiteral("pushButton_2"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(EditorButtons::okCancel(central, ok, cancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

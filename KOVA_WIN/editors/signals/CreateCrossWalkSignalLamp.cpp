@@ -16,6 +16,7 @@
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
 #include "DemandUi.h"
+#include "EditorButtons.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
@@ -69,8 +70,7 @@ CreateCrossWalkSignalLamp::CreateCrossWalkSignalLamp(QWidget* parent) : QDialog(
     cancel->setObjectName(QStringLiteral("cancelPushButton"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(EditorButtons::okCancel(this, ok, cancel));
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);

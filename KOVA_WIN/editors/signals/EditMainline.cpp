@@ -12,6 +12,7 @@
 
 #include "DBTools.h"
 #include "EditMainlineAdministration.h"
+#include "EditorButtons.h"
 #include "EventFilter.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
@@ -83,8 +84,7 @@ EditMainline::EditMainline(QWidget* parent) : QMainWindow(parent)
     bottom->addStretch();
     QPushButton* ok = button(tr("确定"), "pushButton");
     QPushButton* cancel = button(tr("取消"), "pushButton_2");
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
+    bottom->addWidget(EditorButtons::okCancel(central, ok, cancel));
     layout->addLayout(bottom);
     setCentralWidget(central);
     setMenuBar(new QMenuBar(this));

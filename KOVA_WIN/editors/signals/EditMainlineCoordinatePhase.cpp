@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "EditorButtons.h"
 #include "SignalController.h"
 #include "SignalPhase.h"
 #include "SignalPhaseItemDelegate.h"
@@ -61,8 +62,7 @@ EditMainlineCoordinatePhase::EditMainlineCoordinatePhase(QWidget* parent) : QMai
     ok->setObjectName(QStringLiteral("pushButton"));
     auto* cancel = new QPushButton(tr("取消"), central);
     cancel->setObjectName(QStringLiteral("pushButton_2"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(EditorButtons::okCancel(central, ok, cancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
     setMenuBar(new QMenuBar(this));

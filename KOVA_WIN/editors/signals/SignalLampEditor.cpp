@@ -23,6 +23,7 @@
 #include "CustomMessageBox.h"
 #include "DBTools.h"
 #include "DemandUi.h"
+#include "EditorButtons.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -173,8 +174,7 @@ void SignalLampEditor::buildForm()
     save->setObjectName(QStringLiteral("btnSave"));
     auto* cancel = new QPushButton(tr("取消"), central);
     cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
+    buttons->addWidget(EditorButtons::okCancel(central, save, cancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include "KovaWinGlobal.h"
+#include "SignalPhase.h" // complete for the QPointer accessor below
 
 class CrossWalkSignalLampTableModel;
 class GSignalLamp;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "DBTools.h"
+#include "EditorButtons.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaWinGlobals.h"
@@ -82,8 +83,7 @@ SignalPhaseEditor::SignalPhaseEditor(QWidget* parent) : QMainWindow(parent)
     save->setObjectName(QStringLiteral("btnSave"));
     auto* cancel = new QPushButton(tr("取消"), central);
     cancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
+    buttons->addWidget(EditorButtons::okCancel(central, save, cancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

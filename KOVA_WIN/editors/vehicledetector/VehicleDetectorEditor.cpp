@@ -19,6 +19,7 @@
 #include <shared_mutex>
 
 #include "DetectorWindows.h"
+#include "EditorButtons.h"
 #include "GVehicleDetector.h"
 #include "GraphicsScene.h"
 #include "KovaWinGlobals.h"
@@ -103,8 +104,7 @@ VehicleDetectorEditor::VehicleDetectorEditor(QWidget* parent) : QMainWindow(pare
     btnSave->setObjectName(QStringLiteral("btnSave"));
     auto* btnCancel = new QPushButton(tr("取消"), form);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(EditorButtons::okCancel(form, btnSave, btnCancel));
     column->addLayout(buttons);
 
     setWindowTitle(tr("检测器编辑"));

@@ -13,6 +13,7 @@
 
 #include "DetectorWindows.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "GLink.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
@@ -77,8 +78,7 @@ VertexEditor::VertexEditor(QWidget* parent) : QMainWindow(parent)
     auto* btnCancel = new QPushButton(tr("取消"), form);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setMaximumWidth(80);
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(EditorButtons::okCancel(form, btnSave, btnCancel));
     column->addLayout(buttons);
 
     setWindowTitle(tr("顶点编辑"));
