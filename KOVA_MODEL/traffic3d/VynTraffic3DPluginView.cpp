@@ -255,7 +255,7 @@ void VynTraffic3DPlugin::createOpenglshow()
     // The poles follow the scene as edited in 2D; during a run the simulation part reads them.
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     if (!simu || !simu->isRunning())
-        mpNet->calcLampStandards();
+        vynNet()->calcLampStandards();
     if (!mpDock) {
         makeView();
         auto* dock = new QDockWidget(QString(), hostWindow());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FileHelper.h"
+#include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelFile.h"
 #include "NetInterface.h"
