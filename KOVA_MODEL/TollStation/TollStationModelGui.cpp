@@ -11,6 +11,7 @@
 #include "KOVA_MODEL_Words.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "ModelActionSupport.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ParkingTimeDisWin.h"
@@ -110,8 +111,7 @@ void TollStationModelGui::init(bool)
             tool = mpDelRouteTool.get();
         }
         if (tool) {
-            tool->setAction(action);
-            connect(action, &QAction::triggered, this, [this, action, tool] { activateMapTool(action, tool); });
+            bindActionToMapTool(this, action, tool);
         } else {
             connect(action, &QAction::triggered, this, [this, action] { openWindow(action); });
         }
@@ -126,22 +126,6 @@ void TollStationModelGui::init(bool)
         netMenu->addSeparator();
 
     mpViewEntry = bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, gModelWords.mToll057, kToolBarKey);
-}
-
-void TollStationModelGui::activateMapTool(QAction* action, GMapTool* tool)
-{
-    GraphicsView* view = gpView;
-    if (!view)
-        return;
-    if (GMapTool* current = view->mapTool())
-        current->deactivate();
-    view->setMapTool(tool);
-    action->setCheckable(true);
-    action->setChecked(true);
-    if (GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr)
-        gui->checkToolButtons(false, action);
-    tool->activate();
-    view->setCursor(Qt::ArrowCursor);
 }
 
 void TollStationModelGui::openWindow(QAction* action)

@@ -49,7 +49,6 @@ public slots:
 
 private:
     // The action's tool becomes the view's map tool.
-    void activateMapTool(QAction* action, GMapTool* tool);
     // The action's window is made on first use, reloaded and shown.
     void openWindow(QAction* action);
 
