@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSet>
 #include <memory>
 #include <shared_mutex>
@@ -100,10 +101,16 @@ public:
         std::lock_guard<std::mutex> guard(mMutex);
         mChanged.notify_all();
     }
+    // Gives up only when no batch ended for kGiveUp: a run that is slow (an instrumented build on a
+    // loaded machine) but still going gets to a far batch; a hung one fails.
     bool waitForAfterOneStep(int count)
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, threadtest::kGiveUp, [&] { return mAfterOneStep.load() >= count; });
+        for (int seen = mAfterOneStep.load(); seen < count; seen = mAfterOneStep.load()) {
+            if (!mChanged.wait_for(lock, threadtest::kGiveUp, [&] { return mAfterOneStep.load() != seen; }))
+                return false;
+        }
+        return true;
     }
 
     bool mbAllowStart = true;
@@ -537,6 +544,12 @@ TEST_F(SimuRunTest, ARunsEndClosesItsLastAggregationInterval)
         run.setClock(&mClock);
         SimuRunInterface simu(run);
         mHost.host().setSimuInterface(&simu);
+        // Also when an assertion ends the case early: the host keeps no pointer to this case's objects.
+        const auto detach = qScopeGuard([this] {
+            mHost.host().setSimuInterface(nullptr);
+            mHost.host().setNetInterface(nullptr);
+            gpScene = nullptr;
+        });
         mPlugin.mSimulator.mAfterOneStep = 0;
         const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
         ASSERT_TRUE(built.ok()) << built.error.toStdString();
@@ -605,9 +618,6 @@ TEST_F(SimuRunTest, ARunsEndClosesItsLastAggregationInterval)
         EXPECT_EQ(script.mAskedAgain, 0);
 
         QDir(run.lastResultDir()).removeRecursively();
-        mHost.host().setSimuInterface(nullptr);
-        mHost.host().setNetInterface(nullptr);
-        gpScene = nullptr;
     }
 }
 } // namespace test_simu_run
