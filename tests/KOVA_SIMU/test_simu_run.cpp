@@ -29,6 +29,7 @@
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestCsv.h"
+#include "KovaTestDb.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
@@ -523,6 +524,9 @@ TEST_F(SimuRunTest, ARunsEndClosesItsLastAggregationInterval)
     };
     for (const Case c : {Case{"stopped by the user after 153 s", 1530}, Case{"ended with its 300 s period", 0}}) {
         SCOPED_TRACE(c.what);
+        // The case before left its records in the network store (its scene is gone): a second build
+        // would draw the same ids and replace them there, unfreed.
+        kovatest::resetDatabaseState();
         openNetworkFile(QStringLiteral("closing.kova"));
         {
             // The network's vehicle types, which the departure points' compositions name.
