@@ -331,12 +331,18 @@ void SimuRun::numberVehicleSources(bool fresh)
         return;
     // The departure points take the numbers 1 to n in scene order (the first part of their
     // vehicles' ids), the bus lines n + 1 onward, so that no two sources give the same id.
+    // A resume comes here while the manager may still be finishing the batch the pause stopped
+    // in, reading these: only what changed during the pause is written.
     const int departures = gpScene->mlGDeparturePoint.size();
-    for (int i = 0; i < departures; ++i)
-        gpScene->mlGDeparturePoint.at(i)->mVehiSerial = i + 1;
+    for (int i = 0; i < departures; ++i) {
+        GDeparturePoint* point = gpScene->mlGDeparturePoint.at(i);
+        if (point->mVehiSerial != i + 1)
+            point->mVehiSerial = i + 1;
+    }
     for (int i = 0; i < gpScene->mlGBusLine.size(); ++i) {
         GBusLine* line = gpScene->mlGBusLine.at(i);
-        line->miVehiIdPrefix = departures + i + 1;
+        if (line->miVehiIdPrefix != departures + i + 1)
+            line->miVehiIdPrefix = departures + i + 1;
         line->listGBusStation();
         if (fresh)
             line->miDispatchedCount = 0;

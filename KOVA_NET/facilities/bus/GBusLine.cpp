@@ -276,9 +276,18 @@ double GBusLine::stationDistance(long stationId)
 
 void GBusLine::listGBusStation()
 {
-    mlGBusStation.clear();
-    if (!mpBusLine || !gpScene)
-        return;
+    // The list is replaced only when it changes: a run's resume lists again while the run's
+    // manager may still read it.
+    QList<GBusStation*> listed;
+    if (mpBusLine && gpScene)
+        listed = stationsAlongTheLine();
+    if (listed != mlGBusStation)
+        mlGBusStation = listed;
+}
+
+QList<GBusStation*> GBusLine::stationsAlongTheLine() const
+{
+    QList<GBusStation*> listed;
     QList<GBusStation*> found;
     for (BusStationLine* stop : mpBusLine->mlStationLine)
         if (GBusStation* station = stop ? gpScene->findGBusStationByID(stop->busStationID) : nullptr)
@@ -292,8 +301,9 @@ void GBusLine::listGBusStation()
                 onLink.append(station);
         std::stable_sort(onLink.begin(), onLink.end(),
                          [](GBusStation* a, GBusStation* b) { return a->startDistance() < b->startDistance(); });
-        mlGBusStation += onLink;
+        listed += onLink;
     }
+    return listed;
 }
 
 void GBusLine::sortGBusStation()

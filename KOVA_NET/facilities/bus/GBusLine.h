@@ -118,6 +118,8 @@ protected:
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
+    // The scene stations of the record's stops in the order listGBusStation keeps.
+    QList<GBusStation*> stationsAlongTheLine() const;
     // Distance of the station's centre from the first centre point of its lane (pixels).
     static double stationDistance(long stationId);
 
