@@ -60,7 +60,10 @@ build_and_test() {
 
 status=0
 if [ "$which" = asan ] || [ "$which" = all ]; then
-  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:fast_unwind_on_malloc=0"
+  # new_delete_type_mismatch=0: Qt's positioning module frees a coordinate held in a QVariant with
+  # a sized delete of the wrong size (the window's map page, when the window goes); the check has no
+  # per-library suppression, so it is off for the run.
+  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:fast_unwind_on_malloc=0:new_delete_type_mismatch=0"
   export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   build_and_test "$here/build-asan" "-fsanitize=address,undefined -fno-sanitize-recover=all" \

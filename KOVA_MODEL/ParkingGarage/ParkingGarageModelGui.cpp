@@ -32,6 +32,10 @@ ParkingGarageModelGui::ParkingGarageModelGui() = default;
 ParkingGarageModelGui::~ParkingGarageModelGui()
 {
     delete mpTimeDisWin;
+    // Menus made while the interface had no menu to hang them on belong to nobody else.
+    for (QMenu* menu : {mpParkingMenu.data(), mpRoutingMenu.data()})
+        if (menu && !menu->parent())
+            delete menu;
     for (const auto& tool : {mpRegionTool.get(), mpDeciPointTool.get(), mpAddRouteTool.get(), mpDelRouteTool.get()})
         if (tool && gpView && gpView->mapTool() == tool)
             gpView->unsetMapTool(tool);

@@ -155,13 +155,18 @@ bool TileNetDownloader::processOffThread(const QByteArray& data, const QString& 
                                          bool* cancelled)
 {
     std::atomic_bool cancel{false};
+    // Set last by the worker: what it wrote is read here after the wait (QThread::wait orders it
+    // too, with locks a thread checker cannot see).
+    std::atomic_bool done{false};
     bool ok = false;
     QString reason;
     const OsmArea area = mArea;
     const int roadClass = mRoadClass;
     const qint64 limit = mLimit > 0 ? mLimit : answerLimitBytes();
-    QThread* worker =
-        QThread::create([&] { ok = processOverpassAnswer(data, area, roadClass, limit, roadFile, &reason, &cancel); });
+    QThread* worker = QThread::create([&] {
+        ok = processOverpassAnswer(data, area, roadClass, limit, roadFile, &reason, &cancel);
+        done.store(true, std::memory_order_release);
+    });
     QProgressDialog dialog(QStringLiteral("正在处理路网数据..."), QStringLiteral("取消"), 0, 0, this);
     dialog.setWindowTitle(QStringLiteral("路网处理"));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -176,6 +181,8 @@ bool TileNetDownloader::processOffThread(const QByteArray& data, const QString& 
     worker->wait();
     delete worker;
     dialog.hide();
+    if (!done.load(std::memory_order_acquire))
+        ok = false;
     *cancelled = cancel.load();
     *error = reason;
     return ok && !*cancelled;

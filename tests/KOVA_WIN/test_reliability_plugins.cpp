@@ -91,8 +91,31 @@ QString cutCopy(const QString& library, qint64 size)
     return path;
 }
 
+// In an instrumented build the sanitizer's runtime would catch the probe child's fatal signal and
+// end it with an exit code of its own: the child is told to leave the signals alone, so that its
+// crash reaches the parent as the signal it is.
+struct ChildSignalsUnhandled
+{
+    ChildSignalsUnhandled()
+    {
+        for (const char* name : {"ASAN_OPTIONS", "TSAN_OPTIONS"}) {
+            if (qEnvironmentVariableIsSet(name)) {
+                mSaved.append({name, qgetenv(name)});
+                qputenv(name, qgetenv(name) + ":handle_segv=0:handle_sigbus=0:handle_abort=0");
+            }
+        }
+    }
+    ~ChildSignalsUnhandled()
+    {
+        for (const auto& saved : mSaved)
+            qputenv(saved.first, saved.second);
+    }
+    QList<QPair<const char*, QByteArray>> mSaved;
+};
+
 TEST_F(ReliabilityPluginTest, ALibraryThatCrashesAbortsOrIsCutShortIsSkippedWithItsNameAndWhy)
 {
+    const ChildSignalsUnhandled childSignals;
     const QString probe = kovatest::testPluginPath(QStringLiteral("KovaProbe"));
     const qint64 whole = QFileInfo(probe).size();
     struct Case
