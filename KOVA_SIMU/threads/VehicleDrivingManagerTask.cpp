@@ -534,11 +534,45 @@ void VehicleDrivingManagerTask::waitForDrivingWorkers()
 
 void VehicleDrivingManagerTask::takePermits()
 {
-    // A worker that hangs (or has ended) costs at most one bounded wait per batch; the run goes on.
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
-        task->acquireSemaphore(1, mPermitWaitMSecs);
+        takePermit(task);
     for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
+        takePermit(task);
+}
+
+void VehicleDrivingManagerTask::takePermit(VehicleDrivingTask* task)
+{
+    // A worker that was not handed the batch (it has ended, or had not reached its handshake at
+    // the wake) moves nothing: it costs at most one bounded wait per batch and the run goes on.
+    if (!task->insideBatch()) {
         task->acquireSemaphore(1, mPermitWaitMSecs);
+        return;
+    }
+    // A worker inside its batch may still be stepping its links: the between-batch work (the
+    // handed-back vehicles, generation, the pool, the lane lists, the link distribution) must not
+    // run beside it. A permit taken while the worker is still inside is one left over from a
+    // batch it was not handed; the wait goes on for the batch's own.
+    long long waited = 0;
+    bool taken = false;
+    while (task->insideBatch() && task->running()) {
+        if (task->acquireSemaphore(1, mPermitWaitMSecs)) {
+            taken = true;
+            continue;
+        }
+        waited += mPermitWaitMSecs;
+        reportLateWorker(task, waited);
+    }
+    // Out of the batch (or ended in it): its permit has been released.
+    if (!taken)
+        task->acquireSemaphore(1, 0);
+}
+
+void VehicleDrivingManagerTask::reportLateWorker(VehicleDrivingTask* task, long long waitedMSecs)
+{
+    qWarning().noquote() << QStringLiteral("worker %1 has been in batch %2 for %3 s; the batch waits for it")
+                                .arg(task->id())
+                                .arg(mBatchNumber.load())
+                                .arg(waitedMSecs / 1000.0);
 }
 
 void VehicleDrivingManagerTask::holdWhilePaused()
@@ -713,6 +747,12 @@ void VehicleDrivingManagerTask::wakeWorkers()
     {
         std::lock_guard<std::mutex> guard(mStepMutex);
         ++mWakeGeneration;
+        // Every worker waiting at the handshake drives (or observes) the batch; the next
+        // between-batch pass waits until each is out of it.
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+            task->handOverBatch();
+        for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
+            task->handOverBatch();
     }
     mStepCondition.notify_all();
 }
