@@ -18,6 +18,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "ResultTextFile.h"
+#include "RunConstants.h"
 #include "SimulateConfiguration.h"
 #include "VehiQueue.h"
 #include "VehicleDriving.h"
@@ -56,12 +57,12 @@ QString fixed(double value)
 int VehicleQueueCounterSimulator::interval(GVehicleQueueCounter* counter)
 {
     const VehicleQueueCounter* record = counter ? counter->record() : nullptr;
-    return DetectorSupport::interval(gSimuConfig.vehiQueueDataInterval, record ? record->dataInterval : 0);
+    return DetectorSupport::interval(RunConstants::queueDataInterval(), record ? record->dataInterval : 0);
 }
 
 int VehicleQueueCounterSimulator::timeId(GVehicleQueueCounter* counter)
 {
-    return timeId(counter, static_cast<long>(gSimuConfig.simuTimeIntervalWithAcceMutiples()));
+    return timeId(counter, static_cast<long>(RunConstants::simuTimeMs()));
 }
 
 int VehicleQueueCounterSimulator::timeId(GVehicleQueueCounter* counter, long simuTimeMs)
@@ -97,7 +98,7 @@ VehicleQueueCounterSimulator::LaneVehicles VehicleQueueCounterSimulator::laneVeh
 
 void VehicleQueueCounterSimulator::detect(GVehicleQueueCounter* counter)
 {
-    detect(counter, gSimuConfig.simuTimeIntervalWithAcceMutiples());
+    detect(counter, RunConstants::simuTimeMs());
 }
 
 void VehicleQueueCounterSimulator::detect(GVehicleQueueCounter* counter, double simuTimeMs)

@@ -589,7 +589,8 @@ void VehicleDrivingManagerTask::holdWhilePaused()
         mpClock->sleepMSecs(10);
     }
     // A pause taken again from here on is held at the next batch, where the vehicles are marked
-    // paused again.
+    // paused again; this batch's passes see it going.
+    RunConstants::takePause();
     mbVehiclesPaused = false;
     mPausedMSecs += mpClock->nowMSecs() - heldFrom;
 }
@@ -685,6 +686,8 @@ void VehicleDrivingManagerTask::pace()
             mConfig.simuTimeInterval = mRunConfig.simuTimeInterval;
         if (mRunConfig.acceMultiples >= 1)
             mConfig.setAcceMultiples(mRunConfig.acceMultiples);
+        // The detector passes of this batch cap their times at the plug-in's period.
+        RunConstants::takeSettings();
     }
     const int accuracy = std::max(mConfig.simuAccuracy, 1);
     const int multiple = std::max(mConfig.acceMultiples(), 1);
