@@ -19,6 +19,7 @@
 #include "NetUnits.h"
 #include "ResultTextFile.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "SimulateConfiguration.h"
 #include "VehiQueue.h"
 #include "VehicleDriving.h"
@@ -198,7 +199,7 @@ bool VehicleQueueCounterSimulator::handOverToCluster(Measure& measure, GLaneConn
                                                      const Queue& queue)
 {
     std::shared_ptr<IConjDsWithKova> conj = laneConnector ? ClusterHooks::conj() : nullptr;
-    GConnector* connector = conj ? GConnector::iToGConnector(laneConnector->connector()) : nullptr;
+    GConnector* connector = conj ? runimage::gConnector(laneConnector->connector()) : nullptr;
     if (!connector || conj->isInnerSec(connector->sectionId()))
         return false;
     const long time = static_cast<long>(measure.simuTimeMs);

@@ -27,12 +27,12 @@
 #include "ILaneObject.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
-#include "LampsOnLaneObjects.h"
 #include "NetUnits.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "SignalLamp.h"
 #include "SpeedRules.h"
 #include "Vehicle.h"
@@ -202,7 +202,7 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
     // The lamps of the run's snapshot, without a list made per vehicle and step.
     QVarLengthArray<GSignalLamp*, 8> candidates;
     auto addLampsOf = [&candidates](ILaneObject* object) {
-        if (const QVector<GSignalLamp*>* lamps = LampsOnLaneObjects::of(object)) {
+        if (const QVector<GSignalLamp*>* lamps = runimage::lampsOn(object)) {
             candidates.append(lamps->constData(), lamps->size());
             return;
         }
@@ -220,7 +220,7 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
         } else if (index.mpLaneConnector) {
             addLampsOf(index.mpLaneConnector);
             if (ILane* toLane = index.mpLaneConnector->toLane())
-                addLampsOf(GLane::iToGLane(toLane));
+                addLampsOf(runimage::gLane(toLane));
         }
     }
     // Farthest from its lane object's end first, lamps at the same distance in list order (a
@@ -340,7 +340,7 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
 void VehicleDriving::calcIsEnteringBusStation(RoadAndSegmIndex& index)
 {
     GBusLine* line = mpGVehicle ? mpGVehicle->busLine() : nullptr;
-    GLink* link = index.mpRoad && index.mpRoad->isLink() ? GLink::iToGLink(index.mpRoad->castToLink()) : nullptr;
+    GLink* link = runimage::gLink(index.mpRoad);
     if (!line || !link) {
         mpBusStation = nullptr;
         return;
@@ -371,7 +371,7 @@ double VehicleDriving::distToGBusStation()
 
 double VehicleDriving::distToGDCP(RoadAndSegmIndex& index)
 {
-    GLink* link = index.mpRoad && index.mpRoad->isLink() ? GLink::iToGLink(index.mpRoad->castToLink()) : nullptr;
+    GLink* link = runimage::gLink(index.mpRoad);
     if (!link)
         return -1;
     GDecisionPoint* point = nullptr;

@@ -31,12 +31,12 @@
 #include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
 #include "LampColorSimulator.h"
-#include "LampsOnLaneObjects.h"
 #include "LinkDistribution.h"
 #include "LinkWithVehicles.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "RunSimulatorHooks.h"
 #include "SignalContralSimulator.h"
 #include "SimuThreadClock.h"
@@ -336,7 +336,7 @@ void VehicleDrivingManagerTask::run()
         }
     }
     // Every worker has ended: no step reads the lamps and constants of the run any more.
-    LampsOnLaneObjects::clear();
+    runimage::clear();
     RunConstants::clear();
     RunSimulatorHooks::clear();
     // Before the flag: a waiter that sees it may end the process, scripting runtime included.
@@ -355,7 +355,7 @@ void VehicleDrivingManagerTask::setUpRun()
     LampColorSimulator::initSignalGroup();
     mbDrivingInWaves = sbDrivingInWaves.load();
     mAdjacency.build(gpScene);
-    LampsOnLaneObjects::take(gpScene);
+    runimage::build(gpScene);
     mGenerator.seed(0);
     DepartureGeneration::readArrivalSwitch();
     if (mConfig.byCpuTime)
@@ -462,6 +462,8 @@ bool VehicleDrivingManagerTask::runBatch()
             FollowingParamsByType::setFromPlugin(byType);
         mpCustomerSimulator->afterOneStep();
     }
+    // A plug-in, script or model may have built or removed roads or lamps above.
+    runimage::refresh(gpScene);
     gVehicleSupervisor.calcGVehicleOnLane();
     gVehicleSupervisor.calcGVehicleOnLaneConnector();
     distributeLinkForTaskThread();

@@ -18,6 +18,7 @@
 #include "KovaScriptHooks.h"
 #include "NetItemType.h"
 #include "PhaseStartState.h"
+#include "RunImage.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
 #include "Vehicle.h"
@@ -222,7 +223,7 @@ GVehicle* VehicleDrivingTask::havingSpecialVehiOnLane(GVehicle* vehicle)
 
 GLink* VehicleDrivingTask::linkOf(ISection* road)
 {
-    return road && road->isLink() ? GLink::iToGLink(road->castToLink()) : nullptr;
+    return runimage::gLink(road);
 }
 
 bool VehicleDrivingTask::tryEntry(GVehicle* vehicle)
