@@ -199,7 +199,7 @@ bool VehicleQueueCounterSimulator::handOverToCluster(Measure& measure, GLaneConn
                                                      const Queue& queue)
 {
     std::shared_ptr<IConjDsWithKova> conj = laneConnector ? ClusterHooks::conj() : nullptr;
-    GConnector* connector = conj ? runimage::gConnector(laneConnector->connector()) : nullptr;
+    GConnector* connector = conj ? laneConnector->gConnector() : nullptr;
     if (!connector || conj->isInnerSec(connector->sectionId()))
         return false;
     const long time = static_cast<long>(measure.simuTimeMs);

@@ -219,8 +219,8 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
                 addLampsOf(index.mpLaneConnector);
         } else if (index.mpLaneConnector) {
             addLampsOf(index.mpLaneConnector);
-            if (ILane* toLane = index.mpLaneConnector->toLane())
-                addLampsOf(runimage::gLane(toLane));
+            if (GLane* toLane = index.mpLaneConnector->toGLane())
+                addLampsOf(toLane);
         }
     }
     // Farthest from its lane object's end first, lamps at the same distance in list order (a
@@ -273,15 +273,24 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
     // from the link's own list rather than a copied one.
     if (!index.mpRoad || !gpScene || gpScene->mlGReduceSpeedArea.isEmpty())
         return;
-    QList<GReduceSpeedArea*> areas;
+    ILaneObject* object = nullptr;
     if (index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
         if (!link || mLaneNumber < 0 || mLaneNumber >= link->mlGLane.size())
             return;
-        areas = gpScene->lGReduceSpeedAreaOnLaneObject(link->mlGLane.at(mLaneNumber));
+        object = link->mlGLane.at(mLaneNumber);
     } else if (index.mpLaneConnector) {
-        areas = gpScene->lGReduceSpeedAreaOnLaneObject(index.mpLaneConnector);
+        object = index.mpLaneConnector;
     }
+    // The areas of the run's image; the scene is asked for a lane object the image does not hold.
+    QVector<GReduceSpeedArea*> asked;
+    const QVector<GReduceSpeedArea*>* held = object ? runimage::reduceSpeedAreasOn(object) : nullptr;
+    if (!held) {
+        if (object)
+            asked = gpScene->lGReduceSpeedAreaOnLaneObject(object).toVector();
+        held = &asked;
+    }
+    const QVector<GReduceSpeedArea*>& areas = *held;
     const long t = long(RunConstants::simuTimeMs()) / 1000;
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
     auto entrySpeed = [&](ReduceSpeedInterval* interval, double& speed) {
@@ -377,6 +386,8 @@ double VehicleDriving::distToGDCP(RoadAndSegmIndex& index)
     GDecisionPoint* point = nullptr;
     if (mpRouting) {
         point = mpRouting->decisionPoint();
+    } else if (const runimage::Road* road = runimage::roadOf(link)) {
+        point = road->decisionPoint;
     } else if (gpScene) {
         for (GDecisionPoint* candidate : gpScene->mlGDecisionPoint)
             if (candidate && candidate->link() == link) {

@@ -4,9 +4,11 @@
 #include <mutex>
 
 #include "GConnector.h"
+#include "GDecisionPoint.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GSignalLamp.h"
 #include "GraphicsScene.h"
 
@@ -62,6 +64,14 @@ Image::Image(GraphicsScene* scene)
     mLampObjects.reserve(mSceneLamps.size());
     for (GSignalLamp* lamp : qAsConst(mSceneLamps))
         mLampObjects.append(lamp ? lamp->laneObject() : nullptr);
+    mSceneAreas = scene->mlGReduceSpeedArea;
+    mAreaObjects.reserve(mSceneAreas.size());
+    for (GReduceSpeedArea* area : qAsConst(mSceneAreas))
+        mAreaObjects.append(area ? area->laneObject() : nullptr);
+    mScenePoints = scene->mlGDecisionPoint;
+    mPointLinks.reserve(mScenePoints.size());
+    for (GDecisionPoint* point : qAsConst(mScenePoints))
+        mPointLinks.append(point ? point->link() : nullptr);
 
     for (GLink* link : qAsConst(scene->mlGLink)) {
         if (!link)
@@ -70,6 +80,11 @@ Image::Image(GraphicsScene* scene)
         Road road;
         road.section = link;
         road.link = link;
+        for (GDecisionPoint* point : qAsConst(scene->mlGDecisionPoint))
+            if (point && point->link() == link) {
+                road.decisionPoint = point;
+                break;
+            }
         for (GLane* lane : qAsConst(link->mlGLane)) {
             if (!lane)
                 continue;
@@ -82,6 +97,8 @@ Image::Image(GraphicsScene* scene)
             path.width = lane->width();
             path.limitSpeed = link->limitSpeed();
             path.minSpeed = link->minSpeed();
+            if (std::unique_ptr<QList<GLaneConnector*>> merging{scene->lGLaneConnectorMerging(lane->id())})
+                path.merging = merging->toVector();
             road.paths.append(int(mPaths.size()));
             addKey(static_cast<ILaneObject*>(lane), int(mPaths.size()), roadIndex);
             addKey(static_cast<ILane*>(lane), int(mPaths.size()), roadIndex);
@@ -135,6 +152,7 @@ Image::Image(GraphicsScene* scene)
             }
         }
         path.lamps = scene->lGSignalLampOnLaneObject(path.object).toVector();
+        path.reduceSpeedAreas = scene->lGReduceSpeedAreaOnLaneObject(path.object).toVector();
     }
 }
 
@@ -221,10 +239,17 @@ bool Image::isOutOf(GraphicsScene* scene) const
     if (!scene)
         return !mRoads.empty();
     if (scene->mlGLink != mSceneLinks || scene->mlGConnector != mSceneConnectors || scene->mlGLane != mSceneLanes ||
-        scene->mlGLaneConnector != mSceneLaneConnectors || scene->mlGSignalLamp != mSceneLamps)
+        scene->mlGLaneConnector != mSceneLaneConnectors || scene->mlGSignalLamp != mSceneLamps ||
+        scene->mlGReduceSpeedArea != mSceneAreas || scene->mlGDecisionPoint != mScenePoints)
         return true;
     for (int i = 0; i < mSceneLamps.size(); ++i)
         if (mSceneLamps.at(i) && mSceneLamps.at(i)->laneObject() != mLampObjects.at(i))
+            return true;
+    for (int i = 0; i < mSceneAreas.size(); ++i)
+        if (mSceneAreas.at(i) && mSceneAreas.at(i)->laneObject() != mAreaObjects.at(i))
+            return true;
+    for (int i = 0; i < mScenePoints.size(); ++i)
+        if (mScenePoints.at(i) && mScenePoints.at(i)->link() != mPointLinks.at(i))
             return true;
     return false;
 }
@@ -254,71 +279,92 @@ void clear()
     detail::gCurrent.store(nullptr, std::memory_order_release);
 }
 
-GLink* gLink(ILink* link)
+namespace {
+// The item the run's image holds behind the interface pointer, else what the cast answers.
+template <typename Item, typename Interface>
+Item* heldOrCast(Interface* object, Item* (Image::*held)(const Interface*) const, Item* (*cast)(Interface*))
 {
-    if (!link)
+    if (!object)
         return nullptr;
     if (const Image* image = current())
-        if (GLink* held = image->link(link))
-            return held;
-    return GLink::iToGLink(link);
+        if (Item* item = (image->*held)(object))
+            return item;
+    return cast(object);
+}
+
+// The image's road of the section when it holds one (its link or connector, the other null).
+const Road* heldRoad(ISection* section)
+{
+    const Image* image = section ? current() : nullptr;
+    return image ? image->road(section) : nullptr;
+}
+} // namespace
+
+GLink* gLink(ILink* link)
+{
+    return heldOrCast(link, &Image::link, &GLink::iToGLink);
 }
 
 GLink* gLink(ISection* section)
 {
-    if (!section)
-        return nullptr;
-    if (const Image* image = current())
-        if (const Road* road = image->road(section))
-            return road->link;
-    return section->isLink() ? GLink::iToGLink(section->castToLink()) : nullptr;
+    if (const Road* road = heldRoad(section))
+        return road->link;
+    return section && section->isLink() ? GLink::iToGLink(section->castToLink()) : nullptr;
 }
 
 GConnector* gConnector(IConnector* connector)
 {
-    if (!connector)
-        return nullptr;
-    if (const Image* image = current())
-        if (GConnector* held = image->connector(connector))
-            return held;
-    return GConnector::iToGConnector(connector);
+    return heldOrCast(connector, &Image::connector, &GConnector::iToGConnector);
 }
 
 GConnector* gConnector(ISection* section)
 {
-    if (!section)
-        return nullptr;
-    if (const Image* image = current())
-        if (const Road* road = image->road(section))
-            return road->connector;
-    return !section->isLink() ? GConnector::iToGConnector(section->castToConnector()) : nullptr;
+    if (const Road* road = heldRoad(section))
+        return road->connector;
+    return section && !section->isLink() ? GConnector::iToGConnector(section->castToConnector()) : nullptr;
 }
 
 GLane* gLane(ILane* lane)
 {
-    if (!lane)
-        return nullptr;
-    if (const Image* image = current())
-        if (GLane* held = image->lane(lane))
-            return held;
-    return GLane::iToGLane(lane);
+    return heldOrCast(lane, &Image::lane, &GLane::iToGLane);
 }
 
 GLaneConnector* gLaneConnector(ILaneConnector* laneConnector)
 {
-    if (!laneConnector)
-        return nullptr;
-    if (const Image* image = current())
-        if (GLaneConnector* held = image->laneConnector(laneConnector))
-            return held;
-    return GLaneConnector::iToGLaneConnector(laneConnector);
+    return heldOrCast(laneConnector, &Image::laneConnector, &GLaneConnector::iToGLaneConnector);
 }
 
-const QVector<GSignalLamp*>* lampsOn(const ILaneObject* object)
+namespace {
+const Path* pathOf(const ILaneObject* object)
 {
     const Image* image = current();
     const int index = image ? image->pathIndex(object) : -1;
-    return index >= 0 ? &image->paths()[std::size_t(index)].lamps : nullptr;
+    return index >= 0 ? &image->paths()[std::size_t(index)] : nullptr;
+}
+} // namespace
+
+const QVector<GSignalLamp*>* lampsOn(const ILaneObject* object)
+{
+    const Path* path = pathOf(object);
+    return path ? &path->lamps : nullptr;
+}
+
+const QVector<GReduceSpeedArea*>* reduceSpeedAreasOn(const ILaneObject* object)
+{
+    const Path* path = pathOf(object);
+    return path ? &path->reduceSpeedAreas : nullptr;
+}
+
+const QVector<GLaneConnector*>* mergingOnto(const GLane* lane)
+{
+    const Path* path = pathOf(lane);
+    return path && path->lane ? &path->merging : nullptr;
+}
+
+const Road* roadOf(const ISection* section)
+{
+    const Image* image = current();
+    return image ? image->road(section) : nullptr;
 }
 
 } // namespace runimage

@@ -3,9 +3,11 @@
 //  - every lane and lane connector (a "path") by a dense index: the lanes link after link in the
 //    scene's order, each link's lanes in their order, then the lane connectors connector after
 //    connector; with its centre line, the length along it at each point, its width (lanes), the
-//    speed limits of its road, the paths that follow it and those that lead to it, and the
-//    signal lamps standing on it in the scene's order;
-//  - every link and connector (a "road") by a dense index, with its paths.
+//    speed limits of its road, the paths that follow it and those that lead to it, the signal
+//    lamps and reduced-speed areas standing on it and, for a lane, the lane connectors that end
+//    on it, each in the order the scene lists them;
+//  - every link and connector (a "road") by a dense index, with its paths and, for a link, the
+//    first decision point of the scene's list that stands on it.
 // The interface pointers of these objects (as a plug-in or a vehicle's position holds them) are
 // found in an address table: what a dynamic_cast from an interface to the scene item answers,
 // without one. An object the image does not hold (one made after the image was taken, a test's
@@ -27,9 +29,11 @@
 #include "KovaSimuGlobal.h"
 
 class GConnector;
+class GDecisionPoint;
 class GLane;
 class GLaneConnector;
 class GLink;
+class GReduceSpeedArea;
 class GSignalLamp;
 class GraphicsScene;
 class IConnector;
@@ -56,6 +60,8 @@ struct KOVA_SIMU_EXPORT Path
     QVector<int> successors;                 // lane: the lane connectors leaving it; lane connector: its to-lane
     QVector<int> predecessors;               // lane: the lane connectors ending on it; lane connector: its from-lane
     QVector<GSignalLamp*> lamps;             // the lamps standing on it, in the scene's order
+    QVector<GReduceSpeedArea*> reduceSpeedAreas; // the areas on it, as the scene lists them
+    QVector<GLaneConnector*> merging;            // lane: the lane connectors ending on it, as the scene lists them
 };
 
 // A link or connector.
@@ -64,7 +70,8 @@ struct KOVA_SIMU_EXPORT Road
     ISection* section = nullptr;
     GLink* link = nullptr;
     GConnector* connector = nullptr;
-    QVector<int> paths; // a link's lanes in their order, a connector's lane connectors in theirs
+    QVector<int> paths;                      // a link's lanes in their order, a connector's lane connectors in theirs
+    GDecisionPoint* decisionPoint = nullptr; // link: the first decision point of the scene's list on it
 };
 
 class KOVA_SIMU_EXPORT Image
@@ -86,7 +93,8 @@ public:
     GLane* lane(const ILane* lane) const;
     GLaneConnector* laneConnector(const ILaneConnector* laneConnector) const;
 
-    // Whether the scene's roads, paths or lamps differ from those the image was taken from.
+    // Whether the scene's roads, paths, lamps, areas or decision points differ from those the image
+    // was taken from.
     bool isOutOf(GraphicsScene* scene) const;
 
 private:
@@ -112,6 +120,10 @@ private:
     QList<GLaneConnector*> mSceneLaneConnectors;
     QList<GSignalLamp*> mSceneLamps;
     QVector<ILaneObject*> mLampObjects; // each lamp's lane object when the image was taken
+    QList<GReduceSpeedArea*> mSceneAreas;
+    QVector<ILaneObject*> mAreaObjects; // each area's lane object when the image was taken
+    QList<GDecisionPoint*> mScenePoints;
+    QVector<ILink*> mPointLinks; // each decision point's link when the image was taken
 };
 
 namespace detail {
@@ -144,5 +156,10 @@ KOVA_SIMU_EXPORT GLaneConnector* gLaneConnector(ILaneConnector* laneConnector);
 // The lamps standing on the lane object as the run's image holds them; null outside a run and
 // for a lane object the image does not hold (then the scene is asked).
 KOVA_SIMU_EXPORT const QVector<GSignalLamp*>* lampsOn(const ILaneObject* object);
+// The same for the reduced-speed areas on a lane object and the lane connectors ending on a lane.
+KOVA_SIMU_EXPORT const QVector<GReduceSpeedArea*>* reduceSpeedAreasOn(const ILaneObject* object);
+KOVA_SIMU_EXPORT const QVector<GLaneConnector*>* mergingOnto(const GLane* lane);
+// The road of the section in the run's image; null outside a run and for a section it does not hold.
+KOVA_SIMU_EXPORT const Road* roadOf(const ISection* section);
 
 } // namespace runimage

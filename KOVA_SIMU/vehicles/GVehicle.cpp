@@ -113,7 +113,7 @@ void GVehicle::init(GLink* link, Vehicle* vehicle)
 
 void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
 {
-    GConnector* connector = laneConnector ? runimage::gConnector(laneConnector->connector()) : nullptr;
+    GConnector* connector = laneConnector ? laneConnector->gConnector() : nullptr;
     ISection* fromSection = connector ? connector->fromSection() : nullptr;
     GLink* fromLink = runimage::gLink(fromSection);
     init(fromLink, vehicle);

@@ -149,7 +149,7 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
     if (!position.mpRoad->isLink()) {
         key = d->mCurrRoadId + kConnectorKeyOffset;
         GLaneConnector* lc = position.mpLaneConnector;
-        GConnector* connector = lc ? runimage::gConnector(lc->connector()) : nullptr;
+        GConnector* connector = lc ? lc->gConnector() : nullptr;
         {
             std::unique_lock<std::shared_mutex> lock(mListLock);
             auto outer = mhLaneConnectorVehis.find(connector);
@@ -516,7 +516,7 @@ VehicleSupervisor::ListTables VehicleSupervisor::listTables() const
 
 QList<GVehicle*> VehicleSupervisor::lGVehileInSameGLC(GLaneConnector* laneConnector) const
 {
-    GConnector* connector = laneConnector ? runimage::gConnector(laneConnector->connector()) : nullptr;
+    GConnector* connector = laneConnector ? laneConnector->gConnector() : nullptr;
     if (!connector)
         return {};
     std::shared_lock<std::shared_mutex> lock(mListLock);

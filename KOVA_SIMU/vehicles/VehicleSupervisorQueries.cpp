@@ -55,7 +55,7 @@ GLane* laneWithOffset(GVehicle* vehicle, const RoadAndSegmIndex& position, int o
 
 GLane* toLaneOf(GLaneConnector* laneConnector)
 {
-    return laneConnector ? runimage::gLane(laneConnector->toLane()) : nullptr;
+    return laneConnector ? laneConnector->toGLane() : nullptr;
 }
 
 long laneId(ILane* lane)
@@ -217,7 +217,7 @@ namespace vsq {
 // The lane after a lane connector: the to-link's lane with its to-lane id, else its to-lane.
 GLane* laneAfter(GLaneConnector* lc)
 {
-    GConnector* connector = lc ? runimage::gConnector(lc->connector()) : nullptr;
+    GConnector* connector = lc ? lc->gConnector() : nullptr;
     GLink* toLink = connector ? linkOf(connector->toSection()) : nullptr;
     const long toId = laneId(lc ? lc->toLane() : nullptr);
     // The link's own list: no copy of it in every query.

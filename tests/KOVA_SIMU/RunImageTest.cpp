@@ -1,16 +1,20 @@
 // The run's image of the network: every lane and lane connector by a dense index with its centre
-// line, what follows it and the lamps standing on it; the scene items behind interface pointers
+// line, what follows it and the lamps, areas and merging lane connectors the scene lists for it,
+// every link with its first decision point; the scene items behind interface pointers
 // answered as the casts answer them, also for objects the image does not hold; and a new image
 // between batches once roads or lamps were built during the run, the old one staying readable.
 #include <gtest/gtest.h>
 
 #include <QSet>
 #include <algorithm>
+#include <memory>
 
 #include "GConnector.h"
+#include "GDecisionPoint.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GReduceSpeedArea.h"
 #include "GSignalLamp.h"
 #include "KovaFakeSections.h"
 #include "RunImage.h"
@@ -94,7 +98,31 @@ TEST_F(RunImageTest, EveryLaneAndLaneConnectorHasADenseIndexWithItsLineWhatFollo
         EXPECT_EQ(path.lamps, gpScene->lGSignalLampOnLaneObject(path.object).toVector());
         ASSERT_NE(runimage::lampsOn(path.object), nullptr);
         EXPECT_EQ(runimage::lampsOn(path.object), &path.lamps);
+        EXPECT_EQ(path.reduceSpeedAreas, gpScene->lGReduceSpeedAreaOnLaneObject(path.object).toVector());
+        EXPECT_EQ(runimage::reduceSpeedAreasOn(path.object), &path.reduceSpeedAreas);
+        if (path.lane) {
+            const std::unique_ptr<QList<GLaneConnector*>> merging(gpScene->lGLaneConnectorMerging(path.lane->id()));
+            ASSERT_TRUE(merging);
+            EXPECT_EQ(path.merging, merging->toVector());
+            EXPECT_EQ(runimage::mergingOnto(path.lane), &path.merging);
+        } else {
+            EXPECT_TRUE(path.merging.isEmpty());
+        }
     }
+    // A link's decision point is the first of the scene's list that stands on it.
+    int withPoint = 0;
+    for (const runimage::Road& road : image->roads()) {
+        EXPECT_EQ(runimage::roadOf(road.section), &road);
+        GDecisionPoint* first = nullptr;
+        for (GDecisionPoint* point : qAsConst(gpScene->mlGDecisionPoint))
+            if (road.link && point->link() == road.link) {
+                first = point;
+                break;
+            }
+        EXPECT_EQ(road.decisionPoint, first);
+        withPoint += first ? 1 : 0;
+    }
+    EXPECT_GT(withPoint, 0);
     EXPECT_EQ(lanesSeen, gpScene->mlGLane.size());
     // Every lamp of the crossroads stands on some path of the image.
     int lamps = 0;
@@ -185,10 +213,39 @@ TEST_F(RunImageTest, BetweenBatchesANewImageHoldsWhatWasBuiltDuringTheRun)
     EXPECT_EQ(*runimage::lampsOn(lane), QVector<GSignalLamp*>{lamp});
     EXPECT_FALSE(runimage::refresh(gpScene));
 
+    // So do a reduced-speed area (in the scene's relations) and a decision point.
+    Online::DynaReduceSpeedVehiTypeParam car;
+    car.vehicleTypeCode = 1;
+    car.avgSpeed = 20;
+    Online::DynaReduceSpeedIntervalParam interval;
+    interval.endTime = 3600;
+    interval.mlReduceSpeedVehicleTypeParam = {car};
+    Online::DynaReduceSpeedAreaParam param;
+    param.roadId = built->id();
+    param.laneNumber = 0;
+    param.location = 40;
+    param.areaLength = 20;
+    param.mlReduceSpeedIntervalParam = {interval};
+    ASSERT_TRUE(net()->createReduceSpeedArea(param));
+    gpScene->buildRelations();
+    GReduceSpeedArea* area = gpScene->mlGReduceSpeedArea.last();
+    ASSERT_EQ(area->laneObject(), static_cast<ILaneObject*>(lane));
+    ASSERT_NE(net()->createDecisionPoint(built, 20), nullptr);
+    GDecisionPoint* point = gpScene->mlGDecisionPoint.last();
+    EXPECT_TRUE(runimage::refresh(gpScene));
+    ASSERT_NE(runimage::reduceSpeedAreasOn(lane), nullptr);
+    EXPECT_EQ(*runimage::reduceSpeedAreasOn(lane), QVector<GReduceSpeedArea*>{area});
+    ASSERT_NE(runimage::roadOf(built), nullptr);
+    EXPECT_EQ(runimage::roadOf(built)->decisionPoint, point);
+    EXPECT_FALSE(runimage::refresh(gpScene));
+
     // After the run nothing is read from an image.
     runimage::clear();
     EXPECT_EQ(runimage::current(), nullptr);
     EXPECT_EQ(runimage::lampsOn(lane), nullptr);
+    EXPECT_EQ(runimage::reduceSpeedAreasOn(lane), nullptr);
+    EXPECT_EQ(runimage::mergingOnto(lane), nullptr);
+    EXPECT_EQ(runimage::roadOf(built), nullptr);
     EXPECT_FALSE(runimage::refresh(gpScene));
     EXPECT_EQ(runimage::gLink(static_cast<ILink*>(built)), built);
 }

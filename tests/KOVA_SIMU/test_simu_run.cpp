@@ -197,6 +197,22 @@ protected:
         gpKovaPlugin = nullptr;
         gpPubModel = nullptr;
     }
+    // The crossroads sample built through the builder's network interface into a scene of its
+    // own, installed as gpScene; scene and interface live as long as the holder.
+    struct CrossroadsScene
+    {
+        GraphicsScene scene{GraphicsScene::WithToolkitScene};
+        kovatest::BuilderNetInterface net;
+        samplenets::SampleNetwork built;
+    };
+    std::unique_ptr<CrossroadsScene> installCrossroads()
+    {
+        auto held = std::make_unique<CrossroadsScene>();
+        gpScene = &held->scene;
+        mHost.host().setNetInterface(&held->net);
+        held->built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
+        return held;
+    }
     // A fresh copy of the template opened as gDB; its file name names the result folder.
     void openNetworkFile(const QString& name)
     {
@@ -498,12 +514,9 @@ TEST_F(SimuRunTest, EveryRunHasAtLeastOneDrivingWorkerAndThreeDetectorWorkers)
 TEST_F(SimuRunTest, TheCrossroadsSampleRunsHeadlessToTheEndOfItsPeriod)
 {
     openNetworkFile(QStringLiteral("crossroads.kova"));
-    GraphicsScene scene(GraphicsScene::WithToolkitScene);
-    gpScene = &scene;
-    kovatest::BuilderNetInterface net;
-    mHost.host().setNetInterface(&net);
-    const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
-    ASSERT_TRUE(built.ok()) << built.error.toStdString();
+    const std::unique_ptr<CrossroadsScene> crossroads = installCrossroads();
+    ASSERT_TRUE(crossroads->built.ok()) << crossroads->built.error.toStdString();
+    GraphicsScene& scene = crossroads->scene;
 
     mConfig.threadCount = 3;
     mConfig.simuTimeInterval = 5;
@@ -643,12 +656,8 @@ TEST_F(SimuRunTest, APauseAskedForDuringABatchHoldsFromTheNextAndChangesNoResult
     if (HasFatalFailure())
         return;
     gSimuConfig.recordTrace = true;
-    GraphicsScene scene(GraphicsScene::WithToolkitScene);
-    gpScene = &scene;
-    kovatest::BuilderNetInterface net;
-    mHost.host().setNetInterface(&net);
-    const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
-    ASSERT_TRUE(built.ok()) << built.error.toStdString();
+    const std::unique_ptr<CrossroadsScene> crossroads = installCrossroads();
+    ASSERT_TRUE(crossroads->built.ok()) << crossroads->built.error.toStdString();
 
     constexpr long kPauseBatch = 21; // a batch with a generation pass (every tenth from 11)
     QMap<QString, QByteArray> unpaused;
