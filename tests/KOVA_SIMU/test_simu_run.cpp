@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 #include <functional>
 #include <memory>
 #include <shared_mutex>
@@ -669,6 +670,7 @@ TEST_F(SimuRunTest, APauseAskedForDuringABatchHoldsFromTheNextAndChangesNoResult
         std::mutex mutex;
         std::condition_variable changed;
         bool asked = false;
+        VehicleDrivingManagerTask* waiting = nullptr; // the manager whose pass waits for the pause
         bool paused = false;
         bool accepted = false;
         long heldAt = -1;
@@ -677,27 +679,37 @@ TEST_F(SimuRunTest, APauseAskedForDuringABatchHoldsFromTheNextAndChangesNoResult
             if (!pausing || asked || !manager || manager->currBatchNumber() != kPauseBatch)
                 return;
             asked = true;
-            // The user pauses on the application's thread while this pass waits; once the manager
-            // holds, the user resumes.
-            QMetaObject::invokeMethod(
-                &run,
-                [&, manager] {
-                    const bool ok = run.pause();
-                    {
-                        std::lock_guard<std::mutex> guard(mutex);
-                        paused = true;
-                        accepted = ok;
-                    }
-                    changed.notify_all();
-                    for (int i = 0; i < 20000 && !manager->holdingInPause(); ++i)
-                        QThread::msleep(1);
-                    heldAt = manager->holdingInPause() ? manager->currBatchNumber() : -1;
-                    run.start();
-                },
-                Qt::QueuedConnection);
             std::unique_lock<std::mutex> lock(mutex);
+            waiting = manager;
             changed.wait_for(lock, threadtest::kGiveUp, [&] { return paused; });
         };
+        // The user pauses on the application's thread while that pass waits; once the manager
+        // holds, the user resumes. The application's thread learns of the pass through the mutex.
+        QTimer user;
+        user.setInterval(1);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            VehicleDrivingManagerTask* manager = nullptr;
+            {
+                std::lock_guard<std::mutex> guard(mutex);
+                std::swap(manager, waiting);
+            }
+            if (!manager)
+                return;
+            user.stop();
+            const bool ok = run.pause();
+            {
+                std::lock_guard<std::mutex> guard(mutex);
+                paused = true;
+                accepted = ok;
+            }
+            changed.notify_all();
+            for (int i = 0; i < 20000 && !manager->holdingInPause(); ++i)
+                QThread::msleep(1);
+            heldAt = manager->holdingInPause() ? manager->currBatchNumber() : -1;
+            run.start();
+        });
+        if (pausing)
+            user.start();
         ASSERT_TRUE(run.start());
         run.exec();
         mPlugin.mSimulator.mOnDispatchAsk = nullptr;
