@@ -1,6 +1,7 @@
 #include "RunImage.h"
 
 #include <QLineF>
+#include <deque>
 #include <mutex>
 
 #include "GConnector.h"
@@ -20,9 +21,9 @@ std::atomic<const Image*> gCurrent{nullptr};
 
 namespace {
 
-// Every image published since the run started: readers on other threads may still hold one.
-// Freed when the next run's first image is built.
-std::vector<std::unique_ptr<const Image>> gPublished;
+// The images published in this run that a reader may still hold, oldest first, the current one
+// last (see the header).
+std::deque<std::unique_ptr<const Image>> gPublished;
 std::mutex gPublishedMutex;
 
 void publish(std::unique_ptr<const Image> image)
@@ -30,6 +31,8 @@ void publish(std::unique_ptr<const Image> image)
     std::lock_guard<std::mutex> guard(gPublishedMutex);
     detail::gCurrent.store(image.get(), std::memory_order_release);
     gPublished.push_back(std::move(image));
+    while (gPublished.size() > std::size_t(kRetiredKept) + 1)
+        gPublished.pop_front();
 }
 
 void fillLine(Path& path, const QList<QPointF>& points)
@@ -277,6 +280,12 @@ bool refresh(GraphicsScene* scene)
 void clear()
 {
     detail::gCurrent.store(nullptr, std::memory_order_release);
+}
+
+int allocatedImages()
+{
+    std::lock_guard<std::mutex> guard(gPublishedMutex);
+    return int(gPublished.size());
 }
 
 namespace {

@@ -15,8 +15,10 @@
 //
 // The manager thread builds the image at a run's start and, between batches, builds it again when
 // the scene's links, connectors, lanes, lane connectors or lamps changed (a plug-in, script or
-// model that builds during the run). An image once published stays alive until the next run
-// starts, so a reader on another thread (the window, a script) never holds a freed one.
+// model that builds during the run, or changes an area's or lamp's lane). A replaced image stays
+// allocated for the next kRetiredKept replacements (the driving threads read the image anew in
+// every call and hold none across batches; a reader on another thread, the window or a script,
+// holds one for the length of one call), and the last until the next run starts.
 #pragma once
 #include <QList>
 #include <QPointF>
@@ -137,6 +139,10 @@ KOVA_SIMU_EXPORT bool refresh(GraphicsScene* scene);
 // At a run's end, once every worker has stopped: no image is read any more (the last stays
 // allocated until the next run's start).
 KOVA_SIMU_EXPORT void clear();
+// How many replaced images stay allocated beside the current one.
+constexpr int kRetiredKept = 8;
+// How many images are allocated now (the current one and those kept).
+KOVA_SIMU_EXPORT int allocatedImages();
 
 // The image of the run, null outside a run.
 inline const Image* current()

@@ -200,6 +200,7 @@ TEST_F(RunImageTest, BetweenBatchesANewImageHoldsWhatWasBuiltDuringTheRun)
     ASSERT_NE(runimage::lampsOn(lane), nullptr);
     EXPECT_TRUE(runimage::lampsOn(lane)->isEmpty());
     // The image a reader may still hold stays as it was.
+    EXPECT_EQ(runimage::allocatedImages(), 2);
     EXPECT_EQ(first->link(built), nullptr);
     EXPECT_EQ(int(first->paths().size()), int(second->paths().size()) - built->mlGLane.size());
 
@@ -238,6 +239,15 @@ TEST_F(RunImageTest, BetweenBatchesANewImageHoldsWhatWasBuiltDuringTheRun)
     ASSERT_NE(runimage::roadOf(built), nullptr);
     EXPECT_EQ(runimage::roadOf(built)->decisionPoint, point);
     EXPECT_FALSE(runimage::refresh(gpScene));
+
+    // A run that changes the network in every batch keeps only the last few images allocated.
+    for (int i = 0; i < runimage::kRetiredKept + 4; ++i) {
+        ASSERT_NE(net()->createLink3D({QVector3D(0, 50.0 * (i + 1), 0), QVector3D(200, 50.0 * (i + 1), 0)}, 1),
+                  nullptr);
+        EXPECT_TRUE(runimage::refresh(gpScene));
+    }
+    EXPECT_EQ(runimage::allocatedImages(), runimage::kRetiredKept + 1);
+    EXPECT_EQ(runimage::current()->roads().size(), std::size_t(gpScene->mlGLink.size() + gpScene->mlGConnector.size()));
 
     // After the run nothing is read from an image.
     runimage::clear();
