@@ -102,14 +102,9 @@ Image::Image(GraphicsScene* scene)
             path.minSpeed = link->minSpeed();
             if (std::unique_ptr<QList<GLaneConnector*>> merging{scene->lGLaneConnectorMerging(lane->id())})
                 path.merging = merging->toVector();
-            road.paths.append(int(mPaths.size()));
-            addKey(static_cast<ILaneObject*>(lane), int(mPaths.size()), roadIndex);
-            addKey(static_cast<ILane*>(lane), int(mPaths.size()), roadIndex);
-            mPaths.push_back(std::move(path));
+            addPath(road, std::move(path), static_cast<ILane*>(lane));
         }
-        addKey(static_cast<ISection*>(link), -1, roadIndex);
-        addKey(static_cast<ILink*>(link), -1, roadIndex);
-        mRoads.push_back(std::move(road));
+        addRoad(std::move(road), static_cast<ILink*>(link));
     }
     for (GConnector* connector : qAsConst(scene->mlGConnector)) {
         if (!connector)
@@ -128,14 +123,9 @@ Image::Image(GraphicsScene* scene)
             fillLine(path, laneConnector->centerPoints());
             path.limitSpeed = connector->limitSpeed();
             path.minSpeed = connector->minSpeed();
-            road.paths.append(int(mPaths.size()));
-            addKey(static_cast<ILaneObject*>(laneConnector), int(mPaths.size()), roadIndex);
-            addKey(static_cast<ILaneConnector*>(laneConnector), int(mPaths.size()), roadIndex);
-            mPaths.push_back(std::move(path));
+            addPath(road, std::move(path), static_cast<ILaneConnector*>(laneConnector));
         }
-        addKey(static_cast<ISection*>(connector), -1, roadIndex);
-        addKey(static_cast<IConnector*>(connector), -1, roadIndex);
-        mRoads.push_back(std::move(road));
+        addRoad(std::move(road), static_cast<IConnector*>(connector));
     }
     buildTable();
 
@@ -157,6 +147,23 @@ Image::Image(GraphicsScene* scene)
         path.lamps = scene->lGSignalLampOnLaneObject(path.object).toVector();
         path.reduceSpeedAreas = scene->lGReduceSpeedAreaOnLaneObject(path.object).toVector();
     }
+}
+
+void Image::addPath(Road& road, Path path, const void* interfaceKey)
+{
+    const int index = int(mPaths.size());
+    road.paths.append(index);
+    addKey(path.object, index, path.road);
+    addKey(interfaceKey, index, path.road);
+    mPaths.push_back(std::move(path));
+}
+
+void Image::addRoad(Road road, const void* interfaceKey)
+{
+    const int index = int(mRoads.size());
+    addKey(road.section, -1, index);
+    addKey(interfaceKey, -1, index);
+    mRoads.push_back(std::move(road));
 }
 
 void Image::addKey(const void* key, int path, int road)

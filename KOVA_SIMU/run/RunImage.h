@@ -106,6 +106,10 @@ private:
         int path = -1;
         int road = -1;
     };
+    // A path of the road (its lane object and the lane's or lane connector's own interface as
+    // keys), and a road (its section and its link's or connector's own interface as keys).
+    void addPath(Road& road, Path path, const void* interfaceKey);
+    void addRoad(Road road, const void* interfaceKey);
     void addKey(const void* key, int path, int road);
     void buildTable();
     const Entry* find(const void* key) const;
