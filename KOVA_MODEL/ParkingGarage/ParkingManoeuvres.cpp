@@ -20,6 +20,7 @@
 #include "KovaSimuGlobals.h"
 #include "ParkingDecisionStore.h"
 #include "RoadsideParkingGarage.h"
+#include "RunConstants.h"
 #include "SimulateConfiguration.h"
 #include "TollStrip.h"
 #include "VehicleDriving.h"
@@ -42,9 +43,11 @@ RoadsideParkingGarageStore& store()
     return roadsideParkingGarageStore();
 }
 
+// The simulated time of the batch, as the vehicles' steps read it (the run's clock taken for the
+// batch; the live clock outside a run).
 qint64 nowMs()
 {
-    return static_cast<qint64>(gSimuConfig.simuTimeIntervalWithAcceMutiples());
+    return static_cast<qint64>(RunConstants::simuTimeMs());
 }
 
 double metres(double sceneUnits)

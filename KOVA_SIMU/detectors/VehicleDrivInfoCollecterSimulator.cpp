@@ -18,6 +18,7 @@
 #include "NetUnits.h"
 #include "OnlineRecords.h"
 #include "ResultTextFile.h"
+#include "RunConstants.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDriving.h"
 #include "VehicleStatus.h"
@@ -31,10 +32,11 @@ using drivingshorthands::m2p;
 
 // Simulated time of an observation as the records keep it: whole ms, at most the end of the
 // simulation period.
-qint64 cappedTime(const SimulateConfiguration& config, double simuTimeMs)
+qint64 cappedTime(double simuTimeMs)
 {
-    if (config.simuTimeInterval > 0.0001 && simuTimeMs / 1000 > config.simuTimeInterval)
-        return static_cast<qint64>(config.simuTimeInterval) * 1000;
+    const int period = RunConstants::periodSeconds();
+    if (period > 0.0001 && simuTimeMs / 1000 > period)
+        return static_cast<qint64>(period) * 1000;
     return static_cast<qint64>(simuTimeMs);
 }
 
@@ -60,10 +62,10 @@ bool newestTwo(VehicleDriving* driving, SpeedAndPosition& older, SpeedAndPositio
     return true;
 }
 
-void refreshTimes(const SimulateConfiguration& config, VehicleStatus* status, double simuTimeMs)
+void refreshTimes(VehicleStatus* status, double simuTimeMs)
 {
     status->mTravelTime = static_cast<qint64>((status->mDrivingTime2 - status->mDrivingTime1) / 1000);
-    status->mSampleTime = cappedTime(config, simuTimeMs);
+    status->mSampleTime = cappedTime(simuTimeMs);
 }
 
 // The mean gap of a record at the cross-section (pixels).
@@ -82,7 +84,7 @@ QString fixed(double value, int decimals)
 int VehicleDrivInfoCollecterSimulator::interval(GVehicleDrivInfoCollector* collector)
 {
     const VehicleDrivInfoCollector* record = collector ? collector->record() : nullptr;
-    return DetectorSupport::interval(gSimuConfig.vehiCollectDataInterval, record ? record->dataInterval : 0);
+    return DetectorSupport::interval(RunConstants::collectDataInterval(), record ? record->dataInterval : 0);
 }
 
 int VehicleDrivInfoCollecterSimulator::timeId(GVehicleDrivInfoCollector* collector, double simuTimeMs)
@@ -92,7 +94,7 @@ int VehicleDrivInfoCollecterSimulator::timeId(GVehicleDrivInfoCollector* collect
 
 void VehicleDrivInfoCollecterSimulator::collect(GVehicleDrivInfoCollector* collector)
 {
-    collect(collector, gSimuConfig.simuTimeIntervalWithAcceMutiples());
+    collect(collector, RunConstants::simuTimeMs());
 }
 
 void VehicleDrivInfoCollecterSimulator::collect(GVehicleDrivInfoCollector* collector, double simuTimeMs)
@@ -132,7 +134,7 @@ VehicleStatus* VehicleDrivInfoCollecterSimulator::newStatus(GVehicleDrivInfoColl
 {
     auto* status = new VehicleStatus;
     status->mpCollector = collector;
-    status->mBatchNumber = gSimuConfig.batchNumber();
+    status->mBatchNumber = RunConstants::batchNumber();
     status->mVehiId = static_cast<int>(vehicle->id());
     status->mVehiTypeCode = static_cast<int>(vehicle->vehicleTypeCode());
     status->mVehiTypeName = vehicle->vehicleTypeName();
@@ -141,7 +143,7 @@ VehicleStatus* VehicleDrivInfoCollecterSimulator::newStatus(GVehicleDrivInfoColl
     status->mDrivingTime1 = vehicle->startSimuTimeValue();
     SpeedAndPosition state;
     status->mDrivingTime2 = DetectorSupport::latestState(vehicle, state) ? state.mSimuTime : simuTimeMs;
-    collector_simulator::refreshTimes(gSimuConfig, status, simuTimeMs);
+    collector_simulator::refreshTimes(status, simuTimeMs);
     // Only this collector's thread files records of this collector.
     if (!collector->mhStatusByVehicle.insertIfKeyAbsent(status->mVehiId, status)) {
         delete status;
@@ -167,7 +169,7 @@ void VehicleDrivInfoCollecterSimulator::observeBefore(GVehicleDrivInfoCollector*
     status->mFirstSpeed = stepped ? state.mSpeed : vehicle->currSpeed(Default);
     status->mAcce = stepped ? state.mAcce : vehicle->acce(Default);
     status->mFirstGap = collector_simulator::gapFront(vehicle);
-    collector_simulator::refreshTimes(gSimuConfig, status, simuTimeMs);
+    collector_simulator::refreshTimes(status, simuTimeMs);
 }
 
 void VehicleDrivInfoCollecterSimulator::observeAfter(GVehicleDrivInfoCollector* collector, GVehicle* vehicle,
@@ -197,7 +199,7 @@ void VehicleDrivInfoCollecterSimulator::observeAfter(GVehicleDrivInfoCollector* 
     status->mDistAfter = dist;
     status->mSecondPassTime = simuTimeMs;
     status->mSecondGap = collector_simulator::gapFront(vehicle);
-    collector_simulator::refreshTimes(gSimuConfig, status, simuTimeMs);
+    collector_simulator::refreshTimes(status, simuTimeMs);
     status->mHeadwaySpeed = driving ? driving->speedByTimeAndLocation(1000) : vehicle->currSpeed(Default);
     const double seconds = history ? (newest.mSimuTime - older.mSimuTime) / 1000 : 0;
     if (history && seconds > 0) {

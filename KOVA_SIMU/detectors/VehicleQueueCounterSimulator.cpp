@@ -18,6 +18,8 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "ResultTextFile.h"
+#include "RunConstants.h"
+#include "RunImage.h"
 #include "SimulateConfiguration.h"
 #include "VehiQueue.h"
 #include "VehicleDriving.h"
@@ -56,12 +58,12 @@ QString fixed(double value)
 int VehicleQueueCounterSimulator::interval(GVehicleQueueCounter* counter)
 {
     const VehicleQueueCounter* record = counter ? counter->record() : nullptr;
-    return DetectorSupport::interval(gSimuConfig.vehiQueueDataInterval, record ? record->dataInterval : 0);
+    return DetectorSupport::interval(RunConstants::queueDataInterval(), record ? record->dataInterval : 0);
 }
 
 int VehicleQueueCounterSimulator::timeId(GVehicleQueueCounter* counter)
 {
-    return timeId(counter, static_cast<long>(gSimuConfig.simuTimeIntervalWithAcceMutiples()));
+    return timeId(counter, static_cast<long>(RunConstants::simuTimeMs()));
 }
 
 int VehicleQueueCounterSimulator::timeId(GVehicleQueueCounter* counter, long simuTimeMs)
@@ -97,7 +99,7 @@ VehicleQueueCounterSimulator::LaneVehicles VehicleQueueCounterSimulator::laneVeh
 
 void VehicleQueueCounterSimulator::detect(GVehicleQueueCounter* counter)
 {
-    detect(counter, gSimuConfig.simuTimeIntervalWithAcceMutiples());
+    detect(counter, RunConstants::simuTimeMs());
 }
 
 void VehicleQueueCounterSimulator::detect(GVehicleQueueCounter* counter, double simuTimeMs)
@@ -197,7 +199,7 @@ bool VehicleQueueCounterSimulator::handOverToCluster(Measure& measure, GLaneConn
                                                      const Queue& queue)
 {
     std::shared_ptr<IConjDsWithKova> conj = laneConnector ? ClusterHooks::conj() : nullptr;
-    GConnector* connector = conj ? GConnector::iToGConnector(laneConnector->connector()) : nullptr;
+    GConnector* connector = conj ? laneConnector->gConnector() : nullptr;
     if (!connector || conj->isInnerSec(connector->sectionId()))
         return false;
     const long time = static_cast<long>(measure.simuTimeMs);

@@ -16,6 +16,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "ResultTextFile.h"
+#include "RunConstants.h"
 #include "SimulateConfiguration.h"
 #include "VehiTravel.h"
 #include "VehicleDriving.h"
@@ -54,12 +55,12 @@ VehiTravel* existingRecord(GVehicleTravelDetector* item, long vehicleId)
 int VehicleTravelDetectorSimulator::interval(GVehicleTravelDetector* item)
 {
     const VehicleTravelDetector* record = item ? item->record() : nullptr;
-    return DetectorSupport::interval(gSimuConfig.vehiTravelDataInterval, record ? record->dataInterval : 0);
+    return DetectorSupport::interval(RunConstants::travelDataInterval(), record ? record->dataInterval : 0);
 }
 
 int VehicleTravelDetectorSimulator::timeId(GVehicleTravelDetector* item)
 {
-    return timeId(item, static_cast<long>(gSimuConfig.simuTimeIntervalWithAcceMutiples()));
+    return timeId(item, static_cast<long>(RunConstants::simuTimeMs()));
 }
 
 int VehicleTravelDetectorSimulator::timeId(GVehicleTravelDetector* item, long simuTimeMs)
@@ -69,7 +70,7 @@ int VehicleTravelDetectorSimulator::timeId(GVehicleTravelDetector* item, long si
 
 void VehicleTravelDetectorSimulator::detect(GVehicleTravelDetector* item)
 {
-    detect(item, gSimuConfig.simuTimeIntervalWithAcceMutiples());
+    detect(item, RunConstants::simuTimeMs());
 }
 
 void VehicleTravelDetectorSimulator::detect(GVehicleTravelDetector* item, double simuTimeMs)

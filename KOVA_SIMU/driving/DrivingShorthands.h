@@ -8,6 +8,7 @@
 #include "GVehicle.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 
@@ -23,10 +24,10 @@ inline GLane* laneOfLink(ILink* link, int number)
 {
     if (!link || number < 0)
         return nullptr;
-    if (GLink* own = GLink::iToGLink(link))
+    if (GLink* own = runimage::gLink(link))
         return number < own->mlGLane.size() ? own->mlGLane.at(number) : nullptr;
     const QList<ILane*> lanes = link->lanes();
-    return number < lanes.size() ? GLane::iToGLane(lanes.at(number)) : nullptr;
+    return number < lanes.size() ? runimage::gLane(lanes.at(number)) : nullptr;
 }
 
 // A stable sort that allocates nothing for the short lists of a step (the neighbours on a lane, the

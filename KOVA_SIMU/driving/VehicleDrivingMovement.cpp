@@ -32,6 +32,7 @@
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
 #include "VirtualLane.h"
@@ -602,7 +603,7 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
 
 void VehicleDriving::applyCandidateLaneConnector(GLane* fromLane, GConnector*& nextConnector, ILaneConnector* candidate)
 {
-    GLaneConnector* proposed = candidate ? GLaneConnector::iToGLaneConnector(candidate) : nullptr;
+    GLaneConnector* proposed = candidate ? runimage::gLaneConnector(candidate) : nullptr;
     if (!proposed || !fromLane || !proposed->fromGLane() || proposed->fromGLane()->id() != fromLane->id())
         return;
     setGLaneConnector(proposed, true);
@@ -635,7 +636,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     if (limit && limit->direction != 0 && mpRouting && mpNextRoad && !isBus) {
         bool matched = false;
         for (ILaneConnector* candidate : lane->toLaneConnectors()) {
-            GLaneConnector* lc = GLaneConnector::iToGLaneConnector(candidate);
+            GLaneConnector* lc = runimage::gLaneConnector(candidate);
             if (!lc || !lc->gConnector() || !lc->toGLane())
                 continue;
             const LCStruct* pair = mpRouting->mhLCStruct.value(lc->gConnector()->id(), nullptr);

@@ -13,6 +13,7 @@
 #include "ILane.h"
 #include "ILaneConnector.h"
 #include "NetUnits.h"
+#include "RunImage.h"
 #include "VehicleSupervisor.h"
 
 namespace {
@@ -77,7 +78,7 @@ void VehicleDriving::endMove(const QList<QVector3D>& heights, const QList<QVecto
 bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
 {
     dist = NetUnits::fromUnit(dist, unit);
-    GLane* lane = pLane ? GLane::iToGLane(pLane) : nullptr;
+    GLane* lane = pLane ? runimage::gLane(pLane) : nullptr;
     GLink* link = lane ? lane->gLink() : nullptr;
     QPointF point;
     int index = -1;
@@ -112,7 +113,7 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
 bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit)
 {
     dist = NetUnits::fromUnit(dist, unit);
-    GLaneConnector* lc = pLaneConnector ? GLaneConnector::iToGLaneConnector(pLaneConnector) : nullptr;
+    GLaneConnector* lc = pLaneConnector ? runimage::gLaneConnector(pLaneConnector) : nullptr;
     GConnector* connector = lc ? lc->gConnector() : nullptr;
     QPointF point;
     int index = -1;

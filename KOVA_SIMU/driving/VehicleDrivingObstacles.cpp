@@ -27,12 +27,12 @@
 #include "ILaneObject.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
-#include "LampsOnLaneObjects.h"
 #include "NetUnits.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "SignalLamp.h"
 #include "SpeedRules.h"
 #include "Vehicle.h"
@@ -202,7 +202,7 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
     // The lamps of the run's snapshot, without a list made per vehicle and step.
     QVarLengthArray<GSignalLamp*, 8> candidates;
     auto addLampsOf = [&candidates](ILaneObject* object) {
-        if (const QVector<GSignalLamp*>* lamps = LampsOnLaneObjects::of(object)) {
+        if (const QVector<GSignalLamp*>* lamps = runimage::lampsOn(object)) {
             candidates.append(lamps->constData(), lamps->size());
             return;
         }
@@ -219,8 +219,8 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
                 addLampsOf(index.mpLaneConnector);
         } else if (index.mpLaneConnector) {
             addLampsOf(index.mpLaneConnector);
-            if (ILane* toLane = index.mpLaneConnector->toLane())
-                addLampsOf(GLane::iToGLane(toLane));
+            if (GLane* toLane = index.mpLaneConnector->toGLane())
+                addLampsOf(toLane);
         }
     }
     // Farthest from its lane object's end first, lamps at the same distance in list order (a
@@ -273,15 +273,24 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
     // from the link's own list rather than a copied one.
     if (!index.mpRoad || !gpScene || gpScene->mlGReduceSpeedArea.isEmpty())
         return;
-    QList<GReduceSpeedArea*> areas;
+    ILaneObject* object = nullptr;
     if (index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
         if (!link || mLaneNumber < 0 || mLaneNumber >= link->mlGLane.size())
             return;
-        areas = gpScene->lGReduceSpeedAreaOnLaneObject(link->mlGLane.at(mLaneNumber));
+        object = link->mlGLane.at(mLaneNumber);
     } else if (index.mpLaneConnector) {
-        areas = gpScene->lGReduceSpeedAreaOnLaneObject(index.mpLaneConnector);
+        object = index.mpLaneConnector;
     }
+    // The areas of the run's image; the scene is asked for a lane object the image does not hold.
+    QVector<GReduceSpeedArea*> asked;
+    const QVector<GReduceSpeedArea*>* held = object ? runimage::reduceSpeedAreasOn(object) : nullptr;
+    if (!held) {
+        if (object)
+            asked = gpScene->lGReduceSpeedAreaOnLaneObject(object).toVector();
+        held = &asked;
+    }
+    const QVector<GReduceSpeedArea*>& areas = *held;
     const long t = long(RunConstants::simuTimeMs()) / 1000;
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
     auto entrySpeed = [&](ReduceSpeedInterval* interval, double& speed) {
@@ -340,7 +349,7 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
 void VehicleDriving::calcIsEnteringBusStation(RoadAndSegmIndex& index)
 {
     GBusLine* line = mpGVehicle ? mpGVehicle->busLine() : nullptr;
-    GLink* link = index.mpRoad && index.mpRoad->isLink() ? GLink::iToGLink(index.mpRoad->castToLink()) : nullptr;
+    GLink* link = runimage::gLink(index.mpRoad);
     if (!line || !link) {
         mpBusStation = nullptr;
         return;
@@ -371,12 +380,14 @@ double VehicleDriving::distToGBusStation()
 
 double VehicleDriving::distToGDCP(RoadAndSegmIndex& index)
 {
-    GLink* link = index.mpRoad && index.mpRoad->isLink() ? GLink::iToGLink(index.mpRoad->castToLink()) : nullptr;
+    GLink* link = runimage::gLink(index.mpRoad);
     if (!link)
         return -1;
     GDecisionPoint* point = nullptr;
     if (mpRouting) {
         point = mpRouting->decisionPoint();
+    } else if (const runimage::Road* road = runimage::roadOf(link)) {
+        point = road->decisionPoint;
     } else if (gpScene) {
         for (GDecisionPoint* candidate : gpScene->mlGDecisionPoint)
             if (candidate && candidate->link() == link) {

@@ -3,6 +3,7 @@
 // and the lane connector into the next connector. Runs in the worker thread that drives the
 // vehicle; the route's lane-connection table is shared by every vehicle on the route and is
 // read and extended under its own lock.
+#include "RunImage.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
 
@@ -479,7 +480,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                 // them at random when every one is free for more than 100 m.
                 QList<GLaneConnector*> candidates;
                 for (ILaneConnector* lc : fromCurrent)
-                    if (GLaneConnector* g = lc ? GLaneConnector::iToGLaneConnector(lc) : nullptr)
+                    if (GLaneConnector* g = lc ? runimage::gLaneConnector(lc) : nullptr)
                         candidates.append(g);
                 bool allFree = !candidates.isEmpty();
                 for (GLaneConnector* lc : candidates)

@@ -13,6 +13,7 @@
 #include "GVehicle.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
@@ -158,12 +159,12 @@ GLaneConnector* VehicleDriving::currLaneConnector()
 
 GLink* VehicleDriving::castRoadToGLink(ISection* road)
 {
-    return road && road->isLink() ? GLink::iToGLink(road->castToLink()) : nullptr;
+    return runimage::gLink(road);
 }
 
 GConnector* VehicleDriving::castRoadToGConnector(ISection* road)
 {
-    return road && !road->isLink() ? GConnector::iToGConnector(road->castToConnector()) : nullptr;
+    return runimage::gConnector(road);
 }
 
 // ---------------------------------------------------------------------------------------------

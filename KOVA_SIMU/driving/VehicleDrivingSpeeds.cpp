@@ -29,6 +29,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "SpeedRules.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
@@ -41,8 +42,8 @@ GLink* limitingLink(ISection* road)
     if (!road)
         return nullptr;
     if (ILink* link = road->castToLink())
-        return GLink::iToGLink(link);
-    if (GConnector* connector = GConnector::iToGConnector(road->castToConnector()))
+        return runimage::gLink(link);
+    if (GConnector* connector = runimage::gConnector(road->castToConnector()))
         return connector->fromGLink();
     return nullptr;
 }
@@ -155,7 +156,7 @@ double VehicleDriving::desirSpeed(UnitOfMeasure unit)
     double connectorKmh = 0;
     ISection* road = getCurrRoad();
     if (road && road->gtype() == NetItemType::GConnectorType) {
-        GConnector* connector = GConnector::iToGConnector(road->castToConnector());
+        GConnector* connector = runimage::gConnector(road->castToConnector());
         if (connector && connector->connectorRecord())
             connectorKmh = connector->connectorRecord()->desiredSpeed;
     }

@@ -20,6 +20,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "ReduceSpeedArea.h"
+#include "RunImage.h"
 #include "V2xDynaInfo.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -109,6 +110,11 @@ QList<GVehicle*> vehiclesMergingOnto(GLane* lane)
     QList<GVehicle*> vehicles;
     if (!lane || !gpScene)
         return vehicles;
+    if (const QVector<GLaneConnector*>* held = runimage::mergingOnto(lane)) {
+        for (GLaneConnector* glc : *held)
+            vehicles += gVehicleSupervisor.lGVehileInSameGLC(glc);
+        return vehicles;
+    }
     std::unique_ptr<QList<GLaneConnector*>> merging(gpScene->lGLaneConnectorMerging(lane->id()));
     if (!merging)
         return vehicles;

@@ -20,6 +20,7 @@
 #include "RandomNumber.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
+#include "RunConstants.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleComposition.h"
@@ -36,7 +37,7 @@ constexpr double kBuildAheadMs = 1000;
 
 double nowMs()
 {
-    return gSimuConfig.simuTimeIntervalWithAcceMutiples();
+    return RunConstants::simuTimeMs();
 }
 
 // The interval that holds the time (start < now <= end, the end truncated to whole ms), or null.
@@ -87,7 +88,7 @@ double DepartureGeneration::uniform01(std::uint32_t a, std::uint32_t b)
 
 void DepartureGeneration::initGDepartures()
 {
-    if (!gpScene || gSimuConfig.isPauseAll())
+    if (!gpScene || RunConstants::paused())
         return;
     const QList<long> compositionCodes = VehicleComposition::vcCodeList(ghVehicleComposition);
     for (GDeparturePoint* point : gpScene->mlGDeparturePoint) {
@@ -125,7 +126,7 @@ void DepartureGeneration::recomputeTotals(GDeparturePoint* point)
 
 void DepartureGeneration::initGDecitions()
 {
-    if (!gpScene || gSimuConfig.isPauseAll())
+    if (!gpScene || RunConstants::paused())
         return;
     for (GDecisionPoint* point : gpScene->mlGDecisionPoint) {
         DecisionPoint* record = point ? point->mpDecisionPoint : nullptr;
@@ -200,7 +201,7 @@ void DepartureGeneration::releaseWaiting(GDeparturePoint* point, bool stopAtLimi
 
 void DepartureGeneration::createGVehiclesForDeparture(GDeparturePoint* point)
 {
-    if (!point || !point->mpDeparturePoint || gSimuConfig.isPauseAll())
+    if (!point || !point->mpDeparturePoint || RunConstants::paused())
         return;
     releaseWaiting(point, false);
     if (point->mCreatedCount >= point->mPlannedCount)
@@ -225,7 +226,7 @@ void DepartureGeneration::createGVehiclesForDeparture(GDeparturePoint* point)
 
 void DepartureGeneration::createGVehiclesForDepartureWithPossion(GDeparturePoint* point, std::mt19937& generator)
 {
-    if (!point || !point->mpDeparturePoint || gSimuConfig.isPauseAll())
+    if (!point || !point->mpDeparturePoint || RunConstants::paused())
         return;
     releaseWaiting(point, true);
     const double now = nowMs();

@@ -34,9 +34,13 @@ void take(GraphicsScene* scene)
                     if (recordRestricts(lane))
                         detail::gValues.restrictedLanes.insert(lane);
     detail::gValues.recordTrace.store(gSimuConfig.recordTrace, std::memory_order_relaxed);
+    detail::gValues.collectDataInterval = gSimuConfig.vehiCollectDataInterval;
+    detail::gValues.queueDataInterval = gSimuConfig.vehiQueueDataInterval;
+    detail::gValues.travelDataInterval = gSimuConfig.vehiTravelDataInterval;
     detail::gValues.requestedAccuracy.store(-1);
     detail::gValues.requestedRecordTrace.store(-1);
     takeSettings();
+    takePause();
     takeClock();
     detail::gTaken.store(true, std::memory_order_release);
 }
@@ -97,6 +101,13 @@ void takeSettings()
     detail::gValues.accuracy.store(gSimuConfig.simuAccuracy, std::memory_order_relaxed);
     detail::gValues.efficiency.store(gSimuConfig.efficiency, std::memory_order_relaxed);
     detail::gValues.byCpuTime.store(gSimuConfig.byCpuTime, std::memory_order_relaxed);
+    detail::gValues.recordLampStatus.store(gSimuConfig.recordSignalLampStatus, std::memory_order_relaxed);
+    detail::gValues.periodSeconds.store(gSimuConfig.simuTimeInterval.load(), std::memory_order_relaxed);
+}
+
+void takePause()
+{
+    detail::gValues.paused.store(gSimuConfig.isPauseAll(), std::memory_order_relaxed);
 }
 
 void clear()

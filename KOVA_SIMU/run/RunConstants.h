@@ -11,6 +11,13 @@
 // The acceleration multiple is not held here: no vehicle step reads it, and the pacing follows
 // the window's speed control during the run.
 //
+// The passes of the manager and of the detector workers (detectors, generation, bus dispatch,
+// lamps and signal control) read them too, with the period and the lamp-state switch taken
+// between batches like the settings, the pause as the manager's hold left it (a pause asked for
+// during a batch holds from the next one, the batch itself runs whole), and the detectors'
+// aggregation intervals, which hold for the whole run (the longest of them, taken at the start,
+// decides how long the run keeps what they aggregate).
+//
 // The run clock is held here too: the batch number, the simulated time of the batch, the last
 // batch's length and the run's start, taken by the manager at each point of the batch where
 // it changes them while no vehicle is driven, so that a vehicle step reads the clock the whole
@@ -34,12 +41,19 @@ namespace RunConstants {
 // may read them while the manager takes them again; the workers read them between two takes.
 struct Values
 {
-    double metresPerPixel = 1.0;          // the scale, metres per scene pixel
-    std::atomic<int> accuracy{20};        // batches per simulated second
-    std::atomic<int> efficiency{1};       // 1: every vehicle sees its surroundings in every step
-    std::atomic<bool> byCpuTime{false};   // simulated time follows the wall clock
-    QSet<const GLane*> restrictedLanes;   // lanes with at least one lane-change restriction
-    std::atomic<bool> recordTrace{false}; // the batch's vehicles record their trajectory points
+    double metresPerPixel = 1.0;               // the scale, metres per scene pixel
+    std::atomic<int> accuracy{20};             // batches per simulated second
+    std::atomic<int> efficiency{1};            // 1: every vehicle sees its surroundings in every step
+    std::atomic<bool> byCpuTime{false};        // simulated time follows the wall clock
+    QSet<const GLane*> restrictedLanes;        // lanes with at least one lane-change restriction
+    std::atomic<bool> recordTrace{false};      // the batch's vehicles record their trajectory points
+    std::atomic<bool> recordLampStatus{false}; // the lamps record their states
+    std::atomic<int> periodSeconds{0};         // length of the run, simulated s; 0 = no limit
+    std::atomic<bool> paused{false};           // the batch is held in a pause (a stop ended the hold)
+    // The detectors' aggregation intervals of the run, s; 0 = each detector's own.
+    int collectDataInterval = 0;
+    int queueDataInterval = 0;
+    int travelDataInterval = 0;
     // The run clock (see above).
     std::atomic<long> batchNumber{0};
     std::atomic<double> simuTimeMs{0};    // simulated ms of the batch
@@ -56,11 +70,14 @@ extern KOVA_SIMU_EXPORT Values gValues;
 extern KOVA_SIMU_EXPORT std::atomic<bool> gTaken;
 } // namespace detail
 
-// At a run's start: the process's settings (gSimuConfig, which the vehicles read), the scale and
-// the restricted lanes of the scene.
+// At a run's start: the process's settings (gSimuConfig, which the vehicles read), the scale,
+// the aggregation intervals and the restricted lanes of the scene.
 KOVA_SIMU_EXPORT void take(GraphicsScene* scene);
-// Between batches: the settings again (a setter called during the batch before).
+// Between batches: the settings again (a setter called during the batch before), and wherever
+// the manager changes one of them (the plug-in's period) while no vehicle is driven.
 KOVA_SIMU_EXPORT void takeSettings();
+// At the end of the manager's pause hold, and at a run's start: whether the batch is held.
+KOVA_SIMU_EXPORT void takePause();
 // At a batch's start, before any vehicle of it is driven: the requests of setters called
 // during the batch before go into the process's settings, then the manager's trajectory switch
 // and the clock are taken.
@@ -110,6 +127,32 @@ inline bool byCpuTime()
 inline bool recordTrace()
 {
     return taken() ? detail::gValues.recordTrace.load(std::memory_order_relaxed) : gSimuConfig.recordTrace;
+}
+inline bool recordLampStatus()
+{
+    return taken() ? detail::gValues.recordLampStatus.load(std::memory_order_relaxed)
+                   : gSimuConfig.recordSignalLampStatus;
+}
+inline int periodSeconds()
+{
+    return taken() ? detail::gValues.periodSeconds.load(std::memory_order_relaxed)
+                   : gSimuConfig.simuTimeInterval.load();
+}
+inline bool paused()
+{
+    return taken() ? detail::gValues.paused.load(std::memory_order_relaxed) : gSimuConfig.isPauseAll();
+}
+inline int collectDataInterval()
+{
+    return taken() ? detail::gValues.collectDataInterval : gSimuConfig.vehiCollectDataInterval;
+}
+inline int queueDataInterval()
+{
+    return taken() ? detail::gValues.queueDataInterval : gSimuConfig.vehiQueueDataInterval;
+}
+inline int travelDataInterval()
+{
+    return taken() ? detail::gValues.travelDataInterval : gSimuConfig.vehiTravelDataInterval;
 }
 inline long batchNumber()
 {

@@ -1,6 +1,7 @@
 #include "LampColorSimulator.h"
 
 #include "CrossWalkSignalLamp.h"
+#include "RunConstants.h"
 #include "TGraphicsTrafficLightItem.h"
 
 #include <QColor>
@@ -220,7 +221,7 @@ void applyLampResult(GSignalLamp* lamp, SignalLamp* record, const LampResult& re
         lamp->stopFollowingClock();
         return;
     }
-    const qint64 stamp = gSimuConfig.startMSecsSinceEpoch() + result.sincePlanEnd;
+    const qint64 stamp = RunConstants::startMSecsSinceEpoch() + result.sincePlanEnd;
     const int length = static_cast<int>(result.length);
     const int elapsed = static_cast<int>(result.elapsed);
     if (running)
@@ -268,7 +269,7 @@ void stepCrosswalkLight(TGraphicsTrafficLightItem* light, long batchNumber, qint
     if (result.current)
         record->signalPhase = result.current;
     if (result.kind == LampResult::Colour) {
-        const qint64 stamp = gSimuConfig.startMSecsSinceEpoch() + result.sincePlanEnd;
+        const qint64 stamp = RunConstants::startMSecsSinceEpoch() + result.sincePlanEnd;
         light->setLampColor(batchNumber, stamp, result.color, long(result.length), long(result.elapsed),
                             long(result.length - result.elapsed));
     }
@@ -304,7 +305,7 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
     }
     gbLampStepTakenOver = false;
 
-    const qint64 runStart = gSimuConfig.startMSecsSinceEpoch();
+    const qint64 runStart = RunConstants::startMSecsSinceEpoch();
     if (gNetDisplayConfig.simuRunning != gbLastRunFlag) {
         gbLastRunFlag = gNetDisplayConfig.simuRunning;
         voidKeptResults();
@@ -324,7 +325,7 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
                 controlled.insert(lamp);
         }
         const qint64 now = simuTimeMs;
-        const bool recording = gSimuConfig.recordSignalLampStatus;
+        const bool recording = RunConstants::recordLampStatus();
         QList<GSignalLamp*> recorded;
         for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp)) {
             if (!lamp)
@@ -348,7 +349,7 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
     // Crosswalk lights of the pedestrian areas: the built-in colour, no plug-in hook. The lights
     // repaint on the GUI thread through their queued colour signal.
     if (gpScene) {
-        const bool recording = gSimuConfig.recordSignalLampStatus;
+        const bool recording = RunConstants::recordLampStatus();
         for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))
             if (light)
                 stepCrosswalkLight(light, batchNumber, simuTimeMs, recording);
@@ -381,6 +382,6 @@ void LampColorSimulator::calcLampColor(GSignalLamp* lamp, long batchNumber, long
     const qint64 now = simuTimeMs;
     const LampResult result = evaluatePhases(record->phases, now, OffsetSign::LaneLamp);
     applyLampResult(lamp, record, result, batchNumber, now, false);
-    if (recordsState(result) && gSimuConfig.recordSignalLampStatus)
+    if (recordsState(result) && RunConstants::recordLampStatus())
         lamp->recordStatus(static_cast<double>(now));
 }

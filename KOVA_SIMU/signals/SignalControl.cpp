@@ -7,6 +7,7 @@
 #include "GraphicsScene.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "RunConstants.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
@@ -60,7 +61,7 @@ QList<GSignalLamp*> lampsOfPlan(long planId)
 // The simulated time of the run, ms truncated.
 int simuNowMs()
 {
-    return static_cast<int>(gSimuConfig.simuTimeIntervalWithAcceMutiples());
+    return static_cast<int>(RunConstants::simuTimeMs());
 }
 } // namespace
 
@@ -322,7 +323,7 @@ void SignalControl::calcSignalLampColor(long now)
 
 void SignalControl::setLamps(int elapsedMs, int greenSeconds)
 {
-    const int accuracy = std::max(1, gSimuConfig.simuAccuracy);
+    const int accuracy = std::max(1, RunConstants::accuracy());
     const double stepMs = 1000.0 / accuracy;
     const int oneStep = static_cast<int>(stepMs);
     const QString redWord = gSpecialWords.getWord(QStringLiteral("红"));

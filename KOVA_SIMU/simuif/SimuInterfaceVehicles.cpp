@@ -24,6 +24,7 @@
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
 #include "NetUnits.h"
+#include "RunImage.h"
 #include "SimuInterfaceBaseImpl.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -34,7 +35,7 @@ namespace simuif_vehicles {
 // Serial number of a lane counted from 1, 0 when unknown.
 int serialOf(ILane* lane)
 {
-    GLane* gLane = lane ? GLane::iToGLane(lane) : nullptr;
+    GLane* gLane = lane ? runimage::gLane(lane) : nullptr;
     return gLane && gLane->laneRecord() ? gLane->laneRecord()->serialNumber : 0;
 }
 
@@ -46,7 +47,7 @@ GLaneConnector* laneConnectorBySerials(GConnector* connector, int fromIndex, int
         if (!candidate)
             continue;
         if (serialOf(candidate->fromLane()) - 1 == fromIndex && serialOf(candidate->toLane()) - 1 == toIndex)
-            return GLaneConnector::iToGLaneConnector(candidate);
+            return runimage::gLaneConnector(candidate);
     }
     return nullptr;
 }

@@ -31,12 +31,12 @@
 #include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
 #include "LampColorSimulator.h"
-#include "LampsOnLaneObjects.h"
 #include "LinkDistribution.h"
 #include "LinkWithVehicles.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "RunSimulatorHooks.h"
 #include "SignalContralSimulator.h"
 #include "SimuThreadClock.h"
@@ -336,7 +336,7 @@ void VehicleDrivingManagerTask::run()
         }
     }
     // Every worker has ended: no step reads the lamps and constants of the run any more.
-    LampsOnLaneObjects::clear();
+    runimage::clear();
     RunConstants::clear();
     RunSimulatorHooks::clear();
     // Before the flag: a waiter that sees it may end the process, scripting runtime included.
@@ -355,7 +355,7 @@ void VehicleDrivingManagerTask::setUpRun()
     LampColorSimulator::initSignalGroup();
     mbDrivingInWaves = sbDrivingInWaves.load();
     mAdjacency.build(gpScene);
-    LampsOnLaneObjects::take(gpScene);
+    runimage::build(gpScene);
     mGenerator.seed(0);
     DepartureGeneration::readArrivalSwitch();
     if (mConfig.byCpuTime)
@@ -462,6 +462,8 @@ bool VehicleDrivingManagerTask::runBatch()
             FollowingParamsByType::setFromPlugin(byType);
         mpCustomerSimulator->afterOneStep();
     }
+    // A plug-in, script or model may have built or removed roads or lamps above.
+    runimage::refresh(gpScene);
     gVehicleSupervisor.calcGVehicleOnLane();
     gVehicleSupervisor.calcGVehicleOnLaneConnector();
     distributeLinkForTaskThread();
@@ -534,11 +536,45 @@ void VehicleDrivingManagerTask::waitForDrivingWorkers()
 
 void VehicleDrivingManagerTask::takePermits()
 {
-    // A worker that hangs (or has ended) costs at most one bounded wait per batch; the run goes on.
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
-        task->acquireSemaphore(1, mPermitWaitMSecs);
+        takePermit(task);
     for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
+        takePermit(task);
+}
+
+void VehicleDrivingManagerTask::takePermit(VehicleDrivingTask* task)
+{
+    // A worker that was not handed the batch (it has ended, or had not reached its handshake at
+    // the wake) moves nothing: it costs at most one bounded wait per batch and the run goes on.
+    if (!task->insideBatch()) {
         task->acquireSemaphore(1, mPermitWaitMSecs);
+        return;
+    }
+    // A worker inside its batch may still be stepping its links: the between-batch work (the
+    // handed-back vehicles, generation, the pool, the lane lists, the link distribution) must not
+    // run beside it. A permit taken while the worker is still inside is one left over from a
+    // batch it was not handed; the wait goes on for the batch's own.
+    long long waited = 0;
+    bool taken = false;
+    while (task->insideBatch() && task->running()) {
+        if (task->acquireSemaphore(1, mPermitWaitMSecs)) {
+            taken = true;
+            continue;
+        }
+        waited += mPermitWaitMSecs;
+        reportLateWorker(task, waited);
+    }
+    // Out of the batch (or ended in it): its permit has been released.
+    if (!taken)
+        task->acquireSemaphore(1, 0);
+}
+
+void VehicleDrivingManagerTask::reportLateWorker(VehicleDrivingTask* task, long long waitedMSecs)
+{
+    qWarning().noquote() << QStringLiteral("worker %1 has been in batch %2 for %3 s; the batch waits for it")
+                                .arg(task->id())
+                                .arg(mBatchNumber.load())
+                                .arg(waitedMSecs / 1000.0);
 }
 
 void VehicleDrivingManagerTask::holdWhilePaused()
@@ -555,7 +591,8 @@ void VehicleDrivingManagerTask::holdWhilePaused()
         mpClock->sleepMSecs(10);
     }
     // A pause taken again from here on is held at the next batch, where the vehicles are marked
-    // paused again.
+    // paused again; this batch's passes see it going.
+    RunConstants::takePause();
     mbVehiclesPaused = false;
     mPausedMSecs += mpClock->nowMSecs() - heldFrom;
 }
@@ -651,6 +688,8 @@ void VehicleDrivingManagerTask::pace()
             mConfig.simuTimeInterval = mRunConfig.simuTimeInterval;
         if (mRunConfig.acceMultiples >= 1)
             mConfig.setAcceMultiples(mRunConfig.acceMultiples);
+        // The detector passes of this batch cap their times at the plug-in's period.
+        RunConstants::takeSettings();
     }
     const int accuracy = std::max(mConfig.simuAccuracy, 1);
     const int multiple = std::max(mConfig.acceMultiples(), 1);
@@ -713,6 +752,12 @@ void VehicleDrivingManagerTask::wakeWorkers()
     {
         std::lock_guard<std::mutex> guard(mStepMutex);
         ++mWakeGeneration;
+        // Every worker waiting at the handshake drives (or observes) the batch; the next
+        // between-batch pass waits until each is out of it.
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+            task->handOverBatch();
+        for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
+            task->handOverBatch();
     }
     mStepCondition.notify_all();
 }

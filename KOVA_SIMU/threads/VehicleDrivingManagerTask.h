@@ -46,7 +46,9 @@ class KOVA_SIMU_EXPORT VehicleDrivingManagerTask : public QThread, public IVehic
     Q_OBJECT
 
 public:
-    // Wait for one worker's permit in a batch, ms.
+    // Wait for one worker's permit in a batch, ms: the bound of the wait for a worker that was not
+    // handed the batch (idle or ended), and the interval of the warnings about a worker that is
+    // still inside it.
     static constexpr int PermitWaitMSecs = 5000;
 
     // The manager of the kernel's runs (gSimuConfig).
@@ -138,6 +140,9 @@ protected:
     void run() override;
     // The routine of one detector kind (task type code), called under that kind's lock.
     virtual void runDetectorPass(int type);
+    // The worker has been inside the batch for waitedMSecs and the batch still waits for it
+    // (manager thread, once per permit wait that ran out). Logs a warning.
+    virtual void reportLateWorker(VehicleDrivingTask* task, long long waitedMSecs);
 
 private:
     void setUpRun();
@@ -145,6 +150,9 @@ private:
     bool runBatch();
     void waitForDrivingWorkers();
     void takePermits();
+    // One permit of the worker: a worker inside its batch is waited for until it is out of it or
+    // has ended, however long it takes; any other worker costs at most one bounded wait.
+    void takePermit(VehicleDrivingTask* task);
     void holdWhilePaused();
     void applyPlugInParameters();
     // The plug-in's two global car-following parameter sets (kinds 0 and 1).

@@ -18,6 +18,7 @@
 #include "KovaScriptHooks.h"
 #include "NetItemType.h"
 #include "PhaseStartState.h"
+#include "RunImage.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
 #include "Vehicle.h"
@@ -68,6 +69,15 @@ bool VehicleDrivingTask::acquireSemaphore(int n, int msecs)
     return mStepSemaphore.tryAcquire(n, msecs);
 }
 
+bool VehicleDrivingTask::handOverBatch()
+{
+    if (!mbAtHandshake)
+        return false;
+    mbAtHandshake = false;
+    mbInsideBatch.store(true, std::memory_order_release);
+    return true;
+}
+
 void VehicleDrivingTask::removeAllVehicle()
 {
     mlFirstVehi.clear();
@@ -108,10 +118,16 @@ void VehicleDrivingTask::run()
 bool VehicleDrivingTask::handshake()
 {
     std::unique_lock<std::mutex> lock(mpManager->stepMutex());
+    // Out of the batch before its permit is released: a manager that has the permit finds the
+    // worker outside.
+    mbInsideBatch.store(false, std::memory_order_release);
     // Released while the step mutex is held, so the manager's wake (taken under the same mutex)
     // comes after this worker waits and cannot be lost.
     mStepSemaphore.release(1);
+    mbAtHandshake = true;
     mpManager->waitForWake(lock, mbStopped, mTaskType == NetItemType::GVehicleType);
+    // Cleared by the wake already; left here for a stop.
+    mbAtHandshake = false;
     return !mbStopped;
 }
 
@@ -136,7 +152,9 @@ void VehicleDrivingTask::cycleLoop()
         if (mbStopped)
             break;
     }
-    // The manager may still be taking this worker's permit of the last batch.
+    // The manager may still be taking this worker's permit of the last batch (or of a batch handed
+    // over with the stop).
+    mbInsideBatch.store(false, std::memory_order_release);
     mStepSemaphore.release(1);
 }
 
@@ -205,7 +223,7 @@ GVehicle* VehicleDrivingTask::havingSpecialVehiOnLane(GVehicle* vehicle)
 
 GLink* VehicleDrivingTask::linkOf(ISection* road)
 {
-    return road && road->isLink() ? GLink::iToGLink(road->castToLink()) : nullptr;
+    return runimage::gLink(road);
 }
 
 bool VehicleDrivingTask::tryEntry(GVehicle* vehicle)

@@ -4,7 +4,9 @@
 // pass in every batch while the driving workers move vehicles. Each cycle begins with the step
 // handshake on the manager's step mutex: the worker releases one permit of its step semaphore
 // (the manager takes it, knowing the worker has finished its batch and waits) and sleeps on the
-// manager's step condition until the manager wakes every worker for the next batch.
+// manager's step condition until the manager wakes every worker for the next batch. From that
+// wake until it releases its next permit the worker is inside the batch (insideBatch), and the
+// manager starts no between-batch work before it is out, however long that takes.
 //
 // Ownership: the application (the run class) creates and deletes workers; the manager holds them
 // by pointer. Threads: the flags and the batch number are written by the GUI thread and the
@@ -63,6 +65,14 @@ public:
     // Takes n permits of the step semaphore, waiting at most msecs (the manager's 5000 ms); true
     // when taken.
     bool acquireSemaphore(int n, int msecs = 5000);
+
+    // --- Batch hand-over ---
+    // Called by the manager as it wakes the workers, with its step mutex held: a worker waiting at
+    // the handshake is handed the batch and counts as inside it from here; true when it was.
+    bool handOverBatch();
+    // Handed a batch and not done with it: its permit of the batch is not released yet and it may
+    // still be moving vehicles (or running its detector pass). Any thread.
+    bool insideBatch() const { return mbInsideBatch.load(std::memory_order_acquire); }
 
     // Frees the link records and empties the first-vehicle list (vehicles and links stay).
     void removeAllVehicle();
@@ -136,6 +146,9 @@ private:
     VehicleDrivingManagerTask* const mpManager;
     std::atomic<int> mCycleCount{0};
     StepSemaphore mStepSemaphore;
+    bool mbAtHandshake = false; // released its permit and waits for a wake; guarded by the step mutex
+    // Set by the manager's wake, cleared by the worker just before it releases the batch's permit.
+    std::atomic<bool> mbInsideBatch{false};
     // Distances of the entry rules in scene units, taken once per batch.
     struct EntryRule
     {

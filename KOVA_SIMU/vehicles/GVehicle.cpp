@@ -26,6 +26,7 @@
 #include "Lane.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "SpecialWords.h"
 #include "SteppedOnThisThread.h"
 #include "V2xDynaInfo.h"
@@ -112,9 +113,9 @@ void GVehicle::init(GLink* link, Vehicle* vehicle)
 
 void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
 {
-    GConnector* connector = laneConnector ? GConnector::iToGConnector(laneConnector->connector()) : nullptr;
+    GConnector* connector = laneConnector ? laneConnector->gConnector() : nullptr;
     ISection* fromSection = connector ? connector->fromSection() : nullptr;
-    GLink* fromLink = fromSection && fromSection->isLink() ? GLink::iToGLink(fromSection->castToLink()) : nullptr;
+    GLink* fromLink = runimage::gLink(fromSection);
     init(fromLink, vehicle);
     if (!connector)
         return;
@@ -157,7 +158,7 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
 void GVehicle::initVehicleDriving()
 {
     VehicleDriving* d = mpVehicleDriving;
-    GLink* link = mpStartLink && mpStartLink->isLink() ? GLink::iToGLink(mpStartLink->castToLink()) : nullptr;
+    GLink* link = runimage::gLink(mpStartLink);
 
     // 1. A fresh start on the link.
     d->mlVehiPassingSection.clear();
@@ -176,7 +177,7 @@ void GVehicle::initVehicleDriving()
     if (link) {
         QList<GLane*> lanes;
         for (ILane* lane : link->lanes())
-            if (GLane* gl = GLane::iToGLane(lane))
+            if (GLane* gl = runimage::gLane(lane))
                 lanes.append(gl);
         const int n = lanes.size();
         if (n > 0) {
@@ -340,7 +341,7 @@ void GVehicle::startDriving()
         }
     }
     if (mpStartLink && mpStartLink->isLink())
-        if (GLink* link = GLink::iToGLink(mpStartLink->castToLink()))
+        if (GLink* link = runimage::gLink(mpStartLink->castToLink()))
             setZValue(link->zValue());
     setPos(d->mrX, d->mrY);
     // The toolkit scene belongs to the GUI thread: from there the vehicle goes in at once; the
@@ -559,10 +560,10 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
 {
     dist = NetUnits::fromUnit(dist, unit);
     speed = NetUnits::fromUnit(speed, unit);
-    GLink* link = mpStartLink && mpStartLink->isLink() ? GLink::iToGLink(mpStartLink->castToLink()) : nullptr;
+    GLink* link = runimage::gLink(mpStartLink);
     VehicleDriving* d = mpVehicleDriving;
     const QList<ILane*> lanes = link ? link->lanes() : QList<ILane*>();
-    GLane* lane = d && laneNumber >= 0 && laneNumber < lanes.size() ? GLane::iToGLane(lanes.at(laneNumber)) : nullptr;
+    GLane* lane = d && laneNumber >= 0 && laneNumber < lanes.size() ? runimage::gLane(lanes.at(laneNumber)) : nullptr;
     const QList<QPointF>* centre = lane ? lane->centerPoints() : nullptr;
     if (centre && !centre->isEmpty()) {
         QPointF point;
@@ -603,19 +604,19 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
     VehicleDriving* d = mpVehicleDriving;
     const RoadAndSegmIndex position = currentPosition();
     GConnector* connector = d && position.mpRoad && !position.mpRoad->isLink()
-                                ? GConnector::iToGConnector(position.mpRoad->castToConnector())
+                                ? runimage::gConnector(position.mpRoad->castToConnector())
                                 : nullptr;
     GLaneConnector* chosen = nullptr;
     if (connector) {
         for (ILaneConnector* candidate : connector->laneConnectors()) {
             ILane* from = candidate ? candidate->fromLane() : nullptr;
             ILane* to = candidate ? candidate->toLane() : nullptr;
-            GLane* gFrom = from ? GLane::iToGLane(from) : nullptr;
-            GLane* gTo = to ? GLane::iToGLane(to) : nullptr;
+            GLane* gFrom = from ? runimage::gLane(from) : nullptr;
+            GLane* gTo = to ? runimage::gLane(to) : nullptr;
             if (gFrom && gTo && gFrom->laneRecord() && gTo->laneRecord() &&
                 gFrom->laneRecord()->serialNumber == laneNumber + 1 &&
                 gTo->laneRecord()->serialNumber == toLaneNumber + 1) {
-                chosen = GLaneConnector::iToGLaneConnector(candidate);
+                chosen = runimage::gLaneConnector(candidate);
                 break;
             }
         }

@@ -13,6 +13,7 @@
 #include "ILaneObject.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "RunImage.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleType.h"
@@ -257,7 +258,7 @@ GLane* GVehicle::laneAtNumber() const
     if (!road || !road->isLink())
         return nullptr;
     // The link's own lane list: no copy of it in every step.
-    GLink* link = GLink::iToGLink(road->castToLink());
+    GLink* link = runimage::gLink(road->castToLink());
     const int number = mpVehicleDriving->mLaneNumber;
     return link && number >= 0 && number < link->mlGLane.size() ? link->mlGLane.at(number) : nullptr;
 }

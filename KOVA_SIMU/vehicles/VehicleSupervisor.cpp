@@ -16,6 +16,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "SteppedOnThisThread.h"
 #include "VehicleDriving.h"
 
@@ -32,7 +33,7 @@ RoadAndSegmIndex positionOf(GVehicle* vehicle)
 // The lane of the link at the index, null when there is none.
 GLane* laneAt(ISection* road, int index)
 {
-    GLink* link = road && road->isLink() ? GLink::iToGLink(road->castToLink()) : nullptr;
+    GLink* link = runimage::gLink(road);
     return link && index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
 }
 
@@ -148,7 +149,7 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
     if (!position.mpRoad->isLink()) {
         key = d->mCurrRoadId + kConnectorKeyOffset;
         GLaneConnector* lc = position.mpLaneConnector;
-        GConnector* connector = lc ? GConnector::iToGConnector(lc->connector()) : nullptr;
+        GConnector* connector = lc ? lc->gConnector() : nullptr;
         {
             std::unique_lock<std::shared_mutex> lock(mListLock);
             auto outer = mhLaneConnectorVehis.find(connector);
@@ -515,7 +516,7 @@ VehicleSupervisor::ListTables VehicleSupervisor::listTables() const
 
 QList<GVehicle*> VehicleSupervisor::lGVehileInSameGLC(GLaneConnector* laneConnector) const
 {
-    GConnector* connector = laneConnector ? GConnector::iToGConnector(laneConnector->connector()) : nullptr;
+    GConnector* connector = laneConnector ? laneConnector->gConnector() : nullptr;
     if (!connector)
         return {};
     std::shared_lock<std::shared_mutex> lock(mListLock);
@@ -641,7 +642,7 @@ QList<IVehicle*> VehicleSupervisor::vehisInLaneConnector(long connectorId, long 
     if (!connector)
         return {};
     for (ILaneConnector* iLc : connector->laneConnectors()) {
-        GLaneConnector* lc = GLaneConnector::iToGLaneConnector(iLc);
+        GLaneConnector* lc = runimage::gLaneConnector(iLc);
         if (lc && laneIdOf(lc, true) == fromLaneId && laneIdOf(lc, false) == toLaneId)
             return toInterfaces(lGVehileInSameGLC(lc));
     }

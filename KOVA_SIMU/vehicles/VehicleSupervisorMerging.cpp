@@ -12,6 +12,7 @@
 #include "ISection.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
 
@@ -24,9 +25,17 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(GVehicle* vehicle, 
     GLaneConnector* own = position.mpLaneConnector;
     if (!position.mpRoad || position.mpRoad->isLink() || !own || !own->toGLane())
         return {};
-    // The scene hands over a new list; it is freed here.
-    const std::unique_ptr<QList<GLaneConnector*>> merging(gpScene->lGLaneConnectorMerging(own->toGLane()->id()));
-    if (!merging || merging->isEmpty())
+    // The run's image holds the lane connectors ending on the lane; outside a run (or for a lane it
+    // does not hold) the scene hands over a new list, freed here.
+    QVector<GLaneConnector*> asked;
+    const QVector<GLaneConnector*>* merging = runimage::mergingOnto(own->toGLane());
+    if (!merging) {
+        const std::unique_ptr<QList<GLaneConnector*>> fromScene(gpScene->lGLaneConnectorMerging(own->toGLane()->id()));
+        if (fromScene)
+            asked = fromScene->toVector();
+        merging = &asked;
+    }
+    if (merging->isEmpty())
         return {};
     double limit = std::min(maxDistance, RunConstants::metresToPixels(10000));
     for (GLaneConnector* lc : *merging)

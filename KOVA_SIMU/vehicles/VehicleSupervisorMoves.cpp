@@ -10,6 +10,7 @@
 #include "GLink.h"
 #include "GVehicle.h"
 #include "ISection.h"
+#include "RunImage.h"
 #include "VehicleSupervisor.h"
 
 void VehicleSupervisor::takeOutOfLists(GVehicle* vehicle, ISection* road)
@@ -23,7 +24,7 @@ void VehicleSupervisor::takeOutOfLists(GVehicle* vehicle, ISection* road)
                 list.removeAll(vehicle);
         return;
     }
-    GConnector* connector = GConnector::iToGConnector(road->castToConnector());
+    GConnector* connector = runimage::gConnector(road->castToConnector());
     const auto laneConnectors = mhLaneConnectorVehis.find(connector);
     if (laneConnectors != mhLaneConnectorVehis.end())
         for (QList<GVehicle*>& list : *laneConnectors)

@@ -14,6 +14,7 @@
 #include "GeometryTools.h"
 #include "ISection.h"
 #include "NetUnits.h"
+#include "RunImage.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
 
@@ -38,7 +39,7 @@ bool onConnector(const RoadAndSegmIndex& position)
 
 GLink* linkOf(ISection* road)
 {
-    return road && road->isLink() ? GLink::iToGLink(road->castToLink()) : nullptr;
+    return runimage::gLink(road);
 }
 
 // The lane of the vehicle's link at its lane number plus offset, or null.
@@ -54,7 +55,7 @@ GLane* laneWithOffset(GVehicle* vehicle, const RoadAndSegmIndex& position, int o
 
 GLane* toLaneOf(GLaneConnector* laneConnector)
 {
-    return laneConnector ? GLane::iToGLane(laneConnector->toLane()) : nullptr;
+    return laneConnector ? laneConnector->toGLane() : nullptr;
 }
 
 long laneId(ILane* lane)
@@ -202,7 +203,7 @@ NearestToStart VehicleSupervisor::nearestToStartLeavingLane(GConnector* connecto
     NearestToStart nearest;
     nearest.distance = std::numeric_limits<double>::max();
     for (ILaneConnector* iLc : connector->laneConnectors()) {
-        GLaneConnector* other = GLaneConnector::iToGLaneConnector(iLc);
+        GLaneConnector* other = runimage::gLaneConnector(iLc);
         if (!other || vsq::laneId(other->fromLane()) != lane->id())
             continue;
         const NearestToStart rec = laneConnectorNearestToStart(other);
@@ -216,7 +217,7 @@ namespace vsq {
 // The lane after a lane connector: the to-link's lane with its to-lane id, else its to-lane.
 GLane* laneAfter(GLaneConnector* lc)
 {
-    GConnector* connector = lc ? GConnector::iToGConnector(lc->connector()) : nullptr;
+    GConnector* connector = lc ? lc->gConnector() : nullptr;
     GLink* toLink = connector ? linkOf(connector->toSection()) : nullptr;
     const long toId = laneId(lc ? lc->toLane() : nullptr);
     // The link's own list: no copy of it in every query.

@@ -92,6 +92,39 @@ private:
     QVector<int> mSleeps;
 };
 
+// A place a thread hangs in until the test releases it; the test waits until a thread hangs there.
+class Hang
+{
+public:
+    // Blocks the calling thread until release() (at once once released).
+    void hangHere()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mHanging = true;
+        mChanged.notify_all();
+        mChanged.wait(lock, [&] { return mReleased; });
+    }
+    bool waitUntilHanging()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, kGiveUp, [&] { return mHanging; });
+    }
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> guard(mMutex);
+            mReleased = true;
+        }
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mHanging = false;
+    bool mReleased = false;
+};
+
 // A driving worker that records the batches it drove; it hangs in the batch given to hangAt
 // until release() is called.
 class RecordingWorker : public VehicleDrivingTask
@@ -111,40 +144,26 @@ public:
         return ownCopy(mBatches);
     }
     void hangAt(long batch) { mHangAt = batch; }
-    void release()
-    {
-        {
-            std::lock_guard<std::mutex> guard(mMutex);
-            mReleased = true;
-        }
-        mChanged.notify_all();
-    }
-    bool waitUntilHanging()
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, kGiveUp, [&] { return mHanging; });
-    }
+    void release() { mHang.release(); }
+    bool waitUntilHanging() { return mHang.waitUntilHanging(); }
 
 protected:
     void driveBatch() override
     {
         const long batch = currBatchNumber();
-        std::unique_lock<std::mutex> lock(mMutex);
-        mBatches.append(batch);
-        if (batch == mHangAt) {
-            mHanging = true;
-            mChanged.notify_all();
-            mChanged.wait(lock, [&] { return mReleased; });
+        {
+            std::lock_guard<std::mutex> guard(mMutex);
+            mBatches.append(batch);
         }
+        if (batch == mHangAt)
+            mHang.hangHere();
     }
 
 private:
     mutable std::mutex mMutex;
-    std::condition_variable mChanged;
     QVector<long> mBatches;
     std::atomic<long> mHangAt{-1};
-    bool mHanging = false;
-    bool mReleased = false;
+    Hang mHang;
 };
 
 // The plug-in's simulator: records the batch of every afterOneStep and duringOneStep, and runs

@@ -39,6 +39,7 @@
 #include "ReduceSpeedVehiType.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
+#include "RunImage.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "Vehicle.h"
@@ -949,8 +950,12 @@ TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
 // ---------------------------------------------------------------------------------------------
 
 // The full refresh of a step tracks the reduced-speed area the vehicle drives in (for its type,
-// with an interval in force), and none before or past it or on another lane.
-TEST_F(VehicleMovementTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
+// with an interval in force), and none before or past it or on another lane: with the areas the
+// scene lists for the lane, and with those of the run's image of the network.
+class ReducedSpeedAreaTest : public VehicleMovementTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(ReducedSpeedAreaTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
 {
     GLink* entry = eastwardEntry();
     ASSERT_TRUE(entry);
@@ -970,6 +975,11 @@ TEST_F(VehicleMovementTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
     param.mlReduceSpeedIntervalParam = {interval};
     ASSERT_TRUE(net()->createReduceSpeedArea(param));
     gpScene->buildRelations();
+    if (GetParam()) {
+        runimage::build(gpScene);
+        ASSERT_NE(runimage::reduceSpeedAreasOn(entry->mlGLane.at(0)), nullptr);
+        ASSERT_EQ(runimage::reduceSpeedAreasOn(entry->mlGLane.at(0))->size(), 1);
+    }
 
     const double from = NetUnits::metresToPixels(40), to = NetUnits::metresToPixels(60);
     GVehicle* inLane = start(entry, 0, 30, 15);
@@ -993,6 +1003,12 @@ TEST_F(VehicleMovementTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
         EXPECT_FALSE(beside->driver()->mpReduceSpeedArea) << "another lane, batch " << batch;
     }
     EXPECT_TRUE(seenInside);
+    runimage::clear();
 }
+
+INSTANTIATE_TEST_SUITE_P(Areas, ReducedSpeedAreaTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "FromTheRunsImage" : "FromTheScene");
+                         });
 
 } // namespace vehicle_movement_test

@@ -1,6 +1,7 @@
 // The headless run: start to the end of the period with the result folder, refused starts,
-// single steps, pause and resume, the run switches of the application configuration, the
-// worker count, and a run of the crossroads sample network.
+// single steps, pause and resume (also a pause asked for in the middle of a batch), the run
+// switches of the application configuration, the worker count, and a run of the crossroads sample
+// network.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -10,6 +11,8 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <shared_mutex>
 
@@ -27,6 +30,7 @@
 #include "IVehicleDrivingTask.h"
 #include "KovaDbGlobals.h"
 #include "KovaInterface.h"
+#include "KovaResultFiles.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestCsv.h"
 #include "KovaTestDb.h"
@@ -40,6 +44,7 @@
 #include "SimuRun.h"
 #include "SimuRunInterface.h"
 #include "ThreadTestRig.h"
+#include "VehicleDrivingManagerTask.h"
 #include "VehicleType.h"
 
 namespace test_simu_run {
@@ -96,6 +101,12 @@ public:
         return mbSetResultRoot;
     }
     void writeSimuResult(QString dir) override { mLog.add(QStringLiteral("plugin:writeSimuResult ") + dir); }
+    QList<Online::DispatchInterval> calcDynaDispatchParameters() override
+    {
+        if (mOnDispatchAsk)
+            mOnDispatchAsk();
+        return {};
+    }
     void afterOneStep() override
     {
         mAfterOneStep += 1;
@@ -114,6 +125,9 @@ public:
         return true;
     }
 
+    // Called where the manager asks for new dispatch parameters: between batches, after a pause is
+    // held and before the batch's vehicles are generated (manager thread).
+    std::function<void()> mOnDispatchAsk;
     bool mbAllowStart = true;
     bool mbSetResultRoot = false;
     QString mResultRoot;
@@ -192,6 +206,22 @@ protected:
         gpKovaPlugin = nullptr;
         gpPubModel = nullptr;
     }
+    // The crossroads sample built through the builder's network interface into a scene of its
+    // own, installed as gpScene; scene and interface live as long as the holder.
+    struct CrossroadsScene
+    {
+        GraphicsScene scene{GraphicsScene::WithToolkitScene};
+        kovatest::BuilderNetInterface net;
+        samplenets::SampleNetwork built;
+    };
+    std::unique_ptr<CrossroadsScene> installCrossroads()
+    {
+        auto held = std::make_unique<CrossroadsScene>();
+        gpScene = &held->scene;
+        mHost.host().setNetInterface(&held->net);
+        held->built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
+        return held;
+    }
     // A fresh copy of the template opened as gDB; its file name names the result folder.
     void openNetworkFile(const QString& name)
     {
@@ -201,6 +231,24 @@ protected:
             << error.toStdString();
         ASSERT_TRUE(DBTools::openDatabase(gDB, path, true));
         gNet.config()->scale = 1;
+    }
+    // A fresh network file with its vehicle types read (the departure points' compositions name
+    // them), and the kernel's settings, which the departure points read too, of a run of the
+    // given period on two workers that writes its results.
+    void openRunNetwork(const QString& name, int periodSeconds)
+    {
+        openNetworkFile(name);
+        if (HasFatalFailure())
+            return;
+        {
+            std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
+            ASSERT_TRUE(DBTools::selectVehicleType(gDB, gNet.id(), ghVehicleType));
+        }
+        gSimuConfig.simuAccuracy = 10;
+        gSimuConfig.setAcceMultiples(1);
+        gSimuConfig.threadCount = 2;
+        gSimuConfig.writeSimuResult = true;
+        gSimuConfig.simuTimeInterval = periodSeconds;
     }
     static QString startStamp()
     {
@@ -475,12 +523,9 @@ TEST_F(SimuRunTest, EveryRunHasAtLeastOneDrivingWorkerAndThreeDetectorWorkers)
 TEST_F(SimuRunTest, TheCrossroadsSampleRunsHeadlessToTheEndOfItsPeriod)
 {
     openNetworkFile(QStringLiteral("crossroads.kova"));
-    GraphicsScene scene(GraphicsScene::WithToolkitScene);
-    gpScene = &scene;
-    kovatest::BuilderNetInterface net;
-    mHost.host().setNetInterface(&net);
-    const samplenets::SampleNetwork built = samplenets::buildCrossroads(gpKovaInterface->netInterface());
-    ASSERT_TRUE(built.ok()) << built.error.toStdString();
+    const std::unique_ptr<CrossroadsScene> crossroads = installCrossroads();
+    ASSERT_TRUE(crossroads->built.ok()) << crossroads->built.error.toStdString();
+    GraphicsScene& scene = crossroads->scene;
 
     mConfig.threadCount = 3;
     mConfig.simuTimeInterval = 5;
@@ -527,23 +572,14 @@ TEST_F(SimuRunTest, ARunsEndClosesItsLastAggregationInterval)
         // The case before left its records in the network store (its scene is gone): a second build
         // would draw the same ids and replace them there, unfreed.
         kovatest::resetDatabaseState();
-        openNetworkFile(QStringLiteral("closing.kova"));
-        {
-            // The network's vehicle types, which the departure points' compositions name.
-            std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
-            ASSERT_TRUE(DBTools::selectVehicleType(gDB, gNet.id(), ghVehicleType));
-        }
+        openRunNetwork(QStringLiteral("closing.kova"), 300);
+        if (HasFatalFailure())
+            return;
         GraphicsScene scene(GraphicsScene::WithToolkitScene);
         gpScene = &scene;
         kovatest::BuilderNetInterface net;
         mHost.host().setNetInterface(&net);
-        // The run and its interface go before the scene. The kernel's settings, which the
-        // departure points read too.
-        gSimuConfig.simuAccuracy = 10;
-        gSimuConfig.setAcceMultiples(1);
-        gSimuConfig.threadCount = 2;
-        gSimuConfig.writeSimuResult = true;
-        gSimuConfig.simuTimeInterval = 300;
+        // The run and its interface go before the scene.
         SimuRun run;
         run.setClock(&mClock);
         SimuRunInterface simu(run);
@@ -623,5 +659,88 @@ TEST_F(SimuRunTest, ARunsEndClosesItsLastAggregationInterval)
 
         QDir(run.lastResultDir()).removeRecursively();
     }
+}
+
+// A pause asked for while the manager does its work between two batches (here while the plug-in's
+// dispatch hook, which comes before the batch's generation, is running) holds from the next batch
+// on: the generation and bus dispatch of the batch still see the run going, so a run paused and
+// resumed there writes what a run that went on writes.
+TEST_F(SimuRunTest, APauseAskedForDuringABatchHoldsFromTheNextAndChangesNoResult)
+{
+    openRunNetwork(QStringLiteral("paused.kova"), 40);
+    if (HasFatalFailure())
+        return;
+    gSimuConfig.recordTrace = true;
+    const std::unique_ptr<CrossroadsScene> crossroads = installCrossroads();
+    ASSERT_TRUE(crossroads->built.ok()) << crossroads->built.error.toStdString();
+
+    constexpr long kPauseBatch = 21; // a batch with a generation pass (every tenth from 11)
+    QMap<QString, QByteArray> unpaused;
+    for (const bool pausing : {false, true}) {
+        SCOPED_TRACE(pausing ? "paused and resumed" : "not paused");
+        FakeClock clock;
+        SimuRun run;
+        run.setClock(&clock);
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool asked = false;
+        VehicleDrivingManagerTask* waiting = nullptr; // the manager whose pass waits for the pause
+        bool paused = false;
+        bool accepted = false;
+        long heldAt = -1;
+        mPlugin.mSimulator.mOnDispatchAsk = [&] {
+            auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask());
+            if (!pausing || asked || !manager || manager->currBatchNumber() != kPauseBatch)
+                return;
+            asked = true;
+            std::unique_lock<std::mutex> lock(mutex);
+            waiting = manager;
+            changed.wait_for(lock, threadtest::kGiveUp, [&] { return paused; });
+        };
+        // The user pauses on the application's thread while that pass waits; once the manager
+        // holds, the user resumes. The application's thread learns of the pass through the mutex.
+        QTimer user;
+        user.setInterval(1);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            VehicleDrivingManagerTask* manager = nullptr;
+            {
+                std::lock_guard<std::mutex> guard(mutex);
+                std::swap(manager, waiting);
+            }
+            if (!manager)
+                return;
+            user.stop();
+            const bool ok = run.pause();
+            {
+                std::lock_guard<std::mutex> guard(mutex);
+                paused = true;
+                accepted = ok;
+            }
+            changed.notify_all();
+            for (int i = 0; i < 20000 && !manager->holdingInPause(); ++i)
+                QThread::msleep(1);
+            heldAt = manager->holdingInPause() ? manager->currBatchNumber() : -1;
+            run.start();
+        });
+        if (pausing)
+            user.start();
+        ASSERT_TRUE(run.start());
+        run.exec();
+        mPlugin.mSimulator.mOnDispatchAsk = nullptr;
+        if (pausing) {
+            EXPECT_TRUE(accepted);
+            EXPECT_EQ(heldAt, kPauseBatch + 1) << "the pause holds from the next batch";
+        }
+        ASSERT_FALSE(run.lastResultDir().isEmpty());
+        const QMap<QString, QByteArray> files = kovatest::resultFiles(run.lastResultDir());
+        QDir(run.lastResultDir()).removeRecursively();
+        if (!pausing)
+            unpaused = files;
+        else
+            kovatest::expectSameFiles(unpaused, files, "the run paused in batch 21");
+    }
+    EXPECT_GE(unpaused.size(), 3);
+    mHost.host().setNetInterface(nullptr);
+    gpScene = nullptr;
 }
 } // namespace test_simu_run

@@ -1,6 +1,7 @@
 // The manager thread and its workers: batches in order with the step handshake, pause, single
-// steps, stop, bounded permit waits, pacing from accuracy and multiple, the end-of-period
-// signal, a failing batch, and the detector passes of the detector workers and the manager.
+// steps, stop, the permit waits (for a late worker inside its batch and for one outside it),
+// pacing from accuracy and multiple, the end-of-period signal, a failing batch, and the detector
+// passes of the detector workers and the manager.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -180,21 +181,171 @@ TEST_F(ManagerThreadTest, SingleStepAdvancesExactlyOneBatchPerRequest)
     ASSERT_TRUE(rig.stop());
 }
 
-TEST_F(ManagerThreadTest, AHangingWorkerCostsOneBoundedWaitPerBatch)
+// A manager that records its reports of late workers, and whose queue-counter pass hangs on the
+// detector worker in one batch until released.
+class LateManager : public VehicleDrivingManagerTask
 {
-    ThreadRig<> rig(2);
+public:
+    using VehicleDrivingManagerTask::VehicleDrivingManagerTask;
+    ~LateManager() override { release(); }
+
+    struct Report
+    {
+        long worker;
+        long batch;
+        long long waitedMSecs;
+    };
+    QVector<Report> reports() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return threadtest::ownCopy(mReports);
+    }
+    bool waitForReports(int count)
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, threadtest::kGiveUp, [&] { return mReports.size() >= count; });
+    }
+    void hangDetectorAt(long batch) { mHangAt = batch; }
+    bool waitUntilHanging() { return mHang.waitUntilHanging(); }
+    void release() { mHang.release(); }
+
+protected:
+    void reportLateWorker(VehicleDrivingTask* task, long long waitedMSecs) override
+    {
+        {
+            std::lock_guard<std::mutex> guard(mMutex);
+            mReports.append({task->id(), currBatchNumber(), waitedMSecs});
+        }
+        mChanged.notify_all();
+    }
+    void runDetectorPass(int type) override
+    {
+        if (type == NetItemType::GVehicleQueueCounterType && QThread::currentThread() != this &&
+            currBatchNumber() == mHangAt)
+            mHang.hangHere();
+    }
+
+private:
+    mutable std::mutex mMutex;
+    std::condition_variable mChanged;
+    QVector<Report> mReports;
+    std::atomic<long> mHangAt{-1};
+    threadtest::Hang mHang;
+};
+
+// A worker still inside its batch when the permit wait runs out (a busy machine can stall a
+// thread for seconds) may still be stepping its links: the manager warns at every bound and
+// starts none of its between-batch work until the worker is out.
+struct LateWorkerCase
+{
+    const char* name;
+    bool detector; // the queue-counter worker is late, not a driving worker
+};
+
+class LateWorkerTest : public kovatest::TestWithParam<LateWorkerCase>
+{};
+
+TEST_P(LateWorkerTest, TheBatchWaitsPastTheBoundForAWorkerInsideIt)
+{
+    const LateWorkerCase c = GetParam();
+    ThreadRig<LateManager> rig(2);
     rig.mManager->setPermitWaitMSecs(20);
-    rig.mDriving.at(1)->hangAt(2);
+    long late = 1;
+    if (c.detector) {
+        rig.mConfig.efficiency = 0; // the detector worker's pass is then the batch's only one
+        rig.mManager->hangDetectorAt(2);
+        late = rig.mDetect.at(1)->id();
+    } else {
+        rig.mDriving.at(1)->hangAt(2);
+    }
+    rig.stopAfterBatch(6);
+    // Released before the rig goes, also when an assertion ends the test early.
+    struct Releasing
+    {
+        ThreadRig<LateManager>& rig;
+        ~Releasing()
+        {
+            rig.mManager->release();
+            rig.mDriving.at(1)->release();
+        }
+    } releasing{rig};
     rig.start();
-    ASSERT_TRUE(rig.mDriving.at(1)->waitUntilHanging());
+    ASSERT_TRUE(c.detector ? rig.mManager->waitUntilHanging() : rig.mDriving.at(1)->waitUntilHanging());
+    ASSERT_TRUE(rig.mManager->waitForReports(3)) << "the manager went on beside the late worker";
+
+    EXPECT_EQ(rig.simulator().afterOneStepBatches(), upTo(0, 1));
+    EXPECT_EQ(rig.mDriving.at(0)->batches(), upTo(1, 2));
+    const QVector<LateManager::Report> reports = rig.mManager->reports();
+    for (int i = 0; i < reports.size(); ++i) {
+        EXPECT_EQ(reports.at(i).worker, late);
+        EXPECT_EQ(reports.at(i).batch, 2);
+        EXPECT_EQ(reports.at(i).waitedMSecs, 20 * (i + 1));
+    }
+
+    if (c.detector)
+        rig.mManager->release();
+    else
+        rig.mDriving.at(1)->release();
+    ASSERT_TRUE(rig.finish());
+    EXPECT_EQ(rig.simulator().afterOneStepBatches(), upTo(0, 6));
+    for (threadtest::RecordingWorker* worker : qAsConst(rig.mDriving))
+        EXPECT_EQ(worker->batches(), upTo(1, 6)) << "worker " << worker->id();
+}
+
+const LateWorkerCase kLateWorkerCases[] = {
+    {"DrivingWorker", false},
+    {"DetectorWorker", true},
+};
+INSTANTIATE_TEST_SUITE_P(Workers, LateWorkerTest, ::testing::ValuesIn(kLateWorkerCases),
+                         [](const ::testing::TestParamInfo<LateWorkerCase>& info) { return info.param.name; });
+
+// A worker that was not handed the batch moves nothing: one that has ended or was never started
+// costs one bounded wait per batch, and the run goes on without it.
+struct AbsentWorkerCase
+{
+    const char* name;
+    bool neverStarted; // otherwise it ends after batch 2
+};
+
+class AbsentWorkerTest : public kovatest::TestWithParam<AbsentWorkerCase>
+{};
+
+TEST_P(AbsentWorkerTest, CostsOneBoundedWaitPerBatch)
+{
+    const AbsentWorkerCase c = GetParam();
+    ThreadRig<LateManager> rig(2);
+    rig.mManager->setPermitWaitMSecs(20);
+    threadtest::RecordingWorker* absent = rig.mDriving.at(1);
+    if (c.neverStarted) {
+        for (VehicleDrivingTask* task : qAsConst(rig.mDetect))
+            task->startTask(0);
+        rig.mDriving.at(0)->startTask(0);
+        rig.mManager->setStopped(false);
+        rig.mManager->startRun();
+    } else {
+        rig.simulator().mOnAfterOneStep = [absent](long batch) {
+            if (batch == 2)
+                absent->setStopped(true);
+        };
+        rig.start();
+    }
     ASSERT_TRUE(rig.simulator().waitForAfterOneStep(9));
     EXPECT_TRUE(rig.mDriving.at(0)->batches().size() >= 8);
-    EXPECT_EQ(rig.mDriving.at(1)->batches(), upTo(1, 2));
-
-    rig.mDriving.at(1)->release();
+    EXPECT_EQ(absent->batches(), c.neverStarted ? QVector<long>{} : upTo(1, 2));
+    ASSERT_TRUE(absent->wait(20000));
+    EXPECT_FALSE(absent->running());
+    // Only the batch handed over with the stop may wait for the ending worker.
+    for (const LateManager::Report& report : rig.mManager->reports())
+        EXPECT_TRUE(!c.neverStarted && report.batch == 3) << "batch " << report.batch;
     ASSERT_TRUE(rig.stop());
-    EXPECT_FALSE(rig.mDriving.at(1)->running());
 }
+
+const AbsentWorkerCase kAbsentWorkerCases[] = {
+    {"Ended", false},
+    {"NeverStarted", true},
+};
+INSTANTIATE_TEST_SUITE_P(Workers, AbsentWorkerTest, ::testing::ValuesIn(kAbsentWorkerCases),
+                         [](const ::testing::TestParamInfo<AbsentWorkerCase>& info) { return info.param.name; });
 
 // Pacing: a batch lasts 1000 / accuracy / multiple ms of wall-clock time when its work allows.
 struct PacingCase

@@ -1,0 +1,386 @@
+#include "RunImage.h"
+
+#include <QLineF>
+#include <deque>
+#include <mutex>
+
+#include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GReduceSpeedArea.h"
+#include "GSignalLamp.h"
+#include "GraphicsScene.h"
+
+namespace runimage {
+
+namespace detail {
+std::atomic<const Image*> gCurrent{nullptr};
+} // namespace detail
+
+namespace {
+
+// The images published in this run that a reader may still hold, oldest first, the current one
+// last (see the header).
+std::deque<std::unique_ptr<const Image>> gPublished;
+std::mutex gPublishedMutex;
+
+void publish(std::unique_ptr<const Image> image)
+{
+    std::lock_guard<std::mutex> guard(gPublishedMutex);
+    detail::gCurrent.store(image.get(), std::memory_order_release);
+    gPublished.push_back(std::move(image));
+    while (gPublished.size() > std::size_t(kRetiredKept) + 1)
+        gPublished.pop_front();
+}
+
+void fillLine(Path& path, const QList<QPointF>& points)
+{
+    path.centre.reserve(points.size());
+    path.along.reserve(points.size());
+    double length = 0;
+    for (int i = 0; i < points.size(); ++i) {
+        if (i > 0)
+            length += QLineF(points.at(i - 1), points.at(i)).length();
+        path.centre.append(points.at(i));
+        path.along.append(length);
+    }
+}
+
+std::uint64_t hashOf(const void* key)
+{
+    return (reinterpret_cast<std::uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull;
+}
+
+} // namespace
+
+Image::Image(GraphicsScene* scene)
+{
+    if (!scene)
+        return;
+    mSceneLinks = scene->mlGLink;
+    mSceneConnectors = scene->mlGConnector;
+    mSceneLanes = scene->mlGLane;
+    mSceneLaneConnectors = scene->mlGLaneConnector;
+    mSceneLamps = scene->mlGSignalLamp;
+    mLampObjects.reserve(mSceneLamps.size());
+    for (GSignalLamp* lamp : qAsConst(mSceneLamps))
+        mLampObjects.append(lamp ? lamp->laneObject() : nullptr);
+    mSceneAreas = scene->mlGReduceSpeedArea;
+    mAreaObjects.reserve(mSceneAreas.size());
+    for (GReduceSpeedArea* area : qAsConst(mSceneAreas))
+        mAreaObjects.append(area ? area->laneObject() : nullptr);
+    mScenePoints = scene->mlGDecisionPoint;
+    mPointLinks.reserve(mScenePoints.size());
+    for (GDecisionPoint* point : qAsConst(mScenePoints))
+        mPointLinks.append(point ? point->link() : nullptr);
+
+    for (GLink* link : qAsConst(scene->mlGLink)) {
+        if (!link)
+            continue;
+        const int roadIndex = int(mRoads.size());
+        Road road;
+        road.section = link;
+        road.link = link;
+        for (GDecisionPoint* point : qAsConst(scene->mlGDecisionPoint))
+            if (point && point->link() == link) {
+                road.decisionPoint = point;
+                break;
+            }
+        for (GLane* lane : qAsConst(link->mlGLane)) {
+            if (!lane)
+                continue;
+            Path path;
+            path.object = lane;
+            path.lane = lane;
+            path.road = roadIndex;
+            if (const QList<QPointF>* points = lane->centerPoints())
+                fillLine(path, *points);
+            path.width = lane->width();
+            path.limitSpeed = link->limitSpeed();
+            path.minSpeed = link->minSpeed();
+            if (std::unique_ptr<QList<GLaneConnector*>> merging{scene->lGLaneConnectorMerging(lane->id())})
+                path.merging = merging->toVector();
+            addPath(road, std::move(path), static_cast<ILane*>(lane));
+        }
+        addRoad(std::move(road), static_cast<ILink*>(link));
+    }
+    for (GConnector* connector : qAsConst(scene->mlGConnector)) {
+        if (!connector)
+            continue;
+        const int roadIndex = int(mRoads.size());
+        Road road;
+        road.section = connector;
+        road.connector = connector;
+        for (GLaneConnector* laneConnector : connector->gLaneConnectors()) {
+            if (!laneConnector)
+                continue;
+            Path path;
+            path.object = laneConnector;
+            path.laneConnector = laneConnector;
+            path.road = roadIndex;
+            fillLine(path, laneConnector->centerPoints());
+            path.limitSpeed = connector->limitSpeed();
+            path.minSpeed = connector->minSpeed();
+            addPath(road, std::move(path), static_cast<ILaneConnector*>(laneConnector));
+        }
+        addRoad(std::move(road), static_cast<IConnector*>(connector));
+    }
+    buildTable();
+
+    // The paths that follow one another, and the lamps on each.
+    for (int i = 0; i < int(mPaths.size()); ++i) {
+        Path& path = mPaths[std::size_t(i)];
+        if (GLaneConnector* laneConnector = path.laneConnector) {
+            const int from = pathIndex(laneConnector->fromLane());
+            const int to = pathIndex(laneConnector->toLane());
+            if (from >= 0) {
+                path.predecessors.append(from);
+                mPaths[std::size_t(from)].successors.append(i);
+            }
+            if (to >= 0) {
+                path.successors.append(to);
+                mPaths[std::size_t(to)].predecessors.append(i);
+            }
+        }
+        path.lamps = scene->lGSignalLampOnLaneObject(path.object).toVector();
+        path.reduceSpeedAreas = scene->lGReduceSpeedAreaOnLaneObject(path.object).toVector();
+    }
+}
+
+void Image::addPath(Road& road, Path path, const void* interfaceKey)
+{
+    const int index = int(mPaths.size());
+    road.paths.append(index);
+    addKey(path.object, index, path.road);
+    addKey(interfaceKey, index, path.road);
+    mPaths.push_back(std::move(path));
+}
+
+void Image::addRoad(Road road, const void* interfaceKey)
+{
+    const int index = int(mRoads.size());
+    addKey(road.section, -1, index);
+    addKey(interfaceKey, -1, index);
+    mRoads.push_back(std::move(road));
+}
+
+void Image::addKey(const void* key, int path, int road)
+{
+    for (const Entry& entry : mEntries)
+        if (entry.key == key && entry.path == path && entry.road == road)
+            return;
+    mEntries.push_back({key, path, road});
+}
+
+void Image::buildTable()
+{
+    std::size_t size = 16;
+    unsigned bits = 4;
+    while (size < 2 * mEntries.size()) {
+        size *= 2;
+        ++bits;
+    }
+    mShift = 64 - bits;
+    mTable.assign(size, Entry());
+    for (const Entry& entry : mEntries) {
+        std::size_t at = std::size_t(hashOf(entry.key) >> mShift);
+        while (mTable[at].key && mTable[at].key != entry.key)
+            at = (at + 1) & (size - 1);
+        mTable[at] = entry;
+    }
+    mEntries.clear();
+    mEntries.shrink_to_fit();
+}
+
+const Image::Entry* Image::find(const void* key) const
+{
+    if (!key || mTable.empty())
+        return nullptr;
+    const std::size_t mask = mTable.size() - 1;
+    for (std::size_t at = std::size_t(hashOf(key) >> mShift);; at = (at + 1) & mask) {
+        const Entry& entry = mTable[at];
+        if (entry.key == key)
+            return &entry;
+        if (!entry.key)
+            return nullptr;
+    }
+}
+
+int Image::pathIndex(const ILaneObject* object) const
+{
+    const Entry* entry = find(object);
+    return entry ? entry->path : -1;
+}
+
+const Road* Image::road(const ISection* section) const
+{
+    const Entry* entry = find(section);
+    return entry && entry->path < 0 ? &mRoads[std::size_t(entry->road)] : nullptr;
+}
+
+GLink* Image::link(const ILink* link) const
+{
+    const Entry* entry = find(link);
+    return entry && entry->path < 0 ? mRoads[std::size_t(entry->road)].link : nullptr;
+}
+
+GConnector* Image::connector(const IConnector* connector) const
+{
+    const Entry* entry = find(connector);
+    return entry && entry->path < 0 ? mRoads[std::size_t(entry->road)].connector : nullptr;
+}
+
+GLane* Image::lane(const ILane* lane) const
+{
+    const Entry* entry = find(lane);
+    return entry && entry->path >= 0 ? mPaths[std::size_t(entry->path)].lane : nullptr;
+}
+
+GLaneConnector* Image::laneConnector(const ILaneConnector* laneConnector) const
+{
+    const Entry* entry = find(laneConnector);
+    return entry && entry->path >= 0 ? mPaths[std::size_t(entry->path)].laneConnector : nullptr;
+}
+
+bool Image::isOutOf(GraphicsScene* scene) const
+{
+    if (!scene)
+        return !mRoads.empty();
+    if (scene->mlGLink != mSceneLinks || scene->mlGConnector != mSceneConnectors || scene->mlGLane != mSceneLanes ||
+        scene->mlGLaneConnector != mSceneLaneConnectors || scene->mlGSignalLamp != mSceneLamps ||
+        scene->mlGReduceSpeedArea != mSceneAreas || scene->mlGDecisionPoint != mScenePoints)
+        return true;
+    for (int i = 0; i < mSceneLamps.size(); ++i)
+        if (mSceneLamps.at(i) && mSceneLamps.at(i)->laneObject() != mLampObjects.at(i))
+            return true;
+    for (int i = 0; i < mSceneAreas.size(); ++i)
+        if (mSceneAreas.at(i) && mSceneAreas.at(i)->laneObject() != mAreaObjects.at(i))
+            return true;
+    for (int i = 0; i < mScenePoints.size(); ++i)
+        if (mScenePoints.at(i) && mScenePoints.at(i)->link() != mPointLinks.at(i))
+            return true;
+    return false;
+}
+
+void build(GraphicsScene* scene)
+{
+    {
+        // A new run: no reader holds an image of the last one any more.
+        std::lock_guard<std::mutex> guard(gPublishedMutex);
+        detail::gCurrent.store(nullptr, std::memory_order_release);
+        gPublished.clear();
+    }
+    publish(std::make_unique<const Image>(scene));
+}
+
+bool refresh(GraphicsScene* scene)
+{
+    const Image* image = current();
+    if (!image || !image->isOutOf(scene))
+        return false;
+    publish(std::make_unique<const Image>(scene));
+    return true;
+}
+
+void clear()
+{
+    detail::gCurrent.store(nullptr, std::memory_order_release);
+}
+
+int allocatedImages()
+{
+    std::lock_guard<std::mutex> guard(gPublishedMutex);
+    return int(gPublished.size());
+}
+
+namespace {
+// The item the run's image holds behind the interface pointer, else what the cast answers.
+template <typename Item, typename Interface>
+Item* heldOrCast(Interface* object, Item* (Image::*held)(const Interface*) const, Item* (*cast)(Interface*))
+{
+    if (!object)
+        return nullptr;
+    if (const Image* image = current())
+        if (Item* item = (image->*held)(object))
+            return item;
+    return cast(object);
+}
+
+// The image's road of the section when it holds one (its link or connector, the other null).
+const Road* heldRoad(ISection* section)
+{
+    const Image* image = section ? current() : nullptr;
+    return image ? image->road(section) : nullptr;
+}
+} // namespace
+
+GLink* gLink(ILink* link)
+{
+    return heldOrCast(link, &Image::link, &GLink::iToGLink);
+}
+
+GLink* gLink(ISection* section)
+{
+    if (const Road* road = heldRoad(section))
+        return road->link;
+    return section && section->isLink() ? GLink::iToGLink(section->castToLink()) : nullptr;
+}
+
+GConnector* gConnector(IConnector* connector)
+{
+    return heldOrCast(connector, &Image::connector, &GConnector::iToGConnector);
+}
+
+GConnector* gConnector(ISection* section)
+{
+    if (const Road* road = heldRoad(section))
+        return road->connector;
+    return section && !section->isLink() ? GConnector::iToGConnector(section->castToConnector()) : nullptr;
+}
+
+GLane* gLane(ILane* lane)
+{
+    return heldOrCast(lane, &Image::lane, &GLane::iToGLane);
+}
+
+GLaneConnector* gLaneConnector(ILaneConnector* laneConnector)
+{
+    return heldOrCast(laneConnector, &Image::laneConnector, &GLaneConnector::iToGLaneConnector);
+}
+
+namespace {
+const Path* pathOf(const ILaneObject* object)
+{
+    const Image* image = current();
+    const int index = image ? image->pathIndex(object) : -1;
+    return index >= 0 ? &image->paths()[std::size_t(index)] : nullptr;
+}
+} // namespace
+
+const QVector<GSignalLamp*>* lampsOn(const ILaneObject* object)
+{
+    const Path* path = pathOf(object);
+    return path ? &path->lamps : nullptr;
+}
+
+const QVector<GReduceSpeedArea*>* reduceSpeedAreasOn(const ILaneObject* object)
+{
+    const Path* path = pathOf(object);
+    return path ? &path->reduceSpeedAreas : nullptr;
+}
+
+const QVector<GLaneConnector*>* mergingOnto(const GLane* lane)
+{
+    const Path* path = pathOf(lane);
+    return path && path->lane ? &path->merging : nullptr;
+}
+
+const Road* roadOf(const ISection* section)
+{
+    const Image* image = current();
+    return image ? image->road(section) : nullptr;
+}
+
+} // namespace runimage

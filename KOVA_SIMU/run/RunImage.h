@@ -1,0 +1,175 @@
+// The network as the driving threads read it during a run, taken from the scene and read-only
+// while vehicles are driven:
+//  - every lane and lane connector (a "path") by a dense index: the lanes link after link in the
+//    scene's order, each link's lanes in their order, then the lane connectors connector after
+//    connector; with its centre line, the length along it at each point, its width (lanes), the
+//    speed limits of its road, the paths that follow it and those that lead to it, the signal
+//    lamps and reduced-speed areas standing on it and, for a lane, the lane connectors that end
+//    on it, each in the order the scene lists them;
+//  - every link and connector (a "road") by a dense index, with its paths and, for a link, the
+//    first decision point of the scene's list that stands on it.
+// The interface pointers of these objects (as a plug-in or a vehicle's position holds them) are
+// found in an address table: what a dynamic_cast from an interface to the scene item answers,
+// without one. An object the image does not hold (one made after the image was taken, a test's
+// stand-in) is answered by the cast, as before.
+//
+// The manager thread builds the image at a run's start and, between batches, builds it again when
+// the scene's links, connectors, lanes, lane connectors or lamps changed (a plug-in, script or
+// model that builds during the run, or changes an area's or lamp's lane). A replaced image stays
+// allocated for the next kRetiredKept replacements (the driving threads read the image anew in
+// every call and hold none across batches; a reader on another thread, the window or a script,
+// holds one for the length of one call), and the last until the next run starts.
+#pragma once
+#include <QList>
+#include <QPointF>
+#include <QVector>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "KovaSimuGlobal.h"
+
+class GConnector;
+class GDecisionPoint;
+class GLane;
+class GLaneConnector;
+class GLink;
+class GReduceSpeedArea;
+class GSignalLamp;
+class GraphicsScene;
+class IConnector;
+class ILane;
+class ILaneConnector;
+class ILaneObject;
+class ILink;
+class ISection;
+
+namespace runimage {
+
+// A lane or lane connector.
+struct KOVA_SIMU_EXPORT Path
+{
+    ILaneObject* object = nullptr;
+    GLane* lane = nullptr;                   // set for a lane
+    GLaneConnector* laneConnector = nullptr; // set for a lane connector
+    int road = -1;                           // index of its link or connector
+    QVector<QPointF> centre;                 // centre line, pixels, in the direction of travel
+    QVector<double> along;                   // length of the centre line up to each point, pixels
+    double width = 0;                        // pixels; 0 for a lane connector
+    double limitSpeed = 0;                   // its road's, as stored
+    double minSpeed = 0;                     // its road's, as stored
+    QVector<int> successors;                 // lane: the lane connectors leaving it; lane connector: its to-lane
+    QVector<int> predecessors;               // lane: the lane connectors ending on it; lane connector: its from-lane
+    QVector<GSignalLamp*> lamps;             // the lamps standing on it, in the scene's order
+    QVector<GReduceSpeedArea*> reduceSpeedAreas; // the areas on it, as the scene lists them
+    QVector<GLaneConnector*> merging;            // lane: the lane connectors ending on it, as the scene lists them
+};
+
+// A link or connector.
+struct KOVA_SIMU_EXPORT Road
+{
+    ISection* section = nullptr;
+    GLink* link = nullptr;
+    GConnector* connector = nullptr;
+    QVector<int> paths;                      // a link's lanes in their order, a connector's lane connectors in theirs
+    GDecisionPoint* decisionPoint = nullptr; // link: the first decision point of the scene's list on it
+};
+
+class KOVA_SIMU_EXPORT Image
+{
+public:
+    // Everything the scene holds now (the scene's lists; a null scene gives an empty image).
+    explicit Image(GraphicsScene* scene);
+
+    const std::vector<Path>& paths() const { return mPaths; }
+    const std::vector<Road>& roads() const { return mRoads; }
+    // The index of the lane object, -1 when the image does not hold it.
+    int pathIndex(const ILaneObject* object) const;
+    // The road of the section, null when the image does not hold it.
+    const Road* road(const ISection* section) const;
+
+    // The scene items behind interface pointers the image holds; null for one it does not hold.
+    GLink* link(const ILink* link) const;
+    GConnector* connector(const IConnector* connector) const;
+    GLane* lane(const ILane* lane) const;
+    GLaneConnector* laneConnector(const ILaneConnector* laneConnector) const;
+
+    // Whether the scene's roads, paths, lamps, areas or decision points differ from those the image
+    // was taken from.
+    bool isOutOf(GraphicsScene* scene) const;
+
+private:
+    struct Entry
+    {
+        const void* key = nullptr;
+        int path = -1;
+        int road = -1;
+    };
+    // A path of the road (its lane object and the lane's or lane connector's own interface as
+    // keys), and a road (its section and its link's or connector's own interface as keys).
+    void addPath(Road& road, Path path, const void* interfaceKey);
+    void addRoad(Road road, const void* interfaceKey);
+    void addKey(const void* key, int path, int road);
+    void buildTable();
+    const Entry* find(const void* key) const;
+
+    std::vector<Path> mPaths;
+    std::vector<Road> mRoads;
+    std::vector<Entry> mEntries;
+    std::vector<Entry> mTable; // open addressing, a power of two long, at most half full
+    unsigned mShift = 64;
+    // What the image was taken from, to tell whether the scene changed since.
+    QList<GLink*> mSceneLinks;
+    QList<GConnector*> mSceneConnectors;
+    QList<GLane*> mSceneLanes;
+    QList<GLaneConnector*> mSceneLaneConnectors;
+    QList<GSignalLamp*> mSceneLamps;
+    QVector<ILaneObject*> mLampObjects; // each lamp's lane object when the image was taken
+    QList<GReduceSpeedArea*> mSceneAreas;
+    QVector<ILaneObject*> mAreaObjects; // each area's lane object when the image was taken
+    QList<GDecisionPoint*> mScenePoints;
+    QVector<ILink*> mPointLinks; // each decision point's link when the image was taken
+};
+
+namespace detail {
+extern KOVA_SIMU_EXPORT std::atomic<const Image*> gCurrent;
+}
+
+// Manager thread, while no vehicle is driven: at a run's start, the image of the scene.
+KOVA_SIMU_EXPORT void build(GraphicsScene* scene);
+// Between batches: a new image when the scene changed since the last; true when one was built.
+KOVA_SIMU_EXPORT bool refresh(GraphicsScene* scene);
+// At a run's end, once every worker has stopped: no image is read any more (the last stays
+// allocated until the next run's start).
+KOVA_SIMU_EXPORT void clear();
+// How many replaced images stay allocated beside the current one.
+constexpr int kRetiredKept = 8;
+// How many images are allocated now (the current one and those kept).
+KOVA_SIMU_EXPORT int allocatedImages();
+
+// The image of the run, null outside a run.
+inline const Image* current()
+{
+    return detail::gCurrent.load(std::memory_order_acquire);
+}
+
+// The scene items behind interface pointers: from the run's image, by the cast for an object the
+// image does not hold and outside a run. Null for null and for another kind of object.
+KOVA_SIMU_EXPORT GLink* gLink(ILink* link);
+KOVA_SIMU_EXPORT GLink* gLink(ISection* section);
+KOVA_SIMU_EXPORT GConnector* gConnector(IConnector* connector);
+KOVA_SIMU_EXPORT GConnector* gConnector(ISection* section);
+KOVA_SIMU_EXPORT GLane* gLane(ILane* lane);
+KOVA_SIMU_EXPORT GLaneConnector* gLaneConnector(ILaneConnector* laneConnector);
+
+// The lamps standing on the lane object as the run's image holds them; null outside a run and
+// for a lane object the image does not hold (then the scene is asked).
+KOVA_SIMU_EXPORT const QVector<GSignalLamp*>* lampsOn(const ILaneObject* object);
+// The same for the reduced-speed areas on a lane object and the lane connectors ending on a lane.
+KOVA_SIMU_EXPORT const QVector<GReduceSpeedArea*>* reduceSpeedAreasOn(const ILaneObject* object);
+KOVA_SIMU_EXPORT const QVector<GLaneConnector*>* mergingOnto(const GLane* lane);
+// The road of the section in the run's image; null outside a run and for a section it does not hold.
+KOVA_SIMU_EXPORT const Road* roadOf(const ISection* section);
+
+} // namespace runimage

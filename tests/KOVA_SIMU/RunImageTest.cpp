@@ -1,0 +1,263 @@
+// The run's image of the network: every lane and lane connector by a dense index with its centre
+// line, what follows it and the lamps, areas and merging lane connectors the scene lists for it,
+// every link with its first decision point; the scene items behind interface pointers
+// answered as the casts answer them, also for objects the image does not hold; and a new image
+// between batches once roads or lamps were built during the run, the old one staying readable.
+#include <gtest/gtest.h>
+
+#include <QSet>
+#include <algorithm>
+#include <memory>
+
+#include "GConnector.h"
+#include "GDecisionPoint.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GReduceSpeedArea.h"
+#include "GSignalLamp.h"
+#include "KovaFakeSections.h"
+#include "RunImage.h"
+#include "SampleNets.h"
+#include "SignalsFixture.h"
+
+namespace run_image_test {
+
+class RunImageTest : public signals_fixture::SignalsFixture
+{
+protected:
+    void SetUp() override
+    {
+        SignalsFixture::SetUp();
+        mBuilt = samplenets::buildCrossroads(net());
+        ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
+        ASSERT_FALSE(gpScene->mlGSignalLamp.isEmpty());
+        ASSERT_FALSE(gpScene->mlGLaneConnector.isEmpty());
+    }
+    void TearDown() override
+    {
+        runimage::clear();
+        SignalsFixture::TearDown();
+    }
+
+    samplenets::SampleNetwork mBuilt;
+};
+
+TEST_F(RunImageTest, EveryLaneAndLaneConnectorHasADenseIndexWithItsLineWhatFollowsAndItsLamps)
+{
+    runimage::build(gpScene);
+    const runimage::Image* image = runimage::current();
+    ASSERT_NE(image, nullptr);
+    const auto& paths = image->paths();
+    ASSERT_EQ(int(paths.size()), gpScene->mlGLane.size() + gpScene->mlGLaneConnector.size());
+
+    int lanesSeen = 0;
+    for (int i = 0; i < int(paths.size()); ++i) {
+        SCOPED_TRACE(i);
+        const runimage::Path& path = paths[std::size_t(i)];
+        ASSERT_NE(path.object, nullptr);
+        EXPECT_EQ(image->pathIndex(path.object), i);
+        ASSERT_TRUE((path.lane != nullptr) != (path.laneConnector != nullptr));
+        // Lanes first, link after link in the scene's order.
+        if (path.lane)
+            EXPECT_EQ(i, lanesSeen++);
+        const runimage::Road& road = image->roads()[std::size_t(path.road)];
+        EXPECT_TRUE(road.paths.contains(i));
+
+        const QList<QPointF> centre = path.lane ? *path.lane->centerPoints() : path.laneConnector->centerPoints();
+        ASSERT_EQ(path.centre.size(), centre.size());
+        ASSERT_EQ(path.along.size(), centre.size());
+        EXPECT_EQ(path.centre.toList(), centre);
+        EXPECT_EQ(path.along.first(), 0.0);
+        EXPECT_TRUE(std::is_sorted(path.along.begin(), path.along.end()));
+        EXPECT_NEAR(path.along.last(), path.object->length(), 1e-6 * std::max(1.0, path.along.last()));
+        if (path.lane) {
+            EXPECT_EQ(path.width, path.lane->width());
+            EXPECT_EQ(path.limitSpeed, road.link->limitSpeed());
+        } else {
+            EXPECT_EQ(path.limitSpeed, road.connector->limitSpeed());
+        }
+
+        // A lane connector follows its from-lane and leads to its to-lane; a lane leads to the
+        // lane connectors leaving it and follows those ending on it.
+        if (GLaneConnector* glc = path.laneConnector) {
+            EXPECT_EQ(path.predecessors, QVector<int>{image->pathIndex(glc->fromLane())});
+            EXPECT_EQ(path.successors, QVector<int>{image->pathIndex(glc->toLane())});
+        } else {
+            QSet<int> leaving, ending;
+            for (GLaneConnector* glc : qAsConst(gpScene->mlGLaneConnector)) {
+                if (runimage::gLane(glc->fromLane()) == path.lane)
+                    leaving.insert(image->pathIndex(glc));
+                if (runimage::gLane(glc->toLane()) == path.lane)
+                    ending.insert(image->pathIndex(glc));
+            }
+            EXPECT_EQ(QSet<int>(path.successors.begin(), path.successors.end()), leaving);
+            EXPECT_EQ(QSet<int>(path.predecessors.begin(), path.predecessors.end()), ending);
+        }
+
+        EXPECT_EQ(path.lamps, gpScene->lGSignalLampOnLaneObject(path.object).toVector());
+        ASSERT_NE(runimage::lampsOn(path.object), nullptr);
+        EXPECT_EQ(runimage::lampsOn(path.object), &path.lamps);
+        EXPECT_EQ(path.reduceSpeedAreas, gpScene->lGReduceSpeedAreaOnLaneObject(path.object).toVector());
+        EXPECT_EQ(runimage::reduceSpeedAreasOn(path.object), &path.reduceSpeedAreas);
+        if (path.lane) {
+            const std::unique_ptr<QList<GLaneConnector*>> merging(gpScene->lGLaneConnectorMerging(path.lane->id()));
+            ASSERT_TRUE(merging);
+            EXPECT_EQ(path.merging, merging->toVector());
+            EXPECT_EQ(runimage::mergingOnto(path.lane), &path.merging);
+        } else {
+            EXPECT_TRUE(path.merging.isEmpty());
+        }
+    }
+    // A link's decision point is the first of the scene's list that stands on it.
+    int withPoint = 0;
+    for (const runimage::Road& road : image->roads()) {
+        EXPECT_EQ(runimage::roadOf(road.section), &road);
+        GDecisionPoint* first = nullptr;
+        for (GDecisionPoint* point : qAsConst(gpScene->mlGDecisionPoint))
+            if (road.link && point->link() == road.link) {
+                first = point;
+                break;
+            }
+        EXPECT_EQ(road.decisionPoint, first);
+        withPoint += first ? 1 : 0;
+    }
+    EXPECT_GT(withPoint, 0);
+    EXPECT_EQ(lanesSeen, gpScene->mlGLane.size());
+    // Every lamp of the crossroads stands on some path of the image.
+    int lamps = 0;
+    for (const runimage::Path& path : paths)
+        lamps += path.lamps.size();
+    EXPECT_EQ(lamps, gpScene->mlGSignalLamp.size());
+}
+
+TEST_F(RunImageTest, SceneItemsBehindInterfacePointersAreWhatTheCastsAnswer)
+{
+    // Each case in and outside a run, and for a link built after the image was taken.
+    auto expectAsCasts = [this](const char* when) {
+        SCOPED_TRACE(when);
+        for (GLink* link : qAsConst(gpScene->mlGLink)) {
+            ILink* asLink = link;
+            ISection* asSection = link;
+            EXPECT_EQ(runimage::gLink(asLink), GLink::iToGLink(asLink));
+            EXPECT_EQ(runimage::gLink(asSection), link);
+            EXPECT_EQ(runimage::gConnector(asSection), nullptr);
+            for (GLane* lane : qAsConst(link->mlGLane))
+                EXPECT_EQ(runimage::gLane(static_cast<ILane*>(lane)), lane);
+        }
+        for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
+            IConnector* asConnector = connector;
+            ISection* asSection = connector;
+            EXPECT_EQ(runimage::gConnector(asConnector), connector);
+            EXPECT_EQ(runimage::gConnector(asSection), connector);
+            EXPECT_EQ(runimage::gLink(asSection), nullptr);
+            for (GLaneConnector* glc : connector->gLaneConnectors())
+                EXPECT_EQ(runimage::gLaneConnector(static_cast<ILaneConnector*>(glc)), glc);
+        }
+        EXPECT_EQ(runimage::gLink(static_cast<ILink*>(nullptr)), nullptr);
+        EXPECT_EQ(runimage::gLink(static_cast<ISection*>(nullptr)), nullptr);
+        EXPECT_EQ(runimage::gConnector(static_cast<ISection*>(nullptr)), nullptr);
+        EXPECT_EQ(runimage::gLane(nullptr), nullptr);
+        EXPECT_EQ(runimage::gLaneConnector(nullptr), nullptr);
+    };
+    expectAsCasts("outside a run");
+    EXPECT_EQ(runimage::lampsOn(gpScene->mlGLane.first()), nullptr);
+
+    runimage::build(gpScene);
+    expectAsCasts("from the image");
+    GLink* later = GLink::iToGLink(link());
+    ASSERT_NE(later, nullptr);
+    const runimage::Image* image = runimage::current();
+    EXPECT_EQ(image->link(later), nullptr);
+    EXPECT_EQ(image->pathIndex(later->mlGLane.first()), -1);
+    EXPECT_EQ(runimage::lampsOn(later->mlGLane.first()), nullptr);
+    expectAsCasts("with a link the image does not hold");
+
+    // A stand-in lane object of a test is no scene item.
+    kovatest::FakeLaneObject fake(1, {QPointF(0, 0), QPointF(10, 0)});
+    EXPECT_EQ(image->pathIndex(&fake), -1);
+    EXPECT_EQ(runimage::lampsOn(&fake), nullptr);
+}
+
+TEST_F(RunImageTest, BetweenBatchesANewImageHoldsWhatWasBuiltDuringTheRun)
+{
+    runimage::build(gpScene);
+    const runimage::Image* first = runimage::current();
+    ASSERT_NE(first, nullptr);
+    // Nothing changed: the image stays.
+    EXPECT_FALSE(runimage::refresh(gpScene));
+    EXPECT_EQ(runimage::current(), first);
+
+    // A link built during the run.
+    GLink* built = GLink::iToGLink(link());
+    ASSERT_NE(built, nullptr);
+    EXPECT_TRUE(runimage::refresh(gpScene));
+    const runimage::Image* second = runimage::current();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->link(built), built);
+    GLane* lane = built->mlGLane.first();
+    EXPECT_GE(second->pathIndex(lane), 0);
+    ASSERT_NE(runimage::lampsOn(lane), nullptr);
+    EXPECT_TRUE(runimage::lampsOn(lane)->isEmpty());
+    // The image a reader may still hold stays as it was.
+    EXPECT_EQ(runimage::allocatedImages(), 2);
+    EXPECT_EQ(first->link(built), nullptr);
+    EXPECT_EQ(int(first->paths().size()), int(second->paths().size()) - built->mlGLane.size());
+
+    // A lamp built during the run stands on its lane in the next image.
+    SignalPhase* green = phase(plan(60, 0, 0, 3600), {{"G", 60}});
+    GSignalLamp* lamp = this->lamp(green, 0);
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_EQ(lamp->laneObject(), static_cast<ILaneObject*>(lane));
+    EXPECT_TRUE(runimage::refresh(gpScene));
+    ASSERT_NE(runimage::lampsOn(lane), nullptr);
+    EXPECT_EQ(*runimage::lampsOn(lane), QVector<GSignalLamp*>{lamp});
+    EXPECT_FALSE(runimage::refresh(gpScene));
+
+    // So do a reduced-speed area (in the scene's relations) and a decision point.
+    Online::DynaReduceSpeedVehiTypeParam car;
+    car.vehicleTypeCode = 1;
+    car.avgSpeed = 20;
+    Online::DynaReduceSpeedIntervalParam interval;
+    interval.endTime = 3600;
+    interval.mlReduceSpeedVehicleTypeParam = {car};
+    Online::DynaReduceSpeedAreaParam param;
+    param.roadId = built->id();
+    param.laneNumber = 0;
+    param.location = 40;
+    param.areaLength = 20;
+    param.mlReduceSpeedIntervalParam = {interval};
+    ASSERT_TRUE(net()->createReduceSpeedArea(param));
+    gpScene->buildRelations();
+    GReduceSpeedArea* area = gpScene->mlGReduceSpeedArea.last();
+    ASSERT_EQ(area->laneObject(), static_cast<ILaneObject*>(lane));
+    ASSERT_NE(net()->createDecisionPoint(built, 20), nullptr);
+    GDecisionPoint* point = gpScene->mlGDecisionPoint.last();
+    EXPECT_TRUE(runimage::refresh(gpScene));
+    ASSERT_NE(runimage::reduceSpeedAreasOn(lane), nullptr);
+    EXPECT_EQ(*runimage::reduceSpeedAreasOn(lane), QVector<GReduceSpeedArea*>{area});
+    ASSERT_NE(runimage::roadOf(built), nullptr);
+    EXPECT_EQ(runimage::roadOf(built)->decisionPoint, point);
+    EXPECT_FALSE(runimage::refresh(gpScene));
+
+    // A run that changes the network in every batch keeps only the last few images allocated.
+    for (int i = 0; i < runimage::kRetiredKept + 4; ++i) {
+        ASSERT_NE(net()->createLink3D({QVector3D(0, 50.0 * (i + 1), 0), QVector3D(200, 50.0 * (i + 1), 0)}, 1),
+                  nullptr);
+        EXPECT_TRUE(runimage::refresh(gpScene));
+    }
+    EXPECT_EQ(runimage::allocatedImages(), runimage::kRetiredKept + 1);
+    EXPECT_EQ(runimage::current()->roads().size(), std::size_t(gpScene->mlGLink.size() + gpScene->mlGConnector.size()));
+
+    // After the run nothing is read from an image.
+    runimage::clear();
+    EXPECT_EQ(runimage::current(), nullptr);
+    EXPECT_EQ(runimage::lampsOn(lane), nullptr);
+    EXPECT_EQ(runimage::reduceSpeedAreasOn(lane), nullptr);
+    EXPECT_EQ(runimage::mergingOnto(lane), nullptr);
+    EXPECT_EQ(runimage::roadOf(built), nullptr);
+    EXPECT_FALSE(runimage::refresh(gpScene));
+    EXPECT_EQ(runimage::gLink(static_cast<ILink*>(built)), built);
+}
+
+} // namespace run_image_test
