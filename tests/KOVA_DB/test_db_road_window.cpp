@@ -134,8 +134,8 @@ protected:
         // Areas 1 to count / 2.
         QSqlQuery query(gDB);
         for (long id = 1; id <= count / 2; ++id)
-            ASSERT_TRUE(query.exec(QStringLiteral("insert into ConnectorArea(connAreaId, name) values(%1, 'area %1')")
-                                       .arg(id)));
+            ASSERT_TRUE(query.exec(
+                QStringLiteral("insert into ConnectorArea(connAreaId, name) values(%1, 'area %1')").arg(id)));
         ASSERT_TRUE(gDB.commit());
         for (const QString& statement : statements)
             ASSERT_TRUE(query.exec(statement))
@@ -246,8 +246,8 @@ TEST_F(DbRoadWindow, ReadsWhatEachLinkOnItsOwnStatementsReads)
         {"two rows of one area and a name of NULL",
          {"alter table ConnectorArea rename to OldArea", "create table ConnectorArea(connAreaId Bigint, name Varchar)",
           "insert into ConnectorArea select * from OldArea", "insert into ConnectorArea values(5, 'second five')",
-          "insert into ConnectorArea values(11, NULL)", "delete from ConnectorArea where connAreaId = 11 and name "
-                                                        "is not NULL"}},
+          "insert into ConnectorArea values(11, NULL)",
+          "delete from ConnectorArea where connAreaId = 11 and name is not NULL"}},
         {"a missing area table", {"drop table ConnectorArea"}},
     };
     for (const auto& c : cases) {

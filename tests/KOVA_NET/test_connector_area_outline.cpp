@@ -20,7 +20,6 @@ namespace connector_area_outline_test {
 class ConnectorAreaOutlineTest : public NetItemFixture
 {
 protected:
-
     // A two-way crossing at the origin: each arm has a two-lane link coming in and one going
     // out, 5 px either side of the arm's axis, ending and starting 15 px from the centre; every
     // link coming in is joined to the three going out on the other arms.
@@ -105,7 +104,10 @@ TEST_F(ConnectorAreaOutlineTest, EveryEditAtAJunctionLeavesTheWholeUnion)
          }},
         {"connector removed", [&] { mScene->removeGConnector(removed, nullptr, true, false); }},
         {"removal undone", [&] { ASSERT_TRUE(CopyTools().restoreIncrement()); }},
-        {"connector added to the built junction", [&] { joinConnector(200, mIn.at(1), mOut.at(1), {{1, 1}}); }},
+        {"connector added to the built junction",
+         [&] {
+             joinConnector(200, mIn.at(1), mOut.at(1), {{1, 1}});
+         }},
         {"outline zoomed, then united again",
          [&] {
              for (GConnectorArea* area : mScene->mlGConnectorArea) {
