@@ -4,7 +4,8 @@
 // exactly as from its own statements; a window whose rows could come out in another order
 // than the per-link statements give (equal sort keys), whose ids are not plain whole numbers,
 // or whose statements fail is not used, and its links are read link by link as before (so
-// that a failure is recorded as the per-link statements record it). Internal to KOVA_DB,
+// that a failure is recorded as the per-link statements record it). Connectors and connector
+// areas are read the same way. Internal to KOVA_DB,
 // kept per thread and connection (DbReadSnapshot).
 #pragma once
 #include <QHash>
@@ -73,13 +74,20 @@ struct HeldRow
     bool flag(const QString& name) const { return DbRowValue::flagOf(value(name)); }
 };
 
-struct LinkWindowRows
+// The range of record ids a window holds and how it was used.
+struct WindowRange
 {
-    qint64 first = 0; // the window holds every link row of an id in [first, last]
+    qint64 first = 0; // the window holds every record row of an id in [first, last]
     qint64 last = -1;
-    int size = 0; // link rows asked for
-    int used = 0; // links read from the window
+    int size = 0; // record rows asked for
+    int used = 0; // records read from the window
     bool usable = false;
+
+    bool covers(qint64 id) const { return first <= id && id <= last; }
+};
+
+struct LinkWindowRows : WindowRange
+{
     RoadColumns optional; // of the tables when the window was read
     HeldRows links;
     QHash<qint64, int> linkRow;
@@ -94,8 +102,6 @@ struct LinkWindowRows
     QHash<qint64, QVector<int>> changesOf;
     HeldRows speeds;
     QHash<qint64, QVector<int>> speedsOf;
-
-    bool covers(qint64 id) const { return first <= id && id <= last; }
 };
 
 // A whole number held as one: SQLite hands integers over as such; anything else (a real, a
@@ -154,13 +160,8 @@ inline bool groupRows(const HeldRows& rows, const QString& keyColumn, const QStr
 namespace dbioroad {
 
 // The same for connectors: their rows, barred vehicle types and lane connectors.
-struct ConnectorWindowRows
+struct ConnectorWindowRows : WindowRange
 {
-    qint64 first = 0;
-    qint64 last = -1;
-    int size = 0;
-    int used = 0;
-    bool usable = false;
     RoadColumns optional;
     HeldRows connectors;
     QHash<qint64, int> connectorRow;
@@ -168,8 +169,6 @@ struct ConnectorWindowRows
     QHash<qint64, QVector<int>> barredOf; // by connector
     HeldRows laneConnectors;
     QHash<qint64, QVector<int>> laneConnectorsOf;
-
-    bool covers(qint64 id) const { return first <= id && id <= last; }
 };
 
 // Reads the rows of up to count records of table from id first on into rows, keyed by
@@ -210,10 +209,11 @@ inline bool readHeldRows(QSqlDatabase& db, const QString& text, HeldRows& rows)
 }
 
 // The window of kind Window holding id inside a network read on SQLite, kept under key and
-// fetched anew by load(window) when the last one does not hold it; null where the reader
-// runs its own statements (outside a network read, other drivers, a window load refused).
-template <class Window, class Load>
-Window* heldWindow(QSqlDatabase& db, const char* key, qint64 id, RoadColumns::Tables tables, Load load)
+// fetched anew by load(window) when the last one does not hold it (prepare(window) runs on
+// the emptied window first); null where the reader runs its own statements (outside a
+// network read, other drivers, a window load refused).
+template <class Window, class Prepare, class Load>
+Window* heldWindowPrepared(QSqlDatabase& db, const char* key, qint64 id, Prepare prepare, Load load)
 {
     if (db.driverName() != QLatin1String("QSQLITE"))
         return nullptr;
@@ -224,7 +224,7 @@ Window* heldWindow(QSqlDatabase& db, const char* key, qint64 id, RoadColumns::Ta
         const int size = DbReadSnapshot::nextReadAhead(window->size, window->used);
         *window = Window();
         window->size = size;
-        window->optional = RoadColumns::probe(db, tables);
+        prepare(*window);
         window->first = id;
         window->usable = load(*window);
         if (!window->usable) {
@@ -236,5 +236,20 @@ Window* heldWindow(QSqlDatabase& db, const char* key, qint64 id, RoadColumns::Ta
     ++window->used;
     return window->usable ? window : nullptr;
 }
+
+// The same for a window that also holds the optional columns of its tables.
+template <class Window, class Load>
+Window* heldWindow(QSqlDatabase& db, const char* key, qint64 id, RoadColumns::Tables tables, Load load)
+{
+    return heldWindowPrepared<Window>(
+        db, key, id, [&db, tables](Window& window) { window.optional = RoadColumns::probe(db, tables); }, load);
+}
+
+// The rows of consecutive connector areas.
+struct ConnectorAreaWindowRows : WindowRange
+{
+    HeldRows areas;
+    QHash<qint64, int> areaRow;
+};
 
 } // namespace dbioroad

@@ -815,21 +815,46 @@ bool DBTools::selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids
                                ids);
 }
 
+namespace dbioroad {
+
+template <class Row> ConnectorArea* connectorAreaOf(const Row& row)
+{
+    auto* area = new ConnectorArea;
+    area->connAreaId = static_cast<long>(row.whole(QStringLiteral("connareaid")));
+    area->name = row.text(QStringLiteral("name"));
+    return area;
+}
+
+} // namespace dbioroad
+
 ConnectorArea* DBTools::selectConnectorAreaByID(QSqlDatabase& db, long netId, long areaId)
 {
     // Asked for each record: the version is read once per network read.
     if (dbioroad::roadDbVersion(db) >= 6)
         return DBTools_V6::selectConnectorAreaByID(db, netId, areaId);
+    // Inside a network read the rows of the following areas come along (see
+    // DBToolsLinkWindow.h); otherwise the area's own statement.
+    dbioroad::ConnectorAreaWindowRows* window = dbioroad::heldWindowPrepared<dbioroad::ConnectorAreaWindowRows>(
+        db, "DBTools.singleNetworkConnectorAreas", areaId, [](dbioroad::ConnectorAreaWindowRows&) {},
+        [&db](dbioroad::ConnectorAreaWindowRows& rows) {
+            QStringList ids;
+            return dbioroad::readWindowRecords(
+                db,
+                QStringLiteral(
+                    "select * from ConnectorArea where connAreaId >= :first order by connAreaId limit :count"),
+                QStringLiteral("connareaid"), rows.first, rows.size, rows.areas, rows.areaRow, rows.last, ids);
+        });
+    if (window) {
+        const int row = window->areaRow.value(areaId, -1);
+        return row < 0 ? nullptr : dbioroad::connectorAreaOf(dbioroad::HeldRow{window->areas, row});
+    }
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!dbioroad::execWithId(query, QStringLiteral("select * from ConnectorArea where connAreaId = :id"), areaId) ||
         !query.next())
         return nullptr;
     const dbioroad::RowColumns columns(query);
-    auto* area = new ConnectorArea;
-    area->connAreaId = static_cast<long>(columns.whole(query, QStringLiteral("connareaid")));
-    area->name = columns.text(query, QStringLiteral("name"));
-    return area;
+    return dbioroad::connectorAreaOf(dbioroad::QueryRow{columns, query});
 }
 
 QList<ConnectorArea*> DBTools::selectConnectorAreas(QSqlDatabase& db, long netId)

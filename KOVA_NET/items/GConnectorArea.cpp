@@ -4,6 +4,8 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 
 #include "ConnectorArea.h"
 #include "ConnectorAreaIndex.h"
@@ -25,6 +27,15 @@ double lowestSceneZ()
 {
     return gpScene ? gpScene->mrLowestZValue : 0.0;
 }
+
+// The same points bit for bit (QPointF's own comparison allows a small difference, and a
+// union of slightly different outlines may differ).
+bool samePoints(const QPolygonF& a, const QPolygonF& b)
+{
+    if (a.constData() == b.constData())
+        return a.size() == b.size();
+    return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), sizeof(QPointF) * size_t(a.size())) == 0;
+}
 } // namespace
 
 GConnectorArea::GConnectorArea(ConnectorArea* record, QGraphicsItem* parent)
@@ -45,6 +56,7 @@ GConnectorArea::~GConnectorArea()
     ConnectorAreaIndex::areaDestroyed(this);
     mpConnectorArea = nullptr;
     mlGConnector.clear();
+    mhMeeting.clear();
 }
 
 QVariant GConnectorArea::itemChange(GraphicsItemChange change, const QVariant& value)
@@ -73,8 +85,12 @@ void GConnectorArea::addGConnector(GConnector* connector)
     const double below = connector->zValue() - 0.1;
     if (mlGConnector.size() == 1 || zValue() > below)
         setZValue(below);
-    mPolygon = mPolygon.united(connector->polygon());
-    setPolygon(mPolygon);
+    const QPolygonF outline = connector->polygon();
+    const bool shown = samePoints(polygon(), mPolygon);
+    mPolygon = mPolygon.united(outline);
+    if (mbUnion)
+        mlUnitedOutline.append(outline);
+    showOutline(shown);
     for (GLaneConnector* glc : connector->gLaneConnectors())
         glc->setParentItem(this);
     announceGeometryChange();
@@ -88,25 +104,78 @@ void GConnectorArea::removeGConnector(GConnector* connector)
     ConnectorAreaIndex::areaChanged(this);
     for (GLaneConnector* glc : connector->gLaneConnectors())
         glc->setParentItem(connector);
-    mPolygon = QPolygonF();
-    for (GConnector* member : mlGConnector)
-        mPolygon = mPolygon.united(member->polygon());
-    setPolygon(mPolygon);
+    mbUnion = false; // the members after it are united anew
+    uniteChangedMembers();
+    showOutline(false);
     announceGeometryChange();
 }
 
 void GConnectorArea::unitGConnectors()
 {
     ++testCount;
-    mPolygon = QPolygonF();
     for (GConnector* member : mlGConnector) {
         member->calcPolygon();
-        mPolygon = mPolygon.united(member->polygon());
         for (GLaneConnector* glc : member->gLaneConnectors())
             glc->setParentItem(this);
     }
-    setPolygon(mPolygon);
+    const bool shown = samePoints(polygon(), mPolygon);
+    const bool grown = uniteChangedMembers();
+    showOutline(shown && grown);
     announceGeometryChange();
+}
+
+bool GConnectorArea::uniteChangedMembers()
+{
+    // The union is built member by member from an empty polygon; the part made of the members
+    // before the first changed one is that of an earlier union, but only the whole is kept, so
+    // a change anywhere but at the end means uniting from the start.
+    int same = 0;
+    if (mbUnion)
+        while (same < mlUnitedOutline.size() && same < mlGConnector.size() &&
+               samePoints(mlUnitedOutline.at(same), mlGConnector.at(same)->polygon()))
+            ++same;
+    const bool kept = mbUnion && same == mlUnitedOutline.size();
+    if (!kept) {
+        mPolygon = QPolygonF();
+        mlUnitedOutline.clear();
+        same = 0;
+    }
+    for (int i = same; i < mlGConnector.size(); ++i) {
+        const QPolygonF outline = mlGConnector.at(i)->polygon();
+        mPolygon = mPolygon.united(outline);
+        mlUnitedOutline.append(outline);
+    }
+    mbUnion = true;
+    return kept;
+}
+
+void GConnectorArea::showOutline(bool grown)
+{
+    const QPolygonF before = polygon();
+    setPolygon(mPolygon);
+    if (!grown || !samePoints(before, mMeetingOutline) || samePoints(before, polygon()))
+        return;
+    // The outline shown became a union of more outlines, so it covers what it covered before:
+    // a connector that met it still does; one that did not is asked again.
+    for (auto it = mhMeeting.begin(); it != mhMeeting.end();)
+        it = it->meets ? std::next(it) : mhMeeting.erase(it);
+    mMeetingOutline = polygon();
+}
+
+bool GConnectorArea::outlineMeets(GConnector* connector)
+{
+    const QPolygonF area = polygon();
+    if (!samePoints(area, mMeetingOutline)) {
+        mhMeeting.clear();
+        mMeetingOutline = area;
+    }
+    const QPolygonF outline = connector->polygon();
+    auto kept = mhMeeting.find(connector);
+    if (kept != mhMeeting.end() && samePoints(kept->outline, outline))
+        return kept->meets;
+    const bool meets = !area.intersected(outline).isEmpty();
+    mhMeeting.insert(connector, Meeting{outline, meets});
+    return meets;
 }
 
 void GConnectorArea::adjust()
@@ -129,6 +198,7 @@ void GConnectorArea::zoomPolygon(double factor)
         return; // a zero factor would put every point at infinity
     for (QPointF& p : mPolygon)
         p /= factor;
+    mbUnion = false; // no longer the union of the members' outlines
     setPolygon(mPolygon);
 }
 

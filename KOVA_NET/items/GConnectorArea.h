@@ -3,6 +3,9 @@
 // connectors, gathers their lane connector items as its children and answers IConnectorArea.
 // Which connectors belong to which area is decided by the link items (GLink's connector-area
 // operations); the area keeps the member list, the union outline and its height.
+// The outline is the union of the members' outlines taken one after the other in member order;
+// the area remembers which outlines it was made of, so that uniting again unites only what
+// changed or joined since (the result is the same, point for point, as uniting all anew).
 //
 // Ownership: the scene owns the item; the ConnectorArea record (may be null) is released with
 // the scene's items; member connectors are not owned. GUI thread only; the simulation reads
@@ -10,8 +13,10 @@
 // Units: outline and centre in scene pixels; centerPoint(Metric) answers metres.
 #pragma once
 #include <QGraphicsPolygonItem>
+#include <QHash>
 #include <QList>
 #include <QPolygonF>
+#include <QVector>
 
 #include "IConnectorArea.h"
 #include "KovaNetGlobal.h"
@@ -56,8 +61,13 @@ public:
     void addGConnector(GConnector* connector);
     // Takes a member out, hands its lane connectors back and re-unites the others' outlines.
     void removeGConnector(GConnector* connector);
-    // Recomputes every member's outline and unites them; adopts their lane connectors.
+    // Recomputes every member's outline and unites them; adopts their lane connectors. Only
+    // the members from the first whose outline changed since the last union are united again.
     void unitGConnectors();
+    // Whether the area's outline (polygon()) and the connector's meet: their intersection is
+    // not empty. The answer is kept per connector while both outlines stay the same; a yes is
+    // also kept while the area's outline only grows by uniting more members' outlines.
+    bool outlineMeets(GConnector* connector);
     // z becomes the lowest member's z - 0.1 (10000 m in pixels - 0.1 without members).
     void adjust();
     // After the members were moved: re-unites them (the offset is not needed).
@@ -80,10 +90,30 @@ protected:
 
 private:
     void announceGeometryChange();
+    // Unites the members' current outlines onto the outline, from the first member whose
+    // outline is not the one the outline was made of (all of them when it was zoomed); true
+    // when the outline was kept and only grew by the members after the last one united.
+    bool uniteChangedMembers();
+    // Shows the outline (setPolygon); grown: the outline shown until now is part of it, being
+    // the union of fewer of the same outlines.
+    void showOutline(bool grown);
+
+    // A kept answer of outlineMeets.
+    struct Meeting
+    {
+        QPolygonF outline; // of the connector, when asked
+        bool meets = false;
+    };
 
     long mId = 0;
     ConnectorArea* mpConnectorArea = nullptr; // not owned
     QList<GConnector*> mlGConnector;          // not owned, in joining order
     QPolygonF mPolygon;                       // pixels
+    // The members' outlines mPolygon is the union of, in member order; it is not such a union
+    // when mbUnion is false (after a zoom).
+    QVector<QPolygonF> mlUnitedOutline;
+    bool mbUnion = true;
+    QPolygonF mMeetingOutline; // the area's outline the kept answers were given for
+    QHash<const GConnector*, Meeting> mhMeeting;
     int mWorkerKey = -1;
 };

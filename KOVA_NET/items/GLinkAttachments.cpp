@@ -55,7 +55,7 @@ bool overlaps(GConnectorArea* s, GConnector* q)
         return false;
     if (!s->boundingRect().intersects(q->boundingRect()))
         return false;
-    return !s->polygon().intersected(q->polygon()).isEmpty();
+    return s->outlineMeets(q);
 }
 
 // Enters the connector's record in the area record (when the area has one).

@@ -2,8 +2,8 @@
 // links in one statement per table. Whatever the file holds, it must build the same links and
 // record the same failures as reading each link with its own statements outside such a read:
 // equal sort keys (whose order only the per-link statements decide), ids
-// that are not whole numbers, refused links, gaps in the ids and missing tables; for links and
-// for connectors.
+// that are not whole numbers, refused links, gaps in the ids and missing tables; for links,
+// connectors and connector areas.
 #include <gtest/gtest.h>
 
 #include <QSqlError>
@@ -19,6 +19,7 @@
 
 #include "Configuration.h"
 #include "Connector.h"
+#include "ConnectorArea.h"
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "KovaTestSupport.h"
@@ -130,20 +131,28 @@ protected:
                 }
             ASSERT_TRUE(DBTools::insertConnector(gDB, 0, &connector, false));
         }
-        ASSERT_TRUE(gDB.commit());
+        // Areas 1 to count / 2.
         QSqlQuery query(gDB);
+        for (long id = 1; id <= count / 2; ++id)
+            ASSERT_TRUE(query.exec(
+                QStringLiteral("insert into ConnectorArea(connAreaId, name) values(%1, 'area %1')").arg(id)));
+        ASSERT_TRUE(gDB.commit());
         for (const QString& statement : statements)
             ASSERT_TRUE(query.exec(statement))
                 << statement.toStdString() << ": " << query.lastError().text().toStdString();
         DBTools::mlCallDbResult.clear();
     }
 
-    // Every link and then every connector of the id lists read in id order, inside one network
-    // read or each on its own statements; the records stay in gNet until forget().
-    static QList<Link*> readAll(bool insideNetworkRead, QList<Connector*>& connectors, QStringList& failures)
+    // Every link, then every connector of the id lists read in id order, then every connector
+    // area in nearly that order (as the loader asks for them: by connector), inside one
+    // network read or each on its own statements; the links and connectors stay in gNet until
+    // forget(), the areas are the caller's.
+    static QList<Link*> readAll(bool insideNetworkRead, QList<Connector*>& connectors,
+                                std::vector<std::unique_ptr<ConnectorArea>>& areas, QStringList& failures)
     {
         DBTools::mlCallDbResult.clear();
         connectors.clear();
+        areas.clear();
         QList<Link*> links;
         QList<long> ids;
         {
@@ -161,6 +170,14 @@ protected:
             ids.insert(ids.size() / 2, 1000);
             for (long id : qAsConst(ids))
                 connectors.append(DBTools::selectConnectorByID(gDB, 0, id));
+            ids.clear();
+            DBTools::selectConnectorAreaIDs(gDB, 0, ids);
+            ids.insert(ids.size() / 2, 1000);
+            if (ids.size() > 4)
+                std::swap(ids[2], ids[3]); // one step back
+            ids.append(ids.first() - 1);
+            for (long id : qAsConst(ids))
+                areas.emplace_back(DBTools::selectConnectorAreaByID(gDB, 0, id));
         }
         failures.clear();
         for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
@@ -223,13 +240,23 @@ TEST_F(DbRoadWindow, ReadsWhatEachLinkOnItsOwnStatementsReads)
         {"a missing connector barred-type table", {"drop table ConnectorLimitVehicle"}},
         {"a missing speed table", {"drop table LaneLimitSpeed"}},
         {"a missing lane-change table", {"drop table LaneLimitChange"}},
+        {"an area row id that is a real number", {"update ConnectorArea set connAreaId = 3.5 where connAreaId = 3"}},
+        {"an area row id that is a text", {"update ConnectorArea set connAreaId = 'x7' where connAreaId = 7"}},
+        {"gaps in the area ids", {"delete from ConnectorArea where connAreaId in (2, 9, 10)"}},
+        {"two rows of one area and a name of NULL",
+         {"alter table ConnectorArea rename to OldArea", "create table ConnectorArea(connAreaId Bigint, name Varchar)",
+          "insert into ConnectorArea select * from OldArea", "insert into ConnectorArea values(5, 'second five')",
+          "insert into ConnectorArea values(11, NULL)",
+          "delete from ConnectorArea where connAreaId = 11 and name is not NULL"}},
+        {"a missing area table", {"drop table ConnectorArea"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         makeFile(QStringLiteral("window.kova"), 40, c.statements);
         QStringList ownFailures;
         QList<Connector*> ownConnectors;
-        const QList<Link*> own = readAll(false, ownConnectors, ownFailures);
+        std::vector<std::unique_ptr<ConnectorArea>> ownAreas;
+        const QList<Link*> own = readAll(false, ownConnectors, ownAreas, ownFailures);
         // Taken out of the network, which would delete them.
         std::vector<std::unique_ptr<Link>> expected;
         for (Link* link : own)
@@ -240,8 +267,18 @@ TEST_F(DbRoadWindow, ReadsWhatEachLinkOnItsOwnStatementsReads)
         forget();
         QStringList windowFailures;
         QList<Connector*> heldConnectors;
-        const QList<Link*> held = readAll(true, heldConnectors, windowFailures);
+        std::vector<std::unique_ptr<ConnectorArea>> heldAreas;
+        const QList<Link*> held = readAll(true, heldConnectors, heldAreas, windowFailures);
         EXPECT_EQ(windowFailures, ownFailures);
+        ASSERT_EQ(heldAreas.size(), ownAreas.size());
+        for (size_t i = 0; i < heldAreas.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(heldAreas.at(i) == nullptr, ownAreas.at(i) == nullptr);
+            if (!heldAreas.at(i))
+                continue;
+            EXPECT_EQ(heldAreas.at(i)->connAreaId, ownAreas.at(i)->connAreaId);
+            EXPECT_EQ(heldAreas.at(i)->name, ownAreas.at(i)->name);
+        }
         ASSERT_EQ(size_t(heldConnectors.size()), expectedConnectors.size());
         for (int i = 0; i < heldConnectors.size(); ++i) {
             SCOPED_TRACE(i);

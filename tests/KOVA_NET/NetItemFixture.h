@@ -127,6 +127,17 @@ protected:
         return connector;
     }
 
+    // A connector entered as the network builder enters one (NetBuilder::wrapConnector): the
+    // from link files its leaving connectors into connector areas, the to link its arriving
+    // ones and those of the links upstream.
+    GConnector* joinConnector(long id, GLink* from, GLink* to, const QList<QPair<int, int>>& lanePairs)
+    {
+        GConnector* connector = addConnector(id, from, to, lanePairs);
+        from->adjustToConnectorArea(false);
+        to->adjustFromConnectorArea(true);
+        return connector;
+    }
+
     // A facility item entered as its creator does it: listed, added to the scene, placed.
     template <typename Item> Item* enterItem(Item* item)
     {

@@ -14,15 +14,6 @@ namespace connector_area_lookup_test {
 class ConnectorAreaLookupTest : public NetItemFixture
 {
 protected:
-    // A connector entered as the network builder enters one: the from link files its leaving
-    // connectors, the to link its arriving ones and those of the links upstream.
-    GConnector* join(long id, GLink* from, GLink* to, const QList<QPair<int, int>>& lanes)
-    {
-        GConnector* connector = addConnector(id, from, to, lanes);
-        from->adjustToConnectorArea(false);
-        to->adjustFromConnectorArea(true);
-        return connector;
-    }
     // An area listed in the scene with one member.
     GConnectorArea* areaWith(GConnector* member)
     {
@@ -68,12 +59,12 @@ TEST_F(ConnectorAreaLookupTest, StreetGridGetsOneAreaPerJunction)
             GLink* inWest = c > 0 ? east[r][c - 1] : nullptr;
             GLink* inNorth = r > 0 ? south[r - 1][c] : nullptr;
             if (inWest) {
-                junctionOf.insert(join(++id, inWest, east[r][c], {{0, 0}, {1, 1}}), QPoint(c, r));
-                junctionOf.insert(join(++id, inWest, south[r][c], {{0, 0}}), QPoint(c, r));
+                junctionOf.insert(joinConnector(++id, inWest, east[r][c], {{0, 0}, {1, 1}}), QPoint(c, r));
+                junctionOf.insert(joinConnector(++id, inWest, south[r][c], {{0, 0}}), QPoint(c, r));
             }
             if (inNorth) {
-                junctionOf.insert(join(++id, inNorth, south[r][c], {{0, 0}, {1, 1}}), QPoint(c, r));
-                junctionOf.insert(join(++id, inNorth, east[r][c], {{1, 1}}), QPoint(c, r));
+                junctionOf.insert(joinConnector(++id, inNorth, south[r][c], {{0, 0}, {1, 1}}), QPoint(c, r));
+                junctionOf.insert(joinConnector(++id, inNorth, east[r][c], {{1, 1}}), QPoint(c, r));
             }
         }
     // Every junction but the corner (0, 0) has connectors: one area each, holding exactly them.
@@ -130,7 +121,7 @@ TEST_F(ConnectorAreaLookupTest, AreaWhoseLinksMovedIsFoundWhereItIsNow)
     GLink* f = addLink(6, {{120, 1000, 0}, {220, 1000, 0}}, {3.5});
     GConnector* ef = addConnector(56, e, f, {{0, 0}});
     GConnectorArea* far = areaWith(ef);
-    GConnector* ab = join(12, a, b, {{0, 0}});
+    GConnector* ab = joinConnector(12, a, b, {{0, 0}});
     // Far away when ab was filed: ab made its own area.
     EXPECT_NE(ab->mpGConnectorArea, far);
     GConnectorArea* near = ab->mpGConnectorArea;

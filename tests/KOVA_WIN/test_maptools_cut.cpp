@@ -48,6 +48,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaTestAreaOutline.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestRecordDump.h"
 #include "KovaTestSupport.h"
@@ -450,15 +451,19 @@ TEST_F(MapToolsTest, RescaleRefitsInPlaceAsAReopenedFileWouldBuild)
     EXPECT_EQ(gpScene->mlGConnectorArea.size(), areaCount);
     EXPECT_EQ(gpScene->mlGLaneConnector.size(), laneConnectors);
     EXPECT_NE(*drawn->mlGLane.first()->centerPoints(), laneBefore); // the lanes moved with their widths
-    for (GConnectorArea* area : gpScene->mlGConnectorArea)
+    for (GConnectorArea* area : gpScene->mlGConnectorArea) {
+        EXPECT_TRUE(kovatest::showsWholeUnion(area)); // every member's outline changed
         for (GConnector* member : area->gConnectors())
             for (GLaneConnector* glc : member->gLaneConnectors())
                 EXPECT_EQ(glc->parentItem(), area);
+    }
     const QMap<QString, QList<QPointF>> rescaled = geometry();
 
     mWindow->doSaveNetData();
     ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
     EXPECT_EQ(areasByMembers(), areas);
+    for (GConnectorArea* area : gpScene->mlGConnectorArea)
+        EXPECT_TRUE(kovatest::showsWholeUnion(area));
     const QMap<QString, QList<QPointF>> reopened = geometry();
     ASSERT_EQ(reopened.keys(), rescaled.keys());
     for (const QString& key : rescaled.keys()) {

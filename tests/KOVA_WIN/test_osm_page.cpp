@@ -24,7 +24,10 @@
 
 #include "FakeHttpServer.h"
 #include "GBackgroundMap.h"
+#include "GConnector.h"
+#include "GConnectorArea.h"
 #include "GraphicsView.h"
+#include "KovaTestAreaOutline.h"
 #include "MainWindowTestSupport.h"
 #include "OnlineMapPage.h"
 #include "TileDownConfigEditor.h"
@@ -412,6 +415,13 @@ TEST_F(OsmMapPageTest, ADragOverTheMapImportsTheAreaThroughTheDialog)
     QTRY_VERIFY_WITH_TIMEOUT(mpWindow->prevIsFinishFlag(), 30000);
     EXPECT_EQ(gpScene->mlGLink.size(), 24) << mDialogs.mlAsked.join("; ").toStdString();
     EXPECT_EQ(gpScene->mlGConnector.size(), 44);
+    // Every connector lies in a connector area, and each area shows the union of its members'
+    // outlines as uniting them all anew gives it.
+    for (GConnector* connector : gpScene->mlGConnector)
+        EXPECT_TRUE(connector->mpGConnectorArea && gpScene->mlGConnectorArea.contains(connector->mpGConnectorArea))
+            << connector->id();
+    for (GConnectorArea* area : gpScene->mlGConnectorArea)
+        EXPECT_TRUE(kovatest::showsWholeUnion(area));
     ASSERT_TRUE(gpScene->mpBackgroundMap);
     {
         QReadLocker lock(&gpScene->mpBackgroundMap->mPixmapLock);
