@@ -55,7 +55,15 @@ build_and_test() {
   # Called on the left of ||, where set -e does not act: a failed build ends here, before any test
   # runs against the executables an earlier build left.
   cmake --build "$build" -j "$jobs" || { echo "sanitize: the build in $build failed" >&2; return 1; }
-  "$here/scripts/with-postgres.sh" "$here/scripts/with-xvfb.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs"
+  local failed=0
+  "$here/scripts/with-postgres.sh" "$here/scripts/with-xvfb.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE opengl \
+    || failed=1
+  # The OpenGL entries get the fast unwinder: Mesa's software renderer compiles its shaders with
+  # LLVM, which registers their unwind tables under the unwinder's own lock, and a full unwind at
+  # each allocation made there (fast_unwind_on_malloc=0) waits on that lock for ever.
+  ASAN_OPTIONS="${ASAN_OPTIONS//fast_unwind_on_malloc=0/fast_unwind_on_malloc=1}" \
+    "$here/scripts/with-xvfb.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" -L opengl || failed=1
+  return $failed
 }
 
 status=0
