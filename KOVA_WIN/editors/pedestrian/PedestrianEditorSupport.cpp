@@ -12,6 +12,7 @@
 
 #include "DBTools.h"
 #include "EditorBoxes.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -42,7 +43,7 @@ bool refusedDuringRun(QWidget* parent)
 
 bool drawId(const QString& table, long& id)
 {
-    if (DBTools::getIDByTableName(gDB, table, id) && id >= 0)
+    if (IdAllocator::current().next(table, id) && id >= 0)
         return true;
     id = -1;
     EditorBoxes::showMessage(EditorBoxes::errorTitle(), QStringLiteral("获取%1编号时发生错误！").arg(table));
