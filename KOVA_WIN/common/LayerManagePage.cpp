@@ -125,7 +125,7 @@ void LayerManagePage::on_addLayerButton_clicked()
     long id = 0;
     // A layer without an id of its own would clash with the stored ones: nothing is added.
     if (!IdAllocator::current().next(QStringLiteral("LayerId"), id) || id <= 0) {
-        KovaDialogService::instance()->warning(this, UiStringTable[35], tr("在获取层ID时发生错误！"));
+        KovaDialogService::instance()->warning(this, UiStringTable[UiText::ErrorTitle], tr("在获取层ID时发生错误！"));
         return;
     }
     info.id = id;

@@ -22,6 +22,9 @@
 
 namespace PedestrianEditorSupport {
 
+static_assert(SelfIntersecting < kUiStringTableSize,
+              "a pedestrian text index lies past the end of the UI string table");
+
 QString text(Text index)
 {
     return UiStringTable[int(index)];
