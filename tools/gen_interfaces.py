@@ -358,6 +358,11 @@ def load_overrides():
 # ---------------------------------------------------------------------------------------------
 # Library bodies
 
+# Body phrases whose C++ is the same whatever the operation's types.
+PLAIN_BODIES = {'does nothing': '', 'no effect': '', 'do nothing': '', 'returns false': 'return false;',
+                'returns true': 'return true;'}
+
+
 class BodyMapper:
     """Turns a body phrase into C++ statements."""
 
@@ -372,12 +377,8 @@ class BodyMapper:
             self.used.add(op.key())
             return self.overrides[op.key()]
         b, r = op.body, op.result
-        if b in ('does nothing', 'no effect', 'do nothing'):
-            return ''
-        if b == 'returns false':
-            return 'return false;'
-        if b == 'returns true':
-            return 'return true;'
+        if b in PLAIN_BODIES:
+            return PLAIN_BODIES[b]
         if b == 'returns null':
             return 'return nullptr;' if r.endswith('*') else 'return %s();' % r
         if b in ('returns an empty container', 'returns an empty object', 'returns an empty byte array',
@@ -642,12 +643,8 @@ class AdaptedOp:
     def ref_default_code(self):
         """The ref_ operation's library body: the operation's phrase said of the boxes."""
         b = self.op.body
-        if b in ('does nothing', 'no effect', 'do nothing'):
-            return ''
-        if b == 'returns false':
-            return 'return false;'
-        if b == 'returns true':
-            return 'return true;'
+        if b in PLAIN_BODIES:
+            return PLAIN_BODIES[b]
         if b == 'sets the flag to true':
             flag = [a for a in self.boxed if a.type == 'bool&'][0]
             return '%s.value = true;' % self.names[flag.name]
