@@ -152,6 +152,11 @@ QString PluginManager::storedDefaultPlugin()
     return settings.value(kPluginDefaultKey).toString();
 }
 
+void PluginManager::forgetReportedBrokenPlugins()
+{
+    reportedBrokenPlugins().clear();
+}
+
 void PluginManager::forgetDefaultPlugin()
 {
     KovaSettings settings;
