@@ -17,6 +17,22 @@ Input: tools/interfaces/*.tsv. Each file holds one or more class blocks:
                               see them as methods of the derived class)
     <op> TAB <args> TAB <result> TAB <body> [TAB const]
 
+A class block may also describe its script adaptor (a class below interfaces/script/ that scripts subclass
+to hand values back through boxes, as Python cannot write into a C++ reference):
+
+    @adaptor <Name>           the adaptor class, derived from the block's class
+    @adaptorbrief <text>      a line of its header comment
+    @adaptorskip <op>...      operations the adaptor leaves to the base class (not declared again)
+    @adaptorname ref_<op> <arg>=<name>...   a box parameter's name where it is not ref_<arg>
+    @adaptornote <op> <text>  a comment line over the declaration of <op> (or ref_<op>)
+
+Every operation with a bool&, int&, long&, qint64&, qreal&, double& or QString& parameter is adapted: the
+adaptor copies those into boxes, calls ref_<op> (ref_<op>_unit for an overload with a UnitOfMeasure*
+unit, whose box goes back to the unit pointed to) and copies the boxes back; a T*& parameter goes to the
+script by value. ref_<op>'s library body is the operation's phrase, said of the boxes. Every other
+operation is declared again with the base class's body, so that scripts see it as the adaptor's own.
+Overrides ("<Adaptor>.<op>", "<Adaptor>.ref_<op>") replace a body as for interface classes.
+
 Rows are the virtual operations in slot order. "~" is the virtual destructor at its slot; a class without
 one gets it as its first slot. Every destructor calls KovaScriptHooks::objectGone(this).
 <args> is "-" or a comma list of "name: Type [= default]"; the name "_" leaves the parameter unnamed
@@ -27,6 +43,7 @@ tools/interfaces/overrides.tsv ("Class.op" TAB C++ statements).
 
 Output (committed, formatted with the repository's .clang-format when clang-format is on PATH):
   interfaces/<folder>/<Class>.h and, where library bodies exist, <Class>.cpp;
+  interfaces/script/<Adaptor>.h and .cpp for a block with @adaptor;
   tests/interfaces/test_default_bodies_stubs.h   Bare<Class>: every class made concrete, for tests.
 
 With --handbook OUT.md [INTRO.md] it writes nothing else: OUT.md becomes the C++ API handbook in Markdown
@@ -249,6 +266,11 @@ class Cls:
         self.members = []
         self.brief = []
         self.ops = []
+        self.adaptor = None
+        self.adaptor_brief = []
+        self.adaptor_skip = set()
+        self.adaptor_names = {}
+        self.adaptor_notes = {}
 
     @property
     def qualname(self):
@@ -299,6 +321,20 @@ def parse_all():
                     cur.brief.append(val.strip())
                 elif key == '@redeclare':
                     cur.ops.append(Redeclare(val.split(), n))
+                elif key == '@adaptor':
+                    cur.adaptor = val.strip()
+                elif key == '@adaptorbrief':
+                    cur.adaptor_brief.append(val.strip())
+                elif key == '@adaptorskip':
+                    cur.adaptor_skip.update(val.split())
+                elif key == '@adaptorname':
+                    op_name, _, pairs = val.strip().partition(' ')
+                    for pair in pairs.split():
+                        arg, _, name = pair.partition('=')
+                        cur.adaptor_names[(op_name, arg)] = name
+                elif key == '@adaptornote':
+                    op_name, _, text = val.strip().partition(' ')
+                    cur.adaptor_notes.setdefault(op_name, []).append(text.strip())
                 else:
                     raise SystemExit('%s:%d: unknown directive %s' % (fn, n, key))
                 continue
@@ -322,6 +358,11 @@ def load_overrides():
 # ---------------------------------------------------------------------------------------------
 # Library bodies
 
+# Body phrases whose C++ is the same whatever the operation's types.
+PLAIN_BODIES = {'does nothing': '', 'no effect': '', 'do nothing': '', 'returns false': 'return false;',
+                'returns true': 'return true;'}
+
+
 class BodyMapper:
     """Turns a body phrase into C++ statements."""
 
@@ -336,12 +377,8 @@ class BodyMapper:
             self.used.add(op.key())
             return self.overrides[op.key()]
         b, r = op.body, op.result
-        if b in ('does nothing', 'no effect', 'do nothing'):
-            return ''
-        if b == 'returns false':
-            return 'return false;'
-        if b == 'returns true':
-            return 'return true;'
+        if b in PLAIN_BODIES:
+            return PLAIN_BODIES[b]
         if b == 'returns null':
             return 'return nullptr;' if r.endswith('*') else 'return %s();' % r
         if b in ('returns an empty container', 'returns an empty object', 'returns an empty byte array',
@@ -559,6 +596,175 @@ def gen_stubs(classes):
     return '\n'.join(out)
 
 
+
+# ---------------------------------------------------------------------------------------------
+# Script adaptors
+
+# Reference parameters a script hands back through a box, and the box class.
+BOXES = {'bool&': 'objbool', 'int&': 'objint', 'long&': 'objlong', 'qint64&': 'objint64', 'qreal&': 'objreal',
+         'double&': 'objdouble', 'QString&': 'objstring'}
+UNIT_BOX = 'objUnitOfMeasure'
+
+
+def is_unit_arg(a):
+    return a.type == 'UnitOfMeasure*'
+
+
+def is_pointer_ref(a):
+    return a.type.endswith('*&')
+
+
+class AdaptedOp:
+    """An operation of the adaptor: the override that boxes, and the ref_ operation a script overrides."""
+
+    def __init__(self, cls, op):
+        self.op = op
+        self.boxed = [a for a in op.args if a.type in BOXES]
+        self.unit = next((a for a in op.args if is_unit_arg(a)), None)
+        self.ref_name = 'ref_' + op.name + ('_unit' if self.unit else '')
+        self.names = {a.name: cls.adaptor_names.get((self.ref_name, a.name), 'ref_' + a.name)
+                      for a in self.boxed + ([self.unit] if self.unit else [])}
+
+    def ref_params(self, with_names):
+        """The ref_ operation's parameters: boxes for the references and the unit, T*& by value."""
+        out = []
+        for a in self.op.args:
+            if a in self.boxed:
+                t, name = BOXES[a.type] + '&', self.names[a.name]
+            elif a is self.unit:
+                t, name = UNIT_BOX + '&', self.names[a.name]
+            elif is_pointer_ref(a):
+                t, name = a.type[:-1], a.name
+            else:
+                t, name = a.type, a.name
+            out.append((t, name if with_names is True or name in with_names else None))
+        return out
+
+    def ref_default_code(self):
+        """The ref_ operation's library body: the operation's phrase said of the boxes."""
+        b = self.op.body
+        if b in PLAIN_BODIES:
+            return PLAIN_BODIES[b]
+        if b == 'sets the flag to true':
+            flag = [a for a in self.boxed if a.type == 'bool&'][0]
+            return '%s.value = true;' % self.names[flag.name]
+        raise SystemExit('%s:%d: no ref_ body for the phrase %r of %s' % (self.op.cls.src, self.op.line_no, b,
+                                                                         self.op.key()))
+
+
+def cpp_params(params):
+    return ', '.join((t if n is None else (t + ('' if t.endswith(('&', '*')) else ' ') + n)) for t, n in params)
+
+
+def result_sep(res):
+    return '' if res.endswith(('&', '*')) else ' '
+
+
+def used_names(code, names):
+    return {n for n in names if re.search(r'\b%s\b' % re.escape(n), code)}
+
+
+def gen_adaptor(cls, overrides):
+    """The script adaptor's header and source; marks the overrides it used in `overrides.used`."""
+    name, base = cls.adaptor, cls.qualname
+    ops = [o for o in cls.ops if not o.is_dtor and o.name not in cls.adaptor_skip]
+    unknown = cls.adaptor_skip - {o.name for o in cls.ops}
+    if unknown:
+        raise SystemExit('%s: @adaptorskip names no operation: %s' % (cls.src, ', '.join(sorted(unknown))))
+
+    def override(key):
+        if key in overrides.overrides:
+            overrides.used.add(key)
+            return overrides.overrides[key]
+        return None
+
+    adapted, redeclared = [], []
+    for o in ops:
+        if any(a.type in BOXES for a in o.args) or (name + '.' + o.name) in overrides.overrides:
+            adapted.append(AdaptedOp(cls, o))
+        else:
+            redeclared.append(o)
+    boxing = [a for a in adapted if a.boxed]
+    refs = [a for a in boxing if not a.unit] + [a for a in boxing if a.unit]
+
+    def notes(key, indent='    '):
+        return [indent + '// ' + t for t in cls.adaptor_notes.get(key, [])]
+
+    h = [HEADER_NOTE % cls.src] + ['// ' + b for b in cls.adaptor_brief]
+    h += ['#pragma once', '', '#include "%s.h"' % cls.name, '#include "KovaInterfacesGlobal.h"',
+          '#include "ScriptValueBoxes.h"', '', 'class KOVA_INTERFACES_EXPORT %s : public %s' % (name, base), '{',
+          'public:', '    %s() = default;' % name, '    ~%s() override;' % name, '']
+    for a in adapted:
+        h += notes(a.op.name)
+        h.append('    %s override;' % a.op.signature(name, True))
+    if redeclared:
+        h += ['', '    // The other callbacks a script reaches through this class, declared again so that they are',
+              '    // methods of Kovari.%s itself (their texts and errors name it); each keeps the' % name,
+              '    // %s body.' % base]
+        if cls.adaptor_skip:
+            h[-1] += ' Not declared again: %s.' % ', '.join(o.name for o in cls.ops if o.name in cls.adaptor_skip)
+        for o in redeclared:
+            h += notes(o.name)
+            h.append('    %s override;' % o.signature(name, True))
+    h.append('')
+    for a in refs:
+        h += notes(a.ref_name)
+        r = a.op.result
+        h.append('    virtual %s%s%s(%s);' % (r, result_sep(r), a.ref_name, cpp_params(a.ref_params(True))))
+    h += ['};', '']
+
+    c = [HEADER_NOTE % cls.src, '#include "%s.h"' % name, '', '#include "KovaScriptHooks.h"', '']
+    # Named after the adaptor: unity builds put several adaptors' sources into one unit.
+    write_unit = name[0].lower() + name[1:] + 'WriteUnit'
+    if any(a.unit for a in boxing):
+        c += ['namespace {',
+              '// The unit the script left in its box goes back to the caller (a null unit has no target).',
+              'void %s(UnitOfMeasure* unit, const %s& box)' % (write_unit, UNIT_BOX), '{', '    if (unit)',
+              '        *unit = box.value;', '}', '} // namespace', '']
+    chunks = ['%s::~%s()\n{\n    KovaScriptHooks::objectGone(this);\n}' % (name, name)]
+
+    def definition(o, code, qual_name):
+        used = used_names(code, [x.name for x in o.args])
+        args = ', '.join(x.decl(with_default=False, with_name=x.name in used) for x in o.args)
+        sig = '%s%s%s::%s(%s)%s' % (o.result, result_sep(o.result), name, qual_name, args, ' const' if o.const else '')
+        return '%s\n{\n%s\n}' % (sig, code) if code else '%s {}' % sig
+
+    for a in adapted:
+        o = a.op
+        code = override(name + '.' + o.name)
+        if code is None:
+            lines = ['    %s %sBox(%s);' % (BOXES[x.type], x.name, x.name) for x in a.boxed]
+            if a.unit:
+                lines.append('    %s %sBox(%s);' % (UNIT_BOX, a.unit.name, a.unit.name))
+            call_args = ', '.join(x.name + 'Box' if (x in a.boxed or x is a.unit) else x.name for x in o.args)
+            call = '%s(%s);' % (a.ref_name, call_args)
+            keep = o.result != 'void'
+            lines.append('    const %s result = %s' % (o.result, call) if keep else '    ' + call)
+            lines += ['    %s = %sBox.value;' % (x.name, x.name) for x in a.boxed]
+            if a.unit:
+                lines.append('    %s(%s, %sBox);' % (write_unit, a.unit.name, a.unit.name))
+            if keep:
+                lines.append('    return result;')
+            code = '\n'.join(lines)
+        else:
+            code = '    ' + code
+        chunks.append(definition(o, code, o.name))
+    for a in refs:
+        code = override(name + '.' + a.ref_name)
+        if code is None:
+            code = a.ref_default_code()
+        used = used_names(code, a.names.values()) | used_names(code, [x.name for x in a.op.args])
+        r = a.op.result
+        sig = '%s%s%s::%s(%s)' % (r, result_sep(r), name, a.ref_name, cpp_params(a.ref_params(used)))
+        chunks.append('%s\n{\n    %s\n}' % (sig, code) if code else '%s {}' % sig)
+    for o in redeclared:
+        call = '%s::%s(%s);' % (base, o.name, ', '.join(x.name for x in o.args))
+        code = '    ' + ('' if o.result == 'void' else 'return ') + call
+        chunks.append(definition(o, code, o.name))
+    c.append('\n\n'.join(chunks))
+    c.append('')
+    return '\n'.join(h), '\n'.join(c)
+
 # ---------------------------------------------------------------------------------------------
 
 KNOWN = {}
@@ -718,6 +924,10 @@ def main():
         src = gen_source(c, mapper)
         if src:
             outputs[os.path.join(d, c.name + '.cpp')] = src
+        if c.adaptor:
+            header, source = gen_adaptor(c, mapper)
+            outputs[os.path.join(OUT_DIR, 'script', c.adaptor + '.h')] = header
+            outputs[os.path.join(OUT_DIR, 'script', c.adaptor + '.cpp')] = source
     unused = set(mapper.overrides) - mapper.used
     if unused:
         raise SystemExit('overrides for unknown operations: %s' % ', '.join(sorted(unused)))

@@ -10,6 +10,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -86,7 +87,7 @@ GParkingRegion* GMapToolEditRoadside::newRegion(QGraphicsItem* laneItem, double 
     auto* lane = static_cast<GLane*>(laneItem);
     GLink* link = lane->gLink();
     long id = 0;
-    if (!link || !DBTools::getIDByTableName(gDB, QStringLiteral("ParkingRegion"), id)) {
+    if (!link || !IdAllocator::current().next(QStringLiteral("ParkingRegion"), id)) {
         GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
         KovaDialogService::instance()->critical(gui ? gui->mainWindow() : nullptr, tr("错误信息"),
                                                 tr("在获取 ParkingRegion ID时发生错误！"), QMessageBox::Yes);

@@ -149,7 +149,7 @@ void ParkingGarageTimeDisWin::addItem()
 {
     if (!mpItemModel)
         return;
-    const qint64 id = ParkingTimeDisStore::newParkingIdForTable(gDB, QStringLiteral("ParkingGarageParkTimeDis"));
+    const qint64 id = ParkingTimeDisStore::newParkingIdForTable(QStringLiteral("ParkingGarageParkTimeDis"));
     if (id == -1)
         return;
     DynaParkingTimeDis dis;

@@ -17,6 +17,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -39,7 +40,7 @@ void refuseParkingEdit(const QString& text)
 qint64 newParkingId(const QString& table)
 {
     long id = -1;
-    return DBTools::getIDByTableName(gDB, table, id) ? id : -1;
+    return IdAllocator::current().next(table, id) ? id : -1;
 }
 
 // The first selected decision point of the store, in its order.

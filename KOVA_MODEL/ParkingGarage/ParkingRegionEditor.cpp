@@ -569,7 +569,7 @@ void ParkingRegionEditor::generateStalls()
         const int count = mpStalls->item(row, 1)->text().toInt();
         for (int i = 0; i < count; ++i) {
             // A failed draw stops the stalls here, with a box saying so.
-            const qint64 identity = ParkingTimeDisStore::newParkingIdForTable(gDB, QStringLiteral("ParkingStall"));
+            const qint64 identity = ParkingTimeDisStore::newParkingIdForTable(QStringLiteral("ParkingStall"));
             if (identity < 0)
                 return;
             auto stall = QSharedPointer<ParkingStall>::create();

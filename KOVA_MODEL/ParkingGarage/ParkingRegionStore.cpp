@@ -10,6 +10,7 @@
 
 #include "DBTools.h"
 #include "DbSchemaProbe.h"
+#include "IdAllocator.h"
 #include "ModelTables.h"
 
 namespace {
@@ -176,7 +177,7 @@ bool ParkingRegionStore::save(QSqlDatabase& db, const ParkingRegion& r)
     for (const QSharedPointer<ParkingStall>& s : r.stalls) {
         if (s->identity < 1) {
             long id = 0;
-            if (!DBTools::getIDByTableName(db, QStringLiteral("ParkingStall"), id))
+            if (!IdAllocator::current().next(QStringLiteral("ParkingStall"), id))
                 return false;
             s->identity = id;
         }

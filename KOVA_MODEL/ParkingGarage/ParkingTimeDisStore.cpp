@@ -11,6 +11,7 @@
 #include "DBTools.h"
 #include "DbSchemaProbe.h"
 #include "GuiInterface.h"
+#include "IdAllocator.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -30,10 +31,10 @@ void ParkingTimeDisStore::clear()
     saved.clear();
 }
 
-qint64 ParkingTimeDisStore::newParkingIdForTable(QSqlDatabase& db, const QString& tableName)
+qint64 ParkingTimeDisStore::newParkingIdForTable(const QString& tableName)
 {
     long id = 0;
-    if (DBTools::getIDByTableName(db, tableName, id))
+    if (IdAllocator::current().next(tableName, id))
         return id;
     GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
     KovaDialogService::instance()->critical(gui ? gui->mainWindow() : nullptr, QObject::tr("错误信息"),
@@ -43,7 +44,7 @@ qint64 ParkingTimeDisStore::newParkingIdForTable(QSqlDatabase& db, const QString
 
 void ParkingTimeDisStore::addDefaultTimeDis(QSqlDatabase& db, const QString& name, int time, double prop)
 {
-    const qint64 id = newParkingIdForTable(db, QStringLiteral("ParkingGarageParkTimeDis"));
+    const qint64 id = newParkingIdForTable(QStringLiteral("ParkingGarageParkTimeDis"));
     if (id < 0)
         return;
     DynaParkingTimeDis dis;

@@ -25,8 +25,9 @@ public:
     QMap<qint64, Online::ParkingLot::DynaParkingTimeDis> current;
     QMap<qint64, Online::ParkingLot::DynaParkingTimeDis> saved;
 
-    // The next id of the table, or -1 after a box "在获取 <table> ID时发生错误！" over the main window.
-    static qint64 newParkingIdForTable(QSqlDatabase& db, const QString& tableName);
+    // The next id of the table from the installed id allocator, or -1 after a box "在获取 <table> ID时发生错误！" over
+    // the main window.
+    static qint64 newParkingIdForTable(const QString& tableName);
 };
 
 KOVA_MODEL_EXPORT ParkingTimeDisStore& parkingTimeDisStore();

@@ -15,6 +15,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
@@ -52,7 +53,7 @@ GLink* linkOf(GRoadWorkZone* zone)
 // An id of the table; a failure is told to the user (nothing is built then).
 bool newZoneId(const QString& table, const QString& failureText, long& id)
 {
-    if (DBTools::getIDByTableName(gDB, table, id))
+    if (IdAllocator::current().next(table, id))
         return true;
     GRoadWorkZone::execMessageBox(gpReconstructionEditor, failureText, QStringLiteral("critical"));
     return false;

@@ -13,6 +13,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
@@ -114,7 +115,7 @@ void GMapToolEditRoadWorkZone::mouseReleaseEvent(QMouseEvent* event)
     if (length < NetUnits::metresToPixels(1))
         return;
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("RoadWorkZone"), id)) {
+    if (!IdAllocator::current().next(QStringLiteral("RoadWorkZone"), id)) {
         // Nothing is made; the user is told why the drag did nothing.
         GRoadWorkZone::execMessageBox(gpRoadWorkZoneEditor, gModelWords.mRoadWork015, QStringLiteral("critical"));
         return;

@@ -20,6 +20,7 @@
 #include "GraphicsView.h"
 #include "ILaneConnector.h"
 #include "IRouting.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -251,7 +252,7 @@ void GTollDecisionPoint::updateTollDisInfoList(const QList<Online::TollStation::
             }
             for (const Online::TollStation::DynaVehicleTollDisInfo& v : t.vehicleDisInfoList) {
                 long id = 0;
-                if (!DBTools::getIDByTableName(gDB, QStringLiteral("StaticPathVehicleDis"), id) || id <= 0)
+                if (!IdAllocator::current().next(QStringLiteral("StaticPathVehicleDis"), id) || id <= 0)
                     return;
                 StaticPathVehicleDis dis;
                 dis.id = id;

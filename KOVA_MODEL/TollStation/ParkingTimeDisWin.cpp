@@ -436,7 +436,7 @@ void ParkingTimeDisWin::nameChange(qlonglong id, QString name)
 
 void ParkingTimeDisWin::addItem()
 {
-    const qint64 id = TollParkingTimeDisStore::newIdForTable(gDB, QStringLiteral("TollParkingTimeDis"));
+    const qint64 id = TollParkingTimeDisStore::newIdForTable(QStringLiteral("TollParkingTimeDis"));
     if (id == -1)
         return;
     TollParkingTimeDis set;
@@ -464,7 +464,7 @@ void ParkingTimeDisWin::addItemDetail()
 {
     if (!mCopy.contains(mCurrentId))
         return;
-    const qint64 id = TollParkingTimeDisStore::newIdForTable(gDB, QStringLiteral("TollParkingTime"));
+    const qint64 id = TollParkingTimeDisStore::newIdForTable(QStringLiteral("TollParkingTime"));
     if (id == -1)
         return;
     TollParkingTime entry;

@@ -23,6 +23,7 @@
 #include "GraphicsScene.h"
 #include "ILink.h"
 #include "IRouting.h"
+#include "IdAllocator.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
@@ -107,7 +108,7 @@ TollDeciCreateEditor::~TollDeciCreateEditor() = default;
 void TollDeciCreateEditor::showForLink(double distance, GLink* link)
 {
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("TollDecisionPoint"), id) || id < 0) {
+    if (!IdAllocator::current().next(QStringLiteral("TollDecisionPoint"), id) || id < 0) {
         KovaDialogService::instance()->critical(this, gModelWords.mToll065, gModelWords.mToll078, QMessageBox::Ok);
         return;
     }
@@ -405,7 +406,7 @@ void TollDeciEditor::commitShownTables()
 void TollDeciEditor::addVechileDis()
 {
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("StaticPathVehicleDis"), id) || id <= 0)
+    if (!IdAllocator::current().next(QStringLiteral("StaticPathVehicleDis"), id) || id <= 0)
         return;
     StaticPathVehicleDis row;
     row.id = id;

@@ -27,6 +27,7 @@
 #include "GTollPoint.h"
 #include "GraphicsScene.h"
 #include "ISection.h"
+#include "IdAllocator.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
@@ -56,7 +57,7 @@ void sortPointsByLocation(QList<QSharedPointer<TollPoint>>& points)
 bool drawTollPointIdentity(qint64& identity)
 {
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("TollPoint"), id) || id <= 0)
+    if (!IdAllocator::current().next(QStringLiteral("TollPoint"), id) || id <= 0)
         return false;
     identity = id;
     return true;
@@ -684,7 +685,7 @@ GTollLane* TollLaneEditor::copyToLane(const TollLane& r, GLane* lane, bool& stop
     stop = false;
     const double s = tollstrip::sceneScale();
     QSharedPointer<TollLane> copy =
-        TollLaneTexts::newTollLane(gDB, r.roadID, r.location / s, r.length / s, lane->number(), lane->id(), true, s);
+        TollLaneTexts::newTollLane(r.roadID, r.location / s, r.length / s, lane->number(), lane->id(), true, s);
     if (!copy)
         return nullptr; // the factory said why; this lane is skipped
     copy->location = r.location;

@@ -11,6 +11,7 @@
 
 #include "DBTools.h"
 #include "DbSchemaProbe.h"
+#include "IdAllocator.h"
 #include "TollStationTables.h"
 
 namespace {
@@ -153,7 +154,7 @@ bool TollLaneStore::save(QSqlDatabase& db, const TollLane& lane)
     for (const QSharedPointer<TollPoint>& point : lane.tollPoints) {
         if (point->identity < 1) {
             long id = 0;
-            if (!DBTools::getIDByTableName(db, QStringLiteral("TollPoint"), id))
+            if (!IdAllocator::current().next(QStringLiteral("TollPoint"), id))
                 return false;
             point->identity = id;
         }

@@ -4,6 +4,7 @@
 
 #include "DBTools.h"
 #include "GuiInterface.h"
+#include "IdAllocator.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -65,11 +66,11 @@ double defaultEtcShare(const TollLane& lane)
     return manual == 0 ? 1.0 : 0.5;
 }
 
-QSharedPointer<TollLane> newTollLane(QSqlDatabase& db, qint64 roadId, double locationScene, double lengthScene,
-                                     int laneNumber, int laneId, bool onLink, double scale)
+QSharedPointer<TollLane> newTollLane(qint64 roadId, double locationScene, double lengthScene, int laneNumber,
+                                     int laneId, bool onLink, double scale)
 {
     long id = 0;
-    if (!DBTools::getIDByTableName(db, QStringLiteral("TollLane"), id)) {
+    if (!IdAllocator::current().next(QStringLiteral("TollLane"), id)) {
         GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
         KovaDialogService::instance()->critical(gui ? gui->mainWindow() : nullptr, gModelWords.mToll064,
                                                 gModelWords.mToll054);

@@ -12,6 +12,7 @@
 
 #include "DBTools.h"
 #include "DbSchemaProbe.h"
+#include "IdAllocator.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
 #include "SpecialWords.h"
@@ -79,10 +80,10 @@ void TollParkingTimeDisStore::clear()
     savedMap.clear();
 }
 
-qint64 TollParkingTimeDisStore::newIdForTable(QSqlDatabase& db, const QString& tableName)
+qint64 TollParkingTimeDisStore::newIdForTable(const QString& tableName)
 {
     long id = 0;
-    if (DBTools::getIDByTableName(db, tableName, id))
+    if (IdAllocator::current().next(tableName, id))
         return id;
     KovaDialogService::instance()->critical(nullptr, gModelWords.mToll064, gModelWords.mToll055, QMessageBox::Yes);
     return -1;
@@ -187,13 +188,13 @@ bool TollParkingTimeDisStore::completeDefaults()
 bool TollParkingTimeDisStore::assignIds(QSqlDatabase& db)
 {
     // The default set is 1 whatever the allocator says; its draw keeps later sets from taking 1.
-    if (workingMap.contains(1) && !savedMap.contains(1) && newIdForTable(db, QStringLiteral("TollParkingTimeDis")) < 0)
+    if (workingMap.contains(1) && !savedMap.contains(1) && newIdForTable(QStringLiteral("TollParkingTimeDis")) < 0)
         return false;
     for (TollParkingTimeDis& set : workingMap) {
         for (TollParkingTime& e : set.parkingTimeList) {
             if (e.id > 0)
                 continue;
-            e.id = newIdForTable(db, QStringLiteral("TollParkingTime"));
+            e.id = newIdForTable(QStringLiteral("TollParkingTime"));
             if (e.id < 0)
                 return false;
         }
@@ -262,7 +263,7 @@ bool TollParkingTimeDisStore::fromOnline(QSqlDatabase& db, const Online::TollSta
     out.name = param.name;
     for (const Online::TollStation::DynaTollParkingTime& online : param.parkingTimeList) {
         TollParkingTime e;
-        e.id = newIdForTable(db, QStringLiteral("TollParkingTime"));
+        e.id = newIdForTable(QStringLiteral("TollParkingTime"));
         if (e.id < 0)
             return false;
         e.vehicleType = online.vehicleTypeId;

@@ -28,7 +28,7 @@ public:
     QMap<qint64, TollParkingTimeDis> savedMap;
 
     // The next id of the table from the allocator, or -1 after a box "在获取 TollParkingTimeDis ID时发生错误！".
-    static qint64 newIdForTable(QSqlDatabase& db, const QString& tableName);
+    static qint64 newIdForTable(const QString& tableName);
     // Service time (s) and passing speed (km/h) of an entry made without stored classes: by
     // vehicle type code when loading, by vehicle type name for the default set.
     static double defaultTimeForCode(int code);

@@ -15,6 +15,7 @@
 #include "GraphicsView.h"
 #include "IDecisionPoint.h"
 #include "ILaneConnector.h"
+#include "IdAllocator.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
@@ -35,7 +36,7 @@ void refuse(const QString& text)
 qint64 newRoutingId()
 {
     long id = 0;
-    return DBTools::getIDByTableName(gDB, QStringLiteral("TollRouting"), id) && id > 0 ? id : -1;
+    return IdAllocator::current().next(QStringLiteral("TollRouting"), id) && id > 0 ? id : -1;
 }
 
 // Whether the route passes a connector into the toll lane's link that has a lane connector to the

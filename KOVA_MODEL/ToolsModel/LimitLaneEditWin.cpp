@@ -19,6 +19,7 @@
 #include "GLimitLane.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "ModelFormParts.h"
@@ -136,7 +137,7 @@ void LimitLaneEditWin::newLimitLane(GLane* lane, double start, double length)
     mpLane = lane;
     mpItem = nullptr;
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("LaneLimitChange"), id)) {
+    if (!IdAllocator::current().next(QStringLiteral("LaneLimitChange"), id)) {
         critical(tr("在获取 LaneLimitChange ID时发生错误！"));
         return;
     }
@@ -231,7 +232,7 @@ void LimitLaneEditWin::addLimitChanges()
             continue;
         _LaneLimitChange copy = added;
         long id = 0;
-        if (DBTools::getIDByTableName(gDB, QStringLiteral("LaneLimitChange"), id)) {
+        if (IdAllocator::current().next(QStringLiteral("LaneLimitChange"), id)) {
             copy.id = id;
         } else {
             critical(tr("在获取 LaneLimitChange ID时发生错误！"));

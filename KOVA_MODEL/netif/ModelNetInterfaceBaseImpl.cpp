@@ -51,7 +51,7 @@ Online::TollStation::DynaTollParkingTimeDis
 ModelNetInterfaceBaseImpl::createTollParkingTimeDis(const Online::TollStation::DynaTollParkingTimeDis& param)
 {
     Online::TollStation::DynaTollParkingTimeDis result = param;
-    result.id = TollParkingTimeDisStore::newIdForTable(gDB, QStringLiteral("TollParkingTimeDis"));
+    result.id = TollParkingTimeDisStore::newIdForTable(QStringLiteral("TollParkingTimeDis"));
     TollParkingTimeDis set;
     if (result.id < 0 || !TollParkingTimeDisStore::fromOnline(gDB, param, result.id, set)) {
         result.id = -1;
@@ -85,7 +85,7 @@ Online::ParkingLot::DynaParkingTimeDis
 ModelNetInterfaceBaseImpl::createParkingTimeDis(const Online::ParkingLot::DynaParkingTimeDis& param)
 {
     Online::ParkingLot::DynaParkingTimeDis result = param;
-    result.id = ParkingTimeDisStore::newParkingIdForTable(gDB, QStringLiteral("ParkingGarageParkTimeDis"));
+    result.id = ParkingTimeDisStore::newParkingIdForTable(QStringLiteral("ParkingGarageParkTimeDis"));
     if (result.id < 0)
         return result;
     for (Online::ParkingLot::DynaParkingParkTime& entry : result.parkingTimeList)

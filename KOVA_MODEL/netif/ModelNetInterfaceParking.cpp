@@ -10,6 +10,7 @@
 #include "GParkingStall.h"
 #include "GraphicsScene.h"
 #include "ILink.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -27,7 +28,7 @@ NetInterface* parkingAppNet(NetInterface* fallback)
 qint64 allocateParkingId(const QString& table)
 {
     long id = -1;
-    if (!DBTools::getIDByTableName(gDB, table, id))
+    if (!IdAllocator::current().next(table, id))
         return -1;
     return id;
 }

@@ -9,6 +9,7 @@
 #include "DBTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "NetUnits.h"
@@ -278,7 +279,7 @@ IPedestrianPath* ModelNetInterfaceBaseImpl::createPedestrianPath(IPedestrianPath
 
     // A path without an id of its own would share one with another: refused.
     long id = -1;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianPath"), id) || id < 0)
+    if (!IdAllocator::current().next(QStringLiteral("PedestrianPath"), id) || id < 0)
         return fail();
     for (TGraphicsPedestrianPathPoint* point : qAsConst(made))
         QObject::connect(point, &TGraphicsPedestrianPathPoint::sigPointRemoved, manager,
@@ -329,7 +330,7 @@ long ModelNetInterfaceBaseImpl::createPedestrianComposition(QString name, QMap<i
     }
     // A composition without an id of its own would replace another: refused.
     long id = -1;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianComposition"), id) || id < 0)
+    if (!IdAllocator::current().next(QStringLiteral("PedestrianComposition"), id) || id < 0)
         return -1;
     composition.compositionCode = id;
     ghPedestrianComposition.insert(id, composition);

@@ -13,6 +13,7 @@
 #include "GraphicsScene.h"
 #include "GuiInterface.h"
 #include "ILane.h"
+#include "IdAllocator.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
@@ -72,7 +73,7 @@ void netifBuildTollPoints(GTollLane* item, const Online::TollStation::DynaTollLa
         point->toLaneNumber = record.toLaneNumber;
         // Without an identity now, the point gets one when its toll lane is saved.
         long identity = 0;
-        point->identity = DBTools::getIDByTableName(gDB, QStringLiteral("TollPoint"), identity) ? identity : 0;
+        point->identity = IdAllocator::current().next(QStringLiteral("TollPoint"), identity) ? identity : 0;
         record.tollPoints.append(point);
         auto* pointItem = new GTollPoint(item, point);
         if (gpScene)
@@ -199,7 +200,7 @@ ITollLane* ModelNetInterfaceBaseImpl::createTollLane(const Online::TollStation::
         return nullptr;
     const double s = tollstrip::sceneScale();
     QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(
-        gDB, link->id(), param.location / s, param.length / s, param.laneNumber, static_cast<int>(lane->id()), true, s);
+        link->id(), param.location / s, param.length / s, param.laneNumber, static_cast<int>(lane->id()), true, s);
     if (!record)
         return nullptr;
     record->NAME = param.name;
@@ -248,7 +249,7 @@ ITollDecisionPoint* ModelNetInterfaceBaseImpl::createTollDecisionPoint(ILink* pL
         return nullptr;
     // A point without an id of its own would collide with others at the save: refused.
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("TollDecisionPoint"), id) || id <= 0) {
+    if (!IdAllocator::current().next(QStringLiteral("TollDecisionPoint"), id) || id <= 0) {
         refuseTollObject(gModelWords.mToll078);
         return nullptr;
     }

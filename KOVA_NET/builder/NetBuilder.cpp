@@ -1,14 +1,12 @@
 #include "NetBuilder.h"
 
-#include <QSqlDatabase>
-
 #include "Connector.h"
-#include "DBTools.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLink.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "Lane.h"
 #include "LaneConnector.h"
@@ -21,9 +19,9 @@ NetBuilder gNetBuilder;
 
 namespace {
 
-bool drawId(QSqlDatabase& db, const char* table, long& id)
+bool drawId(IdAllocator& ids, const char* table, long& id)
 {
-    return DBTools::getIDByTableName(db, QLatin1String(table), id);
+    return ids.next(QLatin1String(table), id);
 }
 
 // Whether two lanes of the link share an id.
@@ -38,20 +36,20 @@ bool hasRepeatedLaneId(const Link* link)
 
 } // namespace
 
-Link* NetBuilder::createLink(QSqlDatabase& db, QString name, QList<QVector3D> points, QList<double> laneWidths,
+Link* NetBuilder::createLink(IdAllocator& ids, QString name, QList<QVector3D> points, QList<double> laneWidths,
                              QString& error)
 {
     if (points.size() < 2 || laneWidths.isEmpty() || !gpScene)
         return nullptr;
 
     long linkId = 0;
-    if (!drawId(db, "Link", linkId))
+    if (!drawId(ids, "Link", linkId))
         return nullptr;
 
     // The node ids: drawn again while the scene refuses them.
     long startNodeId = 0;
     long endNodeId = 0;
-    switch (drawIdPair(db, QStringLiteral("Node"), linkId, startNodeId, endNodeId)) {
+    switch (drawIdPair(ids, QStringLiteral("Node"), linkId, startNodeId, endNodeId)) {
     case PairDraw::DrawFailed:
         error = gNetWords[NetWord::NodeIdError];
         return nullptr;
@@ -62,12 +60,12 @@ Link* NetBuilder::createLink(QSqlDatabase& db, QString name, QList<QVector3D> po
         break;
     }
 
-    // Vertex ids: one draw each, through the main connection, no retry.
+    // Vertex ids: one draw each, no retry.
     QList<long> vertexIds;
     vertexIds.reserve(points.size());
     for (int i = 0; i < points.size(); ++i) {
         long vertexId = 0;
-        if (!drawId(gDB, "Vertex", vertexId) || !gpScene->checkLinkVertex(linkId, vertexId, true)) {
+        if (!drawId(ids, "Vertex", vertexId) || !gpScene->checkLinkVertex(linkId, vertexId, true)) {
             error = gNetWords[NetWord::VertexIdError];
             return nullptr;
         }
@@ -105,17 +103,17 @@ Link* NetBuilder::createLink(QSqlDatabase& db, QString name, QList<QVector3D> po
         return nullptr;
     }
 
-    makeLaneIdsUnique(db, link);
+    makeLaneIdsUnique(ids, link);
     return link;
 }
 
-NetBuilder::PairDraw NetBuilder::drawIdPair(QSqlDatabase& db, const QString& table, long linkId, long& first,
+NetBuilder::PairDraw NetBuilder::drawIdPair(IdAllocator& ids, const QString& table, long linkId, long& first,
                                             long& second)
 {
     if (!gpScene)
         return PairDraw::NotUnique;
     for (int attempt = 0; attempt < kNodeAttempts; ++attempt) {
-        if (!DBTools::getIDByTableName(db, table, first) || !DBTools::getIDByTableName(db, table, second))
+        if (!ids.next(table, first) || !ids.next(table, second))
             return PairDraw::DrawFailed;
         if (gpScene->checkLinkVertex(linkId, first, true) && gpScene->checkLinkVertex(linkId, second, true))
             return PairDraw::Drawn;
@@ -123,14 +121,14 @@ NetBuilder::PairDraw NetBuilder::drawIdPair(QSqlDatabase& db, const QString& tab
     return PairDraw::NotUnique;
 }
 
-void NetBuilder::makeLaneIdsUnique(QSqlDatabase& db, Link* link)
+void NetBuilder::makeLaneIdsUnique(IdAllocator& ids, Link* link)
 {
     if (!link || !gpScene)
         return;
     if (hasRepeatedLaneId(link)) {
         for (Lane* lane : link->mlLane) {
             long laneId = 0;
-            if (drawId(db, "Lane", laneId))
+            if (drawId(ids, "Lane", laneId))
                 lane->laneID = laneId;
         }
     }
@@ -138,13 +136,13 @@ void NetBuilder::makeLaneIdsUnique(QSqlDatabase& db, Link* link)
         for (int redraw = 0; redraw < kLaneRedraws && !gpScene->checkLinkLane(link->linkID, lane->laneID, true);
              ++redraw) {
             long laneId = 0;
-            if (drawId(db, "Lane", laneId))
+            if (drawId(ids, "Lane", laneId))
                 lane->laneID = laneId;
         }
     }
 }
 
-Connector* NetBuilder::createConnector(QSqlDatabase& db, QString name, long fromLinkId, long toLinkId,
+Connector* NetBuilder::createConnector(IdAllocator& ids, QString name, long fromLinkId, long toLinkId,
                                        QList<int> fromLaneNumbers, QList<int> toLaneNumbers, QString& error)
 {
     if (!gpScene)
@@ -173,7 +171,7 @@ Connector* NetBuilder::createConnector(QSqlDatabase& db, QString name, long from
     long connectorId = 0;
     bool accepted = false;
     for (int attempt = 0; attempt < kConnectorAttempts && !accepted; ++attempt) {
-        if (!drawId(db, "Connector", connectorId)) {
+        if (!drawId(ids, "Connector", connectorId)) {
             error = gNetWords[NetWord::ConnectorIdError];
             return nullptr;
         }

@@ -16,7 +16,7 @@
 
 #include "KovaNetGlobal.h"
 
-class QSqlDatabase;
+class IdAllocator;
 class Link;
 class Connector;
 class GLink;
@@ -31,17 +31,17 @@ public:
     NetBuilder& operator=(const NetBuilder&) { return *this; }
 
     // A new link record along the points (at least two) with one lane per width, in order.
-    // Link, node and lane ids come through db, vertex ids through gDB. Null when there are
+    // Link, node, vertex and lane ids come from ids. Null when there are
     // fewer than two points or no width, when an id cannot be had, when the scene refuses
     // the ids, or when the lanes cannot all be made; `error` is set only for the node and
     // vertex failures and left as it was otherwise. Ids drawn before a failure stay used.
-    Link* createLink(QSqlDatabase& db, QString name, QList<QVector3D> points, QList<double> laneWidths, QString& error);
+    Link* createLink(IdAllocator& ids, QString name, QList<QVector3D> points, QList<double> laneWidths, QString& error);
     // A new connector record from the link with fromLinkId to the one with toLinkId (both in
     // gpScene), one lane connector per pair of lane numbers. An empty name gives
     // "<from id>-<to id>". Null when a link is missing, the lists differ in length or are
     // empty (error unchanged), for a lane number out of range, when no connector id can be
     // had or the scene refuses it, or when the lane connectors repeat (error set).
-    Connector* createConnector(QSqlDatabase& db, QString name, long fromLinkId, long toLinkId,
+    Connector* createConnector(IdAllocator& ids, QString name, long fromLinkId, long toLinkId,
                                QList<int> fromLaneNumbers, QList<int> toLaneNumbers, QString& error);
 
     // The link item of the record with its lane items (listed in gpScene's lane list); with
@@ -58,11 +58,11 @@ public:
     // Draws two ids of `table` (first, then second) until the scene accepts both for a new
     // link with linkId (GraphicsScene::checkLinkVertex), at most kNodeAttempts times.
     enum class PairDraw { Drawn, DrawFailed, NotUnique };
-    PairDraw drawIdPair(QSqlDatabase& db, const QString& table, long linkId, long& first, long& second);
+    PairDraw drawIdPair(IdAllocator& ids, const QString& table, long linkId, long& first, long& second);
     // Lane ids of a new link made unique: repeated ids among its lanes are all drawn anew,
     // then each lane id the scene refuses for the link is drawn again up to kLaneRedraws
     // times (a failed draw keeps the id). No message.
-    void makeLaneIdsUnique(QSqlDatabase& db, Link* link);
+    void makeLaneIdsUnique(IdAllocator& ids, Link* link);
 
     // Attempts of createLink at a pair of node ids, of createConnector at a connector id,
     // and further draws of one lane id.

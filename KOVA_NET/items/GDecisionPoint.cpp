@@ -15,6 +15,7 @@
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "IdAllocator.h"
 #include "ItemPainting.h"
 #include "KovaDbGlobals.h"
 #include "Link.h"
@@ -89,7 +90,7 @@ GDecisionPoint* GDecisionPoint::iToGDecisionPoint(IDecisionPoint* point)
 bool GDecisionPoint::place(const Proof& proof, GLink* link, bool needId)
 {
     long newId = 0;
-    const bool granted = DBTools::getIDByTableName(gDB, QStringLiteral("DecisionPoint"), newId);
+    const bool granted = IdAllocator::current().next(QStringLiteral("DecisionPoint"), newId);
     if (needId && (!granted || newId <= 0))
         return false;
     auto* record = new DecisionPoint();

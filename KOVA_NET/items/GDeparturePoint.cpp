@@ -10,6 +10,7 @@
 #include "DeparturePoint.h"
 #include "GLink.h"
 #include "GeometryTools.h"
+#include "IdAllocator.h"
 #include "ItemHooks.h"
 #include "KovaDbGlobals.h"
 #include "KovaNetGlobals.h"
@@ -55,7 +56,7 @@ ILink* GDeparturePoint::link()
 long GDeparturePoint::addDispatchInterval(long vehiCompId, int interval, int vehiCount)
 {
     long newId = 0;
-    if (!mpDeparturePoint || !DBTools::getIDByTableName(gDB, QStringLiteral("DepartureInterval"), newId) || newId <= 0)
+    if (!mpDeparturePoint || !IdAllocator::current().next(QStringLiteral("DepartureInterval"), newId) || newId <= 0)
         return 0;
     int start = 1;
     for (const DepartureInterval& existing : qAsConst(mpDeparturePoint->mlInterval))

@@ -16,6 +16,7 @@
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "IdAllocator.h"
 #include "KovaGlobals.h"
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
@@ -484,7 +485,7 @@ _LaneLimitChange GLane::addLimitChange(const _LaneLimitChange& laneLimitChange)
     _LaneLimitChange copy = laneLimitChange;
     if (copy.id <= 0) {
         long id = 0;
-        if (!DBTools::getIDByTableName(gDB, QStringLiteral("LaneLimitChange"), id))
+        if (!IdAllocator::current().next(QStringLiteral("LaneLimitChange"), id))
             return laneLimitChange;
         copy.id = id;
     }

@@ -12,6 +12,7 @@
 #include "GLane.h"
 #include "GLink.h"
 #include "GeometryTools.h"
+#include "IdAllocator.h"
 #include "ItemHooks.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -67,7 +68,7 @@ GLaneConnector::GLaneConnector(GConnector* connector, LaneConnector* record)
     mpToGLane = laneOf(connector->toGLink(), record->mpToLane);
     if (record->laneConnID == 0) {
         long id = 0;
-        if (DBTools::getIDByTableName(gDB, QStringLiteral("LaneConnector"), id))
+        if (IdAllocator::current().next(QStringLiteral("LaneConnector"), id))
             record->laneConnID = id;
     }
     setZValue(connector->zValue() - 0.001);

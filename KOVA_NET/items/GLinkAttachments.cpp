@@ -31,6 +31,7 @@
 #include "GVertex.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "IdAllocator.h"
 #include "Link.h"
 #include "NetUnits.h"
 #include "SceneRemovalSupport.h"
@@ -109,7 +110,7 @@ GConnectorArea* newAreaFor(GConnector* q)
     GConnectorArea* area = nullptr;
     long id = 0;
     if (DBTools::hasTable(gDB, QStringLiteral("ConnectorArea")) &&
-        DBTools::getIDByTableName(gDB, QStringLiteral("ConnectorArea"), id)) {
+        IdAllocator::current().next(QStringLiteral("ConnectorArea"), id)) {
         auto* record = new ConnectorArea();
         record->connAreaId = id;
         record->name = QString::number(id);

@@ -9,6 +9,7 @@
 #include "GraphicsView.h"
 #include "IGraphicsRegionItem.h"
 #include "IHelperDotControllee.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "NetItemType.h"
 #include "TGraphicsQueueRegionItem.h"
@@ -51,7 +52,7 @@ long LayerManager::drawLayerId()
 {
     // The layer is made whatever the allocator answers: with the id it wrote, or 0.
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("LayerId"), id))
+    if (!IdAllocator::current().next(QStringLiteral("LayerId"), id))
         id = 0;
     return id;
 }

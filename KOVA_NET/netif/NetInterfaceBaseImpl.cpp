@@ -26,6 +26,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "IdAllocator.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "LaneConnector.h"
@@ -200,7 +201,7 @@ void NetInterfaceBaseImpl::endImportData()
 long NetInterfaceBaseImpl::getIDByItemName(QString name)
 {
     long id = -1;
-    if (!DBTools::getIDByTableName(gDB, name, id))
+    if (!IdAllocator::current().next(name, id))
         return -1;
     return id;
 }

@@ -11,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "DBTools.h"
+#include "IdAllocator.h"
 #include "LayerManager.h"
 #include "NetRunState.h"
 #include "NetUnits.h"
@@ -72,7 +73,7 @@ IGraphicsRegionItem::IGraphicsRegionItem(QAbstractGraphicsShapeItem* item, bool 
     mpRegionMessager = new RegionMessager(this);
     if (newId) {
         long id = 0;
-        if (DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianRegion"), id))
+        if (IdAllocator::current().next(QStringLiteral("PedestrianRegion"), id))
             mlId = id;
         mName = QString::number(mlId);
     }

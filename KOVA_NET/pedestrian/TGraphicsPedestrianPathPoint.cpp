@@ -13,6 +13,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "IPedestrianPathConnectivityVerifier.h"
+#include "IdAllocator.h"
 #include "NetRunState.h"
 #include "NetUnits.h"
 #include "PedestrianItemCast.h"
@@ -33,7 +34,7 @@ TGraphicsPedestrianPathPoint::TGraphicsPedestrianPathPoint(IPedestrianPathConnec
 {
     if (newId) {
         long id = 0;
-        if (DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianPathPoint"), id))
+        if (IdAllocator::current().next(QStringLiteral("PedestrianPathPoint"), id))
             mlId = id;
     }
     setFlag(ItemIsMovable);

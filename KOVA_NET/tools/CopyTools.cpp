@@ -20,6 +20,7 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "GuideArrow.h"
+#include "IdAllocator.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Lane.h"
@@ -52,7 +53,7 @@ bool fromInterface(const QString& table, long& id)
 bool fromDatabase(const QString& table, long& id)
 {
     id = 0;
-    return DBTools::getIDByTableName(gDB, table, id) && id > 0;
+    return IdAllocator::current().next(table, id) && id > 0;
 }
 
 // Zone lane entries carrying the new zone id.

@@ -144,7 +144,7 @@ void BarChartView::saveChart()
     // Without a run there is no series to name the file after: the title alone.
     const QString proposal =
         mDataSet.series.isEmpty() ? mDataSet.title : mDataSet.series.first().name + QLatin1Char('_') + mDataSet.title;
-    resultchartfiles::saveChartPicture(this, picture, UiStringTable[33], proposal, &mDataSet); // "保存图片"
+    resultchartfiles::saveChartPicture(this, picture, UiStringTable[UiText::SavePicture], proposal, &mDataSet);
 }
 
 void BarChartView::closeWindow()

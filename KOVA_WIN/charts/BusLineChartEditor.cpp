@@ -20,14 +20,14 @@ const int kBusFields[] = {3, 5, 6, 7, 8, 9, 10, 12, 13, 14};
 BusLineChartEditor::BusLineChartEditor(QWidget* parent) : ResultChartEditor(parent)
 {
     Form form;
-    form.windowTitle = UiStringTable[27]; // "编辑公交运行结果"
+    form.windowTitle = UiStringTable[UiText::BusResultEditTitle];
     form.formName = QStringLiteral("FormBusLineChartEditor");
     form.heading = tr("公交运行结果");
     form.detectorGroup = tr("公交线路列表");
     form.detectorViewName = QStringLiteral("tvBusLine");
     form.folderWord = bareWord(gSimuWords.mBusAggrFilePrefix);
     form.keyWord = form.folderWord;
-    form.noDataMessage = UiStringTable[29]; // "所选文件夹没有公交运行数据"
+    form.noDataMessage = UiStringTable[UiText::BusResultNoData];
     form.measures = QStringList{tr("总载客数"),
                                 tr("平均行程时间"),
                                 tr("平均停车次数"),

@@ -3,7 +3,7 @@
 #include "UiStringTable.h"
 
 BusLineChartView::BusLineChartView(QWidget* parent)
-    : BarChartView(UiStringTable[32], QStringLiteral("FormBusLineChartView"), parent) // "公交运行图表"
+    : BarChartView(UiStringTable[UiText::BusResultChartTitle], QStringLiteral("FormBusLineChartView"), parent)
 {}
 
 void BusLineChartView::setData(const ChartDataSet& set)

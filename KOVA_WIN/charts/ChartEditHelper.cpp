@@ -33,13 +33,14 @@ void ChartEditHelper::addCheckedItem()
     while (rowOfName(proposed) >= 0) {
         // "提示信息", "名为"%1"的数据项已存在, 是否重命名"
         const QMessageBox::StandardButton answer = CustomMessageBox::ask(
-            UiStringTable[48], UiStringTable[49].arg(proposed), QMessageBox::Yes | QMessageBox::No, mpEditor);
+            UiStringTable[UiText::ChartRenamePromptTitle], UiStringTable[UiText::ChartNameTakenAskRename].arg(proposed),
+            QMessageBox::Yes | QMessageBox::No, mpEditor);
         if (answer != QMessageBox::Yes)
             return;
         // The process-wide prompt, without a parent: a parent would take it along when it goes.
         CustomInputDialog* input = CustomInputDialog::instance();
-        input->setWindowTitle(UiStringTable[50]);             // "输入提示"
-        input->setPromptAndText(UiStringTable[51], proposed); // "重命名"
+        input->setWindowTitle(UiStringTable[UiText::ChartInputPromptTitle]);
+        input->setPromptAndText(UiStringTable[UiText::ChartRename], proposed);
         if (input->exec() != QDialog::Accepted)
             return;
         proposed = input->text();

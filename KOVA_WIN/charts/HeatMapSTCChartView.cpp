@@ -263,7 +263,7 @@ void HeatMapSTCChartView::saveChart()
     QPixmap pixmap(mpWidget->size());
     mpWidget->render(&pixmap);
     const QString proposal = mDataSet.series.isEmpty() ? QString() : mDataSet.series.first().name;
-    resultchartfiles::saveChartPicture(this, pixmap.toImage(), UiStringTable[33], proposal, nullptr); // "保存图片"
+    resultchartfiles::saveChartPicture(this, pixmap.toImage(), UiStringTable[UiText::SavePicture], proposal, nullptr);
 }
 
 void HeatMapSTCChartView::closeWindow()

@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "FileHelper.h"
 #include "CustomInputDialog.h"
 #include "CustomMessageBox.h"
+#include "FileHelper.h"
 #include "KOVA_MODEL_Words.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaDialogService.h"
@@ -162,7 +162,7 @@ void PedestrianTravelChartEditor::on_SimuResult5PushButton_clicked()
 void PedestrianTravelChartEditor::selectFolder(QLineEdit* edit)
 {
     const QString folder = KovaDialogService::instance()->getExistingDirectory(
-        this, UiStringTable[30], FileHelper::simuResultRoot(), // "选择仿真结果文件夹"
+        this, UiStringTable[UiText::ChooseResultFolder], FileHelper::simuResultRoot(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty()) {
         if (!edit->text().isEmpty()) {
@@ -174,7 +174,8 @@ void PedestrianTravelChartEditor::selectFolder(QLineEdit* edit)
     }
     // Every pedestrian travel-time file name holds the vehicles' word too.
     if (!anyContains(csvFiles(folder), bareWord(gSimuWords.mTravelAggrFilePrefix))) {
-        KovaDialogService::instance()->warning(this, UiStringTable[31], tr("所选文件夹没有行程时间数据"));
+        KovaDialogService::instance()->warning(this, UiStringTable[UiText::PromptTitle],
+                                               tr("所选文件夹没有行程时间数据"));
         return;
     }
     if (mlFolders.contains(folder))
@@ -231,13 +232,14 @@ void PedestrianTravelChartEditor::on_importPushButton_clicked()
         return;
     QString label = names.first();
     while (contentRowOf(label) >= 0) {
-        if (CustomMessageBox::ask(UiStringTable[48], UiStringTable[49].arg(label), QMessageBox::Yes | QMessageBox::No,
-                                  this) != QMessageBox::Yes)
+        if (CustomMessageBox::ask(UiStringTable[UiText::ChartRenamePromptTitle],
+                                  UiStringTable[UiText::ChartNameTakenAskRename].arg(label),
+                                  QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
             return;
         // The process-wide prompt, without a parent: a parent would take it along when it goes.
         CustomInputDialog* input = CustomInputDialog::instance();
-        input->setWindowTitle(UiStringTable[50]);
-        input->setPromptAndText(UiStringTable[51], label);
+        input->setWindowTitle(UiStringTable[UiText::ChartInputPromptTitle]);
+        input->setPromptAndText(UiStringTable[UiText::ChartRename], label);
         if (input->exec() != QDialog::Accepted)
             return;
         label = input->text();

@@ -218,7 +218,7 @@ void ResultChartEditor::showChart()
 {
     // The chart still opens (with its title only) so that nothing seems to have been ignored.
     if (slotFolders().isEmpty())
-        KovaDialogService::instance()->information(this, UiStringTable[31], // "提示信息"
+        KovaDialogService::instance()->information(this, UiStringTable[UiText::PromptTitle],
                                                    tr("请先点击“文件1”等按钮选择仿真结果文件夹，再点“图表”。"));
     openChartViewWindow();
 }
@@ -231,7 +231,7 @@ void ResultChartEditor::selectSimuResult()
         return;
     QLineEdit* edit = mlFileEdits.at(slot - 1);
     const QString folder = KovaDialogService::instance()->getExistingDirectory(
-        this, UiStringTable[30], FileHelper::simuResultRoot(), // "选择仿真结果文件夹"
+        this, UiStringTable[UiText::ChooseResultFolder], FileHelper::simuResultRoot(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty()) {
         if (!edit->text().isEmpty()) {
@@ -243,7 +243,7 @@ void ResultChartEditor::selectSimuResult()
     }
     folderChosen(folder);
     if (!resultchartfiles::anyContains(resultchartfiles::csvFiles(folder), mForm.folderWord)) {
-        KovaDialogService::instance()->warning(this, UiStringTable[31], mForm.noDataMessage); // "提示信息"
+        KovaDialogService::instance()->warning(this, UiStringTable[UiText::PromptTitle], mForm.noDataMessage);
         return;
     }
     if (mlFolders.contains(folder))

@@ -162,7 +162,7 @@ QString saveChartPicture(QWidget* parent, const QImage& picture, const QString& 
             failures.append(QObject::tr("表格文件未能写入：%1").arg(QDir::toNativeSeparators(csvPath)));
     }
     if (!failures.isEmpty())
-        KovaDialogService::instance()->warning(parent, UiStringTable[35],
+        KovaDialogService::instance()->warning(parent, UiStringTable[UiText::ErrorTitle],
                                                failures.join(QLatin1Char('\n'))); // "错误信息"
     return path;
 }

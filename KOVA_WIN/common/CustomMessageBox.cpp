@@ -15,8 +15,11 @@ CustomMessageBox::CustomMessageBox(QString title, QString text, QMessageBox::Sta
     const struct
     {
         QMessageBox::StandardButton button;
-        int index;
-    } texts[] = {{QMessageBox::Yes, 209}, {QMessageBox::No, 210}, {QMessageBox::Cancel, 720}, {QMessageBox::Ok, 719}};
+        UiText::Index index;
+    } texts[] = {{QMessageBox::Yes, UiText::Yes},
+                 {QMessageBox::No, UiText::No},
+                 {QMessageBox::Cancel, UiText::Cancel},
+                 {QMessageBox::Ok, UiText::Ok}};
     for (const auto& entry : texts) {
         if (QAbstractButton* b = button(entry.button))
             b->setText(UiStringTable[entry.index]);

@@ -81,7 +81,7 @@ DB6NetSelectorWindow::DB6NetSelectorWindow() : QMainWindow(nullptr)
     auto* central = new QWidget(this);
     mForm.setupUi(central);
     setCentralWidget(central);
-    setWindowTitle(UiStringTable[82]);
+    setWindowTitle(UiStringTable[UiText::ChooseNetwork]);
     setAttribute(Qt::WA_ShowModal, true);
     resize(454, 584);
     // The list is only read here.

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "DBTools.h"
+#include "IdAllocator.h"
 #include "KovaDialogService.h"
 #include "LayerControlListItem.h"
 #include "UiStringTable.h"
@@ -123,8 +124,8 @@ void LayerManagePage::on_addLayerButton_clicked()
     LayerInfo info;
     long id = 0;
     // A layer without an id of its own would clash with the stored ones: nothing is added.
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("LayerId"), id) || id <= 0) {
-        KovaDialogService::instance()->warning(this, UiStringTable[35], tr("在获取层ID时发生错误！"));
+    if (!IdAllocator::current().next(QStringLiteral("LayerId"), id) || id <= 0) {
+        KovaDialogService::instance()->warning(this, UiStringTable[UiText::ErrorTitle], tr("在获取层ID时发生错误！"));
         return;
     }
     info.id = id;

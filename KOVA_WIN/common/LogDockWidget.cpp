@@ -58,7 +58,7 @@ LogDockWidget::LogDockWidget()
     connect(mForm.boxLogType, &QComboBox::currentTextChanged, this, &LogDockWidget::on_boxLogType_editTextChanged);
 
     mpDock = new QDockWidget();
-    mpDock->setWindowTitle(UiStringTable[256]);
+    mpDock->setWindowTitle(UiStringTable[UiText::SystemLog]);
     mpDock->setAllowedAreas(Qt::AllDockWidgetAreas);
     mpDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                         QDockWidget::DockWidgetFloatable);

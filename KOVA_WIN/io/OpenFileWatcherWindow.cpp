@@ -40,6 +40,7 @@
 #include "GuiInterface.h"
 #include "IKovaModel.h"
 #include "IModelNet.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -774,7 +775,7 @@ void OpenFileWatcherWindow::loadLayers(QSqlDatabase& db, long netId)
         // A default layer only in memory: its id is drawn, its row is written by the save
         // that writes layers (with the pedestrian model).
         long id = 0;
-        if (DBTools::getIDByTableName(gDB, QStringLiteral("LayerId"), id) && id > 0)
+        if (IdAllocator::current().next(QStringLiteral("LayerId"), id) && id > 0)
             gpLayerManager->updateLayerInfo(id, QStringLiteral("基础%1").arg(id), 0, true, false);
         return;
     }

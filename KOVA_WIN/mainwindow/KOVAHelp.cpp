@@ -25,17 +25,17 @@ void KOVA::helpAboutMode()
 
 void KOVA::userHandbookMode()
 {
-    openHandbook(UiStringTable[480]); // "用户使用说明书"
+    openHandbook(UiStringTable[UiText::UserHandbook]);
 }
 
 void KOVA::apiHandbookMode()
 {
-    openHandbook(UiStringTable[481]); // "C++ API使用说明书"
+    openHandbook(UiStringTable[UiText::CppApiHandbook]);
 }
 
 void KOVA::pyApiHandbookMode()
 {
-    openHandbook(UiStringTable[482]); // "Python API使用说明书"
+    openHandbook(UiStringTable[UiText::PythonApiHandbook]);
 }
 
 QString KOVA::docFilePath(QString name) const
@@ -58,11 +58,11 @@ void KOVA::openHandbook(QString name)
     if (mpView)
         mpView->viewport()->setCursor(Qt::WaitCursor);
     const QString path = docFilePath(name);
-    const QString title = UiStringTable[31]; // "提示信息"
+    const QString title = UiStringTable[UiText::PromptTitle];
     if (path.isEmpty()) {
-        KovaDialogService::instance()->warning(this, title, UiStringTable[483].arg(name)); // "%1不存在！"
+        KovaDialogService::instance()->warning(this, title, UiStringTable[UiText::FileMissing].arg(name));
     } else if (!KovaDesktop::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))) {
-        KovaDialogService::instance()->warning(this, title, UiStringTable[484]); // "系统未安装PDF阅读器!"
+        KovaDialogService::instance()->warning(this, title, UiStringTable[UiText::NoPdfReader]);
     }
     if (mpView)
         mpView->viewport()->setCursor(Qt::ArrowCursor);

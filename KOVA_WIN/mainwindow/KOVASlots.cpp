@@ -13,11 +13,11 @@
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "KovaWinGlobals.h"
 #include "SignalLampStatusOptionEditor.h"
 #include "SimuRun.h"
 #include "UiStringTable.h"
 #include "VehicleTraceOptionEditior.h"
-#include "KovaWinGlobals.h"
 
 namespace {
 
@@ -60,26 +60,26 @@ void KOVA::createStatusBar()
     bar->setFont(statusBarFont());
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
 
-    mpScaleLabel = makeStatusCaption(bar, UiStringTable[456], 10, 20, centred);
-    mpScaleLabel->setToolTip(UiStringTable[457]);
+    mpScaleLabel = makeStatusCaption(bar, UiStringTable[UiText::ScaleCaption], 10, 20, centred);
+    mpScaleLabel->setToolTip(UiStringTable[UiText::ScaleCaptionTip]);
     mpScaleEdit = makeStatusField(bar, 80, 80, 20, centred);
     mpScaleEdit->setFont(statusBarFont());
-    mpScaleEdit->setWhatsThis(UiStringTable[458]);
-    mpScaleEdit->setToolTip(UiStringTable[458]);
+    mpScaleEdit->setWhatsThis(UiStringTable[UiText::ScaleEditTip]);
+    mpScaleEdit->setToolTip(UiStringTable[UiText::ScaleEditTip]);
 
-    mpMouseLabel = makeStatusCaption(bar, UiStringTable[459], 10, 20, centred);
+    mpMouseLabel = makeStatusCaption(bar, UiStringTable[UiText::MouseCaption], 10, 20, centred);
     mpMouseEdit = makeStatusField(bar, 150, 150, 20, centred);
     mpMouseEdit->setFont(statusBarFont());
-    mpMouseEdit->setWhatsThis(UiStringTable[460]);
+    mpMouseEdit->setWhatsThis(UiStringTable[UiText::MouseEditTip]);
 
-    mpRunInfoLabel = makeStatusCaption(bar, UiStringTable[461], 50, 50, Qt::AlignLeft);
-    mpRunInfoLabel->setToolTip(UiStringTable[461]);
+    mpRunInfoLabel = makeStatusCaption(bar, UiStringTable[UiText::RunInfoCaption], 50, 50, Qt::AlignLeft);
+    mpRunInfoLabel->setToolTip(UiStringTable[UiText::RunInfoCaption]);
     // A language other than Chinese needs a wider run-information field.
     const bool wide = windowsInOtherLanguage();
     mpRunInfoEdit = makeStatusField(bar, wide ? 920 : 520, wide ? 1080 : 600, 22, Qt::AlignLeft);
-    mpRunInfoEdit->setFont(QFont(UiStringTable[455], 9));
-    mpRunInfoEdit->setWhatsThis(UiStringTable[462]);
-    mpRunInfoEdit->setToolTip(UiStringTable[463]);
+    mpRunInfoEdit->setFont(QFont(UiStringTable[UiText::StatusBarFont], 9));
+    mpRunInfoEdit->setWhatsThis(UiStringTable[UiText::RunInfoEditWhatsThis]);
+    mpRunInfoEdit->setToolTip(UiStringTable[UiText::RunInfoEditTip]);
 
     for (QWidget* w : std::initializer_list<QWidget*>{mpScaleLabel, mpScaleEdit, mpMouseLabel, mpMouseEdit,
                                                       mpRunInfoLabel, mpRunInfoEdit})

@@ -15,6 +15,7 @@
 #include "GVertex.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -219,7 +220,7 @@ GRouting* GMapToolAddRouting::createRoute(GDecisionPoint* point, GLink* target)
     if (candidate.mlLink.isEmpty())
         return nullptr;
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("Routing"), id) || id <= 0) {
+    if (!IdAllocator::current().next(QStringLiteral("Routing"), id) || id <= 0) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取路径ID时发生错误！"));
         return nullptr;
     }
@@ -253,7 +254,7 @@ GRouting* GMapToolAddRouting::createRoute(GDecisionPoint* point, GLink* target)
     for (RoutingFlowByInterval* interval : record->mlFlowInterval) {
         long ratioId = 0;
         // The allocator's answer decides, not the id it leaves behind.
-        if (!DBTools::getIDByTableName(gDB, QStringLiteral("RoutingFLowRatio"), ratioId) || ratioId <= 0) {
+        if (!IdAllocator::current().next(QStringLiteral("RoutingFLowRatio"), ratioId) || ratioId <= 0) {
             EditorBoxes::showMessage(QStringLiteral("DBTools error"), QStringLiteral("RoutingFLowRatio false"));
             continue;
         }

@@ -12,6 +12,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "Link.h"
@@ -69,7 +70,7 @@ void GMapToolAddVertex::mouseReleaseEvent(QMouseEvent* event)
     if (!proof.isBetweenTwoGVertex() || !proof.mpFromGVertex || !proof.mpToGVertex)
         return;
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("Vertex"), id) || id <= 0) {
+    if (!IdAllocator::current().next(QStringLiteral("Vertex"), id) || id <= 0) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取断点ID时发生错误！"));
         return;
     }

@@ -16,6 +16,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "Lane.h"
@@ -39,7 +40,7 @@ constexpr int kCutNodeAttempts = 200;
 bool drawCutId(const char* table, long& id)
 {
     id = 0;
-    return DBTools::getIDByTableName(gDB, QString::fromLatin1(table), id) && id > 0;
+    return IdAllocator::current().next(QString::fromLatin1(table), id) && id > 0;
 }
 
 // Every id a cut needs, drawn before the first change.

@@ -11,6 +11,7 @@
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "Link.h"
@@ -124,7 +125,7 @@ void GMapToolEditBusLine::mouseReleaseEvent(QMouseEvent* event)
             } else {
                 mlLink = {link};
                 long id = 0;
-                if (!DBTools::getIDByTableName(gDB, QStringLiteral("BusLine"), id) || id <= 0) {
+                if (!IdAllocator::current().next(QStringLiteral("BusLine"), id) || id <= 0) {
                     EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取公交线路ID时发生错误！"));
                     return;
                 }

@@ -14,6 +14,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "LaneObjectClick.h"
@@ -92,7 +93,7 @@ void GMapToolEditBusStation::mouseReleaseEvent(QMouseEvent* event)
     if (length < NetUnits::metresToPixels(1.0))
         return;
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("BusStation"), id) || id <= 0) {
+    if (!IdAllocator::current().next(QStringLiteral("BusStation"), id) || id <= 0) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取公交站点ID时产生错误！"));
         return;
     }

@@ -7,6 +7,7 @@
 #include "GVehicleQueueCounter.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "LaneObjectClick.h"
@@ -46,7 +47,7 @@ GVehicleQueueCounter* GMapToolEditQueueCounter::createCounter(const LaneObjectCl
     if (!gpScene || !click.isValid())
         return nullptr;
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("VehicleQueueCounter"), id) || id <= 0) {
+    if (!IdAllocator::current().next(QStringLiteral("VehicleQueueCounter"), id) || id <= 0) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取排队计数器ID时发生错误！"));
         return nullptr;
     }

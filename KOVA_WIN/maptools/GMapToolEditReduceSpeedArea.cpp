@@ -11,6 +11,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "ILaneObject.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "LaneObjectClick.h"
@@ -69,7 +70,7 @@ void GMapToolEditReduceSpeedArea::mouseReleaseEvent(QMouseEvent* event)
     if (length < NetUnits::metresToPixels(1.0))
         return;
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedArea"), id) || id <= 0) {
+    if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedArea"), id) || id <= 0) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取减速区ID时发生错误！"));
         return;
     }

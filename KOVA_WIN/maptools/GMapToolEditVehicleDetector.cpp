@@ -11,6 +11,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "LaneObjectClick.h"
@@ -65,7 +66,7 @@ GVehicleDetector* GMapToolEditVehicleDetector::createDetector(GLane* lane, QPoin
     if (click.segment < 0)
         return nullptr;
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("VehicleDetector"), id) || id <= 0) {
+    if (!IdAllocator::current().next(QStringLiteral("VehicleDetector"), id) || id <= 0) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取检测器ID时发生错误！"));
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "IGraphicsRegionItem.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "LaneObjectClick.h"
@@ -111,7 +112,7 @@ bool GMapToolEditVehicleTravelDetector::placePedestrianEnd(QPointF point)
         return true;
     }
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianTravelDetector"), id) || id <= 0) {
+    if (!IdAllocator::current().next(QStringLiteral("PedestrianTravelDetector"), id) || id <= 0) {
         // The start end stays, so that the next click can try the end again.
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取行程时间检测器ID时发生错误！"));
         return true;
@@ -138,7 +139,7 @@ GVehicleTravelDetector* GMapToolEditVehicleTravelDetector::place(const LaneObjec
     if (start) {
         mpWorking->empty();
         long id = 0;
-        if (!DBTools::getIDByTableName(gDB, QStringLiteral("VehicleTravelDetector"), id) || id <= 0) {
+        if (!IdAllocator::current().next(QStringLiteral("VehicleTravelDetector"), id) || id <= 0) {
             EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取行程时间检测器ID时发生错误！"));
             return nullptr;
         }

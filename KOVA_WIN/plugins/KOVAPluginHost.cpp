@@ -107,7 +107,7 @@ bool KOVA::loadCppPluginFromMem(KovaPlugin* plugin)
         plugin->setKovariConfig(mConfig);
         return gpKovaPlugin != nullptr;
     }
-    KovaDialogService::instance()->critical(this, QString(), UiStringTable[464], QMessageBox::Ok);
+    KovaDialogService::instance()->critical(this, QString(), UiStringTable[UiText::PluginLoadFailed], QMessageBox::Ok);
     return false;
 }
 

@@ -100,8 +100,9 @@ void reportBrokenPlugin(const QString& path, const QString& reason)
         return;
     reportedBrokenPlugins().insert(path);
     KovaDialogService::instance()->warning(
-        nullptr, UiStringTable[464],
-        QStringLiteral("%1\r\n%2\r\n%3").arg(UiStringTable[464], QDir::toNativeSeparators(path), reason),
+        nullptr, UiStringTable[UiText::PluginLoadFailed],
+        QStringLiteral("%1\r\n%2\r\n%3")
+            .arg(UiStringTable[UiText::PluginLoadFailed], QDir::toNativeSeparators(path), reason),
         QMessageBox::Ok);
 }
 
@@ -149,6 +150,11 @@ QString PluginManager::storedDefaultPlugin()
 {
     KovaSettings settings;
     return settings.value(kPluginDefaultKey).toString();
+}
+
+void PluginManager::forgetReportedBrokenPlugins()
+{
+    reportedBrokenPlugins().clear();
 }
 
 void PluginManager::forgetDefaultPlugin()
@@ -410,8 +416,8 @@ KovaPlugin* PluginManager::loadCppDefaultPlugin()
     if (FileHelper::appDir().isEmpty())
         return nullptr;
     if (!isInsideBaseFolder(path)) {
-        KovaDialogService::instance()->warning(pluginMainWindowOrNull(), UiStringTable[319], UiStringTable[325],
-                                               QMessageBox::Ok);
+        KovaDialogService::instance()->warning(pluginMainWindowOrNull(), UiStringTable[UiText::PluginPromptTitle],
+                                               UiStringTable[UiText::PluginDefaultOutsideInstall], QMessageBox::Ok);
         forgetDefaultPlugin();
         return nullptr;
     }

@@ -73,6 +73,9 @@ public:
     // absent), and its removal. Each call opens and closes its own settings object.
     static QString storedDefaultPlugin();
     static void forgetDefaultPlugin();
+    // A broken plug-in library is named to the user once per run; this forgets which were named
+    // (the reset between tests), so that the next skip of each names it again.
+    static void forgetReportedBrokenPlugins();
 
     static QFunctionPointer cast_to_fptr(void* p) { return reinterpret_cast<QFunctionPointer>(p); }
 

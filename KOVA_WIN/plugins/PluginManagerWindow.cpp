@@ -47,9 +47,9 @@ PluginManagerWindow::~PluginManagerWindow()
 QString PluginManagerWindow::descriptionOf(const QString& name)
 {
     if (name == QLatin1String("VynTraffic3DPlugin"))
-        return UiStringTable[329];
+        return UiStringTable[UiText::Plugin3DDescription];
     if (name == QLatin1String("EmissionsExtend"))
-        return UiStringTable[333];
+        return UiStringTable[UiText::PluginEmissionsDescription];
     return QString();
 }
 
@@ -81,7 +81,9 @@ void PluginManagerWindow::refreshPluginTable()
         table->setItem(row, 0, new QTableWidgetItem(name));
         table->setItem(row, 1, new QTableWidgetItem(description));
         const bool isDefault = !defaultName.isEmpty() && name == defaultName && storedInsideBase;
-        table->setItem(row, 2, new QTableWidgetItem(isDefault ? UiStringTable[326] : UiStringTable[327]));
+        table->setItem(
+            row, 2,
+            new QTableWidgetItem(isDefault ? UiStringTable[UiText::PluginYes] : UiStringTable[UiText::PluginNo]));
         if (isDefault)
             mForm.lblDescription->setText(description);
     }
@@ -109,10 +111,11 @@ void PluginManagerWindow::setDefault(QString name)
     const QString shown = name;
     if (mpManager && mpManager->setDefaultPlugin(name)) {
         refreshPluginTable();
-        KovaDialogService::instance()->information(nullptr, UiStringTable[319], UiStringTable[320].arg(shown),
-                                                   QMessageBox::Ok);
+        KovaDialogService::instance()->information(nullptr, UiStringTable[UiText::PluginPromptTitle],
+                                                   UiStringTable[UiText::PluginDefaultSet].arg(shown), QMessageBox::Ok);
     } else {
-        KovaDialogService::instance()->warning(nullptr, UiStringTable[319], UiStringTable[321], QMessageBox::Ok);
+        KovaDialogService::instance()->warning(nullptr, UiStringTable[UiText::PluginPromptTitle],
+                                               UiStringTable[UiText::PluginDefaultSetFailed], QMessageBox::Ok);
     }
 }
 
@@ -120,7 +123,8 @@ void PluginManagerWindow::doUnSetDefault()
 {
     PluginManager::forgetDefaultPlugin();
     mForm.lblDescription->clear();
-    KovaDialogService::instance()->information(nullptr, UiStringTable[319], UiStringTable[328], QMessageBox::Ok);
+    KovaDialogService::instance()->information(nullptr, UiStringTable[UiText::PluginPromptTitle],
+                                               UiStringTable[UiText::PluginDefaultCleared], QMessageBox::Ok);
 }
 
 void PluginManagerWindow::doSetDefault()
@@ -132,13 +136,13 @@ void PluginManagerWindow::doLoadPlugin()
 {
     // The library filters name the platform's shared-library files.
     const QString pattern = PluginManager::libraryPattern();
-    QString filters = UiStringTable[324];
-    QString selected = UiStringTable[322];
+    QString filters = UiStringTable[UiText::PluginFileFilters];
+    QString selected = UiStringTable[UiText::PluginFileFilter];
     filters.replace(QStringLiteral("*.dll"), pattern);
     selected.replace(QStringLiteral("*.dll"), pattern);
     const QString path = KovaDialogService::instance()->getOpenFileName(
-        this, UiStringTable[323], QCoreApplication::applicationDirPath() + QStringLiteral("/kovaplugins"), filters,
-        &selected);
+        this, UiStringTable[UiText::PluginOpenFile],
+        QCoreApplication::applicationDirPath() + QStringLiteral("/kovaplugins"), filters, &selected);
     if (path.isEmpty() || !mpManager)
         return;
     mpManager->loadCppPlugin(path);

@@ -22,7 +22,7 @@
 
 EvaluationConfigurationEditor::EvaluationConfigurationEditor(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(UiStringTable[100]); // "集计数据间隔设置"
+    setWindowTitle(UiStringTable[UiText::EvaluationIntervalTitle]);
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
     setAttribute(Qt::WA_ShowModal, true);
     resize(int(387 / gScreenScaling), int(220 / gScreenScaling));
@@ -83,7 +83,7 @@ void EvaluationConfigurationEditor::save()
 {
     if (mbRunning) {
         // The detectors aggregate over the intervals the run started with.
-        KovaDialogService::instance()->information(this, UiStringTable[101], // "提示信息"
+        KovaDialogService::instance()->information(this, UiStringTable[UiText::EvaluationPromptTitle],
                                                    tr("仿真运行中，集计数据间隔不能修改，请在仿真结束后设置。"));
         close();
         return;
@@ -97,7 +97,7 @@ void EvaluationConfigurationEditor::save()
     gSimuConfig.vehiQueueDataInterval = value(mLeQueue);
     gSimuConfig.vehiTravelDataInterval = value(mLeTravel);
     if (gDB.isOpen() && !DBTools::saveSimuConfiguration(gDB, gNet.mId, gSimuConfig, true)) {
-        KovaDialogService::instance()->warning(this, UiStringTable[105], // "错误信息"
+        KovaDialogService::instance()->warning(this, UiStringTable[UiText::EvaluationErrorTitle],
                                                tr("集计数据间隔已生效，但未能写入路网文件。"));
         return;
     }

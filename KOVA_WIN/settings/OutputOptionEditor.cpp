@@ -181,7 +181,7 @@ void OutputOptionEditor::saveOption()
 {
     // Titled "提示信息".
     auto refuse = [this](const QString& text) {
-        KovaDialogService::instance()->warning(this, UiStringTable[31], text);
+        KovaDialogService::instance()->warning(this, UiStringTable[UiText::PromptTitle], text);
     };
     SimulateConfiguration& config = gSimuConfig;
     const bool record = mRdbOut->isChecked();

@@ -58,12 +58,12 @@ QString SimulateBaseInfo::minutesAndSeconds(qint64 ms)
 {
     if (ms <= 0)
         return QString();
-    return UiStringTable[452].arg(ms / 60000).arg((ms / 1000) % 60); // "%1分%2秒"
+    return UiStringTable[UiText::MinutesSeconds].arg(ms / 60000).arg((ms / 1000) % 60);
 }
 
 void SimulateBaseInfo::openWindow(RunInfo info)
 {
-    setWindowTitle(UiStringTable[451]); // "仿真基本信息"
+    setWindowTitle(UiStringTable[UiText::SimuBaseInfoTitle]);
     for (QLabel* label : {mLblPauseTimeLength, mLblSimulateTimeLength, mLblStartDateTime, mLblVehiCount,
                           mLblVehiCountRunning, mLblThreadCount})
         label->clear();

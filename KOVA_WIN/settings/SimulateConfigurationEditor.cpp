@@ -55,7 +55,7 @@ QGroupBox* captionedGroup(const QString& title, const QString& caption, QWidget*
 SimulateConfigurationEditor::SimulateConfigurationEditor(QWidget* parent) : QMainWindow(parent)
 {
     buildForm();
-    setWindowTitle(UiStringTable[453]); // "仿真参数配置"
+    setWindowTitle(UiStringTable[UiText::SimuConfigTitle]);
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
     resize(int(400 / gScreenScaling), int(503 / gScreenScaling));
     setAttribute(Qt::WA_ShowModal, true);
@@ -234,7 +234,7 @@ void SimulateConfigurationEditor::save()
     const FormState now = formState();
     // Titled "提示信息".
     auto refuse = [this](const QString& text) {
-        KovaDialogService::instance()->warning(this, UiStringTable[31], text);
+        KovaDialogService::instance()->warning(this, UiStringTable[UiText::PromptTitle], text);
     };
 
     // Inputs the user left as they were opened are not taken over: a value the form cannot

@@ -14,6 +14,7 @@
 #include "FileHelper.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "IdAllocator.h"
 #include "KOVA.h"
 #include "KovaDbGlobals.h"
 #include "Net.h"
@@ -50,16 +51,16 @@ bool buildNetwork(int roads, int perRoad)
         for (int i = 0; i < perRoad; ++i) {
             const float x = float(i * 300);
             const float y = float(r * 50);
-            Link* record = gNetBuilder.createLink(gDB, QString(), {QVector3D(x, y, 0), QVector3D(x + 280, y, 0)},
-                                                  {3.5, 3.5}, error);
+            Link* record = gNetBuilder.createLink(IdAllocator::current(), QString(),
+                                                  {QVector3D(x, y, 0), QVector3D(x + 280, y, 0)}, {3.5, 3.5}, error);
             if (!record) {
                 std::fprintf(stderr, "createLink failed: %s\n", qPrintable(error));
                 return false;
             }
             GLink* link = gNetBuilder.wrapLink(record, true);
             if (previous) {
-                Connector* joint =
-                    gNetBuilder.createConnector(gDB, QString(), previous->id(), link->id(), {1, 2}, {1, 2}, error);
+                Connector* joint = gNetBuilder.createConnector(IdAllocator::current(), QString(), previous->id(),
+                                                               link->id(), {1, 2}, {1, 2}, error);
                 if (!joint || !gNetBuilder.wrapConnector(joint, true)) {
                     std::fprintf(stderr, "createConnector failed: %s\n", qPrintable(error));
                     return false;

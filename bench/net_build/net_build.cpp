@@ -24,6 +24,7 @@
 #include "GConnector.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "Link.h"
 #include "NetBuilder.h"
@@ -49,7 +50,7 @@ struct Grid
 GLink* buildLink(Grid& grid, QVector3D a, QVector3D b)
 {
     QString error;
-    Link* record = gNetBuilder.createLink(gDB, QString(), {a, b}, {3.5, 3.5}, error);
+    Link* record = gNetBuilder.createLink(IdAllocator::current(), QString(), {a, b}, {3.5, 3.5}, error);
     if (!record) {
         std::fprintf(stderr, "createLink failed: %s\n", qPrintable(error));
         std::exit(1);
@@ -63,7 +64,8 @@ void buildConnector(Grid& grid, GLink* from, GLink* to, QList<int> fromLanes, QL
     if (!from || !to)
         return;
     QString error;
-    Connector* record = gNetBuilder.createConnector(gDB, QString(), from->id(), to->id(), fromLanes, toLanes, error);
+    Connector* record =
+        gNetBuilder.createConnector(IdAllocator::current(), QString(), from->id(), to->id(), fromLanes, toLanes, error);
     if (!record) {
         std::fprintf(stderr, "createConnector failed: %s\n", qPrintable(error));
         std::exit(1);

@@ -3,6 +3,7 @@
 #include "IParkingDecisionPoint.h"
 #include "IParkingRegion.h"
 #include "IParkingRouting.h"
+#include "IdAllocator.h"
 
 #include <QPointF>
 #include <QVector3D>
@@ -176,8 +177,8 @@ private:
         const QPointF to = centre(b) - dir * kBoxHalf + right * kLaneWidth;
         const QString name = QStringLiteral("%1,%2>%3,%4").arg(a.x).arg(a.y).arg(b.x).arg(b.y);
         QString error;
-        Link* record =
-            gNetBuilder.createLink(gDB, name, {QVector3D(from), QVector3D(to)}, {kLaneWidth, kLaneWidth}, error);
+        Link* record = gNetBuilder.createLink(IdAllocator::current(), name, {QVector3D(from), QVector3D(to)},
+                                              {kLaneWidth, kLaneWidth}, error);
         if (!record)
             return fail(QStringLiteral("link %1 not made %2").arg(name, error));
         gNet.mhLink.insert(record->linkID, record);
@@ -215,7 +216,8 @@ private:
     IConnector* makeConnector(ILink* from, ILink* to, const QList<int>& lanes)
     {
         QString error;
-        Connector* record = gNetBuilder.createConnector(gDB, QString(), from->id(), to->id(), lanes, lanes, error);
+        Connector* record =
+            gNetBuilder.createConnector(IdAllocator::current(), QString(), from->id(), to->id(), lanes, lanes, error);
         if (!record) {
             fail(QStringLiteral("connector %1-%2 not made %3").arg(from->id()).arg(to->id()).arg(error));
             return nullptr;
@@ -428,7 +430,7 @@ namespace {
 ILink* straightLink(const QString& name, QPointF from, QPointF to, int lanes, SampleNetwork& out)
 {
     QString error;
-    Link* record = gNetBuilder.createLink(gDB, name, {QVector3D(from), QVector3D(to)},
+    Link* record = gNetBuilder.createLink(IdAllocator::current(), name, {QVector3D(from), QVector3D(to)},
                                           QVector<double>(lanes, kLaneWidth).toList(), error);
     if (!record) {
         out.error = QStringLiteral("link %1 not made %2").arg(name, error);
@@ -448,7 +450,8 @@ IConnector* joinLinks(ILink* from, ILink* to, const QList<int>& fromLanes, const
                       SampleNetwork& out)
 {
     QString error;
-    Connector* record = gNetBuilder.createConnector(gDB, QString(), from->id(), to->id(), fromLanes, toLanes, error);
+    Connector* record =
+        gNetBuilder.createConnector(IdAllocator::current(), QString(), from->id(), to->id(), fromLanes, toLanes, error);
     if (!record) {
         out.error = QStringLiteral("connector %1-%2 not made %3").arg(from->id()).arg(to->id()).arg(error);
         return nullptr;

@@ -23,6 +23,7 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "IRoadNetLoader.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaTestSupport.h"
 #include "Lane.h"
@@ -146,15 +147,16 @@ protected:
         QList<Connector*> connectors;
         for (int i = 0; i < count; ++i) {
             const float x = float(i * 60);
-            Link* record = gNetBuilder.createLink(gDB, QString(), {{x, 0, 0}, {x + 50, 0, 0}}, {3.5, 3.5}, error);
+            Link* record = gNetBuilder.createLink(IdAllocator::current(), QString(), {{x, 0, 0}, {x + 50, 0, 0}},
+                                                  {3.5, 3.5}, error);
             ASSERT_NE(record, nullptr) << error.toStdString();
             mLinks.push_back(record);
             links.append(record);
             GLink* link = gNetBuilder.wrapLink(record, true);
             mLinkIds.append(record->linkID);
             if (previous) {
-                Connector* c =
-                    gNetBuilder.createConnector(gDB, QString(), previous->id(), link->id(), {1, 2}, {1, 2}, error);
+                Connector* c = gNetBuilder.createConnector(IdAllocator::current(), QString(), previous->id(),
+                                                           link->id(), {1, 2}, {1, 2}, error);
                 ASSERT_NE(c, nullptr) << error.toStdString();
                 mConnectors.push_back(c);
                 connectors.append(c);

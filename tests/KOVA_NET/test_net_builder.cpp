@@ -16,12 +16,14 @@
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaTestDb.h"
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
+#include "ListedIdAllocator.h"
 #include "NetBuilder.h"
 #include "NetFileFixture.h"
 #include "NetWords.h"
@@ -37,7 +39,7 @@ protected:
     GLink* buildLink(const QString& name, QList<QVector3D> points, QList<double> widths)
     {
         QString error;
-        Link* record = gNetBuilder.createLink(gDB, name, points, widths, error);
+        Link* record = gNetBuilder.createLink(IdAllocator::current(), name, points, widths, error);
         EXPECT_NE(record, nullptr) << error.toStdString();
         if (!record)
             return nullptr;
@@ -56,7 +58,8 @@ protected:
 
     Connector* createConnector(const QString& name, QList<int> fromLanes, QList<int> toLanes, QString& error)
     {
-        Connector* record = gNetBuilder.createConnector(gDB, name, mFrom->id(), mTo->id(), fromLanes, toLanes, error);
+        Connector* record = gNetBuilder.createConnector(IdAllocator::current(), name, mFrom->id(), mTo->id(), fromLanes,
+                                                        toLanes, error);
         if (record)
             mConnectors.push_back(record);
         return record;
@@ -76,7 +79,8 @@ protected:
 TEST_F(NetBuilderTest, LinkGetsFreshIdsAndIsFoundInTheSceneWithItsLanes)
 {
     QString error = QStringLiteral("untouched");
-    Link* record = gNetBuilder.createLink(gDB, QString(), {{0, 0, 1.5f}, {50, 0, 2}, {100, 20, 2}}, {3.5, 3.0}, error);
+    Link* record = gNetBuilder.createLink(IdAllocator::current(), QString(), {{0, 0, 1.5f}, {50, 0, 2}, {100, 20, 2}},
+                                          {3.5, 3.0}, error);
     ASSERT_NE(record, nullptr);
     mLinks.push_back(record);
     EXPECT_EQ(error, QStringLiteral("untouched"));
@@ -134,12 +138,13 @@ TEST_F(NetBuilderTest, LinkGetsFreshIdsAndIsFoundInTheSceneWithItsLanes)
 TEST_F(NetBuilderTest, RepeatedLaneIdsAreAllDrawnAnewAndPairsOfIdsStopWhereTheSceneRefuses)
 {
     QString error;
-    Link* record = gNetBuilder.createLink(gDB, QStringLiteral("r"), {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.5, 3.5}, error);
+    Link* record = gNetBuilder.createLink(IdAllocator::current(), QStringLiteral("r"), {{0, 0, 0}, {100, 0, 0}},
+                                          {3.5, 3.5, 3.5}, error);
     ASSERT_NE(record, nullptr);
     mLinks.push_back(record);
     for (Lane* lane : record->mlLane)
         lane->laneID = 7;
-    gNetBuilder.makeLaneIdsUnique(gDB, record);
+    gNetBuilder.makeLaneIdsUnique(IdAllocator::current(), record);
     QSet<long> ids;
     for (const Lane* lane : record->mlLane)
         ids.insert(lane->laneID);
@@ -148,19 +153,20 @@ TEST_F(NetBuilderTest, RepeatedLaneIdsAreAllDrawnAnewAndPairsOfIdsStopWhereTheSc
 
     long first = 0;
     long second = 0;
-    EXPECT_EQ(gNetBuilder.drawIdPair(gDB, QStringLiteral("Node"), record->linkID, first, second),
+    EXPECT_EQ(gNetBuilder.drawIdPair(IdAllocator::current(), QStringLiteral("Node"), record->linkID, first, second),
               NetBuilder::PairDraw::Drawn);
     EXPECT_NE(first, second);
     // Once the scene holds the link, no pair of ids is accepted for a new link of that id.
     ASSERT_NE(gNetBuilder.wrapLink(record, true), nullptr);
-    EXPECT_EQ(gNetBuilder.drawIdPair(gDB, QStringLiteral("Vertex"), record->linkID, first, second),
+    EXPECT_EQ(gNetBuilder.drawIdPair(IdAllocator::current(), QStringLiteral("Vertex"), record->linkID, first, second),
               NetBuilder::PairDraw::NotUnique);
 }
 
 TEST_F(NetBuilderTest, WrapLinkWithoutTheFlagLeavesTheSceneAlone)
 {
     QString error;
-    Link* record = gNetBuilder.createLink(gDB, QStringLiteral("x"), {{0, 0, 0}, {80, 0, 0}}, {3.5}, error);
+    Link* record =
+        gNetBuilder.createLink(IdAllocator::current(), QStringLiteral("x"), {{0, 0, 0}, {80, 0, 0}}, {3.5}, error);
     ASSERT_NE(record, nullptr);
     mLinks.push_back(record);
     std::unique_ptr<GLink> item(gNetBuilder.wrapLink(record, false));
@@ -236,7 +242,8 @@ TEST_F(NetBuilderTest, WrapConnectorRefusesARecordWhoseLinksAreNotInTheScene)
 {
     buildTwoLinks();
     QString error;
-    Link* loose = gNetBuilder.createLink(gDB, QStringLiteral("loose"), {{0, 90, 0}, {50, 90, 0}}, {3.5}, error);
+    Link* loose = gNetBuilder.createLink(IdAllocator::current(), QStringLiteral("loose"), {{0, 90, 0}, {50, 90, 0}},
+                                         {3.5}, error);
     ASSERT_NE(loose, nullptr);
     mLinks.push_back(loose);
     auto* record = new Connector(999, mFrom->mpLink, loose);
@@ -278,8 +285,8 @@ TEST_F(NetBuilderTest, ConnectorRefusalsAndTheirErrorTexts)
     for (const BadConnector& c : cases) {
         SCOPED_TRACE(c.label);
         QString error = QStringLiteral("untouched");
-        Connector* record = gNetBuilder.createConnector(gDB, QString(), idOf(c.fromLink), idOf(c.toLink), c.fromLanes,
-                                                        c.toLanes, error);
+        Connector* record = gNetBuilder.createConnector(IdAllocator::current(), QString(), idOf(c.fromLink),
+                                                        idOf(c.toLink), c.fromLanes, c.toLanes, error);
         EXPECT_EQ(record, nullptr);
         delete record;
         if (c.errorWord < 0)
@@ -311,9 +318,10 @@ TEST_F(NetBuilderTest, ALanePairAnotherConnectorAlreadyJoinsIsRefused)
 TEST_F(NetBuilderTest, LinkRefusalsForTooFewPointsOrNoLanesLeaveTheErrorAlone)
 {
     QString error = QStringLiteral("untouched");
-    EXPECT_EQ(gNetBuilder.createLink(gDB, QStringLiteral("x"), {{0, 0, 0}}, {3.5}, error), nullptr);
-    EXPECT_EQ(gNetBuilder.createLink(gDB, QStringLiteral("x"), {}, {3.5}, error), nullptr);
-    EXPECT_EQ(gNetBuilder.createLink(gDB, QStringLiteral("x"), {{0, 0, 0}, {9, 0, 0}}, {}, error), nullptr);
+    EXPECT_EQ(gNetBuilder.createLink(IdAllocator::current(), QStringLiteral("x"), {{0, 0, 0}}, {3.5}, error), nullptr);
+    EXPECT_EQ(gNetBuilder.createLink(IdAllocator::current(), QStringLiteral("x"), {}, {3.5}, error), nullptr);
+    EXPECT_EQ(gNetBuilder.createLink(IdAllocator::current(), QStringLiteral("x"), {{0, 0, 0}, {9, 0, 0}}, {}, error),
+              nullptr);
     EXPECT_EQ(error, QStringLiteral("untouched"));
 }
 
@@ -325,11 +333,70 @@ TEST_F(NetBuilderTest, ALinkIdTheSceneAlreadyHoldsEndsAfterTwoHundredNodeAttempt
     const long nodeBefore = drawId("Node");
 
     QString error;
-    EXPECT_EQ(gNetBuilder.createLink(gDB, QStringLiteral("x"), {{0, 9, 0}, {50, 9, 0}}, {3.5}, error), nullptr);
+    EXPECT_EQ(
+        gNetBuilder.createLink(IdAllocator::current(), QStringLiteral("x"), {{0, 9, 0}, {50, 9, 0}}, {3.5}, error),
+        nullptr);
     EXPECT_EQ(error, gNetWords[NetWord::NodeVertexNotUnique]);
     // One link id and 400 node ids were used up.
     EXPECT_EQ(drawId("Link"), taken + 1);
     EXPECT_EQ(drawId("Node"), nodeBefore + 401);
+}
+
+TEST_F(NetBuilderTest, ALinkTakesItsIdsFromTheAllocatorItIsHandedInDrawOrder)
+{
+    // Link, the two nodes, then one vertex per point (the record draws its lane ids itself).
+    const QStringList order = {QStringLiteral("Link"),   QStringLiteral("Node"),   QStringLiteral("Node"),
+                               QStringLiteral("Vertex"), QStringLiteral("Vertex"), QStringLiteral("Vertex")};
+    const struct
+    {
+        const char* what;
+        QList<long> ids;
+        QString error; // empty: the link is made
+    } cases[] = {
+        {"every id listed", {500, 600, 601, 700, 701, 702}, QString()},
+        {"no link id", {}, QStringLiteral("untouched")},
+        {"one node id short", {500, 600}, gNetWords[NetWord::NodeIdError]},
+        {"the last vertex id short", {500, 600, 601, 700, 701}, gNetWords[NetWord::VertexIdError]},
+    };
+    for (const auto& c : cases) {
+        nettest::ListedIdAllocator ids(c.ids);
+        QString error = QStringLiteral("untouched");
+        Link* record =
+            gNetBuilder.createLink(ids, QStringLiteral("h"), {{0, 0, 0}, {50, 0, 0}, {100, 0, 0}}, {3.5}, error);
+        if (c.error.isEmpty()) {
+            ASSERT_NE(record, nullptr) << c.what;
+            mLinks.push_back(record);
+            EXPECT_EQ(record->linkID, 500) << c.what;
+            EXPECT_EQ(record->mpStartNode->nodeID, 600) << c.what;
+            EXPECT_EQ(record->mpEndNode->nodeID, 601) << c.what;
+            ASSERT_EQ(record->mlVertex.size(), 3) << c.what;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(record->mlVertex.at(i)->vertexID, 700 + i) << c.what;
+            EXPECT_EQ(ids.mAsked, order) << c.what;
+        } else {
+            EXPECT_EQ(record, nullptr) << c.what;
+            EXPECT_EQ(error, c.error) << c.what;
+            // The draws stop at the first refusal.
+            EXPECT_EQ(ids.mAsked, order.mid(0, c.ids.size() + 1)) << c.what;
+        }
+    }
+}
+
+TEST_F(NetBuilderTest, AConnectorTakesItsIdFromTheAllocatorItIsHanded)
+{
+    ASSERT_NO_FATAL_FAILURE(buildTwoLinks());
+    nettest::ListedIdAllocator ids({900});
+    QString error;
+    Connector* record = gNetBuilder.createConnector(ids, QString(), mFrom->id(), mTo->id(), {1, 2}, {1, 2}, error);
+    ASSERT_NE(record, nullptr) << error.toStdString();
+    mConnectors.push_back(record);
+    EXPECT_EQ(record->connID, 900);
+    EXPECT_EQ(ids.mAsked, QStringList{QStringLiteral("Connector")});
+
+    // A refused draw refuses the connector with the id error.
+    nettest::ListedIdAllocator none(QList<long>{});
+    EXPECT_EQ(gNetBuilder.createConnector(none, QString(), mFrom->id(), mTo->id(), {1}, {1}, error), nullptr);
+    EXPECT_EQ(error, gNetWords[NetWord::ConnectorIdError]);
 }
 
 TEST_F(NetBuilderTest, ABuiltNetworkIsSavedAndReadBackFromTheFile)

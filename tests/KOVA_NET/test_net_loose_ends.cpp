@@ -12,13 +12,14 @@
 #include "CreateGItemThread.h"
 #include "DBTools.h"
 #include "GReduceSpeedArea.h"
-#include "GVertex.h"
 #include "GSignalLamp.h"
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
+#include "GVertex.h"
 #include "GraphicsView.h"
 #include "IRoadNetLoader.h"
+#include "IdAllocator.h"
 #include "LaneConnector.h"
 #include "NetBuilder.h"
 #include "NetFileFixture.h"
@@ -123,15 +124,17 @@ protected:
         // Built as a user builds them, so that the records can be saved into the file: the
         // detectors' roads must be there too, or their rows are not listed.
         QString error;
-        Link* first = gNetBuilder.createLink(gDB, QString(), {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.5}, error);
-        Link* second = gNetBuilder.createLink(gDB, QString(), {{120, 0, 0}, {220, 0, 0}}, {3.5, 3.5}, error);
+        Link* first =
+            gNetBuilder.createLink(IdAllocator::current(), QString(), {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.5}, error);
+        Link* second =
+            gNetBuilder.createLink(IdAllocator::current(), QString(), {{120, 0, 0}, {220, 0, 0}}, {3.5, 3.5}, error);
         ASSERT_TRUE(first && second) << error.toStdString();
         mLinks.push_back(first);
         mLinks.push_back(second);
         mLink = gNetBuilder.wrapLink(first, true);
         mNext = gNetBuilder.wrapLink(second, true);
-        Connector* joint =
-            gNetBuilder.createConnector(gDB, QString(), first->linkID, second->linkID, {1, 2}, {1, 2}, error);
+        Connector* joint = gNetBuilder.createConnector(IdAllocator::current(), QString(), first->linkID, second->linkID,
+                                                       {1, 2}, {1, 2}, error);
         ASSERT_NE(joint, nullptr) << error.toStdString();
         mConnectors.push_back(joint);
         mConnector = gNetBuilder.wrapConnector(joint, true);

@@ -78,11 +78,17 @@ protected:
         ASSERT_TRUE(QFile::copy(library, target)) << qPrintable(library);
     }
 
+    // The events the cluster library recorded since the last call: they are taken, as the
+    // library stays loaded when the test runs again in the same process.
     static QStringList clusterEvents(const QString& library)
     {
         QLibrary loaded(library);
         auto events = reinterpret_cast<QStringList* (*)()>(loaded.resolve("testClusterEvents"));
-        return events ? *events() : QStringList{QStringLiteral("not loaded")};
+        if (!events)
+            return QStringList{QStringLiteral("not loaded")};
+        const QStringList taken = *events();
+        events()->clear();
+        return taken;
     }
 
     QPointer<QMainWindow> mWindow;

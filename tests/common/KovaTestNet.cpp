@@ -8,6 +8,7 @@
 #include "GConnectorArea.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
+#include "IdAllocator.h"
 #include "KovaNetGlobals.h"
 #include "KovaTestHost.h"
 #include "KovaTestSupport.h"
@@ -30,7 +31,8 @@ void resetNetworkState()
         gpScene = nullptr;
     }
     gRoutingTools.init();
-    gpLayerManager = nullptr; // the test that installed one owns it
+    gpLayerManager = nullptr;      // the test that installed one owns it
+    IdAllocator::install(nullptr); // likewise an allocator a test installed
     gNetGrid = NetGrid();
     if (gRandomNumberManager.seedVehiBaseInfo() != 0 || gRandomNumberManager.seedVehiDriving() != 0) {
         gRandomNumberManager.setSeed(0);

@@ -6,6 +6,7 @@
 #include "DBTools.h"
 #include "GConnector.h"
 #include "GLink.h"
+#include "IdAllocator.h"
 #include "Link.h"
 #include "Net.h"
 #include "NetBuilder.h"
@@ -19,7 +20,7 @@ ILink* buildLink(const QList<QVector3D>& points, const QList<double>& widths, co
     if (points.size() < 2 || widths.isEmpty())
         return nullptr;
     QString error;
-    Link* record = gNetBuilder.createLink(gDB, name, points, widths, error);
+    Link* record = gNetBuilder.createLink(IdAllocator::current(), name, points, widths, error);
     if (!record)
         return nullptr;
     gNet.mhLink.insert(record->linkID, record);
@@ -94,8 +95,8 @@ IConnector* BuilderNetInterface::createConnector(long fromLinkId, long toLinkId,
                                                  QList<int> lToLaneNumber, QString connName, bool bAddToScene)
 {
     QString error;
-    Connector* record =
-        gNetBuilder.createConnector(gDB, connName, fromLinkId, toLinkId, lFromLaneNumber, lToLaneNumber, error);
+    Connector* record = gNetBuilder.createConnector(IdAllocator::current(), connName, fromLinkId, toLinkId,
+                                                    lFromLaneNumber, lToLaneNumber, error);
     if (!record)
         return nullptr;
     gNet.mhConnector.insert(record->connID, record);

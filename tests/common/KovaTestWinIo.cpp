@@ -1,5 +1,6 @@
 // Reset of the window library's network-file area: the saver window a test made, the hook of
-// a killed-save test and the temporary networks the process made.
+// a killed-save test, the temporary networks the process made and the rows the last open did
+// not read (a save would otherwise ask about another test's refusals).
 #include "KovaTestSupport.h"
 #include "NetFileCommands.h"
 #include "NetFileSafety.h"
@@ -10,6 +11,7 @@ void resetWinIo()
 {
     NetFileSafety::setKillHook({});
     NetFileCommands::forgetTemporaryFiles();
+    NetFileCommands::setUnreadRows({});
     delete gpSaveDataWatcherWindow;
     gpSaveDataWatcherWindow = nullptr;
 }

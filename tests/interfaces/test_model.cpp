@@ -33,7 +33,8 @@ TEST(KovaModel, StoresItsTypeAndCopiesIt)
 
 TEST(KovaModel, DeletedThroughTheInterface)
 {
-    static int destroyed = 0;
+    static int destroyed;
+    destroyed = 0; // counted afresh on every repetition
     struct Model : BareIKovaModel
     {
         ~Model() override { ++destroyed; }

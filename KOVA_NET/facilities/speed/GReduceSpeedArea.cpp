@@ -12,6 +12,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "ItemPainting.h"
 #include "Lane.h"
 #include "LaneStretch.h"
@@ -199,7 +200,7 @@ IReduceSpeedInterval* GReduceSpeedArea::addReduceSpeedInterval(Online::DynaReduc
     if (!checkTimes(start, param.endTime, nullptr))
         return nullptr;
     long newId = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedInterval"), newId))
+    if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedInterval"), newId))
         return nullptr;
     auto* interval = new ReduceSpeedInterval();
     interval->intervalID = newId;

@@ -14,6 +14,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "ISection.h"
+#include "IdAllocator.h"
 #include "ItemPainting.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
@@ -227,7 +228,8 @@ int GAccidentZone::waitTimeBeforeRescue() const
 
 // --- Intervals ---
 
-bool GAccidentZone::acceptable(const Online::DynaAccidentZoneIntervalParam& p, const AccidentZoneInterval* updated) const
+bool GAccidentZone::acceptable(const Online::DynaAccidentZoneIntervalParam& p,
+                               const AccidentZoneInterval* updated) const
 {
     if (!mpRecord || p.startTime >= p.endTime || p.startTime < 0 || p.endTime < 0 || p.length <= 0 || p.location <= 0 ||
         p.limitedSpeed <= 0 || p.controlLength <= 0 || p.mlFromLaneNumber.isEmpty())
@@ -267,7 +269,7 @@ IAccidentZoneInterval* GAccidentZone::addAccidentZoneInterval(Online::DynaAccide
     if (!acceptable(p))
         return nullptr;
     long newId = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("AccidentZoneInterval"), newId) || newId <= 0)
+    if (!IdAllocator::current().next(QStringLiteral("AccidentZoneInterval"), newId) || newId <= 0)
         return nullptr;
     auto* interval = new AccidentZoneInterval();
     interval->mIntervalId = int(newId);

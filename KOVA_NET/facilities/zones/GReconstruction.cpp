@@ -20,6 +20,7 @@
 #include "Geometry3dTools.h"
 #include "GraphicsScene.h"
 #include "HerringbonePile.h"
+#include "IdAllocator.h"
 #include "ItemPainting.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -190,7 +191,7 @@ GReconstruction::GReconstruction(Reconstruction* record, bool deferBorrow, QGrap
     setFlag(ItemIsMovable, false);
     mIdSource = [](const QString& table) {
         long id = 0;
-        return DBTools::getIDByTableName(gDB, table, id) ? id : 0L;
+        return IdAllocator::current().next(table, id) ? id : 0L;
     };
     GRoadWorkZone* source = nullptr;
     if (mpReconstruction && gpScene) {

@@ -14,6 +14,7 @@
 #include "GLink.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "LCStruct.h"
 #include "Lane.h"
@@ -58,8 +59,8 @@ GConnector* ConnectorEditor::buildChecked(GLink* from, GLink* to, const QList<La
         toNumbers.append(pair.to);
     }
     QString error;
-    Connector* record =
-        gNetBuilder.createConnector(gDB, name, from->mpLink->linkID, to->mpLink->linkID, fromNumbers, toNumbers, error);
+    Connector* record = gNetBuilder.createConnector(IdAllocator::current(), name, from->mpLink->linkID,
+                                                    to->mpLink->linkID, fromNumbers, toNumbers, error);
     if (!record) {
         if (!error.isEmpty())
             EditorBoxes::showMessage(EditorBoxes::errorTitle(), error);
@@ -71,7 +72,7 @@ GConnector* ConnectorEditor::buildChecked(GLink* from, GLink* to, const QList<La
         // A lane connector whose id cannot be drawn is left out.
         for (int i = record->mlLaneConnector.size() - 1; i >= 0; --i) {
             long id = 0;
-            if (DBTools::getIDByTableName(gDB, QStringLiteral("LaneConnector"), id)) {
+            if (IdAllocator::current().next(QStringLiteral("LaneConnector"), id)) {
                 record->mlLaneConnector.at(i)->laneConnID = id;
             } else {
                 delete record->mlLaneConnector.takeAt(i);

@@ -23,6 +23,7 @@
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaWinGlobals.h"
@@ -230,7 +231,7 @@ void RoutingFLowRatioEditor::addInterval()
         if (!routing)
             continue;
         long id = 0;
-        if (!DBTools::getIDByTableName(gDB, QStringLiteral("RoutingFLowRatio"), id)) {
+        if (!IdAllocator::current().next(QStringLiteral("RoutingFLowRatio"), id)) {
             EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取路径流量ID时发生错误！"));
             break; // the interval keeps the ratios made so far
         }

@@ -31,6 +31,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "Link.h"
 #include "Net.h"
 #include "NetItemType.h"
@@ -288,7 +289,7 @@ void BusLineEditor::save()
         if (stop.kept)
             continue;
         long id = 0;
-        if (!DBTools::getIDByTableName(gDB, QStringLiteral("BusStationLine"), id)) {
+        if (!IdAllocator::current().next(QStringLiteral("BusStationLine"), id)) {
             EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取站点线路关系ID时发生错误！"));
             return;
         }

@@ -1,6 +1,5 @@
 #include "DeparturePointEditor.h"
 
-#include <QScopedValueRollback>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopWidget>
@@ -10,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,6 +28,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "IdAllocator.h"
 #include "KovaSimuGlobals.h"
 #include "Link.h"
 #include "NetItemType.h"
@@ -182,7 +183,7 @@ void DeparturePointEditor::openWindow(GLink* link)
     if (!link)
         return;
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("DeparturePoint"), id)) {
+    if (!IdAllocator::current().next(QStringLiteral("DeparturePoint"), id)) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取发车点ID时发生错误！"));
         return;
     }
@@ -308,7 +309,7 @@ void DeparturePointEditor::save()
     QList<long> ids;
     for (int row = 0; row < rows; ++row) {
         long id = 0;
-        if (!DBTools::getIDByTableName(gDB, QStringLiteral("DepartureInterval"), id)) {
+        if (!IdAllocator::current().next(QStringLiteral("DepartureInterval"), id)) {
             EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取发车间隔ID时发生错误！"));
             return;
         }

@@ -1,6 +1,7 @@
-#include "CopyTools.h"
-#include "Lane.h"
 #include "ReduceSpeedAreaEditor.h"
+#include "CopyTools.h"
+#include "IdAllocator.h"
+#include "Lane.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -288,7 +289,7 @@ void ReduceSpeedAreaEditor::openWindow(GReduceSpeedArea* area, bool isNew)
             GReduceSpeedArea::releaseIntervals(record);
             for (const ReduceSpeedInterval* source : templateArea->record()->intervals) {
                 long intervalId = 0;
-                if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedInterval"), intervalId)) {
+                if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedInterval"), intervalId)) {
                     EditorBoxes::showMessage(EditorBoxes::errorTitle(), intervalIdFailure());
                     return;
                 }
@@ -300,7 +301,7 @@ void ReduceSpeedAreaEditor::openWindow(GReduceSpeedArea* area, bool isNew)
                 record->intervals.append(interval);
                 for (const ReduceSpeedVehiType* sourceType : source->vehiTypes) {
                     long typeId = 0;
-                    if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedVehiType"), typeId)) {
+                    if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedVehiType"), typeId)) {
                         EditorBoxes::showMessage(EditorBoxes::errorTitle(), intervalIdFailure());
                         return;
                     }
@@ -331,7 +332,7 @@ void ReduceSpeedAreaEditor::openWindow(GReduceSpeedArea* area, bool isNew)
                                             new QStandardItem(QString::number(std::ceil(type.avgSpeed / 6)))});
             }
             long intervalId = 0;
-            if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedInterval"), intervalId)) {
+            if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedInterval"), intervalId)) {
                 GRoadWorkZone::execMessageBox(this, intervalIdFailure(), QStringLiteral("critical"));
                 return;
             }
@@ -343,7 +344,7 @@ void ReduceSpeedAreaEditor::openWindow(GReduceSpeedArea* area, bool isNew)
             mpCurrentInterval = interval; // joins the area's list at its first write-back
             for (int row = 0; row < mpVehiTypeModel->rowCount(); ++row) {
                 long typeId = 0;
-                if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedVehiType"), typeId)) {
+                if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedVehiType"), typeId)) {
                     GRoadWorkZone::execMessageBox(this, intervalIdFailure(), QStringLiteral("critical"));
                     return;
                 }
@@ -403,7 +404,7 @@ bool ReduceSpeedAreaEditor::fillObjVehiTypeSpeed()
     bool ok = true;
     for (int row = 0; row < mpVehiTypeModel->rowCount(); ++row) {
         long typeId = 0;
-        if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedVehiType"), typeId)) {
+        if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedVehiType"), typeId)) {
             GRoadWorkZone::execMessageBox(this, intervalIdFailure(), QStringLiteral("critical"));
             ok = false;
             break;
@@ -476,7 +477,7 @@ void ReduceSpeedAreaEditor::addInterval()
     mpIntervals->setCurrentIndex(added);
     mpIntervals->selectRow(rows);
     long intervalId = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedInterval"), intervalId)) {
+    if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedInterval"), intervalId)) {
         GRoadWorkZone::execMessageBox(this, intervalIdFailure(), QStringLiteral("critical"));
         return;
     }
@@ -538,7 +539,7 @@ void ReduceSpeedAreaEditor::createOne(int laneNumber, int toLaneNumber)
 {
     const ReduceSpeedArea* source = mpArea->record();
     long areaId = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedArea"), areaId)) {
+    if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedArea"), areaId)) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取减速区ID时发生错误！"));
         return;
     }
@@ -552,7 +553,7 @@ void ReduceSpeedAreaEditor::createOne(int laneNumber, int toLaneNumber)
     copy->toLaneNumber = toLaneNumber;
     for (const ReduceSpeedInterval* sourceInterval : source->intervals) {
         long intervalId = 0;
-        if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedInterval"), intervalId)) {
+        if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedInterval"), intervalId)) {
             EditorBoxes::showMessage(EditorBoxes::errorTitle(), intervalIdFailure());
             GReduceSpeedArea::deleteRecord(copy);
             return;
@@ -565,7 +566,7 @@ void ReduceSpeedAreaEditor::createOne(int laneNumber, int toLaneNumber)
         copy->intervals.append(interval);
         for (const ReduceSpeedVehiType* sourceType : sourceInterval->vehiTypes) {
             long typeId = 0;
-            if (!DBTools::getIDByTableName(gDB, QStringLiteral("ReduceSpeedVehiType"), typeId)) {
+            if (!IdAllocator::current().next(QStringLiteral("ReduceSpeedVehiType"), typeId)) {
                 GRoadWorkZone::execMessageBox(this, intervalIdFailure(), QStringLiteral("critical"));
                 GReduceSpeedArea::deleteRecord(copy);
                 return;

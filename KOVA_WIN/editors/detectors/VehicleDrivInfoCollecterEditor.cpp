@@ -21,6 +21,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "IdAllocator.h"
 #include "KovaWinGlobals.h"
 #include "Lane.h"
 #include "NetItemType.h"
@@ -171,7 +172,7 @@ void VehicleDrivInfoCollecterEditor::openWindow(QPointF point, GLane* lane)
     if (!lane)
         return;
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("VehicleDrivInfoCollecter"), id)) {
+    if (!IdAllocator::current().next(QStringLiteral("VehicleDrivInfoCollecter"), id)) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取检测器ID时发生错误！"));
         return;
     }
@@ -215,7 +216,7 @@ void VehicleDrivInfoCollecterEditor::openWindow(QPointF point, GLane* fromLane, 
     int index = -1;
     gGeometryTools.getNearestProofFromPointToPoints(point, line, foot, index, 0);
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("VehicleDrivInfoCollecter"), id)) {
+    if (!IdAllocator::current().next(QStringLiteral("VehicleDrivInfoCollecter"), id)) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取检测器ID时发生错误！"));
         return;
     }

@@ -18,6 +18,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuideArrow.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -203,7 +204,7 @@ void GuideArrowEditor::save()
         gpScene->mlOneOper.append(new OneOper(tr("导向箭头编辑"), entry));
     } else if (mpLane && gpScene) {
         long id = 0;
-        if (!DBTools::getIDByTableName(gDB, QStringLiteral("GuideArrow"), id) || id <= 0) {
+        if (!IdAllocator::current().next(QStringLiteral("GuideArrow"), id) || id <= 0) {
             KovaDialogService::instance()->critical(nullptr, tr("提示信息"), tr("获取导向箭头ID时发生错误"),
                                                     QMessageBox::Ok);
         } else {

@@ -28,6 +28,7 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
@@ -166,7 +167,7 @@ GLink* LinkEditor::createGLink(QString name, QList<QVector3D> points, QList<doub
     if (points.size() < 2 || laneWidths.isEmpty() || !gpScene)
         return nullptr;
     QString error;
-    Link* link = gNetBuilder.createLink(gDB, name, points, laneWidths, error);
+    Link* link = gNetBuilder.createLink(IdAllocator::current(), name, points, laneWidths, error);
     if (!link) {
         if (!error.isEmpty())
             EditorBoxes::showMessage(EditorBoxes::errorTitle(), error);
@@ -191,7 +192,7 @@ GLink* LinkEditor::createGLink(QString name, QList<QVector3D> points, QList<Lane
     QString error;
     // Every lane starts 3.5 m wide; its points then give it its shape.
     const QList<double> widths = QVector<double>(lanesWithPoints.size(), 3.5).toList();
-    Link* link = gNetBuilder.createLink(gDB, name, points, widths, error);
+    Link* link = gNetBuilder.createLink(IdAllocator::current(), name, points, widths, error);
     if (!link) {
         if (!error.isEmpty())
             EditorBoxes::showMessage(EditorBoxes::errorTitle(), error);
@@ -272,7 +273,7 @@ void LinkEditor::openEditorWindow(QPointF& start, QPointF& end)
     mpEndY->setText(QString::number(end.y() * scale * -1, 'f', 5));
 
     long linkId = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("Link"), linkId)) {
+    if (!IdAllocator::current().next(QStringLiteral("Link"), linkId)) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取路段ID时发生错误！"));
         return;
     }
@@ -389,7 +390,7 @@ void LinkEditor::saveLinkData()
         delete link;
         return;
     }
-    gNetBuilder.makeLaneIdsUnique(gDB, link);
+    gNetBuilder.makeLaneIdsUnique(IdAllocator::current(), link);
     enterIntoNet(link);
 
     gNetBuilder.wrapLink(link, true, false);
@@ -401,7 +402,7 @@ void LinkEditor::saveLinkData()
 bool LinkEditor::drawIdPair(const QString& table, long linkId, long& first, long& second, const QString& drawFailed,
                             const QString& notUnique)
 {
-    switch (gNetBuilder.drawIdPair(gDB, table, linkId, first, second)) {
+    switch (gNetBuilder.drawIdPair(IdAllocator::current(), table, linkId, first, second)) {
     case NetBuilder::PairDraw::DrawFailed:
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), drawFailed);
         return false;

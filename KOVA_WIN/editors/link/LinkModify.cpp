@@ -37,6 +37,7 @@
 #include "GraphicsView.h"
 #include "IKovaModel.h"
 #include "IModelNet.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -299,7 +300,7 @@ void LinkModify::addLane()
     if (rows >= 99)
         return;
     long laneId = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("Lane"), laneId)) {
+    if (!IdAllocator::current().next(QStringLiteral("Lane"), laneId)) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取车道ID时发生错误！"));
         return;
     }

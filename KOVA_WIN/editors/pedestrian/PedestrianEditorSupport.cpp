@@ -12,6 +12,7 @@
 
 #include "DBTools.h"
 #include "EditorBoxes.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -20,6 +21,9 @@
 #include "UiStringTable.h"
 
 namespace PedestrianEditorSupport {
+
+static_assert(SelfIntersecting < kUiStringTableSize,
+              "a pedestrian text index lies past the end of the UI string table");
 
 QString text(Text index)
 {
@@ -42,7 +46,7 @@ bool refusedDuringRun(QWidget* parent)
 
 bool drawId(const QString& table, long& id)
 {
-    if (DBTools::getIDByTableName(gDB, table, id) && id >= 0)
+    if (IdAllocator::current().next(table, id) && id >= 0)
         return true;
     id = -1;
     EditorBoxes::showMessage(EditorBoxes::errorTitle(), QStringLiteral("获取%1编号时发生错误！").arg(table));

@@ -174,7 +174,8 @@ ItemSelectedEntry* ItemSelected::entryFor(QGraphicsItem* item) const
         IGraphicsRegionItem* area = dynamic_cast<IGraphicsRegionItem*>(item);
         if (!area)
             return nullptr;
-        fill(UiStringTable[186 + item->type() - T::GRectPedestrianAreaType], area->getId(), area->getName());
+        fill(UiStringTable[UiText::PedestrianRectArea + item->type() - T::GRectPedestrianAreaType], area->getId(),
+             area->getName());
         return entry.release();
     }
     switch (item->type()) {
@@ -274,7 +275,8 @@ ItemSelectedEntry* ItemSelected::entryFor(QGraphicsItem* item) const
         TGraphicsPedestrianPathPoint* point = TGraphicsPedestrianPathPoint::fromItem(item);
         if (!point || (item->type() == T::GPedestrianPathPointType && item->opacity() != 1.0))
             return nullptr;
-        fill(UiStringTable[194 + item->type() - T::GPedestrianPathPointType], point->getId(), QString());
+        fill(UiStringTable[UiText::PedestrianPathMiddlePoint + item->type() - T::GPedestrianPathPointType],
+             point->getId(), QString());
         break;
     }
     case T::GPedestrianPathType: {

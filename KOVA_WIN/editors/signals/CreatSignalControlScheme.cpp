@@ -2,6 +2,7 @@
 
 #include "CrossWalkSignalLamp.h"
 #include "EditorButtons.h"
+#include "IdAllocator.h"
 #include "TGraphicsTrafficLightItem.h"
 
 #include <QCloseEvent>
@@ -199,7 +200,7 @@ void CreatSignalControlScheme::openWindow()
 void CreatSignalControlScheme::creatTrafficLight()
 {
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("TrafficLight"), id)) {
+    if (!IdAllocator::current().next(QStringLiteral("TrafficLight"), id)) {
         KovaDialogService::instance()->critical(nullptr, tr("错误信息"), tr("在获取获取信号机ID时发生错误！"));
         return;
     }
@@ -278,7 +279,7 @@ void CreatSignalControlScheme::creatSignalPlan()
     if (!mpController)
         return;
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("SignalPlan"), id)) {
+    if (!IdAllocator::current().next(QStringLiteral("SignalPlan"), id)) {
         KovaDialogService::instance()->critical(nullptr, tr("错误信息"), tr("在获取获取信控方案ID时发生错误！"));
         return;
     }

@@ -18,6 +18,7 @@
 #include "DemandUi.h"
 #include "EditorButtons.h"
 #include "GraphicsScene.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "NetUnits.h"
@@ -119,7 +120,7 @@ void CreateCrossWalkSignalLamp::openWindow(TGraphicsTrafficLightItem* light)
 bool CreateCrossWalkSignalLamp::offerNewLight(Side& side)
 {
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), id)) {
+    if (!IdAllocator::current().next(QStringLiteral("SignalLamp"), id)) {
         KovaDialogService::instance()->critical(this, tr("错误信息"), tr("在获取信号灯ID时发生错误！"));
         return false;
     }
@@ -197,7 +198,8 @@ void CreateCrossWalkSignalLamp::done(int result)
 CrossWalkSignalLamp* CreateCrossWalkSignalLamp::recordOf(const Side& side, bool positive, bool* refused)
 {
     if (side.controller->currentIndex() < 0) {
-        KovaDialogService::instance()->warning(this, tr("提示信息"), tr("请选择信号机。还没有信号机时，先在菜单“信控 → 信号机”中新建一个。"));
+        KovaDialogService::instance()->warning(this, tr("提示信息"),
+                                               tr("请选择信号机。还没有信号机时，先在菜单“信控 → 信号机”中新建一个。"));
         *refused = true;
         return nullptr;
     }

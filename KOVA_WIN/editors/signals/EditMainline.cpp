@@ -15,6 +15,7 @@
 #include "EditorButtons.h"
 #include "EventFilter.h"
 #include "GraphicsScene.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "TrafficLightMainline.h"
@@ -144,7 +145,7 @@ void EditMainline::widgetAdd()
     long id = 0;
     if (!gpScene)
         return;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("SignalMainLine"), id)) {
+    if (!IdAllocator::current().next(QStringLiteral("SignalMainLine"), id)) {
         KovaDialogService::instance()->critical(nullptr, tr("错误信息"), tr("在获取获取信号机ID时发生错误！"),
                                                 QMessageBox::Yes);
         return;

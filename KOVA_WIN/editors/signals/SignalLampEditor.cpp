@@ -31,6 +31,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -422,7 +423,7 @@ void SignalLampEditor::openWindow(ILaneObject* laneObject, QPointF point, int se
     mpDistance->setText(signallampeditor::number6(SignalLampPlacing::metresToEnd(laneObject, point)));
 
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), id)) {
+    if (!IdAllocator::current().next(QStringLiteral("SignalLamp"), id)) {
         CustomMessageBox::ask(tr("错误信息"), tr("在获取信号灯ID时发生错误！"), QMessageBox::Yes);
         return;
     }
@@ -455,7 +456,7 @@ void SignalLampEditor::openWindow(TGraphicsCrossWalkItem* crossWalk, QPointF poi
 
     // Lights share the lamps' table of ids.
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), id)) {
+    if (!IdAllocator::current().next(QStringLiteral("SignalLamp"), id)) {
         KovaDialogService::instance()->critical(nullptr, tr("错误信息"), tr("在获取信号灯ID时发生错误！"));
         return;
     }

@@ -14,6 +14,7 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "ISection.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "Lane.h"
@@ -109,7 +110,7 @@ QList<GLane*> checkedLanes(GLink* link, const QList<LaneSignalLamp>& rows)
 
 bool newLampId(long& id)
 {
-    if (DBTools::getIDByTableName(gDB, QStringLiteral("SignalLamp"), id))
+    if (IdAllocator::current().next(QStringLiteral("SignalLamp"), id))
         return true;
     KovaDialogService::instance()->critical(nullptr, lampText("错误信息"), lampText("在获取信号灯ID时发生错误！"));
     return false;

@@ -14,6 +14,7 @@
 
 #include "DBTools.h"
 #include "EditorButtons.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaWinGlobals.h"
@@ -137,7 +138,7 @@ void SignalPhaseEditor::openWindow(SignalPlan* plan)
     mbAddMode = true;
     setWindowTitle(tr("新建相位"));
     long id = 0;
-    if (!plan || !DBTools::getIDByTableName(gDB, QStringLiteral("SignalPhase"), id)) {
+    if (!plan || !IdAllocator::current().next(QStringLiteral("SignalPhase"), id)) {
         KovaDialogService::instance()->critical(nullptr, tr("错误信息"), tr("在获取信号相位ID时发生错误！"));
         return;
     }

@@ -27,6 +27,7 @@
 #include "GraphicsView.h"
 #include "IAccidentZone.h"
 #include "ISection.h"
+#include "IdAllocator.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaWinGlobals.h"
@@ -239,7 +240,7 @@ void AccidentZoneEditor::copyTemplateIntervals(const AccidentZone* model)
     QList<AccidentZoneInterval*> copies;
     for (const AccidentZoneInterval* source : model->intervals) {
         long id = 0;
-        if (!source || !DBTools::getIDByTableName(gDB, QStringLiteral("AccidentZoneInterval"), id)) {
+        if (!source || !IdAllocator::current().next(QStringLiteral("AccidentZoneInterval"), id)) {
             // All or nothing: without every id the zone keeps its drawn interval.
             qDeleteAll(copies);
             return;
@@ -389,7 +390,7 @@ void AccidentZoneEditor::addInterval()
     }
     // A row is only added with an interval behind it.
     long id = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("AccidentZoneInterval"), id))
+    if (!IdAllocator::current().next(QStringLiteral("AccidentZoneInterval"), id))
         return;
     mpIntervalModel->appendTimes(start, end);
     const QModelIndex added = mpIntervalModel->index(rows, 0);

@@ -19,12 +19,13 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "IdAllocator.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
-#include "Vertex.h"
 #include "KovaWinGlobals.h"
 #include "NetItemType.h"
 #include "SimuInterface.h"
+#include "Vertex.h"
 #include "ZoneLane.h"
 
 GMapToolEditAccidentZone::GMapToolEditAccidentZone(QAction* action)
@@ -140,7 +141,7 @@ void GMapToolEditAccidentZone::mouseReleaseEvent(QMouseEvent* event)
         return;
 
     long zoneId = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("AccidentZone"), zoneId))
+    if (!IdAllocator::current().next(QStringLiteral("AccidentZone"), zoneId))
         return;
     auto* record = new AccidentZone();
     record->accidentZoneId = zoneId;
@@ -150,7 +151,7 @@ void GMapToolEditAccidentZone::mouseReleaseEvent(QMouseEvent* event)
     record->zoneLength = float(std::fabs(d1 - d2));
     record->lanes.append(new ZoneLane(int(zoneId), lane->number(), -1));
     long intervalId = 0;
-    if (!DBTools::getIDByTableName(gDB, QStringLiteral("AccidentZoneInterval"), intervalId)) {
+    if (!IdAllocator::current().next(QStringLiteral("AccidentZoneInterval"), intervalId)) {
         delete record;
         return;
     }

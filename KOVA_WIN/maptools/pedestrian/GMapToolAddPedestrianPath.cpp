@@ -9,6 +9,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "IGraphicsRegionItem.h"
+#include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "NetItemType.h"
@@ -139,7 +140,7 @@ void GMapToolAddPedestrianPath::mousePressEvent(QMouseEvent* event)
         }
         // A path without an id of its own would share one with another: refused.
         long id = -1;
-        if (!DBTools::getIDByTableName(gDB, QStringLiteral("PedestrianPath"), id) || id < 0)
+        if (!IdAllocator::current().next(QStringLiteral("PedestrianPath"), id) || id < 0)
             return;
         for (TGraphicsPedestrianPathPoint* point : qAsConst(mlMiddlePoints)) {
             point->disconnect(this);

@@ -67,7 +67,7 @@ protected:
     {
         ILane* lane = plaza()->lanes().at(index);
         QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(
-            gDB, plaza()->id(), kLaneStart, kLaneLength, lane->number(), static_cast<int>(lane->id()), true, 1.0);
+            plaza()->id(), kLaneStart, kLaneLength, lane->number(), static_cast<int>(lane->id()), true, 1.0);
         EXPECT_TRUE(record);
         if (!record)
             return record;

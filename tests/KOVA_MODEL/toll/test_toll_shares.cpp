@@ -110,7 +110,7 @@ protected:
 
 TEST_F(NewTollLaneTest, NewLaneIsNamedByItsIdInMetresWithOneManualPoint)
 {
-    const auto lane = TollLaneTexts::newTollLane(gDB, 12, 100.0, 40.0, 1, 34, true, 0.5);
+    const auto lane = TollLaneTexts::newTollLane(12, 100.0, 40.0, 1, 34, true, 0.5);
     ASSERT_TRUE(lane);
     EXPECT_GT(lane->ID, 0);
     EXPECT_EQ(lane->NAME, QString::number(lane->ID));
@@ -128,7 +128,7 @@ TEST_F(NewTollLaneTest, NewLaneIsNamedByItsIdInMetresWithOneManualPoint)
 TEST_F(NewTollLaneTest, FailedIdDrawRefusesTheLaneWithABox)
 {
     DBTools::failIdDrawForTest(1);
-    EXPECT_FALSE(TollLaneTexts::newTollLane(gDB, 12, 100.0, 40.0, 1, 34, true, 0.5));
+    EXPECT_FALSE(TollLaneTexts::newTollLane(12, 100.0, 40.0, 1, 34, true, 0.5));
     ASSERT_EQ(mDialogs.requests.size(), 1);
     EXPECT_EQ(mDialogs.requests.first().title, QStringLiteral("错误信息"));
     EXPECT_EQ(mDialogs.requests.first().text, QStringLiteral("在获取 TollLane ID时发生错误！"));
