@@ -257,8 +257,6 @@ public:
     void initReleasingLater();
     // Items of an earlier release still waiting to be deleted.
     int releasedItemsPending() const { return mDisposal.pending(); }
-    // Deletes them now.
-    void finishReleasedItems();
     // Holds their deletion back while the result lives (the load of the next network).
     ItemDisposal::Hold holdReleasedItems() { return ItemDisposal::Hold(mDisposal); }
     // Makes the kind lists share the other scene's lists (items are not copied).

@@ -262,11 +262,6 @@ void GraphicsScene::initReleasingLater()
     mbReleaseLater = false;
 }
 
-void GraphicsScene::finishReleasedItems()
-{
-    mDisposal.finish();
-}
-
 void GraphicsScene::releaseOperInfo()
 {
     for (OneOper* oper : qAsConst(mlOneOper))
