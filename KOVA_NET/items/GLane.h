@@ -11,6 +11,7 @@
 // metres.
 #pragma once
 #include <QGraphicsObject>
+#include <QLineF>
 #include <QList>
 #include <QMap>
 #include <QVector3D>
@@ -147,8 +148,8 @@ public:
     // The solid lines the limits draw (pixels), rebuilt on every change of the limits.
     QVector<QList<QPointF>> limitChangeLines() const;
     void buildLimitChangeLines();
-    // The 6 m dashes with 9 m gaps along the right border (two-point lines, pixels).
-    const QList<QList<QPointF>>& laneLineDashes() const { return mlLaneLineDash; }
+    // The 6 m dashes with 9 m gaps along the right border (pixels).
+    const QVector<QLineF>& laneLineDashes() const { return mlLaneLineDash; }
 
     // --- Turn direction ---
     // The category of the turns the lane connectors leaving this lane make.
@@ -215,7 +216,9 @@ private:
 
     QVector<QList<QPointF>> mlLimitChangeLine; // pixels, under mLimitLineLock
     mutable std::shared_mutex mLimitLineLock;
-    QList<QList<QPointF>> mlLaneLineDash; // pixels
+    // Pixels. One flat array: a city network has millions of dashes, and a list of point lists
+    // cost three allocations for each.
+    QVector<QLineF> mlLaneLineDash;
     DirectionType mDirectionType = Straight;
     bool mbShowNumberAtStart = false;
     bool mbShowNumberAtEnd = false;

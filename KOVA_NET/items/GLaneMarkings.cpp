@@ -190,7 +190,8 @@ void GLane::buildLaneLineDashes()
     const double gap = NetUnits::metresToPixels(kGapMetres);
     const double period = dash + gap;
     auto addPiece = [this](QPointF from, QPointF to, double start, double end) {
-        mlLaneLineDash.append({gGeometryTools.pointOnLine(from, to, start), gGeometryTools.pointOnLine(from, to, end)});
+        mlLaneLineDash.append(
+            QLineF(gGeometryTools.pointOnLine(from, to, start), gGeometryTools.pointOnLine(from, to, end)));
     };
     // carried: where the pattern stands at the segment's start; above the gap, a dash of
     // carried - gap is still unfinished.

@@ -166,9 +166,8 @@ void GLane::paintMarkings(QPainter* painter)
     // Lane 1's right border is the link's edge: it has no lane line.
     if (mpLane->serialNumber > 1) {
         painter->setPen(ItemPainting::metrePen(Qt::white, 0.15));
-        for (const QList<QPointF>& dash : std::as_const(mlLaneLineDash))
-            if (dash.size() >= 2)
-                painter->drawLine(dash.first(), dash.last());
+        for (const QLineF& dash : std::as_const(mlLaneLineDash))
+            painter->drawLine(dash);
     }
     {
         painter->setPen(ItemPainting::metrePen(Qt::white, 0.15));

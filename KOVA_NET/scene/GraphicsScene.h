@@ -28,6 +28,7 @@
 
 #include "CrossPointInfo.h"
 #include "DriveFollowedModelParam.h"
+#include "ItemDisposal.h"
 #include "KovaNetGlobal.h"
 #include "Net.h"
 #include "SafeHash.h"
@@ -250,6 +251,14 @@ public:
     // scene, own network) and makes the empty network gNet. The records of the network tables
     // are parked (Net::removeNet); the global scene (gpScene) also destroys them.
     void init();
+    // init() that leaves the deletion of the old network's links and connectors (with their
+    // lanes, handles and lane connectors) to the event loop, a slice at a time, for the open of
+    // another network: the new network is shown without waiting for them (ItemDisposal).
+    void initReleasingLater();
+    // Items of an earlier release still waiting to be deleted.
+    int releasedItemsPending() const { return mDisposal.pending(); }
+    // Holds their deletion back while the result lives (the load of the next network).
+    ItemDisposal::Hold holdReleasedItems() { return ItemDisposal::Hold(mDisposal); }
     // Makes the kind lists share the other scene's lists (items are not copied).
     GraphicsScene& operator=(const GraphicsScene& other);
 
@@ -618,6 +627,9 @@ private:
     // never looked up (an item that reuses an address is stamped anew when added).
     QHash<const QGraphicsItem*, quint64> mhAddOrder;
     quint64 mAddCount = 0;
+    // The next releaseItems hands its links and connectors to mDisposal (set for one release).
+    bool mbReleaseLater = false;
+    ItemDisposal mDisposal;
 };
 
 // The scene of the network the view shows; set by the main window (tests set their own).

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QSet>
 
+#include <utility>
+
 #include "Connector.h"
 #include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
@@ -51,7 +53,8 @@ template <typename Item> void parkAll(QList<Item*>& live, QList<Item*>& removed)
 // are skipped. `before` runs on each item just before it is deleted. Items go in list order,
 // so the one deleted is the list's first while no entry repeats: it leaves the list at once
 // instead of by a search through the whole list (thousands of links otherwise take seconds).
-template <typename Item, typename Before> void deleteEach(QList<Item*>& list, Before before)
+template <typename Item, typename Before, typename Delete>
+void deleteEach(QList<Item*>& list, Before before, Delete remove)
 {
     const QList<Item*> copy = list;
     const bool repeats = QSet<Item*>(copy.cbegin(), copy.cend()).size() != copy.size();
@@ -66,9 +69,14 @@ template <typename Item, typename Before> void deleteEach(QList<Item*>& list, Be
         if (removed == 0 || !item)
             continue;
         before(item);
-        delete item;
+        remove(item);
     }
     list.clear();
+}
+
+template <typename Item, typename Before> void deleteEach(QList<Item*>& list, Before before)
+{
+    deleteEach(list, before, [](Item* item) { delete item; });
 }
 
 template <typename Item> void deleteEach(QList<Item*>& list)
@@ -219,8 +227,19 @@ void GraphicsScene::releaseItems()
         }
         qDeleteAll(orphans);
     }
-    // The connectors delete the lane connectors still their children.
-    deleteEach(mlRemovedGConnector, [](GConnector* connector) { connector->clearGLaneConnectors(); });
+    // The connectors delete the lane connectors still their children. In a release for later
+    // the links and connectors that nothing else reaches are deleted from the event loop, in
+    // the same order.
+    const bool later = std::exchange(mbReleaseLater, false);
+    QList<QGraphicsItem*> handedOver;
+    auto finish = [&handedOver, later](QGraphicsItem* item) {
+        if (later && ItemDisposal::mayWait(item))
+            handedOver.append(item);
+        else
+            delete item;
+    };
+    deleteEach(
+        mlRemovedGConnector, [](GConnector* connector) { connector->clearGLaneConnectors(); }, finish);
     // A lane goes with its link, unless a lane removal detached it from the link.
     mlRemovedGLane.clear();
     {
@@ -230,8 +249,17 @@ void GraphicsScene::releaseItems()
                 detached.append(lane);
         qDeleteAll(detached);
     }
-    deleteEach(mlRemovedGLink);
+    deleteEach(
+        mlRemovedGLink, [](GLink*) {}, finish);
+    mDisposal.dispose(handedOver);
     releasePedestrianItems();
+}
+
+void GraphicsScene::initReleasingLater()
+{
+    mbReleaseLater = true;
+    init();
+    mbReleaseLater = false;
 }
 
 void GraphicsScene::releaseOperInfo()

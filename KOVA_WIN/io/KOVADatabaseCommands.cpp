@@ -182,6 +182,7 @@ void KOVA::openPostgreSql(long& netId)
             QMessageBox::Ok);
         return;
     }
+    const ItemDisposal::Hold loading = gpScene->holdReleasedItems();
     OpenFileWatcherWindow loader(this);
     loader.openWindow(QString(), netId, true);
     doKovaPluginChanged();

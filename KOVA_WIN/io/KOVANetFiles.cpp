@@ -161,7 +161,9 @@ void KOVA::openFileByPath(QString netFilePath)
                 stopMode();
             manager->setDynaSetted(false);
         }
-        gpScene->init();
+        // The old network's links and connectors are deleted after the new one is shown.
+        gpScene->initReleasingLater();
+        const ItemDisposal::Hold loading = gpScene->holdReleasedItems();
         mNetFilePath = netFilePath;
         openFileByPath();
         writeDataToReg(NetFileCommands::lastNetFileSetting(), netFilePath);
@@ -330,7 +332,8 @@ void KOVA::openDbFile()
         if (VehicleDrivingManagerTask* manager = runManager(mpSimuRun))
             manager->setDynaSetted(false);
     }
-    gpScene->init();
+    gpScene->initReleasingLater();
+    const ItemDisposal::Hold loading = gpScene->holdReleasedItems();
     mNetFilePath = path;
     openFileByPath(); // which puts the file on top of the recent list
     writeDataToReg(NetFileCommands::lastNetFileSetting(), path);

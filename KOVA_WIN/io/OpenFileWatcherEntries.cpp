@@ -113,8 +113,9 @@ void OpenFileWatcherWindow::openPostgreSql()
 {
     if (gDB.isOpen()) {
         // The scene's own empty-out: a plain clear of the toolkit scene would also delete the
-        // background and grid items the scene keeps for its whole life.
-        gpScene->init();
+        // background and grid items the scene keeps for its whole life. The old links and
+        // connectors go after the load (KOVA::openPostgreSql holds them back meanwhile).
+        gpScene->initReleasingLater();
         Net::releaseNet();
         closePreviousDatabase(gDB);
     }

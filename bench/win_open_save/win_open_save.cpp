@@ -6,7 +6,8 @@
 // drawn in the allocator's bulk-import mode while the network is built (the building is not
 // what is timed). Prints the save, how often the save window painted meanwhile, and the open,
 // the open split into the database opening with its in-place upgrade, the database reads and
-// the scene building. Aim: under 3 s for the save and for the open. Base folder and settings
+// the scene building, and how long the previous network's items take to go after the open
+// (from the event loop). Aim: under 3 s for the save and for the open. Base folder and settings
 // live in a temporary folder. Under a server named by PGHOST (scripts/with-postgres.sh) the
 // network is also exported to it, opened from it through the window and read from it by the
 // database layer in one network read, both timed (aim: the window within twice the layer's read);
@@ -289,6 +290,17 @@ int main(int argc, char** argv)
     std::printf("  scene building:            %.0f ms\n", ms(load.total - load.openAndUpgrade - load.database));
     std::printf("  window around the load:    %.0f ms (its start timer, closing the previous network)\n",
                 ms(openNs - load.total));
+    // The previous network's links and connectors are deleted from the event loop after the
+    // open, a slice per turn: how long until the last is gone (the window answers meanwhile).
+    const int waiting = gpScene->releasedItemsPending();
+    int turns = 0;
+    timer.restart();
+    while (gpScene->releasedItemsPending() > 0 && turns < 1000000) {
+        QCoreApplication::processEvents();
+        ++turns;
+    }
+    std::printf("  previous network's items deleted after the open: %d in %.0f ms, %d turns of the event loop\n",
+                waiting, ms(timer.nsecsElapsed()), turns);
 
     // What the open's whole integrity check (it compares every index with its table) costs
     // beside SQLite's quick check, on a connection of its own to the same file.

@@ -165,11 +165,11 @@ TEST_F(LanePaintingTest, LaneLineDashesRunOverCorners)
             for (const VertexAt& v : c.vertices)
                 pixels.append({v.x / s, v.y / s, 0});
             GLink* link = addLink(id++, pixels, {3.5});
-            const QList<QList<QPointF>>& dashes = link->mlGLane.first()->laneLineDashes();
+            const QVector<QLineF>& dashes = link->mlGLane.first()->laneLineDashes();
             ASSERT_EQ(dashes.size(), c.dashes.size());
             for (int i = 0; i < dashes.size(); ++i) {
-                EXPECT_NEAR(dashes.at(i).first().x() * s, c.dashes.at(i).first, 1e-6);
-                EXPECT_NEAR(dashes.at(i).last().x() * s, c.dashes.at(i).second, 1e-6);
+                EXPECT_NEAR(dashes.at(i).p1().x() * s, c.dashes.at(i).first, 1e-6);
+                EXPECT_NEAR(dashes.at(i).p2().x() * s, c.dashes.at(i).second, 1e-6);
             }
         }
     }

@@ -6,6 +6,8 @@
 // that leaves.
 #include "NetItemFixture.h"
 
+#include <QCoreApplication>
+#include <QGraphicsRectItem>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSet>
@@ -699,4 +701,100 @@ TEST_F(SceneRemovalTest, EveryItemLeavingWithALinkIsAnnouncedToTheScriptLayer)
     EXPECT_TRUE(HookRecorder::saw<ILane>(lane));
     for (GLaneConnector* glc : intoLane)
         EXPECT_TRUE(HookRecorder::saw<ILaneConnector>(glc));
+}
+
+// The open of another network leaves the old links and connectors to the event loop: those that
+// only their own children hang on wait, any other is deleted at once (a plug-in's child item
+// may expect it); the script layer hears of every waiting item and its lanes or lane connectors
+// at the release, and the waiting items go a slice at a time in release order once no load holds
+// them back, or all with the scene. The network's records are destroyed before them (the items
+// never read them again).
+TEST_F(SceneRemovalTest, ReleaseForLaterQueuesOnlyLinksAndConnectorsWithTheirOwnChildren)
+{
+    auto* foreignChild = new QGraphicsRectItem(mC);
+    Q_UNUSED(foreignChild); // deleted with mC
+    mScene->removeGConnector(mAB, nullptr, true, false); // one from the removal list
+    mScene->mlGLane = mA->mlGLane + mB->mlGLane + mC->mlGLane;
+
+    // Each item with the address its interface is handed out at.
+    struct Watched
+    {
+        QPointer<QObject> item;
+        const void* announced;
+    };
+    std::vector<Watched> waiting;
+    for (GLink* link : {mA, mB}) {
+        waiting.push_back({link, static_cast<const ILink*>(link)});
+        for (GLane* lane : link->mlGLane)
+            waiting.push_back({lane, static_cast<const ILane*>(lane)});
+    }
+    for (GConnector* connector : {mAB, mBC})
+        waiting.push_back({connector, static_cast<const IConnector*>(connector)});
+    for (GLaneConnector* glc : mBC->gLaneConnectors())
+        waiting.push_back({glc, static_cast<const ILaneConnector*>(glc)});
+    // The removed connector's lane connectors are on the removal list themselves: they go at once.
+    std::vector<QPointer<QObject>> removedLaneConnectors;
+    for (GLaneConnector* glc : mAB->gLaneConnectors())
+        removedLaneConnectors.emplace_back(glc);
+    ASSERT_FALSE(removedLaneConnectors.empty());
+    QPointer<GLink> linkWithForeignChild(mC);
+    const void* foreignOwner = static_cast<const ILink*>(mC);
+    QPointer<GLink> a(mA), b(mB);
+    QPointer<GConnector> ab(mAB), bc(mBC);
+    HookRecorder hooks;
+
+    mScene->initReleasingLater();
+    EXPECT_TRUE(linkWithForeignChild.isNull());
+    EXPECT_TRUE(HookRecorder::saw<const void>(foreignOwner));
+    EXPECT_TRUE(mScene->mlGLink.isEmpty() && mScene->mlRemovedGLink.isEmpty());
+    EXPECT_TRUE(mScene->mlGConnector.isEmpty() && mScene->mlRemovedGConnector.isEmpty());
+    EXPECT_EQ(mScene->releasedItemsPending(), 4);
+    for (const QPointer<QObject>& glc : removedLaneConnectors)
+        EXPECT_TRUE(glc.isNull());
+    EXPECT_TRUE(mAB->gLaneConnectors().isEmpty());
+    for (const Watched& w : waiting) {
+        ASSERT_FALSE(w.item.isNull());
+        EXPECT_TRUE(HookRecorder::saw<const void>(w.announced));
+        EXPECT_EQ(static_cast<QGraphicsItem*>(qobject_cast<QGraphicsObject*>(w.item.data()))->scene(), nullptr);
+    }
+
+    // Nothing goes while a load holds the deletion back, however often the event loop turns.
+    {
+        const ItemDisposal::Hold loading = mScene->holdReleasedItems();
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(mScene->releasedItemsPending(), 4);
+    }
+
+    // Then deleted in release order (connectors, then links), in slices from the event loop.
+    std::vector<const void*> order;
+    for (QObject* item : {static_cast<QObject*>(mAB), static_cast<QObject*>(mBC), static_cast<QObject*>(mA),
+                          static_cast<QObject*>(mB)})
+        QObject::connect(item, &QObject::destroyed, [&order](QObject* gone) { order.push_back(gone); });
+    const std::vector<const void*> released{ab.data(), bc.data(), a.data(), b.data()};
+    for (int turn = 0; turn < 100 && mScene->releasedItemsPending() > 0; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(mScene->releasedItemsPending(), 0);
+    EXPECT_EQ(order, released);
+    for (const Watched& w : waiting)
+        EXPECT_TRUE(w.item.isNull());
+
+    // An ordinary release deletes at once and leaves what waits alone; a second release for
+    // later deletes what the first left waiting (one network waits at most); what waits when
+    // the scene goes is deleted with it.
+    QPointer<GLink> now(addLink(4, {{0, 10, 0}, {80, 10, 0}}, {3.5}));
+    mScene->init();
+    EXPECT_TRUE(now.isNull());
+    QPointer<GLink> first(addLink(5, {{0, 20, 0}, {80, 20, 0}}, {3.5}));
+    mScene->initReleasingLater();
+    mScene->init();
+    EXPECT_FALSE(first.isNull());
+    QPointer<GLink> pending(addLink(6, {{0, 30, 0}, {80, 30, 0}}, {3.5}));
+    mScene->initReleasingLater();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(pending.isNull());
+    EXPECT_EQ(mScene->releasedItemsPending(), 1);
+    mScene.reset();
+    gpScene = nullptr;
+    EXPECT_TRUE(pending.isNull());
 }

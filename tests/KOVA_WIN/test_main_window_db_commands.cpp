@@ -5,7 +5,12 @@
 // named by PGHOST/PGPORT/PGUSER/PGPASSWORD, as scripts/with-postgres.sh gives, and skip without),
 // there also while another client saves the network, after the server dropped the window's
 // connection, and while the server's process serving the window is stopped (a frozen server).
+#include <algorithm>
+#include <vector>
+
 #include <QAction>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QDialog>
 #include <QDir>
 #include <QJsonDocument>
@@ -668,6 +673,38 @@ TEST_F(ServerCommandsTest, NetworkWithoutStoredAreasOpensThroughTheMenuSavesAndR
     EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
     EXPECT_EQ(sceneCounts(), before);
     EXPECT_EQ(connectorAreaGroups(), areasBefore);
+}
+
+// A server network opened over another one is shown whole at once; the old network's links go
+// after the load, from the event loop, and none of them is found meanwhile.
+TEST_F(ServerCommandsTest, AServerNetworkOpenedOverAnotherIsWholeAtOnceAndTheOldItemsGoAfterwards)
+{
+    const NetworkCounts before = exportSample();
+    mServer->nameInLayerSettings();
+    long id = 1;
+    mWindow->openPostgreSql(id);
+    ASSERT_EQ(sceneCounts(), before);
+    std::vector<QPointer<GLink>> old(gpScene->mlGLink.cbegin(), gpScene->mlGLink.cend());
+
+    mWindow->openPostgreSql(id);
+    EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+    EXPECT_EQ(sceneCounts(), before);
+    EXPECT_GT(gpScene->releasedItemsPending(), 0);
+    for (const QPointer<GLink>& link : old) {
+        ASSERT_FALSE(link.isNull());
+        EXPECT_EQ(link->scene(), nullptr);
+        EXPECT_FALSE(gpScene->mlGLink.contains(link.data()));
+    }
+    for (long linkId : before.linkIds) {
+        GLink* found = gpScene->findGLinkByLinkID(linkId);
+        EXPECT_TRUE(found && std::none_of(old.cbegin(), old.cend(),
+                                          [found](const QPointer<GLink>& link) { return link.data() == found; }))
+            << linkId;
+    }
+    for (int turn = 0; turn < 1000 && gpScene->releasedItemsPending() > 0; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(std::all_of(old.cbegin(), old.cend(), [](const QPointer<GLink>& link) { return link.isNull(); }));
+    EXPECT_EQ(sceneCounts(), before);
 }
 
 // A network of the server whose rows the read would refuse (a connector extension no geometry

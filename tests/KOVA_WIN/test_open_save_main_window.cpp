@@ -2,13 +2,22 @@
 // saved under a name of its own, edited and saved again (a backup of the file is kept), the
 // network is closed without saving and the file opened again by its path.
 #include <QAction>
+#include <QCoreApplication>
+#include <QGraphicsObject>
+#include <QGraphicsScene>
+#include <QPointer>
+#include <QSet>
 #include <QSqlQuery>
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <QTabWidget>
 
 #include "FileHelper.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
@@ -99,6 +108,74 @@ TEST_F(MainWindowFilesTest, ATemporaryNetworkIsSavedEditedClosedAndOpenedAgain)
     EXPECT_TRUE(scripts.saveRoadNet());
     mWindow->form().actionClose->trigger(); // a temporary network: its save asks for a name
     EXPECT_FALSE(scripts.saveRoadNet());    // the question is cancelled: nothing was saved
+}
+
+// Opening a network by its path (here the open file again, so that every id exists twice) shows
+// the new network whole at once, while the old one's links and connectors, with their lanes and
+// lane connectors, are deleted afterwards from the event loop: none of them is in the scene's
+// lists or in the toolkit scene after the open, the id look-ups find the new items, and every
+// old item is gone once the event loop has run; the file saves as it was read.
+TEST_F(MainWindowFilesTest, OpeningByPathShowsTheNewNetworkWholeAndDeletesTheOldItemsAfterwards)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    gNet.config()->scale = 1;
+    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+    const QString file = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/reopened.kova");
+    mDialogs.mlPaths << file;
+    mWindow->form().actionSave->trigger();
+    ASSERT_EQ(gDB.databaseName(), file);
+    const NetworkCounts counts = sceneCounts();
+    ASSERT_GT(gpScene->mlGLaneConnector.size(), 0);
+
+    std::vector<QPointer<QObject>> old;
+    QSet<const void*> oldAddresses;
+    auto hold = [&](QObject* item) {
+        old.emplace_back(item);
+        oldAddresses.insert(item);
+    };
+    for (GLink* link : qAsConst(gpScene->mlGLink)) {
+        hold(link);
+        for (GLane* lane : qAsConst(link->mlGLane))
+            hold(lane);
+    }
+    for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
+        hold(connector);
+        for (GLaneConnector* glc : connector->gLaneConnectors())
+            hold(glc);
+    }
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, file)));
+    EXPECT_TRUE(sceneCounts() == counts);
+    EXPECT_GT(gpScene->releasedItemsPending(), 0);
+    auto isOld = [&oldAddresses](const void* item) { return oldAddresses.contains(item); };
+    EXPECT_TRUE(std::none_of(gpScene->mlGLink.cbegin(), gpScene->mlGLink.cend(), isOld));
+    EXPECT_TRUE(std::none_of(gpScene->mlGLane.cbegin(), gpScene->mlGLane.cend(), isOld));
+    EXPECT_TRUE(std::none_of(gpScene->mlGConnector.cbegin(), gpScene->mlGConnector.cend(), isOld));
+    EXPECT_TRUE(std::none_of(gpScene->mlGLaneConnector.cbegin(), gpScene->mlGLaneConnector.cend(), isOld));
+    for (const QPointer<QObject>& item : old) {
+        ASSERT_FALSE(item.isNull());
+        EXPECT_EQ(static_cast<QGraphicsItem*>(qobject_cast<QGraphicsObject*>(item.data()))->scene(), nullptr);
+    }
+    if (QGraphicsScene* toolkit = gpScene->scene()) {
+        const QList<QGraphicsItem*> shown = toolkit->items();
+        EXPECT_TRUE(std::none_of(shown.cbegin(), shown.cend(), [&isOld](QGraphicsItem* item) {
+            return isOld(qobject_cast<QGraphicsObject*>(item->toGraphicsObject()));
+        }));
+    }
+    for (long id : counts.linkIds) {
+        GLink* found = gpScene->findGLinkByLinkID(id);
+        ASSERT_NE(found, nullptr) << id;
+        EXPECT_FALSE(isOld(found)) << id;
+    }
+
+    for (int turn = 0; turn < 1000 && gpScene->releasedItemsPending() > 0; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(gpScene->releasedItemsPending(), 0);
+    EXPECT_TRUE(std::all_of(old.cbegin(), old.cend(), [](const QPointer<QObject>& item) { return item.isNull(); }));
+    EXPECT_TRUE(sceneCounts() == counts);
+    mWindow->form().actionSave->trigger();
+    EXPECT_EQ(rowsInFile(file, QStringLiteral("Link")), counts.links);
+    EXPECT_EQ(rowsInFile(file, QStringLiteral("Connector")), counts.connectors);
 }
 
 // "是否保存数据" comes only after a change since the network was opened or saved, with 是 and 否;
