@@ -11,10 +11,12 @@
 #include <QOpenGLVersionProfile>
 #include <QWheelEvent>
 #include <QtMath>
+#include <limits>
 #include <spdlog/spdlog.h>
 #include <vector>
 
 #include "FileHelper.h"
+#include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelFile.h"
@@ -22,6 +24,7 @@
 #include "SimuInterface.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
+#include "setView.h"
 
 namespace {
 
@@ -99,6 +102,7 @@ MyopenglWidget::MyopenglWidget(QWidget* parent) : QOpenGLWidget(parent)
 MyopenglWidget::~MyopenglWidget()
 {
     mRepaintTimer.stop();
+    delete mpFlyDialog.data();
     if (mReady && context()) {
         makeCurrent();
         releaseScene();
@@ -165,8 +169,290 @@ void MyopenglWidget::reloadScene()
 
 void MyopenglWidget::SetInitviewstate()
 {
+    mCamera.setOrbiting();
     mCamera.frame(mRoads.boundsMin, mRoads.boundsMax);
     update();
+}
+
+setView* MyopenglWidget::flyDialog() const
+{
+    return mpFlyDialog.data();
+}
+
+void MyopenglWidget::switchCameraView()
+{
+    mPathPicking = !mPathPicking;
+    if (!mPathPicking) {
+        SetInitviewstate();
+        mPickedPathPoints.clear();
+        mFlyPath.clear();
+        rebuildPathMesh();
+    } else if (mFlight.flying()) {
+        // The next flight step ends the flight without picking a new path.
+        mFlight.cancel();
+        SetInitviewstate();
+    }
+    update();
+}
+
+void MyopenglWidget::toggleVehiclePick(bool flowCar)
+{
+    mVehiclePickMode = !mVehiclePickMode;
+    mFlowCarView = flowCar;
+    if (mFollowingVehicle) {
+        stopFollowing();
+        SetInitviewstate();
+    }
+    update();
+}
+
+void MyopenglWidget::switchDriverView()
+{
+    toggleVehiclePick(false);
+}
+
+void MyopenglWidget::switchFlowCarView()
+{
+    toggleVehiclePick(true);
+}
+
+void MyopenglWidget::stopFollowing()
+{
+    mFollowingVehicle = false;
+    mFollowedVehicleId = -1;
+    mCamera.setOrbiting();
+}
+
+void MyopenglWidget::onStartPlanView()
+{
+    StartPlanView();
+    update();
+}
+
+void MyopenglWidget::onCancelPlanView()
+{
+    mFlyPath.clear();
+}
+
+void MyopenglWidget::reSwitch()
+{
+    update();
+}
+
+void MyopenglWidget::StartPlanView()
+{
+    if (!mpFlyDialog)
+        return;
+    const FlightPlan3D plan = mpFlyDialog->plan();
+    // The first leg's heading; a path of one picked point keeps the orbit's viewing direction.
+    const float heading = CameraFlight3D::headingOf(plan.points, mCamera.orbitHeading());
+    const float metres = plan.height * mWorldFactor * mMetresPerPixel;
+    mFlight.begin(plan);
+    mCamera.setFree(mFlight.startPosition(), heading, metres <= 50 ? 0.0f : -0.5f);
+    mCamera.setFreeNearPlane(0.01f);
+    mPathPicking = false;
+    mFlightClock.invalidate();
+}
+
+void MyopenglWidget::updateCameraPosition(float dt)
+{
+    if (!mFlight.flying())
+        return;
+    QVector3D eye = mCamera.position();
+    switch (mFlight.step(dt, eye)) {
+    case CameraFlight3D::Step::Skipped:
+        break;
+    case CameraFlight3D::Step::Moved:
+    case CameraFlight3D::Step::Waiting:
+        mCamera.setFreeEye(eye);
+        break;
+    case CameraFlight3D::Step::Finished:
+        // At the path's end the user may pick the next one at once.
+        mPickedPathPoints.clear();
+        rebuildPathMesh();
+        mPathPicking = true;
+        SetInitviewstate();
+        break;
+    case CameraFlight3D::Step::Cancelled:
+        mPickedPathPoints.clear();
+        rebuildPathMesh();
+        mPathPicking = false;
+        mCamera.setOrbiting();
+        break;
+    }
+}
+
+QMatrix4x4 MyopenglWidget::projectionMatrix() const
+{
+    QMatrix4x4 projection;
+    projection.perspective(OrbitCamera3D::kFieldOfView, float(mPhysicalWidth) / float(mPhysicalHeight),
+                           mCamera.nearPlane(), mCamera.farPlane());
+    return projection;
+}
+
+void MyopenglWidget::screenRay(const QPointF& devicePos, QVector3D& origin, QVector3D& direction) const
+{
+    const float x = 2.0f * float(int(devicePos.x()) + 0.5) / float(mPhysicalWidth) - 1.0f;
+    const float y = 1.0f - 2.0f * float(int(devicePos.y()) + 0.5) / float(mPhysicalHeight);
+    const QMatrix4x4 inverse = (projectionMatrix() * mCamera.viewMatrix()).inverted();
+    const QVector3D nearPoint = inverse.map(QVector3D(x, y, -1));
+    const QVector3D farPoint = inverse.map(QVector3D(x, y, 1));
+    origin = nearPoint;
+    direction = (farPoint - nearPoint).normalized();
+}
+
+QVector3D MyopenglWidget::ScreenToWorldCoordinates(const QPointF& devicePos) const
+{
+    QVector3D origin, direction;
+    screenRay(devicePos, origin, direction);
+    // The ground is the plane y = 0.
+    const float inf = std::numeric_limits<float>::infinity();
+    if (std::abs(direction.y()) < 1e-9f)
+        return QVector3D(inf, inf, inf);
+    const float t = -origin.y() / direction.y();
+    if (t < 0)
+        return QVector3D(inf, inf, inf);
+    return origin + direction * t;
+}
+
+QPointF MyopenglWidget::worldToScreen(const QVector3D& world) const
+{
+    const QVector3D ndc = (projectionMatrix() * mCamera.viewMatrix()).map(world);
+    return QPointF((ndc.x() + 1) / 2 * mPhysicalWidth, (1 - ndc.y()) / 2 * mPhysicalHeight);
+}
+
+QVector3D MyopenglWidget::worldPositionOf(const vehicletrajectory& vehicle, float sceneScale)
+{
+    return vehicle.position / sceneScale;
+}
+
+void MyopenglWidget::storePlanePoints(const QPointF& devicePos)
+{
+    const QVector3D ground = ScreenToWorldCoordinates(devicePos);
+    if (!std::isfinite(ground.x()) || !std::isfinite(ground.z()))
+        return; // the sky: no ground point to fly over
+    if (mFlyPath.isEmpty())
+        mFlyPath << ground; // the fly-through window expects the first point twice
+    mFlyPath << ground;
+    mPickedPathPoints = mFlyPath;
+    rebuildPathMesh();
+}
+
+void MyopenglWidget::rebuildPathMesh()
+{
+    if (!gl)
+        return;
+    makeCurrent();
+    if (mPathMesh.vao)
+        gl->glDeleteVertexArrays(1, &mPathMesh.vao);
+    if (mPathMesh.vbo)
+        gl->glDeleteBuffers(1, &mPathMesh.vbo);
+    mPathMesh = GpuMesh();
+    QVector<ColouredVertex> lines;
+    const QVector3D colour = flightPathColour();
+    const auto vertex = [&colour](const QVector3D& p) {
+        // Lifted over the road surfaces so that the line shows on them.
+        return ColouredVertex{{p.x(), 0.02f, p.z()}, {0, 1, 0}, {colour.x(), colour.y(), colour.z()}};
+    };
+    for (int i = 1; i < mPickedPathPoints.size(); ++i)
+        lines << vertex(mPickedPathPoints.at(i - 1)) << vertex(mPickedPathPoints.at(i));
+    mPathMesh = uploadColoured(lines);
+    doneCurrent();
+    update();
+}
+
+QMatrix4x4 MyopenglWidget::vehicleMatrix(const vehicletrajectory& t) const
+{
+    const float metre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    QMatrix4x4 matrix;
+    matrix.translate(t.position / mWorldFactor);
+    // The models lie along +z; the driving logic's 0 degrees is up on the plan (-z), clockwise.
+    matrix.rotate(float(180.0 - t.angle), 0, 1, 0);
+    matrix.scale(metre);
+    return matrix;
+}
+
+qint64 MyopenglWidget::pickVehicle(const QPointF& devicePos)
+{
+    QVector3D origin, direction;
+    screenRay(devicePos, origin, direction);
+    static const QStringList notFromTheSeat = {QStringLiteral("largeAircraft"), QStringLiteral("lightAeroplane"),
+                                               QStringLiteral("elecMotor"), QStringLiteral("bicycle")};
+    for (const vehicletrajectory& t : std::as_const(mFrameVehicles)) {
+        if (t.id == mFollowedVehicleId || (!mFlowCarView && notFromTheSeat.contains(t.typeName)))
+            continue;
+        const GpuModel* model = modelFor(modelPathOf(t.typeName, t.id));
+        if (!model || model->meshes.isEmpty())
+            continue;
+        // The model's box as drawn, then the slab test of the ray against its world box.
+        const QMatrix4x4 matrix = vehicleMatrix(t);
+        QVector3D low(1e30f, 1e30f, 1e30f), high(-1e30f, -1e30f, -1e30f);
+        for (int corner = 0; corner < 8; ++corner) {
+            const QVector3D p = matrix.map(QVector3D(corner & 1 ? model->boundsMax.x() : model->boundsMin.x(),
+                                                     corner & 2 ? model->boundsMax.y() : model->boundsMin.y(),
+                                                     corner & 4 ? model->boundsMax.z() : model->boundsMin.z()));
+            for (int k = 0; k < 3; ++k) {
+                low[k] = std::min(low[k], p[k]);
+                high[k] = std::max(high[k], p[k]);
+            }
+        }
+        float enter = 0, leave = std::numeric_limits<float>::max();
+        bool hit = true;
+        for (int k = 0; k < 3 && hit; ++k) {
+            if (std::abs(direction[k]) < 1e-12f) {
+                hit = origin[k] >= low[k] && origin[k] <= high[k];
+                continue;
+            }
+            float a = (low[k] - origin[k]) / direction[k], b = (high[k] - origin[k]) / direction[k];
+            if (a > b)
+                std::swap(a, b);
+            enter = std::max(enter, a);
+            leave = std::min(leave, b);
+            hit = enter <= leave;
+        }
+        if (hit)
+            return t.id;
+    }
+    return -1;
+}
+
+void MyopenglWidget::steerFollowCamera(bool isRunning)
+{
+    if (!mFollowingVehicle)
+        return;
+    const auto found = std::find_if(mFrameVehicles.cbegin(), mFrameVehicles.cend(),
+                                    [this](const vehicletrajectory& t) { return t.id == mFollowedVehicleId; });
+    if (!isRunning || found == mFrameVehicles.cend()) {
+        // The vehicle left the network (or the run ended): back to the orbit camera.
+        stopFollowing();
+        return;
+    }
+    const vehicletrajectory& t = *found;
+    const float metre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    const QVector3D at = t.position / mWorldFactor;
+    const float heading = qDegreesToRadians(float(t.rotation.z()));
+    const float pitch = qDegreesToRadians(float(t.rotation.y()));
+    if (mFlowCarView) {
+        // Above and behind, by a measure of the catalogue's car.
+        const GpuModel* car = modelFor(modelPathOf(QStringLiteral("car"), 0));
+        const float size = car && !car->meshes.isEmpty() ? std::max(car->boundsMax.x(), car->boundsMax.y()) : 1.5f;
+        const float k = size * metre * 1.2f;
+        const bool plane =
+            t.typeName == QLatin1String("largeAircraft") || t.typeName == QLatin1String("lightAeroplane");
+        mCamera.setFree(at + QVector3D(0, (plane ? 10.0f : 3.0f) * k, 0), heading, pitch);
+        mCamera.shiftBy((plane ? 30.0f : 12.5f) * k, 0);
+        mCamera.setFreeNearPlane(0.05f);
+    } else {
+        // The driver's eye: higher and further forward in a bus.
+        const bool bus = t.typeName == QLatin1String("bus") || t.typeName == QLatin1String("coach");
+        const float eye = (bus ? 2.6f : 1.2f) * metre;
+        mCamera.setFree(at + QVector3D(0, eye, 0), heading, pitch);
+        if (bus)
+            mCamera.shiftBy(-1.3f * eye, 0.4f * eye);
+        else
+            mCamera.shiftBy(eye, eye);
+        mCamera.setFreeNearPlane(0.001f);
+    }
 }
 
 QString MyopenglWidget::modelPathOf(const QString& kind, qint64 id)
@@ -277,6 +563,7 @@ void MyopenglWidget::releaseScene()
     drop(mMarkingMesh);
     drop(mWallMesh);
     drop(mBusStationMesh);
+    drop(mPathMesh);
     for (GpuModel& model : mModels)
         for (GpuMesh& mesh : model.meshes)
             drop(mesh);
@@ -316,6 +603,8 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFor(const QString& relative
     if (!data.isEmpty()) {
         model.lengthMetres = data.boundsMax.z() - data.boundsMin.z();
         model.extent = data.boundsMax - data.boundsMin;
+        model.boundsMin = data.boundsMin;
+        model.boundsMax = data.boundsMax;
     }
     for (int meshIndex = 0; meshIndex < data.meshes.size(); ++meshIndex) {
         const MeshData& source = data.meshes.at(meshIndex);
@@ -389,17 +678,15 @@ void MyopenglWidget::drawColoured(const GpuMesh& mesh)
 void MyopenglWidget::drawTrajectories(const QList<vehicletrajectory>& list, int& drawn)
 {
     drawn = 0;
-    const float metre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    // From the driver's seat the vehicle itself is not drawn.
+    const qint64 hidden = mFollowingVehicle && !mFlowCarView ? mFollowedVehicleId : -1;
     for (const vehicletrajectory& t : list) {
+        if (hidden >= 0 && t.id == hidden && &list == &mFrameVehicles)
+            continue;
         const GpuModel* model = modelFor(modelPathOf(t.typeName, t.id));
         if (!model || model->meshes.isEmpty())
             continue;
-        QMatrix4x4 matrix;
-        matrix.translate(t.position.x() / mWorldFactor, t.position.y() / mWorldFactor, t.position.z() / mWorldFactor);
-        // The models lie along +z; the driving logic's 0 degrees is up on the plan (-z), clockwise.
-        matrix.rotate(float(180.0 - t.angle), 0, 1, 0);
-        matrix.scale(metre);
-        setModel(matrix);
+        setModel(vehicleMatrix(t));
         for (const GpuMesh& mesh : model->meshes) {
             gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
             gl->glBindVertexArray(mesh.vao);
@@ -525,6 +812,14 @@ void MyopenglWidget::paintGL()
         takeFrames();
     // A grab of a widget never shown renders without a resize first: the size is taken here.
     resizeGL(width(), height());
+    if (mFlight.flying() && isRunning) {
+        // The first frame of a flight has no previous one: a gap above half a second is skipped.
+        const float dt = mFlightClock.isValid() ? std::max(0.0001f, mFlightClock.restart() * 0.001f) : 1.0f;
+        if (!mFlightClock.isValid())
+            mFlightClock.start();
+        updateCameraPosition(dt);
+    }
+    steerFollowCamera(isRunning);
 
     gl->glViewport(0, 0, mPhysicalWidth, mPhysicalHeight);
     gl->glClearColor(sky.x(), sky.y(), sky.z(), 1);
@@ -533,9 +828,7 @@ void MyopenglWidget::paintGL()
     gl->glDepthFunc(GL_LEQUAL);
     gl->glDisable(GL_CULL_FACE);
 
-    mProjection.setToIdentity();
-    mProjection.perspective(OrbitCamera3D::kFieldOfView, float(mPhysicalWidth) / float(mPhysicalHeight),
-                            mCamera.nearPlane(), mCamera.farPlane());
+    mProjection = projectionMatrix();
     mpProgram->bind();
     mpProgram->setUniformValue("projection", mProjection);
     mpProgram->setUniformValue("view", mCamera.viewMatrix());
@@ -565,6 +858,12 @@ void MyopenglWidget::paintGL()
     }
     drawLampStandards(isRunning);
     setModel(QMatrix4x4());
+    if (mPathMesh.vao) {
+        gl->glLineWidth(3);
+        gl->glBindVertexArray(mPathMesh.vao);
+        gl->glDrawArrays(GL_LINES, 0, mPathMesh.count);
+        gl->glLineWidth(1);
+    }
     if (isRunning) {
         drawTrajectories(mFrameVehicles, mDrawnVehicles);
         drawTrajectories(mFramePersons, mDrawnPersons);
@@ -586,16 +885,88 @@ void MyopenglWidget::mouseMoveEvent(QMouseEvent* event)
     const QPoint now = event->pos() * devicePixelRatioF();
     const QPoint delta = now - mLastMouse;
     mLastMouse = now;
-    if (event->buttons() & Qt::LeftButton)
+    if (mCamera.isFree()) {
+        // A flight or a followed vehicle moves the eye; the mouse only turns it.
+        if (event->buttons() & Qt::LeftButton)
+            mCamera.look(delta.x(), delta.y());
+    } else if (event->buttons() & Qt::LeftButton) {
         mCamera.orbit(delta.x(), delta.y());
-    else if (event->buttons() & (Qt::RightButton | Qt::MiddleButton))
+    } else if (event->buttons() & (Qt::RightButton | Qt::MiddleButton)) {
         mCamera.pan(delta.x(), delta.y(), mPhysicalHeight);
+    }
     update();
 }
 
 void MyopenglWidget::wheelEvent(QWheelEvent* event)
 {
-    mCamera.dolly(event->angleDelta().y());
+    if (!mCamera.isFree())
+        mCamera.dolly(event->angleDelta().y());
+    update();
+}
+
+void MyopenglWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPointF at = QPointF(event->pos()) * devicePixelRatioF();
+    if (mPathPicking) {
+        if (event->button() == Qt::RightButton) {
+            storePlanePoints(at);
+        } else if (event->button() == Qt::LeftButton) {
+            if (mFlyPath.isEmpty()) {
+                KovaDialogService::instance()->warning(this, QStringLiteral("你好"),
+                                                       tr("请使用鼠标右键双击依次点选漫游路径，左键双击终止"));
+                return;
+            }
+            delete mpFlyDialog.data();
+            mpFlyDialog = new setView(nullptr);
+            connect(mpFlyDialog, &setView::startflowView, this, &MyopenglWidget::onStartPlanView);
+            connect(mpFlyDialog, &setView::cancelflowView, this, &MyopenglWidget::onCancelPlanView);
+            const QList<QVector3D> path = mFlyPath;
+            mPickedPathPoints.clear();
+            rebuildPathMesh();
+            mpFlyDialog->loadPathPoints(path, mWorldFactor);
+        }
+        return;
+    }
+    if (mVehiclePickMode && event->button() == Qt::LeftButton) {
+        const qint64 id = pickVehicle(at);
+        if (id < 0 && !mFrameVehicles.isEmpty())
+            return; // vehicles there, none under the mouse
+        // With no vehicle at all the camera still turns free, and the next frame lets go.
+        mFollowingVehicle = true;
+        mFollowedVehicleId = id;
+        if (!mCamera.isFree())
+            mCamera.setFree(mCamera.position(), mCamera.orbitHeading(), -qDegreesToRadians(mCamera.pitch()));
+        mCamera.setFreeNearPlane(mFlowCarView ? 0.05f : 0.001f);
+        update();
+    }
+}
+
+void MyopenglWidget::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F1:
+        SetInitviewstate();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!mCamera.isFree()) {
+            // As a drag of 20 pixels: the left arrow moves the camera left, the up arrow forwards.
+            const float step = 20;
+            mCamera.pan(event->key() == Qt::Key_Left    ? step
+                        : event->key() == Qt::Key_Right ? -step
+                                                        : 0,
+                        event->key() == Qt::Key_Up     ? step
+                        : event->key() == Qt::Key_Down ? -step
+                                                       : 0,
+                        mPhysicalHeight);
+        }
+        break;
+    default:
+        QOpenGLWidget::keyPressEvent(event);
+        return;
+    }
     update();
 }
 

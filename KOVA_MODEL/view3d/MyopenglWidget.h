@@ -16,6 +16,7 @@
 #include <QVector3D>
 #include <functional>
 
+#include "CameraFlight3D.h"
 #include "Frames3D.h"
 #include "KovaModelGlobal.h"
 #include "LampPoles3D.h"
@@ -26,6 +27,7 @@
 class QOpenGLFunctions_4_5_Core;
 class QOpenGLShaderProgram;
 class VynSimulator;
+class setView;
 
 class KOVA_MODEL_EXPORT MyopenglWidget : public QOpenGLWidget
 {
@@ -51,15 +53,57 @@ public:
     // Builds the road meshes again from the network and VynNet's settings (after the settings
     // dialog's confirmation); the camera stays.
     void reloadScene();
-    // Restores the camera that frames the whole network.
+    // Restores the orbit camera that frames the whole network.
     void SetInitviewstate();
     OrbitCamera3D& camera() { return mCamera; }
+
+    // --- Camera views ---
+    // Path picking: right double clicks on the ground add flight points, a left double click
+    // opens the fly-through window for them; its confirmation starts the flight.
+    bool pathPicking() const { return mPathPicking; }
+    // The picked path (world units on the ground; its first point twice).
+    const QList<QVector3D>& flyPath() const { return mFlyPath; }
+    // The fly-through window of the last finished pick (null before one).
+    setView* flyDialog() const;
+    bool flying() const { return mFlight.flying(); }
+    // Follow-pick: a left double click on a vehicle of the frame makes the camera follow it, from
+    // behind (follow-car view) or from the driver's seat (driver view).
+    bool vehiclePickMode() const { return mVehiclePickMode; }
+    bool flowCarView() const { return mFlowCarView; }
+    bool followingVehicle() const { return mFollowingVehicle; }
+    qint64 followedVehicleId() const { return mFollowedVehicleId; }
+    // One fly-through step of dt seconds; the frame calls it while a flight is on and a run goes
+    // on, with the time since the previous frame.
+    void updateCameraPosition(float dt);
+    // The ground point under a device pixel, +infinity in each component when the ground does not
+    // lie ahead of the camera there.
+    QVector3D ScreenToWorldCoordinates(const QPointF& devicePos) const;
+    // The device pixel where a world point shows (for picking along the user's path in tests).
+    QPointF worldToScreen(const QVector3D& world) const;
+    // Where a vehicle of the frame is drawn (world units), to be looked at or picked.
+    static QVector3D worldPositionOf(const vehicletrajectory& vehicle, float sceneScale);
+    float sceneScale() const { return mWorldFactor; }
+
+public slots:
+    // Path picking on or off; off (or on during a flight, which it cancels) returns to the orbit
+    // camera and forgets the path.
+    void switchCameraView();
+    // Follow-pick on or off, choosing the driver's or the follow-car view; a vehicle being
+    // followed is let go and the orbit camera comes back.
+    void switchDriverView();
+    void switchFlowCarView();
+    // The fly-through window's confirmation and cancellation.
+    void onStartPlanView();
+    void onCancelPlanView();
+    void reSwitch();
 
     // What the last frame drew (for the window's status and for tests).
     int drawnVehicles() const { return mDrawnVehicles; }
     int drawnPersons() const { return mDrawnPersons; }
     int drawnLampStandards() const { return mDrawnLampStandards; }
     int drawnPiers() const { return mDrawnPiers; }
+    // The frame's vehicles as last taken (drawn while a run goes on).
+    const QList<vehicletrajectory>& frameVehicles() const { return mFrameVehicles; }
     // The signal poles found at the last set-up.
     const QList<LampStandardRecord>& lampStandardRecords() const { return mLampStandardRecords; }
     bool hasLampStandards() const { return !mLampStandardRecords.isEmpty(); }
@@ -78,6 +122,10 @@ public:
 signals:
     void signalKeyReleased(Qt::Modifier modifier, Qt::Key key);
 
+public:
+    // The colour of a picked flight path.
+    static QVector3D flightPathColour() { return QVector3D(0.95f, 0.15f, 0.75f); }
+
 protected:
     void initializeGL() override;
     void resizeGL(int width, int height) override;
@@ -85,6 +133,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
@@ -100,6 +150,7 @@ private:
         QList<GpuMesh> meshes;
         float lengthMetres = 0; // along z, from the file's box
         QVector3D extent;       // of the file's box, model units
+        QVector3D boundsMin, boundsMax;
     };
 
     void buildScene();
@@ -119,6 +170,20 @@ private:
     void drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix, const QString& straight,
                   const QString& left, const QString& right);
     bool running() const;
+    QMatrix4x4 projectionMatrix() const;
+    // The mouse ray through a device pixel: origin and unit direction.
+    void screenRay(const QPointF& devicePos, QVector3D& origin, QVector3D& direction) const;
+    QMatrix4x4 vehicleMatrix(const vehicletrajectory& t) const;
+    void StartPlanView();
+    // Adds the ground point under a device pixel to the flight path (the first one twice).
+    void storePlanePoints(const QPointF& devicePos);
+    void rebuildPathMesh();
+    // The first vehicle of the frame under the device pixel that may be followed, or -1.
+    qint64 pickVehicle(const QPointF& devicePos);
+    // Puts the camera behind or into the followed vehicle; lets it go when it left the frame.
+    void steerFollowCamera(bool isRunning);
+    void stopFollowing();
+    void toggleVehiclePick(bool flowCar);
 
     QOpenGLFunctions_4_5_Core* gl = nullptr;
     QOpenGLShaderProgram* mpProgram = nullptr;
@@ -138,6 +203,15 @@ private:
     int mDrawnVehicles = 0, mDrawnPersons = 0, mDrawnLampStandards = 0, mDrawnPiers = 0;
     QList<LampStandardRecord> mLampStandardRecords;
     QList<OpenGlLampColor> mLampColors;
+
+    bool mPathPicking = false;
+    QList<QVector3D> mFlyPath, mPickedPathPoints;
+    GpuMesh mPathMesh; // the picked path as lines, while it is picked
+    QPointer<setView> mpFlyDialog;
+    CameraFlight3D mFlight;
+    QElapsedTimer mFlightClock; // seconds between the frames of a flight
+    bool mVehiclePickMode = false, mFlowCarView = false, mFollowingVehicle = false;
+    qint64 mFollowedVehicleId = -1;
 
     OrbitCamera3D mCamera;
     QMatrix4x4 mProjection;

@@ -220,11 +220,14 @@ TEST_F(Traffic3DFixture, ThePluginPlacesItsToolBarAndSwitch)
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->objectName(), QStringLiteral("mpToolBar"));
     // No simulation tool bar in the test window: "2D/3D" stays on the 3D tool bar.
-    ASSERT_GE(bar->actions().size(), 2);
+    QStringList names;
+    for (QAction* a : bar->actions())
+        names << a->objectName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Adjuststatus_"), QStringLiteral("flightPerspective"),
+                                  QStringLiteral("carFollowingPerspective"), QStringLiteral("DriversPerspective"),
+                                  QStringLiteral("3Dshow")}));
     EXPECT_EQ(bar->actions().at(0)->text(), QStringLiteral("2D/3D"));
-    EXPECT_EQ(bar->actions().at(0)->objectName(), QStringLiteral("Adjuststatus_"));
     EXPECT_TRUE(bar->actions().at(0)->isCheckable());
-    EXPECT_EQ(bar->actions().at(1)->objectName(), QStringLiteral("3Dshow"));
 
     auto* host = static_cast<kovatest::ModelGuiInterface*>(gpKovaInterface->guiInterface());
     QAction* entry = nullptr;

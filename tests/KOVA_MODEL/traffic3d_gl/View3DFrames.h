@@ -116,10 +116,10 @@ protected:
         const QImage image = view().grabFramebuffer().convertToFormat(QImage::Format_RGB32);
         const QString dump = qEnvironmentVariable("KOVA_VIEW3D_DUMP");
         if (!dump.isEmpty())
-            image.save(
-                QStringLiteral("%1/%2-%3.png")
-                    .arg(dump, QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                    .arg(mFrames++));
+            image.save(QStringLiteral("%1/%2-%3.png")
+                           .arg(dump, QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                          .replace(QLatin1Char('/'), QLatin1Char('-'))) // parameterised names
+                           .arg(mFrames++));
         return image;
     }
     int mFrames = 0;
