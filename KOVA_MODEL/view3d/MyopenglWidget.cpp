@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FileHelper.h"
+#include "GraphicsScene.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -534,6 +535,10 @@ void MyopenglWidget::buildScene()
     mMarkingMesh = uploadColoured(mRoads.markings);
     mWallMesh = uploadColoured(mRoads.walls);
     mBusStationMesh = uploadColoured(mRoads.busStations);
+    mPedestrianSurfaces = FacilitySceneBuilder::pedestrianSurfaces(gpScene, mWorldFactor, mMetresPerPixel);
+    for (int layer = 0; layer < 4; ++layer)
+        mPedestrianMeshes[layer] = uploadColoured(
+            FacilitySceneBuilder::pedestrianMesh(mPedestrianSurfaces, FacilitySceneBuilder::PedestrianLayer(layer)));
     // Poles edited in 3D, or listed as shown or hidden, are placed by their edited rows.
     QStringList edited;
     if (mpNet) {
@@ -564,6 +569,8 @@ void MyopenglWidget::releaseScene()
     drop(mWallMesh);
     drop(mBusStationMesh);
     drop(mPathMesh);
+    for (GpuMesh& mesh : mPedestrianMeshes)
+        drop(mesh);
     for (GpuModel& model : mModels)
         for (GpuMesh& mesh : model.meshes)
             drop(mesh);
@@ -850,6 +857,15 @@ void MyopenglWidget::paintGL()
         drawColoured(mWallMesh);
         if (switches.busStops)
             drawColoured(mBusStationMesh);
+    }
+    // Pedestrian areas by their own four switches, whatever the road network's.
+    if (mpNet) {
+        const KovaRiPedestriansSet& pedestrians = mpNet->state().pedestrians;
+        const bool shown[4] = {pedestrians.pedestrianAreas, pedestrians.barriers, pedestrians.sideWalks,
+                               pedestrians.crossings};
+        for (int layer = 0; layer < 4; ++layer)
+            if (shown[layer])
+                drawColoured(mPedestrianMeshes[layer]);
     }
     // The piers are no part of the road network's switch: they have their own.
     if (switches.elevatedColumns) {

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "CameraFlight3D.h"
+#include "FacilityScene3D.h"
 #include "Frames3D.h"
 #include "KovaModelGlobal.h"
 #include "LampPoles3D.h"
@@ -111,6 +112,8 @@ public slots:
     const QList<OpenGlLampColor>& lampColors() const { return mLampColors; }
     bool glReady() const { return mReady; }
     const RoadScene3D& roadScene() const { return mRoads; }
+    // The pedestrian areas found at the last set-up.
+    const QList<PedestrianSurface3D>& pedestrianSurfaces() const { return mPedestrianSurfaces; }
 
     // Whether a run goes on; by default the application's simulation interface answers.
     void setRunningProbe(std::function<bool()> probe) { mRunning = std::move(probe); }
@@ -195,6 +198,8 @@ private:
 
     RoadScene3D mRoads;
     GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh, mBusStationMesh;
+    QList<PedestrianSurface3D> mPedestrianSurfaces;
+    GpuMesh mPedestrianMeshes[4];     // by FacilitySceneBuilder::PedestrianLayer
     QHash<QString, GpuModel> mModels; // by relative path; an empty model for a bad file
     float mWorldFactor = 1;           // scene pixels per world unit
     float mMetresPerPixel = 1;

@@ -271,6 +271,12 @@ void addElevation(RoadScene3D& scene, NetInterface* net, ILink* link, float f, f
 
 } // namespace
 
+void RoadSceneBuilder::addFlatTriangle(QVector<ColouredVertex>& out, const QVector3D& a, const QVector3D& b,
+                                       const QVector3D& c, const QVector3D& colour)
+{
+    addTriangle(out, a, b, c, colour);
+}
+
 double RoadSceneBuilder::linkHeightAt(ILink* link, const QPointF& p)
 {
     if (!link)

@@ -100,6 +100,9 @@ public:
     // The road class (1 to 10) of a link type text; 1 for an unknown text.
     static int roadClassOf(const QString& linkType);
 
+    // One triangle facing up whichever way it winds.
+    static void addFlatTriangle(QVector<ColouredVertex>& out, const QVector3D& a, const QVector3D& b,
+                                const QVector3D& c, const QVector3D& colour);
     // A strip between two borders (same count, at least two points each) as triangles.
     static void addStrip(QVector<ColouredVertex>& out, const QList<QVector3D>& left, const QList<QVector3D>& right,
                          const QVector3D& colour);

@@ -1,0 +1,195 @@
+#include "FacilityScene3D.h"
+
+#include <QAbstractGraphicsShapeItem>
+
+#include "GraphicsScene.h"
+#include "IGraphicsRegionItem.h"
+#include "TGraphicsCrossWalkItem.h"
+#include "TGraphicsEllipseItem.h"
+#include "TGraphicsFanShapeItem.h"
+#include "TGraphicsPolygonItem.h"
+#include "TGraphicsRectItem.h"
+#include "TGraphicsSideWalkItem.h"
+#include "TGraphicsTriangleItem.h"
+
+namespace {
+
+// Surfaces lie over the ground and the lifted road surfaces (world units), crosswalks over both.
+constexpr float kAreaLift = 0.0045f;
+
+enum class Inset { None, One, Five };
+
+bool sameSide(const QVector3D& p1, const QVector3D& p2, const QVector3D& a, const QVector3D& b)
+{
+    return QVector3D::dotProduct(QVector3D::crossProduct(b - a, p1 - a), QVector3D::crossProduct(b - a, p2 - a)) >= 0;
+}
+
+// The region's outline in scene pixels, without a closing point that repeats the first.
+QVector<QPointF> sceneOutline(IGraphicsRegionItem* region)
+{
+    QPolygonF polygon = region->getPolygon();
+    if (QAbstractGraphicsShapeItem* item = region->getItem())
+        polygon = item->mapToScene(polygon);
+    if (polygon.size() > 1 && polygon.first() == polygon.last())
+        polygon.removeLast();
+    return QVector<QPointF>(polygon.begin(), polygon.end());
+}
+
+QList<QVector3D> toWorld(const QVector<QPointF>& points, double heightPixels, float f, float lift)
+{
+    QList<QVector3D> world;
+    for (const QPointF& p : points)
+        world << QVector3D(float(p.x() / f), float(heightPixels / f) + lift, float(p.y() / f));
+    return world;
+}
+
+template <typename Item>
+void addRegions(const QList<Item*>& items, Inset inset, const QString& kind, double extraMetres, float f,
+                float metresPerPixel, QList<PedestrianSurface3D>& out)
+{
+    for (Item* item : items) {
+        auto* region = static_cast<IGraphicsRegionItem*>(item);
+        const QVector<QPointF> outline = sceneOutline(region);
+        const double height = (region->getElevationWithLayerHeight() + extraMetres) / metresPerPixel;
+        PedestrianSurface3D surface;
+        const QList<QVector3D> world = toWorld(outline, height, f, kAreaLift);
+        surface.triangles = FacilitySceneBuilder::triangulatePolygon(world);
+        surface.obstacle = region->isObstacle();
+        surface.outline = world;
+        if (surface.obstacle && inset != Inset::None) {
+            const QPolygonF in = FacilitySceneBuilder::insetPolygon(outline, inset == Inset::Five ? 5 : 1);
+            surface.outline = toWorld(QVector<QPointF>(in.begin(), in.end()), height, f, kAreaLift);
+        }
+        const QColor colour = region->getRegionColor();
+        surface.colour = QVector3D(colour.red(), colour.green(), colour.blue()) / 255.0f;
+        surface.regionId = region->getId();
+        surface.surfaceKind = kind;
+        out << surface;
+    }
+}
+
+} // namespace
+
+QList<PedestrianSurface3D> FacilitySceneBuilder::pedestrianSurfaces(GraphicsScene* scene, float f, float metresPerPixel)
+{
+    QList<PedestrianSurface3D> out;
+    if (!scene)
+        return out;
+    f = f > 0 ? f : 1.0f;
+    metresPerPixel = metresPerPixel > 0 ? metresPerPixel : 1.0f;
+    const QString normal = QStringLiteral("NormalPedestrianSurface");
+    addRegions(scene->mlRectRegion, Inset::One, normal, 0, f, metresPerPixel, out);
+    addRegions(scene->mlEllipseRegion, Inset::One, normal, 0, f, metresPerPixel, out);
+    addRegions(scene->mlTriangleRegion, Inset::One, normal, 0, f, metresPerPixel, out);
+    addRegions(scene->mlFanShapeRegion, Inset::Five, normal, 0, f, metresPerPixel, out);
+    addRegions(scene->mlPolygonRegion, Inset::One, normal, 0, f, metresPerPixel, out);
+    addRegions(scene->mlSideWalkRegion, Inset::None, QStringLiteral("SidePedestrianSurface"), 0, f, metresPerPixel,
+               out);
+    // Crosswalks lie 4 cm above their elevation, over the road they cross.
+    addRegions(scene->mlCrossWalkRegion, Inset::None, QStringLiteral("CrossPedestrianSurface"), 0.04, f, metresPerPixel,
+               out);
+    return out;
+}
+
+FacilitySceneBuilder::PedestrianLayer FacilitySceneBuilder::layerOf(const PedestrianSurface3D& surface)
+{
+    if (surface.obstacle)
+        return PedestrianLayer::Barriers;
+    if (surface.surfaceKind == QLatin1String("SidePedestrianSurface"))
+        return PedestrianLayer::SideWalks;
+    if (surface.surfaceKind == QLatin1String("CrossPedestrianSurface"))
+        return PedestrianLayer::Crossings;
+    return PedestrianLayer::Areas;
+}
+
+QVector<ColouredVertex> FacilitySceneBuilder::pedestrianMesh(const QList<PedestrianSurface3D>& surfaces,
+                                                             PedestrianLayer layer)
+{
+    QVector<ColouredVertex> mesh;
+    for (const PedestrianSurface3D& surface : surfaces) {
+        if (layerOf(surface) != layer)
+            continue;
+        for (int i = 0; i + 2 < surface.triangles.size(); i += 3)
+            RoadSceneBuilder::addFlatTriangle(mesh, surface.triangles.at(i), surface.triangles.at(i + 1),
+                                              surface.triangles.at(i + 2), surface.colour);
+    }
+    return mesh;
+}
+
+QList<QVector3D> FacilitySceneBuilder::triangulatePolygon(QList<QVector3D> polygon)
+{
+    QList<QVector3D> result;
+    // Repeated points and points on the line between their neighbours add no area but stop the
+    // clipping (a point on an edge counts as inside): the outlines of sidewalks hold many.
+    for (int i = 0; i < polygon.size() && polygon.size() >= 3;) {
+        const QVector3D& a = polygon.at((i + polygon.size() - 1) % polygon.size());
+        const QVector3D& b = polygon.at(i);
+        const QVector3D& c = polygon.at((i + 1) % polygon.size());
+        const float turn = (c.z() - b.z()) * (b.x() - a.x()) - (b.z() - a.z()) * (c.x() - b.x());
+        const float scale = (b - a).length() * (c - b).length();
+        if (scale <= 0 || std::abs(turn) <= 1e-6f * scale)
+            polygon.removeAt(i);
+        else
+            ++i;
+    }
+    int n = polygon.size();
+    if (n < 3)
+        return result;
+    // The winding, once: clockwise in the x-z plane when the sum is positive.
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const QVector3D& p = polygon.at(i);
+        const QVector3D& q = polygon.at((i + 1) % n);
+        sum += double(p.z() + q.z()) * double(q.x() - p.x());
+    }
+    const bool clockwise = sum > 0;
+    while (n > 3) {
+        bool clipped = false;
+        for (int j = 0; j < n && !clipped; ++j) {
+            const QVector3D a = polygon.at(j), b = polygon.at((j + 1) % n), c = polygon.at((j + 2) % n);
+            const float turn = (c.z() - b.z()) * (b.x() - a.x()) - (b.z() - a.z()) * (c.x() - b.x());
+            if ((turn >= 0) == clockwise)
+                continue;
+            bool ear = true;
+            for (int k = 0; k < n && ear; ++k) {
+                if (k == j || k == (j + 1) % n || k == (j + 2) % n)
+                    continue;
+                const QVector3D& q = polygon.at(k);
+                // Inside (edges included): on the inner side of b-c, of a-c and of a-b.
+                const bool inside = QVector3D::dotProduct(QVector3D::crossProduct(c - b, q - b),
+                                                          QVector3D::crossProduct(c - b, a - b)) >= 0 &&
+                                    QVector3D::dotProduct(QVector3D::crossProduct(c - a, q - a),
+                                                          QVector3D::crossProduct(c - a, b - a)) >= 0 &&
+                                    sameSide(q, c, a, b);
+                ear = !inside;
+            }
+            if (!ear)
+                continue;
+            result << a << b << c;
+            polygon.removeAt((j + 1) % n);
+            --n;
+            clipped = true;
+        }
+        if (!clipped)
+            return result; // stuck: the rest gives no triangles
+    }
+    result << polygon.at(0) << polygon.at(1) << polygon.at(2);
+    return result;
+}
+
+QPolygonF FacilitySceneBuilder::insetPolygon(const QVector<QPointF>& polygon, double d)
+{
+    QPolygonF out;
+    if (polygon.isEmpty())
+        return out;
+    QPointF centre;
+    for (const QPointF& p : polygon)
+        centre += p;
+    centre /= double(polygon.size());
+    for (const QPointF& v : polygon) {
+        const QPointF towards = v - centre;
+        const double length = std::hypot(towards.x(), towards.y());
+        out << (length > 0 ? v - towards / length * d : v);
+    }
+    return out;
+}
