@@ -2,6 +2,12 @@
 
 #include <QAbstractGraphicsShapeItem>
 
+#include "GLane.h"
+#include "GLink.h"
+#include "GParkingRegion.h"
+#include "GParkingStall.h"
+#include "GTollLane.h"
+#include "GTollPoint.h"
 #include "GraphicsScene.h"
 #include "IGraphicsRegionItem.h"
 #include "TGraphicsCrossWalkItem.h"
@@ -16,6 +22,10 @@ namespace {
 
 // Surfaces lie over the ground and the lifted road surfaces (world units), crosswalks over both.
 constexpr float kAreaLift = 0.0045f;
+// Toll and parking surfaces over the road and under its markings; points and stalls over lanes.
+constexpr float kTollLaneLift = 0.005f;
+constexpr float kOnTollLaneLift = 0.0055f;
+constexpr float kStallLift = 0.006f;
 
 enum class Inset { None, One, Five };
 
@@ -68,7 +78,93 @@ void addRegions(const QList<Item*>& items, Inset inset, const QString& kind, dou
     }
 }
 
+// An item's outline (its shape filled, in scene pixels) at its road's height plus above (scene
+// pixels), as world points; the closing point dropped.
+QList<QVector3D> onRoad(const QGraphicsItem* item, const QPolygonF& local, ILink* link, double above, float f,
+                        float lift)
+{
+    QPolygonF ring = item->mapToScene(local);
+    if (ring.size() > 1 && ring.first() == ring.last())
+        ring.removeLast();
+    QList<QVector3D> world;
+    for (const QPointF& p : ring) {
+        const double h = RoadSceneBuilder::linkHeightAt(link, p) + above;
+        world << QVector3D(float(p.x() / f), float(h / f) + lift, float(p.y() / f));
+    }
+    return world;
+}
+
+bool addSurface(QVector<ColouredVertex>& out, const QList<QVector3D>& outline, const QVector3D& colour)
+{
+    const QList<QVector3D> triangles = FacilitySceneBuilder::triangulatePolygon(outline);
+    for (int i = 0; i + 2 < triangles.size(); i += 3)
+        RoadSceneBuilder::addFlatTriangle(out, triangles.at(i), triangles.at(i + 1), triangles.at(i + 2), colour);
+    return !triangles.isEmpty();
+}
+
+ILink* linkOf(GLane* lane)
+{
+    return lane ? lane->link() : nullptr;
+}
+
 } // namespace
+
+RoadFacilities3D FacilitySceneBuilder::roadFacilities(GraphicsScene* scene, float f, float metresPerPixel)
+{
+    RoadFacilities3D out;
+    if (!scene)
+        return out;
+    f = f > 0 ? f : 1.0f;
+    const float metre = 1.0f / (metresPerPixel > 0 ? metresPerPixel : 1.0f) / f; // world units per metre
+    for (CustomerGraphicsObject* item : std::as_const(scene->mlCustomerItem)) {
+        if (!item)
+            continue;
+        switch (item->type()) {
+        case GTollLane::Type: {
+            auto* lane = static_cast<GTollLane*>(item);
+            if (addSurface(out.tollLanes,
+                           onRoad(lane, lane->shape().toFillPolygon(), linkOf(lane->lane()), 0.04, f, kTollLaneLift),
+                           tollLaneColour()))
+                ++out.tollLaneCount;
+            break;
+        }
+        case GTollPoint::Type: {
+            auto* point = static_cast<GTollPoint*>(item);
+            GTollLane* lane = point->tollLaneItem();
+            if (addSurface(out.tollPoints,
+                           onRoad(point, point->shape().toFillPolygon(), linkOf(lane ? lane->lane() : nullptr), 0.055,
+                                  f, kOnTollLaneLift),
+                           tollPointColour()))
+                ++out.tollPointCount;
+            break;
+        }
+        case GParkingRegion::Type: {
+            auto* region = static_cast<GParkingRegion*>(item);
+            ILink* link = region->link();
+            if (addSurface(out.parkingRegions,
+                           onRoad(region, region->shape().toFillPolygon(), link, 0.055, f, kOnTollLaneLift),
+                           parkingRegionColour()))
+                ++out.parkingRegionCount;
+            // The stalls as closed lines, 10 cm wide.
+            for (GParkingStall* stall : region->stallItems()) {
+                if (!stall)
+                    continue;
+                QList<QVector3D> ring = onRoad(stall, stall->getPolygon(), link, 0.06, f, 0);
+                if (ring.size() < 2)
+                    continue;
+                ring << ring.first();
+                RoadSceneBuilder::addLine(out.parkingStalls, ring, 0.05f * metre, kStallLift,
+                                          RoadSceneBuilder::markingColour());
+                ++out.parkingStallCount;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return out;
+}
 
 QList<PedestrianSurface3D> FacilitySceneBuilder::pedestrianSurfaces(GraphicsScene* scene, float f, float metresPerPixel)
 {

@@ -535,6 +535,16 @@ void MyopenglWidget::buildScene()
     mMarkingMesh = uploadColoured(mRoads.markings);
     mWallMesh = uploadColoured(mRoads.walls);
     mBusStationMesh = uploadColoured(mRoads.busStations);
+    mFacilities = FacilitySceneBuilder::roadFacilities(gpScene, mWorldFactor, mMetresPerPixel);
+    mTollLaneMesh = uploadColoured(mFacilities.tollLanes);
+    mTollPointMesh = uploadColoured(mFacilities.tollPoints);
+    mParkingRegionMesh = uploadColoured(mFacilities.parkingRegions);
+    mParkingStallMesh = uploadColoured(mFacilities.parkingStalls);
+    // Only the counts are kept: the vertices are on the graphics card.
+    mFacilities.tollLanes.clear();
+    mFacilities.tollPoints.clear();
+    mFacilities.parkingRegions.clear();
+    mFacilities.parkingStalls.clear();
     mPedestrianSurfaces = FacilitySceneBuilder::pedestrianSurfaces(gpScene, mWorldFactor, mMetresPerPixel);
     for (int layer = 0; layer < 4; ++layer)
         mPedestrianMeshes[layer] = uploadColoured(
@@ -571,6 +581,8 @@ void MyopenglWidget::releaseScene()
     drop(mPathMesh);
     for (GpuMesh& mesh : mPedestrianMeshes)
         drop(mesh);
+    for (GpuMesh* mesh : {&mTollLaneMesh, &mTollPointMesh, &mParkingRegionMesh, &mParkingStallMesh})
+        drop(*mesh);
     for (GpuModel& model : mModels)
         for (GpuMesh& mesh : model.meshes)
             drop(mesh);
@@ -857,6 +869,12 @@ void MyopenglWidget::paintGL()
         drawColoured(mWallMesh);
         if (switches.busStops)
             drawColoured(mBusStationMesh);
+        drawColoured(mParkingRegionMesh);
+        drawColoured(mParkingStallMesh);
+        if (switches.tollGates) {
+            drawColoured(mTollLaneMesh);
+            drawColoured(mTollPointMesh);
+        }
     }
     // Pedestrian areas by their own four switches, whatever the road network's.
     if (mpNet) {

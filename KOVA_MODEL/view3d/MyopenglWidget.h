@@ -114,6 +114,8 @@ public slots:
     const RoadScene3D& roadScene() const { return mRoads; }
     // The pedestrian areas found at the last set-up.
     const QList<PedestrianSurface3D>& pedestrianSurfaces() const { return mPedestrianSurfaces; }
+    // How many toll lanes, toll points, parking regions and stalls the last set-up found.
+    const RoadFacilities3D& roadFacilities() const { return mFacilities; }
 
     // Whether a run goes on; by default the application's simulation interface answers.
     void setRunningProbe(std::function<bool()> probe) { mRunning = std::move(probe); }
@@ -199,7 +201,9 @@ private:
     RoadScene3D mRoads;
     GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh, mBusStationMesh;
     QList<PedestrianSurface3D> mPedestrianSurfaces;
-    GpuMesh mPedestrianMeshes[4];     // by FacilitySceneBuilder::PedestrianLayer
+    GpuMesh mPedestrianMeshes[4]; // by FacilitySceneBuilder::PedestrianLayer
+    RoadFacilities3D mFacilities; // the counts; the meshes are uploaded below
+    GpuMesh mTollLaneMesh, mTollPointMesh, mParkingRegionMesh, mParkingStallMesh;
     QHash<QString, GpuModel> mModels; // by relative path; an empty model for a bad file
     float mWorldFactor = 1;           // scene pixels per world unit
     float mMetresPerPixel = 1;

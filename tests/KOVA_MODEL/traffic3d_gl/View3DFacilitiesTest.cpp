@@ -1,12 +1,26 @@
-// The facilities that lie on the ground of the 3D view, drawn for real: pedestrian areas and
-// crosswalks in their colours over the crossroads, each kind taken away by its display switch.
+// The facilities that lie on the ground or the road in the 3D view, drawn for real: pedestrian
+// areas and crosswalks in their colours over the crossroads, toll lanes with their toll points
+// and parking regions with their stalls on its links, each kind taken away by its display switch.
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
 
+#include "GParkingRegion.h"
+#include "GTollLane.h"
 #include "GraphicsScene.h"
+#include "ILane.h"
+#include "ILink.h"
+#include "KovaTestNetInterface.h"
+#include "ModelNetInterfaceBaseImpl.h"
+#include "OnlineRecords.h"
+#include "ParkingDecisionRecords.h"
+#include "ParkingDecisionStore.h"
+#include "ParkingRegionStore.h"
+#include "ParkingTimeDisStore.h"
+#include "RoadsideParkingGarage.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsRectItem.h"
+#include "TollStation.h"
 #include "View3DFrames.h"
 
 namespace view3d_facilities_test {
@@ -64,6 +78,101 @@ TEST_F(View3DFixture, PedestrianAreasAndCrosswalksShowInTheirColoursWhileTheirSw
     switches.barriers = true;
     net().state().switches.roadNetwork = false;
     EXPECT_GT(share(frame(), colourOf(areaColour), QRect(), 0.1f), 0.005);
+}
+
+// The test host's network interface with the models' half, as the application combines them, so
+// that toll lanes and parking regions can be made on the crossroads.
+class ModelNet : public kovatest::BuilderNetInterface, public ModelNetInterfaceBaseImpl
+{};
+
+class RoadFacilitiesView : public View3DFixture
+{
+protected:
+    void SetUp() override
+    {
+        View3DFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mNetScope->host().setNetInterface(&mModelNet);
+    }
+    void TearDown() override
+    {
+        View3DFixture::TearDown(); // the scope puts the host's interface back
+        TollStations::clear();     // no toll decisions are made here
+        roadsideParkingGarageStore().clear();
+        parkingDecisionStore().clear();
+        parkingDecisionRecords().clear();
+        parkingRegionStore().clear();
+        parkingTimeDisStore().clear();
+    }
+    // The view looks down at the item from about 40 m.
+    void lookAt(const QGraphicsItem* item)
+    {
+        const QRectF r = item->sceneBoundingRect();
+        const float f = net().getKovaPtr();
+        view().camera().frame(QVector3D(float(r.left()) / f, 0, float(r.top()) / f),
+                              QVector3D(float(r.right()) / f, 0, float(r.bottom()) / f));
+        view().camera().dolly(120 * 12);
+    }
+    ModelNet mModelNet;
+};
+
+TEST_F(RoadFacilitiesView, TollLanesAndParkingRegionsLieOnTheirRoads)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    const QList<ILink*> links = network->links();
+    ASSERT_GE(links.size(), 2);
+    ILink* tollRoad = links.at(0);
+    Online::TollStation::DynaTollLane toll;
+    toll.name = QStringLiteral("toll");
+    toll.roadId = tollRoad->id();
+    toll.laneNumber = tollRoad->lanes().first()->number();
+    toll.location = tollRoad->length() / 2 - 15;
+    toll.length = 30;
+    toll.tollPointLen = 6;
+    toll.endTime = 9999999;
+    toll.tollPoint.append({0, 0, 0, toll.location + 12, 1, true});
+    auto* tollLane = dynamic_cast<GTollLane*>(network->createTollLane(toll));
+    ASSERT_TRUE(tollLane);
+
+    ILink* parkingRoad = links.at(1);
+    Online::ParkingLot::DynaParkingRegion parking;
+    parking.name = QStringLiteral("kerb");
+    parking.roadId = parkingRoad->id();
+    parking.laneNumber = 0;
+    parking.location = parkingRoad->length() / 2 - 20;
+    parking.length = 40;
+    parking.findParkingStallStrategy = 2;
+    parking.parkingStallPos = 1;
+    parking.arrangeType = 4;
+    parking.stallLength = 6;
+    parking.stallWidth = 2.5;
+    for (int i = 0; i < 6; ++i)
+        parking.parkingStalls.append({0, 1, parking.location + 0.1 + 6 * i});
+    auto* region = dynamic_cast<GParkingRegion*>(network->createParkingRegion(parking));
+    ASSERT_TRUE(region);
+
+    view().reloadScene();
+    const RoadFacilities3D& found = view().roadFacilities();
+    EXPECT_EQ(found.tollLaneCount, 1);
+    EXPECT_EQ(found.tollPointCount, 1);
+    EXPECT_EQ(found.parkingRegionCount, 1);
+    EXPECT_EQ(found.parkingStallCount, 6);
+
+    lookAt(tollLane);
+    const QImage tolls = frame();
+    EXPECT_GT(share(tolls, FacilitySceneBuilder::tollLaneColour(), QRect(), 0.1f), 0.01) << "the toll lane";
+    EXPECT_GT(share(tolls, FacilitySceneBuilder::tollPointColour(), QRect(), 0.1f), 0.002) << "its toll point";
+    net().state().switches.tollGates = false;
+    const QImage noTolls = frame();
+    EXPECT_EQ(share(noTolls, FacilitySceneBuilder::tollLaneColour(), QRect(), 0.1f), 0);
+    EXPECT_EQ(share(noTolls, FacilitySceneBuilder::tollPointColour(), QRect(), 0.1f), 0);
+
+    lookAt(region);
+    const QImage parked = frame();
+    EXPECT_GT(share(parked, FacilitySceneBuilder::parkingRegionColour(), QRect(), 0.1f), 0.01) << "the region";
+    net().state().switches.roadNetwork = false;
+    EXPECT_EQ(share(frame(), FacilitySceneBuilder::parkingRegionColour(), QRect(), 0.1f), 0) << "with the road network";
 }
 
 } // namespace view3d_facilities_test
