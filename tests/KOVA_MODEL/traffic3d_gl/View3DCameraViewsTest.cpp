@@ -173,9 +173,7 @@ TEST_P(FollowView, ADoubleClickedCarIsFollowedUntilTheRunEnds)
     bool followed = false;
     int carPixels = 0, drawn = 0, inFrame = 0;
     float distance = -1, height = -1;
-    runWith(120, [&] {
-        if (followed || gpKovaInterface->simuInterface()->batchNumber() < 20)
-            return;
+    const auto tryToFollow = [&] {
         frame();
         for (const vehicletrajectory& t : v.frameVehicles()) {
             if (!t.typeName.contains(QLatin1String("car"))) // the sample's types: "sample car", "sample lorry"
@@ -205,6 +203,16 @@ TEST_P(FollowView, ADoubleClickedCarIsFollowedUntilTheRunEnds)
             inFrame = v.frameVehicles().size();
             return;
         }
+    };
+    runWith(120, [&] {
+        if (followed || gpKovaInterface->simuInterface()->batchNumber() < 20)
+            return;
+        // The run holds while cars are picked, so that a loaded machine's late refreshes do not
+        // meet the run's end before a car was caught.
+        const bool paused = mpRun->pause();
+        tryToFollow();
+        if (paused)
+            mpRun->start();
     });
     ASSERT_TRUE(followed) << "no car could be picked in the run's frames";
     if (c.flowCar) {
