@@ -58,8 +58,6 @@ VEHICLES = {
 
 PROPS = {
     "/交通设施/三角锥.obj": (1.00, 0.40, 0.00),
-    "/_系统模型/事故区模型/one.obj": (0.90, 0.20, 0.10),
-    "/_系统模型/事故区模型/double.obj": (0.90, 0.20, 0.10),
     "/交通绿化/tree4.obj": (0.10, 0.50, 0.10),
     "/_系统模型/点2.obj": (1.00, 0.00, 1.00),
     "/_系统模型/坐标轴箭头/箭头1.obj": (1.00, 0.00, 0.00),
@@ -68,6 +66,13 @@ PROPS = {
     "/_系统模型/雨滴/rain.obj": (0.60, 0.70, 0.90),
     "/_系统模型/雨滴/雪2.obj": (1.00, 1.00, 1.00),
 }
+
+# Accident-zone props: one wrecked car across a single lane, two across wider zones.
+ACCIDENT_PROPS = {
+    "/_系统模型/事故区模型/one.obj": [(0, 0.45, 0, 1.8, 0.9, 4.5)],
+    "/_系统模型/事故区模型/double.obj": [(-1.2, 0.45, 0, 1.8, 0.9, 4.5), (1.2, 0.45, 0.8, 1.8, 0.9, 4.5)],
+}
+ACCIDENT_COLOUR = (0.90, 0.20, 0.10)
 
 MARKINGS = ["1Straighttravel", "2turnleft", "3turnright", "4straightletfturn", "5straightturn",
             "6letfstraightright", "7-leftturnrightturn", "8ruenaround", "9straightturn",
@@ -258,6 +263,8 @@ def main():
         vehicle(root + rel, colour)
     for rel, colour in PROPS.items():
         write_obj(root + rel, [("prop", colour, [(0, 0.5, 0, 1, 1, 1)])])
+    for rel, boxes in ACCIDENT_PROPS.items():
+        write_obj(root + rel, [("wreck", ACCIDENT_COLOUR, boxes)])
     for name in MARKINGS:
         write_obj(root + "/_系统模型/标线/" + name + ".obj", [("marking", (1, 1, 1), [(0, 0.01, 0, 1, 0.02, 3)])])
     for name in BROWSER_MARKINGS:

@@ -212,6 +212,21 @@ QVector<ColouredVertex> FacilitySceneBuilder::pedestrianMesh(const QList<Pedestr
     return mesh;
 }
 
+QVector<ColouredVertex> FacilitySceneBuilder::baseSurfaceMesh(const QList<QList<QVector3D>>& triangles,
+                                                              const QList<float>& heights)
+{
+    QVector<ColouredVertex> mesh;
+    for (int s = 0; s < triangles.size(); ++s) {
+        const QList<QVector3D>& t = triangles.at(s);
+        const float y = heights.value(s) + kAreaLift;
+        for (int i = 0; i + 2 < t.size(); i += 3)
+            RoadSceneBuilder::addFlatTriangle(mesh, QVector3D(t.at(i).x(), y, t.at(i).z()),
+                                              QVector3D(t.at(i + 1).x(), y, t.at(i + 1).z()),
+                                              QVector3D(t.at(i + 2).x(), y, t.at(i + 2).z()), baseSurfaceColour());
+    }
+    return mesh;
+}
+
 QList<QVector3D> FacilitySceneBuilder::triangulatePolygon(QList<QVector3D> polygon)
 {
     QList<QVector3D> result;

@@ -57,6 +57,11 @@ public:
     static PedestrianLayer layerOf(const PedestrianSurface3D& surface);
     static QVector<ColouredVertex> pedestrianMesh(const QList<PedestrianSurface3D>& surfaces, PedestrianLayer layer);
 
+    // The 3D surface objects' triangles (world units) at their heights, untextured.
+    static QVector3D baseSurfaceColour() { return QVector3D(0x32, 0x4d, 0x00) / 255.0f; }
+    static QVector<ColouredVertex> baseSurfaceMesh(const QList<QList<QVector3D>>& triangles,
+                                                   const QList<float>& heights);
+
     // Ear clipping in the x-z plane: three points a triangle; what does not clip stays out.
     static QList<QVector3D> triangulatePolygon(QList<QVector3D> polygon);
     // Every vertex moved by d towards the vertices' mean (a vertex on the mean stays).

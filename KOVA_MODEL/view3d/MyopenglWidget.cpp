@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FileHelper.h"
+#include "GBaseSurface.h"
 #include "GraphicsScene.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -487,6 +488,14 @@ QString MyopenglWidget::modelPathOf(const QString& kind, qint64 id)
     return single.value(kind, cars.at(pick % cars.size()));
 }
 
+qint64 MyopenglWidget::runSecond() const
+{
+    if (mRunClock)
+        return mRunClock();
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    return simu ? qint64(simu->simuTimeIntervalWithAcceMutiples()) / 1000 : 0;
+}
+
 bool MyopenglWidget::running() const
 {
     if (mRunning)
@@ -545,6 +554,21 @@ void MyopenglWidget::buildScene()
     mFacilities.tollPoints.clear();
     mFacilities.parkingRegions.clear();
     mFacilities.parkingStalls.clear();
+    if (mpNet) {
+        // The surface objects as their items stand now (corners dragged in 2D included).
+        QList<QList<QVector3D>> surfaces;
+        QList<float> heights;
+        for (GBaseSurface* surface : mpNet->surfaceItems())
+            if (surface) {
+                surface->adjust();
+                surfaces << surface->triangles;
+                heights << surface->areaHeight;
+            }
+        mBaseSurfaceMesh = uploadColoured(FacilitySceneBuilder::baseSurfaceMesh(surfaces, heights));
+    }
+    mWorkZones = mpNet ? ZoneSceneBuilder::workZones(mpNet->exportRoadWorkZoneToJsonObj()) : QList<WorkZoneRecord>();
+    mAccidentZones =
+        mpNet ? ZoneSceneBuilder::accidentZones(mpNet->exportAccidentZoneToJsonObj()) : QList<AccidentZoneRecord>();
     mPedestrianSurfaces = FacilitySceneBuilder::pedestrianSurfaces(gpScene, mWorldFactor, mMetresPerPixel);
     for (int layer = 0; layer < 4; ++layer)
         mPedestrianMeshes[layer] = uploadColoured(
@@ -581,7 +605,7 @@ void MyopenglWidget::releaseScene()
     drop(mPathMesh);
     for (GpuMesh& mesh : mPedestrianMeshes)
         drop(mesh);
-    for (GpuMesh* mesh : {&mTollLaneMesh, &mTollPointMesh, &mParkingRegionMesh, &mParkingStallMesh})
+    for (GpuMesh* mesh : {&mTollLaneMesh, &mTollPointMesh, &mParkingRegionMesh, &mParkingStallMesh, &mBaseSurfaceMesh})
         drop(*mesh);
     for (GpuModel& model : mModels)
         for (GpuMesh& mesh : model.meshes)
@@ -705,12 +729,7 @@ void MyopenglWidget::drawTrajectories(const QList<vehicletrajectory>& list, int&
         const GpuModel* model = modelFor(modelPathOf(t.typeName, t.id));
         if (!model || model->meshes.isEmpty())
             continue;
-        setModel(vehicleMatrix(t));
-        for (const GpuMesh& mesh : model->meshes) {
-            gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
-            gl->glBindVertexArray(mesh.vao);
-            gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-        }
+        drawModel(*model, vehicleMatrix(t));
         ++drawn;
     }
 }
@@ -742,14 +761,44 @@ void MyopenglWidget::drawPiers()
         matrix.scale(1, placement.scaleY, 1);
         matrix.scale(placement.scaleX * perMetre);
         matrix.rotate(float(-110.0 - qRadiansToDegrees(double(placement.rotation.z()))), 0, 1, 0);
-        setModel(matrix);
-        for (const GpuMesh& mesh : pier->meshes) {
-            gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
-            gl->glBindVertexArray(mesh.vao);
-            gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-        }
+        drawModel(*pier, matrix);
         ++mDrawnPiers;
     }
+}
+
+void MyopenglWidget::drawModel(const GpuModel& model, const QMatrix4x4& matrix)
+{
+    setModel(matrix);
+    for (const GpuMesh& mesh : model.meshes) {
+        gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
+        gl->glBindVertexArray(mesh.vao);
+        gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void MyopenglWidget::drawZones(const DisplaySwitches3D& switches)
+{
+    mDrawnTrucks = mDrawnAccidentProps = 0;
+    // The work zones' switch is the one stored as "BaccidentArea", the accident zones' the one
+    // stored as "BconstructionArea" (stored files keep that meaning).
+    if (switches.accidentAreas && !mWorkZones.isEmpty()) {
+        const qint64 t = runSecond();
+        const GpuModel* truck = modelFor(ZoneSceneBuilder::truckModel());
+        for (const WorkZoneRecord& zone : std::as_const(mWorkZones))
+            if (truck && !truck->meshes.isEmpty() && ZoneSceneBuilder::showsTruck(zone, t)) {
+                drawModel(*truck, ZoneSceneBuilder::truckMatrix(zone, mWorldFactor, mMetresPerPixel));
+                ++mDrawnTrucks;
+            }
+    }
+    if (switches.constructionAreas)
+        for (const AccidentZoneRecord& zone : std::as_const(mAccidentZones)) {
+            const GpuModel* prop = modelFor(ZoneSceneBuilder::accidentPropModel(zone.laneCount));
+            if (!prop || prop->meshes.isEmpty())
+                continue;
+            drawModel(*prop, ZoneSceneBuilder::accidentPropMatrix(zone, mWorldFactor, mMetresPerPixel));
+            ++mDrawnAccidentProps;
+        }
+    setModel(QMatrix4x4());
 }
 
 void MyopenglWidget::drawLampStandards(bool live)
@@ -876,6 +925,7 @@ void MyopenglWidget::paintGL()
             drawColoured(mTollPointMesh);
         }
     }
+    drawColoured(mBaseSurfaceMesh);
     // Pedestrian areas by their own four switches, whatever the road network's.
     if (mpNet) {
         const KovaRiPedestriansSet& pedestrians = mpNet->state().pedestrians;
@@ -890,6 +940,7 @@ void MyopenglWidget::paintGL()
         drawPiers();
         setModel(QMatrix4x4());
     }
+    drawZones(switches);
     drawLampStandards(isRunning);
     setModel(QMatrix4x4());
     if (mPathMesh.vao) {

@@ -24,6 +24,7 @@
 #include "OrbitCamera3D.h"
 #include "RoadScene3D.h"
 #include "VynNet.h"
+#include "ZoneScene3D.h"
 
 class QOpenGLFunctions_4_5_Core;
 class QOpenGLShaderProgram;
@@ -103,6 +104,11 @@ public slots:
     int drawnPersons() const { return mDrawnPersons; }
     int drawnLampStandards() const { return mDrawnLampStandards; }
     int drawnPiers() const { return mDrawnPiers; }
+    int drawnWorkZoneTrucks() const { return mDrawnTrucks; }
+    int drawnAccidentProps() const { return mDrawnAccidentProps; }
+    // The road-work and accident zones found at the last set-up.
+    const QList<WorkZoneRecord>& workZones() const { return mWorkZones; }
+    const QList<AccidentZoneRecord>& accidentZones() const { return mAccidentZones; }
     // The frame's vehicles as last taken (drawn while a run goes on).
     const QList<vehicletrajectory>& frameVehicles() const { return mFrameVehicles; }
     // The signal poles found at the last set-up.
@@ -119,6 +125,9 @@ public slots:
 
     // Whether a run goes on; by default the application's simulation interface answers.
     void setRunningProbe(std::function<bool()> probe) { mRunning = std::move(probe); }
+    // The run's clock in whole seconds (work zones follow it); by default the application's
+    // simulation interface answers.
+    void setRunClock(std::function<qint64()> clock) { mRunClock = std::move(clock); }
 
     // The catalogue model of a vehicle kind for a vehicle id (cars take one of four by id);
     // relative to the models folder, empty for a kind without a model.
@@ -172,9 +181,15 @@ private:
     void drawLampStandards(bool live);
     // The piers under elevated links (their walls are a coloured mesh).
     void drawPiers();
+    // The engineering trucks of the work zones active at this second and the accident props,
+    // each group under its display switch.
+    void drawZones(const DisplaySwitches3D& switches);
+    // One catalogue model at a model matrix in its own colours.
+    void drawModel(const GpuModel& model, const QMatrix4x4& matrix);
     void drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix, const QString& straight,
                   const QString& left, const QString& right);
     bool running() const;
+    qint64 runSecond() const;
     QMatrix4x4 projectionMatrix() const;
     // The mouse ray through a device pixel: origin and unit direction.
     void screenRay(const QPointF& devicePos, QVector3D& origin, QVector3D& direction) const;
@@ -197,6 +212,7 @@ private:
     QPointer<VynNet> mpNet; // the plug-in's parts; null once the plug-in released them
     VynSimulator* mpSimulator = nullptr;
     std::function<bool()> mRunning;
+    std::function<qint64()> mRunClock;
 
     RoadScene3D mRoads;
     GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh, mBusStationMesh;
@@ -204,12 +220,16 @@ private:
     GpuMesh mPedestrianMeshes[4]; // by FacilitySceneBuilder::PedestrianLayer
     RoadFacilities3D mFacilities; // the counts; the meshes are uploaded below
     GpuMesh mTollLaneMesh, mTollPointMesh, mParkingRegionMesh, mParkingStallMesh;
+    GpuMesh mBaseSurfaceMesh; // the 3D surface objects
+    QList<WorkZoneRecord> mWorkZones;
+    QList<AccidentZoneRecord> mAccidentZones;
     QHash<QString, GpuModel> mModels; // by relative path; an empty model for a bad file
     float mWorldFactor = 1;           // scene pixels per world unit
     float mMetresPerPixel = 1;
 
     QList<vehicletrajectory> mFrameVehicles, mFramePersons;
     int mDrawnVehicles = 0, mDrawnPersons = 0, mDrawnLampStandards = 0, mDrawnPiers = 0;
+    int mDrawnTrucks = 0, mDrawnAccidentProps = 0;
     QList<LampStandardRecord> mLampStandardRecords;
     QList<OpenGlLampColor> mLampColors;
 

@@ -1,11 +1,13 @@
 // The 3D view's parts that need no OpenGL: the road meshes built from the crossroads, the orbit
 // camera, the catalogue models of the vehicle kinds, the 3D display settings dialog (its
 // defaults, its parsing rules and its round trip with VynNet and the network file, Cancel
-// included) and the plug-in's tool bar and menu entries.
+// included), the plug-in's tool bar and menu entries, and the zone records with their time windows.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include "OrbitCamera3D.h"
 #include "RoadScene3D.h"
 #include "Traffic3DFixture.h"
+#include "ZoneScene3D.h"
 #include "setup3Dinterface.h"
 
 namespace view3d_parts_test {
@@ -128,6 +131,62 @@ TEST(View3DCatalogue, VehicleKindsTakeTheirModels)
     EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("bus"), 1), QStringLiteral("/车辆模型/bus/大巴车5.obj"));
     EXPECT_TRUE(MyopenglWidget::modelPathOf(QStringLiteral("person"), 3).endsWith(QLatin1String(".glb")));
     EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("no such kind"), 0), blue);
+}
+
+// The zone objects as the 3D side reads them: times as numbers or decimal strings, keys that are
+// missing give zero values, and the truck's window of seconds includes both ends.
+TEST(ZoneRecords, WorkAndAccidentZonesAndTheTrucksWindow)
+{
+    const QJsonObject works = QJsonDocument::fromJson(R"({"workzoneCount": 3, "workzones": [
+        {"id": 4, "startTime": "3600", "duration": "1800", "isbrowed": false,
+         "engineeringTruck": {"angle": 1.5, "x": 10, "y": 2, "z": 30, "eulerX": 0.1, "eulerY": 0.2, "eulerZ": 0.3},
+         "pyramids": [{"x": 1, "y": 0, "z": 2}, {"x": 3, "y": 0, "z": 4}], "triangles": [[0, 1, 2], [2, 3, 0]]},
+        {"id": "7", "startTime": 60, "duration": 120, "isbrowed": true},
+        {"startTime": "soon", "duration": 2.5}]})")
+                                  .object();
+    const QList<WorkZoneRecord> zones = ZoneSceneBuilder::workZones(works);
+    ASSERT_EQ(zones.size(), 3);
+    EXPECT_EQ(zones[0].zoneId, 4);
+    EXPECT_EQ(zones[0].startTime, 3600);
+    EXPECT_EQ(zones[0].endTime, 5400);
+    EXPECT_EQ(zones[0].truckPosition, QVector3D(10, 2, 30));
+    EXPECT_EQ(zones[0].truckEuler, QVector3D(0.1f, 0.2f, 0.3f));
+    EXPECT_DOUBLE_EQ(zones[0].truckAngle, 1.5);
+    EXPECT_EQ(zones[0].cones, (QVector<QVector3D>{{1, 0, 2}, {3, 0, 4}}));
+    EXPECT_EQ(zones[0].triangleIndices, (QVector<int>{0, 1, 2, 2, 3, 0}));
+    EXPECT_EQ(zones[1].zoneId, 7);
+    EXPECT_EQ(zones[1].startTime, 60);
+    EXPECT_EQ(zones[1].endTime, 180);
+    EXPECT_TRUE(zones[1].borrowed);
+    EXPECT_EQ(zones[2].startTime, 0) << "neither a number nor digits";
+    EXPECT_EQ(zones[2].endTime, 0) << "no whole number";
+    EXPECT_EQ(zones[2].zoneId, 0);
+    EXPECT_TRUE(ZoneSceneBuilder::workZones(QJsonObject{{"workzoneCount", 0}}).isEmpty());
+
+    struct
+    {
+        int zone;
+        qint64 second;
+        bool shown;
+    } const window[] = {
+        {0, 3599, false}, {0, 3600, true}, {0, 5400, true}, {0, 5401, false}, {1, 60, false} /* borrows lanes: never */,
+        {1, 100, false}};
+    for (const auto& c : window)
+        EXPECT_EQ(ZoneSceneBuilder::showsTruck(zones[c.zone], c.second), c.shown) << c.zone << " at " << c.second;
+
+    const QJsonObject accidents = QJsonDocument::fromJson(R"({"accizoneCount": 3, "accizones": [
+        {"centerV3": {"x": 5, "y": 1, "z": 6}, "euler": {"x": 0, "y": 0.5, "z": 1}, "laneCount": 2},
+        {"centerV3": {"x": 7, "y": 0, "z": 8}}, 12]})")
+                                      .object();
+    const QList<AccidentZoneRecord> props = ZoneSceneBuilder::accidentZones(accidents);
+    ASSERT_EQ(props.size(), 3) << "an element that is no object still counts";
+    EXPECT_EQ(props[0].centre, QVector3D(5, 1, 6));
+    EXPECT_EQ(props[0].euler, QVector3D(0, 0.5f, 1));
+    EXPECT_EQ(props[0].laneCount, 2);
+    EXPECT_EQ(props[1].laneCount, 0) << "no \"laneCount\"";
+    EXPECT_EQ(props[2].centre, QVector3D());
+    EXPECT_NE(ZoneSceneBuilder::accidentPropModel(1), ZoneSceneBuilder::accidentPropModel(2));
+    EXPECT_EQ(ZoneSceneBuilder::accidentPropModel(0), ZoneSceneBuilder::accidentPropModel(2));
 }
 
 TEST(View3DSamples, TheSettingGivesTheSamples)

@@ -1,12 +1,17 @@
 // The facilities that lie on the ground or the road in the 3D view, drawn for real: pedestrian
 // areas and crosswalks in their colours over the crossroads, toll lanes with their toll points
-// and parking regions with their stalls on its links, each kind taken away by its display switch.
+// and parking regions with their stalls on its links, a stored surface object, the trucks of work
+// zones in their time windows and accident props, each kind taken away by its display switch.
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
 
+#include "GAccidentZone.h"
+#include "GBaseSurface.h"
 #include "GParkingRegion.h"
+#include "GRoadWorkZone.h"
 #include "GTollLane.h"
+#include "GVertex.h"
 #include "GraphicsScene.h"
 #include "ILane.h"
 #include "ILink.h"
@@ -22,6 +27,7 @@
 #include "TGraphicsRectItem.h"
 #include "TollStation.h"
 #include "View3DFrames.h"
+#include "ZoneScene3D.h"
 
 namespace view3d_facilities_test {
 
@@ -80,6 +86,32 @@ TEST_F(View3DFixture, PedestrianAreasAndCrosswalksShowInTheirColoursWhileTheirSw
     EXPECT_GT(share(frame(), colourOf(areaColour), QRect(), 0.1f), 0.005);
 }
 
+// A stored 3D surface object lies on the ground in its colour, where its corners were dragged.
+TEST_F(View3DFixture, ASurfaceObjectLiesWhereItsCornersStand)
+{
+    const RoadScene3D& roads = view().roadScene();
+    const float f = net().getKovaPtr();
+    const QPointF middle(double(roads.boundsMin.x() + roads.boundsMax.x()) / 2 * f,
+                         double(roads.boundsMin.z() + roads.boundsMax.z()) / 2 * f);
+    const QVector3D colour = FacilitySceneBuilder::baseSurfaceColour();
+    EXPECT_EQ(share(frame(), colour, QRect(), 0.05f), 0);
+    BaseSurfaceRow row;
+    row.id = 1;
+    for (const QPointF& corner : {QPointF(20, 20), QPointF(60, 20), QPointF(60, 60), QPointF(20, 60)})
+        row.vertices << QVector3D(float((middle + corner).x()), float((middle + corner).y()), 0);
+    net().state().surfaces = {row};
+    ASSERT_TRUE(save());
+    reload();
+    view().reloadScene();
+    const double shown = share(frame(), colour, QRect(), 0.05f);
+    EXPECT_GT(shown, 0.01);
+    // A corner dragged outwards in 2D: the next set-up shows the larger surface.
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    net().surfaceItems().first()->vertices[2]->setPos(middle + QPointF(90, 90));
+    view().reloadScene();
+    EXPECT_GT(share(frame(), colour, QRect(), 0.05f), shown * 1.3);
+}
+
 // The test host's network interface with the models' half, as the application combines them, so
 // that toll lanes and parking regions can be made on the crossroads.
 class ModelNet : public kovatest::BuilderNetInterface, public ModelNetInterfaceBaseImpl
@@ -106,9 +138,9 @@ protected:
         parkingTimeDisStore().clear();
     }
     // The view looks down at the item from about 40 m.
-    void lookAt(const QGraphicsItem* item)
+    void lookAt(const QGraphicsItem* item) { lookAt(item->sceneBoundingRect()); }
+    void lookAt(const QRectF& r)
     {
-        const QRectF r = item->sceneBoundingRect();
         const float f = net().getKovaPtr();
         view().camera().frame(QVector3D(float(r.left()) / f, 0, float(r.top()) / f),
                               QVector3D(float(r.right()) / f, 0, float(r.bottom()) / f));
@@ -173,6 +205,73 @@ TEST_F(RoadFacilitiesView, TollLanesAndParkingRegionsLieOnTheirRoads)
     EXPECT_GT(share(parked, FacilitySceneBuilder::parkingRegionColour(), QRect(), 0.1f), 0.01) << "the region";
     net().state().switches.roadNetwork = false;
     EXPECT_EQ(share(frame(), FacilitySceneBuilder::parkingRegionColour(), QRect(), 0.1f), 0) << "with the road network";
+}
+
+// A work zone's engineering truck stands in its zone from the zone's start second to its end
+// second; an accident zone shows its prop; each group goes with its own display switch.
+TEST_F(RoadFacilitiesView, WorkZoneTrucksFollowTheRunsClockAndAccidentPropsTheirSwitch)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    const QList<ILink*> links = network->links();
+    ASSERT_GE(links.size(), 2);
+    ILink* workRoad = links.at(0);
+    Online::DynaRoadWorkZoneParam work;
+    work.roadId = workRoad->id();
+    work.location = workRoad->length() / 2 - 20;
+    work.length = 40;
+    work.startTime = 60;
+    work.duration = 120;
+    work.mlFromLaneNumber = {workRoad->lanes().first()->number()};
+    GRoadWorkZone* workZone = GRoadWorkZone::iToGRoadWorkZone(network->createRoadWorkZone(work));
+    ASSERT_TRUE(workZone);
+    ILink* accidentRoad = links.at(1);
+    Online::DynaAccidentZoneParam accident;
+    accident.roadId = accidentRoad->id();
+    accident.location = accidentRoad->length() / 2;
+    accident.length = 30;
+    accident.duration = 600;
+    accident.mlFromLaneNumber = {accidentRoad->lanes().first()->number()};
+    GAccidentZone* accidentZone = GAccidentZone::iToGAccidentZone(network->createAccidentZone(accident));
+    ASSERT_TRUE(accidentZone);
+
+    qint64 second = 0;
+    view().setRunClock([&second] { return second; });
+    view().reloadScene();
+    ASSERT_EQ(view().workZones().size(), 1);
+    EXPECT_EQ(view().workZones().first().startTime, 60);
+    EXPECT_EQ(view().workZones().first().endTime, 180);
+    ASSERT_EQ(view().accidentZones().size(), 1);
+    EXPECT_EQ(view().accidentZones().first().laneCount, 1);
+
+    const QVector3D truck(1.00f, 0.55f, 0.00f), prop(0.90f, 0.20f, 0.10f); // the stand-ins' colours
+    // (A zone item's box spans far more than the zone: the camera goes to the 3D records.)
+    const auto around = [](const QVector3D& p) { return QRectF(double(p.x()) - 20, double(p.z()) - 20, 40, 40); };
+    lookAt(around(view().workZones().first().truckPosition));
+    const struct
+    {
+        qint64 second;
+        bool shown;
+    } window[] = {{59, false}, {60, true}, {180, true}, {181, false}};
+    for (const auto& c : window) {
+        second = c.second;
+        const QImage image = frame();
+        EXPECT_EQ(view().drawnWorkZoneTrucks(), c.shown ? 1 : 0) << "at " << c.second;
+        if (c.shown)
+            EXPECT_GT(litShare(image, truck), 0.005) << "at " << c.second;
+        else
+            EXPECT_EQ(litShare(image, truck), 0) << "at " << c.second;
+    }
+    second = 100;
+    net().state().switches.accidentAreas = false; // stored as "BaccidentArea": the work zones
+    frame();
+    EXPECT_EQ(view().drawnWorkZoneTrucks(), 0);
+    EXPECT_EQ(view().drawnAccidentProps(), 1) << "the accident zones have their own switch";
+
+    lookAt(around(view().accidentZones().first().centre));
+    EXPECT_GT(litShare(frame(), prop), 0.002) << "the accident prop";
+    net().state().switches.constructionAreas = false; // stored as "BconstructionArea"
+    EXPECT_EQ(litShare(frame(), prop), 0);
+    EXPECT_EQ(view().drawnAccidentProps(), 0);
 }
 
 } // namespace view3d_facilities_test

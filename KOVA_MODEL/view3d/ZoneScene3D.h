@@ -1,0 +1,55 @@
+// Road-work and accident zones for the built-in 3D view: the records read from the zone objects
+// that VynNet writes for 3D use, and the rules that say which of them a frame draws. A work zone
+// shows its engineering truck from its start second to its end second (both included) unless it
+// borrows lanes; an accident zone shows one prop, the single-lane one for a zone on one lane.
+// Plain values, built on the GUI thread at every set-up of the view; no OpenGL here.
+// Positions are scene units (pixels) with the height second: (x, height, y).
+#pragma once
+#include <QJsonObject>
+#include <QList>
+#include <QMatrix4x4>
+#include <QString>
+#include <QVector3D>
+#include <QVector>
+
+#include "KovaModelGlobal.h"
+
+struct KOVA_MODEL_EXPORT WorkZoneRecord
+{
+    int zoneId = 0;
+    int startTime = 0, endTime = 0; // seconds of simulated time
+    bool borrowed = false;
+    QVector3D truckPosition;
+    double truckAngle = 0;
+    QVector3D truckEuler; // radians
+    QVector<QVector3D> cones;
+    QVector<int> triangleIndices;
+};
+
+struct KOVA_MODEL_EXPORT AccidentZoneRecord
+{
+    QVector3D centre;
+    QVector3D euler; // radians: about z, about x, heading
+    int laneCount = 0;
+};
+
+class KOVA_MODEL_EXPORT ZoneSceneBuilder
+{
+public:
+    // The "workzones" of a work-zone object in order; an object without them gives none.
+    static QList<WorkZoneRecord> workZones(const QJsonObject& object);
+    // The "accizones" of an accident-zone object in order (an element that is no object gives a
+    // zero record).
+    static QList<AccidentZoneRecord> accidentZones(const QJsonObject& object);
+    // Whether a frame at second t of the run shows the zone's truck.
+    static bool showsTruck(const WorkZoneRecord& zone, qint64 t);
+
+    // The catalogue models (relative to the models folder).
+    static QString truckModel() { return QStringLiteral("/车辆模型/blender/施工车.obj"); }
+    static QString accidentPropModel(int laneCount);
+
+    // Model matrices in world units; f: scene pixels per world unit; metresPerPixel: the network
+    // scale. The truck is drawn twice its model size, the prop at its own (model units are metres).
+    static QMatrix4x4 truckMatrix(const WorkZoneRecord& zone, float f, float metresPerPixel);
+    static QMatrix4x4 accidentPropMatrix(const AccidentZoneRecord& zone, float f, float metresPerPixel);
+};
