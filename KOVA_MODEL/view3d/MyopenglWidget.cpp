@@ -26,6 +26,8 @@
 #include "SimuInterface.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
+#include "gDatumMark.h"
+#include "gflowerbed.h"
 #include "setView.h"
 
 namespace {
@@ -566,6 +568,7 @@ void MyopenglWidget::buildScene()
             }
         mBaseSurfaceMesh = uploadColoured(FacilitySceneBuilder::baseSurfaceMesh(surfaces, heights));
     }
+    placeStoredModels();
     mWorkZones = mpNet ? ZoneSceneBuilder::workZones(mpNet->exportRoadWorkZoneToJsonObj()) : QList<WorkZoneRecord>();
     mAccidentZones =
         mpNet ? ZoneSceneBuilder::accidentZones(mpNet->exportAccidentZoneToJsonObj()) : QList<AccidentZoneRecord>();
@@ -605,7 +608,8 @@ void MyopenglWidget::releaseScene()
     drop(mPathMesh);
     for (GpuMesh& mesh : mPedestrianMeshes)
         drop(mesh);
-    for (GpuMesh* mesh : {&mTollLaneMesh, &mTollPointMesh, &mParkingRegionMesh, &mParkingStallMesh, &mBaseSurfaceMesh})
+    for (GpuMesh* mesh :
+         {&mTollLaneMesh, &mTollPointMesh, &mParkingRegionMesh, &mParkingStallMesh, &mBaseSurfaceMesh, &mStripMesh})
         drop(*mesh);
     for (GpuModel& model : mModels)
         for (GpuMesh& mesh : model.meshes)
@@ -636,13 +640,17 @@ MyopenglWidget::GpuMesh MyopenglWidget::uploadColoured(const QVector<ColouredVer
 
 const MyopenglWidget::GpuModel* MyopenglWidget::modelFor(const QString& relativePath)
 {
-    auto found = mModels.find(relativePath);
+    return modelFile(FileHelper::models3dDir() + relativePath,
+                     relativePath.endsWith(QLatin1String(".glb")) ? QStringLiteral("person") : QString());
+}
+
+const MyopenglWidget::GpuModel* MyopenglWidget::modelFile(const QString& path, const QString& kind)
+{
+    auto found = mModels.find(path);
     if (found != mModels.end())
         return &found.value();
     GpuModel model;
-    const QString path = FileHelper::models3dDir() + relativePath;
-    const ModelData data =
-        ModelFile::load(path, relativePath.endsWith(QLatin1String(".glb")) ? QStringLiteral("person") : QString());
+    const ModelData data = path.isEmpty() ? ModelData() : ModelFile::load(path, kind);
     if (!data.isEmpty()) {
         model.lengthMetres = data.boundsMax.z() - data.boundsMin.z();
         model.extent = data.boundsMax - data.boundsMin;
@@ -678,7 +686,81 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFor(const QString& relative
         mesh.meshIndex = meshIndex;
         model.meshes << mesh;
     }
-    return &mModels.insert(relativePath, model).value();
+    return &mModels.insert(path, model).value();
+}
+
+int MyopenglWidget::placedInstanceCount() const
+{
+    int count = 0;
+    for (const Instances& group : mPlacedInstances)
+        count += group.matrices.size();
+    return count;
+}
+
+void MyopenglWidget::placeStoredModels()
+{
+    mPlacedModels.clear();
+    mPlacedInstances.clear();
+    if (!mpNet)
+        return;
+    const auto extentOf = [](const GpuModel* model) {
+        return model ? PlacedModels3D::largestExtent(model->boundsMin, model->boundsMax) : 0.0f;
+    };
+    for (gDatumMark* mark : mpNet->datumMarkItems()) {
+        if (!mark)
+            continue;
+        const QString path = PlacedModels3D::absolutePath(mark->row().modelPath);
+        const GpuModel* model = modelFile(path);
+        ModelInfo info = PlacedModels3D::markPlacement(*mark, extentOf(model));
+        info.modelPath = path;
+        info.name = QStringLiteral("模型%1").arg(mPlacedModels.size());
+        PlacedModels3D::updateModelInfo(info, model->boundsMin, model->boundsMax);
+        PlacedModels3D::writeBack(info, *mark, mWorldFactor);
+        mPlacedModels.insert(QStringLiteral("DatumMark%1").arg(mark->objectId()), info);
+    }
+    for (GBaseSurface* surface : mpNet->surfaceItems()) {
+        if (!surface || surface->centerPositions.isEmpty())
+            continue;
+        const QString path = PlacedModels3D::absolutePath(surface->modelPath);
+        mPlacedInstances << Instances{path, PlacedModels3D::surfaceInstances(*surface, extentOf(modelFile(path)))};
+    }
+    QVector<ColouredVertex> strips;
+    for (gflowerbed* row : mpNet->flowerbedItems()) {
+        if (!row)
+            continue;
+        // 1: a row of the model file's copies; 0 and 2: a flat strip, continuous or dashed.
+        if (row->lineType == 1) {
+            const QString path = PlacedModels3D::absolutePath(row->modelPath);
+            mPlacedInstances << Instances{path,
+                                          PlacedModels3D::rowInstances(*row, extentOf(modelFile(path)), mWorldFactor)};
+        } else if (row->lineType == 0 || row->lineType == 2) {
+            strips << PlacedModels3D::stripMesh(*row, mWorldFactor, row->lineType == 2);
+        }
+    }
+    mStripMesh = uploadColoured(strips);
+}
+
+void MyopenglWidget::drawPlacedModels()
+{
+    mDrawnPlacedModels = 0;
+    for (const ModelInfo& info : std::as_const(mPlacedModels)) {
+        const GpuModel* model = modelFile(info.modelPath);
+        if (model->meshes.isEmpty())
+            continue;
+        drawModel(*model, info.modelMatrix);
+        ++mDrawnPlacedModels;
+    }
+    for (const Instances& group : std::as_const(mPlacedInstances)) {
+        const GpuModel* model = modelFile(group.path);
+        if (model->meshes.isEmpty())
+            continue;
+        for (const QMatrix4x4& matrix : group.matrices) {
+            drawModel(*model, matrix);
+            ++mDrawnPlacedModels;
+        }
+    }
+    setModel(QMatrix4x4());
+    drawColoured(mStripMesh);
 }
 
 void MyopenglWidget::resizeGL(int width, int height)
@@ -926,6 +1008,7 @@ void MyopenglWidget::paintGL()
         }
     }
     drawColoured(mBaseSurfaceMesh);
+    drawPlacedModels();
     // Pedestrian areas by their own four switches, whatever the road network's.
     if (mpNet) {
         const KovaRiPedestriansSet& pedestrians = mpNet->state().pedestrians;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QOpenGLWidget>
 #include <QPoint>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include "KovaModelGlobal.h"
 #include "LampPoles3D.h"
 #include "OrbitCamera3D.h"
+#include "PlacedModels3D.h"
 #include "RoadScene3D.h"
 #include "VynNet.h"
 #include "ZoneScene3D.h"
@@ -106,6 +108,12 @@ public slots:
     int drawnPiers() const { return mDrawnPiers; }
     int drawnWorkZoneTrucks() const { return mDrawnTrucks; }
     int drawnAccidentProps() const { return mDrawnAccidentProps; }
+    // The models stored with the network as the last set-up placed them: single 3D objects by
+    // key ("DatumMark" and the object's id), and the instances of surface objects and array
+    // object rows; what the last frame drew of them.
+    const QMap<QString, ModelInfo>& placedModels() const { return mPlacedModels; }
+    int placedInstanceCount() const;
+    int drawnPlacedModels() const { return mDrawnPlacedModels; }
     // The road-work and accident zones found at the last set-up.
     const QList<WorkZoneRecord>& workZones() const { return mWorkZones; }
     const QList<AccidentZoneRecord>& accidentZones() const { return mAccidentZones; }
@@ -171,6 +179,11 @@ private:
     void releaseScene();
     GpuMesh uploadColoured(const QVector<ColouredVertex>& vertices);
     const GpuModel* modelFor(const QString& relativePath);
+    // A model file by its full path (cached under it); an empty model for a bad file.
+    const GpuModel* modelFile(const QString& path, const QString& kind = QString());
+    // The single 3D objects, surface objects and array objects of VynNet, placed.
+    void placeStoredModels();
+    void drawPlacedModels();
     void takeFrames();
     void drawColoured(const GpuMesh& mesh);
     // The model matrix of the next draws, with its normal matrix.
@@ -221,6 +234,15 @@ private:
     RoadFacilities3D mFacilities; // the counts; the meshes are uploaded below
     GpuMesh mTollLaneMesh, mTollPointMesh, mParkingRegionMesh, mParkingStallMesh;
     GpuMesh mBaseSurfaceMesh; // the 3D surface objects
+    QMap<QString, ModelInfo> mPlacedModels;
+    struct Instances
+    {
+        QString path; // the model file
+        QList<QMatrix4x4> matrices;
+    };
+    QList<Instances> mPlacedInstances; // surface objects' grids and array objects' rows
+    GpuMesh mStripMesh;                // array objects' flat strips
+    int mDrawnPlacedModels = 0;
     QList<WorkZoneRecord> mWorkZones;
     QList<AccidentZoneRecord> mAccidentZones;
     QHash<QString, GpuModel> mModels; // by relative path; an empty model for a bad file

@@ -1,7 +1,8 @@
 // The facilities that lie on the ground or the road in the 3D view, drawn for real: pedestrian
 // areas and crosswalks in their colours over the crossroads, toll lanes with their toll points
 // and parking regions with their stalls on its links, a stored surface object, the trucks of work
-// zones in their time windows and accident props, each kind taken away by its display switch.
+// zones in their time windows and accident props, each kind taken away by its display switch, and
+// the models stored with the network.
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
@@ -28,6 +29,7 @@
 #include "TollStation.h"
 #include "View3DFrames.h"
 #include "ZoneScene3D.h"
+#include "gDatumMark.h"
 
 namespace view3d_facilities_test {
 
@@ -110,6 +112,74 @@ TEST_F(View3DFixture, ASurfaceObjectLiesWhereItsCornersStand)
     net().surfaceItems().first()->vertices[2]->setPos(middle + QPointF(90, 90));
     view().reloadScene();
     EXPECT_GT(share(frame(), colour, QRect(), 0.05f), shown * 1.3);
+}
+
+// The models stored with the network come back with it: a single object's model at its mark, a
+// surface object's model on its grid, an array object's row of models and a flat strip.
+TEST_F(View3DFixture, StoredModelsAreDrawnAfterReopening)
+{
+    const RoadScene3D& roads = view().roadScene();
+    const float f = net().getKovaPtr();
+    const QVector3D centre = (roads.boundsMin + roads.boundsMax) / 2; // world units
+    const QPointF middle(double(centre.x() * f), double(centre.z() * f));
+    const QVector3D marker(1, 0, 1), tree(0.1f, 0.5f, 0.1f), cone(1, 0.4f, 0), strip(0, 0, 1);
+    const QImage before = frame();
+    for (const QVector3D& colour : {marker, tree, cone, strip})
+        ASSERT_EQ(litShare(before, colour), 0) << "nothing of the kind before";
+
+    DatumMarkRow mark;
+    mark.id = 3;
+    mark.modelPath = QStringLiteral("Models3D/_系统模型/点2.obj");
+    mark.position = centre + QVector3D(-0.6f, 0, 0);
+    mark.scale = 0; // half a world unit
+    mark.modelLength = mark.modelWidth = mark.modelHeight = 1;
+    BaseSurfaceRow surface;
+    surface.id = 4;
+    surface.modelPath = QStringLiteral("models3d/交通绿化/tree4.obj");
+    surface.modelLength = surface.modelWidth = surface.modelHeight = 0.1f;
+    surface.distanceX = surface.distanceY = 0.1f;
+    for (const QPointF& corner : {QPointF(10, 10), QPointF(50, 10), QPointF(50, 50), QPointF(10, 50)})
+        surface.vertices << QVector3D(float((middle + corner).x()), float((middle + corner).y()), 0);
+    FlowerbedRow row;
+    row.id = 5;
+    row.lineType = 1;
+    row.modelPath = QStringLiteral("Models3D/交通设施/三角锥.obj");
+    row.modelLength = row.modelWidth = row.modelHeight = 0.15f;
+    row.width = 2;
+    for (double y : {-40.0, -20.0, 0.0})
+        row.vertices << QVector3D(float(middle.x() + 30), float(middle.y() + y), 0);
+    FlowerbedRow line = row;
+    line.id = 6;
+    line.lineType = 0;
+    line.modelPath.clear();
+    line.colour = QVector3D(0, 0, 255);
+    line.width = 3;
+    line.vertices = {QVector3D(float(middle.x() - 60), float(middle.y() + 30), 0),
+                     QVector3D(float(middle.x() + 60), float(middle.y() + 30), 0)};
+    net().state().datumMarks = {mark};
+    net().state().surfaces = {surface};
+    net().state().flowerbeds = {row, line};
+    ASSERT_TRUE(save());
+    reload();
+    view().reloadScene();
+
+    EXPECT_EQ(view().placedModels().size(), 1);
+    EXPECT_TRUE(view().placedModels().contains(QStringLiteral("DatumMark3")));
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    const int grid = net().surfaceItems().first()->centerPositions.size();
+    EXPECT_GT(grid, 0);
+    EXPECT_EQ(view().placedInstanceCount(), grid + 3);
+    const QImage after = frame();
+    EXPECT_EQ(view().drawnPlacedModels(), 1 + grid + 3);
+    EXPECT_GT(litShare(after, marker), 0.002) << "the single object";
+    EXPECT_GT(litShare(after, tree), 0.0005) << "the surface object's models";
+    EXPECT_GT(litShare(after, cone), 0.0005) << "the array object's row";
+    EXPECT_GT(litShare(after, strip), 0.002) << "the strip";
+    // The single object's scale 0 reads as the half unit it is drawn at; nothing is written to
+    // the file before a save.
+    ASSERT_EQ(net().datumMarkItems().size(), 1);
+    EXPECT_FLOAT_EQ(net().datumMarkItems().first()->row().scale, 0.5f);
+    EXPECT_FLOAT_EQ(net().state().datumMarks.first().scale, 0);
 }
 
 // The test host's network interface with the models' half, as the application combines them, so
