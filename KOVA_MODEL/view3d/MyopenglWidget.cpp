@@ -17,6 +17,7 @@
 
 #include "FileHelper.h"
 #include "GBaseSurface.h"
+#include "GTextItem.h"
 #include "GraphicsScene.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -31,6 +32,8 @@
 #include "setView.h"
 
 namespace {
+
+constexpr float kTextLift = 0.012f; // world units: texts lie just above roads and areas
 
 // GLSL 3.30: one program for every flat-coloured mesh. Attribute 2 (the colour) is an array for
 // road meshes and a constant for model meshes, whose material colour it then carries.
@@ -81,6 +84,36 @@ void main()
 }
 )";
 
+// GLSL 3.30: the texts' glyphs, one quad a glyph in the text's plane, coloured by the glyph's
+// coverage.
+const char* const kTextVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 2) in vec2 aTexCoords;
+uniform mat4 projection;
+uniform mat4 view;
+uniform mat4 model;
+out vec2 vTexCoords;
+void main()
+{
+    vTexCoords = aTexCoords;
+    gl_Position = projection * view * model * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* const kTextFragmentShader = R"(#version 330 core
+in vec2 vTexCoords;
+uniform sampler2D text;
+uniform vec3 textColor;
+out vec4 FragColor;
+void main()
+{
+    float a = texture(text, vTexCoords).r;
+    if (a < 0.1)
+        discard;
+    FragColor = vec4(textColor, a);
+}
+)";
+
 // Sky colours by background style: sunny, cloudy, night.
 QVector3D skyColour(int style)
 {
@@ -110,6 +143,10 @@ MyopenglWidget::~MyopenglWidget()
     if (mReady && context()) {
         makeCurrent();
         releaseScene();
+        qDeleteAll(mTextRenderers);
+        mTextRenderers.clear();
+        delete mpTextProgram;
+        mpTextProgram = nullptr;
         delete mpProgram;
         mpProgram = nullptr;
         doneCurrent();
@@ -525,6 +562,14 @@ void MyopenglWidget::initializeGL()
     }
     mModelLocation = mpProgram->uniformLocation("model");
     mNormalMatrixLocation = mpProgram->uniformLocation("normalMatrix");
+    mpTextProgram = new QOpenGLShaderProgram;
+    if (!mpTextProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kTextVertexShader) ||
+        !mpTextProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kTextFragmentShader) ||
+        !mpTextProgram->link()) {
+        spdlog::warn("3D view: text shader program refused: {}", mpTextProgram->log().toStdString());
+        delete mpTextProgram;
+        mpTextProgram = nullptr; // the texts are left out, the rest is drawn
+    }
     mReady = true;
     buildScene();
     mCamera.frame(mRoads.boundsMin, mRoads.boundsMax);
@@ -569,6 +614,12 @@ void MyopenglWidget::buildScene()
         mBaseSurfaceMesh = uploadColoured(FacilitySceneBuilder::baseSurfaceMesh(surfaces, heights));
     }
     placeStoredModels();
+    mTexts.clear();
+    if (gpScene)
+        for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem))
+            if (item && item->type() == NetItemType::GNetText)
+                if (auto* text = dynamic_cast<GTextItem*>(item))
+                    mTexts << TextLabel{text->record(), text->color()};
     mWorkZones = mpNet ? ZoneSceneBuilder::workZones(mpNet->exportRoadWorkZoneToJsonObj()) : QList<WorkZoneRecord>();
     mAccidentZones =
         mpNet ? ZoneSceneBuilder::accidentZones(mpNet->exportAccidentZoneToJsonObj()) : QList<AccidentZoneRecord>();
@@ -738,6 +789,54 @@ void MyopenglWidget::placeStoredModels()
         }
     }
     mStripMesh = uploadColoured(strips);
+}
+
+TextRenderer* MyopenglWidget::textRenderer(const QString& family, unsigned pixelSize)
+{
+    // One renderer per family and size for the context's life: texts of several fonts drawn in
+    // turn reuse their glyphs instead of making them again for every text.
+    const QPair<QString, unsigned> key(family, pixelSize);
+    auto found = mTextRenderers.constFind(key);
+    if (found != mTextRenderers.constEnd())
+        return found.value();
+    auto* renderer = new TextRenderer(gl, family, pixelSize);
+    mTextRenderers.insert(key, renderer);
+    return renderer;
+}
+
+unsigned MyopenglWidget::textPixelSize(double fontSize)
+{
+    // Glyphs are made at no fewer than 32 pixels, so that small texts stay legible up close.
+    return fontSize >= 1 ? std::max(32u, unsigned(fontSize)) : 0u;
+}
+
+void MyopenglWidget::drawTexts()
+{
+    mDrawnGlyphs = 0;
+    if (!mpTextProgram || mTexts.isEmpty())
+        return;
+    mpTextProgram->bind();
+    mpTextProgram->setUniformValue("projection", mProjection);
+    mpTextProgram->setUniformValue("view", mCamera.viewMatrix());
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const float perMetre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    for (const TextLabel& label : std::as_const(mTexts)) {
+        const unsigned size = textPixelSize(label.record.fontSize);
+        if (size == 0)
+            continue;
+        TextRenderer* renderer = textRenderer(label.record.frontFamily, size);
+        // Flat on the ground where the plan shows it: the text's x along world x, its up towards
+        // the plan's top (-z); the font size in metres is the height of a line.
+        QMatrix4x4 model;
+        model.translate(float(label.record.posX) / mWorldFactor, kTextLift, float(label.record.posY) / mWorldFactor);
+        model.rotate(-90, 1, 0, 0);
+        model.scale(float(label.record.fontSize) / float(size) * perMetre);
+        mpTextProgram->setUniformValue("model", model);
+        mDrawnGlyphs += renderer->drawText(mpTextProgram, label.record.text, label.colour);
+    }
+    gl->glDisable(GL_BLEND);
+    mpTextProgram->release();
 }
 
 void MyopenglWidget::drawPlacedModels()
@@ -1040,6 +1139,7 @@ void MyopenglWidget::paintGL()
     }
     gl->glBindVertexArray(0);
     mpProgram->release();
+    drawTexts();
 }
 
 void MyopenglWidget::mousePressEvent(QMouseEvent* event)

@@ -22,9 +22,11 @@
 #include "Frames3D.h"
 #include "KovaModelGlobal.h"
 #include "LampPoles3D.h"
+#include "NetTextImageTables.h"
 #include "OrbitCamera3D.h"
 #include "PlacedModels3D.h"
 #include "RoadScene3D.h"
+#include "TextRenderer3D.h"
 #include "VynNet.h"
 #include "ZoneScene3D.h"
 
@@ -114,6 +116,12 @@ public slots:
     const QMap<QString, ModelInfo>& placedModels() const { return mPlacedModels; }
     int placedInstanceCount() const;
     int drawnPlacedModels() const { return mDrawnPlacedModels; }
+    // The network's free texts: the glyphs the last frame drew, and the renderers made so far
+    // (one per font family and glyph size for the view's life).
+    int drawnGlyphs() const { return mDrawnGlyphs; }
+    int textRendererCount() const { return mTextRenderers.size(); }
+    // The glyph size a text of the font size (metres) is drawn with; 0 below 1 m (not drawn).
+    static unsigned textPixelSize(double fontSize);
     // The road-work and accident zones found at the last set-up.
     const QList<WorkZoneRecord>& workZones() const { return mWorkZones; }
     const QList<AccidentZoneRecord>& accidentZones() const { return mAccidentZones; }
@@ -184,6 +192,8 @@ private:
     // The single 3D objects, surface objects and array objects of VynNet, placed.
     void placeStoredModels();
     void drawPlacedModels();
+    TextRenderer* textRenderer(const QString& family, unsigned pixelSize);
+    void drawTexts();
     void takeFrames();
     void drawColoured(const GpuMesh& mesh);
     // The model matrix of the next draws, with its normal matrix.
@@ -220,6 +230,7 @@ private:
 
     QOpenGLFunctions_4_5_Core* gl = nullptr;
     QOpenGLShaderProgram* mpProgram = nullptr;
+    QOpenGLShaderProgram* mpTextProgram = nullptr;
     int mModelLocation = -1, mNormalMatrixLocation = -1;
     bool mReady = false;
     QPointer<VynNet> mpNet; // the plug-in's parts; null once the plug-in released them
@@ -243,6 +254,14 @@ private:
     QList<Instances> mPlacedInstances; // surface objects' grids and array objects' rows
     GpuMesh mStripMesh;                // array objects' flat strips
     int mDrawnPlacedModels = 0;
+    struct TextLabel
+    {
+        NetTextRecord record;
+        QColor colour; // as the plan draws it
+    };
+    QList<TextLabel> mTexts; // taken at set-up
+    QMap<QPair<QString, unsigned>, TextRenderer*> mTextRenderers;
+    int mDrawnGlyphs = 0;
     QList<WorkZoneRecord> mWorkZones;
     QList<AccidentZoneRecord> mAccidentZones;
     QHash<QString, GpuModel> mModels; // by relative path; an empty model for a bad file

@@ -1,6 +1,7 @@
 // The built-in 3D view drawn on a real context: the crossroads' roads under the sky, the road
 // network switched off by its setting, vehicles only while a run goes on, broken model files that
-// leave the frame drawn, and the switch between 2D and 3D through the plug-in's action and Ctrl+D.
+// leave the frame drawn, the network's free texts in their colours, and the switch between 2D and
+// 3D through the plug-in's action and Ctrl+D.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -10,6 +11,8 @@
 #include <QToolBar>
 #include <QtMath>
 
+#include "GTextItem.h"
+#include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "IBusStation.h"
 #include "ILane.h"
@@ -264,6 +267,51 @@ TEST_F(View3DFixture, BrokenModelFilesLeaveTheFrameDrawn)
 }
 
 // The user's path: "2D/3D" on the tool bar, then back, then again; Ctrl+D in the network view.
+// Free texts lie on the ground in their colour, ideographs and Latin letters alike; texts of two
+// fonts drawn frame after frame keep one glyph set each.
+TEST_F(View3DFixture, FreeTextsShowInTheirColourAndKeepTheirGlyphs)
+{
+    if (TextRenderer::findFontFile(TextRenderer::fallbackFamily(), TextRenderer::fontFolders()).isEmpty())
+        GTEST_SKIP() << "no CJK font installed (the setup installs fonts-noto-cjk)";
+    const RoadScene3D& roads = view().roadScene();
+    const float f = net().getKovaPtr();
+    const QPointF middle(double(roads.boundsMin.x() + roads.boundsMax.x()) / 2 * f,
+                         double(roads.boundsMin.z() + roads.boundsMax.z()) / 2 * f);
+    const double metre = 1.0 / gpKovaInterface->netInterface()->sceneScale(); // pixels
+    const auto text = [&](const QString& words, const QString& family, double size, QPointF at, qint32 rgba) {
+        NetTextRecord record;
+        record.text = words;
+        record.frontFamily = family;
+        record.fontSize = size;
+        record.frontColor = rgba;
+        record.posX = at.x();
+        record.posY = at.y();
+        auto* item = new GTextItem(record);
+        gpScene->addCustomerItem(item);
+        return item;
+    };
+    const QVector3D magenta(1, 0, 1), cyan(0, 1, 1);
+    EXPECT_EQ(share(frame(), magenta, QRect(), 0.1f), 0);
+    GTextItem* first = text(QStringLiteral("路网 Kovari"), QStringLiteral("Microsoft YaHei UI"), 30,
+                            middle - QPointF(100 * metre, 60 * metre), qint32(0xFF00FFFF));
+    GTextItem* second = text(QStringLiteral("交叉口"), QStringLiteral("Noto Serif CJK"), 20,
+                             middle + QPointF(-60 * metre, 40 * metre), qint32(0x00FFFFFF));
+    ASSERT_EQ(first->color(), QColor(255, 0, 255));
+    view().reloadScene();
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        const QImage image = frame();
+        EXPECT_EQ(view().drawnGlyphs(), 2 + 6 + 3) << "every glyph but the blank's";
+        EXPECT_GT(share(image, magenta, QRect(), 0.1f), 0.002) << "the first text";
+        EXPECT_GT(share(image, cyan, QRect(), 0.1f), 0.001) << "the second text";
+        EXPECT_EQ(view().textRendererCount(), 2) << "one glyph set per font and size, frame " << repeat;
+    }
+    gpScene->removeCustomerItem(first, nullptr, false);
+    gpScene->removeCustomerItem(second, nullptr, false);
+    view().reloadScene();
+    EXPECT_EQ(share(frame(), magenta, QRect(), 0.1f), 0) << "gone with its item";
+    EXPECT_EQ(view().drawnGlyphs(), 0);
+}
+
 TEST_F(View3DFixture, TheSwitchDocksTheViewAndGoesBack)
 {
     QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
