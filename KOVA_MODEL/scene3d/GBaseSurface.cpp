@@ -7,16 +7,10 @@
 #include <cmath>
 
 #include "GVertex.h"
-#include "NetUnits.h"
+#include "PlanScale.h"
 #include "VynNet.h"
 
 namespace {
-
-double metresPerPixel()
-{
-    const double s = NetUnits::scale();
-    return s > 0 ? s : 1.0;
-}
 
 bool sameSide(const QVector3D& p1, const QVector3D& p2, const QVector3D& a, const QVector3D& b)
 {
@@ -34,7 +28,7 @@ GBaseSurface::GBaseSurface(VynNet* owner) : net(owner)
 
 float GBaseSurface::computeArea() const
 {
-    const double k = double(worldFactor) * metresPerPixel();
+    const double k = double(worldFactor) * planMetresPerPixel();
     double sum = 0;
     for (int i = 0; i + 2 < triangles.size(); i += 3) {
         const double x0 = triangles.at(i).x() * k, z0 = triangles.at(i).z() * k;
@@ -158,7 +152,7 @@ QPolygonF GBaseSurface::plan() const
 
 QRectF GBaseSurface::boundingRect() const
 {
-    const double margin = 1.0 / metresPerPixel();
+    const double margin = 1.0 / planMetresPerPixel();
     return plan().boundingRect().normalized().adjusted(-margin, -margin, margin, margin);
 }
 

@@ -23,6 +23,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelFile.h"
+#include "ModelPose.h"
 #include "NetInterface.h"
 #include "SimuInterface.h"
 #include "VynNet.h"
@@ -41,18 +42,35 @@ const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColour;
+layout(location = 3) in ivec4 aBoneIds;
+layout(location = 4) in vec4 aWeights;
 uniform mat4 projection;
 uniform mat4 view;
 uniform mat4 model;
 uniform mat3 normalMatrix; // of model, computed once a draw rather than once a vertex
+uniform int skinned;       // 1: a posed person, its vertices moved by their bones
+uniform mat4 gBones[100];
 out vec3 vColour;
 out vec3 vNormal;
 out vec3 vWorld;
 void main()
 {
-    vec4 world = model * vec4(aPos, 1.0);
+    mat4 pose = mat4(1.0);
+    if (skinned != 0) {
+        pose = mat4(0.0);
+        float total = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            if (aWeights[i] > 0.0 && aBoneIds[i] >= 0 && aBoneIds[i] < 100) {
+                pose += gBones[aBoneIds[i]] * aWeights[i];
+                total += aWeights[i];
+            }
+        }
+        if (total <= 0.0)
+            pose = mat4(1.0);
+    }
+    vec4 world = model * pose * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = normalMatrix * aNormal;
+    vNormal = normalMatrix * mat3(pose) * aNormal;
     vColour = aColour;
     gl_Position = projection * view * world;
 }
@@ -134,6 +152,7 @@ MyopenglWidget::MyopenglWidget(QWidget* parent) : QOpenGLWidget(parent)
     mRepaintTimer.setInterval(16);
     connect(&mRepaintTimer, &QTimer::timeout, this, QOverload<>::of(&QWidget::update));
     mRepaintTimer.start();
+    mAnimationTimer.start();
 }
 
 MyopenglWidget::~MyopenglWidget()
@@ -562,6 +581,10 @@ void MyopenglWidget::initializeGL()
     }
     mModelLocation = mpProgram->uniformLocation("model");
     mNormalMatrixLocation = mpProgram->uniformLocation("normalMatrix");
+    mSkinnedLocation = mpProgram->uniformLocation("skinned");
+    mBoneLocations.clear();
+    for (int i = 0; i < 100; ++i)
+        mBoneLocations << mpProgram->uniformLocation(QStringLiteral("gBones[%1]").arg(i).toLatin1().constData());
     mpTextProgram = new QOpenGLShaderProgram;
     if (!mpTextProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kTextVertexShader) ||
         !mpTextProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kTextFragmentShader) ||
@@ -649,6 +672,8 @@ void MyopenglWidget::releaseScene()
             gl->glDeleteBuffers(1, &mesh.vbo);
         if (mesh.ebo)
             gl->glDeleteBuffers(1, &mesh.ebo);
+        if (mesh.bones)
+            gl->glDeleteBuffers(1, &mesh.bones);
         mesh = GpuMesh();
     };
     drop(mGround);
@@ -731,11 +756,34 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFile(const QString& path, c
         gl->glEnableVertexAttribArray(1);
         gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(12));
         gl->glDisableVertexAttribArray(2);
+        if (source.boneData.size() == source.vertices.size()) {
+            // A skinned mesh: up to four bones a vertex, as attributes 3 (ids) and 4 (weights).
+            const std::vector<VertexBoneData> bones(source.boneData.begin(), source.boneData.end());
+            gl->glGenBuffers(1, &mesh.bones);
+            gl->glBindBuffer(GL_ARRAY_BUFFER, mesh.bones);
+            gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bones.size() * sizeof(VertexBoneData)), bones.data(),
+                             GL_STATIC_DRAW);
+            gl->glEnableVertexAttribArray(3);
+            gl->glVertexAttribIPointer(3, 4, GL_INT, sizeof(VertexBoneData), nullptr);
+            gl->glEnableVertexAttribArray(4);
+            gl->glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(VertexBoneData),
+                                      reinterpret_cast<const void*>(16));
+        }
         gl->glBindVertexArray(0);
         mesh.count = source.indices.size();
         mesh.colour = QVector3D(source.material.diffuse[0], source.material.diffuse[1], source.material.diffuse[2]);
         mesh.meshIndex = meshIndex;
         model.meshes << mesh;
+    }
+    if (!data.boneOffsets.isEmpty() && !data.nodes.isEmpty()) {
+        // What posing needs: the node tree, the clips and the bones (the vertices are uploaded).
+        auto skeleton = std::make_shared<ModelData>();
+        skeleton->nodes = data.nodes;
+        skeleton->clips = data.clips;
+        skeleton->boneMapping = data.boneMapping;
+        skeleton->boneOffsets = data.boneOffsets;
+        skeleton->rootTransform = data.rootTransform;
+        model.skeleton = skeleton;
     }
     return &mModels.insert(path, model).value();
 }
@@ -910,9 +958,51 @@ void MyopenglWidget::drawTrajectories(const QList<vehicletrajectory>& list, int&
         const GpuModel* model = modelFor(modelPathOf(t.typeName, t.id));
         if (!model || model->meshes.isEmpty())
             continue;
+        const bool posed = model->skeleton && poseUniforms(*model->skeleton, t);
         drawModel(*model, vehicleMatrix(t));
+        if (posed)
+            mpProgram->setUniformValue(mSkinnedLocation, 0);
         ++drawn;
     }
+}
+
+PersonClip MyopenglWidget::personClip(double kmh, bool paused)
+{
+    // The walking figure's clips by speed: 2 stands, 4 walks (faster with a smaller divisor), 1 runs.
+    if (paused || kmh < 0.1)
+        return {2, 20};
+    static const struct
+    {
+        double below;
+        PersonClip clip;
+    } table[] = {{1, {4, 50}}, {2, {4, 30}}, {3, {4, 20}}, {4, {4, 15}}, {5, {4, 10}}};
+    for (const auto& row : table)
+        if (kmh < row.below)
+            return row.clip;
+    return {1, 30};
+}
+
+bool MyopenglWidget::poseUniforms(const ModelData& skeleton, const vehicletrajectory& person)
+{
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    const bool paused = simu && simu->isPausing();
+    const double kmh = person.speed * double(mMetresPerPixel) * 3.6; // scene pixels per second
+    const PersonClip clip = personClip(kmh, paused);
+    if (clip.index >= skeleton.clips.size())
+        return false; // a file without that clip stays in its rest pose
+    // Tenths of a second of the animation clock, times the run's speed-up of the previous person.
+    const float t = float(animationMilliseconds()) / 100.0f * float(mLastAcceMultiples);
+    mLastAcceMultiples = simu ? std::max(1, simu->acceMultiples()) : 1;
+    const QList<QMatrix4x4> bones = ModelPose::boneTransform(skeleton, t / float(clip.divisor), clip.index);
+    for (int i = 0; i < bones.size() && i < 100; ++i)
+        mpProgram->setUniformValue(mBoneLocations.value(i, -1), bones.at(i));
+    mpProgram->setUniformValue(mSkinnedLocation, 1);
+    return true;
+}
+
+qint64 MyopenglWidget::animationMilliseconds() const
+{
+    return mAnimationClock ? mAnimationClock() : mAnimationTimer.elapsed();
 }
 
 void MyopenglWidget::drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix,
@@ -1083,6 +1173,7 @@ void MyopenglWidget::paintGL()
     mpProgram->setUniformValue("view", mCamera.viewMatrix());
     setModel(QMatrix4x4());
     mpProgram->setUniformValue("viewPos", mCamera.position());
+    mpProgram->setUniformValue(mSkinnedLocation, 0);
     mpProgram->setUniformValue("brightness", switches.backgroundStyle >= 2 ? 0.45f : 1.0f);
     mpProgram->setUniformValue("bfogfalg", switches.fog ? 1 : 0);
     if (switches.fog) {

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVector3D>
 #include <functional>
+#include <memory>
 
 #include "CameraFlight3D.h"
 #include "FacilityScene3D.h"
@@ -31,6 +32,14 @@
 #include "ZoneScene3D.h"
 
 class QOpenGLFunctions_4_5_Core;
+struct ModelData;
+
+// An animation clip of a walking figure and the divisor of its clock.
+struct PersonClip
+{
+    int index = 0;
+    int divisor = 1;
+};
 class QOpenGLShaderProgram;
 class VynSimulator;
 class setView;
@@ -148,6 +157,10 @@ public slots:
     // The catalogue model of a vehicle kind for a vehicle id (cars take one of four by id);
     // relative to the models folder, empty for a kind without a model.
     static QString modelPathOf(const QString& kind, qint64 id);
+    // The clip a pedestrian of the run walks with at a speed (km/h); a paused run stands.
+    static PersonClip personClip(double kmh, bool paused);
+    // The animation clock in milliseconds; by default a monotonic clock started with the view.
+    void setAnimationClock(std::function<qint64()> clock) { mAnimationClock = std::move(clock); }
 
 signals:
     void signalKeyReleased(Qt::Modifier modifier, Qt::Key key);
@@ -173,7 +186,8 @@ private:
         unsigned vao = 0, vbo = 0, ebo = 0;
         int count = 0; // vertices (coloured meshes) or indices (model meshes)
         QVector3D colour;
-        int meshIndex = 0; // position in the model file's mesh list
+        int meshIndex = 0;  // position in the model file's mesh list
+        unsigned bones = 0; // a skinned mesh's bone buffer
     };
     struct GpuModel
     {
@@ -181,6 +195,7 @@ private:
         float lengthMetres = 0; // along z, from the file's box
         QVector3D extent;       // of the file's box, model units
         QVector3D boundsMin, boundsMax;
+        std::shared_ptr<const ModelData> skeleton; // a skinned model's nodes, clips and bones
     };
 
     void buildScene();
@@ -212,6 +227,9 @@ private:
     void drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix, const QString& straight,
                   const QString& left, const QString& right);
     bool running() const;
+    // Sets the bone uniforms of a pedestrian's pose; false when its model has no such clip.
+    bool poseUniforms(const ModelData& skeleton, const vehicletrajectory& person);
+    qint64 animationMilliseconds() const;
     qint64 runSecond() const;
     QMatrix4x4 projectionMatrix() const;
     // The mouse ray through a device pixel: origin and unit direction.
@@ -231,7 +249,11 @@ private:
     QOpenGLFunctions_4_5_Core* gl = nullptr;
     QOpenGLShaderProgram* mpProgram = nullptr;
     QOpenGLShaderProgram* mpTextProgram = nullptr;
-    int mModelLocation = -1, mNormalMatrixLocation = -1;
+    int mModelLocation = -1, mNormalMatrixLocation = -1, mSkinnedLocation = -1;
+    QList<int> mBoneLocations;
+    std::function<qint64()> mAnimationClock;
+    QElapsedTimer mAnimationTimer;
+    int mLastAcceMultiples = 1;
     bool mReady = false;
     QPointer<VynNet> mpNet; // the plug-in's parts; null once the plug-in released them
     VynSimulator* mpSimulator = nullptr;

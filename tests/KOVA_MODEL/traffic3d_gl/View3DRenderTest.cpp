@@ -312,6 +312,47 @@ TEST_F(View3DFixture, FreeTextsShowInTheirColourAndKeepTheirGlyphs)
     EXPECT_EQ(view().drawnGlyphs(), 0);
 }
 
+// A walking pedestrian of the run moves its body with the animation clock: the pose halfway
+// through the clip differs from the rest pose, which comes back a period later.
+TEST_F(View3DFixture, PedestriansOfTheRunAreAnimated)
+{
+    MyopenglWidget& v = view();
+    qint64 clock = 0;
+    v.setAnimationClock([&clock] { return clock; });
+    v.setRunningProbe([] { return true; });
+    const RoadScene3D& roads = v.roadScene();
+    const QVector3D centre = (roads.boundsMin + roads.boundsMax) / 2; // world units
+    const float f = v.sceneScale();
+    const double metre = 1.0 / gpKovaInterface->netInterface()->sceneScale(); // pixels
+    vehicletrajectory person;
+    person.typeName = QStringLiteral("person");
+    person.id = 1;
+    person.position = QVector3D(centre.x() * f, 0, centre.z() * f);
+    person.speed = 4.5 / 3.6 * metre; // 4.5 km/h: the walking clip, a period a second
+    simulator().handOverFrames({}, {person}, {});
+    const float span = 1.5f * float(metre) / f; // 1.5 m around the figure
+    v.camera().frame(centre - QVector3D(span, 0, span), centre + QVector3D(span, 2 * span, span));
+    v.camera().dolly(120 * 24);                  // the framing keeps a world unit at least: nearer still
+    v.camera().orbit(300, -100);                 // from the side, lower: the bending shows in profile
+    const QVector3D colour(0.20f, 0.30f, 0.70f); // the stand-in man's
+    frame(); // the queue's oldest frame first (the hand-over keeps one before the new one)
+    const QImage rest = frame();
+    ASSERT_EQ(v.drawnPersons(), 1);
+    ASSERT_GT(litShare(rest, colour), 0.002) << "the figure fills part of the view";
+    clock = 500;
+    const QImage bent = frame();
+    clock = 1000;
+    const QImage again = frame();
+    int changed = 0, back = 0;
+    for (int y = 0; y < rest.height(); ++y)
+        for (int x = 0; x < rest.width(); ++x) {
+            changed += rest.pixel(x, y) != bent.pixel(x, y) ? 1 : 0;
+            back += rest.pixel(x, y) != again.pixel(x, y) ? 1 : 0;
+        }
+    EXPECT_GT(changed, 200) << "halfway the chest is bent";
+    EXPECT_LT(back, 20) << "a period later the figure stands as at the start";
+}
+
 TEST_F(View3DFixture, TheSwitchDocksTheViewAndGoesBack)
 {
     QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
