@@ -606,13 +606,15 @@ void MyopenglWidget::buildScene()
     const double scale = net ? net->sceneScale() : 1.0;
     mMetresPerPixel = scale > 0 ? float(scale) : 1.0f;
     const GpuModel* pier = modelFor(RoadSceneBuilder::pierModel());
-    mRoads = RoadSceneBuilder::build(
-        net, mWorldFactor, mMetresPerPixel, mpNet ? mpNet->state().linkParameters : QList<KovaRiRoadparameter>(),
-        mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(), pier ? pier->extent : QVector3D());
+    mRoads = RoadSceneBuilder::build(net, mWorldFactor, mMetresPerPixel,
+                                     mpNet ? mpNet->state().linkParameters : QList<KovaRiRoadparameter>(),
+                                     mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(),
+                                     pier ? pier->extent : QVector3D(), RoadSceneBuilder::reconstructionGaps(gpScene));
     mGround = uploadColoured(mRoads.ground);
     mRoadMesh = uploadColoured(mRoads.roads);
     mMarkingMesh = uploadColoured(mRoads.markings);
     mWallMesh = uploadColoured(mRoads.walls);
+    mBodyMesh = uploadColoured(mRoads.bodies);
     mBusStationMesh = uploadColoured(mRoads.busStations);
     mFacilities = FacilitySceneBuilder::roadFacilities(gpScene, mWorldFactor, mMetresPerPixel);
     mTollLaneMesh = uploadColoured(mFacilities.tollLanes);
@@ -680,6 +682,7 @@ void MyopenglWidget::releaseScene()
     drop(mRoadMesh);
     drop(mMarkingMesh);
     drop(mWallMesh);
+    drop(mBodyMesh);
     drop(mBusStationMesh);
     drop(mPathMesh);
     for (GpuMesh& mesh : mPedestrianMeshes)
@@ -1185,6 +1188,7 @@ void MyopenglWidget::paintGL()
     drawColoured(mGround);
     mDrawnPiers = 0;
     if (switches.roadNetwork) {
+        drawColoured(mBodyMesh);
         drawColoured(mRoadMesh);
         drawColoured(mMarkingMesh);
         drawColoured(mWallMesh);

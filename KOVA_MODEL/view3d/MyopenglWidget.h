@@ -261,7 +261,7 @@ private:
     std::function<qint64()> mRunClock;
 
     RoadScene3D mRoads;
-    GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh, mBusStationMesh;
+    GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh, mBusStationMesh, mBodyMesh;
     QList<PedestrianSurface3D> mPedestrianSurfaces;
     GpuMesh mPedestrianMeshes[4]; // by FacilitySceneBuilder::PedestrianLayer
     RoadFacilities3D mFacilities; // the counts; the meshes are uploaded below
