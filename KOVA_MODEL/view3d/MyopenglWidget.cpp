@@ -648,6 +648,8 @@ void MyopenglWidget::buildScene()
     mWorkZones = mpNet ? ZoneSceneBuilder::workZones(mpNet->exportRoadWorkZoneToJsonObj()) : QList<WorkZoneRecord>();
     mAccidentZones =
         mpNet ? ZoneSceneBuilder::accidentZones(mpNet->exportAccidentZoneToJsonObj()) : QList<AccidentZoneRecord>();
+    mWorkZoneSigns = ZoneSceneBuilder::workZoneSigns(gpScene, mWorldFactor);
+    mReconstructionZones = ZoneSceneBuilder::reconstructionZones(gpScene);
     mPedestrianSurfaces = FacilitySceneBuilder::pedestrianSurfaces(gpScene, mWorldFactor, mMetresPerPixel);
     for (int layer = 0; layer < 4; ++layer)
         mPedestrianMeshes[layer] = uploadColoured(
@@ -1052,11 +1054,21 @@ void MyopenglWidget::drawModel(const GpuModel& model, const QMatrix4x4& matrix)
 
 void MyopenglWidget::drawZones(const DisplaySwitches3D& switches)
 {
-    mDrawnTrucks = mDrawnAccidentProps = 0;
+    mDrawnTrucks = mDrawnAccidentProps = mDrawnSigns = 0;
     // The work zones' switch is the one stored as "BaccidentArea", the accident zones' the one
     // stored as "BconstructionArea" (stored files keep that meaning).
-    if (switches.accidentAreas && !mWorkZones.isEmpty()) {
+    if (switches.accidentAreas) {
         const qint64 t = runSecond();
+        for (const WorkZoneSign& sign : std::as_const(mWorkZoneSigns)) {
+            if (!ZoneSceneBuilder::showsSign(sign, t, mReconstructionZones))
+                continue;
+            const QString path = ZoneSceneBuilder::signModel(sign.signType);
+            const GpuModel* model = path.isEmpty() ? nullptr : modelFor(path);
+            if (!model || model->meshes.isEmpty())
+                continue; // a kind without a model
+            drawModel(*model, ZoneSceneBuilder::signMatrix(sign, mWorldFactor, mMetresPerPixel));
+            ++mDrawnSigns;
+        }
         const GpuModel* truck = modelFor(ZoneSceneBuilder::truckModel());
         for (const WorkZoneRecord& zone : std::as_const(mWorkZones))
             if (truck && !truck->meshes.isEmpty() && ZoneSceneBuilder::showsTruck(zone, t)) {

@@ -119,6 +119,8 @@ public slots:
     int drawnPiers() const { return mDrawnPiers; }
     int drawnWorkZoneTrucks() const { return mDrawnTrucks; }
     int drawnAccidentProps() const { return mDrawnAccidentProps; }
+    int drawnWorkZoneSigns() const { return mDrawnSigns; }
+    const QList<WorkZoneSign>& workZoneSigns() const { return mWorkZoneSigns; }
     // The models stored with the network as the last set-up placed them: single 3D objects by
     // key ("DatumMark" and the object's id), and the instances of surface objects and array
     // object rows; what the last frame drew of them.
@@ -286,13 +288,15 @@ private:
     int mDrawnGlyphs = 0;
     QList<WorkZoneRecord> mWorkZones;
     QList<AccidentZoneRecord> mAccidentZones;
+    QList<WorkZoneSign> mWorkZoneSigns;
+    QList<int> mReconstructionZones;
     QHash<QString, GpuModel> mModels; // by relative path; an empty model for a bad file
     float mWorldFactor = 1;           // scene pixels per world unit
     float mMetresPerPixel = 1;
 
     QList<vehicletrajectory> mFrameVehicles, mFramePersons;
     int mDrawnVehicles = 0, mDrawnPersons = 0, mDrawnLampStandards = 0, mDrawnPiers = 0;
-    int mDrawnTrucks = 0, mDrawnAccidentProps = 0;
+    int mDrawnTrucks = 0, mDrawnAccidentProps = 0, mDrawnSigns = 0;
     QList<LampStandardRecord> mLampStandardRecords;
     QList<OpenGlLampColor> mLampColors;
 

@@ -1,9 +1,18 @@
 #include "ZoneScene3D.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QtMath>
 #include <cmath>
+
+#include "GLogoItem.h"
+#include "GReconstruction.h"
+#include "GRoadWorkZone.h"
+#include "GeometryTools.h"
+#include "GraphicsScene.h"
+#include "ILink.h"
+#include "RoadWorkZone.h"
 
 namespace {
 
@@ -106,5 +115,147 @@ QMatrix4x4 ZoneSceneBuilder::accidentPropMatrix(const AccidentZoneRecord& zone, 
     matrix.rotate(-90 - heading, 0, 1, 0);
     matrix.rotate(-aboutX, 1, 0, 0);
     matrix.rotate(aboutZ, 0, 0, 1);
+    return matrix;
+}
+
+QList<WorkZoneSign> ZoneSceneBuilder::workZoneSigns(GraphicsScene* scene, float f)
+{
+    QList<WorkZoneSign> out;
+    if (!scene || f <= 0)
+        return out;
+    for (CustomerGraphicsObject* item : qAsConst(scene->mlCustomerItem)) {
+        auto* logo = item && item->type() == GLogoItem::Type ? dynamic_cast<GLogoItem*>(item) : nullptr;
+        ILink* link = logo ? dynamic_cast<ILink*>(logo->mpSection) : nullptr;
+        auto* zone = logo ? dynamic_cast<GRoadWorkZone*>(logo->mpOwner) : nullptr;
+        if (!link || !zone || !zone->record())
+            continue;
+        const LogoItemData data = logo->getImageItemData();
+        QPointF mid = (data.topLeft + data.bottomRight) / 2;
+        static const QList<int> standing = {GLogoItem::broach, GLogoItem::leftDrive, GLogoItem::rightDrive,
+                                            GLogoItem::leftrightDrive, GLogoItem::fence};
+        if (!standing.contains(int(logo->mLogoType))) {
+            const QList<QPointF> edge =
+                zone->isContainedInnermostLane() ? link->leftBreakPoints() : link->rightBreakPoints();
+            QPointF foot;
+            int index = -1;
+            gGeometryTools.getNearestProofFromPointToPoints(mid, edge, foot, index, 0);
+            if (index >= 0)
+                mid = foot;
+        }
+        WorkZoneSign sign;
+        sign.position = QVector3D(float(mid.x()) / f, float(logo->mHeight) / f, float(mid.y()) / f);
+        sign.signType = int(logo->mLogoType);
+        sign.angle = data.rotationAngle;
+        sign.borrowed = zone->isBorrowed();
+        sign.zoneId = int(zone->id());
+        sign.tilt = logo->mSlope;
+        sign.itemFlag = logo->mbRemoved;
+        sign.zoneRecordId = int(zone->record()->roadWorkZoneId);
+        sign.startTime = zone->record()->startTime;
+        sign.endTime = zone->record()->startTime + zone->record()->duration;
+        out << sign;
+    }
+    return out;
+}
+
+bool ZoneSceneBuilder::showsSign(const WorkZoneSign& sign, qint64 t, const QList<int>& reconstructionZones)
+{
+    return !sign.itemFlag && sign.startTime <= t && t <= sign.endTime && !reconstructionZones.contains(sign.zoneId);
+}
+
+QList<int> ZoneSceneBuilder::reconstructionZones(GraphicsScene* scene)
+{
+    QList<int> zones;
+    if (!scene)
+        return zones;
+    for (CustomerGraphicsObject* item : qAsConst(scene->mlCustomerItem)) {
+        auto* works =
+            item && item->type() == NetItemType::GReconstructionType ? dynamic_cast<GReconstruction*>(item) : nullptr;
+        if (works && works->borrowedRoadWorkZone() && works->borrowedRoadWorkZone()->isBorrowed())
+            zones << int(works->roadWorkZoneId());
+    }
+    return zones;
+}
+
+QString ZoneSceneBuilder::signModel(int signType)
+{
+    static const QHash<int, QString> models = [] {
+        const QString zone = QStringLiteral("/施工区模型/"), road = QStringLiteral("/交通设施/");
+        QHash<int, QString> m;
+        const auto add = [&m](int code, const QString& path) { m.insert(code, path); };
+        add(-1, zone + QStringLiteral("桩子红白.obj"));
+        add(0, road + QStringLiteral("三角锥.obj"));
+        const int starts[] = {100, 200, 300, 400, 500, 600, 800, 900};
+        for (int k = 0; k < 8; ++k)
+            add(2 + k, zone + QStringLiteral("前方%1M施工.obj").arg(starts[k]));
+        const int lengths[][2] = {{101, 100}, {102, 200}, {104, 400}, {105, 500}, {106, 600}, {107, 800}, {108, 900}};
+        for (const auto& l : lengths)
+            add(l[0], zone + QStringLiteral("施工长度%1M施工.obj").arg(l[1]));
+        add(21, zone + QStringLiteral("向左合流.obj"));
+        add(22, zone + QStringLiteral("向右合流.obj"));
+        add(23, zone + QStringLiteral("向右合流（1）.obj"));
+        add(24, zone + QStringLiteral("向右合流（2）.obj"));
+        add(25, zone + QStringLiteral("向左合流（1）.obj"));
+        add(26, zone + QStringLiteral("向左合流（1）.obj"));
+        add(27, zone + QStringLiteral("左右分流.obj"));
+        add(28, zone + QStringLiteral("左右分流（1）.obj"));
+        add(29, zone + QStringLiteral("左右分流（1）.obj"));
+        add(30, zone + QStringLiteral("40限速标志.obj"));
+        add(31, zone + QStringLiteral("60限速标志.obj"));
+        add(32, zone + QStringLiteral("80限速.obj"));
+        add(33, zone + QStringLiteral("90限速标志.obj"));
+        add(40, road + QStringLiteral("警示牌2.obj"));
+        add(45, road + QStringLiteral("线形左导标志（1）.obj"));
+        add(46, road + QStringLiteral("线形左导标志（2）.obj"));
+        add(41, road + QStringLiteral("警示牌1.obj"));
+        add(43, road + QStringLiteral("线形右导标志（2）.obj"));
+        add(44, road + QStringLiteral("线形右导标志（2）.obj"));
+        add(42, zone + QStringLiteral("施工隔离.obj"));
+        add(47, zone + QStringLiteral("左右变道（1）.obj"));
+        add(48, zone + QStringLiteral("左右变道（2）.obj"));
+        add(50, zone + QStringLiteral("施工隔离.obj"));
+        add(51, zone + QStringLiteral("施工隔离1.obj"));
+        add(52, zone + QStringLiteral("施工隔离2.obj"));
+        add(60, zone + QStringLiteral("施工结束.obj"));
+        add(61, zone + QStringLiteral("施工结束1.obj"));
+        add(62, zone + QStringLiteral("施工结束2.obj"));
+        for (int k = 0; k < 4; ++k)
+            add(70 + k, zone + QStringLiteral("解除限速%1.obj").arg(QList<int>{40, 60, 80, 90}.at(k)));
+        add(1, zone + QStringLiteral("施工开始.obj"));
+        add(109, zone + QStringLiteral("施工开始1.obj"));
+        add(110, zone + QStringLiteral("施工开始2.obj"));
+        return m;
+    }();
+    return models.value(signType);
+}
+
+float ZoneSceneBuilder::signFactor(int signType)
+{
+    const int c = signType;
+    if (c == 0)
+        return 0.5f;
+    if (c == -1)
+        return 15;
+    if ((c >= 21 && c <= 27) || (c >= 30 && c <= 33) || (c >= 43 && c <= 48) || (c >= 70 && c <= 73))
+        return 20;
+    if (c == 28 || c == 29)
+        return 1 / 2.5f;
+    if (c == 40 || c == 41 || c == 42 || c == 50)
+        return 10;
+    if (c == 51 || c == 52)
+        return 1 / 6.0f;
+    if (c == 61 || c == 62 || c == 109 || c == 110)
+        return 1 / 3.0f;
+    return 2;
+}
+
+QMatrix4x4 ZoneSceneBuilder::signMatrix(const WorkZoneSign& sign, float f, float metresPerPixel)
+{
+    QMatrix4x4 matrix;
+    matrix.translate(sign.position);
+    matrix.scale(0.1f / f / metresPerPixel * signFactor(sign.signType));
+    matrix.rotate(float(sign.tilt) + 180, 0, 0, 1);
+    matrix.rotate(-180, 1, 0, 0);
+    matrix.rotate(float(sign.signType == -1 ? 90 - sign.angle : -180 - sign.angle), 0, 1, 0);
     return matrix;
 }

@@ -33,6 +33,22 @@ struct KOVA_MODEL_EXPORT AccidentZoneRecord
     int laneCount = 0;
 };
 
+// A traffic sign of a work zone standing beside its road (world units).
+struct KOVA_MODEL_EXPORT WorkZoneSign
+{
+    QVector3D position; // (x, height, y) / f
+    int signType = 0;   // the 2D sign's kind (its picture's code)
+    double angle = 0;   // degrees, the 2D sign's rotation
+    bool borrowed = false;
+    int zoneId = 0;
+    double tilt = 0;       // degrees, the road's slope at the sign
+    bool itemFlag = false; // the zone is off the scene during the run: not drawn
+    int zoneRecordId = 0;
+    int startTime = 0, endTime = 0; // seconds
+};
+
+class GraphicsScene;
+
 class KOVA_MODEL_EXPORT ZoneSceneBuilder
 {
 public:
@@ -43,6 +59,23 @@ public:
     static QList<AccidentZoneRecord> accidentZones(const QJsonObject& object);
     // Whether a frame at second t of the run shows the zone's truck.
     static bool showsTruck(const WorkZoneRecord& zone, qint64 t);
+
+    // The signs of the scene's work zones on links, in the scene's item order: at the middle of
+    // the 2D sign, moved onto the road's edge (the left one for a zone in the innermost lane)
+    // except for cones, drive-direction arrows and fences, which stand where they are drawn.
+    static QList<WorkZoneSign> workZoneSigns(GraphicsScene* scene, float f);
+    // Whether a frame at second t shows the sign: in its zone's time window, its zone on the
+    // scene and no lane-borrowing reconstruction's zone.
+    static bool showsSign(const WorkZoneSign& sign, qint64 t, const QList<int>& reconstructionZones);
+    // The work zones of the scene's reconstructions that borrow lanes (their signs give way to
+    // the reconstruction's own).
+    static QList<int> reconstructionZones(GraphicsScene* scene);
+    // The catalogue model of a sign kind (relative to the models folder); empty for a kind
+    // without one.
+    static QString signModel(int signType);
+    // The size factor of a sign kind's model.
+    static float signFactor(int signType);
+    static QMatrix4x4 signMatrix(const WorkZoneSign& sign, float f, float metresPerPixel);
 
     // The catalogue models (relative to the models folder).
     static QString truckModel() { return QStringLiteral("/车辆模型/blender/施工车.obj"); }

@@ -189,6 +189,59 @@ TEST(ZoneRecords, WorkAndAccidentZonesAndTheTrucksWindow)
     EXPECT_EQ(ZoneSceneBuilder::accidentPropModel(0), ZoneSceneBuilder::accidentPropModel(2));
 }
 
+// Work-zone signs: the size factor of each kind, the pile's own turn, and the time window that
+// shows a sign (both ends included, not while its zone is off the scene or a reconstruction's).
+TEST(ZoneRecords, SignsTakeTheirKindsSizeTurnAndWindow)
+{
+    const struct
+    {
+        int code;
+        float factor;
+        bool model;
+    } kinds[] = {{0, 0.5f, true},  {1, 2, true},   {-1, 15, true},       {25, 20, true},
+                 {28, 0.4f, true}, {50, 10, true}, {51, 1 / 6.0f, true}, {110, 1 / 3.0f, true},
+                 {73, 20, true},   {103, 2, false} /* no model for a 300 m length sign */};
+    for (const auto& k : kinds) {
+        EXPECT_FLOAT_EQ(ZoneSceneBuilder::signFactor(k.code), k.factor) << k.code;
+        EXPECT_EQ(!ZoneSceneBuilder::signModel(k.code).isEmpty(), k.model) << k.code;
+    }
+    EXPECT_EQ(ZoneSceneBuilder::signModel(43), ZoneSceneBuilder::signModel(44)) << "one file for both";
+    WorkZoneSign cone, start;
+    cone.signType = 0;
+    start.signType = 1;
+    const float coneSize = ZoneSceneBuilder::signMatrix(cone, 10, 0.5f).column(1).toVector3D().length();
+    const float startSize = ZoneSceneBuilder::signMatrix(start, 10, 0.5f).column(1).toVector3D().length();
+    EXPECT_NEAR(coneSize * 4, startSize, 1e-6) << "a cone is a quarter of a start sign";
+    EXPECT_NEAR(startSize, 0.2f / 10 / 0.5f, 1e-6);
+    // A pile turns by 90 - angle about the vertical, other signs by -180 - angle: the pile's
+    // model x axis ends up a quarter turn from a sign's at the same angle.
+    WorkZoneSign pile = start;
+    pile.signType = -1;
+    const QVector3D pileX = ZoneSceneBuilder::signMatrix(pile, 1, 1).mapVector(QVector3D(1, 0, 0)).normalized();
+    const QVector3D signX = ZoneSceneBuilder::signMatrix(start, 1, 1).mapVector(QVector3D(1, 0, 0)).normalized();
+    EXPECT_NEAR(QVector3D::dotProduct(pileX, signX), 0, 1e-5);
+    EXPECT_NEAR(ZoneSceneBuilder::signMatrix(start, 1, 1).mapVector(QVector3D(0, 1, 0)).normalized().y(), 1, 1e-5)
+        << "upright";
+
+    WorkZoneSign sign;
+    sign.zoneId = 7;
+    sign.startTime = 60;
+    sign.endTime = 180;
+    WorkZoneSign removed = sign;
+    removed.itemFlag = true;
+    const struct
+    {
+        const WorkZoneSign* sign;
+        qint64 t;
+        QList<int> reconstructions;
+        bool shown;
+    } windows[] = {{&sign, 59, {}, false},  {&sign, 60, {}, true},      {&sign, 180, {}, true},
+                   {&sign, 181, {}, false}, {&removed, 100, {}, false}, {&sign, 100, {7}, false},
+                   {&sign, 100, {8}, true}};
+    for (const auto& w : windows)
+        EXPECT_EQ(ZoneSceneBuilder::showsSign(*w.sign, w.t, w.reconstructions), w.shown) << w.t;
+}
+
 TEST(View3DSamples, TheSettingGivesTheSamples)
 {
     // No host configuration: the default of 16.

@@ -277,8 +277,8 @@ TEST_F(RoadFacilitiesView, TollLanesAndParkingRegionsLieOnTheirRoads)
     EXPECT_EQ(share(frame(), FacilitySceneBuilder::parkingRegionColour(), QRect(), 0.1f), 0) << "with the road network";
 }
 
-// A work zone's engineering truck stands in its zone from the zone's start second to its end
-// second; an accident zone shows its prop; each group goes with its own display switch.
+// A work zone's engineering truck and its signs stand in their zone from the zone's start second
+// to its end second; an accident zone shows its prop; each group goes with its own display switch.
 TEST_F(RoadFacilitiesView, WorkZoneTrucksFollowTheRunsClockAndAccidentPropsTheirSwitch)
 {
     NetInterface* network = gpKovaInterface->netInterface();
@@ -310,6 +310,7 @@ TEST_F(RoadFacilitiesView, WorkZoneTrucksFollowTheRunsClockAndAccidentPropsTheir
     ASSERT_EQ(view().workZones().size(), 1);
     EXPECT_EQ(view().workZones().first().startTime, 60);
     EXPECT_EQ(view().workZones().first().endTime, 180);
+    EXPECT_FALSE(view().workZoneSigns().isEmpty()) << "the zone's signs on the plan";
     ASSERT_EQ(view().accidentZones().size(), 1);
     EXPECT_EQ(view().accidentZones().first().laneCount, 1);
 
@@ -327,6 +328,10 @@ TEST_F(RoadFacilitiesView, WorkZoneTrucksFollowTheRunsClockAndAccidentPropsTheir
         const QImage image = frame();
         EXPECT_EQ(view().drawnWorkZoneTrucks(), c.shown ? 1 : 0) << "at " << c.second;
         if (c.shown)
+            EXPECT_GT(view().drawnWorkZoneSigns(), 0) << "the zone's signs with it, at " << c.second;
+        else
+            EXPECT_EQ(view().drawnWorkZoneSigns(), 0) << "at " << c.second;
+        if (c.shown)
             EXPECT_GT(litShare(image, truck), 0.005) << "at " << c.second;
         else
             EXPECT_EQ(litShare(image, truck), 0) << "at " << c.second;
@@ -335,6 +340,7 @@ TEST_F(RoadFacilitiesView, WorkZoneTrucksFollowTheRunsClockAndAccidentPropsTheir
     net().state().switches.accidentAreas = false; // stored as "BaccidentArea": the work zones
     frame();
     EXPECT_EQ(view().drawnWorkZoneTrucks(), 0);
+    EXPECT_EQ(view().drawnWorkZoneSigns(), 0);
     EXPECT_EQ(view().drawnAccidentProps(), 1) << "the accident zones have their own switch";
 
     lookAt(around(view().accidentZones().first().centre));

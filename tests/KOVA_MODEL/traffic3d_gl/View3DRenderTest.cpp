@@ -56,12 +56,21 @@ TEST_F(View3DFixture, VehiclesAreDrawnWhileTheRunGoesOnAndNoMoreAfterItsEnd)
 {
     ASSERT_EQ(vehiclePixels(frame(), sunnySky()), 0);
     int bestPixels = 0, bestDrawn = 0;
+    bool looked = false;
     runWith(120, [&] {
-        if (gpKovaInterface->simuInterface()->batchNumber() < 20)
+        if (looked || gpKovaInterface->simuInterface()->batchNumber() < 20)
             return;
-        const QImage image = frame();
-        bestPixels = std::max(bestPixels, vehiclePixels(image, sunnySky()));
-        bestDrawn = std::max(bestDrawn, view().drawnVehicles());
+        // The run holds while its frames are looked at, so that a loaded machine's late refreshes
+        // cannot meet the run's end first.
+        const bool paused = mpRun->pause();
+        for (int k = 0; k < 3; ++k) {
+            const QImage image = frame();
+            bestPixels = std::max(bestPixels, vehiclePixels(image, sunnySky()));
+            bestDrawn = std::max(bestDrawn, view().drawnVehicles());
+        }
+        looked = true;
+        if (paused)
+            mpRun->start();
     });
     EXPECT_GT(bestDrawn, 0) << "vehicles handed over and drawn";
     EXPECT_GE(bestPixels, 3) << "their colours on screen";
