@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "GVertex.h"
-#include "PlanScale.h"
+#include "PlanItems.h"
 #include "VynNet.h"
 
 namespace {
@@ -179,11 +179,8 @@ void GBaseSurface::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWi
 
 void GBaseSurface::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    // A right click stays free for the map tools.
-    if (event->button() == Qt::RightButton) {
-        event->ignore();
+    if (leaveRightPressToMapTools(event))
         return;
-    }
     update();
     CustomerGraphicsObject::mousePressEvent(event);
 }

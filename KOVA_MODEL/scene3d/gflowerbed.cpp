@@ -10,7 +10,7 @@
 
 #include "GVertex.h"
 #include "GeometryTools.h"
-#include "PlanScale.h"
+#include "PlanItems.h"
 #include "Vertex.h"
 
 namespace {
@@ -278,10 +278,8 @@ void gflowerbed::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 
 void gflowerbed::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton) {
-        event->ignore();
+    if (leaveRightPressToMapTools(event))
         return;
-    }
     update();
     CustomerGraphicsObject::mousePressEvent(event);
 }
