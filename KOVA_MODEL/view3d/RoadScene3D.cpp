@@ -261,6 +261,36 @@ QVector<float> RoadSceneBuilder::linkBody(const QList<QVector3D>& L, const QList
     return out;
 }
 
+QVector<float> RoadSceneBuilder::connectorBody(const QList<QPointF>& Lb, const QList<QPointF>& Rb, float h0, float h1,
+                                               float depth, float f)
+{
+    QVector<float> out;
+    const int n = std::max(Lb.size(), Rb.size());
+    if (Lb.isEmpty() || Rb.isEmpty() || n < 2)
+        return out;
+    QList<QVector3D> Lt, Rt, Lu, Ru;
+    for (int i = 0; i < n; ++i) {
+        const QPointF l = Lb.at(std::min(i, int(Lb.size()) - 1)), r = Rb.at(std::min(i, int(Rb.size()) - 1));
+        const float h = float(i) * (h1 - h0) / float(Lb.size()) + h0;
+        Lt << QVector3D(float(l.x()), float(l.y()), h);
+        Rt << QVector3D(float(r.x()), float(r.y()), h);
+        Lu << QVector3D(float(l.x()), float(l.y()), h - depth);
+        Ru << QVector3D(float(r.x()), float(r.y()), h - depth);
+    }
+    const auto put = [&out, f](std::initializer_list<QVector3D> corners) {
+        for (const QVector3D& p : corners)
+            appendPoint(out, p, f);
+    };
+    for (int m = 0; m + 1 < n; ++m) {
+        const int b = m + 1;
+        put({Lt[m], Rt[m], Lt[b], Lt[b], Rt[m], Rt[b]});
+        put({Lu[m], Lu[b], Ru[m], Lu[b], Ru[b], Ru[m]});
+        put({Lt[m], Lt[b], Lu[m], Lt[b], Lu[b], Lu[m]});
+        put({Ru[m], Ru[b], Rt[m], Ru[b], Rt[b], Rt[m]});
+    }
+    return out;
+}
+
 namespace {
 
 // Distance along a polyline of the foot of a plan point, with the foot's height.
@@ -575,6 +605,18 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
     }
     for (IConnector* connector : net->connectors()) {
         Q_UNUSED(connectorParameters);
+        // The body from the from-link's end height to the to-link's start height.
+        if (GConnector* item = GConnector::iToGConnector(connector)) {
+            const QList<QVector3D> from =
+                connector->fromLink() ? connector->fromLink()->centerBreakPoint3Ds() : QList<QVector3D>();
+            const QList<QVector3D> to =
+                connector->toLink() ? connector->toLink()->centerBreakPoint3Ds() : QList<QVector3D>();
+            const float h0 = from.isEmpty() ? 0 : from.last().z(), h1 = to.isEmpty() ? h0 : to.first().z();
+            addFloatTriangles(scene.bodies,
+                              connectorBody(item->leftPoints(), item->rightPoints(), h0, h1,
+                                            0.5f / std::max(1e-6f, metresPerPixel), f),
+                              bodyColour());
+        }
         for (ILaneConnector* lc : connector->laneConnectors())
             addSurface(scene, toWorld(lc->leftBreakPoint3Ds(), f, kConnectorLift),
                        toWorld(lc->rightBreakPoint3Ds(), f, kConnectorLift), connectorColour(), first);

@@ -47,7 +47,8 @@ struct KOVA_MODEL_EXPORT RoadScene3D
     QVector<ColouredVertex> roads;       // lane and lane-connector surfaces
     QVector<ColouredVertex> markings;    // lane lines, edge lines and stop lines
     QVector<ColouredVertex> walls;       // the parapets of elevated links
-    QVector<ColouredVertex> bodies;      // the links' road bodies: 0.5 m beyond each edge, subgrade deep
+    QVector<ColouredVertex> bodies;      // road bodies: links' 0.5 m beyond each edge and subgrade deep,
+                                         // connectors' between their borders and 0.5 m deep
     QVector<ColouredVertex> busStations; // station areas, 4 cm above their road
     int busStationCount = 0;
     QList<PierPlacement> piers;     // under elevated links
@@ -111,6 +112,11 @@ public:
     // top reaching `offsetLeft`/`offsetRight` beyond the borders. World floats, three a vertex.
     static QVector<float> linkBody(const QList<QVector3D>& left, const QList<QVector3D>& right,
                                    const QVector3D& offsetLeft, const QVector3D& offsetRight, float thickness, float f);
+    // A connector's road body between its borders (scene pixels), 0.5 m (`depth` pixels) deep:
+    // top, bottom and both sides, no caps. Its height runs from h0 at the first point towards h1
+    // by the index (i / the left border's count); the last point of a shorter border repeats.
+    static QVector<float> connectorBody(const QList<QPointF>& left, const QList<QPointF>& right, float h0, float h1,
+                                        float depth, float f);
     // Where a wall is opened: the line up to the first of two plan points and the line from the
     // second on (each point taken at its foot on the line, heights interpolated; their order
     // along the line does not matter). Fewer than two points of line: the line and nothing.

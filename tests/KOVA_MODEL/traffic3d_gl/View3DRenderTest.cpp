@@ -56,19 +56,24 @@ TEST_F(View3DFixture, VehiclesAreDrawnWhileTheRunGoesOnAndNoMoreAfterItsEnd)
 {
     ASSERT_EQ(vehiclePixels(frame(), sunnySky()), 0);
     int bestPixels = 0, bestDrawn = 0;
-    bool looked = false;
+    bool held = false;
+    const auto look = [&] {
+        const QImage image = frame();
+        bestPixels = std::max(bestPixels, vehiclePixels(image, sunnySky()));
+        bestDrawn = std::max(bestDrawn, view().drawnVehicles());
+    };
     runWith(120, [&] {
-        if (looked || gpKovaInterface->simuInterface()->batchNumber() < 20)
+        if (gpKovaInterface->simuInterface()->batchNumber() < 20)
             return;
-        // The run holds while its frames are looked at, so that a loaded machine's late refreshes
-        // cannot meet the run's end first.
+        look();
+        if (held)
+            return;
+        // Once, the run holds while its frames are looked at, so that a loaded machine's late
+        // refreshes cannot all meet the run's end first.
+        held = true;
         const bool paused = mpRun->pause();
-        for (int k = 0; k < 3; ++k) {
-            const QImage image = frame();
-            bestPixels = std::max(bestPixels, vehiclePixels(image, sunnySky()));
-            bestDrawn = std::max(bestDrawn, view().drawnVehicles());
-        }
-        looked = true;
+        look();
+        look();
         if (paused)
             mpRun->start();
     });
