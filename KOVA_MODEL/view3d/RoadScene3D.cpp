@@ -612,10 +612,13 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
             const QList<QVector3D> to =
                 connector->toLink() ? connector->toLink()->centerBreakPoint3Ds() : QList<QVector3D>();
             const float h0 = from.isEmpty() ? 0 : from.last().z(), h1 = to.isEmpty() ? h0 : to.first().z();
-            addFloatTriangles(scene.bodies,
-                              connectorBody(item->leftPoints(), item->rightPoints(), h0, h1,
-                                            0.5f / std::max(1e-6f, metresPerPixel), f),
-                              bodyColour());
+            // On the ground the body lies wholly under the lane-connector surfaces and the ground:
+            // nothing of it shows, and its many curve points would cost every frame.
+            if (h0 > 0 || h1 > 0)
+                addFloatTriangles(scene.bodies,
+                                  connectorBody(item->leftPoints(), item->rightPoints(), h0, h1,
+                                                0.5f / std::max(1e-6f, metresPerPixel), f),
+                                  bodyColour());
         }
         for (ILaneConnector* lc : connector->laneConnectors())
             addSurface(scene, toWorld(lc->leftBreakPoint3Ds(), f, kConnectorLift),
