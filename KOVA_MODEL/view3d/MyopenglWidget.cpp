@@ -649,6 +649,7 @@ void MyopenglWidget::buildScene()
     mAccidentZones =
         mpNet ? ZoneSceneBuilder::accidentZones(mpNet->exportAccidentZoneToJsonObj()) : QList<AccidentZoneRecord>();
     mWorkZoneSigns = ZoneSceneBuilder::workZoneSigns(gpScene, mWorldFactor);
+    mWorkZoneSigns << ZoneSceneBuilder::reconstructionPiles(gpScene, mWorldFactor);
     mReconstructionZones = ZoneSceneBuilder::reconstructionZones(gpScene);
     mPedestrianSurfaces = FacilitySceneBuilder::pedestrianSurfaces(gpScene, mWorldFactor, mMetresPerPixel);
     for (int layer = 0; layer < 4; ++layer)

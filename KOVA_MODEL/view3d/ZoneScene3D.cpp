@@ -11,6 +11,7 @@
 #include "GRoadWorkZone.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "HerringbonePile.h"
 #include "ILink.h"
 #include "RoadWorkZone.h"
 
@@ -154,6 +155,43 @@ QList<WorkZoneSign> ZoneSceneBuilder::workZoneSigns(GraphicsScene* scene, float 
         sign.startTime = zone->record()->startTime;
         sign.endTime = zone->record()->startTime + zone->record()->duration;
         out << sign;
+    }
+    return out;
+}
+
+WorkZoneSign ZoneSceneBuilder::pileSign(const QVector3D& position, int angle, double slope, float f, int start, int end)
+{
+    WorkZoneSign pile;
+    pile.position = QVector3D(position.x(), position.z(), position.y()) / f;
+    pile.signType = -1;
+    pile.angle = angle;
+    pile.tilt = slope;
+    pile.startTime = start;
+    pile.endTime = end;
+    return pile;
+}
+
+QList<WorkZoneSign> ZoneSceneBuilder::reconstructionPiles(GraphicsScene* scene, float f)
+{
+    QList<WorkZoneSign> out;
+    if (!scene || f <= 0)
+        return out;
+    QHash<long, int> zoneStarts; // work zone id -> start second
+    for (CustomerGraphicsObject* item : qAsConst(scene->mlCustomerItem))
+        if (auto* zone = item && item->type() == GRoadWorkZone::Type ? dynamic_cast<GRoadWorkZone*>(item) : nullptr)
+            if (zone->record())
+                zoneStarts.insert(zone->id(), zone->record()->startTime);
+    for (CustomerGraphicsObject* item : qAsConst(scene->mlCustomerItem)) {
+        auto* works =
+            item && item->type() == NetItemType::GReconstructionType ? dynamic_cast<GReconstruction*>(item) : nullptr;
+        if (!works)
+            continue;
+        const int start = zoneStarts.value(works->roadWorkZoneId(), 0);
+        const int end = start + int(std::max(0L, works->duration()));
+        for (const QList<HerringbonePile*>* line : {&works->leftPiles(), &works->rightPiles(), &works->roadPiles()})
+            for (const HerringbonePile* pile : *line)
+                if (pile)
+                    out << pileSign(pile->position, pile->angle, pile->eulerZ, f, start, end);
     }
     return out;
 }

@@ -64,6 +64,12 @@ public:
     // the 2D sign, moved onto the road's edge (the left one for a zone in the innermost lane)
     // except for cones, drive-direction arrows and fences, which stand where they are drawn.
     static QList<WorkZoneSign> workZoneSigns(GraphicsScene* scene, float f);
+    // The piles of the scene's reconstructions (their left, right and road pile lines, in this
+    // order), as signs of kind -1 in the window of their reconstruction: from its work zone's
+    // start for the reconstruction's duration.
+    static QList<WorkZoneSign> reconstructionPiles(GraphicsScene* scene, float f);
+    // One pile (scene pixels, z the height; degrees) as a sign.
+    static WorkZoneSign pileSign(const QVector3D& position, int angle, double slope, float f, int start, int end);
     // Whether a frame at second t shows the sign: in its zone's time window, its zone on the
     // scene and no lane-borrowing reconstruction's zone.
     static bool showsSign(const WorkZoneSign& sign, qint64 t, const QList<int>& reconstructionZones);

@@ -223,6 +223,15 @@ TEST(ZoneRecords, SignsTakeTheirKindsSizeTurnAndWindow)
     EXPECT_NEAR(ZoneSceneBuilder::signMatrix(start, 1, 1).mapVector(QVector3D(0, 1, 0)).normalized().y(), 1, 1e-5)
         << "upright";
 
+    // A reconstruction's pile: kind -1, (x, height, y) / f, its bearing and slope, its window.
+    const WorkZoneSign pileOfWorks = ZoneSceneBuilder::pileSign(QVector3D(40, 60, 5), 30, 2.5, 10, 100, 700);
+    EXPECT_EQ(pileOfWorks.signType, -1);
+    EXPECT_EQ(pileOfWorks.position, QVector3D(4, 0.5f, 6));
+    EXPECT_DOUBLE_EQ(pileOfWorks.angle, 30);
+    EXPECT_DOUBLE_EQ(pileOfWorks.tilt, 2.5);
+    EXPECT_TRUE(ZoneSceneBuilder::showsSign(pileOfWorks, 700, {}));
+    EXPECT_FALSE(ZoneSceneBuilder::showsSign(pileOfWorks, 99, {}));
+
     WorkZoneSign sign;
     sign.zoneId = 7;
     sign.startTime = 60;
