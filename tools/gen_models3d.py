@@ -282,7 +282,9 @@ def main():
     for rel, boxes in ACCIDENT_PROPS.items():
         write_obj(root + rel, [("wreck", ACCIDENT_COLOUR, boxes)])
     for name in MARKINGS:
-        write_obj(root + "/_系统模型/标线/" + name + ".obj", [("marking", (1, 1, 1), [(0, 0.01, 0, 1, 0.02, 3)])])
+        # A 1 x 3 m arrow in the units the view's arrow scale expects (300 m a unit).
+        write_obj(root + "/_系统模型/标线/" + name + ".obj",
+                  [("marking", (1, 1, 1), [tuple(v / 300.0 for v in (0, 0.01, 0, 1, 0.02, 3))])])
     for name in BROWSER_MARKINGS:
         write_obj(root + "/交通标线/" + name + ".obj", [("marking", (1, 1, 1), [(0, 0.01, 0, 0.2, 0.02, 6)])])
     for rel in WORK_ZONE_SIGNS:

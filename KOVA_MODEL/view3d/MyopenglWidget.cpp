@@ -648,6 +648,7 @@ void MyopenglWidget::buildScene()
     mWorkZones = mpNet ? ZoneSceneBuilder::workZones(mpNet->exportRoadWorkZoneToJsonObj()) : QList<WorkZoneRecord>();
     mAccidentZones =
         mpNet ? ZoneSceneBuilder::accidentZones(mpNet->exportAccidentZoneToJsonObj()) : QList<AccidentZoneRecord>();
+    mGuideArrows = RoadSceneBuilder::guideArrows(gpScene);
     mWorkZoneSigns = ZoneSceneBuilder::workZoneSigns(gpScene, mWorldFactor);
     mWorkZoneSigns << ZoneSceneBuilder::reconstructionPiles(gpScene, mWorldFactor);
     mReconstructionZones = ZoneSceneBuilder::reconstructionZones(gpScene);
@@ -1053,6 +1054,21 @@ void MyopenglWidget::drawModel(const GpuModel& model, const QMatrix4x4& matrix)
     }
 }
 
+void MyopenglWidget::drawGuideArrows()
+{
+    mDrawnArrows = 0;
+    for (const GuideArrow3D& arrow : std::as_const(mGuideArrows)) {
+        // An arrow of a kind without a model is left out; the others are still drawn.
+        const QString path = RoadSceneBuilder::laneArrowModel(arrow.type);
+        const GpuModel* model = path.isEmpty() ? nullptr : modelFor(path);
+        if (!model || model->meshes.isEmpty())
+            continue;
+        drawModel(*model, RoadSceneBuilder::guideArrowMatrix(arrow, mWorldFactor, mMetresPerPixel));
+        ++mDrawnArrows;
+    }
+    setModel(QMatrix4x4());
+}
+
 void MyopenglWidget::drawZones(const DisplaySwitches3D& switches)
 {
     mDrawnTrucks = mDrawnAccidentProps = mDrawnSigns = 0;
@@ -1199,11 +1215,12 @@ void MyopenglWidget::paintGL()
     }
 
     drawColoured(mGround);
-    mDrawnPiers = 0;
+    mDrawnPiers = mDrawnArrows = 0;
     if (switches.roadNetwork) {
         drawColoured(mBodyMesh);
         drawColoured(mRoadMesh);
         drawColoured(mMarkingMesh);
+        drawGuideArrows();
         drawColoured(mWallMesh);
         if (switches.busStops)
             drawColoured(mBusStationMesh);

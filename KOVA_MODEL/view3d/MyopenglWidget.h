@@ -120,6 +120,8 @@ public slots:
     int drawnWorkZoneTrucks() const { return mDrawnTrucks; }
     int drawnAccidentProps() const { return mDrawnAccidentProps; }
     int drawnWorkZoneSigns() const { return mDrawnSigns; }
+    int drawnGuideArrows() const { return mDrawnArrows; }
+    const QList<GuideArrow3D>& guideArrows() const { return mGuideArrows; }
     const QList<WorkZoneSign>& workZoneSigns() const { return mWorkZoneSigns; }
     // The models stored with the network as the last set-up placed them: single 3D objects by
     // key ("DatumMark" and the object's id), and the instances of surface objects and array
@@ -224,6 +226,8 @@ private:
     // The engineering trucks of the work zones active at this second and the accident props,
     // each group under its display switch.
     void drawZones(const DisplaySwitches3D& switches);
+    // The guide arrows on their lanes, with the road network.
+    void drawGuideArrows();
     // One catalogue model at a model matrix in its own colours.
     void drawModel(const GpuModel& model, const QMatrix4x4& matrix);
     void drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix, const QString& straight,
@@ -289,6 +293,7 @@ private:
     QList<WorkZoneRecord> mWorkZones;
     QList<AccidentZoneRecord> mAccidentZones;
     QList<WorkZoneSign> mWorkZoneSigns;
+    QList<GuideArrow3D> mGuideArrows;
     QList<int> mReconstructionZones;
     QHash<QString, GpuModel> mModels; // by relative path; an empty model for a bad file
     float mWorldFactor = 1;           // scene pixels per world unit
@@ -296,7 +301,7 @@ private:
 
     QList<vehicletrajectory> mFrameVehicles, mFramePersons;
     int mDrawnVehicles = 0, mDrawnPersons = 0, mDrawnLampStandards = 0, mDrawnPiers = 0;
-    int mDrawnTrucks = 0, mDrawnAccidentProps = 0, mDrawnSigns = 0;
+    int mDrawnTrucks = 0, mDrawnAccidentProps = 0, mDrawnSigns = 0, mDrawnArrows = 0;
     QList<LampStandardRecord> mLampStandardRecords;
     QList<OpenGlLampColor> mLampColors;
 

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "GConnector.h"
+#include "GGuideArrow.h"
 #include "GLink.h"
 #include "GReconstruction.h"
 #include "GRoadWorkZone.h"
@@ -354,6 +355,56 @@ QPair<QList<QVector3D>, QList<QVector3D>> RoadSceneBuilder::splitPolylineAt(cons
     before << footAt(da);
     after.prepend(footAt(db));
     return {before, after};
+}
+
+QList<GuideArrow3D> RoadSceneBuilder::guideArrows(GraphicsScene* scene)
+{
+    QList<GuideArrow3D> out;
+    if (!scene)
+        return out;
+    for (GGuideArrow* item : qAsConst(scene->mlGGuideArrow)) {
+        ILane* lane = item ? item->lane() : nullptr;
+        if (!lane)
+            continue;
+        const QList<QVector3D> centre = lane->centerBreakPoint3Ds();
+        const double d = float(gGeometryTools.lengthOfLine(lane->centerBreakPoints())) - item->distToTerminal();
+        QVector3D at;
+        int segment = -1;
+        if (centre.isEmpty() || d < 0 ||
+            !gGeometryTools.getVect3DAndIndexByPointAndDist(centre.first(), d, centre, at, segment) || segment < 0 ||
+            segment + 1 >= centre.size())
+            continue;
+        GuideArrow3D arrow;
+        const int type = int(item->arrowType());
+        arrow.type = type >= 0 && type <= 9 ? type : -1;
+        arrow.position = QVector3D(at.x(), at.z(), at.y());
+        arrow.rotation = -VynNet::calculateEulerAngles_(centre.at(segment), centre.at(segment + 1));
+        out << arrow;
+    }
+    return out;
+}
+
+QString RoadSceneBuilder::laneArrowModel(int type)
+{
+    static const char* const names[] = {
+        "1Straighttravel",    "2turnleft",           "3turnright",  "4straightletfturn", "5straightturn",
+        "6letfstraightright", "7-leftturnrightturn", "8ruenaround", "9straightturn",     "10-turnletfandturnaround"};
+    if (type < 0 || type > 9)
+        return {};
+    return QStringLiteral("/_系统模型/标线/%1.obj").arg(QLatin1String(names[type]));
+}
+
+QMatrix4x4 RoadSceneBuilder::guideArrowMatrix(const GuideArrow3D& arrow, float f, float metresPerPixel)
+{
+    const QVector3D p = arrow.position, r = arrow.rotation;
+    QMatrix4x4 matrix;
+    // On the lifted lane surface with the lane lines (the file's 0.02 pixels alone lie under it).
+    matrix.translate(p.x() / f, (p.y() + 0.02f) / f + kRoadLift + kMarkingLift, p.z() / f);
+    matrix.scale(300.0f / f / std::max(1e-6f, metresPerPixel));
+    matrix.rotate(qRadiansToDegrees(r.z()) - 90, 0, 1, 0);
+    matrix.rotate(qRadiansToDegrees(r.y()), 1, 0, 0);
+    matrix.rotate(qRadiansToDegrees(r.x()), 0, 0, 1);
+    return matrix;
 }
 
 QHash<long, QList<QPointF>> RoadSceneBuilder::reconstructionGaps(GraphicsScene* scene)

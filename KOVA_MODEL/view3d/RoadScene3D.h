@@ -8,6 +8,7 @@
 #pragma once
 #include <QHash>
 #include <QList>
+#include <QMatrix4x4>
 #include <QPair>
 #include <QPointF>
 #include <QPolygonF>
@@ -39,6 +40,14 @@ struct KOVA_MODEL_EXPORT PierPlacement
     float scaleX = 1;   // uniform size (model units to metres)
     float offsetY = 0;  // depth below the position (metres)
     float scaleY = 1;   // vertical stretch
+};
+
+// A guide arrow painted on its lane: its kind (0 to 9, -1 for another) and where it lies.
+struct KOVA_MODEL_EXPORT GuideArrow3D
+{
+    int type = -1;
+    QVector3D position; // (x, height, y) in scene pixels
+    QVector3D rotation; // radians, the lane direction's Euler angles negated
 };
 
 struct KOVA_MODEL_EXPORT RoadScene3D
@@ -125,6 +134,12 @@ public:
     // The first and the last point, along the line, where an outline's edges cross a polyline;
     // none when they cross fewer than twice.
     static QList<QPointF> crossingCutPoints(const QPolygonF& outline, const QList<QPointF>& line);
+    // The scene's guide arrows, in list order, each at its distance from its lane's end along the
+    // lane's 3D centre line (an arrow whose point is not on the line is left out).
+    static QList<GuideArrow3D> guideArrows(GraphicsScene* scene);
+    // The catalogue model of an arrow kind (relative to the models folder); empty for -1.
+    static QString laneArrowModel(int type);
+    static QMatrix4x4 guideArrowMatrix(const GuideArrow3D& arrow, float f, float metresPerPixel);
     // The wall gaps of the scene's reconstructions that borrow lanes: on their own link and on
     // the borrowed one, where the reconstruction's outline crosses the link's left border.
     static QHash<long, QList<QPointF>> reconstructionGaps(GraphicsScene* scene);

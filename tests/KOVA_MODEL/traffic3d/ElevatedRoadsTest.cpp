@@ -11,6 +11,7 @@
 #include "ILane.h"
 #include "ILink.h"
 #include "NetInterface.h"
+#include "OnlineRecords.h"
 #include "RoadScene3D.h"
 #include "Traffic3DFixture.h"
 #include "VynNet.h"
@@ -293,6 +294,47 @@ TEST_F(Traffic3DFixture, RoadBodiesFollowTheirClassAndWallsOpenAtTheirGaps)
     EXPECT_EQ(RoadSceneBuilder::build(network, f, 1, {}, {}, {}, {{link->id(), {a}}}).walls.size(), whole.walls.size())
         << "one point opens nothing";
     network->removeLink(link);
+}
+
+// Guide arrows lie on their lanes at their distance from the lane's end, with their kind's model;
+// a kind outside the ten has none and is left out of the drawing alone.
+TEST_F(Traffic3DFixture, GuideArrowsLieOnTheirLanesWithTheirKindsModel)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    ILane* lane = network->links().first()->lanes().first();
+    ASSERT_TRUE(network->createGuidArrow(lane, 6, 20, Online::GuideArrowType::Left));
+    ASSERT_TRUE(network->createGuidArrow(lane, 6, 40, Online::GuideArrowType(12)));
+    ASSERT_TRUE(network->createGuidArrow(lane, 6, 1e6, Online::GuideArrowType::Straight)); // beyond the lane
+    const QList<GuideArrow3D> arrows = RoadSceneBuilder::guideArrows(gpScene);
+    ASSERT_EQ(arrows.size(), 2) << "the one beyond its lane's start is left out";
+    EXPECT_EQ(arrows.at(0).type, 1);
+    EXPECT_EQ(arrows.at(1).type, -1);
+    const QList<QPointF> centre = lane->centerBreakPoints();
+    double length = 0;
+    for (int k = 1; k < centre.size(); ++k)
+        length += QLineF(centre.at(k - 1), centre.at(k)).length();
+    const QVector3D& at = arrows.at(0).position;
+    QPointF expected;
+    int index = -1;
+    ASSERT_TRUE(lane->getPointAndIndexByDist(length - 20, expected, index));
+    EXPECT_NEAR(at.x(), expected.x(), 1e-2);
+    EXPECT_NEAR(at.z(), expected.y(), 1e-2) << "(x, height, y)";
+
+    struct
+    {
+        int type;
+        const char* file;
+    } const kinds[] = {{0, "1Straighttravel.obj"}, {9, "10-turnletfandturnaround.obj"}, {-1, ""}, {10, ""}};
+    for (const auto& k : kinds)
+        EXPECT_TRUE(k.file[0] ? RoadSceneBuilder::laneArrowModel(k.type).endsWith(QLatin1String(k.file))
+                              : RoadSceneBuilder::laneArrowModel(k.type).isEmpty())
+            << k.type;
+    const QMatrix4x4 m = RoadSceneBuilder::guideArrowMatrix(arrows.at(0), 10, 0.5f);
+    const QVector3D origin = m.map(QVector3D());
+    EXPECT_FLOAT_EQ(origin.x(), at.x() / 10);
+    EXPECT_FLOAT_EQ(origin.z(), at.z() / 10);
+    EXPECT_GT(origin.y(), (at.y() + 0.02f) / 10) << "lifted onto the road surface";
+    EXPECT_NEAR(m.mapVector(QVector3D(0, 1, 0)).length(), 300 / 10 / 0.5f, 1e-3) << "300 m a model unit";
 }
 
 // A bus station on the first lane of the first approach: one fan of its outline, 0.04 pixels above

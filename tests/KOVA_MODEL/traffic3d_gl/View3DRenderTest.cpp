@@ -21,6 +21,7 @@
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "NetInterface.h"
+#include "OnlineRecords.h"
 #include "View3DFrames.h"
 #include "setup3Dinterface.h"
 
@@ -365,6 +366,28 @@ TEST_F(View3DFixture, PedestriansOfTheRunAreAnimated)
         }
     EXPECT_GT(changed, 200) << "halfway the chest is bent";
     EXPECT_LT(back, 20) << "a period later the figure stands as at the start";
+}
+
+// A guide arrow is painted on its lane with the road network and goes with it.
+TEST_F(View3DFixture, AGuideArrowIsPaintedWithTheRoads)
+{
+    ILane* lane = gpKovaInterface->netInterface()->links().first()->lanes().first();
+    ASSERT_TRUE(gpKovaInterface->netInterface()->createGuidArrow(lane, 6, 20, Online::GuideArrowType::Left));
+    view().reloadScene();
+    ASSERT_EQ(view().guideArrows().size(), 1);
+    const GuideArrow3D& arrow = view().guideArrows().first();
+    const float f = view().sceneScale(), metre = 1.0f / float(gpKovaInterface->netInterface()->sceneScale());
+    const QVector3D at = arrow.position / f;
+    view().camera().frame(at - QVector3D(3, 0, 3) * metre / f, at + QVector3D(3, 0, 3) * metre / f);
+    view().camera().dolly(120 * 20);
+    const QImage shown = frame();
+    EXPECT_EQ(view().drawnGuideArrows(), 1);
+    const QPointF middle = view().worldToScreen(at);
+    const QImage around = shown.copy(QRect(int(middle.x()) - 15, int(middle.y()) - 4, 30, 8));
+    EXPECT_GT(litShare(around, QVector3D(1, 1, 1)), 0.5) << "the white arrow where it lies";
+    net().state().switches.roadNetwork = false;
+    frame();
+    EXPECT_EQ(view().drawnGuideArrows(), 0);
 }
 
 TEST_F(View3DFixture, TheSwitchDocksTheViewAndGoesBack)
