@@ -58,8 +58,6 @@ VEHICLES = {
 
 PROPS = {
     "/交通设施/三角锥.obj": (1.00, 0.40, 0.00),
-    "/_系统模型/事故区模型/one.obj": (0.90, 0.20, 0.10),
-    "/_系统模型/事故区模型/double.obj": (0.90, 0.20, 0.10),
     "/交通绿化/tree4.obj": (0.10, 0.50, 0.10),
     "/_系统模型/点2.obj": (1.00, 0.00, 1.00),
     "/_系统模型/坐标轴箭头/箭头1.obj": (1.00, 0.00, 0.00),
@@ -68,6 +66,13 @@ PROPS = {
     "/_系统模型/雨滴/rain.obj": (0.60, 0.70, 0.90),
     "/_系统模型/雨滴/雪2.obj": (1.00, 1.00, 1.00),
 }
+
+# Accident-zone props: one wrecked car across a single lane, two across wider zones.
+ACCIDENT_PROPS = {
+    "/_系统模型/事故区模型/one.obj": [(0, 0.45, 0, 1.8, 0.9, 4.5)],
+    "/_系统模型/事故区模型/double.obj": [(-1.2, 0.45, 0, 1.8, 0.9, 4.5), (1.2, 0.45, 0.8, 1.8, 0.9, 4.5)],
+}
+ACCIDENT_COLOUR = (0.90, 0.20, 0.10)
 
 MARKINGS = ["1Straighttravel", "2turnleft", "3turnright", "4straightletfturn", "5straightturn",
             "6letfstraightright", "7-leftturnrightturn", "8ruenaround", "9straightturn",
@@ -94,6 +99,22 @@ WORK_ZONE_SIGNS = [
     "/施工区模型/解除限速80.obj", "/施工区模型/解除限速90.obj", "/施工区模型/施工开始.obj",
     "/施工区模型/施工开始1.obj", "/施工区模型/施工开始2.obj",
 ]
+
+# The size factors the view applies to the sign models that do not take the common 2.
+SIGN_FACTORS = {
+    "/施工区模型/桩子红白.obj": 15.0,
+    "/施工区模型/左右分流（1）.obj": 0.4,
+    "/交通设施/警示牌1.obj": 10.0, "/交通设施/警示牌2.obj": 10.0, "/施工区模型/施工隔离.obj": 10.0,
+    "/施工区模型/施工隔离1.obj": 1 / 6.0, "/施工区模型/施工隔离2.obj": 1 / 6.0,
+    "/施工区模型/施工结束1.obj": 1 / 3.0, "/施工区模型/施工结束2.obj": 1 / 3.0,
+    "/施工区模型/施工开始1.obj": 1 / 3.0, "/施工区模型/施工开始2.obj": 1 / 3.0,
+}
+for _name in ["向左合流", "向右合流（1）", "向右合流（2）", "向右合流", "向左合流（1）", "左右分流", "40限速标志",
+              "60限速标志", "80限速", "90限速标志", "左右变道（1）", "左右变道（2）", "解除限速40", "解除限速60",
+              "解除限速80", "解除限速90"]:
+    SIGN_FACTORS["/施工区模型/" + _name + ".obj"] = 20.0
+for _name in ["线形左导标志（1）", "线形左导标志（2）", "线形右导标志（2）"]:
+    SIGN_FACTORS["/交通设施/" + _name + ".obj"] = 20.0
 
 PERSONS = {
     "/_系统模型/行人/男性1.glb": (0.20, 0.30, 0.70), "/_系统模型/行人/男性2.glb": (0.25, 0.35, 0.60),
@@ -258,12 +279,19 @@ def main():
         vehicle(root + rel, colour)
     for rel, colour in PROPS.items():
         write_obj(root + rel, [("prop", colour, [(0, 0.5, 0, 1, 1, 1)])])
+    for rel, boxes in ACCIDENT_PROPS.items():
+        write_obj(root + rel, [("wreck", ACCIDENT_COLOUR, boxes)])
     for name in MARKINGS:
-        write_obj(root + "/_系统模型/标线/" + name + ".obj", [("marking", (1, 1, 1), [(0, 0.01, 0, 1, 0.02, 3)])])
+        # A 1 x 3 m arrow in the units the view's arrow scale expects (300 m a unit).
+        write_obj(root + "/_系统模型/标线/" + name + ".obj",
+                  [("marking", (1, 1, 1), [tuple(v / 300.0 for v in (0, 0.01, 0, 1, 0.02, 3))])])
     for name in BROWSER_MARKINGS:
         write_obj(root + "/交通标线/" + name + ".obj", [("marking", (1, 1, 1), [(0, 0.01, 0, 0.2, 0.02, 6)])])
     for rel in WORK_ZONE_SIGNS:
-        write_obj(root + rel, [("sign", (1.0, 0.6, 0.0), [(0, 1.5, 0, 1.0, 1.0, 0.05), (0, 0.5, 0, 0.1, 1.0, 0.1)])])
+        # A 2 m sign in the model units its kind's size factor expects (a unit is 1 / (0.1 factor) m).
+        units = 1.0 / (0.1 * SIGN_FACTORS.get(rel, 2.0))
+        boxes = [tuple(v * units for v in b) for b in [(0, 1.5, 0, 1.0, 1.0, 0.05), (0, 0.5, 0, 0.1, 1.0, 0.1)]]
+        write_obj(root + rel, [("sign", (1.0, 0.6, 0.0), boxes)])
     write_obj(root + PIER, [("pier", PIER_COLOUR, [(0, 0, 0, 1, 1, 1)])])
     write_obj(root + LAMP, vehicle_head())
     write_obj(root + LAMP2, pedestrian_head())

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QMap>
 #include <QMatrix4x4>
+#include <QPair>
+#include <QQuaternion>
 #include <QString>
 #include <QVector3D>
 
@@ -66,11 +68,29 @@ struct MeshEntry
     uint32_t materialIndex = 0xFFFFFFFFu;
 };
 
+// The keys of one node in one clip (times in ticks, ascending).
+struct NodeChannel
+{
+    QString node;
+    QList<QPair<double, QVector3D>> positions;
+    QList<QPair<double, QQuaternion>> rotations;
+    QList<QPair<double, QVector3D>> scalings;
+};
+
 struct AnimationClip
 {
     QString name;
     double durationTicks = 0;
     double ticksPerSecond = 25; // a file's 0 means 25
+    QList<NodeChannel> channels;
+};
+
+// One node of a skinned file's node tree (index 0 the root; children by index).
+struct SkeletonNode
+{
+    QString name;
+    QMatrix4x4 transform; // relative to the parent
+    QList<int> children;
 };
 
 struct ModelData
@@ -87,6 +107,8 @@ struct ModelData
     QMap<QString, uint32_t> boneMapping;
     QList<QMatrix4x4> boneOffsets;
     QList<AnimationClip> clips;
+    QList<SkeletonNode> nodes;
+    QMatrix4x4 rootTransform; // the inverse of the root node's transform
 
     bool isEmpty() const { return meshes.isEmpty(); }
     int triangleCount() const;

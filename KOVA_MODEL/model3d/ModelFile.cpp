@@ -15,10 +15,9 @@ namespace {
 // triangulated and flipped for the view's texture origin. Both validate the file's indices, so
 // a damaged file is refused instead of reaching the view.
 constexpr unsigned kSkinnedFlags = aiProcess_CalcTangentSpace | aiProcess_JoinIdenticalVertices |
-                                   aiProcess_Triangulate | aiProcess_GenSmoothNormals |
-                                   aiProcess_ImproveCacheLocality | aiProcess_RemoveRedundantMaterials |
-                                   aiProcess_OptimizeMeshes | aiProcess_OptimizeGraph |
-                                   aiProcess_ValidateDataStructure;
+                                   aiProcess_Triangulate | aiProcess_GenSmoothNormals | aiProcess_ImproveCacheLocality |
+                                   aiProcess_RemoveRedundantMaterials | aiProcess_OptimizeMeshes |
+                                   aiProcess_OptimizeGraph | aiProcess_ValidateDataStructure;
 constexpr unsigned kStaticFlags = aiProcess_Triangulate | aiProcess_FixInfacingNormals | aiProcess_OptimizeMeshes |
                                   aiProcess_FlipUVs | aiProcess_ValidateDataStructure;
 
@@ -111,6 +110,42 @@ MeshData staticMesh(ModelData& model, const aiMesh* mesh, const aiScene* scene)
     return out;
 }
 
+QMatrix4x4 toMatrix(const aiMatrix4x4& m)
+{
+    return QMatrix4x4(m.a1, m.a2, m.a3, m.a4, m.b1, m.b2, m.b3, m.b4, m.c1, m.c2, m.c3, m.c4, m.d1, m.d2, m.d3, m.d4);
+}
+
+// The node tree in depth-first order, each node before its children.
+int readNodes(ModelData& model, const aiNode* node)
+{
+    const int index = model.nodes.size();
+    model.nodes.append(SkeletonNode{QString::fromUtf8(node->mName.C_Str()), toMatrix(node->mTransformation), {}});
+    for (unsigned k = 0; k < node->mNumChildren; ++k) {
+        const int child = readNodes(model, node->mChildren[k]);
+        model.nodes[index].children.append(child);
+    }
+    return index;
+}
+
+NodeChannel readChannel(const aiNodeAnim* channel)
+{
+    NodeChannel out;
+    out.node = QString::fromUtf8(channel->mNodeName.C_Str());
+    for (unsigned k = 0; k < channel->mNumPositionKeys; ++k) {
+        const aiVectorKey& key = channel->mPositionKeys[k];
+        out.positions.append({key.mTime, QVector3D(key.mValue.x, key.mValue.y, key.mValue.z)});
+    }
+    for (unsigned k = 0; k < channel->mNumRotationKeys; ++k) {
+        const aiQuatKey& key = channel->mRotationKeys[k];
+        out.rotations.append({key.mTime, QQuaternion(key.mValue.w, key.mValue.x, key.mValue.y, key.mValue.z)});
+    }
+    for (unsigned k = 0; k < channel->mNumScalingKeys; ++k) {
+        const aiVectorKey& key = channel->mScalingKeys[k];
+        out.scalings.append({key.mTime, QVector3D(key.mValue.x, key.mValue.y, key.mValue.z)});
+    }
+    return out;
+}
+
 MeshData skinnedMesh(ModelData& model, const aiMesh* mesh, const aiScene* scene)
 {
     MeshData out;
@@ -153,8 +188,7 @@ MeshData skinnedMesh(ModelData& model, const aiMesh* mesh, const aiScene* scene)
         if (!model.boneMapping.contains(name)) {
             index = uint32_t(model.boneOffsets.size());
             const aiMatrix4x4& m = bone->mOffsetMatrix;
-            model.boneOffsets.append(QMatrix4x4(m.a1, m.a2, m.a3, m.a4, m.b1, m.b2, m.b3, m.b4, m.c1, m.c2, m.c3,
-                                                m.c4, m.d1, m.d2, m.d3, m.d4));
+            model.boneOffsets.append(toMatrix(m));
             model.boneMapping.insert(name, index);
         } else {
             index = model.boneMapping.value(name);
@@ -177,8 +211,7 @@ MeshData skinnedMesh(ModelData& model, const aiMesh* mesh, const aiScene* scene)
 }
 
 // Depth first: a node's meshes in order, then its children.
-template <typename MakeMesh>
-void walk(ModelData& model, const aiNode* node, const aiScene* scene, MakeMesh makeMesh)
+template <typename MakeMesh> void walk(ModelData& model, const aiNode* node, const aiScene* scene, MakeMesh makeMesh)
 {
     for (unsigned k = 0; k < node->mNumMeshes; ++k) {
         const unsigned meshIndex = node->mMeshes[k];
@@ -286,8 +319,12 @@ ModelData ModelFile::load(const QString& path, const QString& kind)
             clip.name = QString::fromUtf8(animation->mName.C_Str());
             clip.durationTicks = animation->mDuration;
             clip.ticksPerSecond = animation->mTicksPerSecond != 0 ? animation->mTicksPerSecond : 25.0;
+            for (unsigned c = 0; c < animation->mNumChannels; ++c)
+                clip.channels.append(readChannel(animation->mChannels[c]));
             model.clips.append(clip);
         }
+        readNodes(model, scene->mRootNode);
+        model.rootTransform = model.nodes.first().transform.inverted();
         walk(model, scene->mRootNode, scene, skinnedMesh);
     } else {
         walk(model, scene->mRootNode, scene, staticMesh);

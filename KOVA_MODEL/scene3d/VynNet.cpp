@@ -1,12 +1,16 @@
 #include "VynNet.h"
 
 #include <QImage>
+#include <QJsonArray>
 #include <QtMath>
 #include <cmath>
 #include <spdlog/spdlog.h>
 
 #include "FileHelper.h"
+#include "GAccidentZone.h"
+#include "GBaseSurface.h"
 #include "GLink.h"
+#include "GRoadWorkZone.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -17,6 +21,7 @@
 #include "LampStandardManager.h"
 #include "NetInterface.h"
 #include "Vertex.h"
+#include "ZoneInfo.h"
 #include "gDatumMark.h"
 #include "gflowerbed.h"
 #include "gviable.h"
@@ -50,6 +55,39 @@ QList<gflowerbed*> VynNet::flowerbedItems() const
     return out;
 }
 
+QJsonObject VynNet::exportRoadWorkZoneToJsonObj() const
+{
+    QJsonArray zones;
+    if (gpScene)
+        for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem))
+            if (item && item->type() == NetItemType::GRoadWorkZoneType)
+                if (auto* zone = dynamic_cast<GRoadWorkZone*>(item)) {
+                    QJsonObject object = RoadWorkZoneInfo::geometryInfoToJsonObj(zone);
+                    object.insert(QStringLiteral("isbrowed"), zone->isBorrowed());
+                    zones.append(object);
+                }
+    return {{QStringLiteral("workzoneCount"), zones.size()}, {QStringLiteral("workzones"), zones}};
+}
+
+QJsonObject VynNet::exportAccidentZoneToJsonObj() const
+{
+    QJsonArray zones;
+    if (gpScene)
+        for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem))
+            if (item && item->type() == NetItemType::GAccidentZoneType)
+                if (auto* zone = dynamic_cast<GAccidentZone*>(item))
+                    zones.append(AccidentZoneInfo::simpleInfoToJsonObj(zone));
+    return {{QStringLiteral("accizoneCount"), zones.size()}, {QStringLiteral("accizones"), zones}};
+}
+
+QList<GBaseSurface*> VynNet::surfaceItems() const
+{
+    QList<GBaseSurface*> out;
+    for (const QPointer<GBaseSurface>& item : mSurfaceItems)
+        out << item.data();
+    return out;
+}
+
 QList<gviable*> VynNet::pillarItems() const
 {
     QList<gviable*> out;
@@ -76,10 +114,8 @@ void VynNet::removeItems()
     for (const QPointer<gviable>& pillar : qAsConst(mPillarItems))
         if (pillar && gpScene)
             gpScene->removeCustomerItem(pillar, nullptr, false);
-    for (const QPointer<gflowerbed>& bed : qAsConst(mFlowerbedItems)) {
-        if (!bed)
-            continue;
-        for (GVertex* handle : bed->vertices) {
+    const auto dropHandles = [](QList<GVertex*>& handles) {
+        for (GVertex* handle : handles) {
             if (!handle)
                 continue;
             if (handle->scene())
@@ -87,13 +123,26 @@ void VynNet::removeItems()
             delete handle->vertex(); // a free handle's record belongs to its creator
             delete handle;
         }
-        bed->vertices.clear();
+        handles.clear();
+    };
+    for (const QPointer<gflowerbed>& bed : qAsConst(mFlowerbedItems)) {
+        if (!bed)
+            continue;
+        dropHandles(bed->vertices);
         if (gpScene)
             gpScene->removeCustomerItem(bed, nullptr, false);
+    }
+    for (const QPointer<GBaseSurface>& surface : qAsConst(mSurfaceItems)) {
+        if (!surface)
+            continue;
+        dropHandles(surface->vertices);
+        if (gpScene)
+            gpScene->removeCustomerItem(surface, nullptr, false);
     }
     mDatumMarkItems.clear();
     mPillarItems.clear();
     mFlowerbedItems.clear();
+    mSurfaceItems.clear();
 }
 
 void VynNet::rebuildItems()
@@ -130,6 +179,20 @@ void VynNet::rebuildItems()
         mark->adjust();
         mDatumMarkItems << mark;
     }
+    // Handles of 1 m at the stored (x, y) scene points, with the stored stacking value if asked.
+    const auto freeHandles = [handles](const QList<QVector3D>& points, CustomerGraphicsObject* owner, bool stacked) {
+        QList<GVertex*> made;
+        for (const QVector3D& p : points) {
+            auto* handle = new GVertex(p.x(), p.y(), true, owner);
+            handle->mRadius = 1.0;
+            if (stacked)
+                handle->setZValue(p.z());
+            made << handle;
+            if (handles)
+                handles->addItem(handle);
+        }
+        return made;
+    };
     for (const FlowerbedRow& row : qAsConst(mState.flowerbeds)) {
         auto* bed = new gflowerbed;
         bed->setObjectId(row.id);
@@ -148,14 +211,7 @@ void VynNet::rebuildItems()
         bed->colorB = row.colour.z();
         bed->lineType = row.lineType;
         bed->dashLength = row.lineLength;
-        for (const QVector3D& p : row.vertices) {
-            auto* handle = new GVertex(p.x(), p.y(), true, bed);
-            handle->mRadius = 1.0;
-            handle->setZValue(p.z());
-            bed->vertices << handle;
-            if (handles)
-                handles->addItem(handle);
-        }
+        bed->vertices = freeHandles(row.vertices, bed, true);
         if (!row.vertices.isEmpty()) {
             bed->setStartPoint(QVector3D(row.vertices.first().x(), row.vertices.first().y(), row.firstHeight));
             bed->setEndPoint(QVector3D(row.vertices.last().x(), row.vertices.last().y(), row.secondHeight));
@@ -164,6 +220,30 @@ void VynNet::rebuildItems()
         bed->adjust();
         gpScene->addCustomerItem(bed);
         mFlowerbedItems << bed;
+    }
+    for (const BaseSurfaceRow& row : qAsConst(mState.surfaces)) {
+        auto* surface = new GBaseSurface(this);
+        surface->objectId = row.id;
+        surface->name = row.name;
+        surface->modelName = row.modelName;
+        surface->modelPath = row.modelPath;
+        surface->texturePath = row.texturePath;
+        surface->textureAngle = row.textureAngle;
+        surface->textureLength = row.textureLength;
+        surface->textureWidth = row.textureWidth;
+        surface->modelLength = row.modelLength;
+        surface->modelWidth = row.modelWidth;
+        surface->modelHeight = row.modelHeight;
+        surface->angleX = row.angles.x();
+        surface->angleY = row.angles.y();
+        surface->angleZ = row.angles.z();
+        surface->distanceX = row.distanceX;
+        surface->distanceY = row.distanceY;
+        surface->areaHeight = row.height;
+        surface->vertices = freeHandles(row.vertices, surface, false);
+        surface->adjust();
+        gpScene->addCustomerItem(surface);
+        mSurfaceItems << surface;
     }
 }
 
@@ -186,6 +266,27 @@ void VynNet::takeItemPositions()
                                           k < stored.size() ? stored.at(k).z() : float(handle->zValue()));
             }
             row.length = bed->length();
+            break;
+        }
+    }
+    for (const QPointer<GBaseSurface>& surface : qAsConst(mSurfaceItems)) {
+        if (!surface)
+            continue;
+        for (BaseSurfaceRow& row : mState.surfaces) {
+            if (row.id != surface->objectId)
+                continue;
+            if (surface->vertices.isEmpty())
+                break; // a stored row without corner handles keeps what it holds
+            // The corners as the handles hold them now, and what follows from them.
+            surface->adjust();
+            row.vertices.clear();
+            for (GVertex* handle : surface->vertices)
+                if (handle)
+                    row.vertices << QVector3D(float(handle->scenePos().x()), float(handle->scenePos().y()), 0);
+            row.points = surface->cornerPoints;
+            row.triangles = surface->triangles;
+            row.centres = surface->centerPositions;
+            row.faceArea = surface->faceArea;
             break;
         }
     }

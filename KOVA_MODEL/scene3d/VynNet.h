@@ -4,6 +4,7 @@
 // GUI thread only.
 #pragma once
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -16,6 +17,7 @@
 #include "KovaModelGlobal.h"
 #include "Scene3DTables.h"
 
+class GBaseSurface;
 class gDatumMark;
 class gflowerbed;
 class gviable;
@@ -50,6 +52,7 @@ public:
     QList<gDatumMark*> datumMarkItems() const;
     QList<gviable*> pillarItems() const;
     QList<gflowerbed*> flowerbedItems() const;
+    QList<GBaseSurface*> surfaceItems() const;
 
     // The whole 3D scene state; editors and the 3D view change it in place. The rows are what a
     // save writes; a pillar dragged on the plan hands its snapped foot back to its row.
@@ -65,6 +68,10 @@ public:
     QMap<QString, QString> customerTableDDL() const { return mPluginTables; }
     void setPluginTables(const QMap<QString, QString>& tables) { mPluginTables = tables; }
     QByteArray getNetJsonString() const { return mNetJson; }
+    // The scene's road-work zones ("workzoneCount", "workzones", each with "isbrowed") and
+    // accident zones ("accizoneCount", "accizones") for 3D use, in the scene's item order.
+    QJsonObject exportRoadWorkZoneToJsonObj() const;
+    QJsonObject exportAccidentZoneToJsonObj() const;
 
     // The lamp standards of the network: an empty manager at construction, a new one at the end
     // of every load, filled at the load's end, at every switch to 3D and at every run's start
@@ -101,6 +108,7 @@ private:
     QList<QPointer<gDatumMark>> mDatumMarkItems;
     QList<QPointer<gviable>> mPillarItems;
     QList<QPointer<gflowerbed>> mFlowerbedItems;
+    QList<QPointer<GBaseSurface>> mSurfaceItems;
     QMap<QString, QString> mPluginTables;
     QByteArray mNetJson;
     float mKovaPtr = 1;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "GVertex.h"
+#include "PlanItems.h"
 
 gDatumMark::gDatumMark()
 {
@@ -45,10 +46,8 @@ void gDatumMark::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 
 void gDatumMark::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton) {
-        event->ignore();
+    if (leaveRightPressToMapTools(event))
         return;
-    }
     update();
     CustomerGraphicsObject::mousePressEvent(event);
 }

@@ -10,16 +10,10 @@
 
 #include "GVertex.h"
 #include "GeometryTools.h"
-#include "NetUnits.h"
+#include "PlanItems.h"
 #include "Vertex.h"
 
 namespace {
-
-double metresPerPixel()
-{
-    const double s = NetUnits::scale();
-    return s > 0 ? s : 1.0;
-}
 
 double lengthOf(const QList<QPointF>& line)
 {
@@ -78,7 +72,7 @@ void gflowerbed::adjust()
     borderPointsB.clear();
     borderPointsA3D.clear();
     borderPointsB3D.clear();
-    const double s = metresPerPixel();
+    const double s = planMetresPerPixel();
     const QList<QPointF> centre = centreLine();
     if (centre.size() >= 2) {
         const float h = float(-mWidth * 0.5 / s);
@@ -118,7 +112,7 @@ void gflowerbed::adjust()
 
 void gflowerbed::setHeightRange(float first, float second)
 {
-    const double s = metresPerPixel();
+    const double s = planMetresPerPixel();
     const QList<QPointF> centre = centreLine();
     const double total = lengthOf(centre);
     double along = 0;
@@ -141,7 +135,7 @@ bool gflowerbed::applyLength()
     const QLineF direction(start, end);
     if (direction.length() <= 0 || vertices.isEmpty())
         return false; // no direction to lay the length along
-    const double d = mLength / metresPerPixel();
+    const double d = mLength / planMetresPerPixel();
     QGraphicsScene* scene = vertices.last() ? vertices.last()->scene() : nullptr;
     dropHandle(vertices.takeLast());
     const QPointF moved = start + (end - start) * (d / direction.length());
@@ -157,7 +151,7 @@ bool gflowerbed::applyLength()
 
 bool gflowerbed::rebuildVertices()
 {
-    const double s = metresPerPixel();
+    const double s = planMetresPerPixel();
     const double step = modelSpacing / s;
     if (!(step > 0) || vertices.size() < 2)
         return false; // no bounded division
@@ -258,7 +252,7 @@ QPolygonF gflowerbed::strip() const
 
 QRectF gflowerbed::boundingRect() const
 {
-    const double margin = 1.0 / metresPerPixel();
+    const double margin = 1.0 / planMetresPerPixel();
     return strip().boundingRect().normalized().adjusted(-margin, -margin, margin, margin);
 }
 
@@ -284,10 +278,8 @@ void gflowerbed::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
 
 void gflowerbed::mousePressEvent(QGraphicsSceneMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton) {
-        event->ignore();
+    if (leaveRightPressToMapTools(event))
         return;
-    }
     update();
     CustomerGraphicsObject::mousePressEvent(event);
 }

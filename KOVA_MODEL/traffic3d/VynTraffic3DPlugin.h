@@ -55,6 +55,11 @@ public:
     QAction* switchAction() const { return mpSwitchAction; }
     QAction* settingsAction() const { return mpSettingsAction; }
     QAction* helpAction() const { return mpHelpAction; }
+    // The tool actions that exclude one another, in their order: today the three camera views
+    // ("飞行漫游视角", "驾驶员第一人称视角", "跟车视角").
+    QList<QAction*> toolActions() const;
+    // False while a camera view is on: the other tool actions are disabled meanwhile.
+    bool cameraFree() const { return mCameraFree; }
 
 public slots:
     // Ctrl+D (the network view's and the 3D view's key releases) switches while the model is active.
@@ -81,11 +86,18 @@ private:
     void applySettings();
     void setModelEnabled(bool on);
     void releaseView();
+    // The camera views' actions and their common handler.
+    void addCameraActions();
+    void cameraViewTriggered(QAction* action, void (MyopenglWidget::*toggle)(), bool endMapTool);
+    // Tool actions unchecked and enabled, the camera free (at every switch and before an open).
+    void resetToolActions();
 
     bool mActive = true;
 
     QPointer<QToolBar> mpToolBar;
     QPointer<QAction> mpSwitchAction, mpSettingsAction, mpHelpAction;
+    QPointer<QAction> mpFlightAction, mpFollowCarAction, mpDriverAction;
+    bool mCameraFree = true;
     QPointer<QDockWidget> mpDock;
     Myopenglshow* mpShow = nullptr;
     setup3Dinterface* mpSettings = nullptr;

@@ -105,10 +105,13 @@ void VynTraffic3DPlugin::initUI_V4()
     mpHelpAction->setObjectName(QStringLiteral("action3DHelper"));
     connect(mpHelpAction, &QAction::triggered, this, &VynTraffic3DPlugin::open3DHelper);
 
+    addCameraActions();
     mpToolBar->addAction(mpSwitchAction);
+    mpToolBar->addActions({mpFlightAction, mpFollowCarAction, mpDriverAction});
     mpToolBar->addAction(mpSettingsAction);
     if (QMenu* menu = gui->menu3D())
-        menu->addActions({mpSwitchAction, mpSettingsAction, mpHelpAction});
+        menu->addActions(
+            {mpSwitchAction, mpFlightAction, mpFollowCarAction, mpDriverAction, mpSettingsAction, mpHelpAction});
     // "2D/3D" lives on the simulation tool bar when the window has one.
     if (QToolBar* simuBar = gui->simuToolBar()) {
         mpToolBar->removeAction(mpSwitchAction);
@@ -122,6 +125,73 @@ void VynTraffic3DPlugin::initUI_V4()
         connect(gpView, &GraphicsView::forKeyReleased, this, &VynTraffic3DPlugin::slotKeyReleased);
     if (window->metaObject()->indexOfSignal("signalBeforeOpenNet()") >= 0)
         connect(window, SIGNAL(signalBeforeOpenNet()), this, SLOT(slotBeforeOpenNet()));
+}
+
+void VynTraffic3DPlugin::addCameraActions()
+{
+    struct CameraView
+    {
+        QPointer<QAction>& action;
+        const char* objectName;
+        const char* text;
+        const char* icon;
+        void (MyopenglWidget::*toggle)();
+        bool endMapTool; // the driver's view leaves a 2D map tool installed
+    };
+    const CameraView views[] = {
+        {mpFlightAction, "flightPerspective", "飞行漫游视角", "KOVA-icons_41.png", &MyopenglWidget::switchCameraView,
+         true},
+        {mpFollowCarAction, "carFollowingPerspective", "跟车视角", "KOVA-icons_100.png",
+         &MyopenglWidget::switchFlowCarView, true},
+        {mpDriverAction, "DriversPerspective", "驾驶员第一人称视角", "KOVA-icons_42.png",
+         &MyopenglWidget::switchDriverView, false},
+    };
+    for (const CameraView& view : views) {
+        view.action = new QAction(QIcon(QStringLiteral(":/KovaRiicon/icon/") + QLatin1String(view.icon)),
+                                  QString::fromUtf8(view.text), this);
+        view.action->setObjectName(QLatin1String(view.objectName));
+        view.action->setCheckable(true);
+        QAction* action = view.action;
+        const auto toggle = view.toggle;
+        const bool endMapTool = view.endMapTool;
+        connect(action, &QAction::triggered, this,
+                [this, action, toggle, endMapTool] { cameraViewTriggered(action, toggle, endMapTool); });
+    }
+}
+
+QList<QAction*> VynTraffic3DPlugin::toolActions() const
+{
+    QList<QAction*> actions;
+    for (QAction* action : {mpFlightAction.data(), mpDriverAction.data(), mpFollowCarAction.data()})
+        if (action)
+            actions << action;
+    return actions;
+}
+
+void VynTraffic3DPlugin::cameraViewTriggered(QAction* action, void (MyopenglWidget::*toggle)(), bool endMapTool)
+{
+    if (MyopenglWidget* v = view())
+        (v->*toggle)();
+    const QList<QAction*> tools = toolActions();
+    for (QAction* other : tools)
+        if (other != action)
+            other->setChecked(false);
+    if (endMapTool)
+        triggerNullTool();
+    // A camera view keeps the other tools off until it is triggered again.
+    mCameraFree = !mCameraFree;
+    for (QAction* other : tools)
+        if (other != action)
+            other->setEnabled(mCameraFree);
+}
+
+void VynTraffic3DPlugin::resetToolActions()
+{
+    for (QAction* action : toolActions()) {
+        action->setChecked(false);
+        action->setEnabled(true);
+    }
+    mCameraFree = true;
 }
 
 void VynTraffic3DPlugin::setModelEnabled(bool on)
@@ -169,6 +239,7 @@ void VynTraffic3DPlugin::switch2D3D(bool fromAction)
         return;
     }
     triggerNullTool();
+    resetToolActions();
     const bool hadDock = mpDock;
     if (mpDock && mpDock->isVisible()) {
         mpDock->hide();
@@ -281,6 +352,7 @@ void VynTraffic3DPlugin::slotBeforeOpenNet()
     if (mpSwitchAction)
         mpSwitchAction->setIcon(QIcon(QLatin1String(k2DIcon)));
     triggerNullTool();
+    resetToolActions();
     if (mpDock && mpDock->isVisible()) {
         mpDock->hide();
         setCentralShown(true);

@@ -11,19 +11,30 @@
 #include <QOpenGLVersionProfile>
 #include <QWheelEvent>
 #include <QtMath>
+#include <limits>
 #include <spdlog/spdlog.h>
 #include <vector>
 
 #include "FileHelper.h"
+#include "GBaseSurface.h"
+#include "GTextItem.h"
+#include "GraphicsScene.h"
+#include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelFile.h"
+#include "ModelPose.h"
 #include "NetInterface.h"
 #include "SimuInterface.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
+#include "gDatumMark.h"
+#include "gflowerbed.h"
+#include "setView.h"
 
 namespace {
+
+constexpr float kTextLift = 0.012f; // world units: texts lie just above roads and areas
 
 // GLSL 3.30: one program for every flat-coloured mesh. Attribute 2 (the colour) is an array for
 // road meshes and a constant for model meshes, whose material colour it then carries.
@@ -31,18 +42,35 @@ const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColour;
+layout(location = 3) in ivec4 aBoneIds;
+layout(location = 4) in vec4 aWeights;
 uniform mat4 projection;
 uniform mat4 view;
 uniform mat4 model;
 uniform mat3 normalMatrix; // of model, computed once a draw rather than once a vertex
+uniform int skinned;       // 1: a posed person, its vertices moved by their bones
+uniform mat4 gBones[100];
 out vec3 vColour;
 out vec3 vNormal;
 out vec3 vWorld;
 void main()
 {
-    vec4 world = model * vec4(aPos, 1.0);
+    mat4 pose = mat4(1.0);
+    if (skinned != 0) {
+        pose = mat4(0.0);
+        float total = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            if (aWeights[i] > 0.0 && aBoneIds[i] >= 0 && aBoneIds[i] < 100) {
+                pose += gBones[aBoneIds[i]] * aWeights[i];
+                total += aWeights[i];
+            }
+        }
+        if (total <= 0.0)
+            pose = mat4(1.0);
+    }
+    vec4 world = model * pose * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = normalMatrix * aNormal;
+    vNormal = normalMatrix * mat3(pose) * aNormal;
     vColour = aColour;
     gl_Position = projection * view * world;
 }
@@ -74,6 +102,36 @@ void main()
 }
 )";
 
+// GLSL 3.30: the texts' glyphs, one quad a glyph in the text's plane, coloured by the glyph's
+// coverage.
+const char* const kTextVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 2) in vec2 aTexCoords;
+uniform mat4 projection;
+uniform mat4 view;
+uniform mat4 model;
+out vec2 vTexCoords;
+void main()
+{
+    vTexCoords = aTexCoords;
+    gl_Position = projection * view * model * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* const kTextFragmentShader = R"(#version 330 core
+in vec2 vTexCoords;
+uniform sampler2D text;
+uniform vec3 textColor;
+out vec4 FragColor;
+void main()
+{
+    float a = texture(text, vTexCoords).r;
+    if (a < 0.1)
+        discard;
+    FragColor = vec4(textColor, a);
+}
+)";
+
 // Sky colours by background style: sunny, cloudy, night.
 QVector3D skyColour(int style)
 {
@@ -94,14 +152,20 @@ MyopenglWidget::MyopenglWidget(QWidget* parent) : QOpenGLWidget(parent)
     mRepaintTimer.setInterval(16);
     connect(&mRepaintTimer, &QTimer::timeout, this, QOverload<>::of(&QWidget::update));
     mRepaintTimer.start();
+    mAnimationTimer.start();
 }
 
 MyopenglWidget::~MyopenglWidget()
 {
     mRepaintTimer.stop();
+    delete mpFlyDialog.data();
     if (mReady && context()) {
         makeCurrent();
         releaseScene();
+        qDeleteAll(mTextRenderers);
+        mTextRenderers.clear();
+        delete mpTextProgram;
+        mpTextProgram = nullptr;
         delete mpProgram;
         mpProgram = nullptr;
         doneCurrent();
@@ -165,8 +229,290 @@ void MyopenglWidget::reloadScene()
 
 void MyopenglWidget::SetInitviewstate()
 {
+    mCamera.setOrbiting();
     mCamera.frame(mRoads.boundsMin, mRoads.boundsMax);
     update();
+}
+
+setView* MyopenglWidget::flyDialog() const
+{
+    return mpFlyDialog.data();
+}
+
+void MyopenglWidget::switchCameraView()
+{
+    mPathPicking = !mPathPicking;
+    if (!mPathPicking) {
+        SetInitviewstate();
+        mPickedPathPoints.clear();
+        mFlyPath.clear();
+        rebuildPathMesh();
+    } else if (mFlight.flying()) {
+        // The next flight step ends the flight without picking a new path.
+        mFlight.cancel();
+        SetInitviewstate();
+    }
+    update();
+}
+
+void MyopenglWidget::toggleVehiclePick(bool flowCar)
+{
+    mVehiclePickMode = !mVehiclePickMode;
+    mFlowCarView = flowCar;
+    if (mFollowingVehicle) {
+        stopFollowing();
+        SetInitviewstate();
+    }
+    update();
+}
+
+void MyopenglWidget::switchDriverView()
+{
+    toggleVehiclePick(false);
+}
+
+void MyopenglWidget::switchFlowCarView()
+{
+    toggleVehiclePick(true);
+}
+
+void MyopenglWidget::stopFollowing()
+{
+    mFollowingVehicle = false;
+    mFollowedVehicleId = -1;
+    mCamera.setOrbiting();
+}
+
+void MyopenglWidget::onStartPlanView()
+{
+    StartPlanView();
+    update();
+}
+
+void MyopenglWidget::onCancelPlanView()
+{
+    mFlyPath.clear();
+}
+
+void MyopenglWidget::reSwitch()
+{
+    update();
+}
+
+void MyopenglWidget::StartPlanView()
+{
+    if (!mpFlyDialog)
+        return;
+    const FlightPlan3D plan = mpFlyDialog->plan();
+    // The first leg's heading; a path of one picked point keeps the orbit's viewing direction.
+    const float heading = CameraFlight3D::headingOf(plan.points, mCamera.orbitHeading());
+    const float metres = plan.height * mWorldFactor * mMetresPerPixel;
+    mFlight.begin(plan);
+    mCamera.setFree(mFlight.startPosition(), heading, metres <= 50 ? 0.0f : -0.5f);
+    mCamera.setFreeNearPlane(0.01f);
+    mPathPicking = false;
+    mFlightClock.invalidate();
+}
+
+void MyopenglWidget::updateCameraPosition(float dt)
+{
+    if (!mFlight.flying())
+        return;
+    QVector3D eye = mCamera.position();
+    switch (mFlight.step(dt, eye)) {
+    case CameraFlight3D::Step::Skipped:
+        break;
+    case CameraFlight3D::Step::Moved:
+    case CameraFlight3D::Step::Waiting:
+        mCamera.setFreeEye(eye);
+        break;
+    case CameraFlight3D::Step::Finished:
+        // At the path's end the user may pick the next one at once.
+        mPickedPathPoints.clear();
+        rebuildPathMesh();
+        mPathPicking = true;
+        SetInitviewstate();
+        break;
+    case CameraFlight3D::Step::Cancelled:
+        mPickedPathPoints.clear();
+        rebuildPathMesh();
+        mPathPicking = false;
+        mCamera.setOrbiting();
+        break;
+    }
+}
+
+QMatrix4x4 MyopenglWidget::projectionMatrix() const
+{
+    QMatrix4x4 projection;
+    projection.perspective(OrbitCamera3D::kFieldOfView, float(mPhysicalWidth) / float(mPhysicalHeight),
+                           mCamera.nearPlane(), mCamera.farPlane());
+    return projection;
+}
+
+void MyopenglWidget::screenRay(const QPointF& devicePos, QVector3D& origin, QVector3D& direction) const
+{
+    const float x = 2.0f * float(int(devicePos.x()) + 0.5) / float(mPhysicalWidth) - 1.0f;
+    const float y = 1.0f - 2.0f * float(int(devicePos.y()) + 0.5) / float(mPhysicalHeight);
+    const QMatrix4x4 inverse = (projectionMatrix() * mCamera.viewMatrix()).inverted();
+    const QVector3D nearPoint = inverse.map(QVector3D(x, y, -1));
+    const QVector3D farPoint = inverse.map(QVector3D(x, y, 1));
+    origin = nearPoint;
+    direction = (farPoint - nearPoint).normalized();
+}
+
+QVector3D MyopenglWidget::ScreenToWorldCoordinates(const QPointF& devicePos) const
+{
+    QVector3D origin, direction;
+    screenRay(devicePos, origin, direction);
+    // The ground is the plane y = 0.
+    const float inf = std::numeric_limits<float>::infinity();
+    if (std::abs(direction.y()) < 1e-9f)
+        return QVector3D(inf, inf, inf);
+    const float t = -origin.y() / direction.y();
+    if (t < 0)
+        return QVector3D(inf, inf, inf);
+    return origin + direction * t;
+}
+
+QPointF MyopenglWidget::worldToScreen(const QVector3D& world) const
+{
+    const QVector3D ndc = (projectionMatrix() * mCamera.viewMatrix()).map(world);
+    return QPointF((ndc.x() + 1) / 2 * mPhysicalWidth, (1 - ndc.y()) / 2 * mPhysicalHeight);
+}
+
+QVector3D MyopenglWidget::worldPositionOf(const vehicletrajectory& vehicle, float sceneScale)
+{
+    return vehicle.position / sceneScale;
+}
+
+void MyopenglWidget::storePlanePoints(const QPointF& devicePos)
+{
+    const QVector3D ground = ScreenToWorldCoordinates(devicePos);
+    if (!std::isfinite(ground.x()) || !std::isfinite(ground.z()))
+        return; // the sky: no ground point to fly over
+    if (mFlyPath.isEmpty())
+        mFlyPath << ground; // the fly-through window expects the first point twice
+    mFlyPath << ground;
+    mPickedPathPoints = mFlyPath;
+    rebuildPathMesh();
+}
+
+void MyopenglWidget::rebuildPathMesh()
+{
+    if (!gl)
+        return;
+    makeCurrent();
+    if (mPathMesh.vao)
+        gl->glDeleteVertexArrays(1, &mPathMesh.vao);
+    if (mPathMesh.vbo)
+        gl->glDeleteBuffers(1, &mPathMesh.vbo);
+    mPathMesh = GpuMesh();
+    QVector<ColouredVertex> lines;
+    const QVector3D colour = flightPathColour();
+    const auto vertex = [&colour](const QVector3D& p) {
+        // Lifted over the road surfaces so that the line shows on them.
+        return ColouredVertex{{p.x(), 0.02f, p.z()}, {0, 1, 0}, {colour.x(), colour.y(), colour.z()}};
+    };
+    for (int i = 1; i < mPickedPathPoints.size(); ++i)
+        lines << vertex(mPickedPathPoints.at(i - 1)) << vertex(mPickedPathPoints.at(i));
+    mPathMesh = uploadColoured(lines);
+    doneCurrent();
+    update();
+}
+
+QMatrix4x4 MyopenglWidget::vehicleMatrix(const vehicletrajectory& t) const
+{
+    const float metre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    QMatrix4x4 matrix;
+    matrix.translate(t.position / mWorldFactor);
+    // The models lie along +z; the driving logic's 0 degrees is up on the plan (-z), clockwise.
+    matrix.rotate(float(180.0 - t.angle), 0, 1, 0);
+    matrix.scale(metre);
+    return matrix;
+}
+
+qint64 MyopenglWidget::pickVehicle(const QPointF& devicePos)
+{
+    QVector3D origin, direction;
+    screenRay(devicePos, origin, direction);
+    static const QStringList notFromTheSeat = {QStringLiteral("largeAircraft"), QStringLiteral("lightAeroplane"),
+                                               QStringLiteral("elecMotor"), QStringLiteral("bicycle")};
+    for (const vehicletrajectory& t : std::as_const(mFrameVehicles)) {
+        if (t.id == mFollowedVehicleId || (!mFlowCarView && notFromTheSeat.contains(t.typeName)))
+            continue;
+        const GpuModel* model = modelFor(modelPathOf(t.typeName, t.id));
+        if (!model || model->meshes.isEmpty())
+            continue;
+        // The model's box as drawn, then the slab test of the ray against its world box.
+        const QMatrix4x4 matrix = vehicleMatrix(t);
+        QVector3D low(1e30f, 1e30f, 1e30f), high(-1e30f, -1e30f, -1e30f);
+        for (int corner = 0; corner < 8; ++corner) {
+            const QVector3D p = matrix.map(QVector3D(corner & 1 ? model->boundsMax.x() : model->boundsMin.x(),
+                                                     corner & 2 ? model->boundsMax.y() : model->boundsMin.y(),
+                                                     corner & 4 ? model->boundsMax.z() : model->boundsMin.z()));
+            for (int k = 0; k < 3; ++k) {
+                low[k] = std::min(low[k], p[k]);
+                high[k] = std::max(high[k], p[k]);
+            }
+        }
+        float enter = 0, leave = std::numeric_limits<float>::max();
+        bool hit = true;
+        for (int k = 0; k < 3 && hit; ++k) {
+            if (std::abs(direction[k]) < 1e-12f) {
+                hit = origin[k] >= low[k] && origin[k] <= high[k];
+                continue;
+            }
+            float a = (low[k] - origin[k]) / direction[k], b = (high[k] - origin[k]) / direction[k];
+            if (a > b)
+                std::swap(a, b);
+            enter = std::max(enter, a);
+            leave = std::min(leave, b);
+            hit = enter <= leave;
+        }
+        if (hit)
+            return t.id;
+    }
+    return -1;
+}
+
+void MyopenglWidget::steerFollowCamera(bool isRunning)
+{
+    if (!mFollowingVehicle)
+        return;
+    const auto found = std::find_if(mFrameVehicles.cbegin(), mFrameVehicles.cend(),
+                                    [this](const vehicletrajectory& t) { return t.id == mFollowedVehicleId; });
+    if (!isRunning || found == mFrameVehicles.cend()) {
+        // The vehicle left the network (or the run ended): back to the orbit camera.
+        stopFollowing();
+        return;
+    }
+    const vehicletrajectory& t = *found;
+    const float metre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    const QVector3D at = t.position / mWorldFactor;
+    const float heading = qDegreesToRadians(float(t.rotation.z()));
+    const float pitch = qDegreesToRadians(float(t.rotation.y()));
+    if (mFlowCarView) {
+        // Above and behind, by a measure of the catalogue's car.
+        const GpuModel* car = modelFor(modelPathOf(QStringLiteral("car"), 0));
+        const float size = car && !car->meshes.isEmpty() ? std::max(car->boundsMax.x(), car->boundsMax.y()) : 1.5f;
+        const float k = size * metre * 1.2f;
+        const bool plane =
+            t.typeName == QLatin1String("largeAircraft") || t.typeName == QLatin1String("lightAeroplane");
+        mCamera.setFree(at + QVector3D(0, (plane ? 10.0f : 3.0f) * k, 0), heading, pitch);
+        mCamera.shiftBy((plane ? 30.0f : 12.5f) * k, 0);
+        mCamera.setFreeNearPlane(0.05f);
+    } else {
+        // The driver's eye: higher and further forward in a bus.
+        const bool bus = t.typeName == QLatin1String("bus") || t.typeName == QLatin1String("coach");
+        const float eye = (bus ? 2.6f : 1.2f) * metre;
+        mCamera.setFree(at + QVector3D(0, eye, 0), heading, pitch);
+        if (bus)
+            mCamera.shiftBy(-1.3f * eye, 0.4f * eye);
+        else
+            mCamera.shiftBy(eye, eye);
+        mCamera.setFreeNearPlane(0.001f);
+    }
 }
 
 QString MyopenglWidget::modelPathOf(const QString& kind, qint64 id)
@@ -200,6 +546,14 @@ QString MyopenglWidget::modelPathOf(const QString& kind, qint64 id)
     return single.value(kind, cars.at(pick % cars.size()));
 }
 
+qint64 MyopenglWidget::runSecond() const
+{
+    if (mRunClock)
+        return mRunClock();
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    return simu ? qint64(simu->simuTimeIntervalWithAcceMutiples()) / 1000 : 0;
+}
+
 bool MyopenglWidget::running() const
 {
     if (mRunning)
@@ -227,6 +581,18 @@ void MyopenglWidget::initializeGL()
     }
     mModelLocation = mpProgram->uniformLocation("model");
     mNormalMatrixLocation = mpProgram->uniformLocation("normalMatrix");
+    mSkinnedLocation = mpProgram->uniformLocation("skinned");
+    mBoneLocations.clear();
+    for (int i = 0; i < 100; ++i)
+        mBoneLocations << mpProgram->uniformLocation(QStringLiteral("gBones[%1]").arg(i).toLatin1().constData());
+    mpTextProgram = new QOpenGLShaderProgram;
+    if (!mpTextProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kTextVertexShader) ||
+        !mpTextProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kTextFragmentShader) ||
+        !mpTextProgram->link()) {
+        spdlog::warn("3D view: text shader program refused: {}", mpTextProgram->log().toStdString());
+        delete mpTextProgram;
+        mpTextProgram = nullptr; // the texts are left out, the rest is drawn
+    }
     mReady = true;
     buildScene();
     mCamera.frame(mRoads.boundsMin, mRoads.boundsMax);
@@ -240,14 +606,56 @@ void MyopenglWidget::buildScene()
     const double scale = net ? net->sceneScale() : 1.0;
     mMetresPerPixel = scale > 0 ? float(scale) : 1.0f;
     const GpuModel* pier = modelFor(RoadSceneBuilder::pierModel());
-    mRoads = RoadSceneBuilder::build(
-        net, mWorldFactor, mMetresPerPixel, mpNet ? mpNet->state().linkParameters : QList<KovaRiRoadparameter>(),
-        mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(), pier ? pier->extent : QVector3D());
+    mRoads = RoadSceneBuilder::build(net, mWorldFactor, mMetresPerPixel,
+                                     mpNet ? mpNet->state().linkParameters : QList<KovaRiRoadparameter>(),
+                                     mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(),
+                                     pier ? pier->extent : QVector3D(), RoadSceneBuilder::reconstructionGaps(gpScene));
     mGround = uploadColoured(mRoads.ground);
     mRoadMesh = uploadColoured(mRoads.roads);
     mMarkingMesh = uploadColoured(mRoads.markings);
     mWallMesh = uploadColoured(mRoads.walls);
+    mBodyMesh = uploadColoured(mRoads.bodies);
     mBusStationMesh = uploadColoured(mRoads.busStations);
+    mFacilities = FacilitySceneBuilder::roadFacilities(gpScene, mWorldFactor, mMetresPerPixel);
+    mTollLaneMesh = uploadColoured(mFacilities.tollLanes);
+    mTollPointMesh = uploadColoured(mFacilities.tollPoints);
+    mParkingRegionMesh = uploadColoured(mFacilities.parkingRegions);
+    mParkingStallMesh = uploadColoured(mFacilities.parkingStalls);
+    // Only the counts are kept: the vertices are on the graphics card.
+    mFacilities.tollLanes.clear();
+    mFacilities.tollPoints.clear();
+    mFacilities.parkingRegions.clear();
+    mFacilities.parkingStalls.clear();
+    if (mpNet) {
+        // The surface objects as their items stand now (corners dragged in 2D included).
+        QList<QList<QVector3D>> surfaces;
+        QList<float> heights;
+        for (GBaseSurface* surface : mpNet->surfaceItems())
+            if (surface) {
+                surface->adjust();
+                surfaces << surface->triangles;
+                heights << surface->areaHeight;
+            }
+        mBaseSurfaceMesh = uploadColoured(FacilitySceneBuilder::baseSurfaceMesh(surfaces, heights));
+    }
+    placeStoredModels();
+    mTexts.clear();
+    if (gpScene)
+        for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem))
+            if (item && item->type() == NetItemType::GNetText)
+                if (auto* text = dynamic_cast<GTextItem*>(item))
+                    mTexts << TextLabel{text->record(), text->color()};
+    mWorkZones = mpNet ? ZoneSceneBuilder::workZones(mpNet->exportRoadWorkZoneToJsonObj()) : QList<WorkZoneRecord>();
+    mAccidentZones =
+        mpNet ? ZoneSceneBuilder::accidentZones(mpNet->exportAccidentZoneToJsonObj()) : QList<AccidentZoneRecord>();
+    mGuideArrows = RoadSceneBuilder::guideArrows(gpScene);
+    mWorkZoneSigns = ZoneSceneBuilder::workZoneSigns(gpScene, mWorldFactor);
+    mWorkZoneSigns << ZoneSceneBuilder::reconstructionPiles(gpScene, mWorldFactor);
+    mReconstructionZones = ZoneSceneBuilder::reconstructionZones(gpScene);
+    mPedestrianSurfaces = FacilitySceneBuilder::pedestrianSurfaces(gpScene, mWorldFactor, mMetresPerPixel);
+    for (int layer = 0; layer < 4; ++layer)
+        mPedestrianMeshes[layer] = uploadColoured(
+            FacilitySceneBuilder::pedestrianMesh(mPedestrianSurfaces, FacilitySceneBuilder::PedestrianLayer(layer)));
     // Poles edited in 3D, or listed as shown or hidden, are placed by their edited rows.
     QStringList edited;
     if (mpNet) {
@@ -270,13 +678,22 @@ void MyopenglWidget::releaseScene()
             gl->glDeleteBuffers(1, &mesh.vbo);
         if (mesh.ebo)
             gl->glDeleteBuffers(1, &mesh.ebo);
+        if (mesh.bones)
+            gl->glDeleteBuffers(1, &mesh.bones);
         mesh = GpuMesh();
     };
     drop(mGround);
     drop(mRoadMesh);
     drop(mMarkingMesh);
     drop(mWallMesh);
+    drop(mBodyMesh);
     drop(mBusStationMesh);
+    drop(mPathMesh);
+    for (GpuMesh& mesh : mPedestrianMeshes)
+        drop(mesh);
+    for (GpuMesh* mesh :
+         {&mTollLaneMesh, &mTollPointMesh, &mParkingRegionMesh, &mParkingStallMesh, &mBaseSurfaceMesh, &mStripMesh})
+        drop(*mesh);
     for (GpuModel& model : mModels)
         for (GpuMesh& mesh : model.meshes)
             drop(mesh);
@@ -306,16 +723,22 @@ MyopenglWidget::GpuMesh MyopenglWidget::uploadColoured(const QVector<ColouredVer
 
 const MyopenglWidget::GpuModel* MyopenglWidget::modelFor(const QString& relativePath)
 {
-    auto found = mModels.find(relativePath);
+    return modelFile(FileHelper::models3dDir() + relativePath,
+                     relativePath.endsWith(QLatin1String(".glb")) ? QStringLiteral("person") : QString());
+}
+
+const MyopenglWidget::GpuModel* MyopenglWidget::modelFile(const QString& path, const QString& kind)
+{
+    auto found = mModels.find(path);
     if (found != mModels.end())
         return &found.value();
     GpuModel model;
-    const QString path = FileHelper::models3dDir() + relativePath;
-    const ModelData data =
-        ModelFile::load(path, relativePath.endsWith(QLatin1String(".glb")) ? QStringLiteral("person") : QString());
+    const ModelData data = path.isEmpty() ? ModelData() : ModelFile::load(path, kind);
     if (!data.isEmpty()) {
         model.lengthMetres = data.boundsMax.z() - data.boundsMin.z();
         model.extent = data.boundsMax - data.boundsMin;
+        model.boundsMin = data.boundsMin;
+        model.boundsMax = data.boundsMax;
     }
     for (int meshIndex = 0; meshIndex < data.meshes.size(); ++meshIndex) {
         const MeshData& source = data.meshes.at(meshIndex);
@@ -340,13 +763,158 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFor(const QString& relative
         gl->glEnableVertexAttribArray(1);
         gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(12));
         gl->glDisableVertexAttribArray(2);
+        if (source.boneData.size() == source.vertices.size()) {
+            // A skinned mesh: up to four bones a vertex, as attributes 3 (ids) and 4 (weights).
+            const std::vector<VertexBoneData> bones(source.boneData.begin(), source.boneData.end());
+            gl->glGenBuffers(1, &mesh.bones);
+            gl->glBindBuffer(GL_ARRAY_BUFFER, mesh.bones);
+            gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bones.size() * sizeof(VertexBoneData)), bones.data(),
+                             GL_STATIC_DRAW);
+            gl->glEnableVertexAttribArray(3);
+            gl->glVertexAttribIPointer(3, 4, GL_INT, sizeof(VertexBoneData), nullptr);
+            gl->glEnableVertexAttribArray(4);
+            gl->glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(VertexBoneData),
+                                      reinterpret_cast<const void*>(16));
+        }
         gl->glBindVertexArray(0);
         mesh.count = source.indices.size();
         mesh.colour = QVector3D(source.material.diffuse[0], source.material.diffuse[1], source.material.diffuse[2]);
         mesh.meshIndex = meshIndex;
         model.meshes << mesh;
     }
-    return &mModels.insert(relativePath, model).value();
+    if (!data.boneOffsets.isEmpty() && !data.nodes.isEmpty()) {
+        // What posing needs: the node tree, the clips and the bones (the vertices are uploaded).
+        auto skeleton = std::make_shared<ModelData>();
+        skeleton->nodes = data.nodes;
+        skeleton->clips = data.clips;
+        skeleton->boneMapping = data.boneMapping;
+        skeleton->boneOffsets = data.boneOffsets;
+        skeleton->rootTransform = data.rootTransform;
+        model.skeleton = skeleton;
+    }
+    return &mModels.insert(path, model).value();
+}
+
+int MyopenglWidget::placedInstanceCount() const
+{
+    int count = 0;
+    for (const Instances& group : mPlacedInstances)
+        count += group.matrices.size();
+    return count;
+}
+
+void MyopenglWidget::placeStoredModels()
+{
+    mPlacedModels.clear();
+    mPlacedInstances.clear();
+    if (!mpNet)
+        return;
+    const auto extentOf = [](const GpuModel* model) {
+        return model ? PlacedModels3D::largestExtent(model->boundsMin, model->boundsMax) : 0.0f;
+    };
+    for (gDatumMark* mark : mpNet->datumMarkItems()) {
+        if (!mark)
+            continue;
+        const QString path = PlacedModels3D::absolutePath(mark->row().modelPath);
+        const GpuModel* model = modelFile(path);
+        ModelInfo info = PlacedModels3D::markPlacement(*mark, extentOf(model));
+        info.modelPath = path;
+        info.name = QStringLiteral("模型%1").arg(mPlacedModels.size());
+        PlacedModels3D::updateModelInfo(info, model->boundsMin, model->boundsMax);
+        PlacedModels3D::writeBack(info, *mark, mWorldFactor);
+        mPlacedModels.insert(QStringLiteral("DatumMark%1").arg(mark->objectId()), info);
+    }
+    for (GBaseSurface* surface : mpNet->surfaceItems()) {
+        if (!surface || surface->centerPositions.isEmpty())
+            continue;
+        const QString path = PlacedModels3D::absolutePath(surface->modelPath);
+        mPlacedInstances << Instances{path, PlacedModels3D::surfaceInstances(*surface, extentOf(modelFile(path)))};
+    }
+    QVector<ColouredVertex> strips;
+    for (gflowerbed* row : mpNet->flowerbedItems()) {
+        if (!row)
+            continue;
+        // 1: a row of the model file's copies; 0 and 2: a flat strip, continuous or dashed.
+        if (row->lineType == 1) {
+            const QString path = PlacedModels3D::absolutePath(row->modelPath);
+            mPlacedInstances << Instances{path,
+                                          PlacedModels3D::rowInstances(*row, extentOf(modelFile(path)), mWorldFactor)};
+        } else if (row->lineType == 0 || row->lineType == 2) {
+            strips << PlacedModels3D::stripMesh(*row, mWorldFactor, row->lineType == 2);
+        }
+    }
+    mStripMesh = uploadColoured(strips);
+}
+
+TextRenderer* MyopenglWidget::textRenderer(const QString& family, unsigned pixelSize)
+{
+    // One renderer per family and size for the context's life: texts of several fonts drawn in
+    // turn reuse their glyphs instead of making them again for every text.
+    const QPair<QString, unsigned> key(family, pixelSize);
+    auto found = mTextRenderers.constFind(key);
+    if (found != mTextRenderers.constEnd())
+        return found.value();
+    auto* renderer = new TextRenderer(gl, family, pixelSize);
+    mTextRenderers.insert(key, renderer);
+    return renderer;
+}
+
+unsigned MyopenglWidget::textPixelSize(double fontSize)
+{
+    // Glyphs are made at no fewer than 32 pixels, so that small texts stay legible up close.
+    return fontSize >= 1 ? std::max(32u, unsigned(fontSize)) : 0u;
+}
+
+void MyopenglWidget::drawTexts()
+{
+    mDrawnGlyphs = 0;
+    if (!mpTextProgram || mTexts.isEmpty())
+        return;
+    mpTextProgram->bind();
+    mpTextProgram->setUniformValue("projection", mProjection);
+    mpTextProgram->setUniformValue("view", mCamera.viewMatrix());
+    gl->glEnable(GL_BLEND);
+    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const float perMetre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    for (const TextLabel& label : std::as_const(mTexts)) {
+        const unsigned size = textPixelSize(label.record.fontSize);
+        if (size == 0)
+            continue;
+        TextRenderer* renderer = textRenderer(label.record.frontFamily, size);
+        // Flat on the ground where the plan shows it: the text's x along world x, its up towards
+        // the plan's top (-z); the font size in metres is the height of a line.
+        QMatrix4x4 model;
+        model.translate(float(label.record.posX) / mWorldFactor, kTextLift, float(label.record.posY) / mWorldFactor);
+        model.rotate(-90, 1, 0, 0);
+        model.scale(float(label.record.fontSize) / float(size) * perMetre);
+        mpTextProgram->setUniformValue("model", model);
+        mDrawnGlyphs += renderer->drawText(mpTextProgram, label.record.text, label.colour);
+    }
+    gl->glDisable(GL_BLEND);
+    mpTextProgram->release();
+}
+
+void MyopenglWidget::drawPlacedModels()
+{
+    mDrawnPlacedModels = 0;
+    for (const ModelInfo& info : std::as_const(mPlacedModels)) {
+        const GpuModel* model = modelFile(info.modelPath);
+        if (model->meshes.isEmpty())
+            continue;
+        drawModel(*model, info.modelMatrix);
+        ++mDrawnPlacedModels;
+    }
+    for (const Instances& group : std::as_const(mPlacedInstances)) {
+        const GpuModel* model = modelFile(group.path);
+        if (model->meshes.isEmpty())
+            continue;
+        for (const QMatrix4x4& matrix : group.matrices) {
+            drawModel(*model, matrix);
+            ++mDrawnPlacedModels;
+        }
+    }
+    setModel(QMatrix4x4());
+    drawColoured(mStripMesh);
 }
 
 void MyopenglWidget::resizeGL(int width, int height)
@@ -389,24 +957,59 @@ void MyopenglWidget::drawColoured(const GpuMesh& mesh)
 void MyopenglWidget::drawTrajectories(const QList<vehicletrajectory>& list, int& drawn)
 {
     drawn = 0;
-    const float metre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    // From the driver's seat the vehicle itself is not drawn.
+    const qint64 hidden = mFollowingVehicle && !mFlowCarView ? mFollowedVehicleId : -1;
     for (const vehicletrajectory& t : list) {
+        if (hidden >= 0 && t.id == hidden && &list == &mFrameVehicles)
+            continue;
         const GpuModel* model = modelFor(modelPathOf(t.typeName, t.id));
         if (!model || model->meshes.isEmpty())
             continue;
-        QMatrix4x4 matrix;
-        matrix.translate(t.position.x() / mWorldFactor, t.position.y() / mWorldFactor, t.position.z() / mWorldFactor);
-        // The models lie along +z; the driving logic's 0 degrees is up on the plan (-z), clockwise.
-        matrix.rotate(float(180.0 - t.angle), 0, 1, 0);
-        matrix.scale(metre);
-        setModel(matrix);
-        for (const GpuMesh& mesh : model->meshes) {
-            gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
-            gl->glBindVertexArray(mesh.vao);
-            gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-        }
+        const bool posed = model->skeleton && poseUniforms(*model->skeleton, t);
+        drawModel(*model, vehicleMatrix(t));
+        if (posed)
+            mpProgram->setUniformValue(mSkinnedLocation, 0);
         ++drawn;
     }
+}
+
+PersonClip MyopenglWidget::personClip(double kmh, bool paused)
+{
+    // The walking figure's clips by speed: 2 stands, 4 walks (faster with a smaller divisor), 1 runs.
+    if (paused || kmh < 0.1)
+        return {2, 20};
+    static const struct
+    {
+        double below;
+        PersonClip clip;
+    } table[] = {{1, {4, 50}}, {2, {4, 30}}, {3, {4, 20}}, {4, {4, 15}}, {5, {4, 10}}};
+    for (const auto& row : table)
+        if (kmh < row.below)
+            return row.clip;
+    return {1, 30};
+}
+
+bool MyopenglWidget::poseUniforms(const ModelData& skeleton, const vehicletrajectory& person)
+{
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    const bool paused = simu && simu->isPausing();
+    const double kmh = person.speed * double(mMetresPerPixel) * 3.6; // scene pixels per second
+    const PersonClip clip = personClip(kmh, paused);
+    if (clip.index >= skeleton.clips.size())
+        return false; // a file without that clip stays in its rest pose
+    // Tenths of a second of the animation clock, times the run's speed-up of the previous person.
+    const float t = float(animationMilliseconds()) / 100.0f * float(mLastAcceMultiples);
+    mLastAcceMultiples = simu ? std::max(1, simu->acceMultiples()) : 1;
+    const QList<QMatrix4x4> bones = ModelPose::boneTransform(skeleton, t / float(clip.divisor), clip.index);
+    for (int i = 0; i < bones.size() && i < 100; ++i)
+        mpProgram->setUniformValue(mBoneLocations.value(i, -1), bones.at(i));
+    mpProgram->setUniformValue(mSkinnedLocation, 1);
+    return true;
+}
+
+qint64 MyopenglWidget::animationMilliseconds() const
+{
+    return mAnimationClock ? mAnimationClock() : mAnimationTimer.elapsed();
 }
 
 void MyopenglWidget::drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix,
@@ -436,14 +1039,69 @@ void MyopenglWidget::drawPiers()
         matrix.scale(1, placement.scaleY, 1);
         matrix.scale(placement.scaleX * perMetre);
         matrix.rotate(float(-110.0 - qRadiansToDegrees(double(placement.rotation.z()))), 0, 1, 0);
-        setModel(matrix);
-        for (const GpuMesh& mesh : pier->meshes) {
-            gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
-            gl->glBindVertexArray(mesh.vao);
-            gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
-        }
+        drawModel(*pier, matrix);
         ++mDrawnPiers;
     }
+}
+
+void MyopenglWidget::drawModel(const GpuModel& model, const QMatrix4x4& matrix)
+{
+    setModel(matrix);
+    for (const GpuMesh& mesh : model.meshes) {
+        gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
+        gl->glBindVertexArray(mesh.vao);
+        gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void MyopenglWidget::drawGuideArrows()
+{
+    mDrawnArrows = 0;
+    for (const GuideArrow3D& arrow : std::as_const(mGuideArrows)) {
+        // An arrow of a kind without a model is left out; the others are still drawn.
+        const QString path = RoadSceneBuilder::laneArrowModel(arrow.type);
+        const GpuModel* model = path.isEmpty() ? nullptr : modelFor(path);
+        if (!model || model->meshes.isEmpty())
+            continue;
+        drawModel(*model, RoadSceneBuilder::guideArrowMatrix(arrow, mWorldFactor, mMetresPerPixel));
+        ++mDrawnArrows;
+    }
+    setModel(QMatrix4x4());
+}
+
+void MyopenglWidget::drawZones(const DisplaySwitches3D& switches)
+{
+    mDrawnTrucks = mDrawnAccidentProps = mDrawnSigns = 0;
+    // The work zones' switch is the one stored as "BaccidentArea", the accident zones' the one
+    // stored as "BconstructionArea" (stored files keep that meaning).
+    if (switches.accidentAreas) {
+        const qint64 t = runSecond();
+        for (const WorkZoneSign& sign : std::as_const(mWorkZoneSigns)) {
+            if (!ZoneSceneBuilder::showsSign(sign, t, mReconstructionZones))
+                continue;
+            const QString path = ZoneSceneBuilder::signModel(sign.signType);
+            const GpuModel* model = path.isEmpty() ? nullptr : modelFor(path);
+            if (!model || model->meshes.isEmpty())
+                continue; // a kind without a model
+            drawModel(*model, ZoneSceneBuilder::signMatrix(sign, mWorldFactor, mMetresPerPixel));
+            ++mDrawnSigns;
+        }
+        const GpuModel* truck = modelFor(ZoneSceneBuilder::truckModel());
+        for (const WorkZoneRecord& zone : std::as_const(mWorkZones))
+            if (truck && !truck->meshes.isEmpty() && ZoneSceneBuilder::showsTruck(zone, t)) {
+                drawModel(*truck, ZoneSceneBuilder::truckMatrix(zone, mWorldFactor, mMetresPerPixel));
+                ++mDrawnTrucks;
+            }
+    }
+    if (switches.constructionAreas)
+        for (const AccidentZoneRecord& zone : std::as_const(mAccidentZones)) {
+            const GpuModel* prop = modelFor(ZoneSceneBuilder::accidentPropModel(zone.laneCount));
+            if (!prop || prop->meshes.isEmpty())
+                continue;
+            drawModel(*prop, ZoneSceneBuilder::accidentPropMatrix(zone, mWorldFactor, mMetresPerPixel));
+            ++mDrawnAccidentProps;
+        }
+    setModel(QMatrix4x4());
 }
 
 void MyopenglWidget::drawLampStandards(bool live)
@@ -525,6 +1183,14 @@ void MyopenglWidget::paintGL()
         takeFrames();
     // A grab of a widget never shown renders without a resize first: the size is taken here.
     resizeGL(width(), height());
+    if (mFlight.flying() && isRunning) {
+        // The first frame of a flight has no previous one: a gap above half a second is skipped.
+        const float dt = mFlightClock.isValid() ? std::max(0.0001f, mFlightClock.restart() * 0.001f) : 1.0f;
+        if (!mFlightClock.isValid())
+            mFlightClock.start();
+        updateCameraPosition(dt);
+    }
+    steerFollowCamera(isRunning);
 
     gl->glViewport(0, 0, mPhysicalWidth, mPhysicalHeight);
     gl->glClearColor(sky.x(), sky.y(), sky.z(), 1);
@@ -533,14 +1199,13 @@ void MyopenglWidget::paintGL()
     gl->glDepthFunc(GL_LEQUAL);
     gl->glDisable(GL_CULL_FACE);
 
-    mProjection.setToIdentity();
-    mProjection.perspective(OrbitCamera3D::kFieldOfView, float(mPhysicalWidth) / float(mPhysicalHeight),
-                            mCamera.nearPlane(), mCamera.farPlane());
+    mProjection = projectionMatrix();
     mpProgram->bind();
     mpProgram->setUniformValue("projection", mProjection);
     mpProgram->setUniformValue("view", mCamera.viewMatrix());
     setModel(QMatrix4x4());
     mpProgram->setUniformValue("viewPos", mCamera.position());
+    mpProgram->setUniformValue(mSkinnedLocation, 0);
     mpProgram->setUniformValue("brightness", switches.backgroundStyle >= 2 ? 0.45f : 1.0f);
     mpProgram->setUniformValue("bfogfalg", switches.fog ? 1 : 0);
     if (switches.fog) {
@@ -550,21 +1215,47 @@ void MyopenglWidget::paintGL()
     }
 
     drawColoured(mGround);
-    mDrawnPiers = 0;
+    mDrawnPiers = mDrawnArrows = 0;
     if (switches.roadNetwork) {
+        drawColoured(mBodyMesh);
         drawColoured(mRoadMesh);
         drawColoured(mMarkingMesh);
+        drawGuideArrows();
         drawColoured(mWallMesh);
         if (switches.busStops)
             drawColoured(mBusStationMesh);
+        drawColoured(mParkingRegionMesh);
+        drawColoured(mParkingStallMesh);
+        if (switches.tollGates) {
+            drawColoured(mTollLaneMesh);
+            drawColoured(mTollPointMesh);
+        }
+    }
+    drawColoured(mBaseSurfaceMesh);
+    drawPlacedModels();
+    // Pedestrian areas by their own four switches, whatever the road network's.
+    if (mpNet) {
+        const KovaRiPedestriansSet& pedestrians = mpNet->state().pedestrians;
+        const bool shown[4] = {pedestrians.pedestrianAreas, pedestrians.barriers, pedestrians.sideWalks,
+                               pedestrians.crossings};
+        for (int layer = 0; layer < 4; ++layer)
+            if (shown[layer])
+                drawColoured(mPedestrianMeshes[layer]);
     }
     // The piers are no part of the road network's switch: they have their own.
     if (switches.elevatedColumns) {
         drawPiers();
         setModel(QMatrix4x4());
     }
+    drawZones(switches);
     drawLampStandards(isRunning);
     setModel(QMatrix4x4());
+    if (mPathMesh.vao) {
+        gl->glLineWidth(3);
+        gl->glBindVertexArray(mPathMesh.vao);
+        gl->glDrawArrays(GL_LINES, 0, mPathMesh.count);
+        gl->glLineWidth(1);
+    }
     if (isRunning) {
         drawTrajectories(mFrameVehicles, mDrawnVehicles);
         drawTrajectories(mFramePersons, mDrawnPersons);
@@ -573,6 +1264,7 @@ void MyopenglWidget::paintGL()
     }
     gl->glBindVertexArray(0);
     mpProgram->release();
+    drawTexts();
 }
 
 void MyopenglWidget::mousePressEvent(QMouseEvent* event)
@@ -586,16 +1278,88 @@ void MyopenglWidget::mouseMoveEvent(QMouseEvent* event)
     const QPoint now = event->pos() * devicePixelRatioF();
     const QPoint delta = now - mLastMouse;
     mLastMouse = now;
-    if (event->buttons() & Qt::LeftButton)
+    if (mCamera.isFree()) {
+        // A flight or a followed vehicle moves the eye; the mouse only turns it.
+        if (event->buttons() & Qt::LeftButton)
+            mCamera.look(delta.x(), delta.y());
+    } else if (event->buttons() & Qt::LeftButton) {
         mCamera.orbit(delta.x(), delta.y());
-    else if (event->buttons() & (Qt::RightButton | Qt::MiddleButton))
+    } else if (event->buttons() & (Qt::RightButton | Qt::MiddleButton)) {
         mCamera.pan(delta.x(), delta.y(), mPhysicalHeight);
+    }
     update();
 }
 
 void MyopenglWidget::wheelEvent(QWheelEvent* event)
 {
-    mCamera.dolly(event->angleDelta().y());
+    if (!mCamera.isFree())
+        mCamera.dolly(event->angleDelta().y());
+    update();
+}
+
+void MyopenglWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPointF at = QPointF(event->pos()) * devicePixelRatioF();
+    if (mPathPicking) {
+        if (event->button() == Qt::RightButton) {
+            storePlanePoints(at);
+        } else if (event->button() == Qt::LeftButton) {
+            if (mFlyPath.isEmpty()) {
+                KovaDialogService::instance()->warning(this, QStringLiteral("你好"),
+                                                       tr("请使用鼠标右键双击依次点选漫游路径，左键双击终止"));
+                return;
+            }
+            delete mpFlyDialog.data();
+            mpFlyDialog = new setView(nullptr);
+            connect(mpFlyDialog, &setView::startflowView, this, &MyopenglWidget::onStartPlanView);
+            connect(mpFlyDialog, &setView::cancelflowView, this, &MyopenglWidget::onCancelPlanView);
+            const QList<QVector3D> path = mFlyPath;
+            mPickedPathPoints.clear();
+            rebuildPathMesh();
+            mpFlyDialog->loadPathPoints(path, mWorldFactor);
+        }
+        return;
+    }
+    if (mVehiclePickMode && event->button() == Qt::LeftButton) {
+        const qint64 id = pickVehicle(at);
+        if (id < 0 && !mFrameVehicles.isEmpty())
+            return; // vehicles there, none under the mouse
+        // With no vehicle at all the camera still turns free, and the next frame lets go.
+        mFollowingVehicle = true;
+        mFollowedVehicleId = id;
+        if (!mCamera.isFree())
+            mCamera.setFree(mCamera.position(), mCamera.orbitHeading(), -qDegreesToRadians(mCamera.pitch()));
+        mCamera.setFreeNearPlane(mFlowCarView ? 0.05f : 0.001f);
+        update();
+    }
+}
+
+void MyopenglWidget::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_F1:
+        SetInitviewstate();
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!mCamera.isFree()) {
+            // As a drag of 20 pixels: the left arrow moves the camera left, the up arrow forwards.
+            const float step = 20;
+            mCamera.pan(event->key() == Qt::Key_Left    ? step
+                        : event->key() == Qt::Key_Right ? -step
+                                                        : 0,
+                        event->key() == Qt::Key_Up     ? step
+                        : event->key() == Qt::Key_Down ? -step
+                                                       : 0,
+                        mPhysicalHeight);
+        }
+        break;
+    default:
+        QOpenGLWidget::keyPressEvent(event);
+        return;
+    }
     update();
 }
 

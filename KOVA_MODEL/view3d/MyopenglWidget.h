@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QOpenGLWidget>
 #include <QPoint>
 #include <QPointer>
@@ -15,17 +16,33 @@
 #include <QTimer>
 #include <QVector3D>
 #include <functional>
+#include <memory>
 
+#include "CameraFlight3D.h"
+#include "FacilityScene3D.h"
 #include "Frames3D.h"
 #include "KovaModelGlobal.h"
 #include "LampPoles3D.h"
+#include "NetTextImageTables.h"
 #include "OrbitCamera3D.h"
+#include "PlacedModels3D.h"
 #include "RoadScene3D.h"
+#include "TextRenderer3D.h"
 #include "VynNet.h"
+#include "ZoneScene3D.h"
 
 class QOpenGLFunctions_4_5_Core;
+struct ModelData;
+
+// An animation clip of a walking figure and the divisor of its clock.
+struct PersonClip
+{
+    int index = 0;
+    int divisor = 1;
+};
 class QOpenGLShaderProgram;
 class VynSimulator;
+class setView;
 
 class KOVA_MODEL_EXPORT MyopenglWidget : public QOpenGLWidget
 {
@@ -51,15 +68,78 @@ public:
     // Builds the road meshes again from the network and VynNet's settings (after the settings
     // dialog's confirmation); the camera stays.
     void reloadScene();
-    // Restores the camera that frames the whole network.
+    // Restores the orbit camera that frames the whole network.
     void SetInitviewstate();
     OrbitCamera3D& camera() { return mCamera; }
+
+    // --- Camera views ---
+    // Path picking: right double clicks on the ground add flight points, a left double click
+    // opens the fly-through window for them; its confirmation starts the flight.
+    bool pathPicking() const { return mPathPicking; }
+    // The picked path (world units on the ground; its first point twice).
+    const QList<QVector3D>& flyPath() const { return mFlyPath; }
+    // The fly-through window of the last finished pick (null before one).
+    setView* flyDialog() const;
+    bool flying() const { return mFlight.flying(); }
+    // Follow-pick: a left double click on a vehicle of the frame makes the camera follow it, from
+    // behind (follow-car view) or from the driver's seat (driver view).
+    bool vehiclePickMode() const { return mVehiclePickMode; }
+    bool flowCarView() const { return mFlowCarView; }
+    bool followingVehicle() const { return mFollowingVehicle; }
+    qint64 followedVehicleId() const { return mFollowedVehicleId; }
+    // One fly-through step of dt seconds; the frame calls it while a flight is on and a run goes
+    // on, with the time since the previous frame.
+    void updateCameraPosition(float dt);
+    // The ground point under a device pixel, +infinity in each component when the ground does not
+    // lie ahead of the camera there.
+    QVector3D ScreenToWorldCoordinates(const QPointF& devicePos) const;
+    // The device pixel where a world point shows (for picking along the user's path in tests).
+    QPointF worldToScreen(const QVector3D& world) const;
+    // Where a vehicle of the frame is drawn (world units), to be looked at or picked.
+    static QVector3D worldPositionOf(const vehicletrajectory& vehicle, float sceneScale);
+    float sceneScale() const { return mWorldFactor; }
+
+public slots:
+    // Path picking on or off; off (or on during a flight, which it cancels) returns to the orbit
+    // camera and forgets the path.
+    void switchCameraView();
+    // Follow-pick on or off, choosing the driver's or the follow-car view; a vehicle being
+    // followed is let go and the orbit camera comes back.
+    void switchDriverView();
+    void switchFlowCarView();
+    // The fly-through window's confirmation and cancellation.
+    void onStartPlanView();
+    void onCancelPlanView();
+    void reSwitch();
 
     // What the last frame drew (for the window's status and for tests).
     int drawnVehicles() const { return mDrawnVehicles; }
     int drawnPersons() const { return mDrawnPersons; }
     int drawnLampStandards() const { return mDrawnLampStandards; }
     int drawnPiers() const { return mDrawnPiers; }
+    int drawnWorkZoneTrucks() const { return mDrawnTrucks; }
+    int drawnAccidentProps() const { return mDrawnAccidentProps; }
+    int drawnWorkZoneSigns() const { return mDrawnSigns; }
+    int drawnGuideArrows() const { return mDrawnArrows; }
+    const QList<GuideArrow3D>& guideArrows() const { return mGuideArrows; }
+    const QList<WorkZoneSign>& workZoneSigns() const { return mWorkZoneSigns; }
+    // The models stored with the network as the last set-up placed them: single 3D objects by
+    // key ("DatumMark" and the object's id), and the instances of surface objects and array
+    // object rows; what the last frame drew of them.
+    const QMap<QString, ModelInfo>& placedModels() const { return mPlacedModels; }
+    int placedInstanceCount() const;
+    int drawnPlacedModels() const { return mDrawnPlacedModels; }
+    // The network's free texts: the glyphs the last frame drew, and the renderers made so far
+    // (one per font family and glyph size for the view's life).
+    int drawnGlyphs() const { return mDrawnGlyphs; }
+    int textRendererCount() const { return mTextRenderers.size(); }
+    // The glyph size a text of the font size (metres) is drawn with; 0 below 1 m (not drawn).
+    static unsigned textPixelSize(double fontSize);
+    // The road-work and accident zones found at the last set-up.
+    const QList<WorkZoneRecord>& workZones() const { return mWorkZones; }
+    const QList<AccidentZoneRecord>& accidentZones() const { return mAccidentZones; }
+    // The frame's vehicles as last taken (drawn while a run goes on).
+    const QList<vehicletrajectory>& frameVehicles() const { return mFrameVehicles; }
     // The signal poles found at the last set-up.
     const QList<LampStandardRecord>& lampStandardRecords() const { return mLampStandardRecords; }
     bool hasLampStandards() const { return !mLampStandardRecords.isEmpty(); }
@@ -67,16 +147,31 @@ public:
     const QList<OpenGlLampColor>& lampColors() const { return mLampColors; }
     bool glReady() const { return mReady; }
     const RoadScene3D& roadScene() const { return mRoads; }
+    // The pedestrian areas found at the last set-up.
+    const QList<PedestrianSurface3D>& pedestrianSurfaces() const { return mPedestrianSurfaces; }
+    // How many toll lanes, toll points, parking regions and stalls the last set-up found.
+    const RoadFacilities3D& roadFacilities() const { return mFacilities; }
 
     // Whether a run goes on; by default the application's simulation interface answers.
     void setRunningProbe(std::function<bool()> probe) { mRunning = std::move(probe); }
+    // The run's clock in whole seconds (work zones follow it); by default the application's
+    // simulation interface answers.
+    void setRunClock(std::function<qint64()> clock) { mRunClock = std::move(clock); }
 
     // The catalogue model of a vehicle kind for a vehicle id (cars take one of four by id);
     // relative to the models folder, empty for a kind without a model.
     static QString modelPathOf(const QString& kind, qint64 id);
+    // The clip a pedestrian of the run walks with at a speed (km/h); a paused run stands.
+    static PersonClip personClip(double kmh, bool paused);
+    // The animation clock in milliseconds; by default a monotonic clock started with the view.
+    void setAnimationClock(std::function<qint64()> clock) { mAnimationClock = std::move(clock); }
 
 signals:
     void signalKeyReleased(Qt::Modifier modifier, Qt::Key key);
+
+public:
+    // The colour of a picked flight path.
+    static QVector3D flightPathColour() { return QVector3D(0.95f, 0.15f, 0.75f); }
 
 protected:
     void initializeGL() override;
@@ -85,6 +180,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
@@ -93,19 +190,29 @@ private:
         unsigned vao = 0, vbo = 0, ebo = 0;
         int count = 0; // vertices (coloured meshes) or indices (model meshes)
         QVector3D colour;
-        int meshIndex = 0; // position in the model file's mesh list
+        int meshIndex = 0;  // position in the model file's mesh list
+        unsigned bones = 0; // a skinned mesh's bone buffer
     };
     struct GpuModel
     {
         QList<GpuMesh> meshes;
         float lengthMetres = 0; // along z, from the file's box
         QVector3D extent;       // of the file's box, model units
+        QVector3D boundsMin, boundsMax;
+        std::shared_ptr<const ModelData> skeleton; // a skinned model's nodes, clips and bones
     };
 
     void buildScene();
     void releaseScene();
     GpuMesh uploadColoured(const QVector<ColouredVertex>& vertices);
     const GpuModel* modelFor(const QString& relativePath);
+    // A model file by its full path (cached under it); an empty model for a bad file.
+    const GpuModel* modelFile(const QString& path, const QString& kind = QString());
+    // The single 3D objects, surface objects and array objects of VynNet, placed.
+    void placeStoredModels();
+    void drawPlacedModels();
+    TextRenderer* textRenderer(const QString& family, unsigned pixelSize);
+    void drawTexts();
     void takeFrames();
     void drawColoured(const GpuMesh& mesh);
     // The model matrix of the next draws, with its normal matrix.
@@ -116,28 +223,96 @@ private:
     void drawLampStandards(bool live);
     // The piers under elevated links (their walls are a coloured mesh).
     void drawPiers();
+    // The engineering trucks of the work zones active at this second and the accident props,
+    // each group under its display switch.
+    void drawZones(const DisplaySwitches3D& switches);
+    // The guide arrows on their lanes, with the road network.
+    void drawGuideArrows();
+    // One catalogue model at a model matrix in its own colours.
+    void drawModel(const GpuModel& model, const QMatrix4x4& matrix);
     void drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix, const QString& straight,
                   const QString& left, const QString& right);
     bool running() const;
+    // Sets the bone uniforms of a pedestrian's pose; false when its model has no such clip.
+    bool poseUniforms(const ModelData& skeleton, const vehicletrajectory& person);
+    qint64 animationMilliseconds() const;
+    qint64 runSecond() const;
+    QMatrix4x4 projectionMatrix() const;
+    // The mouse ray through a device pixel: origin and unit direction.
+    void screenRay(const QPointF& devicePos, QVector3D& origin, QVector3D& direction) const;
+    QMatrix4x4 vehicleMatrix(const vehicletrajectory& t) const;
+    void StartPlanView();
+    // Adds the ground point under a device pixel to the flight path (the first one twice).
+    void storePlanePoints(const QPointF& devicePos);
+    void rebuildPathMesh();
+    // The first vehicle of the frame under the device pixel that may be followed, or -1.
+    qint64 pickVehicle(const QPointF& devicePos);
+    // Puts the camera behind or into the followed vehicle; lets it go when it left the frame.
+    void steerFollowCamera(bool isRunning);
+    void stopFollowing();
+    void toggleVehiclePick(bool flowCar);
 
     QOpenGLFunctions_4_5_Core* gl = nullptr;
     QOpenGLShaderProgram* mpProgram = nullptr;
-    int mModelLocation = -1, mNormalMatrixLocation = -1;
+    QOpenGLShaderProgram* mpTextProgram = nullptr;
+    int mModelLocation = -1, mNormalMatrixLocation = -1, mSkinnedLocation = -1;
+    QList<int> mBoneLocations;
+    std::function<qint64()> mAnimationClock;
+    QElapsedTimer mAnimationTimer;
+    int mLastAcceMultiples = 1;
     bool mReady = false;
     QPointer<VynNet> mpNet; // the plug-in's parts; null once the plug-in released them
     VynSimulator* mpSimulator = nullptr;
     std::function<bool()> mRunning;
+    std::function<qint64()> mRunClock;
 
     RoadScene3D mRoads;
-    GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh, mBusStationMesh;
+    GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh, mBusStationMesh, mBodyMesh;
+    QList<PedestrianSurface3D> mPedestrianSurfaces;
+    GpuMesh mPedestrianMeshes[4]; // by FacilitySceneBuilder::PedestrianLayer
+    RoadFacilities3D mFacilities; // the counts; the meshes are uploaded below
+    GpuMesh mTollLaneMesh, mTollPointMesh, mParkingRegionMesh, mParkingStallMesh;
+    GpuMesh mBaseSurfaceMesh; // the 3D surface objects
+    QMap<QString, ModelInfo> mPlacedModels;
+    struct Instances
+    {
+        QString path; // the model file
+        QList<QMatrix4x4> matrices;
+    };
+    QList<Instances> mPlacedInstances; // surface objects' grids and array objects' rows
+    GpuMesh mStripMesh;                // array objects' flat strips
+    int mDrawnPlacedModels = 0;
+    struct TextLabel
+    {
+        NetTextRecord record;
+        QColor colour; // as the plan draws it
+    };
+    QList<TextLabel> mTexts; // taken at set-up
+    QMap<QPair<QString, unsigned>, TextRenderer*> mTextRenderers;
+    int mDrawnGlyphs = 0;
+    QList<WorkZoneRecord> mWorkZones;
+    QList<AccidentZoneRecord> mAccidentZones;
+    QList<WorkZoneSign> mWorkZoneSigns;
+    QList<GuideArrow3D> mGuideArrows;
+    QList<int> mReconstructionZones;
     QHash<QString, GpuModel> mModels; // by relative path; an empty model for a bad file
     float mWorldFactor = 1;           // scene pixels per world unit
     float mMetresPerPixel = 1;
 
     QList<vehicletrajectory> mFrameVehicles, mFramePersons;
     int mDrawnVehicles = 0, mDrawnPersons = 0, mDrawnLampStandards = 0, mDrawnPiers = 0;
+    int mDrawnTrucks = 0, mDrawnAccidentProps = 0, mDrawnSigns = 0, mDrawnArrows = 0;
     QList<LampStandardRecord> mLampStandardRecords;
     QList<OpenGlLampColor> mLampColors;
+
+    bool mPathPicking = false;
+    QList<QVector3D> mFlyPath, mPickedPathPoints;
+    GpuMesh mPathMesh; // the picked path as lines, while it is picked
+    QPointer<setView> mpFlyDialog;
+    CameraFlight3D mFlight;
+    QElapsedTimer mFlightClock; // seconds between the frames of a flight
+    bool mVehiclePickMode = false, mFlowCarView = false, mFollowingVehicle = false;
+    qint64 mFollowedVehicleId = -1;
 
     OrbitCamera3D mCamera;
     QMatrix4x4 mProjection;

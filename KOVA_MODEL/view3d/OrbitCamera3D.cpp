@@ -33,8 +33,49 @@ void OrbitCamera3D::dolly(float wheelDelta)
     mDistance = std::clamp(mDistance * std::pow(0.9f, wheelDelta / 120.0f), 0.05f, 1e5f);
 }
 
+void OrbitCamera3D::setFree(const QVector3D& eye, float headingRadians, float elevationRadians)
+{
+    mFree = true;
+    mEye = eye;
+    mHeading = headingRadians;
+    mElevation = elevationRadians;
+}
+
+QVector3D OrbitCamera3D::front() const
+{
+    return QVector3D(std::cos(mHeading) * std::cos(mElevation), std::sin(mElevation),
+                     std::sin(mHeading) * std::cos(mElevation))
+        .normalized();
+}
+
+QVector3D OrbitCamera3D::right() const
+{
+    return QVector3D::crossProduct(front(), QVector3D(0, 1, 0)).normalized();
+}
+
+void OrbitCamera3D::look(float dx, float dy)
+{
+    constexpr float kLimit = 1.5706f; // just under a quarter turn
+    mHeading += dx * 0.1f / 30.0f;
+    mElevation = std::clamp(mElevation - dy * 0.1f / 30.0f, -kLimit, kLimit);
+}
+
+void OrbitCamera3D::shiftBy(float back, float side)
+{
+    const QVector3D f = front();
+    mEye -= f * back;
+    mEye -= right() * (side / 3.0f);
+}
+
+float OrbitCamera3D::orbitHeading() const
+{
+    return qDegreesToRadians(mYaw - 90.0f);
+}
+
 QVector3D OrbitCamera3D::position() const
 {
+    if (mFree)
+        return mEye;
     const float yaw = qDegreesToRadians(mYaw), pitch = qDegreesToRadians(mPitch);
     // Behind the target (against the viewing direction) and above it.
     const QVector3D back(-std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
@@ -44,6 +85,12 @@ QVector3D OrbitCamera3D::position() const
 QMatrix4x4 OrbitCamera3D::viewMatrix() const
 {
     QMatrix4x4 view;
+    if (mFree) {
+        const QVector3D f = front();
+        const QVector3D up = QVector3D::crossProduct(right(), f).normalized();
+        view.lookAt(mEye, mEye + f, up);
+        return view;
+    }
     view.lookAt(position(), mTarget, QVector3D(0, 1, 0));
     return view;
 }

@@ -1,16 +1,24 @@
 #include "RoadScene3D.h"
 
+#include <QLineF>
+#include <QVector2D>
 #include <QtMath>
 #include <algorithm>
+#include <limits>
 
 #include "GConnector.h"
+#include "GGuideArrow.h"
 #include "GLink.h"
+#include "GReconstruction.h"
+#include "GRoadWorkZone.h"
 #include "GeometryTools.h"
+#include "GraphicsScene.h"
 #include "IBusStation.h"
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
 #include "ILink.h"
+#include "KovaGlobals.h"
 #include "NetInterface.h"
 #include "VynNet.h"
 
@@ -223,13 +231,228 @@ QList<PierPlacement> RoadSceneBuilder::samplePierPositions(const QList<QVector3D
     return out;
 }
 
+QVector<float> RoadSceneBuilder::linkBody(const QList<QVector3D>& L, const QList<QVector3D>& R, const QVector3D& oL,
+                                          const QVector3D& oR, float t, float f)
+{
+    QVector<float> out;
+    const int n = std::min(L.size(), R.size());
+    if (n < 2)
+        return out;
+    const QVector3D down(0, 0, t);
+    // Top and bottom take the whole offset; sides and caps its plan part at the border's height.
+    const QVector3D hL(oL.x(), oL.y(), 0), hR(oR.x(), oR.y(), 0);
+    const auto put = [&out, f](std::initializer_list<QVector3D> corners) {
+        for (const QVector3D& p : corners)
+            appendPoint(out, p, f);
+    };
+    for (int m = 1; m < n; ++m) {
+        const int a = m - 1;
+        put({L[a] + oL, R[a] + oR, L[m] + oL, L[m] + oL, R[a] + oR, R[m] + oR});
+        put({L[a] + oL - down, L[m] + oL - down, R[a] + oR - down, L[m] + oL - down, R[m] + oR - down,
+             R[a] + oR - down});
+    }
+    for (int m = 0; m + 1 < n; ++m) {
+        const int b = m + 1;
+        put({L[m] + hL, L[b] + hL - down, L[m] + hL - down, L[m] + hL, L[b] + hL, L[b] + hL - down});
+        put({R[m] + hR, R[m] + hR - down, R[b] + hR - down, R[m] + hR, R[b] + hR - down, R[b] + hR});
+    }
+    const int e = n - 1;
+    put({L[0] + hL, L[0] + hL - down, R[0] + hR, R[0] + hR, L[0] + hL - down, R[0] + hR - down});
+    put({L[e] + hL, R[e] + hR, L[e] + hL - down, R[e] + hR, R[e] + hR - down, L[e] + hL - down});
+    return out;
+}
+
+QVector<float> RoadSceneBuilder::connectorBody(const QList<QPointF>& Lb, const QList<QPointF>& Rb, float h0, float h1,
+                                               float depth, float f)
+{
+    QVector<float> out;
+    const int n = std::max(Lb.size(), Rb.size());
+    if (Lb.isEmpty() || Rb.isEmpty() || n < 2)
+        return out;
+    QList<QVector3D> Lt, Rt, Lu, Ru;
+    for (int i = 0; i < n; ++i) {
+        const QPointF l = Lb.at(std::min(i, int(Lb.size()) - 1)), r = Rb.at(std::min(i, int(Rb.size()) - 1));
+        const float h = float(i) * (h1 - h0) / float(Lb.size()) + h0;
+        Lt << QVector3D(float(l.x()), float(l.y()), h);
+        Rt << QVector3D(float(r.x()), float(r.y()), h);
+        Lu << QVector3D(float(l.x()), float(l.y()), h - depth);
+        Ru << QVector3D(float(r.x()), float(r.y()), h - depth);
+    }
+    const auto put = [&out, f](std::initializer_list<QVector3D> corners) {
+        for (const QVector3D& p : corners)
+            appendPoint(out, p, f);
+    };
+    for (int m = 0; m + 1 < n; ++m) {
+        const int b = m + 1;
+        put({Lt[m], Rt[m], Lt[b], Lt[b], Rt[m], Rt[b]});
+        put({Lu[m], Lu[b], Ru[m], Lu[b], Ru[b], Ru[m]});
+        put({Lt[m], Lt[b], Lu[m], Lt[b], Lu[b], Lu[m]});
+        put({Ru[m], Ru[b], Rt[m], Ru[b], Rt[b], Rt[m]});
+    }
+    return out;
+}
+
+namespace {
+
+// Distance along a polyline of the foot of a plan point, with the foot's height.
+double distanceAlong(const QList<QVector3D>& line, const QPointF& p, float& height)
+{
+    double best = std::numeric_limits<double>::max(), at = 0, travelled = 0;
+    height = line.isEmpty() ? 0 : line.first().z();
+    for (int i = 1; i < line.size(); ++i) {
+        const QPointF a = line[i - 1].toPointF(), b = line[i].toPointF();
+        const QPointF d = b - a;
+        const double len2 = QPointF::dotProduct(d, d);
+        const double share = len2 > 0 ? std::clamp(QPointF::dotProduct(p - a, d) / len2, 0.0, 1.0) : 0.0;
+        const QPointF foot = a + share * d;
+        const double gap = QLineF(foot, p).length();
+        if (gap < best) {
+            best = gap;
+            at = travelled + share * std::sqrt(len2);
+            height = line[i - 1].z() + float(share) * (line[i].z() - line[i - 1].z());
+        }
+        travelled += std::sqrt(len2);
+    }
+    return at;
+}
+
+} // namespace
+
+QPair<QList<QVector3D>, QList<QVector3D>> RoadSceneBuilder::splitPolylineAt(const QList<QVector3D>& line,
+                                                                            const QPointF& a, const QPointF& b)
+{
+    if (line.size() < 2)
+        return {line, {}};
+    float ha = 0, hb = 0;
+    double da = distanceAlong(line, a, ha), db = distanceAlong(line, b, hb);
+    QPointF pa = a, pb = b;
+    if (da > db) {
+        std::swap(da, db);
+        std::swap(ha, hb);
+        std::swap(pa, pb);
+    }
+    QList<QVector3D> before, after;
+    double travelled = 0;
+    for (int i = 0; i < line.size(); ++i) {
+        if (i > 0)
+            travelled += double(QVector2D(line[i] - line[i - 1]).length());
+        if (travelled < da)
+            before << line[i];
+        if (travelled > db)
+            after << line[i];
+    }
+    // The cut ends on the line itself, at the given points' feet.
+    const auto footAt = [&line](double distance) {
+        double travelled = 0;
+        for (int i = 1; i < line.size(); ++i) {
+            const double g = double(QVector2D(line[i] - line[i - 1]).length());
+            if (travelled + g >= distance && g > 0)
+                return line[i - 1] + float((distance - travelled) / g) * (line[i] - line[i - 1]);
+            travelled += g;
+        }
+        return line.last();
+    };
+    before << footAt(da);
+    after.prepend(footAt(db));
+    return {before, after};
+}
+
+QList<GuideArrow3D> RoadSceneBuilder::guideArrows(GraphicsScene* scene)
+{
+    QList<GuideArrow3D> out;
+    if (!scene)
+        return out;
+    for (GGuideArrow* item : qAsConst(scene->mlGGuideArrow)) {
+        ILane* lane = item ? item->lane() : nullptr;
+        if (!lane)
+            continue;
+        const QList<QVector3D> centre = lane->centerBreakPoint3Ds();
+        const double d = float(gGeometryTools.lengthOfLine(lane->centerBreakPoints())) - item->distToTerminal();
+        QVector3D at;
+        int segment = -1;
+        if (centre.isEmpty() || d < 0 ||
+            !gGeometryTools.getVect3DAndIndexByPointAndDist(centre.first(), d, centre, at, segment) || segment < 0 ||
+            segment + 1 >= centre.size())
+            continue;
+        GuideArrow3D arrow;
+        const int type = int(item->arrowType());
+        arrow.type = type >= 0 && type <= 9 ? type : -1;
+        arrow.position = QVector3D(at.x(), at.z(), at.y());
+        arrow.rotation = -VynNet::calculateEulerAngles_(centre.at(segment), centre.at(segment + 1));
+        out << arrow;
+    }
+    return out;
+}
+
+QString RoadSceneBuilder::laneArrowModel(int type)
+{
+    static const char* const names[] = {
+        "1Straighttravel",    "2turnleft",           "3turnright",  "4straightletfturn", "5straightturn",
+        "6letfstraightright", "7-leftturnrightturn", "8ruenaround", "9straightturn",     "10-turnletfandturnaround"};
+    if (type < 0 || type > 9)
+        return {};
+    return QStringLiteral("/_系统模型/标线/%1.obj").arg(QLatin1String(names[type]));
+}
+
+QMatrix4x4 RoadSceneBuilder::guideArrowMatrix(const GuideArrow3D& arrow, float f, float metresPerPixel)
+{
+    const QVector3D p = arrow.position, r = arrow.rotation;
+    QMatrix4x4 matrix;
+    // On the lifted lane surface with the lane lines (the file's 0.02 pixels alone lie under it).
+    matrix.translate(p.x() / f, (p.y() + 0.02f) / f + kRoadLift + kMarkingLift, p.z() / f);
+    matrix.scale(300.0f / f / std::max(1e-6f, metresPerPixel));
+    matrix.rotate(qRadiansToDegrees(r.z()) - 90, 0, 1, 0);
+    matrix.rotate(qRadiansToDegrees(r.y()), 1, 0, 0);
+    matrix.rotate(qRadiansToDegrees(r.x()), 0, 0, 1);
+    return matrix;
+}
+
+QHash<long, QList<QPointF>> RoadSceneBuilder::reconstructionGaps(GraphicsScene* scene)
+{
+    QHash<long, QList<QPointF>> gaps;
+    if (!scene)
+        return gaps;
+    for (CustomerGraphicsObject* item : qAsConst(scene->mlCustomerItem)) {
+        auto* works =
+            item && item->type() == NetItemType::GReconstructionType ? dynamic_cast<GReconstruction*>(item) : nullptr;
+        if (!works || !works->borrowedRoadWorkZone() || !works->borrowedRoadWorkZone()->isBorrowed())
+            continue;
+        // The passageway leaves its link and enters the borrowed one through their left walls.
+        const QPolygonF outline = works->boundingPolygon();
+        for (ISection* section : {works->road(), works->borrowedRoad()})
+            if (auto* link = dynamic_cast<ILink*>(section))
+                gaps.insert(link->id(), crossingCutPoints(outline, link->leftBreakPoints()));
+    }
+    return gaps;
+}
+
+QList<QPointF> RoadSceneBuilder::crossingCutPoints(const QPolygonF& outline, const QList<QPointF>& line)
+{
+    QList<QPair<double, QPointF>> hits;
+    double travelled = 0;
+    for (int i = 1; i < line.size(); ++i) {
+        const QLineF segment(line[i - 1], line[i]);
+        for (int k = 0; k < outline.size(); ++k) {
+            const QLineF edge(outline[k], outline[(k + 1) % outline.size()]);
+            QPointF at;
+            if (segment.intersects(edge, &at) == QLineF::BoundedIntersection)
+                hits << qMakePair(travelled + QLineF(segment.p1(), at).length(), at);
+        }
+        travelled += segment.length();
+    }
+    if (hits.size() < 2)
+        return {};
+    std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    return {hits.first().second, hits.last().second};
+}
+
 namespace {
 
 // Walls and piers of a link that stands above the ground anywhere along its right border. Piers
 // stand every 50 pixels of the centre line where it is 5 to 30 pixels high and inside no other
 // road; their model is sized to the link's width and stretched to the height.
 void addElevation(RoadScene3D& scene, NetInterface* net, ILink* link, float f, float metresPerPixel,
-                  const QVector3D& pierExtent)
+                  const QVector3D& pierExtent, const QList<QPointF>& gap)
 {
     QList<QVector3D> centre = link->centerBreakPoint3Ds();
     const QList<QVector3D> left = link->leftBreakPoint3Ds(), right = link->rightBreakPoint3Ds();
@@ -246,7 +469,17 @@ void addElevation(RoadScene3D& scene, NetInterface* net, ILink* link, float f, f
         return d.isNull() ? QVector3D() : -half * d.normalized();
     };
     QVector<float> wall;
-    RoadSceneBuilder::appendLeftParapet(left, outward(left.first()), f, metresPerPixel, wall);
+    if (gap.size() >= 2) {
+        // A reconstruction's passageway goes through the left wall: the wall stands before and
+        // after it, a piece between every two points.
+        const auto parts = RoadSceneBuilder::splitPolylineAt(left, gap.at(0), gap.at(1));
+        for (const QList<QVector3D>& part : {parts.first, parts.second})
+            for (int i = 0; i + 1 < part.size(); ++i)
+                RoadSceneBuilder::appendLeftParapet({part.at(i), part.at(i + 1)}, outward(left.first()), f,
+                                                    metresPerPixel, wall);
+    } else {
+        RoadSceneBuilder::appendLeftParapet(left, outward(left.first()), f, metresPerPixel, wall);
+    }
     RoadSceneBuilder::appendRightParapet(right, outward(right.first()), f, metresPerPixel, wall);
     addFloatTriangles(scene.walls, wall, RoadSceneBuilder::wallColour());
 
@@ -269,7 +502,31 @@ void addElevation(RoadScene3D& scene, NetInterface* net, ILink* link, float f, f
     }
 }
 
+// The link's road body, half a metre beyond each border and the road class's subgrade deep.
+void addBody(RoadScene3D& scene, ILink* link, float thicknessMetres, float f, float metresPerPixel)
+{
+    const QList<QVector3D> left = link->leftBreakPoint3Ds(), right = link->rightBreakPoint3Ds();
+    const QList<QVector3D> centre = link->centerBreakPoint3Ds();
+    if (left.size() < 2 || right.size() < 2 || centre.isEmpty())
+        return;
+    const float half = 0.5f / std::max(1e-6f, metresPerPixel);
+    const auto outward = [&](const QVector3D& border) {
+        const QVector3D d = centre.first() - border;
+        return d.isNull() ? QVector3D() : -half * d.normalized();
+    };
+    const float t = std::max(0.0f, thicknessMetres) / std::max(1e-6f, metresPerPixel);
+    addFloatTriangles(scene.bodies,
+                      RoadSceneBuilder::linkBody(left, right, outward(left.first()), outward(right.first()), t, f),
+                      RoadSceneBuilder::bodyColour());
+}
+
 } // namespace
+
+void RoadSceneBuilder::addFlatTriangle(QVector<ColouredVertex>& out, const QVector3D& a, const QVector3D& b,
+                                       const QVector3D& c, const QVector3D& colour)
+{
+    addTriangle(out, a, b, c, colour);
+}
 
 double RoadSceneBuilder::linkHeightAt(ILink* link, const QPointF& p)
 {
@@ -340,7 +597,8 @@ void RoadSceneBuilder::addLine(QVector<ColouredVertex>& out, const QList<QVector
 
 RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerPixel,
                                     const QList<KovaRiRoadparameter>& linkParameters,
-                                    const QList<KovaRiRoadparameter>& connectorParameters, const QVector3D& pierExtent)
+                                    const QList<KovaRiRoadparameter>& connectorParameters, const QVector3D& pierExtent,
+                                    const QHash<long, QList<QPointF>>& wallGaps)
 {
     RoadScene3D scene;
     if (!net || f <= 0)
@@ -350,9 +608,10 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
     bool first = true;
 
     for (ILink* link : net->links()) {
-        addElevation(scene, net, link, f, metresPerPixel, pierExtent);
+        addElevation(scene, net, link, f, metresPerPixel, pierExtent, wallGaps.value(link->id()));
         const QList<ILane*> lanes = link->lanes();
         const KovaRiRoadparameter& row = classRow(linkParameters, roadClassOf(link->linkType()));
+        addBody(scene, link, row.subgradeThickness, f, metresPerPixel);
         for (int k = 0; k < lanes.size(); ++k) {
             ILane* lane = lanes.at(k);
             const QList<QVector3D> left = toWorld(lane->leftBreakPoint3Ds(), f, kRoadLift);
@@ -397,6 +656,21 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
     }
     for (IConnector* connector : net->connectors()) {
         Q_UNUSED(connectorParameters);
+        // The body from the from-link's end height to the to-link's start height.
+        if (GConnector* item = GConnector::iToGConnector(connector)) {
+            const QList<QVector3D> from =
+                connector->fromLink() ? connector->fromLink()->centerBreakPoint3Ds() : QList<QVector3D>();
+            const QList<QVector3D> to =
+                connector->toLink() ? connector->toLink()->centerBreakPoint3Ds() : QList<QVector3D>();
+            const float h0 = from.isEmpty() ? 0 : from.last().z(), h1 = to.isEmpty() ? h0 : to.first().z();
+            // On the ground the body lies wholly under the lane-connector surfaces and the ground:
+            // nothing of it shows, and its many curve points would cost every frame.
+            if (h0 > 0 || h1 > 0)
+                addFloatTriangles(scene.bodies,
+                                  connectorBody(item->leftPoints(), item->rightPoints(), h0, h1,
+                                                0.5f / std::max(1e-6f, metresPerPixel), f),
+                                  bodyColour());
+        }
         for (ILaneConnector* lc : connector->laneConnectors())
             addSurface(scene, toWorld(lc->leftBreakPoint3Ds(), f, kConnectorLift),
                        toWorld(lc->rightBreakPoint3Ds(), f, kConnectorLift), connectorColour(), first);

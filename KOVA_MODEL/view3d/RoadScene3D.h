@@ -6,8 +6,12 @@
 // Coordinates are 3D world units: a scene point (sx, sy) at height h (scene pixels) is
 // (sx / f, h / f, sy / f), f being VynNet::KovaPtr.
 #pragma once
+#include <QHash>
 #include <QList>
+#include <QMatrix4x4>
+#include <QPair>
 #include <QPointF>
+#include <QPolygonF>
 #include <QVector3D>
 #include <QVector>
 
@@ -38,12 +42,22 @@ struct KOVA_MODEL_EXPORT PierPlacement
     float scaleY = 1;   // vertical stretch
 };
 
+// A guide arrow painted on its lane: its kind (0 to 9, -1 for another) and where it lies.
+struct KOVA_MODEL_EXPORT GuideArrow3D
+{
+    int type = -1;
+    QVector3D position; // (x, height, y) in scene pixels
+    QVector3D rotation; // radians, the lane direction's Euler angles negated
+};
+
 struct KOVA_MODEL_EXPORT RoadScene3D
 {
     QVector<ColouredVertex> ground;      // two triangles
     QVector<ColouredVertex> roads;       // lane and lane-connector surfaces
     QVector<ColouredVertex> markings;    // lane lines, edge lines and stop lines
     QVector<ColouredVertex> walls;       // the parapets of elevated links
+    QVector<ColouredVertex> bodies;      // road bodies: links' 0.5 m beyond each edge and subgrade deep,
+                                         // connectors' between their borders and 0.5 m deep
     QVector<ColouredVertex> busStations; // station areas, 4 cm above their road
     int busStationCount = 0;
     QList<PierPlacement> piers;     // under elevated links
@@ -53,6 +67,8 @@ struct KOVA_MODEL_EXPORT RoadScene3D
 
     bool isEmpty() const { return roads.isEmpty(); }
 };
+
+class GraphicsScene;
 
 class KOVA_MODEL_EXPORT RoadSceneBuilder
 {
@@ -64,6 +80,7 @@ public:
     static QVector3D groundColour() { return QVector3D(0.38f, 0.52f, 0.30f); }
     static QVector3D wallColour() { return QVector3D(0.72f, 0.66f, 0.55f); }
     static QVector3D busStationColour() { return QVector3D(0.85f, 0.55f, 0.10f); }
+    static QVector3D bodyColour() { return QVector3D(0.55f, 0.50f, 0.44f); }
 
     // The road height (scene pixels) at a plan point: interpolated along the link's first lane's
     // centre heights at the point's foot on the link's centre line; 0 without a link.
@@ -75,11 +92,13 @@ public:
     // metresPerPixel: the network scale. links/connectors give the per-road-class settings
     // (edge lines, stop lines); a class without a row keeps the defaults.
     // pierExtent: the pier model's size along x and y (model units); piers are placed only when
-    // both are positive.
+    // both are positive. wallGaps: by link id, two plan points between which a road
+    // reconstruction opens the link's left wall (fewer points: the wall stays whole).
     static RoadScene3D build(NetInterface* net, float f, float metresPerPixel,
                              const QList<KovaRiRoadparameter>& linkParameters,
                              const QList<KovaRiRoadparameter>& connectorParameters,
-                             const QVector3D& pierExtent = QVector3D());
+                             const QVector3D& pierExtent = QVector3D(),
+                             const QHash<long, QList<QPointF>>& wallGaps = {});
 
     // --- Elevated roads (scene pixels in, world floats out: (x, height, y) / f, three a vertex) ---
     // Two triangles between consecutive points of rows a and b (the shorter row's length counts):
@@ -97,9 +116,40 @@ public:
     // (none at the start; none on a line shorter than the spacing); position (x, height, y).
     static QList<PierPlacement> samplePierPositions(const QList<QVector3D>& line, double spacing);
 
+    // A link's road body between its borders L and R (scene pixels, z the height; same count):
+    // top and bottom faces, both sides and both end caps, `thickness` (scene pixels) deep, its
+    // top reaching `offsetLeft`/`offsetRight` beyond the borders. World floats, three a vertex.
+    static QVector<float> linkBody(const QList<QVector3D>& left, const QList<QVector3D>& right,
+                                   const QVector3D& offsetLeft, const QVector3D& offsetRight, float thickness, float f);
+    // A connector's road body between its borders (scene pixels), 0.5 m (`depth` pixels) deep:
+    // top, bottom and both sides, no caps. Its height runs from h0 at the first point towards h1
+    // by the index (i / the left border's count); the last point of a shorter border repeats.
+    static QVector<float> connectorBody(const QList<QPointF>& left, const QList<QPointF>& right, float h0, float h1,
+                                        float depth, float f);
+    // Where a wall is opened: the line up to the first of two plan points and the line from the
+    // second on (each point taken at its foot on the line, heights interpolated; their order
+    // along the line does not matter). Fewer than two points of line: the line and nothing.
+    static QPair<QList<QVector3D>, QList<QVector3D>> splitPolylineAt(const QList<QVector3D>& line, const QPointF& a,
+                                                                     const QPointF& b);
+    // The first and the last point, along the line, where an outline's edges cross a polyline;
+    // none when they cross fewer than twice.
+    static QList<QPointF> crossingCutPoints(const QPolygonF& outline, const QList<QPointF>& line);
+    // The scene's guide arrows, in list order, each at its distance from its lane's end along the
+    // lane's 3D centre line (an arrow whose point is not on the line is left out).
+    static QList<GuideArrow3D> guideArrows(GraphicsScene* scene);
+    // The catalogue model of an arrow kind (relative to the models folder); empty for -1.
+    static QString laneArrowModel(int type);
+    static QMatrix4x4 guideArrowMatrix(const GuideArrow3D& arrow, float f, float metresPerPixel);
+    // The wall gaps of the scene's reconstructions that borrow lanes: on their own link and on
+    // the borrowed one, where the reconstruction's outline crosses the link's left border.
+    static QHash<long, QList<QPointF>> reconstructionGaps(GraphicsScene* scene);
+
     // The road class (1 to 10) of a link type text; 1 for an unknown text.
     static int roadClassOf(const QString& linkType);
 
+    // One triangle facing up whichever way it winds.
+    static void addFlatTriangle(QVector<ColouredVertex>& out, const QVector3D& a, const QVector3D& b,
+                                const QVector3D& c, const QVector3D& colour);
     // A strip between two borders (same count, at least two points each) as triangles.
     static void addStrip(QVector<ColouredVertex>& out, const QList<QVector3D>& left, const QList<QVector3D>& right,
                          const QVector3D& colour);

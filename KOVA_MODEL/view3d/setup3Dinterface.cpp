@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "DialogTitle3D.h"
 #include "FileHelper.h"
 
 namespace {
@@ -47,16 +48,7 @@ setup3Dinterface::setup3Dinterface(QWidget* parent) : QDialog(parent)
     setModal(false);
 
     auto* layout = new QVBoxLayout(this);
-    auto* titleFrame = new QFrame(this);
-    titleFrame->setFrameShape(QFrame::StyledPanel);
-    titleFrame->setFrameShadow(QFrame::Raised);
-    auto* titleLayout = new QHBoxLayout(titleFrame);
-    auto* title = new QLabel(tr3d("三维显示设置"), titleFrame);
-    title->setFont(QFont(QStringLiteral("黑体"), 16));
-    titleLayout->addStretch();
-    titleLayout->addWidget(title);
-    titleLayout->addStretch();
-    layout->addWidget(titleFrame);
+    layout->addWidget(makeDialogTitle3D(this, tr3d("三维显示设置")));
 
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("tabWidget_2"));

@@ -46,6 +46,8 @@ public:
     QMenu* pluginMenu() override { return &mPlugins; }
     double screenScaling() override { return 1.0; }
     void checkToolButtons(bool, QAction*) override {}
+    // The window's null map tool: triggered by models that end any 2D map tool.
+    QAction* actionNullGMapTool() override { return &mNullTool; }
 
     QMenu* subMenu(const char* objectName) const { return mNet.findChild<QMenu*>(QLatin1String(objectName)); }
     QMenu* switches() const { return mSwitches; }
@@ -54,6 +56,7 @@ public:
     QToolBar* mNetBar = nullptr;
     QToolBar* mOperBar = nullptr;
     QMenu mNet, mView, mPlugins;
+    QAction mNullTool;
     QMenu* mSwitches = nullptr;
     QList<QMenu*> mSubMenus;
 };

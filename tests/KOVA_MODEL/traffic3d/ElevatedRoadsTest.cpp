@@ -1,7 +1,8 @@
 // Elevated roads of the 3D scene without OpenGL: the strip and wall builders, the pier samples
 // along a line and the turn angles as tables, and an elevated link beside the crossroads that
-// gets walls along both borders and piers only where it stands 5 to 30 m high; a bus station's
-// area on its road.
+// gets walls along both borders and piers only where it stands 5 to 30 m high, its left wall
+// opened where a reconstruction's passageway goes through; road bodies as deep as their road
+// class's subgrade; a bus station's area on its road.
 #include <gtest/gtest.h>
 
 #include <QtMath>
@@ -10,6 +11,7 @@
 #include "ILane.h"
 #include "ILink.h"
 #include "NetInterface.h"
+#include "OnlineRecords.h"
 #include "RoadScene3D.h"
 #include "Traffic3DFixture.h"
 #include "VynNet.h"
@@ -174,6 +176,165 @@ TEST_F(Traffic3DFixture, AnElevatedLinkGetsWallsAndPiersWhereItIsFiveToThirtyMet
         EXPECT_EQ(noModel.walls.size(), scene.walls.size());
         network->removeLink(link);
     }
+}
+
+// A straight link's body: 12 triangles, 0.5 m beyond each border, the subgrade deep.
+TEST(ElevatedRoadParts, ALinksBodyReachesHalfAMetreBeyondItsBordersAndItsSubgradeDown)
+{
+    const QList<QVector3D> left = {{0, -5, 2}, {100, -5, 2}}, right = {{0, 5, 2}, {100, 5, 2}};
+    const QVector<float> body =
+        RoadSceneBuilder::linkBody(left, right, QVector3D(0, -0.5f, 0), QVector3D(0, 0.5f, 0), 3, 10);
+    ASSERT_EQ(body.size(), 108) << "top, bottom, two sides, two caps";
+    QVector3D lo(1e9f, 1e9f, 1e9f), hi(-1e9f, -1e9f, -1e9f);
+    for (int k = 0; k + 2 < body.size(); k += 3)
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], body[k + a]);
+            hi[a] = std::max(hi[a], body[k + a]);
+        }
+    EXPECT_EQ(lo, QVector3D(0, -0.1f, -0.55f)) << "world: (x, height, y) / 10";
+    EXPECT_EQ(hi, QVector3D(10, 0.2f, 0.55f));
+    EXPECT_TRUE(RoadSceneBuilder::linkBody({left.first()}, {right.first()}, {}, {}, 3, 10).isEmpty());
+}
+
+// A connector's body: four triangles a segment, half a metre deep, its height climbing by the
+// index from the from-link's end to the to-link's start; a shorter border's last point repeats.
+TEST(ElevatedRoadParts, AConnectorsBodyRisesFromLinkToLink)
+{
+    const QList<QPointF> left = {{0, 0}, {10, 0}, {20, 0}, {30, 0}}, right = {{0, 5}, {30, 5}};
+    const QVector<float> body = RoadSceneBuilder::connectorBody(left, right, 0, 8, 1, 1);
+    ASSERT_EQ(body.size(), 3 * 8 * 3 * 3) << "three segments of eight triangles";
+    float top = -1e9f, bottom = 1e9f;
+    for (int k = 1; k < body.size(); k += 3) {
+        top = std::max(top, body[k]);
+        bottom = std::min(bottom, body[k]);
+    }
+    EXPECT_FLOAT_EQ(top, 3 * 8 / 4.0f) << "i (h1 - h0) / the left border's count";
+    EXPECT_FLOAT_EQ(bottom, -1);
+    EXPECT_EQ(RoadSceneBuilder::connectorBody({{0, 0}}, {{0, 5}}, 0, 0, 1, 1).size(), 0);
+    EXPECT_EQ(RoadSceneBuilder::connectorBody(left, {}, 0, 0, 1, 1).size(), 0);
+}
+
+TEST(ElevatedRoadParts, AWallOpensBetweenTheCutsOfAPassageway)
+{
+    const QList<QVector3D> line = {{0, 0, 0}, {50, 0, 5}, {100, 0, 10}};
+    struct
+    {
+        QPointF a, b;
+        QList<QVector3D> before, after;
+    } const cases[] = {
+        {{30, 4}, {70, -4}, {{0, 0, 0}, {30, 0, 3}}, {{70, 0, 7}, {100, 0, 10}}},
+        {{70, -4}, {30, 4}, {{0, 0, 0}, {30, 0, 3}}, {{70, 0, 7}, {100, 0, 10}}}, // either order
+        {{20, 0}, {60, 0}, {{0, 0, 0}, {20, 0, 2}}, {{60, 0, 6}, {100, 0, 10}}},
+    };
+    for (const auto& c : cases) {
+        const auto parts = RoadSceneBuilder::splitPolylineAt(line, c.a, c.b);
+        ASSERT_EQ(parts.first.size(), c.before.size());
+        ASSERT_EQ(parts.second.size(), c.after.size());
+        for (int k = 0; k < c.before.size(); ++k)
+            EXPECT_TRUE(qFuzzyCompare(parts.first[k], c.before[k])) << k;
+        for (int k = 0; k < c.after.size(); ++k)
+            EXPECT_TRUE(qFuzzyCompare(parts.second[k], c.after[k])) << k;
+    }
+    const QPolygonF passage({QPointF(30, -10), QPointF(70, -10), QPointF(70, 10), QPointF(30, 10)});
+    const QList<QPointF> border = {{0, 0}, {50, 0}, {100, 0}};
+    EXPECT_EQ(RoadSceneBuilder::crossingCutPoints(passage, border), (QList<QPointF>{{30, 0}, {70, 0}}));
+    EXPECT_TRUE(RoadSceneBuilder::crossingCutPoints(passage.translated(0, 50), border).isEmpty()) << "no crossing";
+    EXPECT_TRUE(RoadSceneBuilder::crossingCutPoints(passage.translated(60, 0), border).isEmpty()) << "one";
+}
+
+TEST_F(Traffic3DFixture, RoadBodiesFollowTheirClassAndWallsOpenAtTheirGaps)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    const float f = net().KovaPtr();
+    QList<KovaRiRoadparameter> rows;
+    for (int roadClass = 1; roadClass <= 10; ++roadClass) {
+        KovaRiRoadparameter row;
+        row.roadClass = roadClass;
+        row.subgradeThickness = 4;
+        rows << row;
+    }
+    const auto lowest = [](const RoadScene3D& scene) {
+        float low = 1e9f;
+        for (const ColouredVertex& v : scene.bodies)
+            low = std::min(low, v.position[1]);
+        return low;
+    };
+    const RoadScene3D plain = RoadSceneBuilder::build(network, f, 1, {}, {});
+    ASSERT_FALSE(plain.bodies.isEmpty());
+    EXPECT_FLOAT_EQ(lowest(plain), -2 / f) << "2 m by default";
+    EXPECT_FLOAT_EQ(lowest(RoadSceneBuilder::build(network, f, 1, rows, {})), -4 / f) << "the class's 4 m";
+
+    ILink* link = elevatedLink(10);
+    ASSERT_TRUE(link);
+    const RoadScene3D whole = RoadSceneBuilder::build(network, f, 1, {}, {});
+    const QList<QPointF> left = link->leftBreakPoints();
+    ASSERT_EQ(left.size(), 2);
+    const QPointF a = left.first() + 0.3 * (left.last() - left.first()),
+                  b = left.first() + 0.6 * (left.last() - left.first());
+    const RoadScene3D opened = RoadSceneBuilder::build(network, f, 1, {}, {}, {}, {{link->id(), {a, b}}});
+    EXPECT_EQ(opened.walls.size(), whole.walls.size() + 10 * 3) << "the left wall in two pieces";
+    // Wall triangles along the left border that reach across the passageway's middle.
+    const QPointF middle = (a + b) / 2;
+    const auto nearMiddle = [&](const RoadScene3D& scene) {
+        int count = 0;
+        for (int k = 0; k + 2 < scene.walls.size(); k += 3) {
+            float lo = 1e9f, hi = -1e9f, y = 0;
+            for (int v = 0; v < 3; ++v) {
+                lo = std::min(lo, scene.walls[k + v].position[0] * f);
+                hi = std::max(hi, scene.walls[k + v].position[0] * f);
+                y += scene.walls[k + v].position[2] * f / 3;
+            }
+            if (lo < float(middle.x()) && float(middle.x()) < hi && std::abs(y - float(middle.y())) < 3)
+                ++count;
+        }
+        return count;
+    };
+    EXPECT_GT(nearMiddle(whole), 0) << "the whole wall passes there";
+    EXPECT_EQ(nearMiddle(opened), 0) << "no wall at the passageway";
+    EXPECT_EQ(RoadSceneBuilder::build(network, f, 1, {}, {}, {}, {{link->id(), {a}}}).walls.size(), whole.walls.size())
+        << "one point opens nothing";
+    network->removeLink(link);
+}
+
+// Guide arrows lie on their lanes at their distance from the lane's end, with their kind's model;
+// a kind outside the ten has none and is left out of the drawing alone.
+TEST_F(Traffic3DFixture, GuideArrowsLieOnTheirLanesWithTheirKindsModel)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    ILane* lane = network->links().first()->lanes().first();
+    ASSERT_TRUE(network->createGuidArrow(lane, 6, 20, Online::GuideArrowType::Left));
+    ASSERT_TRUE(network->createGuidArrow(lane, 6, 40, Online::GuideArrowType(12)));
+    ASSERT_TRUE(network->createGuidArrow(lane, 6, 1e6, Online::GuideArrowType::Straight)); // beyond the lane
+    const QList<GuideArrow3D> arrows = RoadSceneBuilder::guideArrows(gpScene);
+    ASSERT_EQ(arrows.size(), 2) << "the one beyond its lane's start is left out";
+    EXPECT_EQ(arrows.at(0).type, 1);
+    EXPECT_EQ(arrows.at(1).type, -1);
+    const QList<QPointF> centre = lane->centerBreakPoints();
+    double length = 0;
+    for (int k = 1; k < centre.size(); ++k)
+        length += QLineF(centre.at(k - 1), centre.at(k)).length();
+    const QVector3D& at = arrows.at(0).position;
+    QPointF expected;
+    int index = -1;
+    ASSERT_TRUE(lane->getPointAndIndexByDist(length - 20, expected, index));
+    EXPECT_NEAR(at.x(), expected.x(), 1e-2);
+    EXPECT_NEAR(at.z(), expected.y(), 1e-2) << "(x, height, y)";
+
+    struct
+    {
+        int type;
+        const char* file;
+    } const kinds[] = {{0, "1Straighttravel.obj"}, {9, "10-turnletfandturnaround.obj"}, {-1, ""}, {10, ""}};
+    for (const auto& k : kinds)
+        EXPECT_TRUE(k.file[0] ? RoadSceneBuilder::laneArrowModel(k.type).endsWith(QLatin1String(k.file))
+                              : RoadSceneBuilder::laneArrowModel(k.type).isEmpty())
+            << k.type;
+    const QMatrix4x4 m = RoadSceneBuilder::guideArrowMatrix(arrows.at(0), 10, 0.5f);
+    const QVector3D origin = m.map(QVector3D());
+    EXPECT_FLOAT_EQ(origin.x(), at.x() / 10);
+    EXPECT_FLOAT_EQ(origin.z(), at.z() / 10);
+    EXPECT_GT(origin.y(), (at.y() + 0.02f) / 10) << "lifted onto the road surface";
+    EXPECT_NEAR(m.mapVector(QVector3D(0, 1, 0)).length(), 300 / 10 / 0.5f, 1e-3) << "300 m a model unit";
 }
 
 // A bus station on the first lane of the first approach: one fan of its outline, 0.04 pixels above

@@ -1,11 +1,13 @@
 // The 3D view's parts that need no OpenGL: the road meshes built from the crossroads, the orbit
 // camera, the catalogue models of the vehicle kinds, the 3D display settings dialog (its
 // defaults, its parsing rules and its round trip with VynNet and the network file, Cancel
-// included) and the plug-in's tool bar and menu entries.
+// included), the plug-in's tool bar and menu entries, and the zone records with their time windows.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include "OrbitCamera3D.h"
 #include "RoadScene3D.h"
 #include "Traffic3DFixture.h"
+#include "ZoneScene3D.h"
 #include "setup3Dinterface.h"
 
 namespace view3d_parts_test {
@@ -130,6 +133,124 @@ TEST(View3DCatalogue, VehicleKindsTakeTheirModels)
     EXPECT_EQ(MyopenglWidget::modelPathOf(QStringLiteral("no such kind"), 0), blue);
 }
 
+// The zone objects as the 3D side reads them: times as numbers or decimal strings, keys that are
+// missing give zero values, and the truck's window of seconds includes both ends.
+TEST(ZoneRecords, WorkAndAccidentZonesAndTheTrucksWindow)
+{
+    const QJsonObject works = QJsonDocument::fromJson(R"({"workzoneCount": 3, "workzones": [
+        {"id": 4, "startTime": "3600", "duration": "1800", "isbrowed": false,
+         "engineeringTruck": {"angle": 1.5, "x": 10, "y": 2, "z": 30, "eulerX": 0.1, "eulerY": 0.2, "eulerZ": 0.3},
+         "pyramids": [{"x": 1, "y": 0, "z": 2}, {"x": 3, "y": 0, "z": 4}], "triangles": [[0, 1, 2], [2, 3, 0]]},
+        {"id": "7", "startTime": 60, "duration": 120, "isbrowed": true},
+        {"startTime": "soon", "duration": 2.5}]})")
+                                  .object();
+    const QList<WorkZoneRecord> zones = ZoneSceneBuilder::workZones(works);
+    ASSERT_EQ(zones.size(), 3);
+    EXPECT_EQ(zones[0].zoneId, 4);
+    EXPECT_EQ(zones[0].startTime, 3600);
+    EXPECT_EQ(zones[0].endTime, 5400);
+    EXPECT_EQ(zones[0].truckPosition, QVector3D(10, 2, 30));
+    EXPECT_EQ(zones[0].truckEuler, QVector3D(0.1f, 0.2f, 0.3f));
+    EXPECT_DOUBLE_EQ(zones[0].truckAngle, 1.5);
+    EXPECT_EQ(zones[0].cones, (QVector<QVector3D>{{1, 0, 2}, {3, 0, 4}}));
+    EXPECT_EQ(zones[0].triangleIndices, (QVector<int>{0, 1, 2, 2, 3, 0}));
+    EXPECT_EQ(zones[1].zoneId, 7);
+    EXPECT_EQ(zones[1].startTime, 60);
+    EXPECT_EQ(zones[1].endTime, 180);
+    EXPECT_TRUE(zones[1].borrowed);
+    EXPECT_EQ(zones[2].startTime, 0) << "neither a number nor digits";
+    EXPECT_EQ(zones[2].endTime, 0) << "no whole number";
+    EXPECT_EQ(zones[2].zoneId, 0);
+    EXPECT_TRUE(ZoneSceneBuilder::workZones(QJsonObject{{"workzoneCount", 0}}).isEmpty());
+
+    struct
+    {
+        int zone;
+        qint64 second;
+        bool shown;
+    } const window[] = {
+        {0, 3599, false}, {0, 3600, true}, {0, 5400, true}, {0, 5401, false}, {1, 60, false} /* borrows lanes: never */,
+        {1, 100, false}};
+    for (const auto& c : window)
+        EXPECT_EQ(ZoneSceneBuilder::showsTruck(zones[c.zone], c.second), c.shown) << c.zone << " at " << c.second;
+
+    const QJsonObject accidents = QJsonDocument::fromJson(R"({"accizoneCount": 3, "accizones": [
+        {"centerV3": {"x": 5, "y": 1, "z": 6}, "euler": {"x": 0, "y": 0.5, "z": 1}, "laneCount": 2},
+        {"centerV3": {"x": 7, "y": 0, "z": 8}}, 12]})")
+                                      .object();
+    const QList<AccidentZoneRecord> props = ZoneSceneBuilder::accidentZones(accidents);
+    ASSERT_EQ(props.size(), 3) << "an element that is no object still counts";
+    EXPECT_EQ(props[0].centre, QVector3D(5, 1, 6));
+    EXPECT_EQ(props[0].euler, QVector3D(0, 0.5f, 1));
+    EXPECT_EQ(props[0].laneCount, 2);
+    EXPECT_EQ(props[1].laneCount, 0) << "no \"laneCount\"";
+    EXPECT_EQ(props[2].centre, QVector3D());
+    EXPECT_NE(ZoneSceneBuilder::accidentPropModel(1), ZoneSceneBuilder::accidentPropModel(2));
+    EXPECT_EQ(ZoneSceneBuilder::accidentPropModel(0), ZoneSceneBuilder::accidentPropModel(2));
+}
+
+// Work-zone signs: the size factor of each kind, the pile's own turn, and the time window that
+// shows a sign (both ends included, not while its zone is off the scene or a reconstruction's).
+TEST(ZoneRecords, SignsTakeTheirKindsSizeTurnAndWindow)
+{
+    const struct
+    {
+        int code;
+        float factor;
+        bool model;
+    } kinds[] = {{0, 0.5f, true},  {1, 2, true},   {-1, 15, true},       {25, 20, true},
+                 {28, 0.4f, true}, {50, 10, true}, {51, 1 / 6.0f, true}, {110, 1 / 3.0f, true},
+                 {73, 20, true},   {103, 2, false} /* no model for a 300 m length sign */};
+    for (const auto& k : kinds) {
+        EXPECT_FLOAT_EQ(ZoneSceneBuilder::signFactor(k.code), k.factor) << k.code;
+        EXPECT_EQ(!ZoneSceneBuilder::signModel(k.code).isEmpty(), k.model) << k.code;
+    }
+    EXPECT_EQ(ZoneSceneBuilder::signModel(43), ZoneSceneBuilder::signModel(44)) << "one file for both";
+    WorkZoneSign cone, start;
+    cone.signType = 0;
+    start.signType = 1;
+    const float coneSize = ZoneSceneBuilder::signMatrix(cone, 10, 0.5f).column(1).toVector3D().length();
+    const float startSize = ZoneSceneBuilder::signMatrix(start, 10, 0.5f).column(1).toVector3D().length();
+    EXPECT_NEAR(coneSize * 4, startSize, 1e-6) << "a cone is a quarter of a start sign";
+    EXPECT_NEAR(startSize, 0.2f / 10 / 0.5f, 1e-6);
+    // A pile turns by 90 - angle about the vertical, other signs by -180 - angle: the pile's
+    // model x axis ends up a quarter turn from a sign's at the same angle.
+    WorkZoneSign pile = start;
+    pile.signType = -1;
+    const QVector3D pileX = ZoneSceneBuilder::signMatrix(pile, 1, 1).mapVector(QVector3D(1, 0, 0)).normalized();
+    const QVector3D signX = ZoneSceneBuilder::signMatrix(start, 1, 1).mapVector(QVector3D(1, 0, 0)).normalized();
+    EXPECT_NEAR(QVector3D::dotProduct(pileX, signX), 0, 1e-5);
+    EXPECT_NEAR(ZoneSceneBuilder::signMatrix(start, 1, 1).mapVector(QVector3D(0, 1, 0)).normalized().y(), 1, 1e-5)
+        << "upright";
+
+    // A reconstruction's pile: kind -1, (x, height, y) / f, its bearing and slope, its window.
+    const WorkZoneSign pileOfWorks = ZoneSceneBuilder::pileSign(QVector3D(40, 60, 5), 30, 2.5, 10, 100, 700);
+    EXPECT_EQ(pileOfWorks.signType, -1);
+    EXPECT_EQ(pileOfWorks.position, QVector3D(4, 0.5f, 6));
+    EXPECT_DOUBLE_EQ(pileOfWorks.angle, 30);
+    EXPECT_DOUBLE_EQ(pileOfWorks.tilt, 2.5);
+    EXPECT_TRUE(ZoneSceneBuilder::showsSign(pileOfWorks, 700, {}));
+    EXPECT_FALSE(ZoneSceneBuilder::showsSign(pileOfWorks, 99, {}));
+
+    WorkZoneSign sign;
+    sign.zoneId = 7;
+    sign.startTime = 60;
+    sign.endTime = 180;
+    WorkZoneSign removed = sign;
+    removed.itemFlag = true;
+    const struct
+    {
+        const WorkZoneSign* sign;
+        qint64 t;
+        QList<int> reconstructions;
+        bool shown;
+    } windows[] = {{&sign, 59, {}, false},  {&sign, 60, {}, true},      {&sign, 180, {}, true},
+                   {&sign, 181, {}, false}, {&removed, 100, {}, false}, {&sign, 100, {7}, false},
+                   {&sign, 100, {8}, true}};
+    for (const auto& w : windows)
+        EXPECT_EQ(ZoneSceneBuilder::showsSign(*w.sign, w.t, w.reconstructions), w.shown) << w.t;
+}
+
 TEST(View3DSamples, TheSettingGivesTheSamples)
 {
     // No host configuration: the default of 16.
@@ -220,11 +341,14 @@ TEST_F(Traffic3DFixture, ThePluginPlacesItsToolBarAndSwitch)
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->objectName(), QStringLiteral("mpToolBar"));
     // No simulation tool bar in the test window: "2D/3D" stays on the 3D tool bar.
-    ASSERT_GE(bar->actions().size(), 2);
+    QStringList names;
+    for (QAction* a : bar->actions())
+        names << a->objectName();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Adjuststatus_"), QStringLiteral("flightPerspective"),
+                                  QStringLiteral("carFollowingPerspective"), QStringLiteral("DriversPerspective"),
+                                  QStringLiteral("3Dshow")}));
     EXPECT_EQ(bar->actions().at(0)->text(), QStringLiteral("2D/3D"));
-    EXPECT_EQ(bar->actions().at(0)->objectName(), QStringLiteral("Adjuststatus_"));
     EXPECT_TRUE(bar->actions().at(0)->isCheckable());
-    EXPECT_EQ(bar->actions().at(1)->objectName(), QStringLiteral("3Dshow"));
 
     auto* host = static_cast<kovatest::ModelGuiInterface*>(gpKovaInterface->guiInterface());
     QAction* entry = nullptr;

@@ -53,6 +53,22 @@ inline double share(const QImage& image, const QVector3D& colour, QRect area = Q
     return area.isEmpty() ? 0 : double(near) / double(area.width() * area.height());
 }
 
+// Share of the pixels that show the colour lit anywhere from half to full (a model's faces take
+// the light by their normals).
+inline double litShare(const QImage& image, const QVector3D& colour, float tolerance = 0.06f)
+{
+    int near = 0;
+    const float norm = QVector3D::dotProduct(colour, colour);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QVector3D c = rgb(image.pixel(x, y));
+            const float k = norm > 0 ? QVector3D::dotProduct(c, colour) / norm : 0;
+            if (k >= 0.5f && k <= 1.05f && (c - k * colour).length() <= tolerance)
+                ++near;
+        }
+    return image.isNull() ? 0 : double(near) / double(image.width() * image.height());
+}
+
 // Pixels of a vehicle's flat colour: strongly coloured and neither sky, ground, road nor marking.
 inline int vehiclePixels(const QImage& image, const QVector3D& sky)
 {
@@ -116,30 +132,33 @@ protected:
         const QImage image = view().grabFramebuffer().convertToFormat(QImage::Format_RGB32);
         const QString dump = qEnvironmentVariable("KOVA_VIEW3D_DUMP");
         if (!dump.isEmpty())
-            image.save(
-                QStringLiteral("%1/%2-%3.png")
-                    .arg(dump, QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                    .arg(mFrames++));
+            image.save(QStringLiteral("%1/%2-%3.png")
+                           .arg(dump, QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                                          .replace(QLatin1Char('/'), QLatin1Char('-'))) // parameterised names
+                           .arg(mFrames++));
         return image;
     }
     int mFrames = 0;
 
     // Runs the crossroads for the given simulated seconds; atRefresh is called on the GUI thread
-    // at every refresh of the run (while it runs).
+    // at every refresh of the run (while it runs), with mpRun naming the run.
     void runWith(int seconds, const std::function<void()>& atRefresh)
     {
         gSimuConfig.simuTimeInterval = seconds;
         gSimuConfig.threadCount = 2;
         wintest::SteppedRunClock clock;
         SimuRun run;
+        mpRun = &run;
         run.setClock(&clock);
         SimuRunInterface simu(run);
         mNetScope->host().setSimuInterface(&simu);
         QObject::connect(&run, &SimuRun::forRefresh, &run, [&] { atRefresh(); });
         if (run.start())
             run.exec();
+        mpRun = nullptr;
         mNetScope->host().setSimuInterface(nullptr);
     }
+    SimuRun* mpRun = nullptr;
 
     std::unique_ptr<MyopenglWidget> mView;
 };

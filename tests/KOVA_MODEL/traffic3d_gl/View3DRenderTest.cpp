@@ -1,6 +1,7 @@
 // The built-in 3D view drawn on a real context: the crossroads' roads under the sky, the road
 // network switched off by its setting, vehicles only while a run goes on, broken model files that
-// leave the frame drawn, and the switch between 2D and 3D through the plug-in's action and Ctrl+D.
+// leave the frame drawn, the network's free texts in their colours, and the switch between 2D and
+// 3D through the plug-in's action and Ctrl+D.
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
@@ -10,6 +11,8 @@
 #include <QToolBar>
 #include <QtMath>
 
+#include "GTextItem.h"
+#include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "IBusStation.h"
 #include "ILane.h"
@@ -18,6 +21,7 @@
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "NetInterface.h"
+#include "OnlineRecords.h"
 #include "View3DFrames.h"
 #include "setup3Dinterface.h"
 
@@ -53,12 +57,26 @@ TEST_F(View3DFixture, VehiclesAreDrawnWhileTheRunGoesOnAndNoMoreAfterItsEnd)
 {
     ASSERT_EQ(vehiclePixels(frame(), sunnySky()), 0);
     int bestPixels = 0, bestDrawn = 0;
-    runWith(120, [&] {
-        if (gpKovaInterface->simuInterface()->batchNumber() < 20)
-            return;
+    bool held = false;
+    const auto look = [&] {
         const QImage image = frame();
         bestPixels = std::max(bestPixels, vehiclePixels(image, sunnySky()));
         bestDrawn = std::max(bestDrawn, view().drawnVehicles());
+    };
+    runWith(120, [&] {
+        if (gpKovaInterface->simuInterface()->batchNumber() < 20)
+            return;
+        look();
+        if (held)
+            return;
+        // Once, the run holds while its frames are looked at, so that a loaded machine's late
+        // refreshes cannot all meet the run's end first.
+        held = true;
+        const bool paused = mpRun->pause();
+        look();
+        look();
+        if (paused)
+            mpRun->start();
     });
     EXPECT_GT(bestDrawn, 0) << "vehicles handed over and drawn";
     EXPECT_GE(bestPixels, 3) << "their colours on screen";
@@ -264,6 +282,114 @@ TEST_F(View3DFixture, BrokenModelFilesLeaveTheFrameDrawn)
 }
 
 // The user's path: "2D/3D" on the tool bar, then back, then again; Ctrl+D in the network view.
+// Free texts lie on the ground in their colour, ideographs and Latin letters alike; texts of two
+// fonts drawn frame after frame keep one glyph set each.
+TEST_F(View3DFixture, FreeTextsShowInTheirColourAndKeepTheirGlyphs)
+{
+    if (TextRenderer::findFontFile(TextRenderer::fallbackFamily(), TextRenderer::fontFolders()).isEmpty())
+        GTEST_SKIP() << "no CJK font installed (the setup installs fonts-noto-cjk)";
+    const RoadScene3D& roads = view().roadScene();
+    const float f = net().getKovaPtr();
+    const QPointF middle(double(roads.boundsMin.x() + roads.boundsMax.x()) / 2 * f,
+                         double(roads.boundsMin.z() + roads.boundsMax.z()) / 2 * f);
+    const double metre = 1.0 / gpKovaInterface->netInterface()->sceneScale(); // pixels
+    const auto text = [&](const QString& words, const QString& family, double size, QPointF at, qint32 rgba) {
+        NetTextRecord record;
+        record.text = words;
+        record.frontFamily = family;
+        record.fontSize = size;
+        record.frontColor = rgba;
+        record.posX = at.x();
+        record.posY = at.y();
+        auto* item = new GTextItem(record);
+        gpScene->addCustomerItem(item);
+        return item;
+    };
+    const QVector3D magenta(1, 0, 1), cyan(0, 1, 1);
+    EXPECT_EQ(share(frame(), magenta, QRect(), 0.1f), 0);
+    GTextItem* first = text(QStringLiteral("路网 Kovari"), QStringLiteral("Microsoft YaHei UI"), 30,
+                            middle - QPointF(100 * metre, 60 * metre), qint32(0xFF00FFFF));
+    GTextItem* second = text(QStringLiteral("交叉口"), QStringLiteral("Noto Serif CJK"), 20,
+                             middle + QPointF(-60 * metre, 40 * metre), qint32(0x00FFFFFF));
+    ASSERT_EQ(first->color(), QColor(255, 0, 255));
+    view().reloadScene();
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        const QImage image = frame();
+        EXPECT_EQ(view().drawnGlyphs(), 2 + 6 + 3) << "every glyph but the blank's";
+        EXPECT_GT(share(image, magenta, QRect(), 0.1f), 0.002) << "the first text";
+        EXPECT_GT(share(image, cyan, QRect(), 0.1f), 0.001) << "the second text";
+        EXPECT_EQ(view().textRendererCount(), 2) << "one glyph set per font and size, frame " << repeat;
+    }
+    gpScene->removeCustomerItem(first, nullptr, false);
+    gpScene->removeCustomerItem(second, nullptr, false);
+    view().reloadScene();
+    EXPECT_EQ(share(frame(), magenta, QRect(), 0.1f), 0) << "gone with its item";
+    EXPECT_EQ(view().drawnGlyphs(), 0);
+}
+
+// A walking pedestrian of the run moves its body with the animation clock: the pose halfway
+// through the clip differs from the rest pose, which comes back a period later.
+TEST_F(View3DFixture, PedestriansOfTheRunAreAnimated)
+{
+    MyopenglWidget& v = view();
+    qint64 clock = 0;
+    v.setAnimationClock([&clock] { return clock; });
+    v.setRunningProbe([] { return true; });
+    const RoadScene3D& roads = v.roadScene();
+    const QVector3D centre = (roads.boundsMin + roads.boundsMax) / 2; // world units
+    const float f = v.sceneScale();
+    const double metre = 1.0 / gpKovaInterface->netInterface()->sceneScale(); // pixels
+    vehicletrajectory person;
+    person.typeName = QStringLiteral("person");
+    person.id = 1;
+    person.position = QVector3D(centre.x() * f, 0, centre.z() * f);
+    person.speed = 4.5 / 3.6 * metre; // 4.5 km/h: the walking clip, a period a second
+    simulator().handOverFrames({}, {person}, {});
+    const float span = 1.5f * float(metre) / f; // 1.5 m around the figure
+    v.camera().frame(centre - QVector3D(span, 0, span), centre + QVector3D(span, 2 * span, span));
+    v.camera().dolly(120 * 24);                  // the framing keeps a world unit at least: nearer still
+    v.camera().orbit(300, -100);                 // from the side, lower: the bending shows in profile
+    const QVector3D colour(0.20f, 0.30f, 0.70f); // the stand-in man's
+    frame(); // the queue's oldest frame first (the hand-over keeps one before the new one)
+    const QImage rest = frame();
+    ASSERT_EQ(v.drawnPersons(), 1);
+    ASSERT_GT(litShare(rest, colour), 0.002) << "the figure fills part of the view";
+    clock = 500;
+    const QImage bent = frame();
+    clock = 1000;
+    const QImage again = frame();
+    int changed = 0, back = 0;
+    for (int y = 0; y < rest.height(); ++y)
+        for (int x = 0; x < rest.width(); ++x) {
+            changed += rest.pixel(x, y) != bent.pixel(x, y) ? 1 : 0;
+            back += rest.pixel(x, y) != again.pixel(x, y) ? 1 : 0;
+        }
+    EXPECT_GT(changed, 200) << "halfway the chest is bent";
+    EXPECT_LT(back, 20) << "a period later the figure stands as at the start";
+}
+
+// A guide arrow is painted on its lane with the road network and goes with it.
+TEST_F(View3DFixture, AGuideArrowIsPaintedWithTheRoads)
+{
+    ILane* lane = gpKovaInterface->netInterface()->links().first()->lanes().first();
+    ASSERT_TRUE(gpKovaInterface->netInterface()->createGuidArrow(lane, 6, 20, Online::GuideArrowType::Left));
+    view().reloadScene();
+    ASSERT_EQ(view().guideArrows().size(), 1);
+    const GuideArrow3D& arrow = view().guideArrows().first();
+    const float f = view().sceneScale(), metre = 1.0f / float(gpKovaInterface->netInterface()->sceneScale());
+    const QVector3D at = arrow.position / f;
+    view().camera().frame(at - QVector3D(3, 0, 3) * metre / f, at + QVector3D(3, 0, 3) * metre / f);
+    view().camera().dolly(120 * 20);
+    const QImage shown = frame();
+    EXPECT_EQ(view().drawnGuideArrows(), 1);
+    const QPointF middle = view().worldToScreen(at);
+    const QImage around = shown.copy(QRect(int(middle.x()) - 15, int(middle.y()) - 4, 30, 8));
+    EXPECT_GT(litShare(around, QVector3D(1, 1, 1)), 0.5) << "the white arrow where it lies";
+    net().state().switches.roadNetwork = false;
+    frame();
+    EXPECT_EQ(view().drawnGuideArrows(), 0);
+}
+
 TEST_F(View3DFixture, TheSwitchDocksTheViewAndGoesBack)
 {
     QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();

@@ -1,0 +1,275 @@
+// The 3D view's camera views drawn for real, along the user's path: a flight path picked with
+// right double clicks and drawn on the ground, the fly-through window opened by a left double
+// click, the camera flying at the window's height and back to orbiting at the path's end; a
+// vehicle of a run picked with a double click and followed from behind or from the driver's seat
+// until the run ends; the camera actions of the tool bar reaching the docked view.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "KovaSimuGlobals.h"
+#include "NetInterface.h"
+#include "SimuInterface.h"
+#include "View3DFrames.h"
+#include "setView.h"
+
+namespace view3d_camera_test {
+
+using namespace view3d_test;
+
+void doubleClick(QWidget& widget, const QPointF& at, Qt::MouseButton button)
+{
+    QMouseEvent event(QEvent::MouseButtonDblClick, at, button, button, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+int pathPixels(const QImage& image)
+{
+    return int(share(image, MyopenglWidget::flightPathColour(), QRect(), 0.12f) * image.width() * image.height());
+}
+
+TEST_F(View3DFixture, APickedPathIsFlownAtTheWindowsHeightAndTheOrbitComesBack)
+{
+    MyopenglWidget& v = view();
+    const QImage orbit = frame();
+    EXPECT_EQ(pathPixels(orbit), 0);
+    const QPointF p(90, 170), q(230, 170);
+    doubleClick(v, p, Qt::RightButton);
+    EXPECT_TRUE(v.flyPath().isEmpty()) << "no path without the flight view";
+
+    v.switchCameraView();
+    ASSERT_TRUE(v.pathPicking());
+    mGui->dialogs().clear();
+    doubleClick(v, p, Qt::LeftButton);
+    ASSERT_EQ(mGui->dialogs().asked().size(), 1) << "nothing picked yet";
+    EXPECT_EQ(mGui->dialogs().asked().at(0).title, QStringLiteral("你好"));
+    EXPECT_EQ(mGui->dialogs().asked().at(0).text, QStringLiteral("请使用鼠标右键双击依次点选漫游路径，左键双击终止"));
+    EXPECT_EQ(v.flyDialog(), nullptr);
+
+    doubleClick(v, p, Qt::RightButton);
+    doubleClick(v, q, Qt::RightButton);
+    ASSERT_EQ(v.flyPath().size(), 3);
+    EXPECT_EQ(v.flyPath().at(0), v.flyPath().at(1)) << "the first point twice";
+    const QVector3D groundP = v.ScreenToWorldCoordinates(p), groundQ = v.ScreenToWorldCoordinates(q);
+    EXPECT_NEAR((v.flyPath().at(2) - groundQ).length(), 0, 1e-4f);
+    EXPECT_NEAR(groundP.y(), 0, 1e-4f) << "on the ground";
+    EXPECT_NEAR((v.worldToScreen(groundQ) - q).manhattanLength(), 1, 1.5) << "the point under the mouse";
+    const QImage picked = frame();
+    EXPECT_GT(pathPixels(picked), 100) << "the path is drawn on the ground";
+
+    doubleClick(v, q, Qt::LeftButton);
+    setView* window = v.flyDialog();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isVisible());
+    ASSERT_EQ(window->tableWidget->rowCount(), 2);
+    const float legSeconds = (groundQ - groundP).length() / 0.4f;
+    EXPECT_NEAR(window->tableWidget->item(1, 2)->text().toFloat(), legSeconds, 0.01f);
+    EXPECT_EQ(pathPixels(frame()), 0) << "the drawn path goes with the window";
+
+    // Ten metres up, the leg flown in 4 s.
+    window->lineEditViableId->setText(QStringLiteral("10"));
+    window->tableWidget->item(1, 2)->setText(QStringLiteral("4"));
+    window->pushButton_On->click();
+    ASSERT_TRUE(v.flying());
+    EXPECT_FALSE(v.pathPicking());
+    ASSERT_TRUE(v.camera().isFree());
+    const float metre = 1.0f / float(gpKovaInterface->netInterface()->sceneScale()) / v.sceneScale();
+    EXPECT_NEAR(v.camera().position().y(), 10 * metre, 1e-4f);
+    EXPECT_NEAR(v.camera().position().x(), groundP.x(), 1e-4f);
+    EXPECT_FLOAT_EQ(v.camera().elevation(), 0) << "level at 50 m and below";
+    const QVector3D leg = (groundQ - groundP).normalized();
+    EXPECT_NEAR(QVector3D::dotProduct(v.camera().front(), leg), 1, 1e-4f) << "heading along the leg";
+    // Level at ten metres: sky over the upper half, the ground under the lower one.
+    const QImage flying = frame();
+    EXPECT_GT(share(flying, sunnySky(), QRect(0, 0, 320, 100)), 0.9);
+    EXPECT_LT(share(flying, sunnySky(), QRect(0, 140, 320, 100)), 0.05);
+    EXPECT_LT(share(orbit, sunnySky(), QRect(0, 0, 320, 100)), 0.5) << "unlike the orbit's view from above";
+
+    // No run: the frames do not fly. Stepped by hand, 0.25 s a frame.
+    frame();
+    EXPECT_NEAR(v.camera().position().x(), groundP.x(), 1e-4f);
+    QVector3D half;
+    for (int i = 0; i < 40 && v.flying(); ++i) {
+        v.updateCameraPosition(0.25f);
+        if (i == 7)
+            half = v.camera().position();
+    }
+    // About half way after about half the leg's time, still at the height.
+    const float along = QVector3D::dotProduct(half - groundP, leg) / (groundQ - groundP).length();
+    EXPECT_GT(along, 0.35f);
+    EXPECT_LT(along, 0.65f);
+    EXPECT_NEAR(half.y(), 10 * metre, 1e-4f);
+    EXPECT_FALSE(v.flying());
+    EXPECT_TRUE(v.pathPicking()) << "a new path may be picked at once";
+    EXPECT_FALSE(v.camera().isFree()) << "orbiting again";
+
+    // Switching the flight view off during a flight ends it without path picking.
+    doubleClick(v, p, Qt::RightButton);
+    doubleClick(v, q, Qt::RightButton);
+    doubleClick(v, q, Qt::LeftButton);
+    ASSERT_TRUE(v.flyDialog());
+    v.flyDialog()->pushButton_On->click();
+    ASSERT_TRUE(v.flying());
+    v.switchCameraView();
+    EXPECT_FALSE(v.camera().isFree());
+    v.updateCameraPosition(0.1f);
+    EXPECT_FALSE(v.flying());
+    EXPECT_FALSE(v.pathPicking());
+    v.switchCameraView();
+    v.switchCameraView();
+    EXPECT_FALSE(v.pathPicking()) << "twice: off";
+    EXPECT_TRUE(v.flyPath().isEmpty());
+}
+
+// Cancelling the window forgets the path.
+TEST_F(View3DFixture, ACancelledFlyThroughWindowForgetsThePath)
+{
+    MyopenglWidget& v = view();
+    frame();
+    v.switchCameraView();
+    doubleClick(v, QPointF(100, 160), Qt::RightButton);
+    doubleClick(v, QPointF(200, 160), Qt::RightButton);
+    doubleClick(v, QPointF(200, 160), Qt::LeftButton);
+    ASSERT_TRUE(v.flyDialog());
+    v.flyDialog()->pushButton_off->click();
+    EXPECT_TRUE(v.flyPath().isEmpty());
+    EXPECT_FALSE(v.flying());
+    EXPECT_TRUE(v.pathPicking());
+}
+
+struct FollowCase
+{
+    const char* name;
+    bool flowCar;
+};
+
+class FollowView : public View3DFixture, public ::testing::WithParamInterface<FollowCase>
+{};
+
+// A car of the run picked where it is drawn; followed until the run ends. From behind the car
+// fills the view; from the driver's seat the car itself is not drawn.
+TEST_P(FollowView, ADoubleClickedCarIsFollowedUntilTheRunEnds)
+{
+    const FollowCase c = GetParam();
+    MyopenglWidget& v = view();
+    frame();
+    // No vehicle at all: the camera turns free and lets go at the next frame.
+    c.flowCar ? v.switchFlowCarView() : v.switchDriverView();
+    ASSERT_TRUE(v.vehiclePickMode());
+    EXPECT_EQ(v.flowCarView(), c.flowCar);
+    doubleClick(v, QPointF(160, 120), Qt::LeftButton);
+    EXPECT_TRUE(v.followingVehicle());
+    frame();
+    EXPECT_FALSE(v.followingVehicle());
+    EXPECT_FALSE(v.camera().isFree());
+
+    const float metre = 1.0f / float(gpKovaInterface->netInterface()->sceneScale()) / v.sceneScale();
+    bool followed = false;
+    int carPixels = 0, drawn = 0, inFrame = 0;
+    float distance = -1, height = -1;
+    const auto tryToFollow = [&] {
+        frame();
+        for (const vehicletrajectory& t : v.frameVehicles()) {
+            if (!t.typeName.contains(QLatin1String("car"))) // the sample's types: "sample car", "sample lorry"
+                continue;
+            const QVector3D at = MyopenglWidget::worldPositionOf(t, v.sceneScale());
+            const QPointF pixel = v.worldToScreen(at + QVector3D(0, 0.7f * metre, 0));
+            if (!QRectF(2, 2, 316, 236).contains(pixel))
+                continue;
+            doubleClick(v, pixel, Qt::LeftButton);
+            if (!v.followingVehicle())
+                continue;
+            const qint64 id = v.followedVehicleId();
+            const QImage image = frame();
+            if (!v.followingVehicle())
+                return; // it left the network just now: the next refresh tries again
+            followed = true;
+            EXPECT_EQ(v.followedVehicleId(), id);
+            EXPECT_TRUE(v.camera().isFree());
+            for (const vehicletrajectory& u : v.frameVehicles())
+                if (u.id == id) {
+                    const QVector3D car = MyopenglWidget::worldPositionOf(u, v.sceneScale());
+                    distance = (v.camera().position() - car).length() / metre;
+                    height = (v.camera().position().y() - car.y()) / metre;
+                }
+            carPixels = vehiclePixels(image, sunnySky());
+            drawn = v.drawnVehicles();
+            inFrame = v.frameVehicles().size();
+            return;
+        }
+    };
+    runWith(120, [&] {
+        if (followed || gpKovaInterface->simuInterface()->batchNumber() < 20)
+            return;
+        // The run holds while cars are picked, so that a loaded machine's late refreshes do not
+        // meet the run's end before a car was caught.
+        const bool paused = mpRun->pause();
+        tryToFollow();
+        if (paused)
+            mpRun->start();
+    });
+    ASSERT_TRUE(followed) << "no car could be picked in the run's frames";
+    if (c.flowCar) {
+        EXPECT_GT(distance, 10.0f) << "behind the car";
+        EXPECT_LT(distance, 40.0f);
+        EXPECT_GT(height, 3.0f) << "above it";
+        EXPECT_GT(carPixels, 300) << "the followed car fills part of the view";
+        EXPECT_EQ(drawn, inFrame);
+    } else {
+        EXPECT_LT(distance, 3.0f) << "in the driver's seat";
+        EXPECT_NEAR(height, 1.2f, 0.1f);
+        EXPECT_EQ(drawn, inFrame - 1) << "the car itself is not drawn";
+    }
+    frame();
+    EXPECT_FALSE(v.followingVehicle()) << "the run's end lets go";
+    EXPECT_FALSE(v.camera().isFree());
+    EXPECT_EQ(v.followedVehicleId(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, FollowView,
+                         ::testing::Values(FollowCase{"followCar", true}, FollowCase{"driver", false}),
+                         [](const ::testing::TestParamInfo<FollowCase>& info) { return info.param.name; });
+
+// The tool bar's camera actions reach the view in the dock; the switch to 2D and back resets them.
+TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
+{
+    QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
+    window->setCentralWidget(new QWidget);
+    window->resize(800, 600);
+    window->show();
+    mPlugin->switchAction()->trigger();
+    MyopenglWidget* v = mPlugin->view();
+    ASSERT_TRUE(v);
+    const QList<QAction*> tools = mPlugin->toolActions();
+    ASSERT_EQ(tools.size(), 3);
+    tools.at(0)->trigger();
+    EXPECT_TRUE(v->pathPicking());
+    EXPECT_FALSE(tools.at(1)->isEnabled());
+    tools.at(0)->trigger();
+    EXPECT_FALSE(v->pathPicking());
+    tools.at(1)->trigger();
+    EXPECT_TRUE(v->vehiclePickMode());
+    EXPECT_FALSE(v->flowCarView()) << "the driver's view";
+    tools.at(1)->trigger();
+    EXPECT_FALSE(v->vehiclePickMode());
+    tools.at(2)->trigger();
+    EXPECT_TRUE(v->vehiclePickMode());
+    EXPECT_TRUE(v->flowCarView());
+
+    mPlugin->switchAction()->trigger(); // back to 2D, camera view still on
+    EXPECT_TRUE(mPlugin->cameraFree());
+    EXPECT_TRUE(tools.at(0)->isEnabled());
+    EXPECT_FALSE(tools.at(2)->isChecked());
+    mPlugin->switchAction()->trigger(); // a new view, every mode off
+    ASSERT_TRUE(mPlugin->view());
+    EXPECT_FALSE(mPlugin->view()->vehiclePickMode());
+    window->hide();
+}
+
+} // namespace view3d_camera_test

@@ -1,0 +1,353 @@
+// The facilities that lie on the ground or the road in the 3D view, drawn for real: pedestrian
+// areas and crosswalks in their colours over the crossroads, toll lanes with their toll points
+// and parking regions with their stalls on its links, a stored surface object, the trucks of work
+// zones in their time windows and accident props, each kind taken away by its display switch, and
+// the models stored with the network.
+#include <gtest/gtest.h>
+
+#include <QGraphicsScene>
+
+#include "GAccidentZone.h"
+#include "GBaseSurface.h"
+#include "GParkingRegion.h"
+#include "GRoadWorkZone.h"
+#include "GTollLane.h"
+#include "GVertex.h"
+#include "GraphicsScene.h"
+#include "ILane.h"
+#include "ILink.h"
+#include "KovaTestNetInterface.h"
+#include "ModelNetInterfaceBaseImpl.h"
+#include "OnlineRecords.h"
+#include "ParkingDecisionRecords.h"
+#include "ParkingDecisionStore.h"
+#include "ParkingRegionStore.h"
+#include "ParkingTimeDisStore.h"
+#include "RoadsideParkingGarage.h"
+#include "TGraphicsCrossWalkItem.h"
+#include "TGraphicsRectItem.h"
+#include "TollStation.h"
+#include "View3DFrames.h"
+#include "ZoneScene3D.h"
+#include "gDatumMark.h"
+
+namespace view3d_facilities_test {
+
+using namespace view3d_test;
+
+QVector3D colourOf(const QColor& c)
+{
+    return QVector3D(c.red(), c.green(), c.blue()) / 255.0f;
+}
+
+TEST_F(View3DFixture, PedestrianAreasAndCrosswalksShowInTheirColoursWhileTheirSwitchesAreOn)
+{
+    // Beside and across the junction in the middle of the view.
+    const RoadScene3D& roads = view().roadScene();
+    const float f = net().getKovaPtr();
+    const QPointF middle(double(roads.boundsMin.x() + roads.boundsMax.x()) / 2 * f,
+                         double(roads.boundsMin.z() + roads.boundsMax.z()) / 2 * f);
+    const QColor areaColour(40, 200, 200), walkColour(230, 230, 40);
+    auto* area = new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(40, 40)));
+    area->setPosition(middle + QPointF(-45, 45), UnitOfMeasure::Default);
+    area->setRegionColor(areaColour);
+    gpScene->mlRectRegion.append(area);
+    gpScene->scene()->addItem(area);
+    auto* walk = new TGraphicsCrossWalkItem(QLineF(QPointF(0, -12), QPointF(0, 12)));
+    walk->setPosition(middle + QPointF(25, 0), UnitOfMeasure::Default);
+    walk->setRegionColor(walkColour);
+    gpScene->mlCrossWalkRegion.append(walk);
+    gpScene->scene()->addItem(walk);
+    EXPECT_EQ(share(frame(), colourOf(areaColour), QRect(), 0.1f), 0) << "made after the view's set-up";
+
+    view().reloadScene();
+    ASSERT_EQ(view().pedestrianSurfaces().size(), 2);
+    const QImage both = frame();
+    const double areaShare = share(both, colourOf(areaColour), QRect(), 0.1f);
+    const double walkShare = share(both, colourOf(walkColour), QRect(), 0.1f);
+    EXPECT_GT(areaShare, 0.005) << "the area";
+    EXPECT_GT(walkShare, 0.001) << "the crosswalk over the road";
+
+    KovaRiPedestriansSet& switches = net().state().pedestrians;
+    switches.pedestrianAreas = false;
+    const QImage noAreas = frame();
+    EXPECT_EQ(share(noAreas, colourOf(areaColour), QRect(), 0.1f), 0);
+    EXPECT_NEAR(share(noAreas, colourOf(walkColour), QRect(), 0.1f), walkShare, 1e-9);
+    switches.crossings = false;
+    EXPECT_EQ(share(frame(), colourOf(walkColour), QRect(), 0.1f), 0);
+    // An obstacle goes with the barrier switch, whatever its kind.
+    area->setObstacle(true);
+    switches.pedestrianAreas = true;
+    view().reloadScene();
+    EXPECT_GT(share(frame(), colourOf(areaColour), QRect(), 0.1f), 0.005);
+    switches.barriers = false;
+    EXPECT_EQ(share(frame(), colourOf(areaColour), QRect(), 0.1f), 0);
+    // The road network's switch leaves them.
+    switches.barriers = true;
+    net().state().switches.roadNetwork = false;
+    EXPECT_GT(share(frame(), colourOf(areaColour), QRect(), 0.1f), 0.005);
+}
+
+// A stored 3D surface object lies on the ground in its colour, where its corners were dragged.
+TEST_F(View3DFixture, ASurfaceObjectLiesWhereItsCornersStand)
+{
+    const RoadScene3D& roads = view().roadScene();
+    const float f = net().getKovaPtr();
+    const QPointF middle(double(roads.boundsMin.x() + roads.boundsMax.x()) / 2 * f,
+                         double(roads.boundsMin.z() + roads.boundsMax.z()) / 2 * f);
+    const QVector3D colour = FacilitySceneBuilder::baseSurfaceColour();
+    EXPECT_EQ(share(frame(), colour, QRect(), 0.05f), 0);
+    BaseSurfaceRow row;
+    row.id = 1;
+    for (const QPointF& corner : {QPointF(20, 20), QPointF(60, 20), QPointF(60, 60), QPointF(20, 60)})
+        row.vertices << QVector3D(float((middle + corner).x()), float((middle + corner).y()), 0);
+    net().state().surfaces = {row};
+    ASSERT_TRUE(save());
+    reload();
+    view().reloadScene();
+    const double shown = share(frame(), colour, QRect(), 0.05f);
+    EXPECT_GT(shown, 0.01);
+    // A corner dragged outwards in 2D: the next set-up shows the larger surface.
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    net().surfaceItems().first()->vertices[2]->setPos(middle + QPointF(90, 90));
+    view().reloadScene();
+    EXPECT_GT(share(frame(), colour, QRect(), 0.05f), shown * 1.3);
+}
+
+// The models stored with the network come back with it: a single object's model at its mark, a
+// surface object's model on its grid, an array object's row of models and a flat strip.
+TEST_F(View3DFixture, StoredModelsAreDrawnAfterReopening)
+{
+    const RoadScene3D& roads = view().roadScene();
+    const float f = net().getKovaPtr();
+    const QVector3D centre = (roads.boundsMin + roads.boundsMax) / 2; // world units
+    const QPointF middle(double(centre.x() * f), double(centre.z() * f));
+    const QVector3D marker(1, 0, 1), tree(0.1f, 0.5f, 0.1f), cone(1, 0.4f, 0), strip(0, 0, 1);
+    const QImage before = frame();
+    for (const QVector3D& colour : {marker, tree, cone, strip})
+        ASSERT_EQ(litShare(before, colour), 0) << "nothing of the kind before";
+
+    DatumMarkRow mark;
+    mark.id = 3;
+    mark.modelPath = QStringLiteral("Models3D/_系统模型/点2.obj");
+    mark.position = centre + QVector3D(-0.6f, 0, 0);
+    mark.scale = 0; // half a world unit
+    mark.modelLength = mark.modelWidth = mark.modelHeight = 1;
+    BaseSurfaceRow surface;
+    surface.id = 4;
+    surface.modelPath = QStringLiteral("models3d/交通绿化/tree4.obj");
+    surface.modelLength = surface.modelWidth = surface.modelHeight = 0.1f;
+    surface.distanceX = surface.distanceY = 0.1f;
+    for (const QPointF& corner : {QPointF(10, 10), QPointF(50, 10), QPointF(50, 50), QPointF(10, 50)})
+        surface.vertices << QVector3D(float((middle + corner).x()), float((middle + corner).y()), 0);
+    FlowerbedRow row;
+    row.id = 5;
+    row.lineType = 1;
+    row.modelPath = QStringLiteral("Models3D/交通设施/三角锥.obj");
+    row.modelLength = row.modelWidth = row.modelHeight = 0.15f;
+    row.width = 2;
+    for (double y : {-40.0, -20.0, 0.0})
+        row.vertices << QVector3D(float(middle.x() + 30), float(middle.y() + y), 0);
+    FlowerbedRow line = row;
+    line.id = 6;
+    line.lineType = 0;
+    line.modelPath.clear();
+    line.colour = QVector3D(0, 0, 255);
+    line.width = 3;
+    line.vertices = {QVector3D(float(middle.x() - 60), float(middle.y() + 30), 0),
+                     QVector3D(float(middle.x() + 60), float(middle.y() + 30), 0)};
+    net().state().datumMarks = {mark};
+    net().state().surfaces = {surface};
+    net().state().flowerbeds = {row, line};
+    ASSERT_TRUE(save());
+    reload();
+    view().reloadScene();
+
+    EXPECT_EQ(view().placedModels().size(), 1);
+    EXPECT_TRUE(view().placedModels().contains(QStringLiteral("DatumMark3")));
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    const int grid = net().surfaceItems().first()->centerPositions.size();
+    EXPECT_GT(grid, 0);
+    EXPECT_EQ(view().placedInstanceCount(), grid + 3);
+    const QImage after = frame();
+    EXPECT_EQ(view().drawnPlacedModels(), 1 + grid + 3);
+    EXPECT_GT(litShare(after, marker), 0.002) << "the single object";
+    EXPECT_GT(litShare(after, tree), 0.0005) << "the surface object's models";
+    EXPECT_GT(litShare(after, cone), 0.0005) << "the array object's row";
+    EXPECT_GT(litShare(after, strip), 0.002) << "the strip";
+    // The single object's scale 0 reads as the half unit it is drawn at; nothing is written to
+    // the file before a save.
+    ASSERT_EQ(net().datumMarkItems().size(), 1);
+    EXPECT_FLOAT_EQ(net().datumMarkItems().first()->row().scale, 0.5f);
+    EXPECT_FLOAT_EQ(net().state().datumMarks.first().scale, 0);
+}
+
+// The test host's network interface with the models' half, as the application combines them, so
+// that toll lanes and parking regions can be made on the crossroads.
+class ModelNet : public kovatest::BuilderNetInterface, public ModelNetInterfaceBaseImpl
+{};
+
+class RoadFacilitiesView : public View3DFixture
+{
+protected:
+    void SetUp() override
+    {
+        View3DFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        mNetScope->host().setNetInterface(&mModelNet);
+    }
+    void TearDown() override
+    {
+        View3DFixture::TearDown(); // the scope puts the host's interface back
+        TollStations::clear();     // no toll decisions are made here
+        roadsideParkingGarageStore().clear();
+        parkingDecisionStore().clear();
+        parkingDecisionRecords().clear();
+        parkingRegionStore().clear();
+        parkingTimeDisStore().clear();
+    }
+    // The view looks down at the item from about 40 m.
+    void lookAt(const QGraphicsItem* item) { lookAt(item->sceneBoundingRect()); }
+    void lookAt(const QRectF& r)
+    {
+        const float f = net().getKovaPtr();
+        view().camera().frame(QVector3D(float(r.left()) / f, 0, float(r.top()) / f),
+                              QVector3D(float(r.right()) / f, 0, float(r.bottom()) / f));
+        view().camera().dolly(120 * 12);
+    }
+    ModelNet mModelNet;
+};
+
+TEST_F(RoadFacilitiesView, TollLanesAndParkingRegionsLieOnTheirRoads)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    const QList<ILink*> links = network->links();
+    ASSERT_GE(links.size(), 2);
+    ILink* tollRoad = links.at(0);
+    Online::TollStation::DynaTollLane toll;
+    toll.name = QStringLiteral("toll");
+    toll.roadId = tollRoad->id();
+    toll.laneNumber = tollRoad->lanes().first()->number();
+    toll.location = tollRoad->length() / 2 - 15;
+    toll.length = 30;
+    toll.tollPointLen = 6;
+    toll.endTime = 9999999;
+    toll.tollPoint.append({0, 0, 0, toll.location + 12, 1, true});
+    auto* tollLane = dynamic_cast<GTollLane*>(network->createTollLane(toll));
+    ASSERT_TRUE(tollLane);
+
+    ILink* parkingRoad = links.at(1);
+    Online::ParkingLot::DynaParkingRegion parking;
+    parking.name = QStringLiteral("kerb");
+    parking.roadId = parkingRoad->id();
+    parking.laneNumber = 0;
+    parking.location = parkingRoad->length() / 2 - 20;
+    parking.length = 40;
+    parking.findParkingStallStrategy = 2;
+    parking.parkingStallPos = 1;
+    parking.arrangeType = 4;
+    parking.stallLength = 6;
+    parking.stallWidth = 2.5;
+    for (int i = 0; i < 6; ++i)
+        parking.parkingStalls.append({0, 1, parking.location + 0.1 + 6 * i});
+    auto* region = dynamic_cast<GParkingRegion*>(network->createParkingRegion(parking));
+    ASSERT_TRUE(region);
+
+    view().reloadScene();
+    const RoadFacilities3D& found = view().roadFacilities();
+    EXPECT_EQ(found.tollLaneCount, 1);
+    EXPECT_EQ(found.tollPointCount, 1);
+    EXPECT_EQ(found.parkingRegionCount, 1);
+    EXPECT_EQ(found.parkingStallCount, 6);
+
+    lookAt(tollLane);
+    const QImage tolls = frame();
+    EXPECT_GT(share(tolls, FacilitySceneBuilder::tollLaneColour(), QRect(), 0.1f), 0.01) << "the toll lane";
+    EXPECT_GT(share(tolls, FacilitySceneBuilder::tollPointColour(), QRect(), 0.1f), 0.002) << "its toll point";
+    net().state().switches.tollGates = false;
+    const QImage noTolls = frame();
+    EXPECT_EQ(share(noTolls, FacilitySceneBuilder::tollLaneColour(), QRect(), 0.1f), 0);
+    EXPECT_EQ(share(noTolls, FacilitySceneBuilder::tollPointColour(), QRect(), 0.1f), 0);
+
+    lookAt(region);
+    const QImage parked = frame();
+    EXPECT_GT(share(parked, FacilitySceneBuilder::parkingRegionColour(), QRect(), 0.1f), 0.01) << "the region";
+    net().state().switches.roadNetwork = false;
+    EXPECT_EQ(share(frame(), FacilitySceneBuilder::parkingRegionColour(), QRect(), 0.1f), 0) << "with the road network";
+}
+
+// A work zone's engineering truck and its signs stand in their zone from the zone's start second
+// to its end second; an accident zone shows its prop; each group goes with its own display switch.
+TEST_F(RoadFacilitiesView, WorkZoneTrucksFollowTheRunsClockAndAccidentPropsTheirSwitch)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    const QList<ILink*> links = network->links();
+    ASSERT_GE(links.size(), 2);
+    ILink* workRoad = links.at(0);
+    Online::DynaRoadWorkZoneParam work;
+    work.roadId = workRoad->id();
+    work.location = workRoad->length() / 2 - 20;
+    work.length = 40;
+    work.startTime = 60;
+    work.duration = 120;
+    work.mlFromLaneNumber = {workRoad->lanes().first()->number()};
+    GRoadWorkZone* workZone = GRoadWorkZone::iToGRoadWorkZone(network->createRoadWorkZone(work));
+    ASSERT_TRUE(workZone);
+    ILink* accidentRoad = links.at(1);
+    Online::DynaAccidentZoneParam accident;
+    accident.roadId = accidentRoad->id();
+    accident.location = accidentRoad->length() / 2;
+    accident.length = 30;
+    accident.duration = 600;
+    accident.mlFromLaneNumber = {accidentRoad->lanes().first()->number()};
+    GAccidentZone* accidentZone = GAccidentZone::iToGAccidentZone(network->createAccidentZone(accident));
+    ASSERT_TRUE(accidentZone);
+
+    qint64 second = 0;
+    view().setRunClock([&second] { return second; });
+    view().reloadScene();
+    ASSERT_EQ(view().workZones().size(), 1);
+    EXPECT_EQ(view().workZones().first().startTime, 60);
+    EXPECT_EQ(view().workZones().first().endTime, 180);
+    EXPECT_FALSE(view().workZoneSigns().isEmpty()) << "the zone's signs on the plan";
+    ASSERT_EQ(view().accidentZones().size(), 1);
+    EXPECT_EQ(view().accidentZones().first().laneCount, 1);
+
+    const QVector3D truck(1.00f, 0.55f, 0.00f), prop(0.90f, 0.20f, 0.10f); // the stand-ins' colours
+    // (A zone item's box spans far more than the zone: the camera goes to the 3D records.)
+    const auto around = [](const QVector3D& p) { return QRectF(double(p.x()) - 20, double(p.z()) - 20, 40, 40); };
+    lookAt(around(view().workZones().first().truckPosition));
+    const struct
+    {
+        qint64 second;
+        bool shown;
+    } window[] = {{59, false}, {60, true}, {180, true}, {181, false}};
+    for (const auto& c : window) {
+        second = c.second;
+        const QImage image = frame();
+        EXPECT_EQ(view().drawnWorkZoneTrucks(), c.shown ? 1 : 0) << "at " << c.second;
+        if (c.shown)
+            EXPECT_GT(view().drawnWorkZoneSigns(), 0) << "the zone's signs with it, at " << c.second;
+        else
+            EXPECT_EQ(view().drawnWorkZoneSigns(), 0) << "at " << c.second;
+        if (c.shown)
+            EXPECT_GT(litShare(image, truck), 0.005) << "at " << c.second;
+        else
+            EXPECT_EQ(litShare(image, truck), 0) << "at " << c.second;
+    }
+    second = 100;
+    net().state().switches.accidentAreas = false; // stored as "BaccidentArea": the work zones
+    frame();
+    EXPECT_EQ(view().drawnWorkZoneTrucks(), 0);
+    EXPECT_EQ(view().drawnWorkZoneSigns(), 0);
+    EXPECT_EQ(view().drawnAccidentProps(), 1) << "the accident zones have their own switch";
+
+    lookAt(around(view().accidentZones().first().centre));
+    EXPECT_GT(litShare(frame(), prop), 0.002) << "the accident prop";
+    net().state().switches.constructionAreas = false; // stored as "BconstructionArea"
+    EXPECT_EQ(litShare(frame(), prop), 0);
+    EXPECT_EQ(view().drawnAccidentProps(), 0);
+}
+
+} // namespace view3d_facilities_test
