@@ -1095,6 +1095,21 @@ void DBTools::updateDatabase(QSqlDatabase& db)
     metadata(db);
 }
 
+void DBTools::updateProbeCopy(QSqlDatabase& db)
+{
+    QStringList tables;
+    QHash<QString, QString> keys;
+    {
+        std::lock_guard<std::recursive_mutex> lock(idMutex());
+        tables = mlTableName;
+        keys = mhTablePK;
+    }
+    updateDatabase(db);
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    mlTableName = tables;
+    mhTablePK = keys;
+}
+
 // ----------------------------------------------------------------------------------------
 // Table rebuild
 // ----------------------------------------------------------------------------------------

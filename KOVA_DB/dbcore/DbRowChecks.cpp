@@ -13,6 +13,7 @@
 #include "DbFailureList.h"
 #include "DbIdentifier.h"
 #include "DbSchemaProbe.h"
+#include "RecordChecks.h"
 
 namespace DbRowChecks {
 
@@ -477,13 +478,15 @@ bool checkNetwork(QSqlDatabase& db, long netId)
 QStringList networkFailures(QSqlDatabase& db, long netId)
 {
     QStringList texts;
-    checkTablesAndRules(
-        db, netId,
-        [&texts](const CallDbResult& r) {
-            if (!r.refusedRecord)
-                texts << r.errorText;
-        },
-        Part::Failures);
+    const CallDbResult::Sink failures = [&texts](const CallDbResult& r) {
+        if (!r.refusedRecord)
+            texts << r.errorText;
+    };
+    checkTablesAndRules(db, netId, failures, Part::Failures);
+    // The bound of the lanes the links would hold, which the link reader checks before it reads
+    // a link: a network past it is refused whole.
+    if (texts.isEmpty())
+        RecordChecks::linkLanesWithinBound(db, netId, failures);
     return texts;
 }
 

@@ -78,8 +78,9 @@ KOVA_DB_EXPORT bool checkRules(QSqlDatabase& db, long netId, const QList<Rule>& 
 KOVA_DB_EXPORT bool checkNetwork(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink);
 // The same with the layer's failure list as the sink.
 KOVA_DB_EXPORT bool checkNetwork(QSqlDatabase& db, long netId);
-// The texts of the failures (not the refusals) checkNetwork finds: what would refuse a read
-// of the network. For a probe before an open gives up the network that is open.
+// The texts of the failures (not the refusals) checkNetwork finds, and a network past the bound of
+// lanes the link reader refuses (RecordChecks::linkLanesWithinBound): what would refuse a read of
+// the network. For a probe before an open gives up the network that is open.
 KOVA_DB_EXPORT QStringList networkFailures(QSqlDatabase& db, long netId);
 // The rest of checkNetwork (with the layer's failure list as the sink) once networkFailures of the
 // same unchanged file found none: the reference look-ups, whose bad rows are refusals.

@@ -226,6 +226,41 @@ TEST_F(ReliabilityOpenTest, LaneCountsThatTogetherPassTheNetworksBoundAreRefused
     EXPECT_EQ(fileHash(path), before);
 }
 
+// The same file opened while another network is open: the bound is found before that network is
+// given up, so it stays open with its links.
+TEST_F(ReliabilityOpenTest, LaneCountsPastTheNetworksBoundAreRefusedBeforeTheOpenNetworkIsGivenUp)
+{
+    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/lanes-kept.kova");
+    QString error;
+    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
+    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+    gNet.config()->scale = 1;
+    NetInterface* netif = mNetScope->host().netInterface();
+    for (int i = 0; i < 30; ++i)
+        ASSERT_NE(netif->createLink({QPointF(0, 20 * i), QPointF(200, 20 * i)}, 1), nullptr);
+    mWindow->form().actionSave->trigger();
+    mWindow->form().actionClose->trigger();
+    ASSERT_TRUE(damageFile(path, {QStringLiteral("delete from Lane"),
+                                  QStringLiteral("update Link set laneNumber = %1").arg(Link::kMaxLaneCount)}));
+    int soundLinks = 0;
+    const QString sound = savedCrossroadsFile(QStringLiteral("sound.kova"), &soundLinks);
+    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, sound));
+    ASSERT_EQ(gDB.databaseName(), sound);
+    ASSERT_EQ(gpScene->mlGLink.size(), soundLinks);
+    const QByteArray before = fileHash(path);
+
+    mDialogs.mlRequests.clear();
+    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+    EXPECT_EQ(gDB.databaseName(), sound);
+    EXPECT_EQ(gpScene->mlGLink.size(), soundLinks);
+    const QStringList shown = mDialogs.texts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("当前路网保持不变")) &&
+                shown.first().contains(QString::number(RecordChecks::kMaxNetworkLanes)))
+        << shown.first().toStdString();
+    EXPECT_EQ(fileHash(path), before);
+}
+
 // A Save As killed midway left its work copy beside the target: the next open of a file in that
 // folder removes it; the work copy of a running instance stays.
 TEST_F(ReliabilityOpenTest, WorkCopiesOfAKilledSaveAsAreRemovedAtTheNextOpen)

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "DBTools.h"
 #include "GLink.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
@@ -154,7 +155,8 @@ QList<DamageCase> damageCases()
     };
 }
 
-class ReliabilityRowsTest : public kovatest::Test, public testing::WithParamInterface<DamageCase>
+// The window with a copy of the sample at mPath, opened by path as the open entry points do.
+class RowsWindowTest : public kovatest::Test
 {
 protected:
     void SetUp() override
@@ -189,6 +191,9 @@ protected:
     KOVA* mWindow = nullptr;
     QString mPath;
 };
+
+class ReliabilityRowsTest : public RowsWindowTest, public testing::WithParamInterface<DamageCase>
+{};
 
 TEST_P(ReliabilityRowsTest, DamagedRowIsNamedTheOpenWritesNothingAndNoSaveDropsItUnasked)
 {
@@ -236,6 +241,104 @@ TEST_P(ReliabilityRowsTest, DamagedRowIsNamedTheOpenWritesNothingAndNoSaveDropsI
 
 INSTANTIATE_TEST_SUITE_P(Rows, ReliabilityRowsTest, testing::ValuesIn(damageCases()),
                          [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
+
+// Files of the earlier layouts, which the open upgrades in place before it reads a row: a version
+// before 5, and the toggled headers of the two oldest generations (the second's key, the first's,
+// both on top of each other). The sample is given the layout's version row, then its header keys.
+struct EarlierLayout
+{
+    const char* name;
+    int version;
+    QStringList keys;
+};
+
+std::ostream& operator<<(std::ostream& os, const EarlierLayout& l)
+{
+    return os << l.name;
+}
+
+const EarlierLayout kEarlierLayouts[] = {
+    {"Version4", 4, {}},
+    {"Version3", 3, {}},
+    {"Version2Toggled", 2, {DBTools::encryptKey1_ver2}},
+    {"Version2ToggledWithTheFirstKey", 2, {DBTools::encryptKey1}},
+    {"Version2ToggledTwice", 2, {DBTools::encryptKey1, DBTools::encryptKey1_ver2}},
+};
+
+class ReliabilityEarlierLayoutTest : public RowsWindowTest, public testing::WithParamInterface<EarlierLayout>
+{
+protected:
+    void toEarlierLayout(const QStringList& damage)
+    {
+        const EarlierLayout& layout = GetParam();
+        damageFile(mPath, QStringList(damage) << QStringLiteral("update DbVersion set versionId = %1").arg(layout.version));
+        QSqlDatabase none;
+        for (const QString& key : layout.keys)
+            ASSERT_TRUE(DBTools::encryptDecryptFile(none, mPath, key));
+    }
+    void openSoundNetwork()
+    {
+        mSound = QFileInfo(mPath).absolutePath() + QStringLiteral("/sound.kova");
+        QFile::remove(mSound);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mSound));
+        QFile::setPermissions(mSound, QFile::ReadOwner | QFile::WriteOwner);
+        mDialogs.mlRequests.clear();
+        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mSound));
+        ASSERT_EQ(gDB.databaseName(), mSound) << said().toStdString();
+    }
+    QString mSound;
+};
+
+// A damaged row of such a file is found before anything of the open network is given up: the box
+// names it, the network that was open stays open, and the file is not touched (neither upgraded nor
+// its header made plain). The same file without the damage still opens without a word.
+TEST_P(ReliabilityEarlierLayoutTest, ADamagedRowIsRefusedBeforeTheOpenNetworkIsGivenUpAndASoundFileOpens)
+{
+    const struct
+    {
+        const char* damage;
+        QStringList named;
+    } damages[] = {
+        {"update Connector set ext1 = 1e308 where ConnID = 5", {QStringLiteral("Connector"), QStringLiteral("ext1")}},
+        {"update Lane set Width = 'x' where rowid = 1", {QStringLiteral("Lane"), QStringLiteral("Width")}},
+        {"update Link set laneNumber = 'abc' where rowid = 1", {QStringLiteral("laneNumber")}},
+        {"drop table Lane", {QStringLiteral("Lane")}},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.damage);
+        openSoundNetwork();
+        const int soundLinks = gpScene->mlGLink.size();
+        const long soundFirst = gpScene->mlGLink.isEmpty() ? -1 : gpScene->mlGLink.first()->id();
+        QFile::remove(mPath);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mPath));
+        QFile::setPermissions(mPath, QFile::ReadOwner | QFile::WriteOwner);
+        toEarlierLayout({QString::fromLatin1(d.damage)});
+        const QByteArray before = fileHash(mPath);
+
+        open();
+        EXPECT_TRUE(said().contains(QStringLiteral("路网未打开；当前路网保持不变"))) << said().toStdString();
+        for (const QString& name : d.named)
+            EXPECT_TRUE(said().contains(name)) << name.toStdString() << " in: " << said().toStdString();
+        EXPECT_TRUE(gDB.isOpen());
+        EXPECT_EQ(gDB.databaseName(), mSound);
+        ASSERT_EQ(gpScene->mlGLink.size(), soundLinks);
+        EXPECT_EQ(gpScene->mlGLink.first()->id(), soundFirst);
+        EXPECT_EQ(fileHash(mPath), before) << "the refused open changed the file";
+    }
+
+    QFile::remove(mPath);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mPath));
+    QFile::setPermissions(mPath, QFile::ReadOwner | QFile::WriteOwner);
+    const int links = rowsInFile(mPath, QStringLiteral("Link"));
+    toEarlierLayout({});
+    open();
+    EXPECT_TRUE(opened()) << said().toStdString();
+    EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << said().toStdString();
+    EXPECT_EQ(gpScene->mlGLink.size(), links);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ReliabilityEarlierLayoutTest, testing::ValuesIn(kEarlierLayouts),
+                         [](const testing::TestParamInfo<EarlierLayout>& info) { return info.param.name; });
 
 class ReliabilityRowsSoundTest : public ReliabilityRowsTest
 {};
