@@ -64,6 +64,19 @@ QStringList roadNetworkStatements(bool server)
     };
 }
 
+// The tables the readers select from beside the rule tables (the version, the node names, the
+// vehicle types and those a lane or connector is closed to), empty.
+QStringList readerTableStatements()
+{
+    return {
+        QStringLiteral("create table DbVersion (versionId bigint)"),
+        QStringLiteral("create table Node (nodeID bigint)"),
+        QStringLiteral("create table VehicleType (vehicleTypeCode bigint, vehicleTypeName varchar(50))"),
+        QStringLiteral("create table LaneLimitVehicle (LaneID bigint, VehicleTypeCode bigint)"),
+        QStringLiteral("create table ConnectorLimitVehicle (ConnID bigint, VehicleTypeCode bigint)"),
+    };
+}
+
 bool runAll(QSqlDatabase& db, const QStringList& statements)
 {
     QSqlQuery query(db);
@@ -262,6 +275,7 @@ TEST_F(RowChecksTest, UnbuiltRowsAreRefusalsNamingTheirKey)
 // none.
 TEST_F(RowChecksTest, TheReferencesAloneAreCheckedAfterAProbe)
 {
+    ASSERT_TRUE(runAll(mDb, readerTableStatements()));
     ASSERT_TRUE(runAll(mDb, {QStringLiteral("update LinkVertex set LinkID = -1 where VertexID = 4"),
                              QStringLiteral("update Lane set Width = 'x' where LaneID = 21")}));
     const int before = DbFailureList::snapshot().size();
@@ -271,6 +285,49 @@ TEST_F(RowChecksTest, TheReferencesAloneAreCheckedAfterAProbe)
     EXPECT_TRUE(found.first().refusedRecord);
     EXPECT_TRUE(found.first().errorText.contains(QStringLiteral("LinkVertex")));
     EXPECT_EQ(DbRowChecks::networkFailures(mDb, -1).size(), 1);
+}
+
+// The probe names what the readers select from that the rule tables do not cover: a table they
+// read while the network holds rows of another (the node names with the links, the closed vehicle
+// types with the lanes and connectors) or always (the version), and a column they name (a
+// vertex's place on its link) where the table is there. Without the rows that need it, a
+// missing table is no failure.
+TEST_F(RowChecksTest, TheProbeNamesTheTablesAndColumnsTheReadersNeed)
+{
+    ASSERT_TRUE(runAll(mDb, readerTableStatements()));
+    EXPECT_TRUE(DbRowChecks::networkFailures(mDb, -1).isEmpty())
+        << DbRowChecks::networkFailures(mDb, -1).join(QLatin1Char('|')).toStdString();
+
+    const struct
+    {
+        const char* damage;
+        const char* named;
+    } cases[] = {
+        {"drop table DbVersion", "DbVersion"},
+        {"drop table Node", "Node"},
+        {"drop table LaneLimitVehicle", "LaneLimitVehicle"},
+        {"drop table ConnectorLimitVehicle", "ConnectorLimitVehicle"},
+        {"drop table VehicleType", "VehicleType"},
+        {"alter table LinkVertex drop column Num", "Num"},
+        {"alter table VehicleType drop column vehicleTypeName", "vehicleTypeName"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        ASSERT_TRUE(runAll(mDb, {QStringLiteral("savepoint damage"), QString::fromLatin1(c.damage)}));
+        const QStringList failures = DbRowChecks::networkFailures(mDb, -1);
+        ASSERT_EQ(failures.size(), 1) << failures.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(failures.first().contains(QLatin1String(c.named))) << failures.first().toStdString();
+        ASSERT_TRUE(runAll(mDb, {QStringLiteral("rollback to damage"), QStringLiteral("release damage")}));
+    }
+
+    // A network without links, lanes and connectors reads neither nodes nor vehicle types.
+    ASSERT_TRUE(runAll(mDb, {QStringLiteral("delete from LaneConnector"), QStringLiteral("delete from Connector"),
+                             QStringLiteral("delete from Lane"), QStringLiteral("delete from LinkVertex"),
+                             QStringLiteral("delete from Link"), QStringLiteral("drop table Node"),
+                             QStringLiteral("drop table VehicleType"), QStringLiteral("drop table LaneLimitVehicle"),
+                             QStringLiteral("drop table ConnectorLimitVehicle")}));
+    EXPECT_TRUE(DbRowChecks::networkFailures(mDb, -1).isEmpty())
+        << DbRowChecks::networkFailures(mDb, -1).join(QLatin1Char('|')).toStdString();
 }
 
 // A probe's finding holds for the file as the probe saw it, once: not after a write to the file

@@ -148,10 +148,59 @@ QList<DamageCase> damageCases()
         {"ScaleNegative", {sql("update Configuration set scale = -1")}, Outcome::Refused, {QStringLiteral("scale")}},
         {"NoLinkTable", {sql("drop table Link")}, Outcome::Refused, {QStringLiteral("Link")}},
         {"NoLaneTable", {sql("drop table Lane")}, Outcome::Refused, {QStringLiteral("Lane")}},
+        // Tables a reader selects from while it reads links, lanes and connectors.
+        {"NoNodeTable", {sql("drop table Node")}, Outcome::Refused, {QStringLiteral("Node")}},
+        {"NoVehicleTypeTable", {sql("drop table VehicleType")}, Outcome::Refused, {QStringLiteral("VehicleType")}},
+        {"NoLaneClosureTable",
+         {sql("drop table LaneLimitVehicle")},
+         Outcome::Refused,
+         {QStringLiteral("LaneLimitVehicle")}},
+        {"NoConnectorClosureTable",
+         {sql("drop table ConnectorLimitVehicle")},
+         Outcome::Refused,
+         {QStringLiteral("ConnectorLimitVehicle")}},
+        {"NoVersionTable", {sql("drop table DbVersion")}, Outcome::Refused, {QStringLiteral("DbVersion")}},
+        // Columns a reader names (a key, a reference it joins by, an order), which the open's upgrade
+        // does not add back.
+        {"NoVertexPlaceColumn",
+         {sql("alter table LinkVertex drop column Num")},
+         Outcome::Refused,
+         {QStringLiteral("LinkVertex"), QStringLiteral("Num")}},
+        {"NoLaneSerialNumberColumn",
+         {sql("alter table Lane drop column SerialNumber")},
+         Outcome::Refused,
+         {QStringLiteral("Lane"), QStringLiteral("SerialNumber")}},
+        {"NoDetectorLinkColumn",
+         {sql("alter table VehicleQueueCounter drop column roadID")},
+         Outcome::Refused,
+         {QStringLiteral("VehicleQueueCounter"), QStringLiteral("roadID")}},
+        {"NoLaneLinkColumn",
+         {sql("create table LaneCopy as select LaneID, SerialNumber, Width, ExpectTravelDirection, ActionType, "
+              "centerLinePointsJson, leftBreakPointsJson, rightBreakPointsJson, otherAttrsJson, emergencyLane from "
+              "Lane"),
+          sql("drop table Lane"), sql("alter table LaneCopy rename to Lane")},
+         Outcome::Refused,
+         {QStringLiteral("Lane"), QStringLiteral("LinkID")}},
+        {"NoVehicleTypeKeyColumn",
+         {sql("create table TypeCopy as select vehicleTypeName, Length, lengthSD, width, widthSD, avgSpeed, speedSD, "
+              "maxSpeed, avgAcce, acceSD, maxAcce, avgDece, deceSD, maxDece, commercialVehicle, maxPassengerCapacity "
+              "from VehicleType"),
+          sql("drop table VehicleType"), sql("alter table TypeCopy rename to VehicleType")},
+         Outcome::Refused,
+         {QStringLiteral("VehicleType"), QStringLiteral("vehicleTypeCode")}},
+        {"NoLaneChangeLocationColumn",
+         {sql("alter table LaneLimitChange drop column location")},
+         Outcome::Refused,
+         {QStringLiteral("LaneLimitChange"), QStringLiteral("location")}},
         {"LaneCounterBeyondTheRange",
          {sql("delete from Lane"), sql("update IDGenerater set ID = 9223372036854775807 where TableName = 'Lane'")},
          Outcome::Refused,
          {QStringLiteral("Lane"), QStringLiteral("9223372036854775807")}},
+        // The first counter the lanes made from the lane counts could not continue.
+        {"LaneCounterAtTheBound",
+         {sql("delete from Lane"), sql("update IDGenerater set ID = 9007199254740992 where TableName = 'Lane'")},
+         Outcome::Refused,
+         {QStringLiteral("Lane"), QStringLiteral("9007199254740992")}},
     };
 }
 
@@ -271,7 +320,8 @@ protected:
     void toEarlierLayout(const QStringList& damage)
     {
         const EarlierLayout& layout = GetParam();
-        damageFile(mPath, QStringList(damage) << QStringLiteral("update DbVersion set versionId = %1").arg(layout.version));
+        damageFile(mPath, QStringList(damage)
+                              << QStringLiteral("update DbVersion set versionId = %1").arg(layout.version));
         QSqlDatabase none;
         for (const QString& key : layout.keys)
             ASSERT_TRUE(DBTools::encryptDecryptFile(none, mPath, key));
@@ -366,6 +416,61 @@ TEST_F(ReliabilityRowsSoundTest, SoundFilesOpenSilentlyAndUnchanged)
     EXPECT_EQ(
         valueInFile(mPath, QStringLiteral("select count(*) from IDGenerater where typeof(ID) <> 'integer'")).toInt(),
         0);
+}
+
+// Every table of the sample dropped in turn, each from a copy of its own, while the network
+// opened last is open: the open either shows the damaged network or refuses it with that network
+// kept. What only a reader would find once the scene was emptied (a table it selects from, the
+// read then refused whole) must be found before: no table may cost the user the open network.
+TEST_F(RowsWindowTest, NoTableMissingFromTheFileCostsTheOpenNetwork)
+{
+    QStringList tables;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tables"));
+        db.setDatabaseName(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name")));
+        while (query.next())
+            tables << query.value(0).toString();
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tables"));
+    ASSERT_GT(tables.size(), 100);
+
+    const QString folder = QFileInfo(mPath).absolutePath();
+    open();
+    ASSERT_TRUE(opened()) << said().toStdString();
+    QStringList lost;
+    QStringList changed;
+    for (const QString& table : qAsConst(tables)) {
+        const QString openBefore = gDB.databaseName();
+        const int linksBefore = gpScene->mlGLink.size();
+        const QString path = QStringLiteral("%1/without-%2.kova").arg(folder, table);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        damageFile(path, {QStringLiteral("drop table %1").arg(table)});
+        const QByteArray before = fileHash(path);
+        mDialogs.mlRequests.clear();
+        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+        const bool openedIt = gDB.isOpen() && gDB.databaseName() == path && !gpScene->mlGLink.isEmpty();
+        const bool kept = gDB.isOpen() && gDB.databaseName() == openBefore && gpScene->mlGLink.size() == linksBefore;
+        if (!openedIt && !kept) {
+            lost << QStringLiteral("%1 (%2)").arg(table, said());
+            open();
+            ASSERT_TRUE(opened()) << said().toStdString();
+        }
+        // A refused open writes nothing (an open that goes on may give the file the tables its
+        // upgrade makes).
+        if (!openedIt && fileHash(path) != before)
+            changed << table;
+    }
+    EXPECT_TRUE(lost.isEmpty()) << "the open network was lost for: " << lost.join(QLatin1String("\n")).toStdString();
+    EXPECT_TRUE(changed.isEmpty()) << "the refused open changed the file for: "
+                                   << changed.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace rowstest
