@@ -81,6 +81,30 @@ protected:
         return path;
     }
 
+    // Thirty links saved by the window, then stored without lane rows and with the largest lane
+    // count the reader accepts per link (32,767): together nearly a million lanes. Empty when a
+    // step failed.
+    QString fileOfLinksPastTheLaneBound(const QString& name)
+    {
+        const QString path = QDir::cleanPath(FileHelper::dataDir()) + QLatin1Char('/') + name;
+        QString error;
+        EXPECT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
+            << error.toStdString();
+        EXPECT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+        gNet.config()->scale = 1;
+        NetInterface* netif = mNetScope->host().netInterface();
+        for (int i = 0; i < 30; ++i)
+            if (!netif->createLink({QPointF(0, 20 * i), QPointF(200, 20 * i)}, 1))
+                return QString();
+        mWindow->form().actionSave->trigger();
+        mWindow->form().actionClose->trigger();
+        if (rowsInFile(path, QStringLiteral("Link")) != 30 ||
+            !damageFile(path, {QStringLiteral("delete from Lane"),
+                               QStringLiteral("update Link set laneNumber = %1").arg(Link::kMaxLaneCount)}))
+            return QString();
+        return path;
+    }
+
     // Runs the statements on the file through a side connection, as damage from outside would;
     // false (with the engine's text) when one fails.
     bool damageFile(const QString& path, const QStringList& statements)
@@ -200,19 +224,8 @@ TEST_F(ReliabilityOpenTest, AFileWithADamagedIndexIsRefusedAtOpenAndLeftAsItWas)
 // it was.
 TEST_F(ReliabilityOpenTest, LaneCountsThatTogetherPassTheNetworksBoundAreRefusedAtOpen)
 {
-    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/lanes.kova");
-    QString error;
-    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
-    gNet.config()->scale = 1;
-    NetInterface* netif = mNetScope->host().netInterface();
-    for (int i = 0; i < 30; ++i)
-        ASSERT_NE(netif->createLink({QPointF(0, 20 * i), QPointF(200, 20 * i)}, 1), nullptr);
-    mWindow->form().actionSave->trigger();
-    mWindow->form().actionClose->trigger();
-    ASSERT_EQ(rowsInFile(path, QStringLiteral("Link")), 30);
-    ASSERT_TRUE(damageFile(path, {QStringLiteral("delete from Lane"),
-                                  QStringLiteral("update Link set laneNumber = %1").arg(Link::kMaxLaneCount)}));
+    const QString path = fileOfLinksPastTheLaneBound(QStringLiteral("lanes.kova"));
+    ASSERT_FALSE(path.isEmpty());
     const QByteArray before = fileHash(path);
 
     mDialogs.mlRequests.clear();
@@ -230,18 +243,8 @@ TEST_F(ReliabilityOpenTest, LaneCountsThatTogetherPassTheNetworksBoundAreRefused
 // given up, so it stays open with its links.
 TEST_F(ReliabilityOpenTest, LaneCountsPastTheNetworksBoundAreRefusedBeforeTheOpenNetworkIsGivenUp)
 {
-    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/lanes-kept.kova");
-    QString error;
-    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
-    gNet.config()->scale = 1;
-    NetInterface* netif = mNetScope->host().netInterface();
-    for (int i = 0; i < 30; ++i)
-        ASSERT_NE(netif->createLink({QPointF(0, 20 * i), QPointF(200, 20 * i)}, 1), nullptr);
-    mWindow->form().actionSave->trigger();
-    mWindow->form().actionClose->trigger();
-    ASSERT_TRUE(damageFile(path, {QStringLiteral("delete from Lane"),
-                                  QStringLiteral("update Link set laneNumber = %1").arg(Link::kMaxLaneCount)}));
+    const QString path = fileOfLinksPastTheLaneBound(QStringLiteral("lanes-kept.kova"));
+    ASSERT_FALSE(path.isEmpty());
     int soundLinks = 0;
     const QString sound = savedCrossroadsFile(QStringLiteral("sound.kova"), &soundLinks);
     QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, sound));
