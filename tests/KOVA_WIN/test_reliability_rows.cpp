@@ -306,13 +306,17 @@ std::ostream& operator<<(std::ostream& os, const EarlierLayout& l)
     return os << l.name;
 }
 
-const EarlierLayout kEarlierLayouts[] = {
-    {"Version4", 4, {}},
-    {"Version3", 3, {}},
-    {"Version2Toggled", 2, {DBTools::encryptKey1_ver2}},
-    {"Version2ToggledWithTheFirstKey", 2, {DBTools::encryptKey1}},
-    {"Version2ToggledTwice", 2, {DBTools::encryptKey1, DBTools::encryptKey1_ver2}},
-};
+// Made when the cases are listed, after the layer's keys are (not while statics are made).
+QList<EarlierLayout> earlierLayouts()
+{
+    return {
+        {"Version4", 4, {}},
+        {"Version3", 3, {}},
+        {"Version2Toggled", 2, {DBTools::encryptKey1_ver2}},
+        {"Version2ToggledWithTheFirstKey", 2, {DBTools::encryptKey1}},
+        {"Version2ToggledTwice", 2, {DBTools::encryptKey1, DBTools::encryptKey1_ver2}},
+    };
+}
 
 class ReliabilityEarlierLayoutTest : public RowsWindowTest, public testing::WithParamInterface<EarlierLayout>
 {
@@ -387,7 +391,7 @@ TEST_P(ReliabilityEarlierLayoutTest, ADamagedRowIsRefusedBeforeTheOpenNetworkIsG
     EXPECT_EQ(gpScene->mlGLink.size(), links);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ReliabilityEarlierLayoutTest, testing::ValuesIn(kEarlierLayouts),
+INSTANTIATE_TEST_SUITE_P(Layouts, ReliabilityEarlierLayoutTest, testing::ValuesIn(earlierLayouts()),
                          [](const testing::TestParamInfo<EarlierLayout>& info) { return info.param.name; });
 
 class ReliabilityRowsSoundTest : public ReliabilityRowsTest
