@@ -107,6 +107,9 @@ QList<Rule> roadRules()
         scaleRule("scaleFactor"),
         number("Configuration", "rowid", "sceneWidth", 0, 1e9, true),
         number("Configuration", "rowid", "sceneHeight", 0, 1e9, true),
+        // The network's own row, by whose id the open chooses the network it reads (NULL reads
+        // as the first network).
+        whole("Net", "NetId", "NetId", 0, kMaxWhole, true),
     };
 }
 
