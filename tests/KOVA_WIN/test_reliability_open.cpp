@@ -44,16 +44,23 @@ protected:
         mNetScope.reset();
     }
 
-    // A multi-network file holding two networks: the one saved and its version copy.
-    QString savedMultiNetworkFile(const QString& name)
+    // A copy of the template of generation named name in the data folder, opened by the window
+    // with the scale 1.
+    QString openedTemplateCopy(const QString& name, DbSchema::Generation generation)
     {
         const QString path = QDir::cleanPath(FileHelper::dataDir()) + QLatin1Char('/') + name;
         QString error;
-        EXPECT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
-            << error.toStdString();
+        EXPECT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(generation), path, &error)) << error.toStdString();
         EXPECT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
         EXPECT_EQ(gDB.databaseName(), path);
         gNet.config()->scale = 1;
+        return path;
+    }
+
+    // A multi-network file holding two networks: the one saved and its version copy.
+    QString savedMultiNetworkFile(const QString& name)
+    {
+        const QString path = openedTemplateCopy(name, DbSchema::MultiNetwork);
         NetInterface* netif = mNetScope->host().netInterface();
         EXPECT_NE(netif->createLink({QPointF(0, 0), QPointF(200, 0)}, 2), nullptr);
         EXPECT_NE(netif->createLink({QPointF(0, 50), QPointF(200, 50)}, 3), nullptr);
@@ -67,12 +74,7 @@ protected:
     // number of links saved in links.
     QString savedCrossroadsFile(const QString& name, int* links = nullptr)
     {
-        const QString path = QDir::cleanPath(FileHelper::dataDir()) + QLatin1Char('/') + name;
-        QString error;
-        EXPECT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
-            << error.toStdString();
-        EXPECT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
-        gNet.config()->scale = 1;
+        const QString path = openedTemplateCopy(name, DbSchema::Current);
         EXPECT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
         mWindow->form().actionSave->trigger();
         if (links)
@@ -86,12 +88,7 @@ protected:
     // step failed.
     QString fileOfLinksPastTheLaneBound(const QString& name)
     {
-        const QString path = QDir::cleanPath(FileHelper::dataDir()) + QLatin1Char('/') + name;
-        QString error;
-        EXPECT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
-            << error.toStdString();
-        EXPECT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
-        gNet.config()->scale = 1;
+        const QString path = openedTemplateCopy(name, DbSchema::Current);
         NetInterface* netif = mNetScope->host().netInterface();
         for (int i = 0; i < 30; ++i)
             if (!netif->createLink({QPointF(0, 20 * i), QPointF(200, 20 * i)}, 1))
