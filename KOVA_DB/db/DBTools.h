@@ -300,7 +300,8 @@ public:
     static void updateDatabase(QSqlDatabase& db);
     // updateDatabase on a probe's own copy of a network file (db, never the open network's),
     // leaving what the layer keeps of the network that is open as it was: the table caches the
-    // upgrade fills when they are empty (nothing open yet) are put back afterwards.
+    // upgrade fills when they are empty (nothing open yet) and the id caches its id draws change
+    // are put back afterwards.
     static void updateProbeCopy(QSqlDatabase& db);
     // Copies rows of fromTable into toTable (see rebuildTable); false on failure.
     using RebuildCopy = bool (*)(QSqlDatabase& db, const QString& fromTable, const QString& toTable);

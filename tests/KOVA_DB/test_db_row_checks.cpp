@@ -16,6 +16,7 @@
 #include "DbOpenRefusal.h"
 #include "DbReadSnapshot.h"
 #include "DbRowChecks.h"
+#include "DbSchemaProbe.h"
 #include "KovaTestSupport.h"
 #include "test_db_v6_support.h"
 
@@ -328,6 +329,34 @@ TEST_F(RowChecksTest, TheProbeNamesTheTablesAndColumnsTheReadersNeed)
                              QStringLiteral("drop table ConnectorLimitVehicle")}));
     EXPECT_TRUE(DbRowChecks::networkFailures(mDb, -1).isEmpty())
         << DbRowChecks::networkFailures(mDb, -1).join(QLatin1Char('|')).toStdString();
+}
+
+// The upgrade of a probe's copy gives the rows of the old speed-reduction vehicle-type table ids of
+// their own, drawn through the allocator: the id caches of the network that is open stay as they
+// were (a block reserved from the copy's counter would later hand the open network ids its own
+// rows already hold).
+TEST_F(RowChecksTest, TheUpgradeOfAProbesCopyLeavesTheIdCachesAsTheyWere)
+{
+    const QString path = kovatest::tempRoot() + QStringLiteral("/probe-copy.kova");
+    QFile::remove(path);
+    {
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe_copy"));
+        copy.setDatabaseName(path);
+        ASSERT_TRUE(copy.open());
+        ASSERT_TRUE(runAll(copy, roadNetworkStatements(false)));
+        ASSERT_TRUE(runAll(copy, {QStringLiteral("create table ReduceSpeedVehiType (vehicleTypeCode bigint, "
+                                                 "reduceSpeedAreaID bigint, avgSpeed numeric, speedSD numeric)"),
+                                  QStringLiteral("insert into ReduceSpeedVehiType values (1, 7, 30, 5)")}));
+        const auto reserved = DbIdTables::mhId;
+        const auto maxIds = DbIdTables::mhNetMaxId;
+        DBTools::updateProbeCopy(copy);
+        EXPECT_TRUE(DbSchemaProbe::tableHasColumn(copy, QStringLiteral("ReduceSpeedVehiType"),
+                                                  QStringLiteral("reduceSpeedVehiTypeId")));
+        EXPECT_EQ(DbIdTables::mhId, reserved);
+        EXPECT_EQ(DbIdTables::mhNetMaxId, maxIds);
+        copy.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe_copy"));
 }
 
 // A probe's finding holds for the file as the probe saw it, once: not after a write to the file
