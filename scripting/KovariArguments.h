@@ -91,7 +91,7 @@ inline void colours(const char* method, int index, const QList<Online::ColorInte
     }
 }
 
-// A network file to open: an existing, readable SQLite database (FileNotFoundError or ValueError
+// A network file to open: an existing, readable network file (FileNotFoundError or ValueError
 // otherwise), so that the open network is kept when the path names none.
 inline void networkFile(const char* method, int index, const QString& path)
 {
@@ -103,11 +103,13 @@ inline void networkFile(const char* method, int index, const QString& path)
                      index + 1, path.toUtf8().constData());
         return;
     }
-    if (file.read(16) != QByteArray("SQLite format 3", 16)) {
+    file.close();
+    // As the window's open judges it: a network file of the oldest generations has its header
+    // toggled and is still one.
+    if (!NetFileSafety::mayBeNetworkFile(path)) {
         refuse(method, index, "not a network file", path);
         return;
     }
-    file.close();
     // What the window's open would refuse after giving up the open network is refused here.
     const QStringList failures = NetFileSafety::openFailures(path);
     if (!failures.isEmpty())

@@ -298,6 +298,11 @@ public:
     // changes only what is missing, so a current file costs probes only (and the final
     // VACUUM). A failed step is logged and the next one runs. DbVersion is never written.
     static void updateDatabase(QSqlDatabase& db);
+    // updateDatabase on a probe's own copy of a network file (db, never the open network's),
+    // leaving what the layer keeps of the network that is open as it was: the table caches the
+    // upgrade fills when they are empty (nothing open yet) and the id caches its id draws change
+    // are put back afterwards.
+    static void updateProbeCopy(QSqlDatabase& db);
     // Copies rows of fromTable into toTable (see rebuildTable); false on failure.
     using RebuildCopy = bool (*)(QSqlDatabase& db, const QString& fromTable, const QString& toTable);
     // Rebuilds tableName in a transaction of its own: createStatement makes the new form

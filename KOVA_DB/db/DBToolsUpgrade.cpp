@@ -700,10 +700,11 @@ bool rekeyByNetwork(QSqlDatabase& db, const QString& table)
         return false;
     const QString list = names.join(QStringLiteral(", "));
     QSqlQuery run(db);
-    bool ok = run.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(rekeyedText, definitions.join(QStringLiteral(", ")))) &&
-              run.exec(QStringLiteral("insert into %1(%2) select %2 from %3").arg(rekeyedText, list, tableText)) &&
-              run.exec(QStringLiteral("DROP TABLE %1").arg(tableText)) &&
-              run.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rekeyedText, tableText));
+    bool ok =
+        run.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(rekeyedText, definitions.join(QStringLiteral(", ")))) &&
+        run.exec(QStringLiteral("insert into %1(%2) select %2 from %3").arg(rekeyedText, list, tableText)) &&
+        run.exec(QStringLiteral("DROP TABLE %1").arg(tableText)) &&
+        run.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(rekeyedText, tableText));
     for (const QString& index : qAsConst(indexes))
         ok = ok && run.exec(index);
     if (!ok)
@@ -1093,6 +1094,30 @@ void DBTools::updateDatabase(QSqlDatabase& db)
         query.exec(QStringLiteral("VACUUM"));
     }
     metadata(db);
+}
+
+void DBTools::updateProbeCopy(QSqlDatabase& db)
+{
+    // The id caches too: a step that gives rows new ids draws them through the allocator, which
+    // would keep a block reserved from the copy's counters, or the copy's largest ids, as the
+    // open network's.
+    QStringList tables;
+    QHash<QString, QString> keys;
+    QHash<long, QHash<QString, QList<long>>> reserved;
+    QHash<long, QHash<QString, long>> maxIds;
+    {
+        std::lock_guard<std::recursive_mutex> lock(idMutex());
+        tables = mlTableName;
+        keys = mhTablePK;
+        reserved = mhId;
+        maxIds = mhNetMaxId;
+    }
+    updateDatabase(db);
+    std::lock_guard<std::recursive_mutex> lock(idMutex());
+    mlTableName = tables;
+    mhTablePK = keys;
+    mhId = reserved;
+    mhNetMaxId = maxIds;
 }
 
 // ----------------------------------------------------------------------------------------

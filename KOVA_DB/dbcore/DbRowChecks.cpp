@@ -11,8 +11,10 @@
 #include <mutex>
 
 #include "DbFailureList.h"
+#include "DbIdTables.h"
 #include "DbIdentifier.h"
 #include "DbSchemaProbe.h"
+#include "RecordChecks.h"
 
 namespace DbRowChecks {
 
@@ -97,13 +99,17 @@ QList<Rule> roadRules()
         reference("LaneConnector", "StartLaneID || ',' || EndLaneID || ',' || connID", "EndLaneID", "Lane", "LaneID",
                   true),
         reference("LaneConnector", "StartLaneID || ',' || EndLaneID || ',' || connID", "connID", "Connector", "ConnID"),
-        // Id counters: ids above 2^53 are no longer exact as the doubles some readers make of them.
-        whole("IDGenerater", "TableName", "ID", 0, kMaxWhole),
+        // Id counters: ids above 2^53 are no longer exact as the doubles some readers make of them,
+        // and a counter at that bound cannot be continued (the id draws of a read refuse it).
+        whole("IDGenerater", "TableName", "ID", 0, double(DbIdTables::kMaxIdCounter - 1)),
         // 0 and NULL keep the default scale of 1 (files of the first releases).
         scaleRule("scale"),
         scaleRule("scaleFactor"),
         number("Configuration", "rowid", "sceneWidth", 0, 1e9, true),
         number("Configuration", "rowid", "sceneHeight", 0, 1e9, true),
+        // The network's own row, by whose id the open chooses the network it reads (NULL reads
+        // as the first network).
+        whole("Net", "NetId", "NetId", 0, kMaxWhole, true),
     };
 }
 
@@ -474,16 +480,129 @@ bool checkNetwork(QSqlDatabase& db, long netId)
     return checkNetwork(db, netId, [](const CallDbResult& r) { DbFailureList::add(r); });
 }
 
+namespace {
+
+// Whether table holds a row (of network netId where it keys rows by network).
+bool holdsRows(QSqlDatabase& db, long netId, const QString& table)
+{
+    QString tableText;
+    if (!DbSchemaProbe::tableExists(db, table) || !DbIdentifier::quote(db, table, tableText))
+        return false;
+    const bool ofNetwork = netId >= 0 && DbSchemaProbe::tableHasColumn(db, table, QStringLiteral("NetId"));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    return query.exec(QStringLiteral("select 1 from %1%2 limit 1")
+                          .arg(tableText, ofNetwork ? QStringLiteral(" where NetId = %1").arg(netId) : QString())) &&
+           query.next();
+}
+
+// Tables the readers select from whenever the network holds rows of another table (or always),
+// which the open's upgrade does not make: without one the read fails once it has begun. The
+// version table is read by the readers of every layout; the node names with the links; the
+// vehicle types a lane or connector is closed to, with the lanes and connectors.
+void findTablesTheReadersNeed(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink)
+{
+    static const struct
+    {
+        const char* table;
+        const char* withRowsOf; // nullptr: always
+    } needed[] = {
+        {"DbVersion", nullptr},
+        {"Node", "Link"},
+        {"LaneLimitVehicle", "Lane"},
+        {"VehicleType", "Lane"},
+        {"ConnectorLimitVehicle", "Connector"},
+        {"VehicleType", "Connector"},
+    };
+    QStringList missing;
+    for (const auto& n : needed) {
+        const QString table = QLatin1String(n.table);
+        if (missing.contains(table) || DbSchemaProbe::tableExists(db, table))
+            continue;
+        if (n.withRowsOf && !holdsRows(db, netId, QLatin1String(n.withRowsOf)))
+            continue;
+        missing << table;
+        sink(CallDbResult(QString(), 0, QObject::tr("路网文件缺少表 %1").arg(table)));
+    }
+}
+
+// Columns the readers name in their statements (the keys they list and look rows up by, the
+// references they join or filter by, the columns they order rows by), of tables they read
+// whenever the file has them, which the open's upgrade does not add: a table without one fails
+// the read once it has begun. (Columns of the tables with rules are found by the rules.)
+void findColumnsTheReadersNeed(QSqlDatabase& db, const CallDbResult::Sink& sink)
+{
+    static const struct
+    {
+        const char* table;
+        const char* columns[3]; // up to the first nullptr
+    } needed[] = {
+        {"AccidentZone", {"accidentZoneId"}},
+        {"BusLine", {"busLineID"}},
+        {"BusStation", {"busStationID", "linkID"}},
+        {"ConnectorArea", {"connAreaId"}},
+        {"ConnectorLimitVehicle", {"ConnID", "VehicleTypeCode"}},
+        {"CrossWalkTrafficLight", {"crossWalkTrafficLightId"}},
+        {"DecisionPoint", {"deciPointID"}},
+        {"DeparturePoint", {"departurePointID"}},
+        {"GuideArrow", {"guideArrowID", "laneID"}},
+        {"Lane", {"LinkID", "SerialNumber"}},
+        {"LaneLimitChange", {"laneId", "location"}},
+        {"LaneLimitSpeed", {"laneId"}},
+        {"LaneLimitVehicle", {"LaneID", "VehicleTypeCode"}},
+        {"LayerInfo", {"id"}},
+        {"LimitedZone", {"limitedZoneId"}},
+        {"LinkVertex", {"Num"}},
+        {"Net", {"NetId"}},
+        {"Node", {"nodeID"}},
+        {"PedestrianComposition", {"compositionCode"}},
+        {"PedestrianDecisionPointConfigInfo", {"pedestrianDecisionPointId"}},
+        {"PedestrianPathStartPointConfigInfo", {"pedestrianPathStartPointId"}},
+        {"PedestrianTravelDetector", {"pedestrianTravelDetectorId"}},
+        {"PedestrianType", {"pedestrianTypeCode"}},
+        {"Reconstruction", {"reconstructionId"}},
+        {"ReduceSpeedArea", {"reduceSpeedAreaID"}},
+        {"Routing", {"deciPointID", "routingID"}},
+        {"SignalGroup", {"signalGroupID"}},
+        {"SignalLamp", {"signalLampID"}},
+        {"SignalMainLine", {"SignalMainLineId"}},
+        {"TrafficLight", {"TrafficLightId"}},
+        {"VehicleDetector", {"vehicleDetectorId"}},
+        {"VehicleDrivInfoCollecter", {"collecterID", "roadID"}},
+        {"VehicleQueueCounter", {"QueueCounterID", "roadID"}},
+        {"VehicleTravelDetector", {"detectorId", "startRoadId", "teminalRoadId"}},
+        {"VehicleType", {"vehicleTypeCode", "vehicleTypeName"}},
+    };
+    for (const auto& n : needed) {
+        const QString table = QLatin1String(n.table);
+        if (!DbSchemaProbe::tableExists(db, table))
+            continue;
+        for (const char* name : n.columns) {
+            if (!name)
+                break;
+            const QString column = QLatin1String(name);
+            if (!DbSchemaProbe::tableHasColumn(db, table, column))
+                sink(CallDbResult(QString(), 0, QObject::tr("路网文件的表 %1 缺少列 %2").arg(table, column)));
+        }
+    }
+}
+
+} // namespace
+
 QStringList networkFailures(QSqlDatabase& db, long netId)
 {
     QStringList texts;
-    checkTablesAndRules(
-        db, netId,
-        [&texts](const CallDbResult& r) {
-            if (!r.refusedRecord)
-                texts << r.errorText;
-        },
-        Part::Failures);
+    const CallDbResult::Sink failures = [&texts](const CallDbResult& r) {
+        if (!r.refusedRecord)
+            texts << r.errorText;
+    };
+    checkTablesAndRules(db, netId, failures, Part::Failures);
+    // What else the readers find while they read: the tables and columns they need, and the bound
+    // of the lanes the links would hold, which the link reader checks before it reads a link.
+    findTablesTheReadersNeed(db, netId, failures);
+    findColumnsTheReadersNeed(db, failures);
+    if (texts.isEmpty())
+        RecordChecks::linkLanesWithinBound(db, netId, failures);
     return texts;
 }
 

@@ -78,8 +78,14 @@ KOVA_DB_EXPORT bool checkRules(QSqlDatabase& db, long netId, const QList<Rule>& 
 KOVA_DB_EXPORT bool checkNetwork(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink);
 // The same with the layer's failure list as the sink.
 KOVA_DB_EXPORT bool checkNetwork(QSqlDatabase& db, long netId);
-// The texts of the failures (not the refusals) checkNetwork finds: what would refuse a read
-// of the network. For a probe before an open gives up the network that is open.
+// The texts of the failures (not the refusals) checkNetwork finds, then those the readers would
+// find: a table they select from missing (the version table; the nodes, the vehicle types and
+// the lanes' and connectors' closed vehicle types while links, lanes or connectors are stored),
+// a column they name missing (the keys they list and look rows up by, the references they join
+// by, the columns they order rows by, where the open's upgrade does not add them), a network past
+// the bound of lanes the link reader refuses (RecordChecks::linkLanesWithinBound).
+// What would refuse a read of the network: for a probe before an open gives up the network that
+// is open.
 KOVA_DB_EXPORT QStringList networkFailures(QSqlDatabase& db, long netId);
 // The rest of checkNetwork (with the layer's failure list as the sink) once networkFailures of the
 // same unchanged file found none: the reference look-ups, whose bad rows are refusals.

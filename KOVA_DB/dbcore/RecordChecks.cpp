@@ -29,6 +29,11 @@ QString laneCountRefusal(long linkId, double laneCount)
 
 bool linkLanesWithinBound(QSqlDatabase& db, long netId)
 {
+    return linkLanesWithinBound(db, netId, [](const CallDbResult& r) { DbFailureList::add(r); });
+}
+
+bool linkLanesWithinBound(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink)
+{
     // A database without the columns (files of early releases, reduced test tables) has no lane
     // counts to build lanes from; asked through the driver's catalogue, which never fails a read.
     if (!DbSchemaProbe::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("laneNumber")) ||
@@ -46,13 +51,12 @@ bool linkLanesWithinBound(QSqlDatabase& db, long netId)
                    .arg(Link::kMaxLaneCount)
                    .arg(network));
     if (!query.isActive() || !query.next())
-        return DbFailureList::validateQuery(query);
+        return CallDbResult::checkQuery(query, sink);
     const qint64 stored = query.value(0).toLongLong();
     const qint64 generated = query.value(1).toLongLong();
     if (stored + generated <= kMaxNetworkLanes)
         return true;
-    DbFailureList::add(
-        CallDbResult(QString(), 0,
+    sink(CallDbResult(QString(), 0,
                      QObject::tr("路网的车道超过 %1 条（车道记录 %2 条，由路段的车道数生成 %3 条），路网未读取")
                          .arg(kMaxNetworkLanes)
                          .arg(stored)

@@ -30,6 +30,8 @@ constexpr int kMaxNetworkLanes = 500000;
 // before any link is read; netId < 0 for a single-network database. Past kMaxNetworkLanes, one
 // failure naming the counts is recorded and the answer is false, as for a failed statement.
 bool linkLanesWithinBound(QSqlDatabase& db, long netId);
+// The same with the failure handed to sink (a probe's own list).
+bool linkLanesWithinBound(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink);
 // The failure text of a link read with a vertex whose coordinates are not storable (see
 // coordinateStorable); empty when every vertex is.
 QString vertexRefusal(const Link& link);

@@ -1,6 +1,7 @@
 // Scene item of one junction: the drawn rectangle (scene pixels) with the links and connectors it
 // takes, its turns, outlines and result holders. Owns its JunctionData and an edit backup. The
-// scene holds the items; the junction model deletes them at a network load. GUI thread only.
+// scene shows the items; the junction model deletes them at a network load and when it goes.
+// GUI thread only.
 #pragma once
 #include <QPainterPath>
 #include <QPointF>

@@ -17,30 +17,36 @@ void takeOutOfScene(QGraphicsItem* item)
     if (item && item->scene())
         item->scene()->removeItem(item);
 }
+
+// The junction items of the network read last, the preview item with them, and the tables.
+// The scene's empty-out takes the items off without deleting them (they are on none of its
+// item lists), so the model deletes them: with their turn and conflict-point records.
+void deleteJunctionItems()
+{
+    QList<GJunction*> items = gmJunctions.values();
+    clearJunctionTables();
+    if (gpJunctionPreviewItem)
+        items.append(gpJunctionPreviewItem);
+    for (GJunction* junction : qAsConst(items)) {
+        takeOutOfScene(junction);
+        delete junction; // which clears gpJunctionPreviewItem for the preview item
+    }
+}
 } // namespace
 
 JunctionModelNet::~JunctionModelNet()
 {
-    clearJunctionTables();
+    deleteJunctionItems();
 }
 
 void JunctionModelNet::afterLoadNet()
 {
-    const QList<GJunction*> previous = gmJunctions.values();
-    clearJunctionTables();
-    for (GJunction* junction : previous) {
-        takeOutOfScene(junction);
-        delete junction;
-    }
+    deleteJunctionItems();
 
     gpJunctionAlgorithm = QSharedPointer<JunctionAlgorithm>::create();
     if (!gpJunctionSqlOperate->initGlobalData())
         qWarning() << "Junction tables could not be read";
 
-    if (gpJunctionPreviewItem) {
-        takeOutOfScene(gpJunctionPreviewItem);
-        delete gpJunctionPreviewItem;
-    }
     gpJunctionPreviewItem = new GJunction(-1);
     gpJunctionPreviewItem->update();
     if (gpScene)

@@ -13,13 +13,15 @@ class KOVA_MODEL_EXPORT JunctionModelNet : public QObject, public IModelNet
     Q_OBJECT
 public:
     JunctionModelNet() = default;
-    // Empties the model-wide junction tables (the scene owns the items).
+    // Deletes the junction items of the network read last (the model owns them) and empties the
+    // model-wide junction tables.
     ~JunctionModelNet() override;
     JunctionModelNet(const JunctionModelNet&) = delete;
     JunctionModelNet& operator=(const JunctionModelNet&) = delete;
 
-    // Empties the junction tables, deletes the junction items of the previous network, makes a new
-    // JunctionAlgorithm, loads the settings and junctions, and makes a new preview item.
+    // Empties the junction tables, deletes the junction items of the previous network and its
+    // preview item, makes a new JunctionAlgorithm, loads the settings and junctions, and makes a
+    // new preview item.
     void afterLoadNet() override;
     // For a junction item: deletes its row and, on success, takes it out of gmJunctions, the scene
     // and the turn-flow table (the item is not deleted). False for any other item or a failure.

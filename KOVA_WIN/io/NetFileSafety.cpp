@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
@@ -223,6 +224,91 @@ bool withReadOnlyProbe(const QString& path, const std::function<void(QSqlDatabas
     return opened;
 }
 
+// The first bytes of a plain SQLite file, with their closing zero.
+const QByteArray& plainSqliteHeader()
+{
+    static const QByteArray header("SQLite format 3", 16);
+    return header;
+}
+
+// bytes with their first bytes combined with each key in turn, as a header toggle of the oldest
+// generations combines them (a key covers as many bytes as its text has).
+QByteArray toggledBytes(QByteArray bytes, const QStringList& keys)
+{
+    for (const QString& key : keys) {
+        const QByteArray k = key.toUtf8();
+        for (int i = 0; i < bytes.size() && i < k.size(); ++i)
+            bytes[i] = char(bytes[i] ^ k[i]);
+    }
+    return bytes;
+}
+
+// Runs use on a connection of its own to a copy of the network file at path in a temporary
+// folder, with the copy's header made plain as the open makes the file's (the toggles it tries,
+// in its order: the second generation's key, the first's, both on top of each other). The file
+// itself is only read. False when no such copy could be made or opened: the open judges the
+// file then, as it always did.
+bool withPlainCopy(const QString& path, const std::function<void(QSqlDatabase&)>& use)
+{
+    const QTemporaryDir folder;
+    if (!folder.isValid())
+        return false;
+    const QString copy = folder.filePath(QStringLiteral("probe.kova"));
+    if (!QFile::copy(path, copy))
+        return false;
+    {
+        QFile file(copy);
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        if (!file.open(QIODevice::ReadWrite))
+            return false;
+        QByteArray head = file.read(1024); // longer than every key
+        if (!head.startsWith(plainSqliteHeader())) {
+            const QList<QStringList> toggles{{DBTools::encryptKey1_ver2},
+                                             {DBTools::encryptKey1},
+                                             {DBTools::encryptKey1, DBTools::encryptKey1_ver2}};
+            const auto plain = std::find_if(toggles.begin(), toggles.end(), [&head](const QStringList& keys) {
+                return toggledBytes(head, keys).startsWith(plainSqliteHeader());
+            });
+            if (plain == toggles.end())
+                return false;
+            head = toggledBytes(head, *plain);
+            if (!file.seek(0) || file.write(head) != head.size() || !file.flush())
+                return false;
+        }
+    }
+    const QString name = QStringLiteral("kova-network-copy-probe");
+    bool opened = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        probe.setDatabaseName(copy);
+        opened = probe.open();
+        if (opened) {
+            use(probe);
+            probe.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return opened;
+}
+
+// What the open of a file the open upgrades first (a toggled header, a version before 5) would
+// refuse, judged on an upgraded copy: the layer's open checks on the plain copy, the upgrade
+// the open runs (with the layer's caches of the open network kept), then the row rules.
+QStringList upgradedCopyFailures(const QString& path)
+{
+    QStringList failures;
+    withPlainCopy(path, [&failures](QSqlDatabase& copy) {
+        const QString refusal = DbOpenRefusal::of(copy);
+        if (!refusal.isEmpty()) {
+            failures = QStringList{refusal};
+            return;
+        }
+        DBTools::updateProbeCopy(copy);
+        failures = DbRowChecks::networkFailures(copy, -1);
+    });
+    return failures;
+}
+
 // What an open of network netId (-1: the file's only one) of the database would refuse: the
 // layer's own open checks, then the failures of the row rules.
 QStringList probedFailures(QSqlDatabase& probe, long netId)
@@ -246,7 +332,7 @@ bool mayBeNetworkFile(const QString& path, QString* detail)
             *detail = why;
         return false;
     };
-    static const QByteArray sqliteHeader("SQLite format 3", 16); // with its closing zero
+    const QByteArray& sqliteHeader = plainSqliteHeader();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return refuse(file.errorString());
@@ -257,20 +343,15 @@ bool mayBeNetworkFile(const QString& path, QString* detail)
     if (head != sqliteHeader) {
         // The header toggles of the oldest generations: each key, and both first-pair keys on top
         // of each other (the loader tries them in turn).
-        auto xorWith = [](QByteArray bytes, const QString& key) {
-            const QByteArray k = key.toUtf8();
-            for (int i = 0; i < bytes.size() && i < k.size(); ++i)
-                bytes[i] = char(bytes[i] ^ k[i]);
-            return bytes;
-        };
-        const QStringList keys{DBTools::encryptKey1, DBTools::encryptKey1_ver2, DBTools::encryptKey2,
-                               DBTools::encryptKey2_ver2};
-        for (const QString& key : keys) {
-            if (xorWith(head, key) == sqliteHeader)
+        const QList<QStringList> toggles{{DBTools::encryptKey1},
+                                         {DBTools::encryptKey1_ver2},
+                                         {DBTools::encryptKey2},
+                                         {DBTools::encryptKey2_ver2},
+                                         {DBTools::encryptKey1, DBTools::encryptKey1_ver2}};
+        for (const QStringList& keys : toggles) {
+            if (toggledBytes(head, keys) == sqliteHeader)
                 return true;
         }
-        if (xorWith(xorWith(head, DBTools::encryptKey1), DBTools::encryptKey1_ver2) == sqliteHeader)
-            return true;
         return refuse(QStringLiteral("file is not a database"));
     }
     bool network = false;
@@ -312,11 +393,15 @@ QString refusedOpenText(const QString& where, const QStringList& failures)
 QStringList openFailures(const QString& path)
 {
     QStringList failures;
-    // A scrambled file (a header toggle of the old generations) is judged by the open itself.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3", 16))
+    if (!file.open(QIODevice::ReadOnly))
         return failures;
+    const bool plain = file.read(plainSqliteHeader().size()) == plainSqliteHeader();
     file.close();
+    // A toggled header (the oldest generations) is made plain and the file upgraded by the open
+    // before it reads a row: such a file is judged on an upgraded copy of its own.
+    if (!plain)
+        return upgradedCopyFailures(path);
     // The file as the probe is about to read it; the finding holds only if the probe finds
     // nothing and the file is still the same afterwards, and then the open that follows does not
     // look for it again.
@@ -331,6 +416,9 @@ QStringList openFailures(const QString& path)
         nullptr);
     if (!failures.isEmpty() || !checked || !DbOpenRefusal::isVouched(path))
         DbOpenRefusal::forgetVouch();
+    // So is a file of a version before 5 (the rules are those of the later layouts).
+    if (failures.isEmpty() && !checked)
+        failures = upgradedCopyFailures(path);
     return failures;
 }
 

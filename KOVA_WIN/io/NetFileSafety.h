@@ -72,7 +72,9 @@ KOVA_WIN_EXPORT bool mayBeNetworkFile(const QString& path, QString* detail = nul
 // Why the network file at path would be refused by an open, judged read-only in a connection
 // of its own before anything of the open network is given up: a damaged file or version row,
 // a missing table, a value no reader can use (the row checks of the read). Empty when none
-// was found; a scrambled file is left to the open.
+// was found. A file the open upgrades before it reads (a toggled header of the oldest
+// generations, a version before 5) is judged on an upgraded copy in a temporary folder; one no
+// such copy can be made of is left to the open.
 KOVA_WIN_EXPORT QStringList openFailures(const QString& path);
 // The same for network netId of the PostgreSQL database the open connection server is connected
 // to, judged on a connection of its own with server's settings. Empty when none was found, when

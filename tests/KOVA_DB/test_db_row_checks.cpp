@@ -16,6 +16,7 @@
 #include "DbOpenRefusal.h"
 #include "DbReadSnapshot.h"
 #include "DbRowChecks.h"
+#include "DbSchemaProbe.h"
 #include "KovaTestSupport.h"
 #include "test_db_v6_support.h"
 
@@ -61,6 +62,19 @@ QStringList roadNetworkStatements(bool server)
         QStringLiteral("insert into LaneConnector values (11, 21, 5)"),
         QStringLiteral("insert into Configuration values (1, 1)"),
         QStringLiteral("insert into IDGenerater values ('Lane', 16)"),
+    };
+}
+
+// The tables the readers select from beside the rule tables (the version, the node names, the
+// vehicle types and those a lane or connector is closed to), empty.
+QStringList readerTableStatements()
+{
+    return {
+        QStringLiteral("create table DbVersion (versionId bigint)"),
+        QStringLiteral("create table Node (nodeID bigint)"),
+        QStringLiteral("create table VehicleType (vehicleTypeCode bigint, vehicleTypeName varchar(50))"),
+        QStringLiteral("create table LaneLimitVehicle (LaneID bigint, VehicleTypeCode bigint)"),
+        QStringLiteral("create table ConnectorLimitVehicle (ConnID bigint, VehicleTypeCode bigint)"),
     };
 }
 
@@ -262,6 +276,7 @@ TEST_F(RowChecksTest, UnbuiltRowsAreRefusalsNamingTheirKey)
 // none.
 TEST_F(RowChecksTest, TheReferencesAloneAreCheckedAfterAProbe)
 {
+    ASSERT_TRUE(runAll(mDb, readerTableStatements()));
     ASSERT_TRUE(runAll(mDb, {QStringLiteral("update LinkVertex set LinkID = -1 where VertexID = 4"),
                              QStringLiteral("update Lane set Width = 'x' where LaneID = 21")}));
     const int before = DbFailureList::snapshot().size();
@@ -271,6 +286,77 @@ TEST_F(RowChecksTest, TheReferencesAloneAreCheckedAfterAProbe)
     EXPECT_TRUE(found.first().refusedRecord);
     EXPECT_TRUE(found.first().errorText.contains(QStringLiteral("LinkVertex")));
     EXPECT_EQ(DbRowChecks::networkFailures(mDb, -1).size(), 1);
+}
+
+// The probe names what the readers select from that the rule tables do not cover: a table they
+// read while the network holds rows of another (the node names with the links, the closed vehicle
+// types with the lanes and connectors) or always (the version), and a column they name (a
+// vertex's place on its link) where the table is there. Without the rows that need it, a
+// missing table is no failure.
+TEST_F(RowChecksTest, TheProbeNamesTheTablesAndColumnsTheReadersNeed)
+{
+    ASSERT_TRUE(runAll(mDb, readerTableStatements()));
+    EXPECT_TRUE(DbRowChecks::networkFailures(mDb, -1).isEmpty())
+        << DbRowChecks::networkFailures(mDb, -1).join(QLatin1Char('|')).toStdString();
+
+    const struct
+    {
+        const char* damage;
+        const char* named;
+    } cases[] = {
+        {"drop table DbVersion", "DbVersion"},
+        {"drop table Node", "Node"},
+        {"drop table LaneLimitVehicle", "LaneLimitVehicle"},
+        {"drop table ConnectorLimitVehicle", "ConnectorLimitVehicle"},
+        {"drop table VehicleType", "VehicleType"},
+        {"alter table LinkVertex drop column Num", "Num"},
+        {"alter table VehicleType drop column vehicleTypeName", "vehicleTypeName"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        ASSERT_TRUE(runAll(mDb, {QStringLiteral("savepoint damage"), QString::fromLatin1(c.damage)}));
+        const QStringList failures = DbRowChecks::networkFailures(mDb, -1);
+        ASSERT_EQ(failures.size(), 1) << failures.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(failures.first().contains(QLatin1String(c.named))) << failures.first().toStdString();
+        ASSERT_TRUE(runAll(mDb, {QStringLiteral("rollback to damage"), QStringLiteral("release damage")}));
+    }
+
+    // A network without links, lanes and connectors reads neither nodes nor vehicle types.
+    ASSERT_TRUE(runAll(mDb, {QStringLiteral("delete from LaneConnector"), QStringLiteral("delete from Connector"),
+                             QStringLiteral("delete from Lane"), QStringLiteral("delete from LinkVertex"),
+                             QStringLiteral("delete from Link"), QStringLiteral("drop table Node"),
+                             QStringLiteral("drop table VehicleType"), QStringLiteral("drop table LaneLimitVehicle"),
+                             QStringLiteral("drop table ConnectorLimitVehicle")}));
+    EXPECT_TRUE(DbRowChecks::networkFailures(mDb, -1).isEmpty())
+        << DbRowChecks::networkFailures(mDb, -1).join(QLatin1Char('|')).toStdString();
+}
+
+// The upgrade of a probe's copy gives the rows of the old speed-reduction vehicle-type table ids of
+// their own, drawn through the allocator: the id caches of the network that is open stay as they
+// were (a block reserved from the copy's counter would later hand the open network ids its own
+// rows already hold).
+TEST_F(RowChecksTest, TheUpgradeOfAProbesCopyLeavesTheIdCachesAsTheyWere)
+{
+    const QString path = kovatest::tempRoot() + QStringLiteral("/probe-copy.kova");
+    QFile::remove(path);
+    {
+        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe_copy"));
+        copy.setDatabaseName(path);
+        ASSERT_TRUE(copy.open());
+        ASSERT_TRUE(runAll(copy, roadNetworkStatements(false)));
+        ASSERT_TRUE(runAll(copy, {QStringLiteral("create table ReduceSpeedVehiType (vehicleTypeCode bigint, "
+                                                 "reduceSpeedAreaID bigint, avgSpeed numeric, speedSD numeric)"),
+                                  QStringLiteral("insert into ReduceSpeedVehiType values (1, 7, 30, 5)")}));
+        const auto reserved = DbIdTables::mhId;
+        const auto maxIds = DbIdTables::mhNetMaxId;
+        DBTools::updateProbeCopy(copy);
+        EXPECT_TRUE(DbSchemaProbe::tableHasColumn(copy, QStringLiteral("ReduceSpeedVehiType"),
+                                                  QStringLiteral("reduceSpeedVehiTypeId")));
+        EXPECT_EQ(DbIdTables::mhId, reserved);
+        EXPECT_EQ(DbIdTables::mhNetMaxId, maxIds);
+        copy.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe_copy"));
 }
 
 // A probe's finding holds for the file as the probe saw it, once: not after a write to the file

@@ -12,11 +12,13 @@
 #include <QCryptographicHash>
 #include <QMap>
 #include <QMenu>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
 
+#include "GJunction.h"
 #include "GraphicsScene.h"
 #include "IJunction.h"
 #include "ILink.h"
@@ -28,6 +30,8 @@
 #include "ITollDecisionPoint.h"
 #include "ITollLane.h"
 #include "ITollRouting.h"
+#include "JunctionEvaluationRecords.h"
+#include "JunctionRecords.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -456,6 +460,67 @@ INSTANTIATE_TEST_SUITE_P(
                     ModelSample{"Junction", "junction.kova", {"junction"}},
                     ModelSample{"Crosswalk", "crosswalk.kova", {"pedestrian path"}}),
     [](const testing::TestParamInfo<ModelSample>& info) { return info.param.name; });
+
+// The junction items with their turn and conflict-point records, as the junction model keeps
+// them for the network that is open: weak handles on all of them.
+struct JunctionHandles
+{
+    QList<QPointer<GJunction>> items;
+    QList<QWeakPointer<TurnInfo>> turns;
+    QList<QWeakPointer<JunctionConflictPoint>> conflictPoints;
+
+    static JunctionHandles ofTheOpenNetwork()
+    {
+        JunctionHandles handles;
+        QList<GJunction*> junctions = gmJunctions.values();
+        junctions.append(gpJunctionPreviewItem);
+        for (GJunction* junction : qAsConst(junctions)) {
+            if (!junction)
+                continue;
+            handles.items.append(junction);
+            for (const auto& turn : qAsConst(junction->junctionData->mTurnConnectors))
+                handles.turns.append(turn.toWeakRef());
+            for (const auto& point : qAsConst(junction->junctionData->mConflictPoints))
+                handles.conflictPoints.append(point.toWeakRef());
+        }
+        return handles;
+    }
+    // How many of them still live.
+    int alive() const
+    {
+        return int(std::count_if(items.begin(), items.end(), [](const auto& p) { return !p.isNull(); }) +
+                   std::count_if(turns.begin(), turns.end(), [](const auto& p) { return !p.isNull(); }) +
+                   std::count_if(conflictPoints.begin(), conflictPoints.end(),
+                                 [](const auto& p) { return !p.isNull(); }));
+    }
+};
+
+TEST_F(ModelWindowTest, AJunctionAndItsRecordsGoWhenAnotherNetworkOpensAndWhenTheWindowCloses)
+{
+    const QString junctionFile = copyOf(QStringLiteral("junction.kova"));
+    const QString crossroads = copyOf(QStringLiteral("crossroads.kova"));
+    openThroughTheMenu(junctionFile);
+    ASSERT_EQ(gDB.databaseName(), junctionFile) << said().toStdString();
+    const JunctionHandles first = JunctionHandles::ofTheOpenNetwork();
+    // The sample's junction with its turns and their crossings, and the tools' preview junction.
+    ASSERT_EQ(first.items.size(), 2);
+    ASSERT_FALSE(first.turns.isEmpty());
+    ASSERT_FALSE(first.conflictPoints.isEmpty());
+
+    openThroughTheMenu(crossroads);
+    ASSERT_EQ(gDB.databaseName(), crossroads) << said().toStdString();
+    EXPECT_EQ(first.alive(), 0) << "records of the network opened before still live";
+
+    openThroughTheMenu(junctionFile);
+    ASSERT_EQ(gDB.databaseName(), junctionFile) << said().toStdString();
+    const JunctionHandles second = JunctionHandles::ofTheOpenNetwork();
+    ASSERT_EQ(second.items.size(), 2);
+    delete mWindow;
+    mWindow = nullptr;
+    EXPECT_EQ(second.alive(), 0) << "records of the open network outlive the window";
+    EXPECT_TRUE(gmJunctions.isEmpty());
+    EXPECT_EQ(gpJunctionPreviewItem, nullptr);
+}
 
 struct SampleDamage
 {

@@ -44,16 +44,23 @@ protected:
         mNetScope.reset();
     }
 
-    // A multi-network file holding two networks: the one saved and its version copy.
-    QString savedMultiNetworkFile(const QString& name)
+    // A copy of the template of generation named name in the data folder, opened by the window
+    // with the scale 1.
+    QString openedTemplateCopy(const QString& name, DbSchema::Generation generation)
     {
         const QString path = QDir::cleanPath(FileHelper::dataDir()) + QLatin1Char('/') + name;
         QString error;
-        EXPECT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::MultiNetwork), path, &error))
-            << error.toStdString();
+        EXPECT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(generation), path, &error)) << error.toStdString();
         EXPECT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
         EXPECT_EQ(gDB.databaseName(), path);
         gNet.config()->scale = 1;
+        return path;
+    }
+
+    // A multi-network file holding two networks: the one saved and its version copy.
+    QString savedMultiNetworkFile(const QString& name)
+    {
+        const QString path = openedTemplateCopy(name, DbSchema::MultiNetwork);
         NetInterface* netif = mNetScope->host().netInterface();
         EXPECT_NE(netif->createLink({QPointF(0, 0), QPointF(200, 0)}, 2), nullptr);
         EXPECT_NE(netif->createLink({QPointF(0, 50), QPointF(200, 50)}, 3), nullptr);
@@ -67,17 +74,31 @@ protected:
     // number of links saved in links.
     QString savedCrossroadsFile(const QString& name, int* links = nullptr)
     {
-        const QString path = QDir::cleanPath(FileHelper::dataDir()) + QLatin1Char('/') + name;
-        QString error;
-        EXPECT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error))
-            << error.toStdString();
-        EXPECT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
-        gNet.config()->scale = 1;
+        const QString path = openedTemplateCopy(name, DbSchema::Current);
         EXPECT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
         mWindow->form().actionSave->trigger();
         if (links)
             *links = gpScene->mlGLink.size();
         mWindow->form().actionClose->trigger();
+        return path;
+    }
+
+    // Thirty links saved by the window, then stored without lane rows and with the largest lane
+    // count the reader accepts per link (32,767): together nearly a million lanes. Empty when a
+    // step failed.
+    QString fileOfLinksPastTheLaneBound(const QString& name)
+    {
+        const QString path = openedTemplateCopy(name, DbSchema::Current);
+        NetInterface* netif = mNetScope->host().netInterface();
+        for (int i = 0; i < 30; ++i)
+            if (!netif->createLink({QPointF(0, 20 * i), QPointF(200, 20 * i)}, 1))
+                return QString();
+        mWindow->form().actionSave->trigger();
+        mWindow->form().actionClose->trigger();
+        if (rowsInFile(path, QStringLiteral("Link")) != 30 ||
+            !damageFile(path, {QStringLiteral("delete from Lane"),
+                               QStringLiteral("update Link set laneNumber = %1").arg(Link::kMaxLaneCount)}))
+            return QString();
         return path;
     }
 
@@ -200,19 +221,8 @@ TEST_F(ReliabilityOpenTest, AFileWithADamagedIndexIsRefusedAtOpenAndLeftAsItWas)
 // it was.
 TEST_F(ReliabilityOpenTest, LaneCountsThatTogetherPassTheNetworksBoundAreRefusedAtOpen)
 {
-    const QString path = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/lanes.kova");
-    QString error;
-    ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
-    gNet.config()->scale = 1;
-    NetInterface* netif = mNetScope->host().netInterface();
-    for (int i = 0; i < 30; ++i)
-        ASSERT_NE(netif->createLink({QPointF(0, 20 * i), QPointF(200, 20 * i)}, 1), nullptr);
-    mWindow->form().actionSave->trigger();
-    mWindow->form().actionClose->trigger();
-    ASSERT_EQ(rowsInFile(path, QStringLiteral("Link")), 30);
-    ASSERT_TRUE(damageFile(path, {QStringLiteral("delete from Lane"),
-                                  QStringLiteral("update Link set laneNumber = %1").arg(Link::kMaxLaneCount)}));
+    const QString path = fileOfLinksPastTheLaneBound(QStringLiteral("lanes.kova"));
+    ASSERT_FALSE(path.isEmpty());
     const QByteArray before = fileHash(path);
 
     mDialogs.mlRequests.clear();
@@ -223,6 +233,31 @@ TEST_F(ReliabilityOpenTest, LaneCountsThatTogetherPassTheNetworksBoundAreRefused
     const QStringList shown = mDialogs.texts();
     ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(shown.first().contains(QString::number(RecordChecks::kMaxNetworkLanes))) << shown.first().toStdString();
+    EXPECT_EQ(fileHash(path), before);
+}
+
+// The same file opened while another network is open: the bound is found before that network is
+// given up, so it stays open with its links.
+TEST_F(ReliabilityOpenTest, LaneCountsPastTheNetworksBoundAreRefusedBeforeTheOpenNetworkIsGivenUp)
+{
+    const QString path = fileOfLinksPastTheLaneBound(QStringLiteral("lanes-kept.kova"));
+    ASSERT_FALSE(path.isEmpty());
+    int soundLinks = 0;
+    const QString sound = savedCrossroadsFile(QStringLiteral("sound.kova"), &soundLinks);
+    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, sound));
+    ASSERT_EQ(gDB.databaseName(), sound);
+    ASSERT_EQ(gpScene->mlGLink.size(), soundLinks);
+    const QByteArray before = fileHash(path);
+
+    mDialogs.mlRequests.clear();
+    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+    EXPECT_EQ(gDB.databaseName(), sound);
+    EXPECT_EQ(gpScene->mlGLink.size(), soundLinks);
+    const QStringList shown = mDialogs.texts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.first().contains(QStringLiteral("当前路网保持不变")) &&
+                shown.first().contains(QString::number(RecordChecks::kMaxNetworkLanes)))
+        << shown.first().toStdString();
     EXPECT_EQ(fileHash(path), before);
 }
 

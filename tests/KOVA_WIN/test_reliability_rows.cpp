@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "DBTools.h"
 #include "GLink.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
@@ -147,14 +148,77 @@ QList<DamageCase> damageCases()
         {"ScaleNegative", {sql("update Configuration set scale = -1")}, Outcome::Refused, {QStringLiteral("scale")}},
         {"NoLinkTable", {sql("drop table Link")}, Outcome::Refused, {QStringLiteral("Link")}},
         {"NoLaneTable", {sql("drop table Lane")}, Outcome::Refused, {QStringLiteral("Lane")}},
+        // Tables a reader selects from while it reads links, lanes and connectors.
+        {"NoNodeTable", {sql("drop table Node")}, Outcome::Refused, {QStringLiteral("Node")}},
+        {"NoVehicleTypeTable", {sql("drop table VehicleType")}, Outcome::Refused, {QStringLiteral("VehicleType")}},
+        {"NoLaneClosureTable",
+         {sql("drop table LaneLimitVehicle")},
+         Outcome::Refused,
+         {QStringLiteral("LaneLimitVehicle")}},
+        {"NoConnectorClosureTable",
+         {sql("drop table ConnectorLimitVehicle")},
+         Outcome::Refused,
+         {QStringLiteral("ConnectorLimitVehicle")}},
+        {"NoVersionTable", {sql("drop table DbVersion")}, Outcome::Refused, {QStringLiteral("DbVersion")}},
+        // Columns a reader names (a key, a reference it joins by, an order), which the open's upgrade
+        // does not add back.
+        {"NoVertexPlaceColumn",
+         {sql("alter table LinkVertex drop column Num")},
+         Outcome::Refused,
+         {QStringLiteral("LinkVertex"), QStringLiteral("Num")}},
+        {"NoLaneSerialNumberColumn",
+         {sql("alter table Lane drop column SerialNumber")},
+         Outcome::Refused,
+         {QStringLiteral("Lane"), QStringLiteral("SerialNumber")}},
+        {"NoDetectorLinkColumn",
+         {sql("alter table VehicleQueueCounter drop column roadID")},
+         Outcome::Refused,
+         {QStringLiteral("VehicleQueueCounter"), QStringLiteral("roadID")}},
+        {"NoLaneLinkColumn",
+         {sql("create table LaneCopy as select LaneID, SerialNumber, Width, ExpectTravelDirection, ActionType, "
+              "centerLinePointsJson, leftBreakPointsJson, rightBreakPointsJson, otherAttrsJson, emergencyLane from "
+              "Lane"),
+          sql("drop table Lane"), sql("alter table LaneCopy rename to Lane")},
+         Outcome::Refused,
+         {QStringLiteral("Lane"), QStringLiteral("LinkID")}},
+        {"NoVehicleTypeKeyColumn",
+         {sql("create table TypeCopy as select vehicleTypeName, Length, lengthSD, width, widthSD, avgSpeed, speedSD, "
+              "maxSpeed, avgAcce, acceSD, maxAcce, avgDece, deceSD, maxDece, commercialVehicle, maxPassengerCapacity "
+              "from VehicleType"),
+          sql("drop table VehicleType"), sql("alter table TypeCopy rename to VehicleType")},
+         Outcome::Refused,
+         {QStringLiteral("VehicleType"), QStringLiteral("vehicleTypeCode")}},
+        {"NoLaneChangeLocationColumn",
+         {sql("alter table LaneLimitChange drop column location")},
+         Outcome::Refused,
+         {QStringLiteral("LaneLimitChange"), QStringLiteral("location")}},
+        // The network's own id, by which the open chooses the network.
+        {"NetIdIsText",
+         {sql("update Net set NetId = 'x'")},
+         Outcome::Refused,
+         {QStringLiteral("Net"), QStringLiteral("'x'")}},
+        {"NetIdNotWhole",
+         {sql("update Net set NetId = 1.5")},
+         Outcome::Refused,
+         {QStringLiteral("Net"), QStringLiteral("1.5")}},
+        {"NetIdNegative",
+         {sql("update Net set NetId = -1")},
+         Outcome::Refused,
+         {QStringLiteral("Net"), QStringLiteral("-1")}},
         {"LaneCounterBeyondTheRange",
          {sql("delete from Lane"), sql("update IDGenerater set ID = 9223372036854775807 where TableName = 'Lane'")},
          Outcome::Refused,
          {QStringLiteral("Lane"), QStringLiteral("9223372036854775807")}},
+        // The first counter the lanes made from the lane counts could not continue.
+        {"LaneCounterAtTheBound",
+         {sql("delete from Lane"), sql("update IDGenerater set ID = 9007199254740992 where TableName = 'Lane'")},
+         Outcome::Refused,
+         {QStringLiteral("Lane"), QStringLiteral("9007199254740992")}},
     };
 }
 
-class ReliabilityRowsTest : public kovatest::Test, public testing::WithParamInterface<DamageCase>
+// The window with a copy of the sample at mPath, opened by path as the open entry points do.
+class RowsWindowTest : public kovatest::Test
 {
 protected:
     void SetUp() override
@@ -189,6 +253,9 @@ protected:
     KOVA* mWindow = nullptr;
     QString mPath;
 };
+
+class ReliabilityRowsTest : public RowsWindowTest, public testing::WithParamInterface<DamageCase>
+{};
 
 TEST_P(ReliabilityRowsTest, DamagedRowIsNamedTheOpenWritesNothingAndNoSaveDropsItUnasked)
 {
@@ -237,6 +304,109 @@ TEST_P(ReliabilityRowsTest, DamagedRowIsNamedTheOpenWritesNothingAndNoSaveDropsI
 INSTANTIATE_TEST_SUITE_P(Rows, ReliabilityRowsTest, testing::ValuesIn(damageCases()),
                          [](const testing::TestParamInfo<DamageCase>& info) { return info.param.name; });
 
+// Files of the earlier layouts, which the open upgrades in place before it reads a row: a version
+// before 5, and the toggled headers of the two oldest generations (the second's key, the first's,
+// both on top of each other). The sample is given the layout's version row, then its header keys.
+struct EarlierLayout
+{
+    const char* name;
+    int version;
+    QStringList keys;
+};
+
+std::ostream& operator<<(std::ostream& os, const EarlierLayout& l)
+{
+    return os << l.name;
+}
+
+// Made when the cases are listed, after the layer's keys are (not while statics are made).
+QList<EarlierLayout> earlierLayouts()
+{
+    return {
+        {"Version4", 4, {}},
+        {"Version3", 3, {}},
+        {"Version2Toggled", 2, {DBTools::encryptKey1_ver2}},
+        {"Version2ToggledWithTheFirstKey", 2, {DBTools::encryptKey1}},
+        {"Version2ToggledTwice", 2, {DBTools::encryptKey1, DBTools::encryptKey1_ver2}},
+    };
+}
+
+class ReliabilityEarlierLayoutTest : public RowsWindowTest, public testing::WithParamInterface<EarlierLayout>
+{
+protected:
+    void toEarlierLayout(const QStringList& damage)
+    {
+        const EarlierLayout& layout = GetParam();
+        damageFile(mPath, QStringList(damage)
+                              << QStringLiteral("update DbVersion set versionId = %1").arg(layout.version));
+        QSqlDatabase none;
+        for (const QString& key : layout.keys)
+            ASSERT_TRUE(DBTools::encryptDecryptFile(none, mPath, key));
+    }
+    void openSoundNetwork()
+    {
+        mSound = QFileInfo(mPath).absolutePath() + QStringLiteral("/sound.kova");
+        QFile::remove(mSound);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mSound));
+        QFile::setPermissions(mSound, QFile::ReadOwner | QFile::WriteOwner);
+        mDialogs.mlRequests.clear();
+        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mSound));
+        ASSERT_EQ(gDB.databaseName(), mSound) << said().toStdString();
+    }
+    QString mSound;
+};
+
+// A damaged row of such a file is found before anything of the open network is given up: the box
+// names it, the network that was open stays open, and the file is not touched (neither upgraded nor
+// its header made plain). The same file without the damage still opens without a word.
+TEST_P(ReliabilityEarlierLayoutTest, ADamagedRowIsRefusedBeforeTheOpenNetworkIsGivenUpAndASoundFileOpens)
+{
+    const struct
+    {
+        const char* damage;
+        QStringList named;
+    } damages[] = {
+        {"update Connector set ext1 = 1e308 where ConnID = 5", {QStringLiteral("Connector"), QStringLiteral("ext1")}},
+        {"update Lane set Width = 'x' where rowid = 1", {QStringLiteral("Lane"), QStringLiteral("Width")}},
+        {"update Link set laneNumber = 'abc' where rowid = 1", {QStringLiteral("laneNumber")}},
+        {"drop table Lane", {QStringLiteral("Lane")}},
+    };
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.damage);
+        openSoundNetwork();
+        const int soundLinks = gpScene->mlGLink.size();
+        const long soundFirst = gpScene->mlGLink.isEmpty() ? -1 : gpScene->mlGLink.first()->id();
+        QFile::remove(mPath);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mPath));
+        QFile::setPermissions(mPath, QFile::ReadOwner | QFile::WriteOwner);
+        toEarlierLayout({QString::fromLatin1(d.damage)});
+        const QByteArray before = fileHash(mPath);
+
+        open();
+        EXPECT_TRUE(said().contains(QStringLiteral("路网未打开；当前路网保持不变"))) << said().toStdString();
+        for (const QString& name : d.named)
+            EXPECT_TRUE(said().contains(name)) << name.toStdString() << " in: " << said().toStdString();
+        EXPECT_TRUE(gDB.isOpen());
+        EXPECT_EQ(gDB.databaseName(), mSound);
+        ASSERT_EQ(gpScene->mlGLink.size(), soundLinks);
+        EXPECT_EQ(gpScene->mlGLink.first()->id(), soundFirst);
+        EXPECT_EQ(fileHash(mPath), before) << "the refused open changed the file";
+    }
+
+    QFile::remove(mPath);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mPath));
+    QFile::setPermissions(mPath, QFile::ReadOwner | QFile::WriteOwner);
+    const int links = rowsInFile(mPath, QStringLiteral("Link"));
+    toEarlierLayout({});
+    open();
+    EXPECT_TRUE(opened()) << said().toStdString();
+    EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << said().toStdString();
+    EXPECT_EQ(gpScene->mlGLink.size(), links);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ReliabilityEarlierLayoutTest, testing::ValuesIn(earlierLayouts()),
+                         [](const testing::TestParamInfo<EarlierLayout>& info) { return info.param.name; });
+
 class ReliabilityRowsSoundTest : public ReliabilityRowsTest
 {};
 
@@ -263,6 +433,61 @@ TEST_F(ReliabilityRowsSoundTest, SoundFilesOpenSilentlyAndUnchanged)
     EXPECT_EQ(
         valueInFile(mPath, QStringLiteral("select count(*) from IDGenerater where typeof(ID) <> 'integer'")).toInt(),
         0);
+}
+
+// Every table of the sample dropped in turn, each from a copy of its own, while the network
+// opened last is open: the open either shows the damaged network or refuses it with that network
+// kept. What only a reader would find once the scene was emptied (a table it selects from, the
+// read then refused whole) must be found before: no table may cost the user the open network.
+TEST_F(RowsWindowTest, NoTableMissingFromTheFileCostsTheOpenNetwork)
+{
+    QStringList tables;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tables"));
+        db.setDatabaseName(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral(
+            "select name from sqlite_master where type = 'table' and name not like 'sqlite%' order by name")));
+        while (query.next())
+            tables << query.value(0).toString();
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("tables"));
+    ASSERT_GT(tables.size(), 100);
+
+    const QString folder = QFileInfo(mPath).absolutePath();
+    open();
+    ASSERT_TRUE(opened()) << said().toStdString();
+    QStringList lost;
+    QStringList changed;
+    for (const QString& table : qAsConst(tables)) {
+        const QString openBefore = gDB.databaseName();
+        const int linksBefore = gpScene->mlGLink.size();
+        const QString path = QStringLiteral("%1/without-%2.kova").arg(folder, table);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        damageFile(path, {QStringLiteral("drop table %1").arg(table)});
+        const QByteArray before = fileHash(path);
+        mDialogs.mlRequests.clear();
+        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+        const bool openedIt = gDB.isOpen() && gDB.databaseName() == path && !gpScene->mlGLink.isEmpty();
+        const bool kept = gDB.isOpen() && gDB.databaseName() == openBefore && gpScene->mlGLink.size() == linksBefore;
+        if (!openedIt && !kept) {
+            lost << QStringLiteral("%1 (%2)").arg(table, said());
+            open();
+            ASSERT_TRUE(opened()) << said().toStdString();
+        }
+        // A refused open writes nothing (an open that goes on may give the file the tables its
+        // upgrade makes).
+        if (!openedIt && fileHash(path) != before)
+            changed << table;
+    }
+    EXPECT_TRUE(lost.isEmpty()) << "the open network was lost for: " << lost.join(QLatin1String("\n")).toStdString();
+    EXPECT_TRUE(changed.isEmpty()) << "the refused open changed the file for: "
+                                   << changed.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace rowstest

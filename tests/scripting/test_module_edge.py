@@ -116,24 +116,57 @@ def test_a_file_that_is_no_network_is_refused_and_the_open_network_kept(net, tmp
     assert objects.state() == before and objects.a.name() == 'a'
 
 
+# The header key of the second generation's files, whose first bytes it toggles.
+SECOND_GENERATION_KEY = b'Gf5!tR8@yU2#iO7$pA4%sD9^fG3&hJ6*kL1(zX'
+
+
+def to_earlier_layout(path, layout):
+    """The file as an earlier release kept it: its version row, and for the second generation its
+    header toggled; the open upgrades such a file before it reads a row."""
+    if layout == 'current':
+        return
+    with sqlite3.connect(str(path)) as db:
+        db.execute('update DbVersion set versionId = ?', (4 if layout == 'version 4' else 2,))
+    db.close()
+    if layout == 'version 2, header toggled':
+        data = bytearray(path.read_bytes())
+        for i, k in enumerate(SECOND_GENERATION_KEY):
+            data[i] ^= k
+        path.write_bytes(bytes(data))
+
+
+@pytest.mark.parametrize('layout', ['current', 'version 4', 'version 2, header toggled'])
 @pytest.mark.parametrize('damage, named', [
     ('update Lane set Width = 9e999 where rowid = 1', 'Width'),
     ('drop table Link', 'Link'),
     ("update Link set laneNumber = 'abc' where rowid = 1", 'laneNumber'),
 ])
-def test_a_network_file_the_open_would_refuse_is_refused_and_the_open_network_kept(net, tmp_path, damage, named):
+def test_a_network_file_the_open_would_refuse_is_refused_and_the_open_network_kept(net, tmp_path, damage, named,
+                                                                                   layout):
     objects = Objects(net)
     damaged = tmp_path / 'damaged.kova'
     shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), damaged)
     with sqlite3.connect(str(damaged)) as db:
         db.execute(damage)
     db.close()
+    to_earlier_layout(damaged, layout)
+    stored = damaged.read_bytes()
     before = objects.state()
     with pytest.raises(ValueError, match='openNetFle\\(\\): argument 1 names a network file that cannot be opened') as raised:
         net.openNetFle(str(damaged))
     assert named in str(raised.value)
-    # The network and every object the script holds are still there.
+    # The network and every object the script holds are still there; the file is as it was.
     assert objects.state() == before and objects.a.name() == 'a' and objects.phase.phaseName() == 'main'
+    assert damaged.read_bytes() == stored
+
+
+@pytest.mark.parametrize('layout', ['version 4', 'version 2, header toggled'])
+def test_a_sound_file_of_an_earlier_layout_still_opens(net, tmp_path, layout):
+    sound = tmp_path / 'earlier.kova'
+    shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), sound)
+    to_earlier_layout(sound, layout)
+    net.openNetFle(str(sound))
+    assert len(net.links()) == 8
 
 
 def test_values_in_range_still_pass(net):
