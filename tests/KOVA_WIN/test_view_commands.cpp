@@ -108,6 +108,24 @@ protected:
     // The whole network lies in the viewport, centred, and fills 0.8 of it in the tighter direction.
     // The scale field shows the view's scale after a zoom command; opening a file ends by clearing the
     // status fields (the recent-file step), so it is empty right after an open.
+    // The window lays itself out in more than one pass after a resize (the tool bars wrap to the new
+    // width, which changes the view's height again): the viewport has its size once two looks with
+    // the events between them find it unchanged.
+    void waitForSettledViewport()
+    {
+        GraphicsView* view = mWindow->view();
+        QSize last;
+        int same = 0;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QSize now = view->viewport()->size();
+                same = now == last ? same + 1 : 0;
+                last = now;
+                return same >= 2;
+            },
+            5000));
+    }
+
     void expectWholeNetworkCentred(bool justOpened = false)
     {
         GraphicsView* view = mWindow->view();
@@ -175,6 +193,7 @@ TEST_F(ViewCommandsTest, OpeningShowsTheWholeNetworkCentredAndTheCommandBringsIt
     const QSize viewport = view->viewport()->size();
     mWindow->resize(900, 650);
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->viewport()->size() != viewport; }, 5000));
+    ASSERT_NO_FATAL_FAILURE(waitForSettledViewport());
     mWindow->zoomFullExtent();
     EXPECT_LT(view->scaleValue(), before);
     expectWholeNetworkCentred();
