@@ -60,8 +60,10 @@ build_and_test() {
     || failed=1
   # The OpenGL entries get the fast unwinder: Mesa's software renderer compiles its shaders with
   # LLVM, which registers their unwind tables under the unwinder's own lock, and a full unwind at
-  # each allocation made there (fast_unwind_on_malloc=0) waits on that lock for ever.
-  ASAN_OPTIONS="${ASAN_OPTIONS//fast_unwind_on_malloc=0/fast_unwind_on_malloc=1}" \
+  # each allocation made there (fast_unwind_on_malloc=0) waits on that lock for ever. Without full
+  # stacks the blocks Mesa's compiled shaders keep at exit cannot be told from ours, so these entries
+  # are checked for address faults, not leaks (the offscreen 3D tests check the 3D code's leaks).
+  ASAN_OPTIONS="${ASAN_OPTIONS//fast_unwind_on_malloc=0/fast_unwind_on_malloc=1}${ASAN_OPTIONS:+:detect_leaks=0}" \
     "$here/scripts/with-xvfb.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" -L opengl || failed=1
   return $failed
 }
