@@ -8,7 +8,12 @@ The models are plain shapes of our own, one flat colour per kind:
   "行人红灯信号.obj" (kind "Lamp2"): five objects; assimp keeps OBJ objects in file order; both in
   the model units the view's head factors expect (1.5 mm and 2 m);
 - pedestrians: binary glTF files with a skinned box on a two-joint skeleton and five animation
-  clips in the order the pedestrian drawing picks them (0 turn, 1 run, 2 stand, 3 spare, 4 walk).
+  clips in the order the pedestrian drawing picks them (0 turn, 1 run, 2 stand, 3 spare, 4 walk);
+- the model library's tiles: beside every model of a category folder (not "_系统模型"), a 200 x 200
+  JPEG "pic/<name>.jpg" showing the model's box in its colour (written in 8 x 8 blocks of one
+  colour each, so that the encoder needs no transform beyond the blocks' means);
+- "Alltext/asphalt.tif": the road-surface texture an OBJ export of the scene names, an uncompressed
+  RGB TIFF.
 Nothing generated is committed: the build calls this script.
 """
 import json
@@ -65,6 +70,17 @@ PROPS = {
     "/_系统模型/坐标轴箭头/箭头3.obj": (0.00, 0.00, 1.00),
     "/_系统模型/雨滴/rain.obj": (0.60, 0.70, 0.90),
     "/_系统模型/雨滴/雪2.obj": (1.00, 1.00, 1.00),
+}
+
+# The traffic facilities the model library ranks, as plain boxes (the cone and the signs are above).
+FACILITIES = {
+    "/交通设施/" + name + ".obj": (0.70, 0.70, 0.72) for name in [
+        "model/右转附近的安全岛", "公交站台", "斑马线", "model/行人过街安全岛", "路灯", "施工围栏/施工围挡1",
+        "施工围栏/施工围挡2", "信号灯/信号灯1", "信号灯/信号灯2", "rsu/rsu智慧门架", "model/减速带", "减速带长",
+        "parapet/护栏2", "parapet/护栏1", "parapet/护栏3", "parapet/护栏", "model/门架", "model/立柱",
+        "model/收费站", "model/收费站新1", "model/收费亭子", "桥墩", "model/声屏障", "model/声屏障1",
+        "model/声屏障2", "model/声屏障3", "矩形渠化岛3", "三角渠化岛", "矩形渠化岛", "矩形渠化岛2",
+        "行人过街安全岛1", "行人过街安全岛2", "行人过街安全岛3", "model/绿化带", "model/绿化带2", "model/行人铺装"]
 }
 
 # Accident-zone props: one wrecked car across a single lane, two across wider zones.
@@ -142,6 +158,10 @@ def box(cx, cy, cz, sx, sy, sz):
     return corners, faces
 
 
+# Every OBJ written, with the colour of its first object: the library's tiles are made from them.
+WRITTEN = []
+
+
 def write_obj(path, objects):
     """objects: list of (name, colour, [boxes]) or (name, colour, [boxes], specular); one material per
     object (specular 0.1 unless given)."""
@@ -161,6 +181,7 @@ def write_obj(path, objects):
             obj.extend(f"f {a + offset} {b_ + offset} {c + offset}\n" for a, b_, c in faces)
             offset += len(corners)
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    WRITTEN.append((path, objects[0][1]))
     with open(path, "w", encoding="utf-8") as f:
         f.write("".join(obj))
     with open(os.path.join(os.path.dirname(path), mtl_name), "w", encoding="utf-8") as f:
@@ -271,13 +292,122 @@ def glb(path, colour):
         f.write(data)
 
 
+def huffman_codes(bits, values):
+    """The canonical codes of a table given as counts per length (1 to 16) and its symbols."""
+    codes, code, k = {}, 0, 0
+    for length in range(1, 17):
+        for _ in range(bits[length - 1]):
+            codes[values[k]] = (code, length)
+            code += 1
+            k += 1
+        code <<= 1
+    return codes
+
+
+# The luminance and chrominance DC tables of the JPEG standard's examples; the AC tables need the
+# end-of-block symbol only (and one more, so that no code is all ones).
+DC_TABLES = [([0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0], list(range(12))),
+             ([0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0], list(range(12)))]
+AC_TABLE = ([0, 2] + [0] * 14, [0x00, 0xF0])
+
+
+def write_block_jpeg(path, blocks):
+    """A baseline JPEG of len(blocks) x len(blocks[0]) blocks of 8 x 8 pixels, each block one RGB
+    colour (0 to 1): only the DC coefficients carry data."""
+    rows, cols = len(blocks), len(blocks[0])
+    out = bytearray(b"\xff\xd8")
+    out += b"\xff\xe0" + struct.pack(">H5sBBBHHBB", 16, b"JFIF\0", 1, 1, 0, 1, 1, 0, 0)
+    for table in range(2):  # quantisation: 8 for DC, so a coefficient is the block mean - 128
+        out += b"\xff\xdb" + struct.pack(">HB", 67, table) + bytes([8] + [1] * 63)
+    out += b"\xff\xc0" + struct.pack(">HBHHB", 17, 8, rows * 8, cols * 8, 3)
+    out += bytes([1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1])
+    for kind, index, (bits, values) in ((0, 0, DC_TABLES[0]), (0, 1, DC_TABLES[1]), (1, 0, AC_TABLE), (1, 1, AC_TABLE)):
+        out += b"\xff\xc4" + struct.pack(">HB", 3 + 16 + len(values), kind << 4 | index) + bytes(bits) + bytes(values)
+    out += b"\xff\xda" + struct.pack(">HB", 12, 3) + bytes([1, 0x00, 2, 0x11, 3, 0x11]) + bytes([0, 63, 0])
+    dc = [huffman_codes(*DC_TABLES[0]), huffman_codes(*DC_TABLES[1])]
+    ac = huffman_codes(*AC_TABLE)
+    scan, acc, filled = bytearray(), 0, 0
+
+    def put(code, length):
+        nonlocal acc, filled
+        acc = acc << length | code
+        filled += length
+        while filled >= 8:
+            filled -= 8
+            byte = acc >> filled & 0xFF
+            scan.append(byte)
+            if byte == 0xFF:
+                scan.append(0)
+        acc &= (1 << filled) - 1
+
+    previous = [0, 0, 0]
+    for row in blocks:
+        for r, g, b in row:
+            r, g, b = (255 * v for v in (r, g, b))
+            components = [0.299 * r + 0.587 * g + 0.114 * b,
+                          -0.168736 * r - 0.331264 * g + 0.5 * b + 128,
+                          0.5 * r - 0.418688 * g - 0.081312 * b + 128]
+            for c, value in enumerate(components):
+                coefficient = int(round(min(255.0, max(0.0, value)))) - 128
+                diff = coefficient - previous[c]
+                previous[c] = coefficient
+                size = abs(diff).bit_length()
+                put(*dc[0 if c == 0 else 1][size])
+                if size:
+                    put(diff if diff > 0 else diff + (1 << size) - 1, size)
+                put(*ac[0x00])
+    if filled:
+        put((1 << (8 - filled)) - 1, 8 - filled)
+    out += scan + b"\xff\xd9"
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(out)
+
+
+def tile(model_path, colour):
+    """The library tile of a model: its colour as a box on a light ground, 25 x 25 blocks."""
+    ground, dark = (0.92, 0.92, 0.90), tuple(0.6 * v for v in colour)
+    blocks = [[ground] * 25 for _ in range(25)]
+    for y in range(6, 19):
+        for x in range(4, 21):
+            blocks[y][x] = dark if y == 18 or x == 20 else colour
+    folder, name = os.path.split(model_path)
+    write_block_jpeg(os.path.join(folder, "pic", os.path.splitext(name)[0] + ".jpg"), blocks)
+
+
+def write_road_texture(path, size=64):
+    """Grey asphalt with a light grain, as an uncompressed RGB TIFF."""
+    pixels = bytearray()
+    for y in range(size):
+        for x in range(size):
+            v = 70 + (x * 7 + y * 13 + (x * y) % 11) % 17
+            pixels += bytes([v, v, v + 2])
+    entries = [(256, 3, 1, size), (257, 3, 1, size), (258, 3, 3, 0), (259, 3, 1, 1), (262, 3, 1, 2),
+               (273, 4, 1, 0), (277, 3, 1, 3), (278, 3, 1, size), (279, 4, 1, len(pixels)), (284, 3, 1, 1)]
+    ifd_size = 2 + 12 * len(entries) + 4
+    bits_at = 8 + ifd_size
+    data_at = bits_at + 6
+    ifd = struct.pack("<H", len(entries))
+    for tag, kind, count, value in entries:
+        if tag == 258:
+            value = bits_at
+        elif tag == 273:
+            value = data_at
+        ifd += struct.pack("<HHI", tag, kind, count)
+        ifd += struct.pack("<HH", value, 0) if kind == 3 and count == 1 else struct.pack("<I", value)
+    data = b"II*\0" + struct.pack("<I", 8) + ifd + struct.pack("<I", 0) + struct.pack("<3H", 8, 8, 8) + pixels
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit("usage: gen_models3d.py <models folder> [<stamp file>]")
     root = sys.argv[1]
     for rel, colour in VEHICLES.items():
         vehicle(root + rel, colour)
-    for rel, colour in PROPS.items():
+    for rel, colour in list(PROPS.items()) + list(FACILITIES.items()):
         write_obj(root + rel, [("prop", colour, [(0, 0.5, 0, 1, 1, 1)])])
     for rel, boxes in ACCIDENT_PROPS.items():
         write_obj(root + rel, [("wreck", ACCIDENT_COLOUR, boxes)])
@@ -297,6 +427,11 @@ def main():
     write_obj(root + LAMP2, pedestrian_head())
     for rel, colour in PERSONS.items():
         glb(root + rel, colour)
+    system = os.path.join(root, "_系统模型")
+    for path, colour in WRITTEN:
+        if not path.startswith(system + "/"):
+            tile(path, colour)
+    write_road_texture(os.path.join(root, "Alltext", "asphalt.tif"))
     if len(sys.argv) > 2:
         with open(sys.argv[2], "w", encoding="utf-8") as f:
             f.write("generated\n")

@@ -275,29 +275,46 @@ bool ModelFile::glbFits(const QString& path, QString* why)
     return true;
 }
 
+namespace {
+
+const aiScene* importFile(Assimp::Importer& importer, const QString& path, bool skinned)
+{
+    const std::string name = path.toStdString();
+    if (!QFileInfo(path).isFile()) {
+        spdlog::warn("3D model {}: no such file; drawn as an empty model", name);
+        return nullptr;
+    }
+    if (path.endsWith(QLatin1String(".glb"), Qt::CaseInsensitive)) {
+        QString why;
+        if (!ModelFile::glbFits(path, &why)) {
+            spdlog::warn("3D model {}: refused ({}); drawn as an empty model", name, why.toStdString());
+            return nullptr;
+        }
+    }
+    const aiScene* scene = importer.ReadFile(path.toUtf8().constData(), skinned ? kSkinnedFlags : kStaticFlags);
+    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
+        spdlog::warn("3D model {}: ERROR::ASSIMP:: {}; drawn as an empty model", name, importer.GetErrorString());
+        return nullptr;
+    }
+    return scene;
+}
+
+} // namespace
+
+const aiScene* ModelFile::importStatic(Assimp::Importer& importer, const QString& path)
+{
+    return importFile(importer, path, false);
+}
+
 ModelData ModelFile::load(const QString& path, const QString& kind)
 {
     ModelData model;
     model.kind = kind;
-    const std::string name = path.toStdString();
-    if (!QFileInfo(path).isFile()) {
-        spdlog::warn("3D model {}: no such file; drawn as an empty model", name);
-        return model;
-    }
-    if (path.endsWith(QLatin1String(".glb"), Qt::CaseInsensitive)) {
-        QString why;
-        if (!glbFits(path, &why)) {
-            spdlog::warn("3D model {}: refused ({}); drawn as an empty model", name, why.toStdString());
-            return model;
-        }
-    }
     const bool skinned = kind == QLatin1String("person");
     Assimp::Importer importer;
-    const aiScene* scene = importer.ReadFile(path.toUtf8().constData(), skinned ? kSkinnedFlags : kStaticFlags);
-    if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
-        spdlog::warn("3D model {}: ERROR::ASSIMP:: {}; drawn as an empty model", name, importer.GetErrorString());
+    const aiScene* scene = importFile(importer, path, skinned);
+    if (!scene)
         return model;
-    }
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     model.directory = slash < 0 ? path : path.left(slash);
     if (skinned) {

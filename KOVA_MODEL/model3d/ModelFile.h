@@ -8,6 +8,11 @@
 #include "KovaModelGlobal.h"
 #include "ModelData.h"
 
+namespace Assimp {
+class Importer;
+}
+struct aiScene;
+
 class KOVA_MODEL_EXPORT ModelFile
 {
 public:
@@ -16,6 +21,9 @@ public:
     // The model at the absolute path; kind "person" reads a skinned model with its bones and
     // clips, any other kind a static one.
     static ModelData load(const QString& path, const QString& kind);
+    // The file read as a static model into the importer, which owns the scene; null (with the
+    // log line) for a file load() would read as an empty model.
+    static const aiScene* importStatic(Assimp::Importer& importer, const QString& path);
     // Whether the binary glTF file's header and chunk lengths fit its size; why says what does
     // not fit. A file that is not binary glTF at all does not fit either.
     static bool glbFits(const QString& path, QString* why = nullptr);

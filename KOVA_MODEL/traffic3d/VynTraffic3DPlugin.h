@@ -15,6 +15,7 @@
 #include "ModelParts.h"
 
 class QWidget;
+class ModelViewer;
 class Myopenglshow;
 class MyopenglWidget;
 class setup3Dinterface;
@@ -55,6 +56,11 @@ public:
     QAction* switchAction() const { return mpSwitchAction; }
     QAction* settingsAction() const { return mpSettingsAction; }
     QAction* helpAction() const { return mpHelpAction; }
+    // "3D构件" and the model library it opens in the dock "ModelListDock" (both null before its
+    // first use).
+    QAction* libraryAction() const { return mpLibraryAction; }
+    ModelViewer* modelLibrary() const { return mpModelViewer; }
+    QDockWidget* libraryDock() const { return mpLibraryDock; }
     // The tool actions that exclude one another, in their order: today the three camera views
     // ("飞行漫游视角", "驾驶员第一人称视角", "跟车视角").
     QList<QAction*> toolActions() const;
@@ -71,6 +77,8 @@ public slots:
     // Fills the settings dialog from VynNet (after every load, and when the dialog is cancelled).
     void editsetup3Dinterface();
     void open3DHelper();
+    // "3D构件": makes the model library at its first use and shows it while a 3D window exists.
+    void openModelLibrary();
 
 private:
     // The tool bar, menu entries, settings dialog and connections; with a main window only.
@@ -95,10 +103,12 @@ private:
     bool mActive = true;
 
     QPointer<QToolBar> mpToolBar;
-    QPointer<QAction> mpSwitchAction, mpSettingsAction, mpHelpAction;
+    QPointer<QAction> mpSwitchAction, mpSettingsAction, mpHelpAction, mpLibraryAction;
     QPointer<QAction> mpFlightAction, mpFollowCarAction, mpDriverAction;
     bool mCameraFree = true;
     QPointer<QDockWidget> mpDock;
     Myopenglshow* mpShow = nullptr;
     setup3Dinterface* mpSettings = nullptr;
+    ModelViewer* mpModelViewer = nullptr;
+    QPointer<QDockWidget> mpLibraryDock;
 };

@@ -19,6 +19,7 @@
 #include "KovaSimuGlobals.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
+#include "ModelViewer.h"
 #include "MyopenglWidget.h"
 #include "Myopenglshow.h"
 #include "SimuInterface.h"
@@ -101,17 +102,22 @@ void VynTraffic3DPlugin::initUI_V4()
         mpSettings->raise();
     });
 
+    mpLibraryAction = new QAction(QIcon(QStringLiteral(":/KovaRiicon/icon/KOVA-icons_101.png")), tr("3D构件"), this);
+    mpLibraryAction->setObjectName(QStringLiteral("action3DPlugin"));
+    connect(mpLibraryAction, &QAction::triggered, this, &VynTraffic3DPlugin::openModelLibrary);
+
     mpHelpAction = new QAction(tr("3D帮助"), this);
     mpHelpAction->setObjectName(QStringLiteral("action3DHelper"));
     connect(mpHelpAction, &QAction::triggered, this, &VynTraffic3DPlugin::open3DHelper);
 
     addCameraActions();
     mpToolBar->addAction(mpSwitchAction);
+    mpToolBar->addAction(mpLibraryAction);
     mpToolBar->addActions({mpFlightAction, mpFollowCarAction, mpDriverAction});
     mpToolBar->addAction(mpSettingsAction);
     if (QMenu* menu = gui->menu3D())
-        menu->addActions(
-            {mpSwitchAction, mpFlightAction, mpFollowCarAction, mpDriverAction, mpSettingsAction, mpHelpAction});
+        menu->addActions({mpSwitchAction, mpLibraryAction, mpFlightAction, mpFollowCarAction, mpDriverAction,
+                          mpSettingsAction, mpHelpAction});
     // "2D/3D" lives on the simulation tool bar when the window has one.
     if (QToolBar* simuBar = gui->simuToolBar()) {
         mpToolBar->removeAction(mpSwitchAction);
@@ -219,8 +225,38 @@ void VynTraffic3DPlugin::releaseView()
         window->centralWidget()->show();
     delete mpSettings;
     mpSettings = nullptr;
+    delete mpLibraryDock.data(); // with the library's content widget
+    delete mpModelViewer;
+    mpModelViewer = nullptr;
     delete mpToolBar.data();
     gbIs3DwWidgetVehicleVector = false;
+}
+
+void VynTraffic3DPlugin::openModelLibrary()
+{
+    if (!mpModelViewer)
+        mpModelViewer = new ModelViewer(nullptr);
+    if (!mpShow)
+        return; // the library places models in a 3D window
+    if (!mpLibraryDock) {
+        QMainWindow* window = hostWindow();
+        auto* dock = new QDockWidget(QString(), window);
+        dock->setObjectName(QStringLiteral("ModelListDock"));
+        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                          QDockWidget::DockWidgetFloatable);
+        dock->setAllowedAreas(Qt::RightDockWidgetArea);
+        dock->setWidget(mpModelViewer->contentWidget());
+        dock->setMinimumSize(0, 0);
+        if (window && window->centralWidget())
+            dock->setMaximumSize(window->centralWidget()->size());
+        mpLibraryDock = dock;
+        if (GuiInterface* gui = hostGui())
+            gui->addDockWidgetToMainWindow(Qt::RightDockWidgetArea, dock);
+        if (window && window->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
+            window->addDockWidget(Qt::RightDockWidgetArea, dock);
+    } else if (mpLibraryDock->isHidden()) {
+        mpLibraryDock->show();
+    }
 }
 
 void VynTraffic3DPlugin::slotKeyReleased(Qt::Modifier modifier, Qt::Key key)

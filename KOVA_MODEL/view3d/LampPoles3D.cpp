@@ -188,3 +188,14 @@ bool LampPoles3D::headMeshColour(const QString& kind, int meshIndex, const QStri
     }
     return false;
 }
+
+QMatrix4x4 LampPoles3D::editedLampMatrix(const editedSignalLamp& lamp, float factor, float f, float metresPerPixel)
+{
+    QMatrix4x4 matrix;
+    matrix.translate(lamp.position);
+    matrix.scale(factor / metresPerPixel / f * lamp.scale);
+    matrix.rotate(lamp.euler.x(), 1, 0, 0);
+    matrix.rotate(lamp.euler.y(), 0, 1, 0);
+    matrix.rotate(lamp.euler.z(), 0, 0, 1);
+    return matrix;
+}

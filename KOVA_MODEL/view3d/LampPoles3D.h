@@ -6,11 +6,13 @@
 // colour name, and the colour each mesh of the two signal-head models gets for three names.
 #pragma once
 #include <QList>
+#include <QMatrix4x4>
 #include <QString>
 #include <QStringList>
 #include <QVector3D>
 
 #include "KovaModelGlobal.h"
+#include "Scene3DRecords.h"
 
 // One pole of the view.
 struct KOVA_MODEL_EXPORT LampStandardRecord
@@ -33,6 +35,9 @@ public:
     // Size factors of the two head models (model units to metres).
     static constexpr float kVehicleHeadFactor = 0.0015f;
     static constexpr float kPedestrianHeadFactor = 2.0f;
+    // Where a lamp edited or added in 3D is drawn with a head model of the given size factor
+    // (world units; f scene pixels per world unit, metresPerPixel the network scale).
+    static QMatrix4x4 editedLampMatrix(const editedSignalLamp& lamp, float factor, float f, float metresPerPixel);
 
     // One record per link with lamps on its lanes, in order of the first lamp of each link in the
     // scene's lamp list; lamps on lane connectors make none. A record whose name is in `edited`

@@ -25,6 +25,7 @@
 #include "ModelFile.h"
 #include "ModelPose.h"
 #include "NetInterface.h"
+#include "ObjSceneExporter.h"
 #include "SimuInterface.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
@@ -621,8 +622,7 @@ void MyopenglWidget::buildScene()
     mTollPointMesh = uploadColoured(mFacilities.tollPoints);
     mParkingRegionMesh = uploadColoured(mFacilities.parkingRegions);
     mParkingStallMesh = uploadColoured(mFacilities.parkingStalls);
-    // Only the counts are kept: the vertices are on the graphics card.
-    mFacilities.tollLanes.clear();
+    // Only the counts are kept, and the toll lanes for an export: the rest is on the graphics card.
     mFacilities.tollPoints.clear();
     mFacilities.parkingRegions.clear();
     mFacilities.parkingStalls.clear();
@@ -793,6 +793,104 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFile(const QString& path, c
         model.skeleton = skeleton;
     }
     return &mModels.insert(path, model).value();
+}
+
+void MyopenglWidget::exportModelsToObj()
+{
+    if (!mReady) {
+        spdlog::warn("3D view: nothing to export before the scene is built");
+        return;
+    }
+    makeCurrent(); // placements measure the models they load
+    const float f = mWorldFactor;
+    const auto extentOf = [this](const QString& path) {
+        const GpuModel* model = modelFile(path);
+        return model ? PlacedModels3D::largestExtent(model->boundsMin, model->boundsMax) : 0.0f;
+    };
+    ObjSceneExporter exporter(f);
+    // The network: road surfaces (with the road texture, 30 m by 20 m), lane lines, bus stations,
+    // toll lanes, elevated walls, pedestrian areas and crosswalks, piers.
+    ObjExportPart road = ObjExportPart::colouredTriangles(QStringLiteral("road"), mRoads.bodies + mRoads.roads,
+                                                          RoadSceneBuilder::roadColour());
+    road.texture = ObjSceneExporter::roadTexturePath();
+    road.textureMetresU = 30;
+    road.textureMetresV = 20;
+    road.metresPerWorld = f * mMetresPerPixel;
+    exporter.add(road);
+    exporter.add(ObjExportPart::colouredTriangles(QStringLiteral("lane_lines"), mRoads.markings, QVector3D(1, 1, 1)));
+    exporter.add(
+        ObjExportPart::colouredTriangles(QStringLiteral("bus_stations"), mRoads.busStations, QVector3D(1, 1, 0)));
+    exporter.add(ObjExportPart::colouredTriangles(QStringLiteral("toll_lanes"), mFacilities.tollLanes,
+                                                  FacilitySceneBuilder::tollLaneColour()));
+    exporter.add(ObjExportPart::colouredTriangles(QStringLiteral("elevated_walls"), mRoads.walls,
+                                                  QVector3D(0.2f, 0.3372f, 0.07843f)));
+    for (const PedestrianSurface3D& surface : std::as_const(mPedestrianSurfaces)) {
+        const FacilitySceneBuilder::PedestrianLayer layer = FacilitySceneBuilder::layerOf(surface);
+        const bool crossing = layer == FacilitySceneBuilder::PedestrianLayer::Crossings;
+        exporter.add(
+            ObjExportPart::colouredTriangles(crossing ? QStringLiteral("crosswalk") : QStringLiteral("pedestrian_area"),
+                                             FacilitySceneBuilder::pedestrianMesh({surface}, layer),
+                                             crossing ? surface.colour : QVector3D(0.2196f, 0.3686f, 0.05882f)));
+    }
+    const QString models = FileHelper::models3dDir();
+    for (const PierPlacement& placement : std::as_const(mRoads.piers))
+        exporter.add(ObjExportPart::model(models + RoadSceneBuilder::pierModel(),
+                                          RoadSceneBuilder::pierMatrix(placement, f, mMetresPerPixel)));
+    // The 3D objects stored with the network: array objects, then surface objects.
+    if (mpNet) {
+        for (gflowerbed* row : mpNet->flowerbedItems()) {
+            if (!row)
+                continue;
+            if (row->lineType == 0 || row->lineType == 2) {
+                ObjExportPart strip = ObjExportPart::colouredTriangles(
+                    QStringLiteral("array_strip"), PlacedModels3D::stripMesh(*row, f, row->lineType == 2),
+                    PlacedModels3D::stripColour(*row));
+                strip.diffuseOnly = true;
+                exporter.add(strip);
+                continue;
+            }
+            const QString path = PlacedModels3D::absolutePath(row->modelPath);
+            for (const QMatrix4x4& matrix : PlacedModels3D::rowInstances(*row, extentOf(path), f))
+                exporter.add(ObjExportPart::model(path, matrix));
+        }
+        for (GBaseSurface* surface : mpNet->surfaceItems()) {
+            if (!surface || surface->centerPositions.isEmpty() || surface->modelPath.isEmpty())
+                continue;
+            const QString path = PlacedModels3D::absolutePath(surface->modelPath);
+            for (const QMatrix4x4& matrix : PlacedModels3D::surfaceInstances(*surface, extentOf(path)))
+                exporter.add(ObjExportPart::model(path, matrix));
+        }
+    }
+    for (const GuideArrow3D& arrow : std::as_const(mGuideArrows)) {
+        const QString path = RoadSceneBuilder::laneArrowModel(arrow.type);
+        if (!path.isEmpty())
+            exporter.add(
+                ObjExportPart::model(models + path, RoadSceneBuilder::guideArrowMatrix(arrow, f, mMetresPerPixel)));
+    }
+    if (mpNet)
+        for (const editedSignalLamp& added : mpNet->state().addedLamps) {
+            const bool person = added.name == QLatin1String("PersonLamp");
+            exporter.add(ObjExportPart::model(
+                models + (person ? LampPoles3D::pedestrianHeadModel() : LampPoles3D::vehicleHeadModel()),
+                LampPoles3D::editedLampMatrix(
+                    added, person ? LampPoles3D::kPedestrianHeadFactor : LampPoles3D::kVehicleHeadFactor, f,
+                    mMetresPerPixel)));
+        }
+    for (const AccidentZoneRecord& zone : std::as_const(mAccidentZones))
+        exporter.add(ObjExportPart::model(models + ZoneSceneBuilder::accidentPropModel(zone.laneCount),
+                                          ZoneSceneBuilder::accidentPropMatrix(zone, f, mMetresPerPixel)));
+    for (const WorkZoneRecord& zone : std::as_const(mWorkZones)) {
+        exporter.add(ObjExportPart::model(models + ZoneSceneBuilder::truckModel(),
+                                          ZoneSceneBuilder::truckMatrix(zone, f, mMetresPerPixel)));
+        for (const QVector3D& cone : zone.cones)
+            exporter.add(ObjExportPart::model(models + ZoneSceneBuilder::coneModel(),
+                                              ZoneSceneBuilder::coneMatrix(zone, cone, f, mMetresPerPixel)));
+    }
+    // The single 3D objects, by key.
+    for (const ModelInfo& info : std::as_const(mPlacedModels))
+        exporter.add(ObjExportPart::model(info.modelPath, info.modelMatrix, info.name));
+    doneCurrent();
+    exporter.write(ObjSceneExporter::exportFolder());
 }
 
 int MyopenglWidget::placedInstanceCount() const
@@ -1031,15 +1129,8 @@ void MyopenglWidget::drawPiers()
     const GpuModel* pier = modelFor(RoadSceneBuilder::pierModel());
     if (!pier || pier->meshes.isEmpty())
         return;
-    const float perMetre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
     for (const PierPlacement& placement : std::as_const(mRoads.piers)) {
-        QMatrix4x4 matrix;
-        matrix.translate(placement.position / mWorldFactor);
-        matrix.translate(0, -placement.offsetY * perMetre, 0);
-        matrix.scale(1, placement.scaleY, 1);
-        matrix.scale(placement.scaleX * perMetre);
-        matrix.rotate(float(-110.0 - qRadiansToDegrees(double(placement.rotation.z()))), 0, 1, 0);
-        drawModel(*pier, matrix);
+        drawModel(*pier, RoadSceneBuilder::pierMatrix(placement, mWorldFactor, mMetresPerPixel));
         ++mDrawnPiers;
     }
 }
@@ -1119,13 +1210,7 @@ void MyopenglWidget::drawLampStandards(bool live)
         right = live ? LampPoles3D::convertColor(int(ids.z())) : grey;
     };
     const auto editedMatrix = [this](const editedSignalLamp& e, float factor) {
-        QMatrix4x4 matrix;
-        matrix.translate(e.position);
-        matrix.scale(factor / mMetresPerPixel / mWorldFactor * e.scale);
-        matrix.rotate(e.euler.x(), 1, 0, 0);
-        matrix.rotate(e.euler.y(), 0, 1, 0);
-        matrix.rotate(e.euler.z(), 0, 0, 1);
-        return matrix;
+        return LampPoles3D::editedLampMatrix(e, factor, mWorldFactor, mMetresPerPixel);
     };
     const Scene3DState& state = mpNet->state();
     if (state.switches.signalLamps && vehicleHead && !vehicleHead->meshes.isEmpty()) {
@@ -1340,6 +1425,9 @@ void MyopenglWidget::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F1:
         SetInitviewstate();
         break;
+    case Qt::Key_F10:
+        exportModelsToObj();
+        return;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:

@@ -111,6 +111,9 @@ public slots:
     void onStartPlanView();
     void onCancelPlanView();
     void reSwitch();
+    // F10: the whole scene as drawn (roads, areas, 3D objects, every model placed) into
+    // "combined_model.obj" with its materials and textures in ObjSceneExporter::exportFolder().
+    void exportModelsToObj();
 
     // What the last frame drew (for the window's status and for tests).
     int drawnVehicles() const { return mDrawnVehicles; }

@@ -30,8 +30,9 @@ QString PlacedModels3D::absolutePath(const QString& stored)
         relative.remove(0, 2);
     const int slash = relative.indexOf(QLatin1Char('/'));
     const QString models = QFileInfo(FileHelper::models3dDir()).fileName();
-    if (slash > 0 && relative.left(slash).compare(models, Qt::CaseInsensitive) == 0)
-        return FileHelper::models3dDir() + relative.mid(slash);
+    // The models folder itself, or a path below it.
+    if (slash != 0 && relative.left(slash).compare(models, Qt::CaseInsensitive) == 0)
+        return FileHelper::models3dDir() + (slash < 0 ? QString() : relative.mid(slash));
     QString base = FileHelper::appDir();
     if (base.isEmpty())
         base = QCoreApplication::applicationDirPath();
@@ -148,13 +149,18 @@ QVector<ColouredVertex> PlacedModels3D::stripMesh(const gflowerbed& row, float f
     const QList<QVector3D>& b = row.borderPointsB3D;
     const float k = 1.0f / f;
     const auto world = [k](const QVector3D& p) { return QVector3D(p.x() * k, p.z() * k + kStripLift, p.y() * k); };
-    // Colours stored as 0 to 255 or as 0 to 1.
-    QVector3D colour(row.colorR, row.colorG, row.colorB);
-    if (std::max({colour.x(), colour.y(), colour.z()}) > 1)
-        colour /= 255.0f;
+    const QVector3D colour = stripColour(row);
     for (int i = 0; i + 1 < a.size() && i + 1 < b.size(); i += dashed ? 2 : 1) {
         RoadSceneBuilder::addFlatTriangle(out, world(a.at(i)), world(b.at(i)), world(a.at(i + 1)), colour);
         RoadSceneBuilder::addFlatTriangle(out, world(a.at(i + 1)), world(b.at(i)), world(b.at(i + 1)), colour);
     }
     return out;
+}
+
+QVector3D PlacedModels3D::stripColour(const gflowerbed& row)
+{
+    QVector3D colour(row.colorR, row.colorG, row.colorB);
+    if (std::max({colour.x(), colour.y(), colour.z()}) > 1)
+        colour /= 255.0f;
+    return colour;
 }

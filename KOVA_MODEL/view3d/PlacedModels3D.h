@@ -61,4 +61,6 @@ public:
     // The flat strip of an array object between its borders: every segment, or every other one
     // from the first for a dashed strip.
     static QVector<ColouredVertex> stripMesh(const gflowerbed& row, float f, bool dashed);
+    // The strip's colour, 0 to 1 (stored as 0 to 255 or as 0 to 1).
+    static QVector3D stripColour(const gflowerbed& row);
 };

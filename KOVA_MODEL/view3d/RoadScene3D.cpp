@@ -689,3 +689,15 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
     addTriangle(scene.ground, a, c, d, groundColour());
     return scene;
 }
+
+QMatrix4x4 RoadSceneBuilder::pierMatrix(const PierPlacement& placement, float f, float metresPerPixel)
+{
+    const float perMetre = 1.0f / metresPerPixel / f; // world units per metre
+    QMatrix4x4 matrix;
+    matrix.translate(placement.position / f);
+    matrix.translate(0, -placement.offsetY * perMetre, 0);
+    matrix.scale(1, placement.scaleY, 1);
+    matrix.scale(placement.scaleX * perMetre);
+    matrix.rotate(float(-110.0 - qRadiansToDegrees(double(placement.rotation.z()))), 0, 1, 0);
+    return matrix;
+}

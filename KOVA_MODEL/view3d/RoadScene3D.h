@@ -140,6 +140,8 @@ public:
     // The catalogue model of an arrow kind (relative to the models folder); empty for -1.
     static QString laneArrowModel(int type);
     static QMatrix4x4 guideArrowMatrix(const GuideArrow3D& arrow, float f, float metresPerPixel);
+    // Where the pier model stands, sized and turned, at a placement (world units).
+    static QMatrix4x4 pierMatrix(const PierPlacement& placement, float f, float metresPerPixel);
     // The wall gaps of the scene's reconstructions that borrow lanes: on their own link and on
     // the borrowed one, where the reconstruction's outline crosses the link's left border.
     static QHash<long, QList<QPointF>> reconstructionGaps(GraphicsScene* scene);

@@ -297,3 +297,13 @@ QMatrix4x4 ZoneSceneBuilder::signMatrix(const WorkZoneSign& sign, float f, float
     matrix.rotate(float(sign.signType == -1 ? 90 - sign.angle : -180 - sign.angle), 0, 1, 0);
     return matrix;
 }
+
+QMatrix4x4 ZoneSceneBuilder::coneMatrix(const WorkZoneRecord& zone, const QVector3D& cone, float f,
+                                        float metresPerPixel)
+{
+    QMatrix4x4 matrix;
+    matrix.translate(cone / f);
+    matrix.rotate(-float(qRadiansToDegrees(zone.truckAngle)), 0, 1, 0);
+    matrix.scale(0.1f / f / metresPerPixel);
+    return matrix;
+}

@@ -86,9 +86,13 @@ public:
     // The catalogue models (relative to the models folder).
     static QString truckModel() { return QStringLiteral("/车辆模型/blender/施工车.obj"); }
     static QString accidentPropModel(int laneCount);
+    static QString coneModel() { return QStringLiteral("/交通设施/三角锥.obj"); }
 
     // Model matrices in world units; f: scene pixels per world unit; metresPerPixel: the network
     // scale. The truck is drawn twice its model size, the prop at its own (model units are metres).
     static QMatrix4x4 truckMatrix(const WorkZoneRecord& zone, float f, float metresPerPixel);
     static QMatrix4x4 accidentPropMatrix(const AccidentZoneRecord& zone, float f, float metresPerPixel);
+    // A cone of the zone at its position (scene pixels), turned by the zone's angle; the cone
+    // model's units are decimetres.
+    static QMatrix4x4 coneMatrix(const WorkZoneRecord& zone, const QVector3D& cone, float f, float metresPerPixel);
 };

@@ -9,26 +9,16 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtMath>
 
 #include <cstdio>
 #include <ctime>
 
-#include "Configuration.h"
-#include "DBTools.h"
-#include "DbSchema.h"
-#include "FileHelper.h"
-#include "GraphicsScene.h"
+#include "BenchGrid3D.h"
 #include "ILane.h"
 #include "ILink.h"
-#include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
-#include "KovaNetGlobals.h"
-#include "KovaTestNetInterface.h"
 #include "MyopenglWidget.h"
-#include "Net.h"
-#include "SampleNets.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
 #include "VynTraffic3D.h"
@@ -98,34 +88,13 @@ int main(int argc, char** argv)
                 counts << std::max(1, n.toInt());
         }
     }
-    QString why;
-    if (!MyopenglWidget::supportsOpenGL45(&why)) {
-        std::fprintf(stderr, "no OpenGL 4.5 on this display (%s)\n", qPrintable(why));
-        return 1;
-    }
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("grid.kova"));
+    BenchGrid3D grid;
     QString error;
-    if (!DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error) ||
-        !DBTools::openDatabase(gDB, path, true)) {
-        std::fprintf(stderr, "cannot open a network file: %s\n", qPrintable(error));
+    if (!grid.open(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    gNet.config()->scale = 1;
-    GraphicsScene scene(GraphicsScene::WithToolkitScene);
-    gpScene = &scene;
-    kovatest::NetInterfaceScope netScope;
-    NetInterface* net = gpKovaInterface->netInterface();
-    const samplenets::SampleNetwork built = samplenets::buildGrid(net, samplenets::kGridFlowPerEntry);
-    if (!built.ok()) {
-        std::fprintf(stderr, "grid not built: %s\n", qPrintable(built.error));
-        return 1;
-    }
-    // The stand-in models beside this program, as the window finds them.
-    FileHelper::setBaseDirPath(dir.path());
-    QFile::link(QCoreApplication::applicationDirPath() + QStringLiteral("/Models3d"),
-                dir.filePath(QStringLiteral("Models3d")));
+    NetInterface* net = grid.net();
 
     VynTraffic3D parts;
     std::printf("grid 10 x 10 (%d links), 1280 x 720, samples 0, %d frames per load; LP_NUM_THREADS=%s\n",
@@ -166,6 +135,5 @@ int main(int argc, char** argv)
                     handOverNs / 1e6 / frames, switchMs);
         std::fflush(stdout);
     }
-    gpScene = nullptr;
     return 0;
 }

@@ -118,50 +118,12 @@ TEST_F(View3DFixture, ASurfaceObjectLiesWhereItsCornersStand)
 // surface object's model on its grid, an array object's row of models and a flat strip.
 TEST_F(View3DFixture, StoredModelsAreDrawnAfterReopening)
 {
-    const RoadScene3D& roads = view().roadScene();
-    const float f = net().getKovaPtr();
-    const QVector3D centre = (roads.boundsMin + roads.boundsMax) / 2; // world units
-    const QPointF middle(double(centre.x() * f), double(centre.z() * f));
     const QVector3D marker(1, 0, 1), tree(0.1f, 0.5f, 0.1f), cone(1, 0.4f, 0), strip(0, 0, 1);
     const QImage before = frame();
     for (const QVector3D& colour : {marker, tree, cone, strip})
         ASSERT_EQ(litShare(before, colour), 0) << "nothing of the kind before";
 
-    DatumMarkRow mark;
-    mark.id = 3;
-    mark.modelPath = QStringLiteral("Models3D/_系统模型/点2.obj");
-    mark.position = centre + QVector3D(-0.6f, 0, 0);
-    mark.scale = 0; // half a world unit
-    mark.modelLength = mark.modelWidth = mark.modelHeight = 1;
-    BaseSurfaceRow surface;
-    surface.id = 4;
-    surface.modelPath = QStringLiteral("models3d/交通绿化/tree4.obj");
-    surface.modelLength = surface.modelWidth = surface.modelHeight = 0.1f;
-    surface.distanceX = surface.distanceY = 0.1f;
-    for (const QPointF& corner : {QPointF(10, 10), QPointF(50, 10), QPointF(50, 50), QPointF(10, 50)})
-        surface.vertices << QVector3D(float((middle + corner).x()), float((middle + corner).y()), 0);
-    FlowerbedRow row;
-    row.id = 5;
-    row.lineType = 1;
-    row.modelPath = QStringLiteral("Models3D/交通设施/三角锥.obj");
-    row.modelLength = row.modelWidth = row.modelHeight = 0.15f;
-    row.width = 2;
-    for (double y : {-40.0, -20.0, 0.0})
-        row.vertices << QVector3D(float(middle.x() + 30), float(middle.y() + y), 0);
-    FlowerbedRow line = row;
-    line.id = 6;
-    line.lineType = 0;
-    line.modelPath.clear();
-    line.colour = QVector3D(0, 0, 255);
-    line.width = 3;
-    line.vertices = {QVector3D(float(middle.x() - 60), float(middle.y() + 30), 0),
-                     QVector3D(float(middle.x() + 60), float(middle.y() + 30), 0)};
-    net().state().datumMarks = {mark};
-    net().state().surfaces = {surface};
-    net().state().flowerbeds = {row, line};
-    ASSERT_TRUE(save());
-    reload();
-    view().reloadScene();
+    storeOneModelOfEachKind();
 
     EXPECT_EQ(view().placedModels().size(), 1);
     EXPECT_TRUE(view().placedModels().contains(QStringLiteral("DatumMark3")));

@@ -160,6 +160,58 @@ protected:
     }
     SimuRun* mpRun = nullptr;
 
+    // One object of each kind stored with the network around the roads' middle, saved, read
+    // back and set up in the view: a single object (the magenta marker, scale 0), a surface
+    // object of trees, an array object's row of three cones and a blue flat strip.
+    struct StoredModels
+    {
+        QPointF middle; // scene pixels
+        DatumMarkRow mark;
+        BaseSurfaceRow surface;
+        FlowerbedRow row, line;
+    };
+    StoredModels storeOneModelOfEachKind()
+    {
+        const RoadScene3D& roads = view().roadScene();
+        const float f = net().getKovaPtr();
+        const QVector3D centre = (roads.boundsMin + roads.boundsMax) / 2; // world units
+        StoredModels s;
+        s.middle = QPointF(double(centre.x() * f), double(centre.z() * f));
+        s.mark.id = 3;
+        s.mark.modelPath = QStringLiteral("Models3D/_系统模型/点2.obj");
+        s.mark.position = centre + QVector3D(-0.6f, 0, 0);
+        s.mark.scale = 0; // half a world unit
+        s.mark.modelLength = s.mark.modelWidth = s.mark.modelHeight = 1;
+        s.surface.id = 4;
+        s.surface.modelPath = QStringLiteral("models3d/交通绿化/tree4.obj");
+        s.surface.modelLength = s.surface.modelWidth = s.surface.modelHeight = 0.1f;
+        s.surface.distanceX = s.surface.distanceY = 0.1f;
+        for (const QPointF& corner : {QPointF(10, 10), QPointF(50, 10), QPointF(50, 50), QPointF(10, 50)})
+            s.surface.vertices << QVector3D(float((s.middle + corner).x()), float((s.middle + corner).y()), 0);
+        s.row.id = 5;
+        s.row.lineType = 1;
+        s.row.modelPath = QStringLiteral("Models3D/交通设施/三角锥.obj");
+        s.row.modelLength = s.row.modelWidth = s.row.modelHeight = 0.15f;
+        s.row.width = 2;
+        for (double y : {-40.0, -20.0, 0.0})
+            s.row.vertices << QVector3D(float(s.middle.x() + 30), float(s.middle.y() + y), 0);
+        s.line = s.row;
+        s.line.id = 6;
+        s.line.lineType = 0;
+        s.line.modelPath.clear();
+        s.line.colour = QVector3D(0, 0, 255);
+        s.line.width = 3;
+        s.line.vertices = {QVector3D(float(s.middle.x() - 60), float(s.middle.y() + 30), 0),
+                           QVector3D(float(s.middle.x() + 60), float(s.middle.y() + 30), 0)};
+        net().state().datumMarks = {s.mark};
+        net().state().surfaces = {s.surface};
+        net().state().flowerbeds = {s.row, s.line};
+        EXPECT_TRUE(save());
+        reload();
+        view().reloadScene();
+        return s;
+    }
+
     std::unique_ptr<MyopenglWidget> mView;
 };
 

@@ -1,0 +1,92 @@
+// Writes the 3D view's scene as one Wavefront OBJ file, "combined_model.obj", with its material
+// file and the texture images its materials name beside it. The view hands over what it draws as
+// an ordered list of parts: flat-coloured triangle lists (the road surfaces textured) and model
+// files placed by the matrices the view draws them with. Every part becomes its own meshes, its
+// own materials (named uniquely, so that a reader keeps them apart) and one node; the file is in
+// scene units with y up (world units times the world factor). Model files are read once per
+// export, whatever the number of their placements. No OpenGL; GUI thread (any one thread).
+#pragma once
+#include <QHash>
+#include <QList>
+#include <QMatrix4x4>
+#include <QString>
+#include <QVector3D>
+#include <QVector>
+#include <memory>
+#include <vector>
+
+#include "KovaModelGlobal.h"
+#include "RoadScene3D.h"
+
+namespace Assimp {
+class Importer;
+}
+struct aiMaterial;
+struct aiMesh;
+struct aiNode;
+struct aiScene;
+
+// One part of the exported scene.
+struct KOVA_MODEL_EXPORT ObjExportPart
+{
+    enum class Kind { Triangles, Model };
+    Kind kind = Kind::Triangles;
+    QString name;                      // the material's name before its index is added
+    QVector<ColouredVertex> triangles; // world units, three vertices a triangle
+    QVector3D colour;                  // of the material, 0 to 1
+    bool diffuseOnly = false;          // the material carries its diffuse colour alone
+    // A textured triangle list: the texture's file name (in the export folder) and the texture's
+    // size in metres, laid from the list's smallest x and z (world units times metresPerWorld).
+    QString texture;
+    float textureMetresU = 0, textureMetresV = 0, metresPerWorld = 1;
+    QString modelPath; // absolute
+    QMatrix4x4 matrix; // model units to world units
+    QString label;     // names a placement in the log
+
+    static ObjExportPart colouredTriangles(const QString& name, const QVector<ColouredVertex>& triangles,
+                                           const QVector3D& colour);
+    static ObjExportPart model(const QString& path, const QMatrix4x4& matrix, const QString& label = QString());
+};
+
+class KOVA_MODEL_EXPORT ObjSceneExporter
+{
+public:
+    // worldFactor: scene pixels per world unit.
+    explicit ObjSceneExporter(float worldFactor);
+    ~ObjSceneExporter();
+    ObjSceneExporter(const ObjSceneExporter&) = delete;
+    ObjSceneExporter& operator=(const ObjSceneExporter&) = delete;
+
+    // "Export3D/" below the base folder (the application's folder when none is set).
+    static QString exportFolder();
+    static QString fileName() { return QStringLiteral("combined_model.obj"); }
+    // The road-surface texture of the models folder ("Alltext/asphalt.tif").
+    static QString roadTexturePath();
+
+    void add(const ObjExportPart& part);
+    // Writes the parts into the folder (made when missing, "/" at the end), the textures first;
+    // false with the reason when the file cannot be written.
+    bool write(const QString& folder, QString* why = nullptr);
+
+    int meshCount() const { return int(mMeshes.size()); }
+    int materialCount() const { return int(mMaterials.size()); }
+
+private:
+    void addTriangles(const ObjExportPart& part);
+    void addModel(const ObjExportPart& part);
+    // A material for the next mesh, named "<name>_<index>".
+    aiMaterial* newMaterial(const QString& name);
+    // The model file read once per export; null for a file that does not read.
+    const aiScene* modelScene(const QString& path);
+    // Copies a texture into the export folder once per export; its file name there.
+    QString copyTexture(const QString& source);
+
+    float mWorldFactor = 1;
+    QString mFolder;
+    std::vector<aiMesh*> mMeshes;
+    std::vector<aiMaterial*> mMaterials;
+    std::vector<aiNode*> mNodes;
+    QHash<QString, std::shared_ptr<Assimp::Importer>> mModels;
+    QHash<QString, QString> mCopiedTextures; // source path to file name in the folder
+    QList<ObjExportPart> mPending;           // kept until write() knows the folder
+};

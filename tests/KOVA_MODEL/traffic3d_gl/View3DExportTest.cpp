@@ -1,0 +1,161 @@
+// F10 in the 3D view over the crossroads with a single object, an array object's row of models, a
+// flat strip and a surface object: "combined_model.obj" read back with assimp holds the textured
+// road surfaces, the lane lines, and every model placed, each where it stands (scene units), with
+// its material file and the road texture beside it; a second F10 writes the same again. And the
+// model library opened by "3D构件" beside the 3D window, its tiles from the generated pictures.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QTabWidget>
+#include <assimp/Importer.hpp>
+#include <assimp/material.h>
+#include <assimp/scene.h>
+
+#include "GBaseSurface.h"
+#include "GuiInterface.h"
+#include "KovaInterface.h"
+#include "ModelViewer.h"
+#include "ObjSceneExporter.h"
+#include "View3DFrames.h"
+
+namespace view3d_export_test {
+
+using namespace view3d_test;
+
+struct MeshBox
+{
+    aiVector3D low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    unsigned faces = 0;
+    aiVector3D centre() const { return (low + high) * 0.5f; }
+};
+
+// The meshes of the file read back whose material shows the colour (or names the texture).
+QList<MeshBox> meshesOf(const aiScene* scene, const QVector3D& colour, const QString& texture = QString())
+{
+    QList<MeshBox> out;
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        const aiMaterial* material = scene->mMaterials[mesh->mMaterialIndex];
+        if (!texture.isEmpty()) {
+            aiString file;
+            if (material->GetTexture(aiTextureType_DIFFUSE, 0, &file) != AI_SUCCESS ||
+                QString::fromUtf8(file.C_Str()) != texture)
+                continue;
+        } else {
+            aiColor3D c;
+            if (material->Get(AI_MATKEY_COLOR_DIFFUSE, c) != AI_SUCCESS ||
+                (QVector3D(c.r, c.g, c.b) - colour).length() > 0.02f)
+                continue;
+        }
+        MeshBox box;
+        for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+            const aiVector3D& p = mesh->mVertices[v];
+            box.low = aiVector3D(std::min(box.low.x, p.x), std::min(box.low.y, p.y), std::min(box.low.z, p.z));
+            box.high = aiVector3D(std::max(box.high.x, p.x), std::max(box.high.y, p.y), std::max(box.high.z, p.z));
+        }
+        box.faces = mesh->mNumFaces;
+        out << box;
+    }
+    return out;
+}
+
+TEST_F(View3DFixture, F10WritesTheSceneWithItsModelsMaterialsAndTextures)
+{
+    const RoadScene3D& roads = view().roadScene();
+    const float f = net().getKovaPtr();
+    const StoredModels stored = storeOneModelOfEachKind();
+    const QPointF middle = stored.middle;
+    const DatumMarkRow& mark = stored.mark;
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    const int grid = net().surfaceItems().first()->centerPositions.size();
+    ASSERT_GT(grid, 0);
+
+    const QString folder = ObjSceneExporter::exportFolder();
+    EXPECT_TRUE(folder.startsWith(kovatest::baseDir())) << folder.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "made by the export";
+    for (int press = 0; press < 2; ++press) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+        QApplication::sendEvent(&view(), &event);
+        SCOPED_TRACE(press == 0 ? "first F10" : "second F10");
+        EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("combined_model.mtl")));
+        EXPECT_GT(QFileInfo(folder + QStringLiteral("asphalt.tif")).size(), 1000) << "the road texture beside it";
+
+        Assimp::Importer importer;
+        const aiScene* scene =
+            importer.ReadFile((folder + QStringLiteral("combined_model.obj")).toUtf8().constData(), 0);
+        ASSERT_TRUE(scene) << importer.GetErrorString();
+        // The road surfaces, in scene units: they span the roads' extent (bodies reach 0.5 m beyond).
+        const QList<MeshBox> road = meshesOf(scene, QVector3D(), QStringLiteral("asphalt.tif"));
+        ASSERT_EQ(road.size(), 1);
+        EXPECT_EQ(int(road.first().faces), (roads.bodies.size() + roads.roads.size()) / 3);
+        const float slack = 1.0f / float(gNet.config()->scale);
+        EXPECT_NEAR(road.first().low.x, roads.boundsMin.x() * f, slack);
+        EXPECT_NEAR(road.first().high.z, roads.boundsMax.z() * f, slack);
+        const QList<MeshBox> lines = meshesOf(scene, QVector3D(1, 1, 1));
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(int(lines.first().faces), roads.markings.size() / 3);
+
+        // The single object's model at its mark, the row's three models, the surface's grid, the strip.
+        const QList<MeshBox> marker = meshesOf(scene, QVector3D(1, 0, 1));
+        ASSERT_EQ(marker.size(), 1);
+        EXPECT_NEAR(marker.first().centre().x, mark.position.x() * f, 0.5f * f);
+        EXPECT_NEAR(marker.first().centre().z, mark.position.z() * f, 0.5f * f);
+        const QList<MeshBox> cones = meshesOf(scene, QVector3D(1, 0.4f, 0));
+        ASSERT_EQ(cones.size(), 3);
+        EXPECT_NEAR(cones.first().centre().x, middle.x() + 30, 2);
+        EXPECT_EQ(meshesOf(scene, QVector3D(0.1f, 0.5f, 0.1f)).size(), grid);
+        const QList<MeshBox> strips = meshesOf(scene, QVector3D(0, 0, 1));
+        ASSERT_EQ(strips.size(), 1);
+        EXPECT_EQ(strips.first().faces, 2u);
+    }
+}
+
+TEST_F(View3DFixture, TheModelLibraryDocksBesideThe3DWindowWithTheGeneratedTiles)
+{
+    QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
+    window->setCentralWidget(new QWidget);
+    window->resize(800, 600);
+    window->show();
+    QAction* library = mPlugin->libraryAction();
+    ASSERT_TRUE(library);
+    EXPECT_EQ(library->objectName(), QStringLiteral("action3DPlugin"));
+    // Right after "2D/3D", or first when that went to the simulation tool bar.
+    const QList<QAction*> bar = mPlugin->toolBar()->actions();
+    EXPECT_EQ(bar.indexOf(library), bar.indexOf(mPlugin->switchAction()) + 1);
+
+    library->trigger();
+    ASSERT_TRUE(mPlugin->modelLibrary()) << "made at the first use";
+    EXPECT_EQ(mPlugin->libraryDock(), nullptr) << "shown only beside a 3D window";
+
+    mPlugin->switchAction()->trigger();
+    ASSERT_TRUE(mPlugin->view());
+    library->trigger();
+    QDockWidget* dock = mPlugin->libraryDock();
+    ASSERT_TRUE(dock);
+    EXPECT_EQ(dock->objectName(), QStringLiteral("ModelListDock"));
+    EXPECT_EQ(window->dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    EXPECT_EQ(dock->widget(), mPlugin->modelLibrary()->contentWidget());
+    dock->close();
+    library->trigger();
+    EXPECT_TRUE(dock->isVisible()) << "closing only hides it";
+
+    // The stand-in catalogue: vehicles by rank, each tile with its generated picture.
+    const QStringList vehicles = mPlugin->modelLibrary()->catalogue().value(QStringLiteral("车辆模型"));
+    ASSERT_FALSE(vehicles.isEmpty());
+    EXPECT_EQ(vehicles.first(), QStringLiteral("Models3D/车辆模型/救护车.obj"));
+    EXPECT_FALSE(mPlugin->modelLibrary()->catalogue().contains(QStringLiteral("_系统模型")));
+    int tiles = 0, pictured = 0;
+    for (QWidget* tile : dock->widget()->findChildren<QWidget*>())
+        if (tile->property("modelPath").isValid()) {
+            ++tiles;
+            pictured += QPixmap(tile->property("modelPic").toString()).isNull() ? 0 : 1;
+        }
+    EXPECT_GT(tiles, 50);
+    EXPECT_EQ(pictured, tiles) << "every generated picture reads as an image";
+    mPlugin->switchAction()->trigger();
+    window->hide();
+}
+
+} // namespace view3d_export_test
