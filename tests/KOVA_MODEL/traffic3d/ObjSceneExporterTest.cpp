@@ -2,7 +2,8 @@
 // (normals turned with them, texture coordinates as the model file has them), one copy of every
 // mesh and a material of its own per placement, textures copied once beside the file and named
 // by file name, textured road triangles laid out in metres, a texture of an earlier export
-// replaced, and a model file that does not read leaving the rest written.
+// replaced, a model file that does not read leaving the rest written, and a folder that cannot be
+// made failing the export.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -170,6 +171,21 @@ TEST(ObjSceneExport, RoadTrianglesAreTexturedInMetresAndAnOldTextureIsReplaced)
     aiColor3D colour;
     scene->mMaterials[scene->mMeshes[1]->mMaterialIndex]->Get(AI_MATKEY_COLOR_DIFFUSE, colour);
     EXPECT_NEAR(colour.g, 0.3f, 1e-4);
+}
+
+// A file where the export folder should be: nothing is written and the reason is given.
+TEST(ObjSceneExport, AFolderThatCannotBeMadeFailsTheExport)
+{
+    const QString blocked = kovatest::tempRoot() + QStringLiteral("/blocked");
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ObjSceneExporter exporter(1);
+    exporter.add(ObjExportPart::colouredTriangles(QStringLiteral("lines"), {}, QVector3D(1, 1, 1)));
+    QString why;
+    EXPECT_FALSE(exporter.write(blocked + QStringLiteral("/Export3D/"), &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(blocked + QStringLiteral("/Export3D/combined_model.obj")));
 }
 
 } // namespace obj_export_test
