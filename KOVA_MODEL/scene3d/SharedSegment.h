@@ -27,10 +27,10 @@ public:
     // Lets go of the segment written last; false (logged as "SharedMemory attach failed!") when
     // the platform refuses, in which case the old segment stays as it is.
     bool release();
-    // release(), then a new segment holding exactly the bytes of text, created and filled under
-    // the segment's lock. A creation the platform refuses (a reader still holds the previous
-    // segment of this key, for example) is logged with the system's error; the text is lost for
-    // this write and the next write tries again.
+    // release(), then a new segment of exactly the text's size (one zero byte for an empty
+    // text), filled under the segment's lock. A creation the platform refuses (a reader still
+    // holds the previous segment of this key, for example) is logged with the system's error;
+    // the text is lost for this write and the next write tries again.
     Outcome write(const QByteArray& text);
 
 private:

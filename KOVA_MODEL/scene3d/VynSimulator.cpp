@@ -330,12 +330,23 @@ OpenGlLampColor VynSimulator::poleColours(const LampStandard& pole,
 
 QJsonObject VynSimulator::calcColorForLampStandard(const LampStandard& pole, long batch)
 {
-    const OpenGlLampColor colours = poleColours(pole, [batch](GSignalLamp* lamp) {
+    // A lamp keeps a record where its colour interval was computed, not one per batch: the
+    // record in force at the batch is the latest one made at or before it, and its remaining
+    // time has run down by the batches since. Before the first record kept: gray and 0.
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    const int accuracy = simu && simu->simuAccuracy() > 0 ? simu->simuAccuracy() : 1;
+    const OpenGlLampColor colours = poleColours(pole, [batch, accuracy](GSignalLamp* lamp) {
+        const LampColor* inForce = nullptr;
         if (lamp)
             for (const LampColor* record : lamp->colorHistory())
-                if (record && record->batchNumber == batch)
-                    return *record;
-        return LampColor();
+                if (record && record->batchNumber <= batch && (!inForce || record->batchNumber >= inForce->batchNumber))
+                    inForce = record;
+        if (!inForce)
+            return LampColor();
+        LampColor at = *inForce;
+        const qint64 since = qint64(batch - inForce->batchNumber) * 1000 / accuracy;
+        at.remainingMs = int(std::max<qint64>(0, qint64(inForce->remainingMs) - since));
+        return at;
     });
     return {{QStringLiteral("name"), colours.name},
             {QStringLiteral("straight"), colours.straightColor},

@@ -87,8 +87,9 @@ public:
     // The colours of every pole of the network, by plan and pole order (empty without poles).
     QList<OpenGlLampColor> lampFrame() const;
 
-    // The JSON variant for the frames of an external viewer: each lamp's colour record of that
-    // batch (gray and 0 when it has none); {"name", "straight", "left", "right",
+    // The JSON variant for the frames of an external viewer: each lamp's colour in force at that
+    // batch (its latest record made at or before it, the remaining time run down since; gray and
+    // 0 before its first record kept); {"name", "straight", "left", "right",
     // "straightCountdown", "leftCountdown", "rightCountdown"}, countdowns in whole ms.
     static QJsonObject calcColorForLampStandard(const LampStandard& pole, long batch);
 

@@ -14,10 +14,13 @@
 #include <QProcess>
 #include <QStringList>
 
+#include "CustomerSimulator.h"
 #include "FileHelper.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaPlugin.h"
 #include "KovaTestSupport.h"
+#include "LampStandardManager.h"
 #include "NetInterface.h"
 #include "SharedSegment.h"
 #include "SimuInterface.h"
@@ -224,6 +227,80 @@ TEST_F(Traffic3DFixture, TheLampFramesCoverTheLastFiveBatches)
     const Read indented = readSegment(QStringLiteral("jsonCurrStringTrafficLight"));
     EXPECT_TRUE(indented.text.contains('\n'));
     EXPECT_EQ(parsed(indented), current);
+}
+
+// Takes the lamp history frame at one batch of a run, and each pole's colours at batch 0, before
+// any colour was computed.
+class HistoryTaker : public CustomerSimulator
+{
+public:
+    explicit HistoryTaker(VynSimulator* simulator) : mpSimulator(simulator) {}
+    void afterOneStep() override
+    {
+        if (gpKovaInterface->simuInterface()->batchNumber() != 100 || !mHistory.isEmpty())
+            return;
+        mHistory = mpSimulator->shareTrafficLight();
+        for (const LampStandard* pole : mpSimulator->vynNet()->lampStandardManager()->allStandards())
+            mFirstBatch << VynSimulator::calcColorForLampStandard(*pole, 0);
+        mTime = gpKovaInterface->simuInterface()->timeOnBatchNumber(96);
+    }
+    VynSimulator* mpSimulator;
+    QJsonObject mHistory;
+    QList<QJsonObject> mFirstBatch;
+    qint64 mTime = -1;
+};
+
+class HistoryPlugin : public KovaPlugin
+{
+public:
+    explicit HistoryPlugin(VynSimulator* simulator) : mTaker(simulator) {}
+    CustomerSimulator* customerSimulator() override { return &mTaker; }
+    HistoryTaker mTaker;
+};
+
+TEST_F(Traffic3DFixture, DuringARunTheLampHistoryHoldsEachPolesColoursOfItsBatches)
+{
+    addLaneLamps();
+    HistoryPlugin plugin(&simulator());
+    gpKovaPlugin = &plugin;
+    runFor(40);
+    gpKovaPlugin = nullptr;
+    const QJsonArray frames = plugin.mTaker.mHistory.value(QStringLiteral("frames")).toArray();
+    ASSERT_EQ(frames.size(), 5);
+    EXPECT_EQ(frames.first().toObject().value(QStringLiteral("frameNumber")).toInt(), 96);
+    EXPECT_EQ(frames.first().toObject().value(QStringLiteral("time")).toVariant().toLongLong(), plugin.mTaker.mTime);
+    int coloured = 0;
+    for (const QJsonValue& frame : frames) {
+        const QJsonArray poles = frame.toObject().value(QStringLiteral("lampStandardColors")).toArray();
+        ASSERT_EQ(frame.toObject().value(QStringLiteral("lampStandardCount")).toInt(), 4);
+        ASSERT_EQ(poles.size(), 4);
+        for (const QJsonValue& pole : poles) {
+            const QJsonObject p = pole.toObject();
+            EXPECT_EQ(p.keys(), (QStringList{"left", "leftCountdown", "name", "right", "rightCountdown", "straight",
+                                             "straightCountdown"}));
+            coloured += p.value(QStringLiteral("straight")).toString() != QLatin1String("gray");
+        }
+    }
+    EXPECT_EQ(coloured, 20) << "every pole has a colour in force at each of the last five batches";
+    // The countdowns run down from batch to batch (no colour changes within five batches here).
+    const auto countdown = [&frames](int k) {
+        return frames.at(k)
+            .toObject()
+            .value(QStringLiteral("lampStandardColors"))
+            .toArray()
+            .first()
+            .toObject()
+            .value(QStringLiteral("straightCountdown"))
+            .toInt();
+    };
+    if (countdown(0) > 1000)
+        EXPECT_EQ(countdown(0) - countdown(4), 4 * 1000 / 5) << "four batches of 200 ms";
+    // Nothing was computed before the run's first batch.
+    ASSERT_EQ(plugin.mTaker.mFirstBatch.size(), 4);
+    for (const QJsonObject& pole : plugin.mTaker.mFirstBatch) {
+        EXPECT_EQ(pole.value(QStringLiteral("straight")).toString(), QStringLiteral("gray"));
+        EXPECT_EQ(pole.value(QStringLiteral("straightCountdown")).toInt(), 0);
+    }
 }
 
 TEST_F(Traffic3DFixture, AnyObjectCanBeExportedIntoAStampedResultFolder)
