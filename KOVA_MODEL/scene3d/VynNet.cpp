@@ -1,11 +1,16 @@
 #include "VynNet.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QMainWindow>
 #include <QtMath>
 #include <cmath>
 #include <spdlog/spdlog.h>
 
+#include "Configuration.h"
 #include "FileHelper.h"
 #include "GAccidentZone.h"
 #include "GBaseSurface.h"
@@ -14,20 +19,34 @@
 #include "GVertex.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "GuiInterface.h"
 #include "ILink.h"
 #include "KovaDbGlobals.h"
+#include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "KovaPlugin.h"
 #include "LampStandardManager.h"
+#include "Net.h"
 #include "NetInterface.h"
+#include "SharedSegment.h"
 #include "Vertex.h"
 #include "ZoneInfo.h"
 #include "gDatumMark.h"
 #include "gflowerbed.h"
 #include "gviable.h"
 
+namespace {
+const char* const kSegmentNames[] = {
+    "jsonObjectBaseInfo",        "jsonObjectBkgMap",       "jsonObjectLINK",
+    "jsonObjectConnector",       "jsonStringLampStandard", "jsonStringConnAreaQSharedMemory",
+    "jsonStringNetQSharedMemory"};
+} // namespace
+
 VynNet::VynNet() : mpLampStandards(std::make_unique<LampStandardManager>())
 {
+    for (const char* name : kSegmentNames)
+        mSegments.push_back(std::make_unique<SharedSegment>(getKey(QString::fromLatin1(name))));
     // The object starts with the models folder's walkway images; a load replaces them.
     const QString folder = FileHelper::models3dDir() + QStringLiteral("/材质纹理/其他贴图/");
     mState.pedestrians.textures = {QString(), QString(), folder + QStringLiteral("PedWalkWay5.jpg"),
@@ -336,6 +355,8 @@ void VynNet::afterLoadNet()
     calcLampStandards();
     if (!complete)
         return;
+    shareNetStruct();
+    shareLampStandards();
     emit forOpenNetFile();
     _afterLoadNet();
 }
@@ -392,4 +413,156 @@ void VynNet::deltKovaRI3droadTexture(const tKovaRI3droadTexture& entry)
             return;
         }
     }
+}
+
+SharedSegment* VynNet::findSegment(const QString& name) const
+{
+    for (const std::unique_ptr<SharedSegment>& segment : mSegments)
+        if (segment->key() == getKey(name))
+            return segment.get();
+    return nullptr;
+}
+
+const SharedSegment* VynNet::segment(const QString& name) const
+{
+    return findSegment(name);
+}
+
+NetStructJson VynNet::json() const
+{
+    return NetStructJson(gpScene, gNet.config() ? gNet.config()->scale : 1.0);
+}
+
+QJsonObject VynNet::exportLinksToJsonObj() const
+{
+    return json().links();
+}
+
+void VynNet::exportLanesToJsonObjForOneLink(GLink* link, QJsonObject& linkObject) const
+{
+    if (link)
+        json().addLanes(link, linkObject);
+}
+
+void VynNet::exportSeparationlineForOneLink(GLink* link, QJsonObject& linkObject) const
+{
+    if (link)
+        json().addSeparationLines(link, linkObject);
+}
+
+QJsonObject VynNet::exportConnsToJsonObj() const
+{
+    return json().connectors();
+}
+
+QJsonObject VynNet::exportConnAreasToJsonObj() const
+{
+    return json().connectorAreas();
+}
+
+QJsonObject VynNet::exportGuidearrowToJsonObj() const
+{
+    return json().guideArrows();
+}
+
+QJsonObject VynNet::exportBaseInfo() const
+{
+    QJsonObject info;
+    NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+    if (!net)
+        return info;
+    const QString path = net->netFilePath();
+    if (!path.isEmpty())
+        info.insert(QStringLiteral("netFilePath"), path);
+    if (gpKovaPlugin)
+        info.insert(QStringLiteral("pluginLocation"), gpKovaPlugin->workspace());
+    info.insert(QStringLiteral("SCALE"), net->sceneScale());
+    info.insert(QStringLiteral("sceneWidth"), net->sceneWidth(UnitOfMeasure::Default));
+    info.insert(QStringLiteral("sceneHeigth"), net->sceneHeigth(UnitOfMeasure::Default));
+    return info;
+}
+
+QJsonObject VynNet::exportNetStructToJson() const
+{
+    const NetStructJson builder = json();
+    QJsonObject all;
+    all.insert(QStringLiteral("objBASEINFO"), exportBaseInfo());
+    all.insert(QStringLiteral("objLINK"), builder.links());
+    all.insert(QStringLiteral("objCONNECTOR"), builder.connectors());
+    all.insert(QStringLiteral("objCONNAREA"), builder.connectorAreas());
+    all.insert(QStringLiteral("objGuideArrow"), builder.guideArrows());
+    return all;
+}
+
+void VynNet::exportNetStructToJsonFile() const
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    const QString name = QFileInfo(gDB.databaseName()).fileName();
+    const NetStructJson::FilesOutcome outcome = json().writeFiles(FileHelper::roadStructureDir(stamp, name));
+    if (!outcome.failed.isEmpty())
+        spdlog::warn("Network structure files not written: {}",
+                     outcome.failed.join(QStringLiteral(", ")).toStdString());
+    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
+    if (!gui)
+        return;
+    if (outcome.failed.isEmpty())
+        KovaDialogService::instance()->information(gui->mainWindow(), tr("提示"),
+                                                   tr("路网结构保存路径：%1").arg(outcome.folder), QMessageBox::Ok);
+    else
+        KovaDialogService::instance()->warning(
+            gui->mainWindow(), tr("提示"), tr("路网结构文件保存失败：%1").arg(outcome.failed.join(QLatin1Char('\n'))),
+            QMessageBox::Ok);
+}
+
+void VynNet::share(const QString& name, const QJsonObject& object)
+{
+    findSegment(name)->write(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+void VynNet::shareNetStruct()
+{
+    shareBaseInfo();
+    shareLinksObj();
+    shareConnectorsObj();
+    shareConnArea();
+    shareNetObj();
+}
+
+void VynNet::shareBaseInfo()
+{
+    QJsonObject info = exportBaseInfo();
+    info.remove(QStringLiteral("pluginLocation"));
+    share(QStringLiteral("jsonObjectBaseInfo"), info);
+}
+
+void VynNet::shareLinksObj()
+{
+    share(QStringLiteral("jsonObjectLINK"), exportLinksToJsonObj());
+}
+
+void VynNet::shareConnectorsObj()
+{
+    share(QStringLiteral("jsonObjectConnector"), exportConnsToJsonObj());
+}
+
+void VynNet::shareConnArea()
+{
+    share(QStringLiteral("jsonStringConnAreaQSharedMemory"), exportConnAreasToJsonObj());
+}
+
+QByteArray VynNet::shareNetObj()
+{
+    const NetStructJson builder = json();
+    const QJsonObject network{{QStringLiteral("SCALE"), gNet.config() ? gNet.config()->scale : 1.0},
+                              {QStringLiteral("LINK"), builder.links()},
+                              {QStringLiteral("CONNECTOR"), builder.connectors()},
+                              {QStringLiteral("ROADWORKZONE"), exportRoadWorkZoneToJsonObj()}};
+    mNetJson = QJsonDocument(network).toJson(QJsonDocument::Compact);
+    findSegment(QStringLiteral("jsonStringNetQSharedMemory"))->write(mNetJson);
+    return mNetJson;
+}
+
+void VynNet::shareLampStandards()
+{
+    findSegment(QStringLiteral("jsonStringLampStandard"))->release();
 }

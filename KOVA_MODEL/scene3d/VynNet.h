@@ -1,7 +1,8 @@
 // The network part of the 3D plug-in: the 3D scene state read from the network's 3D tables after
 // every load (last of the models) and written back inside the saver's transaction, and the scale
-// factor between 3D world units and scene pixels. Owned by the plug-in (or a VynTraffic3D holder);
-// GUI thread only.
+// factor between 3D world units and scene pixels, the network as JSON, and the seven named
+// shared-memory segments through which every load hands the network to an external 3D viewer.
+// Owned by the plug-in (or a VynTraffic3D holder); GUI thread only.
 #pragma once
 #include <QByteArray>
 #include <QJsonObject>
@@ -12,16 +13,20 @@
 #include <QString>
 #include <QVector3D>
 #include <memory>
+#include <vector>
 
 #include "IModelNet.h"
 #include "KovaModelGlobal.h"
+#include "NetStructJson.h"
 #include "Scene3DTables.h"
 
 class GBaseSurface;
+class GLink;
 class gDatumMark;
 class gflowerbed;
 class gviable;
 class LampStandardManager;
+class SharedSegment;
 
 class KOVA_MODEL_EXPORT VynNet : public QObject, public IModelNet
 {
@@ -68,6 +73,36 @@ public:
     QMap<QString, QString> customerTableDDL() const { return mPluginTables; }
     void setPluginTables(const QMap<QString, QString>& tables) { mPluginTables = tables; }
     QByteArray getNetJsonString() const { return mNetJson; }
+    // Empties the last network JSON text.
+    void init() { mNetJson.clear(); }
+
+    // --- The network as JSON (scene pixels; see NetStructJson) ---
+    QJsonObject exportLinksToJsonObj() const;
+    void exportLanesToJsonObjForOneLink(GLink* link, QJsonObject& linkObject) const;
+    void exportSeparationlineForOneLink(GLink* link, QJsonObject& linkObject) const;
+    QJsonObject exportConnsToJsonObj() const;
+    QJsonObject exportConnAreasToJsonObj() const;
+    QJsonObject exportGuidearrowToJsonObj() const;
+    // {"netFilePath" (when the network has a path), "pluginLocation" (when a plug-in is
+    //  registered), "SCALE", "sceneWidth", "sceneHeigth"}.
+    QJsonObject exportBaseInfo() const;
+    // {"objBASEINFO", "objLINK", "objCONNECTOR", "objCONNAREA", "objGuideArrow"}.
+    QJsonObject exportNetStructToJson() const;
+    // Writes the five network-structure files into "RoadStructure/<network file>/<time stamp>"
+    // below the base folder and tells the user where; when a file could not be written the
+    // message says which instead (the others are still written).
+    void exportNetStructToJsonFile() const;
+
+    // --- Shared memory for an external viewer ---
+    // The key of a segment: its name.
+    static QString getKey(const QString& name) { return name; }
+    // Writes the base information, links, connectors, connector areas and network object, in
+    // this order (each write logged when it fails; nothing stops the caller).
+    void shareNetStruct();
+    // The lamp-standard segment carries nothing: only lets go of it.
+    void shareLampStandards();
+    // The segment object of a name, or null (tests and readers of the keys).
+    const SharedSegment* segment(const QString& name) const;
     // The scene's road-work zones ("workzoneCount", "workzones", each with "isbrowed") and
     // accident zones ("accizoneCount", "accizones") for 3D use, in the scene's item order.
     QJsonObject exportRoadWorkZoneToJsonObj() const;
@@ -103,6 +138,18 @@ private:
     void removeItems();
     // The pillars' feet as their items hold them now.
     void takeItemPositions();
+    // The scene's network as JSON at the network's scale.
+    NetStructJson json() const;
+    // The segment object of one of the seven names.
+    SharedSegment* findSegment(const QString& name) const;
+    // Writes the object, compact, to the segment of the name.
+    void share(const QString& name, const QJsonObject& object);
+    void shareBaseInfo();
+    void shareLinksObj();
+    void shareConnectorsObj();
+    void shareConnArea();
+    // {"SCALE", "LINK", "CONNECTOR", "ROADWORKZONE"}; also kept as the last network JSON text.
+    QByteArray shareNetObj();
 
     Scene3DState mState;
     QList<QPointer<gDatumMark>> mDatumMarkItems;
@@ -113,4 +160,7 @@ private:
     QByteArray mNetJson;
     float mKovaPtr = 1;
     std::unique_ptr<LampStandardManager> mpLampStandards;
+    // "jsonObjectBaseInfo", "jsonObjectBkgMap", "jsonObjectLINK", "jsonObjectConnector",
+    // "jsonStringLampStandard", "jsonStringConnAreaQSharedMemory", "jsonStringNetQSharedMemory".
+    std::vector<std::unique_ptr<SharedSegment>> mSegments;
 };

@@ -1,24 +1,33 @@
 #include "VynSimulator.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
 #include <QVector>
+#include <QtDebug>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <shared_mutex>
 
+#include "FileHelper.h"
 #include "GGuideArrow.h"
 #include "GLane.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
+#include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "LampColor.h"
 #include "LampStandardManager.h"
 #include "NetInterface.h"
 #include "NetUnits.h"
+#include "SharedSegment.h"
 #include "SimuInterface.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -65,7 +74,13 @@ template <typename T> void drain(moodycamel::BlockingConcurrentQueue<QList<T>>& 
 
 } // namespace
 
-VynSimulator::VynSimulator(VynNet* net) : mpNet(net) {}
+VynSimulator::VynSimulator(VynNet* net)
+    : mpNet(net),
+      mGlobalInfoSegment(std::make_unique<SharedSegment>(getKey(QStringLiteral("jsonObjectSomeGlobalInfo")))),
+      mVehiTraceSegment(std::make_unique<SharedSegment>(getKey(QStringLiteral("jsonObjectVehiTrace")))),
+      mTrafficLightSegment(std::make_unique<SharedSegment>(getKey(QStringLiteral("jsonStringTrafficLight")))),
+      mCurrTrafficLightSegment(std::make_unique<SharedSegment>(getKey(QStringLiteral("jsonCurrStringTrafficLight"))))
+{}
 
 VynSimulator::~VynSimulator() = default;
 
@@ -80,6 +95,7 @@ void VynSimulator::beforeStart(bool& keepOn)
 
 void VynSimulator::afterStop()
 {
+    shareSomeGlobalInfo(0);
     mLastBatch = 0;
     clearLampandveh();
     _afterStop();
@@ -276,13 +292,19 @@ GSignalLamp* VynSimulator::findSignalLampByDirectionOpenGl(const LampStandard& p
 
 OpenGlLampColor VynSimulator::calcColorForLampStandardOpenGl(const LampStandard& pole)
 {
+    return poleColours(pole, findLampColorOpenGl);
+}
+
+OpenGlLampColor VynSimulator::poleColours(const LampStandard& pole,
+                                          const std::function<LampColor(GSignalLamp*)>& recordOf)
+{
     OpenGlLampColor result;
     result.name = pole.name;
     result.straightColor = result.leftColor = result.rightColor = QStringLiteral("gray");
-    const auto take = [](GSignalLamp* lamp, QString& colour, double& countdown) {
+    const auto take = [&recordOf](GSignalLamp* lamp, QString& colour, double& countdown) {
         if (!lamp)
             return;
-        const LampColor record = findLampColorOpenGl(lamp);
+        const LampColor record = recordOf(lamp);
         colour = colorStrOpenGl(record.color);
         countdown = double(record.remainingMs);
     };
@@ -304,6 +326,35 @@ OpenGlLampColor VynSimulator::calcColorForLampStandardOpenGl(const LampStandard&
     take(findSignalLampByDirectionOpenGl(pole, 'l'), result.leftColor, result.leftCountdown);
     take(findSignalLampByDirectionOpenGl(pole, 'r'), result.rightColor, result.rightCountdown);
     return result;
+}
+
+QJsonObject VynSimulator::calcColorForLampStandard(const LampStandard& pole, long batch)
+{
+    // A lamp keeps a record where its colour interval was computed, not one per batch: the
+    // record in force at the batch is the latest one made at or before it, and its remaining
+    // time has run down by the batches since. Before the first record kept: gray and 0.
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    const int accuracy = simu && simu->simuAccuracy() > 0 ? simu->simuAccuracy() : 1;
+    const OpenGlLampColor colours = poleColours(pole, [batch, accuracy](GSignalLamp* lamp) {
+        const LampColor* inForce = nullptr;
+        if (lamp)
+            for (const LampColor* record : lamp->colorHistory())
+                if (record && record->batchNumber <= batch && (!inForce || record->batchNumber >= inForce->batchNumber))
+                    inForce = record;
+        if (!inForce)
+            return LampColor();
+        LampColor at = *inForce;
+        const qint64 since = qint64(batch - inForce->batchNumber) * 1000 / accuracy;
+        at.remainingMs = int(std::max<qint64>(0, qint64(inForce->remainingMs) - since));
+        return at;
+    });
+    return {{QStringLiteral("name"), colours.name},
+            {QStringLiteral("straight"), colours.straightColor},
+            {QStringLiteral("left"), colours.leftColor},
+            {QStringLiteral("right"), colours.rightColor},
+            {QStringLiteral("straightCountdown"), qint64(colours.straightCountdown)},
+            {QStringLiteral("leftCountdown"), qint64(colours.leftCountdown)},
+            {QStringLiteral("rightCountdown"), qint64(colours.rightCountdown)}};
 }
 
 QList<OpenGlLampColor> VynSimulator::lampFrame() const
@@ -334,4 +385,121 @@ void VynSimulator::sceneSelectionChanged()
         mSelectedVehicleId = static_cast<GVehicle*>(selected.first())->id();
     else
         mSelectedVehicleId = 0;
+}
+
+const SharedSegment* VynSimulator::segment(const QString& name) const
+{
+    for (const SharedSegment* segment : {mGlobalInfoSegment.get(), mVehiTraceSegment.get(), mTrafficLightSegment.get(),
+                                         mCurrTrafficLightSegment.get()})
+        if (segment->key() == getKey(name))
+            return segment;
+    return nullptr;
+}
+
+QJsonObject VynSimulator::someGlobalInfo(long frameNumber)
+{
+    mLastFrameNumber = frameNumber;
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    QJsonObject selected{{QStringLiteral("vehiId"), 0}};
+    const long id = mSelectedVehicleId.load();
+    // By id: the vehicle object goes back to the pool when it leaves the network.
+    if (auto* vehicle = id > 0 ? dynamic_cast<GVehicle*>(gVehicleSupervisor.findVehicleById(id)) : nullptr) {
+        const Vehicle* record = vehicle->vehicleRecord();
+        selected = {{QStringLiteral("vehiId"), qint64(id)},
+                    {QStringLiteral("length"), record ? record->mLength * NetUnits::scale() : 0.0},
+                    {QStringLiteral("vehiType"), simpleVehiType(vehicle->vehicleTypeName())},
+                    {QStringLiteral("color"), record ? record->mColor.name() : QColor().name()}};
+    }
+    return {{QStringLiteral("frameNumber"), qint64(frameNumber)},
+            {QStringLiteral("framePerSecond"), simu ? simu->simuAccuracy() : 0},
+            {QStringLiteral("selectedVehi"), selected}};
+}
+
+QJsonObject VynSimulator::shareSomeGlobalInfo(long frameNumber)
+{
+    QJsonObject frame = someGlobalInfo(frameNumber);
+    frame.insert(QStringLiteral("infoType"), QStringLiteral("globalInfo"));
+    mGlobalInfoSegment->write(QJsonDocument(frame).toJson(QJsonDocument::Compact));
+    return frame;
+}
+
+namespace viewerframes {
+
+QJsonObject lampsAt(VynNet* net, long batch)
+{
+    QJsonArray poles;
+    if (LampStandardManager* manager = net ? net->lampStandardManager() : nullptr)
+        for (const LampStandard* pole : manager->allStandards())
+            poles.append(VynSimulator::calcColorForLampStandard(*pole, batch));
+    return {{QStringLiteral("lampStandardCount"), poles.size()}, {QStringLiteral("lampStandardColors"), poles}};
+}
+
+long currentBatch()
+{
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    return simu ? simu->batchNumber() : 0;
+}
+
+} // namespace viewerframes
+
+using viewerframes::currentBatch;
+using viewerframes::lampsAt;
+
+QJsonObject VynSimulator::exportCurrTrafficLight() const
+{
+    return lampsAt(mpNet, currentBatch());
+}
+
+QByteArray VynSimulator::currTrafficLight() const
+{
+    return QJsonDocument(exportCurrTrafficLight()).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject VynSimulator::shareCurrTrafficLight()
+{
+    const QJsonObject frame = exportCurrTrafficLight();
+    if (mCurrTrafficLightSegment->write(QJsonDocument(frame).toJson(QJsonDocument::Indented)) ==
+        SharedSegment::Outcome::DetachFailed)
+        return QJsonObject();
+    return frame;
+}
+
+QJsonObject VynSimulator::shareTrafficLight()
+{
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    const long current = currentBatch();
+    QJsonArray frames;
+    for (long batch = current - 4; batch <= current; ++batch) {
+        QJsonObject frame = lampsAt(mpNet, batch);
+        frame.insert(QStringLiteral("frameNumber"), qint64(batch));
+        frame.insert(QStringLiteral("time"), simu && batch >= 0 ? simu->timeOnBatchNumber(batch) : qint64(0));
+        frames.append(frame);
+    }
+    const QJsonObject history{{QStringLiteral("frameCount"), frames.size()},
+                              {QStringLiteral("frames"), frames},
+                              {QStringLiteral("infoType"), QStringLiteral("trafficLight")}};
+    if (mTrafficLightSegment->write(QJsonDocument(history).toJson(QJsonDocument::Compact)) ==
+        SharedSegment::Outcome::DetachFailed)
+        return QJsonObject();
+    return history;
+}
+
+QJsonObject VynSimulator::shareVehiTrace()
+{
+    mVehiTraceSegment->write(QByteArrayLiteral("{}"));
+    return QJsonObject();
+}
+
+bool VynSimulator::exportJsonDataToJsonFile(const QJsonObject& object, const QString& name) const
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+    const QString folder = FileHelper::simuReusltDir(stamp, QFileInfo(gDB.databaseName()).fileName(), QString());
+    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".json");
+    QSaveFile file(path);
+    const QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    if (folder.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+        qWarning().noquote() << "JSON export not written:" << path << file.errorString();
+        return false;
+    }
+    return true;
 }

@@ -4,11 +4,16 @@
 // the drain-and-re-enqueue rule, so a queue holds at most two frames after a batch. The built-in
 // 3D view (GUI thread) pops at most one frame per queue per repaint. The queues are the only
 // state the two threads share; run start and stop run on the GUI thread after the workers ended.
+// For a viewer in another process it also writes JSON frames into four named shared-memory
+// segments (at every run's end the global-info frame), on the caller's thread.
 #pragma once
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <functional>
+#include <memory>
 
 #include <concurrentqueue/blockingconcurrentqueue.h>
 
@@ -18,6 +23,7 @@
 
 class GSignalLamp;
 class LampColor;
+class SharedSegment;
 class VynNet;
 struct LampLaneEntry;
 struct LampStandard;
@@ -31,7 +37,8 @@ public:
     VynSimulator& operator=(const VynSimulator&) = delete;
 
     void beforeStart(bool& keepOn) override;
-    // Forgets the last batch handled and empties the three queues.
+    // Writes the global-info frame with frame number 0, forgets the last batch handled and
+    // empties the three queues.
     void afterStop() override;
     // The per-batch producer: each batch number is handled once, batch 0 never.
     void afterOneStep() override;
@@ -80,6 +87,42 @@ public:
     // The colours of every pole of the network, by plan and pole order (empty without poles).
     QList<OpenGlLampColor> lampFrame() const;
 
+    // The JSON variant for the frames of an external viewer: each lamp's colour in force at that
+    // batch (its latest record made at or before it, the remaining time run down since; gray and
+    // 0 before its first record kept); {"name", "straight", "left", "right",
+    // "straightCountdown", "leftCountdown", "rightCountdown"}, countdowns in whole ms.
+    static QJsonObject calcColorForLampStandard(const LampStandard& pole, long batch);
+
+    // --- JSON frames for an external viewer (caller's thread) ---
+    // The key of a segment: its name.
+    static QString getKey(const QString& name) { return name; }
+    // {"frameNumber", "framePerSecond", "selectedVehi"}; "selectedVehi" is {"vehiId": 0} unless
+    // the selected vehicle is still in the registry. Keeps the frame number.
+    QJsonObject someGlobalInfo(long frameNumber);
+    // The frame above with "infoType" "globalInfo", written compact to "jsonObjectSomeGlobalInfo";
+    // answered whether or not the write succeeded.
+    QJsonObject shareSomeGlobalInfo(long frameNumber);
+    // {"lampStandardCount", "lampStandardColors"} at the current batch, poles in the manager's order.
+    QJsonObject exportCurrTrafficLight() const;
+    QByteArray currTrafficLight() const;
+    // The current lamp frame written indented to "jsonCurrStringTrafficLight"; an empty object
+    // when the previous segment could not be let go.
+    QJsonObject shareCurrTrafficLight();
+    // {"frameCount": 5, "frames": batches B-4..B each with "frameNumber", "time", the lamp frame,
+    //  "infoType": "trafficLight"} written compact to "jsonStringTrafficLight"; empty object as above.
+    QJsonObject shareTrafficLight();
+    // Writes "{}" to "jsonObjectVehiTrace"; answers an empty object.
+    QJsonObject shareVehiTrace();
+    void exportVehiTrace(const QString&) {}
+    QJsonObject exportVehiTraceToJson() { return QJsonObject(); }
+    QJsonObject exportVehiTraceToJson(long) { return QJsonObject(); }
+    // Writes the object, compact, as <name>.json into "SimuResult/<network file>/<time stamp>"
+    // below the base folder; false (logged) when the file could not be written.
+    bool exportJsonDataToJsonFile(const QJsonObject& object, const QString& name) const;
+    long lastFrameNumber() const { return mLastFrameNumber; }
+    // The segment object of one of the four names, or null.
+    const SharedSegment* segment(const QString& name) const;
+
     // Takes the selected item of the network scene: a single running vehicle becomes the selected
     // vehicle, anything else clears it. The vehicle is kept by id (its object goes back to the
     // pool when it leaves), so readers look it up in the registry.
@@ -95,9 +138,14 @@ public:
 
 protected:
     virtual void _beforeStart(bool&) {}
+
     virtual void _afterStop() {}
 
 private:
+    // The pole's three colours with the colour record recordOf picks for each lamp.
+    static OpenGlLampColor poleColours(const LampStandard& pole,
+                                       const std::function<LampColor(GSignalLamp*)>& recordOf);
+
     moodycamel::BlockingConcurrentQueue<QList<OpenGlLampColor>> mLampQueue;
     moodycamel::BlockingConcurrentQueue<QList<vehicletrajectory>> mVehicleQueue;
     moodycamel::BlockingConcurrentQueue<QList<vehicletrajectory>> mPersonQueue;
@@ -106,4 +154,11 @@ private:
     std::atomic<long> mSelectedVehicleId{0};
     int mLastBatch = 0;      // manager thread during a run, GUI thread between runs
     VynNet* mpNet = nullptr; // not owned
+    long mLastFrameNumber = 0;
+    // "jsonObjectSomeGlobalInfo", "jsonObjectVehiTrace", "jsonStringTrafficLight",
+    // "jsonCurrStringTrafficLight".
+    std::unique_ptr<SharedSegment> mGlobalInfoSegment;
+    std::unique_ptr<SharedSegment> mVehiTraceSegment;
+    std::unique_ptr<SharedSegment> mTrafficLightSegment;
+    std::unique_ptr<SharedSegment> mCurrTrafficLightSegment;
 };

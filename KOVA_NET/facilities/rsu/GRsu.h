@@ -67,6 +67,11 @@ public:
     Rsu* rsu() const { return mpRsu; }
     double distanceAlongRoad() const { return mrDistAlongRoad; } // pixels
     int segmentIndex() const { return miSegmentIndex; }
+    // The vertex segment of the link nearest the unit, as a geometry export last found it.
+    void setSegmentIndex(int index) { miSegmentIndex = index; }
+    // A time stamp (ms) a plug-in gives the unit for its exports; 0 unless set.
+    int timeMs() const { return miTimeMs; }
+    void setTimeMs(int ms) { miTimeMs = ms; }
     const QList<GLink*>& watchedLinks() const { return mlWatchedLink; }
     const QList<GConnector*>& watchedConnectors() const { return mlWatchedConnector; }
     // The caution counters; every unit has them (made by each constructor).
@@ -86,6 +91,7 @@ private:
     GConnector* mpConnector = nullptr;
     double mrDistAlongRoad = 0; // pixels
     int miSegmentIndex = 0;
+    int miTimeMs = 0;
     QList<GLink*> mlWatchedLink;
     QList<GConnector*> mlWatchedConnector;
     std::unique_ptr<StatForCaution> mpStat;

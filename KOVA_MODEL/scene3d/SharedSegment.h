@@ -1,0 +1,38 @@
+// One named shared-memory segment through which the 3D plug-in hands JSON text to a viewer in
+// another process. The key is the segment's name; Qt derives the platform object (and the
+// semaphore behind lock()) from it and from the temporary folder. Each write replaces the
+// segment by a new one of exactly the text's size. Owned by VynNet or VynSimulator; used on
+// the owner's thread only.
+#pragma once
+#include <QByteArray>
+#include <QSharedMemory>
+#include <QString>
+
+#include "KovaModelGlobal.h"
+
+class KOVA_MODEL_EXPORT SharedSegment
+{
+public:
+    enum class Outcome { Written, DetachFailed, CreateFailed };
+
+    explicit SharedSegment(const QString& key);
+    // Releases the segment (a reader still attached keeps it alive until it detaches).
+    ~SharedSegment() = default;
+    SharedSegment(const SharedSegment&) = delete;
+    SharedSegment& operator=(const SharedSegment&) = delete;
+
+    QString key() const { return mMemory.key(); }
+    bool isAttached() const { return mMemory.isAttached(); }
+
+    // Lets go of the segment written last; false (logged as "SharedMemory attach failed!") when
+    // the platform refuses, in which case the old segment stays as it is.
+    bool release();
+    // release(), then a new segment of exactly the text's size (one zero byte for an empty
+    // text), filled under the segment's lock. A creation the platform refuses (a reader still
+    // holds the previous segment of this key, for example) is logged with the system's error;
+    // the text is lost for this write and the next write tries again.
+    Outcome write(const QByteArray& text);
+
+private:
+    QSharedMemory mMemory;
+};

@@ -1,0 +1,323 @@
+// The segments an external 3D viewer reads, checked from a child process that shares the test's
+// temporary folder (Qt makes the System V keys from files there): after a load each network
+// segment holds one JSON object of exactly its size, the segments that carry nothing do not
+// exist, a second load replaces the texts, a run's end leaves the global-info frame, and a
+// reader that keeps a segment attached makes the next write of it fail with a log line until it
+// lets go. The lamp frames' batches and the file export of any object.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QProcess>
+#include <QStringList>
+
+#include "CustomerSimulator.h"
+#include "FileHelper.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaPlugin.h"
+#include "KovaTestSupport.h"
+#include "LampStandardManager.h"
+#include "NetInterface.h"
+#include "SharedSegment.h"
+#include "SimuInterface.h"
+#include "Traffic3DFixture.h"
+
+namespace shared_segments_test {
+
+using traffic3d_test::Traffic3DFixture;
+
+// What a viewer reads from the segment: its text, or an error when it does not exist.
+struct Read
+{
+    bool exists = false;
+    QByteArray text;
+};
+
+Read readSegment(const QString& key)
+{
+    QProcess reader;
+    reader.start(QStringLiteral(KOVA_SEGMENT_READER), {QStringLiteral("read"), key});
+    EXPECT_TRUE(reader.waitForFinished(10000)) << key.toStdString();
+    Read read;
+    read.exists = reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0;
+    read.text = reader.readAllStandardOutput();
+    return read;
+}
+
+QJsonObject parsed(const Read& read)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(read.text, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_TRUE(document.isObject());
+    return document.object();
+}
+
+// Keeps a segment attached in a child process until release().
+class Holder
+{
+public:
+    explicit Holder(const QString& key)
+    {
+        mProcess.start(QStringLiteral(KOVA_SEGMENT_READER), {QStringLiteral("hold"), key});
+        mAttached = mProcess.waitForReadyRead(10000) && mProcess.readLine().trimmed() == "attached";
+    }
+    ~Holder() { release(); }
+    bool attached() const { return mAttached; }
+    void release()
+    {
+        if (mProcess.state() == QProcess::NotRunning)
+            return;
+        mProcess.write("\n");
+        mProcess.closeWriteChannel();
+        EXPECT_TRUE(mProcess.waitForFinished(10000));
+    }
+
+private:
+    QProcess mProcess;
+    bool mAttached = false;
+};
+
+// The warnings and debug lines written while it lives.
+class LogLines
+{
+public:
+    LogLines() { sLines = this, mPrevious = qInstallMessageHandler(&LogLines::keep); }
+    ~LogLines()
+    {
+        qInstallMessageHandler(mPrevious);
+        sLines = nullptr;
+    }
+    QStringList lines() const
+    {
+        QMutexLocker lock(&mMutex);
+        return mLines;
+    }
+    int containing(const QString& text) const { return lines().filter(text).size(); }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (!sLines)
+            return;
+        QMutexLocker lock(&sLines->mMutex);
+        sLines->mLines << message;
+    }
+    static LogLines* sLines;
+    QtMessageHandler mPrevious = nullptr;
+    mutable QMutex mMutex;
+    QStringList mLines;
+};
+LogLines* LogLines::sLines = nullptr;
+
+const char* const kNetworkSegments[] = {"jsonObjectBaseInfo", "jsonObjectLINK", "jsonObjectConnector",
+                                        "jsonStringConnAreaQSharedMemory", "jsonStringNetQSharedMemory"};
+
+TEST_F(Traffic3DFixture, AfterALoadAViewerReadsEveryNetworkSegmentAsOneObject)
+{
+    reload();
+    for (const char* name : kNetworkSegments) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(net().segment(QLatin1String(name)));
+        EXPECT_EQ(net().segment(QLatin1String(name))->key(), QLatin1String(name)) << "the key is the name";
+        const Read read = readSegment(QLatin1String(name));
+        ASSERT_TRUE(read.exists);
+        parsed(read);
+    }
+    const QJsonObject links = parsed(readSegment(QStringLiteral("jsonObjectLINK")));
+    EXPECT_EQ(links, net().exportLinksToJsonObj());
+    EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonObjectConnector"))), net().exportConnsToJsonObj());
+    EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonStringConnAreaQSharedMemory"))), net().exportConnAreasToJsonObj());
+    QJsonObject base = net().exportBaseInfo();
+    base.remove(QStringLiteral("pluginLocation"));
+    EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonObjectBaseInfo"))), base);
+    const Read network = readSegment(QStringLiteral("jsonStringNetQSharedMemory"));
+    EXPECT_EQ(network.text, net().getNetJsonString()) << "the segment holds exactly the text's bytes";
+    EXPECT_EQ(parsed(network).keys(), (QStringList{"CONNECTOR", "LINK", "ROADWORKZONE", "SCALE"}));
+    EXPECT_EQ(parsed(network).value(QStringLiteral("LINK")).toObject(), links);
+
+    // Named, but never filled.
+    EXPECT_FALSE(readSegment(QStringLiteral("jsonObjectBkgMap")).exists);
+    EXPECT_FALSE(readSegment(QStringLiteral("jsonStringLampStandard")).exists);
+
+    // A second load replaces every text.
+    ASSERT_TRUE(gpKovaInterface->netInterface()->createLink({{0, 30000}, {300, 30000}}, 1));
+    reload();
+    const QJsonObject again = parsed(readSegment(QStringLiteral("jsonObjectLINK")));
+    EXPECT_EQ(again.value(QStringLiteral("linkCount")).toInt(), links.value(QStringLiteral("linkCount")).toInt() + 1);
+    EXPECT_EQ(
+        parsed(readSegment(QStringLiteral("jsonStringNetQSharedMemory"))).value(QStringLiteral("LINK")).toObject(),
+        again);
+}
+
+TEST_F(Traffic3DFixture, AReaderHoldingASegmentBlocksItsNextWriteUntilItLetsGo)
+{
+    reload();
+    ASSERT_TRUE(gpKovaInterface->netInterface()->createLink({{0, 30000}, {300, 30000}}, 1));
+    const QJsonObject before = parsed(readSegment(QStringLiteral("jsonObjectLINK")));
+    {
+        Holder holder(QStringLiteral("jsonObjectLINK"));
+        ASSERT_TRUE(holder.attached());
+        LogLines log;
+        reload();
+        EXPECT_EQ(log.containing(QStringLiteral("SharedMemory create failed: jsonObjectLINK")), 1)
+            << log.lines().join('\n').toStdString();
+        EXPECT_EQ(log.containing(QStringLiteral("SharedMemory create failed")), 1) << "the other segments were written";
+        // The held segment still holds the old text; the others are new.
+        EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonObjectLINK"))), before);
+        EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonStringNetQSharedMemory"))).value(QStringLiteral("LINK")),
+                  net().exportLinksToJsonObj());
+        holder.release();
+    }
+    EXPECT_FALSE(readSegment(QStringLiteral("jsonObjectLINK")).exists) << "gone with its last reader";
+    LogLines log;
+    reload();
+    EXPECT_EQ(log.containing(QStringLiteral("SharedMemory")), 0) << log.lines().join('\n').toStdString();
+    EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonObjectLINK"))), net().exportLinksToJsonObj());
+}
+
+TEST(SharedSegmentWrites, EachWriteReplacesTheSegmentByOneOfTheTextsSize)
+{
+    SharedSegment segment(QStringLiteral("kovaTestSegment"));
+    EXPECT_FALSE(readSegment(QStringLiteral("kovaTestSegment")).exists);
+    for (const QByteArray& text : {QByteArray("{\"a\":1234567}"), QByteArray("{}"), QByteArray("{\"b\":[1,2,3]}")}) {
+        EXPECT_EQ(segment.write(text), SharedSegment::Outcome::Written);
+        EXPECT_EQ(readSegment(QStringLiteral("kovaTestSegment")).text, text);
+    }
+    EXPECT_TRUE(segment.release());
+    EXPECT_FALSE(segment.isAttached());
+    EXPECT_FALSE(readSegment(QStringLiteral("kovaTestSegment")).exists);
+}
+
+TEST_F(Traffic3DFixture, ARunsEndLeavesTheGlobalInfoFrame)
+{
+    EXPECT_FALSE(readSegment(QStringLiteral("jsonObjectSomeGlobalInfo")).exists);
+    runFor(40);
+    const Read read = readSegment(QStringLiteral("jsonObjectSomeGlobalInfo"));
+    ASSERT_TRUE(read.exists);
+    const QJsonObject frame = parsed(read);
+    EXPECT_EQ(frame, (QJsonObject{{"frameNumber", 0},
+                                  {"framePerSecond", 5}, // the run's accuracy (the fixture's runs take 5)
+                                  {"infoType", "globalInfo"},
+                                  {"selectedVehi", QJsonObject{{"vehiId", 0}}}}));
+    EXPECT_FALSE(read.text.contains('\n')) << "compact";
+    EXPECT_EQ(simulator().lastFrameNumber(), 0);
+    // The frames nothing in the system writes: the vehicle trace is always "{}".
+    EXPECT_TRUE(simulator().shareVehiTrace().isEmpty());
+    EXPECT_EQ(readSegment(QStringLiteral("jsonObjectVehiTrace")).text, QByteArray("{}"));
+}
+
+TEST_F(Traffic3DFixture, TheLampFramesCoverTheLastFiveBatches)
+{
+    const QJsonObject history = simulator().shareTrafficLight();
+    const long batch = gpKovaInterface->simuInterface()->batchNumber();
+    EXPECT_EQ(history.value(QStringLiteral("infoType")).toString(), QStringLiteral("trafficLight"));
+    const QJsonArray frames = history.value(QStringLiteral("frames")).toArray();
+    ASSERT_EQ(history.value(QStringLiteral("frameCount")).toInt(), 5);
+    ASSERT_EQ(frames.size(), 5);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(frames.at(k).toObject().value(QStringLiteral("frameNumber")).toInt(), batch - 4 + k);
+    EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonStringTrafficLight"))), history);
+    const QJsonObject current = simulator().shareCurrTrafficLight();
+    EXPECT_EQ(QJsonDocument::fromJson(simulator().currTrafficLight()).object(), current);
+    const Read indented = readSegment(QStringLiteral("jsonCurrStringTrafficLight"));
+    EXPECT_TRUE(indented.text.contains('\n'));
+    EXPECT_EQ(parsed(indented), current);
+}
+
+// Takes the lamp history frame at one batch of a run, and each pole's colours at batch 0, before
+// any colour was computed.
+class HistoryTaker : public CustomerSimulator
+{
+public:
+    explicit HistoryTaker(VynSimulator* simulator) : mpSimulator(simulator) {}
+    void afterOneStep() override
+    {
+        if (gpKovaInterface->simuInterface()->batchNumber() != 100 || !mHistory.isEmpty())
+            return;
+        mHistory = mpSimulator->shareTrafficLight();
+        for (const LampStandard* pole : mpSimulator->vynNet()->lampStandardManager()->allStandards())
+            mFirstBatch << VynSimulator::calcColorForLampStandard(*pole, 0);
+        mTime = gpKovaInterface->simuInterface()->timeOnBatchNumber(96);
+    }
+    VynSimulator* mpSimulator;
+    QJsonObject mHistory;
+    QList<QJsonObject> mFirstBatch;
+    qint64 mTime = -1;
+};
+
+class HistoryPlugin : public KovaPlugin
+{
+public:
+    explicit HistoryPlugin(VynSimulator* simulator) : mTaker(simulator) {}
+    CustomerSimulator* customerSimulator() override { return &mTaker; }
+    HistoryTaker mTaker;
+};
+
+TEST_F(Traffic3DFixture, DuringARunTheLampHistoryHoldsEachPolesColoursOfItsBatches)
+{
+    addLaneLamps();
+    HistoryPlugin plugin(&simulator());
+    gpKovaPlugin = &plugin;
+    runFor(40);
+    gpKovaPlugin = nullptr;
+    const QJsonArray frames = plugin.mTaker.mHistory.value(QStringLiteral("frames")).toArray();
+    ASSERT_EQ(frames.size(), 5);
+    EXPECT_EQ(frames.first().toObject().value(QStringLiteral("frameNumber")).toInt(), 96);
+    EXPECT_EQ(frames.first().toObject().value(QStringLiteral("time")).toVariant().toLongLong(), plugin.mTaker.mTime);
+    int coloured = 0;
+    for (const QJsonValue& frame : frames) {
+        const QJsonArray poles = frame.toObject().value(QStringLiteral("lampStandardColors")).toArray();
+        ASSERT_EQ(frame.toObject().value(QStringLiteral("lampStandardCount")).toInt(), 4);
+        ASSERT_EQ(poles.size(), 4);
+        for (const QJsonValue& pole : poles) {
+            const QJsonObject p = pole.toObject();
+            EXPECT_EQ(p.keys(), (QStringList{"left", "leftCountdown", "name", "right", "rightCountdown", "straight",
+                                             "straightCountdown"}));
+            coloured += p.value(QStringLiteral("straight")).toString() != QLatin1String("gray");
+        }
+    }
+    EXPECT_EQ(coloured, 20) << "every pole has a colour in force at each of the last five batches";
+    // The countdowns run down from batch to batch (no colour changes within five batches here).
+    const auto countdown = [&frames](int k) {
+        return frames.at(k)
+            .toObject()
+            .value(QStringLiteral("lampStandardColors"))
+            .toArray()
+            .first()
+            .toObject()
+            .value(QStringLiteral("straightCountdown"))
+            .toInt();
+    };
+    if (countdown(0) > 1000)
+        EXPECT_EQ(countdown(0) - countdown(4), 4 * 1000 / 5) << "four batches of 200 ms";
+    // Nothing was computed before the run's first batch.
+    ASSERT_EQ(plugin.mTaker.mFirstBatch.size(), 4);
+    for (const QJsonObject& pole : plugin.mTaker.mFirstBatch) {
+        EXPECT_EQ(pole.value(QStringLiteral("straight")).toString(), QStringLiteral("gray"));
+        EXPECT_EQ(pole.value(QStringLiteral("straightCountdown")).toInt(), 0);
+    }
+}
+
+TEST_F(Traffic3DFixture, AnyObjectCanBeExportedIntoAStampedResultFolder)
+{
+    ASSERT_TRUE(simulator().exportJsonDataToJsonFile(QJsonObject{{"k", 1}}, QStringLiteral("frame")));
+    QDir top(kovatest::baseDir() + QStringLiteral("SimuResult"));
+    QStringList found;
+    for (const QString& network : top.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString& stamp : QDir(top.filePath(network)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (QFile::exists(top.filePath(network) + '/' + stamp + QStringLiteral("/frame.json"))) {
+                found << stamp;
+                QFile file(top.filePath(network) + '/' + stamp + QStringLiteral("/frame.json"));
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll(), QByteArray("{\"k\":1}"));
+            }
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().size(), 14) << "yyyyMMddhhmmss";
+}
+
+} // namespace shared_segments_test

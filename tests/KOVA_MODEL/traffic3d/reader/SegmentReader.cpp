@@ -1,0 +1,44 @@
+// A viewer's side of the 3D plug-in's shared-memory segments, run as a child of the tests:
+//   SegmentReader read <key>  prints the segment's bytes up to the first zero byte, read under
+//                              its lock; exit code 2 when the segment does not exist;
+//   SegmentReader hold <key>  attaches, prints "attached", keeps the segment until a line comes
+//                              on standard input, then detaches.
+// The key files live in the temporary folder, so the child must share its parent's TMPDIR.
+#include <QByteArray>
+#include <QSharedMemory>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+        return 1;
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    QSharedMemory segment(QString::fromLocal8Bit(argv[2]));
+    if (!segment.attach(QSharedMemory::ReadOnly)) {
+        std::fprintf(stderr, "%s\n", segment.errorString().toLocal8Bit().constData());
+        return 2;
+    }
+    if (mode == QLatin1String("read")) {
+        segment.lock();
+        const char* bytes = static_cast<const char*>(segment.constData());
+        const int size = segment.size();
+        const int length = int(strnlen(bytes, size_t(size)));
+        const QByteArray text(bytes, length);
+        segment.unlock();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        return 0;
+    }
+    if (mode == QLatin1String("hold")) {
+        std::printf("attached\n");
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+        return segment.detach() ? 0 : 3;
+    }
+    return 1;
+}
