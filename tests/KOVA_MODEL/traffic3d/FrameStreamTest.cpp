@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QJsonObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -16,6 +17,8 @@
 #include "ImageProcessor.h"
 #include "FrameReceiver.h"
 #include "ImageSender.h"
+#include "KovaTestHost.h"
+#include "MyopenglWidget.h"
 
 namespace frame_stream_test {
 
@@ -145,6 +148,38 @@ TEST(FrameStream, ASenderNeverStartedClosesAtOnceAndOneCanStartAgainAfterItsEnd)
     sender.enqueue(testFrame(64, 48, Qt::blue));
     ASSERT_TRUE(receiver.waitFor(8 + 12 + 100));
     EXPECT_TRUE(receiver.bytes().startsWith("NEW_CONN"));
+}
+
+// The receiver's host and first port come from the configuration; a port that leaves no room
+// for three streams, or no number, gives the default.
+TEST(FrameStream, TheReceiverIsConfiguredByHostAndFirstPort)
+{
+    kovatest::TestHostScope scope;
+    struct Case
+    {
+        QJsonValue host, port;
+        const char* expectedHost;
+        quint16 expectedPort;
+    };
+    const Case cases[] = {
+        {QJsonValue(), QJsonValue(), "127.0.0.1", 12345},
+        {QStringLiteral("viewer.local"), 40000, "viewer.local", 40000},
+        {QStringLiteral(" 10.0.0.7 "), QStringLiteral("40001"), "10.0.0.7", 40001},
+        {QStringLiteral(""), 65533, "127.0.0.1", 65533},
+        {QJsonValue(), 65534, "127.0.0.1", 12345},
+        {QJsonValue(), 0, "127.0.0.1", 12345},
+        {QJsonValue(), QStringLiteral("abc"), "127.0.0.1", 12345},
+    };
+    for (const Case& c : cases) {
+        QJsonObject config;
+        if (!c.host.isUndefined() && !c.host.isNull())
+            config.insert(QStringLiteral("__3dstreamhost"), c.host);
+        if (!c.port.isUndefined() && !c.port.isNull())
+            config.insert(QStringLiteral("__3dstreamport"), c.port);
+        kovatest::testHost().setConfig(config);
+        EXPECT_EQ(MyopenglWidget::streamHost(), QString::fromLatin1(c.expectedHost)) << c.host.toString().toStdString();
+        EXPECT_EQ(MyopenglWidget::streamFirstPort(), c.expectedPort) << c.port.toVariant().toString().toStdString();
+    }
 }
 
 TEST(FrameStream, TheBacklogGuardDropsEverythingFromAHundredImagesOn)

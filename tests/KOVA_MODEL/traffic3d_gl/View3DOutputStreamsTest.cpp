@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -252,6 +253,55 @@ TEST_F(View3DRecording, WithoutTheEncoderTheRecordingEndsWithAMessageAndNothingI
     EXPECT_TRUE(mGui->askedTexts().isEmpty());
     EXPECT_FALSE(QDir(mFolder.path() + QStringLiteral("/video")).exists()) << "nothing was recorded";
 }
+
+// Encoders that fail: one that ends at once with an error, one that ends on "q" having written
+// nothing. Neither is reported as saved; the message says what failed.
+struct FakeEncoder
+{
+    const char* name;
+    const char* script;
+    bool endsAtOnce;
+    const char* said;
+};
+
+class View3DFailingEncoder : public View3DRecording, public ::testing::WithParamInterface<FakeEncoder>
+{
+};
+
+TEST_P(View3DFailingEncoder, TheRecordingEndsWithWhatFailedAndNeverSaysSaved)
+{
+    mPath = qgetenv("PATH");
+    QTemporaryDir bin;
+    QFile script(bin.filePath(QStringLiteral("ffmpeg")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(GetParam().script);
+    script.close();
+    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", bin.path().toLocal8Bit());
+    startRecording(QStringLiteral(".mkv"));
+    MyopenglWidget* v = mPlugin->view();
+    if (GetParam().endsAtOnce) {
+        ASSERT_TRUE(waitUntil(20000, [v] { return !v->recordingFlag(); })) << "the encoder's end ends the recording";
+        EXPECT_FALSE(mPlugin->blinking());
+    } else {
+        waitUntil(300);
+        EXPECT_TRUE(v->recordingFlag());
+        mPlugin->recordAction()->trigger();
+    }
+    ASSERT_EQ(mGui->askedTexts().size(), 1);
+    EXPECT_TRUE(mGui->askedTexts().at(0).contains(QString::fromUtf8(GetParam().said)))
+        << mGui->askedTexts().at(0).toStdString();
+    EXPECT_EQ(mGui->dialogs().asked().at(0).kind, KovaDialogRequest::Warning);
+    EXPECT_FALSE(v->recordingSaved());
+    EXPECT_EQ(mPlugin->recordAction()->text(), QStringLiteral("视频录制"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Encoders, View3DFailingEncoder,
+    ::testing::Values(FakeEncoder{"endsWithAnError", "#!/bin/sh\necho 'Unknown input format: x11grab' >&2\nexit 1\n",
+                                  true, "Unknown input format: x11grab"},
+                      FakeEncoder{"writesNothing", "#!/bin/sh\n/usr/bin/head -c 1 > /dev/null\nexit 0\n", false, "未写出"}),
+    [](const ::testing::TestParamInfo<FakeEncoder>& info) { return info.param.name; });
 
 TEST_F(View3DRecording, TheSettingsWindowProposesATimedNameAndTheVideoFolder)
 {
