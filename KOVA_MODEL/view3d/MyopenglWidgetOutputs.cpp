@@ -189,6 +189,10 @@ QStringList MyopenglWidget::recorderArguments(const QString& outputPath) const
             qEnvironmentVariable("DISPLAY"),
             QStringLiteral("-s"),
             QStringLiteral("%1x%2").arg(size.width()).arg(size.height()),
+            // The screen grabber stamps frames with a microsecond clock: without an output rate the
+            // encoder would fill a million frames a second with copies and lag far behind "q".
+            QStringLiteral("-r"),
+            QStringLiteral("144"),
             QStringLiteral("-c:v"),
             QStringLiteral("libx264"),
             QStringLiteral("-preset"),

@@ -227,7 +227,10 @@ TEST_F(View3DRecording, TwoSecondsOfTheMainWindowAreSavedAsH264)
     EXPECT_TRUE(answer.contains(QStringLiteral("codec_name=h264"))) << answer.toStdString();
     const int at = answer.indexOf(QStringLiteral("nb_read_frames="));
     ASSERT_GE(at, 0) << answer.toStdString();
-    EXPECT_GE(answer.mid(at + 15).trimmed().toInt(), 5) << answer.toStdString();
+    // About 144 frames a second; fewer when the machine is busy.
+    const int frames = answer.mid(at + 15).trimmed().toInt();
+    EXPECT_GE(frames, 5) << answer.toStdString();
+    EXPECT_LE(frames, 144 * 10) << "no flood of copied frames";
 }
 
 TEST_F(View3DRecording, WithoutTheEncoderTheRecordingEndsWithAMessageAndNothingIsSaid)
