@@ -49,10 +49,20 @@ ImageSender::~ImageSender()
 void ImageSender::start()
 {
     QMutexLocker lock(&queueMutex);
-    if (workerThread && (running || workerThread->isRunning()))
-        return;
+    if (workerThread && workerThread->isRunning()) {
+        if (!workerEnding) {
+            // A worker still sending what was queued before a stop just goes on.
+            running = true;
+            return;
+        }
+        // One past its last frame is let finish: the sender comes home, then gets a new thread.
+        lock.unlock();
+        workerThread->wait();
+        lock.relock();
+    }
     // A thread that ended but was not deleted yet goes now; the sender is back on its home thread.
     delete workerThread.data();
+    workerEnding = false;
     auto* thread = new QThread;
     thread->setObjectName(QStringLiteral("ImageSender:%1").arg(receiverPort));
     moveToThread(thread);
@@ -100,8 +110,10 @@ void ImageSender::process()
         QMutexLocker lock(&queueMutex);
         while (frameQueue.isEmpty() && running)
             frameReady.wait(&queueMutex);
-        if (frameQueue.isEmpty())
+        if (frameQueue.isEmpty()) {
+            workerEnding = true;
             break;
+        }
         QSharedPointer<QImage> frame = frameQueue.takeFirst();
         lock.unlock();
         if (!sendFrame(frame))

@@ -34,8 +34,8 @@ public:
     ImageSender(const ImageSender&) = delete;
     ImageSender& operator=(const ImageSender&) = delete;
 
-    // The worker starts on a thread of its own and waits for frames; a running sender is left
-    // alone. Called on the thread that made the sender.
+    // The worker starts on a thread of its own and waits for frames; one still sending after a
+    // stop goes on. Called on the thread that made the sender.
     void start();
     // The worker sends what is queued, then ends; returns at once.
     void stop();
@@ -76,6 +76,7 @@ private:
     QWaitCondition frameReady;
     bool running = false;
     bool reconnecting = false;
+    bool workerEnding = false; // the worker left its loop: a start needs a new thread
     QTimer* reconnectTimer = nullptr;
     QThread* homeThread = nullptr; // where the sender returns when its worker ends
 };

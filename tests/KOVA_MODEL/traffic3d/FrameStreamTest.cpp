@@ -150,6 +150,24 @@ TEST(FrameStream, ASenderNeverStartedClosesAtOnceAndOneCanStartAgainAfterItsEnd)
     EXPECT_TRUE(receiver.bytes().startsWith("NEW_CONN"));
 }
 
+// Capture switched off and on again at once: the worker goes on or a new one takes over, and
+// every frame queued after the new start is sent.
+TEST(FrameStream, AStartRightAfterAStopKeepsTheStreamGoing)
+{
+    FrameReceiver receiver;
+    ImageSender sender(QStringLiteral("127.0.0.1"), receiver.port());
+    for (int round = 0; round < 20; ++round) {
+        sender.start();
+        sender.stop();
+    }
+    sender.start();
+    EXPECT_TRUE(sender.isRunning());
+    for (int i = 0; i < 3; ++i)
+        sender.enqueue(testFrame(64, 48, Qt::red));
+    EXPECT_EQ(receiver.waitForRecords(3).size(), 3);
+    EXPECT_EQ(receiver.connections(), 1);
+}
+
 // The receiver's host and first port come from the configuration; a port that leaves no room
 // for three streams, or no number, gives the default.
 TEST(FrameStream, TheReceiverIsConfiguredByHostAndFirstPort)
