@@ -7,8 +7,10 @@
 #pragma once
 #include <QAction>
 #include <QDockWidget>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QToolBar>
 
 #include "KovaModelGlobal.h"
@@ -66,6 +68,10 @@ public:
     QList<QAction*> toolActions() const;
     // False while a camera view is on: the other tool actions are disabled meanwhile.
     bool cameraFree() const { return mCameraFree; }
+    // "视频录制": starts a recording through the view's settings window, or stops it
+    // (VynTraffic3DRecording.cpp).
+    QAction* recordAction() const { return mpRecordAction; }
+    bool blinking() const { return mpBlinkTimer && mpBlinkTimer->isActive(); }
 
 public slots:
     // Ctrl+D (the network view's and the 3D view's key releases) switches while the model is active.
@@ -79,6 +85,8 @@ public slots:
     void open3DHelper();
     // "3D构件": makes the model library at its first use and shows it while a 3D window exists.
     void openModelLibrary();
+    // The recording's start in the settings window: the action's icon blinks.
+    void onStart();
 
 private:
     // The tool bar, menu entries, settings dialog and connections; with a main window only.
@@ -99,6 +107,13 @@ private:
     void cameraViewTriggered(QAction* action, void (MyopenglWidget::*toggle)(), bool endMapTool);
     // Tool actions unchecked and enabled, the camera free (at every switch and before an open).
     void resetToolActions();
+    void addRecordingAction();
+    void recordingTriggered();
+    void connectRecording(MyopenglWidget* view);
+    // The recording is over: the action shows its icon and text again.
+    void recordingEnded();
+    void startBlinking(const QIcon& icon);
+    void stopBlinking(const QIcon& icon);
 
     bool mActive = true;
 
@@ -106,6 +121,10 @@ private:
     QPointer<QAction> mpSwitchAction, mpSettingsAction, mpHelpAction, mpLibraryAction;
     QPointer<QAction> mpFlightAction, mpFollowCarAction, mpDriverAction;
     bool mCameraFree = true;
+    QPointer<QAction> mpRecordAction;
+    QPointer<QTimer> mpBlinkTimer;
+    bool mBlinkPhase = true;
+    QIcon mBlinkIcon;
     QPointer<QDockWidget> mpDock;
     Myopenglshow* mpShow = nullptr;
     setup3Dinterface* mpSettings = nullptr;

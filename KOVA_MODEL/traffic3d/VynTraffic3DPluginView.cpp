@@ -111,12 +111,13 @@ void VynTraffic3DPlugin::initUI_V4()
     connect(mpHelpAction, &QAction::triggered, this, &VynTraffic3DPlugin::open3DHelper);
 
     addCameraActions();
+    addRecordingAction();
     mpToolBar->addAction(mpSwitchAction);
     mpToolBar->addAction(mpLibraryAction);
-    mpToolBar->addActions({mpFlightAction, mpFollowCarAction, mpDriverAction});
+    mpToolBar->addActions({mpFlightAction, mpFollowCarAction, mpDriverAction, mpRecordAction});
     mpToolBar->addAction(mpSettingsAction);
     if (QMenu* menu = gui->menu3D())
-        menu->addActions({mpSwitchAction, mpLibraryAction, mpFlightAction, mpFollowCarAction, mpDriverAction,
+        menu->addActions({mpSwitchAction, mpLibraryAction, mpFlightAction, mpFollowCarAction, mpDriverAction, mpRecordAction,
                           mpSettingsAction, mpHelpAction});
     // "2D/3D" lives on the simulation tool bar when the window has one.
     if (QToolBar* simuBar = gui->simuToolBar()) {
@@ -336,12 +337,14 @@ void VynTraffic3DPlugin::makeView()
     vynSimulator()->setCalc3d(true);
     v->setWindowTitle(QStringLiteral("3D"));
     connect(v, &MyopenglWidget::signalKeyReleased, this, &VynTraffic3DPlugin::slotKeyReleased);
+    connectRecording(v);
 }
 
 void VynTraffic3DPlugin::replaceView()
 {
     mpDock->setWidget(nullptr);
-    delete mpShow;
+    delete mpShow; // a recording of the old view ends with it
+    recordingEnded();
     makeView();
     mpDock->setWidget(view());
 }

@@ -154,11 +154,13 @@ MyopenglWidget::MyopenglWidget(QWidget* parent) : QOpenGLWidget(parent)
     connect(&mRepaintTimer, &QTimer::timeout, this, QOverload<>::of(&QWidget::update));
     mRepaintTimer.start();
     mAnimationTimer.start();
+    setUpOutputs();
 }
 
 MyopenglWidget::~MyopenglWidget()
 {
     mRepaintTimer.stop();
+    releaseOutputs();
     delete mpFlyDialog.data();
     if (mReady && context()) {
         makeCurrent();
@@ -1264,18 +1266,19 @@ void MyopenglWidget::paintGL()
         return;
     }
     const bool isRunning = running();
-    if (isRunning)
+    if (isRunning && !mCapturePass)
         takeFrames();
     // A grab of a widget never shown renders without a resize first: the size is taken here.
     resizeGL(width(), height());
-    if (mFlight.flying() && isRunning) {
+    if (mFlight.flying() && isRunning && !mCapturePass) {
         // The first frame of a flight has no previous one: a gap above half a second is skipped.
         const float dt = mFlightClock.isValid() ? std::max(0.0001f, mFlightClock.restart() * 0.001f) : 1.0f;
         if (!mFlightClock.isValid())
             mFlightClock.start();
         updateCameraPosition(dt);
     }
-    steerFollowCamera(isRunning);
+    if (!mCapturePass)
+        steerFollowCamera(isRunning);
 
     gl->glViewport(0, 0, mPhysicalWidth, mPhysicalHeight);
     gl->glClearColor(sky.x(), sky.y(), sky.z(), 1);
@@ -1350,6 +1353,8 @@ void MyopenglWidget::paintGL()
     gl->glBindVertexArray(0);
     mpProgram->release();
     drawTexts();
+    if (mCapturing && !mCapturePass)
+        captureFrames();
 }
 
 void MyopenglWidget::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,7 @@
 // context (see supportsOpenGL45). Owned by its Myopenglshow window; GUI thread only. The scene is
 // built at set-up, so a new view shows the network as it is edited in 2D.
 #pragma once
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QOpenGLWidget>
 #include <QPoint>
 #include <QPointer>
+#include <QProcess>
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QVector3D>
@@ -21,6 +23,7 @@
 #include "CameraFlight3D.h"
 #include "FacilityScene3D.h"
 #include "Frames3D.h"
+#include "ImageProcessor.h"
 #include "KovaModelGlobal.h"
 #include "LampPoles3D.h"
 #include "NetTextImageTables.h"
@@ -31,7 +34,10 @@
 #include "VynNet.h"
 #include "ZoneScene3D.h"
 
+class ImageSender;
+class QOpenGLFramebufferObject;
 class QOpenGLFunctions_4_5_Core;
+class videoRecording;
 struct ModelData;
 
 // An animation clip of a walking figure and the divisor of its clock.
@@ -169,8 +175,49 @@ public slots:
     // The animation clock in milliseconds; by default a monotonic clock started with the view.
     void setAnimationClock(std::function<qint64()> clock) { mAnimationClock = std::move(clock); }
 
+public:
+    // --- Frame streaming (MyopenglWidgetOutputs.cpp) ---
+    // The three senders, in port order: the first port and the next two of the receiver host
+    // ("__3dstreamhost", "__3dstreamport"; 127.0.0.1 and 12345 when unset).
+    const QList<ImageSender*>& streamSenders() const { return mSenders; }
+    bool capturing() const { return mCapturing; }
+    static QString streamHost();
+    static quint16 streamFirstPort();
+    ImageProcessor& imageProcessor() { return mImageProcessor; }
+
+    // --- Screen recording (MyopenglWidgetOutputs.cpp) ---
+    // Recording grabs the main window of an X11 display; why says what is missing otherwise.
+    static bool recordingAvailable(QString* why = nullptr);
+    bool recordingFlag() const { return mRecordingFlag; }
+    void setRecordingFlag(bool on) { mRecordingFlag = on; }
+    videoRecording* recordingSettings() const { return mpRecordingSettings; }
+    // The encoder's arguments for a recording of the main window into the file.
+    QStringList recorderArguments(const QString& outputPath) const;
+    // The file the settings name: the folder made absolute against the base folder, "/", the
+    // file name and the format.
+    QString recordingOutputPath() const;
+    // The last recording's file, and why it failed (empty when the video was written).
+    QString lastRecordingFile() const { return mRecordingFile; }
+    QString recordingProblem() const { return mRecordingProblem; }
+    bool recordingSaved() const { return mRecordingSaved; }
+    QProcess& recorderProcess() { return mRecorderProcess; }
+
+public slots:
+    // Each repaint then renders the scene once more per stream and hands the frames to the
+    // senders, whose workers start on their own threads; stopping lets them send what is queued.
+    void startCapture();
+    void stopCapture();
+    // true: the settings window is shown for a new recording; false: the recording is stopped
+    // and its file checked (recordingProblem).
+    void planRecording(bool on);
+    void startVideo();
+    void startScreenRecording1();
+    void stopScreenRecording();
+
 signals:
     void signalKeyReleased(Qt::Modifier modifier, Qt::Key key);
+    // The encoder could not start, or ended on its own: the recording is over.
+    void recordingFailed(const QString& why);
 
 public:
     // The colour of a picked flight path.
@@ -316,6 +363,37 @@ private:
     QElapsedTimer mFlightClock; // seconds between the frames of a flight
     bool mVehiclePickMode = false, mFlowCarView = false, mFollowingVehicle = false;
     qint64 mFollowedVehicleId = -1;
+
+    // Streaming and recording (MyopenglWidgetOutputs.cpp).
+    void setUpOutputs();
+    void releaseOutputs();
+    void captureFrame();
+    void captureFrames();
+    void onStandardOutput();
+    void onStandardError();
+    void onRecorderError(QProcess::ProcessError error);
+    void onRecorderFinished(int exitCode, QProcess::ExitStatus status);
+    void failRecording(const QString& why);
+    bool mCapturing = false;
+    bool mCapturePass = false; // a capture pass draws the scene again, taking no new frame
+    QTimer* mpCaptureTimer = nullptr;
+    ImageSender *mpSender1 = nullptr, *mpSender2 = nullptr, *mpSender3 = nullptr;
+    QList<ImageSender*> mSenders;
+    struct StreamView
+    {
+        QVector3D eye, centre, up;
+    };
+    QList<StreamView> mStreamViews;
+    QOpenGLFramebufferObject* mpCaptureFbo = nullptr;
+    ImageProcessor mImageProcessor;
+    QProcess mRecorderProcess;
+    bool mRecordingFlag = false;
+    bool mRecorderActive = false;   // started and neither stopped nor failed
+    bool mRecorderStopping = false; // the end was asked for: the encoder's exit is expected
+    bool mRecordingSaved = false;
+    videoRecording* mpRecordingSettings = nullptr;
+    QString mRecordingFile, mRecordingProblem, mRecorderLastError;
+    QDateTime mRecordingStart;
 
     OrbitCamera3D mCamera;
     QMatrix4x4 mProjection;

@@ -28,12 +28,6 @@ QString trView(const char* text)
     return QCoreApplication::translate("setViewClass", text);
 }
 
-const char* const kButtonStyle =
-    "QPushButton{border:0.5px solid black;border-radius:5px;background:transparent;padding:5px;color:black;}"
-    "QPushButton:hover{background-color:rgba(60,127,177,0.5);}"
-    "QPushButton:pressed{background-color:rgba(160,160,160,0.5);}"
-    "QPushButton:disabled{background-color:#f0f0f0;color:#b0b0b0;border:1px solid #b0b0b0;}";
-
 QString twoDecimals(double value)
 {
     return QString::number(value, 'f', 2);
@@ -94,7 +88,7 @@ setView::setView(QWidget* parent) : QMainWindow(parent)
     pushButton_off = new QPushButton(trView("取消"), central);
     pushButton_off->setObjectName(QStringLiteral("pushButton_off"));
     for (QPushButton* button : {pushButton_On, pushButton_off}) {
-        button->setStyleSheet(QLatin1String(kButtonStyle));
+        button->setStyleSheet(QLatin1String(dialogButtonStyle3D()));
         buttons->addWidget(button, 1);
     }
     layout->addLayout(buttons);

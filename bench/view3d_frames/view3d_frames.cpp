@@ -8,70 +8,14 @@
 // [--frames N] [--vehicles 500,2000,5000]. LP_NUM_THREADS sets llvmpipe's threads.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QtMath>
 
 #include <cstdio>
-#include <ctime>
 
 #include "BenchGrid3D.h"
-#include "ILane.h"
-#include "ILink.h"
-#include "KovaGlobals.h"
 #include "MyopenglWidget.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
 #include "VynTraffic3D.h"
-
-namespace {
-
-// CPU time used so far (ns) by the calling thread or by the whole process (all llvmpipe threads
-// included): less dependent on the machine's load than the wall clock.
-double cpuNs(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-// N vehicles spread over the lanes' centre lines, 8 m apart along each lane, lanes taken in turn.
-QList<vehicletrajectory> placeVehicles(NetInterface* net, int count)
-{
-    static const char* const kinds[] = {"car", "car", "car", "suv", "bus", "lorry", "car", "coach"};
-    QList<QList<QPointF>> lines;
-    for (ILink* link : net->links())
-        for (ILane* lane : link->lanes())
-            lines << lane->centerBreakPoints();
-    QList<vehicletrajectory> list;
-    const double scale = std::max(1e-6, net->sceneScale());
-    const double gap = 8.0 / scale; // pixels
-    for (int round = 0; list.size() < count && round < 1000; ++round)
-        for (const QList<QPointF>& line : lines) {
-            if (list.size() >= count || line.size() < 2)
-                continue;
-            // The point at distance (round + 0.5) * gap along the line, when the line is that long.
-            double want = (round + 0.5) * gap;
-            for (int k = 0; k + 1 < line.size(); ++k) {
-                const QPointF d = line.at(k + 1) - line.at(k);
-                const double len = std::hypot(d.x(), d.y());
-                if (want > len) {
-                    want -= len;
-                    continue;
-                }
-                const QPointF p = line.at(k) + d * (want / std::max(len, 1e-9));
-                vehicletrajectory t;
-                t.id = list.size() + 1;
-                t.typeName = QString::fromLatin1(kinds[t.id % 8]);
-                t.position = QVector3D(float(p.x()), 0, float(p.y()));
-                t.angle = qRadiansToDegrees(std::atan2(d.x(), -d.y()));
-                list << t;
-                break;
-            }
-        }
-    return list;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -88,20 +32,19 @@ int main(int argc, char** argv)
                 counts << std::max(1, n.toInt());
         }
     }
-    BenchGrid3D grid;
-    QString error;
-    if (!grid.open(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!bench3d::hasOpenGL45())
         return 1;
-    }
-    NetInterface* net = grid.net();
 
+    bench3d::Grid3D grid;
+    if (!grid.ok())
+        return 1;
+    NetInterface* net = grid.net;
     VynTraffic3D parts;
     std::printf("grid 10 x 10 (%d links), 1280 x 720, samples 0, %d frames per load; LP_NUM_THREADS=%s\n",
                 int(net->links().size()), frames,
                 qgetenv("LP_NUM_THREADS").isEmpty() ? "(default)" : qgetenv("LP_NUM_THREADS").constData());
     for (int count : counts) {
-        const QList<vehicletrajectory> vehicles = placeVehicles(net, count);
+        const QList<vehicletrajectory> vehicles = bench3d::placeVehicles(net, count);
         MyopenglWidget view;
         view.setFormat(MyopenglWidget::viewFormat(0));
         view.setVynNet(parts.vynNet());
@@ -115,7 +58,7 @@ int main(int argc, char** argv)
         view.grabFramebuffer(); // the models are loaded at their first use
         double handOverNs = 0, frameNs = 0;
         int drawn = 0;
-        const double threadStart = cpuNs(CLOCK_THREAD_CPUTIME_ID), processStart = cpuNs(CLOCK_PROCESS_CPUTIME_ID);
+        const double threadStart = bench3d::cpuNs(CLOCK_THREAD_CPUTIME_ID), processStart = bench3d::cpuNs(CLOCK_PROCESS_CPUTIME_ID);
         for (int f = 0; f < frames; ++f) {
             timer.restart();
             parts.vynSimulatior()->handOverFrames(vehicles, {}, {});
@@ -125,8 +68,8 @@ int main(int argc, char** argv)
             frameNs += timer.nsecsElapsed();
             drawn = view.drawnVehicles();
         }
-        const double threadMs = (cpuNs(CLOCK_THREAD_CPUTIME_ID) - threadStart) / 1e6 / frames;
-        const double processMs = (cpuNs(CLOCK_PROCESS_CPUTIME_ID) - processStart) / 1e6 / frames;
+        const double threadMs = (bench3d::cpuNs(CLOCK_THREAD_CPUTIME_ID) - threadStart) / 1e6 / frames;
+        const double processMs = (bench3d::cpuNs(CLOCK_PROCESS_CPUTIME_ID) - processStart) / 1e6 / frames;
         parts.vynSimulatior()->clearLampandveh();
         const double frameMs = frameNs / 1e6 / frames;
         std::printf("vehicles %5d (drawn %5d): %6.1f fps, frame %7.2f ms (CPU: GUI thread %6.2f ms, all threads "

@@ -73,13 +73,12 @@ int main(int argc, char** argv)
     for (int k = 1; k + 1 < args.size(); k += 2)
         if (args.at(k) == QLatin1String("--runs"))
             runs = std::max(1, args.at(k + 1).toInt());
-    BenchGrid3D grid;
-    QString error;
-    if (!grid.open(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!bench3d::hasOpenGL45())
         return 1;
-    }
-    NetInterface* net = grid.net();
+    bench3d::Grid3D grid;
+    if (!grid.ok())
+        return 1;
+    NetInterface* net = grid.net;
 
     VynTraffic3D parts;
     VynNet& vyn = *parts.vynNet();

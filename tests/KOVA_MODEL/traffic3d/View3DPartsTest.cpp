@@ -346,7 +346,8 @@ TEST_F(Traffic3DFixture, ThePluginPlacesItsToolBarAndSwitch)
         names << a->objectName();
     EXPECT_EQ(names, (QStringList{QStringLiteral("Adjuststatus_"), QStringLiteral("action3DPlugin"),
                                   QStringLiteral("flightPerspective"), QStringLiteral("carFollowingPerspective"),
-                                  QStringLiteral("DriversPerspective"), QStringLiteral("3Dshow")}));
+                                  QStringLiteral("DriversPerspective"), QStringLiteral("VideoRecording"),
+                                  QStringLiteral("3Dshow")}));
     EXPECT_EQ(bar->actions().at(0)->text(), QStringLiteral("2D/3D"));
     EXPECT_TRUE(bar->actions().at(0)->isCheckable());
 
@@ -363,6 +364,22 @@ TEST_F(Traffic3DFixture, ThePluginPlacesItsToolBarAndSwitch)
     entry->trigger(); // on again
     EXPECT_TRUE(mPlugin->switchAction()->isEnabled());
     EXPECT_TRUE(mPlugin->isActive());
+}
+
+// "视频录制" records only the window of an X11 display, and only while a 3D window exists.
+TEST_F(Traffic3DFixture, TheRecordingActionNeedsAThreeDWindowOnX11)
+{
+    QAction* record = mPlugin->recordAction();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->text(), QStringLiteral("视频录制"));
+    EXPECT_FALSE(record->isCheckable());
+    QString why;
+    EXPECT_FALSE(MyopenglWidget::recordingAvailable(&why)) << "offscreen";
+    EXPECT_TRUE(why.contains(QStringLiteral("X11"))) << why.toStdString();
+    mGui->dialogs().clear();
+    record->trigger(); // no 3D window: nothing happens
+    EXPECT_TRUE(mGui->askedTexts().isEmpty());
+    EXPECT_FALSE(mPlugin->blinking());
 }
 
 // The models folder is made on demand: one without models stops the switch with the warning.

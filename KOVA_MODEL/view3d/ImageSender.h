@@ -1,0 +1,82 @@
+// One frame stream of the 3D view: frames queued by the view's capture pass (GUI thread) are
+// encoded as JPEG and sent over TCP to a receiver by a worker thread of the sender's own. On the
+// wire: "NEW_CONN" once per connection, then per frame an 8-byte time (milliseconds since the
+// epoch), a 4-byte length and the JPEG bytes, big-endian. An absent receiver costs each frame at
+// most a 500 ms connect wait and a 100 ms pause on the worker; the queue keeps the newest 100.
+#pragma once
+#include <QAbstractSocket>
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QWaitCondition>
+
+#include "KovaModelGlobal.h"
+
+class QTcpSocket;
+class QThread;
+class QTimer;
+
+class KOVA_MODEL_EXPORT ImageSender : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxQueuedFrames = 100;
+
+    ImageSender(const QString& host, quint16 port);
+    // Drops the frames not sent yet and waits for the worker to end (at most the frame it is
+    // sending).
+    ~ImageSender() override;
+    ImageSender(const ImageSender&) = delete;
+    ImageSender& operator=(const ImageSender&) = delete;
+
+    // The worker starts on a thread of its own and waits for frames; one still sending after a
+    // stop goes on. Called on the thread that made the sender.
+    void start();
+    // The worker sends what is queued, then ends; returns at once.
+    void stop();
+    bool isRunning() const;
+
+    // Hands a frame over: the oldest one goes when 100 are queued. Any thread; never blocks but
+    // for the queue's lock.
+    void enqueue(QSharedPointer<QImage> frame);
+    int queuedFrames() const;
+    // The record one frame becomes on the wire after its JPEG data (time stamp, length).
+    static QByteArray frameHeader(qint64 msecsSinceEpoch, quint32 jpegLength);
+    // The JPEG data of a frame: converted to 32-bit RGB with the current time drawn on it.
+    static QByteArray encodeFrame(const QImage& frame);
+
+    QString host() const { return receiverHost; }
+    quint16 port() const { return receiverPort; }
+    int frameCounter = 0; // the view's count of captured frames, for the record
+
+signals:
+    void finished();
+
+private slots:
+    void process();
+    void onConnected();
+    void onDisconnected();
+    void onError(QAbstractSocket::SocketError socketError);
+    void attemptReconnect();
+
+private:
+    bool sendFrame(const QSharedPointer<QImage>& frame);
+
+    QString receiverHost;
+    quint16 receiverPort = 0;
+    QTcpSocket* socket = nullptr;
+    QPointer<QThread> workerThread; // cleared when the thread deletes itself after its end
+    QList<QSharedPointer<QImage>> frameQueue;
+    mutable QMutex queueMutex;
+    QWaitCondition frameReady;
+    bool running = false;
+    bool reconnecting = false;
+    bool workerEnding = false; // the worker left its loop: a start needs a new thread
+    QTimer* reconnectTimer = nullptr;
+    QThread* homeThread = nullptr; // where the sender returns when its worker ends
+};
