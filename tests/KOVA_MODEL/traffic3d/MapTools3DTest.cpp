@@ -491,6 +491,11 @@ TEST_F(MapTools3D, PillarToolOpensItsWindowOnALaneOnly)
         if (c.opens) {
             QWidget* dialog = window(form);
             EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_FromLinkId")->text(), QString::number(link->id()));
+            // The clicked point (to the view's pixel) and the link's height.
+            const double pixel = 1.5 / view()->transform().m11();
+            EXPECT_NEAR(field<QLineEdit>(dialog, "lineEdit_Viable_X")->text().toDouble(), c.at.x(), pixel);
+            EXPECT_NEAR(field<QLineEdit>(dialog, "lineEdit_Viable_Y")->text().toDouble(), c.at.y(), pixel);
+            EXPECT_NEAR(field<QLineEdit>(dialog, "lineEdit_Viable_Z")->text().toDouble(), link->z(), 1e-3);
             EXPECT_EQ(field<QLineEdit>(dialog, "lineEditViableId")->text(), QStringLiteral("0"));
             EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_ViableName")->text(), QStringLiteral("0"));
         }
