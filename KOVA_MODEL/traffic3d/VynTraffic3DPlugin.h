@@ -16,6 +16,7 @@
 #include "KovaModelGlobal.h"
 #include "ModelParts.h"
 
+class GMapTool;
 class QWidget;
 class ModelViewer;
 class Myopenglshow;
@@ -63,9 +64,13 @@ public:
     QAction* libraryAction() const { return mpLibraryAction; }
     ModelViewer* modelLibrary() const { return mpModelViewer; }
     QDockWidget* libraryDock() const { return mpLibraryDock; }
-    // The tool actions that exclude one another, in their order: today the three camera views
-    // ("飞行漫游视角", "驾驶员第一人称视角", "跟车视角").
+    // The tool actions that exclude one another, in their order: the actions of the 2D map tools
+    // (MapTools3D.h), then the three camera views ("飞行漫游视角", "驾驶员第一人称视角", "跟车视角").
     QList<QAction*> toolActions() const;
+    // The 2D map tools of the tool bar and their actions, in the table's order (empty without a
+    // main window).
+    QList<GMapTool*> mapTools() const { return mMapTools; }
+    QList<QAction*> mapToolActions() const;
     // False while a camera view is on: the other tool actions are disabled meanwhile.
     bool cameraFree() const { return mCameraFree; }
     // "视频录制": starts a recording through the view's settings window, or stops it
@@ -114,6 +119,10 @@ private:
     void recordingEnded();
     void startBlinking(const QIcon& icon);
     void stopBlinking(const QIcon& icon);
+    // One map tool and its action per row of the map-tool table (VynTraffic3DPluginTools.cpp).
+    void addMapToolActions();
+    void mapToolTriggered(QAction* action, bool creationTool);
+    void releaseMapTools();
 
     bool mActive = true;
 
@@ -125,6 +134,9 @@ private:
     QPointer<QTimer> mpBlinkTimer;
     bool mBlinkPhase = true;
     QIcon mBlinkIcon;
+    QList<GMapTool*> mMapTools;              // owned
+    QList<QPointer<QAction>> mMapToolActions; // parallel to mMapTools
+    QList<bool> mMapToolIdle;                 // per creation tool: false while it is on
     QPointer<QDockWidget> mpDock;
     Myopenglshow* mpShow = nullptr;
     setup3Dinterface* mpSettings = nullptr;

@@ -112,13 +112,18 @@ void VynTraffic3DPlugin::initUI_V4()
 
     addCameraActions();
     addRecordingAction();
+    addMapToolActions();
     mpToolBar->addAction(mpSwitchAction);
     mpToolBar->addAction(mpLibraryAction);
+    mpToolBar->addActions(mapToolActions());
     mpToolBar->addActions({mpFlightAction, mpFollowCarAction, mpDriverAction, mpRecordAction});
     mpToolBar->addAction(mpSettingsAction);
-    if (QMenu* menu = gui->menu3D())
-        menu->addActions({mpSwitchAction, mpLibraryAction, mpFlightAction, mpFollowCarAction, mpDriverAction, mpRecordAction,
-                          mpSettingsAction, mpHelpAction});
+    if (QMenu* menu = gui->menu3D()) {
+        menu->addActions({mpSwitchAction, mpLibraryAction});
+        menu->addActions(mapToolActions());
+        menu->addActions({mpFlightAction, mpFollowCarAction, mpDriverAction, mpRecordAction, mpSettingsAction,
+                          mpHelpAction});
+    }
     // "2D/3D" lives on the simulation tool bar when the window has one.
     if (QToolBar* simuBar = gui->simuToolBar()) {
         mpToolBar->removeAction(mpSwitchAction);
@@ -168,7 +173,7 @@ void VynTraffic3DPlugin::addCameraActions()
 
 QList<QAction*> VynTraffic3DPlugin::toolActions() const
 {
-    QList<QAction*> actions;
+    QList<QAction*> actions = mapToolActions();
     for (QAction* action : {mpFlightAction.data(), mpDriverAction.data(), mpFollowCarAction.data()})
         if (action)
             actions << action;
@@ -199,6 +204,8 @@ void VynTraffic3DPlugin::resetToolActions()
         action->setEnabled(true);
     }
     mCameraFree = true;
+    for (bool& idle : mMapToolIdle)
+        idle = true;
 }
 
 void VynTraffic3DPlugin::setModelEnabled(bool on)
@@ -229,6 +236,7 @@ void VynTraffic3DPlugin::releaseView()
     delete mpLibraryDock.data(); // with the library's content widget
     delete mpModelViewer;
     mpModelViewer = nullptr;
+    releaseMapTools();
     delete mpToolBar.data();
     gbIs3DwWidgetVehicleVector = false;
 }
