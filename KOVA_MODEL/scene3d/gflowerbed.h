@@ -51,6 +51,10 @@ public:
     void insertVertex(QPointF p);
     // The shape moved 2 pixels outward, for the array tool's hit tests.
     QPainterPath hitOutline() const;
+    // Whether the division point on the end takes the end handle's place. Whole metres are
+    // compared, as stored rows were made; a spacing below 1 m has no whole metres, so there the
+    // last division point must lie on the end itself (lastPointOnEnd).
+    static bool divisionTakesEnd(double lengthMetres, double spacingMetres, bool lastPointOnEnd);
     // 1 for a model file (".obj", ".fbx"), 2 for an image (".jpg", ".png"), 0 otherwise; any case.
     static int fileKind(const QString& path);
 
