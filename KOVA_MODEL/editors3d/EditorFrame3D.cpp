@@ -16,12 +16,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "Configuration.h"
 #include "DialogTitle3D.h"
 #include "FileHelper.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
-#include "Net.h"
+#include "NetUnits.h"
 #include "VynNet.h"
 
 namespace EditorFrame3D {
@@ -177,8 +176,7 @@ QString chooseFolder(QWidget* dialog)
 
 double sceneScale()
 {
-    const Configuration* config = gNet.config();
-    return config && config->scale > 0 ? config->scale : 1.0;
+    return NetUnits::scale();
 }
 
 float worldFactor(const VynNet* net)

@@ -14,6 +14,7 @@
 #include "KovaModelGlobal.h"
 #include "ModelParts.h"
 
+class GMapTool;
 class QWidget;
 class Myopenglshow;
 class MyopenglWidget;
@@ -55,9 +56,13 @@ public:
     QAction* switchAction() const { return mpSwitchAction; }
     QAction* settingsAction() const { return mpSettingsAction; }
     QAction* helpAction() const { return mpHelpAction; }
-    // The tool actions that exclude one another, in their order: today the three camera views
-    // ("飞行漫游视角", "驾驶员第一人称视角", "跟车视角").
+    // The tool actions that exclude one another, in their order: the actions of the 2D map tools
+    // (MapTools3D.h), then the three camera views ("飞行漫游视角", "驾驶员第一人称视角", "跟车视角").
     QList<QAction*> toolActions() const;
+    // The 2D map tools of the tool bar and their actions, in the table's order (empty without a
+    // main window).
+    QList<GMapTool*> mapTools() const { return mMapTools; }
+    QList<QAction*> mapToolActions() const;
     // False while a camera view is on: the other tool actions are disabled meanwhile.
     bool cameraFree() const { return mCameraFree; }
 
@@ -91,6 +96,10 @@ private:
     void cameraViewTriggered(QAction* action, void (MyopenglWidget::*toggle)(), bool endMapTool);
     // Tool actions unchecked and enabled, the camera free (at every switch and before an open).
     void resetToolActions();
+    // One map tool and its action per row of the map-tool table (VynTraffic3DPluginTools.cpp).
+    void addMapToolActions();
+    void mapToolTriggered(QAction* action, bool creationTool);
+    void releaseMapTools();
 
     bool mActive = true;
 
@@ -98,6 +107,9 @@ private:
     QPointer<QAction> mpSwitchAction, mpSettingsAction, mpHelpAction;
     QPointer<QAction> mpFlightAction, mpFollowCarAction, mpDriverAction;
     bool mCameraFree = true;
+    QList<GMapTool*> mMapTools;              // owned
+    QList<QPointer<QAction>> mMapToolActions; // parallel to mMapTools
+    QList<bool> mMapToolIdle;                 // per creation tool: false while it is on
     QPointer<QDockWidget> mpDock;
     Myopenglshow* mpShow = nullptr;
     setup3Dinterface* mpSettings = nullptr;

@@ -106,12 +106,16 @@ void VynTraffic3DPlugin::initUI_V4()
     connect(mpHelpAction, &QAction::triggered, this, &VynTraffic3DPlugin::open3DHelper);
 
     addCameraActions();
+    addMapToolActions();
     mpToolBar->addAction(mpSwitchAction);
+    mpToolBar->addActions(mapToolActions());
     mpToolBar->addActions({mpFlightAction, mpFollowCarAction, mpDriverAction});
     mpToolBar->addAction(mpSettingsAction);
-    if (QMenu* menu = gui->menu3D())
-        menu->addActions(
-            {mpSwitchAction, mpFlightAction, mpFollowCarAction, mpDriverAction, mpSettingsAction, mpHelpAction});
+    if (QMenu* menu = gui->menu3D()) {
+        menu->addAction(mpSwitchAction);
+        menu->addActions(mapToolActions());
+        menu->addActions({mpFlightAction, mpFollowCarAction, mpDriverAction, mpSettingsAction, mpHelpAction});
+    }
     // "2D/3D" lives on the simulation tool bar when the window has one.
     if (QToolBar* simuBar = gui->simuToolBar()) {
         mpToolBar->removeAction(mpSwitchAction);
@@ -161,7 +165,7 @@ void VynTraffic3DPlugin::addCameraActions()
 
 QList<QAction*> VynTraffic3DPlugin::toolActions() const
 {
-    QList<QAction*> actions;
+    QList<QAction*> actions = mapToolActions();
     for (QAction* action : {mpFlightAction.data(), mpDriverAction.data(), mpFollowCarAction.data()})
         if (action)
             actions << action;
@@ -192,6 +196,8 @@ void VynTraffic3DPlugin::resetToolActions()
         action->setEnabled(true);
     }
     mCameraFree = true;
+    for (bool& idle : mMapToolIdle)
+        idle = true;
 }
 
 void VynTraffic3DPlugin::setModelEnabled(bool on)
@@ -219,6 +225,7 @@ void VynTraffic3DPlugin::releaseView()
         window->centralWidget()->show();
     delete mpSettings;
     mpSettings = nullptr;
+    releaseMapTools();
     delete mpToolBar.data();
     gbIs3DwWidgetVehicleVector = false;
 }

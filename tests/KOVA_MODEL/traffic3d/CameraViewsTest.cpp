@@ -312,7 +312,9 @@ TEST_F(FlyThroughWindow, ConfirmHandsTheTimedPathBackAndClosingForgetsIt)
 // driver's view leaves it.
 TEST_F(Traffic3DFixture, ACameraViewKeepsTheOtherToolsOffUntilItEnds)
 {
-    const QList<QAction*> tools = mPlugin->toolActions();
+    // The map tools' actions come first; the camera views follow them.
+    const QList<QAction*> all = mPlugin->toolActions();
+    const QList<QAction*> tools = all.mid(mPlugin->mapToolActions().size());
     ASSERT_EQ(tools.size(), 3);
     QStringList names;
     for (QAction* a : tools) {
@@ -334,14 +336,14 @@ TEST_F(Traffic3DFixture, ACameraViewKeepsTheOtherToolsOffUntilItEnds)
         action->trigger();
         EXPECT_TRUE(action->isChecked()) << names.at(c.index).toStdString();
         EXPECT_FALSE(mPlugin->cameraFree());
-        for (QAction* other : tools)
+        for (QAction* other : all)
             EXPECT_EQ(other->isEnabled(), other == action)
                 << names.at(c.index).toStdString() << " on: " << other->text().toStdString();
         EXPECT_EQ(nullTool, c.endsMapTool ? 1 : 0) << names.at(c.index).toStdString();
         action->trigger();
         EXPECT_FALSE(action->isChecked());
         EXPECT_TRUE(mPlugin->cameraFree());
-        for (QAction* other : tools)
+        for (QAction* other : all)
             EXPECT_TRUE(other->isEnabled())
                 << names.at(c.index).toStdString() << " off: " << other->text().toStdString();
     }

@@ -344,9 +344,13 @@ TEST_F(Traffic3DFixture, ThePluginPlacesItsToolBarAndSwitch)
     QStringList names;
     for (QAction* a : bar->actions())
         names << a->objectName();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Adjuststatus_"), QStringLiteral("flightPerspective"),
-                                  QStringLiteral("carFollowingPerspective"), QStringLiteral("DriversPerspective"),
-                                  QStringLiteral("3Dshow")}));
+    QStringList expected{QStringLiteral("Adjuststatus_")};
+    for (QAction* a : mPlugin->mapToolActions())
+        expected << a->objectName();
+    expected << QStringLiteral("flightPerspective") << QStringLiteral("carFollowingPerspective")
+             << QStringLiteral("DriversPerspective") << QStringLiteral("3Dshow");
+    EXPECT_EQ(names, expected);
+    EXPECT_GE(mPlugin->mapToolActions().size(), 3);
     EXPECT_EQ(bar->actions().at(0)->text(), QStringLiteral("2D/3D"));
     EXPECT_TRUE(bar->actions().at(0)->isCheckable());
 

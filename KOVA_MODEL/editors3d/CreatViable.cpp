@@ -1,0 +1,106 @@
+#include "CreatViable.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QVector3D>
+
+#include "EditorFrame3D.h"
+#include "GLane.h"
+#include "GLink.h"
+#include "ILink.h"
+#include "KovaInterface.h"
+#include "NetInterface.h"
+#include "VynNet.h"
+#include "gviable.h"
+
+namespace {
+const QString kCreatViableForm = QStringLiteral("ViableEdtorClass");
+}
+
+CreatViable::CreatViable(QWidget* parent) : QMainWindow(parent)
+{
+    using namespace EditorFrame3D;
+    const auto text = [](const char* t) { return formText(kCreatViableForm, t); };
+    QVBoxLayout* layout = setUpMainWindow(this, kCreatViableForm, QStringLiteral("创建高架桥"), true, true);
+    QWidget* central = centralWidget();
+    addTitle(layout, central, text("创建高架桥"));
+
+    auto* panel = new QFrame(central);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Raised);
+    auto* grid = new QGridLayout(panel);
+    mpId = lineEdit(panel, QStringLiteral("lineEditViableId"), true);
+    mpLinkId = lineEdit(panel, QStringLiteral("lineEdit_FromLinkId"), true);
+    mpName = lineEdit(panel, QStringLiteral("lineEdit_ViableName"));
+    mpType = new QComboBox(panel);
+    mpType->setObjectName(QStringLiteral("comboBoViableType"));
+    mpType->addItem(text("工字型桥梁"));
+    mpX = lineEdit(panel, QStringLiteral("lineEdit_Viable_X"));
+    mpY = lineEdit(panel, QStringLiteral("lineEdit_Viable_Y"));
+    mpZ = lineEdit(panel, QStringLiteral("lineEdit_Viable_Z"));
+    grid->addWidget(label(panel, text("高架桥ID"), 70), 0, 0);
+    grid->addWidget(mpId, 0, 1);
+    grid->addWidget(label(panel, text("所在路段ID")), 0, 2);
+    grid->addWidget(mpLinkId, 0, 3);
+    grid->addWidget(label(panel, text("高架桥名称"), 70), 1, 0);
+    grid->addWidget(mpName, 1, 1, 1, 3);
+    grid->addWidget(label(panel, text("高架桥类型"), 70), 2, 0);
+    grid->addWidget(mpType, 2, 1, 1, 3);
+    grid->addWidget(label(panel, text("x轴坐标"), 70), 3, 0);
+    grid->addWidget(mpX, 3, 1);
+    grid->addWidget(label(panel, text("y轴坐标")), 3, 2);
+    grid->addWidget(mpY, 3, 3);
+    grid->addWidget(label(panel, text("z轴坐标")), 3, 4);
+    grid->addWidget(mpZ, 3, 5);
+    layout->addWidget(panel);
+
+    QPushButton* ok = actionButton(central, QStringLiteral("pushButton_CreatViableOn"), text("确认"));
+    QPushButton* cancel = actionButton(central, QStringLiteral("pushButton_CreatViableOff"), text("取消"));
+    layout->addLayout(buttonRow({ok, cancel}, {3, 1, 1}));
+    connect(ok, &QPushButton::clicked, this, &CreatViable::saveViableData);
+    connect(cancel, &QPushButton::clicked, this, &CreatViable::closeViableEditor);
+    resize(487, 362);
+}
+
+void CreatViable::initForm(QPointF point, GLane* lane)
+{
+    using EditorFrame3D::formatNumber;
+    mpX->setText(formatNumber(point.x()));
+    mpY->setText(formatNumber(point.y()));
+    ILink* link = lane ? lane->link() : nullptr;
+    mpZ->setText(formatNumber(link ? link->z() : 0.0));
+    mpLinkId->setText(QString::number(link ? link->id() : 0));
+    // The largest id in use plus one: ids are unique in the pillar table.
+    const int id = EditorFrame3D::proposeId(mpNet ? mpNet->pillarIds() : QList<int>(), 0);
+    mpId->setText(QString::number(id));
+    mpName->setText(QString::number(id));
+    show();
+}
+
+void CreatViable::closeViableEditor()
+{
+    close();
+}
+
+void CreatViable::saveViableData()
+{
+    using EditorFrame3D::readId;
+    using EditorFrame3D::readNumber;
+    auto* pillar = new gviable;
+    pillar->setObjectId(readId(mpId->text()));
+    pillar->setName(mpName->text());
+    pillar->setPosition(QVector3D(readNumber(mpX->text()), readNumber(mpY->text()), readNumber(mpZ->text())));
+    pillar->setLinkId(readId(mpLinkId->text()));
+    NetInterface* network = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+    ILink* link = network ? network->findLink(pillar->linkId()) : nullptr;
+    pillar->setLinkItem(link ? GLink::iToGLink(link) : nullptr);
+    pillar->placeOnLink();
+    pillar->snapToLink();
+    if (mpNet)
+        mpNet->addItem(pillar);
+    close();
+}

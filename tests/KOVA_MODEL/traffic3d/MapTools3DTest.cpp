@@ -1,0 +1,569 @@
+// The 3D plug-in's 2D map tools on the sample crossroads, along the user's path: the tool-bar
+// action installs the tool, right clicks on the network view open the creation window, the window
+// is filled through its widgets by object name and confirmed, the object is on the scene and in
+// VynNet's lists, the network is saved and read back with equal 3D tables, and the Delete key or
+// the editor's "删除" takes the object away again.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSqlRecord>
+
+#include "Configuration.h"
+#include "EditorDialogs3D.h"
+#include "GBaseSurface.h"
+#include "GConnector.h"
+#include "GLaneConnector.h"
+#include "GMapTool.h"
+#include "GVertex.h"
+#include "ILink.h"
+#include "KovaGlobals.h"
+#include "Net.h"
+#include "Traffic3DFixture.h"
+#include "gDatumMark.h"
+#include "gmaptooladdsurface.h"
+#include "gviable.h"
+
+namespace map_tools3d_test {
+
+using traffic3d_test::Traffic3DFixture;
+
+class MapTools3D : public Traffic3DFixture
+{
+protected:
+    void TearDown() override
+    {
+        closeWindows();
+        if (gNet.config())
+            gNet.config()->scale = mScale;
+        Traffic3DFixture::TearDown();
+    }
+    void SetUp() override
+    {
+        Traffic3DFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        mScale = gNet.config()->scale;
+        mGui->view()->show();
+    }
+
+    GraphicsView* view() const { return mGui->view(); }
+    // The network scale s; the network is read again so that k follows it.
+    float useScale(double s)
+    {
+        gNet.config()->scale = s;
+        reload();
+        return net().getKovaPtr();
+    }
+    // Every row of the table as text, in row order.
+    static QStringList tableRows(const QString& table)
+    {
+        QStringList out;
+        QSqlQuery query(gDB);
+        EXPECT_TRUE(query.exec(QStringLiteral("select * from %1 order by rowid").arg(table)));
+        while (query.next()) {
+            QStringList values;
+            for (int c = 0; c < query.record().count(); ++c)
+                values << query.value(c).toString();
+            out << values.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    // The saved table, the network read again and saved again: the same rows.
+    void expectSameAfterReopen(const QString& table)
+    {
+        const QStringList saved = tableRows(table);
+        EXPECT_FALSE(saved.isEmpty()) << table.toStdString();
+        reload();
+        ASSERT_TRUE(save());
+        EXPECT_EQ(tableRows(table), saved) << table.toStdString();
+    }
+    QAction* action(const char* objectName) const
+    {
+        for (QAction* a : mPlugin->mapToolActions())
+            if (a->objectName() == QLatin1String(objectName))
+                return a;
+        return nullptr;
+    }
+    GMapTool* tool(const char* objectName) const
+    {
+        const int k = mPlugin->mapToolActions().indexOf(action(objectName));
+        return k >= 0 ? mPlugin->mapTools().at(k) : nullptr;
+    }
+    // Triggers the tool's action; the tool is then the view's map tool.
+    void use(const char* objectName)
+    {
+        QAction* a = action(objectName);
+        ASSERT_TRUE(a) << objectName;
+        a->trigger();
+        ASSERT_EQ(view()->mapTool(), tool(objectName));
+    }
+
+    void send(QEvent::Type type, const QPointF& scenePoint, Qt::MouseButton button)
+    {
+        const QPoint at = view()->mapFromScene(scenePoint);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, at, view()->viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view()->viewport(), &event);
+    }
+    void click(const QPointF& p, Qt::MouseButton button = Qt::RightButton)
+    {
+        send(QEvent::MouseButtonPress, p, button);
+        send(QEvent::MouseButtonRelease, p, button);
+    }
+    // Press, release, double-click, release: as the window system reports a double-click.
+    void doubleClick(const QPointF& p, Qt::MouseButton button)
+    {
+        click(p, button);
+        send(QEvent::MouseButtonDblClick, p, button);
+        send(QEvent::MouseButtonRelease, p, button);
+    }
+    void pressDelete(QGraphicsItem* item)
+    {
+        gpScene->scene()->clearSelection();
+        item->setSelected(true);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(view(), &release);
+    }
+
+    // The visible top-level window with that object name.
+    static QWidget* window(const QString& objectName)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == objectName && w->isVisible())
+                return w;
+        return nullptr;
+    }
+    static int openWindows(const QString& objectName)
+    {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += w->objectName() == objectName && w->isVisible() ? 1 : 0;
+        return n;
+    }
+    template <typename W> static W* field(QWidget* window, const char* objectName)
+    {
+        W* w = window ? window->findChild<W*>(QLatin1String(objectName)) : nullptr;
+        EXPECT_TRUE(w) << objectName;
+        return w;
+    }
+    static void press(QWidget* window, const char* button)
+    {
+        if (auto* b = field<QAbstractButton>(window, button))
+            b->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void closeWindows()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->testAttribute(Qt::WA_ShowModal) && w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static bool onScene(CustomerGraphicsObject* item) { return gpScene->mlCustomerItem.contains(item); }
+
+    // A point inside a lane of the first entry link (scene pixels), and the link.
+    QPointF onLane(ILink** linkOut = nullptr) const
+    {
+        ILink* link = mBuilt.entryLinks.first();
+        if (linkOut)
+            *linkOut = link;
+        const QList<QPointF> centre = link->centerBreakPoints();
+        QPointF p = (centre.first() + centre.last()) / 2;
+        if (!gpScene->identifyGLane(p)) // a centre line between two lanes
+            for (double d = 0.5; d < 20 && !gpScene->identifyGLane(p); d += 0.5)
+                p += QPointF(0, 0.5);
+        return p;
+    }
+    // A point far from every network item.
+    static QPointF emptyGround() { return gpScene->scene()->itemsBoundingRect().bottomRight() + QPointF(400, 400); }
+
+    double mScale = 1;
+};
+
+TEST_F(MapTools3D, TheToolBarCarriesTheMapToolActionsInTheirOrder)
+{
+    QStringList names;
+    for (QAction* a : mPlugin->toolBar()->actions())
+        names << a->objectName();
+    const int point = names.indexOf(QStringLiteral("creatDatumMark"));
+    const int surface = names.indexOf(QStringLiteral("creatBaseFace"));
+    const int pillar = names.indexOf(QStringLiteral("creatViavle"));
+    ASSERT_GE(point, 0);
+    EXPECT_LT(point, surface);
+    EXPECT_LT(surface, pillar);
+    EXPECT_LT(pillar, names.indexOf(QStringLiteral("flightPerspective")));
+    EXPECT_EQ(action("creatDatumMark")->text(), QStringLiteral("个体对象"));
+    EXPECT_EQ(action("creatBaseFace")->text(), QStringLiteral("三维面域"));
+    EXPECT_EQ(action("creatViavle")->text(), QStringLiteral("添加高架立柱(二维视图)"));
+    EXPECT_EQ(tool("creatDatumMark")->type(), 115540);
+    EXPECT_EQ(tool("creatBaseFace")->type(), 115542);
+}
+
+TEST_F(MapTools3D, ACreationToolTriggeredTwiceEndsItself)
+{
+    int nullTool = 0;
+    QObject::connect(&mGui->host().mGui.mNullTool, &QAction::triggered, [&nullTool] { ++nullTool; });
+    use("creatDatumMark");
+    EXPECT_TRUE(action("creatDatumMark")->isChecked());
+    EXPECT_EQ(nullTool, 0);
+    action("creatDatumMark")->trigger();
+    EXPECT_FALSE(action("creatDatumMark")->isChecked());
+    EXPECT_EQ(nullTool, 1);
+    // The pillar tool is no creation tool: it stays on.
+    use("creatViavle");
+    action("creatViavle")->trigger();
+    EXPECT_TRUE(action("creatViavle")->isChecked());
+    EXPECT_EQ(nullTool, 1);
+    EXPECT_FALSE(action("creatDatumMark")->isChecked());
+}
+
+TEST_F(MapTools3D, SingleObjectToolOpensItsWindowOnlyForARightClick)
+{
+    useScale(0.1);
+    use("creatDatumMark");
+    const QString form = QStringLiteral("select3dBaselinePointUIClass");
+    click(QPointF(100, 50), Qt::LeftButton);
+    EXPECT_EQ(openWindows(form), 0) << "a left click opens nothing";
+    click(QPointF(100, 50));
+    QWidget* dialog = window(form);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("创建个体三维对象"));
+    EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_posX")->text(), QStringLiteral("10"));
+    EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_posY")->text(), QStringLiteral("-5"));
+    EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_posZ")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_ID")->text(), QStringLiteral("1"));
+}
+
+TEST_F(MapTools3D, APlacedSingleObjectIsSavedReadBackEditedAndDeleted)
+{
+    const float k = useScale(0.1);
+    use("creatDatumMark");
+    click(QPointF(125, -40)); // X 12.5 m, Y 4 m
+    QWidget* dialog = window(QStringLiteral("select3dBaselinePointUIClass"));
+    ASSERT_TRUE(dialog);
+    field<QLineEdit>(dialog, "lineEdit_posZ")->setText(QStringLiteral("2"));
+    field<QLineEdit>(dialog, "lineEdit_Name")->setText(QStringLiteral("tree by the road"));
+    field<QLineEdit>(dialog, "lineEdit__ModelPath")->setText(QStringLiteral("Models3d/交通绿化/tree4.obj"));
+    field<QDoubleSpinBox>(dialog, "model_Length")->setValue(10);
+    press(dialog, "pushButton_on");
+    EXPECT_EQ(openWindows(QStringLiteral("select3dBaselinePointUIClass")), 0);
+
+    ASSERT_EQ(net().datumMarkItems().size(), 1);
+    gDatumMark* mark = net().datumMarkItems().first();
+    ASSERT_TRUE(mark && onScene(mark));
+    ASSERT_TRUE(mark->anchor() && mark->anchor()->scene());
+    EXPECT_NEAR(mark->anchor()->scenePos().x(), 125, 1e-3);
+    EXPECT_NEAR(mark->anchor()->scenePos().y(), -40, 1e-3);
+    EXPECT_EQ(mark->centre(), QPointF(125, -40));
+    const DatumMarkRow row = net().state().datumMarks.value(0);
+    EXPECT_EQ(row.id, 1);
+    EXPECT_EQ(row.name, QStringLiteral("tree by the road"));
+    EXPECT_NEAR(row.position.x(), 12.5 / 0.1 / k, 1e-3);
+    EXPECT_NEAR(row.position.y(), 2 / 0.1 / k, 1e-3);
+    EXPECT_NEAR(row.position.z(), -40 / k, 1e-3);
+    EXPECT_NEAR(row.modelLength, 10 / 0.1 / k, 1e-3);
+
+    ASSERT_TRUE(save());
+    expectSameAfterReopen(QStringLiteral("DatumMark"));
+    ASSERT_EQ(net().state().datumMarks.size(), 1);
+    ASSERT_EQ(net().datumMarkItems().size(), 1);
+    mark = net().datumMarkItems().first();
+
+    // The next proposal follows the largest id.
+    click(QPointF(300, 300));
+    QWidget* next = window(QStringLiteral("select3dBaselinePointUIClass"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(field<QLineEdit>(next, "lineEdit_ID")->text(), QStringLiteral("2"));
+    press(next, "pushButton_off");
+    EXPECT_EQ(net().datumMarkItems().size(), 1);
+
+    // Edit through the view's double-click request: the height is written back.
+    emit view()->forCustomerObjectEditor(mark);
+    QWidget* editor = window(QStringLiteral("edit3dPointClass"));
+    ASSERT_TRUE(editor);
+    // The plan position as the circle's whole pixels hold it (the pixel below after a reopen).
+    EXPECT_NEAR(field<QLineEdit>(editor, "model_3D_X")->text().toDouble(), 12.5, 0.1 + 1e-6);
+    EXPECT_NEAR(field<QLineEdit>(editor, "model_3D_Y")->text().toDouble(), 4, 0.1 + 1e-6);
+    EXPECT_EQ(field<QLineEdit>(editor, "model_3D_Z")->text(), QStringLiteral("2"));
+    field<QLineEdit>(editor, "model_3D_Z")->setText(QStringLiteral("3"));
+    press(editor, "pushButton_2");
+    EXPECT_NEAR(mark->row().position.y(), 3 / 0.1 / k, 1e-3);
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().state().datumMarks.size(), 1);
+    EXPECT_NEAR(net().state().datumMarks.first().position.y(), 3 / 0.1 / k, 1e-3);
+
+    // The Delete key on the selected object.
+    mark = net().datumMarkItems().first();
+    pressDelete(mark);
+    EXPECT_TRUE(net().datumMarkItems().isEmpty());
+    EXPECT_TRUE(net().state().datumMarks.isEmpty());
+    EXPECT_FALSE(onScene(mark));
+    ASSERT_TRUE(save());
+    reload();
+    EXPECT_TRUE(net().state().datumMarks.isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("DatumMark")), 0);
+}
+
+TEST_F(MapTools3D, AnUnacceptedModelFileKeepsTheWindowOpenAndSaysWhy)
+{
+    editors3d_test::EditorDialogs3D dialogs;
+    use("creatDatumMark");
+    struct Case
+    {
+        const char* path;
+        bool created;
+    };
+    const Case cases[] = {
+        {"", false}, {"Models3d/a.OBJ", false}, {"Models3d/a.3ds", false}, {"Models3d/a.b.obj", true}};
+    int made = 0;
+    for (const Case& c : cases) {
+        click(QPointF(200, 100));
+        QWidget* dialog = window(QStringLiteral("select3dBaselinePointUIClass"));
+        ASSERT_TRUE(dialog);
+        field<QLineEdit>(dialog, "lineEdit__ModelPath")->setText(QString::fromUtf8(c.path));
+        const int boxes = dialogs.boxes.size();
+        press(dialog, "pushButton_on");
+        made += c.created ? 1 : 0;
+        EXPECT_EQ(net().datumMarkItems().size(), made) << c.path;
+        EXPECT_EQ(window(QStringLiteral("select3dBaselinePointUIClass")) != nullptr, !c.created) << c.path;
+        EXPECT_EQ(dialogs.boxes.size(), boxes + (c.created ? 0 : 1)) << c.path;
+        closeWindows();
+    }
+    ASSERT_GE(dialogs.boxes.size(), 3);
+    EXPECT_TRUE(dialogs.boxes.at(0).contains(QStringLiteral("为空")));
+    EXPECT_TRUE(dialogs.boxes.at(1).contains(QStringLiteral("Models3d/a.OBJ")));
+}
+
+TEST_F(MapTools3D, SurfaceToolDrawsAPolygonWithRightClicksAndADoubleClick)
+{
+    use("creatBaseFace");
+    auto* surfaceTool = static_cast<gmaptooladdsurface*>(tool("creatBaseFace"));
+    const QString form = QStringLiteral("baseSurface3DSetClass");
+    const QPointF o = emptyGround();
+    struct Case
+    {
+        const char* what;
+        int corners;
+        bool uncheck; // the action is unchecked instead of the double-click
+        bool opens;
+    };
+    const Case cases[] = {
+        {"three corners", 3, false, true},
+        {"two corners", 2, false, false},
+        {"two corners, action unchecked", 2, true, false},
+        {"no corner", 0, false, false},
+    };
+    for (const Case& c : cases) {
+        const int sceneItems = gpScene->scene()->items().size();
+        const QPointF corners[] = {o, o + QPointF(200, 0), o + QPointF(200, 200)};
+        for (int k = 0; k < c.corners; ++k)
+            click(corners[k]);
+        EXPECT_EQ(surfaceTool->markerCount(), c.corners) << c.what;
+        EXPECT_EQ(gpScene->scene()->items().size(), sceneItems + c.corners) << c.what;
+        if (c.uncheck)
+            action("creatBaseFace")->setChecked(false);
+        else
+            doubleClick(o + QPointF(100, 300), Qt::LeftButton);
+        EXPECT_EQ(surfaceTool->markerCount(), 0) << c.what;
+        EXPECT_EQ(gpScene->scene()->items().size(), sceneItems) << c.what << ": the markers left the scene";
+        EXPECT_EQ(openWindows(form), c.opens ? 1 : 0) << c.what;
+        closeWindows();
+        if (c.uncheck)
+            use("creatBaseFace");
+    }
+    // A right-button double-click adds its first click as a corner.
+    click(o);
+    click(o + QPointF(200, 0));
+    doubleClick(o + QPointF(200, 200), Qt::RightButton);
+    EXPECT_EQ(openWindows(form), 1);
+}
+
+TEST_F(MapTools3D, ADrawnSurfaceIsSavedReadBackEditedAndDeleted)
+{
+    const float k = useScale(0.5);
+    use("creatBaseFace");
+    const QPointF o = emptyGround();
+    const QList<QPointF> corners{o, o + QPointF(400, 0), o + QPointF(400, 300), o + QPointF(0, 300)};
+    for (const QPointF& p : corners)
+        click(p);
+    doubleClick(o + QPointF(100, 500), Qt::LeftButton);
+    QWidget* dialog = window(QStringLiteral("baseSurface3DSetClass"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_BaseSurfaceID")->text(), QStringLiteral("1"));
+    EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_ModelName")->text(), QStringLiteral("Model_1"));
+    // 200 m by 150 m.
+    EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_BaseSurfaceArea")->text(), QStringLiteral("30000"));
+    field<QLineEdit>(dialog, "lineEdit_BaseSurfaceName")->setText(QStringLiteral("lawn"));
+    field<QDoubleSpinBox>(dialog, "lineEditModeldistance_X")->setValue(20);
+    press(dialog, "pushButton_on");
+    EXPECT_EQ(openWindows(QStringLiteral("baseSurface3DSetClass")), 0);
+
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    GBaseSurface* surface = net().surfaceItems().first();
+    ASSERT_TRUE(surface && onScene(surface));
+    ASSERT_EQ(surface->vertices.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(surface->vertices.at(i)->scene());
+        EXPECT_NEAR(surface->vertices.at(i)->scenePos().x(), corners.at(i).x(), 1e-2);
+        EXPECT_NEAR(surface->vertices.at(i)->scenePos().y(), corners.at(i).y(), 1e-2);
+    }
+    EXPECT_NEAR(surface->faceArea, 30000, 1);
+    EXPECT_NEAR(surface->distanceX, 20 / 0.5 / k, 1e-3);
+    EXPECT_NEAR(surface->modelLength, 10 / 0.5 / k, 1e-3);
+    EXPECT_FALSE(surface->centerPositions.isEmpty());
+    EXPECT_EQ(surface->triangles.size(), 6);
+
+    ASSERT_TRUE(save());
+    ASSERT_EQ(net().state().surfaces.size(), 1);
+    EXPECT_EQ(net().state().surfaces.first().name, QStringLiteral("lawn"));
+    expectSameAfterReopen(QStringLiteral("BaseSurface"));
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    surface = net().surfaceItems().first();
+
+    // The editor shows metres and writes the new spacing back.
+    emit view()->forCustomerObjectEditor(surface);
+    QWidget* editor = window(QStringLiteral("Edit3dBaseFaceClass"));
+    ASSERT_TRUE(editor);
+    EXPECT_DOUBLE_EQ(field<QDoubleSpinBox>(editor, "lineEditModeldistance_X")->value(), 20);
+    EXPECT_DOUBLE_EQ(field<QDoubleSpinBox>(editor, "llineEdit_ModelLength")->value(), 10);
+    field<QDoubleSpinBox>(editor, "lineEditModeldistance_X")->setValue(30);
+    field<QLineEdit>(editor, "lineEdit_BaseSurfaceName")->setText(QStringLiteral("park"));
+    press(editor, "pushButton_on");
+    EXPECT_NEAR(surface->distanceX, 30 / 0.5 / k, 1e-3);
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().state().surfaces.size(), 1);
+    EXPECT_EQ(net().state().surfaces.first().name, QStringLiteral("park"));
+    EXPECT_NEAR(net().state().surfaces.first().distanceX, 30 / 0.5 / k, 1e-3);
+
+    // "删除" in the editor removes the surface with its handles.
+    surface = net().surfaceItems().first();
+    const int sceneItems = gpScene->scene()->items().size();
+    emit view()->forCustomerObjectEditor(surface);
+    editor = window(QStringLiteral("Edit3dBaseFaceClass"));
+    ASSERT_TRUE(editor);
+    press(editor, "pushButton_del");
+    EXPECT_EQ(openWindows(QStringLiteral("Edit3dBaseFaceClass")), 0);
+    EXPECT_TRUE(net().surfaceItems().isEmpty());
+    EXPECT_TRUE(net().state().surfaces.isEmpty());
+    EXPECT_EQ(gpScene->scene()->items().size(), sceneItems - 5);
+    ASSERT_TRUE(save());
+    EXPECT_EQ(rows(QStringLiteral("BaseSurface")), 0);
+}
+
+TEST_F(MapTools3D, PillarToolOpensItsWindowOnALaneOnly)
+{
+    use("creatViavle");
+    const QString form = QStringLiteral("ViableEdtorClass");
+    GConnector* connector = gpScene->mlGConnector.first();
+    ASSERT_FALSE(connector->gLaneConnectors().isEmpty());
+    const QList<QPointF> connectorLine = connector->gLaneConnectors().first()->centerPoints();
+    ASSERT_GE(connectorLine.size(), 2);
+    QPointF onConnector = connectorLine.at(connectorLine.size() / 2);
+    ILink* link = nullptr;
+    const QPointF lanePoint = onLane(&link);
+    ASSERT_TRUE(gpScene->identifyGLane(lanePoint));
+    struct Case
+    {
+        const char* what;
+        QPointF at;
+        Qt::MouseButton button;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"a lane", lanePoint, Qt::RightButton, true},
+        {"a left click on a lane", lanePoint, Qt::LeftButton, false},
+        {"empty ground", emptyGround(), Qt::RightButton, false},
+        {"a lane connector", onConnector, Qt::RightButton, !gpScene->identifyGLane(onConnector) ? false : true},
+    };
+    for (const Case& c : cases) {
+        click(c.at, c.button);
+        EXPECT_EQ(openWindows(form), c.opens ? 1 : 0) << c.what;
+        if (c.opens) {
+            QWidget* dialog = window(form);
+            EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_FromLinkId")->text(), QString::number(link->id()));
+            EXPECT_EQ(field<QLineEdit>(dialog, "lineEditViableId")->text(), QStringLiteral("0"));
+            EXPECT_EQ(field<QLineEdit>(dialog, "lineEdit_ViableName")->text(), QStringLiteral("0"));
+        }
+        closeWindows();
+    }
+}
+
+TEST_F(MapTools3D, APlacedPillarStandsOnItsLinkIsSavedRenamedAndDeleted)
+{
+    use("creatViavle");
+    ILink* link = nullptr;
+    const QPointF p = onLane(&link);
+    const int existing = net().pillarItems().size();
+    QList<int> ids;
+    for (int n = 0; n < 3; ++n) {
+        click(p + QPointF(n * 10, 0));
+        QWidget* dialog = window(QStringLiteral("ViableEdtorClass"));
+        ASSERT_TRUE(dialog);
+        ids << field<QLineEdit>(dialog, "lineEditViableId")->text().toInt();
+        field<QLineEdit>(dialog, "lineEdit_Viable_Z")->setText(QStringLiteral("123"));
+        press(dialog, "pushButton_CreatViableOn");
+    }
+    EXPECT_EQ(ids, (QList<int>{0, 1, 2}));
+    ASSERT_EQ(net().pillarItems().size(), existing + 3);
+    gviable* pillar = net().pillarItems().last();
+    ASSERT_TRUE(pillar && onScene(pillar));
+    EXPECT_EQ(pillar->linkId(), int(link->id()));
+    EXPECT_EQ(pillar->linkItem(), dynamic_cast<QGraphicsItem*>(link));
+    EXPECT_NE(pillar->z(), 123.0f) << "the height follows the link";
+
+    ASSERT_TRUE(save());
+    expectSameAfterReopen(QStringLiteral("Viable"));
+    ASSERT_EQ(net().pillarItems().size(), 3);
+
+    // Deleting the middle pillar: the next proposal is still above every id in use.
+    pressDelete(net().pillarItems().at(1));
+    ASSERT_EQ(net().pillarItems().size(), 2);
+    EXPECT_EQ(net().state().pillars.size(), 2);
+    click(p);
+    QWidget* dialog = window(QStringLiteral("ViableEdtorClass"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(field<QLineEdit>(dialog, "lineEditViableId")->text(), QStringLiteral("3"));
+    press(dialog, "pushButton_CreatViableOff");
+    EXPECT_EQ(net().pillarItems().size(), 2);
+
+    // Renaming through the editor.
+    pillar = net().pillarItems().first();
+    emit view()->forCustomerObjectEditor(pillar);
+    QWidget* editor = window(QStringLiteral("ViableEdtor_Class"));
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(field<QLineEdit>(editor, "lineEdit_ViableId")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field<QLineEdit>(editor, "lineEdit_ViableName")->text(), QStringLiteral("0"));
+    field<QLineEdit>(editor, "lineEdit_ViableName")->clear();
+    press(editor, "pushButton_ViableON");
+    EXPECT_EQ(pillar->name(), QString());
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().state().pillars.size(), 2);
+    EXPECT_EQ(net().state().pillars.first().name, QString());
+    EXPECT_EQ(rows(QStringLiteral("Viable")), 2);
+}
+
+TEST_F(MapTools3D, EachToolIgnoresTheRequestsOfOtherKinds)
+{
+    // A pillar's delete request reaches all three tools; only the pillar tool acts on it.
+    use("creatViavle");
+    click(onLane());
+    QWidget* dialog = window(QStringLiteral("ViableEdtorClass"));
+    ASSERT_TRUE(dialog);
+    press(dialog, "pushButton_CreatViableOn");
+    ASSERT_EQ(net().pillarItems().size(), 1);
+    emit view()->forCustomerObjectEditor(net().pillarItems().first());
+    EXPECT_EQ(openWindows(QStringLiteral("ViableEdtor_Class")), 1);
+    EXPECT_EQ(openWindows(QStringLiteral("edit3dPointClass")), 0);
+    EXPECT_EQ(openWindows(QStringLiteral("Edit3dBaseFaceClass")), 0);
+    closeWindows();
+}
+
+} // namespace map_tools3d_test
