@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QGraphicsScene>
@@ -23,6 +24,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KovaDbGlobals.h"
+#include "NetItemType.h"
 #include "PlanItems.h"
 #include "Scene3DTables.h"
 #include "Traffic3DFixture.h"
@@ -430,15 +432,23 @@ protected:
             return;
         gpView->resetTransform();
         gpView->scale(10, 10); // a view pixel is a tenth of a scene pixel
-        mTool = std::make_unique<gmaptooladdflowerbed>();
-        mTool->setVynNet(&net());
+        // The plug-in's own tool, as its tool-bar action installs it.
+        QAction* action = nullptr;
+        for (QAction* a : mPlugin->mapToolActions())
+            if (a->objectName() == QLatin1String("creatFlowerfed"))
+                action = a;
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->text(), QStringLiteral("三维队列"));
+        action->trigger();
+        mTool = qobject_cast<gmaptooladdflowerbed*>(gpView->mapTool());
+        ASSERT_TRUE(mTool) << "the action makes the array tool the view's map tool";
+        EXPECT_EQ(mTool->type(), NetItemType::GFlowerfedType);
     }
     void TearDown() override
     {
         for (QWidget* window : QApplication::topLevelWidgets())
             if (qobject_cast<CreatFlowerbedEdtor*>(window) || qobject_cast<EditFlowerfed*>(window))
                 delete window;
-        mTool.reset();
         FlowerbedWindows::TearDown();
     }
     template <class W> QList<W*> windows() const
@@ -452,10 +462,10 @@ protected:
     }
     void clickAt(const QPointF& at, Qt::MouseButton button)
     {
-        mGui->mouse(mTool.get(), QEvent::MouseButtonPress, at, button, button);
-        mGui->mouse(mTool.get(), QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+        mGui->mouse(mTool, QEvent::MouseButtonPress, at, button, button);
+        mGui->mouse(mTool, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
     }
-    std::unique_ptr<gmaptooladdflowerbed> mTool;
+    gmaptooladdflowerbed* mTool = nullptr; // the plug-in's
 };
 
 TEST_F(FlowerbedTool, RightDragsOpenTheCreationWindowForLongLinesOnly)
@@ -475,10 +485,10 @@ TEST_F(FlowerbedTool, RightDragsOpenTheCreationWindowForLongLinesOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        mGui->mouse(mTool.get(), QEvent::MouseButtonPress, c.from, c.button, c.button);
-        mGui->mouse(mTool.get(), QEvent::MouseMove, (c.from + c.to) / 2, Qt::NoButton, c.button);
+        mGui->mouse(mTool, QEvent::MouseButtonPress, c.from, c.button, c.button);
+        mGui->mouse(mTool, QEvent::MouseMove, (c.from + c.to) / 2, Qt::NoButton, c.button);
         EXPECT_EQ(mTool->rubberLineShown(), c.button == Qt::RightButton) << "the rubber line while dragging";
-        mGui->mouse(mTool.get(), QEvent::MouseButtonRelease, c.to, c.button, Qt::NoButton);
+        mGui->mouse(mTool, QEvent::MouseButtonRelease, c.to, c.button, Qt::NoButton);
         EXPECT_FALSE(mTool->rubberLineShown());
         EXPECT_EQ(windows<CreatFlowerbedEdtor>().size(), c.opens ? 1 : 0);
         for (CreatFlowerbedEdtor* window : windows<CreatFlowerbedEdtor>())
@@ -497,7 +507,7 @@ TEST_F(FlowerbedTool, AVerticalLineIsMovedOffItsAxis)
     // The view maps to scene points through whole device pixels: a drag along one pixel column.
     const QPointF from = gpView->mapToScene(QPoint(100, 50));
     const QPointF to = gpView->mapToScene(QPoint(100, 50 + int(std::ceil(40 / s() * gpView->transform().m22()))));
-    mGui->rightDrag(mTool.get(), from, to);
+    mGui->rightDrag(mTool, from, to);
     const QList<CreatFlowerbedEdtor*> opened = windows<CreatFlowerbedEdtor>();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(field<QLineEdit>(opened.first(), "Second_XlineEdit")->text(),
