@@ -46,13 +46,13 @@ CreatFlowerbedEdtor::CreatFlowerbedEdtor(QWidget* parent)
 
 CreatFlowerbedEdtor::~CreatFlowerbedEdtor() = default;
 
-void CreatFlowerbedEdtor::initForm(const QPointF& start, const QPointF& end, bool* drawing, QObject* preview,
-                                   bool* drawingLine)
+void CreatFlowerbedEdtor::initForm(const QPointF& start, const QPointF& end, bool* drawing,
+                                   std::function<void()> dropPreview, bool* drawingLine)
 {
     mStart = start;
     mEnd = end;
     mpDrawing = drawing;
-    mpPreview = preview;
+    mDropPreview = std::move(dropPreview);
     mpDrawingLine = drawingLine;
     const double s = EditorFrame3D::sceneScale();
     const double length = QLineF(start, end).length() * s;
@@ -212,8 +212,9 @@ void CreatFlowerbedEdtor::release()
         return;
     *mpDrawing = false;
     *mpDrawingLine = false;
-    delete mpPreview;
-    mpPreview = nullptr;
+    if (mDropPreview)
+        mDropPreview();
+    mDropPreview = nullptr;
 }
 
 void CreatFlowerbedEdtor::closeFlowerbedEditor()

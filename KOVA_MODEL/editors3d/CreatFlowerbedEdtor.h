@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointF>
 #include <QVector3D>
+#include <functional>
 #include <memory>
 
 #include "KovaModelGlobal.h"
@@ -26,10 +27,11 @@ public:
 
     void setVynNet(VynNet* net) { mpNet = net; }
     // Fills the tabs from the drawn line (scene pixels) and shows the window. The caller's flags
-    // and preview mesh are released when the window finishes (both flags cleared, the mesh
-    // deleted), only when both flags are given; the map tool gives none.
-    void initForm(const QPointF& start, const QPointF& end, bool* drawing = nullptr, QObject* preview = nullptr,
-                  bool* drawingLine = nullptr);
+    // and preview are released when the window finishes (both flags cleared, dropPreview run
+    // once: the 3D view deletes its preview mesh there), only when both flags are given; the map
+    // tool gives none.
+    void initForm(const QPointF& start, const QPointF& end, bool* drawing = nullptr,
+                  std::function<void()> dropPreview = {}, bool* drawingLine = nullptr);
 
     // Points every step (scene pixels) along the polyline, the first one step after its first
     // point; each point as (x, height, y). Fewer than two points give none.
@@ -58,6 +60,6 @@ private:
     QString mModelPath;
     VynNet* mpNet = nullptr;
     bool* mpDrawing = nullptr;
-    QObject* mpPreview = nullptr;
+    std::function<void()> mDropPreview;
     bool* mpDrawingLine = nullptr;
 };

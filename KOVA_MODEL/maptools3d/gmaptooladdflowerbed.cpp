@@ -126,7 +126,7 @@ void gmaptooladdflowerbed::mouseReleaseEvent(QMouseEvent* event)
         auto* dialog = new CreatFlowerbedEdtor;
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setVynNet(mpNet);
-        dialog->initForm(mPressPoint, end, nullptr, nullptr, nullptr);
+        dialog->initForm(mPressPoint, end);
         return;
     }
     // A click (or a drag of 1 m or less): a handle for the array object under it.

@@ -199,6 +199,33 @@ TEST_F(FlowerbedWindows, TheProposedIdIsOneMoreThanTheLargest)
     }
 }
 
+TEST_F(FlowerbedWindows, SharedValuesFollowTheLastEditedCopyWithinEachRange)
+{
+    auto window = openCreation(20);
+    struct Case
+    {
+        const char* edited;
+        double value;
+        const char* copies[2];
+        double want[2];
+    };
+    const Case cases[] = {
+        {"GreenbeltLengthlineEdit_3", 55.5, {"GreenbeltLengthlineEdit", "GreenbeltLengthlineEdit_2"}, {55.5, 55.5}},
+        {"GreenbeltLengthlineEdit_2", 0.5, {"GreenbeltLengthlineEdit", "GreenbeltLengthlineEdit_3"}, {1, 1}},
+        {"GreenbeltLengthlineEdit_3", 20000, {"GreenbeltLengthlineEdit", "GreenbeltLengthlineEdit_2"}, {9999, 9999}},
+        {"GreenbeltWidthlineEdit", 2.5, {"GreenbeltWidthlineEdit_2", "GreenbeltWidthlineEdit_3"}, {2.5, 2.5}},
+        {"lineModel_space_3", 7, {"lineModel_space", "lineModel_space_4"}, {7, 7}},
+        {"Frist_ZlineEdit_2", -3, {"Frist_ZlineEdit", "Frist_ZlineEdit_3"}, {-3, -3}},
+        {"Second_ZlineEdit", 4, {"Second_ZlineEdit_2", "Second_ZlineEdit_3"}, {4, 4}},
+    };
+    for (const Case& c : cases) {
+        type(window.get(), c.edited, c.value);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_DOUBLE_EQ(field<QDoubleSpinBox>(window.get(), c.copies[k])->value(), c.want[k])
+                << c.edited << " -> " << c.copies[k];
+    }
+}
+
 TEST_F(FlowerbedWindows, FarOffPointsKeepTheirFullPrecision)
 {
     const QPointF far(1234567.891 / s(), -7654321.123 / s());
@@ -284,13 +311,15 @@ TEST_F(FlowerbedWindows, CancelCreatesNothingAndReleasesOnlyBothFlags)
     };
     for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
         bool drawing = true, line = true;
-        QPointer<QObject> preview = new QObject;
-        window->initForm(QPointF(0, 0), QPointF(30, 0), c.first ? &drawing : nullptr, preview,
-                         c.second ? &line : nullptr);
+        int dropped = 0;
+        window->initForm(
+            QPointF(0, 0), QPointF(30, 0), c.first ? &drawing : nullptr, [&dropped] { ++dropped; },
+            c.second ? &line : nullptr);
         click(window.get(), "pushButton_6");
-        EXPECT_EQ(preview.isNull(), c.released);
+        EXPECT_EQ(dropped, c.released ? 1 : 0);
         EXPECT_EQ(drawing, !(c.released));
-        delete preview.data();
+        click(window.get(), "pushButton_6");
+        EXPECT_EQ(dropped, c.released ? 1 : 0) << "released once";
     }
 }
 
