@@ -36,17 +36,12 @@ Creat3dBaseSurface::Creat3dBaseSurface(QWidget* parent)
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setFrameShadow(QFrame::Raised);
     auto* panelLayout = new QVBoxLayout(panel);
-    auto* surfaceRow = new QHBoxLayout;
+    auto* surfaceRow = new QGridLayout;
     mpId = lineEdit(panel, QStringLiteral("lineEdit_BaseSurfaceID"), true);
     mpArea = lineEdit(panel, QStringLiteral("lineEdit_BaseSurfaceArea"), true);
     mpName = lineEdit(panel, QStringLiteral("lineEdit_BaseSurfaceName"));
-    surfaceRow->addWidget(label(panel, text("面域编号")));
-    surfaceRow->addWidget(mpId);
-    surfaceRow->addWidget(label(panel, text("面域面积")));
-    surfaceRow->addWidget(mpArea);
-    surfaceRow->addWidget(label(panel, text("m²")));
-    surfaceRow->addWidget(label(panel, text("面域名称")));
-    surfaceRow->addWidget(mpName);
+    addRow(surfaceRow, 0, panel,
+           {{text("面域编号"), mpId}, {text("面域面积"), mpArea}, {text("m²")}, {text("面域名称"), mpName}});
     panelLayout->addLayout(surfaceRow);
 
     auto* tabs = new QTabWidget(panel);
@@ -65,35 +60,15 @@ Creat3dBaseSurface::Creat3dBaseSurface(QWidget* parent)
     mpWidth = doubleSpinBox(modelTab, QStringLiteral("lineEdit_ModelWidth"), 0.1, 999, 0.1, 2);
     mpHeight = doubleSpinBox(modelTab, QStringLiteral("lineEdit_ModelHight"), 0, 999, 1, 2);
     mpElevation = doubleSpinBox(modelTab, QStringLiteral("areHight"), 0, 999, 0.1, 2);
-    grid->addWidget(label(modelTab, text("模型文件")), 0, 0);
-    grid->addWidget(mpModelPath, 0, 1, 1, 7);
-    grid->addWidget(browseModel, 0, 8);
-    grid->addWidget(label(modelTab, text("模型名称")), 1, 0);
-    grid->addWidget(mpModelName, 1, 1, 1, 8);
-    grid->addWidget(label(modelTab, text("模型间距 X")), 2, 0);
-    grid->addWidget(mpSpacingX, 2, 1);
-    grid->addWidget(label(modelTab, text("m")), 2, 2);
-    grid->addWidget(label(modelTab, text("Y")), 2, 3);
-    grid->addWidget(mpSpacingY, 2, 4);
-    grid->addWidget(label(modelTab, text("m                   ")), 2, 5);
-    grid->addWidget(label(modelTab, text("模型角度 X")), 4, 0);
-    grid->addWidget(mpAngleX, 4, 1);
-    grid->addWidget(label(modelTab, text("Y")), 4, 3);
-    grid->addWidget(mpAngleY, 4, 4);
-    grid->addWidget(label(modelTab, text("Z ")), 4, 6);
-    grid->addWidget(mpAngleZ, 4, 7);
-    grid->addWidget(label(modelTab, text("模型  长度")), 5, 0);
-    grid->addWidget(mpLength, 5, 1);
-    grid->addWidget(label(modelTab, text("m")), 5, 2);
-    grid->addWidget(label(modelTab, text("  宽度")), 5, 3);
-    grid->addWidget(mpWidth, 5, 4);
-    grid->addWidget(label(modelTab, text("m")), 5, 5);
-    grid->addWidget(label(modelTab, text(" 高度")), 5, 6);
-    grid->addWidget(mpHeight, 5, 7);
-    grid->addWidget(label(modelTab, text("m")), 5, 8);
-    grid->addWidget(label(modelTab, text("面域高程")), 6, 0);
-    grid->addWidget(mpElevation, 6, 1);
-    grid->addWidget(label(modelTab, text("m")), 6, 2);
+    const QString m = text("m");
+    addRow(grid, 0, modelTab, {{text("模型文件"), mpModelPath}, {QString(), browseModel}});
+    addRow(grid, 1, modelTab, {{text("模型名称"), mpModelName}});
+    addRow(grid, 2, modelTab,
+           {{text("模型间距 X"), mpSpacingX}, {m}, {text("Y"), mpSpacingY}, {text("m                   ")}});
+    addRow(grid, 4, modelTab, {{text("模型角度 X"), mpAngleX}, {text("Y"), mpAngleY}, {text("Z "), mpAngleZ}});
+    addRow(grid, 5, modelTab,
+           {{text("模型  长度"), mpLength}, {m}, {text("  宽度"), mpWidth}, {m}, {text(" 高度"), mpHeight}, {m}});
+    addRow(grid, 6, modelTab, {{text("面域高程"), mpElevation}, {m}});
     tabs->addTab(modelTab, text("加载三维模型"));
 
     auto* textureTab = new QWidget(tabs);

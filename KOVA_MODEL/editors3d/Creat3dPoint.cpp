@@ -54,37 +54,13 @@ Creat3dPoint::Creat3dPoint(QWidget* parent)
     for (QDoubleSpinBox* box : {mpLength, mpWidth, mpHeight})
         box->setMinimumWidth(100);
 
-    grid->addWidget(label(panel, text("三维对象编号")), 0, 0);
-    grid->addWidget(mpId, 0, 1);
-    grid->addWidget(label(panel, text("三维对象名称")), 0, 2);
-    grid->addWidget(mpName, 0, 3, 1, 3);
-    grid->addWidget(label(panel, text("三维对象坐标")), 1, 0);
-    grid->addWidget(label(panel, text("X")), 1, 1);
-    grid->addWidget(mpX, 1, 2);
-    grid->addWidget(label(panel, text("Y")), 1, 3);
-    grid->addWidget(mpY, 1, 4);
-    grid->addWidget(label(panel, text("Z")), 1, 5);
-    grid->addWidget(mpZ, 1, 6);
-    grid->addWidget(label(panel, text("模型文件")), 2, 0);
-    grid->addWidget(mpModelPath, 2, 1, 1, 5);
-    grid->addWidget(browse, 2, 6);
-    grid->addWidget(label(panel, text("模型名称")), 3, 0);
-    grid->addWidget(mpModelName, 3, 1, 1, 6);
-    grid->addWidget(label(panel, text("模型缩放")), 4, 0);
-    grid->addWidget(mpScale, 4, 1, 1, 2);
-    grid->addWidget(label(panel, text("模型角度")), 5, 0);
-    grid->addWidget(label(panel, text("X")), 5, 1);
-    grid->addWidget(mpAngleX, 5, 2);
-    grid->addWidget(label(panel, text("Y")), 5, 3);
-    grid->addWidget(mpAngleY, 5, 4);
-    grid->addWidget(label(panel, text("Z")), 5, 5);
-    grid->addWidget(mpAngleZ, 5, 6);
-    grid->addWidget(label(panel, text("模型  长度")), 6, 0);
-    grid->addWidget(mpLength, 6, 1, 1, 2);
-    grid->addWidget(label(panel, text("宽度")), 6, 3);
-    grid->addWidget(mpWidth, 6, 4);
-    grid->addWidget(label(panel, text("高度")), 6, 5);
-    grid->addWidget(mpHeight, 6, 6);
+    addRow(grid, 0, panel, {{text("三维对象编号"), mpId}, {text("三维对象名称"), mpName}});
+    addRow(grid, 1, panel, {{text("三维对象坐标")}, {text("X"), mpX}, {text("Y"), mpY}, {text("Z"), mpZ}});
+    addRow(grid, 2, panel, {{text("模型文件"), mpModelPath}, {QString(), browse}});
+    addRow(grid, 3, panel, {{text("模型名称"), mpModelName}});
+    addRow(grid, 4, panel, {{text("模型缩放"), mpScale}});
+    addRow(grid, 5, panel, {{text("模型角度")}, {text("X"), mpAngleX}, {text("Y"), mpAngleY}, {text("Z"), mpAngleZ}});
+    addRow(grid, 6, panel, {{text("模型  长度"), mpLength}, {text("宽度"), mpWidth}, {text("高度"), mpHeight}});
     layout->addWidget(panel);
 
     QPushButton* ok = actionButton(central, QStringLiteral("pushButton_on"), text("确认"));

@@ -42,20 +42,11 @@ CreatViable::CreatViable(QWidget* parent) : QMainWindow(parent)
     mpX = lineEdit(panel, QStringLiteral("lineEdit_Viable_X"));
     mpY = lineEdit(panel, QStringLiteral("lineEdit_Viable_Y"));
     mpZ = lineEdit(panel, QStringLiteral("lineEdit_Viable_Z"));
-    grid->addWidget(label(panel, text("高架桥ID"), 70), 0, 0);
-    grid->addWidget(mpId, 0, 1);
-    grid->addWidget(label(panel, text("所在路段ID")), 0, 2);
-    grid->addWidget(mpLinkId, 0, 3);
-    grid->addWidget(label(panel, text("高架桥名称"), 70), 1, 0);
-    grid->addWidget(mpName, 1, 1, 1, 3);
-    grid->addWidget(label(panel, text("高架桥类型"), 70), 2, 0);
-    grid->addWidget(mpType, 2, 1, 1, 3);
-    grid->addWidget(label(panel, text("x轴坐标"), 70), 3, 0);
-    grid->addWidget(mpX, 3, 1);
-    grid->addWidget(label(panel, text("y轴坐标")), 3, 2);
-    grid->addWidget(mpY, 3, 3);
-    grid->addWidget(label(panel, text("z轴坐标")), 3, 4);
-    grid->addWidget(mpZ, 3, 5);
+    addRow(grid, 0, panel, {{text("高架桥ID"), mpId}, {text("所在路段ID"), mpLinkId}});
+    addRow(grid, 1, panel, {{text("高架桥名称"), mpName}});
+    addRow(grid, 2, panel, {{text("高架桥类型"), mpType}});
+    addRow(grid, 3, panel, {{text("x轴坐标"), mpX}, {text("y轴坐标"), mpY}, {text("z轴坐标"), mpZ}});
+    grid->setColumnMinimumWidth(0, 70);
     layout->addWidget(panel);
 
     QPushButton* ok = actionButton(central, QStringLiteral("pushButton_CreatViableOn"), text("确认"));

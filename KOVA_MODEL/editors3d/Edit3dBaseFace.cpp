@@ -27,17 +27,12 @@ Edit3dBaseFace::Edit3dBaseFace(QWidget* parent) : QMainWindow(parent)
 
     auto* panel = new QFrame(central);
     auto* panelLayout = new QVBoxLayout(panel);
-    auto* surfaceRow = new QHBoxLayout;
+    auto* surfaceRow = new QGridLayout;
     mpId = lineEdit(panel, QStringLiteral("lineEdit_BaseSurfaceID"), true);
     mpArea = lineEdit(panel, QStringLiteral("lineEdit_BaseSurfaceArea"), true);
     mpName = lineEdit(panel, QStringLiteral("lineEdit_BaseSurfaceName"));
-    surfaceRow->addWidget(label(panel, text("面域编号")));
-    surfaceRow->addWidget(mpId);
-    surfaceRow->addWidget(label(panel, text("面域面积")));
-    surfaceRow->addWidget(mpArea);
-    surfaceRow->addWidget(label(panel, text("㎡")));
-    surfaceRow->addWidget(label(panel, text("面域名称")));
-    surfaceRow->addWidget(mpName);
+    addRow(surfaceRow, 0, panel,
+           {{text("面域编号"), mpId}, {text("面域面积"), mpArea}, {text("㎡")}, {text("面域名称"), mpName}});
     panelLayout->addLayout(surfaceRow);
 
     auto* tabs = new QTabWidget(panel);
@@ -56,35 +51,15 @@ Edit3dBaseFace::Edit3dBaseFace(QWidget* parent) : QMainWindow(parent)
     mpWidth = doubleSpinBox(modelTab, QStringLiteral("lineEdit_ModelWidth"), 0, 999.99, 0.1, 2);
     mpHeight = doubleSpinBox(modelTab, QStringLiteral("lineEdit_ModelHight"), 0, 999.99, 0.1, 2);
     mpElevation = doubleSpinBox(modelTab, QStringLiteral("areHeight"), 0, 999, 0.1, 2);
-    grid->addWidget(label(modelTab, text("模型文件  ")), 0, 0);
-    grid->addWidget(browseModel, 0, 1);
-    grid->addWidget(mpModelPath, 0, 2, 1, 7);
-    grid->addWidget(label(modelTab, text("模型名称  ")), 1, 0);
-    grid->addWidget(mpModelName, 1, 2, 1, 7);
-    grid->addWidget(label(modelTab, text("模型间距 X")), 2, 0);
-    grid->addWidget(mpSpacingX, 2, 2);
-    grid->addWidget(label(modelTab, text("m")), 2, 3);
-    grid->addWidget(label(modelTab, text("   Y")), 2, 4);
-    grid->addWidget(mpSpacingY, 2, 5);
-    grid->addWidget(label(modelTab, text("m                       ")), 2, 6);
-    grid->addWidget(label(modelTab, text("模型角度 X")), 3, 0);
-    grid->addWidget(mpAngleX, 3, 2);
-    grid->addWidget(label(modelTab, text("  Y")), 3, 4);
-    grid->addWidget(mpAngleY, 3, 5);
-    grid->addWidget(label(modelTab, text("  Z")), 3, 7);
-    grid->addWidget(mpAngleZ, 3, 8);
-    grid->addWidget(label(modelTab, text("模型 长度 ")), 4, 0);
-    grid->addWidget(mpLength, 4, 2);
-    grid->addWidget(label(modelTab, text("m")), 4, 3);
-    grid->addWidget(label(modelTab, text("宽度")), 4, 4);
-    grid->addWidget(mpWidth, 4, 5);
-    grid->addWidget(label(modelTab, text("m")), 4, 6);
-    grid->addWidget(label(modelTab, text(" 高度")), 4, 7);
-    grid->addWidget(mpHeight, 4, 8);
-    grid->addWidget(label(modelTab, text("m")), 4, 9);
-    grid->addWidget(label(modelTab, text("面域高程")), 5, 0);
-    grid->addWidget(mpElevation, 5, 2);
-    grid->addWidget(label(modelTab, text("m")), 5, 3);
+    const QString m = text("m");
+    addRow(grid, 0, modelTab, {{text("模型文件  "), browseModel}, {QString(), mpModelPath}});
+    addRow(grid, 1, modelTab, {{text("模型名称  "), mpModelName}});
+    addRow(grid, 2, modelTab,
+           {{text("模型间距 X"), mpSpacingX}, {m}, {text("   Y"), mpSpacingY}, {text("m                       ")}});
+    addRow(grid, 3, modelTab, {{text("模型角度 X"), mpAngleX}, {text("  Y"), mpAngleY}, {text("  Z"), mpAngleZ}});
+    addRow(grid, 4, modelTab,
+           {{text("模型 长度 "), mpLength}, {m}, {text("宽度"), mpWidth}, {m}, {text(" 高度"), mpHeight}, {m}});
+    addRow(grid, 5, modelTab, {{text("面域高程"), mpElevation}, {m}});
     tabs->addTab(modelTab, text("加载三维模型"));
     auto* textureTab = new QWidget(tabs);
     auto* textureGrid = new QGridLayout(textureTab);

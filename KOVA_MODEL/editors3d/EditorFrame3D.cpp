@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -118,6 +119,17 @@ QDoubleSpinBox* doubleSpinBox(QWidget* parent, const QString& objectName, double
     box->setSingleStep(step);
     box->setSuffix(suffix);
     return box;
+}
+
+void addRow(QGridLayout* grid, int row, QWidget* parent, const QList<FormCell>& cells)
+{
+    int column = 0;
+    for (const FormCell& cell : cells) {
+        if (!cell.text.isEmpty())
+            grid->addWidget(label(parent, cell.text), row, column++);
+        if (cell.widget)
+            grid->addWidget(cell.widget, row, column++);
+    }
 }
 
 QHBoxLayout* buttonRow(const QList<QPushButton*>& buttons, const QList<int>& stretches)

@@ -14,6 +14,7 @@
 #include "KovaModelGlobal.h"
 
 class QDoubleSpinBox;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -51,6 +52,14 @@ KOVA_MODEL_EXPORT QLineEdit* lineEdit(QWidget* parent, const QString& objectName
 KOVA_MODEL_EXPORT QDoubleSpinBox* doubleSpinBox(QWidget* parent, const QString& objectName, double minimum,
                                                 double maximum, double step, int decimals,
                                                 const QString& suffix = QString());
+// One cell of a form row: a label (none for an empty text), then the widget (none for null).
+struct KOVA_MODEL_EXPORT FormCell
+{
+    QString text;
+    QWidget* widget = nullptr;
+};
+// Lays the cells out in grid row `row`, column after column from 0.
+KOVA_MODEL_EXPORT void addRow(QGridLayout* grid, int row, QWidget* parent, const QList<FormCell>& cells);
 // A row: a stretch, then the buttons, stretches as given (the first for the spacer).
 KOVA_MODEL_EXPORT QHBoxLayout* buttonRow(const QList<QPushButton*>& buttons, const QList<int>& stretches);
 

@@ -86,8 +86,8 @@ int gmaptooladdsurface::type()
 
 void gmaptooladdsurface::dropMarkers()
 {
-    for (GVertex* marker : qAsConst(markers))
-        VynNet::dropFreeHandle(marker);
+    for (const QPointer<GVertex>& marker : qAsConst(markers))
+        VynNet::dropFreeHandle(marker.data());
     markers.clear();
     points.clear();
 }

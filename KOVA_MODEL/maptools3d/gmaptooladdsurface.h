@@ -55,8 +55,8 @@ private:
     void deleteObject(CustomerGraphicsObject* item);
 
     VynNet* net = nullptr;
-    QVector<QPointF> points;     // scene pixels, in click order
-    QList<GVertex*> markers;     // one per corner, on the view's scene; owned
-    bool mDialogOpen = false;    // set while a creation window is open
-    QPointer<QObject> mpWatched; // the view's viewport while active
+    QVector<QPointF> points;          // scene pixels, in click order
+    QList<QPointer<GVertex>> markers; // one per corner, on the view's scene; owned (the scene may go first)
+    bool mDialogOpen = false;         // set while a creation window is open
+    QPointer<QObject> mpWatched;      // the view's viewport while active
 };

@@ -65,6 +65,20 @@ TEST(EditorFrame3D, TheChooserStoresTheChosenFileRelativeToTheBaseFolder)
     EXPECT_EQ(target.text(), QStringLiteral(" kept text "));
 }
 
+TEST(EditorFrame3D, TheFolderChooserAnswersRelativeToTheBaseFolder)
+{
+    EditorDialogs3D dialogs;
+    const QString models = FileHelper::models3dDir();
+    QDir().mkpath(models + QStringLiteral("/交通设施"));
+    dialogs.answerPath = models + QStringLiteral("/交通设施");
+    EXPECT_EQ(EditorFrame3D::chooseFolder(nullptr), QFileInfo(models).fileName() + QStringLiteral("/交通设施"));
+    ASSERT_EQ(dialogs.fileRequests.size(), 1);
+    EXPECT_EQ(dialogs.fileRequests.first().kind, KovaDialogRequest::ExistingDirectory);
+    EXPECT_EQ(QDir(dialogs.fileRequests.first().dir).canonicalPath(), QDir(models).canonicalPath());
+    dialogs.answerPath.clear();
+    EXPECT_EQ(EditorFrame3D::chooseFolder(nullptr), QString());
+}
+
 TEST(EditorFrame3D, TheTextureChooserStartsInTheTextureFolderOnlyWhenItExists)
 {
     EditorDialogs3D dialogs;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSqlRecord>
+#include <functional>
 
 #include "Configuration.h"
 #include "EditorDialogs3D.h"
@@ -548,6 +549,54 @@ TEST_F(MapTools3D, APlacedPillarStandsOnItsLinkIsSavedRenamedAndDeleted)
     ASSERT_EQ(net().state().pillars.size(), 2);
     EXPECT_EQ(net().state().pillars.first().name, QString());
     EXPECT_EQ(rows(QStringLiteral("Viable")), 2);
+}
+
+TEST_F(MapTools3D, TheDeleteKeyRemovesEachKindFromSceneListAndTable)
+{
+    ILink* link = nullptr;
+    const QPointF p = onLane(&link);
+    DatumMarkRow mark;
+    mark.id = 3;
+    mark.position = QVector3D(1, 0, 1);
+    BaseSurfaceRow surface;
+    surface.id = 4;
+    const QPointF o = emptyGround();
+    surface.vertices = {QVector3D(float(o.x()), float(o.y()), 0), QVector3D(float(o.x() + 100), float(o.y()), 0),
+                        QVector3D(float(o.x()), float(o.y() + 100), 0)};
+    net().state().datumMarks = {mark};
+    net().state().surfaces = {surface};
+    net().state().pillars = {{5, QStringLiteral("pier"), int(link->id()), float(p.x()), float(p.y()), 0}};
+    ASSERT_TRUE(save());
+    reload();
+    struct Case
+    {
+        const char* table;
+        std::function<QList<CustomerGraphicsObject*>()> items;
+        std::function<int()> rows;
+    };
+    const auto asObjects = [](auto list) {
+        QList<CustomerGraphicsObject*> out;
+        for (auto* item : list)
+            out << item;
+        return out;
+    };
+    const Case cases[] = {
+        {"DatumMark", [&] { return asObjects(net().datumMarkItems()); },
+         [&] { return net().state().datumMarks.size(); }},
+        {"BaseSurface", [&] { return asObjects(net().surfaceItems()); }, [&] { return net().state().surfaces.size(); }},
+        {"Viable", [&] { return asObjects(net().pillarItems()); }, [&] { return net().state().pillars.size(); }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.items().size(), 1) << c.table;
+        CustomerGraphicsObject* item = c.items().first();
+        ASSERT_TRUE(onScene(item)) << c.table;
+        pressDelete(item);
+        EXPECT_TRUE(c.items().isEmpty()) << c.table;
+        EXPECT_EQ(c.rows(), 0) << c.table;
+        EXPECT_FALSE(onScene(item)) << c.table;
+        ASSERT_TRUE(save());
+        EXPECT_EQ(rows(QLatin1String(c.table)), 0) << c.table;
+    }
 }
 
 TEST_F(MapTools3D, EachToolIgnoresTheRequestsOfOtherKinds)

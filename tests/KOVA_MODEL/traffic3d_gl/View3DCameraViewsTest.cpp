@@ -246,7 +246,8 @@ TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
     mPlugin->switchAction()->trigger();
     MyopenglWidget* v = mPlugin->view();
     ASSERT_TRUE(v);
-    const QList<QAction*> tools = mPlugin->toolActions();
+    // The camera views follow the map tools' actions.
+    const QList<QAction*> tools = mPlugin->toolActions().mid(mPlugin->mapToolActions().size());
     ASSERT_EQ(tools.size(), 3);
     tools.at(0)->trigger();
     EXPECT_TRUE(v->pathPicking());
