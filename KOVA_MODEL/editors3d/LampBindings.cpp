@@ -85,11 +85,9 @@ void LampBindings::fillListView(int which, const QStringList& list)
     model->setStringList(list);
     view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    if (list.isEmpty())
-        return;
-    view->setCurrentIndex(model->index(0));
-    for (int row = 0; row < list.size(); ++row)
-        model->setData(model->index(row), mFont, Qt::FontRole);
+    view->setFont(mFont); // a string list keeps no font per row: the rows take the view's
+    if (!list.isEmpty())
+        view->setCurrentIndex(model->index(0));
 }
 
 void LampBindings::listViewSelectionChanged(bool pedestrian)
