@@ -110,7 +110,27 @@ TEST(FlowerbedEditors, ColourFieldsNeedOneColonAndAValidName)
 class FlowerbedWindows : public Traffic3DFixture
 {
 protected:
+    void SetUp() override
+    {
+        Traffic3DFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        mScale = gNet.config()->scale;
+    }
+    void TearDown() override
+    {
+        if (gNet.config())
+            gNet.config()->scale = mScale;
+        Traffic3DFixture::TearDown();
+    }
     double s() const { return planMetresPerPixel(); }
+    // Another network scale; the network is read again so that k follows it.
+    void useScale(double scale)
+    {
+        gNet.config()->scale = scale;
+        reload();
+    }
+    double mScale = 1;
 
     // A creation window for a line of `metres` along x from origin (scene pixels).
     std::unique_ptr<CreatFlowerbedEdtor> openCreation(double metres, QPointF origin = QPointF(50, -40))
@@ -196,6 +216,39 @@ TEST_F(FlowerbedWindows, TheProposedIdIsOneMoreThanTheLargest)
         auto window = openCreation(20);
         for (const char* name : {"GreenbeltIdlineEdit", "GreenbeltIdlineEdit_2", "GreenbeltIdlineEdit_3"})
             EXPECT_EQ(field<QLineEdit>(window.get(), name)->text(), QLatin1String(c.want)) << name;
+    }
+}
+
+TEST_F(FlowerbedWindows, ModelSizesAreStoredInWorldUnitsAndShownInMetres)
+{
+    for (double scale : {1.0, 0.1, 2.5}) {
+        SCOPED_TRACE(scale);
+        useScale(scale);
+        const double k = net().getKovaPtr();
+        auto window = openCreation(30);
+        type(window.get(), "lineModel_Length", 6);
+        type(window.get(), "lineModel_hight", 2);
+        type(window.get(), "lineModel_width", 3);
+        type(window.get(), "Frist_ZlineEdit", 1.5);
+        click(window.get(), "pushButton");
+        gflowerbed* bed = lastBed();
+        ASSERT_TRUE(bed);
+        EXPECT_NEAR(bed->modelLength, 6 / scale / k, 1e-5 / scale / k);
+        EXPECT_NEAR(bed->modelHeight, 2 / scale / k, 1e-5 / scale / k);
+        EXPECT_NEAR(bed->modelWidth, 3 / scale / k, 1e-5 / scale / k);
+        EXPECT_NEAR(bed->startPoint.z(), 1.5 / scale, 1e-5) << "heights in scene pixels";
+        const QList<double> points = breakPoints(bed);
+        ASSERT_EQ(points.size(), 3);
+        // 15 m along the line rising from 1.5 m to 0.1 m over 30 m, at every scale.
+        EXPECT_NEAR(points.at(1), 15 * 30 / std::hypot(30, 1.4), 1e-3);
+
+        EditFlowerfed editor;
+        editor.setVynNet(&net());
+        editor.setFlowerbed(bed);
+        EXPECT_NEAR(field<QDoubleSpinBox>(&editor, "lineModel_Length")->value(), 6, 1e-6);
+        EXPECT_NEAR(field<QDoubleSpinBox>(&editor, "lineModel_hight")->value(), 2, 1e-6);
+        EXPECT_NEAR(field<QDoubleSpinBox>(&editor, "lineModel_width")->value(), 3, 1e-6);
+        EXPECT_NEAR(field<QDoubleSpinBox>(&editor, "Frist_ZlineEdit_3")->value(), 1.5, 1e-6);
     }
 }
 
@@ -528,6 +581,8 @@ TEST_F(FlowerbedTool, RightDragsOpenTheCreationWindowForLongLinesOnly)
 
 TEST_F(FlowerbedTool, AVerticalLineIsMovedOffItsAxis)
 {
+    useScale(0.1);
+    ASSERT_DOUBLE_EQ(s(), 0.1);
     EXPECT_EQ(gmaptooladdflowerbed::separatedEnd({0, 0}, {0, 300}), QPointF(2e-4, 300));
     EXPECT_EQ(gmaptooladdflowerbed::separatedEnd({5, 0}, {5.00005, 300}), QPointF(5.00025, 300));
     EXPECT_EQ(gmaptooladdflowerbed::separatedEnd({5, 0}, {4.99995, 300}), QPointF(4.99975, 300));
@@ -541,6 +596,8 @@ TEST_F(FlowerbedTool, AVerticalLineIsMovedOffItsAxis)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(field<QLineEdit>(opened.first(), "Second_XlineEdit")->text(),
               FlowerbedTabs::coordinateText((from.x() + 2e-4) * s()));
+    EXPECT_EQ(field<QLineEdit>(opened.first(), "Second_YlineEdit")->text(),
+              FlowerbedTabs::coordinateText(to.y() * s()));
 }
 
 TEST_F(FlowerbedTool, ARightClickOnAnArrayObjectAddsAHandle)
