@@ -302,7 +302,7 @@ TEST_F(Editors3DCases, TheSurfaceEditorShowsMetresClampsAndKeepsTheTexture)
         editor.confirmButton()->click();
         EXPECT_FALSE(editor.isVisible());
         EXPECT_NEAR(surface.distanceX, c.typed / c.s / k, 1e-3);
-        EXPECT_NEAR(surface.modelLength, c.storedMetres / c.s / k, c.shown < c.storedMetres ? 1e9 : 1e-3);
+        EXPECT_NEAR(surface.modelLength, c.storedMetres / c.s / k, 1e-3) << "within its range, unchanged";
         EXPECT_FLOAT_EQ(surface.textureAngle, 30);
         EXPECT_FLOAT_EQ(surface.textureLength, 0.4f);
         EXPECT_FLOAT_EQ(surface.textureWidth, 0.3f);

@@ -466,7 +466,9 @@ TEST_F(MapTools3D, PillarToolOpensItsWindowOnALaneOnly)
     ASSERT_FALSE(connector->gLaneConnectors().isEmpty());
     const QList<QPointF> connectorLine = connector->gLaneConnectors().first()->centerPoints();
     ASSERT_GE(connectorLine.size(), 2);
-    QPointF onConnector = connectorLine.at(connectorLine.size() / 2);
+    const QPointF onConnector = connectorLine.at(connectorLine.size() / 2);
+    ASSERT_TRUE(gpScene->identifyGLaneConnector(onConnector));
+    ASSERT_FALSE(gpScene->identifyGLane(onConnector));
     ILink* link = nullptr;
     const QPointF lanePoint = onLane(&link);
     ASSERT_TRUE(gpScene->identifyGLane(lanePoint));
@@ -481,7 +483,7 @@ TEST_F(MapTools3D, PillarToolOpensItsWindowOnALaneOnly)
         {"a lane", lanePoint, Qt::RightButton, true},
         {"a left click on a lane", lanePoint, Qt::LeftButton, false},
         {"empty ground", emptyGround(), Qt::RightButton, false},
-        {"a lane connector", onConnector, Qt::RightButton, !gpScene->identifyGLane(onConnector) ? false : true},
+        {"a lane connector", onConnector, Qt::RightButton, false},
     };
     for (const Case& c : cases) {
         click(c.at, c.button);
