@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDoubleSpinBox>
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -640,7 +641,11 @@ TEST_F(FlowerbedTool, EditAndDeleteRequestsOfTheView)
     flowerbed_editors_test::click(second.get(), "pushButton");
     gflowerbed* other = lastBed();
     ASSERT_TRUE(other);
-    emit gpView->forCustomerObjectDelete(other);
+    // The Delete key on the selected object, as the view reports it.
+    gpScene->scene()->clearSelection();
+    other->setSelected(true);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(gpView, &release);
     EXPECT_FALSE(net().flowerbedItems().contains(other));
     EXPECT_FALSE(other->scene());
     ASSERT_TRUE(save());
