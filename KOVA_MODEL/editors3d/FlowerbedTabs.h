@@ -2,8 +2,8 @@
 // models), and inside "标线" the tabs "实线" and "虚线" (solid and dashed markings). It builds the
 // widgets into the window's central widget, keeps the five values that every tab shows in step
 // (at the end of an edit of any copy), and chooses, reads and writes the colour of both marking
-// tabs. Owned by its window (the widgets are the window's
-// children); GUI thread only. Lengths, widths, spacings and elevations in the fields are metres.
+// tabs. Owned by its window (the widgets are the window's children); GUI thread only. Lengths,
+// widths, spacings and elevations in the fields are metres.
 #pragma once
 #include <QColor>
 #include <QList>
