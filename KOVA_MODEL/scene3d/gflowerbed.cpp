@@ -175,13 +175,8 @@ bool gflowerbed::rebuildVertices()
         if (segment < 0 && !scene)
             dropHandle(handle); // neither listed nor in a scene: nobody else would free it
     }
-    // The division point on the end takes the end handle's place. Whole metres are compared, as
-    // stored rows were made; a spacing below 1 m has no whole metres, so there the last division
-    // point must lie on the end itself.
-    const int wholeLength = int(mLength), wholeSpacing = int(modelSpacing);
-    const bool onEnd = wholeSpacing > 0 ? wholeLength % wholeSpacing == 0
-                                        : count > 0 && std::abs(count * step - span) < 1e-6 * std::max(1.0, span);
-    if (onEnd && vertices.size() > 2)
+    const bool lastOnEnd = count > 0 && std::abs(count * step - span) < 1e-6 * std::max(1.0, span);
+    if (divisionTakesEnd(mLength, modelSpacing, lastOnEnd) && vertices.size() > 2)
         dropHandle(vertices.takeLast());
     adjust();
     return true;
@@ -225,6 +220,12 @@ QPainterPath gflowerbed::hitOutline() const
         outline.lineTo(points.at(k));
     outline.closeSubpath();
     return outline;
+}
+
+bool gflowerbed::divisionTakesEnd(double lengthMetres, double spacingMetres, bool lastPointOnEnd)
+{
+    const int wholeLength = int(lengthMetres), wholeSpacing = int(spacingMetres);
+    return wholeSpacing > 0 ? wholeLength % wholeSpacing == 0 : lastPointOnEnd;
 }
 
 int gflowerbed::fileKind(const QString& path)

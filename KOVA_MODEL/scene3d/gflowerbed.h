@@ -1,6 +1,6 @@
 // The 2D scene item of a 3D array object: a strip of a given width along a centre polyline of
-// draggable handles, carrying a row of one 3D model repeated at a fixed spacing (lineType 0), a
-// solid marking line (1) or a dashed one (2). adjust() derives the two border polylines (scene
+// draggable handles, carrying a row of one 3D model repeated at a fixed spacing (lineType 1), a
+// solid marking line (0) or a dashed one (2). adjust() derives the two border polylines (scene
 // pixels) and their 3D forms (heights in metres; a dashed line's lists alternate dash starts and
 // dash ends) that the 3D view builds from. Selectable, not movable as a whole; reshaped through
 // its handles, which it does not own (the scene does) except those it drops itself. Owned by the
@@ -51,6 +51,10 @@ public:
     void insertVertex(QPointF p);
     // The shape moved 2 pixels outward, for the array tool's hit tests.
     QPainterPath hitOutline() const;
+    // Whether the division point on the end takes the end handle's place. Whole metres are
+    // compared, as stored rows were made; a spacing below 1 m has no whole metres, so there the
+    // last division point must lie on the end itself (lastPointOnEnd).
+    static bool divisionTakesEnd(double lengthMetres, double spacingMetres, bool lastPointOnEnd);
     // 1 for a model file (".obj", ".fbx"), 2 for an image (".jpg", ".png"), 0 otherwise; any case.
     static int fileKind(const QString& path);
 
@@ -59,15 +63,15 @@ public:
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    QVector3D startPoint; // x, y scene pixels of the first handle; z start height (metres)
-    QVector3D endPoint;   // of the last handle; z end height (metres)
+    QVector3D startPoint; // x, y scene pixels of the first handle; z start height (scene pixels: metres / s)
+    QVector3D endPoint;   // of the last handle; z end height (scene pixels)
     float modelLength = 0, modelWidth = 0, modelHeight = 0;
     float modelSpacing = 0; // metres
     QString modelPath;
     float angleX = 0, angleY = 0, angleZ = 0; // degrees
     QList<GVertex*> vertices;                 // start to end; not owned
     float colorR = 0, colorG = 0, colorB = 0;
-    int lineType = 0;     // 0 row of models, 1 solid line, 2 dashed line
+    int lineType = 0;     // 0 solid marking, 1 row of models, 2 dashed marking
     float dashLength = 0; // metres
     // Derived by adjust().
     QList<QVector3D> borderPointsA3D, borderPointsB3D; // x, y pixels, z metres
