@@ -60,11 +60,15 @@ PROPS = {
     "/交通设施/三角锥.obj": (1.00, 0.40, 0.00),
     "/交通绿化/tree4.obj": (0.10, 0.50, 0.10),
     "/_系统模型/点2.obj": (1.00, 0.00, 1.00),
-    "/_系统模型/坐标轴箭头/箭头1.obj": (1.00, 0.00, 0.00),
-    "/_系统模型/坐标轴箭头/箭头2.obj": (0.00, 1.00, 0.00),
-    "/_系统模型/坐标轴箭头/箭头3.obj": (0.00, 0.00, 1.00),
     "/_系统模型/雨滴/rain.obj": (0.60, 0.70, 0.90),
     "/_系统模型/雨滴/雪2.obj": (1.00, 1.00, 1.00),
+}
+
+# The move gizmo's three handles: a bar up, one along x and one along z, each from the origin.
+AXIS_ARROWS = {
+    "/_系统模型/坐标轴箭头/箭头1.obj": ((1.00, 0.00, 0.00), (0, 0.5, 0, 0.25, 1, 0.25)),
+    "/_系统模型/坐标轴箭头/箭头2.obj": ((0.00, 1.00, 0.00), (0.5, 0, 0, 1, 0.25, 0.25)),
+    "/_系统模型/坐标轴箭头/箭头3.obj": ((0.00, 0.00, 1.00), (0, 0, 0.5, 0.25, 0.25, 1)),
 }
 
 # Accident-zone props: one wrecked car across a single lane, two across wider zones.
@@ -279,6 +283,8 @@ def main():
         vehicle(root + rel, colour)
     for rel, colour in PROPS.items():
         write_obj(root + rel, [("prop", colour, [(0, 0.5, 0, 1, 1, 1)])])
+    for rel, (colour, bar) in AXIS_ARROWS.items():
+        write_obj(root + rel, [("arrow", colour, [bar])])
     for rel, boxes in ACCIDENT_PROPS.items():
         write_obj(root + rel, [("wreck", ACCIDENT_COLOUR, boxes)])
     for name in MARKINGS:

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <spdlog/spdlog.h>
 
@@ -96,21 +97,29 @@ QList<gviable*> VynNet::pillarItems() const
     return out;
 }
 
+namespace {
+
+// A single object's handle is deleted; the item goes to the scene's removal list.
+void takeOffScene(gDatumMark* mark)
+{
+    if (GVertex* anchor = mark->anchor()) {
+        if (anchor->scene())
+            anchor->scene()->removeItem(anchor);
+        delete anchor->vertex(); // a free handle's record belongs to its creator
+        delete anchor;
+        mark->setAnchor(nullptr);
+    }
+    if (gpScene)
+        gpScene->removeCustomerItem(mark, nullptr, false);
+}
+
+} // namespace
+
 void VynNet::removeItems()
 {
-    for (const QPointer<gDatumMark>& mark : qAsConst(mDatumMarkItems)) {
-        if (!mark)
-            continue;
-        if (GVertex* anchor = mark->anchor()) {
-            if (anchor->scene())
-                anchor->scene()->removeItem(anchor);
-            delete anchor->vertex(); // a free handle's record belongs to its creator
-            delete anchor;
-            mark->setAnchor(nullptr);
-        }
-        if (gpScene)
-            gpScene->removeCustomerItem(mark, nullptr, false);
-    }
+    for (const QPointer<gDatumMark>& mark : qAsConst(mDatumMarkItems))
+        if (mark)
+            takeOffScene(mark);
     for (const QPointer<gviable>& pillar : qAsConst(mPillarItems))
         if (pillar && gpScene)
             gpScene->removeCustomerItem(pillar, nullptr, false);
@@ -247,8 +256,55 @@ void VynNet::rebuildItems()
     }
 }
 
+void VynNet::addDatumMark(gDatumMark* mark)
+{
+    if (!mark)
+        return;
+    mState.datumMarks << mark->row();
+    if (gpScene)
+        gpScene->addCustomerItem(mark);
+    mark->adjust();
+    mDatumMarkItems << mark;
+}
+
+bool VynNet::removeDatumMark(int id)
+{
+    const auto row = std::find_if(mState.datumMarks.begin(), mState.datumMarks.end(),
+                                  [id](const DatumMarkRow& r) { return r.id == id; });
+    if (row == mState.datumMarks.end())
+        return false;
+    mState.datumMarks.erase(row);
+    for (int i = 0; i < mDatumMarkItems.size(); ++i) {
+        gDatumMark* mark = mDatumMarkItems.at(i);
+        if (!mark || mark->objectId() != id)
+            continue;
+        takeOffScene(mark);
+        mDatumMarkItems.removeAt(i);
+        break;
+    }
+    return true;
+}
+
+int VynNet::nextDatumMarkId() const
+{
+    int largest = 0;
+    for (const DatumMarkRow& row : mState.datumMarks)
+        largest = std::max(largest, row.id);
+    return largest + 1;
+}
+
 void VynNet::takeItemPositions()
 {
+    // Single objects edited in the 3D view keep their placement in their items.
+    for (const QPointer<gDatumMark>& mark : qAsConst(mDatumMarkItems)) {
+        if (!mark)
+            continue;
+        for (DatumMarkRow& row : mState.datumMarks)
+            if (row.id == mark->objectId()) {
+                row = mark->row();
+                break;
+            }
+    }
     for (const QPointer<gflowerbed>& bed : qAsConst(mFlowerbedItems)) {
         if (!bed)
             continue;

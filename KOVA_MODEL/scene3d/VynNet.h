@@ -53,6 +53,14 @@ public:
     QList<gviable*> pillarItems() const;
     QList<gflowerbed*> flowerbedItems() const;
     QList<GBaseSurface*> surfaceItems() const;
+    // A single 3D object made in the 3D view: its row joins the state, its item the network scene
+    // and the list above; its handle must be on a scene already. The scene owns the item.
+    void addDatumMark(gDatumMark* mark);
+    // Takes the single 3D object of that id out: its row, its item (to the scene's removal list,
+    // which deletes it with the scene) and its handle (deleted). False when there is none.
+    bool removeDatumMark(int id);
+    // The id for a new single 3D object: the largest stored id + 1, 1 without any.
+    int nextDatumMarkId() const;
 
     // The whole 3D scene state; editors and the 3D view change it in place. The rows are what a
     // save writes; a pillar dragged on the plan hands its snapped foot back to its row.

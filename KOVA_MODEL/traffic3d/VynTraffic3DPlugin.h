@@ -55,8 +55,9 @@ public:
     QAction* switchAction() const { return mpSwitchAction; }
     QAction* settingsAction() const { return mpSettingsAction; }
     QAction* helpAction() const { return mpHelpAction; }
-    // The tool actions that exclude one another, in their order: today the three camera views
-    // ("飞行漫游视角", "驾驶员第一人称视角", "跟车视角").
+    // The tool actions that exclude one another, in their order: the view modes "移动", "调整" and
+    // "路段面域三维特征编辑", the three camera views ("飞行漫游视角", "驾驶员第一人称视角", "跟车视角")
+    // and the lamp mode "调整信号灯(三维界面)".
     QList<QAction*> toolActions() const;
     // False while a camera view is on: the other tool actions are disabled meanwhile.
     bool cameraFree() const { return mCameraFree; }
@@ -89,6 +90,9 @@ private:
     // The camera views' actions and their common handler.
     void addCameraActions();
     void cameraViewTriggered(QAction* action, void (MyopenglWidget::*toggle)(), bool endMapTool);
+    // The view modes' actions (moving, adjusting, signal lamps, link faces) and their handler.
+    void addViewModeActions();
+    void viewModeTriggered(QAction* action, void (MyopenglWidget::*toggle)());
     // Tool actions unchecked and enabled, the camera free (at every switch and before an open).
     void resetToolActions();
 
@@ -97,6 +101,7 @@ private:
     QPointer<QToolBar> mpToolBar;
     QPointer<QAction> mpSwitchAction, mpSettingsAction, mpHelpAction;
     QPointer<QAction> mpFlightAction, mpFollowCarAction, mpDriverAction;
+    QPointer<QAction> mpMoveAction, mpAdjustAction, mpLampAction, mpFaceAction;
     bool mCameraFree = true;
     QPointer<QDockWidget> mpDock;
     Myopenglshow* mpShow = nullptr;

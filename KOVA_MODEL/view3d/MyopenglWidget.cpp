@@ -30,6 +30,7 @@
 #include "VynSimulator.h"
 #include "gDatumMark.h"
 #include "gflowerbed.h"
+#include "setModel.h"
 #include "setView.h"
 
 namespace {
@@ -149,6 +150,7 @@ MyopenglWidget::MyopenglWidget(QWidget* parent) : QOpenGLWidget(parent)
     setFormat(viewFormat(configuredSamples()));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(64, 48);
+    setAcceptDrops(true);
     mRepaintTimer.setInterval(16);
     connect(&mRepaintTimer, &QTimer::timeout, this, QOverload<>::of(&QWidget::update));
     mRepaintTimer.start();
@@ -159,6 +161,7 @@ MyopenglWidget::~MyopenglWidget()
 {
     mRepaintTimer.stop();
     delete mpFlyDialog.data();
+    delete mpAdjustmentWindow.data();
     if (mReady && context()) {
         makeCurrent();
         releaseScene();
@@ -805,6 +808,9 @@ int MyopenglWidget::placedInstanceCount() const
 
 void MyopenglWidget::placeStoredModels()
 {
+    // The records an open adjustment window and the gizmo hold are made again.
+    dropAdjustmentWindow();
+    mGizmoShown = mGizmoActive = false;
     mPlacedModels.clear();
     mPlacedInstances.clear();
     if (!mpNet)
@@ -837,8 +843,8 @@ void MyopenglWidget::placeStoredModels()
         // 1: a row of the model file's copies; 0 and 2: a flat strip, continuous or dashed.
         if (row->lineType == 1) {
             const QString path = PlacedModels3D::absolutePath(row->modelPath);
-            mPlacedInstances << Instances{path,
-                                          PlacedModels3D::rowInstances(*row, extentOf(modelFile(path)), mWorldFactor)};
+            mPlacedInstances << Instances{
+                path, PlacedModels3D::rowInstances(*row, extentOf(modelFile(path)), mWorldFactor), row->objectId()};
         } else if (row->lineType == 0 || row->lineType == 2) {
             strips << PlacedModels3D::stripMesh(*row, mWorldFactor, row->lineType == 2);
         }
@@ -1233,6 +1239,7 @@ void MyopenglWidget::paintGL()
     }
     drawColoured(mBaseSurfaceMesh);
     drawPlacedModels();
+    drawGizmo();
     // Pedestrian areas by their own four switches, whatever the road network's.
     if (mpNet) {
         const KovaRiPedestriansSet& pedestrians = mpNet->state().pedestrians;
@@ -1271,6 +1278,17 @@ void MyopenglWidget::mousePressEvent(QMouseEvent* event)
 {
     mLastMouse = event->pos() * devicePixelRatioF();
     setFocus(Qt::MouseFocusReason);
+    grabGizmo(event);
+}
+
+void MyopenglWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (mGizmoActive && !mDraggedArrow.isEmpty()) {
+        if (ModelInfo* handle = mArrowModels.contains(mDraggedArrow) ? &mArrowModels[mDraggedArrow] : nullptr)
+            handle->selected = false;
+        mDraggedArrow.clear();
+    }
+    QOpenGLWidget::mouseReleaseEvent(event);
 }
 
 void MyopenglWidget::mouseMoveEvent(QMouseEvent* event)
@@ -1278,6 +1296,9 @@ void MyopenglWidget::mouseMoveEvent(QMouseEvent* event)
     const QPoint now = event->pos() * devicePixelRatioF();
     const QPoint delta = now - mLastMouse;
     mLastMouse = now;
+    // A grabbed gizmo handle, or a line or surface being drawn, has the mouse to itself.
+    if (dragGizmo(event) || mEditingInProgress)
+        return;
     if (mCamera.isFree()) {
         // A flight or a followed vehicle moves the eye; the mouse only turns it.
         if (event->buttons() & Qt::LeftButton)
@@ -1300,7 +1321,12 @@ void MyopenglWidget::wheelEvent(QWheelEvent* event)
 void MyopenglWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPointF at = QPointF(event->pos()) * devicePixelRatioF();
+    if (mBaseFaceMode) {
+        editingDoubleClick(event, at);
+        return;
+    }
     if (mPathPicking) {
+        closeAllSetFalg();
         if (event->button() == Qt::RightButton) {
             storePlanePoints(at);
         } else if (event->button() == Qt::LeftButton) {
@@ -1310,6 +1336,7 @@ void MyopenglWidget::mouseDoubleClickEvent(QMouseEvent* event)
                 return;
             }
             delete mpFlyDialog.data();
+            delete mpAdjustmentWindow.data();
             mpFlyDialog = new setView(nullptr);
             connect(mpFlyDialog, &setView::startflowView, this, &MyopenglWidget::onStartPlanView);
             connect(mpFlyDialog, &setView::cancelflowView, this, &MyopenglWidget::onCancelPlanView);
@@ -1320,7 +1347,14 @@ void MyopenglWidget::mouseDoubleClickEvent(QMouseEvent* event)
         }
         return;
     }
-    if (mVehiclePickMode && event->button() == Qt::LeftButton) {
+    if (mMoveModelMode) {
+        editingDoubleClick(event, at);
+        return;
+    }
+    if (mVehiclePickMode) {
+        closeAllSetFalg();
+        if (event->button() != Qt::LeftButton)
+            return;
         const qint64 id = pickVehicle(at);
         if (id < 0 && !mFrameVehicles.isEmpty())
             return; // vehicles there, none under the mouse
@@ -1331,7 +1365,9 @@ void MyopenglWidget::mouseDoubleClickEvent(QMouseEvent* event)
             mCamera.setFree(mCamera.position(), mCamera.orbitHeading(), -qDegreesToRadians(mCamera.pitch()));
         mCamera.setFreeNearPlane(mFlowCarView ? 0.05f : 0.001f);
         update();
+        return;
     }
+    editingDoubleClick(event, at);
 }
 
 void MyopenglWidget::keyPressEvent(QKeyEvent* event)
@@ -1339,6 +1375,10 @@ void MyopenglWidget::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_F1:
         SetInitviewstate();
+        break;
+    case Qt::Key_5:
+        // Hides the move gizmo.
+        mGizmoShown = mGizmoActive = false;
         break;
     case Qt::Key_Left:
     case Qt::Key_Right:

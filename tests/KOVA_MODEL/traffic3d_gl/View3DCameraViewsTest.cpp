@@ -246,7 +246,10 @@ TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
     mPlugin->switchAction()->trigger();
     MyopenglWidget* v = mPlugin->view();
     ASSERT_TRUE(v);
-    const QList<QAction*> tools = mPlugin->toolActions();
+    QList<QAction*> tools; // the camera views: flight, driver, follow car
+    for (QAction* action : mPlugin->toolActions())
+        if (action->objectName().endsWith(QLatin1String("Perspective")))
+            tools << action;
     ASSERT_EQ(tools.size(), 3);
     tools.at(0)->trigger();
     EXPECT_TRUE(v->pathPicking());
