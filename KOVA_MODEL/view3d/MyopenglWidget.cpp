@@ -403,23 +403,28 @@ void MyopenglWidget::storePlanePoints(const QPointF& devicePos)
 
 void MyopenglWidget::rebuildPathMesh()
 {
+    uploadGroundLine(mPathMesh, mPickedPathPoints);
+}
+
+void MyopenglWidget::uploadGroundLine(GpuMesh& mesh, const QList<QVector3D>& points)
+{
     if (!gl)
         return;
     makeCurrent();
-    if (mPathMesh.vao)
-        gl->glDeleteVertexArrays(1, &mPathMesh.vao);
-    if (mPathMesh.vbo)
-        gl->glDeleteBuffers(1, &mPathMesh.vbo);
-    mPathMesh = GpuMesh();
+    if (mesh.vao)
+        gl->glDeleteVertexArrays(1, &mesh.vao);
+    if (mesh.vbo)
+        gl->glDeleteBuffers(1, &mesh.vbo);
+    mesh = GpuMesh();
     QVector<ColouredVertex> lines;
     const QVector3D colour = flightPathColour();
     const auto vertex = [&colour](const QVector3D& p) {
         // Lifted over the road surfaces so that the line shows on them.
         return ColouredVertex{{p.x(), 0.02f, p.z()}, {0, 1, 0}, {colour.x(), colour.y(), colour.z()}};
     };
-    for (int i = 1; i < mPickedPathPoints.size(); ++i)
-        lines << vertex(mPickedPathPoints.at(i - 1)) << vertex(mPickedPathPoints.at(i));
-    mPathMesh = uploadColoured(lines);
+    for (int i = 1; i < points.size(); ++i)
+        lines << vertex(points.at(i - 1)) << vertex(points.at(i));
+    mesh = uploadColoured(lines);
     doneCurrent();
     update();
 }
@@ -692,6 +697,7 @@ void MyopenglWidget::releaseScene()
     drop(mBodyMesh);
     drop(mBusStationMesh);
     drop(mPathMesh);
+    drop(mArrayLineMesh);
     for (GpuMesh& mesh : mPedestrianMeshes)
         drop(mesh);
     for (GpuMesh* mesh :
@@ -1239,7 +1245,7 @@ void MyopenglWidget::paintGL()
     }
     drawColoured(mBaseSurfaceMesh);
     drawPlacedModels();
-    drawGizmo();
+    drawEditingMarks();
     // Pedestrian areas by their own four switches, whatever the road network's.
     if (mpNet) {
         const KovaRiPedestriansSet& pedestrians = mpNet->state().pedestrians;
@@ -1278,11 +1284,13 @@ void MyopenglWidget::mousePressEvent(QMouseEvent* event)
 {
     mLastMouse = event->pos() * devicePixelRatioF();
     setFocus(Qt::MouseFocusReason);
-    grabGizmo(event);
+    if (!arrayLinePress(event))
+        grabGizmo(event);
 }
 
 void MyopenglWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    arrayLineRelease(event);
     if (mGizmoActive && !mDraggedArrow.isEmpty()) {
         if (ModelInfo* handle = mArrowModels.contains(mDraggedArrow) ? &mArrowModels[mDraggedArrow] : nullptr)
             handle->selected = false;
@@ -1297,7 +1305,7 @@ void MyopenglWidget::mouseMoveEvent(QMouseEvent* event)
     const QPoint delta = now - mLastMouse;
     mLastMouse = now;
     // A grabbed gizmo handle, or a line or surface being drawn, has the mouse to itself.
-    if (dragGizmo(event) || mEditingInProgress)
+    if (arrayLineMove(event) || dragGizmo(event) || mEditingInProgress)
         return;
     if (mCamera.isFree()) {
         // A flight or a followed vehicle moves the eye; the mouse only turns it.

@@ -142,6 +142,11 @@ public:
     long pickedLaneId() const { return mPickedLaneId; }
     long pickedConnectorId() const { return mPickedConnectorId; }
     QList<int> pickedPedestrianAreas() const { return mPickedPedestrianAreas; }
+    // The array-object line of the last right drag in the array-line mode that was 1 scene pixel
+    // long or more: its start and end on the plan (scene pixels); empty before one. The line
+    // being dragged shows while the button is held.
+    QList<QPointF> lastArrayLine() const { return mLastArrayLine; }
+    bool showArrayLine() const { return mShowArrayLine; }
 
 public slots:
     // The interaction-mode switches: each inverts its mode; turning one on first turns every
@@ -308,6 +313,8 @@ private:
     // Adds the ground point under a device pixel to the flight path (the first one twice).
     void storePlanePoints(const QPointF& devicePos);
     void rebuildPathMesh();
+    // Replaces a line mesh by the polyline through the points, drawn just above the ground.
+    void uploadGroundLine(GpuMesh& mesh, const QList<QVector3D>& points);
     // The first vehicle of the frame under the device pixel that may be followed, or -1.
     qint64 pickVehicle(const QPointF& devicePos);
     // Puts the camera behind or into the followed vehicle; lets it go when it left the frame.
@@ -331,7 +338,13 @@ private:
     bool grabGizmo(QMouseEvent* event);
     bool dragGizmo(QMouseEvent* event);
     void setUpGizmo();
-    void drawGizmo();
+    // The move gizmo and the array line being dragged.
+    void drawEditingMarks();
+    // The right drag of the array-line mode: press, move, release; true when the event was its.
+    bool arrayLinePress(QMouseEvent* event);
+    bool arrayLineMove(QMouseEvent* event);
+    bool arrayLineRelease(QMouseEvent* event);
+    void rebuildArrayLineMesh();
     bool rayHitsBox(const QPointF& at, const QVector3D& boxMin, const QVector3D& boxMax) const;
     // The adjustment window's buttons.
     void dropAdjustmentWindow();
@@ -421,6 +434,11 @@ private:
     QPointer<gflowerbed> mpPickedArrayObject;
     long mPickedLaneId = -1, mPickedConnectorId = -1;
     QList<int> mPickedPedestrianAreas;
+    QList<QVector3D> mArrayLinePoints; // start and end on the ground (world units) while dragged
+    QPointF mArrayLinePress;           // device pixels
+    GpuMesh mArrayLineMesh;
+    bool mShowArrayLine = false;
+    QList<QPointF> mLastArrayLine;
 
     OrbitCamera3D mCamera;
     QMatrix4x4 mProjection;

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QLineF>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -551,8 +552,15 @@ void MyopenglWidget::setUpGizmo()
     doneCurrent();
 }
 
-void MyopenglWidget::drawGizmo()
+void MyopenglWidget::drawEditingMarks()
 {
+    if (mShowArrayLine && mArrayLineMesh.vao) {
+        gl->glLineWidth(3);
+        gl->glBindVertexArray(mArrayLineMesh.vao);
+        gl->glDrawArrays(GL_LINES, 0, mArrayLineMesh.count);
+        gl->glLineWidth(1);
+        gl->glBindVertexArray(0);
+    }
     if (!mGizmoShown)
         return;
     QMatrix4x4 matrix;
@@ -646,6 +654,59 @@ bool MyopenglWidget::dragGizmo(QMouseEvent* event)
     updateModelInfo(model, datumMarkIdOf(mSelectedModelKey));
     update();
     return true;
+}
+
+// --- Array-object line ---
+
+bool MyopenglWidget::arrayLinePress(QMouseEvent* event)
+{
+    if (!mArrayLineMode || mBaseFaceMode || !(event->buttons() & Qt::RightButton))
+        return false;
+    mArrayLinePress = QPointF(event->pos()) * devicePixelRatioF();
+    const QVector3D g = ScreenToWorldCoordinates(mArrayLinePress);
+    if (operationalmodel::isInfinite(g))
+        return true; // pressed on the sky: no line starts
+    mEditingInProgress = true;
+    mArrayLinePoints = {g, g};
+    mShowArrayLine = true;
+    rebuildArrayLineMesh();
+    return true;
+}
+
+bool MyopenglWidget::arrayLineMove(QMouseEvent* event)
+{
+    if (!mArrayLineMode || mArrayLinePoints.isEmpty())
+        return false;
+    const QVector3D g = ScreenToWorldCoordinates(QPointF(event->pos()) * devicePixelRatioF());
+    if (!operationalmodel::isInfinite(g)) {
+        mArrayLinePoints.last() = g;
+        rebuildArrayLineMesh();
+    }
+    return true;
+}
+
+bool MyopenglWidget::arrayLineRelease(QMouseEvent* event)
+{
+    if (!mArrayLineMode || mArrayLinePoints.isEmpty())
+        return false;
+    const QVector3D start = ScreenToWorldCoordinates(mArrayLinePress);
+    const QVector3D end = ScreenToWorldCoordinates(QPointF(event->pos()) * devicePixelRatioF());
+    const QPointF a(double(start.x() * mWorldFactor), double(start.z() * mWorldFactor));
+    const QPointF b(double(end.x() * mWorldFactor), double(end.z() * mWorldFactor));
+    // A line shorter than a scene pixel is dropped without a word. A longer one is the array
+    // object form's to take on; that form is not this view's.
+    if (!operationalmodel::isInfinite(end) && QLineF(a, b).length() >= 1)
+        mLastArrayLine = {a, b};
+    mArrayLinePoints.clear();
+    mShowArrayLine = false;
+    mEditingInProgress = false;
+    rebuildArrayLineMesh();
+    return true;
+}
+
+void MyopenglWidget::rebuildArrayLineMesh()
+{
+    uploadGroundLine(mArrayLineMesh, mArrayLinePoints);
 }
 
 // --- Drop ---

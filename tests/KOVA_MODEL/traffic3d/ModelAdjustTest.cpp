@@ -13,6 +13,7 @@
 
 #include "KovaTestSupport.h"
 #include "ModelAdjust3D.h"
+#include "MyopenglWidget.h"
 #include "PlacedModels3D.h"
 #include "Scene3DRecords.h"
 #include "operationalmodel.h"
@@ -233,6 +234,50 @@ TEST_F(ModelAdjust, CancelRestoresThePlacementAndKeepsTheSize)
     EXPECT_NEAR(mModel.position.y(), 0, 1e-6);
     EXPECT_NEAR(mModel.position.z() * 75, -15, 1e-3);
     EXPECT_NEAR(mModel.lengthFactor * 75, 30, 1e-6) << "the new length stays";
+}
+
+// --- Interaction modes ---
+
+// Each switch turns its mode on (every other editing mode off) and, a second time, off again;
+// path picking and vehicle picking stay as they are.
+TEST(InteractionModes, OneModeAtATimeBesidePathAndVehiclePicking)
+{
+    struct Mode
+    {
+        const char* name;
+        void (MyopenglWidget::*toggle)();
+        bool (MyopenglWidget::*on)() const;
+    };
+    const Mode modes[] = {
+        {"move", &MyopenglWidget::moveModel, &MyopenglWidget::moveModelMode},
+        {"adjust", &MyopenglWidget::operationModel, &MyopenglWidget::operationModelMode},
+        {"lamp", &MyopenglWidget::setLampFalg, &MyopenglWidget::lampMode},
+        {"link face", &MyopenglWidget::select3DDomain, &MyopenglWidget::domainMode},
+        {"single object", &MyopenglWidget::select3dBaselinePoint, &MyopenglWidget::datumPointMode},
+        {"array line", &MyopenglWidget::selectflowered, &MyopenglWidget::arrayLineMode},
+        {"surface", &MyopenglWidget::select3dBaseFace, &MyopenglWidget::baseFaceMode},
+    };
+    MyopenglWidget view; // never shown: no OpenGL needed for the switches
+    view.switchCameraView();
+    ASSERT_TRUE(view.pathPicking());
+    for (const Mode& previous : modes)
+        for (const Mode& mode : modes) {
+            if (&previous == &mode)
+                continue;
+            (view.*previous.toggle)();
+            ASSERT_TRUE((view.*previous.on)()) << previous.name;
+            (view.*mode.toggle)();
+            for (const Mode& other : modes)
+                EXPECT_EQ((view.*other.on)(), &other == &mode)
+                    << previous.name << " then " << mode.name << ": " << other.name;
+            EXPECT_TRUE(view.pathPicking());
+            (view.*mode.toggle)();
+            EXPECT_FALSE((view.*mode.on)()) << mode.name << " twice";
+        }
+    view.closeAllSetFalg();
+    EXPECT_TRUE(view.pathPicking()) << "closeAllSetFalg leaves path picking";
+    EXPECT_FALSE(view.gizmoShown());
+    EXPECT_FALSE(view.editingInProgress());
 }
 
 // --- Ray tests ---

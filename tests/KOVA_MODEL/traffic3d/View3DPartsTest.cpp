@@ -344,11 +344,11 @@ TEST_F(Traffic3DFixture, ThePluginPlacesItsToolBarAndSwitch)
     QStringList names;
     for (QAction* a : bar->actions())
         names << a->objectName();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Adjuststatus_"), QStringLiteral("Move"),
-                                  QStringLiteral("Adjuststatus"), QStringLiteral("setLamp"),
-                                  QStringLiteral("selectFace"), QStringLiteral("flightPerspective"),
-                                  QStringLiteral("carFollowingPerspective"), QStringLiteral("DriversPerspective"),
-                                  QStringLiteral("3Dshow")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("Adjuststatus_"), QStringLiteral("Move"), QStringLiteral("Adjuststatus"),
+                           QStringLiteral("setLamp"), QStringLiteral("selectFace"), QStringLiteral("flightPerspective"),
+                           QStringLiteral("carFollowingPerspective"), QStringLiteral("DriversPerspective"),
+                           QStringLiteral("3Dshow")}));
     EXPECT_EQ(bar->actions().at(0)->text(), QStringLiteral("2D/3D"));
     EXPECT_TRUE(bar->actions().at(0)->isCheckable());
 

@@ -265,6 +265,19 @@ TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
     EXPECT_TRUE(v->vehiclePickMode());
     EXPECT_TRUE(v->flowCarView());
 
+    // The view modes reach the view as well; one turns the other off.
+    QAction* move = mPlugin->findChild<QAction*>(QStringLiteral("Move"));
+    QAction* adjust = mPlugin->findChild<QAction*>(QStringLiteral("Adjuststatus"));
+    ASSERT_TRUE(move && adjust);
+    tools.at(2)->trigger(); // the follow-car view off, the tools on again
+    move->trigger();
+    EXPECT_TRUE(v->moveModelMode());
+    adjust->trigger();
+    EXPECT_FALSE(v->moveModelMode());
+    EXPECT_TRUE(v->operationModelMode());
+    EXPECT_FALSE(move->isChecked());
+    tools.at(2)->trigger();
+
     mPlugin->switchAction()->trigger(); // back to 2D, camera view still on
     EXPECT_TRUE(mPlugin->cameraFree());
     EXPECT_TRUE(tools.at(0)->isEnabled());

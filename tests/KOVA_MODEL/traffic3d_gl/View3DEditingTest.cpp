@@ -207,6 +207,18 @@ TEST_F(View3DEditing, TheMoveModeGizmoStandsOnTheFirstModelAndItsVerticalHandleS
     EXPECT_EQ(v.camera().position(), cameraBefore) << "the camera ignores a gizmo drag";
     EXPECT_FALSE(v.arrowModels().value(QStringLiteral("Model0")).selected) << "let go";
 
+    // Along x the model stops at the ground's edge, half of 1500 m from the middle.
+    frame(); // the handles where the gizmo stands now
+    const ModelInfo& along = v.arrowModels().value(QStringLiteral("Model1"));
+    const QPointF grabX = v.worldToScreen(along.boxMin + (along.boxMax - along.boxMin) * QVector3D(0.75f, 0.5f, 0.5f));
+    mouse(v, QEvent::MouseButtonPress, grabX, Qt::LeftButton, Qt::LeftButton);
+    for (int x = int(grabX.x()) + 50; x < 20000; x += 50)
+        mouse(v, QEvent::MouseMove, QPointF(x, grabX.y()), Qt::NoButton, Qt::LeftButton);
+    mouse(v, QEvent::MouseButtonRelease, QPointF(20000, grabX.y()), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FLOAT_EQ(one->position.x(), 750 * metre());
+    EXPECT_FLOAT_EQ(v.gizmoCentre().x(), 750 * metre());
+    EXPECT_FLOAT_EQ(one->position.y(), limit) << "the height stays";
+
     // Key 5 hides the gizmo; another mode turns the move mode off.
     QKeyEvent five(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
     QApplication::sendEvent(&v, &five);
@@ -356,6 +368,38 @@ TEST_F(View3DEditing, ALampModePickAdjustsAPoleAndDeleteHidesIt)
     EXPECT_FALSE(net().state().roadLamps.last().shown);
     frame();
     EXPECT_EQ(v.drawnLampStandards(), poles - 1) << "the pole stays hidden";
+}
+
+// A right drag in the array-line mode draws the line while the button is held; a line of less
+// than a scene pixel is dropped.
+TEST_F(View3DEditing, TheArrayLineIsDrawnWhileDraggedAndAPointIsDropped)
+{
+    MyopenglWidget& v = view();
+    frame();
+    v.selectflowered();
+    ASSERT_TRUE(v.arrayLineMode());
+    const QVector3D cameraBefore = v.camera().position();
+    mouse(v, QEvent::MouseButtonPress, QPointF(120, 150), Qt::RightButton, Qt::RightButton);
+    mouse(v, QEvent::MouseButtonRelease, QPointF(120, 150), Qt::RightButton, Qt::NoButton);
+    EXPECT_TRUE(v.lastArrayLine().isEmpty()) << "a point is no line";
+    EXPECT_FALSE(v.showArrayLine());
+    EXPECT_FALSE(v.editingInProgress());
+
+    const QPointF from(100, 150), to(220, 160);
+    mouse(v, QEvent::MouseButtonPress, from, Qt::RightButton, Qt::RightButton);
+    EXPECT_TRUE(v.editingInProgress());
+    mouse(v, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::RightButton);
+    mouse(v, QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton);
+    const int shown = int(share(frame(), MyopenglWidget::flightPathColour(), QRect(), 0.12f) * 320 * 240);
+    EXPECT_GT(shown, 60) << "the line is drawn while dragged";
+    EXPECT_EQ(v.camera().position(), cameraBefore) << "the camera does not pan meanwhile";
+    mouse(v, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
+    ASSERT_EQ(v.lastArrayLine().size(), 2);
+    const QVector3D a = v.ScreenToWorldCoordinates(from), b = v.ScreenToWorldCoordinates(to);
+    EXPECT_NEAR(v.lastArrayLine().at(0).x(), a.x() * v.sceneScale(), 1e-2);
+    EXPECT_NEAR(v.lastArrayLine().at(1).y(), b.z() * v.sceneScale(), 1e-2) << "on the plan";
+    EXPECT_FALSE(v.editingInProgress());
+    EXPECT_EQ(int(share(frame(), MyopenglWidget::flightPathColour(), QRect(), 0.12f) * 320 * 240), 0);
 }
 
 // A fly-through of one picked point is refused at confirmation, along the user's path.
