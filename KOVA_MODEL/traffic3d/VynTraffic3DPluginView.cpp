@@ -390,6 +390,9 @@ void VynTraffic3DPlugin::createOpenglshow()
 void VynTraffic3DPlugin::slotBeforeOpenNet()
 {
     gbIs3DwWidgetVehicleVector = false;
+    // The records an open adjustment window edits are replaced by the load.
+    if (MyopenglWidget* v = view())
+        v->closeWidget();
     if (mpSwitchAction)
         mpSwitchAction->setIcon(QIcon(QLatin1String(k2DIcon)));
     triggerNullTool();

@@ -274,6 +274,10 @@ TEST_F(View3DEditing, TheAdjustModeOpensAWindowPerModelHitAndItsButtonsConfirmCa
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_NEAR(two->scale / two->baseScale, 2, 1e-9);
     EXPECT_FLOAT_EQ(mark(2)->row().scale, 2);
+    // The edits are what a save writes.
+    ASSERT_TRUE(save());
+    EXPECT_FLOAT_EQ(row(2)->scale, 2);
+    EXPECT_NEAR(row(2)->modelLength, 20 * metre(), 1e-6f);
 
     // Delete: the model, its single object and its row go.
     doubleClick(v, centreOf(QStringLiteral("DatumMark1")));
