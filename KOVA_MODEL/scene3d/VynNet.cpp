@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QtMath>
-#include <algorithm>
 #include <cmath>
 #include <spdlog/spdlog.h>
 
@@ -26,6 +25,73 @@
 #include "gDatumMark.h"
 #include "gflowerbed.h"
 #include "gviable.h"
+
+namespace {
+
+// The editable values of a surface as its item holds them, over the stored row.
+void takeSurfaceValues(const GBaseSurface& surface, BaseSurfaceRow& row)
+{
+    row.id = surface.objectId;
+    row.name = surface.name;
+    row.modelName = surface.modelName;
+    row.modelPath = surface.modelPath;
+    row.texturePath = surface.texturePath;
+    row.textureAngle = surface.textureAngle;
+    row.textureLength = surface.textureLength;
+    row.textureWidth = surface.textureWidth;
+    row.modelLength = surface.modelLength;
+    row.modelWidth = surface.modelWidth;
+    row.modelHeight = surface.modelHeight;
+    row.angles = QVector3D(surface.angleX, surface.angleY, surface.angleZ);
+    row.distanceX = surface.distanceX;
+    row.distanceY = surface.distanceY;
+    row.height = surface.areaHeight;
+}
+
+void takeFlowerbedValues(const gflowerbed& bed, FlowerbedRow& row)
+{
+    row.id = bed.objectId(); // the width stays the row's: the item narrows it
+    row.modelLength = bed.modelLength;
+    row.modelWidth = bed.modelWidth;
+    row.modelHeight = bed.modelHeight;
+    row.modelSpace = bed.modelSpacing;
+    row.modelPath = bed.modelPath;
+    row.euler = QVector3D(bed.angleX, bed.angleY, bed.angleZ);
+    row.colour = QVector3D(bed.colorR, bed.colorG, bed.colorB);
+    row.lineType = bed.lineType;
+    row.lineLength = bed.dashLength;
+    row.firstHeight = bed.startPoint.z();
+    row.secondHeight = bed.endPoint.z();
+}
+
+template <typename Row> void removeRowWithId(QList<Row>& rows, int id)
+{
+    for (int k = 0; k < rows.size(); ++k)
+        if (rows.at(k).id == id) {
+            rows.removeAt(k);
+            return;
+        }
+}
+
+template <typename Item> bool unlist(QList<QPointer<Item>>& items, CustomerGraphicsObject* item)
+{
+    for (int k = 0; k < items.size(); ++k)
+        if (items.at(k).data() == item) {
+            items.removeAt(k);
+            return true;
+        }
+    return false;
+}
+
+template <typename Row> QList<int> idsOf(const QList<Row>& rows)
+{
+    QList<int> ids;
+    for (const Row& row : rows)
+        ids << row.id;
+    return ids;
+}
+
+} // namespace
 
 VynNet::VynNet() : mpLampStandards(std::make_unique<LampStandardManager>())
 {
@@ -97,41 +163,22 @@ QList<gviable*> VynNet::pillarItems() const
     return out;
 }
 
-namespace {
-
-// A single object's handle is deleted; the item goes to the scene's removal list.
-void takeOffScene(gDatumMark* mark)
-{
-    if (GVertex* anchor = mark->anchor()) {
-        if (anchor->scene())
-            anchor->scene()->removeItem(anchor);
-        delete anchor->vertex(); // a free handle's record belongs to its creator
-        delete anchor;
-        mark->setAnchor(nullptr);
-    }
-    if (gpScene)
-        gpScene->removeCustomerItem(mark, nullptr, false);
-}
-
-} // namespace
-
 void VynNet::removeItems()
 {
-    for (const QPointer<gDatumMark>& mark : qAsConst(mDatumMarkItems))
-        if (mark)
-            takeOffScene(mark);
+    for (const QPointer<gDatumMark>& mark : qAsConst(mDatumMarkItems)) {
+        if (!mark)
+            continue;
+        dropFreeHandle(mark->anchor());
+        mark->setAnchor(nullptr);
+        if (gpScene)
+            gpScene->removeCustomerItem(mark, nullptr, false);
+    }
     for (const QPointer<gviable>& pillar : qAsConst(mPillarItems))
         if (pillar && gpScene)
             gpScene->removeCustomerItem(pillar, nullptr, false);
     const auto dropHandles = [](QList<GVertex*>& handles) {
-        for (GVertex* handle : handles) {
-            if (!handle)
-                continue;
-            if (handle->scene())
-                handle->scene()->removeItem(handle);
-            delete handle->vertex(); // a free handle's record belongs to its creator
-            delete handle;
-        }
+        for (GVertex* handle : handles)
+            dropFreeHandle(handle);
         handles.clear();
     };
     for (const QPointer<gflowerbed>& bed : qAsConst(mFlowerbedItems)) {
@@ -256,46 +303,127 @@ void VynNet::rebuildItems()
     }
 }
 
-void VynNet::addDatumMark(gDatumMark* mark)
+void VynNet::dropFreeHandle(GVertex* handle)
 {
-    if (!mark)
+    if (!handle)
         return;
-    mState.datumMarks << mark->row();
-    if (gpScene)
-        gpScene->addCustomerItem(mark);
-    mark->adjust();
-    mDatumMarkItems << mark;
+    if (handle->scene())
+        handle->scene()->removeItem(handle);
+    delete handle->vertex(); // a free handle's record belongs to its creator
+    delete handle;
 }
 
-bool VynNet::removeDatumMark(int id)
+void VynNet::addItem(CustomerGraphicsObject* item)
 {
-    const auto row = std::find_if(mState.datumMarks.begin(), mState.datumMarks.end(),
-                                  [id](const DatumMarkRow& r) { return r.id == id; });
-    if (row == mState.datumMarks.end())
-        return false;
-    mState.datumMarks.erase(row);
-    for (int i = 0; i < mDatumMarkItems.size(); ++i) {
-        gDatumMark* mark = mDatumMarkItems.at(i);
-        if (!mark || mark->objectId() != id)
-            continue;
-        takeOffScene(mark);
-        mDatumMarkItems.removeAt(i);
+    if (!item)
+        return;
+    switch (item->type()) {
+    case gDatumMark::Type: {
+        auto* mark = static_cast<gDatumMark*>(item);
+        mState.datumMarks.append(mark->row());
+        mDatumMarkItems << mark;
         break;
     }
-    return true;
+    case gviable::Type: {
+        auto* pillar = static_cast<gviable*>(item);
+        mState.pillars.append(pillar->row());
+        mPillarItems << pillar;
+        break;
+    }
+    case GBaseSurface::Type: {
+        auto* surface = static_cast<GBaseSurface*>(item);
+        BaseSurfaceRow row;
+        takeSurfaceValues(*surface, row);
+        mState.surfaces.append(row);
+        mSurfaceItems << surface;
+        break;
+    }
+    case gflowerbed::Type: {
+        auto* bed = static_cast<gflowerbed*>(item);
+        FlowerbedRow row;
+        takeFlowerbedValues(*bed, row);
+        row.width = bed->width();
+        mState.flowerbeds.append(row);
+        mFlowerbedItems << bed;
+        break;
+    }
+    default:
+        return;
+    }
+    if (gpScene)
+        gpScene->addCustomerItem(item);
+    takeItemPositions(); // the new row's geometry as its handles give it
 }
 
-int VynNet::nextDatumMarkId() const
+void VynNet::removeItemFromScene(CustomerGraphicsObject* item)
 {
-    int largest = 0;
-    for (const DatumMarkRow& row : mState.datumMarks)
-        largest = std::max(largest, row.id);
-    return largest + 1;
+    if (!item)
+        return;
+    const int id = int(item->identification());
+    switch (item->type()) {
+    case gDatumMark::Type: {
+        auto* mark = static_cast<gDatumMark*>(item);
+        if (!unlist(mDatumMarkItems, item))
+            return;
+        removeRowWithId(mState.datumMarks, id);
+        dropFreeHandle(mark->anchor());
+        mark->setAnchor(nullptr);
+        break;
+    }
+    case gviable::Type:
+        if (!unlist(mPillarItems, item))
+            return;
+        removeRowWithId(mState.pillars, id);
+        break;
+    case GBaseSurface::Type: {
+        auto* surface = static_cast<GBaseSurface*>(item);
+        if (!unlist(mSurfaceItems, item))
+            return;
+        removeRowWithId(mState.surfaces, id);
+        for (GVertex* handle : qAsConst(surface->vertices))
+            dropFreeHandle(handle);
+        surface->vertices.clear();
+        break;
+    }
+    case gflowerbed::Type: {
+        auto* bed = static_cast<gflowerbed*>(item);
+        if (!unlist(mFlowerbedItems, item))
+            return;
+        removeRowWithId(mState.flowerbeds, id);
+        for (GVertex* handle : qAsConst(bed->vertices))
+            dropFreeHandle(handle);
+        bed->vertices.clear();
+        break;
+    }
+    default:
+        return;
+    }
+    if (gpScene)
+        gpScene->removeCustomerItem(item, nullptr, false);
+}
+
+QList<int> VynNet::datumMarkIds() const
+{
+    return idsOf(mState.datumMarks);
+}
+
+QList<int> VynNet::pillarIds() const
+{
+    return idsOf(mState.pillars);
+}
+
+QList<int> VynNet::surfaceIds() const
+{
+    return idsOf(mState.surfaces);
+}
+
+QList<int> VynNet::flowerbedIds() const
+{
+    return idsOf(mState.flowerbeds);
 }
 
 void VynNet::takeItemPositions()
 {
-    // Single objects edited in the 3D view keep their placement in their items.
     for (const QPointer<gDatumMark>& mark : qAsConst(mDatumMarkItems)) {
         if (!mark)
             continue;
@@ -311,6 +439,7 @@ void VynNet::takeItemPositions()
         for (FlowerbedRow& row : mState.flowerbeds) {
             if (row.id != bed->objectId())
                 continue;
+            takeFlowerbedValues(*bed, row);
             // The handles' places; a handle that was stored keeps its stored third value.
             const QList<QVector3D> stored = row.vertices;
             row.vertices.clear();
@@ -331,6 +460,7 @@ void VynNet::takeItemPositions()
         for (BaseSurfaceRow& row : mState.surfaces) {
             if (row.id != surface->objectId)
                 continue;
+            takeSurfaceValues(*surface, row);
             if (surface->vertices.isEmpty())
                 break; // a stored row without corner handles keeps what it holds
             // The corners as the handles hold them now, and what follows from them.
@@ -351,6 +481,7 @@ void VynNet::takeItemPositions()
             continue;
         for (ViableRow& row : mState.pillars) {
             if (row.id == pillar->objectId()) {
+                row.name = pillar->name();
                 row.x = pillar->x();
                 row.y = pillar->y();
                 row.z = pillar->z();

@@ -21,6 +21,8 @@ class GBaseSurface;
 class gDatumMark;
 class gflowerbed;
 class gviable;
+class CustomerGraphicsObject;
+class GVertex;
 class LampStandardManager;
 
 class KOVA_MODEL_EXPORT VynNet : public QObject, public IModelNet
@@ -53,14 +55,22 @@ public:
     QList<gviable*> pillarItems() const;
     QList<gflowerbed*> flowerbedItems() const;
     QList<GBaseSurface*> surfaceItems() const;
-    // A single 3D object made in the 3D view: its row joins the state, its item the network scene
-    // and the list above; its handle must be on a scene already. The scene owns the item.
-    void addDatumMark(gDatumMark* mark);
-    // Takes the single 3D object of that id out: its row, its item (to the scene's removal list,
-    // which deletes it with the scene) and its handle (deleted). False when there is none.
-    bool removeDatumMark(int id);
-    // The id for a new single 3D object: the largest stored id + 1, 1 without any.
-    int nextDatumMarkId() const;
+
+    // A new single object, pillar, surface or array object made by an editor: its item goes on the
+    // network scene (its handles are the caller's to place) and into its list, its row into the
+    // state. Another kind of item is ignored.
+    void addItem(CustomerGraphicsObject* item);
+    // Takes one of these objects off the scene and out of the state: the item from its list, the
+    // first row with its id; its free handles are freed, the item itself is retired to the
+    // scene, which frees it with the network. Another item, or one not listed, is ignored.
+    void removeItemFromScene(CustomerGraphicsObject* item);
+    // Takes a handle without a link off its scene and frees it with its record.
+    static void dropFreeHandle(GVertex* handle);
+    // Ids in use, in list order, for the editors' proposals.
+    QList<int> datumMarkIds() const;
+    QList<int> pillarIds() const;
+    QList<int> surfaceIds() const;
+    QList<int> flowerbedIds() const;
 
     // The whole 3D scene state; editors and the 3D view change it in place. The rows are what a
     // save writes; a pillar dragged on the plan hands its snapped foot back to its row.
@@ -109,8 +119,9 @@ private:
     // Takes the previous load's items off the scene and puts this load's on it.
     void rebuildItems();
     void removeItems();
-    // The pillars' feet as their items hold them now.
+    // The rows as the listed items hold them now (editors change the items).
     void takeItemPositions();
+
 
     Scene3DState mState;
     QList<QPointer<gDatumMark>> mDatumMarkItems;

@@ -12,6 +12,7 @@
 #include <QtMath>
 #include <cmath>
 
+#include "EditorFrame3D.h"
 #include "FileHelper.h"
 #include "GBaseSurface.h"
 #include "GConnector.h"
@@ -300,7 +301,11 @@ void MyopenglWidget::removePlacedModel(const QString& key)
     dropAdjustmentWindow();
     const int markId = datumMarkIdOf(key);
     if (markId != -1 && mpNet)
-        mpNet->removeDatumMark(markId);
+        for (gDatumMark* mark : mpNet->datumMarkItems())
+            if (mark && mark->objectId() == markId) {
+                mpNet->removeItemFromScene(mark);
+                break;
+            }
     mPlacedModels.remove(key);
     if (mSelectedModelKey == key) {
         mSelectedModelKey.clear();
@@ -726,7 +731,7 @@ void MyopenglWidget::dropEvent(QDropEvent* event)
     if (operationalmodel::isInfinite(w))
         return; // dropped on the sky: no ground point to stand on
     // Ids are unique per table: the largest one + 1.
-    const int id = mpNet->nextDatumMarkId();
+    const int id = EditorFrame3D::proposeId(mpNet->datumMarkIds(), 1);
     auto* mark = new gDatumMark;
     DatumMarkRow& row = mark->row();
     row.id = id;
@@ -743,7 +748,8 @@ void MyopenglWidget::dropEvent(QDropEvent* event)
     QGraphicsScene* handles = gpView && gpView->scene() ? gpView->scene() : (gpScene ? gpScene->scene() : nullptr);
     if (handles)
         handles->addItem(handle);
-    mpNet->addDatumMark(mark);
+    mpNet->addItem(mark);
+    mark->adjust();
     placeMarkModel(mark);
     event->acceptProposedAction();
     update();

@@ -3,6 +3,8 @@
 // a pedestrian walks with at a speed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ModelFile.h"
 #include "ModelPose.h"
 #include "MyopenglWidget.h"

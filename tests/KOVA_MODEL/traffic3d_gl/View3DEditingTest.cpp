@@ -147,9 +147,11 @@ TEST_F(View3DEditing, ADroppedModelPathBecomesSingleObjectOneOnTheGround)
     EXPECT_GT(litShare(after, treeColour()), litShare(before, treeColour()) + 0.001) << "the tree is drawn";
 
     // Ids are unique: the next one is the largest + 1, wherever it stands in the list.
-    DatumMarkRow seven;
-    seven.id = 7;
-    net().state().datumMarks.prepend(seven);
+    for (int id : {7, 3}) {
+        auto* other = new gDatumMark;
+        other->row().id = id;
+        net().addItem(other);
+    }
     ASSERT_TRUE(drop(v, origin() + QPointF(20, 0), treePath()));
     EXPECT_EQ(net().state().datumMarks.last().id, 8);
     EXPECT_EQ(net().state().datumMarks.last().name, QStringLiteral("8"));
@@ -158,7 +160,7 @@ TEST_F(View3DEditing, ADroppedModelPathBecomesSingleObjectOneOnTheGround)
     ASSERT_TRUE(save());
     net().state() = Scene3DState();
     reload();
-    ASSERT_EQ(net().state().datumMarks.size(), 3);
+    ASSERT_EQ(net().state().datumMarks.size(), 4);
     EXPECT_TRUE(row(1));
     EXPECT_TRUE(row(8));
     EXPECT_EQ(row(1)->modelPath, treePath());
