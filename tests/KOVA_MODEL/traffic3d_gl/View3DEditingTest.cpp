@@ -15,6 +15,7 @@
 #include <QSlider>
 #include <QTableWidget>
 
+#include "GBaseSurface.h"
 #include "GLane.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
@@ -24,6 +25,7 @@
 #include "NetInterface.h"
 #include "View3DFrames.h"
 #include "gDatumMark.h"
+#include "gflowerbed.h"
 #include "setModel.h"
 #include "setView.h"
 
@@ -326,6 +328,75 @@ TEST_F(View3DEditing, TheDefaultPickAndTheLinkFacePick)
     ASSERT_TRUE(under);
     EXPECT_EQ(v.pickedLaneId(), under->id());
     EXPECT_EQ(v.pickedConnectorId(), -1);
+}
+
+// The default pick's order over stored objects: an array object (by a model of its row, or by its
+// shape on the plan for a strip) before a single object, a single object before a surface object.
+TEST_F(View3DEditing, TheDefaultPickTakesArrayObjectsThenSingleObjectsThenSurfaces)
+{
+    MyopenglWidget& v = view();
+    frame();
+    const float f = net().getKovaPtr();
+    const QVector3D centre = (v.roadScene().boundsMin + v.roadScene().boundsMax) / 2; // world units
+    const QPointF middle(double(centre.x() * f), double(centre.z() * f));
+    DatumMarkRow mark;
+    mark.id = 3;
+    mark.modelPath = QStringLiteral("Models3D/_系统模型/点2.obj");
+    mark.position = centre + QVector3D(-0.6f, 0, 0);
+    mark.modelLength = mark.modelWidth = mark.modelHeight = 0.2f;
+    BaseSurfaceRow surface;
+    surface.id = 4;
+    for (const QPointF& corner : {QPointF(10, 10), QPointF(50, 10), QPointF(50, 50), QPointF(10, 50)})
+        surface.vertices << QVector3D(float((middle + corner).x()), float((middle + corner).y()), 0);
+    FlowerbedRow row;
+    row.id = 5;
+    row.lineType = 1;
+    row.modelPath = QStringLiteral("Models3D/交通设施/三角锥.obj");
+    row.modelLength = row.modelWidth = row.modelHeight = 0.15f;
+    row.width = 2;
+    for (double y : {-40.0, -20.0, 0.0})
+        row.vertices << QVector3D(float(middle.x() + 30), float(middle.y() + y), 0);
+    FlowerbedRow strip = row;
+    strip.id = 6;
+    strip.lineType = 0;
+    strip.modelPath.clear();
+    strip.width = 3;
+    strip.vertices = {QVector3D(float(middle.x() - 60), float(middle.y() + 70), 0),
+                      QVector3D(float(middle.x() + 60), float(middle.y() + 70), 0)};
+    net().state().datumMarks = {mark};
+    net().state().surfaces = {surface};
+    net().state().flowerbeds = {row, strip};
+    ASSERT_TRUE(save());
+    reload();
+    v.reloadScene();
+    frame();
+    const auto pixelOf = [&](const QPointF& plan, float lift) {
+        return v.worldToScreen(QVector3D(float(plan.x()) / f, lift, float(plan.y()) / f));
+    };
+    const auto picked = [&v] { return v.pickedArrayObject() ? v.pickedArrayObject()->objectId() : -1; };
+
+    doubleClick(v, pixelOf(middle + QPointF(30, -20), 0.02f));
+    EXPECT_EQ(picked(), 5) << "a model of the row";
+    EXPECT_EQ(v.pickedDatumMarkId(), -1);
+    EXPECT_EQ(v.currentBaseSurface(), nullptr);
+    doubleClick(v, pixelOf(middle + QPointF(0, 70), 0.0f));
+    EXPECT_EQ(picked(), 6) << "the strip's shape";
+    doubleClick(v, v.worldToScreen(v.placedModel(QStringLiteral("DatumMark3"))->boxMax * 0.5f +
+                                   v.placedModel(QStringLiteral("DatumMark3"))->boxMin * 0.5f));
+    EXPECT_EQ(picked(), -1);
+    EXPECT_EQ(v.pickedDatumMarkId(), 3);
+    EXPECT_EQ(v.currentBaseSurface(), nullptr) << "a single object hit picks no surface";
+    doubleClick(v, pixelOf(middle + QPointF(30, 30), 0.0f));
+    EXPECT_EQ(picked(), -1);
+    EXPECT_EQ(v.pickedDatumMarkId(), -1);
+    ASSERT_EQ(net().surfaceItems().size(), 1);
+    EXPECT_EQ(v.currentBaseSurface(), net().surfaceItems().first());
+
+    // The single-object mode picks only single objects.
+    v.select3dBaselinePoint();
+    doubleClick(v, pixelOf(middle + QPointF(30, -20), 0.02f));
+    EXPECT_EQ(v.pickedDatumMarkId(), -1);
+    EXPECT_EQ(picked(), -1);
 }
 
 // A signal pole's head picked in the lamp mode gets an edited lamp, adjusted in the window; the
