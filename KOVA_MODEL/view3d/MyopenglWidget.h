@@ -347,7 +347,8 @@ private:
     void rebuildArrayLineMesh();
     bool rayHitsBox(const QPointF& at, const QVector3D& boxMin, const QVector3D& boxMax) const;
     // The adjustment window's buttons.
-    void dropAdjustmentWindow();
+    // Closes and deletes the adjustment window; later: once the current event has returned.
+    void dropAdjustmentWindow(bool later = false);
     void removePlacedModel(const QString& key);
     void nosavemodel(const ModelInfo& saved, const QString& key);
     void removeEditedLamp(const QString& name);

@@ -276,29 +276,32 @@ void MyopenglWidget::openAdjustmentWindows(const QPointF& at)
         ModelAdjust3D::bindModel(
             window, model, units, [this, model, markId] { updateModelInfo(model, markId); }, &mGizmoCentre,
             &mGizmoScale);
-        connect(window->pushButton_ok, &QPushButton::clicked, this, [this] { dropAdjustmentWindow(); });
+        connect(window->pushButton_ok, &QPushButton::clicked, this, [this] { dropAdjustmentWindow(true); });
         connect(window->pushButton_clone, &QPushButton::clicked, this, [this, key] { removePlacedModel(key); });
         connect(window->pushButton, &QPushButton::clicked, this, [this, saved, key] {
             nosavemodel(saved, key);
-            dropAdjustmentWindow();
+            dropAdjustmentWindow(true);
         });
     }
     update();
 }
 
-void MyopenglWidget::dropAdjustmentWindow()
+void MyopenglWidget::dropAdjustmentWindow(bool later)
 {
-    // Called from the window's own buttons too: deleted once their signals have returned.
+    // From the window's own buttons it is deleted once their signals have returned.
     if (::setModel* window = mpAdjustmentWindow.data()) {
         mpAdjustmentWindow = nullptr;
         window->close();
-        window->deleteLater();
+        if (later)
+            window->deleteLater();
+        else
+            delete window;
     }
 }
 
 void MyopenglWidget::removePlacedModel(const QString& key)
 {
-    dropAdjustmentWindow();
+    dropAdjustmentWindow(true);
     const int markId = datumMarkIdOf(key);
     if (markId != -1 && mpNet)
         for (gDatumMark* mark : mpNet->datumMarkItems())
@@ -356,12 +359,12 @@ void MyopenglWidget::pickLamp(const QPointF& at, Qt::MouseButtons buttons)
         ModelAdjust3D::setRanges(window, 2, units);
         ModelAdjust3D::bindLamp(window, lamp, units);
         const QString name = lamp->name;
-        connect(window->pushButton_ok, &QPushButton::clicked, this, [this] { dropAdjustmentWindow(); });
+        connect(window->pushButton_ok, &QPushButton::clicked, this, [this] { dropAdjustmentWindow(true); });
         connect(window->pushButton_clone, &QPushButton::clicked, this, [this, name] {
-            dropAdjustmentWindow();
+            dropAdjustmentWindow(true);
             removeEditedLamp(name);
         });
-        connect(window->pushButton, &QPushButton::clicked, this, [this] { dropAdjustmentWindow(); });
+        connect(window->pushButton, &QPushButton::clicked, this, [this] { dropAdjustmentWindow(true); });
     };
     // Poles never adjusted, as they are drawn.
     for (LampStandardRecord& record : mLampStandardRecords) {
