@@ -72,10 +72,10 @@ struct MoveRow
     bool readNow; // the spin box reads the range edits at each change
 };
 
-QList<MoveRow> moveRows(setModel* w, bool lamp)
+QList<MoveRow> moveRows(setModel* w)
 {
-    // The x row of a pole's lamp keeps the bounds it opened with; models read them again.
-    return {{{w->horizontalSlider, w->doubleSpinBox_3}, w->lineEdit_5, w->lineEdit_6, 10, 0, !lamp},
+    // A model's x and height rows read their range edits again at each change, its z row not.
+    return {{{w->horizontalSlider, w->doubleSpinBox_3}, w->lineEdit_5, w->lineEdit_6, 10, 0, true},
             {{w->horizontalSlider_2, w->doubleSpinBox}, w->lineEdit_3, w->lineEdit_4, 100, 1, true},
             {{w->horizontalSlider_3, w->doubleSpinBox_2}, w->lineEdit, w->lineEdit_2, 10, 2, false}};
 }
@@ -148,7 +148,7 @@ void ModelAdjust3D::bindModel(setModel* w, ModelInfo* model, const AdjustUnits3D
         QObject::connect(rotationRow(w, axis).slider, &QSlider::valueChanged, w, [changed](int) { changed(); });
     }
 
-    for (const MoveRow& move : moveRows(w, false)) {
+    for (const MoveRow& move : moveRows(w)) {
         const int axis = move.axis;
         setUpMove(move, double(model->position[axis]) * m);
         const double factor = move.factor;
@@ -184,16 +184,68 @@ void ModelAdjust3D::bindModel(setModel* w, ModelInfo* model, const AdjustUnits3D
     }
 }
 
+namespace {
+
+// The lamp rows of either lamp window, found by their object names (both windows use the same).
+struct LampControls
+{
+    Row scale;
+    MoveRow moves[3];
+    Row rotations[3];
+    bool complete = true;
+};
+
+LampControls lampControls(QWidget* w)
+{
+    LampControls c;
+    const auto slider = [w, &c](const char* name) {
+        auto* found = w->findChild<QSlider*>(QLatin1String(name));
+        c.complete = c.complete && found;
+        return found;
+    };
+    const auto spin = [w, &c](const char* name) {
+        auto* found = w->findChild<QDoubleSpinBox*>(QLatin1String(name));
+        c.complete = c.complete && found;
+        return found;
+    };
+    const auto edit = [w, &c](const char* name) {
+        auto* found = w->findChild<QLineEdit*>(QLatin1String(name));
+        c.complete = c.complete && found;
+        return found;
+    };
+    c.scale = {slider("horizontalSlider_7"), spin("doubleSpinBox_7")};
+    // A lamp's x and z rows keep the bounds they opened with; its height row reads them again.
+    c.moves[0] = {
+        {slider("horizontalSlider"), spin("doubleSpinBox_3")}, edit("lineEdit_5"), edit("lineEdit_6"), 10, 0, false};
+    c.moves[1] = {
+        {slider("horizontalSlider_2"), spin("doubleSpinBox")}, edit("lineEdit_3"), edit("lineEdit_4"), 100, 1, true};
+    c.moves[2] = {
+        {slider("horizontalSlider_3"), spin("doubleSpinBox_2")}, edit("lineEdit"), edit("lineEdit_2"), 10, 2, false};
+    c.rotations[0] = {slider("horizontalSlider_4"), spin("doubleSpinBox_6")};
+    c.rotations[1] = {slider("horizontalSlider_5"), spin("doubleSpinBox_5")};
+    c.rotations[2] = {slider("horizontalSlider_6"), spin("doubleSpinBox_4")};
+    return c;
+}
+
+} // namespace
+
 void ModelAdjust3D::bindLamp(setModel* w, editedSignalLamp* lamp, const AdjustUnits3D& units)
 {
+    bindLampControls(w, lamp, units, false);
+}
+
+bool ModelAdjust3D::bindLampControls(QWidget* w, editedSignalLamp* lamp, const AdjustUnits3D& units, bool newLamp)
+{
+    const LampControls c = lampControls(w);
+    if (!c.complete)
+        return false;
     const double m = units.metresPerWorldUnit;
-    // Scale in hundredths: up to 5.
-    setUp({w->horizontalSlider_7, w->doubleSpinBox_7}, 1, 500, int(lamp->scale * 100), 0.01, 500, 0,
-          double(lamp->scale));
+    // Scale in hundredths: up to 5 (the new-lamp window's spin box stops there too).
+    setUp(c.scale, 1, 500, int(lamp->scale * 100), 0.01, newLamp ? 5 : 500, 0, double(lamp->scale));
     bindRow(
-        {w->horizontalSlider_7, w->doubleSpinBox_7}, [lamp](int v) { lamp->scale = float(v / 100.0); },
-        [](int v) { return v / 100.0; }, [](double d) { return clampInt(d * 100, 1, 500); });
-    for (const MoveRow& move : moveRows(w, true)) {
+        c.scale, [lamp](int v) { lamp->scale = float(v / 100.0); }, [](int v) { return v / 100.0; },
+        [](double d) { return clampInt(d * 100, 1, 500); });
+    for (const MoveRow& move : c.moves) {
         const int axis = move.axis;
         const double factor = move.factor;
         setUpMove(move, double(lamp->position[axis]) * m);
@@ -202,7 +254,46 @@ void ModelAdjust3D::bindLamp(setModel* w, editedSignalLamp* lamp, const AdjustUn
             [factor](int v) { return v / factor; }, moveToSlider(move.low, move.high, factor, move.readNow));
     }
     for (int axis = 0; axis < 3; ++axis)
-        bindRotation(rotationRow(w, axis), &lamp->euler[axis]);
+        bindRotation(c.rotations[axis], &lamp->euler[axis]);
+    return true;
+}
+
+void ModelAdjust3D::setNewLampRanges(QWidget* w, const AdjustUnits3D& units)
+{
+    const struct
+    {
+        const char *low, *high;
+        QString lowText, highText;
+    } ranges[] = {
+        {"lineEdit_5", "lineEdit_6", QStringLiteral("%1").arg(-units.groundWidth * 0.5),
+         QStringLiteral("%1").arg(units.groundWidth * 0.5)},
+        {"lineEdit_3", "lineEdit_4", QStringLiteral("-50"), QStringLiteral("50")},
+        {"lineEdit", "lineEdit_2", QStringLiteral("%1").arg(-units.groundDepth * 0.5),
+         QStringLiteral("%1").arg(units.groundDepth * 0.5)},
+        {"lineEdit_11", "lineEdit_12", QStringLiteral("-180"), QStringLiteral("180")},
+        {"lineEdit_9", "lineEdit_10", QStringLiteral("-180"), QStringLiteral("180")},
+        {"lineEdit_7", "lineEdit_8", QStringLiteral("-180"), QStringLiteral("180")},
+        {"lineEdit_13", "lineEdit_14", QStringLiteral("0.01"), QStringLiteral("5")},
+    };
+    for (const auto& range : ranges) {
+        if (auto* low = w->findChild<QLineEdit*>(QLatin1String(range.low)))
+            low->setText(range.lowText);
+        if (auto* high = w->findChild<QLineEdit*>(QLatin1String(range.high)))
+            high->setText(range.highText);
+    }
+}
+
+void ModelAdjust3D::restoreLamp(QWidget* w, const editedSignalLamp& saved, const AdjustUnits3D& units)
+{
+    const LampControls c = lampControls(w);
+    if (!c.complete)
+        return;
+    const double m = units.metresPerWorldUnit;
+    c.scale.spin->setValue(double(saved.scale));
+    for (int axis = 0; axis < 3; ++axis)
+        c.rotations[axis].spin->setValue(double(saved.euler[axis]));
+    for (const MoveRow& move : c.moves)
+        move.row.spin->setValue(double(saved.position[move.axis]) * m);
 }
 
 void ModelAdjust3D::restoreModel(setModel* w, const ModelInfo& saved, const AdjustUnits3D& units)

@@ -10,6 +10,7 @@
 
 #include "KovaModelGlobal.h"
 
+class QWidget;
 class setModel;
 struct ModelInfo;
 struct editedSignalLamp;
@@ -34,6 +35,16 @@ public:
                           const std::function<void()>& changed, QVector3D* gizmoCentre, float* gizmoScale);
     // The scale, move and rotation rows of a pole's edited lamp; the size rows stay unbound.
     static void bindLamp(setModel* window, editedSignalLamp* lamp, const AdjustUnits3D& units);
+    // The same rows of any lamp window, found by their object names (the new-lamp window uses the
+    // model window's names); newLamp: the scale spin box stops at 5. False, and nothing bound,
+    // when a control is missing.
+    static bool bindLampControls(QWidget* window, editedSignalLamp* lamp, const AdjustUnits3D& units, bool newLamp);
+    // The new-lamp window's range edits: x and z +- half the ground, the height -50 to 50, each
+    // rotation -180 to 180, the scale 0.01 to 5 (the rotation and scale ones are shown only).
+    static void setNewLampRanges(QWidget* window, const AdjustUnits3D& units);
+    // Cancel of the new-lamp window: the saved lamp's scale, rotations and position (metres) go
+    // back into the spin boxes, whose bindings carry them into the live lamp.
+    static void restoreLamp(QWidget* window, const editedSignalLamp& saved, const AdjustUnits3D& units);
 
     // Cancel: the saved copy's scale ratio, rotations and position (metres) go back into the spin
     // boxes, whose bindings carry them into the live record; the sizes stay as edited.

@@ -236,6 +236,57 @@ TEST_F(ModelAdjust, CancelRestoresThePlacementAndKeepsTheSize)
     EXPECT_NEAR(mModel.lengthFactor * 75, 30, 1e-6) << "the new length stays";
 }
 
+// A lamp window of another form with the same object names: the new-lamp window's rows bind by
+// name, its ranges are written, its scale stops at 5 and its cancel restores.
+TEST(NewLampWindow, RowsBindByNameAndCancelRestores)
+{
+    QWidget window;
+    const auto add = [&window](auto* widget, const char* name) {
+        widget->setParent(&window);
+        widget->setObjectName(QLatin1String(name));
+        return widget;
+    };
+    for (const char* name : {"horizontalSlider_7", "horizontalSlider", "horizontalSlider_2", "horizontalSlider_3",
+                             "horizontalSlider_4", "horizontalSlider_5", "horizontalSlider_6"})
+        add(new QSlider(Qt::Horizontal), name);
+    for (const char* name : {"doubleSpinBox_7", "doubleSpinBox_3", "doubleSpinBox", "doubleSpinBox_2",
+                             "doubleSpinBox_6", "doubleSpinBox_5"})
+        add(new QDoubleSpinBox, name);
+    for (const char* name :
+         {"lineEdit_5", "lineEdit_6", "lineEdit_3", "lineEdit_4", "lineEdit", "lineEdit_2", "lineEdit_11",
+          "lineEdit_12", "lineEdit_9", "lineEdit_10", "lineEdit_7", "lineEdit_8", "lineEdit_13", "lineEdit_14"})
+        add(new QLineEdit, name);
+    editedSignalLamp lamp;
+    lamp.scale = 1;
+    lamp.position = QVector3D(0.1f, 0, 0);
+    lamp.euler = QVector3D(0, 30, 0);
+    ModelAdjust3D::setNewLampRanges(&window, units());
+    EXPECT_FALSE(ModelAdjust3D::bindLampControls(&window, &lamp, units(), true)) << "a rotation spin box is missing";
+    auto* last = add(new QDoubleSpinBox, "doubleSpinBox_4");
+    ASSERT_TRUE(ModelAdjust3D::bindLampControls(&window, &lamp, units(), true));
+    const auto text = [&window](const char* name) { return window.findChild<QLineEdit*>(QLatin1String(name))->text(); };
+    EXPECT_EQ(text("lineEdit_5"), QStringLiteral("-750"));
+    EXPECT_EQ(text("lineEdit_4"), QStringLiteral("50"));
+    EXPECT_EQ(text("lineEdit_2"), QStringLiteral("750"));
+    EXPECT_EQ(text("lineEdit_11"), QStringLiteral("-180"));
+    EXPECT_EQ(text("lineEdit_14"), QStringLiteral("5"));
+    const editedSignalLamp saved = lamp;
+    auto* scale = window.findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox_7"));
+    scale->setValue(7);
+    EXPECT_DOUBLE_EQ(scale->value(), 5) << "the new-lamp spin box takes no more than 5";
+    EXPECT_FLOAT_EQ(lamp.scale, 5);
+    window.findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBox"))->setValue(80);
+    EXPECT_NEAR(lamp.position.y() * 75, 50, 1e-3) << "the height within -50 to 50";
+    last->setValue(-12.3);
+    EXPECT_FLOAT_EQ(lamp.euler.z(), -12.3f);
+    ModelAdjust3D::restoreLamp(&window, saved, units());
+    EXPECT_FLOAT_EQ(lamp.scale, 1);
+    EXPECT_NEAR(lamp.position.x(), 0.1f, 1e-4f);
+    EXPECT_NEAR(lamp.position.y(), 0, 1e-6f);
+    EXPECT_FLOAT_EQ(lamp.euler.y(), 30);
+    EXPECT_FLOAT_EQ(lamp.euler.z(), 0);
+}
+
 // --- Interaction modes ---
 
 // Each switch turns its mode on (every other editing mode off) and, a second time, off again;
