@@ -65,9 +65,6 @@ PROPS = {
     "/交通设施/三角锥.obj": (1.00, 0.40, 0.00),
     "/交通绿化/tree4.obj": (0.10, 0.50, 0.10),
     "/_系统模型/点2.obj": (1.00, 0.00, 1.00),
-    "/_系统模型/坐标轴箭头/箭头1.obj": (1.00, 0.00, 0.00),
-    "/_系统模型/坐标轴箭头/箭头2.obj": (0.00, 1.00, 0.00),
-    "/_系统模型/坐标轴箭头/箭头3.obj": (0.00, 0.00, 1.00),
     "/_系统模型/雨滴/rain.obj": (0.60, 0.70, 0.90),
     "/_系统模型/雨滴/雪2.obj": (1.00, 1.00, 1.00),
 }
@@ -81,6 +78,13 @@ FACILITIES = {
         "model/收费站", "model/收费站新1", "model/收费亭子", "桥墩", "model/声屏障", "model/声屏障1",
         "model/声屏障2", "model/声屏障3", "矩形渠化岛3", "三角渠化岛", "矩形渠化岛", "矩形渠化岛2",
         "行人过街安全岛1", "行人过街安全岛2", "行人过街安全岛3", "model/绿化带", "model/绿化带2", "model/行人铺装"]
+}
+
+# The move gizmo's three handles: a bar up, one along x and one along z, each from the origin.
+AXIS_ARROWS = {
+    "/_系统模型/坐标轴箭头/箭头1.obj": ((1.00, 0.00, 0.00), (0, 0.5, 0, 0.25, 1, 0.25)),
+    "/_系统模型/坐标轴箭头/箭头2.obj": ((0.00, 1.00, 0.00), (0.5, 0, 0, 1, 0.25, 0.25)),
+    "/_系统模型/坐标轴箭头/箭头3.obj": ((0.00, 0.00, 1.00), (0, 0, 0.5, 0.25, 0.25, 1)),
 }
 
 # Accident-zone props: one wrecked car across a single lane, two across wider zones.
@@ -409,6 +413,8 @@ def main():
         vehicle(root + rel, colour)
     for rel, colour in list(PROPS.items()) + list(FACILITIES.items()):
         write_obj(root + rel, [("prop", colour, [(0, 0.5, 0, 1, 1, 1)])])
+    for rel, (colour, bar) in AXIS_ARROWS.items():
+        write_obj(root + rel, [("arrow", colour, [bar])])
     for rel, boxes in ACCIDENT_PROPS.items():
         write_obj(root + rel, [("wreck", ACCIDENT_COLOUR, boxes)])
     for name in MARKINGS:

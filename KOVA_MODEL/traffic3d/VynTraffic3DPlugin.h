@@ -65,7 +65,8 @@ public:
     ModelViewer* modelLibrary() const { return mpModelViewer; }
     QDockWidget* libraryDock() const { return mpLibraryDock; }
     // The tool actions that exclude one another, in their order: the actions of the 2D map tools
-    // (MapTools3D.h), then the three camera views ("飞行漫游视角", "驾驶员第一人称视角", "跟车视角").
+    // (MapTools3D.h), the view modes "移动", "调整" and "路段面域三维特征编辑", the three camera views
+    // ("飞行漫游视角", "驾驶员第一人称视角", "跟车视角") and the lamp mode "调整信号灯(三维界面)".
     QList<QAction*> toolActions() const;
     // The 2D map tools of the tool bar and their actions, in the table's order (empty without a
     // main window).
@@ -110,6 +111,9 @@ private:
     // The camera views' actions and their common handler.
     void addCameraActions();
     void cameraViewTriggered(QAction* action, void (MyopenglWidget::*toggle)(), bool endMapTool);
+    // The view modes' actions (moving, adjusting, signal lamps, link faces) and their handler.
+    void addViewModeActions();
+    void viewModeTriggered(QAction* action, void (MyopenglWidget::*toggle)());
     // Tool actions unchecked and enabled, the camera free (at every switch and before an open).
     void resetToolActions();
     void addRecordingAction();
@@ -129,6 +133,7 @@ private:
     QPointer<QToolBar> mpToolBar;
     QPointer<QAction> mpSwitchAction, mpSettingsAction, mpHelpAction, mpLibraryAction;
     QPointer<QAction> mpFlightAction, mpFollowCarAction, mpDriverAction;
+    QPointer<QAction> mpMoveAction, mpAdjustAction, mpLampAction, mpFaceAction;
     bool mCameraFree = true;
     QPointer<QAction> mpRecordAction;
     QPointer<QTimer> mpBlinkTimer;

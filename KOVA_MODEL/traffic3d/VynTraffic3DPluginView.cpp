@@ -113,16 +113,18 @@ void VynTraffic3DPlugin::initUI_V4()
     addCameraActions();
     addRecordingAction();
     addMapToolActions();
+    addViewModeActions();
     mpToolBar->addAction(mpSwitchAction);
     mpToolBar->addAction(mpLibraryAction);
     mpToolBar->addActions(mapToolActions());
+    mpToolBar->addActions({mpMoveAction, mpAdjustAction, mpLampAction, mpFaceAction});
     mpToolBar->addActions({mpFlightAction, mpFollowCarAction, mpDriverAction, mpRecordAction});
     mpToolBar->addAction(mpSettingsAction);
     if (QMenu* menu = gui->menu3D()) {
         menu->addActions({mpSwitchAction, mpLibraryAction});
         menu->addActions(mapToolActions());
-        menu->addActions({mpFlightAction, mpFollowCarAction, mpDriverAction, mpRecordAction, mpSettingsAction,
-                          mpHelpAction});
+        menu->addActions({mpMoveAction, mpAdjustAction, mpLampAction, mpFaceAction, mpFlightAction, mpFollowCarAction,
+                          mpDriverAction, mpRecordAction, mpSettingsAction, mpHelpAction});
     }
     // "2D/3D" lives on the simulation tool bar when the window has one.
     if (QToolBar* simuBar = gui->simuToolBar()) {
@@ -171,10 +173,49 @@ void VynTraffic3DPlugin::addCameraActions()
     }
 }
 
+void VynTraffic3DPlugin::addViewModeActions()
+{
+    struct ViewMode
+    {
+        QPointer<QAction>& action;
+        const char* objectName;
+        const char* text;
+        const char* icon;
+        void (MyopenglWidget::*toggle)();
+    };
+    const ViewMode modes[] = {
+        {mpMoveAction, "Move", "移动", "KOVA-icons_46.png", &MyopenglWidget::moveModel},
+        {mpAdjustAction, "Adjuststatus", "调整", "KOVA-icons_38.png", &MyopenglWidget::operationModel},
+        {mpLampAction, "setLamp", "调整信号灯(三维界面)", "lamp.png", &MyopenglWidget::setLampFalg},
+        {mpFaceAction, "selectFace", "路段面域三维特征编辑", "KOVA-icons_47.png", &MyopenglWidget::select3DDomain},
+    };
+    for (const ViewMode& mode : modes) {
+        mode.action = new QAction(QIcon(QStringLiteral(":/KovaRiicon/icon/") + QLatin1String(mode.icon)),
+                                  QString::fromUtf8(mode.text), this);
+        mode.action->setObjectName(QLatin1String(mode.objectName));
+        mode.action->setCheckable(true);
+        QAction* action = mode.action;
+        const auto toggle = mode.toggle;
+        connect(action, &QAction::triggered, this, [this, action, toggle] { viewModeTriggered(action, toggle); });
+    }
+}
+
+void VynTraffic3DPlugin::viewModeTriggered(QAction* action, void (MyopenglWidget::*toggle)())
+{
+    // The view's switch turns every other mode off and closes its edit windows when it turns on.
+    if (MyopenglWidget* v = view())
+        (v->*toggle)();
+    for (QAction* other : toolActions())
+        if (other != action)
+            other->setChecked(false);
+    triggerNullTool();
+}
+
 QList<QAction*> VynTraffic3DPlugin::toolActions() const
 {
     QList<QAction*> actions = mapToolActions();
-    for (QAction* action : {mpFlightAction.data(), mpDriverAction.data(), mpFollowCarAction.data()})
+    for (QAction* action : {mpMoveAction.data(), mpAdjustAction.data(), mpFaceAction.data(), mpFlightAction.data(),
+                            mpDriverAction.data(), mpFollowCarAction.data(), mpLampAction.data()})
         if (action)
             actions << action;
     return actions;
@@ -396,6 +437,9 @@ void VynTraffic3DPlugin::createOpenglshow()
 void VynTraffic3DPlugin::slotBeforeOpenNet()
 {
     gbIs3DwWidgetVehicleVector = false;
+    // The records an open adjustment window edits are replaced by the load.
+    if (MyopenglWidget* v = view())
+        v->closeWidget();
     if (mpSwitchAction)
         mpSwitchAction->setIcon(QIcon(QLatin1String(k2DIcon)));
     triggerNullTool();

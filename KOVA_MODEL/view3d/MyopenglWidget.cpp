@@ -31,6 +31,7 @@
 #include "VynSimulator.h"
 #include "gDatumMark.h"
 #include "gflowerbed.h"
+#include "setModel.h"
 #include "setView.h"
 
 namespace {
@@ -150,6 +151,7 @@ MyopenglWidget::MyopenglWidget(QWidget* parent) : QOpenGLWidget(parent)
     setFormat(viewFormat(configuredSamples()));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(64, 48);
+    setAcceptDrops(true);
     mRepaintTimer.setInterval(16);
     connect(&mRepaintTimer, &QTimer::timeout, this, QOverload<>::of(&QWidget::update));
     mRepaintTimer.start();
@@ -162,6 +164,7 @@ MyopenglWidget::~MyopenglWidget()
     mRepaintTimer.stop();
     releaseOutputs();
     delete mpFlyDialog.data();
+    delete mpAdjustmentWindow.data();
     if (mReady && context()) {
         makeCurrent();
         releaseScene();
@@ -403,23 +406,28 @@ void MyopenglWidget::storePlanePoints(const QPointF& devicePos)
 
 void MyopenglWidget::rebuildPathMesh()
 {
+    uploadGroundLine(mPathMesh, mPickedPathPoints);
+}
+
+void MyopenglWidget::uploadGroundLine(GpuMesh& mesh, const QList<QVector3D>& points)
+{
     if (!gl)
         return;
     makeCurrent();
-    if (mPathMesh.vao)
-        gl->glDeleteVertexArrays(1, &mPathMesh.vao);
-    if (mPathMesh.vbo)
-        gl->glDeleteBuffers(1, &mPathMesh.vbo);
-    mPathMesh = GpuMesh();
+    if (mesh.vao)
+        gl->glDeleteVertexArrays(1, &mesh.vao);
+    if (mesh.vbo)
+        gl->glDeleteBuffers(1, &mesh.vbo);
+    mesh = GpuMesh();
     QVector<ColouredVertex> lines;
     const QVector3D colour = flightPathColour();
     const auto vertex = [&colour](const QVector3D& p) {
         // Lifted over the road surfaces so that the line shows on them.
         return ColouredVertex{{p.x(), 0.02f, p.z()}, {0, 1, 0}, {colour.x(), colour.y(), colour.z()}};
     };
-    for (int i = 1; i < mPickedPathPoints.size(); ++i)
-        lines << vertex(mPickedPathPoints.at(i - 1)) << vertex(mPickedPathPoints.at(i));
-    mPathMesh = uploadColoured(lines);
+    for (int i = 1; i < points.size(); ++i)
+        lines << vertex(points.at(i - 1)) << vertex(points.at(i));
+    mesh = uploadColoured(lines);
     doneCurrent();
     update();
 }
@@ -691,6 +699,7 @@ void MyopenglWidget::releaseScene()
     drop(mBodyMesh);
     drop(mBusStationMesh);
     drop(mPathMesh);
+    drop(mArrayLineMesh);
     for (GpuMesh& mesh : mPedestrianMeshes)
         drop(mesh);
     for (GpuMesh* mesh :
@@ -905,6 +914,9 @@ int MyopenglWidget::placedInstanceCount() const
 
 void MyopenglWidget::placeStoredModels()
 {
+    // The records an open adjustment window and the gizmo hold are made again.
+    dropAdjustmentWindow();
+    mGizmoShown = mGizmoActive = false;
     mPlacedModels.clear();
     mPlacedInstances.clear();
     if (!mpNet)
@@ -937,8 +949,8 @@ void MyopenglWidget::placeStoredModels()
         // 1: a row of the model file's copies; 0 and 2: a flat strip, continuous or dashed.
         if (row->lineType == 1) {
             const QString path = PlacedModels3D::absolutePath(row->modelPath);
-            mPlacedInstances << Instances{path,
-                                          PlacedModels3D::rowInstances(*row, extentOf(modelFile(path)), mWorldFactor)};
+            mPlacedInstances << Instances{
+                path, PlacedModels3D::rowInstances(*row, extentOf(modelFile(path)), mWorldFactor), row->objectId()};
         } else if (row->lineType == 0 || row->lineType == 2) {
             strips << PlacedModels3D::stripMesh(*row, mWorldFactor, row->lineType == 2);
         }
@@ -1321,6 +1333,7 @@ void MyopenglWidget::paintGL()
     }
     drawColoured(mBaseSurfaceMesh);
     drawPlacedModels();
+    drawEditingMarks();
     // Pedestrian areas by their own four switches, whatever the road network's.
     if (mpNet) {
         const KovaRiPedestriansSet& pedestrians = mpNet->state().pedestrians;
@@ -1361,6 +1374,19 @@ void MyopenglWidget::mousePressEvent(QMouseEvent* event)
 {
     mLastMouse = event->pos() * devicePixelRatioF();
     setFocus(Qt::MouseFocusReason);
+    if (!arrayLinePress(event))
+        grabGizmo(event);
+}
+
+void MyopenglWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    arrayLineRelease(event);
+    if (mGizmoActive && !mDraggedArrow.isEmpty()) {
+        if (ModelInfo* handle = mArrowModels.contains(mDraggedArrow) ? &mArrowModels[mDraggedArrow] : nullptr)
+            handle->selected = false;
+        mDraggedArrow.clear();
+    }
+    QOpenGLWidget::mouseReleaseEvent(event);
 }
 
 void MyopenglWidget::mouseMoveEvent(QMouseEvent* event)
@@ -1368,6 +1394,9 @@ void MyopenglWidget::mouseMoveEvent(QMouseEvent* event)
     const QPoint now = event->pos() * devicePixelRatioF();
     const QPoint delta = now - mLastMouse;
     mLastMouse = now;
+    // A grabbed gizmo handle, or a line or surface being drawn, has the mouse to itself.
+    if (arrayLineMove(event) || dragGizmo(event) || mEditingInProgress)
+        return;
     if (mCamera.isFree()) {
         // A flight or a followed vehicle moves the eye; the mouse only turns it.
         if (event->buttons() & Qt::LeftButton)
@@ -1390,7 +1419,12 @@ void MyopenglWidget::wheelEvent(QWheelEvent* event)
 void MyopenglWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QPointF at = QPointF(event->pos()) * devicePixelRatioF();
+    if (mBaseFaceMode) {
+        editingDoubleClick(event, at);
+        return;
+    }
     if (mPathPicking) {
+        closeAllSetFalg();
         if (event->button() == Qt::RightButton) {
             storePlanePoints(at);
         } else if (event->button() == Qt::LeftButton) {
@@ -1400,6 +1434,7 @@ void MyopenglWidget::mouseDoubleClickEvent(QMouseEvent* event)
                 return;
             }
             delete mpFlyDialog.data();
+            delete mpAdjustmentWindow.data();
             mpFlyDialog = new setView(nullptr);
             connect(mpFlyDialog, &setView::startflowView, this, &MyopenglWidget::onStartPlanView);
             connect(mpFlyDialog, &setView::cancelflowView, this, &MyopenglWidget::onCancelPlanView);
@@ -1410,7 +1445,14 @@ void MyopenglWidget::mouseDoubleClickEvent(QMouseEvent* event)
         }
         return;
     }
-    if (mVehiclePickMode && event->button() == Qt::LeftButton) {
+    if (mMoveModelMode) {
+        editingDoubleClick(event, at);
+        return;
+    }
+    if (mVehiclePickMode) {
+        closeAllSetFalg();
+        if (event->button() != Qt::LeftButton)
+            return;
         const qint64 id = pickVehicle(at);
         if (id < 0 && !mFrameVehicles.isEmpty())
             return; // vehicles there, none under the mouse
@@ -1421,7 +1463,9 @@ void MyopenglWidget::mouseDoubleClickEvent(QMouseEvent* event)
             mCamera.setFree(mCamera.position(), mCamera.orbitHeading(), -qDegreesToRadians(mCamera.pitch()));
         mCamera.setFreeNearPlane(mFlowCarView ? 0.05f : 0.001f);
         update();
+        return;
     }
+    editingDoubleClick(event, at);
 }
 
 void MyopenglWidget::keyPressEvent(QKeyEvent* event)
@@ -1433,6 +1477,10 @@ void MyopenglWidget::keyPressEvent(QKeyEvent* event)
     case Qt::Key_F10:
         exportModelsToObj();
         return;
+    case Qt::Key_5:
+        // Hides the move gizmo.
+        mGizmoShown = mGizmoActive = false;
+        break;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:

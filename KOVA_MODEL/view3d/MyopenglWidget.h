@@ -26,6 +26,7 @@
 #include "ImageProcessor.h"
 #include "KovaModelGlobal.h"
 #include "LampPoles3D.h"
+#include "ModelAdjust3D.h"
 #include "NetTextImageTables.h"
 #include "OrbitCamera3D.h"
 #include "PlacedModels3D.h"
@@ -49,6 +50,11 @@ struct PersonClip
 class QOpenGLShaderProgram;
 class VynSimulator;
 class setView;
+class setModel;
+class GBaseSurface;
+class gflowerbed;
+class QDragEnterEvent;
+class QDropEvent;
 
 class KOVA_MODEL_EXPORT MyopenglWidget : public QOpenGLWidget
 {
@@ -104,8 +110,65 @@ public:
     // Where a vehicle of the frame is drawn (world units), to be looked at or picked.
     static QVector3D worldPositionOf(const vehicletrajectory& vehicle, float sceneScale);
     float sceneScale() const { return mWorldFactor; }
+    float metresPerPixel() const { return mMetresPerPixel; }
+
+    // --- Picking and in-view editing (MyopenglWidgetEditing.cpp) ---
+    // The interaction modes the tool bar switches; at most one is on at a time.
+    bool moveModelMode() const { return mMoveModelMode; }
+    bool operationModelMode() const { return mOperationModelMode; }
+    bool lampMode() const { return mLampMode; }
+    bool domainMode() const { return mDomainMode; }
+    bool datumPointMode() const { return mDatumPointMode; }
+    bool arrayLineMode() const { return mArrayLineMode; }
+    bool baseFaceMode() const { return mBaseFaceMode; }
+    bool editingInProgress() const { return mEditingInProgress; }
+    // The move gizmo: its three handles ("Model0" vertical, "Model1" along x, "Model2" along z)
+    // with their world boxes, where it stands (world units) and whether it is drawn / grabbable.
+    const QMap<QString, ModelInfo>& arrowModels() const { return mArrowModels; }
+    bool gizmoShown() const { return mGizmoShown; }
+    bool gizmoActive() const { return mGizmoActive; }
+    QVector3D gizmoCentre() const { return mGizmoCentre; }
+    float gizmoScale() const { return mGizmoScale; }
+    QString selectedModelKey() const { return mSelectedModelKey; }
+    // The open model adjustment window (null when none is open).
+    ::setModel* adjustmentWindow() const;
+    // A placed model by its key, to be edited in place (null when there is none).
+    ModelInfo* placedModel(const QString& key);
+    // Rebuilds a placed model's matrix and world box; a mark id other than -1 writes the
+    // placement back to that single 3D object of VynNet.
+    void updateModelInfo(ModelInfo* info, int markId);
+    // The units of the adjustment windows: metres per world unit and the ground's extent.
+    AdjustUnits3D adjustUnits() const;
+    // What the last double click picked without an editor to open here: the single 3D object
+    // (-1 for none), the surface object, the array object, and the lane, connector and
+    // pedestrian areas under a link-face pick (-1 / empty for none).
+    int pickedDatumMarkId() const { return mPickedDatumMarkId; }
+    GBaseSurface* currentBaseSurface() const;
+    gflowerbed* pickedArrayObject() const;
+    long pickedLaneId() const { return mPickedLaneId; }
+    long pickedConnectorId() const { return mPickedConnectorId; }
+    QList<int> pickedPedestrianAreas() const { return mPickedPedestrianAreas; }
+    // The array-object line of the last right drag in the array-line mode that was 1 scene pixel
+    // long or more: its start and end on the plan (scene pixels); empty before one. The line
+    // being dragged shows while the button is held.
+    QList<QPointF> lastArrayLine() const { return mLastArrayLine; }
+    bool showArrayLine() const { return mShowArrayLine; }
 
 public slots:
+    // The interaction-mode switches: each inverts its mode; turning one on first turns every
+    // other off (closeAllSetFalg) and, all but moveModel, closes the open edit windows.
+    void moveModel();
+    void operationModel();
+    void setLampFalg();
+    void select3DDomain();
+    void select3dBaselinePoint();
+    void selectflowered();
+    void select3dBaseFace();
+    // Every interaction mode off but path picking and vehicle picking; the gizmo hidden.
+    void closeAllSetFalg();
+    // Closes (without deleting) the open adjustment window.
+    void closeWidget();
+
     // Path picking on or off; off (or on during a flight, which it cancels) returns to the orbit
     // camera and forgets the path.
     void switchCameraView();
@@ -231,6 +294,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // A drag that carries a model file's path as plain text places a new single 3D object on the
+    // ground point under the mouse.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -295,12 +363,48 @@ private:
     // Adds the ground point under a device pixel to the flight path (the first one twice).
     void storePlanePoints(const QPointF& devicePos);
     void rebuildPathMesh();
+    // Replaces a line mesh by the polyline through the points, drawn just above the ground.
+    void uploadGroundLine(GpuMesh& mesh, const QList<QVector3D>& points);
     // The first vehicle of the frame under the device pixel that may be followed, or -1.
     qint64 pickVehicle(const QPointF& devicePos);
     // Puts the camera behind or into the followed vehicle; lets it go when it left the frame.
     void steerFollowCamera(bool isRunning);
     void stopFollowing();
     void toggleVehiclePick(bool flowCar);
+
+    // Picking and in-view editing (MyopenglWidgetEditing.cpp).
+    void toggleMode(bool& mode, bool closeWindows);
+    // The double-click cases of the editing modes and of the default picking; false when the
+    // event is not theirs.
+    bool editingDoubleClick(QMouseEvent* event, const QPointF& at);
+    void pickForMove(const QPointF& at, Qt::MouseButtons buttons);
+    void openAdjustmentWindows(const QPointF& at);
+    void pickLamp(const QPointF& at, Qt::MouseButtons buttons);
+    void defaultPick(const QPointF& at);
+    bool is3dPoint(const QPointF& at);
+    bool isPointInsideFace(const QPointF& at);
+    void isLinkFace(const QPointF& at);
+    // Grabs a gizmo handle (press) and drags it (move); true when the event was the gizmo's.
+    bool grabGizmo(QMouseEvent* event);
+    bool dragGizmo(QMouseEvent* event);
+    void setUpGizmo();
+    // The move gizmo and the array line being dragged.
+    void drawEditingMarks();
+    // The right drag of the array-line mode: press, move, release; true when the event was its.
+    bool arrayLinePress(QMouseEvent* event);
+    bool arrayLineMove(QMouseEvent* event);
+    bool arrayLineRelease(QMouseEvent* event);
+    void rebuildArrayLineMesh();
+    bool rayHitsBox(const QPointF& at, const QVector3D& boxMin, const QVector3D& boxMax) const;
+    // The adjustment window's buttons.
+    // Closes and deletes the adjustment window; later: once the current event has returned.
+    void dropAdjustmentWindow(bool later = false);
+    void removePlacedModel(const QString& key);
+    void nosavemodel(const ModelInfo& saved, const QString& key);
+    void removeEditedLamp(const QString& name);
+    // The single 3D object a placed model's key names ("DatumMark" and its id), or -1.
+    static int datumMarkIdOf(const QString& key);
+    void placeMarkModel(gDatumMark* mark);
 
     QOpenGLFunctions_4_5_Core* gl = nullptr;
     QOpenGLShaderProgram* mpProgram = nullptr;
@@ -328,6 +432,7 @@ private:
     {
         QString path; // the model file
         QList<QMatrix4x4> matrices;
+        int arrayObjectId = -1; // the array object of a row; -1 for a surface object's grid
     };
     QList<Instances> mPlacedInstances; // surface objects' grids and array objects' rows
     GpuMesh mStripMesh;                // array objects' flat strips
@@ -394,6 +499,27 @@ private:
     videoRecording* mpRecordingSettings = nullptr;
     QString mRecordingFile, mRecordingProblem, mRecorderLastError;
     QDateTime mRecordingStart;
+    bool mMoveModelMode = false, mOperationModelMode = false, mLampMode = false, mDomainMode = false;
+    bool mDatumPointMode = false, mArrayLineMode = false, mBaseFaceMode = false;
+    bool mEditingInProgress = false;
+    QMap<QString, ModelInfo> mArrowModels;
+    bool mGizmoShown = false, mGizmoActive = false;
+    QVector3D mGizmoCentre;
+    float mGizmoScale = 2.5f;
+    QString mSelectedModelKey;
+    QString mDraggedArrow;     // the handle grabbed by the last press, empty for none
+    QPoint mLastGizmoPosition; // device pixels
+    QPointer<::setModel> mpAdjustmentWindow;
+    int mPickedDatumMarkId = -1;
+    QPointer<GBaseSurface> mpCurrentBaseSurface;
+    QPointer<gflowerbed> mpPickedArrayObject;
+    long mPickedLaneId = -1, mPickedConnectorId = -1;
+    QList<int> mPickedPedestrianAreas;
+    QList<QVector3D> mArrayLinePoints; // start and end on the ground (world units) while dragged
+    QPointF mArrayLinePress;           // device pixels
+    GpuMesh mArrayLineMesh;
+    bool mShowArrayLine = false;
+    QList<QPointF> mLastArrayLine;
 
     OrbitCamera3D mCamera;
     QMatrix4x4 mProjection;

@@ -247,6 +247,11 @@ void setView::endTimeEdited()
 
 void setView::saveSetView()
 {
+    // One picked point (it stands twice) gives no heading to fly: the window stays open.
+    if (mPathPoints.size() < 3) {
+        KovaDialogService::instance()->warning(this, QStringLiteral("KOVARI"), trView("请至少点选两个漫游路径点."));
+        return;
+    }
     mArrivalTimes = {0};
     mDwellTimes = {0};
     for (int r = 0; r < tableWidget->rowCount(); ++r) {

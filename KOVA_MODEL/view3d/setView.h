@@ -47,6 +47,7 @@ signals:
     void cancelflowView();
 
 public slots:
+    // "确认": refused with a warning (the window stays) for a path of one picked point.
     void saveSetView();
     void closeSetView();
 

@@ -215,6 +215,27 @@ TEST_F(FlyThroughWindow, ProposesArrivalTimesFromThePathLength)
     EXPECT_TRUE(warnings().isEmpty()) << "filling checks nothing";
 }
 
+// One picked point gives no heading to fly: confirming is refused and the window stays.
+TEST_F(FlyThroughWindow, APathOfOnePickedPointIsRefusedAtConfirmation)
+{
+    int& started = *countEmissions(&mWindow, &setView::startflowView);
+    int& cancelled = *countEmissions(&mWindow, &setView::cancelflowView);
+    const QVector3D p(1, 0, 1);
+    mWindow.loadPathPoints({p, p}, 2.0f);
+    ASSERT_EQ(mWindow.tableWidget->rowCount(), 1);
+    mWindow.pushButton_On->click();
+    EXPECT_EQ(warnings(), QStringList{QStringLiteral("KOVARI|请至少点选两个漫游路径点.")});
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_FALSE(mWindow.saved());
+    EXPECT_TRUE(mWindow.isVisible());
+    // Two picked points fly.
+    mWindow.loadPathPoints({p, p, QVector3D(3, 0, 1)}, 2.0f);
+    mWindow.pushButton_On->click();
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(mWindow.saved());
+}
+
 TEST_F(FlyThroughWindow, RefusedEditsComeBackWithTheirMessage)
 {
     const QString kovari = QStringLiteral("KOVARI|");
@@ -312,24 +333,25 @@ TEST_F(FlyThroughWindow, ConfirmHandsTheTimedPathBackAndClosingForgetsIt)
 // driver's view leaves it.
 TEST_F(Traffic3DFixture, ACameraViewKeepsTheOtherToolsOffUntilItEnds)
 {
-    // The map tools' actions come first; the camera views follow them.
+    // The map tools' actions come first; the view modes and camera views follow them.
     const QList<QAction*> all = mPlugin->toolActions();
     const QList<QAction*> tools = all.mid(mPlugin->mapToolActions().size());
-    ASSERT_EQ(tools.size(), 3);
     QStringList names;
     for (QAction* a : tools) {
         names << a->text();
         EXPECT_TRUE(a->isCheckable());
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("飞行漫游视角"), QStringLiteral("驾驶员第一人称视角"),
-                                  QStringLiteral("跟车视角")}));
+    ASSERT_EQ(names,
+              (QStringList{QStringLiteral("移动"), QStringLiteral("调整"), QStringLiteral("路段面域三维特征编辑"),
+                           QStringLiteral("飞行漫游视角"), QStringLiteral("驾驶员第一人称视角"),
+                           QStringLiteral("跟车视角"), QStringLiteral("调整信号灯(三维界面)")}));
     auto* host = static_cast<kovatest::ModelGuiInterface*>(gpKovaInterface->guiInterface());
     int& nullTool = *countEmissions(host->actionNullGMapTool(), &QAction::triggered);
     struct
     {
         int index;
         bool endsMapTool;
-    } const cases[] = {{0, true}, {1, false}, {2, true}};
+    } const cases[] = {{3, true}, {4, false}, {5, true}};
     for (const auto& c : cases) {
         QAction* action = tools.at(c.index);
         nullTool = 0;
@@ -348,13 +370,39 @@ TEST_F(Traffic3DFixture, ACameraViewKeepsTheOtherToolsOffUntilItEnds)
                 << names.at(c.index).toStdString() << " off: " << other->text().toStdString();
     }
     // A camera view left on is reset before a network is opened.
-    tools.at(1)->trigger();
+    tools.at(4)->trigger();
     mPlugin->slotBeforeOpenNet();
     EXPECT_TRUE(mPlugin->cameraFree());
     for (QAction* a : tools) {
         EXPECT_TRUE(a->isEnabled());
         EXPECT_FALSE(a->isChecked());
     }
+}
+
+// The view modes exclude one another and every other tool, end a 2D map tool, and leave the
+// camera views enabled; without a 3D window only the tool bar changes.
+TEST_F(Traffic3DFixture, AViewModeUnchecksTheOtherToolsAndEndsTheMapTool)
+{
+    const QList<QAction*> tools = mPlugin->toolActions().mid(mPlugin->mapToolActions().size());
+    ASSERT_EQ(tools.size(), 7);
+    auto* host = static_cast<kovatest::ModelGuiInterface*>(gpKovaInterface->guiInterface());
+    int& nullTool = *countEmissions(host->actionNullGMapTool(), &QAction::triggered);
+    for (int index : {0, 1, 2, 6}) {
+        QAction* mode = tools.at(index);
+        tools.at(index == 0 ? 1 : 0)->trigger(); // another mode on first
+        nullTool = 0;
+        mode->trigger();
+        EXPECT_TRUE(mode->isChecked()) << mode->text().toStdString();
+        EXPECT_EQ(nullTool, 1);
+        for (QAction* other : tools) {
+            if (other != mode)
+                EXPECT_FALSE(other->isChecked()) << mode->text().toStdString() << ": " << other->text().toStdString();
+            EXPECT_TRUE(other->isEnabled());
+        }
+        mode->trigger();
+        EXPECT_FALSE(mode->isChecked());
+    }
+    EXPECT_TRUE(mPlugin->cameraFree());
 }
 
 } // namespace camera_views_test

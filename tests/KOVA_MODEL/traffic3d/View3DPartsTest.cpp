@@ -347,8 +347,10 @@ TEST_F(Traffic3DFixture, ThePluginPlacesItsToolBarAndSwitch)
     QStringList expected{QStringLiteral("Adjuststatus_"), QStringLiteral("action3DPlugin")};
     for (QAction* a : mPlugin->mapToolActions())
         expected << a->objectName();
-    expected << QStringLiteral("flightPerspective") << QStringLiteral("carFollowingPerspective")
-             << QStringLiteral("DriversPerspective") << QStringLiteral("VideoRecording") << QStringLiteral("3Dshow");
+    expected << QStringLiteral("Move") << QStringLiteral("Adjuststatus") << QStringLiteral("setLamp")
+             << QStringLiteral("selectFace") << QStringLiteral("flightPerspective")
+             << QStringLiteral("carFollowingPerspective") << QStringLiteral("DriversPerspective")
+             << QStringLiteral("VideoRecording") << QStringLiteral("3Dshow");
     EXPECT_EQ(names, expected);
     EXPECT_GE(mPlugin->mapToolActions().size(), 3);
     EXPECT_EQ(bar->actions().at(0)->text(), QStringLiteral("2D/3D"));

@@ -246,8 +246,10 @@ TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
     mPlugin->switchAction()->trigger();
     MyopenglWidget* v = mPlugin->view();
     ASSERT_TRUE(v);
-    // The camera views follow the map tools' actions.
-    const QList<QAction*> tools = mPlugin->toolActions().mid(mPlugin->mapToolActions().size());
+    QList<QAction*> tools; // the camera views: flight, driver, follow car
+    for (QAction* action : mPlugin->toolActions())
+        if (action->objectName().endsWith(QLatin1String("Perspective")))
+            tools << action;
     ASSERT_EQ(tools.size(), 3);
     tools.at(0)->trigger();
     EXPECT_TRUE(v->pathPicking());
@@ -262,6 +264,19 @@ TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
     tools.at(2)->trigger();
     EXPECT_TRUE(v->vehiclePickMode());
     EXPECT_TRUE(v->flowCarView());
+
+    // The view modes reach the view as well; one turns the other off.
+    QAction* move = mPlugin->findChild<QAction*>(QStringLiteral("Move"));
+    QAction* adjust = mPlugin->findChild<QAction*>(QStringLiteral("Adjuststatus"));
+    ASSERT_TRUE(move && adjust);
+    tools.at(2)->trigger(); // the follow-car view off, the tools on again
+    move->trigger();
+    EXPECT_TRUE(v->moveModelMode());
+    adjust->trigger();
+    EXPECT_FALSE(v->moveModelMode());
+    EXPECT_TRUE(v->operationModelMode());
+    EXPECT_FALSE(move->isChecked());
+    tools.at(2)->trigger();
 
     mPlugin->switchAction()->trigger(); // back to 2D, camera view still on
     EXPECT_TRUE(mPlugin->cameraFree());
