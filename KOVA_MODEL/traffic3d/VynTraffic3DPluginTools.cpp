@@ -10,6 +10,7 @@
 #include "KovaInterface.h"
 #include "MapTools3D.h"
 #include "ModelActionSupport.h"
+#include "MyopenglWidget.h"
 #include "VynTraffic3DPlugin.h"
 #include "gmaptooladdsurface.h"
 
@@ -50,6 +51,19 @@ QList<QAction*> VynTraffic3DPlugin::mapToolActions() const
 void VynTraffic3DPlugin::mapToolTriggered(QAction* action, bool creationTool)
 {
     const int index = mMapToolActions.indexOf(action);
+    // The creation tools switch their mode of the 3D view too, when one is shown: the single
+    // object's and the row's modes like the view modes, the surface's through its own switch.
+    if (MyopenglWidget* v = creationTool ? view() : nullptr) {
+        const QString name = action->objectName();
+        if (name == QLatin1String("creatDatumMark")) {
+            v->select3dBaselinePoint();
+        } else if (name == QLatin1String("creatFlowerfed")) {
+            v->selectflowered();
+            v->clearArrayLine();
+        } else if (name == QLatin1String("creatBaseFace")) {
+            v->select3dBaseFace();
+        }
+    }
     if (creationTool && index >= 0) {
         bool& idle = mMapToolIdle[index];
         idle = !idle;

@@ -152,6 +152,8 @@ public:
     // long or more: its start and end on the plan (scene pixels); empty before one. The line
     // being dragged shows while the button is held.
     QList<QPointF> lastArrayLine() const { return mLastArrayLine; }
+    // Forgets the array-object line picked last and the one being dragged.
+    void clearArrayLine();
     bool showArrayLine() const { return mShowArrayLine; }
 
 public slots:

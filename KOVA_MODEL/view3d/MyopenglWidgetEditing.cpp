@@ -95,6 +95,14 @@ void MyopenglWidget::selectflowered()
     toggleMode(mArrayLineMode, true);
 }
 
+void MyopenglWidget::clearArrayLine()
+{
+    mArrayLinePoints.clear();
+    mLastArrayLine.clear();
+    mShowArrayLine = false;
+    update();
+}
+
 void MyopenglWidget::select3dBaseFace()
 {
     toggleMode(mBaseFaceMode, true);

@@ -288,4 +288,44 @@ TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
     window->hide();
 }
 
+// The three creation tools of the tool bar switch their modes of the docked view as well: one on
+// turns the others off, a second trigger ends it; the row's tool forgets the line picked before.
+TEST_F(View3DFixture, TheCreationToolsSwitchTheirModesOfTheDockedView)
+{
+    QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
+    window->setCentralWidget(new QWidget);
+    window->resize(800, 600);
+    window->show();
+    mPlugin->switchAction()->trigger();
+    MyopenglWidget* v = mPlugin->view();
+    ASSERT_TRUE(v);
+    using Mode = bool (MyopenglWidget::*)() const;
+    const struct
+    {
+        const char* action;
+        Mode mode;
+    } cases[] = {{"creatDatumMark", &MyopenglWidget::datumPointMode},
+                 {"creatFlowerfed", &MyopenglWidget::arrayLineMode},
+                 {"creatBaseFace", &MyopenglWidget::baseFaceMode}};
+    const Mode all[] = {&MyopenglWidget::datumPointMode, &MyopenglWidget::arrayLineMode,
+                        &MyopenglWidget::baseFaceMode, &MyopenglWidget::moveModelMode};
+    QAction* move = mPlugin->findChild<QAction*>(QStringLiteral("Move"));
+    ASSERT_TRUE(move);
+    for (const auto& c : cases) {
+        QAction* action = mPlugin->findChild<QAction*>(QString::fromLatin1(c.action));
+        ASSERT_TRUE(action) << c.action;
+        move->trigger(); // another mode on first
+        ASSERT_TRUE(v->moveModelMode());
+        action->trigger();
+        for (Mode m : all)
+            EXPECT_EQ((v->*m)(), m == c.mode) << c.action;
+        EXPECT_TRUE(action->isChecked()) << c.action;
+        EXPECT_FALSE(move->isChecked()) << c.action;
+        action->trigger();
+        EXPECT_FALSE((v->*c.mode)()) << c.action;
+        EXPECT_FALSE(action->isChecked()) << c.action;
+    }
+    window->hide();
+}
+
 } // namespace view3d_camera_test
