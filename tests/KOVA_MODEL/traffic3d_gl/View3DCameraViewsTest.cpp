@@ -237,15 +237,22 @@ INSTANTIATE_TEST_SUITE_P(Views, FollowView,
                          [](const ::testing::TestParamInfo<FollowCase>& info) { return info.param.name; });
 
 // The tool bar's camera actions reach the view in the dock; the switch to 2D and back resets them.
-TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
+// The main window shown with the 3D view docked through the "2D/3D" action; null without one.
+MyopenglWidget* showDockedView(VynTraffic3DPlugin* plugin)
 {
     QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
     window->setCentralWidget(new QWidget);
     window->resize(800, 600);
     window->show();
-    mPlugin->switchAction()->trigger();
-    MyopenglWidget* v = mPlugin->view();
+    plugin->switchAction()->trigger();
+    return plugin->view();
+}
+
+TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
+{
+    MyopenglWidget* v = showDockedView(mPlugin);
     ASSERT_TRUE(v);
+    QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
     QList<QAction*> tools; // the camera views: flight, driver, follow car
     for (QAction* action : mPlugin->toolActions())
         if (action->objectName().endsWith(QLatin1String("Perspective")))
@@ -292,13 +299,9 @@ TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
 // turns the others off, a second trigger ends it; the row's tool forgets the line picked before.
 TEST_F(View3DFixture, TheCreationToolsSwitchTheirModesOfTheDockedView)
 {
-    QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
-    window->setCentralWidget(new QWidget);
-    window->resize(800, 600);
-    window->show();
-    mPlugin->switchAction()->trigger();
-    MyopenglWidget* v = mPlugin->view();
+    MyopenglWidget* v = showDockedView(mPlugin);
     ASSERT_TRUE(v);
+    QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
     using Mode = bool (MyopenglWidget::*)() const;
     const struct
     {
