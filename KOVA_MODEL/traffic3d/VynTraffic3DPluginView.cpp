@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRandomGenerator64>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "FileHelper.h"
 #include "GraphicsView.h"
@@ -127,10 +128,17 @@ void VynTraffic3DPlugin::initUI_V4()
                           mpDriverAction, mpRecordAction, mpSettingsAction, mpHelpAction});
     }
     // "2D/3D" lives on the simulation tool bar when the window has one.
-    if (QToolBar* simuBar = gui->simuToolBar()) {
+    QToolBar* simuBar = gui->simuToolBar();
+    if (simuBar) {
         mpToolBar->removeAction(mpSwitchAction);
         simuBar->addAction(mpSwitchAction);
     }
+    // A tool whose picture the resources do not hold shows its text, not an empty button.
+    for (QToolBar* bar : {mpToolBar.data(), simuBar})
+        for (QAction* action : bar ? bar->actions() : QList<QAction*>())
+            if (action->icon().availableSizes().isEmpty())
+                if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+                    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bindToolBarViewEntry(this, gui->viewMenu(), mpToolBar, tr("3D"), kToolBarKey);
     bindModelSwitch(this, gui->pluginMenu(), tr("BIM+3D"), ModelTypes::kova3DModel, kModelKey,
                     [this](bool on) { setModelEnabled(on); });

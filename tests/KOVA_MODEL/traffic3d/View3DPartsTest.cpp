@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "FileHelper.h"
 #include "IConnector.h"
@@ -355,6 +356,13 @@ TEST_F(Traffic3DFixture, ThePluginPlacesItsToolBarAndSwitch)
     EXPECT_GE(mPlugin->mapToolActions().size(), 3);
     EXPECT_EQ(bar->actions().at(0)->text(), QStringLiteral("2D/3D"));
     EXPECT_TRUE(bar->actions().at(0)->isCheckable());
+    // Every button shows something: its picture, or its text where the resources hold none.
+    for (QAction* a : bar->actions()) {
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        ASSERT_TRUE(button) << a->objectName().toStdString();
+        EXPECT_TRUE(!a->icon().availableSizes().isEmpty() || button->toolButtonStyle() == Qt::ToolButtonTextOnly)
+            << a->objectName().toStdString();
+    }
 
     auto* host = static_cast<kovatest::ModelGuiInterface*>(gpKovaInterface->guiInterface());
     QAction* entry = nullptr;
