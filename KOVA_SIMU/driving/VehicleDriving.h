@@ -65,10 +65,24 @@ class Vehicle;
 struct KOVA_SIMU_EXPORT SpeedAndPositionHistory
 {
     using Node = MemCache::MemNode<SpeedAndPosition>;
+    // mNewestBatch when the history holds no sample.
+    static constexpr int kNoSample = -1;
     int mCount = 0;
     Node* mpFirst = nullptr;
     Node* mpLast = nullptr;
+    // The batch number of the newest sample (kNoSample when empty), written under the lock with
+    // every change of the newest sample: whether a vehicle was stepped in a batch is asked for every
+    // vehicle in every batch, and is read here without taking the lock.
+    std::atomic<int> mNewestBatch{kNoSample};
     mutable std::shared_mutex mLock;
+
+    // Frees every sample back to the pool (takes the lock).
+    void releaseAll();
+    // Whether the newest sample was recorded in that batch (no lock).
+    bool newestIn(long batch) const
+    {
+        return mNewestBatch.load(std::memory_order_acquire) == batch && batch != kNoSample;
+    }
 };
 
 class KOVA_SIMU_EXPORT VehicleDriving : public IVehicleDriving, public DrivingStates
