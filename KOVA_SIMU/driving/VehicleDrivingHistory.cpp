@@ -55,8 +55,8 @@ void SpeedAndPositionHistory::releaseAll()
     mNewestBatch.store(kNoSample, std::memory_order_release);
 }
 
-thread_local const VehicleDriving* steppedonthisthread::tpStepped = nullptr;
-thread_local phasestart::DrivenLink phasestart::tDriven;
+thread_local const VehicleDriving* steppedonthisthread::tpStepped KOVA_SIMU_STEP_TLS = nullptr;
+thread_local phasestart::DrivenLink phasestart::tDriven KOVA_SIMU_STEP_TLS;
 
 // The fields other vehicles read, as they stand.
 PhaseStartState VehicleDriving::liveState()
