@@ -55,6 +55,7 @@ void VehicleDriving::init()
 {
     // 1. Start values.
     mStepCount = 0;
+    mAlongLaneObject = AlongLaneObject();
     mrDebugVehicleID = 0;
     mpNextRoad = nullptr;
     mpRouting = nullptr;
