@@ -18,11 +18,9 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <QVector>
-#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
-#include <vector>
 
 #include "IVehicleSupervisor.h"
 #include "KovaSimuGlobal.h"
@@ -200,31 +198,7 @@ private:
     // Emptied at run start and run end. Lock order: mListLock, mQuietLock, mChangedLock,
     // mSectionLock.
     mutable std::mutex mQuietLock;
-    // Sorted keys: the rebuild asks about every section in every batch, and a binary search of a
-    // few contiguous keys costs less than a hash look-up; a key comes or goes only when a section
-    // empties or a vehicle enters a quiet one.
-    class SectionKeys
-    {
-    public:
-        bool contains(long key) const { return std::binary_search(mKeys.begin(), mKeys.end(), key); }
-        void insert(long key)
-        {
-            const auto at = std::lower_bound(mKeys.begin(), mKeys.end(), key);
-            if (at == mKeys.end() || *at != key)
-                mKeys.insert(at, key);
-        }
-        void remove(long key)
-        {
-            const auto at = std::lower_bound(mKeys.begin(), mKeys.end(), key);
-            if (at != mKeys.end() && *at == key)
-                mKeys.erase(at);
-        }
-        void clear() { mKeys.clear(); }
-
-    private:
-        std::vector<long> mKeys;
-    };
-    SectionKeys mQuietSections;
+    QSet<long> mQuietSections;
 
 public:
     // --- Neighbour and gap queries (VehicleSupervisorQueries.cpp) ---
