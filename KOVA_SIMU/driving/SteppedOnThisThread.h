@@ -5,12 +5,14 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "KovaSimuGlobal.h"
+
 class VehicleDriving;
 
 namespace steppedonthisthread {
 
 // Defined in VehicleDrivingHistory.cpp beside the position reader.
-extern thread_local const VehicleDriving* tpStepped;
+extern thread_local const VehicleDriving* tpStepped KOVA_SIMU_STEP_TLS;
 
 // Whether the calling thread is stepping the vehicle (its own writes are the only writes).
 inline bool isStepping(const VehicleDriving* driving)

@@ -48,22 +48,14 @@ VehicleDriving::~VehicleDriving()
 
 void VehicleDriving::releaseHistory()
 {
-    std::unique_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
-    SpeedAndPositionHistory::Node* node = mSpeedAndPositionHistory.mpFirst;
-    while (node) {
-        SpeedAndPositionHistory::Node* next = node->mpNext;
-        gSpeedAndPosition.releaseNode(node);
-        node = next;
-    }
-    mSpeedAndPositionHistory.mpFirst = nullptr;
-    mSpeedAndPositionHistory.mpLast = nullptr;
-    mSpeedAndPositionHistory.mCount = 0;
+    mSpeedAndPositionHistory.releaseAll();
 }
 
 void VehicleDriving::init()
 {
     // 1. Start values.
     mStepCount = 0;
+    mAlongLaneObject = AlongLaneObject();
     mrDebugVehicleID = 0;
     mpNextRoad = nullptr;
     mpRouting = nullptr;

@@ -65,10 +65,24 @@ class Vehicle;
 struct KOVA_SIMU_EXPORT SpeedAndPositionHistory
 {
     using Node = MemCache::MemNode<SpeedAndPosition>;
+    // mNewestBatch when the history holds no sample.
+    static constexpr int kNoSample = -1;
     int mCount = 0;
     Node* mpFirst = nullptr;
     Node* mpLast = nullptr;
+    // The batch number of the newest sample (kNoSample when empty), written under the lock with
+    // every change of the newest sample: whether a vehicle was stepped in a batch is asked for every
+    // vehicle in every batch, and is read here without taking the lock.
+    std::atomic<int> mNewestBatch{kNoSample};
     mutable std::shared_mutex mLock;
+
+    // Frees every sample back to the pool (takes the lock).
+    void releaseAll();
+    // Whether the newest sample was recorded in that batch (no lock).
+    bool newestIn(long batch) const
+    {
+        return mNewestBatch.load(std::memory_order_acquire) == batch && batch != kNoSample;
+    }
 };
 
 class KOVA_SIMU_EXPORT VehicleDriving : public IVehicleDriving, public DrivingStates
@@ -437,6 +451,27 @@ private:
     }
     // Frees the speed samples of the history back to their pool.
     void releaseHistory();
+    // The lane object under the vehicle (null: none, and the vehicle is stopped) and the distance
+    // from its start to the vehicle's centre along it (px; on its centre line with bOnCentLine), as
+    // laneObjectOrStop and the lane object's distToStartPointWithSegmIndex give them.
+    ILaneObject* alongLaneObject(bool bOnCentLine, double& along);
+    // The last answer of alongLaneObject on the thread that steps the vehicle, with everything the
+    // answer is computed from: a step asks it several times between two moves of the vehicle, and a
+    // question with the same inputs gets the same bits back. Written and read only by the stepping
+    // thread; the batch number stands for the network, which changes only between batches.
+    struct AlongLaneObject
+    {
+        ILaneObject* object = nullptr; // null: no answer kept
+        const ISection* road = nullptr;
+        const GLaneConnector* laneConnector = nullptr;
+        int segmIndex = 0;
+        int laneNumber = 0;
+        bool onCentreLine = false;
+        double x = 0, y = 0;
+        long batch = 0;
+        double along = 0;
+    };
+    AlongLaneObject mAlongLaneObject;
 
     // --- Car following and speeds (VehicleDrivingCarFollowing.cpp, VehicleDrivingSpeeds.cpp) ---
 public:

@@ -37,11 +37,26 @@ void dropOldest(SpeedAndPositionHistory& history)
         history.mpLast = nullptr;
     --history.mCount;
     gSpeedAndPosition.releaseNode(oldest);
+    if (!history.mpLast)
+        history.mNewestBatch.store(SpeedAndPositionHistory::kNoSample, std::memory_order_release);
 }
 } // namespace
 
-thread_local const VehicleDriving* steppedonthisthread::tpStepped = nullptr;
-thread_local phasestart::DrivenLink phasestart::tDriven;
+void SpeedAndPositionHistory::releaseAll()
+{
+    std::unique_lock<std::shared_mutex> lock(mLock);
+    for (Node* node = mpFirst; node;) {
+        Node* next = node->mpNext;
+        gSpeedAndPosition.releaseNode(node);
+        node = next;
+    }
+    mpFirst = mpLast = nullptr;
+    mCount = 0;
+    mNewestBatch.store(kNoSample, std::memory_order_release);
+}
+
+thread_local const VehicleDriving* steppedonthisthread::tpStepped KOVA_SIMU_STEP_TLS = nullptr;
+thread_local phasestart::DrivenLink phasestart::tDriven KOVA_SIMU_STEP_TLS;
 
 // The fields other vehicles read, as they stand.
 PhaseStartState VehicleDriving::liveState()
@@ -159,6 +174,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mFollowingType = mFollowingType;
     sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     sample.mBatchNumber = batch;
+    history.mNewestBatch.store(batch, std::memory_order_release);
     GVehicle* front = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;
     if (front && front->driver()) {
         sample.mFrontSpeed = front->driver()->currSpeedValue();

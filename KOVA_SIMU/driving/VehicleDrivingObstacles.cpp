@@ -35,6 +35,7 @@
 #include "RunImage.h"
 #include "SignalLamp.h"
 #include "SpeedRules.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VirtualLane.h"
@@ -72,13 +73,45 @@ ILaneObject* VehicleDriving::laneObjectOrStop(RoadAndSegmIndex& position)
     return laneObject;
 }
 
+ILaneObject* VehicleDriving::alongLaneObject(bool bOnCentLine, double& along)
+{
+    const bool stepping = steppedonthisthread::isStepping(this);
+    const RoadAndSegmIndex position = roadAndSegm();
+    const int laneNumber = mLaneNumber;
+    const double x = mrX, y = mrY;
+    const long batch = RunConstants::batchNumber();
+    AlongLaneObject& kept = mAlongLaneObject;
+    if (stepping && kept.object && kept.road == position.mpRoad && kept.laneConnector == position.mpLaneConnector &&
+        kept.segmIndex == position.mSegmIndex && kept.laneNumber == laneNumber && kept.onCentreLine == bOnCentLine &&
+        kept.x == x && kept.y == y && kept.batch == batch) {
+        along = kept.along;
+        return kept.object;
+    }
+    ILaneObject* laneObject = vdo::laneObjectOf(position, laneNumber);
+    if (!laneObject) {
+        stopVehicle();
+        return nullptr;
+    }
+    along = laneObject->distToStartPointWithSegmIndex(QPointF(x, y), position.mSegmIndex, bOnCentLine, Default);
+    if (stepping)
+        kept = {laneObject,
+                position.mpRoad,
+                position.mpLaneConnector,
+                position.mSegmIndex,
+                laneNumber,
+                bOnCentLine,
+                x,
+                y,
+                batch,
+                along};
+    return laneObject;
+}
+
 double VehicleDriving::distToStartPoint(bool fromVehiHead, bool bOnCentLine, UnitOfMeasure unit)
 {
-    RoadAndSegmIndex position;
-    ILaneObject* laneObject = laneObjectOrStop(position);
-    if (!laneObject)
+    double d = 0;
+    if (!alongLaneObject(bOnCentLine, d))
         return 0;
-    double d = laneObject->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, bOnCentLine, Default);
     if (fromVehiHead)
         d -= vdo::halfLength(mpVehicle);
     return unit == Metric ? RunConstants::pixelsToMetres(d) : d;
@@ -86,12 +119,11 @@ double VehicleDriving::distToStartPoint(bool fromVehiHead, bool bOnCentLine, Uni
 
 double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitOfMeasure unit)
 {
-    RoadAndSegmIndex position;
-    ILaneObject* laneObject = laneObjectOrStop(position);
+    double along = 0;
+    ILaneObject* laneObject = alongLaneObject(bOnCentLine, along);
     if (!laneObject)
         return 0;
-    double d = laneObject->length(Default) -
-               laneObject->distToStartPointWithSegmIndex(QPointF(mrX, mrY), position.mSegmIndex, bOnCentLine, Default);
+    double d = laneObject->length(Default) - along;
     if (fromVehiHead)
         d -= vdo::halfLength(mpVehicle);
     return unit == Metric ? RunConstants::pixelsToMetres(d) : d;
@@ -99,12 +131,15 @@ double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitO
 
 double VehicleDriving::distToEnd(bool bExact)
 {
+    if (mVirtualLaneIndex < 0 && !bExact) {
+        double along = 0;
+        ILaneObject* laneObject = alongLaneObject(true, along);
+        return laneObject ? laneObject->length(Default) - along : 0;
+    }
     RoadAndSegmIndex position;
     ILaneObject* laneObject = laneObjectOrStop(position);
     if (!laneObject)
         return 0;
-    if (mVirtualLaneIndex < 0 && !bExact)
-        return laneObject->length(Default) - distToStartPoint(false, true, Default);
 
     if (position.mpRoad->isLink()) {
         GLane* lane = drivingshorthands::laneOfLink(position.mpRoad->castToLink(), mLaneNumber);

@@ -1,4 +1,4 @@
-// Export macro of the simulation kernel library (KOVA_SIMU).
+// Export macro of the simulation kernel library (KOVA_SIMU), and the storage of its per-thread markers.
 #pragma once
 #include <QtGlobal>
 
@@ -6,4 +6,14 @@
 #define KOVA_SIMU_EXPORT Q_DECL_EXPORT
 #else
 #define KOVA_SIMU_EXPORT Q_DECL_IMPORT
+#endif
+
+// A thread_local the driving threads read on every look at another vehicle: placed in the
+// process's static thread storage, so that a read is one load instead of a call into the dynamic
+// linker's look-up of a shared library's thread storage. The library's thread storage is a few
+// dozen bytes, which also fit the room the C library keeps for a library opened later (Python).
+#if defined(__GNUC__)
+#define KOVA_SIMU_STEP_TLS __attribute__((tls_model("initial-exec")))
+#else
+#define KOVA_SIMU_STEP_TLS
 #endif

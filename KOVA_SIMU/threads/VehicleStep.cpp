@@ -16,9 +16,7 @@ bool drivenInBatch(GVehicle* vehicle, long batch)
     VehicleDriving* driving = vehicle->driver();
     if (!driving)
         return false;
-    SpeedAndPositionHistory& history = driving->mSpeedAndPositionHistory;
-    std::shared_lock<std::shared_mutex> lock(history.mLock);
-    return history.mpLast && history.mpLast->mElement.mBatchNumber == batch;
+    return driving->mSpeedAndPositionHistory.newestIn(batch);
 }
 
 void drive(GVehicle* vehicle, long batch, bool recordTrace)
@@ -43,14 +41,6 @@ void driveAll(const QList<GVehicle*>& vehicles, long batch, bool recordTrace)
 
 void clearSpeedHistory(VehicleDriving* driving)
 {
-    SpeedAndPositionHistory& history = driving->mSpeedAndPositionHistory;
-    std::unique_lock<std::shared_mutex> lock(history.mLock);
-    for (SpeedAndPositionHistory::Node* node = history.mpFirst; node;) {
-        SpeedAndPositionHistory::Node* next = node->mpNext;
-        gSpeedAndPosition.releaseNode(node);
-        node = next;
-    }
-    history.mpFirst = history.mpLast = nullptr;
-    history.mCount = 0;
+    driving->mSpeedAndPositionHistory.releaseAll();
 }
 } // namespace VehicleStep

@@ -353,17 +353,7 @@ void GVehicle::startDriving()
             gVehicleSupervisor.announceToScene(this);
     }
     // 4. An empty speed history.
-    {
-        SpeedAndPositionHistory& history = d->mSpeedAndPositionHistory;
-        std::unique_lock<std::shared_mutex> lock(history.mLock);
-        for (SpeedAndPositionHistory::Node* node = history.mpFirst; node;) {
-            SpeedAndPositionHistory::Node* next = node->mpNext;
-            gSpeedAndPosition.releaseNode(node);
-            node = next;
-        }
-        history.mpFirst = history.mpLast = nullptr;
-        history.mCount = 0;
-    }
+    d->mSpeedAndPositionHistory.releaseAll();
     // 5. The default speed, then the tracing type.
     RoadAndSegmIndex position = currentPosition();
     d->calcDefaultSpeed(position, true);
