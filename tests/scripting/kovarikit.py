@@ -53,7 +53,8 @@ def run_script(body, tmp_path, timeout=240, args=()):
     script = tmp_path / 'script.py'
     script.write_text(textwrap.dedent(body), encoding='utf-8')
     return subprocess.run([sys.executable, '-X', 'faulthandler', str(script)] + list(args), capture_output=True,
-                          text=True, timeout=timeout * TIMEOUT_SCALE, cwd=str(tmp_path))
+                          text=True, encoding='utf-8', errors='replace', timeout=timeout * TIMEOUT_SCALE,
+                          cwd=str(tmp_path))
 
 
 # The start of a script that runs the crossroads copy of `workspace` with a plug-in whose simulator

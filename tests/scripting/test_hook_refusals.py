@@ -141,7 +141,7 @@ def test_ctrl_c_leaves_the_event_loop(tmp_path):
             print('interrupted', flush=True)
     '''), encoding='utf-8')
     child = subprocess.Popen([sys.executable, str(script)], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                             text=True, cwd=str(tmp_path))
+                             text=True, encoding='utf-8', errors='replace', cwd=str(tmp_path))
     try:
         assert child.stdout.readline().strip() == 'waiting'
         time.sleep(0.5)

@@ -201,7 +201,8 @@ def test_string_defaults_evaluate_without_warning():
               'print(repr(default(Kovari.NetInterface.setNetAttrs, "sourceType")))\n'
               'print(repr(default(Kovari.KovaPlugin, "name")))\n')
     run = subprocess.run([sys.executable, '-W', 'error::RuntimeWarning', '-c', script],
-                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=120)
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, encoding='utf-8', errors='replace',
+                         timeout=120)
     assert run.returncode == 0, run.stderr
     assert run.stdout.split() == ["'KOVARI'", "'defaultPlugin'"]
     assert 'UNRECOGNIZED' not in run.stderr
