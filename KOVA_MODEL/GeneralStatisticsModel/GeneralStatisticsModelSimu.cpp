@@ -71,12 +71,13 @@ void foldQueueSamples(double& entry, QList<QueueSample> samples, double metresPe
 namespace {
 
 // Keeps the scene's current list of roads in kept; true when it differed from the kept one (a
-// comparison of pointers only, without touching the roads).
+// comparison of pointers only, without touching the roads). The kept copy shares nothing with the
+// scene's list, which the application's thread may go through meanwhile.
 template <typename Road> bool keepSceneList(QList<Road*>& kept, const QList<Road*>& scene)
 {
     if (kept == scene)
         return false;
-    kept = scene;
+    kept = QList<Road*>(scene.cbegin(), scene.cend());
     return true;
 }
 
@@ -155,9 +156,10 @@ const GeneralStatisticsModelSimu::RoadIds& GeneralStatisticsModelSimu::roadIds(b
     RoadIds& kind = links ? mLinkIds : mConnectorIds;
     bool changed;
     if (links)
-        changed = keepSceneList(mSceneLinks, gpScene ? gpScene->mlGLink : QList<GLink*>());
+        changed = gpScene ? keepSceneList(mSceneLinks, gpScene->mlGLink) : keepSceneList(mSceneLinks, {});
     else
-        changed = keepSceneList(mSceneConnectors, gpScene ? gpScene->mlGConnector : QList<GConnector*>());
+        changed = gpScene ? keepSceneList(mSceneConnectors, gpScene->mlGConnector)
+                          : keepSceneList(mSceneConnectors, {});
     if (kind.read && !changed)
         return kind;
     kind = RoadIds();

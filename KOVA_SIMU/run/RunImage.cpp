@@ -48,6 +48,15 @@ void fillLine(Path& path, const QList<QPointF>& points)
     }
 }
 
+// A copy of one of the scene's lists that shares nothing with it. The image is taken on the run's
+// manager thread while the application's thread may go through the same lists: a shared copy would
+// make that thread's next non-const use of a list copy it (detach) under the manager's reads, and
+// the list data could be freed under either thread.
+template <typename T> QList<T> unshared(const QList<T>& list)
+{
+    return QList<T>(list.cbegin(), list.cend());
+}
+
 std::uint64_t hashOf(const void* key)
 {
     return (reinterpret_cast<std::uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull;
@@ -59,19 +68,19 @@ Image::Image(GraphicsScene* scene)
 {
     if (!scene)
         return;
-    mSceneLinks = scene->mlGLink;
-    mSceneConnectors = scene->mlGConnector;
-    mSceneLanes = scene->mlGLane;
-    mSceneLaneConnectors = scene->mlGLaneConnector;
-    mSceneLamps = scene->mlGSignalLamp;
+    mSceneLinks = unshared(scene->mlGLink);
+    mSceneConnectors = unshared(scene->mlGConnector);
+    mSceneLanes = unshared(scene->mlGLane);
+    mSceneLaneConnectors = unshared(scene->mlGLaneConnector);
+    mSceneLamps = unshared(scene->mlGSignalLamp);
     mLampObjects.reserve(mSceneLamps.size());
     for (GSignalLamp* lamp : qAsConst(mSceneLamps))
         mLampObjects.append(lamp ? lamp->laneObject() : nullptr);
-    mSceneAreas = scene->mlGReduceSpeedArea;
+    mSceneAreas = unshared(scene->mlGReduceSpeedArea);
     mAreaObjects.reserve(mSceneAreas.size());
     for (GReduceSpeedArea* area : qAsConst(mSceneAreas))
         mAreaObjects.append(area ? area->laneObject() : nullptr);
-    mScenePoints = scene->mlGDecisionPoint;
+    mScenePoints = unshared(scene->mlGDecisionPoint);
     mPointLinks.reserve(mScenePoints.size());
     for (GDecisionPoint* point : qAsConst(mScenePoints))
         mPointLinks.append(point ? point->link() : nullptr);
