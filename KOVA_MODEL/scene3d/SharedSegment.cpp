@@ -18,6 +18,23 @@ bool SharedSegment::release()
     return true;
 }
 
+// A segment of this key that exists while nothing of ours holds it is either still held by a
+// reader or was left by a process that ended without letting go (killed, crashed): the system
+// keeps such a segment until it is removed, and every later create() of the key would fail.
+// Attaching and detaching removes it when no process is attached (Qt's detach() removes a
+// segment whose attach count drops to zero); a reader's segment stays. True when it went.
+bool SharedSegment::clearAbandoned()
+{
+    if (!mMemory.attach(QSharedMemory::ReadOnly))
+        return false;
+    mMemory.detach();
+    if (mMemory.attach(QSharedMemory::ReadOnly)) { // still there: somebody holds it
+        mMemory.detach();
+        return false;
+    }
+    return true;
+}
+
 SharedSegment::Outcome SharedSegment::write(const QByteArray& text)
 {
     if (!release())
@@ -26,7 +43,10 @@ SharedSegment::Outcome SharedSegment::write(const QByteArray& text)
     // the lock afterwards, so a reader that locks sees the whole text or zero bytes.
     // A segment of size 0 cannot be made: an empty text gets one zero byte.
     const int size = std::max(1, text.size());
-    if (!mMemory.create(size, QSharedMemory::ReadWrite)) {
+    bool created = mMemory.create(size, QSharedMemory::ReadWrite);
+    if (!created && mMemory.error() == QSharedMemory::AlreadyExists && clearAbandoned())
+        created = mMemory.create(size, QSharedMemory::ReadWrite);
+    if (!created) {
         qWarning().noquote() << "SharedMemory create failed:" << mMemory.key() << mMemory.errorString();
         return Outcome::CreateFailed;
     }

@@ -28,11 +28,14 @@ public:
     // the platform refuses, in which case the old segment stays as it is.
     bool release();
     // release(), then a new segment of exactly the text's size (one zero byte for an empty
-    // text), filled under the segment's lock. A creation the platform refuses (a reader still
-    // holds the previous segment of this key, for example) is logged with the system's error;
-    // the text is lost for this write and the next write tries again.
+    // text), filled under the segment's lock. A segment of the key that no process holds (left
+    // by a process that was killed) is removed first. A creation the platform refuses (a reader
+    // still holds the previous segment of this key, for example) is logged with the system's
+    // error; the text is lost for this write and the next write tries again.
     Outcome write(const QByteArray& text);
 
 private:
+    bool clearAbandoned();
+
     QSharedMemory mMemory;
 };

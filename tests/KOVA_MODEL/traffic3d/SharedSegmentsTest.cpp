@@ -193,6 +193,24 @@ TEST(SharedSegmentWrites, EachWriteReplacesTheSegmentByOneOfTheTextsSize)
     EXPECT_FALSE(readSegment(QStringLiteral("kovaTestSegment")).exists);
 }
 
+// A segment left by a process that was killed (the system keeps it, attached by nobody) must not
+// block the key for good: the next write replaces it. One a reader holds still blocks (above).
+TEST(SharedSegmentWrites, ASegmentLeftByAKilledProcessIsReplacedByTheNextWrite)
+{
+    QProcess abandon;
+    abandon.start(QStringLiteral(KOVA_SEGMENT_READER),
+                  {QStringLiteral("abandon"), QStringLiteral("kovaLeftSegment"), QStringLiteral("{\"old\":1}")});
+    ASSERT_TRUE(abandon.waitForFinished(10000));
+    ASSERT_EQ(abandon.exitCode(), 0);
+    // (Not read here: a reader's detach would remove the segment, as nobody else holds it.)
+
+    SharedSegment segment(QStringLiteral("kovaLeftSegment"));
+    EXPECT_EQ(segment.write("{\"new\":2}"), SharedSegment::Outcome::Written);
+    EXPECT_EQ(readSegment(QStringLiteral("kovaLeftSegment")).text, QByteArray("{\"new\":2}"));
+    EXPECT_TRUE(segment.release());
+    EXPECT_FALSE(readSegment(QStringLiteral("kovaLeftSegment")).exists);
+}
+
 TEST_F(Traffic3DFixture, ARunsEndLeavesTheGlobalInfoFrame)
 {
     EXPECT_FALSE(readSegment(QStringLiteral("jsonObjectSomeGlobalInfo")).exists);

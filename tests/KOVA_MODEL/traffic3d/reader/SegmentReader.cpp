@@ -2,11 +2,15 @@
 //   SegmentReader read <key>  prints the segment's bytes up to the first zero byte, read under
 //                              its lock; exit code 2 when the segment does not exist;
 //   SegmentReader hold <key>  attaches, prints "attached", keeps the segment until a line comes
-//                              on standard input, then detaches.
+//                              on standard input, then detaches;
+//   SegmentReader abandon <key> <text>  creates the segment with the text and ends without
+//                              letting go of it, as a killed process would.
 // The key files live in the temporary folder, so the child must share its parent's TMPDIR.
 #include <QByteArray>
 #include <QSharedMemory>
 #include <QString>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,10 +19,17 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 1;
     const QString mode = QString::fromLocal8Bit(argv[1]);
     QSharedMemory segment(QString::fromLocal8Bit(argv[2]));
+    if (mode == QLatin1String("abandon") && argc == 4) {
+        const QByteArray text(argv[3]);
+        if (!segment.create(text.size() + 1))
+            return 2;
+        std::memcpy(segment.data(), text.constData(), size_t(text.size() + 1));
+        _exit(0); // no destructor: the segment stays with nobody attached
+    }
     if (!segment.attach(QSharedMemory::ReadOnly)) {
         std::fprintf(stderr, "%s\n", segment.errorString().toLocal8Bit().constData());
         return 2;
