@@ -576,8 +576,7 @@ private:
     QPointer<CreatFlowerbedEdtor> mpArrayObjectForm;
     QPointer<creatNewSignallight> mpNewLampForm;
     QPointer<Creat3dBaseSurface> mpBaseSurfaceForm;
-    bool mArrayLineFlag = false, mBaseFaceFormOpen = false;
-    QList<QVector3D> mBaseFacePoints;                  // world units, while drawn
+    QList<QVector3D> mBaseFacePoints;                      // world units, while drawn
     QList<QVector3D> mBaseFacePolygon, mBaseFaceTriangles; // of the surface closed last, for its form
     GpuMesh mBaseFaceOutline;
 

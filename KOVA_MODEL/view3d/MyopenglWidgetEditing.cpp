@@ -1195,5 +1195,5 @@ void MyopenglWidget::creatBaseSurface3D()
     }
     mpBaseSurfaceForm->setVynNet(mpNet);
     mpBaseSurfaceForm->setTriangles(mBaseFaceTriangles, float(double(mWorldFactor) * double(mMetresPerPixel)));
-    mpBaseSurfaceForm->initForm(&mBaseFaceFormOpen);
+    mpBaseSurfaceForm->initForm(nullptr);
 }
