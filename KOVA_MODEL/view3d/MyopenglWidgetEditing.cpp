@@ -1120,8 +1120,9 @@ void MyopenglWidget::openDatumMarkForm(const QPointF& at)
     }
     mpDatumMarkForm->setVynNet(mpNet);
     mpDatumMarkForm->show();
-    // The form takes the plan point with y up.
-    mpDatumMarkForm->initForm(QVector3D(p.x() * mWorldFactor, -p.z() * mWorldFactor, 0));
+    // The form takes the plan point in metres, with y up the plan.
+    const float metres = mWorldFactor * mMetresPerPixel;
+    mpDatumMarkForm->initForm(QVector3D(p.x() * metres, -p.z() * metres, 0));
 }
 
 void MyopenglWidget::openNewLampForm(const QVector3D& ground)

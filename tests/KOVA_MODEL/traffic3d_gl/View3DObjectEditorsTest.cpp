@@ -317,8 +317,21 @@ TEST_F(View3DObjectEditors, RightDoubleClicksAndDragsOpenTheFormsOfNewObjects)
     EXPECT_TRUE(v.datumMarkForm()->isVisible());
     auto* x = v.datumMarkForm()->findChild<QLineEdit*>(QStringLiteral("lineEdit_posX"));
     ASSERT_TRUE(x);
-    EXPECT_NEAR(x->text().toDouble(), double(ground.x() * v.sceneScale()), 0.05) << "the plan point";
-    v.datumMarkForm()->close();
+    EXPECT_NEAR(x->text().toDouble(), double(ground.x() * v.sceneScale() * v.metresPerPixel()), 0.05)
+        << "the plan point in metres";
+    {
+        // Confirmed with a model: the object is made and its model placed where it was started.
+        editors3d_test::EditorDialogs3D dialogs;
+        dialogs.answerPath = conePath();
+        v.datumMarkForm()->findChild<QPushButton*>(QStringLiteral("pushButton_3"))->click();
+        v.datumMarkForm()->findChild<QPushButton*>(QStringLiteral("pushButton_on"))->click();
+        EXPECT_TRUE(dialogs.boxes.isEmpty()) << dialogs.boxes.join(QLatin1Char('\n')).toStdString();
+    }
+    const ModelInfo* placed = v.placedModel(QStringLiteral("DatumMark1"));
+    ASSERT_TRUE(placed);
+    EXPECT_NEAR(placed->position.x(), ground.x(), 0.01f);
+    EXPECT_NEAR(placed->position.z(), ground.z(), 0.01f);
+    EXPECT_GT(litShare(frame(), kConeColour), 0.0005) << "its cone is drawn";
 
     v.setLampFalg();
     doubleClick(v, at, Qt::RightButton);
@@ -334,7 +347,13 @@ TEST_F(View3DObjectEditors, RightDoubleClicksAndDragsOpenTheFormsOfNewObjects)
     mouse(v, QEvent::MouseButtonRelease, QPointF(220, 160), Qt::RightButton, Qt::NoButton);
     ASSERT_TRUE(v.arrayObjectForm());
     EXPECT_TRUE(v.arrayObjectForm()->isVisible());
-    v.arrayObjectForm()->close();
+    // Confirmed as a marking: the strip is drawn along the line.
+    const int rows = int(net().flowerbedItems().size());
+    const double markings = litShare(frame(), QVector3D(1, 1, 1), 0.03f);
+    v.arrayObjectForm()->form().model.width->setValue(3); // metres, shared by the tabs: seen from here
+    v.arrayObjectForm()->form().solid.confirm->click();
+    ASSERT_EQ(int(net().flowerbedItems().size()), rows + 1);
+    EXPECT_GT(litShare(frame(), QVector3D(1, 1, 1), 0.03f), markings + 0.0005) << "the white strip is drawn";
 
     // A lamp added in 3D, picked up its pole.
     editedSignalLamp lamp;
