@@ -304,7 +304,7 @@ TEST_F(View3DObjectEditors, ASurfaceOutlinedInTheViewBecomesASurfaceObject)
 
 // Right double clicks start new objects in their forms: a single object at the plan point under
 // the mouse, a lamp at the ground point; a right drag in the array-line mode opens the array
-// object form. A lamp added in 3D opens its own window, whose delete removes it.
+// object form. The lamp added so opens its own window, whose delete removes it.
 TEST_F(View3DObjectEditors, RightDoubleClicksAndDragsOpenTheFormsOfNewObjects)
 {
     MyopenglWidget& v = view();
@@ -339,7 +339,11 @@ TEST_F(View3DObjectEditors, RightDoubleClicksAndDragsOpenTheFormsOfNewObjects)
     EXPECT_TRUE(v.newLampForm()->isVisible());
     EXPECT_TRUE(v.newLampForm()->signalLamp().isNew);
     EXPECT_NEAR((v.newLampForm()->signalLamp().position - ground).length(), 0, 1e-5f);
-    v.newLampForm()->close();
+    // Confirmed with nothing bound: the lamp is added in 3D where it was started.
+    v.newLampForm()->pushButton->click();
+    ASSERT_EQ(net().state().addedLamps.size(), 1);
+    EXPECT_TRUE(net().state().addedLamps.first().isNew);
+    EXPECT_NEAR((net().state().addedLamps.first().position - ground).length(), 0, 1e-5f);
 
     v.selectflowered();
     mouse(v, QEvent::MouseButtonPress, QPointF(100, 150), Qt::RightButton, Qt::RightButton);
@@ -355,13 +359,7 @@ TEST_F(View3DObjectEditors, RightDoubleClicksAndDragsOpenTheFormsOfNewObjects)
     ASSERT_EQ(int(net().flowerbedItems().size()), rows + 1);
     EXPECT_GT(litShare(frame(), QVector3D(1, 1, 1), 0.03f), markings + 0.0005) << "the white strip is drawn";
 
-    // A lamp added in 3D, picked up its pole.
-    editedSignalLamp lamp;
-    lamp.position = ground;
-    lamp.scale = 1;
-    lamp.isNew = true;
-    lamp.lampIds = QVector3D(0, 0, 0);
-    net().state().addedLamps = {lamp};
+    // The lamp added in 3D, picked up its pole.
     v.setLampFalg();
     ASSERT_TRUE(v.lampMode());
     frame();
