@@ -53,7 +53,8 @@ edit3dPoint::edit3dPoint(QWidget* parent) : QMainWindow(parent)
     addRow(grid, 6, panel, {{text("模型长度"), mpLength}, {text("宽度"), mpWidth}, {text("高度"), mpHeight}});
     layout->addWidget(panel);
 
-    QPushButton* ok = actionButton(central, QStringLiteral("pushButton_2"), text("确认"));
+    mpConfirm = actionButton(central, QStringLiteral("pushButton_2"), text("确认"));
+    QPushButton* ok = mpConfirm;
     mpDelete = actionButton(central, QStringLiteral("pushButton_4"), text("删除"));
     QPushButton* cancel = actionButton(central, QStringLiteral("pushButton_3"), text("取消"));
     auto* buttons = new QHBoxLayout;

@@ -24,8 +24,9 @@ public:
     // Binds the object (not owned), fills the form and shows the window.
     void setDatumMark(gDatumMark* object);
     gDatumMark* datumMark() const { return mpMark; }
-    // "删除": the opener connects it.
+    // "删除": the opener connects it. "确认" writes the form back, then the opener's handlers run.
     QPushButton* deleteButton() const { return mpDelete; }
+    QPushButton* confirmButton() const { return mpConfirm; }
 
 public slots:
     void saveFlowerfedData_();
@@ -38,4 +39,5 @@ private:
     QLineEdit *mpId, *mpName, *mpX, *mpY, *mpZ, *mpModelPath, *mpModelName;
     QDoubleSpinBox *mpScale, *mpAngleX, *mpAngleY, *mpAngleZ, *mpLength, *mpWidth, *mpHeight;
     QPushButton* mpDelete = nullptr;
+    QPushButton* mpConfirm = nullptr;
 };

@@ -89,7 +89,7 @@ void VynTraffic3DPlugin::initUI_V4()
         mpToolBar = window->addToolBar(tr("3D"));
     mpToolBar->setObjectName(QStringLiteral("mpToolBar"));
 
-    mpSwitchAction = new QAction(QIcon(QLatin1String(k2DIcon)), QStringLiteral("2D/3D"), this);
+    mpSwitchAction = new QAction(QIcon(QString::fromUtf8(k2DIcon)), QStringLiteral("2D/3D"), this);
     mpSwitchAction->setObjectName(QStringLiteral("Adjuststatus_"));
     mpSwitchAction->setCheckable(true);
     mpSwitchAction->setToolTip(QStringLiteral("2D/3D (Ctrl+D)"));
@@ -115,12 +115,20 @@ void VynTraffic3DPlugin::initUI_V4()
     addRecordingAction();
     addMapToolActions();
     addViewModeActions();
-    mpToolBar->addAction(mpSwitchAction);
-    mpToolBar->addAction(mpLibraryAction);
-    mpToolBar->addActions(mapToolActions());
-    mpToolBar->addActions({mpMoveAction, mpAdjustAction, mpLampAction, mpFaceAction});
-    mpToolBar->addActions({mpFlightAction, mpFollowCarAction, mpDriverAction, mpRecordAction});
-    mpToolBar->addAction(mpSettingsAction);
+    // The tool bar's order: switch, library, the view's move and adjust, the creation tools, the
+    // view's lamp and face modes, the pillar tool, the camera views, recording and settings.
+    const auto tool = [this](const char* name) -> QAction* {
+        for (QAction* action : mapToolActions())
+            if (action->objectName() == QLatin1String(name))
+                return action;
+        return nullptr;
+    };
+    for (QAction* action : {mpSwitchAction.data(), mpLibraryAction.data(), mpMoveAction.data(), mpAdjustAction.data(),
+                            tool("creatDatumMark"), tool("creatFlowerfed"), tool("creatBaseFace"), mpLampAction.data(),
+                            mpFaceAction.data(), tool("creatViavle"), mpFlightAction.data(), mpFollowCarAction.data(),
+                            mpDriverAction.data(), mpRecordAction.data(), mpSettingsAction.data()})
+        if (action)
+            mpToolBar->addAction(action);
     if (QMenu* menu = gui->menu3D()) {
         menu->addActions({mpSwitchAction, mpLibraryAction});
         menu->addActions(mapToolActions());
@@ -339,7 +347,7 @@ void VynTraffic3DPlugin::switch2D3D(bool fromAction)
         mpDock->hide();
         setCentralShown(true);
         gbIs3DwWidgetVehicleVector = false;
-        mpSwitchAction->setIcon(QIcon(QLatin1String(k2DIcon)));
+        mpSwitchAction->setIcon(QIcon(QString::fromUtf8(k2DIcon)));
     } else {
         QString why;
         if (!MyopenglWidget::supportsOpenGL45(&why)) {
@@ -377,7 +385,7 @@ void VynTraffic3DPlugin::switch2D3D(bool fromAction)
         mpDock->show();
         progress.close();
         setCentralShown(false);
-        mpSwitchAction->setIcon(QIcon(QLatin1String(k3DIcon)));
+        mpSwitchAction->setIcon(QIcon(QString::fromUtf8(k3DIcon)));
         if (view() && (fromAction ? hadDock : !hadDock))
             view()->setFocus(Qt::OtherFocusReason);
     }
@@ -449,7 +457,7 @@ void VynTraffic3DPlugin::slotBeforeOpenNet()
     if (MyopenglWidget* v = view())
         v->closeWidget();
     if (mpSwitchAction)
-        mpSwitchAction->setIcon(QIcon(QLatin1String(k2DIcon)));
+        mpSwitchAction->setIcon(QIcon(QString::fromUtf8(k2DIcon)));
     triggerNullTool();
     resetToolActions();
     if (mpDock && mpDock->isVisible()) {

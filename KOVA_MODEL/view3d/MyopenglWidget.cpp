@@ -165,6 +165,7 @@ MyopenglWidget::~MyopenglWidget()
     releaseOutputs();
     delete mpFlyDialog.data();
     delete mpAdjustmentWindow.data();
+    releaseEditors();
     if (mReady && context()) {
         makeCurrent();
         releaseScene();
@@ -636,18 +637,6 @@ void MyopenglWidget::buildScene()
     mFacilities.tollPoints.clear();
     mFacilities.parkingRegions.clear();
     mFacilities.parkingStalls.clear();
-    if (mpNet) {
-        // The surface objects as their items stand now (corners dragged in 2D included).
-        QList<QList<QVector3D>> surfaces;
-        QList<float> heights;
-        for (GBaseSurface* surface : mpNet->surfaceItems())
-            if (surface) {
-                surface->adjust();
-                surfaces << surface->triangles;
-                heights << surface->areaHeight;
-            }
-        mBaseSurfaceMesh = uploadColoured(FacilitySceneBuilder::baseSurfaceMesh(surfaces, heights));
-    }
     placeStoredModels();
     mTexts.clear();
     if (gpScene)
@@ -681,17 +670,7 @@ void MyopenglWidget::releaseScene()
 {
     if (!gl)
         return;
-    const auto drop = [this](GpuMesh& mesh) {
-        if (mesh.vao)
-            gl->glDeleteVertexArrays(1, &mesh.vao);
-        if (mesh.vbo)
-            gl->glDeleteBuffers(1, &mesh.vbo);
-        if (mesh.ebo)
-            gl->glDeleteBuffers(1, &mesh.ebo);
-        if (mesh.bones)
-            gl->glDeleteBuffers(1, &mesh.bones);
-        mesh = GpuMesh();
-    };
+    const auto drop = [this](GpuMesh& mesh) { dropMesh(mesh); };
     drop(mGround);
     drop(mRoadMesh);
     drop(mMarkingMesh);
@@ -700,6 +679,7 @@ void MyopenglWidget::releaseScene()
     drop(mBusStationMesh);
     drop(mPathMesh);
     drop(mArrayLineMesh);
+    drop(mBaseFaceOutline);
     for (GpuMesh& mesh : mPedestrianMeshes)
         drop(mesh);
     for (GpuMesh* mesh :
@@ -936,26 +916,7 @@ void MyopenglWidget::placeStoredModels()
         PlacedModels3D::writeBack(info, *mark, mWorldFactor);
         mPlacedModels.insert(QStringLiteral("DatumMark%1").arg(mark->objectId()), info);
     }
-    for (GBaseSurface* surface : mpNet->surfaceItems()) {
-        if (!surface || surface->centerPositions.isEmpty())
-            continue;
-        const QString path = PlacedModels3D::absolutePath(surface->modelPath);
-        mPlacedInstances << Instances{path, PlacedModels3D::surfaceInstances(*surface, extentOf(modelFile(path)))};
-    }
-    QVector<ColouredVertex> strips;
-    for (gflowerbed* row : mpNet->flowerbedItems()) {
-        if (!row)
-            continue;
-        // 1: a row of the model file's copies; 0 and 2: a flat strip, continuous or dashed.
-        if (row->lineType == 1) {
-            const QString path = PlacedModels3D::absolutePath(row->modelPath);
-            mPlacedInstances << Instances{
-                path, PlacedModels3D::rowInstances(*row, extentOf(modelFile(path)), mWorldFactor), row->objectId()};
-        } else if (row->lineType == 0 || row->lineType == 2) {
-            strips << PlacedModels3D::stripMesh(*row, mWorldFactor, row->lineType == 2);
-        }
-    }
-    mStripMesh = uploadColoured(strips);
+    placeSurfacesAndRows();
 }
 
 TextRenderer* MyopenglWidget::textRenderer(const QString& family, unsigned pixelSize)
@@ -1374,7 +1335,9 @@ void MyopenglWidget::mousePressEvent(QMouseEvent* event)
 {
     mLastMouse = event->pos() * devicePixelRatioF();
     setFocus(Qt::MouseFocusReason);
-    if (!arrayLinePress(event))
+    if (mBaseFaceMode && event->button() == Qt::RightButton)
+        BaseSurface3D(QPointF(event->pos()) * devicePixelRatioF());
+    else if (!arrayLinePress(event))
         grabGizmo(event);
 }
 

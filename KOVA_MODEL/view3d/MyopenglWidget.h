@@ -53,6 +53,15 @@ class setView;
 class setModel;
 class GBaseSurface;
 class gflowerbed;
+class gDatumMark;
+class EditFlowerfed;
+class Edit3dBaseFace;
+class edit3dPoint;
+class editSignalLampWidgets;
+class Creat3dPoint;
+class Creat3dBaseSurface;
+class CreatFlowerbedEdtor;
+class creatNewSignallight;
 class QDragEnterEvent;
 class QDropEvent;
 
@@ -155,6 +164,20 @@ public:
     // Forgets the array-object line picked last and the one being dragged.
     void clearArrayLine();
     bool showArrayLine() const { return mShowArrayLine; }
+    // The editor windows picks open (null when none is open): the array-object editor, the
+    // single-object editor, the surface editor (one, reused), the window of a lamp added in 3D,
+    // and the forms that a right double click or drag opens for a new single object, array
+    // object, lamp or surface (one each, reused).
+    EditFlowerfed* arrayObjectEditor() const;
+    edit3dPoint* datumMarkEditor() const;
+    Edit3dBaseFace* baseSurfaceEditor() const;
+    editSignalLampWidgets* lampWindow() const;
+    Creat3dPoint* datumMarkForm() const;
+    CreatFlowerbedEdtor* arrayObjectForm() const;
+    creatNewSignallight* newLampForm() const;
+    Creat3dBaseSurface* baseSurfaceForm() const;
+    // The corners of the surface being drawn with right presses in the surface mode (world units).
+    const QList<QVector3D>& baseFacePoints() const { return mBaseFacePoints; }
 
 public slots:
     // The interaction-mode switches: each inverts its mode; turning one on first turns every
@@ -407,6 +430,29 @@ private:
     // The single 3D object a placed model's key names ("DatumMark" and its id), or -1.
     static int datumMarkIdOf(const QString& key);
     void placeMarkModel(gDatumMark* mark);
+    // The editors picks open and their handlers (MyopenglWidgetEditing.cpp).
+    void openArrayObjectEditor(gflowerbed* bed);
+    void applyFlowerbedEdit(gflowerbed* bed);
+    void deleteFlowerbed(gflowerbed* bed);
+    void openDatumMarkEditor(gDatumMark* mark, const QString& key);
+    void openBaseSurfaceEditor(GBaseSurface* surface);
+    void applyBaseFaceEdit(GBaseSurface* surface);
+    void deleteBaseSurface(GBaseSurface* surface);
+    void openAddedLampWindow(int index);
+    void removeAddedLamp(int index);
+    void openDatumMarkForm(const QPointF& at);
+    void openNewLampForm(const QVector3D& ground);
+    void openArrayObjectForm(const QPointF& a, const QPointF& b);
+    // A surface drawn in the view: a corner per right press, closed by a right double click.
+    void BaseSurface3D(const QPointF& devicePos);
+    void creatBaseSurface3D();
+    void clearBaseFaceDrawing();
+    // The surface objects' mesh, their grids and the array objects' rows and strips, made again
+    // from VynNet's items (single objects stay as they are).
+    void placeSurfacesAndRows();
+    void dropMesh(GpuMesh& mesh);
+    // Deletes the editor windows and forms the view opened (at its end).
+    void releaseEditors();
 
     QOpenGLFunctions_4_5_Core* gl = nullptr;
     QOpenGLShaderProgram* mpProgram = nullptr;
@@ -522,6 +568,17 @@ private:
     GpuMesh mArrayLineMesh;
     bool mShowArrayLine = false;
     QList<QPointF> mLastArrayLine;
+    QPointer<EditFlowerfed> mpArrayObjectEditor;
+    QPointer<edit3dPoint> mpDatumMarkEditor;
+    QPointer<Edit3dBaseFace> mpBaseSurfaceEditor;
+    QPointer<editSignalLampWidgets> mpLampWindow;
+    QPointer<Creat3dPoint> mpDatumMarkForm;
+    QPointer<CreatFlowerbedEdtor> mpArrayObjectForm;
+    QPointer<creatNewSignallight> mpNewLampForm;
+    QPointer<Creat3dBaseSurface> mpBaseSurfaceForm;
+    QList<QVector3D> mBaseFacePoints;                      // world units, while drawn
+    QList<QVector3D> mBaseFacePolygon, mBaseFaceTriangles; // of the surface closed last, for its form
+    GpuMesh mBaseFaceOutline;
 
     OrbitCamera3D mCamera;
     QMatrix4x4 mProjection;

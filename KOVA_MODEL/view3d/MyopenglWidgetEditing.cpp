@@ -1,6 +1,7 @@
 // The 3D view's picking and in-view editing: the interaction modes the tool bar switches, the
 // double-click picks of each mode, the move gizmo, the model adjustment window bound to a picked
-// model or signal pole, and the drop of a model file that places a new single 3D object.
+// model or signal pole, the editor windows a pick opens with the handlers of their buttons, the
+// surface drawn with right presses, and the drop of a model file that places a new single 3D object.
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGraphicsScene>
@@ -8,12 +9,19 @@
 #include <QLineF>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QPushButton>
 #include <QtMath>
 #include <cmath>
 
+#include "Creat3dBaseSurface.h"
+#include "Creat3dPoint.h"
+#include "CreatFlowerbedEdtor.h"
+#include "Edit3dBaseFace.h"
+#include "EditFlowerfed.h"
 #include "EditorFrame3D.h"
 #include "FileHelper.h"
+#include "FlowerbedTabs.h"
 #include "GBaseSurface.h"
 #include "GConnector.h"
 #include "GLane.h"
@@ -24,7 +32,11 @@
 #include "KovaInterface.h"
 #include "MyopenglWidget.h"
 #include "NetInterface.h"
+#include "PickTests3D.h"
 #include "VynNet.h"
+#include "creatNewSignallight.h"
+#include "edit3dPoint.h"
+#include "editSignalLampWidgets.h"
 #include "gDatumMark.h"
 #include "gflowerbed.h"
 #include "operationalmodel.h"
@@ -106,8 +118,10 @@ void MyopenglWidget::clearArrayLine()
 void MyopenglWidget::select3dBaseFace()
 {
     toggleMode(mBaseFaceMode, true);
-    if (!mBaseFaceMode)
+    if (!mBaseFaceMode) {
         mEditingInProgress = false;
+        clearBaseFaceDrawing();
+    }
 }
 
 void MyopenglWidget::closeAllSetFalg()
@@ -117,6 +131,8 @@ void MyopenglWidget::closeAllSetFalg()
     mGizmoShown = mGizmoActive = false;
     mEditingInProgress = false;
     mDraggedArrow.clear();
+    if (!mBaseFacePoints.isEmpty())
+        clearBaseFaceDrawing();
 }
 
 void MyopenglWidget::closeWidget()
@@ -203,9 +219,11 @@ bool MyopenglWidget::editingDoubleClick(QMouseEvent* event, const QPointF& at)
 {
     const bool left = event->button() == Qt::LeftButton;
     if (mBaseFaceMode) {
-        // Closing a surface drawn in the view is the surface tool's; a left double click picks.
+        // A right double click closes the surface drawn with right presses; a left one picks.
         if (left)
             isPointInsideFace(at);
+        else if (event->button() == Qt::RightButton)
+            creatBaseSurface3D();
         return true;
     }
     if (mMoveModelMode) {
@@ -218,10 +236,12 @@ bool MyopenglWidget::editingDoubleClick(QMouseEvent* event, const QPointF& at)
         return true;
     }
     if (mDatumPointMode) {
-        // A right double click starts a new single object in the object form, which this view
-        // does not own; a left one picks an object's model.
+        // A right double click starts a new single object in the object form; a left one picks
+        // an object's model.
         if (left)
             is3dPoint(at);
+        else if (event->button() == Qt::RightButton)
+            openDatumMarkForm(at);
         return true;
     }
     if (mOperationModelMode) {
@@ -342,8 +362,14 @@ void MyopenglWidget::nosavemodel(const ModelInfo& saved, const QString& key)
 
 void MyopenglWidget::pickLamp(const QPointF& at, Qt::MouseButtons buttons)
 {
-    // A right double click starts a new lamp in the new-lamp form, and lamps added in 3D open the
-    // lamp window: neither window is this view's. A left one adjusts a signal pole.
+    // A right double click starts a new lamp in the new-lamp form; a left one adjusts a signal
+    // pole, or opens the window of a lamp added in 3D.
+    if (buttons & Qt::RightButton) {
+        const QVector3D ground = ScreenToWorldCoordinates(at);
+        if (!operationalmodel::isInfinite(ground))
+            openNewLampForm(ground);
+        return;
+    }
     if (!(buttons & Qt::LeftButton) || !mpNet || !gl)
         return;
     makeCurrent();
@@ -417,6 +443,19 @@ void MyopenglWidget::pickLamp(const QPointF& at, Qt::MouseButtons buttons)
             return;
         }
     }
+    // Lamps added in 3D, as they are drawn.
+    for (int i = 0; i < state.addedLamps.size(); ++i) {
+        const editedSignalLamp& lamp = state.addedLamps.at(i);
+        const bool person = lamp.name == QLatin1String("PersonLamp");
+        const QMatrix4x4 matrix = LampPoles3D::editedLampMatrix(
+            lamp, person ? LampPoles3D::kPedestrianHeadFactor : LampPoles3D::kVehicleHeadFactor, mWorldFactor,
+            mMetresPerPixel);
+        if (hits(person ? personHead : head, matrix)) {
+            openAddedLampWindow(i);
+            update();
+            return;
+        }
+    }
 }
 
 void MyopenglWidget::removeEditedLamp(const QString& name)
@@ -447,33 +486,30 @@ void MyopenglWidget::defaultPick(const QPointF& at)
     const QPointF q(double(ground.x() * mWorldFactor), double(ground.z() * mWorldFactor));
     // A row of models names its array object when one of its models is hit.
     int rowId = -1;
+    QVector3D origin, direction;
+    screenRay(at, origin, direction);
+    const auto hit = PickTests3D::freeModelHitTest(origin, direction);
     for (const Instances& group : std::as_const(mPlacedInstances)) {
-        if (group.arrayObjectId < 0)
-            continue;
         const auto model = mModels.constFind(group.path);
-        if (model == mModels.constEnd() || model->meshes.isEmpty())
+        if (group.arrayObjectId < 0 || model == mModels.constEnd() || model->meshes.isEmpty())
             continue;
-        for (const QMatrix4x4& matrix : group.matrices) {
-            const BoundingBox3D box = operationalmodel::transformBox({model->boundsMin, model->boundsMax}, matrix);
-            if (rayHitsBox(at, box.min, box.max)) {
-                rowId = group.arrayObjectId;
-                break;
-            }
-        }
-        if (rowId >= 0)
+        if (hit({group.arrayObjectId, {model->boundsMin, model->boundsMax}, group.matrices})) {
+            rowId = group.arrayObjectId;
             break;
+        }
     }
     if (mpNet && !operationalmodel::isInfinite(ground))
         for (gflowerbed* row : mpNet->flowerbedItems())
             if (row && (row->objectId() == rowId || row->shape().contains(row->mapFromScene(q)))) {
-                // Its editor is the array-object editor's, which this view does not own.
                 mpPickedArrayObject = row;
+                openArrayObjectEditor(row);
                 return;
             }
     if (mpNet && rowId >= 0)
         for (gflowerbed* row : mpNet->flowerbedItems())
             if (row && row->objectId() == rowId) {
                 mpPickedArrayObject = row;
+                openArrayObjectEditor(row);
                 return;
             }
     if (!is3dPoint(at))
@@ -490,15 +526,23 @@ bool MyopenglWidget::is3dPoint(const QPointF& at)
         if (mark)
             marks << mark->objectId();
     bool hit = false;
+    QString key;
     for (auto it = mPlacedModels.begin(); it != mPlacedModels.end(); ++it) {
         const int id = datumMarkIdOf(it.key());
         if (id < 0 || !marks.contains(id) || !rayHitsBox(at, it->boxMin, it->boxMax))
             continue;
-        // Every hit is taken in turn; the last one's stays picked.
+        // Every hit is taken in turn; the last one's editor stays.
         it->selected = true;
         mPickedDatumMarkId = id;
+        key = it.key();
         hit = true;
     }
+    if (hit)
+        for (gDatumMark* mark : mpNet->datumMarkItems())
+            if (mark && mark->objectId() == mPickedDatumMarkId) {
+                openDatumMarkEditor(mark, key);
+                break;
+            }
     return hit;
 }
 
@@ -518,6 +562,7 @@ bool MyopenglWidget::isPointInsideFace(const QPointF& at)
             if (operationalmodel::rayIntersectsTriangle(origin, direction, lifted(t.at(i)), lifted(t.at(i + 1)),
                                                         lifted(t.at(i + 2)))) {
                 mpCurrentBaseSurface = surface;
+                openBaseSurfaceEditor(surface);
                 hit = true;
                 break;
             }
@@ -570,13 +615,14 @@ void MyopenglWidget::setUpGizmo()
 
 void MyopenglWidget::drawEditingMarks()
 {
-    if (mShowArrayLine && mArrayLineMesh.vao) {
-        gl->glLineWidth(3);
-        gl->glBindVertexArray(mArrayLineMesh.vao);
-        gl->glDrawArrays(GL_LINES, 0, mArrayLineMesh.count);
-        gl->glLineWidth(1);
-        gl->glBindVertexArray(0);
-    }
+    for (const GpuMesh* line : {mShowArrayLine ? &mArrayLineMesh : nullptr, &mBaseFaceOutline})
+        if (line && line->vao) {
+            gl->glLineWidth(3);
+            gl->glBindVertexArray(line->vao);
+            gl->glDrawArrays(GL_LINES, 0, line->count);
+            gl->glLineWidth(1);
+            gl->glBindVertexArray(0);
+        }
     if (!mGizmoShown)
         return;
     QMatrix4x4 matrix;
@@ -709,10 +755,12 @@ bool MyopenglWidget::arrayLineRelease(QMouseEvent* event)
     const QVector3D end = ScreenToWorldCoordinates(QPointF(event->pos()) * devicePixelRatioF());
     const QPointF a(double(start.x() * mWorldFactor), double(start.z() * mWorldFactor));
     const QPointF b(double(end.x() * mWorldFactor), double(end.z() * mWorldFactor));
-    // A line shorter than a scene pixel is dropped without a word. A longer one is the array
-    // object form's to take on; that form is not this view's.
-    if (!operationalmodel::isInfinite(end) && QLineF(a, b).length() >= 1)
+    // A line shorter than a scene pixel is dropped without a word. A longer one goes to the array
+    // object form.
+    if (!operationalmodel::isInfinite(end) && QLineF(a, b).length() >= 1) {
         mLastArrayLine = {a, b};
+        openArrayObjectForm(a, b);
+    }
     mArrayLinePoints.clear();
     mShowArrayLine = false;
     mEditingInProgress = false;
@@ -777,8 +825,376 @@ void MyopenglWidget::placeMarkModel(gDatumMark* mark)
     ModelInfo info =
         PlacedModels3D::markPlacement(*mark, PlacedModels3D::largestExtent(model->boundsMin, model->boundsMax));
     info.modelPath = path;
-    info.name = QStringLiteral("模型%1").arg(mPlacedModels.size());
+    // A model placed again keeps its name.
+    const ModelInfo* before = placedModel(kDatumMarkKey + QString::number(mark->objectId()));
+    info.name = before ? before->name : QStringLiteral("模型%1").arg(mPlacedModels.size());
     PlacedModels3D::updateModelInfo(info, model->boundsMin, model->boundsMax);
     PlacedModels3D::writeBack(info, *mark, mWorldFactor);
     mPlacedModels.insert(kDatumMarkKey + QString::number(mark->objectId()), info);
+}
+
+// --- Surfaces and rows ---
+
+void MyopenglWidget::dropMesh(GpuMesh& mesh)
+{
+    if (mesh.vao)
+        gl->glDeleteVertexArrays(1, &mesh.vao);
+    if (mesh.vbo)
+        gl->glDeleteBuffers(1, &mesh.vbo);
+    if (mesh.ebo)
+        gl->glDeleteBuffers(1, &mesh.ebo);
+    if (mesh.bones)
+        gl->glDeleteBuffers(1, &mesh.bones);
+    mesh = GpuMesh();
+}
+
+void MyopenglWidget::placeSurfacesAndRows()
+{
+    mPlacedInstances.clear();
+    if (!gl)
+        return;
+    // Set-up calls it with the context current, and goes on drawing into it; edits call it from
+    // their windows' buttons.
+    const bool wasCurrent = QOpenGLContext::currentContext() == context();
+    if (!wasCurrent)
+        makeCurrent();
+    dropMesh(mBaseSurfaceMesh);
+    dropMesh(mStripMesh);
+    if (!mpNet) {
+        if (!wasCurrent)
+            doneCurrent();
+        return;
+    }
+    const auto extentOf = [](const GpuModel* model) {
+        return model ? PlacedModels3D::largestExtent(model->boundsMin, model->boundsMax) : 0.0f;
+    };
+    // The surface objects as their items stand now (corners dragged in 2D and edits included).
+    QList<QList<QVector3D>> surfaces;
+    QList<float> heights;
+    for (GBaseSurface* surface : mpNet->surfaceItems()) {
+        if (!surface)
+            continue;
+        surface->adjust();
+        surfaces << surface->triangles;
+        heights << surface->areaHeight;
+        if (surface->centerPositions.isEmpty())
+            continue;
+        const QString path = PlacedModels3D::absolutePath(surface->modelPath);
+        mPlacedInstances << Instances{path, PlacedModels3D::surfaceInstances(*surface, extentOf(modelFile(path)))};
+    }
+    mBaseSurfaceMesh = uploadColoured(FacilitySceneBuilder::baseSurfaceMesh(surfaces, heights));
+    QVector<ColouredVertex> strips;
+    for (gflowerbed* row : mpNet->flowerbedItems()) {
+        if (!row)
+            continue;
+        // 1: a row of the model file's copies; 0 and 2: a flat strip, continuous or dashed.
+        if (row->lineType == 1) {
+            const QString path = PlacedModels3D::absolutePath(row->modelPath);
+            mPlacedInstances << Instances{
+                path, PlacedModels3D::rowInstances(*row, extentOf(modelFile(path)), mWorldFactor), row->objectId()};
+        } else if (row->lineType == 0 || row->lineType == 2) {
+            strips << PlacedModels3D::stripMesh(*row, mWorldFactor, row->lineType == 2);
+        }
+    }
+    mStripMesh = uploadColoured(strips);
+    if (!wasCurrent)
+        doneCurrent();
+    update();
+}
+
+// --- Editor windows ---
+
+EditFlowerfed* MyopenglWidget::arrayObjectEditor() const
+{
+    return mpArrayObjectEditor.data();
+}
+
+edit3dPoint* MyopenglWidget::datumMarkEditor() const
+{
+    return mpDatumMarkEditor.data();
+}
+
+Edit3dBaseFace* MyopenglWidget::baseSurfaceEditor() const
+{
+    return mpBaseSurfaceEditor.data();
+}
+
+editSignalLampWidgets* MyopenglWidget::lampWindow() const
+{
+    return mpLampWindow.data();
+}
+
+Creat3dPoint* MyopenglWidget::datumMarkForm() const
+{
+    return mpDatumMarkForm.data();
+}
+
+CreatFlowerbedEdtor* MyopenglWidget::arrayObjectForm() const
+{
+    return mpArrayObjectForm.data();
+}
+
+creatNewSignallight* MyopenglWidget::newLampForm() const
+{
+    return mpNewLampForm.data();
+}
+
+Creat3dBaseSurface* MyopenglWidget::baseSurfaceForm() const
+{
+    return mpBaseSurfaceForm.data();
+}
+
+void MyopenglWidget::releaseEditors()
+{
+    delete mpArrayObjectEditor.data();
+    delete mpDatumMarkEditor.data();
+    delete mpBaseSurfaceEditor.data();
+    delete mpLampWindow.data();
+    delete mpDatumMarkForm.data();
+    delete mpArrayObjectForm.data();
+    delete mpNewLampForm.data();
+    delete mpBaseSurfaceForm.data();
+}
+
+namespace {
+
+// Closes a window whose button is being handled and deletes it once the click has returned.
+template <typename Window> void dropLater(QPointer<Window>& window)
+{
+    if (Window* w = window.data()) {
+        window = nullptr;
+        w->close();
+        w->deleteLater();
+    }
+}
+
+} // namespace
+
+void MyopenglWidget::openArrayObjectEditor(gflowerbed* bed)
+{
+    delete mpArrayObjectEditor.data();
+    auto* editor = new EditFlowerfed;
+    mpArrayObjectEditor = editor;
+    editor->setVynNet(mpNet);
+    // The editor writes the object back first (its own connection), then the view rebuilds it.
+    QPointer<gflowerbed> object(bed);
+    for (FlowerbedTabs::Tab* tab : editor->form().tabs()) {
+        connect(tab->confirm, &QPushButton::clicked, this, [this, object] { applyFlowerbedEdit(object.data()); });
+        connect(tab->remove, &QPushButton::clicked, this, [this, object] { deleteFlowerbed(object.data()); });
+    }
+    editor->setFlowerbed(bed);
+}
+
+void MyopenglWidget::applyFlowerbedEdit(gflowerbed* bed)
+{
+    if (bed)
+        placeSurfacesAndRows();
+    dropLater(mpArrayObjectEditor);
+}
+
+void MyopenglWidget::deleteFlowerbed(gflowerbed* bed)
+{
+    if (!bed || !mpNet)
+        return;
+    if (mpPickedArrayObject == bed)
+        mpPickedArrayObject = nullptr;
+    mpNet->removeItemFromScene(bed);
+    placeSurfacesAndRows();
+    dropLater(mpArrayObjectEditor);
+}
+
+void MyopenglWidget::openDatumMarkEditor(gDatumMark* mark, const QString& key)
+{
+    delete mpDatumMarkEditor.data();
+    auto* editor = new edit3dPoint;
+    mpDatumMarkEditor = editor;
+    editor->setVynNet(mpNet);
+    QPointer<gDatumMark> object(mark);
+    // "确认" writes the form into the object (the editor's own connection, made first), then its
+    // model is placed again from the object; "取消" only closes.
+    connect(editor->confirmButton(), &QPushButton::clicked, this, [this, object] {
+        if (object) {
+            placeMarkModel(object.data());
+            update();
+        }
+        dropLater(mpDatumMarkEditor);
+    });
+    connect(editor->deleteButton(), &QPushButton::clicked, this, [this, key] {
+        dropLater(mpDatumMarkEditor);
+        removePlacedModel(key);
+    });
+    editor->setDatumMark(mark);
+}
+
+void MyopenglWidget::openBaseSurfaceEditor(GBaseSurface* surface)
+{
+    // One editor, reused by every pick.
+    if (!mpBaseSurfaceEditor) {
+        auto* editor = new Edit3dBaseFace;
+        mpBaseSurfaceEditor = editor;
+        connect(editor->confirmButton(), &QPushButton::clicked, this,
+                [this, editor] { applyBaseFaceEdit(editor->baseSurface()); });
+        connect(editor->deleteButton(), &QPushButton::clicked, this,
+                [this, editor] { deleteBaseSurface(editor->baseSurface()); });
+    }
+    mpBaseSurfaceEditor->setVynNet(mpNet);
+    mpBaseSurfaceEditor->setBaseSurface(surface);
+}
+
+void MyopenglWidget::applyBaseFaceEdit(GBaseSurface* surface)
+{
+    // The editor wrote the form into the surface and closed; its grid and face follow.
+    if (surface)
+        placeSurfacesAndRows();
+}
+
+void MyopenglWidget::deleteBaseSurface(GBaseSurface* surface)
+{
+    if (mpBaseSurfaceEditor) {
+        mpBaseSurfaceEditor->close();
+        mpBaseSurfaceEditor->setBaseSurface(nullptr);
+    }
+    if (!surface || !mpNet)
+        return;
+    if (mpCurrentBaseSurface == surface)
+        mpCurrentBaseSurface = nullptr;
+    mpNet->removeItemFromScene(surface);
+    placeSurfacesAndRows();
+}
+
+void MyopenglWidget::openAddedLampWindow(int index)
+{
+    if (!mpNet || index < 0 || index >= mpNet->state().addedLamps.size())
+        return;
+    delete mpLampWindow.data();
+    auto* window = new editSignalLampWidgets;
+    mpLampWindow = window;
+    editedSignalLamp* lamp = &mpNet->state().addedLamps[index];
+    const editedSignalLamp saved = *lamp;
+    const AdjustUnits3D units = adjustUnits();
+    window->setSignalLamp(lamp->lampIds, lamp->name);
+    ModelAdjust3D::setNewLampRanges(window, units);
+    ModelAdjust3D::bindLampControls(window, lamp, units, true);
+    window->show();
+    connect(window->pushButton, &QPushButton::clicked, this, [this, lamp] {
+        if (mpLampWindow)
+            lamp->lampIds = mpLampWindow->lampIds();
+        dropLater(mpLampWindow);
+        update();
+    });
+    connect(window->pushButton_2, &QPushButton::clicked, this, [this, index] {
+        dropLater(mpLampWindow);
+        removeAddedLamp(index);
+    });
+    connect(window->pushButton_3, &QPushButton::clicked, this, [this, saved, units] {
+        if (mpLampWindow)
+            ModelAdjust3D::restoreLamp(mpLampWindow, saved, units);
+        dropLater(mpLampWindow);
+        update();
+    });
+}
+
+void MyopenglWidget::removeAddedLamp(int index)
+{
+    if (!mpNet || index < 0 || index >= mpNet->state().addedLamps.size())
+        return;
+    mpNet->state().addedLamps.removeAt(index);
+    update();
+}
+
+// --- Forms of new objects ---
+
+void MyopenglWidget::openDatumMarkForm(const QPointF& at)
+{
+    const QVector3D p = ScreenToWorldCoordinates(at);
+    if (operationalmodel::isInfinite(p) || !mpNet)
+        return;
+    if (!mpDatumMarkForm) {
+        mpDatumMarkForm = new Creat3dPoint;
+        connect(mpDatumMarkForm.data(), &Creat3dPoint::BaselinePointloadModel, this, [this](gDatumMark* mark) {
+            if (mark) {
+                placeMarkModel(mark);
+                update();
+            }
+        });
+    }
+    mpDatumMarkForm->setVynNet(mpNet);
+    mpDatumMarkForm->show();
+    // The form takes the plan point in metres, with y up the plan.
+    const float metres = mWorldFactor * mMetresPerPixel;
+    mpDatumMarkForm->initForm(QVector3D(p.x() * metres, -p.z() * metres, 0));
+}
+
+void MyopenglWidget::openNewLampForm(const QVector3D& ground)
+{
+    if (!mpNet)
+        return;
+    if (!mpNewLampForm)
+        mpNewLampForm = new creatNewSignallight;
+    editedSignalLamp lamp;
+    lamp.position = ground;
+    lamp.scale = 1;
+    lamp.euler = QVector3D();
+    lamp.isNew = true;
+    lamp.lampIds = QVector3D();
+    mpNewLampForm->setSignalLamp(mpNet, lamp);
+    mpNewLampForm->show();
+}
+
+void MyopenglWidget::openArrayObjectForm(const QPointF& a, const QPointF& b)
+{
+    if (!mpNet)
+        return;
+    if (!mpArrayObjectForm) {
+        mpArrayObjectForm = new CreatFlowerbedEdtor;
+        connect(mpArrayObjectForm.data(), &CreatFlowerbedEdtor::addtosceneRequested, this,
+                [this] { placeSurfacesAndRows(); });
+    }
+    mpArrayObjectForm->setVynNet(mpNet);
+    mpArrayObjectForm->initForm(a, b);
+}
+
+// --- A surface drawn in the view ---
+
+void MyopenglWidget::BaseSurface3D(const QPointF& devicePos)
+{
+    const QVector3D w = ScreenToWorldCoordinates(devicePos);
+    if (operationalmodel::isInfinite(w))
+        return; // on the sky: no corner
+    mEditingInProgress = true;
+    mBaseFacePoints << w;
+    uploadGroundLine(mBaseFaceOutline, mBaseFacePoints);
+}
+
+void MyopenglWidget::clearBaseFaceDrawing()
+{
+    mBaseFacePoints.clear();
+    uploadGroundLine(mBaseFaceOutline, mBaseFacePoints);
+}
+
+void MyopenglWidget::creatBaseSurface3D()
+{
+    // Fewer than three corners, or corners on one line, make no surface.
+    if (mBaseFacePoints.size() < 3 || !PickTests3D::isPointsInPlane(mBaseFacePoints) || !mpNet) {
+        clearBaseFaceDrawing();
+        return;
+    }
+    mBaseFacePolygon = mBaseFacePoints;
+    for (QVector3D& p : mBaseFacePolygon)
+        p.setY(0);
+    mBaseFaceTriangles = Creat3dBaseSurface::triangulatePolygon(mBaseFacePolygon);
+    clearBaseFaceDrawing();
+    if (!mpBaseSurfaceForm) {
+        auto* form = new Creat3dBaseSurface;
+        mpBaseSurfaceForm = form;
+        connect(form->confirmButton(), &QPushButton::clicked, this, [this, form] {
+            if (!mpNet)
+                return;
+            form->createSurface(mBaseFaceTriangles, mBaseFacePolygon, mWorldFactor);
+            placeSurfacesAndRows();
+        });
+    }
+    mpBaseSurfaceForm->setVynNet(mpNet);
+    mpBaseSurfaceForm->setTriangles(mBaseFaceTriangles, float(double(mWorldFactor) * double(mMetresPerPixel)));
+    mpBaseSurfaceForm->initForm(nullptr);
 }

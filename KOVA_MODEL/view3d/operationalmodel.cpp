@@ -26,6 +26,17 @@ bool operationalmodel::rayIntersectsBox(const BoundingBox3D& box, const QVector3
     return true;
 }
 
+bool operationalmodel::rayIntersectsOrientedBox(const BoundingBox3D& box, const QMatrix4x4& matrix,
+                                                const QVector3D& origin, const QVector3D& direction)
+{
+    bool invertible = false;
+    const QMatrix4x4 inverse = matrix.inverted(&invertible);
+    if (!invertible)
+        return false;
+    // The slab test does not need a unit direction: distances scale, their order stays.
+    return rayIntersectsBox(box, inverse.map(origin), inverse.mapVector(direction));
+}
+
 QVector3D operationalmodel::rayPlaneIntersection(const QVector3D& origin, const QVector3D& direction,
                                                  const QVector3D& p1, const QVector3D& p2, const QVector3D& p3)
 {

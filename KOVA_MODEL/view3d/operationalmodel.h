@@ -28,6 +28,11 @@ public:
     // that grazes the triangle's plane does not).
     static bool rayIntersectsTriangle(const QVector3D& origin, const QVector3D& direction, const QVector3D& a,
                                       const QVector3D& b, const QVector3D& c);
+    // True when the ray meets the box (model units) turned, scaled and moved by the model matrix:
+    // the ray is taken into the model's frame, so the box fits the model however it is turned. A
+    // matrix that cannot be inverted (a scale of 0) is never hit.
+    static bool rayIntersectsOrientedBox(const BoundingBox3D& box, const QMatrix4x4& matrix, const QVector3D& origin,
+                                         const QVector3D& direction);
     // The smallest axis-aligned box around the eight corners of box mapped by matrix.
     static BoundingBox3D transformBox(const BoundingBox3D& box, const QMatrix4x4& matrix);
     static bool isInfinite(const QVector3D& p);

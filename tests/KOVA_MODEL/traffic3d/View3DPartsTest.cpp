@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QIcon>
+#include <QIcon>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
@@ -345,24 +347,34 @@ TEST_F(Traffic3DFixture, ThePluginPlacesItsToolBarAndSwitch)
     QStringList names;
     for (QAction* a : bar->actions())
         names << a->objectName();
-    QStringList expected{QStringLiteral("Adjuststatus_"), QStringLiteral("action3DPlugin")};
-    for (QAction* a : mPlugin->mapToolActions())
-        expected << a->objectName();
-    expected << QStringLiteral("Move") << QStringLiteral("Adjuststatus") << QStringLiteral("setLamp")
-             << QStringLiteral("selectFace") << QStringLiteral("flightPerspective")
-             << QStringLiteral("carFollowingPerspective") << QStringLiteral("DriversPerspective")
-             << QStringLiteral("VideoRecording") << QStringLiteral("3Dshow");
+    const QStringList expected{QStringLiteral("Adjuststatus_"),
+                               QStringLiteral("action3DPlugin"),
+                               QStringLiteral("Move"),
+                               QStringLiteral("Adjuststatus"),
+                               QStringLiteral("creatDatumMark"),
+                               QStringLiteral("creatFlowerfed"),
+                               QStringLiteral("creatBaseFace"),
+                               QStringLiteral("setLamp"),
+                               QStringLiteral("selectFace"),
+                               QStringLiteral("creatViavle"),
+                               QStringLiteral("flightPerspective"),
+                               QStringLiteral("carFollowingPerspective"),
+                               QStringLiteral("DriversPerspective"),
+                               QStringLiteral("VideoRecording"),
+                               QStringLiteral("3Dshow")};
     EXPECT_EQ(names, expected);
-    EXPECT_GE(mPlugin->mapToolActions().size(), 3);
     EXPECT_EQ(bar->actions().at(0)->text(), QStringLiteral("2D/3D"));
     EXPECT_TRUE(bar->actions().at(0)->isCheckable());
-    // Every button shows something: its picture, or its text where the resources hold none.
+    // Every button shows its picture, from the resources.
     for (QAction* a : bar->actions()) {
         auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
         ASSERT_TRUE(button) << a->objectName().toStdString();
-        EXPECT_TRUE(!a->icon().availableSizes().isEmpty() || button->toolButtonStyle() == Qt::ToolButtonTextOnly)
-            << a->objectName().toStdString();
+        EXPECT_FALSE(a->icon().availableSizes().isEmpty()) << a->objectName().toStdString();
+        EXPECT_NE(button->toolButtonStyle(), Qt::ToolButtonTextOnly) << a->objectName().toStdString();
     }
+    // The recording light and the 3D mode's picture of the switch are there too.
+    for (const char* path : {":/KovaRiicon/icon/KOVA-icons_96.png", ":/KovaRiicon/icon/2D切换图标.png"})
+        EXPECT_FALSE(QIcon(QString::fromUtf8(path)).availableSizes().isEmpty()) << path;
 
     auto* host = static_cast<kovatest::ModelGuiInterface*>(gpKovaInterface->guiInterface());
     QAction* entry = nullptr;

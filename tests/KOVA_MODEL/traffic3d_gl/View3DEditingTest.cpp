@@ -33,17 +33,6 @@ namespace view3d_editing_test {
 
 using namespace view3d_test;
 
-void mouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent event(type, at, button, held, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
-void doubleClick(QWidget& widget, const QPointF& at, Qt::MouseButton button = Qt::LeftButton)
-{
-    mouse(widget, QEvent::MouseButtonDblClick, at, button, button);
-}
-
 // The stand-in tree: a box of one model unit standing on its origin.
 QString treePath()
 {

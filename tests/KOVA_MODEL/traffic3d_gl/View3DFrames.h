@@ -4,9 +4,11 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QVector3D>
 #include <functional>
 #include <memory>
@@ -20,6 +22,18 @@
 #include "Traffic3DFixture.h"
 
 namespace view3d_test {
+
+// A mouse event of the type sent straight to the widget.
+inline void mouse(QWidget& widget, QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+inline void doubleClick(QWidget& widget, const QPointF& at, Qt::MouseButton button = Qt::LeftButton)
+{
+    mouse(widget, QEvent::MouseButtonDblClick, at, button, button);
+}
 
 inline QString modelsLink()
 {

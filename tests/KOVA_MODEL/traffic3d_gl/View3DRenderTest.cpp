@@ -402,7 +402,9 @@ TEST_F(View3DFixture, TheSwitchDocksTheViewAndGoesBack)
     ASSERT_TRUE(mPlugin->toolBar());
     EXPECT_EQ(mPlugin->toolBar()->objectName(), QStringLiteral("mpToolBar"));
 
+    EXPECT_FALSE(action->icon().availableSizes().isEmpty()) << "the 2D mode's picture";
     action->trigger();
+    EXPECT_FALSE(action->icon().availableSizes().isEmpty()) << "the 3D mode's picture";
     QDockWidget* dock = mPlugin->dock();
     ASSERT_TRUE(dock);
     EXPECT_EQ(dock->objectName(), QStringLiteral("mainDockWidget"));
