@@ -34,21 +34,28 @@ ImageSender::ImageSender(const QString& host, quint16 port)
 ImageSender::~ImageSender()
 {
     {
-        QMutexLocker lock(&queueMutex);
+        std::unique_lock<std::mutex> lock(queueMutex);
         running = false;
         reconnecting = false;
         frameQueue.clear(); // what is not sent yet is dropped: closing never waits for the network
-        frameReady.wakeAll();
+        frameReady.notify_all();
     }
     if (workerThread) {
+        waitForWorkerEnd();
         workerThread->wait();
         delete workerThread.data();
     }
 }
 
+void ImageSender::waitForWorkerEnd()
+{
+    std::unique_lock<std::mutex> lock(queueMutex);
+    workerEnded.wait(lock, [this] { return workerDone; });
+}
+
 void ImageSender::start()
 {
-    QMutexLocker lock(&queueMutex);
+    std::unique_lock<std::mutex> lock(queueMutex);
     if (workerThread && workerThread->isRunning()) {
         if (!workerEnding) {
             // A worker still sending what was queued before a stop just goes on.
@@ -57,8 +64,9 @@ void ImageSender::start()
         }
         // One past its last frame is let finish: the sender comes home, then gets a new thread.
         lock.unlock();
+        waitForWorkerEnd();
         workerThread->wait();
-        lock.relock();
+        lock.lock();
     }
     // A thread that ended but was not deleted yet goes now; the sender is back on its home thread.
     delete workerThread.data();
@@ -73,43 +81,44 @@ void ImageSender::start()
     connect(this, &ImageSender::finished, thread, &QThread::quit, Qt::DirectConnection);
     workerThread = thread;
     running = true;
+    workerDone = false;
     thread->start();
 }
 
 void ImageSender::stop()
 {
-    QMutexLocker lock(&queueMutex);
+    std::unique_lock<std::mutex> lock(queueMutex);
     running = false;
-    frameReady.wakeAll();
+    frameReady.notify_all();
 }
 
 bool ImageSender::isRunning() const
 {
-    QMutexLocker lock(&queueMutex);
+    std::unique_lock<std::mutex> lock(queueMutex);
     return running;
 }
 
 void ImageSender::enqueue(QSharedPointer<QImage> frame)
 {
-    QMutexLocker lock(&queueMutex);
+    std::unique_lock<std::mutex> lock(queueMutex);
     if (frameQueue.size() >= kMaxQueuedFrames)
         frameQueue.removeFirst();
     frameQueue.append(std::move(frame));
-    frameReady.wakeOne();
+    frameReady.notify_one();
 }
 
 int ImageSender::queuedFrames() const
 {
-    QMutexLocker lock(&queueMutex);
+    std::unique_lock<std::mutex> lock(queueMutex);
     return frameQueue.size();
 }
 
 void ImageSender::process()
 {
     for (;;) {
-        QMutexLocker lock(&queueMutex);
+        std::unique_lock<std::mutex> lock(queueMutex);
         while (frameQueue.isEmpty() && running)
-            frameReady.wait(&queueMutex);
+            frameReady.wait(lock);
         if (frameQueue.isEmpty()) {
             workerEnding = true;
             break;
@@ -124,11 +133,18 @@ void ImageSender::process()
     socket->abort(); // may report the disconnection, which starts the timer
     reconnectTimer->stop();
     {
-        QMutexLocker lock(&queueMutex);
+        std::unique_lock<std::mutex> lock(queueMutex);
         reconnecting = false;
     }
     moveToThread(homeThread);
     emit finished();
+    // The last the worker does with the sender: whoever waits for the thread waits for this too
+    // (QThread::wait orders the two threads through Qt's own locks, unseen by the thread checker).
+    {
+        std::unique_lock<std::mutex> lock(queueMutex);
+        workerDone = true;
+    }
+    workerEnded.notify_all();
 }
 
 QByteArray ImageSender::frameHeader(qint64 msecsSinceEpoch, quint32 jpegLength)
@@ -181,23 +197,23 @@ bool ImageSender::sendFrame(const QSharedPointer<QImage>& frame)
 void ImageSender::onConnected()
 {
     {
-        QMutexLocker lock(&queueMutex);
+        std::unique_lock<std::mutex> lock(queueMutex);
         reconnecting = false;
     }
     reconnectTimer->stop();
     spdlog::debug("Connected to server");
     socket->write("NEW_CONN", 8);
     socket->flush();
-    QMutexLocker lock(&queueMutex);
+    std::unique_lock<std::mutex> lock(queueMutex);
     if (!frameQueue.isEmpty())
-        frameReady.wakeAll();
+        frameReady.notify_all();
 }
 
 void ImageSender::onDisconnected()
 {
     spdlog::debug("Disconnected from server, attempting to reconnect...");
     {
-        QMutexLocker lock(&queueMutex);
+        std::unique_lock<std::mutex> lock(queueMutex);
         reconnecting = true;
     }
     reconnectTimer->start();
@@ -208,7 +224,7 @@ void ImageSender::onError(QAbstractSocket::SocketError socketError)
     spdlog::debug("Socket error: {}", int(socketError));
     if (socket->state() != QAbstractSocket::ConnectedState) {
         {
-            QMutexLocker lock(&queueMutex);
+            std::unique_lock<std::mutex> lock(queueMutex);
             reconnecting = true;
         }
         reconnectTimer->start();
@@ -219,7 +235,7 @@ void ImageSender::attemptReconnect()
 {
     bool retry = false;
     {
-        QMutexLocker lock(&queueMutex);
+        std::unique_lock<std::mutex> lock(queueMutex);
         retry = reconnecting;
     }
     if (retry && socket->state() == QAbstractSocket::UnconnectedState) {

@@ -8,11 +8,12 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QSharedPointer>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 #include "KovaModelGlobal.h"
 
@@ -66,14 +67,20 @@ private slots:
 
 private:
     bool sendFrame(const QSharedPointer<QImage>& frame);
+    // Until the worker started last has done its last step (at once when none runs).
+    void waitForWorkerEnd();
 
     QString receiverHost;
     quint16 receiverPort = 0;
     QTcpSocket* socket = nullptr;
     QPointer<QThread> workerThread; // cleared when the thread deletes itself after its end
     QList<QSharedPointer<QImage>> frameQueue;
-    mutable QMutex queueMutex;
-    QWaitCondition frameReady;
+    // Standard (pthread) locks rather than Qt's: the hand-over between the view's thread and the
+    // worker then stays visible to the thread checker, which does not see into Qt's own locks.
+    mutable std::mutex queueMutex;
+    std::condition_variable frameReady;
+    std::condition_variable workerEnded;
+    bool workerDone = true; // the worker started last has left process()
     bool running = false;
     bool reconnecting = false;
     bool workerEnding = false; // the worker left its loop: a start needs a new thread
