@@ -301,7 +301,7 @@ bool TileNetGraph::write(const QString& path, QString* error) const
     return true;
 }
 
-bool processOverpassAnswer(const QByteArray& answer, const OsmArea& area, int roadClass, qint64 sizeLimit,
+bool processOverpassAnswer(QByteArray answer, const OsmArea& area, int roadClass, qint64 sizeLimit,
                            const QString& roadFilePath, QString* error, const std::atomic_bool* cancel)
 {
     if (answer.size() > sizeLimit) {
@@ -322,6 +322,7 @@ bool processOverpassAnswer(const QByteArray& answer, const OsmArea& area, int ro
         cancelled(); // a cancelled reading says so instead of a reason
         return false;
     }
+    answer = QByteArray();
     if (cancelled())
         return false;
     raw.process();

@@ -52,7 +52,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read %s\n", qPrintable(answerPath));
         return 1;
     }
-    const QByteArray answer = file.readAll();
+    QByteArray answer = file.readAll();
     file.close();
     const double baseMb = peakMb();
     std::printf("answer: %.1f MB (peak before processing %.0f MB)\n", answer.size() / 1e6, baseMb);
@@ -67,6 +67,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    answer = QByteArray(); // as the import does: the answer's bytes go once read
     const qint64 tRead = clock.elapsed();
     const double mbRead = peakMb();
     const size_t nodes = raw.nodes.size();
