@@ -32,7 +32,8 @@ public:
     // Inside an object: true with the next member's key read (its value comes next), false at the
     // object's end or on an error (failed() tells which).
     bool nextMember();
-    // The current member's key as UTF-8 with escapes decoded (a lone surrogate as three bytes).
+    // The current member's key as UTF-8 with escapes decoded (a lone surrogate as three bytes);
+    // valid until the next key is read (inside the member's value, too).
     std::string_view key() const { return mKey; }
     // The current key exactly as Qt gives it.
     QString keyString() const;

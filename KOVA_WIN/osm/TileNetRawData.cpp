@@ -135,11 +135,12 @@ bool readElement(JsonStreamReader& r, ElementFields* e)
             if (!readId(r, &e->id))
                 return false;
         } else if (key == "lat" || key == "lon") {
+            const bool isLat = key == "lat"; // the key's text may be gone once the value is read
             const JsonType t = r.readValue();
             if (!r.leaveValue(t))
                 return false;
-            (key == "lat" ? e->hasLat : e->hasLon) = t == JsonType::Number;
-            (key == "lat" ? e->lat : e->lon) = t == JsonType::Number ? r.number() : 0;
+            (isLat ? e->hasLat : e->hasLon) = t == JsonType::Number;
+            (isLat ? e->lat : e->lon) = t == JsonType::Number ? r.number() : 0;
         } else if (key == "nodes") {
             e->nodeIds.clear();
             const bool ok = r.readArray([&] {

@@ -334,6 +334,7 @@ TEST(OsmRawData, StreamingReadingGivesTheElementsOfTheWholeDocumentReading)
             {"type": "node", "id": 5, "lat": 9, "lon": 9}, {"type": "node", "id": 8, "lat": "1", "lon": 2},
             {"type": "node", "id": 9, "lat": null, "lon": 2}, {"type": "node", "id": 10, "lon": 2},
             {"type": "node", "id": 11, "lat": 1, "lat": "x", "lon": 2}, {"type": "node", "id": 12, "lat": [1], "lon": 2},
+            {"type": "node", "id": 18, "lon": 5, "\u006cat": {"\u006con": 1}, "lat": 3},
             {"type": "node", "type": "way", "id": 13, "nodes": [5, "6", 7.5, null, [1], {"a": 1}]},
             {"type": ["node"], "id": 14}, {"type": "Node", "id": 15, "lat": 1, "lon": 1}, 3, "x", [1, 2], null,
             {"type": "n\u006fde", "id": 16, "lat": 1, "lon": 1, "id": 17}]})",
