@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -198,6 +199,11 @@ bool TileNetAnalyser::readRoadFile(const QString& path, QString* error)
     // The file is read where it lies (mapped, else read whole) and walked without a document.
     QByteArray content;
     const qint64 size = file.size();
+    if (size > std::numeric_limits<int>::max()) {
+        // No byte array holds it (an answer limit set far above the default can lead here).
+        *error = QStringLiteral("Couldn't read file: %1 (%2 bytes, more than 2 GB)").arg(path).arg(size);
+        return false;
+    }
     const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
     if (mapped)
         content = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), int(size));

@@ -618,4 +618,17 @@ TEST_F(OsmRoadFileTest, NamesBeyondTheBasicPlaneSurviveTheRoadFile)
     EXPECT_EQ(mAnalyser.edges().first()->name, QString::fromUtf8("\xf0\xa0\x80\x80路 😀"));
 }
 
+TEST_F(OsmRoadFileTest, RoadFileAboveTwoGigabytesIsRefusedUnread)
+{
+    // A sparse file: no disk space is used.
+    QFile f(path("huge.json"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(qint64(3) << 30));
+    f.close();
+    QString error;
+    EXPECT_FALSE(mAnalyser.readRoadFile(path("huge.json"), &error));
+    EXPECT_TRUE(error.contains("more than 2 GB")) << error.toStdString();
+    QFile::remove(path("huge.json"));
+}
+
 } // namespace
