@@ -9,27 +9,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 
+#include "JsonStreamReader.h"
 #include "RoadJunction.h"
 #include "TileNetCreator.h"
 
 namespace {
-
-// Element i of a JSON array as a number; false when the array is too short (never read past it).
-bool numberAt(const QJsonArray& a, int i, double* out)
-{
-    if (i >= a.size())
-        return false;
-    *out = a.at(i).toDouble();
-    return true;
-}
-
-QString idText(const QJsonValue& v)
-{
-    return QString::number(static_cast<qlonglong>(v.toDouble()));
-}
 
 // Difference of two headings brought into [-180, 180).
 double wrapDifference(double d)
@@ -58,6 +46,148 @@ void TileNetAnalyser::clearNetwork()
     mConnections.clear();
 }
 
+namespace {
+
+using JsonType = JsonStreamReader::Type;
+
+// A graph id as the file's number gives it ("0" for anything else), as the earlier reading did.
+bool readIdText(JsonStreamReader& r, QString* out)
+{
+    const JsonType type = r.readValue();
+    *out = QString::number(static_cast<qlonglong>(type == JsonType::Number ? r.number() : 0.0));
+    return r.leaveValue(type);
+}
+
+// An array of at least two values whose first two are taken as numbers (0 for anything else);
+// false in *enough for a shorter array or any other value.
+bool readPair(JsonStreamReader& r, double* x, double* y, bool* enough)
+{
+    const JsonType type = r.readValue();
+    *enough = false;
+    if (type != JsonType::Array)
+        return r.leaveValue(type);
+    int count = 0;
+    while (r.nextItem()) {
+        const JsonType t = r.readValue();
+        const double v = t == JsonType::Number ? r.number() : 0.0;
+        if (!r.leaveValue(t))
+            return false;
+        if (count == 0)
+            *x = v;
+        else if (count == 1)
+            *y = v;
+        ++count;
+    }
+    *enough = count >= 2;
+    return !r.failed();
+}
+
+// Keys in the order Qt's reader keeps an object's members (by code point).
+bool keyBefore(const QString& a, const QString& b)
+{
+    return a.toUcs4() < b.toUcs4();
+}
+
+struct NodeRecord
+{
+    RoadNode node;
+    bool placed = false;
+};
+
+bool readNodeRecord(JsonStreamReader& r, NodeRecord* n)
+{
+    const JsonType type = r.readValue();
+    if (type != JsonType::Object)
+        return r.leaveValue(type);
+    while (r.nextMember()) {
+        const std::string_view key = r.key();
+        if (key == "loc") {
+            if (!readPair(r, &n->node.x, &n->node.y, &n->placed))
+                return false;
+        } else if (key == "adjacent_edge_id_list") {
+            n->node.adjacentEdgeIds.clear();
+            const bool ok = r.readArray([&] {
+                QString id;
+                const bool read = readIdText(r, &id);
+                n->node.adjacentEdgeIds << id;
+                return read;
+            });
+            if (!ok)
+                return false;
+        } else if (!r.skipValue()) {
+            return false;
+        }
+    }
+    return !r.failed();
+}
+
+struct EdgeRecord
+{
+    QString name, highway, startNodeId = QStringLiteral("0"), endNodeId = QStringLiteral("0");
+    QPolygonF geometry;
+    bool oneWay = false;
+    int lanes = 0;
+    bool complete = true; // every point has two numbers
+};
+
+bool readEdgeRecord(JsonStreamReader& r, EdgeRecord* e)
+{
+    const JsonType type = r.readValue();
+    if (type != JsonType::Object)
+        return r.leaveValue(type);
+    auto text = [&r](QString* out) {
+        const JsonType t = r.readValue();
+        *out = t == JsonType::String ? r.string() : QString();
+        return r.leaveValue(t);
+    };
+    while (r.nextMember()) {
+        const std::string_view key = r.key();
+        bool ok = true;
+        if (key == "geometry") {
+            e->geometry.clear();
+            e->complete = true;
+            const JsonType t = r.readValue();
+            if (t != JsonType::Array) {
+                ok = r.leaveValue(t);
+            } else {
+                while (ok && r.nextItem()) {
+                    double x = 0, y = 0;
+                    bool enough = false;
+                    ok = readPair(r, &x, &y, &enough);
+                    if (!enough)
+                        e->complete = false;
+                    else
+                        e->geometry << QPointF(x, y);
+                }
+                ok = ok && !r.failed();
+            }
+        } else if (key == "name") {
+            ok = text(&e->name);
+        } else if (key == "highway") {
+            ok = text(&e->highway);
+        } else if (key == "start_node_id") {
+            ok = readIdText(r, &e->startNodeId);
+        } else if (key == "end_node_id") {
+            ok = readIdText(r, &e->endNodeId);
+        } else if (key == "is_oneway") {
+            const JsonType t = r.readValue();
+            e->oneWay = t == JsonType::Bool && r.boolean();
+            ok = r.leaveValue(t);
+        } else if (key == "lane_count") {
+            const JsonType t = r.readValue();
+            e->lanes = t == JsonType::Number ? r.scalarValue(t).toInt() : 0;
+            ok = r.leaveValue(t);
+        } else {
+            ok = r.skipValue();
+        }
+        if (!ok)
+            return false;
+    }
+    return !r.failed();
+}
+
+} // namespace
+
 bool TileNetAnalyser::readRoadFile(const QString& path, QString* error)
 {
     QFile file(path);
@@ -66,53 +196,113 @@ bool TileNetAnalyser::readRoadFile(const QString& path, QString* error)
         *error = QStringLiteral("Couldn't open file: %1").arg(path);
         return false;
     }
-    const QByteArray content = file.readAll();
-    file.close();
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(content, &parseError);
-    if (doc.isNull()) {
+    // The file is read where it lies (mapped, else read whole) and walked without a document.
+    QByteArray content;
+    const qint64 size = file.size();
+    if (size > std::numeric_limits<int>::max()) {
+        // No byte array holds it (an answer limit set far above the default can lead here).
+        *error = QStringLiteral("Couldn't read file: %1 (%2 bytes, more than 2 GB)").arg(path).arg(size);
+        return false;
+    }
+    const uchar* mapped = size > 0 ? file.map(0, size) : nullptr;
+    if (mapped)
+        content = QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), int(size));
+    else
+        content = file.readAll();
+
+    QMap<QString, NodeRecord> nodes;
+    QMap<QString, EdgeRecord> edges;
+    QByteArray otherText;
+    JsonStreamReader r(content);
+    const JsonType top = r.beginDocument();
+    bool ok = top != JsonType::Invalid;
+    if (top == JsonType::Array) {
+        ok = r.skipContainer();
+    } else if (top == JsonType::Object) {
+        while (ok && r.nextMember()) {
+            const std::string_view key = r.key();
+            // Of a repeated member the last one counts, as in Qt's reader.
+            if (key == "nodes_data" || key == "edges_data") {
+                const bool isNodes = key == "nodes_data";
+                if (isNodes)
+                    nodes.clear();
+                else
+                    edges.clear();
+                const JsonType t = r.readValue();
+                if (t != JsonType::Object) {
+                    ok = r.leaveValue(t);
+                    continue;
+                }
+                while (ok && r.nextMember()) {
+                    const QString id = r.keyString();
+                    if (isNodes) {
+                        NodeRecord n;
+                        ok = readNodeRecord(r, &n);
+                        n.node.id = id;
+                        nodes.insert(id, std::move(n));
+                    } else {
+                        EdgeRecord e;
+                        ok = readEdgeRecord(r, &e);
+                        edges.insert(id, std::move(e));
+                    }
+                }
+                ok = ok && !r.failed();
+            } else if (key == "other_data") {
+                otherText.clear();
+                const qint64 start = r.offset();
+                const JsonType t = r.readValue();
+                ok = r.leaveValue(t);
+                if (ok && t == JsonType::Object)
+                    otherText = content.mid(int(start), int(r.offset() - start));
+            } else {
+                ok = r.skipValue();
+            }
+        }
+        ok = ok && !r.failed();
+    }
+    ok = ok && r.endDocument();
+    if (!ok) {
+        const QJsonParseError parseError = JsonStreamReader::qtError(content, r.offset());
         qWarning() << "Failed to parse JSON:" << path;
         *error = QStringLiteral("Failed to parse JSON: %1 (%2)").arg(path, parseError.errorString());
         return false;
     }
-    const QJsonObject root = doc.object();
-    const QJsonObject nodes = root.value(QLatin1String("nodes_data")).toObject();
-    for (auto it = nodes.begin(); it != nodes.end(); ++it) {
-        const QJsonObject n = it.value().toObject();
-        RoadNode node;
-        node.id = it.key();
-        const QJsonArray loc = n.value(QLatin1String("loc")).toArray();
-        if (!numberAt(loc, 0, &node.x) || !numberAt(loc, 1, &node.y)) {
-            *error = QStringLiteral("Damaged road file %1: node %2 has no position").arg(path, it.key());
-            clearNetwork();
-            return false;
-        }
-        for (const QJsonValue& e : n.value(QLatin1String("adjacent_edge_id_list")).toArray())
-            node.adjacentEdgeIds << idText(e);
-        mNodes.insert(node.id, node);
+    if (mapped) {
+        content.clear();
+        file.unmap(const_cast<uchar*>(mapped));
     }
-    const QJsonObject edges = root.value(QLatin1String("edges_data")).toObject();
+
+    // A damaged record is named as the earlier whole-document reading named it: the first in key order.
+    const QString* badNode = nullptr;
+    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
+        if (!it->placed && (!badNode || keyBefore(it.key(), *badNode)))
+            badNode = &it.key();
+    if (badNode) {
+        *error = QStringLiteral("Damaged road file %1: node %2 has no position").arg(path, *badNode);
+        clearNetwork();
+        return false;
+    }
+    const QString* badEdge = nullptr;
+    for (auto it = edges.cbegin(); it != edges.cend(); ++it)
+        if (!it->complete && (!badEdge || keyBefore(it.key(), *badEdge)))
+            badEdge = &it.key();
+    if (badEdge) {
+        *error =
+            QStringLiteral("Damaged road file %1: a point of edge %2 has fewer than two numbers").arg(path, *badEdge);
+        clearNetwork();
+        return false;
+    }
+    for (auto it = nodes.begin(); it != nodes.end(); ++it)
+        mNodes.insert(it.key(), std::move(it->node));
+    nodes.clear();
     for (auto it = edges.begin(); it != edges.end(); ++it) {
-        const QJsonObject e = it.value().toObject();
-        QPolygonF geometry;
-        for (const QJsonValue& p : e.value(QLatin1String("geometry")).toArray()) {
-            QPointF point;
-            double x, y;
-            if (!numberAt(p.toArray(), 0, &x) || !numberAt(p.toArray(), 1, &y)) {
-                *error = QStringLiteral("Damaged road file %1: a point of edge %2 has fewer than two numbers")
-                             .arg(path, it.key());
-                clearNetwork();
-                return false;
-            }
-            geometry << QPointF(x, y);
-        }
-        auto edge = std::make_shared<RoadEdge>(
-            it.key(), e.value(QLatin1String("name")).toString(), e.value(QLatin1String("highway")).toString(), geometry,
-            idText(e.value(QLatin1String("start_node_id"))), idText(e.value(QLatin1String("end_node_id"))),
-            e.value(QLatin1String("is_oneway")).toBool(), e.value(QLatin1String("lane_count")).toInt());
+        EdgeRecord& e = *it;
+        auto edge = std::make_shared<RoadEdge>(it.key(), std::move(e.name), std::move(e.highway), std::move(e.geometry),
+                                               std::move(e.startNodeId), std::move(e.endNodeId), e.oneWay, e.lanes);
         mEdges.insert(edge->id, edge);
     }
-    const QJsonObject other = root.value(QLatin1String("other_data")).toObject();
+    edges.clear();
+    const QJsonObject other = QJsonDocument::fromJson(otherText).object();
     for (auto it = other.begin(); it != other.end(); ++it)
         mOtherData.insert(it.key(), it.value().toVariant());
     return true;

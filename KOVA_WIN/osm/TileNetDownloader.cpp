@@ -148,11 +148,10 @@ void TileNetDownloader::doFinish(QNetworkReply* pReply)
     }
     QByteArray data = mBuffers.take(filename);
     data.append(pReply->readAll());
-    parseAndSaveData(data, filename);
+    parseAndSaveData(std::move(data), filename);
 }
 
-bool TileNetDownloader::processOffThread(const QByteArray& data, const QString& roadFile, QString* error,
-                                         bool* cancelled)
+bool TileNetDownloader::processOffThread(QByteArray data, const QString& roadFile, QString* error, bool* cancelled)
 {
     std::atomic_bool cancel{false};
     // Set last by the worker: what it wrote is read here after the wait (QThread::wait orders it
@@ -164,7 +163,7 @@ bool TileNetDownloader::processOffThread(const QByteArray& data, const QString& 
     const int roadClass = mRoadClass;
     const qint64 limit = mLimit > 0 ? mLimit : answerLimitBytes();
     QThread* worker = QThread::create([&] {
-        ok = processOverpassAnswer(data, area, roadClass, limit, roadFile, &reason, &cancel);
+        ok = processOverpassAnswer(std::move(data), area, roadClass, limit, roadFile, &reason, &cancel);
         done.store(true, std::memory_order_release);
     });
     QProgressDialog dialog(QStringLiteral("正在处理路网数据..."), QStringLiteral("取消"), 0, 0, this);
@@ -200,7 +199,8 @@ void TileNetDownloader::parseAndSaveData(QByteArray data, QString filename)
     const QString roadFile = mResultFolder + QLatin1Char('/') + QFileInfo(filename).fileName();
     QString error;
     bool cancelled = false;
-    if (!processOffThread(data, roadFile, &error, &cancelled)) {
+    // The answer's only copy goes to the processing, which lets it go once it is read.
+    if (!processOffThread(std::move(data), roadFile, &error, &cancelled)) {
         if (cancelled) {
             KovaDialogService::instance()->information(this, QStringLiteral("提示"), QStringLiteral("路网导入已取消"));
             emit forSendOsmFinish(false);
@@ -209,7 +209,6 @@ void TileNetDownloader::parseAndSaveData(QByteArray data, QString filename)
         }
         return;
     }
-    data.clear();
     mAnalyser->clearNetwork();
     if (!mAnalyser->readRoadFile(roadFile, &error) || !mAnalyser->analyse(&error)) {
         fail(error);

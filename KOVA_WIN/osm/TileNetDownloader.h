@@ -51,7 +51,7 @@ private:
     void fail(const QString& reason);
     // Runs the processing on a worker thread while a cancellable progress dialog shows; false with
     // the reason, or with `cancelled` set.
-    bool processOffThread(const QByteArray& data, const QString& roadFile, QString* error, bool* cancelled);
+    bool processOffThread(QByteArray data, const QString& roadFile, QString* error, bool* cancelled);
 
     QNetworkAccessManager* mManager;
     TileNetAnalyser* mAnalyser;

@@ -9,7 +9,11 @@
 #include <proj.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+
+#include "JsonTextWriter.h"
 
 namespace {
 
@@ -90,120 +94,43 @@ double radians(double d)
     return d * M_PI / 180.0;
 }
 
-// Writes the road file in the toolkit's indented JSON form, members in key text order, in pieces so
-// that a large graph is never held twice.
-class IndentedJsonWriter
-{
-public:
-    explicit IndentedJsonWriter(QSaveFile& file) : mFile(file) {}
-
-    void beginObject() { open('{'); }
-    void endObject() { close('}'); }
-    void beginArray() { open('['); }
-    void endArray() { close(']'); }
-    void key(const QByteArray& k)
-    {
-        separate();
-        mBuf += '"';
-        mBuf += k; // our keys are plain
-        mBuf += "\": ";
-        mAfterKey = true;
-    }
-    void number(double d)
-    {
-        value(std::isfinite(d) ? QByteArray::number(d, 'g', QLocale::FloatingPointShortest) : QByteArray("null"));
-    }
-    void integer(qint64 v) { value(QByteArray::number(v)); }
-    void boolean(bool b) { value(b ? "true" : "false"); }
-    void string(const QString& s)
-    {
-        QByteArray out("\"");
-        for (const QChar c : s) {
-            const ushort u = c.unicode();
-            if (u == '"' || u == '\\') {
-                out += '\\';
-                out += char(u);
-            } else if (u < 0x20) {
-                out += "\\u" + QByteArray::number(u, 16).rightJustified(4, '0');
-            } else {
-                out += QString(c).toUtf8();
-            }
-        }
-        out += '"';
-        value(out);
-    }
-    bool finish()
-    {
-        mBuf += '\n';
-        flush(true);
-        return mOk;
-    }
-
-private:
-    void separate()
-    {
-        if (mAfterKey) {
-            mAfterKey = false;
-            return;
-        }
-        if (!mFirst.isEmpty()) {
-            if (!mFirst.back())
-                mBuf += ',';
-            mFirst.back() = false;
-            mBuf += '\n';
-            mBuf += QByteArray(4 * mFirst.size(), ' ');
-        }
-    }
-    void value(const QByteArray& text)
-    {
-        separate();
-        mBuf += text;
-        flush(false);
-    }
-    void open(char c)
-    {
-        separate();
-        mBuf += c;
-        mFirst.push_back(true);
-    }
-    void close(char c)
-    {
-        mFirst.pop_back();
-        mBuf += '\n';
-        mBuf += QByteArray(4 * mFirst.size(), ' ');
-        mBuf += c;
-        flush(false);
-    }
-    void flush(bool always)
-    {
-        if (mBuf.size() < (1 << 20) && !always)
-            return;
-        if (mFile.write(mBuf) != mBuf.size())
-            mOk = false;
-        mBuf.clear();
-    }
-
-    QSaveFile& mFile;
-    QByteArray mBuf;
-    QVector<bool> mFirst; // per open container: no member written yet
-    bool mAfterKey = false;
-    bool mOk = true;
-};
-
 // Decimal ids in the text order of their keys ("1", "10", "11", ..., "2").
-std::vector<qint64> inKeyOrder(std::vector<qint64> ids)
+std::vector<qint64> inKeyOrder(const std::vector<qint64>& ids)
 {
-    std::sort(ids.begin(), ids.end(), [](qint64 a, qint64 b) { return QByteArray::number(a) < QByteArray::number(b); });
-    return ids;
+    struct Keyed
+    {
+        char text[24];
+        int length;
+        qint64 id;
+    };
+    std::vector<Keyed> keyed(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        keyed[i].id = ids[i];
+        keyed[i].length = int(std::to_chars(keyed[i].text, keyed[i].text + 24, ids[i]).ptr - keyed[i].text);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int c = std::memcmp(a.text, b.text, size_t(std::min(a.length, b.length)));
+        return c != 0 ? c < 0 : a.length < b.length;
+    });
+    std::vector<qint64> out(ids.size());
+    for (size_t i = 0; i < keyed.size(); ++i)
+        out[i] = keyed[i].id;
+    return out;
 }
 
-void writeNumbers(IndentedJsonWriter& w, const QVector<std::pair<QString, double>>& members)
+void idKey(JsonTextWriter& w, qint64 id)
+{
+    char text[24];
+    w.key(text, size_t(std::to_chars(text, text + sizeof text, id).ptr - text));
+}
+
+void writeNumbers(JsonTextWriter& w, const QVector<std::pair<QString, double>>& members)
 {
     auto sorted = members;
     std::sort(sorted.begin(), sorted.end());
     w.beginObject();
     for (const auto& m : sorted) {
-        w.key(m.first.toUtf8());
+        w.key(m.first.toUtf8().constData());
         w.number(m.second);
     }
     w.endObject();
@@ -287,22 +214,24 @@ bool TileNetGraph::write(const QString& path, QString* error) const
         *error = QStringLiteral("Unable to open file: %1").arg(path);
         return false;
     }
-    IndentedJsonWriter w(file);
+    JsonTextWriter w(file);
     w.beginObject();
     w.key("edges_data");
     w.beginObject();
     std::vector<qint64> ids;
+    ids.reserve(graphEdges.size());
     for (const auto& e : graphEdges)
         ids.push_back(e.first);
-    for (qint64 id : inKeyOrder(std::move(ids))) {
+    for (qint64 id : inKeyOrder(ids)) {
         const OsmWay& e = graphEdges.at(id);
-        w.key(QByteArray::number(id));
+        idKey(w, id);
         w.beginObject();
         w.key("end_node_id");
         w.integer(e.endNodeId);
         w.key("geometry");
         w.beginArray();
-        for (const QPointF& p : geometry.value(id)) {
+        const auto points = geometry.constFind(id);
+        for (const QPointF& p : points == geometry.constEnd() ? QVector<QPointF>() : *points) {
             w.beginArray();
             w.number(p.x());
             w.number(p.y());
@@ -327,13 +256,14 @@ bool TileNetGraph::write(const QString& path, QString* error) const
     ids.clear();
     for (const auto& n : graphNodes)
         ids.push_back(n.first);
-    for (qint64 id : inKeyOrder(std::move(ids))) {
+    for (qint64 id : inKeyOrder(ids)) {
         const OsmNode& n = graphNodes.at(id);
-        w.key(QByteArray::number(id));
+        idKey(w, id);
         w.beginObject();
         w.key("adjacent_edge_id_list");
         w.beginArray();
-        for (qint64 e : adjacency.value(id))
+        const auto adjacent = adjacency.constFind(id);
+        for (qint64 e : adjacent == adjacency.constEnd() ? QVector<qint64>() : *adjacent)
             w.integer(e);
         w.endArray();
         w.key("loc");
@@ -371,7 +301,7 @@ bool TileNetGraph::write(const QString& path, QString* error) const
     return true;
 }
 
-bool processOverpassAnswer(const QByteArray& answer, const OsmArea& area, int roadClass, qint64 sizeLimit,
+bool processOverpassAnswer(QByteArray answer, const OsmArea& area, int roadClass, qint64 sizeLimit,
                            const QString& roadFilePath, QString* error, const std::atomic_bool* cancel)
 {
     if (answer.size() > sizeLimit) {
@@ -392,6 +322,7 @@ bool processOverpassAnswer(const QByteArray& answer, const OsmArea& area, int ro
         cancelled(); // a cancelled reading says so instead of a reason
         return false;
     }
+    answer = QByteArray();
     if (cancelled())
         return false;
     raw.process();

@@ -37,7 +37,8 @@ private:
 
 // The whole processing of one Overpass answer: parse once, read, split, project, number and write
 // the road file. False with the reason (an answer above `sizeLimit` bytes, empty, no JSON, PROJ
-// failing, a file that cannot be written, or `cancel` set). Runs on any thread.
-KOVA_WIN_EXPORT bool processOverpassAnswer(const QByteArray& answer, const OsmArea& area, int roadClass,
-                                           qint64 sizeLimit, const QString& roadFilePath, QString* error,
+// failing, a file that cannot be written, or `cancel` set). The answer's bytes are let go once read
+// (freed when the caller moved them in). Runs on any thread.
+KOVA_WIN_EXPORT bool processOverpassAnswer(QByteArray answer, const OsmArea& area, int roadClass, qint64 sizeLimit,
+                                           const QString& roadFilePath, QString* error,
                                            const std::atomic_bool* cancel = nullptr);

@@ -3,7 +3,9 @@
 // tools/gen_osm_city.py) parsed once, read, split, projected through PROJ, numbered and written as
 // the intermediate road file, then that file read back into the analyser. Prints each step, nodes
 // per second and the peak resident memory. Aim: under 25 s (54,000 nodes/s) and under 1.2 GB.
-// Usage: osm_import [answer.json]   (without it the answer is generated into a temporary folder)
+// Usage: osm_import [answer.json [roads.json]]   (without an answer one is generated into a temporary
+// folder; with roads.json the road file is kept there, with a fixed creation time, so that two builds'
+// files can be compared byte for byte)
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,13 +52,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot read %s\n", qPrintable(answerPath));
         return 1;
     }
-    const QByteArray answer = file.readAll();
+    QByteArray answer = file.readAll();
     file.close();
     const double baseMb = peakMb();
     std::printf("answer: %.1f MB (peak before processing %.0f MB)\n", answer.size() / 1e6, baseMb);
 
     const OsmArea area = OsmArea::fromCorners(-180, -85, 180, 85);
-    const QString roadFile = dir.filePath("roads.json");
+    const QString roadFile = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath("roads.json");
     QElapsedTimer clock;
     clock.start();
     QString error;
@@ -65,21 +67,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
+    answer = QByteArray(); // as the import does: the answer's bytes go once read
     const qint64 tRead = clock.elapsed();
+    const double mbRead = peakMb();
     const size_t nodes = raw.nodes.size();
     raw.process();
     const qint64 tSplit = clock.elapsed();
+    const double mbSplit = peakMb();
     TileNetGraph graph(area, std::move(raw.nodes), std::move(raw.ways));
     if (!graph.build(&error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     const qint64 tGraph = clock.elapsed();
+    const double mbGraph = peakMb();
+    if (argc > 2)
+        graph.createdTime = QStringLiteral("2000-01-01 00:00:00");
     if (!graph.write(roadFile, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
     const qint64 tWrite = clock.elapsed();
+    const double mbWrite = peakMb();
     const size_t graphNodes = graph.graphNodes.size(), graphEdges = graph.graphEdges.size();
     graph = TileNetGraph(area, {}, {});
     TileNetAnalyser analyser;
@@ -92,6 +101,8 @@ int main(int argc, char** argv)
                 QFileInfo(roadFile).size() / 1e6);
     std::printf("parse+read %.2f s, split %.2f s, project+graph %.2f s, write %.2f s, read back %.2f s\n", tRead / 1e3,
                 (tSplit - tRead) / 1e3, (tGraph - tSplit) / 1e3, (tWrite - tGraph) / 1e3, (tReadBack - tWrite) / 1e3);
+    std::printf("peak memory after parse+read %.0f MB, split %.0f MB, project+graph %.0f MB, write %.0f MB\n", mbRead,
+                mbSplit, mbGraph, mbWrite);
     std::printf("total %.2f s, %.0f nodes/s (aim 54000), peak memory %.0f MB (aim 1200)\n", tReadBack / 1e3,
                 nodes / (tReadBack / 1e3), peakMb());
     return 0;
