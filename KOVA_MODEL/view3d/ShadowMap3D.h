@@ -1,0 +1,54 @@
+// The shadow map of the built-in 3D view: a depth texture drawn every frame from the sun (the
+// view's first light) over the whole scene, which the main program samples to darken what lies in
+// the shadow of roads, piers, models, lamp heads and vehicles. Owned by the view; GUI thread, its
+// context current.
+#pragma once
+#include <QMatrix4x4>
+#include <QVector3D>
+
+#include "KovaModelGlobal.h"
+
+class QOpenGLFunctions_4_5_Core;
+class QOpenGLShaderProgram;
+
+class KOVA_MODEL_EXPORT ShadowMap3D
+{
+public:
+    // Texels a side. Mesa's software renderer keeps the frame rates of 500 and 2,000 vehicles at
+    // 1280 x 720 with this size; a larger map costs its clear and its fill every frame.
+    static constexpr int kSize = 4096;
+    // The sun's position (world units) the light looks from towards the scene's middle.
+    static QVector3D sunPosition() { return QVector3D(0, 30, -10); }
+
+    ShadowMap3D() = default;
+    ~ShadowMap3D();
+    ShadowMap3D(const ShadowMap3D&) = delete;
+    ShadowMap3D& operator=(const ShadowMap3D&) = delete;
+
+    // The light's projection times its view for a scene box (world units): an orthographic box
+    // along the sun's direction that holds the whole box. depthRange gets the box's depth (world
+    // units), by which a bias in world units becomes one in depth.
+    static QMatrix4x4 lightSpaceMatrix(const QVector3D& boxMin, const QVector3D& boxMax, float* depthRange = nullptr);
+
+    // The depth program, texture and frame buffer; false (logged) when any is refused: the view is
+    // then drawn without shadows.
+    bool create(QOpenGLFunctions_4_5_Core* gl, int size = kSize);
+    void release();
+    bool ready() const { return mpProgram && mFramebuffer; }
+    int size() const { return mSize; }
+
+    // Binds the map's frame buffer and the depth program and clears the depth; the casters are
+    // then drawn with setModel before each. end binds the frame buffer given again.
+    void begin(const QMatrix4x4& lightSpace);
+    void setModel(const QMatrix4x4& model);
+    void end(unsigned framebuffer);
+    // Binds the depth texture to the active texture unit.
+    void bindTexture() const;
+
+private:
+    QOpenGLFunctions_4_5_Core* gl = nullptr;
+    QOpenGLShaderProgram* mpProgram = nullptr;
+    int mModelLocation = -1;
+    unsigned mFramebuffer = 0, mTexture = 0;
+    int mSize = 0;
+};
