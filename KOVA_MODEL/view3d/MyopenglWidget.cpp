@@ -97,13 +97,15 @@ uniform float fogStart;
 uniform float fogEnd;
 uniform float brightness;
 uniform int shadows;        // 1: depthMap holds this frame's shadow map
-uniform sampler2D depthMap;
+uniform sampler2DShadow depthMap; // compares with the reference, linear: a 2 x 2 share a tap
 uniform float shadowBias;   // depth units
 uniform int textured;       // 1: the colour is textureGround's (the base map)
 uniform sampler2D textureGround;
 out vec4 FragColor;
-// The share (0 to 1) of 16 samples around the fragment's place in the shadow map that lie
-// nearer to the sun than it; nothing outside the map or beyond its depth is in shadow.
+// The share (0 to 1) of the 4 x 4 texels of the shadow map around the fragment's place (from 2
+// before to 1 after it) that lie nearer to the sun than it; nothing outside the map or beyond its
+// depth is in shadow. Four filtered taps on the corners between texel pairs weigh each texel of
+// their 2 x 2 by a quarter: the count of 16 single samples, in a quarter of the fetches.
 float shadowShare()
 {
     if (shadows == 0)
@@ -111,13 +113,13 @@ float shadowShare()
     vec3 q = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
     if (q.z > 1.0 || q.x < 0.0 || q.x > 1.0)
         return 0.0;
-    vec2 texel = 1.0 / vec2(textureSize(depthMap, 0));
-    float count = 0.0;
-    for (int x = -2; x <= 1; ++x)
-        for (int y = -2; y <= 1; ++y)
-            if (q.z - shadowBias > texture(depthMap, q.xy + vec2(x, y) * texel).r)
-                count += 1.0;
-    return count / 16.0;
+    vec2 size = vec2(textureSize(depthMap, 0));
+    vec2 cell = floor(q.xy * size);
+    float lit = 0.0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            lit += texture(depthMap, vec3((cell + vec2(x, y)) / size, q.z - shadowBias));
+    return 1.0 - lit / 4.0;
 }
 void main()
 {
@@ -173,6 +175,21 @@ constexpr float kShadowBiasMetres = 0.5f;
 // The catalogue's rain drop and snow flake.
 const char* const kRainModel = "/_系统模型/雨滴/rain.obj";
 const char* const kSnowModel = "/_系统模型/雨滴/雪2.obj";
+
+// Roads and road bodies lying on the ground shade only the ground under themselves: the shadow
+// pass draws those raised above it by more than this (metres), which cast shadows beside them.
+constexpr float kRaisedMetres = 1.0f;
+
+// The triangles of which a corner lies higher than the height (world units).
+QVector<ColouredVertex> raisedTriangles(const QVector<ColouredVertex>& triangles, float height)
+{
+    QVector<ColouredVertex> raised;
+    for (int i = 0; i + 2 < triangles.size(); i += 3)
+        if (triangles.at(i).position[1] > height || triangles.at(i + 1).position[1] > height ||
+            triangles.at(i + 2).position[1] > height)
+            raised << triangles.at(i) << triangles.at(i + 1) << triangles.at(i + 2);
+    return raised;
+}
 
 void groundBox(const QVector<ColouredVertex>& ground, QVector3D& low, QVector3D& high)
 {
@@ -690,6 +707,8 @@ void MyopenglWidget::buildScene()
     mMarkingMesh = uploadColoured(mRoads.markings);
     mWallMesh = uploadColoured(mRoads.walls);
     mBodyMesh = uploadColoured(mRoads.bodies);
+    mRaisedRoadMesh = uploadColoured(
+        raisedTriangles(mRoads.roads + mRoads.bodies, kRaisedMetres / mMetresPerPixel / mWorldFactor));
     mBusStationMesh = uploadColoured(mRoads.busStations);
     mFacilities = FacilitySceneBuilder::roadFacilities(gpScene, mWorldFactor, mMetresPerPixel);
     mTollLaneMesh = uploadColoured(mFacilities.tollLanes);
@@ -762,6 +781,7 @@ void MyopenglWidget::releaseScene()
     drop(mMarkingMesh);
     drop(mWallMesh);
     drop(mBodyMesh);
+    drop(mRaisedRoadMesh);
     drop(mBusStationMesh);
     drop(mPathMesh);
     drop(mArrayLineMesh);
@@ -1222,11 +1242,11 @@ void MyopenglWidget::renderShadowMap(bool isRunning, const QMatrix4x4& lightSpac
 {
     const DisplaySwitches3D switches = mpNet ? mpNet->state().switches : DisplaySwitches3D();
     // The pass draws through the same operations as the main one; only setModel goes elsewhere.
+    // Roads on the ground are left out (raisedTriangles).
     mShadowMap.begin(lightSpace);
     mShadowPass = true;
     if (switches.roadNetwork) {
-        drawColoured(mBodyMesh);
-        drawColoured(mRoadMesh);
+        drawColoured(mRaisedRoadMesh);
         drawColoured(mWallMesh);
     }
     if (switches.elevatedColumns)

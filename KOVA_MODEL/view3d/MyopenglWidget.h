@@ -443,6 +443,7 @@ private:
 
     RoadScene3D mRoads;
     GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh, mBusStationMesh, mBodyMesh;
+    GpuMesh mRaisedRoadMesh; // the roads and bodies of elevated links, for the shadow pass
     QList<PedestrianSurface3D> mPedestrianSurfaces;
     GpuMesh mPedestrianMeshes[4]; // by FacilitySceneBuilder::PedestrianLayer
     RoadFacilities3D mFacilities; // the counts; the meshes are uploaded below

@@ -65,8 +65,11 @@ bool ShadowMap3D::create(QOpenGLFunctions_4_5_Core* functions, int size)
     gl->glGenTextures(1, &mTexture);
     gl->glBindTexture(GL_TEXTURE_2D, mTexture);
     gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, mSize, mSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampled as a shadow: each fetch compares its reference with the 2 x 2 texels around it.
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     // Outside the map nothing is in shadow.
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
@@ -87,6 +90,7 @@ bool ShadowMap3D::create(QOpenGLFunctions_4_5_Core* functions, int size)
         release();
         return false;
     }
+    gl->glGenQueries(2, mQueries);
     return true;
 }
 
@@ -96,13 +100,29 @@ void ShadowMap3D::release()
         gl->glDeleteFramebuffers(1, &mFramebuffer);
     if (gl && mTexture)
         gl->glDeleteTextures(1, &mTexture);
-    mFramebuffer = mTexture = 0;
+    if (gl && mQueries[0])
+        gl->glDeleteQueries(2, mQueries);
+    mFramebuffer = mTexture = mQueries[0] = mQueries[1] = 0;
+    mQueryPending[0] = mQueryPending[1] = false;
     delete mpProgram;
     mpProgram = nullptr;
 }
 
 void ShadowMap3D::begin(const QMatrix4x4& lightSpace)
 {
+    // The timing of the pass before the last one is read when the driver has it, never waited for.
+    mQuery = 1 - mQuery;
+    if (mQueryPending[mQuery]) {
+        GLint available = 0;
+        gl->glGetQueryObjectiv(mQueries[mQuery], GL_QUERY_RESULT_AVAILABLE, &available);
+        if (available) {
+            GLuint64 ns = 0;
+            gl->glGetQueryObjectui64v(mQueries[mQuery], GL_QUERY_RESULT, &ns);
+            mLastPassMs = double(ns) / 1e6;
+        }
+    }
+    gl->glBeginQuery(GL_TIME_ELAPSED, mQueries[mQuery]);
+    mQueryPending[mQuery] = true;
     gl->glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
     gl->glViewport(0, 0, mSize, mSize);
     gl->glClear(GL_DEPTH_BUFFER_BIT);
@@ -120,6 +140,7 @@ void ShadowMap3D::setModel(const QMatrix4x4& model)
 
 void ShadowMap3D::end(unsigned framebuffer)
 {
+    gl->glEndQuery(GL_TIME_ELAPSED);
     mpProgram->release();
     gl->glDisable(GL_POLYGON_OFFSET_FILL);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);

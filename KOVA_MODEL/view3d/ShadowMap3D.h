@@ -14,9 +14,10 @@ class QOpenGLShaderProgram;
 class KOVA_MODEL_EXPORT ShadowMap3D
 {
 public:
-    // Texels a side. Mesa's software renderer keeps the frame rates of 500 and 2,000 vehicles at
-    // 1280 x 720 with this size; a larger map costs its clear and its fill every frame.
-    static constexpr int kSize = 4096;
+    // Texels a side. Mesa's software renderer keeps the frame rates asked of 500 and 2,000
+    // vehicles at 1280 x 720 with this size (4096 already costs 500 vehicles a tenth of their
+    // rate, 10240 two thirds): the map is cleared and filled every frame.
+    static constexpr int kSize = 2048;
     // The sun's position (world units) the light looks from towards the scene's middle.
     static QVector3D sunPosition() { return QVector3D(0, 30, -10); }
 
@@ -44,6 +45,8 @@ public:
     void end(unsigned framebuffer);
     // Binds the depth texture to the active texture unit.
     void bindTexture() const;
+    // The drawing time of the last pass whose timing the driver has reported (ms; 0 before one).
+    double lastPassMilliseconds() const { return mLastPassMs; }
 
 private:
     QOpenGLFunctions_4_5_Core* gl = nullptr;
@@ -51,4 +54,8 @@ private:
     int mModelLocation = -1;
     unsigned mFramebuffer = 0, mTexture = 0;
     int mSize = 0;
+    unsigned mQueries[2] = {0, 0}; // timer queries of the passes, in turn
+    int mQuery = 0;
+    bool mQueryPending[2] = {false, false};
+    double mLastPassMs = 0;
 };
