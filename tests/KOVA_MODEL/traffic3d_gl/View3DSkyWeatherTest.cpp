@@ -9,6 +9,8 @@
 #include "GBackgroundMap.h"
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "NetInterface.h"
 #include "SkyBox3D.h"
 #include "View3DFrames.h"
 
@@ -121,6 +123,26 @@ TEST_F(View3DFixture, AVehicleCastsItsShadowOnTheGroundBesideIt)
         << "towards +z, away from the sun";
     running = false;
     EXPECT_EQ(shadedGround(frame()), 0) << "no vehicle, no shadow after the run";
+}
+
+// Roads cast shadows only where they stand above the ground: an elevated link 10 m up shades the
+// ground beside it, a link on the ground leaves the ground around it in full light.
+TEST_F(View3DFixture, ElevatedRoadsShadeTheGroundAndRoadsOnItDoNot)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    ASSERT_TRUE(network->createLink3D({{100, -400, 10}, {320, -400, 10}}, 2, QStringLiteral("elevated")));
+    ASSERT_TRUE(network->createLink3D({{100, -700, 0}, {320, -700, 0}}, 2, QStringLiteral("on the ground")));
+    const float f = net().getKovaPtr();
+    net().state().switches.elevatedColumns = false; // the piers' shadows aside
+    const auto lookAt = [this, f](float y) {
+        view().camera().frame(QVector3D(180, 0, y - 20) / f, QVector3D(240, 10, y + 20) / f);
+        view().camera().dolly(120 * 4);
+        view().camera().orbit(0, 100); // steeply down
+        return frame();
+    };
+    view().reloadScene();
+    EXPECT_GT(shadedGround(lookAt(-400)), 200) << "the elevated link's shadow";
+    EXPECT_EQ(shadedGround(lookAt(-700)), 0) << "none beside the link on the ground";
 }
 
 // Rain and snow: 1000 drops or flakes each, drawn only while their switch is on, and falling
