@@ -1259,7 +1259,7 @@ void MyopenglWidget::renderShadowMap(bool isRunning, const QMatrix4x4& lightSpac
     }
     mShadowPass = false;
     gl->glBindVertexArray(0);
-    mShadowMap.end(defaultFramebufferObject());
+    mShadowMap.end();
 }
 
 void MyopenglWidget::drawWeather(const DisplaySwitches3D& switches)
@@ -1443,7 +1443,9 @@ void MyopenglWidget::paintGL()
         // The roads' box, up to 30 m above them: what stands on them casts its shadow too.
         lightSpace = ShadowMap3D::lightSpaceMatrix(mRoads.boundsMin, mRoads.boundsMax + QVector3D(0, 30 * perMetre, 0),
                                                    &depthRange);
-        renderShadowMap(isRunning, lightSpace);
+        // The capture passes of the same frame look at the same scene: its shadow map serves them.
+        if (!mCapturePass)
+            renderShadowMap(isRunning, lightSpace);
     }
 
     gl->glViewport(0, 0, mPhysicalWidth, mPhysicalHeight);

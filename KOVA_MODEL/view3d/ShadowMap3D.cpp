@@ -123,6 +123,8 @@ void ShadowMap3D::begin(const QMatrix4x4& lightSpace)
     }
     gl->glBeginQuery(GL_TIME_ELAPSED, mQueries[mQuery]);
     mQueryPending[mQuery] = true;
+    gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &mPreviousFramebuffer);
+    gl->glGetIntegerv(GL_VIEWPORT, mPreviousViewport);
     gl->glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
     gl->glViewport(0, 0, mSize, mSize);
     gl->glClear(GL_DEPTH_BUFFER_BIT);
@@ -138,12 +140,13 @@ void ShadowMap3D::setModel(const QMatrix4x4& model)
     mpProgram->setUniformValue(mModelLocation, model);
 }
 
-void ShadowMap3D::end(unsigned framebuffer)
+void ShadowMap3D::end()
 {
     gl->glEndQuery(GL_TIME_ELAPSED);
     mpProgram->release();
     gl->glDisable(GL_POLYGON_OFFSET_FILL);
-    gl->glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(mPreviousFramebuffer));
+    gl->glViewport(mPreviousViewport[0], mPreviousViewport[1], mPreviousViewport[2], mPreviousViewport[3]);
 }
 
 void ShadowMap3D::bindTexture() const

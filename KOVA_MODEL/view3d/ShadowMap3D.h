@@ -39,10 +39,11 @@ public:
     int size() const { return mSize; }
 
     // Binds the map's frame buffer and the depth program and clears the depth; the casters are
-    // then drawn with setModel before each. end binds the frame buffer given again.
+    // then drawn with setModel before each. end binds again the frame buffer and viewport bound
+    // before begin.
     void begin(const QMatrix4x4& lightSpace);
     void setModel(const QMatrix4x4& model);
-    void end(unsigned framebuffer);
+    void end();
     // Binds the depth texture to the active texture unit.
     void bindTexture() const;
     // The drawing time of the last pass whose timing the driver has reported (ms; 0 before one).
@@ -58,4 +59,6 @@ private:
     int mQuery = 0;
     bool mQueryPending[2] = {false, false};
     double mLastPassMs = 0;
+    int mPreviousFramebuffer = 0;
+    int mPreviousViewport[4] = {0, 0, 1, 1};
 };
