@@ -97,7 +97,7 @@ uniform float fogStart;
 uniform float fogEnd;
 uniform float brightness;
 uniform int shadows;        // 1: depthMap holds this frame's shadow map
-uniform sampler2DShadow depthMap; // compares with the reference, linear: a 2 x 2 share a tap
+uniform sampler2DShadow depthMap; // a tap compares the reference with 2 x 2 texels, filtered
 uniform float shadowBias;   // depth units
 uniform int textured;       // 1: the colour is textureGround's (the base map)
 uniform sampler2D textureGround;
@@ -169,8 +169,8 @@ void main()
 }
 )";
 
-// World units a shadow's depth must lie nearer to the sun, in metres: more than the road layers
-// stand apart, less than a car is high.
+// How much nearer to the sun (metres) a caster must lie than a fragment to shade it: more than
+// the road layers stand apart, less than a car is high.
 constexpr float kShadowBiasMetres = 0.5f;
 // The catalogue's rain drop and snow flake.
 const char* const kRainModel = "/_系统模型/雨滴/rain.obj";
