@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "CustomerSimulator.h"
-#include "GSignalLamp.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaPlugin.h"
@@ -15,37 +14,10 @@
 
 namespace lamp_frame_test {
 
+using traffic3d_test::Heads;
+using traffic3d_test::headsOf;
+using traffic3d_test::liveColour;
 using traffic3d_test::Traffic3DFixture;
-
-// The lamps a pole's straight, left and right heads show (null where none goes that way).
-struct Heads
-{
-    GSignalLamp *straight = nullptr, *left = nullptr, *right = nullptr;
-};
-
-Heads headsOf(const LampStandard& pole)
-{
-    Heads heads;
-    if (pole.lamps.size() == 1) {
-        heads.straight = heads.left = heads.right = pole.lamps.first();
-        return heads;
-    }
-    for (const LampLaneEntry& entry : pole.entries)
-        if (VynSimulator::decidingCode(entry) == 0) {
-            heads.straight = entry.lamp;
-            break;
-        }
-    if (!heads.straight)
-        heads.straight = VynSimulator::findSignalLampByDirectionOpenGl(pole, 's');
-    heads.left = VynSimulator::findSignalLampByDirectionOpenGl(pole, 'l');
-    heads.right = VynSimulator::findSignalLampByDirectionOpenGl(pole, 'r');
-    return heads;
-}
-
-QString live(GSignalLamp* lamp)
-{
-    return lamp ? VynSimulator::colorStrOpenGl(lamp->color()) : QStringLiteral("gray");
-}
 
 // At each batch, after the 3D plug-in's hand-over: takes the newest lamp frame off the view's
 // queue and compares it with the lamps as they are now.
@@ -75,9 +47,9 @@ public:
         for (int k = 0; k < poles.size(); ++k) {
             const Heads heads = headsOf(*poles.at(k));
             const OpenGlLampColor& frame = newest.at(k);
-            const QString straight = live(heads.straight);
-            mDiffering += frame.straightColor != straight || frame.leftColor != live(heads.left) ||
-                          frame.rightColor != live(heads.right);
+            const QString straight = liveColour(heads.straight);
+            mDiffering += frame.straightColor != straight || frame.leftColor != liveColour(heads.left) ||
+                          frame.rightColor != liveColour(heads.right);
             if (!mStraight.isEmpty() && mStraight.value(k) != straight)
                 ++mChanges;
             mStraight.insert(k, straight);
