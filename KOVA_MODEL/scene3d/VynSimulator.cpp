@@ -223,9 +223,9 @@ void VynSimulator::afterOneStep()
             t.typeCode = entry.typeCode;
             (t.typeName == QLatin1String("person") ? persons : vehicles).append(t);
         }
-        handOverFrames(std::move(vehicles), std::move(persons), lampFrame());
+        handOverFrames(std::move(vehicles), std::move(persons), lampFrame(batch));
     } else {
-        handOver(mLampQueue, lampFrame());
+        handOver(mLampQueue, lampFrame(batch));
     }
     mLastBatch = int(batch);
 }
@@ -328,26 +328,34 @@ OpenGlLampColor VynSimulator::poleColours(const LampStandard& pole,
     return result;
 }
 
-QJsonObject VynSimulator::calcColorForLampStandard(const LampStandard& pole, long batch)
+LampColor VynSimulator::lampColorAt(GSignalLamp* lamp, long batch)
 {
     // A lamp keeps a record where its colour interval was computed, not one per batch: the
     // record in force at the batch is the latest one made at or before it, and its remaining
     // time has run down by the batches since. Before the first record kept: gray and 0.
+    const LampColor* inForce = nullptr;
+    if (lamp)
+        for (const LampColor* record : lamp->colorHistory())
+            if (record && record->batchNumber <= batch && (!inForce || record->batchNumber >= inForce->batchNumber))
+                inForce = record;
+    if (!inForce)
+        return LampColor();
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     const int accuracy = simu && simu->simuAccuracy() > 0 ? simu->simuAccuracy() : 1;
-    const OpenGlLampColor colours = poleColours(pole, [batch, accuracy](GSignalLamp* lamp) {
-        const LampColor* inForce = nullptr;
-        if (lamp)
-            for (const LampColor* record : lamp->colorHistory())
-                if (record && record->batchNumber <= batch && (!inForce || record->batchNumber >= inForce->batchNumber))
-                    inForce = record;
-        if (!inForce)
-            return LampColor();
-        LampColor at = *inForce;
-        const qint64 since = qint64(batch - inForce->batchNumber) * 1000 / accuracy;
-        at.remainingMs = int(std::max<qint64>(0, qint64(inForce->remainingMs) - since));
-        return at;
-    });
+    LampColor at = *inForce;
+    const qint64 since = qint64(batch - inForce->batchNumber) * 1000 / accuracy;
+    at.remainingMs = int(std::max<qint64>(0, qint64(inForce->remainingMs) - since));
+    return at;
+}
+
+OpenGlLampColor VynSimulator::calcColorForLampStandardOpenGl(const LampStandard& pole, long batch)
+{
+    return poleColours(pole, [batch](GSignalLamp* lamp) { return lampColorAt(lamp, batch); });
+}
+
+QJsonObject VynSimulator::calcColorForLampStandard(const LampStandard& pole, long batch)
+{
+    const OpenGlLampColor colours = calcColorForLampStandardOpenGl(pole, batch);
     return {{QStringLiteral("name"), colours.name},
             {QStringLiteral("straight"), colours.straightColor},
             {QStringLiteral("left"), colours.leftColor},
@@ -357,14 +365,14 @@ QJsonObject VynSimulator::calcColorForLampStandard(const LampStandard& pole, lon
             {QStringLiteral("rightCountdown"), qint64(colours.rightCountdown)}};
 }
 
-QList<OpenGlLampColor> VynSimulator::lampFrame() const
+QList<OpenGlLampColor> VynSimulator::lampFrame(long batch) const
 {
     QList<OpenGlLampColor> frame;
     LampStandardManager* manager = mpNet ? mpNet->lampStandardManager() : nullptr;
     if (!manager)
         return frame;
     for (const LampStandard* pole : manager->allStandards())
-        frame.append(calcColorForLampStandardOpenGl(*pole));
+        frame.append(calcColorForLampStandardOpenGl(*pole, batch));
     return frame;
 }
 

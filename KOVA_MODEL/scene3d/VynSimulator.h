@@ -84,8 +84,14 @@ public:
     // The pole's straight, left and right colours and countdowns (gray and 0 where no lamp goes
     // that way; a pole of one lamp shows it in all three).
     static OpenGlLampColor calcColorForLampStandardOpenGl(const LampStandard& pole);
-    // The colours of every pole of the network, by plan and pole order (empty without poles).
-    QList<OpenGlLampColor> lampFrame() const;
+    // The same with each lamp's colour in force at the batch (lampColorAt).
+    static OpenGlLampColor calcColorForLampStandardOpenGl(const LampStandard& pole, long batch);
+    // A lamp's colour record in force at a batch: its latest record made at or before it, the
+    // remaining time run down since; gray and 0 before its first record kept (or without a lamp).
+    static LampColor lampColorAt(GSignalLamp* lamp, long batch);
+    // The colours of every pole of the network at the batch, by plan and pole order (empty
+    // without poles): the built-in view's lamp frame.
+    QList<OpenGlLampColor> lampFrame(long batch) const;
 
     // The JSON variant for the frames of an external viewer: each lamp's colour in force at that
     // batch (its latest record made at or before it, the remaining time run down since; gray and

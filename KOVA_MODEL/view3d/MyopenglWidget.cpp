@@ -46,15 +46,19 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColour;
 layout(location = 3) in ivec4 aBoneIds;
 layout(location = 4) in vec4 aWeights;
+layout(location = 5) in vec2 aTexCoords;
 uniform mat4 projection;
 uniform mat4 view;
 uniform mat4 model;
 uniform mat3 normalMatrix; // of model, computed once a draw rather than once a vertex
 uniform int skinned;       // 1: a posed person, its vertices moved by their bones
 uniform mat4 gBones[100];
+uniform mat4 lightSpaceMatrix;
 out vec3 vColour;
 out vec3 vNormal;
 out vec3 vWorld;
+out vec4 vLightSpace;
+out vec2 vTexCoords;
 void main()
 {
     mat4 pose = mat4(1.0);
@@ -74,6 +78,8 @@ void main()
     vWorld = world.xyz;
     vNormal = normalMatrix * mat3(pose) * aNormal;
     vColour = aColour;
+    vLightSpace = lightSpaceMatrix * world;
+    vTexCoords = aTexCoords;
     gl_Position = projection * view * world;
 }
 )";
@@ -82,19 +88,48 @@ const char* const kFragmentShader = R"(#version 330 core
 in vec3 vColour;
 in vec3 vNormal;
 in vec3 vWorld;
+in vec4 vLightSpace;
+in vec2 vTexCoords;
 uniform vec3 viewPos;
 uniform int bfogfalg;
 uniform vec3 fogColor;
 uniform float fogStart;
 uniform float fogEnd;
 uniform float brightness;
+uniform int shadows;        // 1: depthMap holds this frame's shadow map
+uniform sampler2DShadow depthMap; // a tap compares the reference with 2 x 2 texels, filtered
+uniform float shadowBias;   // depth units
+uniform int textured;       // 1: the colour is textureGround's (the base map)
+uniform sampler2D textureGround;
 out vec4 FragColor;
+// The share (0 to 1) of the 4 x 4 texels of the shadow map around the fragment's place (from 2
+// before to 1 after it) that lie nearer to the sun than it; nothing outside the map or beyond its
+// depth is in shadow. Four filtered taps on the corners between texel pairs weigh each texel of
+// their 2 x 2 by a quarter: the count of 16 single samples, in a quarter of the fetches.
+float shadowShare()
+{
+    if (shadows == 0)
+        return 0.0;
+    vec3 q = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    if (q.z > 1.0 || q.x < 0.0 || q.x > 1.0)
+        return 0.0;
+    vec2 size = vec2(textureSize(depthMap, 0));
+    vec2 cell = floor(q.xy * size);
+    float lit = 0.0;
+    for (int x = -1; x <= 1; x += 2)
+        for (int y = -1; y <= 1; y += 2)
+            lit += texture(depthMap, vec3((cell + vec2(x, y)) / size, q.z - shadowBias));
+    return 1.0 - lit / 4.0;
+}
 void main()
 {
-    // Light from straight above: faces looking up show their colour unchanged.
+    // Light from straight above: faces looking up show their colour unchanged, or at 60 % in
+    // a shadow.
     vec3 n = normalize(vNormal);
-    float light = 0.6 + 0.4 * max(dot(n, vec3(0.0, 1.0, 0.0)), 0.0);
-    vec3 colour = vColour * light * brightness;
+    float up = max(dot(n, vec3(0.0, 1.0, 0.0)), 0.0);
+    float light = 0.6 + 0.4 * up * (up > 0.0 ? 1.0 - shadowShare() : 1.0);
+    vec3 base = textured != 0 ? texture(textureGround, vTexCoords).rgb : vColour;
+    vec3 colour = base * light * brightness;
     if (bfogfalg != 0) {
         float d = length(viewPos - vWorld);
         float f = clamp((fogEnd - d) / max(fogEnd - fogStart, 0.0001), 0.0, 1.0);
@@ -134,6 +169,39 @@ void main()
 }
 )";
 
+// How much nearer to the sun (metres) a caster must lie than a fragment to shade it: more than
+// the road layers stand apart, less than a car is high.
+constexpr float kShadowBiasMetres = 0.5f;
+// The catalogue's rain drop and snow flake.
+const char* const kRainModel = "/_系统模型/雨滴/rain.obj";
+const char* const kSnowModel = "/_系统模型/雨滴/雪2.obj";
+
+// Roads and road bodies lying on the ground shade only the ground under themselves: the shadow
+// pass draws those raised above it by more than this (metres), which cast shadows beside them.
+constexpr float kRaisedMetres = 1.0f;
+
+// The triangles of which a corner lies higher than the height (world units).
+QVector<ColouredVertex> raisedTriangles(const QVector<ColouredVertex>& triangles, float height)
+{
+    QVector<ColouredVertex> raised;
+    for (int i = 0; i + 2 < triangles.size(); i += 3)
+        if (triangles.at(i).position[1] > height || triangles.at(i + 1).position[1] > height ||
+            triangles.at(i + 2).position[1] > height)
+            raised << triangles.at(i) << triangles.at(i + 1) << triangles.at(i + 2);
+    return raised;
+}
+
+void groundBox(const QVector<ColouredVertex>& ground, QVector3D& low, QVector3D& high)
+{
+    low = high = QVector3D();
+    for (int i = 0; i < ground.size(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            const float v = ground.at(i).position[k];
+            low[k] = i == 0 ? v : std::min(low[k], v);
+            high[k] = i == 0 ? v : std::max(high[k], v);
+        }
+}
+
 // Sky colours by background style: sunny, cloudy, night.
 QVector3D skyColour(int style)
 {
@@ -153,7 +221,11 @@ MyopenglWidget::MyopenglWidget(QWidget* parent) : QOpenGLWidget(parent)
     setMinimumSize(64, 48);
     setAcceptDrops(true);
     mRepaintTimer.setInterval(16);
-    connect(&mRepaintTimer, &QTimer::timeout, this, QOverload<>::of(&QWidget::update));
+    connect(&mRepaintTimer, &QTimer::timeout, this, [this] {
+        // The rain and snow fall between repaints, whether shown or not.
+        mWeather.advance();
+        update();
+    });
     mRepaintTimer.start();
     mAnimationTimer.start();
     setUpOutputs();
@@ -169,6 +241,8 @@ MyopenglWidget::~MyopenglWidget()
     if (mReady && context()) {
         makeCurrent();
         releaseScene();
+        mSkyBox.release();
+        mShadowMap.release();
         qDeleteAll(mTextRenderers);
         mTextRenderers.clear();
         delete mpTextProgram;
@@ -605,6 +679,9 @@ void MyopenglWidget::initializeGL()
         delete mpTextProgram;
         mpTextProgram = nullptr; // the texts are left out, the rest is drawn
     }
+    // Without its sky box or shadow map the view is still drawn: under the clear colour, unshaded.
+    mSkyBox.create(gl, FileHelper::models3dDir());
+    mShadowMap.create(gl);
     mReady = true;
     buildScene();
     mCamera.frame(mRoads.boundsMin, mRoads.boundsMax);
@@ -623,10 +700,16 @@ void MyopenglWidget::buildScene()
                                      mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(),
                                      pier ? pier->extent : QVector3D(), RoadSceneBuilder::reconstructionGaps(gpScene));
     mGround = uploadColoured(mRoads.ground);
+    mBaseMap.create(gl, BaseMap3D::placementOf(gpScene ? gpScene->backgroundMap() : nullptr, mWorldFactor));
+    QVector3D groundMin, groundMax;
+    groundBox(mRoads.ground, groundMin, groundMax);
+    mWeather.scatter(groundMax.x() - groundMin.x(), groundMax.z() - groundMin.z());
     mRoadMesh = uploadColoured(mRoads.roads);
     mMarkingMesh = uploadColoured(mRoads.markings);
     mWallMesh = uploadColoured(mRoads.walls);
     mBodyMesh = uploadColoured(mRoads.bodies);
+    mRaisedRoadMesh = uploadColoured(
+        raisedTriangles(mRoads.roads + mRoads.bodies, kRaisedMetres / mMetresPerPixel / mWorldFactor));
     mBusStationMesh = uploadColoured(mRoads.busStations);
     mFacilities = FacilitySceneBuilder::roadFacilities(gpScene, mWorldFactor, mMetresPerPixel);
     mTollLaneMesh = uploadColoured(mFacilities.tollLanes);
@@ -672,10 +755,12 @@ void MyopenglWidget::releaseScene()
         return;
     const auto drop = [this](GpuMesh& mesh) { dropMesh(mesh); };
     drop(mGround);
+    mBaseMap.release();
     drop(mRoadMesh);
     drop(mMarkingMesh);
     drop(mWallMesh);
     drop(mBodyMesh);
+    drop(mRaisedRoadMesh);
     drop(mBusStationMesh);
     drop(mPathMesh);
     drop(mArrayLineMesh);
@@ -1015,6 +1100,10 @@ void MyopenglWidget::takeFrames()
 
 void MyopenglWidget::setModel(const QMatrix4x4& matrix)
 {
+    if (mShadowPass) {
+        mShadowMap.setModel(matrix);
+        return;
+    }
     mpProgram->setUniformValue(mModelLocation, matrix);
     mpProgram->setUniformValue(mNormalMatrixLocation, matrix.normalMatrix());
 }
@@ -1038,7 +1127,7 @@ void MyopenglWidget::drawTrajectories(const QList<vehicletrajectory>& list, int&
         const GpuModel* model = modelFor(modelPathOf(t.typeName, t.id));
         if (!model || model->meshes.isEmpty())
             continue;
-        const bool posed = model->skeleton && poseUniforms(*model->skeleton, t);
+        const bool posed = !mShadowPass && model->skeleton && poseUniforms(*model->skeleton, t);
         drawModel(*model, vehicleMatrix(t));
         if (posed)
             mpProgram->setUniformValue(mSkinnedLocation, 0);
@@ -1108,6 +1197,60 @@ void MyopenglWidget::drawPiers()
         drawModel(*pier, RoadSceneBuilder::pierMatrix(placement, mWorldFactor, mMetresPerPixel));
         ++mDrawnPiers;
     }
+}
+
+void MyopenglWidget::renderShadowMap(bool isRunning, const QMatrix4x4& lightSpace)
+{
+    const DisplaySwitches3D switches = mpNet ? mpNet->state().switches : DisplaySwitches3D();
+    // The pass draws through the same operations as the main one; only setModel goes elsewhere.
+    // Roads on the ground are left out (raisedTriangles).
+    mShadowMap.begin(lightSpace);
+    mShadowPass = true;
+    if (switches.roadNetwork) {
+        drawColoured(mRaisedRoadMesh);
+        drawColoured(mWallMesh);
+    }
+    if (switches.elevatedColumns)
+        drawPiers();
+    drawPlacedModels();
+    drawLampStandards(isRunning);
+    if (isRunning) {
+        int drawn = 0;
+        drawTrajectories(mFrameVehicles, drawn);
+    }
+    mShadowPass = false;
+    gl->glBindVertexArray(0);
+    mShadowMap.end();
+}
+
+void MyopenglWidget::drawWeather(const DisplaySwitches3D& switches)
+{
+    mDrawnRainDrops = mDrawnSnowFlakes = 0;
+    if (!switches.rain && !switches.snow)
+        return;
+    const float perMetre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    QVector3D low, high;
+    groundBox(mRoads.ground, low, high);
+    const QVector3D centre((low.x() + high.x()) / 2, 0, (low.z() + high.z()) / 2);
+    const GpuModel* rain = switches.rain ? modelFor(QString::fromUtf8(kRainModel)) : nullptr;
+    if (rain && !rain->meshes.isEmpty())
+        for (const RainDrop& drop : mWeather.rainDrops()) {
+            QMatrix4x4 matrix;
+            matrix.translate(WeatherParticles3D::worldPosition(drop, centre));
+            matrix.scale(8 * perMetre);
+            drawModel(*rain, matrix);
+            ++mDrawnRainDrops;
+        }
+    const GpuModel* snow = switches.snow ? modelFor(QString::fromUtf8(kSnowModel)) : nullptr;
+    if (snow && !snow->meshes.isEmpty())
+        for (const SnowFlake& flake : mWeather.snowFlakes()) {
+            QMatrix4x4 matrix;
+            matrix.translate(WeatherParticles3D::worldPosition(flake, centre));
+            matrix.scale(2.5f * 0.25f * perMetre);
+            drawModel(*snow, matrix);
+            ++mDrawnSnowFlakes;
+        }
+    setModel(QMatrix4x4());
 }
 
 void MyopenglWidget::drawModel(const GpuModel& model, const QMatrix4x4& matrix)
@@ -1253,6 +1396,19 @@ void MyopenglWidget::paintGL()
     if (!mCapturePass)
         steerFollowCamera(isRunning);
 
+    const float perMetre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    mShadowsDrawn = mShadowMap.ready();
+    QMatrix4x4 lightSpace;
+    float depthRange = 1;
+    if (mShadowsDrawn) {
+        // The roads' box, up to 30 m above them: what stands on them casts its shadow too.
+        lightSpace = ShadowMap3D::lightSpaceMatrix(mRoads.boundsMin, mRoads.boundsMax + QVector3D(0, 30 * perMetre, 0),
+                                                   &depthRange);
+        // The capture passes of the same frame look at the same scene: its shadow map serves them.
+        if (!mCapturePass)
+            renderShadowMap(isRunning, lightSpace);
+    }
+
     gl->glViewport(0, 0, mPhysicalWidth, mPhysicalHeight);
     gl->glClearColor(sky.x(), sky.y(), sky.z(), 1);
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1274,8 +1430,25 @@ void MyopenglWidget::paintGL()
         mpProgram->setUniformValue("fogStart", mCamera.distance() * 0.5f);
         mpProgram->setUniformValue("fogEnd", mCamera.distance() * 2.5f);
     }
+    mpProgram->setUniformValue("shadows", mShadowsDrawn ? 1 : 0);
+    mpProgram->setUniformValue("lightSpaceMatrix", lightSpace);
+    mpProgram->setUniformValue("shadowBias", kShadowBiasMetres * perMetre / depthRange);
+    mpProgram->setUniformValue("depthMap", 1);
+    mpProgram->setUniformValue("textureGround", 0);
+    mpProgram->setUniformValue("textured", 0);
+    if (mShadowsDrawn) {
+        gl->glActiveTexture(GL_TEXTURE1);
+        mShadowMap.bindTexture();
+        gl->glActiveTexture(GL_TEXTURE0);
+    }
 
     drawColoured(mGround);
+    mBaseMapDrawn = switches.baseMap && mBaseMap.hasPicture();
+    if (mBaseMapDrawn) {
+        mpProgram->setUniformValue("textured", 1);
+        mBaseMap.draw();
+        mpProgram->setUniformValue("textured", 0);
+    }
     mDrawnPiers = mDrawnArrows = 0;
     if (switches.roadNetwork) {
         drawColoured(mBodyMesh);
@@ -1324,9 +1497,16 @@ void MyopenglWidget::paintGL()
     } else {
         mDrawnVehicles = mDrawnPersons = 0;
     }
+    drawWeather(switches);
     gl->glBindVertexArray(0);
     mpProgram->release();
     drawTexts();
+    SkyBox3D::Fog fog;
+    fog.on = switches.fog;
+    fog.colour = QVector3D(0.7f, 0.7f, 0.7f);
+    fog.start = mCamera.distance() * 0.5f;
+    fog.end = mCamera.distance() * 2.5f;
+    mSkyBox.draw(mProjection, mCamera.viewMatrix(), switches.backgroundStyle, fog);
     if (mCapturing && !mCapturePass)
         captureFrames();
 }

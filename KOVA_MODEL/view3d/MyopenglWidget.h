@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "BaseMap3D.h"
 #include "CameraFlight3D.h"
 #include "FacilityScene3D.h"
 #include "Frames3D.h"
@@ -31,8 +32,11 @@
 #include "OrbitCamera3D.h"
 #include "PlacedModels3D.h"
 #include "RoadScene3D.h"
+#include "ShadowMap3D.h"
+#include "SkyBox3D.h"
 #include "TextRenderer3D.h"
 #include "VynNet.h"
+#include "WeatherParticles3D.h"
 #include "ZoneScene3D.h"
 
 class ImageSender;
@@ -243,6 +247,16 @@ public slots:
     // The last non-empty lamp frame taken during the run (the heads show the lamps' own colours).
     const QList<OpenGlLampColor>& lampColors() const { return mLampColors; }
     bool glReady() const { return mReady; }
+    // The sky box, the shadow map and the base map as the last set-up made them, the weather's
+    // particles, and what of them the last frame drew.
+    const SkyBox3D& skyBox() const { return mSkyBox; }
+    const ShadowMap3D& shadowMap() const { return mShadowMap; }
+    bool shadowsDrawn() const { return mShadowsDrawn; }
+    bool hasBaseMap() const { return mBaseMap.hasPicture(); }
+    bool baseMapDrawn() const { return mBaseMapDrawn; }
+    const WeatherParticles3D& weather() const { return mWeather; }
+    int drawnRainDrops() const { return mDrawnRainDrops; }
+    int drawnSnowFlakes() const { return mDrawnSnowFlakes; }
     const RoadScene3D& roadScene() const { return mRoads; }
     // The pedestrian areas found at the last set-up.
     const QList<PedestrianSurface3D>& pedestrianSurfaces() const { return mPedestrianSurfaces; }
@@ -358,6 +372,11 @@ private:
     void drawTexts();
     void takeFrames();
     void drawColoured(const GpuMesh& mesh);
+    // The shadow pass: roads, walls, piers, placed models, lamp heads and the frame's vehicles
+    // into the shadow map, from the sun over the scene's box.
+    void renderShadowMap(bool isRunning, const QMatrix4x4& lightSpace);
+    // The rain drops and snow flakes the weather switches ask for, as their catalogue models.
+    void drawWeather(const DisplaySwitches3D& switches);
     // The model matrix of the next draws, with its normal matrix.
     void setModel(const QMatrix4x4& matrix);
     void drawTrajectories(const QList<vehicletrajectory>& list, int& drawn);
@@ -470,6 +489,7 @@ private:
 
     RoadScene3D mRoads;
     GpuMesh mGround, mRoadMesh, mMarkingMesh, mWallMesh, mBusStationMesh, mBodyMesh;
+    GpuMesh mRaisedRoadMesh; // the roads and bodies of elevated links, for the shadow pass
     QList<PedestrianSurface3D> mPedestrianSurfaces;
     GpuMesh mPedestrianMeshes[4]; // by FacilitySceneBuilder::PedestrianLayer
     RoadFacilities3D mFacilities; // the counts; the meshes are uploaded below
@@ -579,6 +599,15 @@ private:
     QList<QVector3D> mBaseFacePoints;                      // world units, while drawn
     QList<QVector3D> mBaseFacePolygon, mBaseFaceTriangles; // of the surface closed last, for its form
     GpuMesh mBaseFaceOutline;
+
+    SkyBox3D mSkyBox;
+    ShadowMap3D mShadowMap;
+    bool mShadowPass = false; // setModel feeds the depth program while the shadow map is drawn
+    bool mShadowsDrawn = false;
+    BaseMap3D mBaseMap;
+    bool mBaseMapDrawn = false;
+    WeatherParticles3D mWeather;
+    int mDrawnRainDrops = 0, mDrawnSnowFlakes = 0;
 
     OrbitCamera3D mCamera;
     QMatrix4x4 mProjection;

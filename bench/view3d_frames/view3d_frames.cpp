@@ -1,8 +1,9 @@
 // The built-in 3D view's frame time: the 10 x 10 grid sample with N vehicles placed along its
 // lanes, handed to the view through VynSimulator's queues (one batch per frame), drawn at
 // 1280 x 720 without multisampling with the stand-in models. Prints, for each N, frames per
-// second, the time of a frame (drawing and the read-back of its pixels; also as CPU time of the
-// GUI thread and of all threads, which the machine's load moves less) and of the hand-over,
+// second, the time of a frame (drawing and the read-back of its pixels; the shadow pass's share
+// as the driver times it; also as CPU time of the GUI thread and of all threads, which the
+// machine's load moves less) and of the hand-over,
 // and the time a new view takes to its first frame (set-up and road meshes: the switch's work).
 // Needs an X display with OpenGL 4.5: scripts/with-xvfb.sh build/bin/view3d_frames
 // [--frames N] [--vehicles 500,2000,5000]. LP_NUM_THREADS sets llvmpipe's threads.
@@ -56,9 +57,10 @@ int main(int argc, char** argv)
         view.grabFramebuffer();
         const double switchMs = timer.nsecsElapsed() / 1e6;
         view.grabFramebuffer(); // the models are loaded at their first use
-        double handOverNs = 0, frameNs = 0;
+        double handOverNs = 0, frameNs = 0, shadowMs = 0;
         int drawn = 0;
-        const double threadStart = bench3d::cpuNs(CLOCK_THREAD_CPUTIME_ID), processStart = bench3d::cpuNs(CLOCK_PROCESS_CPUTIME_ID);
+        const double threadStart = bench3d::cpuNs(CLOCK_THREAD_CPUTIME_ID),
+                     processStart = bench3d::cpuNs(CLOCK_PROCESS_CPUTIME_ID);
         for (int f = 0; f < frames; ++f) {
             timer.restart();
             parts.vynSimulatior()->handOverFrames(vehicles, {}, {});
@@ -66,15 +68,18 @@ int main(int argc, char** argv)
             timer.restart();
             view.grabFramebuffer();
             frameNs += timer.nsecsElapsed();
+            shadowMs += view.shadowMap().lastPassMilliseconds();
             drawn = view.drawnVehicles();
         }
         const double threadMs = (bench3d::cpuNs(CLOCK_THREAD_CPUTIME_ID) - threadStart) / 1e6 / frames;
         const double processMs = (bench3d::cpuNs(CLOCK_PROCESS_CPUTIME_ID) - processStart) / 1e6 / frames;
         parts.vynSimulatior()->clearLampandveh();
         const double frameMs = frameNs / 1e6 / frames;
-        std::printf("vehicles %5d (drawn %5d): %6.1f fps, frame %7.2f ms (CPU: GUI thread %6.2f ms, all threads "
-                    "%6.2f ms), hand-over %6.3f ms, new view to first frame %7.1f ms\n",
-                    int(vehicles.size()), drawn, 1000.0 / frameMs, frameMs, threadMs, processMs,
+        std::printf("vehicles %5d (drawn %5d): %6.1f fps, frame %7.2f ms (shadow pass %6.2f ms, %d texels a side; "
+                    "CPU: GUI thread %6.2f ms, all threads %6.2f ms), hand-over %6.3f ms, new view to first frame "
+                    "%7.1f ms\n",
+                    int(vehicles.size()), drawn, 1000.0 / frameMs, frameMs, shadowMs / frames,
+                    view.shadowMap().ready() ? view.shadowMap().size() : 0, threadMs, processMs,
                     handOverNs / 1e6 / frames, switchMs);
         std::fflush(stdout);
     }

@@ -8,12 +8,14 @@
 #include <QVariant>
 #include <memory>
 
+#include "GSignalLamp.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
 #include "ILaneObject.h"
 #include "ISignalLamp.h"
 #include "KovaModelGuiHost.h"
 #include "KovaModelRunFixture.h"
+#include "LampStandardManager.h"
 #include "ModelManager.h"
 #include "NetInterface.h"
 #include "VynNet.h"
@@ -21,6 +23,37 @@
 #include "VynTraffic3DPlugin.h"
 
 namespace traffic3d_test {
+
+// The lamps a lamp-standard pole's straight, left and right heads show (null where none goes that
+// way), and a lamp's colour as the 3D frames name it.
+struct Heads
+{
+    GSignalLamp *straight = nullptr, *left = nullptr, *right = nullptr;
+};
+
+inline Heads headsOf(const LampStandard& pole)
+{
+    Heads heads;
+    if (pole.lamps.size() == 1) {
+        heads.straight = heads.left = heads.right = pole.lamps.first();
+        return heads;
+    }
+    for (const LampLaneEntry& entry : pole.entries)
+        if (VynSimulator::decidingCode(entry) == 0) {
+            heads.straight = entry.lamp;
+            break;
+        }
+    if (!heads.straight)
+        heads.straight = VynSimulator::findSignalLampByDirectionOpenGl(pole, 's');
+    heads.left = VynSimulator::findSignalLampByDirectionOpenGl(pole, 'l');
+    heads.right = VynSimulator::findSignalLampByDirectionOpenGl(pole, 'r');
+    return heads;
+}
+
+inline QString liveColour(GSignalLamp* lamp)
+{
+    return lamp ? VynSimulator::colorStrOpenGl(lamp->color()) : QStringLiteral("gray");
+}
 
 class Traffic3DFixture : public kovatest::ModelRunFixture
 {
