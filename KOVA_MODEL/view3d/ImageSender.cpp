@@ -68,14 +68,14 @@ void ImageSender::start()
         workerThread->wait();
         lock.lock();
     }
-    // A thread that ended but was not deleted yet goes now; the sender is back on its home thread.
+    // The thread of an earlier start, ended, goes now; the sender is back on its home thread.
+    workerEnded.wait(lock, [this] { return workerDone; });
     delete workerThread.data();
     workerEnding = false;
     auto* thread = new QThread;
     thread->setObjectName(QStringLiteral("ImageSender:%1").arg(receiverPort));
     moveToThread(thread);
     connect(thread, &QThread::started, this, &ImageSender::process);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     // Delivered on the worker itself, so that a destructor waiting for the thread is not needed
     // to run an event loop.
     connect(this, &ImageSender::finished, thread, &QThread::quit, Qt::DirectConnection);
@@ -140,10 +140,9 @@ void ImageSender::process()
     emit finished();
     // The last the worker does with the sender: whoever waits for the thread waits for this too
     // (QThread::wait orders the two threads through Qt's own locks, unseen by the thread checker).
-    {
-        std::unique_lock<std::mutex> lock(queueMutex);
-        workerDone = true;
-    }
+    // Notified under the lock: the waiter may destroy the sender as soon as it sees the flag.
+    std::unique_lock<std::mutex> lock(queueMutex);
+    workerDone = true;
     workerEnded.notify_all();
 }
 

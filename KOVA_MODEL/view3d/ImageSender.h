@@ -73,7 +73,9 @@ private:
     QString receiverHost;
     quint16 receiverPort = 0;
     QTcpSocket* socket = nullptr;
-    QPointer<QThread> workerThread; // cleared when the thread deletes itself after its end
+    // Owned; an ended one is deleted at the next start or with the sender, once its worker's last
+    // step is seen done (not by the event loop, whose hand-over the thread checker cannot see).
+    QPointer<QThread> workerThread;
     QList<QSharedPointer<QImage>> frameQueue;
     // Standard (pthread) locks rather than Qt's: the hand-over between the view's thread and the
     // worker then stays visible to the thread checker, which does not see into Qt's own locks.
