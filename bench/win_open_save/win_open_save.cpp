@@ -15,7 +15,8 @@
 // file's is, and beside it the layer's read with each record on its own statements (of a tenth of
 // the records) and the row checks the window's open runs before its reads. Exporting takes minutes on a loaded machine:
 // WIN_OPEN_SAVE_SERVER_DB names a database of that server to keep between runs (made and filled
-// by the first run, only read by the next ones, never dropped).
+// by the first run, only read by the next ones, never dropped); WIN_OPEN_SAVE_PERF_CONTROL names a
+// profiler's control file to switch it on for the timed server opens only.
 // Usage: win_open_save [roads] [linksPerRoad]
 #include <QApplication>
 #include <QDir>
@@ -87,6 +88,21 @@ protected:
 QString env(const char* key)
 {
     return qEnvironmentVariable(key);
+}
+
+// Switches a profiler on or off through the control file WIN_OPEN_SAVE_PERF_CONTROL names, when
+// it names one (perf record -D -1 --control fifo:<file>): so that a profile holds the timed
+// server opens only.
+void perfControl(const char* command)
+{
+    const QString path = env("WIN_OPEN_SAVE_PERF_CONTROL");
+    if (path.isEmpty())
+        return;
+    QFile control(path);
+    if (control.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        control.write(command);
+        control.write("\n");
+    }
 }
 
 // Runs statements on a connection of its own to the server database named `database`.
@@ -181,9 +197,11 @@ bool serverOpen(KOVA* window, int links)
         // The previous open's items go first (the window deletes them from the event loop).
         while (gpScene->releasedItemsPending() > 0)
             QCoreApplication::processEvents();
+        perfControl("enable");
         timer.restart();
         window->openPostgreSql(netId);
         const qint64 ns = timer.nsecsElapsed();
+        perfControl("disable");
         windowNs = windowNs < 0 ? ns : std::min(windowNs, ns);
         opened = gpScene->mlGLink.size();
         std::printf("server open through the window (%d of %d): %.0f ms, links %d, connectors %d%s\n", run, kRepeats,
