@@ -13,7 +13,6 @@
 
 #include "Connector.h"
 #include "DbFailureList.h"
-#include "DbSchemaProbe.h"
 #include "DbReadAhead.h"
 #include "DbReadSnapshot.h"
 #include "DbRowBatch.h"
@@ -191,14 +190,19 @@ bool DBTools_V6::loadConnectorWindow(QSqlDatabase& db, long netId, qint64 fromId
         return true;
     };
     // Barred vehicle types with the type's name where the network has the type.
-    return run(QStringLiteral("select * from LaneConnector where NetId = :net and connID between :first and :last "
-                              "order by connID, laneConnId"),
-               window.items, window.itemsOf) &&
-           run(QStringLiteral("select a.connID, a.vehicleTypeCode, b.vehicleTypeName from ConnectorLimitVehicle a "
-                              "left join VehicleType b on b.NetId = a.NetId and b.vehicleTypeCode = "
-                              "a.vehicleTypeCode where a.NetId = :net and a.connID between :first and :last order by "
-                              "a.connID, a.vehicleTypeCode"),
-               window.barred, window.barredOf);
+    const bool ok =
+        run(QStringLiteral("select * from LaneConnector where NetId = :net and connID between :first and :last "
+                           "order by connID, laneConnId"),
+            window.items, window.itemsOf) &&
+        run(QStringLiteral("select a.connID, a.vehicleTypeCode, b.vehicleTypeName from ConnectorLimitVehicle a "
+                           "left join VehicleType b on b.NetId = a.NetId and b.vehicleTypeCode = "
+                           "a.vehicleTypeCode where a.NetId = :net and a.connID between :first and :last order by "
+                           "a.connID, a.vehicleTypeCode"),
+            window.barred, window.barredOf);
+    if (ok && (window.items.tiedWithin(window.itemsOf, {QStringLiteral("laneconnid")}) ||
+               window.barred.tiedWithin(window.barredOf, {QStringLiteral("vehicletypecode")})))
+        window.ordered = false;
+    return ok;
 }
 
 Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long connId)

@@ -444,10 +444,11 @@ bool DBTools_V6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int
             *byId = rows.rowsBy(QString::fromLatin1(byColumn));
         return true;
     };
-    bool ok = run(QStringLiteral("select lv.linkID, v.vertexID, v.x, v.y, v.z from Vertex v join LinkVertex lv on "
-                                 "lv.NetId = v.NetId and lv.vertexID = v.vertexID where lv.NetId = :net and "
-                                 "lv.linkID between :first and :last order by lv.linkID, lv.num"),
-                  window.vertices, "linkid", &window.verticesOf);
+    bool ok =
+        run(QStringLiteral("select lv.linkID, v.vertexID, v.x, v.y, v.z, lv.num from Vertex v join LinkVertex lv on "
+                           "lv.NetId = v.NetId and lv.vertexID = v.vertexID where lv.NetId = :net and "
+                           "lv.linkID between :first and :last order by lv.linkID, lv.num"),
+            window.vertices, "linkid", &window.verticesOf);
     {
         DbRowSet nodes;
         ok = ok && run(QStringLiteral("select nodeID, nodeName from Node where NetId = :net and nodeID in (select "
@@ -459,11 +460,16 @@ bool DBTools_V6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int
             const qint64 id = DbRowValue::wholeOf(nodes.value(row, 0));
             if (!window.nodeNames.contains(id))
                 window.nodeNames.insert(id, nodes.value(row, 1).toString());
+            else
+                window.ordered = false; // which row of the id comes first is the engine's choice
         }
     }
     ok = ok && run(QStringLiteral("select * from Lane where NetId = :net and linkID between :first and :last order "
                                   "by linkID, serialNumber"),
                    window.lanes, "linkid", &window.lanesOf);
+    if (ok && (window.vertices.tiedWithin(window.verticesOf, {QStringLiteral("num")}) ||
+               window.lanes.tiedWithin(window.lanesOf, {QStringLiteral("serialnumber")})))
+        window.ordered = false;
     if (!ok || window.lanes.size() == 0)
         return ok;
 
@@ -488,6 +494,10 @@ bool DBTools_V6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int
         ok = run(QStringLiteral("select * from LaneLimitSpeed where %1laneId in %2 order by id")
                      .arg(networkFilter(QStringLiteral("LaneLimitSpeed")), lanesOfWindow),
                  window.speeds, "laneid", &window.speedsOf);
+    if (ok && (window.barred.tiedWithin(window.barredOf, {QStringLiteral("vehicletypecode")}) ||
+               window.changes.tiedWithin(window.changesOf, {QStringLiteral("location"), QStringLiteral("id")}) ||
+               window.speeds.tiedWithin(window.speedsOf, {QStringLiteral("id")})))
+        window.ordered = false;
     return ok;
 }
 

@@ -8,6 +8,23 @@
 #include "DbRowValue.h"
 #include "DbSchemaProbe.h"
 
+namespace {
+
+bool heldAsWhole(const QVariant& value)
+{
+    switch (static_cast<QMetaType::Type>(value.type())) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return !value.isNull();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool DbReadAhead::readRecords(QSqlDatabase& db, const QString& statement, const QString& idColumn, long net,
                               qint64 fromId, int count)
 {
@@ -26,7 +43,12 @@ bool DbReadAhead::readRecords(QSqlDatabase& db, const QString& statement, const 
         return false;
     const int column = records.column(idColumn);
     for (int row = 0; row < records.size(); ++row) {
-        const qint64 id = DbRowValue::wholeOf(records.value(row, column));
+        const QVariant value = records.value(row, column);
+        const qint64 id = DbRowValue::wholeOf(value);
+        // An id held as a real or a text (SQLite keeps what it was given) compares otherwise in
+        // the statements of the record's parts than its whole-number reading does.
+        if (mRowOf.contains(id) || !heldAsWhole(value))
+            ordered = false;
         mRowOf.insert(id, row);
         last = std::max(last, id);
     }

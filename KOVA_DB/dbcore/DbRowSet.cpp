@@ -46,3 +46,26 @@ QHash<qint64, QVector<int>> DbRowSet::rowsBy(const QString& lowerName) const
         rows[DbRowValue::wholeOf(value(row, index))].append(row);
     return rows;
 }
+
+bool DbRowSet::tiedWithin(const QHash<qint64, QVector<int>>& groups, const QStringList& lowerSortColumns) const
+{
+    QVector<int> sort;
+    for (const QString& name : lowerSortColumns)
+        sort.append(column(name));
+    for (const QVector<int>& rows : groups) {
+        for (int i = 1; i < rows.size(); ++i) {
+            bool tied = true;
+            for (int index : qAsConst(sort)) {
+                const QVariant a = value(rows.at(i - 1), index);
+                const QVariant b = value(rows.at(i), index);
+                if (!((a.isNull() && b.isNull()) || (!a.isNull() && !b.isNull() && a == b))) {
+                    tied = false;
+                    break;
+                }
+            }
+            if (tied)
+                return true;
+        }
+    }
+    return false;
+}

@@ -4,6 +4,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -21,6 +22,10 @@ public:
     bool readChecked(QSqlQuery& query);
     // The held rows' numbers by the whole-number value of a column, in row order.
     QHash<qint64, QVector<int>> rowsBy(const QString& lowerName) const;
+    // True when two neighbouring rows of one group (of rowsBy) hold equal values in every
+    // column of lowerSortColumns (NULL equal to NULL): the statement ordered them by those
+    // columns, so their order is the engine's choice and may differ in another statement.
+    bool tiedWithin(const QHash<qint64, QVector<int>>& groups, const QStringList& lowerSortColumns) const;
     int size() const { return mColumns == 0 ? 0 : mValues.size() / mColumns; }
     // The index of a column named in lower case, -1 when the select has no such column.
     int column(const QString& lowerName) const { return mIndex.value(lowerName, -1); }

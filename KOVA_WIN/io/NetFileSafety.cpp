@@ -21,6 +21,7 @@
 #include "DBTools.h"
 #include "DbOpenRefusal.h"
 #include "DbRowChecks.h"
+#include "DbSchemaProbe.h"
 #include "PedestrianModelAccess.h"
 
 namespace NetFileSafety {
@@ -263,9 +264,8 @@ bool withPlainCopy(const QString& path, const std::function<void(QSqlDatabase&)>
             return false;
         QByteArray head = file.read(1024); // longer than every key
         if (!head.startsWith(plainSqliteHeader())) {
-            const QList<QStringList> toggles{{DBTools::encryptKey1_ver2},
-                                             {DBTools::encryptKey1},
-                                             {DBTools::encryptKey1, DBTools::encryptKey1_ver2}};
+            const QList<QStringList> toggles{
+                {DBTools::encryptKey1_ver2}, {DBTools::encryptKey1}, {DBTools::encryptKey1, DBTools::encryptKey1_ver2}};
             const auto plain = std::find_if(toggles.begin(), toggles.end(), [&head](const QStringList& keys) {
                 return toggledBytes(head, keys).startsWith(plainSqliteHeader());
             });
@@ -434,7 +434,13 @@ QStringList serverOpenFailures(const QSqlDatabase& server, long netId)
         QSqlDatabase probe = QSqlDatabase::cloneDatabase(server, name);
         // A server that cannot be reached now is left to the open, which reports it.
         if (probe.open()) {
-            failures = probedFailures(probe, netId);
+            {
+                // The probe changes no table: each catalogue question is asked once (the server
+                // answers them slowly, and the rules ask many of them again and again).
+                const DbSchemaProbe::Hold probes;
+                failures = probedFailures(probe, netId);
+                DbSchemaProbe::forget(probe);
+            }
             probe.close();
         }
     }

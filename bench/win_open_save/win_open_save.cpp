@@ -10,10 +10,13 @@
 // (from the event loop). Aim: under 3 s for the save and for the open. Base folder and settings
 // live in a temporary folder. Under a server named by PGHOST (scripts/with-postgres.sh) the
 // network is also exported to it, opened from it through the window and read from it by the
-// database layer in one network read, both timed (aim: the window within twice the layer's read);
-// the window's open is split as the file's is. Exporting takes minutes on a loaded machine:
+// database layer in one network read (rows of many records per statement), each three times
+// (aim: the window's best within 1.5 times the layer's best); the window's open is split as the
+// file's is, and beside it the layer's read with each record on its own statements (of a tenth of
+// the records) and the row checks the window's open runs before its reads. Exporting takes minutes on a loaded machine:
 // WIN_OPEN_SAVE_SERVER_DB names a database of that server to keep between runs (made and filled
-// by the first run, only read by the next ones, never dropped).
+// by the first run, only read by the next ones, never dropped); WIN_OPEN_SAVE_PERF_CONTROL names a
+// profiler's control file to switch it on for the timed server opens only.
 // Usage: win_open_save [roads] [linksPerRoad]
 #include <QApplication>
 #include <QDir>
@@ -29,10 +32,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include "BenchLargeWindowNet.h"
 #include "Configuration.h"
 #include "DBTools.h"
+#include "DbRowChecks.h"
 #include "DbSchema.h"
 #include "FileHelper.h"
 #include "GLink.h"
@@ -43,6 +48,7 @@
 #include "KovaInterface.h"
 #include "Net.h"
 #include "NetBuilder.h"
+#include "NetFileSafety.h"
 #include "OpenFileWatcherWindow.h"
 #include "SaveDataWatcherWindow.h"
 
@@ -82,6 +88,21 @@ protected:
 QString env(const char* key)
 {
     return qEnvironmentVariable(key);
+}
+
+// Switches a profiler on or off through the control file WIN_OPEN_SAVE_PERF_CONTROL names, when
+// it names one (perf record -D -1 --control fifo:<file>): so that a profile holds the timed
+// server opens only.
+void perfControl(const char* command)
+{
+    const QString path = env("WIN_OPEN_SAVE_PERF_CONTROL");
+    if (path.isEmpty())
+        return;
+    QFile control(path);
+    if (control.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        control.write(command);
+        control.write("\n");
+    }
 }
 
 // Runs statements on a connection of its own to the server database named `database`.
@@ -161,42 +182,103 @@ bool serverOpen(KOVA* window, int links)
     DBTools::mDbName = database;
     DBTools::mDbUser = env("PGUSER");
     DBTools::mDbPassword = env("PGPASSWORD");
-    gpScene->init();
+    constexpr int kRepeats = 3;
     long netId = 1;
-    timer.restart();
-    window->openPostgreSql(netId);
-    const qint64 windowNs = timer.nsecsElapsed();
-    const int opened = gpScene->mlGLink.size();
-    std::printf("server open through the window: %.0f ms, links %d, connectors %d%s\n", ms(windowNs), opened,
-                int(gpScene->mlGConnector.size()), opened == links ? "" : " FAILED");
-    const OpenFileWatcherWindow::LoadTimes load = OpenFileWatcherWindow::lastLoadTimes();
-    std::printf("  database open:             %.0f ms\n", ms(load.openAndUpgrade));
-    std::printf("  database reads:            %.0f ms\n", ms(load.database));
-    std::printf("  scene building:            %.0f ms\n", ms(load.total - load.openAndUpgrade - load.database));
-    std::printf("  window around the load:    %.0f ms\n", ms(windowNs - load.total));
-
-    // The same network read by the layer alone, on a connection of its own.
+    // The window's connection is on the server, as when a user opens a server network again:
+    // the open first probes the network on a connection of its own.
     gpScene->init();
     gDB.close();
     gDB = QSqlDatabase();
+    DBTools::openDatabase(gDB, QString(), true);
+    qint64 windowNs = -1;
+    int opened = 0;
+    for (int run = 1; run <= kRepeats; ++run) {
+        gpScene->init();
+        // The previous open's items go first (the window deletes them from the event loop).
+        while (gpScene->releasedItemsPending() > 0)
+            QCoreApplication::processEvents();
+        perfControl("enable");
+        timer.restart();
+        window->openPostgreSql(netId);
+        const qint64 ns = timer.nsecsElapsed();
+        perfControl("disable");
+        windowNs = windowNs < 0 ? ns : std::min(windowNs, ns);
+        opened = gpScene->mlGLink.size();
+        std::printf("server open through the window (%d of %d): %.0f ms, links %d, connectors %d%s\n", run, kRepeats,
+                    ms(ns), opened, int(gpScene->mlGConnector.size()), opened == links ? "" : " FAILED");
+        const OpenFileWatcherWindow::LoadTimes load = OpenFileWatcherWindow::lastLoadTimes();
+        std::printf("  database open:             %.0f ms\n", ms(load.openAndUpgrade));
+        std::printf("  database reads:            %.0f ms (row checks, records, row accounting)\n", ms(load.database));
+        std::printf("  scene building:            %.0f ms\n", ms(load.total - load.openAndUpgrade - load.database));
+        std::printf("  window around the load:    %.0f ms (its probe of the network on a connection of its own)\n",
+                    ms(ns - load.total));
+    }
+
+    // The same network read by the layer alone, on a connection of its own: links and connectors
+    // inside one network read, then each record on its own statements, then the window's row checks.
+    gpScene->init();
+    while (gpScene->releasedItemsPending() > 0)
+        QCoreApplication::processEvents();
+    gDB.close();
+    gDB = QSqlDatabase();
     int read = 0;
+    // Every id, or each tenth's worth from the first (a read on the records' own statements takes
+    // minutes for the whole network).
+    const auto layerRead = [&](bool insideNetworkRead, int share, int& linksRead, int& connectorsRead) {
+        linksRead = 0;
+        connectorsRead = 0;
+        gNet.removeNet();
+        Net::releaseNet();
+        QElapsedTimer clock;
+        clock.start();
+        if (!DBTools::openDatabase(gDB, QString(), true))
+            return qint64(-1);
+        {
+            std::unique_ptr<DBTools::NetworkReadScope> scope;
+            if (insideNetworkRead)
+                scope = std::make_unique<DBTools::NetworkReadScope>(gDB);
+            QList<long> ids;
+            DBTools::selectLinkIDs(gDB, netId, ids);
+            for (long id : ids.mid(0, ids.size() / share))
+                linksRead += DBTools::selectLinkByID(gDB, netId, id) ? 1 : 0;
+            ids.clear();
+            DBTools::selectConnectorIDs(gDB, netId, ids);
+            for (long id : ids.mid(0, ids.size() / share))
+                connectorsRead += DBTools::selectConnectorByID(gDB, netId, id) ? 1 : 0;
+        }
+        const qint64 elapsed = clock.nsecsElapsed();
+        gDB.close();
+        gDB = QSqlDatabase();
+        return elapsed;
+    };
+    qint64 layerNs = -1;
     int connectors = 0;
-    timer.restart();
+    for (int run = 1; run <= kRepeats; ++run) {
+        const qint64 ns = layerRead(true, 1, read, connectors);
+        layerNs = layerNs < 0 ? ns : std::min(layerNs, ns);
+        std::printf("server read by the layer, one network read (%d of %d): %.0f ms, links %d, connectors %d\n", run,
+                    kRepeats, ms(ns), read, connectors);
+    }
+    int perRecordLinks = 0;
+    int perRecordConnectors = 0;
+    const qint64 perRecordNs = layerRead(false, 10, perRecordLinks, perRecordConnectors);
+    std::printf("server read by the layer, each record on its own statements: %.0f ms for the first tenth (links %d, "
+                "connectors %d), about %.0f ms for the whole\n",
+                ms(perRecordNs), perRecordLinks, perRecordConnectors, 10 * ms(perRecordNs));
+    gNet.removeNet();
+    Net::releaseNet();
     if (DBTools::openDatabase(gDB, QString(), true)) {
         DBTools::NetworkReadScope scope(gDB);
-        QList<long> ids;
-        DBTools::selectLinkIDs(gDB, netId, ids);
-        for (long id : qAsConst(ids))
-            read += DBTools::selectLinkByID(gDB, netId, id) ? 1 : 0;
-        ids.clear();
-        DBTools::selectConnectorIDs(gDB, netId, ids);
-        for (long id : qAsConst(ids))
-            connectors += DBTools::selectConnectorByID(gDB, netId, id) ? 1 : 0;
+        timer.restart();
+        DbRowChecks::checkNetwork(gDB, netId);
+        std::printf("  the window's row checks of the network, on their own: %.0f ms\n", ms(timer.nsecsElapsed()));
     }
-    const qint64 layerNs = timer.nsecsElapsed();
-    std::printf("server read by the layer (one network read): %.0f ms, links %d, connectors %d\n", ms(layerNs), read,
-                connectors);
-    std::printf("window / layer: %.2f\n", double(windowNs) / double(std::max<qint64>(1, layerNs)));
+    timer.restart();
+    const QStringList probed = NetFileSafety::serverOpenFailures(gDB, netId);
+    std::printf("  the window's probe of the network before its open, on its own: %.0f ms (%d failures)\n",
+                ms(timer.nsecsElapsed()), int(probed.size()));
+    std::printf("window / layer (best of %d each): %.2f (aim 1.5)\n", kRepeats,
+                double(windowNs) / double(std::max<qint64>(1, layerNs)));
     gDB.close();
     gDB = QSqlDatabase();
     for (const QString& name : QSqlDatabase::connectionNames())

@@ -30,7 +30,7 @@
 #include "Node.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
-#include "test_db_record_compare.h"
+#include "test_db_road_read_compare.h"
 
 namespace dbroadwindowtest {
 
@@ -143,70 +143,6 @@ protected:
         DBTools::mlCallDbResult.clear();
     }
 
-    // Every link, then every connector of the id lists read in id order, then every connector
-    // area in nearly that order (as the loader asks for them: by connector), inside one
-    // network read or each on its own statements; the links and connectors stay in gNet until
-    // forget(), the areas are the caller's.
-    static QList<Link*> readAll(bool insideNetworkRead, QList<Connector*>& connectors,
-                                std::vector<std::unique_ptr<ConnectorArea>>& areas, QStringList& failures)
-    {
-        DBTools::mlCallDbResult.clear();
-        connectors.clear();
-        areas.clear();
-        QList<Link*> links;
-        QList<long> ids;
-        {
-            std::unique_ptr<DBTools::NetworkReadScope> scope;
-            if (insideNetworkRead)
-                scope = std::make_unique<DBTools::NetworkReadScope>(gDB);
-            DBTools::selectLinkIDs(gDB, 0, ids);
-            // An id no row has, between and after the others.
-            ids.insert(ids.size() / 2, 1000);
-            ids.append(5000);
-            for (long id : qAsConst(ids))
-                links.append(DBTools::selectLinkByID(gDB, 0, id));
-            ids.clear();
-            DBTools::selectConnectorIDs(gDB, 0, ids);
-            ids.insert(ids.size() / 2, 1000);
-            for (long id : qAsConst(ids))
-                connectors.append(DBTools::selectConnectorByID(gDB, 0, id));
-            ids.clear();
-            DBTools::selectConnectorAreaIDs(gDB, 0, ids);
-            ids.insert(ids.size() / 2, 1000);
-            if (ids.size() > 4)
-                std::swap(ids[2], ids[3]); // one step back
-            ids.append(ids.first() - 1);
-            for (long id : qAsConst(ids))
-                areas.emplace_back(DBTools::selectConnectorAreaByID(gDB, 0, id));
-        }
-        failures.clear();
-        for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
-            failures << failure.statement + QLatin1Char('|') + failure.errorText;
-        return links;
-    }
-
-    template <typename Table, typename Record> static void forgetIn(Table& table, const Record* record)
-    {
-        for (auto it = table.begin(); it != table.end();)
-            it = it.value() == record ? table.erase(it) : std::next(it);
-    }
-    static Connector* takeOutOfNet(Connector* connector)
-    {
-        if (connector)
-            forgetIn(gNet.mhConnector, connector);
-        return connector;
-    }
-    static Link* takeOutOfNet(Link* link)
-    {
-        const auto forget = [](auto& table, const auto* record) { forgetIn(table, record); };
-        if (link) {
-            forget(gNet.mhLink, link);
-            for (Lane* lane : qAsConst(link->mlLane))
-                forget(gNet.mhLane, lane);
-        }
-        return link;
-    }
-
     static void forget()
     {
         gNet.removeNet();
@@ -253,52 +189,10 @@ TEST_F(DbRoadWindow, ReadsWhatEachLinkOnItsOwnStatementsReads)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         makeFile(QStringLiteral("window.kova"), 40, c.statements);
-        QStringList ownFailures;
-        QList<Connector*> ownConnectors;
-        std::vector<std::unique_ptr<ConnectorArea>> ownAreas;
-        const QList<Link*> own = readAll(false, ownConnectors, ownAreas, ownFailures);
-        // Taken out of the network, which would delete them.
-        std::vector<std::unique_ptr<Link>> expected;
-        for (Link* link : own)
-            expected.emplace_back(takeOutOfNet(link));
-        std::vector<std::unique_ptr<Connector>> expectedConnectors;
-        for (Connector* connector : ownConnectors)
-            expectedConnectors.emplace_back(takeOutOfNet(connector));
-        forget();
-        QStringList windowFailures;
-        QList<Connector*> heldConnectors;
-        std::vector<std::unique_ptr<ConnectorArea>> heldAreas;
-        const QList<Link*> held = readAll(true, heldConnectors, heldAreas, windowFailures);
-        EXPECT_EQ(windowFailures, ownFailures);
-        ASSERT_EQ(heldAreas.size(), ownAreas.size());
-        for (size_t i = 0; i < heldAreas.size(); ++i) {
-            SCOPED_TRACE(i);
-            ASSERT_EQ(heldAreas.at(i) == nullptr, ownAreas.at(i) == nullptr);
-            if (!heldAreas.at(i))
-                continue;
-            EXPECT_EQ(heldAreas.at(i)->connAreaId, ownAreas.at(i)->connAreaId);
-            EXPECT_EQ(heldAreas.at(i)->name, ownAreas.at(i)->name);
-        }
-        ASSERT_EQ(size_t(heldConnectors.size()), expectedConnectors.size());
-        for (int i = 0; i < heldConnectors.size(); ++i) {
-            SCOPED_TRACE(i);
-            ASSERT_EQ(heldConnectors.at(i) == nullptr, expectedConnectors.at(i) == nullptr);
-            if (!heldConnectors.at(i))
-                continue;
-            // Lane connector ids are drawn when read, not stored.
-            const QList<LaneConnector*>& read = heldConnectors.at(i)->mlLaneConnector;
-            QList<LaneConnector*>& first = expectedConnectors.at(i)->mlLaneConnector;
-            for (int k = 0; k < std::min(read.size(), first.size()); ++k)
-                first[k]->laneConnID = read.at(k)->laneConnID;
-            dbcompare::expectSameConnector(*expectedConnectors.at(i), *heldConnectors.at(i));
-        }
-        ASSERT_EQ(size_t(held.size()), expected.size());
-        for (int i = 0; i < held.size(); ++i) {
-            SCOPED_TRACE(i);
-            ASSERT_EQ(held.at(i) == nullptr, expected.at(i) == nullptr);
-            if (held.at(i))
-                dbcompare::expectSameLink(*expected.at(i), *held.at(i));
-        }
+        dbroadread::RoadRead own = dbroadread::readRoad(gDB, 0, false);
+        const dbroadread::RoadRead held = dbroadread::readRoad(gDB, 0, true);
+        // Lane connector ids are drawn when read, not stored.
+        dbroadread::expectSameRoadRead(own, held, true);
         forget();
         gDB.close();
         gDB = QSqlDatabase();

@@ -1,0 +1,122 @@
+#include "test_db_road_read_compare.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "CallDbResult.h"
+#include "DBTools.h"
+#include "Lane.h"
+#include "LaneConnector.h"
+#include "Net.h"
+#include "test_db_record_compare.h"
+
+namespace dbroadread {
+
+namespace {
+
+template <typename Table, typename Record> void forgetIn(Table& table, const Record* record)
+{
+    for (auto it = table.begin(); it != table.end();)
+        it = it.value() == record ? table.erase(it) : std::next(it);
+}
+
+Connector* takeOutOfNet(Connector* connector)
+{
+    if (connector)
+        forgetIn(gNet.mhConnector, connector);
+    return connector;
+}
+
+Link* takeOutOfNet(Link* link)
+{
+    if (link) {
+        forgetIn(gNet.mhLink, link);
+        for (Lane* lane : qAsConst(link->mlLane))
+            forgetIn(gNet.mhLane, lane);
+    }
+    return link;
+}
+
+} // namespace
+
+RoadRead readRoad(QSqlDatabase& db, long netId, bool insideNetworkRead)
+{
+    DBTools::mlCallDbResult.clear();
+    RoadRead read;
+    QList<Link*> links;
+    QList<Connector*> connectors;
+    QList<long> ids;
+    {
+        std::unique_ptr<DBTools::NetworkReadScope> scope;
+        if (insideNetworkRead)
+            scope = std::make_unique<DBTools::NetworkReadScope>(db);
+        DBTools::selectLinkIDs(db, netId, ids);
+        // An id no row has, between and after the others.
+        ids.insert(ids.size() / 2, 1000);
+        ids.append(5000);
+        for (long id : qAsConst(ids))
+            links.append(DBTools::selectLinkByID(db, netId, id));
+        ids.clear();
+        DBTools::selectConnectorIDs(db, netId, ids);
+        ids.insert(ids.size() / 2, 1000);
+        for (long id : qAsConst(ids))
+            connectors.append(DBTools::selectConnectorByID(db, netId, id));
+        ids.clear();
+        DBTools::selectConnectorAreaIDs(db, netId, ids);
+        ids.insert(ids.size() / 2, 1000);
+        if (ids.size() > 4)
+            std::swap(ids[2], ids[3]); // one step back
+        ids.append(ids.first() - 1);
+        for (long id : qAsConst(ids))
+            read.areas.emplace_back(DBTools::selectConnectorAreaByID(db, netId, id));
+    }
+    for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
+        read.failures << failure.statement + QLatin1Char('|') + failure.errorText;
+    // Out of the network, which would delete them.
+    for (Link* link : qAsConst(links))
+        read.links.emplace_back(takeOutOfNet(link));
+    for (Connector* connector : qAsConst(connectors))
+        read.connectors.emplace_back(takeOutOfNet(connector));
+    gNet.removeNet();
+    Net::releaseNet();
+    return read;
+}
+
+void expectSameRoadRead(RoadRead& expected, const RoadRead& actual, bool laneConnectorIdsDrawn)
+{
+    EXPECT_EQ(actual.failures, expected.failures);
+    ASSERT_EQ(actual.areas.size(), expected.areas.size());
+    for (size_t i = 0; i < actual.areas.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(actual.areas.at(i) == nullptr, expected.areas.at(i) == nullptr);
+        if (!actual.areas.at(i))
+            continue;
+        EXPECT_EQ(actual.areas.at(i)->connAreaId, expected.areas.at(i)->connAreaId);
+        EXPECT_EQ(actual.areas.at(i)->name, expected.areas.at(i)->name);
+    }
+    ASSERT_EQ(actual.connectors.size(), expected.connectors.size());
+    for (size_t i = 0; i < actual.connectors.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(actual.connectors.at(i) == nullptr, expected.connectors.at(i) == nullptr);
+        if (!actual.connectors.at(i))
+            continue;
+        if (laneConnectorIdsDrawn) {
+            const QList<LaneConnector*>& read = actual.connectors.at(i)->mlLaneConnector;
+            QList<LaneConnector*>& first = expected.connectors.at(i)->mlLaneConnector;
+            for (int k = 0; k < std::min(read.size(), first.size()); ++k)
+                first[k]->laneConnID = read.at(k)->laneConnID;
+        }
+        dbcompare::expectSameConnector(*expected.connectors.at(i), *actual.connectors.at(i));
+    }
+    ASSERT_EQ(actual.links.size(), expected.links.size());
+    for (size_t i = 0; i < actual.links.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(actual.links.at(i) == nullptr, expected.links.at(i) == nullptr);
+        if (actual.links.at(i))
+            dbcompare::expectSameLink(*expected.links.at(i), *actual.links.at(i));
+    }
+}
+
+} // namespace dbroadread
