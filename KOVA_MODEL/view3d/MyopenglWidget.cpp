@@ -168,6 +168,7 @@ MyopenglWidget::~MyopenglWidget()
     if (mReady && context()) {
         makeCurrent();
         releaseScene();
+        mRoadTextures.destroy();
         qDeleteAll(mTextRenderers);
         mTextRenderers.clear();
         delete mpTextProgram;
@@ -604,6 +605,7 @@ void MyopenglWidget::initializeGL()
         delete mpTextProgram;
         mpTextProgram = nullptr; // the texts are left out, the rest is drawn
     }
+    mRoadTextures.initialize(gl); // without it the roads keep their plain colours
     mReady = true;
     buildScene();
     mCamera.frame(mRoads.boundsMin, mRoads.boundsMax);
@@ -666,6 +668,8 @@ void MyopenglWidget::buildScene()
     for (int layer = 0; layer < 4; ++layer)
         mPedestrianMeshes[layer] = uploadColoured(
             FacilitySceneBuilder::pedestrianMesh(mPedestrianSurfaces, FacilitySceneBuilder::PedestrianLayer(layer)));
+    buildRoadTextures();
+    placeFromModels();
     // Poles edited in 3D, or listed as shown or hidden, are placed by their edited rows.
     QStringList edited;
     if (mpNet) {
@@ -692,6 +696,7 @@ void MyopenglWidget::releaseScene()
             gl->glDeleteBuffers(1, &mesh.bones);
         mesh = GpuMesh();
     };
+    mRoadTextures.release();
     drop(mGround);
     drop(mRoadMesh);
     drop(mMarkingMesh);
@@ -1319,6 +1324,7 @@ void MyopenglWidget::paintGL()
     if (switches.roadNetwork) {
         drawColoured(mBodyMesh);
         drawColoured(mRoadMesh);
+        drawRoadTextures(false);
         drawColoured(mMarkingMesh);
         drawGuideArrows();
         drawColoured(mWallMesh);
@@ -1342,6 +1348,7 @@ void MyopenglWidget::paintGL()
         for (int layer = 0; layer < 4; ++layer)
             if (shown[layer])
                 drawColoured(mPedestrianMeshes[layer]);
+        drawRoadTextures(true, shown);
     }
     // The piers are no part of the road network's switch: they have their own.
     if (switches.elevatedColumns) {

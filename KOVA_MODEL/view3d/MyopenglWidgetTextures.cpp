@@ -1,0 +1,161 @@
+// The 3D view's road-surface textures and the 3D net's model rows: set-up, the settings' and the
+// 3D features editors' changes, drawing.
+#include <QOpenGLFunctions_4_5_Core>
+#include <QOpenGLShaderProgram>
+
+#include "FromModels3D.h"
+#include "GraphicsScene.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "MyopenglWidget.h"
+#include "NetInterface.h"
+#include "PlacedModels3D.h"
+#include "VynNet.h"
+
+namespace {
+
+// Runs a change of the view's images with its context current and asks for a frame; a view
+// without a context yet takes the settings at its set-up.
+template <typename Change>
+void changeImages(MyopenglWidget& view, bool ready, Change change)
+{
+    if (!ready)
+        return;
+    view.makeCurrent();
+    change();
+    view.doneCurrent();
+    view.update();
+}
+
+} // namespace
+
+void MyopenglWidget::buildRoadTextures()
+{
+    NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+    QList<TexturedSurface3D> surfaces = RoadTextureBuilder::roadSurfaces(net, mWorldFactor, mMetresPerPixel);
+    surfaces << RoadTextureBuilder::pedestrianSurfaces(mPedestrianSurfaces);
+    if (!mpNet) {
+        mRoadTextures.build(surfaces, {}, {}, KovaRiPedestriansSet(), {});
+        return;
+    }
+    const Scene3DState& state = mpNet->state();
+    mRoadTextures.build(surfaces, state.linkParameters, state.connectorParameters, state.pedestrians,
+                        state.roadTextures);
+}
+
+void MyopenglWidget::drawRoadTextures(bool pedestrianAreas, const bool shown[4])
+{
+    const DisplaySwitches3D switches = mpNet ? mpNet->state().switches : DisplaySwitches3D();
+    RoadTextures3D::Look look;
+    look.projection = mProjection;
+    look.view = mCamera.viewMatrix();
+    look.viewPos = mCamera.position();
+    // As the main program has them this frame.
+    look.brightness = switches.backgroundStyle >= 2 ? 0.45f : 1.0f;
+    look.fog = switches.fog;
+    look.fogColour = QVector3D(0.7f, 0.7f, 0.7f);
+    look.fogStart = mCamera.distance() * 0.5f;
+    look.fogEnd = mCamera.distance() * 2.5f;
+    if (pedestrianAreas)
+        mRoadTextures.drawPedestrianAreas(look, shown);
+    else
+        mRoadTextures.drawRoads(look);
+    mpProgram->bind();
+}
+
+void MyopenglWidget::calculateLoadroad3Dtexture(tKovaRI3droadTexture entry, bool apply)
+{
+    entry.texture = nullptr; // the view's images live in its own context
+    if (mpNet) {
+        if (apply)
+            mpNet->settKovaRI3droadTexture(entry);
+        else
+            mpNet->deltKovaRI3droadTexture(entry);
+    }
+    // Without a context yet, the set-up takes the entry from the 3D net.
+    changeImages(*this, mReady, [&] { mRoadTextures.setObjectTexture(entry, apply); });
+}
+
+void MyopenglWidget::Loadroad3Dtexture(tKovaRI3droadTexture entry, bool apply)
+{
+    calculateLoadroad3Dtexture(entry, apply);
+}
+
+void MyopenglWidget::loadRoadTexture(const QList<KovaRiRoadparameter>& parameters)
+{
+    changeImages(*this, mReady, [&] { mRoadTextures.loadRoadTexture(parameters); });
+}
+
+void MyopenglWidget::loadRoadConnectorTexture(const QList<KovaRiRoadparameter>& parameters)
+{
+    changeImages(*this, mReady, [&] { mRoadTextures.loadRoadConnectorTexture(parameters); });
+}
+
+void MyopenglWidget::LoadPerTexture(const KovaRiPedestriansSet& pedestrians)
+{
+    changeImages(*this, mReady, [&] { mRoadTextures.loadPedestrianTextures(pedestrians); });
+}
+
+void MyopenglWidget::placeFromModels()
+{
+    for (int k = mPlacedInstances.size() - 1; k >= 0; --k)
+        if (mPlacedInstances.at(k).fromModelId >= 0)
+            mPlacedInstances.removeAt(k);
+    if (!mpNet)
+        return;
+    NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+    const QHash<long, QList<QPointF>> gaps = RoadSceneBuilder::reconstructionGaps(gpScene);
+    for (const FromModelRow& row : mpNet->state().modelSeries) {
+        const QString path = PlacedModels3D::absolutePath(row.modelPath);
+        const GpuModel* model = modelFile(path);
+        const float extent = PlacedModels3D::largestExtent(model->boundsMin, model->boundsMax);
+        Instances group;
+        group.path = path;
+        group.fromModelId = row.id;
+        for (const ModelPlacement& at : FromModels3D::placements(row, net, gaps, mPedestrianSurfaces, mWorldFactor))
+            group.matrices << FromModels3D::instanceMatrix(row, at, mWorldFactor, extent > 0 ? 1.0f / extent : 0.0f);
+        mPlacedInstances << group;
+    }
+}
+
+int MyopenglWidget::fromModelInstances(int rowId) const
+{
+    int count = 0;
+    for (const Instances& group : mPlacedInstances)
+        if (group.fromModelId == rowId && rowId >= 0) {
+            const auto model = mModels.constFind(group.path);
+            if (model != mModels.constEnd() && !model->meshes.isEmpty())
+                count += group.matrices.size();
+        }
+    return count;
+}
+
+void MyopenglWidget::loadFromModel(FromModelRow row)
+{
+    if (!mpNet)
+        return;
+    if (mReady) {
+        makeCurrent();
+        // The size factor of a handed-over row: its model's largest extent becomes 1.
+        const GpuModel* model = modelFile(PlacedModels3D::absolutePath(row.modelPath));
+        const float extent = PlacedModels3D::largestExtent(model->boundsMin, model->boundsMax);
+        if (extent > 0)
+            row.scale = 1.0f / extent;
+    }
+    mpNet->addFromModel(row);
+    if (mReady) {
+        placeFromModels();
+        doneCurrent();
+        update();
+    }
+}
+
+void MyopenglWidget::removeFromModel(int rowId)
+{
+    if (!mpNet || !mpNet->removeFromModel(rowId))
+        return;
+    for (int k = mPlacedInstances.size() - 1; k >= 0; --k)
+        if (mPlacedInstances.at(k).fromModelId == rowId)
+            mPlacedInstances.removeAt(k);
+    update();
+}
