@@ -622,7 +622,8 @@ void MyopenglWidget::buildScene()
     mRoads = RoadSceneBuilder::build(net, mWorldFactor, mMetresPerPixel,
                                      mpNet ? mpNet->state().linkParameters : QList<KovaRiRoadparameter>(),
                                      mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(),
-                                     pier ? pier->extent : QVector3D(), RoadSceneBuilder::reconstructionGaps(gpScene));
+                                     pier ? pier->extent : QVector3D(), RoadSceneBuilder::reconstructionGaps(gpScene),
+                                     mpNet ? mpNet->state().linksWithoutLaneLines : QList<int>());
     mGround = uploadColoured(mRoads.ground);
     mRoadMesh = uploadColoured(mRoads.roads);
     mMarkingMesh = uploadColoured(mRoads.markings);

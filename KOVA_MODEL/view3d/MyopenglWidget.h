@@ -36,6 +36,9 @@
 #include "VynNet.h"
 #include "ZoneScene3D.h"
 
+class EditRoad3D;
+class editPersonSurface3D;
+struct PedestrianArea3DRecord;
 class ImageSender;
 class QOpenGLFramebufferObject;
 class QOpenGLFunctions_4_5_Core;
@@ -178,6 +181,9 @@ public slots:
     // listed under its id) and its models placed. removeFromModel takes the row of the id out.
     void loadFromModel(FromModelRow row);
     void removeFromModel(int rowId);
+    // The lines between the lanes of the link drawn (true) or not: the 3D net's list of links
+    // without lane lines follows, and the roads are built again.
+    void forupdateDrawLaneLine(bool isDraw, int linkId);
 
     // Path picking on or off; off (or on during a flight, which it cancels) returns to the orbit
     // camera and forgets the path.
@@ -247,6 +253,12 @@ public slots:
     void loadRoadTexture(const QList<KovaRiRoadparameter>& parameters);
     void loadRoadConnectorTexture(const QList<KovaRiRoadparameter>& parameters);
     void LoadPerTexture(const KovaRiPedestriansSet& pedestrians);
+    // Connects a link 3D features editor's image, row and lane-line signals to this view (the
+    // view's pick that opens it is not made here); the editor stays its opener's.
+    void connectRoadEditor(EditRoad3D* editor);
+    // The same for a pedestrian-area 3D features editor, and the areas it is bound with.
+    void connectPedestrianAreaEditor(editPersonSurface3D* editor);
+    QList<PedestrianArea3DRecord> pedestrianAreaRecords() const;
     // How many models of the 3D net's model row of the id the view places (those of a model
     // file that loaded), as the last set-up or hand-over placed them.
     int fromModelInstances(int rowId) const;

@@ -3,7 +3,9 @@
 #include <QOpenGLFunctions_4_5_Core>
 #include <QOpenGLShaderProgram>
 
+#include "EditRoad3D.h"
 #include "FromModels3D.h"
+#include "editPersonSurface3D.h"
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -158,4 +160,39 @@ void MyopenglWidget::removeFromModel(int rowId)
         if (mPlacedInstances.at(k).fromModelId == rowId)
             mPlacedInstances.removeAt(k);
     update();
+}
+
+void MyopenglWidget::forupdateDrawLaneLine(bool isDraw, int linkId)
+{
+    if (mpNet) {
+        QList<int>& hidden = mpNet->state().linksWithoutLaneLines;
+        if (isDraw)
+            hidden.removeAll(linkId);
+        else if (!hidden.contains(linkId))
+            hidden.append(linkId);
+    }
+    reloadScene();
+}
+
+void MyopenglWidget::connectRoadEditor(EditRoad3D* editor)
+{
+    connect(editor, &EditRoad3D::Loadroad3Dtexture, this, &MyopenglWidget::Loadroad3Dtexture);
+    connect(editor, &EditRoad3D::BasefromModeloadModel, this, &MyopenglWidget::loadFromModel);
+    connect(editor, &EditRoad3D::removeBasefromModel, this, &MyopenglWidget::removeFromModel);
+    connect(editor, &EditRoad3D::updateDrawLaneLine, this, &MyopenglWidget::forupdateDrawLaneLine);
+}
+
+void MyopenglWidget::connectPedestrianAreaEditor(editPersonSurface3D* editor)
+{
+    connect(editor, &editPersonSurface3D::Loadroad3Dtexture, this, &MyopenglWidget::Loadroad3Dtexture);
+    connect(editor, &editPersonSurface3D::BasefromModeloadModel, this, &MyopenglWidget::loadFromModel);
+    connect(editor, &editPersonSurface3D::removeBasefromModel, this, &MyopenglWidget::removeFromModel);
+}
+
+QList<PedestrianArea3DRecord> MyopenglWidget::pedestrianAreaRecords() const
+{
+    QList<PedestrianArea3DRecord> records;
+    for (const PedestrianSurface3D& surface : mPedestrianSurfaces)
+        records.append({surface.regionId, surface.obstacle, surface.outline});
+    return records;
 }

@@ -5,9 +5,13 @@
 // row standing along their lane at the row's spacing.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 
+#include "EditRoad3D.h"
 #include "EditorDialogs3D.h"
 #include "ILane.h"
 #include "ILink.h"
@@ -15,6 +19,7 @@
 #include "RoadTextures3D.h"
 #include "TGraphicsRectItem.h"
 #include "View3DFrames.h"
+#include "editPersonSurface3D.h"
 #include "setup3Dinterface.h"
 
 namespace view3d_textures_test {
@@ -217,6 +222,26 @@ TEST_F(View3DTextures, APedestrianAreaTakesItsOwnImageAndItsKindsImage)
     EXPECT_NEAR(share(frame(), kYellowColour, QRect(), 0.1f), own, own * 0.2);
     net().state().pedestrians.pedestrianAreas = false;
     EXPECT_EQ(share(frame(), kYellowColour, QRect(), 0.1f), 0);
+
+    // Through the area's features editor: its image and markers along its outline.
+    net().state().pedestrians.pedestrianAreas = true;
+    net().state().pedestrians.textures[0].clear();
+    view().LoadPerTexture(net().state().pedestrians);
+    editPersonSurface3D editor(&net());
+    view().connectPedestrianAreaEditor(&editor);
+    editor.setPedestrianAreas({{int(id), QString()}}, view().pedestrianAreaRecords());
+    editor.findChild<QLineEdit*>(QStringLiteral("lineEdit_TextureFile"))->setText(kYellow);
+    editor.findChild<QCheckBox*>(QStringLiteral("checkBox_LeftLine"))->setChecked(true);
+    editor.findChild<QLineEdit*>(QStringLiteral("lineEdit_Model_Path"))->setText(QStringLiteral("Models3D/_系统模型/点2.obj"));
+    editor.findChild<QDoubleSpinBox*>(QStringLiteral("lineEdit_Model_Distance"))->setValue(10);
+    for (const char* size : {"lineEdit_ModelLenght", "lineEdit_ModelWidth", "lineEdit_ModelHeight"})
+        editor.findChild<QDoubleSpinBox*>(QLatin1String(size))->setValue(2);
+    editor.applyChanges();
+    ASSERT_EQ(net().state().modelSeries.size(), 1);
+    EXPECT_EQ(view().fromModelInstances(net().state().modelSeries.first().id), 15) << "160 px of outline every 10";
+    const QImage dressed = frame();
+    EXPECT_NEAR(share(dressed, kYellowColour, QRect(), 0.1f), own, own * 0.3);
+    EXPECT_GT(litShare(dressed, QVector3D(1, 0, 1), 0.12f), 0.0005);
 }
 
 // A model row along the centre line of a lane: cones every 20 scene units after 5 free at both
@@ -267,6 +292,50 @@ TEST_F(View3DTextures, AModelRowStandsAlongItsLaneAtItsSpacing)
     EXPECT_TRUE(net().state().modelSeries.isEmpty());
     EXPECT_EQ(v.fromModelInstances(stored.id), 0);
     EXPECT_LT(litShare(frame(), magenta, 0.12f), litShare(image, magenta, 0.12f) * 0.2);
+}
+
+// The link 3D features editor confirmed on a lane of the view: its image on the lane's link, a
+// row of markers along the lane, the link's lane lines off; confirmed again without them, all go.
+TEST_F(View3DTextures, TheLinkFeaturesEditorDressesItsLaneInTheView)
+{
+    MyopenglWidget& v = view();
+    ILink* link = twoShownLinks(v).first;
+    ASSERT_TRUE(link);
+    ILane* lane = link->lanes().first();
+    const QList<QPoint> onLink = centrePixels(v, link);
+    const QImage before = frame();
+    const double lines = share(before, RoadSceneBuilder::markingColour(), QRect(), 0.1f);
+
+    EditRoad3D editor(&net());
+    v.connectRoadEditor(&editor);
+    editor.setRoadElement(lane, nullptr, kRed);
+    editor.findChild<QCheckBox*>(QStringLiteral("checkBox_CenterLine"))->setChecked(true);
+    editor.findChild<QLineEdit*>(QStringLiteral("lineEdit_centerModel_Path"))
+        ->setText(QStringLiteral("Models3D/_系统模型/点2.obj"));
+    for (const char* size : {"lineEdit_centerModelLenght", "lineEdit_centerModelWidth", "lineEdit_centerModelHeight"})
+        editor.findChild<QDoubleSpinBox*>(QLatin1String(size))->setValue(1.5); // metres
+    editor.findChild<QCheckBox*>(QStringLiteral("checkBox"))->setChecked(false);
+    editor.applyChanges();
+    ASSERT_EQ(net().state().modelSeries.size(), 1);
+    const int rowId = net().state().modelSeries.first().id;
+    EXPECT_GT(v.fromModelInstances(rowId), 0);
+    const QImage dressed = frame();
+    EXPECT_GT(shareOn(dressed, onLink, kRedColour), 0.4) << "the link's image";
+    EXPECT_GT(litShare(dressed, QVector3D(1, 0, 1), 0.12f), 0.0002) << "the lane's markers";
+    EXPECT_EQ(net().state().linksWithoutLaneLines, QList<int>{int(link->id())});
+    EXPECT_LT(share(dressed, RoadSceneBuilder::markingColour(), QRect(), 0.1f), lines) << "fewer lane lines";
+
+    EditRoad3D undo(&net());
+    v.connectRoadEditor(&undo);
+    undo.setRoadElement(lane, nullptr, QString());
+    undo.findChild<QCheckBox*>(QStringLiteral("checkBox_CenterLine"))->setChecked(false);
+    undo.findChild<QCheckBox*>(QStringLiteral("checkBox"))->setChecked(true);
+    undo.applyChanges();
+    EXPECT_TRUE(net().state().modelSeries.isEmpty());
+    EXPECT_TRUE(net().state().roadTextures.isEmpty());
+    const QImage plain = frame();
+    EXPECT_LT(shareOn(plain, onLink, kRedColour), 0.05);
+    EXPECT_NEAR(share(plain, RoadSceneBuilder::markingColour(), QRect(), 0.1f), lines, lines * 0.05);
 }
 
 } // namespace view3d_textures_test
