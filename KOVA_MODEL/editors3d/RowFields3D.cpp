@@ -111,6 +111,7 @@ FeatureFrame makeFeatureFrame(QMainWindow* window, const QString& formName, cons
 
 QWidget* modelCell(QWidget* page, QLineEdit* model, QPushButton* browse)
 {
+    model->setMinimumWidth(240);
     auto* cell = new QWidget(page);
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(0, 0, 0, 0);
