@@ -223,23 +223,29 @@ void RoadTextures3D::build(const QList<TexturedSurface3D>& surfaces, const QList
     release();
     if (!gl || !mpProgram || !mpProgram->isLinked())
         return;
+    // All surfaces in one buffer: a frame draws each image's surfaces at once.
+    QVector<TexturedVertex> all;
     for (const TexturedSurface3D& source : surfaces) {
         GpuSurface surface;
         surface.source = source;
         surface.source.vertices.clear();
+        surface.first = all.size();
         surface.count = source.vertices.size();
-        gl->glGenVertexArrays(1, &surface.vao);
-        gl->glBindVertexArray(surface.vao);
-        gl->glGenBuffers(1, &surface.vbo);
-        gl->glBindBuffer(GL_ARRAY_BUFFER, surface.vbo);
-        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(source.vertices.size() * sizeof(TexturedVertex)),
-                         source.vertices.constData(), GL_STATIC_DRAW);
+        all << source.vertices;
+        mSurfaces << surface;
+    }
+    if (!all.isEmpty()) {
+        gl->glGenVertexArrays(1, &mVao);
+        gl->glBindVertexArray(mVao);
+        gl->glGenBuffers(1, &mVbo);
+        gl->glBindBuffer(GL_ARRAY_BUFFER, mVbo);
+        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(TexturedVertex)), all.constData(),
+                         GL_STATIC_DRAW);
         gl->glEnableVertexAttribArray(0);
         gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), nullptr);
         gl->glEnableVertexAttribArray(1);
         gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), reinterpret_cast<const void*>(12));
         gl->glBindVertexArray(0);
-        mSurfaces << surface;
     }
     loadRoadTexture(linkParameters);
     loadRoadConnectorTexture(connectorParameters);
@@ -256,12 +262,11 @@ void RoadTextures3D::build(const QList<TexturedSurface3D>& surfaces, const QList
 
 void RoadTextures3D::release()
 {
-    if (gl) {
-        for (GpuSurface& surface : mSurfaces) {
-            gl->glDeleteVertexArrays(1, &surface.vao);
-            gl->glDeleteBuffers(1, &surface.vbo);
-        }
+    if (gl && mVao) {
+        gl->glDeleteVertexArrays(1, &mVao);
+        gl->glDeleteBuffers(1, &mVbo);
     }
+    mVao = mVbo = 0;
     mSurfaces.clear();
     qDeleteAll(mTextures);
     mTextures.clear();
@@ -339,40 +344,56 @@ void RoadTextures3D::bindLook(const Look& look)
     gl->glActiveTexture(GL_TEXTURE0);
 }
 
-void RoadTextures3D::drawSurface(const GpuSurface& surface)
+void RoadTextures3D::drawSurfaces(bool pedestrianAreas, const bool* shown)
 {
-    QOpenGLTexture* image = surfaceTexture(surface);
-    if (!image || !surface.vao)
+    // The images in the order the surfaces first show them, each with its surfaces' ranges.
+    QList<QOpenGLTexture*> images;
+    QHash<QOpenGLTexture*, QPair<QVector<GLint>, QVector<GLsizei>>> ranges;
+    for (const GpuSurface& surface : std::as_const(mSurfaces)) {
+        const bool area = surface.source.type == QLatin1String("PedAres");
+        if (area != pedestrianAreas)
+            continue;
+        if (area && (surface.source.layer < 0 || surface.source.layer >= 4 || !shown[surface.source.layer]))
+            continue;
+        QOpenGLTexture* image = surfaceTexture(surface);
+        if (!image)
+            continue;
+        auto found = ranges.find(image);
+        if (found == ranges.end()) {
+            images << image;
+            found = ranges.insert(image, {});
+        }
+        found->first << surface.first;
+        found->second << surface.count;
+        ++mDrawnTextured;
+    }
+    if (images.isEmpty())
         return;
-    image->bind(0);
-    gl->glBindVertexArray(surface.vao);
-    gl->glDrawArrays(GL_TRIANGLES, 0, surface.count);
-    image->release(0);
-    ++mDrawnTextured;
+    gl->glBindVertexArray(mVao);
+    for (QOpenGLTexture* image : std::as_const(images)) {
+        const auto& range = ranges[image];
+        image->bind(0);
+        gl->glMultiDrawArrays(GL_TRIANGLES, range.first.constData(), range.second.constData(), range.first.size());
+        image->release(0);
+    }
+    gl->glBindVertexArray(0);
 }
 
 void RoadTextures3D::drawRoads(const Look& look)
 {
     mDrawnTextured = 0;
-    if (!gl || !mpProgram || !mpProgram->isLinked() || mSurfaces.isEmpty())
+    if (!gl || !mpProgram || !mpProgram->isLinked() || !mVao)
         return;
     bindLook(look);
-    for (const GpuSurface& surface : std::as_const(mSurfaces))
-        if (surface.source.type != QLatin1String("PedAres"))
-            drawSurface(surface);
-    gl->glBindVertexArray(0);
+    drawSurfaces(false, nullptr);
     mpProgram->release();
 }
 
 void RoadTextures3D::drawPedestrianAreas(const Look& look, const bool shown[4])
 {
-    if (!gl || !mpProgram || !mpProgram->isLinked() || mSurfaces.isEmpty())
+    if (!gl || !mpProgram || !mpProgram->isLinked() || !mVao)
         return;
     bindLook(look);
-    for (const GpuSurface& surface : std::as_const(mSurfaces))
-        if (surface.source.type == QLatin1String("PedAres") && surface.source.layer >= 0 &&
-            surface.source.layer < 4 && shown[surface.source.layer])
-            drawSurface(surface);
-    gl->glBindVertexArray(0);
+    drawSurfaces(true, shown);
     mpProgram->release();
 }

@@ -123,8 +123,7 @@ private:
     struct GpuSurface
     {
         TexturedSurface3D source; // vertices dropped after the upload
-        unsigned vao = 0, vbo = 0;
-        int count = 0;
+        int first = 0, count = 0; // its vertices in the one buffer of all surfaces
         QOpenGLTexture* own = nullptr; // the object's own image, shared in mTextures
         QString ownPath;
     };
@@ -133,11 +132,13 @@ private:
     QList<QOpenGLTexture*> classTextures(const QList<KovaRiRoadparameter>& parameters);
     QOpenGLTexture* surfaceTexture(const GpuSurface& surface) const;
     void bindLook(const Look& look);
-    void drawSurface(const GpuSurface& surface);
+    // One draw per image over the surfaces that show it (the kind's, pedestrian areas or not).
+    void drawSurfaces(bool pedestrianAreas, const bool* shown);
 
     QOpenGLFunctions_4_5_Core* gl = nullptr;
     QOpenGLShaderProgram* mpProgram = nullptr;
     QList<GpuSurface> mSurfaces;
+    unsigned mVao = 0, mVbo = 0;
     QHash<QString, QOpenGLTexture*> mTextures; // by orientation and stored path; null for no image
     QList<QOpenGLTexture*> mLinkClasses, mConnectorClasses, mPedestrianKinds;
     int mDrawnTextured = 0;
