@@ -870,6 +870,11 @@ void MyopenglWidget::exportModelsToObj()
             for (const QMatrix4x4& matrix : PlacedModels3D::rowInstances(*row, extentOf(path), f))
                 exporter.add(ObjExportPart::model(path, matrix));
         }
+        // The model rows along lanes, connectors and pedestrian areas, as drawn.
+        for (const Instances& group : std::as_const(mPlacedInstances))
+            if (group.fromModelId >= 0)
+                for (const QMatrix4x4& matrix : group.matrices)
+                    exporter.add(ObjExportPart::model(group.path, matrix));
         for (GBaseSurface* surface : mpNet->surfaceItems()) {
             if (!surface || surface->centerPositions.isEmpty() || surface->modelPath.isEmpty())
                 continue;

@@ -15,8 +15,11 @@
 
 #include "GBaseSurface.h"
 #include "GuiInterface.h"
+#include "ILane.h"
+#include "ILink.h"
 #include "KovaInterface.h"
 #include "ModelViewer.h"
+#include "NetInterface.h"
 #include "ObjSceneExporter.h"
 #include "View3DFrames.h"
 
@@ -110,6 +113,33 @@ TEST_F(View3DFixture, F10WritesTheSceneWithItsModelsMaterialsAndTextures)
         ASSERT_EQ(strips.size(), 1);
         EXPECT_EQ(strips.first().faces, 2u);
     }
+}
+
+// A model row along a lane is written with the scene, one model per placed instance.
+TEST_F(View3DFixture, F10WritesTheModelRowsAlongLanes)
+{
+    ILane* lane = gpKovaInterface->netInterface()->links().first()->lanes().first();
+    FromModelRow row;
+    row.objectKey = QStringLiteral("LaneID_%1_1").arg(lane->id());
+    row.modelPath = QStringLiteral("Models3D/交通设施/三角锥.obj");
+    row.kinds = {1};
+    row.modelDistance = 15;
+    row.scaleX = row.scaleY = row.scaleZ = 0.02f;
+    view().loadFromModel(row);
+    const int placed = view().fromModelInstances(net().state().modelSeries.value(0).id);
+    ASSERT_GT(placed, 1);
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(&view(), &event);
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(
+        (ObjSceneExporter::exportFolder() + QStringLiteral("combined_model.obj")).toUtf8().constData(), 0);
+    ASSERT_TRUE(scene) << importer.GetErrorString();
+    const QList<MeshBox> cones = meshesOf(scene, QVector3D(1, 0.4f, 0));
+    ASSERT_EQ(cones.size(), placed);
+    // In scene units, on the lane: the first one at its start.
+    const QVector3D start = lane->centerBreakPoint3Ds().first();
+    EXPECT_NEAR(cones.first().centre().x, start.x(), 2);
+    EXPECT_NEAR(cones.first().centre().z, start.y(), 2);
 }
 
 TEST_F(View3DFixture, TheModelLibraryDocksBesideThe3DWindowWithTheGeneratedTiles)
