@@ -136,6 +136,8 @@ void MyopenglWidget::loadFromModel(FromModelRow row)
 {
     if (!mpNet)
         return;
+    // Without a context the model is not read yet: the set-up takes the factor from it then.
+    row.scale = 0;
     if (mReady) {
         makeCurrent();
         // The size factor of a handed-over row: its model's largest extent becomes 1.

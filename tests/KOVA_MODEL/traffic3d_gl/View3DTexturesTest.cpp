@@ -294,6 +294,32 @@ TEST_F(View3DTextures, AModelRowStandsAlongItsLaneAtItsSpacing)
     EXPECT_LT(litShare(frame(), magenta, 0.12f), litShare(image, magenta, 0.12f) * 0.2);
 }
 
+// A row handed to a view that has no context yet is stored without a size factor; the view's
+// set-up takes it from the model, so its models show at the size of a handed-over row.
+TEST_F(View3DTextures, ARowHandedOverBeforeTheFirstFrameTakesItsSizeAtSetUp)
+{
+    ILane* lane = gpKovaInterface->netInterface()->links().first()->lanes().first();
+    FromModelRow row;
+    row.objectKey = QStringLiteral("LaneID_%1_1").arg(lane->id());
+    row.modelPath = QStringLiteral("Models3D/_系统模型/点2.obj");
+    row.kinds = {1};
+    row.modelDistance = 20;
+    row.scaleX = row.scaleY = row.scaleZ = 0.05f;
+    MyopenglWidget early;
+    early.setVynNet(&net());
+    early.loadFromModel(row);
+    ASSERT_EQ(net().state().modelSeries.size(), 1);
+    EXPECT_EQ(net().state().modelSeries.first().scale, 0);
+    const QImage before = frame(); // the fixture's view: set up with the stored row
+    const int id = net().state().modelSeries.first().id;
+    EXPECT_GT(view().fromModelInstances(id), 0);
+    const double shown = litShare(before, QVector3D(1, 0, 1), 0.12f);
+    EXPECT_GT(shown, 0.0005);
+    view().loadFromModel(net().state().modelSeries.first()); // handed over again: the factor is set
+    EXPECT_GT(net().state().modelSeries.first().scale, 0);
+    EXPECT_NEAR(litShare(frame(), QVector3D(1, 0, 1), 0.12f), shown, shown * 0.1) << "the same size";
+}
+
 // The link 3D features editor confirmed on a lane of the view: its image on the lane's link, a
 // row of markers along the lane, the link's lane lines off; confirmed again without them, all go.
 TEST_F(View3DTextures, TheLinkFeaturesEditorDressesItsLaneInTheView)
