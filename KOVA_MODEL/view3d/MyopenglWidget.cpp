@@ -834,6 +834,7 @@ void MyopenglWidget::exportModelsToObj()
     road.textureMetresV = 20;
     road.metresPerWorld = f * mMetresPerPixel;
     exporter.add(road);
+    exportRoadImages(exporter);
     exporter.add(ObjExportPart::colouredTriangles(QStringLiteral("lane_lines"), mRoads.markings, QVector3D(1, 1, 1)));
     exporter.add(
         ObjExportPart::colouredTriangles(QStringLiteral("bus_stations"), mRoads.busStations, QVector3D(1, 1, 0)));

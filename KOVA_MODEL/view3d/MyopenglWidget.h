@@ -37,6 +37,7 @@
 #include "ZoneScene3D.h"
 
 class EditRoad3D;
+class ObjSceneExporter;
 class editPersonSurface3D;
 struct PedestrianArea3DRecord;
 class ImageSender;
@@ -371,6 +372,8 @@ private:
     void placeFromModels();
     // Makes the textured surfaces and their images (set-up, context current).
     void buildRoadTextures();
+    // The surfaces that show an image, each textured with a copy of its image file.
+    void exportRoadImages(ObjSceneExporter& exporter);
     // Draws the textured road surfaces or pedestrian areas and binds the main program again.
     void drawRoadTextures(bool pedestrianAreas, const bool shown[4] = nullptr);
     void drawPlacedModels();

@@ -2,6 +2,8 @@
 // 3D features editors' changes, drawing.
 #include <QOpenGLFunctions_4_5_Core>
 #include <QOpenGLShaderProgram>
+#include <algorithm>
+#include <limits>
 
 #include "EditRoad3D.h"
 #include "FromModels3D.h"
@@ -11,6 +13,7 @@
 #include "KovaInterface.h"
 #include "MyopenglWidget.h"
 #include "NetInterface.h"
+#include "ObjSceneExporter.h"
 #include "PlacedModels3D.h"
 #include "VynNet.h"
 
@@ -197,4 +200,37 @@ QList<PedestrianArea3DRecord> MyopenglWidget::pedestrianAreaRecords() const
     for (const PedestrianSurface3D& surface : mPedestrianSurfaces)
         records.append({surface.regionId, surface.obstacle, surface.outline});
     return records;
+}
+
+void MyopenglWidget::exportRoadImages(ObjSceneExporter& exporter)
+{
+    NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+    QList<TexturedSurface3D> surfaces = RoadTextureBuilder::roadSurfaces(net, mWorldFactor, mMetresPerPixel);
+    surfaces << RoadTextureBuilder::pedestrianSurfaces(mPedestrianSurfaces);
+    const float metresPerWorld = mWorldFactor * mMetresPerPixel;
+    for (const TexturedSurface3D& surface : std::as_const(surfaces)) {
+        const QString image = mRoadTextures.shownImagePath(surface);
+        if (image.isEmpty())
+            continue;
+        QVector<ColouredVertex> triangles;
+        triangles.reserve(surface.vertices.size());
+        float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
+        float minZ = minX, maxZ = maxX;
+        for (const TexturedVertex& v : surface.vertices) {
+            triangles.append(ColouredVertex{{v.position[0], v.position[1], v.position[2]}, {0, 1, 0}, {1, 1, 1}});
+            minX = std::min(minX, v.position[0]);
+            maxX = std::max(maxX, v.position[0]);
+            minZ = std::min(minZ, v.position[2]);
+            maxZ = std::max(maxZ, v.position[2]);
+        }
+        ObjExportPart part =
+            ObjExportPart::colouredTriangles(QStringLiteral("road_image"), triangles, QVector3D(1, 1, 1));
+        part.texture = PlacedModels3D::absolutePath(image);
+        part.metresPerWorld = metresPerWorld;
+        // The tiles as drawn: roads every 30 m by 20 m, areas a hundred across their rectangle.
+        const bool area = surface.type == QLatin1String("PedAres");
+        part.textureMetresU = area ? std::max(1e-6f, (maxX - minX) * metresPerWorld / 100) : 30;
+        part.textureMetresV = area ? std::max(1e-6f, (maxZ - minZ) * metresPerWorld / 100) : 20;
+        exporter.add(part);
+    }
 }

@@ -273,23 +273,61 @@ void RoadTextures3D::release()
     mLinkClasses.clear();
     mConnectorClasses.clear();
     mPedestrianKinds.clear();
+    mLinkClassPaths.clear();
+    mConnectorClassPaths.clear();
+    mPedestrianKindPaths.clear();
 }
+
+namespace {
+
+QStringList classPaths(const QList<KovaRiRoadparameter>& parameters)
+{
+    QStringList paths;
+    for (const KovaRiRoadparameter& row : parameters)
+        paths << row.texturePath;
+    return paths;
+}
+
+} // namespace
 
 void RoadTextures3D::loadRoadTexture(const QList<KovaRiRoadparameter>& parameters)
 {
     mLinkClasses = classTextures(parameters);
+    mLinkClassPaths = classPaths(parameters);
 }
 
 void RoadTextures3D::loadRoadConnectorTexture(const QList<KovaRiRoadparameter>& parameters)
 {
     mConnectorClasses = classTextures(parameters);
+    mConnectorClassPaths = classPaths(parameters);
 }
 
 void RoadTextures3D::loadPedestrianTextures(const KovaRiPedestriansSet& pedestrians)
 {
     mPedestrianKinds.clear();
-    for (int k = 0; k < 4; ++k)
+    mPedestrianKindPaths.clear();
+    for (int k = 0; k < 4; ++k) {
         mPedestrianKinds << texture(pedestrians.textures.value(k), false);
+        mPedestrianKindPaths << pedestrians.textures.value(k);
+    }
+}
+
+QString RoadTextures3D::shownImagePath(const TexturedSurface3D& wanted) const
+{
+    for (const GpuSurface& surface : mSurfaces) {
+        if (surface.source.type != wanted.type || surface.source.id != wanted.id)
+            continue;
+        if (!surfaceTexture(surface))
+            return QString();
+        if (surface.own)
+            return surface.ownPath;
+        if (surface.source.type == QLatin1String("Link"))
+            return mLinkClassPaths.value(surface.source.roadClass - 1);
+        if (surface.source.type == QLatin1String("Connector"))
+            return mConnectorClassPaths.value(surface.source.roadClass - 1);
+        return mPedestrianKindPaths.value(surface.source.layer);
+    }
+    return QString();
 }
 
 bool RoadTextures3D::setObjectTexture(const tKovaRI3droadTexture& entry, bool apply)

@@ -115,6 +115,9 @@ public:
     // when it has none), whether a road class has an image, and how many surfaces the last frame
     // drew with an image.
     QString objectTexturePath(const QString& type, long id) const;
+    // The stored path of the image a surface shows (its own, its class's or its kind's), empty
+    // when it shows none; for the OBJ export, which copies the file.
+    QString shownImagePath(const TexturedSurface3D& surface) const;
     bool hasClassTexture(const QString& type, int roadClass) const;
     int surfaceCount() const { return mSurfaces.size(); }
     int drawnTextured() const { return mDrawnTextured; }
@@ -141,5 +144,6 @@ private:
     unsigned mVao = 0, mVbo = 0;
     QHash<QString, QOpenGLTexture*> mTextures; // by orientation and stored path; null for no image
     QList<QOpenGLTexture*> mLinkClasses, mConnectorClasses, mPedestrianKinds;
+    QStringList mLinkClassPaths, mConnectorClassPaths, mPedestrianKindPaths; // as stored, by position
     int mDrawnTextured = 0;
 };

@@ -142,6 +142,40 @@ TEST_F(View3DFixture, F10WritesTheModelRowsAlongLanes)
     EXPECT_NEAR(cones.first().centre().z, start.y(), 2);
 }
 
+// A link's own image and a road class's image are written with their surfaces and copied beside.
+TEST_F(View3DFixture, F10WritesTheRoadImagesWithTheirSurfaces)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    ILink* link = network->links().first();
+    view().calculateLoadroad3Dtexture(
+        {int(link->id()), QStringLiteral("Link"), QStringLiteral("Models3d/材质纹理/道路贴图/红色路面.bmp")}, true);
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(&view(), &event);
+    const QString folder = ObjSceneExporter::exportFolder();
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("红色路面.bmp")).isFile());
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile((folder + QStringLiteral("combined_model.obj")).toUtf8().constData(), 0);
+    ASSERT_TRUE(scene) << importer.GetErrorString();
+    const QList<MeshBox> red = meshesOf(scene, QVector3D(), QStringLiteral("红色路面.bmp"));
+    ASSERT_EQ(red.size(), 1) << "the one link";
+    // On the link (scene units): its centre line's ends lie in the mesh's box, give or take a lane.
+    const QVector3D a = link->centerBreakPoint3Ds().first(), b = link->centerBreakPoint3Ds().last();
+    const float slack = 5.0f / float(gNet.config()->scale);
+    for (const QVector3D& p : {a, b}) {
+        EXPECT_GE(p.x(), red.first().low.x - slack);
+        EXPECT_LE(p.x(), red.first().high.x + slack);
+        EXPECT_GE(p.y(), red.first().low.z - slack);
+        EXPECT_LE(p.y(), red.first().high.z + slack);
+    }
+    // Taken away: no longer written.
+    view().calculateLoadroad3Dtexture({int(link->id()), QStringLiteral("Link"), QString()}, false);
+    QApplication::sendEvent(&view(), &event);
+    Assimp::Importer again;
+    const aiScene* plain = again.ReadFile((folder + QStringLiteral("combined_model.obj")).toUtf8().constData(), 0);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(meshesOf(plain, QVector3D(), QStringLiteral("红色路面.bmp")).isEmpty());
+}
+
 TEST_F(View3DFixture, TheModelLibraryDocksBesideThe3DWindowWithTheGeneratedTiles)
 {
     QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
