@@ -15,6 +15,9 @@ The models are plain shapes of our own, one flat colour per kind:
 - "Alltext/asphalt.tif": the road-surface texture an OBJ export of the scene names, an uncompressed
   RGB TIFF;
 - the three sky boxes (gen_sky3d.py).
+- road-surface images for the 3D settings' and features editors' texture choosers, under
+  "材质纹理/": 24-bit BMP files (the toolkit reads BMP without plug-ins), each of one colour with a
+  light grain, so that a surface drawn with one shows that colour.
 Nothing generated is committed: the build calls this script.
 """
 import json
@@ -409,6 +412,30 @@ def write_road_texture(path, size=64):
         f.write(data)
 
 
+# Relative path -> base colour (red, green, blue, 0 to 255) of the texture choosers' images.
+SURFACE_IMAGES = {
+    "/材质纹理/道路贴图/红色路面.bmp": (190, 45, 40),
+    "/材质纹理/道路贴图/蓝色路面.bmp": (40, 70, 190),
+    "/材质纹理/其他贴图/黄色铺装.bmp": (215, 190, 45),
+}
+
+
+def write_surface_image(path, colour, size=64):
+    """A square 24-bit BMP of the colour with a grain of a few levels."""
+    row_bytes = size * 3  # a multiple of 4: no padding
+    pixels = bytearray()
+    for y in range(size):
+        for x in range(size):
+            d = (x * 7 + y * 13) % 9 - 4
+            r, g, b = (max(0, min(255, c + d)) for c in colour)
+            pixels += bytes([b, g, r])
+    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, row_bytes * size, 2835, 2835, 0, 0)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(header + info + pixels)
+
+
 def main():
     if len(sys.argv) < 2:
         sys.exit("usage: gen_models3d.py <models folder> [<stamp file>]")
@@ -446,6 +473,8 @@ def main():
             tile(path, colour)
     write_road_texture(os.path.join(root, "Alltext", "asphalt.tif"))
     gen_sky3d.write_skies(root)
+    for rel, colour in SURFACE_IMAGES.items():
+        write_surface_image(root + rel, colour)
     if len(sys.argv) > 2:
         with open(sys.argv[2], "w", encoding="utf-8") as f:
             f.write("generated\n")

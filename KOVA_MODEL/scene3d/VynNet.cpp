@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QMainWindow>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <spdlog/spdlog.h>
 
@@ -597,6 +598,39 @@ void VynNet::deltKovaRI3droadTexture(const tKovaRI3droadTexture& entry)
             return;
         }
     }
+}
+
+int VynNet::addFromModel(const FromModelRow& row)
+{
+    QList<FromModelRow>& rows = mState.modelSeries;
+    int largest = -1;
+    for (FromModelRow& listed : rows) {
+        if (row.id >= 0 && listed.id == row.id) {
+            listed = row;
+            return row.id;
+        }
+        largest = std::max(largest, listed.id);
+    }
+    for (const FromModelRow& listed : rows)
+        if (listed.objectKey == row.objectKey)
+            return -1;
+    FromModelRow added = row;
+    // The largest id + 1, not the last one's: ids stay unique whatever the list's order.
+    if (added.id < 0)
+        added.id = largest + 1;
+    rows.append(added);
+    return added.id;
+}
+
+bool VynNet::removeFromModel(int id)
+{
+    QList<FromModelRow>& rows = mState.modelSeries;
+    for (int k = 0; k < rows.size(); ++k)
+        if (rows.at(k).id == id) {
+            rows.removeAt(k);
+            return true;
+        }
+    return false;
 }
 
 SharedSegment* VynNet::findSegment(const QString& name) const

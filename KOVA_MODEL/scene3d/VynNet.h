@@ -86,6 +86,12 @@ public:
     void settKovaRI3droadTexture(const tKovaRI3droadTexture& entry);
     // Removes the first entry with the same id and type text (its texture object is the view's).
     void deltKovaRI3droadTexture(const tKovaRI3droadTexture& entry);
+    // A model row handed over by an editor: a listed row of the same id is replaced in place;
+    // otherwise a row whose key is listed already is refused (-1); a new row without an id
+    // (-1) gets the largest listed id + 1 (0 for an empty list). Returns the row's id.
+    int addFromModel(const FromModelRow& row);
+    // Takes the row of the id out of the list; false when none has it.
+    bool removeFromModel(int id);
 
     // Tables a plug-in asks for, by name; nothing in the system fills the map.
     QMap<QString, QString> customerTableDDL() const { return mPluginTables; }

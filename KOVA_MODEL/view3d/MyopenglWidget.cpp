@@ -243,6 +243,7 @@ MyopenglWidget::~MyopenglWidget()
         releaseScene();
         mSkyBox.release();
         mShadowMap.release();
+        mRoadTextures.destroy();
         qDeleteAll(mTextRenderers);
         mTextRenderers.clear();
         delete mpTextProgram;
@@ -682,6 +683,7 @@ void MyopenglWidget::initializeGL()
     // Without its sky box or shadow map the view is still drawn: under the clear colour, unshaded.
     mSkyBox.create(gl, FileHelper::models3dDir());
     mShadowMap.create(gl);
+    mRoadTextures.initialize(gl); // without it the roads keep their plain colours
     mReady = true;
     buildScene();
     mCamera.frame(mRoads.boundsMin, mRoads.boundsMax);
@@ -698,7 +700,8 @@ void MyopenglWidget::buildScene()
     mRoads = RoadSceneBuilder::build(net, mWorldFactor, mMetresPerPixel,
                                      mpNet ? mpNet->state().linkParameters : QList<KovaRiRoadparameter>(),
                                      mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(),
-                                     pier ? pier->extent : QVector3D(), RoadSceneBuilder::reconstructionGaps(gpScene));
+                                     pier ? pier->extent : QVector3D(), RoadSceneBuilder::reconstructionGaps(gpScene),
+                                     mpNet ? mpNet->state().linksWithoutLaneLines : QList<int>());
     mGround = uploadColoured(mRoads.ground);
     mBaseMap.create(gl, BaseMap3D::placementOf(gpScene ? gpScene->backgroundMap() : nullptr, mWorldFactor));
     QVector3D groundMin, groundMax;
@@ -738,6 +741,8 @@ void MyopenglWidget::buildScene()
     for (int layer = 0; layer < 4; ++layer)
         mPedestrianMeshes[layer] = uploadColoured(
             FacilitySceneBuilder::pedestrianMesh(mPedestrianSurfaces, FacilitySceneBuilder::PedestrianLayer(layer)));
+    buildRoadTextures();
+    placeFromModels();
     // Poles edited in 3D, or listed as shown or hidden, are placed by their edited rows.
     QStringList edited;
     if (mpNet) {
@@ -754,6 +759,7 @@ void MyopenglWidget::releaseScene()
     if (!gl)
         return;
     const auto drop = [this](GpuMesh& mesh) { dropMesh(mesh); };
+    mRoadTextures.release();
     drop(mGround);
     mBaseMap.release();
     drop(mRoadMesh);
@@ -893,6 +899,7 @@ void MyopenglWidget::exportModelsToObj()
     road.textureMetresV = 20;
     road.metresPerWorld = f * mMetresPerPixel;
     exporter.add(road);
+    exportRoadImages(exporter);
     exporter.add(ObjExportPart::colouredTriangles(QStringLiteral("lane_lines"), mRoads.markings, QVector3D(1, 1, 1)));
     exporter.add(
         ObjExportPart::colouredTriangles(QStringLiteral("bus_stations"), mRoads.busStations, QVector3D(1, 1, 0)));
@@ -929,6 +936,11 @@ void MyopenglWidget::exportModelsToObj()
             for (const QMatrix4x4& matrix : PlacedModels3D::rowInstances(*row, extentOf(path), f))
                 exporter.add(ObjExportPart::model(path, matrix));
         }
+        // The model rows along lanes, connectors and pedestrian areas, as drawn.
+        for (const Instances& group : std::as_const(mPlacedInstances))
+            if (group.fromModelId >= 0)
+                for (const QMatrix4x4& matrix : group.matrices)
+                    exporter.add(ObjExportPart::model(group.path, matrix));
         for (GBaseSurface* surface : mpNet->surfaceItems()) {
             if (!surface || surface->centerPositions.isEmpty() || surface->modelPath.isEmpty())
                 continue;
@@ -1453,6 +1465,7 @@ void MyopenglWidget::paintGL()
     if (switches.roadNetwork) {
         drawColoured(mBodyMesh);
         drawColoured(mRoadMesh);
+        drawRoadTextures(false);
         drawColoured(mMarkingMesh);
         drawGuideArrows();
         drawColoured(mWallMesh);
@@ -1476,6 +1489,7 @@ void MyopenglWidget::paintGL()
         for (int layer = 0; layer < 4; ++layer)
             if (shown[layer])
                 drawColoured(mPedestrianMeshes[layer]);
+        drawRoadTextures(true, shown);
     }
     // The piers are no part of the road network's switch: they have their own.
     if (switches.elevatedColumns) {

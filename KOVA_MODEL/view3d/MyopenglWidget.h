@@ -34,11 +34,16 @@
 #include "RoadScene3D.h"
 #include "ShadowMap3D.h"
 #include "SkyBox3D.h"
+#include "RoadTextures3D.h"
 #include "TextRenderer3D.h"
 #include "VynNet.h"
 #include "WeatherParticles3D.h"
 #include "ZoneScene3D.h"
 
+class EditRoad3D;
+class ObjSceneExporter;
+class editPersonSurface3D;
+struct PedestrianArea3DRecord;
 class ImageSender;
 class QOpenGLFramebufferObject;
 class QOpenGLFunctions_4_5_Core;
@@ -197,6 +202,16 @@ public slots:
     void closeAllSetFalg();
     // Closes (without deleting) the open adjustment window.
     void closeWidget();
+    // The slot form of calculateLoadroad3Dtexture, for the 3D features editors.
+    void Loadroad3Dtexture(tKovaRI3droadTexture entry, bool apply);
+    // An editor hands a model row over: its model file is loaded, the row's size factor made
+    // from the model's box, the row added to the 3D net's list (or replaced there when it is
+    // listed under its id) and its models placed. removeFromModel takes the row of the id out.
+    void loadFromModel(FromModelRow row);
+    void removeFromModel(int rowId);
+    // The lines between the lanes of the link drawn (true) or not: the 3D net's list of links
+    // without lane lines follows, and the roads are built again.
+    void forupdateDrawLaneLine(bool isDraw, int linkId);
 
     // Path picking on or off; off (or on during a flight, which it cancels) returns to the orbit
     // camera and forgets the path.
@@ -262,6 +277,29 @@ public slots:
     const QList<PedestrianSurface3D>& pedestrianSurfaces() const { return mPedestrianSurfaces; }
     // How many toll lanes, toll points, parking regions and stalls the last set-up found.
     const RoadFacilities3D& roadFacilities() const { return mFacilities; }
+
+    // --- Road-surface textures and model rows (MyopenglWidgetTextures.cpp) ---
+    // The textured surfaces of links, connectors and pedestrian areas with their images.
+    const RoadTextures3D& roadTextures() const { return mRoadTextures; }
+    // Gives the link, connector or pedestrian area the entry names its image and stores the
+    // entry in the 3D net (apply), or takes the image away and the entry out (the plain colour
+    // comes back). The image is made here from the entry's path; the entry's texture pointer is
+    // not used.
+    void calculateLoadroad3Dtexture(tKovaRI3droadTexture entry, bool apply);
+    // The road-class images of links and of connectors, and the pedestrian-area images, made
+    // again from the settings (the 3D settings' confirmation).
+    void loadRoadTexture(const QList<KovaRiRoadparameter>& parameters);
+    void loadRoadConnectorTexture(const QList<KovaRiRoadparameter>& parameters);
+    void LoadPerTexture(const KovaRiPedestriansSet& pedestrians);
+    // Connects a link 3D features editor's image, row and lane-line signals to this view (the
+    // view's pick that opens it is not made here); the editor stays its opener's.
+    void connectRoadEditor(EditRoad3D* editor);
+    // The same for a pedestrian-area 3D features editor, and the areas it is bound with.
+    void connectPedestrianAreaEditor(editPersonSurface3D* editor);
+    QList<PedestrianArea3DRecord> pedestrianAreaRecords() const;
+    // How many models of the 3D net's model row of the id the view places (those of a model
+    // file that loaded), as the last set-up or hand-over placed them.
+    int fromModelInstances(int rowId) const;
 
     // Whether a run goes on; by default the application's simulation interface answers.
     void setRunningProbe(std::function<bool()> probe) { mRunning = std::move(probe); }
@@ -367,6 +405,14 @@ private:
     const GpuModel* modelFile(const QString& path, const QString& kind = QString());
     // The single 3D objects, surface objects and array objects of VynNet, placed.
     void placeStoredModels();
+    // The 3D net's model rows placed again (their groups replace the earlier ones).
+    void placeFromModels();
+    // Makes the textured surfaces and their images (set-up, context current).
+    void buildRoadTextures();
+    // The surfaces that show an image, each textured with a copy of its image file.
+    void exportRoadImages(ObjSceneExporter& exporter);
+    // Draws the textured road surfaces or pedestrian areas and binds the main program again.
+    void drawRoadTextures(bool pedestrianAreas, const bool shown[4] = nullptr);
     void drawPlacedModels();
     TextRenderer* textRenderer(const QString& family, unsigned pixelSize);
     void drawTexts();
@@ -495,12 +541,14 @@ private:
     RoadFacilities3D mFacilities; // the counts; the meshes are uploaded below
     GpuMesh mTollLaneMesh, mTollPointMesh, mParkingRegionMesh, mParkingStallMesh;
     GpuMesh mBaseSurfaceMesh; // the 3D surface objects
+    RoadTextures3D mRoadTextures;
     QMap<QString, ModelInfo> mPlacedModels;
     struct Instances
     {
         QString path; // the model file
         QList<QMatrix4x4> matrices;
         int arrayObjectId = -1; // the array object of a row; -1 for a surface object's grid
+        int fromModelId = -1;   // the 3D net's model row it places, -1 for none
     };
     QList<Instances> mPlacedInstances; // surface objects' grids and array objects' rows
     GpuMesh mStripMesh;                // array objects' flat strips

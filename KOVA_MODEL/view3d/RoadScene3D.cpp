@@ -598,7 +598,8 @@ void RoadSceneBuilder::addLine(QVector<ColouredVertex>& out, const QList<QVector
 RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerPixel,
                                     const QList<KovaRiRoadparameter>& linkParameters,
                                     const QList<KovaRiRoadparameter>& connectorParameters, const QVector3D& pierExtent,
-                                    const QHash<long, QList<QPointF>>& wallGaps)
+                                    const QHash<long, QList<QPointF>>& wallGaps,
+                                    const QList<int>& linksWithoutLaneLines)
 {
     RoadScene3D scene;
     if (!net || f <= 0)
@@ -619,7 +620,7 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
             if (!addSurface(scene, left, right, roadColour(), first))
                 continue;
             // Lanes are numbered from the right: every lane but the leftmost has a line on its left.
-            if (k + 1 < lanes.size())
+            if (k + 1 < lanes.size() && !linksWithoutLaneLines.contains(int(link->id())))
                 addLine(scene.markings, left, lineHalf, kMarkingLift, markingColour());
             if (k + 1 == lanes.size() && row.leftLine)
                 addLine(scene.markings, left, lineHalf, kMarkingLift, markingColour());

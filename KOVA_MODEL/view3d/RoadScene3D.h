@@ -94,11 +94,13 @@ public:
     // pierExtent: the pier model's size along x and y (model units); piers are placed only when
     // both are positive. wallGaps: by link id, two plan points between which a road
     // reconstruction opens the link's left wall (fewer points: the wall stays whole).
+    // linksWithoutLaneLines: links drawn without the lines between their lanes.
     static RoadScene3D build(NetInterface* net, float f, float metresPerPixel,
                              const QList<KovaRiRoadparameter>& linkParameters,
                              const QList<KovaRiRoadparameter>& connectorParameters,
                              const QVector3D& pierExtent = QVector3D(),
-                             const QHash<long, QList<QPointF>>& wallGaps = {});
+                             const QHash<long, QList<QPointF>>& wallGaps = {},
+                             const QList<int>& linksWithoutLaneLines = {});
 
     // --- Elevated roads (scene pixels in, world floats out: (x, height, y) / f, three a vertex) ---
     // Two triangles between consecutive points of rows a and b (the shorter row's length counts):

@@ -17,12 +17,14 @@
 #include <QVBoxLayout>
 
 #include "DialogTitle3D.h"
+#include "EditorFrame3D.h"
 #include "FileHelper.h"
 
 namespace {
 
 const char* const kAsphalt = ":/KOVA_API_EXAMPLE/tupian/asphaltroad.jpg";
 const char* const kBusLane = ":/KOVA_API_EXAMPLE/tupian/RED.png";
+const char* const kTextureFilter = "Textures (*.png *.jpg *.bmp *.tif)";
 
 QString tr3d(const char* text)
 {
@@ -67,6 +69,7 @@ setup3Dinterface::setup3Dinterface(QWidget* parent) : QDialog(parent)
         auto* edit = new QLineEdit(pedestrianDefaults.textures.value(k));
         grid->addWidget(box, k + 1, 0);
         grid->addWidget(edit, k + 1, 1);
+        grid->addWidget(chooserFor(edit), k + 1, 2);
         mPedestrianBoxes << box;
         mPedestrianTextures << edit;
     }
@@ -147,6 +150,7 @@ QWidget* setup3Dinterface::makeRoadTab(QList<ClassPage>& pages, const QString& s
         grid->addWidget(new QLabel(tr3d("道路材质"), page), 1, 0);
         p.texture = new QLineEdit(QLatin1String(k == 6 ? kBusLane : kAsphalt), page);
         grid->addWidget(p.texture, 1, 1, 1, 2);
+        grid->addWidget(chooserFor(p.texture), 1, 3);
         grid->addWidget(new QLabel(tr3d("路基厚度"), page), 2, 0);
         p.thickness = new QDoubleSpinBox(page);
         p.thickness->setRange(0, 3);
@@ -167,6 +171,17 @@ QWidget* setup3Dinterface::makeRoadTab(QList<ClassPage>& pages, const QString& s
     connect(selector, QOverload<int>::of(&QComboBox::currentIndexChanged), stack, &QStackedWidget::setCurrentIndex);
     layout->addWidget(stack);
     return tab;
+}
+
+QPushButton* setup3Dinterface::chooserFor(QLineEdit* edit)
+{
+    // The chosen image goes into the line edit relative to the base folder; a cancel keeps it.
+    auto* button = new QPushButton(tr3d("选择"), edit->parentWidget());
+    connect(button, &QPushButton::clicked, this, [this, edit] {
+        EditorFrame3D::chooseFile(this, QStringLiteral("/材质纹理/"), QLatin1String(kTextureFilter), edit);
+    });
+    mTextureChoosers << button;
+    return button;
 }
 
 QString setup3Dinterface::existingTexturePath(const QString& text)
@@ -285,4 +300,14 @@ void setup3Dinterface::setSwitches(const DisplaySwitches3D& s, const KovaRiPedes
                           pedestrians.crossings};
     for (int k = 0; k < 4; ++k)
         mPedestrianBoxes.at(k)->setChecked(flags[k]);
+}
+
+QList<QLineEdit*> setup3Dinterface::textureFields() const
+{
+    QList<QLineEdit*> fields;
+    for (const ClassPage& page : mLinkPages)
+        fields << page.texture;
+    for (const ClassPage& page : mConnectorPages)
+        fields << page.texture;
+    return fields << mPedestrianTextures;
 }

@@ -40,6 +40,11 @@ public:
     // Fills tab "其他对象" and the pedestrian check boxes.
     void setSwitches(const DisplaySwitches3D& switches, const KovaRiPedestriansSet& pedestrians);
 
+    // The 24 "选择" buttons of the texture fields: ten link classes, ten connector classes, then
+    // area, barrier, sidewalk and crosswalk.
+    const QList<QPushButton*>& textureChoosers() const { return mTextureChoosers; }
+    QList<QLineEdit*> textureFields() const;
+
     // A road texture that names no existing file reads as the asphalt image.
     static QString existingTexturePath(const QString& text);
     // The thickness text without its suffix: not a number or outside 0 to 3 reads as 0.5.
@@ -62,12 +67,15 @@ private:
         QComboBox* subgrade = nullptr;
     };
     QWidget* makeRoadTab(QList<ClassPage>& pages, const QString& selectorName);
+    // A "选择" button that opens the texture chooser for the line edit.
+    QPushButton* chooserFor(QLineEdit* edit);
     static QList<KovaRiRoadparameter> read(const QList<ClassPage>& pages);
     static void fill(const QList<ClassPage>& pages, const QList<KovaRiRoadparameter>& rows);
 
     QList<ClassPage> mLinkPages, mConnectorPages;
     QList<QCheckBox*> mPedestrianBoxes; // area, barrier, sidewalk, crosswalk
     QList<QLineEdit*> mPedestrianTextures;
+    QList<QPushButton*> mTextureChoosers;
     QList<QCheckBox*> mObjectBoxes;  // elevated columns, work zones, accident zones, bus stops, toll gates, lamps
     QList<QCheckBox*> mWeatherBoxes; // fog, rain, snow
 };

@@ -6,7 +6,9 @@
 // machine's load moves less) and of the hand-over,
 // and the time a new view takes to its first frame (set-up and road meshes: the switch's work).
 // Needs an X display with OpenGL 4.5: scripts/with-xvfb.sh build/bin/view3d_frames
-// [--frames N] [--vehicles 500,2000,5000]. LP_NUM_THREADS sets llvmpipe's threads.
+// [--frames N] [--vehicles 500,2000,5000] [--road-image <path>]. LP_NUM_THREADS sets llvmpipe's
+// threads. --road-image lays the image (a path as the settings store it, for example
+// "Models3d/材质纹理/道路贴图/红色路面.bmp") on every road class of links and connectors.
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -23,10 +25,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int frames = 100;
     QList<int> counts{500, 2000, 5000};
+    QString roadImage;
     const QStringList args = app.arguments();
     for (int k = 1; k + 1 < args.size(); k += 2) {
         if (args.at(k) == QLatin1String("--frames"))
             frames = std::max(1, args.at(k + 1).toInt());
+        else if (args.at(k) == QLatin1String("--road-image"))
+            roadImage = args.at(k + 1);
         else if (args.at(k) == QLatin1String("--vehicles")) {
             counts.clear();
             for (const QString& n : args.at(k + 1).split(QLatin1Char(',')))
@@ -41,9 +46,21 @@ int main(int argc, char** argv)
         return 1;
     NetInterface* net = grid.net;
     VynTraffic3D parts;
-    std::printf("grid 10 x 10 (%d links), 1280 x 720, samples 0, %d frames per load; LP_NUM_THREADS=%s\n",
+    if (!roadImage.isEmpty())
+        for (QList<KovaRiRoadparameter>* rows :
+             {&parts.vynNet()->state().linkParameters, &parts.vynNet()->state().connectorParameters})
+        {
+            // The parts were never told of a load: the ten classes' rows are made here.
+            if (rows->isEmpty())
+                for (int roadClass = 1; roadClass <= 10; ++roadClass)
+                    rows->append(KovaRiRoadparameter::defaultRow(roadClass));
+            for (KovaRiRoadparameter& row : *rows)
+                row.texturePath = roadImage;
+        }
+    std::printf("grid 10 x 10 (%d links), 1280 x 720, samples 0, %d frames per load; LP_NUM_THREADS=%s; road image %s\n",
                 int(net->links().size()), frames,
-                qgetenv("LP_NUM_THREADS").isEmpty() ? "(default)" : qgetenv("LP_NUM_THREADS").constData());
+                qgetenv("LP_NUM_THREADS").isEmpty() ? "(default)" : qgetenv("LP_NUM_THREADS").constData(),
+                roadImage.isEmpty() ? "none" : qPrintable(roadImage));
     for (int count : counts) {
         const QList<vehicletrajectory> vehicles = bench3d::placeVehicles(net, count);
         MyopenglWidget view;
@@ -75,11 +92,11 @@ int main(int argc, char** argv)
         const double processMs = (bench3d::cpuNs(CLOCK_PROCESS_CPUTIME_ID) - processStart) / 1e6 / frames;
         parts.vynSimulatior()->clearLampandveh();
         const double frameMs = frameNs / 1e6 / frames;
-        std::printf("vehicles %5d (drawn %5d): %6.1f fps, frame %7.2f ms (shadow pass %6.2f ms, %d texels a side; "
-                    "CPU: GUI thread %6.2f ms, all threads %6.2f ms), hand-over %6.3f ms, new view to first frame "
-                    "%7.1f ms\n",
-                    int(vehicles.size()), drawn, 1000.0 / frameMs, frameMs, shadowMs / frames,
-                    view.shadowMap().ready() ? view.shadowMap().size() : 0, threadMs, processMs,
+        std::printf("vehicles %5d (drawn %5d, textured surfaces %d): %6.1f fps, frame %7.2f ms (shadow pass %6.2f ms, "
+                    "%d texels a side; CPU: GUI thread %6.2f ms, all threads %6.2f ms), hand-over %6.3f ms, new view to "
+                    "first frame %7.1f ms\n",
+                    int(vehicles.size()), drawn, view.roadTextures().drawnTextured(), 1000.0 / frameMs, frameMs,
+                    shadowMs / frames, view.shadowMap().ready() ? view.shadowMap().size() : 0, threadMs, processMs,
                     handOverNs / 1e6 / frames, switchMs);
         std::fflush(stdout);
     }

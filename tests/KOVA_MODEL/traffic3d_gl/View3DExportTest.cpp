@@ -15,8 +15,11 @@
 
 #include "GBaseSurface.h"
 #include "GuiInterface.h"
+#include "ILane.h"
+#include "ILink.h"
 #include "KovaInterface.h"
 #include "ModelViewer.h"
+#include "NetInterface.h"
 #include "ObjSceneExporter.h"
 #include "View3DFrames.h"
 
@@ -110,6 +113,67 @@ TEST_F(View3DFixture, F10WritesTheSceneWithItsModelsMaterialsAndTextures)
         ASSERT_EQ(strips.size(), 1);
         EXPECT_EQ(strips.first().faces, 2u);
     }
+}
+
+// A model row along a lane is written with the scene, one model per placed instance.
+TEST_F(View3DFixture, F10WritesTheModelRowsAlongLanes)
+{
+    ILane* lane = gpKovaInterface->netInterface()->links().first()->lanes().first();
+    FromModelRow row;
+    row.objectKey = QStringLiteral("LaneID_%1_1").arg(lane->id());
+    row.modelPath = QStringLiteral("Models3D/交通设施/三角锥.obj");
+    row.kinds = {1};
+    row.modelDistance = 15;
+    row.scaleX = row.scaleY = row.scaleZ = 0.02f;
+    view().loadFromModel(row);
+    const int placed = view().fromModelInstances(net().state().modelSeries.value(0).id);
+    ASSERT_GT(placed, 1);
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(&view(), &event);
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(
+        (ObjSceneExporter::exportFolder() + QStringLiteral("combined_model.obj")).toUtf8().constData(), 0);
+    ASSERT_TRUE(scene) << importer.GetErrorString();
+    const QList<MeshBox> cones = meshesOf(scene, QVector3D(1, 0.4f, 0));
+    ASSERT_EQ(cones.size(), placed);
+    // In scene units, on the lane: the first one at its start.
+    const QVector3D start = lane->centerBreakPoint3Ds().first();
+    EXPECT_NEAR(cones.first().centre().x, start.x(), 2);
+    EXPECT_NEAR(cones.first().centre().z, start.y(), 2);
+}
+
+// A link's own image and a road class's image are written with their surfaces and copied beside.
+TEST_F(View3DFixture, F10WritesTheRoadImagesWithTheirSurfaces)
+{
+    NetInterface* network = gpKovaInterface->netInterface();
+    ILink* link = network->links().first();
+    view().calculateLoadroad3Dtexture(
+        {int(link->id()), QStringLiteral("Link"), QStringLiteral("Models3d/材质纹理/道路贴图/红色路面.bmp")}, true);
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(&view(), &event);
+    const QString folder = ObjSceneExporter::exportFolder();
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("红色路面.bmp")).isFile());
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile((folder + QStringLiteral("combined_model.obj")).toUtf8().constData(), 0);
+    ASSERT_TRUE(scene) << importer.GetErrorString();
+    const QList<MeshBox> red = meshesOf(scene, QVector3D(), QStringLiteral("红色路面.bmp"));
+    ASSERT_EQ(red.size(), 1) << "the one link";
+    // On the link (scene units): its centre line's ends lie in the mesh's box, give or take a lane.
+    const QVector3D a = link->centerBreakPoint3Ds().first(), b = link->centerBreakPoint3Ds().last();
+    const float slack = 5.0f / float(gNet.config()->scale);
+    for (const QVector3D& p : {a, b}) {
+        EXPECT_GE(p.x(), red.first().low.x - slack);
+        EXPECT_LE(p.x(), red.first().high.x + slack);
+        EXPECT_GE(p.y(), red.first().low.z - slack);
+        EXPECT_LE(p.y(), red.first().high.z + slack);
+    }
+    // Taken away: no longer written.
+    view().calculateLoadroad3Dtexture({int(link->id()), QStringLiteral("Link"), QString()}, false);
+    QApplication::sendEvent(&view(), &event);
+    Assimp::Importer again;
+    const aiScene* plain = again.ReadFile((folder + QStringLiteral("combined_model.obj")).toUtf8().constData(), 0);
+    ASSERT_TRUE(plain);
+    EXPECT_TRUE(meshesOf(plain, QVector3D(), QStringLiteral("红色路面.bmp")).isEmpty());
 }
 
 TEST_F(View3DFixture, TheModelLibraryDocksBesideThe3DWindowWithTheGeneratedTiles)
