@@ -142,11 +142,16 @@ void VehicleDriving::init()
 
 const carfollowing::FollowingModel& VehicleDriving::followingModel()
 {
+    // A plug-in may change the vehicle's type or its width (and with it the kind) during the run.
     const carfollowing::FollowingModelSet& models = carfollowing::FollowingModels::current();
-    if (!mpFollowingModel || mFollowingModelVersion != models.version()) {
-        const long typeCode = mpVehicle ? long(int(mpVehicle->mVehicleType.vehicleTypeCode)) : 0;
-        mpFollowingModel = &models.of(typeCode, isMotor());
+    const long typeCode = mpVehicle ? long(int(mpVehicle->mVehicleType.vehicleTypeCode)) : 0;
+    const bool motor = isMotor();
+    if (!mpFollowingModel || mFollowingModelVersion != models.version() || mFollowingModelType != typeCode ||
+        mbFollowingModelMotor != motor) {
+        mpFollowingModel = &models.of(typeCode, motor);
         mFollowingModelVersion = models.version();
+        mFollowingModelType = typeCode;
+        mbFollowingModelMotor = motor;
     }
     return *mpFollowingModel;
 }

@@ -109,7 +109,8 @@ public:
     // The car-following function that init chose: takes the position, returns the acceleration.
     using CalcAcceFunction = double (VehicleDriving::*)(RoadAndSegmIndex&);
     // The car-following laws of the vehicle's type and kind with their parameters as of the current
-    // batch (FollowingModels); kept between calls, asked for again when the models were rebuilt.
+    // batch (FollowingModels); kept between calls, asked for again when the models were rebuilt or
+    // the vehicle's type or kind changed.
     // Called by the thread that drives the vehicle.
     const carfollowing::FollowingModel& followingModel();
 
@@ -406,6 +407,8 @@ public:
     CalcAcceFunction mpCalcAcceFunction = nullptr;
     const carfollowing::FollowingModel* mpFollowingModel = nullptr; // see followingModel()
     long mFollowingModelVersion = -1;                               // the version of the set it came from
+    long mFollowingModelType = 0;                                   // and the type code and kind it is of
+    bool mbFollowingModelMotor = true;
     int mFreeLaneChangeInterval = 20000; // ms
     // What the car-following law keeps for this vehicle (headway, distances and gap it used, the
     // Wiedemann regime and thresholds), written in place by the law; pixels where a length,

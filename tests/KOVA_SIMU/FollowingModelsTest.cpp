@@ -188,6 +188,23 @@ TEST_F(FollowingModelsTest, AChangeBetweenBatchesReachesTheVehiclesOnTheRoadAtTh
     EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.5);
 }
 
+TEST_F(FollowingModelsTest, AVehicleWhoseTypeOrKindChangesTakesTheModelOfItsNewType)
+{
+    // As a plug-in's setVehiType or setLength (which can narrow the vehicle) does, within a batch.
+    FollowingParamsByType::setFromPlugin({row(7, 2.5, 3)});
+    RunConstants::take(nullptr);
+    VehicleDriving& car = makeDriving(true, 3);
+    car.calcAcce(mIndex);
+    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.5);
+    mRecords.back()->mVehicleType.vehicleTypeCode = 7;
+    car.calcAcce(mIndex);
+    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 2.5);
+    mRecords.back()->mVehicleType.vehicleTypeCode = 3;
+    mRecords.back()->mWidth = NetUnits::metresToPixels(0.6);
+    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(2), 1e-12);
+    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.1);
+}
+
 TEST_F(FollowingModelsTest, ANewRunAtTheSameBatchNumberSeesTheSettingsChangedSinceTheLastRun)
 {
     RunConstants::take(nullptr);
