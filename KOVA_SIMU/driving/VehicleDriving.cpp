@@ -3,11 +3,13 @@
 #include "VehicleDriving.h"
 
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
 #include "CustomerSimulator.h"
 #include "EventObjChecker.h"
+#include "FollowingModels.h"
 #include "GRouting.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
@@ -115,51 +117,43 @@ void VehicleDriving::init()
     // 5. Steps per call.
     mStepsPerCall = gStepsPerCall;
 
-    // 6. Parameters. Non-motor vehicles take the default model's four values from their own set;
-    // the standstill distance, the model safe interval and the optional models' parameters come
-    // from the motor-vehicle sets for every vehicle, so that an optional model never reads an
-    // unset value.
+    // 6. Car-following state. The law's parameters belong to the vehicle's type (followingModel());
+    // the vehicle starts with its kind's headway and stopping distance for the default model and
+    // with parameter set 1's standstill distance and interval for the optional ones, so that an
+    // optional model never reads an unset value.
     const DriveFollowedModelParam& own = isMotor() ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
     const DriveFollowedModelParam& motor = gDriveFollowedModelParam1;
     const double scale = RunConstants::scale();
-    mrStandstillDistance = motor.spaceBetween / scale;
-    mrModelSafeInterval = motor.safeTimeInterval;
-    mrAlfa = own.alfa;
-    mrBeit = own.beit;
-    mrSafeTimeInterval = own.safeTimeInterval;
-    mrStoppingDistance = own.spaceBetween / scale;
-    mrOvmHc = gDriveFollowedModelOVMParam1.hc / scale;
-    mrOvmAlpha = gDriveFollowedModelOVMParam1.alpha;
-    const DriveFollowedModelParamWiedemann74& w74 = gDriveFollowedModelWiedemann74Param1;
-    mrAXAdd = w74.AXAdd / scale;
-    mrAXMult = w74.AXMult;
-    mrBXAdd = w74.BXAdd / scale;
-    mrBXMult = w74.BXMult / scale;
-    mrEXAdd = w74.EXAdd;
-    mrEXMult = w74.EXMult;
-    mrOPDVAdd = w74.OPDVAdd;
-    mrOPDVMult = w74.OPDVMult;
-    mrCX = w74.CX;
-    mrBNULLMult = w74.BNULLMult;
-    const DriveFollowedModelParamWiedemann99& w99 = gDriveFollowedModelWiedemann99Param1;
-    mrCC0 = w99.CC0 / scale;
-    mrCC1 = w99.CC1;
-    mrCC2 = w99.CC2 / scale;
-    mrCC3 = w99.CC3;
-    mrCC4 = w99.CC4 / scale;
-    mrCC5 = w99.CC5 / scale;
-    mrCC6 = w99.CC6 / scale;
-    mWiedemannRegime = -1;
+    mFollowingState.standstillDistance = motor.spaceBetween / scale;
+    mFollowingState.modelSafeInterval = motor.safeTimeInterval;
+    mFollowingState.safeTimeInterval = own.safeTimeInterval;
+    mFollowingState.stoppingDistance = own.spaceBetween / scale;
+    mFollowingState.regime = -1;
+    std::fill(std::begin(mFollowingState.thresholds), std::end(mFollowingState.thresholds), 0.0);
+    mpFollowingModel = nullptr;
+    mFollowingModelVersion = -1;
 
     // 7. Car-following law: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99; any other value
     // selects the default law. The per-step function applies the law registered for the index.
     mCarFollowingModelIndex =
         (gDriveFollowedModelMotorIndex >= 0 && gDriveFollowedModelMotorIndex <= 3) ? gDriveFollowedModelMotorIndex : 0;
     mpCalcAcceFunction = &VehicleDriving::calcAcceBySelectedModel;
+}
 
-    // 8. Wiedemann 74 thresholds and the optional model switch.
-    mrAX = mrBX = mrABX = mrEX = mrSDX = mrSDV = mrCLDV = mrOPDV = 0;
-    mbOptionalModelOn = gDriveFollowedModelIsOpt;
+const carfollowing::FollowingModel& VehicleDriving::followingModel()
+{
+    // A plug-in may change the vehicle's type or its width (and with it the kind) during the run.
+    const carfollowing::FollowingModelSet& models = carfollowing::FollowingModels::current();
+    const long typeCode = mpVehicle ? long(int(mpVehicle->mVehicleType.vehicleTypeCode)) : 0;
+    const bool motor = isMotor();
+    if (!mpFollowingModel || mFollowingModelVersion != models.version() || mFollowingModelType != typeCode ||
+        mbFollowingModelMotor != motor) {
+        mpFollowingModel = &models.of(typeCode, motor);
+        mFollowingModelVersion = models.version();
+        mFollowingModelType = typeCode;
+        mbFollowingModelMotor = motor;
+    }
+    return *mpFollowingModel;
 }
 
 bool VehicleDriving::isMotor() const
@@ -374,12 +368,12 @@ double VehicleDriving::changingTraceLength(UnitOfMeasure unit)
 
 double VehicleDriving::safeTimeInterval()
 {
-    return mrSafeTimeInterval;
+    return mFollowingState.safeTimeInterval;
 }
 
 double VehicleDriving::stoppingDistance()
 {
-    return mrStoppingDistance;
+    return mFollowingState.stoppingDistance;
 }
 
 void VehicleDriving::setGVehicleFront(GVehicle* vehicle)

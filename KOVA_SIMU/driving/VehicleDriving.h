@@ -30,6 +30,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "CarFollowingInput.h"
 #include "DrivingStates.h"
 #include "GeometryTools.h"
 #include "IVehicleDriving.h"
@@ -44,6 +45,9 @@
 #include "Trace.h"
 #include "VehicleRecords.h"
 
+namespace carfollowing {
+class FollowingModel;
+}
 class CustomerSimulator;
 class EventObjChecker;
 class GBusStation;
@@ -104,6 +108,11 @@ public:
 
     // The car-following function that init chose: takes the position, returns the acceleration.
     using CalcAcceFunction = double (VehicleDriving::*)(RoadAndSegmIndex&);
+    // The car-following laws of the vehicle's type and kind with their parameters as of the current
+    // batch (FollowingModels); kept between calls, asked for again when the models were rebuilt or
+    // the vehicle's type or kind changed.
+    // Called by the thread that drives the vehicle.
+    const carfollowing::FollowingModel& followingModel();
 
     // Id of the vehicle whose steps are traced while debugging; init resets it to 0. Vehicles are
     // set up on the manager's thread while the window paints, so it is a relaxed atomic.
@@ -370,7 +379,6 @@ public:
     RelaxedAtomic<double> mrLaneMaxSpeed = 0;
     double mrLaneMinSpeed = 0;
     RelaxedAtomic<double> mrAcce = 0;
-    double mrGapUsed = 0;
     double mrCrossingGap = 0;
     double mrDistChangeLaneSafe = 0;
     // Room (pixels) to a point where the vehicle must stand, set by the lamp and bus-stop tracings
@@ -397,21 +405,15 @@ public:
     StepsPerCall mStepsPerCall;
     int mCarFollowingModelIndex = 0; // law chosen by init: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
     CalcAcceFunction mpCalcAcceFunction = nullptr;
+    const carfollowing::FollowingModel* mpFollowingModel = nullptr; // see followingModel()
+    long mFollowingModelVersion = -1;                               // the version of the set it came from
+    long mFollowingModelType = 0;                                   // and the type code and kind it is of
+    bool mbFollowingModelMotor = true;
     int mFreeLaneChangeInterval = 20000; // ms
-    bool mbOptionalModelOn = false;
-    // Car-following parameters (pixels where a length, seconds where a time).
-    double mrStandstillDistance = 0;
-    double mrModelSafeInterval = 0;
-    double mrAlfa = 0;
-    double mrBeit = 0;
-    double mrSafeTimeInterval = 0;
-    double mrStoppingDistance = 0;
-    double mrCC0 = 0, mrCC1 = 0, mrCC2 = 0, mrCC3 = 0, mrCC4 = 0, mrCC5 = 0, mrCC6 = 0;
-    int mWiedemannRegime = -1;
-    double mrOvmHc = 0, mrOvmAlpha = 0;
-    double mrAXAdd = 0, mrAXMult = 0, mrBXAdd = 0, mrBXMult = 0, mrEXAdd = 0, mrEXMult = 0;
-    double mrOPDVAdd = 0, mrOPDVMult = 0, mrCX = 0, mrBNULLMult = 0;
-    double mrAX = 0, mrBX = 0, mrABX = 0, mrEX = 0, mrSDX = 0, mrSDV = 0, mrCLDV = 0, mrOPDV = 0;
+    // What the car-following law keeps for this vehicle (headway, distances and gap it used, the
+    // Wiedemann regime and thresholds), written in place by the law; pixels where a length,
+    // seconds where a time. Written only by the thread that drives the vehicle.
+    carfollowing::CarFollowingState mFollowingState;
     int mStepCount = 0;
     mutable std::shared_mutex mPositionLock; // guards mCurrRoad
     NeighborVehicle mNeighborVehicle;        // written and copied whole under mNeighborLock

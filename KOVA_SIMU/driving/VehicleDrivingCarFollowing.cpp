@@ -1,7 +1,8 @@
-// Car following of a vehicle: gathers what the car-following laws read from the driving state
-// and the neighbours, asks the hooks around the law in the order each model has (plug-in
-// calcAcce, the composite model's calcAcce, the law, plug-in reSetAcce) and keeps what the law
-// wrote. Runs in the worker thread that drives the vehicle; neighbours' fields are read without
+// Car following of a vehicle: takes the law from the model of the vehicle's type
+// (followingModel()), gathers what it reads from the driving state and the neighbours, asks the
+// hooks around the law in the order each model has (plug-in calcAcce, the composite model's
+// calcAcce, the law, plug-in reSetAcce) and lets the law write the vehicle's model state in
+// place. Runs in the worker thread that drives the vehicle; neighbours' fields are read without
 // their locks (values of this or the last step), their roads under their position locks.
 #include "VehicleDriving.h"
 
@@ -12,7 +13,6 @@
 #include "CarFollowingLaws.h"
 #include "CustomerSimulator.h"
 #include "DrivingPluginCalls.h"
-#include "FollowingParamsByType.h"
 #include "GLaneConnector.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
@@ -91,23 +91,8 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
         in.hasV2x = own->v2xDynaInfo() != nullptr;
     }
 
-    const DriveFollowedModelParam& ownKind = in.isMotor ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
-    const FollowingParamsByType::Values values = FollowingParamsByType::resolve(in.typeCode, ownKind);
-    in.safeTimeInterval = values.safeTimeInterval;
-    in.spaceBetweenMetres = values.spaceBetween;
-    in.accelerationExponent = d.mrAlfa;
-    in.gapExponent = d.mrBeit;
-
-    in.optionalModelOn = d.mbOptionalModelOn;
-    in.motorSafeTimeInterval = gDriveFollowedModelParam1.safeTimeInterval;
-    in.motorSpaceBetweenMetres = gDriveFollowedModelParam1.spaceBetween;
-    in.ovmHc = d.mrOvmHc;
-    in.ovmAlpha = d.mrOvmAlpha;
     in.limitMaxSpeed = d.limitMaxSpeed(Default);
-    in.w74 = {d.mrAXAdd,  d.mrAXMult,  d.mrBXAdd,    d.mrBXMult, d.mrEXAdd,
-              d.mrEXMult, d.mrOPDVAdd, d.mrOPDVMult, d.mrCX,     d.mrBNULLMult};
-    in.w99 = {d.mrCC0, d.mrCC1, d.mrCC2, d.mrCC3, d.mrCC4, d.mrCC5, d.mrCC6};
-    in.previousRegime = d.mWiedemannRegime;
+    in.previousRegime = d.mFollowingState.regime;
     in.stepLength = d.mrSubStepLength;
 
     in.tracingType = d.mTracingType;
@@ -146,44 +131,26 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     return in;
 }
 
-CarFollowingState currentState(const VehicleDriving& d)
+// The fields of the vehicle's model state that one evaluation takes in and gives back; the rest of
+// it the law keeps in place.
+void prepareState(VehicleDriving& d)
 {
-    CarFollowingState st;
+    CarFollowingState& st = d.mFollowingState;
     st.followingType = d.mFollowingType;
-    st.safeTimeInterval = d.mrSafeTimeInterval;
-    st.stoppingDistance = d.mrStoppingDistance;
-    st.standstillDistance = d.mrStandstillDistance;
-    st.modelSafeInterval = d.mrModelSafeInterval;
-    st.gapUsed = d.mrGapUsed;
+    st.followingTypeReset = false;
     st.safeLaneChangeDistance = d.mrDistChangeLaneSafe;
-    st.regime = d.mWiedemannRegime;
-    const double thresholds[8] = {d.mrAX, d.mrBX, d.mrABX, d.mrEX, d.mrSDX, d.mrSDV, d.mrCLDV, d.mrOPDV};
-    std::copy(thresholds, thresholds + 8, st.thresholds);
+    st.yieldRequest = YieldRequest::None;
     st.acceleration = d.mrAcce;
-    return st;
 }
 
-void keepState(VehicleDriving& d, const CarFollowingState& st)
+void takeResults(VehicleDriving& d)
 {
+    const CarFollowingState& st = d.mFollowingState;
     if (st.followingTypeReset)
         d.setFollowingType(st.followingType, 0, nullptr);
     else
         d.mFollowingType = st.followingType;
-    d.mrSafeTimeInterval = st.safeTimeInterval;
-    d.mrStoppingDistance = st.stoppingDistance;
-    d.mrStandstillDistance = st.standstillDistance;
-    d.mrModelSafeInterval = st.modelSafeInterval;
-    d.mrGapUsed = st.gapUsed;
     d.mrDistChangeLaneSafe = st.safeLaneChangeDistance;
-    d.mWiedemannRegime = st.regime;
-    d.mrAX = st.thresholds[0];
-    d.mrBX = st.thresholds[1];
-    d.mrABX = st.thresholds[2];
-    d.mrEX = st.thresholds[3];
-    d.mrSDX = st.thresholds[4];
-    d.mrSDV = st.thresholds[5];
-    d.mrCLDV = st.thresholds[6];
-    d.mrOPDV = st.thresholds[7];
     // The neighbour's flag is atomic: the neighbour's own worker reads it while this one sets it.
     GVehicle* rear = st.yieldRequest == YieldRequest::LeftRear    ? d.mNeighborVehicle.mpLRear
                      : st.yieldRequest == YieldRequest::RightRear ? d.mNeighborVehicle.mpRRear
@@ -315,7 +282,7 @@ private:
     double mScale;
 };
 
-// The hooks around a law and the law itself.
+// The hooks around a law of the vehicle's model (d.followingModel()) and the law itself.
 double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& index, bool askPluginEachTime)
 {
     if (law.usesDefaultModelWithoutLeader() && !d.mNeighborVehicle.mpFront)
@@ -342,14 +309,14 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
             return acce;
         }
     }
-    // 3. The law.
+    // 3. The law, on the vehicle's model state in place.
     const CarFollowingInput in = gatherInput(d, index);
-    CarFollowingState state = currentState(d);
+    prepareState(d);
     DrivingEnvironment env(d, index, askPluginEachTime);
-    if (law.compute(in, state, env) == Outcome::UseDefaultModel)
+    if (law.compute(in, d.mFollowingState, env) == Outcome::UseDefaultModel)
         return d.calcAcce(index);
-    keepState(d, state);
-    double acce = state.acceleration;
+    takeResults(d);
+    double acce = d.mFollowingState.acceleration;
     // 4. The plug-in's correction of the result.
     if (CustomerSimulator* plugin = DrivingEnvironment::pluginHookDue(
             d, SimulatorHook::reSetAcce, d.mStepsPerCall.steps_reSetAcce, askPluginEachTime)) {
@@ -367,37 +334,36 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
 
 double VehicleDriving::calcAcce(RoadAndSegmIndex& index)
 {
-    return vehicledrivingcarfollowing::runLaw(*this, carfollowing::defaultLaw(), index, false);
+    return vehicledrivingcarfollowing::runLaw(*this, followingModel().defaultLaw(), index, false);
 }
 
 double VehicleDriving::calcAcceOVM(RoadAndSegmIndex& index)
 {
-    return vehicledrivingcarfollowing::runLaw(*this, carfollowing::lawForModelIndex(carfollowing::OptimalVelocityModel),
-                                              index, true);
+    return vehicledrivingcarfollowing::runLaw(*this, followingModel().law(carfollowing::OptimalVelocityModel), index,
+                                              true);
 }
 
 double VehicleDriving::calcAcceWiedemann74(RoadAndSegmIndex& index)
 {
-    return vehicledrivingcarfollowing::runLaw(*this, carfollowing::lawForModelIndex(carfollowing::Wiedemann74Model),
-                                              index, true);
+    return vehicledrivingcarfollowing::runLaw(*this, followingModel().law(carfollowing::Wiedemann74Model), index, true);
 }
 
 double VehicleDriving::calcAcceWiedemann99(RoadAndSegmIndex& index)
 {
-    return vehicledrivingcarfollowing::runLaw(*this, carfollowing::lawForModelIndex(carfollowing::Wiedemann99Model),
-                                              index, true);
+    return vehicledrivingcarfollowing::runLaw(*this, followingModel().law(carfollowing::Wiedemann99Model), index, true);
 }
 
 double VehicleDriving::calcAcceOnVirtualLane(RoadAndSegmIndex& index)
 {
-    return vehicledrivingcarfollowing::runLaw(*this, carfollowing::virtualLaneLaw(), index, false);
+    return vehicledrivingcarfollowing::runLaw(*this, followingModel().virtualLaneLaw(), index, false);
 }
 
 double VehicleDriving::calcAcceBySelectedModel(RoadAndSegmIndex& index)
 {
-    const carfollowing::CarFollowingLaw& law = carfollowing::lawForModelIndex(mCarFollowingModelIndex);
+    const carfollowing::FollowingModel& model = followingModel();
+    const carfollowing::CarFollowingLaw& law = model.law(mCarFollowingModelIndex);
     // The default law asks the stored plug-in simulator, the optional ones the plug-in at every call.
-    const bool optional = &law != &carfollowing::defaultLaw();
+    const bool optional = &law != &model.defaultLaw();
     return vehicledrivingcarfollowing::runLaw(*this, law, index, optional);
 }
 

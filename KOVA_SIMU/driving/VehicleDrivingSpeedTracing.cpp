@@ -10,6 +10,7 @@
 #include <shared_mutex>
 
 #include "BusStation.h"
+#include "CarFollowingLaws.h"
 #include "DrivingShorthands.h"
 #include "GBusStation.h"
 #include "GSignalLamp.h"
@@ -125,7 +126,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     }
     // A bus keeps a safe time gap of 1.5 s at lamps.
     if (mpGVehicle && mpGVehicle->busLine())
-        mrSafeTimeInterval = 1.5;
+        mFollowingState.safeTimeInterval = 1.5;
 
     double frontGap = 0;
     {
@@ -149,8 +150,10 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     const OwnRecord own = ownRecordOf(mpVehicle);
     const double v = std::max(mrCurrSpeed.load(), 0.0);
     const auto approach = [&](double s, double s0Metres) {
-        return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, desirSpeed(Default), mrSafeTimeInterval, mrAlfa,
-                                  mrBeit, own.maxAcce, own.ownDece);
+        const carfollowing::FollowingParameters& p = followingModel().parameters();
+        return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, desirSpeed(Default),
+                                  mFollowingState.safeTimeInterval, p.accelerationExponent, p.gapExponent, own.maxAcce,
+                                  own.ownDece);
     };
     const auto carFollowing = [&]() {
         return mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
@@ -259,7 +262,9 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     // Braking towards the stopping point.
     const double v = std::max(mrCurrSpeed.load(), 0.0);
     const double vd = desirSpeed(Default);
-    double acc = vdst::stopApproach(v * v, f, vdst::m2p(2), v, vd, 1.5, mrAlfa, mrBeit, own.maxAcce, own.ownDece);
+    const carfollowing::FollowingParameters& p = followingModel().parameters();
+    const double alfa = p.accelerationExponent, beit = p.gapExponent;
+    double acc = vdst::stopApproach(v * v, f, vdst::m2p(2), v, vd, 1.5, alfa, beit, own.maxAcce, own.ownDece);
     // A vehicle in front inside the stopping zone brakes the bus sooner.
     GVehicle* front = nullptr;
     double g = 0;
@@ -274,8 +279,8 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
             acc = -2 * own.ownDece;
         } else {
             const double vL = front->currSpeed(Default);
-            acc = std::min(acc, vdst::stopApproach((v - vL) * v, g, vdst::m2p(2), v, vd, 1.5, mrAlfa, mrBeit,
-                                                   own.maxAcce, own.ownDece));
+            acc = std::min(acc, vdst::stopApproach((v - vL) * v, g, vdst::m2p(2), v, vd, 1.5, alfa, beit, own.maxAcce,
+                                                   own.ownDece));
         }
     }
     // Applied from 30 m before the station's start; farther away the bus follows normally.

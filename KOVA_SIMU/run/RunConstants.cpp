@@ -25,6 +25,7 @@ bool recordRestricts(const GLane* lane)
 void take(GraphicsScene* scene)
 {
     detail::gTaken.store(false);
+    detail::gValues.runSerial.fetch_add(1, std::memory_order_relaxed);
     detail::gValues.metresPerPixel = NetUnits::scale();
     detail::gValues.restrictedLanes.clear();
     if (scene)

@@ -56,6 +56,8 @@ struct Values
     int travelDataInterval = 0;
     // The run clock (see above).
     std::atomic<long> batchNumber{0};
+    std::atomic<long> runSerial{
+        0}; // counts the runs taken, so that a value cached by batch is not taken for the last run's
     std::atomic<double> simuTimeMs{0};    // simulated ms of the batch
     std::atomic<double> lastStepMSecs{0}; // wall ms of the last batch (byCpuTime)
     std::atomic<qint64> startMSecs{0};    // ms since the epoch at the run's start
@@ -157,6 +159,11 @@ inline int travelDataInterval()
 inline long batchNumber()
 {
     return taken() ? detail::gValues.batchNumber.load(std::memory_order_relaxed) : gSimuConfig.batchNumber();
+}
+// Which run was taken last (a count of the runs of the process); 0 before the first.
+inline long runSerial()
+{
+    return detail::gValues.runSerial.load(std::memory_order_relaxed);
 }
 // Simulated ms of the batch.
 inline double simuTimeMs()

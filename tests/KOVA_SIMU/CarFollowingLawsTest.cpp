@@ -1,5 +1,6 @@
 // The car-following laws on worked cases. Every expected value is worked out from the law's
 // formulas by hand in the case's comment (with the numbers written out), never by calling the law.
+// A case sets the law's parameters beside its input; the law object is built with them.
 #include "CarFollowingLaws.h"
 #include "FollowingParamsByType.h"
 #include "IntelligentDriverLaw.h"
@@ -20,6 +21,51 @@
 namespace carfollowinglawstest {
 
 using namespace carfollowing;
+
+// A case's input together with the parameters of the law object that evaluates it.
+struct LawInput : CarFollowingInput, FollowingParameters
+{};
+
+// Which law of a vehicle kind's model a case runs: the law object is built with the parameters of
+// the case's input at each evaluation.
+struct LawChoice
+{
+    int modelIndex = DefaultModel;
+    bool virtualLane = false;
+
+    Outcome compute(const LawInput& in, CarFollowingState& state, CarFollowingEnvironment& env) const
+    {
+        const FollowingModel model(in);
+        return pick(model).compute(in, state, env);
+    }
+    // What does not depend on the parameters, from a law built with the default ones.
+    const char* name() const { return pick(defaults()).name(); }
+    bool usesDefaultModelWithoutLeader() const { return pick(defaults()).usesDefaultModelWithoutLeader(); }
+
+private:
+    const CarFollowingLaw& pick(const FollowingModel& model) const
+    {
+        return virtualLane ? model.virtualLaneLaw() : model.law(modelIndex);
+    }
+    static const FollowingModel& defaults()
+    {
+        static const FollowingModel model{FollowingParameters()};
+        return model;
+    }
+};
+
+LawChoice lawForModelIndex(int modelIndex)
+{
+    return {modelIndex, false};
+}
+LawChoice defaultLaw()
+{
+    return {DefaultModel, false};
+}
+LawChoice virtualLaneLaw()
+{
+    return {DefaultModel, true};
+}
 
 // Answers the law's questions from fixed values and records what it was asked.
 class FakeEnvironment : public CarFollowingEnvironment
@@ -89,9 +135,9 @@ public:
 // A car of 4.5 m at 10 m/s wishing 20 m/s (scale 1 m per pixel), a = 1, b = 2, d = 6, T = 1.5 s,
 // s0 = 2 m, exponents 4 and 2, on a link behind a 4.5 m leader 30 m ahead recorded at 8 m/s and now
 // driving 9 m/s. The neighbours beside are absent at 1000 m.
-CarFollowingInput baseInput()
+LawInput baseInput()
 {
-    CarFollowingInput in;
+    LawInput in;
     in.metresPerPixel = 1;
     in.speed = 10;
     in.desiredSpeed = 20;
@@ -137,16 +183,16 @@ double r(double s, double vl, double T, double s0)
 struct Case
 {
     std::string name;
-    std::function<void(CarFollowingInput&, CarFollowingState&, FakeEnvironment&)> setup;
+    std::function<void(LawInput&, CarFollowingState&, FakeEnvironment&)> setup;
     double acceleration;
     int followingType;
 };
 
-void runCases(const CarFollowingLaw& law, const std::vector<Case>& cases, CarFollowingInput (*make)())
+void runCases(const LawChoice& law, const std::vector<Case>& cases, LawInput (*make)())
 {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CarFollowingInput in = make();
+        LawInput in = make();
         CarFollowingState state;
         FakeEnvironment env;
         c.setup(in, state, env);
@@ -160,7 +206,7 @@ void runCases(const CarFollowingLaw& law, const std::vector<Case>& cases, CarFol
 TEST(CarFollowingDefaultLaw, AccelerationByFollowingType)
 {
     const auto type = [](int t) {
-        return [t](CarFollowingInput&, CarFollowingState& st, FakeEnvironment&) { st.followingType = t; };
+        return [t](LawInput&, CarFollowingState& st, FakeEnvironment&) { st.followingType = t; };
     };
     const std::vector<Case> cases = {
         // Normal following uses the leader's current speed 9: r(30, 9, 1.5, 2) * a.
@@ -174,7 +220,7 @@ TEST(CarFollowingDefaultLaw, AccelerationByFollowingType)
         {"type 6", type(6), r(30, 8, 1.5, 2) * (1 + 0.5 * 28.0 / 30), 6},
         // Type 6 without a leader on the road: (30 - 10) * 1 / 30.
         {"type 6 no leader on road",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              st.followingType = 6;
              in.noLeaderOnRoad = true;
          },
@@ -185,14 +231,14 @@ TEST(CarFollowingDefaultLaw, AccelerationByFollowingType)
         {"type 8", type(8), r(30, 8, 1.5, 3), 8},
         // Type 8 of vehicle type 7 keeps s0 = 2.
         {"type 8 vehicle type 7",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              st.followingType = 8;
              in.typeCode = 7;
          },
          r(30, 8, 1.5, 2), 8},
         // Type 9 survives only with corrected neighbours: s = min(30, 20); acc - |acc| / 2.
         {"type 9 corrected",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment& env) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment& env) {
              st.followingType = 9;
              in.neighboursCorrected = true;
              env.safeDistance = 20;
@@ -203,31 +249,30 @@ TEST(CarFollowingDefaultLaw, AccelerationByFollowingType)
         {"type 10", type(10), r(30, 8, 1.5, 2) * (1 + 0.2 * 28.0 / 30), 10},
         // Type 11: s = min(30, 20) = 20, s0 = min(4, 20) = 4.
         {"type 11",
-         [](CarFollowingInput&, CarFollowingState& st, FakeEnvironment& env) {
+         [](LawInput&, CarFollowingState& st, FakeEnvironment& env) {
              st.followingType = 11;
              env.safeDistance = 20;
          },
          r(20, 8, 1.5, 4), 11},
         // Type 12 from standstill: r(30, 8, 1.5, 2) at v = 0 is 1 - (2/30)^2; times 1.28 exceeds a = 1.
         {"type 12 cut at a",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              st.followingType = 12;
              in.speed = 0;
          },
          1, 12},
         // Close behind (5 m): r(5, 9, 1.5, 2) * b is far below -d; type 1 is cut at -6.
-        {"type 1 cut at -d", [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) { in.front.gap = 5; }, -6,
-         1},
+        {"type 1 cut at -d", [](LawInput& in, CarFollowingState&, FakeEnvironment&) { in.front.gap = 5; }, -6, 1},
         // Type 10 at 5 m is not cut: r(5, 8, 1.5, 2) * a * (1 + 0.2 * 3 / 5).
         {"type 10 not cut at -d",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              in.front.gap = 5;
              st.followingType = 10;
          },
          r(5, 8, 1.5, 2) * (1 + 0.2 * 3.0 / 5), 10},
         // Type 0 gives -2b even beyond the maximum deceleration and at standstill.
         {"type 0 beyond d",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              st.followingType = 0;
              in.maxDece = 3;
              in.speed = 0;
@@ -240,7 +285,7 @@ TEST(CarFollowingDefaultLaw, AccelerationByFollowingType)
 TEST(CarFollowingDefaultLaw, FreeRoadWithoutLeader)
 {
     const auto noLeader = [](double v) {
-        return [v](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) {
+        return [v](LawInput& in, CarFollowingState&, FakeEnvironment&) {
             in.front.exists = false;
             in.front.gap = 1000;
             in.front.recordedSpeed = 150;
@@ -286,7 +331,7 @@ TEST(CarFollowingDefaultLaw, StoppingDistanceAndHeadway)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CarFollowingInput in = baseInput();
+        LawInput in = baseInput();
         in.metresPerPixel = row.metresPerPixel;
         in.length = row.length;
         in.front.isBus = row.leaderIsBus;
@@ -326,7 +371,7 @@ TEST(CarFollowingDefaultLaw, LeaderBeyondTheNextRoad)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CarFollowingInput in = baseInput();
+        LawInput in = baseInput();
         in.front.onOtherRoad = true;
         in.front.gap = row.recordedGap;
         in.distToEnd = row.distToEnd;
@@ -345,13 +390,13 @@ TEST(CarFollowingDefaultLaw, StopsAndReleases)
 {
     const std::vector<Case> cases = {
         // 0.4 m behind a leader in lane: stop, -2b.
-        {"too close", [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) { in.front.gap = 0.4; }, -4, 0},
+        {"too close", [](LawInput& in, CarFollowingState&, FakeEnvironment&) { in.front.gap = 0.4; }, -4, 0},
         // 1.5 m is below s0 + 0.0001: stop.
-        {"below s0", [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) { in.front.gap = 1.5; }, -4, 0},
+        {"below s0", [](LawInput& in, CarFollowingState&, FakeEnvironment&) { in.front.gap = 1.5; }, -4, 0},
         // Near the end without a leader on the road (10 - 2.25 is within 2 * 4.5): no standstill stop;
         // the minimum gap takes s0 = 1 since 1.5 > 1. r(1.5, 9, 1.5, 1) * b is cut at -d.
         {"near end without leader",
-         [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState&, FakeEnvironment&) {
              in.front.gap = 1.5;
              in.noLeaderOnRoad = true;
              in.distToEnd = 10;
@@ -359,21 +404,21 @@ TEST(CarFollowingDefaultLaw, StopsAndReleases)
          -6, 1},
         // Corrected neighbours: no type change at 0.4 m; type 1 cut at -d.
         {"corrected neighbours",
-         [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState&, FakeEnvironment&) {
              in.front.gap = 0.4;
              in.neighboursCorrected = true;
          },
          -6, 1},
         // A leader that changes lanes does not make the vehicle stop (it keeps following, cut at -d).
         {"leader changing lanes",
-         [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState&, FakeEnvironment&) {
              in.front.gap = 1.5;
              in.front.tracingType = 2;
          },
          -6, 1},
         // Red lamp 0.3 m ahead during the lane-change phase.
         {"red lamp",
-         [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment& env) {
+         [](LawInput& in, CarFollowingState&, FakeEnvironment& env) {
              in.lampAhead = true;
              in.distToLamp = 0.3;
              in.laneChangePhase = true;
@@ -382,7 +427,7 @@ TEST(CarFollowingDefaultLaw, StopsAndReleases)
          -4, 0},
         // The same lamp green: following as usual with the leader's current speed.
         {"green lamp",
-         [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState&, FakeEnvironment&) {
              in.lampAhead = true;
              in.distToLamp = 0.3;
              in.laneChangePhase = true;
@@ -390,7 +435,7 @@ TEST(CarFollowingDefaultLaw, StopsAndReleases)
          r(30, 9, 1.5, 2), 1},
         // Stopped at 30 m with a left rear vehicle standing 3 m behind: released to type 1.
         {"release by left rear",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              st.followingType = 0;
              in.leftRear.exists = true;
              in.leftRear.gap = 3;
@@ -399,7 +444,7 @@ TEST(CarFollowingDefaultLaw, StopsAndReleases)
          r(30, 9, 1.5, 2), 1},
         // The right rear vehicle moving at 1 m/s does not release.
         {"no release by moving rear",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              st.followingType = 0;
              in.rightRear.exists = true;
              in.rightRear.gap = 3;
@@ -416,7 +461,7 @@ TEST(CarFollowingDefaultLaw, OnConnector)
         // Type 8 moving: gap = crossing gap 12, type 9, which becomes 1 at once and follows the leader at
         // its current speed 9: r(12, 9, 1.5, 2) * b (r is negative).
         {"type 8 with crossing gap",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              in.onLink = false;
              st.followingType = 8;
              in.crossingGap = 12;
@@ -424,7 +469,7 @@ TEST(CarFollowingDefaultLaw, OnConnector)
          2 * r(12, 9, 1.5, 2), 1},
         // Type 8 with no crossing gap: stop.
         {"type 8 without crossing gap",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              in.onLink = false;
              st.followingType = 8;
              in.crossingGap = 0;
@@ -432,7 +477,7 @@ TEST(CarFollowingDefaultLaw, OnConnector)
          -4, 0},
         // Type 7: remaining 22.25 - 2.25 = 20; s = 10 * (1 - (10/20 - 1)) = 15; T = 0.8 * 1.5 = 1.2.
         {"type 7 target point",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              in.onLink = false;
              st.followingType = 7;
              in.front.gap = 10;
@@ -441,7 +486,7 @@ TEST(CarFollowingDefaultLaw, OnConnector)
          r(15, 8, 1.2, 2), 7},
         // Type 7 standing on the target point: no division by zero, the vehicle stops.
         {"type 7 at the target point",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              in.onLink = false;
              st.followingType = 7;
              in.front.gap = 0;
@@ -450,7 +495,7 @@ TEST(CarFollowingDefaultLaw, OnConnector)
          -4, 0},
         // A leader standing (0.05 px/s) 3.5 m ahead past a crossing 3 m ahead: stop.
         {"standing leader past crossing",
-         [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState&, FakeEnvironment&) {
              in.onLink = false;
              in.crossingDistance = 3;
              in.front.gap = 3.5;
@@ -465,14 +510,14 @@ TEST(CarFollowingDefaultLaw, PluginResets)
 {
     const std::vector<Case> cases = {
         {"type reset",
-         [](CarFollowingInput&, CarFollowingState&, FakeEnvironment& env) {
+         [](LawInput&, CarFollowingState&, FakeEnvironment& env) {
              env.answerType = true;
              env.typeAnswer = 5;
          },
          -2, 5},
         // Parameters T = 1, s0 = 5: r(30, 9, 1, 5).
         {"parameter reset",
-         [](CarFollowingInput&, CarFollowingState&, FakeEnvironment& env) {
+         [](LawInput&, CarFollowingState&, FakeEnvironment& env) {
              env.answerParam = true;
              env.intervalAnswer = 1;
              env.distanceAnswer = 5;
@@ -480,7 +525,7 @@ TEST(CarFollowingDefaultLaw, PluginResets)
          r(30, 9, 1, 5), 1},
         // Gap reset below 0.5 m: stop.
         {"gap reset to 0.3 m",
-         [](CarFollowingInput&, CarFollowingState&, FakeEnvironment& env) {
+         [](LawInput&, CarFollowingState&, FakeEnvironment& env) {
              env.answerGap = true;
              env.gapAnswer = 0.3;
              env.gapS0Answer = 2;
@@ -488,7 +533,7 @@ TEST(CarFollowingDefaultLaw, PluginResets)
          -4, 0},
         // Gap reset to 40 m with s0 = 3: r(40, 9, 1.5, 3).
         {"gap reset to 40 m",
-         [](CarFollowingInput&, CarFollowingState&, FakeEnvironment& env) {
+         [](LawInput&, CarFollowingState&, FakeEnvironment& env) {
              env.answerGap = true;
              env.gapAnswer = 40;
              env.gapS0Answer = 3;
@@ -502,7 +547,7 @@ TEST(CarFollowingDefaultLaw, LaneChanges)
 {
     // Changing left before the phase: s0 = 0.3, gap to the left front 40 at 7 m/s; the leader 50 m ahead.
     {
-        CarFollowingInput in = baseInput();
+        LawInput in = baseInput();
         in.tracingType = 1;
         in.changingTraceKind = 0;
         in.front.gap = 50;
@@ -535,7 +580,7 @@ TEST(CarFollowingDefaultLaw, LaneChanges)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CarFollowingInput in = baseInput();
+        LawInput in = baseInput();
         in.targetLaneDiff = row.diff;
         Neighbour& rear = row.diff > 0 ? in.leftRear : in.rightRear;
         rear.exists = true;
@@ -552,7 +597,7 @@ TEST(CarFollowingDefaultLaw, LaneChanges)
     // No leader, target 3 lanes to the left, V2X and a safe lane-change distance of 100 m: a standing obstacle
     // at max(2 * 4.5 * 3.5 + 2.25 + 100, 3) = 133.75 m with s0 = 3 (lane-change need).
     {
-        CarFollowingInput in = baseInput();
+        LawInput in = baseInput();
         in.front.exists = false;
         in.front.gap = 1000;
         in.targetLaneDiff = 3;
@@ -570,7 +615,7 @@ TEST(CarFollowingDefaultLaw, LaneChanges)
 TEST(CarFollowingDefaultLaw, NotFiniteQuotientsBrakeInstead)
 {
     // A desired speed of 0 (a reduce-speed area speed of 0) on a standing car: stays standing (0), not NaN.
-    CarFollowingInput in = baseInput();
+    LawInput in = baseInput();
     in.front.exists = false;
     in.front.gap = 1000;
     in.speed = 0;
@@ -587,9 +632,9 @@ TEST(CarFollowingDefaultLaw, NotFiniteQuotientsBrakeInstead)
 
 // The base car for the optional laws: a = 5, d = 20 so that the laws' own values show, dt = 0.1 s,
 // standstill distance 2 m (parameter set 1), OVM hc 13 m, alpha 0.4, road limit 20 m/s.
-CarFollowingInput optionalInput()
+LawInput optionalInput()
 {
-    CarFollowingInput in = baseInput();
+    LawInput in = baseInput();
     in.maxAcce = 5;
     in.maxDece = 20;
     in.ovmHc = 13;
@@ -605,31 +650,31 @@ double ovm(double x, double v)
 
 TEST(CarFollowingOptimalVelocityLaw, PlainPath)
 {
-    const auto setup = [](std::function<void(CarFollowingInput&, CarFollowingState&)> f) {
-        return [f](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) { f(in, st); };
+    const auto setup = [](std::function<void(LawInput&, CarFollowingState&)> f) {
+        return [f](LawInput& in, CarFollowingState& st, FakeEnvironment&) { f(in, st); };
     };
     const std::vector<Case> cases = {
         // Free (1000 m): alpha * (0.5 * vmax * (tanh(987) + tanh(13)) - v).
-        {"free", setup([](CarFollowingInput& in, CarFollowingState&) { in.front.gap = 1000; }),
+        {"free", setup([](LawInput& in, CarFollowingState&) { in.front.gap = 1000; }),
          0.4 * (10 * (1 + std::tanh(13.0)) - 10), 1},
         // 12 m: 0.4 * (10 * (tanh(-1) + tanh(13)) - 10).
-        {"12 m", setup([](CarFollowingInput& in, CarFollowingState&) { in.front.gap = 12; }), ovm(12, 10), 1},
+        {"12 m", setup([](LawInput& in, CarFollowingState&) { in.front.gap = 12; }), ovm(12, 10), 1},
         // 10 m at 5 m/s with a 5 s step would go below 0: -5 / 5.
-        {"stop within the step", setup([](CarFollowingInput& in, CarFollowingState&) {
+        {"stop within the step", setup([](LawInput& in, CarFollowingState&) {
              in.front.gap = 10;
              in.speed = 5;
              in.stepLength = 5;
          }),
          -1, 1},
         // At the desired speed 20 with vmax 40: positive result, so exactly (20 - 20) / dt = 0.
-        {"at desired speed", setup([](CarFollowingInput& in, CarFollowingState&) {
+        {"at desired speed", setup([](LawInput& in, CarFollowingState&) {
              in.front.gap = 1000;
              in.speed = 20;
              in.limitMaxSpeed = 40;
          }),
          0, 1},
         // 0.3 m behind a leader in lane: type 0, -2b.
-        {"too close", setup([](CarFollowingInput& in, CarFollowingState&) { in.front.gap = 0.3; }), -4, 0},
+        {"too close", setup([](LawInput& in, CarFollowingState&) { in.front.gap = 0.3; }), -4, 0},
     };
     runCases(lawForModelIndex(OptimalVelocityModel), cases, &optionalInput);
 }
@@ -658,7 +703,7 @@ TEST(CarFollowingOptimalVelocityLaw, StandstillDistanceOnThePlainPath)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CarFollowingInput in = optionalInput();
+        LawInput in = optionalInput();
         in.front.gap = row.gap;
         if (row.noLeaderNearEnd) {
             in.noLeaderOnRoad = true;
@@ -682,38 +727,38 @@ TEST(CarFollowingOptimalVelocityLaw, StandstillDistanceOnThePlainPath)
 
 TEST(CarFollowingOptimalVelocityLaw, FullPath)
 {
-    const auto full = [](std::function<void(CarFollowingInput&, CarFollowingState&, FakeEnvironment&)> f) {
-        return [f](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment& env) {
+    const auto full = [](std::function<void(LawInput&, CarFollowingState&, FakeEnvironment&)> f) {
+        return [f](LawInput& in, CarFollowingState& st, FakeEnvironment& env) {
             in.optionalModelOn = true;
             f(in, st, env);
         };
     };
     const std::vector<Case> cases = {
         // Type 4 at 20 m, g0 = 2: OVM(20) * (1 - 0.2 * 18 / 20).
-        {"type 4", full([](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+        {"type 4", full([](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              in.front.gap = 20;
              st.followingType = 4;
          }),
          ovm(20, 10) * (1 - 0.2 * 18.0 / 20), 4},
         // Type 7 at 0.3 m with tracing type 1 and a dismissed trace (kind -1): g0 becomes 0.5, the law keeps 0.3.
-        {"type 7 at 0.3 m", full([](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+        {"type 7 at 0.3 m", full([](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              in.front.gap = 0.3;
              in.tracingType = 1;
              st.followingType = 7;
          }),
          ovm(0.3, 10), 7},
         // Type 9 becomes 1 before the law: OVM(30).
-        {"type 9", full([](CarFollowingInput&, CarFollowingState& st, FakeEnvironment&) { st.followingType = 9; }),
-         ovm(30, 10), 1},
+        {"type 9", full([](LawInput&, CarFollowingState& st, FakeEnvironment&) { st.followingType = 9; }), ovm(30, 10),
+         1},
         // Type 9 set by the plug-in: OVM(min(30, 20)) then acc - |acc| / 2.
-        {"type 9 by plug-in", full([](CarFollowingInput&, CarFollowingState&, FakeEnvironment& env) {
+        {"type 9 by plug-in", full([](LawInput&, CarFollowingState&, FakeEnvironment& env) {
              env.answerType = true;
              env.typeAnswer = 9;
              env.safeDistance = 20;
          }),
          ovm(20, 10) - std::fabs(ovm(20, 10)) / 2, 9},
         // Type 6 without leader on the road: (30 - 10) * 5 / 30 = 3.33.
-        {"type 6 no leader on road", full([](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+        {"type 6 no leader on road", full([](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              st.followingType = 6;
              in.noLeaderOnRoad = true;
          }),
@@ -744,7 +789,7 @@ TEST(CarFollowingOptionalLaws, ParametersOfferedToThePlugin)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CarFollowingInput in = optionalInput();
+        LawInput in = optionalInput();
         in.optionalModelOn = true;
         in.isBus = row.isBus;
         in.length = row.length;
@@ -756,7 +801,7 @@ TEST(CarFollowingOptionalLaws, ParametersOfferedToThePlugin)
     }
     // A Wiedemann law stores both answers, OVM only the distance.
     for (int index : {int(OptimalVelocityModel), int(Wiedemann74Model)}) {
-        CarFollowingInput in = optionalInput();
+        LawInput in = optionalInput();
         in.optionalModelOn = true;
         CarFollowingState state;
         state.modelSafeInterval = 9;
@@ -784,7 +829,7 @@ void runWiedemann(int modelIndex, const std::vector<WiedemannCase>& cases)
 {
     for (const WiedemannCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CarFollowingInput in = optionalInput();
+        LawInput in = optionalInput();
         in.speed = c.v;
         in.desiredSpeed = 30;
         in.front.recordedSpeed = c.vl;
@@ -829,7 +874,7 @@ TEST(CarFollowingWiedemann74Law, DrawsInTheirOrder)
     // BX = (0.4 + 2) * 10 * 0.5 = 12; ABX = 18.75; EX = (0.7 - 0.6) * 0.55 + 1.5 = 1.555; SDX = 6.75 + 1.555 * 12
     // = 25.41; SDV = (13.25 / 40)^2 = 0.1097265625; OPDV = (-1.5 - 0.7 * 1.5) * SDV. dx 24.5: following,
     // (0.7 + 0.5) * 0.1 = 0.12.
-    CarFollowingInput in = optionalInput();
+    LawInput in = optionalInput();
     in.desiredSpeed = 30;
     in.front.recordedSpeed = 10;
     in.front.gap = 20;
@@ -894,7 +939,7 @@ TEST(CarFollowingWiedemannLaws, FullPathFactorTermsMeasureFromTheStandstillParam
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        CarFollowingInput in = optionalInput();
+        LawInput in = optionalInput();
         in.optionalModelOn = true;
         in.desiredSpeed = 30;
         in.front.recordedSpeed = 10;
@@ -907,7 +952,7 @@ TEST(CarFollowingWiedemannLaws, FullPathFactorTermsMeasureFromTheStandstillParam
         EXPECT_NEAR(state.acceleration, row.acceleration, 1e-12);
     }
     // Type 9 from the plug-in: W74 at min(50, 20) = 20 is following (+0.1), halved to 0.05.
-    CarFollowingInput in = optionalInput();
+    LawInput in = optionalInput();
     in.optionalModelOn = true;
     in.desiredSpeed = 30;
     in.front.recordedSpeed = 10;
@@ -924,7 +969,7 @@ TEST(CarFollowingWiedemannLaws, FullPathFactorTermsMeasureFromTheStandstillParam
 
 TEST(CarFollowingWiedemann99Law, FourthThresholdKeepsItsValue)
 {
-    CarFollowingInput in = optionalInput();
+    LawInput in = optionalInput();
     in.motorSpaceBetweenMetres = 0.5;
     CarFollowingState state;
     state.thresholds[3] = 42;
@@ -940,9 +985,9 @@ TEST(CarFollowingWiedemann99Law, FourthThresholdKeepsItsValue)
 TEST(CarFollowingWiedemannLaws, DefaultModelOffLinksAndWithoutLeader)
 {
     for (int index : {int(Wiedemann74Model), int(Wiedemann99Model)}) {
-        const CarFollowingLaw& law = lawForModelIndex(index);
+        const LawChoice law = lawForModelIndex(index);
         EXPECT_TRUE(law.usesDefaultModelWithoutLeader());
-        CarFollowingInput in = optionalInput();
+        LawInput in = optionalInput();
         in.onLink = false;
         CarFollowingState state;
         FakeEnvironment env;
@@ -967,9 +1012,9 @@ TEST(CarFollowingLaws, ModelIndexChoosesTheLaw)
 }
 
 // The virtual-lane car: the base car behind a virtual leader 30 m ahead recorded at 0.5 px/s, now at 8.
-CarFollowingInput virtualInput()
+LawInput virtualInput()
 {
-    CarFollowingInput in = baseInput();
+    LawInput in = baseInput();
     in.front.exists = false;
     in.virtualFront.exists = true;
     in.virtualFront.gap = 30;
@@ -981,14 +1026,14 @@ CarFollowingInput virtualInput()
 TEST(CarFollowingVirtualLaneLaw, WorkedCases)
 {
     const auto type = [](int t) {
-        return [t](CarFollowingInput&, CarFollowingState& st, FakeEnvironment&) { st.followingType = t; };
+        return [t](LawInput&, CarFollowingState& st, FakeEnvironment&) { st.followingType = t; };
     };
     const std::vector<Case> cases = {
         // Type 1 behind the virtual leader at its current speed 8: r(30, 8, 1.5, 2).
         {"type 1", type(1), r(30, 8, 1.5, 2), 1},
         // Type 1 without a virtual leader: the free-road term 0.9375.
         {"no leader",
-         [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState&, FakeEnvironment&) {
              in.virtualFront.exists = false;
              in.virtualFront.gap = 1000;
          },
@@ -999,7 +1044,7 @@ TEST(CarFollowingVirtualLaneLaw, WorkedCases)
         {"type 9", type(9), r(30, 8, 1.5, 2), 1},
         // Connector, crossing 2 m ahead, virtual leader 3.5 m ahead recorded at 0.1: stop, -2b.
         {"crossing ahead",
-         [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState&, FakeEnvironment&) {
              in.onLink = false;
              in.crossingDistance = 2;
              in.virtualFront.gap = 3.5;
@@ -1009,7 +1054,7 @@ TEST(CarFollowingVirtualLaneLaw, WorkedCases)
         // The same leader recorded at 0.5: yield until clear (9), which then follows as 1: r(3.5, 8, 1.5, 3)*b,
         // cut at -d.
         {"crossing ahead, leader creeping",
-         [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState&, FakeEnvironment&) {
              in.onLink = false;
              in.crossingDistance = 2;
              in.virtualFront.gap = 3.5;
@@ -1017,7 +1062,7 @@ TEST(CarFollowingVirtualLaneLaw, WorkedCases)
          -6, 1},
         // Type 8 moving behind a leader recorded at 0.05: s0 = 3, gap = crossing gap 25: r(25, 20, 1.5, 3).
         {"type 8 slow leader",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              st.followingType = 8;
              in.crossingGap = 25;
              in.virtualFront.recordedSpeed = 0.05;
@@ -1026,7 +1071,7 @@ TEST(CarFollowingVirtualLaneLaw, WorkedCases)
         // Changing to the left virtual lane before the phase: s0 = 1.5, vl = the left front's speed 6,
         // s = min(its gap 40, the virtual leader's 35).
         {"to the left virtual lane",
-         [](CarFollowingInput& in, CarFollowingState&, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState&, FakeEnvironment&) {
              in.tracingType = 3;
              in.virtualLeftFront.exists = true;
              in.virtualLeftFront.gap = 40;
@@ -1036,7 +1081,7 @@ TEST(CarFollowingVirtualLaneLaw, WorkedCases)
          r(35, 6, 1.5, 1.5), 1},
         // Type 0 gives -2b even beyond the maximum deceleration.
         {"type 0",
-         [](CarFollowingInput& in, CarFollowingState& st, FakeEnvironment&) {
+         [](LawInput& in, CarFollowingState& st, FakeEnvironment&) {
              st.followingType = 0;
              in.maxDece = 1;
          },

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "CarFollowingLaws.h"
 #include "KovaNetGlobals.h"
 #include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
@@ -89,24 +90,25 @@ TEST_F(DrivingStateTest, ParametersComeFromTheSetOfTheVehicleKind)
         SCOPED_TRACE(motor ? "motor" : "non-motor");
         const auto d = makeDriving(motor ? 2.0 : 0.6);
         const DriveFollowedModelParam& own = motor ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
-        EXPECT_DOUBLE_EQ(d->mrAlfa, own.alfa);
-        EXPECT_DOUBLE_EQ(d->mrBeit, own.beit);
+        const carfollowing::FollowingParameters& p = d->followingModel().parameters();
+        EXPECT_DOUBLE_EQ(p.accelerationExponent, own.alfa);
+        EXPECT_DOUBLE_EQ(p.gapExponent, own.beit);
         EXPECT_DOUBLE_EQ(d->safeTimeInterval(), own.safeTimeInterval);
         EXPECT_DOUBLE_EQ(d->stoppingDistance(), own.spaceBetween / 2);
-        EXPECT_DOUBLE_EQ(d->mrStandstillDistance, 1.5);
-        EXPECT_DOUBLE_EQ(d->mrModelSafeInterval, 1.2);
-        EXPECT_DOUBLE_EQ(d->mrOvmHc, 13.0 / 2);
-        EXPECT_DOUBLE_EQ(d->mrOvmAlpha, 0.4);
-        EXPECT_DOUBLE_EQ(d->mrAXAdd, 1.25 / 2);
-        EXPECT_DOUBLE_EQ(d->mrAXMult, 2.5);
-        EXPECT_DOUBLE_EQ(d->mrBXMult, 1.0 / 2);
-        EXPECT_DOUBLE_EQ(d->mrCX, 40);
-        EXPECT_DOUBLE_EQ(d->mrCC0, 2.5 / 2);
-        EXPECT_DOUBLE_EQ(d->mrCC1, 2.0);
-        EXPECT_DOUBLE_EQ(d->mrCC3, -8.0);
-        EXPECT_DOUBLE_EQ(d->mrCC6, 11.44 / 2);
-        EXPECT_EQ(d->mWiedemannRegime, -1);
-        EXPECT_TRUE(d->mbOptionalModelOn);
+        EXPECT_DOUBLE_EQ(d->mFollowingState.standstillDistance, 1.5);
+        EXPECT_DOUBLE_EQ(d->mFollowingState.modelSafeInterval, 1.2);
+        EXPECT_DOUBLE_EQ(p.ovmHc, 13.0 / 2);
+        EXPECT_DOUBLE_EQ(p.ovmAlpha, 0.4);
+        EXPECT_DOUBLE_EQ(p.w74.AXAdd, 1.25 / 2);
+        EXPECT_DOUBLE_EQ(p.w74.AXMult, 2.5);
+        EXPECT_DOUBLE_EQ(p.w74.BXMult, 1.0 / 2);
+        EXPECT_DOUBLE_EQ(p.w74.CX, 40);
+        EXPECT_DOUBLE_EQ(p.w99.CC0, 2.5 / 2);
+        EXPECT_DOUBLE_EQ(p.w99.CC1, 2.0);
+        EXPECT_DOUBLE_EQ(p.w99.CC3, -8.0);
+        EXPECT_DOUBLE_EQ(p.w99.CC6, 11.44 / 2);
+        EXPECT_EQ(d->mFollowingState.regime, -1);
+        EXPECT_TRUE(p.optionalModelOn);
     }
 }
 

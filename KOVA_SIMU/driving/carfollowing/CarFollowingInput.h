@@ -1,13 +1,15 @@
-// What a car-following law reads and writes in one evaluation. The driving logic of a vehicle
-// (VehicleDriving) fills a CarFollowingInput from its own fields and its neighbours, hands its
-// writable fields over in a CarFollowingState and answers the few questions that need locks,
-// plug-in calls or route look-ups through a CarFollowingEnvironment. Values live on the stack of
-// the worker thread that drives the vehicle; nothing here is shared between threads.
+// What a car-following law reads and writes in one evaluation, besides the parameters of the
+// vehicle's type that the law object holds (FollowingParameters). The driving logic of a vehicle
+// (VehicleDriving) fills a CarFollowingInput with its motion and driving state and its neighbours,
+// hands the law the model state it owns (CarFollowingState, kept from one evaluation to the next)
+// and answers the few questions that need locks, plug-in calls or route look-ups through a
+// CarFollowingEnvironment. Nothing here is shared between threads.
 // Units: lengths and gaps in scene pixels, speeds in pixels per second, accelerations in pixels
 // per second squared, times in seconds; the few parameter values kept in metres say so.
 #pragma once
 
 #include "DrivingStates.h"
+#include "FollowingParameters.h"
 #include "KovaSimuGlobal.h"
 
 namespace carfollowing {
@@ -42,33 +44,6 @@ struct Neighbour
     }
 };
 
-// The stored parameters of the Wiedemann 74 law, in the form the driving state keeps them.
-struct Wiedemann74Params
-{
-    double AXAdd = 1.25; // px
-    double AXMult = 2.5;
-    double BXAdd = 2.0;
-    double BXMult = 1.0; // divided by the scale
-    double EXAdd = 1.5;
-    double EXMult = 0.55;
-    double OPDVAdd = 1.5;
-    double OPDVMult = 1.5;
-    double CX = 40.0;
-    double BNULLMult = 0.1;
-};
-
-// The stored parameters of the Wiedemann 99 law, in the form the driving state keeps them.
-struct Wiedemann99Params
-{
-    double CC0 = 2.5; // px
-    double CC1 = 2.0;
-    double CC2 = 4.0; // px
-    double CC3 = -8.0;
-    double CC4 = -0.35; // divided by the scale
-    double CC5 = 0.35;  // divided by the scale
-    double CC6 = 11.44; // divided by the scale
-};
-
 struct CarFollowingInput
 {
     double metresPerPixel = 1.0; // network scale, taken once per run
@@ -87,21 +62,8 @@ struct CarFollowingInput
     bool isAircraft = false;
     bool hasV2x = false;
 
-    // Default-model parameters of this vehicle (per-type table or parameter set 1/2).
-    double safeTimeInterval = 1.5;   // T, s
-    double spaceBetweenMetres = 2;   // standstill distance, m
-    double accelerationExponent = 4; // delta (alfa)
-    double gapExponent = 2;          // beta (beit)
-
-    // Optional models.
-    bool optionalModelOn = false;
-    double motorSafeTimeInterval = 1.5; // safeTimeInterval of parameter set 1, s
-    double motorSpaceBetweenMetres = 2; // spaceBetween of parameter set 1, m
-    double ovmHc = 13;                  // px
-    double ovmAlpha = 0.4;
+    // Road and step.
     double limitMaxSpeed = 0; // px/s, the road's speed limit (limitMaxSpeed(Default))
-    Wiedemann74Params w74;
-    Wiedemann99Params w99;
     int previousRegime = -1;
     double stepLength = 0.1; // dt, s
 
@@ -135,13 +97,16 @@ struct CarFollowingInput
 // Which neighbour gets its yield request set by a vehicle that presses towards its target lane.
 enum class YieldRequest { None, LeftRear, RightRear };
 
-// The driving fields a law writes. The driving logic copies its fields in before the law runs
-// and takes them back afterwards.
+// The model state of one vehicle. The vehicle owns one (VehicleDriving::mFollowingState) and the
+// law writes it in place, so that what a law keeps from one evaluation to the next (the headway,
+// distances and gap it used, the Wiedemann regime and thresholds) is never copied. The driving
+// logic sets the four fields marked "in and out" before each evaluation and takes them back after
+// it; the thread that drives the vehicle is the only one that writes any of it.
 struct CarFollowingState
 {
-    int followingType = States::Following;
+    int followingType = States::Following; // in and out
     // Set when the law changed the following type the way setFollowingType(type, 0, null) does
-    // (which also clears the priority and the negotiated vehicle).
+    // (which also clears the priority and the negotiated vehicle). In and out: false before.
     bool followingTypeReset = false;
 
     double safeTimeInterval = 1.5;     // T of the default model, s
@@ -149,12 +114,12 @@ struct CarFollowingState
     double standstillDistance = 0;     // g0 of the optional models, px
     double modelSafeInterval = 1.5;    // s
     double gapUsed = 0;                // px
-    double safeLaneChangeDistance = 0; // px
-    YieldRequest yieldRequest = YieldRequest::None;
+    double safeLaneChangeDistance = 0; // px, in and out: the field as it stands before
+    YieldRequest yieldRequest = YieldRequest::None; // out: None before
     bool leaderIsBus = false;
     int regime = -1;
     double thresholds[8] = {0, 0, 0, 0, 0, 0, 0, 0}; // AX, BX, ABX, EX, SDX, SDV, CLDV, OPDV
-    double acceleration = 0;                         // px/s²
+    double acceleration = 0;                         // px/s², out
 
     void setFollowingType(int type)
     {

@@ -12,43 +12,39 @@ CarFollowingEnvironment::~CarFollowingEnvironment() = default;
 CarFollowingLaw::~CarFollowingLaw() = default;
 
 namespace registry {
-const IntelligentDriverLaw gDefaultLaw;
-const OptimalVelocityLaw gOptimalVelocityLaw;
-const Wiedemann74Law gWiedemann74Law;
-const Wiedemann99Law gWiedemann99Law;
-const VirtualLaneLaw gVirtualLaneLaw;
+template <class Law> std::unique_ptr<const CarFollowingLaw> make(const FollowingParameters& parameters)
+{
+    return std::make_unique<const Law>(parameters);
+}
 
 // The laws by model index of the driver-behaviour settings.
 struct Entry
 {
     int modelIndex;
-    const CarFollowingLaw* law;
+    std::unique_ptr<const CarFollowingLaw> (*make)(const FollowingParameters&);
 };
 const Entry gEntries[] = {
-    {DefaultModel, &gDefaultLaw},
-    {OptimalVelocityModel, &gOptimalVelocityLaw},
-    {Wiedemann74Model, &gWiedemann74Law},
-    {Wiedemann99Model, &gWiedemann99Law},
+    {DefaultModel, &make<IntelligentDriverLaw>},
+    {OptimalVelocityModel, &make<OptimalVelocityLaw>},
+    {Wiedemann74Model, &make<Wiedemann74Law>},
+    {Wiedemann99Model, &make<Wiedemann99Law>},
 };
 } // namespace registry
 
-const CarFollowingLaw& lawForModelIndex(int modelIndex)
+FollowingModel::FollowingModel(const FollowingParameters& parameters)
+    : mVirtualLaneLaw(registry::make<VirtualLaneLaw>(parameters))
 {
-    for (const registry::Entry& entry : registry::gEntries) {
-        if (entry.modelIndex == modelIndex)
-            return *entry.law;
-    }
-    return registry::gDefaultLaw;
+    for (const registry::Entry& entry : registry::gEntries)
+        mLaws[entry.modelIndex] = entry.make(parameters);
 }
 
-const CarFollowingLaw& defaultLaw()
-{
-    return registry::gDefaultLaw;
-}
+FollowingModel::~FollowingModel() = default;
 
-const CarFollowingLaw& virtualLaneLaw()
+const CarFollowingLaw& FollowingModel::law(int modelIndex) const
 {
-    return registry::gVirtualLaneLaw;
+    if (modelIndex >= 0 && modelIndex < int(std::size(mLaws)))
+        return *mLaws[modelIndex];
+    return defaultLaw();
 }
 
 } // namespace carfollowing

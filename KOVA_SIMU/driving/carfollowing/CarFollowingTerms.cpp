@@ -20,26 +20,26 @@ static double speedRatio(const CarFollowingInput& in)
     return in.speed > 0 ? HUGE_VAL : 1.0;
 }
 
-double idmRatio(const CarFollowingInput& in, double s, double vl, double T, double s0)
+double idmRatio(const CarFollowingInput& in, const FollowingParameters& p, double s, double vl, double T, double s0)
 {
-    return 1 - std::pow(speedRatio(in), in.accelerationExponent) -
-           std::pow(desiredGap(in, vl, T, s0) / s, in.gapExponent);
+    return 1 - std::pow(speedRatio(in), p.accelerationExponent) -
+           std::pow(desiredGap(in, vl, T, s0) / s, p.gapExponent);
 }
 
-double idm(const CarFollowingInput& in, double s, double vl, double T, double s0)
+double idm(const CarFollowingInput& in, const FollowingParameters& p, double s, double vl, double T, double s0)
 {
-    const double r = idmRatio(in, s, vl, T, s0);
+    const double r = idmRatio(in, p, s, vl, T, s0);
     return r > 0 ? r * in.maxAcce : r * in.desiredDece;
 }
 
-double idmA(const CarFollowingInput& in, double s, double vl, double T, double s0)
+double idmA(const CarFollowingInput& in, const FollowingParameters& p, double s, double vl, double T, double s0)
 {
-    return idmRatio(in, s, vl, T, s0) * in.maxAcce;
+    return idmRatio(in, p, s, vl, T, s0) * in.maxAcce;
 }
 
-double freeRoad(const CarFollowingInput& in)
+double freeRoad(const CarFollowingInput& in, const FollowingParameters& p)
 {
-    const double bracket = 1 - std::pow(speedRatio(in), in.accelerationExponent);
+    const double bracket = 1 - std::pow(speedRatio(in), p.accelerationExponent);
     return bracket * (bracket > 0 ? in.maxAcce : in.desiredDece);
 }
 

@@ -11,14 +11,14 @@ namespace terms {
 
 // Desired gap s* = (v - vl) * v / (2 sqrt(a b)) + v T + s0, px.
 double desiredGap(const CarFollowingInput& in, double vl, double T, double s0);
-// r = 1 - (v / vdes)^delta - (s* / s)^beta.
-double idmRatio(const CarFollowingInput& in, double s, double vl, double T, double s0);
+// r = 1 - (v / vdes)^delta - (s* / s)^beta, the exponents from the parameters p.
+double idmRatio(const CarFollowingInput& in, const FollowingParameters& p, double s, double vl, double T, double s0);
 // r * a when r > 0, else r * b.
-double idm(const CarFollowingInput& in, double s, double vl, double T, double s0);
+double idm(const CarFollowingInput& in, const FollowingParameters& p, double s, double vl, double T, double s0);
 // r * a whatever the sign of r.
-double idmA(const CarFollowingInput& in, double s, double vl, double T, double s0);
+double idmA(const CarFollowingInput& in, const FollowingParameters& p, double s, double vl, double T, double s0);
 // Free-road term (1 - (v / vdes)^delta) times a when positive, else times b.
-double freeRoad(const CarFollowingInput& in);
+double freeRoad(const CarFollowingInput& in, const FollowingParameters& p);
 
 // Gap to a standing obstacle placed before the end of the lane where the lane change towards the
 // target lane must be done: max(n L 3.5 + L / 2 + safe lane-change distance, s0), n = min(|diff|, 2).

@@ -1,6 +1,7 @@
 #include "FollowingParamsByType.h"
 
 #include <QHash>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,7 @@ using Rows = QHash<long, DriveFollowedModelParam>;
 // the current one all the same, so a worker whose batch overran the manager's bounded permit wait
 // still reads a live table (older ones are freed at the next change).
 std::atomic<const Rows*> gCurrent{nullptr};
+std::atomic<long> gVersion{0};
 
 struct Owner
 {
@@ -49,6 +51,7 @@ bool sameRows(const QList<Online::FollowingParamByVehiType>& a, const QList<Onli
 void publish(Owner& o, std::unique_ptr<const Rows> rows)
 {
     gCurrent.store(rows.get(), std::memory_order_release);
+    gVersion.fetch_add(1, std::memory_order_acq_rel);
     o.previous = std::move(o.current);
     o.current = std::move(rows);
 }
@@ -95,6 +98,19 @@ bool find(long vehicleTypeCode, DriveFollowedModelParam& row)
         return false;
     row = it.value();
     return true;
+}
+
+QList<long> typeCodes()
+{
+    const table::Rows* rows = table::gCurrent.load(std::memory_order_acquire);
+    QList<long> codes = rows ? rows->keys() : QList<long>();
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+long version()
+{
+    return table::gVersion.load(std::memory_order_acquire);
 }
 
 Values resolve(long vehicleTypeCode, const DriveFollowedModelParam& ownKindSet)

@@ -22,6 +22,11 @@ KOVA_SIMU_EXPORT void setFromPlugin(const QList<Online::FollowingParamByVehiType
 KOVA_SIMU_EXPORT void clear();
 // The row of a type code; false when the table has none.
 KOVA_SIMU_EXPORT bool find(long vehicleTypeCode, DriveFollowedModelParam& row);
+// The type codes the table has rows for, in ascending order.
+KOVA_SIMU_EXPORT QList<long> typeCodes();
+// Counts the tables published: a reader that built something from the rows builds it again when
+// this has moved on.
+KOVA_SIMU_EXPORT long version();
 
 // Safe time interval (s) and standstill distance (m) of a vehicle: its type's row when the table
 // has one, else the given parameter set of its kind (motor or non-motor vehicles).

@@ -4,15 +4,16 @@
 
 namespace carfollowing {
 
-double OptimalVelocityLaw::optimalSpeed(const CarFollowingInput& in, double x)
+double OptimalVelocityLaw::optimalSpeed(const CarFollowingInput& in, double x) const
 {
-    return 0.5 * in.limitMaxSpeed * (std::tanh(x - in.ovmHc) + std::tanh(in.ovmHc));
+    const double hc = mParameters.ovmHc;
+    return 0.5 * in.limitMaxSpeed * (std::tanh(x - hc) + std::tanh(hc));
 }
 
 double OptimalVelocityLaw::lawAcceleration(const CarFollowingInput& in, CarFollowingState&, CarFollowingEnvironment&,
                                            double s, double) const
 {
-    return in.ovmAlpha * (optimalSpeed(in, s) - in.speed);
+    return mParameters.ovmAlpha * (optimalSpeed(in, s) - in.speed);
 }
 
 } // namespace carfollowing

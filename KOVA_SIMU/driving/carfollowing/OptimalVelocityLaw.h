@@ -1,6 +1,6 @@
 // The optimal-velocity car-following law: the vehicle relaxes with sensitivity alpha towards the
 // speed V(x) = 0.5 vmax (tanh(x - hc) + tanh(hc)) that depends only on the gap x. The hyperbolic
-// tangent takes the pixel difference as it stands. Stateless; shared by all worker threads.
+// tangent takes the pixel difference as it stands. Immutable; one object per vehicle kind.
 #pragma once
 
 #include "OptionalModelLaw.h"
@@ -10,9 +10,10 @@ namespace carfollowing {
 class KOVA_SIMU_EXPORT OptimalVelocityLaw : public OptionalModelLaw
 {
 public:
+    using OptionalModelLaw::OptionalModelLaw;
     const char* name() const override { return "OVM"; }
     // V(x), px/s, for gap x in px.
-    static double optimalSpeed(const CarFollowingInput& in, double x);
+    double optimalSpeed(const CarFollowingInput& in, double x) const;
 
 protected:
     double lawAcceleration(const CarFollowingInput& in, CarFollowingState& state, CarFollowingEnvironment& env,

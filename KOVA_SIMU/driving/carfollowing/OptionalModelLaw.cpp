@@ -10,7 +10,7 @@ namespace carfollowing {
 Outcome OptionalModelLaw::compute(const CarFollowingInput& in, CarFollowingState& state,
                                   CarFollowingEnvironment& env) const
 {
-    return in.optionalModelOn ? fullPath(in, state, env) : plainPath(in, state, env);
+    return mParameters.optionalModelOn ? fullPath(in, state, env) : plainPath(in, state, env);
 }
 
 Outcome OptionalModelLaw::plainPath(const CarFollowingInput& in, CarFollowingState& state,
@@ -20,7 +20,7 @@ Outcome OptionalModelLaw::plainPath(const CarFollowingInput& in, CarFollowingSta
         return Outcome::UseDefaultModel;
     const double s = in.front.gap;
     // The standstill distance starts from parameter set 1 at every call.
-    double g0 = in.px(in.motorSpaceBetweenMetres);
+    double g0 = in.px(mParameters.motorSpaceBetweenMetres);
     double acc = lawAcceleration(in, state, env, s, in.front.recordedSpeed);
     terms::optionalStopChecks(in, state, env, s, g0, in.front.exists);
     terms::optionalRelease(in, state, s, g0);
@@ -39,12 +39,12 @@ Outcome OptionalModelLaw::fullPath(const CarFollowingInput& in, CarFollowingStat
     const Neighbour& leader = in.front;
 
     // Standstill distance from parameter set 1, scaled by the vehicle length, every call.
-    double g0 = in.px(in.motorSpaceBetweenMetres);
+    double g0 = in.px(mParameters.motorSpaceBetweenMetres);
     if (L >= in.px(8))
         g0 = g0 * L / in.px(8);
     else
         g0 = g0 * std::pow(L / in.px(4.5), 2);
-    double safeInterval = in.motorSafeTimeInterval;
+    double safeInterval = mParameters.motorSafeTimeInterval;
     if (isWiedemann() && in.isBus)
         safeInterval = 1.5;
     if (in.tracingType == States::AlongLane && in.targetLaneDiff != 0)

@@ -2,7 +2,7 @@
 // With the optional model flag off the law runs on the recorded gap with a few stop rules (the
 // plain path); with it on, the gap goes through the same preparation and following-type rules as the
 // default law (the full path). Each law supplies its acceleration at a gap and leader speed and the
-// reference length of its factor terms. Stateless; shared by all worker threads.
+// reference length of its factor terms. Immutable; one object per vehicle kind.
 #pragma once
 
 #include "CarFollowingLaw.h"
@@ -12,6 +12,7 @@ namespace carfollowing {
 class KOVA_SIMU_EXPORT OptionalModelLaw : public CarFollowingLaw
 {
 public:
+    using CarFollowingLaw::CarFollowingLaw;
     Outcome compute(const CarFollowingInput& in, CarFollowingState& state, CarFollowingEnvironment& env) const override;
 
 protected:

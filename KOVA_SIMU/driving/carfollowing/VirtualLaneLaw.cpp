@@ -14,8 +14,8 @@ Outcome VirtualLaneLaw::compute(const CarFollowingInput& in, CarFollowingState& 
     const double L = in.length;
     const Neighbour& leader = in.virtualFront;
 
-    double T = in.safeTimeInterval;
-    double s0 = in.px(in.spaceBetweenMetres);
+    double T = mParameters.safeTimeInterval;
+    double s0 = in.px(mParameters.spaceBetweenMetres);
     double s = leader.gap;
     double vl = in.desiredSpeed;
     double p = 0;
@@ -82,11 +82,11 @@ Outcome VirtualLaneLaw::compute(const CarFollowingInput& in, CarFollowingState& 
         acc = -in.desiredDece;
         break;
     case 4:
-        acc = idmA(in, s, vl, T, s0) * (1 - 0.2 * (s - s0) / s);
+        acc = idmA(in, mParameters, s, vl, T, s0) * (1 - 0.2 * (s - s0) / s);
         break;
     case 6:
         if (!in.noLeaderOnRoad)
-            acc = idmA(in, s, vl, T, s0) * (1 + 0.5 * (s - s0) / s);
+            acc = idmA(in, mParameters, s, vl, T, s0) * (1 + 0.5 * (s - s0) / s);
         else
             acc = (in.maxSpeed - in.speed) * in.maxAcce / in.maxSpeed;
         break;
@@ -95,23 +95,23 @@ Outcome VirtualLaneLaw::compute(const CarFollowingInput& in, CarFollowingState& 
             s = s0 = in.px(0.5);
         else
             s = std::max(s, s0);
-        acc = idmA(in, s, vl, T, s0);
+        acc = idmA(in, mParameters, s, vl, T, s0);
         break;
     case 8:
         s0 = in.px(3);
         s = in.crossingGap;
-        acc = idmA(in, s, vl, T, s0);
+        acc = idmA(in, mParameters, s, vl, T, s0);
         break;
     case 10:
-        acc = idmA(in, s, vl, T, s0) * (1 + 0.2 * (s - s0) / s);
+        acc = idmA(in, mParameters, s, vl, T, s0) * (1 + 0.2 * (s - s0) / s);
         break;
     case 12:
-        acc = idmA(in, s, vl, T, s0) * (1 + 0.3 * (s - s0) / s);
+        acc = idmA(in, mParameters, s, vl, T, s0) * (1 + 0.3 * (s - s0) / s);
         break;
     case 11:
         s = std::min(s, env.distChangeLaneSafe());
         s0 = std::min(2 * s0, s);
-        acc = idmA(in, s, vl, T, s0);
+        acc = idmA(in, mParameters, s, vl, T, s0);
         break;
     default:
         if (state.followingType == States::YieldingUntilClear)
@@ -119,9 +119,9 @@ Outcome VirtualLaneLaw::compute(const CarFollowingInput& in, CarFollowingState& 
         if (leader.exists) {
             if (in.tracingType == States::AlongLane || in.laneChangePhase)
                 vl = leader.speed;
-            acc = idm(in, s, vl, T, s0);
+            acc = idm(in, mParameters, s, vl, T, s0);
         } else {
-            acc = freeRoad(in);
+            acc = freeRoad(in, mParameters);
         }
         break;
     }

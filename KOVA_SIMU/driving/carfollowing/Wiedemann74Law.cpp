@@ -8,7 +8,7 @@ namespace carfollowing {
 double Wiedemann74Law::lawAcceleration(const CarFollowingInput& in, CarFollowingState& state,
                                        CarFollowingEnvironment& env, double s, double vl) const
 {
-    const Wiedemann74Params& p = in.w74;
+    const Wiedemann74Params& p = mParameters.w74;
     const double Lf = in.front.length;
     const double af = in.front.acceleration;
     const double v = in.speed;

@@ -10,7 +10,7 @@ namespace carfollowing {
 double Wiedemann99Law::lawAcceleration(const CarFollowingInput& in, CarFollowingState& state,
                                        CarFollowingEnvironment& env, double s, double vl) const
 {
-    const Wiedemann99Params& p = in.w99;
+    const Wiedemann99Params& p = mParameters.w99;
     const double Lf = in.front.length;
     const double af = in.front.acceleration;
     const double dx = Lf + s;

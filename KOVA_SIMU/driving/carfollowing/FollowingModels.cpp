@@ -1,0 +1,201 @@
+#include "FollowingModels.h"
+
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+#include "FollowingParamsByType.h"
+#include "KovaSimuGlobals.h"
+#include "RunConstants.h"
+
+namespace carfollowing {
+
+FollowingModelSet::FollowingModelSet(long version) : mVersion(version) {}
+
+FollowingModelSet::~FollowingModelSet() = default;
+
+const FollowingModel& FollowingModelSet::of(long vehicleTypeCode, bool isMotor) const
+{
+    const QHash<long, std::shared_ptr<const FollowingModel>>& rows = mTypeRows[isMotor ? 1 : 0];
+    if (!rows.isEmpty()) {
+        const auto it = rows.constFind(vehicleTypeCode);
+        if (it != rows.constEnd())
+            return **it;
+    }
+    return *mKinds[isMotor ? 1 : 0];
+}
+
+namespace {
+
+// The parameters from the settings: the type's row (safe interval and standstill distance only)
+// over the set of the vehicle's kind; the optional models' values from parameter set 1, lengths
+// divided by the scale as the laws use them.
+FollowingParameters parameters(const DriveFollowedModelParam& ownKind, const DriveFollowedModelParam* row, double scale)
+{
+    FollowingParameters p;
+    p.safeTimeInterval = row ? row->safeTimeInterval : ownKind.safeTimeInterval;
+    p.spaceBetweenMetres = row ? row->spaceBetween : ownKind.spaceBetween;
+    p.accelerationExponent = ownKind.alfa;
+    p.gapExponent = ownKind.beit;
+    p.optionalModelOn = gDriveFollowedModelIsOpt;
+    p.motorSafeTimeInterval = gDriveFollowedModelParam1.safeTimeInterval;
+    p.motorSpaceBetweenMetres = gDriveFollowedModelParam1.spaceBetween;
+    p.ovmHc = gDriveFollowedModelOVMParam1.hc / scale;
+    p.ovmAlpha = gDriveFollowedModelOVMParam1.alpha;
+    const DriveFollowedModelParamWiedemann74& w74 = gDriveFollowedModelWiedemann74Param1;
+    p.w74 = {w74.AXAdd / scale, w74.AXMult, w74.BXAdd / scale, w74.BXMult / scale, w74.EXAdd, w74.EXMult, w74.OPDVAdd,
+             w74.OPDVMult,      w74.CX,     w74.BNULLMult};
+    const DriveFollowedModelParamWiedemann99& w99 = gDriveFollowedModelWiedemann99Param1;
+    p.w99 = {w99.CC0 / scale, w99.CC1, w99.CC2 / scale, w99.CC3, w99.CC4 / scale, w99.CC5 / scale, w99.CC6 / scale};
+    return p;
+}
+
+const DriveFollowedModelParam& kindSet(bool isMotor)
+{
+    return isMotor ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
+}
+
+// Bit for bit: a value set again to what it was keeps the models, any other change replaces them.
+template <class T> bool sameBits(const T& a, const T& b)
+{
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool sameParameters(const FollowingParameters& a, const FollowingParameters& b)
+{
+    return sameBits(a.safeTimeInterval, b.safeTimeInterval) && sameBits(a.spaceBetweenMetres, b.spaceBetweenMetres) &&
+           sameBits(a.accelerationExponent, b.accelerationExponent) && sameBits(a.gapExponent, b.gapExponent) &&
+           a.optionalModelOn == b.optionalModelOn && sameBits(a.motorSafeTimeInterval, b.motorSafeTimeInterval) &&
+           sameBits(a.motorSpaceBetweenMetres, b.motorSpaceBetweenMetres) && sameBits(a.ovmHc, b.ovmHc) &&
+           sameBits(a.ovmAlpha, b.ovmAlpha) && sameBits(a.w74, b.w74) && sameBits(a.w99, b.w99);
+}
+
+// What a set is built from.
+struct Sources
+{
+    FollowingParameters kinds[2]; // non-motor, motor
+    long tableVersion = -1;
+    double scale = 0;
+
+    static Sources now()
+    {
+        Sources s;
+        s.scale = RunConstants::scale();
+        s.tableVersion = FollowingParamsByType::version();
+        for (int motor = 0; motor < 2; ++motor)
+            s.kinds[motor] = parameters(kindSet(motor == 1), nullptr, s.scale);
+        return s;
+    }
+    bool operator==(const Sources& o) const
+    {
+        return tableVersion == o.tableVersion && sameBits(scale, o.scale) && sameParameters(kinds[0], o.kinds[0]) &&
+               sameParameters(kinds[1], o.kinds[1]);
+    }
+};
+
+// The run and batch a set was last checked for, in one word so that a reader never sees one of a
+// check and the other of the check before (run serial above, batch number below 40 bits).
+long long checkKey(long run, long batch)
+{
+    return (static_cast<long long>(run) << 40) ^ static_cast<long long>(batch);
+}
+
+constexpr long long kNotChecked = -1;
+constexpr size_t kKeptSets = 8;
+
+std::atomic<const FollowingModelSet*> gCurrent{nullptr};
+std::atomic<long long> gCheckedFor{kNotChecked};
+
+struct Owner
+{
+    std::mutex mutex;
+    std::deque<std::unique_ptr<const FollowingModelSet>> sets; // newest last
+    Sources sources;
+    long version = 0;
+};
+
+Owner& owner()
+{
+    static Owner instance;
+    return instance;
+}
+
+} // namespace
+
+struct FollowingModelsBuilder
+{
+    static std::unique_ptr<const FollowingModelSet> build(long version, const Sources& sources)
+    {
+        auto set = std::make_unique<FollowingModelSet>(version);
+        for (int motor = 0; motor < 2; ++motor)
+            set->mKinds[motor] = std::make_unique<const FollowingModel>(sources.kinds[motor]);
+        for (long code : FollowingParamsByType::typeCodes()) {
+            DriveFollowedModelParam row;
+            if (!FollowingParamsByType::find(code, row))
+                continue;
+            for (int motor = 0; motor < 2; ++motor)
+                set->mTypeRows[motor].insert(
+                    code, std::make_shared<const FollowingModel>(parameters(kindSet(motor == 1), &row, sources.scale)));
+        }
+        return set;
+    }
+};
+
+namespace FollowingModels {
+
+namespace {
+// Under the owner's mutex: the current set, replaced when its sources changed.
+const FollowingModelSet& checkLocked(Owner& o)
+{
+    Sources sources = Sources::now();
+    const FollowingModelSet* set = gCurrent.load(std::memory_order_acquire);
+    if (set && sources == o.sources)
+        return *set;
+    o.sets.push_back(FollowingModelsBuilder::build(++o.version, sources));
+    while (o.sets.size() > kKeptSets)
+        o.sets.pop_front();
+    o.sources = sources;
+    set = o.sets.back().get();
+    gCurrent.store(set, std::memory_order_release);
+    return *set;
+}
+} // namespace
+
+const FollowingModelSet& current()
+{
+    if (!RunConstants::taken()) {
+        Owner& o = owner();
+        std::lock_guard<std::mutex> guard(o.mutex);
+        gCheckedFor.store(kNotChecked, std::memory_order_relaxed);
+        return checkLocked(o);
+    }
+    const long long key = checkKey(RunConstants::runSerial(), RunConstants::batchNumber());
+    if (gCheckedFor.load(std::memory_order_acquire) == key)
+        return *gCurrent.load(std::memory_order_relaxed);
+    Owner& o = owner();
+    std::lock_guard<std::mutex> guard(o.mutex);
+    const FollowingModelSet& set = checkLocked(o);
+    gCheckedFor.store(key, std::memory_order_release);
+    return set;
+}
+
+FollowingParameters parametersFor(long vehicleTypeCode, bool isMotor)
+{
+    DriveFollowedModelParam row;
+    const bool hasRow = FollowingParamsByType::find(vehicleTypeCode, row);
+    return parameters(kindSet(isMotor), hasRow ? &row : nullptr, RunConstants::scale());
+}
+
+void clear()
+{
+    Owner& o = owner();
+    std::lock_guard<std::mutex> guard(o.mutex);
+    gCheckedFor.store(kNotChecked, std::memory_order_relaxed);
+    gCurrent.store(nullptr, std::memory_order_release);
+    o.sets.clear();
+    o.sources = Sources();
+}
+
+} // namespace FollowingModels
+} // namespace carfollowing

@@ -1,0 +1,227 @@
+// The car-following models by vehicle type and kind: which parameters a vehicle's law object
+// holds, that every vehicle of a type shares one object, and that a change of the settings or of
+// the plug-in's rows between batches reaches the vehicles already on the road at the next batch
+// (and not within the batch). A free car (no leader) keeps the law's part simple: its acceleration
+// (1 - (v / vdes)^alfa) * a shows the exponent, the headway and stopping distance it stored show
+// the type's row.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "CarFollowingLaws.h"
+#include "FollowingModels.h"
+#include "FollowingParamsByType.h"
+#include "KovaSimuGlobals.h"
+#include "NetUnits.h"
+#include "RunConstants.h"
+#include "SimuNetFixture.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+
+namespace followingmodelstest {
+
+using carfollowing::FollowingModel;
+using carfollowing::FollowingModels::current;
+
+class FollowingModelsTest : public simutest::SimuNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        gSimuConfig.setBatchNumber(10);
+        gDriveFollowedModelParam1 = DriveFollowedModelParam();
+        gDriveFollowedModelParam2 = DriveFollowedModelParam();
+        gDriveFollowedModelParam2.alfa = 2;
+        gDriveFollowedModelParam2.safeTimeInterval = 1.1;
+        gDriveFollowedModelParam2.spaceBetween = 1;
+    }
+    void TearDown() override
+    {
+        RunConstants::clear();
+        SimuNetFixture::TearDown();
+    }
+
+    // A car of type 7 (or a bicycle below 1.5 m of width) of 4.5 m at 10 m/s wishing 20 m/s,
+    // a = 1, b = 2, d = 6, without leader.
+    VehicleDriving& makeDriving(bool motor, long typeCode = 7)
+    {
+        VehicleType type;
+        type.vehicleTypeCode = typeCode;
+        mRecords.push_back(std::make_unique<Vehicle>(type, 0));
+        Vehicle& record = *mRecords.back();
+        record.mWidth = NetUnits::metresToPixels(motor ? 2 : 0.6);
+        record.mLength = NetUnits::metresToPixels(4.5);
+        record.mDesirSpeed = NetUnits::metresToPixels(20);
+        record.mMaxSpeed = NetUnits::metresToPixels(30);
+        record.mMaxAcce = NetUnits::metresToPixels(1);
+        record.mDesirDece = NetUnits::metresToPixels(2);
+        record.mMaxDece = NetUnits::metresToPixels(6);
+        mDrivings.push_back(std::make_unique<VehicleDriving>(nullptr, &record));
+        VehicleDriving& driving = *mDrivings.back();
+        driving.init();
+        driving.mrLaneMaxSpeed = NetUnits::metresToPixels(30);
+        driving.mrCurrSpeed = NetUnits::metresToPixels(10);
+        driving.mrSubStepLength = 0.1;
+        return driving;
+    }
+
+    static void nextBatch()
+    {
+        gSimuConfig.setBatchNumber(gSimuConfig.batchNumber() + 1);
+        RunConstants::takeClock();
+    }
+
+    static Online::FollowingParamByVehiType row(long type, double interval, double distance)
+    {
+        Online::FollowingParamByVehiType r;
+        r.vtype = type;
+        r.safeInterval = interval;
+        r.safeDistance = distance;
+        r.alfa = 9; // never taken: the exponents are the kind's
+        r.beit = 9;
+        return r;
+    }
+
+    std::vector<std::unique_ptr<Vehicle>> mRecords;
+    std::vector<std::unique_ptr<VehicleDriving>> mDrivings;
+    RoadAndSegmIndex mIndex;
+};
+
+// (1 - (10 / 20)^alfa) * 1 m/s².
+double freeRoad(double alfa)
+{
+    return NetUnits::metresToPixels(1 - std::pow(0.5, alfa));
+}
+
+TEST_F(FollowingModelsTest, TheLawOfAVehicleHoldsTheParametersOfItsTypeAndKind)
+{
+    // Type 7 has a row; type 3 has none. The row gives the headway and standstill distance, the
+    // kind's set the exponents and, without a row, the headway and distance as well.
+    FollowingParamsByType::setFromPlugin({row(7, 2.5, 3)});
+    struct Case
+    {
+        const char* name;
+        bool motor;
+        long type;
+        double acce; // m/s²-based, in px
+        double headway;
+        double stoppingMetres;
+    };
+    const std::vector<Case> cases = {
+        {"motor vehicle with a row", true, 7, freeRoad(4), 2.5, 3},
+        {"motor vehicle without a row", true, 3, freeRoad(4), 1.5, 2},
+        {"non-motor vehicle with a row", false, 7, freeRoad(2), 2.5, 3},
+        {"non-motor vehicle without a row", false, 3, freeRoad(2), 1.1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VehicleDriving& d = makeDriving(c.motor, c.type);
+        for (int model : {int(carfollowing::DefaultModel), 4}) {
+            d.mCarFollowingModelIndex = model;
+            EXPECT_NEAR(d.calcAcceBySelectedModel(mIndex), c.acce, 1e-12);
+            EXPECT_DOUBLE_EQ(d.mFollowingState.safeTimeInterval, c.headway);
+            EXPECT_DOUBLE_EQ(d.mFollowingState.stoppingDistance, NetUnits::metresToPixels(c.stoppingMetres));
+        }
+        const carfollowing::FollowingParameters& p = d.followingModel().parameters();
+        EXPECT_DOUBLE_EQ(p.gapExponent, 2);
+        EXPECT_DOUBLE_EQ(p.motorSafeTimeInterval, gDriveFollowedModelParam1.safeTimeInterval);
+    }
+}
+
+TEST_F(FollowingModelsTest, VehiclesOfOneTypeAndKindShareOneModel)
+{
+    FollowingParamsByType::setFromPlugin({row(7, 2.5, 3)});
+    RunConstants::take(nullptr);
+    const FollowingModel& first = makeDriving(true, 7).followingModel();
+    EXPECT_EQ(&makeDriving(true, 7).followingModel(), &first);
+    EXPECT_NE(&makeDriving(false, 7).followingModel(), &first);
+    // Types without a row share their kind's model.
+    const FollowingModel& kind = makeDriving(true, 3).followingModel();
+    EXPECT_EQ(&makeDriving(true, 5).followingModel(), &kind);
+    EXPECT_NE(&kind, &first);
+    // The same rows and settings handed over again keep the models.
+    const long version = current().version();
+    FollowingParamsByType::setFromPlugin({row(7, 2.5, 3)});
+    gDriveFollowedModelParam1 = DriveFollowedModelParam();
+    nextBatch();
+    EXPECT_EQ(current().version(), version);
+    EXPECT_EQ(&makeDriving(true, 7).followingModel(), &first);
+}
+
+TEST_F(FollowingModelsTest, AChangeBetweenBatchesReachesTheVehiclesOnTheRoadAtTheNextBatch)
+{
+    RunConstants::take(nullptr);
+    VehicleDriving& car = makeDriving(true, 7);
+    VehicleDriving& bicycle = makeDriving(false, 7);
+    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
+    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.5);
+
+    // Changed within the batch (as a plug-in's hooks do after the vehicles were driven): the batch
+    // keeps the models it started with.
+    gDriveFollowedModelParam1.alfa = 1;
+    FollowingParamsByType::setFromPlugin({row(7, 3, 4)});
+    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
+    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.5);
+
+    nextBatch();
+    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(1), 1e-12);
+    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 3);
+    EXPECT_DOUBLE_EQ(car.mFollowingState.stoppingDistance, NetUnits::metresToPixels(4));
+    // The other kind takes the row but keeps its own exponent.
+    EXPECT_NEAR(bicycle.calcAcce(mIndex), freeRoad(2), 1e-12);
+    EXPECT_DOUBLE_EQ(bicycle.mFollowingState.safeTimeInterval, 3);
+
+    // The optional models' settings are the type's parameters too.
+    gDriveFollowedModelIsOpt = true;
+    gDriveFollowedModelOVMParam1.hc = 20;
+    nextBatch();
+    EXPECT_TRUE(car.followingModel().parameters().optionalModelOn);
+    EXPECT_DOUBLE_EQ(car.followingModel().parameters().ovmHc, NetUnits::metresToPixels(20));
+
+    // A plug-in emptying its rows gives the kind's values back.
+    FollowingParamsByType::setFromPlugin({});
+    nextBatch();
+    car.calcAcce(mIndex);
+    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.5);
+}
+
+TEST_F(FollowingModelsTest, AVehicleWhoseTypeOrKindChangesTakesTheModelOfItsNewType)
+{
+    // As a plug-in's setVehiType or setLength (which can narrow the vehicle) does, within a batch.
+    FollowingParamsByType::setFromPlugin({row(7, 2.5, 3)});
+    RunConstants::take(nullptr);
+    VehicleDriving& car = makeDriving(true, 3);
+    car.calcAcce(mIndex);
+    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.5);
+    mRecords.back()->mVehicleType.vehicleTypeCode = 7;
+    car.calcAcce(mIndex);
+    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 2.5);
+    mRecords.back()->mVehicleType.vehicleTypeCode = 3;
+    mRecords.back()->mWidth = NetUnits::metresToPixels(0.6);
+    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(2), 1e-12);
+    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.1);
+}
+
+TEST_F(FollowingModelsTest, ANewRunAtTheSameBatchNumberSeesTheSettingsChangedSinceTheLastRun)
+{
+    RunConstants::take(nullptr);
+    VehicleDriving& car = makeDriving(true, 7);
+    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
+    RunConstants::clear();
+    gDriveFollowedModelParam1.alfa = 1;
+    RunConstants::take(nullptr);
+    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(1), 1e-12);
+}
+
+TEST_F(FollowingModelsTest, OutsideARunEveryCallSeesTheSettings)
+{
+    VehicleDriving& car = makeDriving(true, 7);
+    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
+    gDriveFollowedModelParam1.alfa = 1;
+    EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(1), 1e-12);
+}
+
+} // namespace followingmodelstest
