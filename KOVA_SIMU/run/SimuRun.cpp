@@ -166,6 +166,13 @@ bool SimuRun::resuming() const
 bool SimuRun::start()
 {
     RunControlScope scope(mRunControlDepth);
+    // A run held just as its manager ended at the end of its period (the pause came from the last
+    // batch's refresh, before the end reached this thread) is over: it is stopped, not resumed on
+    // a manager thread started again over the ended run.
+    if (resuming() && mpVehicleDrivingManagerTask && mpVehicleDrivingManagerTask->finished()) {
+        stop();
+        return false;
+    }
     mConfig.stepByStep = false;
     if (!resuming() && !mbStepping && !askBeforeStart()) {
         stop();

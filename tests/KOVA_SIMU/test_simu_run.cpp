@@ -4,6 +4,7 @@
 // network.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -423,6 +425,31 @@ TEST_F(SimuRunTest, PauseHoldsAndRunResumesTheSameThreadsWithoutAskingAgain)
     mRun->stop();
     EXPECT_FALSE(mConfig.isPauseAll());
     EXPECT_TRUE(everyThreadEnded());
+}
+
+// The window's pause and resume may come from the refresh of the last batch, after the manager
+// ended the run at its period but before the end reached the window: the resume ends the run
+// instead of starting the manager's thread again over the ended run.
+TEST_F(SimuRunTest, AResumeAfterTheRunReachedItsPeriodStopsTheRun)
+{
+    mConfig.simuTimeInterval = 2;
+    ASSERT_TRUE(mRun->start());
+    IVehicleDrivingManagerTask* manager = mRun->vehicleDrivingManagerTask();
+    ASSERT_TRUE(manager);
+    for (int k = 0; k < 2000 && !manager->finished(); ++k)
+        QThread::msleep(5); // no events: the end's queued stop does not arrive
+    ASSERT_TRUE(manager->finished());
+    ASSERT_TRUE(mRun->isRunning());
+
+    ASSERT_TRUE(mRun->pause());
+    EXPECT_FALSE(mRun->start()) << "nothing is resumed";
+    EXPECT_EQ(mRun->startCount(), 1);
+    EXPECT_FALSE(mRun->isRunning());
+    EXPECT_FALSE(mConfig.isPauseAll());
+    EXPECT_TRUE(everyThreadEnded());
+    EXPECT_EQ(mLog.count(QStringLiteral("plugin:afterStop")), 1);
+    QCoreApplication::processEvents(); // the end's own stop finds the run stopped
+    EXPECT_EQ(mLog.count(QStringLiteral("plugin:afterStop")), 1);
 }
 
 TEST_F(SimuRunTest, APauseAskedForWhileIdleLeavesTheNextStartFresh)
