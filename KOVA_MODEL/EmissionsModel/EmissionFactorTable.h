@@ -14,7 +14,6 @@
 using EmissionFactorTable = QHash<QString, QHash<int, QHash<int, QHash<QString, double>>>>;
 
 // The table of the running process (empty until the first successful load).
-extern KOVA_MODEL_EXPORT EmissionFactorTable ghEmissionFactor;
 
 namespace emissionfactors {
 

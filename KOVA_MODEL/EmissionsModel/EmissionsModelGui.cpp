@@ -13,6 +13,7 @@
 #include "EmissionsModelSimu.h"
 #include "EmissionsRealTimeChartWidget.h"
 #include "EmissionsRunChartEditor.h"
+#include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "GMapToolEditEvaluateArea.h"
 #include "GraphicsView.h"
@@ -29,13 +30,12 @@ EmissionsModelGui::~EmissionsModelGui()
 {
     if (mpAreaTool && gpView && gpView->mapTool() == mpAreaTool.get())
         gpView->unsetMapTool(mpAreaTool.get());
-    if (gpEvaluateAreaAction && mAllActions.contains(gpEvaluateAreaAction))
-        gpEvaluateAreaAction = nullptr;
+    if (emissionsState().areaAction && mAllActions.contains(emissionsState().areaAction))
+        emissionsState().areaAction = nullptr;
     mpBaseConfig.reset();
     mpLineConfig.reset();
     mpHeatMapConfig.reset();
     mpRealTimeChart.reset();
-    gpEmissionsRealTimeChartWidget = nullptr;
     mpResultChart.reset();
     mpTraCalChart.reset();
 }
@@ -51,7 +51,8 @@ void EmissionsModelGui::init(bool)
     mpHeatMapConfig = std::make_unique<EmissionsHeatMapConfigEditior>();
     mpRealTimeChart = std::make_unique<EmissionsRealTimeChartWidget>();
     mpRealTimeChart->setSimulation(mpSimu);
-    gpEmissionsRealTimeChartWidget = mpRealTimeChart.get();
+    mpBaseConfig->setLiveChart(mpRealTimeChart.get());
+    mpLineConfig->setLiveChart(mpRealTimeChart.get());
     mpResultChart = std::make_unique<EmissionsResultChartEditior>();
     mpTraCalChart = std::make_unique<EmissionsTraCalChartEditior>();
     if (mpSimu) {
@@ -123,9 +124,9 @@ void EmissionsModelGui::init(bool)
             mActions.append(action);
         connect(action, &QAction::triggered, this, row.effect);
     }
-    gpEvaluateAreaAction = action(QStringLiteral("actionEvaluateArea"));
+    emissionsState().areaAction = action(QStringLiteral("actionEvaluateArea"));
     mpAreaTool = std::make_unique<GMapToolEditEvaluateArea>(true);
-    mpAreaTool->setAction(gpEvaluateAreaAction);
+    mpAreaTool->setAction(emissionsState().areaAction);
     if (netMenu)
         netMenu->addSeparator();
 
@@ -151,7 +152,7 @@ QAction* EmissionsModelGui::action(const QString& objectName) const
 void EmissionsModelGui::startAreaTool()
 {
     GraphicsView* view = gpView;
-    QAction* areaAction = gpEvaluateAreaAction;
+    QAction* areaAction = emissionsState().areaAction;
     if (!view || !mpAreaTool || !areaAction)
         return;
     view->setMapTool(mpAreaTool.get()); // deactivates the previous tool and activates this one

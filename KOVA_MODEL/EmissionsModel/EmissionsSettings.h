@@ -46,11 +46,6 @@ struct KOVA_MODEL_EXPORT EmissionsHeatMapConfig
     double colorMaxValue = 1000; // grams at the high end
 };
 
-extern KOVA_MODEL_EXPORT bool gbOpenEmissions;
-extern KOVA_MODEL_EXPORT bool gbShowAreaInSim;
-extern KOVA_MODEL_EXPORT EmissionsLineChartConfig gLineChartConfig;
-extern KOVA_MODEL_EXPORT EmissionsHeatMapConfig gHeatMapConfig;
-
 // Reads and writes the settings above from and to one JSON file.
 class KOVA_MODEL_EXPORT EmissionsConfigFile
 {
@@ -79,6 +74,4 @@ private:
 };
 
 // The one holder (created when the library loads, never destroyed).
-extern KOVA_MODEL_EXPORT EmissionsConfigFile* gpEmissionsConfig;
 // Held while one vehicle's step emissions are added to the sums and heat maps (driving threads).
-extern KOVA_MODEL_EXPORT std::mutex* gpEmissionsStepLock;
