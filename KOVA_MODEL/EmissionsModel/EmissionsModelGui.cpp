@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <QToolBar>
 #include <functional>
 
@@ -171,6 +172,13 @@ QList<QAction*> EmissionsModelGui::actions()
 void EmissionsModelGui::beforeStartSim()
 {
     setActionsEnabled(false);
+    // With the calculation on but the line chart off only the live chart window stays empty, which
+    // a run may well want: the window's status bar says so.
+    const EmissionsState& state = emissionsState();
+    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
+    QStatusBar* bar = gui ? gui->statusBar() : nullptr;
+    if (bar && state.openEmissions && !state.lineChart.isOpen)
+        bar->showMessage(gModelWords.mEmissionsLineChartOff);
 }
 
 void EmissionsModelGui::afterStopSim()

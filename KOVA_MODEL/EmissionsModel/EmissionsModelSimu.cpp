@@ -1,7 +1,6 @@
 #include "EmissionsModelSimu.h"
 
 #include <QDebug>
-#include <QStatusBar>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <mutex>
@@ -13,7 +12,6 @@
 #include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "GVehicle.h"
-#include "GuiInterface.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -133,8 +131,7 @@ QStringList EmissionsModelSimu::whatTheRunLacks()
 void EmissionsModelSimu::sayWhatTheRunLacks()
 {
     // Without an area or a vehicle type taking part the run computes nothing: a box says what is
-    // missing. Without the line chart only the live chart window stays empty, which a run may
-    // well want: the window's status bar says so.
+    // missing. (That the line chart is off the GUI part tells in the window's status bar.)
     const QStringList lacks = whatTheRunLacks();
     if (!lacks.isEmpty()) {
         QString text = gModelWords.mEmissionsRunLacks;
@@ -143,10 +140,6 @@ void EmissionsModelSimu::sayWhatTheRunLacks()
         KovaDialogService::instance()->information(nullptr, gModelWords.mEmissions123,
                                                    text + QStringLiteral("\n") + gModelWords.mEmissionsNothingComputed);
     }
-    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
-    QStatusBar* bar = gui ? gui->statusBar() : nullptr;
-    if (bar && !emissionsState().lineChart.isOpen)
-        bar->showMessage(gModelWords.mEmissionsLineChartOff);
 }
 
 bool EmissionsModelSimu::prepareRun()

@@ -49,8 +49,7 @@ public:
     // Resets the areas' heat maps, then, with the calculation on and areas and types chosen, loads
     // the rate table once (a failure is told in a box and the run goes on without emissions) and
     // zeroes the sums. With the calculation on, a box says what the run lacks: an evaluation area
-    // or vehicle type taking part (nothing computed or written then); the window's status bar says
-    // when the live line chart is off (its window stays empty). Never stops the run.
+    // or vehicle type taking part (nothing computed or written then). Never stops the run.
     void beforeStart(bool& keepOn) override;
     // What the calculation lacks to compute anything: one line per missing part, empty when none.
     static QStringList whatTheRunLacks();
