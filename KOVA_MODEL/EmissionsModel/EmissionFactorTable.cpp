@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-EmissionFactorTable ghEmissionFactor;
-
 namespace emissionfactors {
 
 namespace {

@@ -13,9 +13,6 @@
 // -20 for "<=-2" .. 100 for "10<=") -> gas -> rate (g/s).
 using EmissionFactorTable = QHash<QString, QHash<int, QHash<int, QHash<QString, double>>>>;
 
-// The table of the running process (empty until the first successful load).
-extern KOVA_MODEL_EXPORT EmissionFactorTable ghEmissionFactor;
-
 namespace emissionfactors {
 
 // Resource path of the rate file that ships with the library.

@@ -15,6 +15,7 @@
 #include "EmissionsRealTimeChartWidget.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "EmissionsVehiTypeDelegate.h"
 #include "EmissionsVehiTypeTableModel.h"
 #include "GEvaluateArea.h"
@@ -124,22 +125,22 @@ void EmissionsBaseConfigEditior::refreshClasses()
     std::sort(codes.begin(), codes.end());
     bool changed = false;
     for (long code : codes)
-        if (!ghEmissionVehicle.contains(code)) {
-            ghEmissionVehicle.insert(code, {types.value(code), noEmissionClass()});
+        if (!emissionsState().vehicles.contains(code)) {
+            emissionsState().vehicles.insert(code, {types.value(code), noEmissionClass()});
             changed = true;
         }
     QList<long> removed;
-    for (auto it = ghEmissionVehicle.begin(); it != ghEmissionVehicle.end();)
+    for (auto it = emissionsState().vehicles.begin(); it != emissionsState().vehicles.end();)
         if (!types.contains(it.key())) {
             removed << it.key();
-            it = ghEmissionVehicle.erase(it);
+            it = emissionsState().vehicles.erase(it);
         } else {
             ++it;
         }
     // The new and removed rows reach the table at once, whether the window is confirmed or not.
     if (changed || !removed.isEmpty())
-        gpEmissionsSqlOperate->storeEmissionVehicles(removed);
-    mpModel->setEmissionVehicles(ghEmissionVehicle);
+        emissionsState().sql.storeEmissionVehicles(removed);
+    mpModel->setEmissionVehicles(emissionsState().vehicles);
     for (int c = 0; c < 3; ++c)
         mpTable->setColumnWidth(c, 100);
 }
@@ -147,17 +148,17 @@ void EmissionsBaseConfigEditior::refreshClasses()
 void EmissionsBaseConfigEditior::showEvent(QShowEvent* event)
 {
     EmissionsConfigWindow::showEvent(event);
-    mpOpen->setChecked(gbOpenEmissions);
+    mpOpen->setChecked(emissionsState().openEmissions);
     for (QGroupBox* box : mpGroups)
-        box->setEnabled(gbOpenEmissions);
-    mpShowArea->setChecked(gbShowAreaInSim);
+        box->setEnabled(emissionsState().openEmissions);
+    mpShowArea->setChecked(emissionsState().showAreaInSim);
     refreshClasses();
 
     mpAreaList->clear();
-    QList<int> ids = ghGEvaluateArea.keys();
+    QList<int> ids = emissionsState().areas.keys();
     std::sort(ids.begin(), ids.end());
     for (int id : ids)
-        if (GEvaluateArea* area = ghGEvaluateArea.value(id))
+        if (GEvaluateArea* area = emissionsState().areas.value(id))
             addCheckRow(mpAreaList, area->name(), area->evaluated());
 
     mpTypeList->clear();
@@ -165,7 +166,7 @@ void EmissionsBaseConfigEditior::showEvent(QShowEvent* event)
     QList<long> codes = types.keys();
     std::sort(codes.begin(), codes.end());
     for (long code : codes)
-        addCheckRow(mpTypeList, types.value(code).vehicleTypeName, glEmissionVehicleTypes.contains(code));
+        addCheckRow(mpTypeList, types.value(code).vehicleTypeName, emissionsState().vehicleTypes.contains(code));
 }
 
 void EmissionsBaseConfigEditior::accept()
@@ -174,27 +175,37 @@ void EmissionsBaseConfigEditior::accept()
     for (int row = 0; row < mpModel->rowCount(); ++row) {
         const long code = mpModel->index(row, 0).data().toString().toLong();
         const QString emissionClass = mpModel->index(row, 2).data().toString();
-        ghEmissionVehicle.insert(code, {VehicleType::findVeicleType(types, code), emissionClass});
+        emissionsState().vehicles.insert(code, {VehicleType::findVeicleType(types, code), emissionClass});
     }
-    gpEmissionsSqlOperate->storeEmissionVehicles({});
+    emissionsState().sql.storeEmissionVehicles({});
 
-    glEmissionVehicleTypes.clear();
+    emissionsState().vehicleTypes.clear();
     for (int row = 0; row < mpTypeList->count(); ++row)
         if (QCheckBox* box = rowBox(mpTypeList, row); box && box->isChecked())
-            glEmissionVehicleTypes.append(VehicleType::findVeicleType(types, box->text()).vehicleTypeCode);
+            emissionsState().vehicleTypes.append(VehicleType::findVeicleType(types, box->text()).vehicleTypeCode);
     for (int row = 0; row < mpAreaList->count(); ++row)
         if (QCheckBox* box = rowBox(mpAreaList, row))
             if (GEvaluateArea* area = findAreaByName(box->text()))
                 area->setEvaluated(box->isChecked());
-    gbShowAreaInSim = mpShowArea->isChecked();
-    gbOpenEmissions = mpOpen->isChecked();
-    gpEmissionsConfig->write();
-    for (GEvaluateArea* area : qAsConst(ghGEvaluateArea))
+    emissionsState().showAreaInSim = mpShowArea->isChecked();
+    emissionsState().openEmissions = mpOpen->isChecked();
+    emissionsState().configFile.write();
+    for (GEvaluateArea* area : qAsConst(emissionsState().areas))
         if (area)
             area->resetHeatMap();
-    if (!gbOpenEmissions && gpEmissionsRealTimeChartWidget) {
-        gpEmissionsRealTimeChartWidget->close();
-        gpEmissionsRealTimeChartWidget->updateChartLayerout();
+    if (!emissionsState().openEmissions && mpLiveChart) {
+        mpLiveChart->close();
+        mpLiveChart->updateChartLayerout();
     }
     close();
+}
+
+void EmissionsBaseConfigEditior::setLiveChart(EmissionsRealTimeChartWidget* chart)
+{
+    mpLiveChart = chart;
+}
+
+EmissionsRealTimeChartWidget* EmissionsBaseConfigEditior::liveChart() const
+{
+    return mpLiveChart;
 }

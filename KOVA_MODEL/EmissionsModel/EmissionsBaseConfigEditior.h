@@ -3,8 +3,11 @@
 // evaluation areas take part, and whether areas are drawn during runs. Made once by the emissions
 // model's GUI part; GUI thread only (its menu entry is off during runs).
 #pragma once
+#include <QPointer>
+
 #include "EmissionsConfigWindow.h"
 
+class EmissionsRealTimeChartWidget;
 class EmissionsVehiTypeTableModel;
 class QCheckBox;
 class QGroupBox;
@@ -17,6 +20,10 @@ class KOVA_MODEL_EXPORT EmissionsBaseConfigEditior : public EmissionsConfigWindo
 public:
     explicit EmissionsBaseConfigEditior(QWidget* parent = nullptr);
     ~EmissionsBaseConfigEditior() override;
+
+    // The live chart window that OK updates (the GUI part's; none when unset or gone).
+    void setLiveChart(EmissionsRealTimeChartWidget* chart);
+    EmissionsRealTimeChartWidget* liveChart() const;
 
     EmissionsVehiTypeTableModel* tableModel() const { return mpModel; }
     QListWidget* areaList() const { return mpAreaList; }
@@ -38,4 +45,5 @@ private:
     QListWidget* mpTypeList = nullptr;
     QListWidget* mpAreaList = nullptr;
     EmissionsVehiTypeTableModel* mpModel = nullptr;
+    QPointer<EmissionsRealTimeChartWidget> mpLiveChart;
 };

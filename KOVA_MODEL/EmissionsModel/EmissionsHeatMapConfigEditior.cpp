@@ -12,6 +12,7 @@
 #include <QSpinBox>
 
 #include "EmissionsSettings.h"
+#include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaGlobals.h"
@@ -139,7 +140,7 @@ void EmissionsHeatMapConfigEditior::enableControls(bool on)
 void EmissionsHeatMapConfigEditior::showEvent(QShowEvent* event)
 {
     EmissionsConfigWindow::showEvent(event);
-    const EmissionsHeatMapConfig& config = gHeatMapConfig;
+    const EmissionsHeatMapConfig& config = emissionsState().heatMap;
     mpOpen->setChecked(config.isOpen);
     enableControls(config.isOpen);
     mpRefresh->setValue(config.refreshRate);
@@ -170,7 +171,7 @@ void EmissionsHeatMapConfigEditior::showEvent(QShowEvent* event)
 
 void EmissionsHeatMapConfigEditior::storeControls()
 {
-    EmissionsHeatMapConfig& config = gHeatMapConfig;
+    EmissionsHeatMapConfig& config = emissionsState().heatMap;
     config.isOpen = mpOpen->isChecked();
     for (int g = 0; g < mGasButtons.size(); ++g)
         if (mGasButtons.at(g)->isChecked()) {
@@ -186,7 +187,7 @@ void EmissionsHeatMapConfigEditior::storeControls()
 
 void EmissionsHeatMapConfigEditior::refreshEvaluatedAreas()
 {
-    for (GEvaluateArea* area : qAsConst(ghGEvaluateArea))
+    for (GEvaluateArea* area : qAsConst(emissionsState().areas))
         if (area && area->evaluated())
             area->refreshHeatMap();
 }
@@ -200,7 +201,7 @@ void EmissionsHeatMapConfigEditior::accept()
 
 void EmissionsHeatMapConfigEditior::afterSimEnd()
 {
-    if (!gHeatMapConfig.isOpen)
+    if (!emissionsState().heatMap.isOpen)
         return;
     storeControls();
     refreshEvaluatedAreas();
@@ -208,7 +209,7 @@ void EmissionsHeatMapConfigEditior::afterSimEnd()
 
 QStringList EmissionsHeatMapConfigEditior::legendTexts()
 {
-    const EmissionsHeatMapConfig& config = gHeatMapConfig;
+    const EmissionsHeatMapConfig& config = emissionsState().heatMap;
     return {legendKilograms(config.colorMaxValue), legendKilograms((config.colorMaxValue + config.colorMinValue) / 2),
             legendKilograms(config.colorMinValue)};
 }

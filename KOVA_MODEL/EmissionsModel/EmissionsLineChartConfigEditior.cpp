@@ -13,6 +13,7 @@
 
 #include "EmissionsRealTimeChartWidget.h"
 #include "EmissionsSettings.h"
+#include "EmissionsState.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -67,12 +68,12 @@ EmissionsLineChartConfigEditior::EmissionsLineChartConfigEditior(QWidget* parent
 
 void EmissionsLineChartConfigEditior::loadControls()
 {
-    mpOpen->setChecked(gLineChartConfig.isOpen);
-    mpGasBox->setEnabled(gLineChartConfig.isOpen);
-    mpInterval->setEnabled(gLineChartConfig.isOpen);
-    mpInterval->setValue(gLineChartConfig.cf);
+    mpOpen->setChecked(emissionsState().lineChart.isOpen);
+    mpGasBox->setEnabled(emissionsState().lineChart.isOpen);
+    mpInterval->setEnabled(emissionsState().lineChart.isOpen);
+    mpInterval->setValue(emissionsState().lineChart.cf);
     for (int g = 0; g < mGasBoxes.size(); ++g)
-        mGasBoxes.at(g)->setChecked(gLineChartConfig.gasSelect.contains(glEmissionGases.at(g)));
+        mGasBoxes.at(g)->setChecked(emissionsState().lineChart.gasSelect.contains(glEmissionGases.at(g)));
 }
 
 void EmissionsLineChartConfigEditior::showEvent(QShowEvent* event)
@@ -94,13 +95,23 @@ void EmissionsLineChartConfigEditior::closeEvent(QCloseEvent* event)
 
 void EmissionsLineChartConfigEditior::accept()
 {
-    gLineChartConfig.isOpen = mpOpen->isChecked();
-    gLineChartConfig.cf = mpInterval->value();
-    gLineChartConfig.gasSelect.clear();
+    emissionsState().lineChart.isOpen = mpOpen->isChecked();
+    emissionsState().lineChart.cf = mpInterval->value();
+    emissionsState().lineChart.gasSelect.clear();
     for (int g = 0; g < mGasBoxes.size(); ++g)
         if (mGasBoxes.at(g)->isChecked())
-            gLineChartConfig.gasSelect << glEmissionGases.at(g);
-    if (gLineChartConfig.isOpen && gpEmissionsRealTimeChartWidget)
-        gpEmissionsRealTimeChartWidget->updateChartLayerout();
+            emissionsState().lineChart.gasSelect << glEmissionGases.at(g);
+    if (emissionsState().lineChart.isOpen && mpLiveChart)
+        mpLiveChart->updateChartLayerout();
     close();
+}
+
+void EmissionsLineChartConfigEditior::setLiveChart(EmissionsRealTimeChartWidget* chart)
+{
+    mpLiveChart = chart;
+}
+
+EmissionsRealTimeChartWidget* EmissionsLineChartConfigEditior::liveChart() const
+{
+    return mpLiveChart;
 }

@@ -5,8 +5,11 @@
 #pragma once
 #include <QList>
 
+#include <QPointer>
+
 #include "EmissionsConfigWindow.h"
 
+class EmissionsRealTimeChartWidget;
 class QCheckBox;
 class QGroupBox;
 class QSpinBox;
@@ -16,6 +19,10 @@ class KOVA_MODEL_EXPORT EmissionsLineChartConfigEditior : public EmissionsConfig
     Q_OBJECT
 public:
     explicit EmissionsLineChartConfigEditior(QWidget* parent = nullptr);
+
+    // The live chart window that OK updates (the GUI part's; none when unset or gone).
+    void setLiveChart(EmissionsRealTimeChartWidget* chart);
+    EmissionsRealTimeChartWidget* liveChart() const;
 
     QSpinBox* intervalBox() const { return mpInterval; }
 
@@ -31,4 +38,5 @@ private:
     QSpinBox* mpInterval = nullptr;
     QGroupBox* mpGasBox = nullptr;
     QList<QCheckBox*> mGasBoxes; // in the order of the five gases
+    QPointer<EmissionsRealTimeChartWidget> mpLiveChart;
 };

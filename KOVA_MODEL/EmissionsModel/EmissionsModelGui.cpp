@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <QToolBar>
 #include <functional>
 
@@ -13,6 +14,7 @@
 #include "EmissionsModelSimu.h"
 #include "EmissionsRealTimeChartWidget.h"
 #include "EmissionsRunChartEditor.h"
+#include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "GMapToolEditEvaluateArea.h"
 #include "GraphicsView.h"
@@ -29,13 +31,12 @@ EmissionsModelGui::~EmissionsModelGui()
 {
     if (mpAreaTool && gpView && gpView->mapTool() == mpAreaTool.get())
         gpView->unsetMapTool(mpAreaTool.get());
-    if (gpEvaluateAreaAction && mAllActions.contains(gpEvaluateAreaAction))
-        gpEvaluateAreaAction = nullptr;
+    if (emissionsState().areaAction && mAllActions.contains(emissionsState().areaAction))
+        emissionsState().areaAction = nullptr;
     mpBaseConfig.reset();
     mpLineConfig.reset();
     mpHeatMapConfig.reset();
     mpRealTimeChart.reset();
-    gpEmissionsRealTimeChartWidget = nullptr;
     mpResultChart.reset();
     mpTraCalChart.reset();
 }
@@ -51,7 +52,8 @@ void EmissionsModelGui::init(bool)
     mpHeatMapConfig = std::make_unique<EmissionsHeatMapConfigEditior>();
     mpRealTimeChart = std::make_unique<EmissionsRealTimeChartWidget>();
     mpRealTimeChart->setSimulation(mpSimu);
-    gpEmissionsRealTimeChartWidget = mpRealTimeChart.get();
+    mpBaseConfig->setLiveChart(mpRealTimeChart.get());
+    mpLineConfig->setLiveChart(mpRealTimeChart.get());
     mpResultChart = std::make_unique<EmissionsResultChartEditior>();
     mpTraCalChart = std::make_unique<EmissionsTraCalChartEditior>();
     if (mpSimu) {
@@ -123,9 +125,9 @@ void EmissionsModelGui::init(bool)
             mActions.append(action);
         connect(action, &QAction::triggered, this, row.effect);
     }
-    gpEvaluateAreaAction = action(QStringLiteral("actionEvaluateArea"));
+    emissionsState().areaAction = action(QStringLiteral("actionEvaluateArea"));
     mpAreaTool = std::make_unique<GMapToolEditEvaluateArea>(true);
-    mpAreaTool->setAction(gpEvaluateAreaAction);
+    mpAreaTool->setAction(emissionsState().areaAction);
     if (netMenu)
         netMenu->addSeparator();
 
@@ -151,7 +153,7 @@ QAction* EmissionsModelGui::action(const QString& objectName) const
 void EmissionsModelGui::startAreaTool()
 {
     GraphicsView* view = gpView;
-    QAction* areaAction = gpEvaluateAreaAction;
+    QAction* areaAction = emissionsState().areaAction;
     if (!view || !mpAreaTool || !areaAction)
         return;
     view->setMapTool(mpAreaTool.get()); // deactivates the previous tool and activates this one
@@ -170,6 +172,13 @@ QList<QAction*> EmissionsModelGui::actions()
 void EmissionsModelGui::beforeStartSim()
 {
     setActionsEnabled(false);
+    // With the calculation on but the line chart off only the live chart window stays empty, which
+    // a run may well want: the window's status bar says so.
+    const EmissionsState& state = emissionsState();
+    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
+    QStatusBar* bar = gui ? gui->statusBar() : nullptr;
+    if (bar && state.openEmissions && !state.lineChart.isOpen)
+        bar->showMessage(gModelWords.mEmissionsLineChartOff);
 }
 
 void EmissionsModelGui::afterStopSim()

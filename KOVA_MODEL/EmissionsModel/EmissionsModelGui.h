@@ -51,6 +51,8 @@ public:
     EmissionsTraCalChartEditior* trajectoryChartEditor() const { return mpTraCalChart.get(); }
 
 public slots:
+    // Disables the actions; with the calculation on and the live line chart off, the window's
+    // status bar says so (the chart window stays empty).
     void beforeStartSim();
     void afterStopSim();
 

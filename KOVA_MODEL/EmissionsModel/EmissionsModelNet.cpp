@@ -2,6 +2,7 @@
 
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "GraphicsScene.h"
 
@@ -9,7 +10,7 @@ EmissionsModelNet::~EmissionsModelNet() = default;
 
 void EmissionsModelNet::afterLoadNet()
 {
-    gpEmissionsSqlOperate->initGlobalData();
+    emissionsState().sql.initGlobalData();
     emit sendLoadNetEnd();
 }
 
@@ -20,12 +21,12 @@ bool EmissionsModelNet::removeItemFromScene(QGraphicsItem* pItem)
     auto* area = static_cast<GEvaluateArea*>(pItem);
     if (gpScene && gpScene->mlCustomerItem.contains(area))
         gpScene->removeCustomerItem(area, nullptr, true);
-    ghGEvaluateArea.remove(area->id());
+    emissionsState().areas.remove(area->id());
     return true;
 }
 
 void EmissionsModelNet::deleteCustomerData()
 {
-    gpEmissionsConfig->saveWithNetwork();
-    gpEmissionsSqlOperate->saveWithNetwork();
+    emissionsState().configFile.saveWithNetwork();
+    emissionsState().sql.saveWithNetwork();
 }

@@ -14,7 +14,7 @@ class KOVA_MODEL_EXPORT EmissionsModelNet : public QObject, public IModelNet
 public:
     ~EmissionsModelNet() override;
     void afterLoadNet() override;
-    // An evaluation area leaves the scene and ghGEvaluateArea (the item is not destroyed): true.
+    // An evaluation area leaves the scene and emissionsState().areas (the item is not destroyed): true.
     // Null and every other item: false.
     bool removeItemFromScene(QGraphicsItem* pItem) override;
     // A failed statement is in the database layer's failure list, which fails the save.

@@ -1,7 +1,6 @@
 #include "EmissionsModelSimu.h"
 
 #include <QDebug>
-#include <QStatusBar>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <mutex>
@@ -10,9 +9,9 @@
 #include "EmissionFactorTable.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "GVehicle.h"
-#include "GuiInterface.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -49,8 +48,8 @@ SimuInterface* runInterface()
 std::vector<double> denseRates(const QString& emissionClass)
 {
     std::vector<double> rates(size_t(kSpeedKeys) * kAccelerationKeys * kGases, 0.0);
-    const auto byClass = ghEmissionFactor.constFind(emissionClass);
-    if (byClass == ghEmissionFactor.constEnd())
+    const auto byClass = emissionsState().factors.constFind(emissionClass);
+    if (byClass == emissionsState().factors.constEnd())
         return rates;
     for (auto speed = byClass->constBegin(); speed != byClass->constEnd(); ++speed) {
         if (speed.key() < 0 || speed.key() >= kSpeedKeys)
@@ -98,16 +97,18 @@ void EmissionsModelSimu::clearRun()
 void EmissionsModelSimu::beforeStart(bool&)
 {
     mLastSimuTimeMs = 0;
-    for (GEvaluateArea* area : qAsConst(ghGEvaluateArea))
+    mpRunState = &emissionsState();
+    const EmissionsState& state = *mpRunState;
+    for (GEvaluateArea* area : qAsConst(state.areas))
         if (area)
             area->resetHeatMap();
     emit beforeSimulateStart();
     clearRun();
-    if (gbOpenEmissions)
+    if (state.openEmissions)
         sayWhatTheRunLacks();
-    if (!gbOpenEmissions || ghGEvaluateArea.isEmpty() || glEmissionVehicleTypes.isEmpty())
+    if (!state.openEmissions || state.areas.isEmpty() || state.vehicleTypes.isEmpty())
         return;
-    if (ghEmissionFactor.isEmpty() && !gpEmissionsSqlOperate->loadEmissionRates()) {
+    if (state.factors.isEmpty() && !mpRunState->sql.loadEmissionRates()) {
         KovaDialogService::instance()->information(nullptr, gModelWords.mEmissions123, gModelWords.mEmissions135);
         return;
     }
@@ -117,12 +118,12 @@ void EmissionsModelSimu::beforeStart(bool&)
 QStringList EmissionsModelSimu::whatTheRunLacks()
 {
     QStringList lacks;
-    if (ghGEvaluateArea.isEmpty())
+    if (emissionsState().areas.isEmpty())
         lacks << gModelWords.mEmissionsNoArea;
-    else if (std::none_of(ghGEvaluateArea.cbegin(), ghGEvaluateArea.cend(),
+    else if (std::none_of(emissionsState().areas.cbegin(), emissionsState().areas.cend(),
                           [](const GEvaluateArea* area) { return area && area->evaluated(); }))
         lacks << gModelWords.mEmissionsNoAreaSelected;
-    if (glEmissionVehicleTypes.isEmpty())
+    if (emissionsState().vehicleTypes.isEmpty())
         lacks << gModelWords.mEmissionsNoVehicleType;
     return lacks;
 }
@@ -130,8 +131,7 @@ QStringList EmissionsModelSimu::whatTheRunLacks()
 void EmissionsModelSimu::sayWhatTheRunLacks()
 {
     // Without an area or a vehicle type taking part the run computes nothing: a box says what is
-    // missing. Without the line chart only the live chart window stays empty, which a run may
-    // well want: the window's status bar says so.
+    // missing. (That the line chart is off the GUI part tells in the window's status bar.)
     const QStringList lacks = whatTheRunLacks();
     if (!lacks.isEmpty()) {
         QString text = gModelWords.mEmissionsRunLacks;
@@ -140,10 +140,6 @@ void EmissionsModelSimu::sayWhatTheRunLacks()
         KovaDialogService::instance()->information(nullptr, gModelWords.mEmissions123,
                                                    text + QStringLiteral("\n") + gModelWords.mEmissionsNothingComputed);
     }
-    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
-    QStatusBar* bar = gui ? gui->statusBar() : nullptr;
-    if (bar && !gLineChartConfig.isOpen)
-        bar->showMessage(gModelWords.mEmissionsLineChartOff);
 }
 
 bool EmissionsModelSimu::prepareRun()
@@ -155,9 +151,9 @@ bool EmissionsModelSimu::prepareRun()
     mStepSeconds = 1.0 / accuracy;
     const Configuration* config = gNet.config();
     mMetresPerPixel = config && config->scale > 0 ? config->scale : 1.0;
-    mHeatOn = gHeatMapConfig.isOpen;
+    mHeatOn = emissionsState().heatMap.isOpen;
 
-    for (auto it = ghGEvaluateArea.constBegin(); it != ghGEvaluateArea.constEnd(); ++it) {
+    for (auto it = emissionsState().areas.constBegin(); it != emissionsState().areas.constEnd(); ++it) {
         GEvaluateArea* area = it.value();
         if (!area || !area->evaluated())
             continue;
@@ -170,7 +166,7 @@ bool EmissionsModelSimu::prepareRun()
         slot.connectors = roadTable(area->connectIds());
         mAreas.push_back(std::move(slot));
     }
-    for (long code : qAsConst(glEmissionVehicleTypes))
+    for (long code : qAsConst(emissionsState().vehicleTypes))
         if (!mTypeSlot.contains(code)) {
             mTypeSlot.insert(code, 0);
             mTypeCodes.append(code);
@@ -180,7 +176,7 @@ bool EmissionsModelSimu::prepareRun()
     for (int slot = 0; slot < mTypeCodes.size(); ++slot) {
         const long code = mTypeCodes.at(slot);
         mTypeSlot.insert(code, slot);
-        const QString emissionClass = ghEmissionVehicle.value(code).emissionClass;
+        const QString emissionClass = emissionsState().vehicles.value(code).emissionClass;
         if (emissionClass == noEmissionClass()) {
             mRatesByType.push_back(nullptr);
             continue;
@@ -231,7 +227,7 @@ void EmissionsModelSimu::afterStep(IVehicle* vehicle)
         cell = QPoint(GEvaluateArea::roundHalfUp(at.x()), GEvaluateArea::roundHalfUp(at.y()));
     }
     const int typeSlot = type.value();
-    std::lock_guard<std::mutex> guard(*gpEmissionsStepLock);
+    std::lock_guard<std::mutex> guard(mpRunState->stepLock);
     for (int a : inside) {
         const AreaSlot& slot = mAreas[size_t(a)];
         double* sums = &mCumulative[size_t(valueIndex(a, typeSlot, 0))];
@@ -251,9 +247,10 @@ void EmissionsModelSimu::afterOneStep()
     SimuInterface* simu = runInterface();
     const long t = simu ? simu->simuTimeIntervalWithAcceMutiples() : 0;
     mLastSimuTimeMs = int(t);
-    const int period = gHeatMapConfig.refreshRate;
+    const EmissionsHeatMapConfig& heat = emissionsState().heatMap;
+    const int period = heat.refreshRate;
     // A period of 0 or less (a hand-edited settings file) means no periodic refresh.
-    if (gHeatMapConfig.isOpen && gHeatMapConfig.mode == 0 && period > 0 && t % period == 0)
+    if (heat.isOpen && heat.mode == 0 && period > 0 && t % period == 0)
         for (const AreaSlot& slot : mAreas)
             slot.area->refreshHeatMap();
     collectEmissions(t / 1000.0);
@@ -279,7 +276,7 @@ void EmissionsModelSimu::collectEmissions(double timeSeconds)
                 now[g] += mCumulative[size_t(valueIndex(a, t, g))];
                 before[g] += mPrevious[size_t(valueIndex(a, t, g))];
             }
-        for (const QString& gas : qAsConst(gLineChartConfig.gasSelect)) {
+        for (const QString& gas : qAsConst(emissionsState().lineChart.gasSelect)) {
             const int g = glEmissionGases.indexOf(gas);
             const double total = g < 0 ? 0.0 : now[g];
             const double added = g < 0 ? 0.0 : now[g] - before[g];
@@ -297,7 +294,7 @@ void EmissionsModelSimu::collectEmissions(double timeSeconds)
 
 void EmissionsModelSimu::afterStop()
 {
-    if (mActive && gHeatMapConfig.isOpen)
+    if (mActive && emissionsState().heatMap.isOpen)
         for (const AreaSlot& slot : mAreas)
             slot.area->refreshHeatMap();
     // Also after a run without emissions: the menu entries a run start disabled come back.

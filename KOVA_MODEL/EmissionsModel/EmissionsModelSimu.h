@@ -4,7 +4,7 @@
 // its heat grid; after every batch it records the sums as one time point and sends the live charts
 // their points; at the end of a run it writes the result files.
 // Threads: beforeStart, afterStop and writeSimuResult on the GUI thread while no simulation thread
-// runs; afterStep in the driving threads (the sums under gpEmissionsStepLock); afterOneStep in the
+// runs; afterStep in the driving threads (the sums under the emissions state's stepLock); afterOneStep in the
 // simulation manager thread while the driving threads wait. What a run reads per vehicle is taken
 // once at its start (the windows that change it are closed during runs).
 #pragma once
@@ -23,6 +23,7 @@
 #include "IModelSimu.h"
 #include "KovaModelGlobal.h"
 
+class EmissionsState;
 class GEvaluateArea;
 
 // Series of one collection for the live charts: gas -> area id -> point (simulated s, grams).
@@ -48,8 +49,7 @@ public:
     // Resets the areas' heat maps, then, with the calculation on and areas and types chosen, loads
     // the rate table once (a failure is told in a box and the run goes on without emissions) and
     // zeroes the sums. With the calculation on, a box says what the run lacks: an evaluation area
-    // or vehicle type taking part (nothing computed or written then); the window's status bar says
-    // when the live line chart is off (its window stays empty). Never stops the run.
+    // or vehicle type taking part (nothing computed or written then). Never stops the run.
     void beforeStart(bool& keepOn) override;
     // What the calculation lacks to compute anything: one line per missing part, empty when none.
     static QStringList whatTheRunLacks();
@@ -114,6 +114,8 @@ private:
     void writeAreaCsvFiles(const QString& prefix, const QList<EmissionsStepRecord>& history) const;
     void writeHeatMapFiles(const QString& folder) const;
 
+    // The emissions state of the run (the model's, taken by beforeStart).
+    EmissionsState* mpRunState = nullptr;
     bool mActive = false;
     bool mHeatOn = false;
     double mStepSeconds = 0;
@@ -125,7 +127,7 @@ private:
     // Per type slot: its class's rates by rateSlot * 5 + gas (g/s), or null for a class that emits nothing.
     std::vector<const double*> mRatesByType;
     QHash<QString, std::vector<double>> mRateCache; // class -> dense rates, rebuilt at each start
-    std::vector<double> mCumulative;                // under gpEmissionsStepLock during a run
+    std::vector<double> mCumulative;                // under the emissions state's stepLock during a run
     std::vector<double> mPrevious;
     QList<EmissionsStepRecord> mIncrementHistory;
     QList<EmissionsStepRecord> mCumulativeHistory;

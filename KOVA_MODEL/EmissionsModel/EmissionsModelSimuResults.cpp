@@ -16,6 +16,7 @@
 #include "EmissionsModelSimu.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDbGlobals.h"
@@ -90,14 +91,15 @@ void EmissionsModelSimu::writeTrajectoryCalcInfo(const QString& path) const
     std::sort(codes.begin(), codes.end());
     QJsonArray vehicles;
     for (long code : codes) {
-        const auto entry = ghEmissionVehicle.constFind(code);
-        vehicles.append(QJsonObject{{QStringLiteral("vehicleTypeCode"), qint64(code)},
-                                    {QStringLiteral("vehicleTypeName"), vehicleTypeName(code)},
-                                    {QStringLiteral("emVehicleTypeName"),
-                                     entry == ghEmissionVehicle.constEnd() ? QString() : entry->emissionClass}});
+        const auto entry = emissionsState().vehicles.constFind(code);
+        vehicles.append(
+            QJsonObject{{QStringLiteral("vehicleTypeCode"), qint64(code)},
+                        {QStringLiteral("vehicleTypeName"), vehicleTypeName(code)},
+                        {QStringLiteral("emVehicleTypeName"),
+                         entry == emissionsState().vehicles.constEnd() ? QString() : entry->emissionClass}});
     }
     QJsonArray areas;
-    for (GEvaluateArea* area : qAsConst(ghGEvaluateArea)) {
+    for (GEvaluateArea* area : qAsConst(emissionsState().areas)) {
         if (!area)
             continue;
         QJsonArray links;
@@ -156,11 +158,11 @@ void EmissionsModelSimu::writeBasicInfo(const QString& folder) const
     const int simuTime =
         mIncrementHistory.isEmpty() ? mLastSimuTimeMs.load() : int(mIncrementHistory.last().time * 1000);
     QJsonArray vehicles;
-    for (long code : qAsConst(glEmissionVehicleTypes))
+    for (long code : qAsConst(emissionsState().vehicleTypes))
         vehicles.append(QJsonObject{{QStringLiteral("vehicleTypeCode"), qint64(code)},
                                     {QStringLiteral("vehicleTypeName"), vehicleTypeName(code)}});
     QJsonArray areas;
-    for (GEvaluateArea* area : qAsConst(ghGEvaluateArea))
+    for (GEvaluateArea* area : qAsConst(emissionsState().areas))
         if (area && area->evaluated())
             areas.append(QJsonObject{{QStringLiteral("id"), area->id()}, {QStringLiteral("name"), area->name()}});
     writeJsonFile(folder + gModelWords.mEmissions133, QJsonObject{{QStringLiteral("simuTime"), simuTime},
@@ -177,7 +179,7 @@ void EmissionsModelSimu::writeAreaCsvFiles(const QString& prefix, const QList<Em
     // opened, this history's files all stay empty.
     std::vector<std::unique_ptr<QFile>> files;
     for (int a = 0; a < mAreaIds.size(); ++a) {
-        GEvaluateArea* area = ghGEvaluateArea.value(mAreaIds.at(a));
+        GEvaluateArea* area = emissionsState().areas.value(mAreaIds.at(a));
         if (!area)
             return;
         std::unique_ptr<QFile> file = openAreaCsv(prefix, area->name());
@@ -205,7 +207,7 @@ void EmissionsModelSimu::writeAreaCsvFiles(const QString& prefix, const QList<Em
 
 void EmissionsModelSimu::writeHeatMapFiles(const QString& folder) const
 {
-    const QString gas = gHeatMapConfig.gasType;
+    const QString gas = emissionsState().heatMap.gasType;
     for (const AreaSlot& slot : mAreas) {
         GEvaluateArea* area = slot.area;
         const EvaluateAreaHeatGrid* grid = area->heatGrid(gas);
@@ -215,7 +217,7 @@ void EmissionsModelSimu::writeHeatMapFiles(const QString& folder) const
         if (columns.isEmpty())
             continue;
         // A run that draws its heat map only at the end has not drawn it yet.
-        if (gHeatMapConfig.isOpen && gHeatMapConfig.mode != 0)
+        if (emissionsState().heatMap.isOpen && emissionsState().heatMap.mode != 0)
             area->refreshHeatMap();
         const QString stem = folder + QLatin1Char('/') + DetectorSupport::fileNamePart(area->name()) + gas;
         area->heatImage(gas).save(stem + gModelWords.mEmissions131);

@@ -19,6 +19,7 @@
 
 #include "EmissionsChartView.h"
 #include "EmissionsSettings.h"
+#include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaGlobals.h"
@@ -26,8 +27,6 @@
 #include "SimuInterface.h"
 
 using namespace QtCharts;
-
-EmissionsRealTimeChartWidget* gpEmissionsRealTimeChartWidget = nullptr;
 
 namespace {
 int liveStepsPerSecond()
@@ -105,7 +104,7 @@ EmissionsRealTimeChartWidget::EmissionsRealTimeChartWidget(QWidget* parent) : QW
     });
     createChartSets();
     // The views go into the chart area at once when the line charts are on from the settings file.
-    if (gLineChartConfig.isOpen)
+    if (emissionsState().lineChart.isOpen)
         updateChartLayerout();
 }
 
@@ -119,8 +118,6 @@ EmissionsRealTimeChartWidget::~EmissionsRealTimeChartWidget()
                 set->deleteChart();
         delete view;
     }
-    if (gpEmissionsRealTimeChartWidget == this)
-        gpEmissionsRealTimeChartWidget = nullptr;
 }
 
 void EmissionsRealTimeChartWidget::rewritePerStepText()
@@ -133,7 +130,7 @@ void EmissionsRealTimeChartWidget::rewritePerStepText()
 QStringList EmissionsRealTimeChartWidget::shownGases() const
 {
     QStringList gases;
-    for (const QString& gas : gLineChartConfig.gasSelect)
+    for (const QString& gas : emissionsState().lineChart.gasSelect)
         if (mPerCharts.contains(gas))
             gases << gas;
     return gases;
@@ -156,7 +153,7 @@ void EmissionsRealTimeChartWidget::addEvaluatedAreaSeries(const QString& gas)
 {
     EmissionsChartSet& per = mPerCharts[gas];
     EmissionsChartSet& cum = mCumCharts[gas];
-    for (GEvaluateArea* area : qAsConst(ghGEvaluateArea)) {
+    for (GEvaluateArea* area : qAsConst(emissionsState().areas)) {
         if (!area || !area->evaluated())
             continue;
         per.addAreaSeries(area->id(), area->name());
@@ -221,7 +218,7 @@ void EmissionsRealTimeChartWidget::appendLineChartData(const EmissionChartPoints
         }
     }
     const int now = mpSimu ? mpSimu->lastSimuTimeMs() : 0;
-    if (qint64(now) > qint64(mRedrawCount) * gLineChartConfig.cf) {
+    if (qint64(now) > qint64(mRedrawCount) * emissionsState().lineChart.cf) {
         redrawCharts();
         ++mRedrawCount;
     }
@@ -265,7 +262,7 @@ void EmissionsRealTimeChartWidget::showCharts(QHash<QString, EmissionsChartSet>&
         set.detachAllSeries();
     for (const QString& gas : shownGases()) {
         EmissionsChartSet& set = shown[gas];
-        for (GEvaluateArea* area : qAsConst(ghGEvaluateArea))
+        for (GEvaluateArea* area : qAsConst(emissionsState().areas))
             if (area && area->evaluated())
                 set.attachAreaSeries(area->id());
         EmissionsChartView* view = mChartViews.value(gas);
@@ -293,13 +290,13 @@ void EmissionsRealTimeChartWidget::afterSimEnd()
         return;
     // The last collections may still wait in the queue from the manager thread.
     takeQueuedData();
-    if (gLineChartConfig.isOpen) {
+    if (emissionsState().lineChart.isOpen) {
         redrawCharts();
         ++mRedrawCount;
     }
     const QString folder = EmissionsModelSimu::realTimeResultFolder();
     QDir().mkpath(folder);
-    if (!gLineChartConfig.isOpen)
+    if (!emissionsState().lineChart.isOpen)
         return;
     const QString added = folder + gModelWords.mEmissions129;
     const QString total = folder + gModelWords.mEmissions130;
@@ -335,7 +332,7 @@ void EmissionsRealTimeChartWidget::saveChartImages(const QString& prefix,
 void EmissionsRealTimeChartWidget::updateChartLayerout()
 {
     rewritePerStepText();
-    if (!gLineChartConfig.isOpen)
+    if (!emissionsState().lineChart.isOpen)
         return;
     for (EmissionsChartView* view : qAsConst(mChartViews))
         mpGrid->removeWidget(view);

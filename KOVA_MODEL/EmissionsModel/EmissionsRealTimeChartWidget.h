@@ -1,10 +1,9 @@
 // The live chart window "实时排放图表": for every gas of the line-chart setting one line chart with
 // one line per evaluated area, switched together between the grams added per collection and the
 // grams since the run started; at the end of a run both views of every chart are saved as pictures
-// into the run's real-time result folder. One window per process (gpEmissionsRealTimeChartWidget),
-// made and destroyed by the emissions model's GUI part. GUI thread, but for queueLineChartData: the
-// simulation manager thread hands every collection's points over through a locked queue, which the
-// window empties on the GUI thread (a lock the sanitizers see, unlike the toolkit's event queue).
+// into the run's real-time result folder. One window, made and destroyed by the emissions model's GUI part. GUI thread,
+// but for queueLineChartData: the simulation manager thread hands every collection's points over through a locked
+// queue, which the window empties on the GUI thread (a lock the sanitizers see, unlike the toolkit's event queue).
 #pragma once
 #include <QHash>
 #include <QList>
@@ -100,6 +99,3 @@ private:
     std::vector<QueuedCollection> mQueue; // under mQueueLock
     bool mTakePosted = false;             // under mQueueLock
 };
-
-// The one live chart window (null without a GUI).
-extern KOVA_MODEL_EXPORT EmissionsRealTimeChartWidget* gpEmissionsRealTimeChartWidget;

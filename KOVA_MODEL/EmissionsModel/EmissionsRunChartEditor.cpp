@@ -29,6 +29,7 @@
 #include "EmissionsResultChartWidget.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "EmissionsTraCal.h"
 #include "GEvaluateArea.h"
 #include "GuiInterface.h"
@@ -404,7 +405,8 @@ void EmissionsRunChartEditor::startCharts()
     if (chosenFolders.isEmpty() || gases.isEmpty() || areas.isEmpty() || vehicleTypes.isEmpty())
         return;
     // The recalculation needs the rate table, which otherwise only a run start loads.
-    if (mSource == Source::Trajectories && ghEmissionFactor.isEmpty() && !gpEmissionsSqlOperate->loadEmissionRates()) {
+    if (mSource == Source::Trajectories && emissionsState().factors.isEmpty() &&
+        !emissionsState().sql.loadEmissionRates()) {
         KovaDialogService::instance()->information(nullptr, gModelWords.mEmissions123, gModelWords.mEmissions135);
         return;
     }

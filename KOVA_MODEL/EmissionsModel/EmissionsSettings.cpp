@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "EmissionFactorTable.h"
+#include "EmissionsState.h"
 #include "KOVA_MODEL_Words.h"
 
 const QStringList glEmissionGases{QStringLiteral("CO"), QStringLiteral("CO2"), QStringLiteral("THC"),
@@ -59,25 +60,17 @@ QString defaultEmissionClass(const QString& vehicleTypeName)
     return ghEmissionClassOfVehicleType.value(vehicleTypeName, noEmissionClass());
 }
 
-bool gbOpenEmissions = false;
-bool gbShowAreaInSim = true;
-EmissionsLineChartConfig gLineChartConfig;
-EmissionsHeatMapConfig gHeatMapConfig;
-
-EmissionsConfigFile* gpEmissionsConfig = new EmissionsConfigFile;
-std::mutex* gpEmissionsStepLock = new std::mutex;
-
 void EmissionsConfigFile::resetSettings()
 {
-    gbOpenEmissions = false;
-    gbShowAreaInSim = true;
-    gLineChartConfig = EmissionsLineChartConfig();
-    gHeatMapConfig = EmissionsHeatMapConfig();
+    emissionsState().openEmissions = false;
+    emissionsState().showAreaInSim = true;
+    emissionsState().lineChart = EmissionsLineChartConfig();
+    emissionsState().heatMap = EmissionsHeatMapConfig();
 }
 
 QJsonObject EmissionsConfigFile::settingsObject()
 {
-    const EmissionsHeatMapConfig& h = gHeatMapConfig;
+    const EmissionsHeatMapConfig& h = emissionsState().heatMap;
     const QJsonObject heat{{QStringLiteral("colorMaxValue"), h.colorMaxValue},
                            {QStringLiteral("colorMinValue"), h.colorMinValue},
                            {QStringLiteral("gasType"), h.gasType},
@@ -85,11 +78,12 @@ QJsonObject EmissionsConfigFile::settingsObject()
                            {QStringLiteral("mode"), h.mode},
                            {QStringLiteral("radius"), h.radius},
                            {QStringLiteral("refreshRate"), h.refreshRate}};
-    const QJsonObject line{{QStringLiteral("cf"), gLineChartConfig.cf},
-                           {QStringLiteral("gasSelect"), QJsonArray::fromStringList(gLineChartConfig.gasSelect)},
-                           {QStringLiteral("isOpen"), gLineChartConfig.isOpen}};
-    return QJsonObject{{QStringLiteral("gbOpenEmissions"), gbOpenEmissions},
-                       {QStringLiteral("gbShowAreaInSim"), gbShowAreaInSim},
+    const QJsonObject line{
+        {QStringLiteral("cf"), emissionsState().lineChart.cf},
+        {QStringLiteral("gasSelect"), QJsonArray::fromStringList(emissionsState().lineChart.gasSelect)},
+        {QStringLiteral("isOpen"), emissionsState().lineChart.isOpen}};
+    return QJsonObject{{QStringLiteral("gbOpenEmissions"), emissionsState().openEmissions},
+                       {QStringLiteral("gbShowAreaInSim"), emissionsState().showAreaInSim},
                        {QStringLiteral("heatMapConfig"), heat},
                        {QStringLiteral("lineChartConfig"), line}};
 }
@@ -115,22 +109,22 @@ void EmissionsConfigFile::readFile()
         if (it != o.constEnd())
             apply(it.value());
     };
-    take(top, "gbOpenEmissions", [](const QJsonValue& v) { gbOpenEmissions = v.toBool(); });
-    take(top, "gbShowAreaInSim", [](const QJsonValue& v) { gbShowAreaInSim = v.toBool(); });
+    take(top, "gbOpenEmissions", [](const QJsonValue& v) { emissionsState().openEmissions = v.toBool(); });
+    take(top, "gbShowAreaInSim", [](const QJsonValue& v) { emissionsState().showAreaInSim = v.toBool(); });
     take(top, "lineChartConfig", [&take](const QJsonValue& value) {
         const QJsonObject o = value.toObject();
-        take(o, "isOpen", [](const QJsonValue& v) { gLineChartConfig.isOpen = v.toBool(); });
-        take(o, "cf", [](const QJsonValue& v) { gLineChartConfig.cf = std::max(v.toInt(), 1000); });
+        take(o, "isOpen", [](const QJsonValue& v) { emissionsState().lineChart.isOpen = v.toBool(); });
+        take(o, "cf", [](const QJsonValue& v) { emissionsState().lineChart.cf = std::max(v.toInt(), 1000); });
         take(o, "gasSelect", [](const QJsonValue& v) {
             QStringList gases;
             for (const QJsonValue& gas : v.toArray())
                 gases.append(gas.toString());
-            gLineChartConfig.gasSelect = gases;
+            emissionsState().lineChart.gasSelect = gases;
         });
     });
     take(top, "heatMapConfig", [&take](const QJsonValue& value) {
         const QJsonObject o = value.toObject();
-        EmissionsHeatMapConfig& h = gHeatMapConfig;
+        EmissionsHeatMapConfig& h = emissionsState().heatMap;
         take(o, "isOpen", [&h](const QJsonValue& v) { h.isOpen = v.toBool(); });
         take(o, "colorMaxValue", [&h](const QJsonValue& v) { h.colorMaxValue = v.toDouble(); });
         take(o, "colorMinValue", [&h](const QJsonValue& v) { h.colorMinValue = v.toDouble(); });

@@ -1,14 +1,13 @@
 // The emissions model's vocabulary and user settings: the five gases, the seven emission classes,
-// the default class of a network vehicle type, the display settings kept in "emissionsConfig.json"
-// and the lock of a vehicle step's bookkeeping. The settings are process-wide; they change on the
-// GUI thread only (file read, settings windows, network save) and the run's threads read them
-// while the windows that change them are closed.
+// the default class of a network vehicle type and the display settings kept in
+// "emissionsConfig.json". The settings themselves are held by the emissions state (EmissionsState);
+// they change on the GUI thread only (file read, settings windows, network save) and the run's
+// threads read them while the windows that change them are closed.
 #pragma once
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
-#include <mutex>
 
 #include "KovaModelGlobal.h"
 
@@ -46,19 +45,14 @@ struct KOVA_MODEL_EXPORT EmissionsHeatMapConfig
     double colorMaxValue = 1000; // grams at the high end
 };
 
-extern KOVA_MODEL_EXPORT bool gbOpenEmissions;
-extern KOVA_MODEL_EXPORT bool gbShowAreaInSim;
-extern KOVA_MODEL_EXPORT EmissionsLineChartConfig gLineChartConfig;
-extern KOVA_MODEL_EXPORT EmissionsHeatMapConfig gHeatMapConfig;
-
-// Reads and writes the settings above from and to one JSON file.
+// Reads and writes the current emissions state's settings from and to one JSON file.
 class KOVA_MODEL_EXPORT EmissionsConfigFile
 {
 public:
     QString path;      // the file; empty until the emissions model sets it
     bool read = false; // the file has been parsed once
 
-    // Every setting back to its default.
+    // Every setting of the current state back to its default.
     static void resetSettings();
     // The settings as the file's JSON object.
     static QJsonObject settingsObject();
@@ -79,6 +73,4 @@ private:
 };
 
 // The one holder (created when the library loads, never destroyed).
-extern KOVA_MODEL_EXPORT EmissionsConfigFile* gpEmissionsConfig;
 // Held while one vehicle's step emissions are added to the sums and heat maps (driving threads).
-extern KOVA_MODEL_EXPORT std::mutex* gpEmissionsStepLock;

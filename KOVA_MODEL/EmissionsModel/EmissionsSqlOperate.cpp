@@ -10,14 +10,11 @@
 #include "DBTools.h"
 #include "EmissionFactorTable.h"
 #include "EmissionsSettings.h"
+#include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "GraphicsScene.h"
 #include "KovaDbGlobals.h"
 #include "ModelStatements.h"
-
-QHash<long, EmissionVehicleEntry> ghEmissionVehicle;
-QList<long> glEmissionVehicleTypes;
-EmissionsSqlOperate* gpEmissionsSqlOperate = new EmissionsSqlOperate;
 
 namespace {
 QList<long> sortedVehicleTypeCodes()
@@ -38,13 +35,13 @@ void EmissionsSqlOperate::initGlobalData()
 {
     loadEvaluateAreas();
     loadEmissionVehicles();
-    glEmissionVehicleTypes = sortedVehicleTypeCodes();
+    emissionsState().vehicleTypes = sortedVehicleTypeCodes();
 }
 
 void EmissionsSqlOperate::loadEvaluateAreas()
 {
     // Areas of an earlier load leave the scene with it; the map is only emptied.
-    ghGEvaluateArea.clear();
+    emissionsState().areas.clear();
     QSqlQuery query(gDB);
     if (!gDB.isOpen() || !query.exec(QStringLiteral("SELECT * FROM EvaluateArea")))
         return;
@@ -56,13 +53,13 @@ void EmissionsSqlOperate::loadEvaluateAreas()
         area->collectRoads();
         if (gpScene)
             gpScene->addCustomerItem(area);
-        ghGEvaluateArea.insert(area->id(), area);
+        emissionsState().areas.insert(area->id(), area);
     }
 }
 
 void EmissionsSqlOperate::loadEmissionVehicles()
 {
-    ghEmissionVehicle.clear();
+    emissionsState().vehicles.clear();
     mPendingClassRows.clear();
     const QList<long> codes = sortedVehicleTypeCodes();
     const auto typeOf = [](long code) { return VehicleType::findVeicleType(ghVehicleType, code); };
@@ -70,11 +67,11 @@ void EmissionsSqlOperate::loadEmissionVehicles()
     if (gDB.isOpen() && query.exec(QStringLiteral("SELECT * FROM EmissionVehicle"))) {
         while (query.next()) {
             const long code = long(query.value(0).toLongLong());
-            ghEmissionVehicle.insert(code, {typeOf(code), query.value(1).toString()});
+            emissionsState().vehicles.insert(code, {typeOf(code), query.value(1).toString()});
         }
         for (long code : codes)
-            if (!ghEmissionVehicle.contains(code)) {
-                ghEmissionVehicle.insert(code, {typeOf(code), noEmissionClass()});
+            if (!emissionsState().vehicles.contains(code)) {
+                emissionsState().vehicles.insert(code, {typeOf(code), noEmissionClass()});
                 mPendingClassRows.insert(code);
             }
         return;
@@ -82,7 +79,7 @@ void EmissionsSqlOperate::loadEmissionVehicles()
     // A file without the table: the default class of each type's name.
     for (long code : codes) {
         const VehicleType type = typeOf(code);
-        ghEmissionVehicle.insert(code, {type, defaultEmissionClass(type.vehicleTypeName)});
+        emissionsState().vehicles.insert(code, {type, defaultEmissionClass(type.vehicleTypeName)});
         mPendingClassRows.insert(code);
     }
 }
@@ -118,7 +115,7 @@ bool EmissionsSqlOperate::updateEmissionVehicles()
     if (!tablesAllowed() || !gDB.transaction())
         return false;
     bool ok = true;
-    for (auto it = ghEmissionVehicle.constBegin(); ok && it != ghEmissionVehicle.constEnd(); ++it)
+    for (auto it = emissionsState().vehicles.constBegin(); ok && it != emissionsState().vehicles.constEnd(); ++it)
         ok = modelsql::runBound(gDB, QStringLiteral("update EmissionVehicle set EmVehicle=? where vehicleTypeCode=?"),
                                 {it->emissionClass, qint64(it.key())});
     if (ok && gDB.commit())
@@ -134,11 +131,11 @@ bool EmissionsSqlOperate::storeEmissionVehicles(const QList<long>& removedCodes)
         ok = createTables();
         for (long code : removedCodes)
             ok = ok && deleteEmissionVehicle(code);
-        QList<long> codes = ghEmissionVehicle.keys();
+        QList<long> codes = emissionsState().vehicles.keys();
         std::sort(codes.begin(), codes.end());
         for (long code : codes)
             ok = ok && deleteEmissionVehicle(code) &&
-                 insertEmissionVehicle(code, ghEmissionVehicle.value(code).emissionClass);
+                 insertEmissionVehicle(code, emissionsState().vehicles.value(code).emissionClass);
         if (ok && gDB.commit()) {
             mPendingClassRows.clear();
             return true;
@@ -147,7 +144,7 @@ bool EmissionsSqlOperate::storeEmissionVehicles(const QList<long>& removedCodes)
     }
     spdlog::warn("emission classes not written to {}: they are written at the next save",
                  gDB.databaseName().toStdString());
-    for (auto it = ghEmissionVehicle.constBegin(); it != ghEmissionVehicle.constEnd(); ++it)
+    for (auto it = emissionsState().vehicles.constBegin(); it != emissionsState().vehicles.constEnd(); ++it)
         mPendingClassRows.insert(it.key());
     return false;
 }
@@ -192,17 +189,17 @@ bool EmissionsSqlOperate::saveWithNetwork()
     QList<long> pending = mPendingClassRows.values();
     std::sort(pending.begin(), pending.end());
     for (long code : pending) {
-        const auto entry = ghEmissionVehicle.constFind(code);
-        if (entry == ghEmissionVehicle.constEnd())
+        const auto entry = emissionsState().vehicles.constFind(code);
+        if (entry == emissionsState().vehicles.constEnd())
             continue;
         ok = deleteEmissionVehicle(code) && insertEmissionVehicle(code, entry->emissionClass) && ok;
     }
     // The rows stay pending until the next load: a save that fails later rolls them back too.
     ok = deleteAllEvaluateAreas() && ok;
-    QList<int> ids = ghGEvaluateArea.keys();
+    QList<int> ids = emissionsState().areas.keys();
     std::sort(ids.begin(), ids.end());
     for (int id : ids)
-        if (GEvaluateArea* area = ghGEvaluateArea.value(id))
+        if (GEvaluateArea* area = emissionsState().areas.value(id))
             ok = insertEvaluateArea(area) && ok;
     return ok;
 }
@@ -212,6 +209,6 @@ bool EmissionsSqlOperate::loadEmissionRates()
     EmissionFactorTable table;
     if (!emissionfactors::loadRateFile(gsEmissionDataPath, table) || table.isEmpty())
         return false;
-    ghEmissionFactor = std::move(table);
+    emissionsState().factors = std::move(table);
     return true;
 }

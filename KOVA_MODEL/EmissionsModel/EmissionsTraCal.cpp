@@ -16,6 +16,7 @@
 #include "EmissionFactorTable.h"
 #include "EmissionsModelSimu.h"
 #include "EmissionsSettings.h"
+#include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "KOVA_MODEL_Words.h"
 #include "ModelManager.h"
@@ -58,7 +59,7 @@ void EmissionsTraCal::run()
     mProgressTotal = 0;
     mProgressCount = 0;
     // The window loads the rate table before it starts tasks; without one there is nothing to compute.
-    if (ghEmissionFactor.isEmpty())
+    if (emissionsState().factors.isEmpty())
         return;
     setRunNames(mResultDir, mSeriesData);
     if (!readCalBasicInfo() || !readVehicleBasicInfo() || !calcFromTrajectories() || !calcCumulative())
@@ -236,8 +237,8 @@ bool EmissionsTraCal::calcFromTrajectories()
         const int speed = emissionfactors::speedKey(fields.at(speedColumn).toDouble());
         const int acce = emissionfactors::accelerationKey(fields.at(acceColumn).toDouble());
         // Read-only look-ups: a missing class, bucket or gas is a rate of 0.
-        const auto byClass = ghEmissionFactor.constFind(emissionClass);
-        if (byClass == ghEmissionFactor.constEnd())
+        const auto byClass = emissionsState().factors.constFind(emissionClass);
+        if (byClass == emissionsState().factors.constEnd())
             continue;
         const auto bySpeed = byClass->constFind(speed);
         if (bySpeed == byClass->constEnd())

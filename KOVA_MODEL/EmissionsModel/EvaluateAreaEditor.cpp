@@ -15,6 +15,7 @@
 #include <QTableView>
 
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "GConnector.h"
 #include "GEvaluateArea.h"
 #include "GLink.h"
@@ -139,11 +140,11 @@ void EvaluateAreaEditor::save()
     mpArea->setName(name);
     mpArea->update();
     if (mbNew) {
-        ghGEvaluateArea.insert(mpArea->id(), mpArea);
+        emissionsState().areas.insert(mpArea->id(), mpArea);
         if (gpScene)
             gpScene->addCustomerItem(mpArea);
     } else if (EmissionsSqlOperate::tablesAllowed())
-        gpEmissionsSqlOperate->updateEvaluateArea(mpArea); // the next save rewrites the table anyway
+        emissionsState().sql.updateEvaluateArea(mpArea); // the next save rewrites the table anyway
     close();
 }
 

@@ -1,5 +1,5 @@
 // The window "排放评价区域编辑" in which the user names an evaluation area and sees the links and
-// connectors it covers. A new area joins ghGEvaluateArea only when confirmed; a new area whose
+// connectors it covers. A new area joins emissionsState().areas only when confirmed; a new area whose
 // window is closed unconfirmed is taken off the scene and deleted. A name another area has is
 // refused. Owned by the evaluation-area map tool; GUI thread only.
 #pragma once

@@ -10,15 +10,13 @@
 
 #include "Configuration.h"
 #include "EmissionsSettings.h"
+#include "EmissionsState.h"
 #include "GConnector.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "IVehicle.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
-
-QHash<int, GEvaluateArea*> ghGEvaluateArea;
-QPointer<QAction> gpEvaluateAreaAction;
 
 namespace {
 double networkScale()
@@ -124,9 +122,10 @@ GEvaluateArea::GEvaluateArea(int id, QGraphicsItem* parent) : CustomerGraphicsOb
 GEvaluateArea::~GEvaluateArea()
 {
     // An area deleted while still registered must not be reached through the registry.
-    auto it = ghGEvaluateArea.find(mId);
-    if (it != ghGEvaluateArea.end() && it.value() == this)
-        ghGEvaluateArea.erase(it);
+    QHash<int, GEvaluateArea*>& areas = emissionsState().areas;
+    auto it = areas.find(mId);
+    if (it != areas.end() && it.value() == this)
+        areas.erase(it);
 }
 
 void GEvaluateArea::setCorners(const QPointF& from, const QPointF& to)
@@ -231,9 +230,10 @@ void GEvaluateArea::resetHeatMap()
 
 void GEvaluateArea::refreshHeatMap()
 {
-    if (!gHeatMapConfig.isOpen)
+    const EmissionsHeatMapConfig& heat = emissionsState().heatMap;
+    if (!heat.isOpen)
         return;
-    drawHeatMap(gHeatMapConfig.gasType, gHeatMapConfig.colorMinValue, gHeatMapConfig.colorMaxValue);
+    drawHeatMap(heat.gasType, heat.colorMinValue, heat.colorMaxValue);
 }
 
 void GEvaluateArea::drawHeatMap(const QString& gas, double hmin, double hmax)
@@ -246,7 +246,7 @@ void GEvaluateArea::drawHeatMap(const QString& gas, double hmin, double hmax)
         painter.setRenderHint(QPainter::Antialiasing);
         // Overlapping spots add up their density.
         painter.setCompositionMode(QPainter::CompositionMode_Plus);
-        const double radius = std::trunc(gHeatMapConfig.radius / networkScale());
+        const double radius = std::trunc(emissionsState().heatMap.radius / networkScale());
         const double step = (hmax - hmin) / 255.0;
         grid->forEachNonZero([&](int x, int y, double grams) {
             // The largest level w in 1..255 with grams > hmin + w * step, by bisection.
@@ -309,10 +309,11 @@ QRectF GEvaluateArea::boundingRect() const
 
 void GEvaluateArea::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const bool toolOn = !gpEvaluateAreaAction || gpEvaluateAreaAction->isChecked();
+    const EmissionsState& state = emissionsState();
+    const bool toolOn = !state.areaAction || state.areaAction->isChecked();
     setFlag(QGraphicsItem::ItemIsSelectable, toolOn);
     const bool running = gNetDisplayConfig.simuRunning;
-    const bool outline = running ? gbShowAreaInSim && mEvaluated && gbOpenEmissions : toolOn;
+    const bool outline = running ? state.showAreaInSim && mEvaluated && state.openEmissions : toolOn;
     const double s = networkScale();
     const QRectF r = QRectF(mFrom, mTo).normalized();
     if (outline) {
@@ -328,16 +329,17 @@ void GEvaluateArea::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
         painter->setFont(font);
         painter->drawText(r.center(), mName);
     }
-    if (gHeatMapConfig.isOpen) {
+    if (emissionsState().heatMap.isOpen) {
         painter->setOpacity(1);
-        painter->drawImage(QPointF(roundHalfUp(r.left()), roundHalfUp(r.top())), heatImage(gHeatMapConfig.gasType));
+        painter->drawImage(QPointF(roundHalfUp(r.left()), roundHalfUp(r.top())),
+                           heatImage(emissionsState().heatMap.gasType));
     }
 }
 
 int maxAreaId()
 {
     int largest = 0;
-    for (auto it = ghGEvaluateArea.constBegin(); it != ghGEvaluateArea.constEnd(); ++it)
+    for (auto it = emissionsState().areas.constBegin(); it != emissionsState().areas.constEnd(); ++it)
         largest = std::max(largest, it.key());
     return largest;
 }
@@ -345,7 +347,7 @@ int maxAreaId()
 QStringList areaNames()
 {
     QStringList names;
-    for (GEvaluateArea* area : qAsConst(ghGEvaluateArea))
+    for (GEvaluateArea* area : qAsConst(emissionsState().areas))
         if (area)
             names.append(area->name());
     return names;
@@ -353,7 +355,7 @@ QStringList areaNames()
 
 GEvaluateArea* findAreaByName(const QString& name)
 {
-    for (GEvaluateArea* area : qAsConst(ghGEvaluateArea))
+    for (GEvaluateArea* area : qAsConst(emissionsState().areas))
         if (area && area->name() == name)
             return area;
     return nullptr;

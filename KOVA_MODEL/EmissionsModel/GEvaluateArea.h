@@ -1,8 +1,8 @@
 // One emission evaluation area: an axis-parallel rectangle over the network (scene pixels), the
 // links and connectors whose outline meets it, and per gas a heat grid of grams by pixel cell and
-// the heat image drawn from it. Owned by the scene; registered by id in ghGEvaluateArea.
+// the heat image drawn from it. Owned by the scene; registered by id in emissionsState().areas.
 // Threads: geometry, drawing and the reset for a run on the GUI thread; heat values are added by
-// the driving threads under gpEmissionsStepLock; a heat image may be redrawn on the simulation
+// the driving threads under the emissions state's stepLock; a heat image may be redrawn on the simulation
 // manager thread and is handed to the painting GUI thread under the area's own lock.
 #pragma once
 #include <QAction>
@@ -87,7 +87,7 @@ public:
     // Whether the vehicle's current road is one of the area's (false for null).
     bool containsVehicle(IVehicle* vehicle) const;
 
-    // Heat cells, pixel offsets from the rounded first corner. Caller holds gpEmissionsStepLock or
+    // Heat cells, pixel offsets from the rounded first corner. Caller holds the emissions state's stepLock or
     // runs while no driving thread does.
     void addHeatValue(const QString& gas, int x, int y, double grams);
     const EvaluateAreaHeatGrid* heatGrid(const QString& gas) const;
@@ -133,10 +133,8 @@ private:
 };
 
 // The network's evaluation areas by id (GUI thread changes them between runs).
-extern KOVA_MODEL_EXPORT QHash<int, GEvaluateArea*> ghGEvaluateArea;
 // The action of the area tool; areas are outlined outside runs while it is checked (always while
 // there is none).
-extern KOVA_MODEL_EXPORT QPointer<QAction> gpEvaluateAreaAction;
 // Largest registered id (0 when none or negative); names in hash order; first area of that name.
 KOVA_MODEL_EXPORT int maxAreaId();
 KOVA_MODEL_EXPORT QStringList areaNames();

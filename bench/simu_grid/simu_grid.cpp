@@ -83,6 +83,7 @@
 #include "DbSchema.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "FileHelper.h"
 #include "GEvaluateArea.h"
 #include "GJunction.h"
@@ -221,9 +222,9 @@ void setUpStatistics()
 // One area over every road of the grid, every vehicle type selected with a class that emits.
 void setUpEmissions()
 {
-    gbOpenEmissions = true;
-    gHeatMapConfig.isOpen = gWithHeatMap;
-    gHeatMapConfig.mode = 1;
+    emissionsState().openEmissions = true;
+    emissionsState().heatMap.isOpen = gWithHeatMap;
+    emissionsState().heatMap.mode = 1;
     QRectF all;
     for (GLink* link : gpScene->mlGLink)
         all |= link->polygon().boundingRect();
@@ -232,11 +233,11 @@ void setUpEmissions()
     area->setCorners(all.topLeft(), all.bottomRight());
     area->collectRoads();
     gpScene->addCustomerItem(area);
-    ghGEvaluateArea.insert(1, area);
-    for (auto it = ghEmissionVehicle.begin(); it != ghEmissionVehicle.end(); ++it)
+    emissionsState().areas.insert(1, area);
+    for (auto it = emissionsState().vehicles.begin(); it != emissionsState().vehicles.end(); ++it)
         it->emissionClass = it->vehicleType.vehicleTypeName.contains(QLatin1String("lorry")) ? QStringLiteral("挂车")
                                                                                              : QStringLiteral("小轿车");
-    glEmissionVehicleTypes = ghEmissionVehicle.keys();
+    emissionsState().vehicleTypes = emissionsState().vehicles.keys();
 }
 
 // Nanoseconds of one vehicle step's locked bookkeeping (one area, five gases), uncontended.
@@ -247,7 +248,7 @@ double lockedStepNanoseconds()
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < kSteps; ++i) {
-        std::lock_guard<std::mutex> guard(*gpEmissionsStepLock);
+        std::lock_guard<std::mutex> guard(emissionsState().stepLock);
         for (int g = 0; g < 5; ++g)
             sums[size_t(g)] += 0.001 * g;
     }
@@ -621,11 +622,11 @@ int runOnce(int workers, int seconds, int flow)
     if (gWithHeatMap) {
         QElapsedTimer drawing;
         drawing.start();
-        for (GEvaluateArea* area : qAsConst(ghGEvaluateArea))
+        for (GEvaluateArea* area : qAsConst(emissionsState().areas))
             area->refreshHeatMap();
-        const EvaluateAreaHeatGrid* grid = ghGEvaluateArea.value(1)->heatGrid(gHeatMapConfig.gasType);
-        std::printf("  heat map: %d x %d cells, one drawing %.2f s\n", ghGEvaluateArea.value(1)->imageWidth(),
-                    ghGEvaluateArea.value(1)->imageHeight(), drawing.nsecsElapsed() / 1e9);
+        const EvaluateAreaHeatGrid* grid = emissionsState().areas.value(1)->heatGrid(emissionsState().heatMap.gasType);
+        std::printf("  heat map: %d x %d cells, one drawing %.2f s\n", emissionsState().areas.value(1)->imageWidth(),
+                    emissionsState().areas.value(1)->imageHeight(), drawing.nsecsElapsed() / 1e9);
         (void)grid;
     }
     const double lockNs = gWithEmissions ? lockedStepNanoseconds() : 0.0;

@@ -7,6 +7,7 @@
 
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
@@ -48,16 +49,16 @@ void addSampleTypesToEmissionTable()
         types = ghVehicleType;
     }
     for (auto it = types.constBegin(); it != types.constEnd(); ++it)
-        if (sampleEmissionClasses().contains(it->vehicleTypeName) && !ghEmissionVehicle.contains(it.key()))
-            ghEmissionVehicle.insert(it.key(), {it.value(), noEmissionClass()});
+        if (sampleEmissionClasses().contains(it->vehicleTypeName) && !emissionsState().vehicles.contains(it.key()))
+            emissionsState().vehicles.insert(it.key(), {it.value(), noEmissionClass()});
 }
 
 bool useSampleEmissionClasses(bool store)
 {
-    for (auto it = ghEmissionVehicle.begin(); it != ghEmissionVehicle.end(); ++it)
+    for (auto it = emissionsState().vehicles.begin(); it != emissionsState().vehicles.end(); ++it)
         if (sampleEmissionClasses().contains(it->vehicleType.vehicleTypeName))
             it->emissionClass = sampleEmissionClasses().value(it->vehicleType.vehicleTypeName);
-    return !store || (gpEmissionsSqlOperate && gpEmissionsSqlOperate->storeEmissionVehicles({}));
+    return !store || (emissionsState().sql.storeEmissionVehicles({}));
 }
 
 GEvaluateArea* addEmissionAreaOverTheNetwork(const QString& name, double margin)
@@ -73,7 +74,7 @@ GEvaluateArea* addEmissionAreaOverTheNetwork(const QString& name, double margin)
     area->normalizeCorners();
     area->collectRoads();
     gpScene->addCustomerItem(area);
-    ghGEvaluateArea.insert(1, area);
+    emissionsState().areas.insert(1, area);
     return area;
 }
 

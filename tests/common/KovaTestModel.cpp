@@ -1,9 +1,7 @@
 // Reset of the model library (see kovatest::resetGlobalState): the composite model and the
 // registry a test published are destroyed, composite first, as the application does at shutdown;
-// the emissions model's settings and maps are emptied.
-#include "EmissionsSettings.h"
-#include "EmissionsSqlOperate.h"
-#include "GEvaluateArea.h"
+// the emissions state filled without a model is dropped (a model's own went with it).
+#include "EmissionsState.h"
 #include "IKovaModel.h"
 #include "KovaGlobals.h"
 #include "KovaTestSupport.h"
@@ -16,11 +14,8 @@ void resetModelLibrary()
     gpPubModel = nullptr;
     delete gpModelManager;
     gpModelManager = nullptr;
-    // The emissions model's settings and maps (the areas themselves belong to the scene).
-    EmissionsConfigFile::resetSettings();
-    ghGEvaluateArea.clear();
-    ghEmissionVehicle.clear();
-    glEmissionVehicleTypes.clear();
+    // The areas themselves belong to the scene.
+    EmissionsState::dropDetached();
 }
 
 const bool registered = kovatest::registerReset(kovatest::ResetLayer::Model, &resetModelLibrary);

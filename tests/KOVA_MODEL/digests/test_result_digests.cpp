@@ -32,6 +32,7 @@
 
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "FileHelper.h"
 #include "GEvaluateArea.h"
 #include "GJunction.h"
@@ -151,7 +152,7 @@ protected:
                   gSimuConfig.signalLampStatusHeader,
                   gSimuConfig.simuAccuracy,
                   gbCustSimuBySteps,
-                  gbOpenEmissions};
+                  emissionsState().openEmissions};
         ModelRunFixture::SetUp();
         gSimuConfig.simuAccuracy = 10;
         gSimuConfig.recordTrace = true;
@@ -179,7 +180,7 @@ protected:
         parkingDecisionRecords().clear();
         parkingRegionStore().clear();
         parkingTimeDisStore().clear();
-        ghGEvaluateArea.clear();
+        emissionsState().areas.clear();
         gSimuConfig.recordSignalLampStatus = mSaved.lamps;
         gSimuConfig.recordPedestrianTrace = mSaved.pedestrianTrace;
         gSimuConfig.pedestrianDistWithPossion = mSaved.pedestrianPoisson;
@@ -187,7 +188,7 @@ protected:
         gSimuConfig.signalLampStatusHeader = mSaved.lampHeader;
         gSimuConfig.simuAccuracy = mSaved.accuracy;
         gbCustSimuBySteps = mSaved.bySteps;
-        gbOpenEmissions = mSaved.emissions;
+        emissionsState().openEmissions = mSaved.emissions;
         ghPedestrianType = mTypes;
         ghPedestrianComposition = mCompositions;
     }
@@ -246,7 +247,7 @@ protected:
     // road of the crossroads.
     void addEmissionArea()
     {
-        gbOpenEmissions = true;
+        emissionsState().openEmissions = true;
         ASSERT_TRUE(samplenets::useSampleEmissionClasses(false));
         ASSERT_TRUE(samplenets::addEmissionAreaOverTheNetwork(QStringLiteral("all")));
     }

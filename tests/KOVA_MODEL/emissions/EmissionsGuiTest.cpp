@@ -31,6 +31,7 @@
 #include "EmissionsRunChartEditor.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "EmissionsVehiTypeTableModel.h"
 #include "EvaluateAreaEditor.h"
 #include "GEvaluateArea.h"
@@ -140,7 +141,7 @@ TEST_F(EmissionsModelGuiTest, MenuToolBarSwitchAndRunEnabling)
     EXPECT_EQ(mGui->action(QStringLiteral("actionEmissionTraCal"))->text(), QStringLiteral("排放结果(轨迹重计算)"));
     EXPECT_FALSE(mGui->action(QStringLiteral("actionHeatMapConfigs"))->icon().isNull());
     EXPECT_TRUE(mGui->action(QStringLiteral("actionBaseConfigs"))->icon().isNull());
-    EXPECT_EQ(gpEvaluateAreaAction, mGui->action(QStringLiteral("actionEvaluateArea")));
+    EXPECT_EQ(emissionsState().areaAction, mGui->action(QStringLiteral("actionEvaluateArea")));
     EXPECT_EQ(mGui->actions().size(), 6) << "all but the live charts";
 
     // "排放" stands in front of the network menu's first separator; one separator more at its end.
@@ -219,7 +220,7 @@ protected:
         mView.reset();
         KovaDialogService::setInstance(nullptr);
         EmissionsConfigFile::resetSettings();
-        QFile::remove(gpEmissionsConfig->path); // the next test's models read the defaults
+        QFile::remove(emissionsState().configFile.path); // the next test's models read the defaults
         ModelRunFixture::TearDown();
     }
     void mouse(QEvent::Type type, QPointF scenePoint, Qt::MouseButton button, Qt::MouseButtons buttons)
@@ -286,11 +287,11 @@ TEST_F(EmissionsWindowsTest, AreaDrawnNamedRefusedSavedAndReadBack)
     EXPECT_GT(area->connectIds().size(), 0);
     ASSERT_EQ(editor()->objectModel()->rowCount(), roads);
     EXPECT_EQ(editor()->objectModel()->item(0, 0)->text(), QStringLiteral("路段"));
-    EXPECT_TRUE(ghGEvaluateArea.isEmpty()) << "registered only when confirmed";
+    EXPECT_TRUE(emissionsState().areas.isEmpty()) << "registered only when confirmed";
     editor()->nameEdit()->setText(QStringLiteral("路口"));
     clickOk();
     EXPECT_FALSE(editor()->isVisible());
-    ASSERT_EQ(ghGEvaluateArea.value(1), area);
+    ASSERT_EQ(emissionsState().areas.value(1), area);
     EXPECT_EQ(area->name(), QStringLiteral("路口"));
 
     // A second area may not take that name; Return is OK, the window stays; an empty name is the id.
@@ -311,7 +312,7 @@ TEST_F(EmissionsWindowsTest, AreaDrawnNamedRefusedSavedAndReadBack)
     EXPECT_TRUE(editor()->isVisible()) << "Escape does nothing";
     editor()->nameEdit()->clear();
     clickOk();
-    ASSERT_EQ(ghGEvaluateArea.size(), 2);
+    ASSERT_EQ(emissionsState().areas.size(), 2);
     EXPECT_EQ(second->name(), QStringLiteral("2"));
 
     // Renaming an existing area to its own name is accepted.
@@ -324,9 +325,10 @@ TEST_F(EmissionsWindowsTest, AreaDrawnNamedRefusedSavedAndReadBack)
     ASSERT_TRUE(DBTools::removeNetData(gDB, gNet.id(), true));
     EXPECT_EQ(rows(QStringLiteral("select count(*) from EvaluateArea")), 2);
     emissionsNet()->afterLoadNet();
-    ASSERT_EQ(ghGEvaluateArea.size(), 2);
-    EXPECT_EQ(ghGEvaluateArea.value(1)->name(), QStringLiteral("路口"));
-    EXPECT_EQ(ghGEvaluateArea.value(1)->linkIds().size() + ghGEvaluateArea.value(1)->connectIds().size(), roads);
+    ASSERT_EQ(emissionsState().areas.size(), 2);
+    EXPECT_EQ(emissionsState().areas.value(1)->name(), QStringLiteral("路口"));
+    EXPECT_EQ(emissionsState().areas.value(1)->linkIds().size() + emissionsState().areas.value(1)->connectIds().size(),
+              roads);
 }
 
 TEST_F(EmissionsWindowsTest, DrawingsThatMakeNoArea)
@@ -355,7 +357,7 @@ TEST_F(EmissionsWindowsTest, DrawingsThatMakeNoArea)
     EXPECT_EQ(areaItems(), before + 1);
     editor()->buttonBox()->button(QDialogButtonBox::Cancel)->click();
     EXPECT_EQ(areaItems(), before);
-    EXPECT_TRUE(ghGEvaluateArea.isEmpty());
+    EXPECT_TRUE(emissionsState().areas.isEmpty());
     drag(QPointF(kCentre - 30, kCentre - 30), QPointF(kCentre + 30, kCentre + 30));
     EXPECT_EQ(mTool->currentArea()->id(), 1) << "a discarded drawing leaves no gap";
     clickOk();
@@ -368,7 +370,7 @@ TEST_F(EmissionsWindowsTest, BaseSettingsWriteTheClassesWhenConfirmed)
     area->setCorners(QPointF(kCentre - 30, kCentre - 30), QPointF(kCentre + 30, kCentre + 30));
     area->collectRoads();
     gpScene->addCustomerItem(area);
-    ghGEvaluateArea.insert(4, area);
+    emissionsState().areas.insert(4, area);
     // A vehicle type the class table does not know yet.
     const long added = VehicleType::maxVehicleTypeCode(ghVehicleType) + 1;
     VehicleType fresh = ghVehicleType.value(ghVehicleType.keys().first());
@@ -405,17 +407,17 @@ TEST_F(EmissionsWindowsTest, BaseSettingsWriteTheClassesWhenConfirmed)
     rowBox(window.areaList(), QStringLiteral("甲"))->setChecked(false);
     window.clickOk();
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(gbOpenEmissions);
-    EXPECT_EQ(ghEmissionVehicle.value(first).emissionClass, QStringLiteral("SUV"));
-    EXPECT_FALSE(glEmissionVehicleTypes.contains(first));
-    EXPECT_EQ(glEmissionVehicleTypes.size(), ghVehicleType.size() - 1);
+    EXPECT_TRUE(emissionsState().openEmissions);
+    EXPECT_EQ(emissionsState().vehicles.value(first).emissionClass, QStringLiteral("SUV"));
+    EXPECT_FALSE(emissionsState().vehicleTypes.contains(first));
+    EXPECT_EQ(emissionsState().vehicleTypes.size(), ghVehicleType.size() - 1);
     EXPECT_FALSE(area->evaluated());
     ASSERT_TRUE(
         query.exec(QStringLiteral("select EmVehicle from EmissionVehicle where vehicleTypeCode=%1").arg(first)) &&
         query.next());
     EXPECT_EQ(query.value(0).toString(), QStringLiteral("SUV")) << "written when confirmed";
     EXPECT_EQ(rows(QStringLiteral("select count(*) from EmissionVehicle")), ghVehicleType.size());
-    QFile file(gpEmissionsConfig->path);
+    QFile file(emissionsState().configFile.path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("gbOpenEmissions")).toBool());
 }
@@ -432,7 +434,7 @@ TEST_F(EmissionsWindowsTest, LineChartAndHeatMapWindowsStoreTheirControlsOnOk)
     for (const char* gas : {"CO", "CO2", "THC", "PM2_5"})
         line.findChild<QCheckBox*>(QLatin1String(gas))->setChecked(false);
     line.close(); // cancelled: nothing stored, the controls show the settings again
-    EXPECT_FALSE(gLineChartConfig.isOpen);
+    EXPECT_FALSE(emissionsState().lineChart.isOpen);
     EXPECT_EQ(line.intervalBox()->value(), 1000);
     line.show();
     line.findChild<QCheckBox*>(QStringLiteral("isOpen"))->setChecked(true);
@@ -440,9 +442,9 @@ TEST_F(EmissionsWindowsTest, LineChartAndHeatMapWindowsStoreTheirControlsOnOk)
     for (const char* gas : {"CO", "THC", "PM2_5"})
         line.findChild<QCheckBox*>(QLatin1String(gas))->setChecked(false);
     line.clickOk();
-    EXPECT_TRUE(gLineChartConfig.isOpen);
-    EXPECT_EQ(gLineChartConfig.cf, 3000);
-    EXPECT_EQ(gLineChartConfig.gasSelect, (QStringList{"CO2", "NOx"}));
+    EXPECT_TRUE(emissionsState().lineChart.isOpen);
+    EXPECT_EQ(emissionsState().lineChart.cf, 3000);
+    EXPECT_EQ(emissionsState().lineChart.gasSelect, (QStringList{"CO2", "NOx"}));
 
     EmissionsHeatMapConfigEditior heat;
     EXPECT_EQ(EmissionsHeatMapConfigEditior::legendTexts(), (QStringList{"1.00kg", "0.50kg", "0.00kg"}));
@@ -453,10 +455,10 @@ TEST_F(EmissionsWindowsTest, LineChartAndHeatMapWindowsStoreTheirControlsOnOk)
     heat.findChild<QSpinBox*>(QStringLiteral("sBoxRadius"))->setValue(7);
     heat.grab(); // the legend paints
     heat.clickOk();
-    EXPECT_TRUE(gHeatMapConfig.isOpen);
-    EXPECT_EQ(gHeatMapConfig.mode, 1);
-    EXPECT_EQ(gHeatMapConfig.gasType, QStringLiteral("NOx"));
-    EXPECT_EQ(gHeatMapConfig.radius, 7);
+    EXPECT_TRUE(emissionsState().heatMap.isOpen);
+    EXPECT_EQ(emissionsState().heatMap.mode, 1);
+    EXPECT_EQ(emissionsState().heatMap.gasType, QStringLiteral("NOx"));
+    EXPECT_EQ(emissionsState().heatMap.radius, 7);
     EXPECT_FALSE(heat.isVisible());
 }
 

@@ -14,6 +14,7 @@
 #include "EmissionsModel.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "GLink.h"
 #include "IKovaModel.h"
@@ -59,18 +60,18 @@ protected:
 
 void expectDefaults()
 {
-    EXPECT_FALSE(gbOpenEmissions);
-    EXPECT_TRUE(gbShowAreaInSim);
-    EXPECT_FALSE(gLineChartConfig.isOpen);
-    EXPECT_EQ(gLineChartConfig.cf, 1000);
-    EXPECT_EQ(gLineChartConfig.gasSelect, glEmissionGases);
-    EXPECT_FALSE(gHeatMapConfig.isOpen);
-    EXPECT_EQ(gHeatMapConfig.gasType, QStringLiteral("CO2"));
-    EXPECT_EQ(gHeatMapConfig.mode, 0);
-    EXPECT_EQ(gHeatMapConfig.radius, 25);
-    EXPECT_EQ(gHeatMapConfig.refreshRate, 50000);
-    EXPECT_EQ(gHeatMapConfig.colorMinValue, 0.0);
-    EXPECT_EQ(gHeatMapConfig.colorMaxValue, 1000.0);
+    EXPECT_FALSE(emissionsState().openEmissions);
+    EXPECT_TRUE(emissionsState().showAreaInSim);
+    EXPECT_FALSE(emissionsState().lineChart.isOpen);
+    EXPECT_EQ(emissionsState().lineChart.cf, 1000);
+    EXPECT_EQ(emissionsState().lineChart.gasSelect, glEmissionGases);
+    EXPECT_FALSE(emissionsState().heatMap.isOpen);
+    EXPECT_EQ(emissionsState().heatMap.gasType, QStringLiteral("CO2"));
+    EXPECT_EQ(emissionsState().heatMap.mode, 0);
+    EXPECT_EQ(emissionsState().heatMap.radius, 25);
+    EXPECT_EQ(emissionsState().heatMap.refreshRate, 50000);
+    EXPECT_EQ(emissionsState().heatMap.colorMinValue, 0.0);
+    EXPECT_EQ(emissionsState().heatMap.colorMaxValue, 1000.0);
 }
 
 TEST_P(EmissionsSettingsFileTest, ReadsWhatIsThere)
@@ -87,42 +88,43 @@ const SettingsCase kSettingsCases[] = {
     {"Malformed", "{\"gbOpenEmissions\": true,", &expectDefaults},
     {"CfBelowTheFloor", "{\"lineChartConfig\": {\"cf\": 200}}",
      [] {
-         EXPECT_EQ(gLineChartConfig.cf, 1000);
-         EXPECT_EQ(gLineChartConfig.gasSelect.size(), 5);
-         EXPECT_FALSE(gLineChartConfig.isOpen);
+         EXPECT_EQ(emissionsState().lineChart.cf, 1000);
+         EXPECT_EQ(emissionsState().lineChart.gasSelect.size(), 5);
+         EXPECT_FALSE(emissionsState().lineChart.isOpen);
      }},
     {"OneGas", "{\"lineChartConfig\": {\"gasSelect\": [\"CO\"]}}",
-     [] { EXPECT_EQ(gLineChartConfig.gasSelect, QStringList{QStringLiteral("CO")}); }},
-    {"NoGas", "{\"lineChartConfig\": {\"gasSelect\": []}}", [] { EXPECT_TRUE(gLineChartConfig.gasSelect.isEmpty()); }},
+     [] { EXPECT_EQ(emissionsState().lineChart.gasSelect, QStringList{QStringLiteral("CO")}); }},
+    {"NoGas", "{\"lineChartConfig\": {\"gasSelect\": []}}",
+     [] { EXPECT_TRUE(emissionsState().lineChart.gasSelect.isEmpty()); }},
     {"WrongTypes",
      "{\"gbShowAreaInSim\": 1, \"lineChartConfig\": {\"cf\": \"x\", \"gasSelect\": [\"CO\", 2]}, "
      "\"heatMapConfig\": {\"gasType\": 3, \"radius\": 2.5, \"colorMaxValue\": \"big\"}}",
      [] {
-         EXPECT_FALSE(gbShowAreaInSim);
-         EXPECT_EQ(gLineChartConfig.cf, 1000);
-         EXPECT_EQ(gLineChartConfig.gasSelect, (QStringList{QStringLiteral("CO"), QString()}));
-         EXPECT_EQ(gHeatMapConfig.gasType, QString());
-         EXPECT_EQ(gHeatMapConfig.radius, 0);
-         EXPECT_EQ(gHeatMapConfig.colorMaxValue, 0.0);
-         EXPECT_EQ(gHeatMapConfig.refreshRate, 50000) << "members absent stay";
+         EXPECT_FALSE(emissionsState().showAreaInSim);
+         EXPECT_EQ(emissionsState().lineChart.cf, 1000);
+         EXPECT_EQ(emissionsState().lineChart.gasSelect, (QStringList{QStringLiteral("CO"), QString()}));
+         EXPECT_EQ(emissionsState().heatMap.gasType, QString());
+         EXPECT_EQ(emissionsState().heatMap.radius, 0);
+         EXPECT_EQ(emissionsState().heatMap.colorMaxValue, 0.0);
+         EXPECT_EQ(emissionsState().heatMap.refreshRate, 50000) << "members absent stay";
      }},
     {"EveryMember",
      "{\"gbOpenEmissions\": true, \"gbShowAreaInSim\": false, \"lineChartConfig\": {\"isOpen\": true, \"cf\": "
      "5000, \"gasSelect\": [\"NOx\", \"CO\"]}, \"heatMapConfig\": {\"isOpen\": true, \"gasType\": \"NOx\", \"mode\": "
      "1, \"radius\": 9, \"refreshRate\": 0, \"colorMinValue\": 1.5, \"colorMaxValue\": 7}}",
      [] {
-         EXPECT_TRUE(gbOpenEmissions);
-         EXPECT_FALSE(gbShowAreaInSim);
-         EXPECT_TRUE(gLineChartConfig.isOpen);
-         EXPECT_EQ(gLineChartConfig.cf, 5000);
-         EXPECT_EQ(gLineChartConfig.gasSelect, (QStringList{QStringLiteral("NOx"), QStringLiteral("CO")}));
-         EXPECT_TRUE(gHeatMapConfig.isOpen);
-         EXPECT_EQ(gHeatMapConfig.gasType, QStringLiteral("NOx"));
-         EXPECT_EQ(gHeatMapConfig.mode, 1);
-         EXPECT_EQ(gHeatMapConfig.radius, 9);
-         EXPECT_EQ(gHeatMapConfig.refreshRate, 0);
-         EXPECT_EQ(gHeatMapConfig.colorMinValue, 1.5);
-         EXPECT_EQ(gHeatMapConfig.colorMaxValue, 7.0);
+         EXPECT_TRUE(emissionsState().openEmissions);
+         EXPECT_FALSE(emissionsState().showAreaInSim);
+         EXPECT_TRUE(emissionsState().lineChart.isOpen);
+         EXPECT_EQ(emissionsState().lineChart.cf, 5000);
+         EXPECT_EQ(emissionsState().lineChart.gasSelect, (QStringList{QStringLiteral("NOx"), QStringLiteral("CO")}));
+         EXPECT_TRUE(emissionsState().heatMap.isOpen);
+         EXPECT_EQ(emissionsState().heatMap.gasType, QStringLiteral("NOx"));
+         EXPECT_EQ(emissionsState().heatMap.mode, 1);
+         EXPECT_EQ(emissionsState().heatMap.radius, 9);
+         EXPECT_EQ(emissionsState().heatMap.refreshRate, 0);
+         EXPECT_EQ(emissionsState().heatMap.colorMinValue, 1.5);
+         EXPECT_EQ(emissionsState().heatMap.colorMaxValue, 7.0);
      }},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, EmissionsSettingsFileTest, ::testing::ValuesIn(kSettingsCases),
@@ -150,7 +152,7 @@ TEST_F(EmissionsSettingsFileTest, AMalformedFileStaysUntilASettingChanges)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray(broken)) << "a save leaves the user's file as it was";
     file.close();
-    gbOpenEmissions = true;
+    emissionsState().openEmissions = true;
     ASSERT_TRUE(mConfig.saveWithNetwork());
     EXPECT_TRUE(fileObject().value("gbOpenEmissions").toBool());
 }
@@ -181,7 +183,7 @@ protected:
         area->setCorners(from, to);
         area->collectRoads();
         gpScene->addCustomerItem(area);
-        ghGEvaluateArea.insert(id, area);
+        emissionsState().areas.insert(id, area);
         return area;
     }
     // The approach link that leaves the crossroads' west edge and its extent.
@@ -196,8 +198,8 @@ TEST_F(EmissionsTablesTest, ModelIsRegisteredActiveWithItsParts)
     EXPECT_NE(model->modelNet(), nullptr);
     EXPECT_NE(model->modelSimu(), nullptr);
     EXPECT_NE(model->modelGui(), nullptr) << "a GUI part, whose windows need a main window";
-    EXPECT_EQ(gpEmissionsConfig->path, kovatest::baseDir() + QStringLiteral("emissionsConfig.json"));
-    EXPECT_EQ(glEmissionVehicleTypes.size(), ghVehicleType.size()) << "every type takes part after loading";
+    EXPECT_EQ(emissionsState().configFile.path, kovatest::baseDir() + QStringLiteral("emissionsConfig.json"));
+    EXPECT_EQ(emissionsState().vehicleTypes.size(), ghVehicleType.size()) << "every type takes part after loading";
 }
 
 TEST_F(EmissionsTablesTest, AFileWithoutTheClassTableGetsDefaultClassesWrittenAtTheSave)
@@ -210,16 +212,16 @@ TEST_F(EmissionsTablesTest, AFileWithoutTheClassTableGetsDefaultClassesWrittenAt
     const long bus = codeOf(QStringLiteral("公交车"));
     const long car = codeOf(QStringLiteral("sample car"));
     ASSERT_GT(bus, 0);
-    EXPECT_EQ(ghEmissionVehicle.value(bus).emissionClass, QStringLiteral("大客车"));
-    EXPECT_EQ(ghEmissionVehicle.value(car).emissionClass, QStringLiteral("无排放/绿色车型"));
+    EXPECT_EQ(emissionsState().vehicles.value(bus).emissionClass, QStringLiteral("大客车"));
+    EXPECT_EQ(emissionsState().vehicles.value(car).emissionClass, QStringLiteral("无排放/绿色车型"));
 
     ASSERT_TRUE(saveRows());
     EXPECT_EQ(rowCount(QStringLiteral("select count(*) from EmissionVehicle")), ghVehicleType.size());
     EXPECT_EQ(rowCount(QStringLiteral("select count(*) from EvaluateArea")), 0) << "no areas, an empty table";
-    ghEmissionVehicle.clear();
+    emissionsState().vehicles.clear();
     emissionsNet()->afterLoadNet();
-    EXPECT_EQ(ghEmissionVehicle.value(bus).emissionClass, QStringLiteral("大客车"));
-    EXPECT_TRUE(gpEmissionsSqlOperate->pendingClassRows().isEmpty());
+    EXPECT_EQ(emissionsState().vehicles.value(bus).emissionClass, QStringLiteral("大客车"));
+    EXPECT_TRUE(emissionsState().sql.pendingClassRows().isEmpty());
 }
 
 TEST_F(EmissionsTablesTest, ATypeMissingFromTheTableEmitsNothingAndGetsItsRow)
@@ -229,9 +231,9 @@ TEST_F(EmissionsTablesTest, ATypeMissingFromTheTableEmitsNothingAndGetsItsRow)
     ASSERT_TRUE(query.exec(QStringLiteral("delete from EmissionVehicle")));
     ASSERT_TRUE(query.exec(QStringLiteral("insert into EmissionVehicle values (9999, 'SUV')")));
     emissionsNet()->afterLoadNet();
-    EXPECT_EQ(ghEmissionVehicle.value(car).emissionClass, QStringLiteral("无排放/绿色车型"));
-    EXPECT_EQ(ghEmissionVehicle.value(9999).emissionClass, QStringLiteral("SUV")) << "a row of no type stays";
-    EXPECT_TRUE(gpEmissionsSqlOperate->pendingClassRows().contains(car));
+    EXPECT_EQ(emissionsState().vehicles.value(car).emissionClass, QStringLiteral("无排放/绿色车型"));
+    EXPECT_EQ(emissionsState().vehicles.value(9999).emissionClass, QStringLiteral("SUV")) << "a row of no type stays";
+    EXPECT_TRUE(emissionsState().sql.pendingClassRows().contains(car));
     ASSERT_TRUE(saveRows());
     EXPECT_EQ(rowCount(QStringLiteral("select count(*) from EmissionVehicle where vehicleTypeCode=%1").arg(car)), 1);
 }
@@ -255,7 +257,7 @@ TEST_F(EmissionsTablesTest, AreaGeometryRoadsAndRegistry)
     EXPECT_EQ(findAreaByName(QStringLiteral("空地")), ground);
     EXPECT_EQ(findAreaByName(QStringLiteral("none")), nullptr);
     auto* loose = new GEvaluateArea(9);
-    ghGEvaluateArea.insert(9, loose);
+    emissionsState().areas.insert(9, loose);
     EXPECT_EQ(maxAreaId(), 9);
     delete loose; // a destroyed area leaves the registry
     EXPECT_EQ(maxAreaId(), 7);
@@ -266,13 +268,13 @@ TEST_F(EmissionsTablesTest, AreaRoundTripInTheSameNetwork)
     const QRectF box = firstLinkBox();
     addArea(3, QStringLiteral("西'口"), box.bottomRight(), box.topLeft());
     ASSERT_TRUE(saveRows());
-    const QList<int> links = ghGEvaluateArea.value(3)->linkIds();
-    const QPointF from = ghGEvaluateArea.value(3)->fromPoint();
+    const QList<int> links = emissionsState().areas.value(3)->linkIds();
+    const QPointF from = emissionsState().areas.value(3)->fromPoint();
 
     // Reopening reads the table again: the area comes back with its name, corners and roads.
     emissionsNet()->afterLoadNet();
-    ASSERT_EQ(ghGEvaluateArea.size(), 1);
-    GEvaluateArea* back = ghGEvaluateArea.value(3);
+    ASSERT_EQ(emissionsState().areas.size(), 1);
+    GEvaluateArea* back = emissionsState().areas.value(3);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->name(), QStringLiteral("西'口"));
     EXPECT_NEAR(back->fromPoint().x(), from.x(), 1e-4);
@@ -280,7 +282,7 @@ TEST_F(EmissionsTablesTest, AreaRoundTripInTheSameNetwork)
     EXPECT_EQ(back->linkIds(), links);
 
     EXPECT_TRUE(emissionsNet()->removeItemFromScene(back));
-    EXPECT_TRUE(ghGEvaluateArea.isEmpty());
+    EXPECT_TRUE(emissionsState().areas.isEmpty());
     EXPECT_FALSE(emissionsNet()->removeItemFromScene(GLink::iToGLink(mBuilt.links.first())));
     EXPECT_FALSE(emissionsNet()->removeItemFromScene(nullptr));
     ASSERT_TRUE(saveRows());
@@ -344,13 +346,13 @@ TEST(EvaluateAreaHeatMapTest, DrawnImageColoursTheHotCellsOnly)
     EXPECT_EQ(area.heatImage(QStringLiteral("CO2")).size(), QSize(40, 30));
     area.addHeatValue(QStringLiteral("CO2"), 10, 10, 5.0);
     area.addHeatValue(QStringLiteral("CO2"), 30, 20, 0.001); // at or below the first level: nothing
-    gHeatMapConfig.radius = 4;
+    emissionsState().heatMap.radius = 4;
     area.drawHeatMap(QStringLiteral("CO2"), 0, 1);
     const QImage image = area.heatImage(QStringLiteral("CO2"));
     EXPECT_GT(qAlpha(image.pixel(10, 10)), 150) << "a value above the top of the scale is hottest";
     EXPECT_EQ(qAlpha(image.pixel(30, 20)), 0);
     EXPECT_EQ(qAlpha(image.pixel(0, 29)), 0);
-    gHeatMapConfig = EmissionsHeatMapConfig();
+    emissionsState().heatMap = EmissionsHeatMapConfig();
 }
 
 } // namespace emissions_model_test

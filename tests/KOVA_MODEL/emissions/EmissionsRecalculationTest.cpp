@@ -33,6 +33,7 @@
 #include "EmissionsRunChartEditor.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "EmissionsTraCal.h"
 #include "GEvaluateArea.h"
 #include "GLink.h"
@@ -100,7 +101,7 @@ protected:
         KovaDialogService::setInstance(&mDialogs);
         mSavedBySteps = gbCustSimuBySteps;
         gbCustSimuBySteps = false;
-        for (auto it = ghEmissionVehicle.begin(); it != ghEmissionVehicle.end(); ++it) {
+        for (auto it = emissionsState().vehicles.begin(); it != emissionsState().vehicles.end(); ++it) {
             if (it->vehicleType.vehicleTypeName == QLatin1String("sample car"))
                 it->emissionClass = QStringLiteral("小轿车");
             if (it->vehicleType.vehicleTypeName == QLatin1String("sample lorry"))
@@ -114,7 +115,7 @@ protected:
         area->setCorners(all.topLeft() - QPointF(5, 5), all.bottomRight() + QPointF(5, 5));
         area->collectRoads();
         gpScene->addCustomerItem(area);
-        ghGEvaluateArea.insert(1, area);
+        emissionsState().areas.insert(1, area);
     }
     void TearDown() override
     {
@@ -131,9 +132,9 @@ protected:
 
 TEST_F(EmissionsRecalculationTest, ARunChartedLiveFromItsFilesAndFromItsTrajectories)
 {
-    gbOpenEmissions = true;
-    gLineChartConfig.isOpen = true;
-    gLineChartConfig.gasSelect = QStringList{QStringLiteral("CO2"), QStringLiteral("NOx")};
+    emissionsState().openEmissions = true;
+    emissionsState().lineChart.isOpen = true;
+    emissionsState().lineChart.gasSelect = QStringList{QStringLiteral("CO2"), QStringLiteral("NOx")};
     gSimuConfig.recordTrace = true;
     // The GUI part's windows, wired as in the workbench (the test host has a GUI interface).
     auto* gui = dynamic_cast<EmissionsModelGui*>(model()->modelGui());
@@ -141,7 +142,8 @@ TEST_F(EmissionsRecalculationTest, ARunChartedLiveFromItsFilesAndFromItsTrajecto
     gui->init(true);
     EmissionsRealTimeChartWidget* live = gui->realTimeChart();
     ASSERT_TRUE(live);
-    ASSERT_EQ(gpEmissionsRealTimeChartWidget, live);
+    ASSERT_EQ(gui->lineChartConfigEditor()->liveChart(), live);
+    ASSERT_EQ(gui->baseConfigEditor()->liveChart(), live);
     live->resize(900, 600);
     live->updateChartLayerout();
     const QString trajectoryFolder = runFor(90);
@@ -239,7 +241,7 @@ protected:
     void SetUp() override
     {
         EmissionsRecalculationTest::SetUp();
-        ASSERT_TRUE(!ghEmissionFactor.isEmpty() || gpEmissionsSqlOperate->loadEmissionRates());
+        ASSERT_TRUE(!emissionsState().factors.isEmpty() || emissionsState().sql.loadEmissionRates());
         mRoot = kovatest::tempRoot() + QStringLiteral("/runs/town.kova/");
         QDir(mRoot).removeRecursively();
     }
@@ -247,7 +249,7 @@ protected:
     QString trajectoryFolder(const QString& stamp, int accuracy, int points, bool withRoadKind = true)
     {
         const QString folder = mRoot + stamp;
-        const int link = ghGEvaluateArea.value(1)->linkIds().first();
+        const int link = emissionsState().areas.value(1)->linkIds().first();
         const long car = VehicleType::findVeicleType(ghVehicleType, QStringLiteral("sample car")).vehicleTypeCode;
         writeText(folder + QStringLiteral("/排放轨迹计算基本信息.json"),
                   QStringLiteral("{\"simuTime\": %1, \"simuAccuracy\": %2, \"vehiList\": [{\"vehicleTypeCode\": %3, "
@@ -330,7 +332,7 @@ TEST_F(EmissionsSavedRunTest, FolderChoicesTheWindowsRefuse)
 
 TEST_F(EmissionsSavedRunTest, TasksRefuseFilesWithoutAUsableStepRateOrColumns)
 {
-    GEvaluateArea* area = ghGEvaluateArea.value(1);
+    GEvaluateArea* area = emissionsState().areas.value(1);
     const QHash<int, GEvaluateArea*> areas{{1, area}};
     const VehicleType car = VehicleType::findVeicleType(ghVehicleType, QStringLiteral("sample car"));
     const QHash<long, VehicleType> types{{car.vehicleTypeCode, car}};
@@ -399,8 +401,11 @@ TEST_F(EmissionsSavedRunTest, TasksRefuseFilesWithoutAUsableStepRateOrColumns)
         EXPECT_EQ(completions, c.notice || c.error ? 0 : 1);
         if (completions) {
             // 30 points at 10 m/s = 36 km/h, one every 0.1 s: steps 1..30 each hold one step's grams.
-            const double rate =
-                ghEmissionFactor.value(QStringLiteral("小轿车")).value(36).value(5).value(QStringLiteral("CO2"));
+            const double rate = emissionsState()
+                                    .factors.value(QStringLiteral("小轿车"))
+                                    .value(36)
+                                    .value(5)
+                                    .value(QStringLiteral("CO2"));
             const QVector<QPointF> co2 = task.seriesData().newSeries.value(QStringLiteral("CO2")).value(1);
             ASSERT_EQ(co2.size(), 31);
             EXPECT_DOUBLE_EQ(co2.at(1).y(), rate / 10);

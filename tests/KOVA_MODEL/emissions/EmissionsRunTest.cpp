@@ -19,6 +19,7 @@
 #include "EmissionsModelSimu.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
+#include "EmissionsState.h"
 #include "GConnector.h"
 #include "GEvaluateArea.h"
 #include "GLink.h"
@@ -96,7 +97,7 @@ protected:
         ModelRunFixture::SetUp();
         mSavedBySteps = gbCustSimuBySteps;
         gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
-        for (auto it = ghEmissionVehicle.begin(); it != ghEmissionVehicle.end(); ++it) {
+        for (auto it = emissionsState().vehicles.begin(); it != emissionsState().vehicles.end(); ++it) {
             if (it->vehicleType.vehicleTypeName == QLatin1String("sample car"))
                 mCar = it.key();
             if (it->vehicleType.vehicleTypeName == QLatin1String("sample lorry"))
@@ -106,7 +107,7 @@ protected:
         ASSERT_GT(mLorry, 0);
         setClass(mCar, QStringLiteral("小轿车"));
         setClass(mLorry, QStringLiteral("大客车"));
-        gbOpenEmissions = true;
+        emissionsState().openEmissions = true;
 
         // One area over every road of the crossroads.
         mArea = samplenets::addEmissionAreaOverTheNetwork(QStringLiteral("全路口"));
@@ -134,7 +135,7 @@ protected:
     }
     static void setClass(long code, const QString& emissionClass)
     {
-        ghEmissionVehicle[code].emissionClass = emissionClass;
+        emissionsState().vehicles[code].emissionClass = emissionClass;
     }
     static EmissionsModelSimu* emissionsSimu()
     {
@@ -184,14 +185,14 @@ TEST_F(EmissionsRunTest, ResultFilesAddUpAndABusEmitsMoreCarbonDioxidePerKilomet
     const QJsonObject basic = readJson(folder + QStringLiteral("/排放基本信息.json"));
     EXPECT_EQ(basic.keys(), (QStringList{"areaList", "simuAccuracy", "simuTime", "vehiList"}));
     EXPECT_EQ(basic.value(QStringLiteral("simuTime")).toInt(), 600000);
-    EXPECT_EQ(basic.value(QStringLiteral("vehiList")).toArray().size(), glEmissionVehicleTypes.size());
+    EXPECT_EQ(basic.value(QStringLiteral("vehiList")).toArray().size(), emissionsState().vehicleTypes.size());
 
     const QString header = QStringLiteral("排放量(g/单位步长),车型,CO,CO2,THC,NOx,PM2.5");
     const CsvFile added = readCsv(folder + QStringLiteral("/排放_新增_全路口.csv"));
     const CsvFile total = readCsv(folder + QStringLiteral("/排放_累计_全路口.csv"));
     EXPECT_EQ(added.header, header);
     EXPECT_EQ(total.header, header);
-    const int types = glEmissionVehicleTypes.size();
+    const int types = emissionsState().vehicleTypes.size();
     // One collection per batch: the kernel's batches stand at 0, 200, ..., 600000 ms.
     const int collections = 600 * gSimuConfig.simuAccuracy + 1;
     EXPECT_EQ(mCollections, collections);
@@ -258,10 +259,10 @@ TEST_F(EmissionsRunTest, ResultFilesAddUpAndABusEmitsMoreCarbonDioxidePerKilomet
 TEST_F(EmissionsRunTest, ATypeThatEmitsNothingAddsZerosAndTheHeatMapHoldsTheGrams)
 {
     setClass(mLorry, QStringLiteral("无排放/绿色车型"));
-    gHeatMapConfig.isOpen = true;
-    gHeatMapConfig.mode = 1;        // drawn only at the end: the saved picture is drawn first
-    gHeatMapConfig.refreshRate = 0; // a hand-edited file: no periodic refresh, no division
-    gHeatMapConfig.colorMaxValue = 0.5;
+    emissionsState().heatMap.isOpen = true;
+    emissionsState().heatMap.mode = 1;        // drawn only at the end: the saved picture is drawn first
+    emissionsState().heatMap.refreshRate = 0; // a hand-edited file: no periodic refresh, no division
+    emissionsState().heatMap.colorMaxValue = 0.5;
     const QString trajectoryFolder = runFor(120);
     ASSERT_FALSE(trajectoryFolder.isEmpty());
     const QString folder = realTimeFolder(trajectoryFolder);
@@ -299,7 +300,7 @@ TEST_F(EmissionsRunTest, ATypeThatEmitsNothingAddsZerosAndTheHeatMapHoldsTheGram
 
 TEST_F(EmissionsRunTest, WithTheCalculationOffOnlyTheRecalculationFileIsWritten)
 {
-    gbOpenEmissions = false;
+    emissionsState().openEmissions = false;
     const QString trajectoryFolder = runFor(20);
     ASSERT_FALSE(trajectoryFolder.isEmpty());
     const QJsonObject calcInfo = readJson(trajectoryFolder + QStringLiteral("/排放轨迹计算基本信息.json"));
@@ -356,7 +357,7 @@ TEST_F(EmissionsRunTest, ARunStartedWithTheCalculationOnSaysWhatItLacks)
          {w.mEmissionsNoArea, w.mEmissionsNoVehicleType, w.mEmissionsNothingComputed},
          true},
     };
-    const QList<long> types = glEmissionVehicleTypes;
+    const QList<long> types = emissionsState().vehicleTypes;
     QStatusBar bar;
     mNetScope->host().gui().mpStatusBar = &bar;
     for (const Case& c : cases) {
@@ -364,13 +365,13 @@ TEST_F(EmissionsRunTest, ARunStartedWithTheCalculationOnSaysWhatItLacks)
         KovaScriptedDialogs dialogs;
         KovaDialogService::setInstance(&dialogs);
         bar.clearMessage();
-        gbOpenEmissions = c.calculationOn;
-        ghGEvaluateArea.clear();
+        emissionsState().openEmissions = c.calculationOn;
+        emissionsState().areas.clear();
         if (c.areaInNetwork)
-            ghGEvaluateArea.insert(1, mArea);
+            emissionsState().areas.insert(1, mArea);
         mArea->setEvaluated(c.areaTakesPart);
-        glEmissionVehicleTypes = c.typesTakePart ? types : QList<long>();
-        gLineChartConfig.isOpen = c.lineChartOn;
+        emissionsState().vehicleTypes = c.typesTakePart ? types : QList<long>();
+        emissionsState().lineChart.isOpen = c.lineChartOn;
         mCollections = 0;
         ASSERT_FALSE(runFor(2).isEmpty());
         KovaDialogService::setInstance(nullptr);
@@ -388,14 +389,14 @@ TEST_F(EmissionsRunTest, ARunStartedWithTheCalculationOnSaysWhatItLacks)
             << bar.currentMessage().toStdString();
     }
     mNetScope->host().gui().mpStatusBar = nullptr;
-    ghGEvaluateArea.insert(1, mArea);
+    emissionsState().areas.insert(1, mArea);
     mArea->setEvaluated(true);
-    glEmissionVehicleTypes = types;
+    emissionsState().vehicleTypes = types;
 }
 
 TEST_F(EmissionsRunTest, LiveChartPointsFollowTheChosenGases)
 {
-    gLineChartConfig.gasSelect = QStringList{QStringLiteral("CO2"), QStringLiteral("SO2")};
+    emissionsState().lineChart.gasSelect = QStringList{QStringLiteral("CO2"), QStringLiteral("SO2")};
     ASSERT_FALSE(runFor(60).isEmpty());
     EXPECT_EQ(mLastAdded.keys().size(), 2);
     const QPointF unknown = mLastAdded.value(QStringLiteral("SO2")).value(1, QPointF(-1, -1));
