@@ -325,19 +325,15 @@ GVehicle* VehicleSupervisor::distanceInSameLaneConnectorFront2(GVehicle* vehicle
     return rec.vehicle;
 }
 
-GVehicle* VehicleSupervisor::distanceInSameLaneFront(GLane* lane, QPointF point, double& dist, GVehicle* hint,
-                                                     int segmentIndex)
+namespace vsq {
+// The nearest listed vehicle ahead of position p of the lane: the last of the front-most-first
+// list beyond p, passing over vehicles whose trace is of kind 3 or 4. Leaves dist alone when
+// there is none.
+GVehicle* frontOf(const QList<GVehicle*>& list, GLane* lane, double p, double& dist)
 {
-    Q_UNUSED(hint);
-    dist = vsq::m2p(1000);
-    if (!lane)
-        return nullptr;
-    int segment = segmentIndex;
-    const double p = lane->distToFirstPoint(point, segment, true);
-    const QList<GVehicle*> list = lGVehicleInSameLane(lane);
     // First listed vehicle not beyond the point; the one just before it is the candidate.
     const auto bound =
-        std::partition_point(list.begin(), list.end(), [&](GVehicle* c) { return vsq::positionOnLane(c, lane) > p; });
+        std::partition_point(list.begin(), list.end(), [&](GVehicle* c) { return positionOnLane(c, lane) > p; });
     for (int i = int(bound - list.begin()) - 1; i >= 0; --i) {
         GVehicle* c = list.at(i);
         const int kind = c->driver()->mChangingTrace.mTraceKind;
@@ -347,6 +343,19 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GLane* lane, QPointF point,
         return c;
     }
     return nullptr;
+}
+} // namespace vsq
+
+GVehicle* VehicleSupervisor::distanceInSameLaneFront(GLane* lane, QPointF point, double& dist, GVehicle* hint,
+                                                     int segmentIndex)
+{
+    Q_UNUSED(hint);
+    dist = vsq::m2p(1000);
+    if (!lane)
+        return nullptr;
+    int segment = segmentIndex;
+    const double p = lane->distToFirstPoint(point, segment, true);
+    return vsq::frontOf(lGVehicleInSameLane(lane), lane, p, dist);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -500,6 +509,33 @@ GVehicle* VehicleSupervisor::vehicleInRightLaneRear(GVehicle* vehicle, double& d
     if (rear)
         dist = found;
     return rear;
+}
+
+VehicleSupervisor::SideNeighbours VehicleSupervisor::neighboursBeside(GVehicle* vehicle, int offset)
+{
+    SideNeighbours out;
+    out.frontDist = out.rearDist = vsq::m2p(1000);
+    int segment = -1;
+    QPointF projection;
+    GLane* lane = vehicle ? neighbourLane(vehicle, offset, segment, projection) : nullptr;
+    if (!lane)
+        return out;
+    // The position both the front and the rear query measure from, and one copy of the list.
+    int from = segment;
+    const double p = lane->distToFirstPoint(projection, from, true);
+    const QList<GVehicle*> list = lGVehicleInSameLane(lane);
+    out.front = vsq::frontOf(list, lane, p, out.frontDist);
+    if (out.front == vehicle) {
+        out.front = nullptr;
+        out.frontDist = vsq::m2p(1000);
+    }
+    if (segment < 0)
+        return out;
+    double found = vsq::m2p(1000);
+    out.rear = vsq::rearOf(list, lane, p, nullptr, false, found);
+    if (out.rear)
+        out.rearDist = found;
+    return out;
 }
 
 QList<GVehicle*> VehicleSupervisor::startedVehiclesOfLane(GVehicle* vehicle, int offset)
