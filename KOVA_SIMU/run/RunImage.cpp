@@ -1,8 +1,10 @@
 #include "RunImage.h"
 
 #include <QLineF>
+#include <algorithm>
 #include <deque>
 #include <mutex>
+#include <tuple>
 
 #include "GConnector.h"
 #include "GDecisionPoint.h"
@@ -177,17 +179,29 @@ void Image::addRoad(Road road, const void* interfaceKey)
 
 void Image::addKey(const void* key, int path, int road)
 {
-    for (const Entry& entry : mEntries)
-        if (entry.key == key && entry.path == path && entry.road == road)
-            return;
     mEntries.push_back({key, path, road});
 }
 
 void Image::buildTable()
 {
+    // The same key, path and road may have been added twice (an item whose interface pointer is
+    // its own address): the table is sized for the distinct ones, and a repeated entry writes
+    // what its first wrote.
+    std::vector<Entry> distinct(mEntries);
+    const auto order = [](const Entry& a, const Entry& b) {
+        const auto ka = reinterpret_cast<std::uintptr_t>(a.key);
+        const auto kb = reinterpret_cast<std::uintptr_t>(b.key);
+        return std::tie(ka, a.path, a.road) < std::tie(kb, b.path, b.road);
+    };
+    const auto same = [](const Entry& a, const Entry& b) {
+        return a.key == b.key && a.path == b.path && a.road == b.road;
+    };
+    std::sort(distinct.begin(), distinct.end(), order);
+    const std::size_t distinctCount = std::size_t(std::unique(distinct.begin(), distinct.end(), same) - distinct.begin());
+    distinct = std::vector<Entry>();
     std::size_t size = 16;
     unsigned bits = 4;
-    while (size < 2 * mEntries.size()) {
+    while (size < 2 * distinctCount) {
         size *= 2;
         ++bits;
     }
