@@ -59,6 +59,8 @@ template <typename T> QList<T> unshared(const QList<T>& list)
     return QList<T>(list.cbegin(), list.cend());
 }
 
+std::atomic<std::uint64_t> gLastSerial{0};
+
 std::uint64_t hashOf(const void* key)
 {
     return (reinterpret_cast<std::uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull;
@@ -66,7 +68,7 @@ std::uint64_t hashOf(const void* key)
 
 } // namespace
 
-Image::Image(GraphicsScene* scene)
+Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
 {
     if (!scene)
         return;
@@ -344,10 +346,29 @@ GLink* gLink(ILink* link)
     return heldOrCast(link, &Image::link, &GLink::iToGLink);
 }
 
+namespace {
+// The last section whose link the calling thread found in an image: a vehicle's step asks for the
+// link of its own road a few dozen times, and the table's probe costs more than this comparison.
+struct LinkMemo
+{
+    const ISection* section;
+    GLink* link;
+    std::uint64_t serial; // of the image that answered; 0: none
+};
+thread_local LinkMemo tLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+} // namespace
+
 GLink* gLink(ISection* section)
 {
-    if (const Road* road = heldRoad(section))
-        return road->link;
+    if (const Image* image = section ? current() : nullptr) {
+        LinkMemo& memo = tLinkMemo;
+        if (memo.section == section && memo.serial == image->serial())
+            return memo.link;
+        if (const Road* road = image->road(section)) {
+            memo = {section, road->link, image->serial()};
+            return road->link;
+        }
+    }
     return section && section->isLink() ? GLink::iToGLink(section->castToLink()) : nullptr;
 }
 
