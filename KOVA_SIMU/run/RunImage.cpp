@@ -199,7 +199,8 @@ void Image::buildTable()
         return a.key == b.key && a.path == b.path && a.road == b.road;
     };
     std::sort(distinct.begin(), distinct.end(), order);
-    const std::size_t distinctCount = std::size_t(std::unique(distinct.begin(), distinct.end(), same) - distinct.begin());
+    const std::size_t distinctCount =
+        std::size_t(std::unique(distinct.begin(), distinct.end(), same) - distinct.begin());
     distinct = std::vector<Entry>();
     std::size_t size = 16;
     unsigned bits = 4;
@@ -341,33 +342,62 @@ const Road* heldRoad(ISection* section)
 }
 } // namespace
 
-GLink* gLink(ILink* link)
-{
-    return heldOrCast(link, &Image::link, &GLink::iToGLink);
-}
-
 namespace {
-// The last section whose link the calling thread found in an image: a vehicle's step asks for the
-// link of its own road a few dozen times, and the table's probe costs more than this comparison.
+// The last pointer whose link the calling thread found in an image (one for sections, one for link
+// interfaces): a vehicle's step asks for the link of its own road a few dozen times, and the
+// table's probe costs more than this comparison.
 struct LinkMemo
 {
-    const ISection* section;
+    const void* key;
     GLink* link;
     std::uint64_t serial; // of the image that answered; 0: none
 };
-thread_local LinkMemo tLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+thread_local LinkMemo tSectionLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+thread_local LinkMemo tInterfaceLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+
+// Whether the image answered for the key, with its answer in link: from the memo when it holds the
+// key for this image, else by look-up (an answer is remembered).
+template <typename Key, typename Lookup>
+bool heldLink(LinkMemo& memo, const Image* image, const Key* key, Lookup lookup, GLink*& link)
+{
+    if (memo.key == key && memo.serial == image->serial()) {
+        link = memo.link;
+        return true;
+    }
+    if (!lookup(image, key, link))
+        return false;
+    memo = {key, link, image->serial()};
+    return true;
+}
 } // namespace
+
+GLink* gLink(ILink* link)
+{
+    if (!link)
+        return nullptr;
+    if (const Image* image = current()) {
+        GLink* held = nullptr;
+        const auto lookup = [](const Image* in, const ILink* key, GLink*& out) {
+            out = in->link(key);
+            return out != nullptr;
+        };
+        if (heldLink(tInterfaceLinkMemo, image, link, lookup, held))
+            return held;
+    }
+    return GLink::iToGLink(link);
+}
 
 GLink* gLink(ISection* section)
 {
     if (const Image* image = section ? current() : nullptr) {
-        LinkMemo& memo = tLinkMemo;
-        if (memo.section == section && memo.serial == image->serial())
-            return memo.link;
-        if (const Road* road = image->road(section)) {
-            memo = {section, road->link, image->serial()};
-            return road->link;
-        }
+        GLink* held = nullptr;
+        const auto lookup = [](const Image* in, const ISection* key, GLink*& out) {
+            const Road* road = in->road(key);
+            out = road ? road->link : nullptr;
+            return road != nullptr;
+        };
+        if (heldLink(tSectionLinkMemo, image, section, lookup, held))
+            return held;
     }
     return section && section->isLink() ? GLink::iToGLink(section->castToLink()) : nullptr;
 }
