@@ -160,25 +160,28 @@ void VehicleDriving::calcVehicleOther()
     std::unique_lock<std::shared_mutex> lock(mNeighborLock);
     const bool fullEfficiency = RunConstants::efficiency() == 1;
     const double ownHalf = vdn::halfLength(mpGVehicle);
-    using Query = GVehicle* (VehicleSupervisor::*)(GVehicle*, double&);
     struct Side
     {
-        Query query;
+        GVehicle* found;
+        double dist;
         RelaxedAtomic<GVehicle*>& vehicle;
         RelaxedAtomic<double>& gap;
         RelaxedAtomic<double>& speed;
         bool front;
     };
     NeighborVehicle& n = mNeighborVehicle;
+    // Each side's lane, projection and list are found once for its front and rear vehicle.
+    const VehicleSupervisor::SideNeighbours left = gVehicleSupervisor.neighboursBeside(mpGVehicle, 1);
+    const VehicleSupervisor::SideNeighbours right = gVehicleSupervisor.neighboursBeside(mpGVehicle, -1);
     Side sides[] = {
-        {&VehicleSupervisor::distanceInLeftLaneFront, n.mpLFront, n.mDistLFront, n.mSpeedLFront, true},
-        {&VehicleSupervisor::distanceInLeftLaneRear, n.mpLRear, n.mDistLRear, n.mSpeedLRear, false},
-        {&VehicleSupervisor::vehicleInRightLaneFront, n.mpRFront, n.mDistRFront, n.mSpeedRFront, true},
-        {&VehicleSupervisor::vehicleInRightLaneRear, n.mpRRear, n.mDistRRear, n.mSpeedRRear, false},
+        {left.front, left.frontDist, n.mpLFront, n.mDistLFront, n.mSpeedLFront, true},
+        {left.rear, left.rearDist, n.mpLRear, n.mDistLRear, n.mSpeedLRear, false},
+        {right.front, right.frontDist, n.mpRFront, n.mDistRFront, n.mSpeedRFront, true},
+        {right.rear, right.rearDist, n.mpRRear, n.mDistRRear, n.mSpeedRRear, false},
     };
     for (Side& side : sides) {
-        double dist = vdn::m2p(1000);
-        GVehicle* found = (gVehicleSupervisor.*side.query)(mpGVehicle, dist);
+        const double dist = side.dist;
+        GVehicle* found = side.found;
         if (found == mpGVehicle && !fullEfficiency)
             found = nullptr;
         side.vehicle = found;

@@ -1,8 +1,10 @@
 #include "RunImage.h"
 
 #include <QLineF>
+#include <algorithm>
 #include <deque>
 #include <mutex>
+#include <tuple>
 
 #include "GConnector.h"
 #include "GDecisionPoint.h"
@@ -57,6 +59,8 @@ template <typename T> QList<T> unshared(const QList<T>& list)
     return QList<T>(list.cbegin(), list.cend());
 }
 
+std::atomic<std::uint64_t> gLastSerial{0};
+
 std::uint64_t hashOf(const void* key)
 {
     return (reinterpret_cast<std::uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull;
@@ -64,7 +68,7 @@ std::uint64_t hashOf(const void* key)
 
 } // namespace
 
-Image::Image(GraphicsScene* scene)
+Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
 {
     if (!scene)
         return;
@@ -177,17 +181,30 @@ void Image::addRoad(Road road, const void* interfaceKey)
 
 void Image::addKey(const void* key, int path, int road)
 {
-    for (const Entry& entry : mEntries)
-        if (entry.key == key && entry.path == path && entry.road == road)
-            return;
     mEntries.push_back({key, path, road});
 }
 
 void Image::buildTable()
 {
+    // The same key, path and road may have been added twice (an item whose interface pointer is
+    // its own address): the table is sized for the distinct ones, and a repeated entry writes
+    // what its first wrote.
+    std::vector<Entry> distinct(mEntries);
+    const auto order = [](const Entry& a, const Entry& b) {
+        const auto ka = reinterpret_cast<std::uintptr_t>(a.key);
+        const auto kb = reinterpret_cast<std::uintptr_t>(b.key);
+        return std::tie(ka, a.path, a.road) < std::tie(kb, b.path, b.road);
+    };
+    const auto same = [](const Entry& a, const Entry& b) {
+        return a.key == b.key && a.path == b.path && a.road == b.road;
+    };
+    std::sort(distinct.begin(), distinct.end(), order);
+    const std::size_t distinctCount =
+        std::size_t(std::unique(distinct.begin(), distinct.end(), same) - distinct.begin());
+    distinct = std::vector<Entry>();
     std::size_t size = 16;
     unsigned bits = 4;
-    while (size < 2 * mEntries.size()) {
+    while (size < 2 * distinctCount) {
         size *= 2;
         ++bits;
     }
@@ -325,15 +342,63 @@ const Road* heldRoad(ISection* section)
 }
 } // namespace
 
+namespace {
+// The last pointer whose link the calling thread found in an image (one for sections, one for link
+// interfaces): a vehicle's step asks for the link of its own road a few dozen times, and the
+// table's probe costs more than this comparison.
+struct LinkMemo
+{
+    const void* key;
+    GLink* link;
+    std::uint64_t serial; // of the image that answered; 0: none
+};
+thread_local LinkMemo tSectionLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+thread_local LinkMemo tInterfaceLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+
+// Whether the image answered for the key, with its answer in link: from the memo when it holds the
+// key for this image, else by look-up (an answer is remembered).
+template <typename Key, typename Lookup>
+bool heldLink(LinkMemo& memo, const Image* image, const Key* key, Lookup lookup, GLink*& link)
+{
+    if (memo.key == key && memo.serial == image->serial()) {
+        link = memo.link;
+        return true;
+    }
+    if (!lookup(image, key, link))
+        return false;
+    memo = {key, link, image->serial()};
+    return true;
+}
+} // namespace
+
 GLink* gLink(ILink* link)
 {
-    return heldOrCast(link, &Image::link, &GLink::iToGLink);
+    if (!link)
+        return nullptr;
+    if (const Image* image = current()) {
+        GLink* held = nullptr;
+        const auto lookup = [](const Image* in, const ILink* key, GLink*& out) {
+            out = in->link(key);
+            return out != nullptr;
+        };
+        if (heldLink(tInterfaceLinkMemo, image, link, lookup, held))
+            return held;
+    }
+    return GLink::iToGLink(link);
 }
 
 GLink* gLink(ISection* section)
 {
-    if (const Road* road = heldRoad(section))
-        return road->link;
+    if (const Image* image = section ? current() : nullptr) {
+        GLink* held = nullptr;
+        const auto lookup = [](const Image* in, const ISection* key, GLink*& out) {
+            const Road* road = in->road(key);
+            out = road ? road->link : nullptr;
+            return road != nullptr;
+        };
+        if (heldLink(tSectionLinkMemo, image, section, lookup, held))
+            return held;
+    }
     return section && section->isLink() ? GLink::iToGLink(section->castToLink()) : nullptr;
 }
 

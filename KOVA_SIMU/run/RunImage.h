@@ -82,6 +82,10 @@ public:
     // Everything the scene holds now (the scene's lists; a null scene gives an empty image).
     explicit Image(GraphicsScene* scene);
 
+    // A number no other image of this process has had (from 1): what a reader that remembers an
+    // answer of the image compares, since a new image may be allocated where a freed one stood.
+    std::uint64_t serial() const { return mSerial; }
+
     const std::vector<Path>& paths() const { return mPaths; }
     const std::vector<Road>& roads() const { return mRoads; }
     // The index of the lane object, -1 when the image does not hold it.
@@ -114,6 +118,7 @@ private:
     void buildTable();
     const Entry* find(const void* key) const;
 
+    std::uint64_t mSerial = 0;
     std::vector<Path> mPaths;
     std::vector<Road> mRoads;
     std::vector<Entry> mEntries;

@@ -222,6 +222,17 @@ public:
     GVehicle* distanceInLeftLaneRear(GVehicle* vehicle, double& dist);
     GVehicle* vehicleInRightLaneFront(GVehicle* vehicle, double& dist);
     GVehicle* vehicleInRightLaneRear(GVehicle* vehicle, double& dist);
+    // The front and rear vehicle of the lane offset lanes to the vehicle's left (1) or right (-1):
+    // what that side's front and rear query answer one after the other, with the lane, the
+    // projection onto it and its list found once. Distances as those queries give them.
+    struct SideNeighbours
+    {
+        GVehicle* front = nullptr;
+        double frontDist = 0;
+        GVehicle* rear = nullptr;
+        double rearDist = 0;
+    };
+    SideNeighbours neighboursBeside(GVehicle* vehicle, int offset);
     // The rear-most vehicle of a lane or lane connector and its distance from the start.
     GVehicle* distanceNearestToStartInLane(GLane* lane, double& dist);
     GVehicle* distanceNearestToStartInLaneConnector(GLaneConnector* laneConnector, double& dist, bool crossSections);

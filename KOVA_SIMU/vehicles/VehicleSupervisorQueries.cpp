@@ -2,6 +2,7 @@
 // point on a lane or lane connector, on the lanes beside it, and how far away it is. Lists are
 // searched as copies taken under the list lock (the rebuild between batches replaces them).
 #include <QPolygonF>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <limits>
 
@@ -70,6 +71,33 @@ double positionOnLane(GVehicle* vehicle, GLane* lane)
     int segment = positionOf(vehicle).mSegmIndex;
     return lane->distToFirstPoint(vehicle->vertPoint(), segment, true);
 }
+
+// Positions along one lane (positionOnLane) of vehicles of one list, each measured once: the front
+// and the rear search of a side probe mostly the same vehicles. Room for the probes of a list of
+// some thousands of vehicles without an allocation.
+class LanePositions
+{
+public:
+    explicit LanePositions(GLane* lane) : mpLane(lane) {}
+    double of(GVehicle* vehicle)
+    {
+        for (const Known& known : mKnown)
+            if (known.vehicle == vehicle)
+                return known.position;
+        const double position = positionOnLane(vehicle, mpLane);
+        mKnown.append({vehicle, position});
+        return position;
+    }
+
+private:
+    struct Known
+    {
+        GVehicle* vehicle;
+        double position;
+    };
+    GLane* mpLane;
+    QVarLengthArray<Known, 32> mKnown;
+};
 
 const GeometryTools& geometry()
 {
@@ -325,19 +353,14 @@ GVehicle* VehicleSupervisor::distanceInSameLaneConnectorFront2(GVehicle* vehicle
     return rec.vehicle;
 }
 
-GVehicle* VehicleSupervisor::distanceInSameLaneFront(GLane* lane, QPointF point, double& dist, GVehicle* hint,
-                                                     int segmentIndex)
+namespace vsq {
+// The nearest listed vehicle ahead of position p of the lane: the last of the front-most-first
+// list beyond p, passing over vehicles whose trace is of kind 3 or 4. Leaves dist alone when
+// there is none.
+GVehicle* frontOf(const QList<GVehicle*>& list, LanePositions& at, double p, double& dist)
 {
-    Q_UNUSED(hint);
-    dist = vsq::m2p(1000);
-    if (!lane)
-        return nullptr;
-    int segment = segmentIndex;
-    const double p = lane->distToFirstPoint(point, segment, true);
-    const QList<GVehicle*> list = lGVehicleInSameLane(lane);
     // First listed vehicle not beyond the point; the one just before it is the candidate.
-    const auto bound =
-        std::partition_point(list.begin(), list.end(), [&](GVehicle* c) { return vsq::positionOnLane(c, lane) > p; });
+    const auto bound = std::partition_point(list.begin(), list.end(), [&](GVehicle* c) { return at.of(c) > p; });
     for (int i = int(bound - list.begin()) - 1; i >= 0; --i) {
         GVehicle* c = list.at(i);
         const int kind = c->driver()->mChangingTrace.mTraceKind;
@@ -347,6 +370,20 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GLane* lane, QPointF point,
         return c;
     }
     return nullptr;
+}
+} // namespace vsq
+
+GVehicle* VehicleSupervisor::distanceInSameLaneFront(GLane* lane, QPointF point, double& dist, GVehicle* hint,
+                                                     int segmentIndex)
+{
+    Q_UNUSED(hint);
+    dist = vsq::m2p(1000);
+    if (!lane)
+        return nullptr;
+    int segment = segmentIndex;
+    const double p = lane->distToFirstPoint(point, segment, true);
+    vsq::LanePositions at(lane);
+    return vsq::frontOf(lGVehicleInSameLane(lane), at, p, dist);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -358,11 +395,11 @@ namespace vsq {
 // front-most-first list whose position is below p. A vehicle at a bus stop ends the search
 // unless those count. Positions that cannot be measured on the lane fall back to the
 // vehicle's distance in road.
-GVehicle* rearOf(const QList<GVehicle*>& list, GLane* lane, double p, GVehicle* self, bool includeBusStopVehicles,
+GVehicle* rearOf(const QList<GVehicle*>& list, LanePositions& at, double p, GVehicle* self, bool includeBusStopVehicles,
                  double& dist)
 {
     auto measured = [&](GVehicle* c) {
-        const double m = positionOnLane(c, lane);
+        const double m = at.of(c);
         return m < 0 ? c->driver()->mrCurrDistanceInRoad.load() : m;
     };
     const auto bound = std::partition_point(list.begin(), list.end(), [&](GVehicle* c) { return measured(c) >= p; });
@@ -388,7 +425,8 @@ GVehicle* VehicleSupervisor::distanceInSameLaneRear(GLane* lane, QPointF point, 
         return nullptr;
     int segment = segmentIndex;
     const double p = lane->distToFirstPoint(point, segment, true);
-    return vsq::rearOf(lGVehicleInSameLane(lane), lane, p, nullptr, includeBusStopVehicles, dist);
+    vsq::LanePositions at(lane);
+    return vsq::rearOf(lGVehicleInSameLane(lane), at, p, nullptr, includeBusStopVehicles, dist);
 }
 
 GVehicle* VehicleSupervisor::distanceInSameLaneRear(GVehicle* vehicle, GLane* lane, double& dist, GVehicle* hint,
@@ -400,7 +438,8 @@ GVehicle* VehicleSupervisor::distanceInSameLaneRear(GVehicle* vehicle, GLane* la
         return nullptr;
     int segment = segmentIndex;
     const double p = lane->distToFirstPoint(vehicle->vertPoint(), segment, true);
-    return vsq::rearOf(lGVehicleInSameLane(lane), lane, p, vehicle, includeBusStopVehicles, dist);
+    vsq::LanePositions at(lane);
+    return vsq::rearOf(lGVehicleInSameLane(lane), at, p, vehicle, includeBusStopVehicles, dist);
 }
 
 GVehicle* VehicleSupervisor::distanceInSameLaneRear(GVehicle* vehicle, double& dist)
@@ -500,6 +539,35 @@ GVehicle* VehicleSupervisor::vehicleInRightLaneRear(GVehicle* vehicle, double& d
     if (rear)
         dist = found;
     return rear;
+}
+
+VehicleSupervisor::SideNeighbours VehicleSupervisor::neighboursBeside(GVehicle* vehicle, int offset)
+{
+    SideNeighbours out;
+    out.frontDist = out.rearDist = vsq::m2p(1000);
+    int segment = -1;
+    QPointF projection;
+    GLane* lane = vehicle ? neighbourLane(vehicle, offset, segment, projection) : nullptr;
+    if (!lane)
+        return out;
+    // The position both the front and the rear query measure from, and one copy of the list.
+    int from = segment;
+    const double p = lane->distToFirstPoint(projection, from, true);
+    const QList<GVehicle*> list = lGVehicleInSameLane(lane);
+    // The front and the rear search share the positions they measure.
+    vsq::LanePositions at(lane);
+    out.front = vsq::frontOf(list, at, p, out.frontDist);
+    if (out.front == vehicle) {
+        out.front = nullptr;
+        out.frontDist = vsq::m2p(1000);
+    }
+    if (segment < 0)
+        return out;
+    double found = vsq::m2p(1000);
+    out.rear = vsq::rearOf(list, at, p, nullptr, false, found);
+    if (out.rear)
+        out.rearDist = found;
+    return out;
 }
 
 QList<GVehicle*> VehicleSupervisor::startedVehiclesOfLane(GVehicle* vehicle, int offset)

@@ -219,6 +219,24 @@ TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)
     EXPECT_LT(d->vehiDistLLaneRear(), 0);
     EXPECT_EQ(d->vehicleRFront(), nullptr);
     EXPECT_EQ(d->vehicleRRear(), nullptr);
+    // Both sides' front and rear found at once are what the four queries find one by one.
+    for (GVehicle* v : {own, leftAhead, leftBehind}) {
+        for (int offset : {1, -1}) {
+            SCOPED_TRACE(offset);
+            const bool left = offset > 0;
+            double frontDist = -1;
+            double rearDist = NetUnits::metresToPixels(1000);
+            GVehicle* front = left ? gVehicleSupervisor.distanceInLeftLaneFront(v, frontDist)
+                                   : gVehicleSupervisor.vehicleInRightLaneFront(v, frontDist);
+            GVehicle* rear = left ? gVehicleSupervisor.distanceInLeftLaneRear(v, rearDist)
+                                  : gVehicleSupervisor.vehicleInRightLaneRear(v, rearDist);
+            const VehicleSupervisor::SideNeighbours both = gVehicleSupervisor.neighboursBeside(v, offset);
+            EXPECT_EQ(both.front, front);
+            EXPECT_EQ(both.frontDist, frontDist);
+            EXPECT_EQ(both.rear, rear);
+            EXPECT_EQ(both.rearDist, rearDist);
+        }
+    }
 }
 
 TEST_F(NeighbourQueriesTest, SnapshotDropsALeaderThatHasNotStarted)
