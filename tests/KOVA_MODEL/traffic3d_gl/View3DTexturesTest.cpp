@@ -17,6 +17,8 @@
 
 #include "EditRoad3D.h"
 #include "EditorDialogs3D.h"
+#include "IConnector.h"
+#include "ILaneConnector.h"
 #include "FileHelper.h"
 #include "ILane.h"
 #include "ILink.h"
@@ -493,6 +495,46 @@ TEST_F(View3DTextures, APedestrianAreaPickedInTheLinkFaceModeOpensItsFeaturesEdi
     doubleClick(v, pixel);
     ASSERT_TRUE(v.pedestrianAreaFeaturesEditor());
     EXPECT_EQ(textureField(*v.pedestrianAreaFeaturesEditor()), kYellow);
+}
+
+// A connector picked in the link-face mode opens its own features editor (no lane line switch
+// sent); its image goes into the network as the connector's.
+TEST_F(View3DTextures, AConnectorPickedInTheLinkFaceModeOpensItsFeaturesEditor)
+{
+    MyopenglWidget& v = view();
+    const float f = net().getKovaPtr();
+    v.select3DDomain();
+    IConnector* picked = nullptr;
+    for (IConnector* connector : gpKovaInterface->netInterface()->connectors()) {
+        if (connector->laneConnectors().isEmpty())
+            continue;
+        const QList<QPointF> centre = connector->laneConnectors().first()->centerBreakPoints();
+        if (centre.isEmpty())
+            continue;
+        const QPointF middle = centre.at(centre.size() / 2);
+        const QPointF pixel = v.worldToScreen(QVector3D(float(middle.x()) / f, 0, float(middle.y()) / f));
+        if (!QRectF(0, 0, v.width(), v.height()).contains(pixel))
+            continue;
+        doubleClick(v, pixel);
+        if (v.pickedConnectorId() == connector->id()) {
+            picked = connector;
+            break;
+        }
+    }
+    ASSERT_TRUE(picked) << "a connector of the crossroads in the frame";
+    EditRoad3D* editor = v.connectorFeaturesEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("lineEdit_ItemID"))->text(),
+              QString::number(picked->id()));
+    EXPECT_EQ(editor->sideKey(0), QStringLiteral("Connector_%1_0").arg(picked->id()));
+
+    chooseImageAndConfirm(*editor, QStringLiteral("/材质纹理/道路贴图/红色路面.bmp"));
+    ASSERT_EQ(net().state().roadTextures.size(), 1);
+    EXPECT_EQ(net().state().roadTextures.first().id, int(picked->id()));
+    EXPECT_EQ(net().state().roadTextures.first().type, QStringLiteral("Connector"));
+    EXPECT_FALSE(v.roadTextures().objectTexturePath(QStringLiteral("Connector"), picked->id()).isEmpty());
+    EXPECT_TRUE(net().state().linksWithoutLaneLines.isEmpty());
 }
 
 } // namespace view3d_textures_test
