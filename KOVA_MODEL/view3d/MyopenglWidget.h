@@ -44,6 +44,8 @@ class EditRoad3D;
 class ObjSceneExporter;
 class editPersonSurface3D;
 struct PedestrianArea3DRecord;
+class ILane;
+class IConnector;
 class ImageSender;
 class QOpenGLFramebufferObject;
 class QOpenGLFunctions_4_5_Core;
@@ -185,6 +187,12 @@ public:
     CreatFlowerbedEdtor* arrayObjectForm() const;
     creatNewSignallight* newLampForm() const;
     Creat3dBaseSurface* baseSurfaceForm() const;
+    // The 3D features editors a link-face pick opens: of the lane, of the connector and of the
+    // pedestrian areas under the mouse (null when the last pick found none; each pick replaces
+    // the earlier ones, which the view deletes).
+    EditRoad3D* laneFeaturesEditor() const;
+    EditRoad3D* connectorFeaturesEditor() const;
+    editPersonSurface3D* pedestrianAreaFeaturesEditor() const;
     // The corners of the surface being drawn with right presses in the surface mode (world units).
     const QList<QVector3D>& baseFacePoints() const { return mBaseFacePoints; }
 
@@ -292,7 +300,7 @@ public slots:
     void loadRoadConnectorTexture(const QList<KovaRiRoadparameter>& parameters);
     void LoadPerTexture(const KovaRiPedestriansSet& pedestrians);
     // Connects a link 3D features editor's image, row and lane-line signals to this view (the
-    // view's pick that opens it is not made here); the editor stays its opener's.
+    // link-face pick connects those it opens); the editor stays its opener's.
     void connectRoadEditor(EditRoad3D* editor);
     // The same for a pedestrian-area 3D features editor, and the areas it is bound with.
     void connectPedestrianAreaEditor(editPersonSurface3D* editor);
@@ -474,6 +482,9 @@ private:
     bool is3dPoint(const QPointF& at);
     bool isPointInsideFace(const QPointF& at);
     void isLinkFace(const QPointF& at);
+    // Opens the features editors of a link-face pick's lane or connector (null: none) and of the
+    // pedestrian areas it recorded, replacing the earlier pick's (MyopenglWidgetTextures.cpp).
+    void openFeatureEditors(ILane* lane, IConnector* connector);
     // Grabs a gizmo handle (press) and drags it (move); true when the event was the gizmo's.
     bool grabGizmo(QMouseEvent* event);
     bool dragGizmo(QMouseEvent* event);
@@ -644,6 +655,8 @@ private:
     QPointer<CreatFlowerbedEdtor> mpArrayObjectForm;
     QPointer<creatNewSignallight> mpNewLampForm;
     QPointer<Creat3dBaseSurface> mpBaseSurfaceForm;
+    QPointer<EditRoad3D> mpLaneFeaturesEditor, mpConnectorFeaturesEditor;
+    QPointer<editPersonSurface3D> mpAreaFeaturesEditor;
     QList<QVector3D> mBaseFacePoints;                      // world units, while drawn
     QList<QVector3D> mBaseFacePolygon, mBaseFaceTriangles; // of the surface closed last, for its form
     GpuMesh mBaseFaceOutline;

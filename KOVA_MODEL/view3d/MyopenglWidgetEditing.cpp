@@ -19,6 +19,7 @@
 #include "CreatFlowerbedEdtor.h"
 #include "Edit3dBaseFace.h"
 #include "EditFlowerfed.h"
+#include "EditRoad3D.h"
 #include "EditorFrame3D.h"
 #include "FileHelper.h"
 #include "FlowerbedTabs.h"
@@ -36,6 +37,7 @@
 #include "VynNet.h"
 #include "creatNewSignallight.h"
 #include "edit3dPoint.h"
+#include "editPersonSurface3D.h"
 #include "editSignalLampWidgets.h"
 #include "gDatumMark.h"
 #include "gflowerbed.h"
@@ -574,12 +576,14 @@ void MyopenglWidget::isLinkFace(const QPointF& at)
 {
     mPickedLaneId = mPickedConnectorId = -1;
     mPickedPedestrianAreas.clear();
+    GLane* lane = nullptr;
+    GConnector* connector = nullptr;
     const QVector3D ground = ScreenToWorldCoordinates(at);
     if (!operationalmodel::isInfinite(ground) && gpScene) {
         const QPointF c(double(ground.x() * mWorldFactor), double(ground.z() * mWorldFactor));
-        if (GLane* lane = gpScene->identifyGLane(c))
+        if ((lane = gpScene->identifyGLane(c)))
             mPickedLaneId = lane->id();
-        if (GConnector* connector = gpScene->identifyGConnector(c))
+        if ((connector = gpScene->identifyGConnector(c)))
             mPickedConnectorId = connector->id();
     }
     QVector3D origin, direction;
@@ -593,6 +597,7 @@ void MyopenglWidget::isLinkFace(const QPointF& at)
                 break;
             }
     }
+    openFeatureEditors(lane, connector);
 }
 
 // --- Move gizmo ---
@@ -954,6 +959,9 @@ void MyopenglWidget::releaseEditors()
     delete mpArrayObjectForm.data();
     delete mpNewLampForm.data();
     delete mpBaseSurfaceForm.data();
+    delete mpLaneFeaturesEditor.data();
+    delete mpConnectorFeaturesEditor.data();
+    delete mpAreaFeaturesEditor.data();
 }
 
 namespace {

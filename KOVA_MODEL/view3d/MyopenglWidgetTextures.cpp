@@ -7,6 +7,9 @@
 
 #include "EditRoad3D.h"
 #include "FromModels3D.h"
+#include "IConnector.h"
+#include "ILane.h"
+#include "ILink.h"
 #include "editPersonSurface3D.h"
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
@@ -192,6 +195,52 @@ void MyopenglWidget::connectPedestrianAreaEditor(editPersonSurface3D* editor)
     connect(editor, &editPersonSurface3D::Loadroad3Dtexture, this, &MyopenglWidget::Loadroad3Dtexture);
     connect(editor, &editPersonSurface3D::BasefromModeloadModel, this, &MyopenglWidget::loadFromModel);
     connect(editor, &editPersonSurface3D::removeBasefromModel, this, &MyopenglWidget::removeFromModel);
+}
+
+EditRoad3D* MyopenglWidget::laneFeaturesEditor() const
+{
+    return mpLaneFeaturesEditor.data();
+}
+
+EditRoad3D* MyopenglWidget::connectorFeaturesEditor() const
+{
+    return mpConnectorFeaturesEditor.data();
+}
+
+editPersonSurface3D* MyopenglWidget::pedestrianAreaFeaturesEditor() const
+{
+    return mpAreaFeaturesEditor.data();
+}
+
+void MyopenglWidget::openFeatureEditors(ILane* lane, IConnector* connector)
+{
+    // The windows have no parent; the earlier pick's go, and the rest at the view's teardown.
+    delete mpLaneFeaturesEditor.data();
+    delete mpConnectorFeaturesEditor.data();
+    delete mpAreaFeaturesEditor.data();
+    if (lane && lane->link()) {
+        auto* editor = new EditRoad3D(mpNet);
+        mpLaneFeaturesEditor = editor;
+        connectRoadEditor(editor);
+        editor->setRoadElement(lane, nullptr,
+                               mRoadTextures.objectTexturePath(QStringLiteral("Link"), lane->link()->id()));
+    }
+    if (connector) {
+        auto* editor = new EditRoad3D(mpNet);
+        mpConnectorFeaturesEditor = editor;
+        connectRoadEditor(editor);
+        editor->setRoadElement(nullptr, connector,
+                               mRoadTextures.objectTexturePath(QStringLiteral("Connector"), connector->id()));
+    }
+    if (!mPickedPedestrianAreas.isEmpty()) {
+        QMap<int, QString> textures;
+        for (int id : std::as_const(mPickedPedestrianAreas))
+            textures.insert(id, mRoadTextures.objectTexturePath(QStringLiteral("PedAres"), id));
+        auto* editor = new editPersonSurface3D(mpNet);
+        mpAreaFeaturesEditor = editor;
+        connectPedestrianAreaEditor(editor);
+        editor->setPedestrianAreas(textures, pedestrianAreaRecords());
+    }
 }
 
 QList<PedestrianArea3DRecord> MyopenglWidget::pedestrianAreaRecords() const

@@ -111,7 +111,7 @@ public:
     void drawRoads(const Look& look);
     void drawPedestrianAreas(const Look& look, const bool shown[4]);
 
-    // What the view shows (for tests): the stored path an object's own image came from (empty
+    // What the view shows: the stored path an object's own image came from (empty
     // when it has none), whether a road class has an image, and how many surfaces the last frame
     // drew with an image.
     QString objectTexturePath(const QString& type, long id) const;

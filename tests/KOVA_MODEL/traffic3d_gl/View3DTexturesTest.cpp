@@ -2,17 +2,24 @@
 // link and not on its neighbours and goes with its removal, stored with the network; a road
 // class's image chosen in the settings dialog covers that class's links as soon as the dialog is
 // confirmed with the view shown; an image assigned to a pedestrian area; and the models of a model
-// row standing along their lane at the row's spacing.
+// row standing along their lane at the row's spacing. The features editors of a lane and of a
+// pedestrian area opened by picks in the link-face mode, their images chosen through the dialog
+// service, drawn, stored and shown again by the next pick.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 
 #include "EditRoad3D.h"
 #include "EditorDialogs3D.h"
+#include "IConnector.h"
+#include "ILaneConnector.h"
+#include "FileHelper.h"
 #include "ILane.h"
 #include "ILink.h"
 #include "NetInterface.h"
@@ -86,6 +93,21 @@ protected:
                 return qMakePair(shown.first(), second);
         ADD_FAILURE() << "no two links apart in the frame";
         return qMakePair<ILink*, ILink*>(nullptr, nullptr);
+    }
+    // A pedestrian area of 40 x 40 scene pixels beside the roads' middle, set up in the view.
+    TGraphicsRectItem* addPedestrianArea()
+    {
+        const RoadScene3D& roads = view().roadScene();
+        const float f = net().getKovaPtr();
+        const QPointF middle(double(roads.boundsMin.x() + roads.boundsMax.x()) / 2 * f,
+                             double(roads.boundsMin.z() + roads.boundsMax.z()) / 2 * f);
+        auto* area = new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(40, 40)));
+        area->setPosition(middle + QPointF(-45, 45), UnitOfMeasure::Default);
+        area->setRegionColor(QColor(40, 200, 200));
+        gpScene->mlRectRegion.append(area);
+        gpScene->scene()->addItem(area);
+        view().reloadScene();
+        return area;
     }
 };
 
@@ -196,16 +218,7 @@ TEST_F(View3DTextures, AClassImageChosenInTheSettingsCoversItsLinksWhenConfirmed
 
 TEST_F(View3DTextures, APedestrianAreaTakesItsOwnImageAndItsKindsImage)
 {
-    const RoadScene3D& roads = view().roadScene();
-    const float f = net().getKovaPtr();
-    const QPointF middle(double(roads.boundsMin.x() + roads.boundsMax.x()) / 2 * f,
-                         double(roads.boundsMin.z() + roads.boundsMax.z()) / 2 * f);
-    auto* area = new TGraphicsRectItem(QLineF(QPointF(0, 0), QPointF(40, 40)));
-    area->setPosition(middle + QPointF(-45, 45), UnitOfMeasure::Default);
-    area->setRegionColor(QColor(40, 200, 200));
-    gpScene->mlRectRegion.append(area);
-    gpScene->scene()->addItem(area);
-    view().reloadScene();
+    addPedestrianArea();
     ASSERT_EQ(view().pedestrianSurfaces().size(), 1);
     const long id = view().pedestrianSurfaces().first().regionId;
     EXPECT_EQ(share(frame(), kYellowColour, QRect(), 0.1f), 0);
@@ -362,6 +375,166 @@ TEST_F(View3DTextures, TheLinkFeaturesEditorDressesItsLaneInTheView)
     const QImage plain = frame();
     EXPECT_LT(shareOn(plain, onLink, kRedColour), 0.05);
     EXPECT_NEAR(share(plain, RoadSceneBuilder::markingColour(), QRect(), 0.1f), lines, lines * 0.05);
+}
+
+// The image chooser of a features editor answered through the dialog service, then "确认".
+void chooseImageAndConfirm(QWidget& editor, const QString& underModels)
+{
+    editors3d_test::EditorDialogs3D dialogs;
+    dialogs.answerPath = FileHelper::models3dDir() + underModels;
+    editor.findChild<QPushButton*>(QStringLiteral("pushButton_TextureBrowse"))->click();
+    editor.findChild<QPushButton*>(QStringLiteral("pushButton_on"))->click();
+}
+
+QString textureField(QWidget& editor)
+{
+    return editor.findChild<QLineEdit*>(QStringLiteral("lineEdit_TextureFile"))->text();
+}
+
+// A double click on a lane in the link-face mode opens that lane's features editor; the image
+// chosen in it shows on the lane's link alone, is stored with the network, and the next pick of
+// the lane after reopening shows its path in a new editor (the earlier one deleted).
+TEST_F(View3DTextures, ALanePickedInTheLinkFaceModeOpensItsFeaturesEditor)
+{
+    MyopenglWidget& v = view();
+    const auto shown = twoShownLinks(v);
+    ILink *link = shown.first, *neighbour = shown.second;
+    ASSERT_TRUE(link && neighbour);
+    const QList<QPoint> onLink = centrePixels(v, link), onNeighbour = centrePixels(v, neighbour);
+    ASSERT_FALSE(onLink.isEmpty());
+    const QPoint pixel = onLink.at(onLink.size() / 2);
+
+    doubleClick(v, pixel);
+    EXPECT_FALSE(v.laneFeaturesEditor()) << "no editor outside the mode";
+    v.select3DDomain();
+    ASSERT_TRUE(v.domainMode());
+    doubleClick(v, pixel);
+    EditRoad3D* editor = v.laneFeaturesEditor();
+    ASSERT_TRUE(editor);
+    ILane* lane = nullptr;
+    for (ILane* own : link->lanes())
+        if (own->id() == v.pickedLaneId())
+            lane = own;
+    ASSERT_TRUE(lane) << "a lane of the link under one of its centre lines";
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("lineEdit_ItemID"))->text(), QString::number(lane->id()));
+    EXPECT_EQ(textureField(*editor), QString());
+    EXPECT_EQ(editor->sideKey(1), QStringLiteral("LaneID_%1_1").arg(lane->id()));
+
+    // The link editor's chooser keeps the file's absolute path.
+    const QString chosen =
+        QDir::cleanPath(FileHelper::models3dDir() + QStringLiteral("/材质纹理/道路贴图/红色路面.bmp"));
+    chooseImageAndConfirm(*editor, QStringLiteral("/材质纹理/道路贴图/红色路面.bmp"));
+    EXPECT_FALSE(editor->isVisible());
+    ASSERT_EQ(net().state().roadTextures.size(), 1);
+    EXPECT_EQ(net().state().roadTextures.first().id, int(link->id()));
+    EXPECT_EQ(net().state().roadTextures.first().type, QStringLiteral("Link"));
+    EXPECT_EQ(net().state().roadTextures.first().path, chosen);
+    QImage image = frame();
+    EXPECT_GT(shareOn(image, onLink, kRedColour), 0.6) << "the lane's link shows the image";
+    EXPECT_LT(shareOn(image, onNeighbour, kRedColour), 0.05);
+
+    ASSERT_TRUE(save());
+    EXPECT_EQ(rows(QStringLiteral("Road3DTexture")), 1);
+    net().state().roadTextures.clear();
+    reload();
+    v.reloadScene();
+    ASSERT_EQ(net().state().roadTextures.size(), 1);
+    EXPECT_EQ(net().state().roadTextures.first().path, chosen);
+    EXPECT_GT(shareOn(frame(), onLink, kRedColour), 0.6) << "after reopening";
+
+    const QPointer<EditRoad3D> first(editor);
+    doubleClick(v, pixel);
+    EXPECT_TRUE(first.isNull()) << "the earlier pick's editor is deleted";
+    ASSERT_TRUE(v.laneFeaturesEditor());
+    EXPECT_EQ(textureField(*v.laneFeaturesEditor()), chosen);
+    EXPECT_FALSE(v.pedestrianAreaFeaturesEditor());
+}
+
+// The same for a pedestrian area: its features editor opens from a pick of the area, and the
+// image chosen in it covers the area, is stored and comes back with the next pick.
+TEST_F(View3DTextures, APedestrianAreaPickedInTheLinkFaceModeOpensItsFeaturesEditor)
+{
+    const TGraphicsRectItem* area = addPedestrianArea();
+    MyopenglWidget& v = view();
+    const float f = net().getKovaPtr();
+    ASSERT_EQ(v.pedestrianSurfaces().size(), 1);
+    const long id = v.pedestrianSurfaces().first().regionId;
+    const QPointF inside = area->sceneBoundingRect().center();
+    const QPointF pixel = v.worldToScreen(QVector3D(float(inside.x()) / f, 0, float(inside.y()) / f));
+    EXPECT_EQ(share(frame(), kYellowColour, QRect(), 0.1f), 0);
+
+    v.select3DDomain();
+    doubleClick(v, pixel);
+    editPersonSurface3D* editor = v.pedestrianAreaFeaturesEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(v.pickedPedestrianAreas(), QList<int>{int(id)});
+    EXPECT_TRUE(editor->isVisible());
+    const QComboBox* areas = editor->findChild<QComboBox*>(QStringLiteral("comboBox"));
+    ASSERT_EQ(areas->count(), 1);
+    EXPECT_EQ(areas->itemText(0), QString::number(id));
+    EXPECT_EQ(textureField(*editor), QString());
+
+    chooseImageAndConfirm(*editor, QStringLiteral("/材质纹理/其他贴图/黄色铺装.bmp"));
+    ASSERT_EQ(net().state().roadTextures.size(), 1);
+    EXPECT_EQ(net().state().roadTextures.first().id, int(id));
+    EXPECT_EQ(net().state().roadTextures.first().type, QStringLiteral("PedAres"));
+    EXPECT_EQ(net().state().roadTextures.first().path, kYellow);
+    const double own = share(frame(), kYellowColour, QRect(), 0.1f);
+    EXPECT_GT(own, 0.005) << "the area shows the image";
+
+    ASSERT_TRUE(save());
+    EXPECT_EQ(rows(QStringLiteral("Road3DTexture")), 1);
+    net().state().roadTextures.clear();
+    reload();
+    v.reloadScene();
+    ASSERT_EQ(net().state().roadTextures.size(), 1);
+    EXPECT_EQ(net().state().roadTextures.first().path, kYellow);
+    EXPECT_NEAR(share(frame(), kYellowColour, QRect(), 0.1f), own, own * 0.2) << "after reopening";
+
+    doubleClick(v, pixel);
+    ASSERT_TRUE(v.pedestrianAreaFeaturesEditor());
+    EXPECT_EQ(textureField(*v.pedestrianAreaFeaturesEditor()), kYellow);
+}
+
+// A connector picked in the link-face mode opens its own features editor (no lane line switch
+// sent); its image goes into the network as the connector's.
+TEST_F(View3DTextures, AConnectorPickedInTheLinkFaceModeOpensItsFeaturesEditor)
+{
+    MyopenglWidget& v = view();
+    const float f = net().getKovaPtr();
+    v.select3DDomain();
+    IConnector* picked = nullptr;
+    for (IConnector* connector : gpKovaInterface->netInterface()->connectors()) {
+        if (connector->laneConnectors().isEmpty())
+            continue;
+        const QList<QPointF> centre = connector->laneConnectors().first()->centerBreakPoints();
+        if (centre.isEmpty())
+            continue;
+        const QPointF middle = centre.at(centre.size() / 2);
+        const QPointF pixel = v.worldToScreen(QVector3D(float(middle.x()) / f, 0, float(middle.y()) / f));
+        if (!QRectF(0, 0, v.width(), v.height()).contains(pixel))
+            continue;
+        doubleClick(v, pixel);
+        if (v.pickedConnectorId() == connector->id()) {
+            picked = connector;
+            break;
+        }
+    }
+    ASSERT_TRUE(picked) << "a connector of the crossroads in the frame";
+    EditRoad3D* editor = v.connectorFeaturesEditor();
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("lineEdit_ItemID"))->text(),
+              QString::number(picked->id()));
+    EXPECT_EQ(editor->sideKey(0), QStringLiteral("Connector_%1_0").arg(picked->id()));
+
+    chooseImageAndConfirm(*editor, QStringLiteral("/材质纹理/道路贴图/红色路面.bmp"));
+    ASSERT_EQ(net().state().roadTextures.size(), 1);
+    EXPECT_EQ(net().state().roadTextures.first().id, int(picked->id()));
+    EXPECT_EQ(net().state().roadTextures.first().type, QStringLiteral("Connector"));
+    EXPECT_FALSE(v.roadTextures().objectTexturePath(QStringLiteral("Connector"), picked->id()).isEmpty());
+    EXPECT_TRUE(net().state().linksWithoutLaneLines.isEmpty());
 }
 
 } // namespace view3d_textures_test
