@@ -2,6 +2,8 @@
 // each pole's colours as its lamps show them at the batch handed over last.
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "SimuInterface.h"
@@ -23,7 +25,14 @@ TEST_F(View3DFixture, TheViewsLampFrameShowsTheLampsColoursOfItsBatch)
         if (batch < 20 || batch % 40 != 0)
             return;
         // Held, the run hands nothing over: the view's frames take the last batch's lamp frame.
+        // A pause holds from the next batch, so the manager may still finish the one it is in:
+        // the frames are taken once the batch number has stood still a while.
         const bool paused = mpRun->pause();
+        for (int still = 0, tries = 0; paused && still < 3 && tries < 500; ++tries) {
+            const long before = gpKovaInterface->simuInterface()->batchNumber();
+            QThread::msleep(10);
+            still = gpKovaInterface->simuInterface()->batchNumber() == before ? still + 1 : 0;
+        }
         frame();
         frame();
         const QList<LampStandard*> poles = net().lampStandardManager()->allStandards();
