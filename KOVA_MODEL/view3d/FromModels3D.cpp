@@ -1,5 +1,7 @@
 #include "FromModels3D.h"
 
+#include <algorithm>
+
 #include <QQuaternion>
 #include <QtMath>
 
@@ -124,6 +126,19 @@ QList<ModelPlacement> placements(const FromModelRow& row, NetInterface* net, con
         }
     }
     return placed;
+}
+
+bool objectExists(const FromModelRow& row, NetInterface* net, const QList<PedestrianSurface3D>& areas)
+{
+    const RowKey key = parseKey(row.objectKey);
+    if (key.kind.isEmpty() || !net)
+        return false;
+    if (key.kind == QLatin1String("LaneID"))
+        return net->findLane(key.id) != nullptr;
+    if (key.kind == QLatin1String("PedAresID"))
+        return std::any_of(areas.cbegin(), areas.cend(),
+                           [&](const PedestrianSurface3D& area) { return area.regionId == key.id; });
+    return net->findConnector(key.id) != nullptr;
 }
 
 QMatrix4x4 instanceMatrix(const FromModelRow& row, const ModelPlacement& placement, float f, float factor)

@@ -41,6 +41,12 @@ KOVA_MODEL_EXPORT QList<ModelPlacement> placements(const FromModelRow& row, NetI
                                                    const QHash<long, QList<QPointF>>& gaps,
                                                    const QList<PedestrianSurface3D>& areas, float f);
 
+// Whether the object the row's key names is in the scene: its lane, its connector (any kind
+// word but "LaneID" and "PedAresID"), or a pedestrian area of its id (whatever its obstacle
+// flag: a row whose flag differs places nothing and stays). An unreadable key names nothing.
+KOVA_MODEL_EXPORT bool objectExists(const FromModelRow& row, NetInterface* net,
+                                    const QList<PedestrianSurface3D>& areas);
+
 // Where one model of the row stands: at the placement (world units), sized by the row's factor
 // and per-axis scale, turned by the placement's heading and then by the row's Euler angles.
 // factor replaces the row's stored factor when the row has none (0 or less).

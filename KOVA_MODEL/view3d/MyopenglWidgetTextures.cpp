@@ -113,6 +113,14 @@ void MyopenglWidget::placeFromModels()
         return;
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     const QHash<long, QList<QPointF>> gaps = RoadSceneBuilder::reconstructionGaps(gpScene);
+    // A row whose lane, connector or pedestrian area the network no longer holds goes (and is not
+    // saved again); the rows after it are placed as before.
+    QList<int> orphans;
+    for (const FromModelRow& row : mpNet->state().modelSeries)
+        if (!FromModels3D::objectExists(row, net, mPedestrianSurfaces))
+            orphans << row.id;
+    for (int id : qAsConst(orphans))
+        mpNet->removeFromModel(id);
     for (const FromModelRow& row : mpNet->state().modelSeries) {
         const QString path = PlacedModels3D::absolutePath(row.modelPath);
         const GpuModel* model = modelFile(path);

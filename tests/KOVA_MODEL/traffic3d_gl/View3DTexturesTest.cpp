@@ -307,6 +307,32 @@ TEST_F(View3DTextures, AModelRowStandsAlongItsLaneAtItsSpacing)
     EXPECT_LT(litShare(frame(), magenta, 0.12f), litShare(image, magenta, 0.12f) * 0.2);
 }
 
+// A row whose lane, connector or pedestrian area the network no longer holds is taken out when the
+// view builds its scene, and a save no longer writes it; the other rows stay and are placed.
+TEST_F(View3DTextures, ARowOfALaneTheNetworkNoLongerHoldsGoesAtTheSceneBuild)
+{
+    MyopenglWidget& v = view();
+    ILane* lane = twoShownLinks(v).first->lanes().first();
+    FromModelRow row;
+    row.modelPath = QStringLiteral("Models3D/_系统模型/点2.obj");
+    row.kinds = {1};
+    row.modelDistance = 20;
+    row.scaleX = row.scaleY = row.scaleZ = 0.05f;
+    for (const QString& key : {QStringLiteral("LaneID_%1_1").arg(lane->id()), QStringLiteral("LaneID_987654_1"),
+                               QStringLiteral("Connector_987654_0"), QStringLiteral("PedAresID_987654_0_0")}) {
+        row.objectKey = key;
+        net().addFromModel(row);
+    }
+    ASSERT_EQ(net().state().modelSeries.size(), 4);
+    v.reloadScene();
+    ASSERT_EQ(net().state().modelSeries.size(), 1);
+    const FromModelRow kept = net().state().modelSeries.first();
+    EXPECT_EQ(kept.objectKey, QStringLiteral("LaneID_%1_1").arg(lane->id()));
+    EXPECT_GT(v.fromModelInstances(kept.id), 0);
+    ASSERT_TRUE(save());
+    EXPECT_EQ(rows(QStringLiteral("FromModel")), 1);
+}
+
 // A row handed to a view that has no context yet is stored without a size factor; the view's
 // set-up takes it from the model, so its models show at the size of a handed-over row.
 TEST_F(View3DTextures, ARowHandedOverBeforeTheFirstFrameTakesItsSizeAtSetUp)
