@@ -213,7 +213,7 @@ GLink* NetBuilder::wrapLink(Link* link, bool addToScene, bool buildJsonPoints)
         return item;
     gpScene->addItem(item);
     // A new item: it is on no list yet (no search of the whole list per link).
-    gpScene->mlGLink.append(item);
+    gpScene->appendGLink(item);
     gpScene->cacheGLink(item);
     return item;
 }
@@ -230,7 +230,7 @@ GConnector* NetBuilder::wrapConnector(Connector* connector, bool addToScene)
     auto* item = new GConnector(connector, from, to);
     item->setZValue(from->mlGVertex.size() > 1 ? from->mlGVertex.last()->zValue() : from->zValue());
     item->buildGLaneConnectors();
-    gpScene->mlGConnector.append(item);
+    gpScene->appendGConnector(item);
     from->mlToGConnector.append(item);
     to->mlFromGConnector.append(item);
     if (!addToScene)

@@ -18,6 +18,7 @@
 #include "ItemPainting.h"
 #include "KovaDbGlobals.h"
 #include "NetUnits.h"
+#include "OutlineOverlap.h"
 
 long GConnectorArea::generId = 0;
 long GConnectorArea::testCount = 0;
@@ -173,7 +174,9 @@ bool GConnectorArea::outlineMeets(GConnector* connector)
     auto kept = mhMeeting.find(connector);
     if (kept != mhMeeting.end() && samePoints(kept->outline, outline))
         return kept->meets;
-    const bool meets = !area.intersected(outline).isEmpty();
+    // Mostly a corner of the connector's outline lies well inside the area, which settles it
+    // without the path clipper.
+    const bool meets = outline_overlap::cornerWellInside(area, outline) || !area.intersected(outline).isEmpty();
     mhMeeting.insert(connector, Meeting{outline, meets});
     return meets;
 }

@@ -263,6 +263,16 @@ GConnector* GraphicsScene::cachedGConnector(long id) const
     return mhGConnector.value(id, nullptr);
 }
 
+void GraphicsScene::appendGLink(GLink* link)
+{
+    mIdIndex.appendLink(mlGLink, link);
+}
+
+void GraphicsScene::appendGConnector(GConnector* connector)
+{
+    mIdIndex.appendConnector(mlGConnector, connector);
+}
+
 void GraphicsScene::cacheGLink(GLink* link)
 {
     if (!link)

@@ -192,6 +192,10 @@ public:
     // the current and removed lists and the items-per-road index. The caller keeps it alive.
     void takeOutCustomerItem(CustomerGraphicsObject* item);
 
+    // Append a new item to mlGLink / mlGConnector (GUI thread), without the copy of the whole
+    // list that a plain append costs while the id index shares the list.
+    void appendGLink(GLink* link);
+    void appendGConnector(GConnector* connector);
     // Id caches: entered by the code that creates links and connectors, dropped by removal.
     void cacheGLink(GLink* link);
     void cacheGConnector(GConnector* connector);

@@ -11,18 +11,34 @@
 
 namespace {
 
-// What of the list must be (re)indexed: nothing when it is still the indexed list itself,
-// only the tail when items were appended, else everything (answers false).
-template <typename Item> bool appendedOnly(const QList<Item*>& list, const QList<Item*>& indexed, int& tailStart)
+// What of the list must be (re)indexed: from `indexedCount` (the items of the copy in the
+// hashes) when it is still the copy itself or the copy with items appended, else everything
+// (answers false).
+template <typename Item>
+bool appendedOnly(const QList<Item*>& list, const QList<Item*>& indexed, int indexedCount, int& tailStart)
 {
     if (list.isSharedWith(indexed)) {
-        tailStart = list.size();
+        tailStart = indexedCount;
         return true;
     }
     if (list.size() < indexed.size() || !std::equal(indexed.cbegin(), indexed.cend(), list.cbegin()))
         return false;
-    tailStart = indexed.size();
+    tailStart = indexedCount;
     return true;
+}
+
+// The append of appendLink/appendConnector: while the list is still the indexed copy, the copy
+// is let go so that the append does not copy the list, and taken again after it; the items in
+// the hashes stay the leading ones of the copy.
+template <typename Item> void appendFollowed(QList<Item*>& list, QList<Item*>& indexed, Item* item)
+{
+    if (!list.isSharedWith(indexed)) {
+        list.append(item);
+        return;
+    }
+    indexed = QList<Item*>();
+    list.append(item);
+    indexed = list;
 }
 
 } // namespace
@@ -45,6 +61,8 @@ void SceneIdIndex::forgetAll()
     mWatched.clear();
     mlIndexedLink.clear();
     mlIndexedConnector.clear();
+    mnIndexedLinks = 0;
+    mnIndexedConnectors = 0;
     mhLinkById.clear();
     mhConnectorById.clear();
     mhConnectorByFromLink.clear();
@@ -56,7 +74,7 @@ void SceneIdIndex::forgetAll()
 void SceneIdIndex::syncLinks(const QList<GLink*>& links)
 {
     int start = 0;
-    if (mbLinksStale || !appendedOnly(links, mlIndexedLink, start)) {
+    if (mbLinksStale || !appendedOnly(links, mlIndexedLink, mnIndexedLinks, start)) {
         mhLinkById.clear();
         start = 0;
     }
@@ -69,13 +87,14 @@ void SceneIdIndex::syncLinks(const QList<GLink*>& links)
             mhLinkById.insert(link->mpLink->linkID, link);
     }
     mlIndexedLink = links;
+    mnIndexedLinks = links.size();
     mbLinksStale = false;
 }
 
 void SceneIdIndex::syncConnectors(const QList<GConnector*>& connectors)
 {
     int start = 0;
-    if (mbConnectorsStale || !appendedOnly(connectors, mlIndexedConnector, start)) {
+    if (mbConnectorsStale || !appendedOnly(connectors, mlIndexedConnector, mnIndexedConnectors, start)) {
         mhConnectorById.clear();
         mhConnectorByFromLink.clear();
         mhConnectorByFromLane.clear();
@@ -95,7 +114,18 @@ void SceneIdIndex::syncConnectors(const QList<GConnector*>& connectors)
         }
     }
     mlIndexedConnector = connectors;
+    mnIndexedConnectors = connectors.size();
     mbConnectorsStale = false;
+}
+
+void SceneIdIndex::appendLink(QList<GLink*>& links, GLink* link)
+{
+    appendFollowed(links, mlIndexedLink, link);
+}
+
+void SceneIdIndex::appendConnector(QList<GConnector*>& connectors, GConnector* connector)
+{
+    appendFollowed(connectors, mlIndexedConnector, connector);
 }
 
 QList<GLink*> SceneIdIndex::linksWithId(const QList<GLink*>& links, long id)

@@ -3,7 +3,9 @@
 // scene's kind lists by itself: it keeps a shared copy of each list it indexed, so that any
 // change of a list (which detaches it from the copy) is noticed at the next query; appended
 // items are indexed alone, any other change or the destruction of an indexed item rebuilds
-// the index. Answers are checked against the records as they are at the query.
+// the index. Answers are checked against the records as they are at the query. Appends made
+// through appendLink/appendConnector cost no copy of the list: the shared copy is let go for
+// the append and taken again, and the new item is indexed at the next query like any other.
 //
 // Record ids (link id, connector id, a connector's from link) are taken as fixed while the
 // item is listed; lane connectors are read from the records at the query, and a connector
@@ -41,6 +43,10 @@ public:
     // Forgets every indexed item and stops watching them: for the release of the whole
     // network, whose items would otherwise each take their entry out one by one.
     void forgetAll();
+    // Append the item to the followed list (as QList::append does) without the copy of the
+    // whole list that a change of a list shared with the index costs.
+    void appendLink(QList<GLink*>& links, GLink* link);
+    void appendConnector(QList<GConnector*>& connectors, GConnector* connector);
 
 private:
     void syncLinks(const QList<GLink*>& links);
@@ -50,6 +56,10 @@ private:
 
     QList<GLink*> mlIndexedLink;
     QList<GConnector*> mlIndexedConnector;
+    // How many leading items of the indexed copies are in the hashes (the rest were appended
+    // through appendLink/appendConnector and wait for the next query).
+    int mnIndexedLinks = 0;
+    int mnIndexedConnectors = 0;
     bool mbLinksStale = true;
     bool mbConnectorsStale = true;
     QMultiHash<long, GLink*> mhLinkById;

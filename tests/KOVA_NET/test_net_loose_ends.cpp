@@ -393,4 +393,58 @@ TEST_F(LooseEndsTest, IdChecksAnswerFromTheCurrentLists)
     EXPECT_TRUE(mScene->checkLinkVertex(4, 401, false));
 }
 
+
+// Items appended through the scene's own appends (as the network builder enters them) are seen
+// by the next check, whether the index still shared the list at the append or the list had
+// changed under it in between.
+TEST_F(LooseEndsTest, IdChecksSeeItemsAppendedThroughTheScenesAppends)
+{
+    Link* a = mLink->mpLink;
+    Link* b = mNext->mpLink;
+    auto append = [&](long id, GLink* from, GLink* to) {
+        auto* record = new Connector(id, from->mpLink, to->mpLink);
+        record->mlLaneConnector.append(new LaneConnector(record, from->mpLink->mlLane.at(0), to->mpLink->mlLane.at(1)));
+        mConnectors.push_back(record);
+        auto* connector = new GConnector(record, from, to);
+        from->mlToGConnector.append(connector);
+        to->mlFromGConnector.append(connector);
+        mScene->appendGConnector(connector);
+        mScene->addItem(connector);
+        return connector;
+    };
+    Connector pair(30, a, b); // repeats the lane pair of the appended connectors
+    pair.mlLaneConnector.append(new LaneConnector(&pair, a->mlLane.at(0), b->mlLane.at(1)));
+
+    EXPECT_TRUE(mScene->checkConnector(20, 0, 0, true)); // indexed: the index shares the list
+    EXPECT_TRUE(mScene->checkLaneConnector(&pair));
+    append(20, mLink, mNext);
+    EXPECT_FALSE(mScene->checkConnector(20, 0, 0, true));
+    EXPECT_TRUE(mScene->checkConnector(21, 0, 0, true));
+    EXPECT_FALSE(mScene->checkLaneConnector(&pair));
+    // Two appends between checks, then a plain change of the list and an append after it.
+    append(22, mLink, mNext);
+    append(23, mNext, mLink);
+    EXPECT_FALSE(mScene->checkConnector(22, 0, 0, true));
+    EXPECT_FALSE(mScene->checkConnector(23, 0, 0, true));
+    EXPECT_FALSE(mScene->checkConnector(3, 0, 0, true));
+    mScene->mlGConnector.removeAll(mConnector);
+    append(24, mLink, mNext);
+    EXPECT_TRUE(mScene->checkConnector(3, 0, 0, true));
+    EXPECT_FALSE(mScene->checkConnector(24, 0, 0, true));
+    EXPECT_FALSE(mScene->checkConnector(20, 0, 0, true));
+    mScene->mlGConnector.append(mConnector);
+    EXPECT_FALSE(mScene->checkConnector(3, 0, 0, true));
+
+    // Links the same way.
+    EXPECT_TRUE(mScene->checkLinkLane(7, 0, true));
+    auto* link = new GLink(makeLinkRecord(7, {{0, 80, 0}, {100, 80, 0}}, {3.5}));
+    mScene->appendGLink(link);
+    mScene->addItem(link);
+    EXPECT_FALSE(mScene->checkLinkLane(7, 0, true));
+    mScene->mlGLink.removeAll(link);
+    EXPECT_TRUE(mScene->checkLinkLane(7, 0, true));
+    mScene->appendGLink(link);
+    EXPECT_FALSE(mScene->checkLinkLane(7, 0, true));
+}
+
 } // namespace net_loose_ends_test

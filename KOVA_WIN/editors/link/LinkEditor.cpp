@@ -217,7 +217,7 @@ void LinkEditor::addLinkToScene(GLink* link)
     if (!gpScene->scene() || link->scene() != gpScene->scene())
         gpScene->addItem(link);
     if (!gpScene->mlGLink.contains(link)) {
-        gpScene->mlGLink.append(link);
+        gpScene->appendGLink(link);
         gpScene->cacheGLink(link);
     }
 }
