@@ -183,21 +183,23 @@ void DependentDriving::driveFrom(int k)
     }
 }
 
+bool DependentDriving::driveWhileReady(std::unique_lock<std::mutex>& lock)
+{
+    while (!mReady.empty()) {
+        const int k = takeReady();
+        lock.unlock();
+        driveFrom(k);
+        lock.lock();
+    }
+    return !allDriven();
+}
+
 void DependentDriving::driveAndClose()
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    for (;;) {
-        if (!mReady.empty()) {
-            const int k = takeReady();
-            lock.unlock();
-            driveFrom(k);
-            lock.lock();
-            continue;
-        }
-        if (mDone.load(std::memory_order_acquire) == mCount)
-            break;
+    while (driveWhileReady(lock)) {
         ++mSleepers;
-        mCondition.wait(lock, [&] { return !mReady.empty() || mDone.load(std::memory_order_acquire) == mCount; });
+        mCondition.wait(lock, [&] { return !mReady.empty() || allDriven(); });
         --mSleepers;
     }
     // Every vehicle is driven, so no helper reads the plan any more; helpers still asleep wake to
@@ -208,19 +210,9 @@ void DependentDriving::driveAndClose()
 void DependentDriving::help()
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    while (mbOpen) {
-        if (!mReady.empty()) {
-            const int k = takeReady();
-            lock.unlock();
-            driveFrom(k);
-            lock.lock();
-            continue;
-        }
-        if (mDone.load(std::memory_order_acquire) == mCount)
-            return;
+    while (mbOpen && driveWhileReady(lock)) {
         ++mSleepers;
-        mCondition.wait(lock,
-                        [&] { return !mReady.empty() || !mbOpen || mDone.load(std::memory_order_acquire) == mCount; });
+        mCondition.wait(lock, [&] { return !mReady.empty() || !mbOpen || allDriven(); });
         --mSleepers;
     }
 }

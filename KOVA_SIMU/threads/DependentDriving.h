@@ -70,6 +70,10 @@ private:
     void driveFrom(int k);
     // Takes the ready vehicle with the longest chain behind it (lock held, pool not empty).
     int takeReady();
+    // Drives ready vehicles while there are any (lock held on entry and exit); true while the
+    // open list has vehicles not driven yet.
+    bool driveWhileReady(std::unique_lock<std::mutex>& lock);
+    bool allDriven() const { return mDone.load(std::memory_order_acquire) == mCount; }
     // Adds the edge from vehicle `from` to `to` once (the plan's marks).
     void follow(int to, int from);
     // Whether ready vehicle a goes before b: the longer chain behind it, then list order.
@@ -106,7 +110,7 @@ private:
     std::mutex mMutex;
     std::condition_variable mCondition; // a vehicle became ready or the list is done
     bool mbOpen = false;
-    int mCount = 0;            // vehicles of the open list
-    int mSleepers = 0;         // threads waiting on mCondition
-    std::vector<int> mReady;   // ready vehicles, a heap whose top goes first (before())
+    int mCount = 0;          // vehicles of the open list
+    int mSleepers = 0;       // threads waiting on mCondition
+    std::vector<int> mReady; // ready vehicles, a heap whose top goes first (before())
 };
