@@ -71,6 +71,11 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
     fill.assign(mFirstSuccessor.begin(), mFirstSuccessor.end() - 1);
     for (const auto& [from, to] : mEdges)
         mSuccessors[static_cast<size_t>(fill[static_cast<size_t>(from)]++)] = to;
+    // Edges lead from a vehicle to later ones only: the chains behind them, from the list's end.
+    mHeight.assign(n, 1);
+    for (size_t k = n; k-- > 0;)
+        for (int s = mFirstSuccessor[k]; s < mFirstSuccessor[k + 1]; ++s)
+            mHeight[k] = std::max(mHeight[k], mHeight[static_cast<size_t>(mSuccessors[static_cast<size_t>(s)])] + 1);
     mChains = *std::max_element(mDepth.begin(), mDepth.end());
     mChainsPlanned += mChains;
     mVehiclesPlanned += static_cast<long long>(n);
@@ -85,89 +90,129 @@ void DependentDriving::driveInOrder(long batch, bool recordTrace)
 
 void DependentDriving::open(long batch, bool recordTrace)
 {
+    const size_t n = mItems.size();
+    if (mPendingCapacity < n) {
+        mPending = std::make_unique<std::atomic<int>[]>(n);
+        mPendingCapacity = n;
+    }
     std::lock_guard<std::mutex> guard(mMutex);
     mBatch = batch;
     mbRecordTrace = recordTrace;
-    mDone = 0;
-    mPending = mPredecessors;
+    mCount = static_cast<int>(n);
+    mDone.store(0, std::memory_order_relaxed);
     mReady.clear();
-    // Highest first, so that the back (taken first) is the list's front.
-    for (int k = static_cast<int>(mItems.size()) - 1; k >= 0; --k)
-        if (mPending[static_cast<size_t>(k)] == 0)
-            mReady.push_back(k);
+    for (size_t k = 0; k < n; ++k) {
+        mPending[k].store(mPredecessors[k], std::memory_order_relaxed);
+        if (mPredecessors[k] == 0)
+            mReady.push_back(static_cast<int>(k));
+    }
+    // A heap whose top is the vehicle to take first.
+    std::make_heap(mReady.begin(), mReady.end(), [this](int a, int b) { return before(b, a); });
     mbOpen = true;
 }
 
-void DependentDriving::driveReady(std::unique_lock<std::mutex>& lock)
+int DependentDriving::takeReady()
 {
-    while (!mReady.empty()) {
-        const int k = mReady.back();
-        mReady.pop_back();
-        GVehicle* vehicle = mItems[static_cast<size_t>(k)];
-        const long batch = mBatch;
-        const bool recordTrace = mbRecordTrace;
-        lock.unlock();
-        VehicleStep::drive(vehicle, batch, recordTrace);
-        lock.lock();
-        int released = 0;
+    std::pop_heap(mReady.begin(), mReady.end(), [this](int a, int b) { return before(b, a); });
+    const int k = mReady.back();
+    mReady.pop_back();
+    return k;
+}
+
+void DependentDriving::driveFrom(int k)
+{
+    // Of k's list, which stays open until k is driven. A vehicle taken from the pool later may be
+    // of a list opened since (the manager opens the next once every vehicle of this one is
+    // driven): they are taken again with it, under the lock.
+    long batch = mBatch;
+    bool recordTrace = mbRecordTrace;
+    int n = mCount;
+    // Vehicles made ready beyond the one this thread goes on with.
+    int spare[8];
+    std::vector<int> moreSpare;
+    while (k >= 0) {
+        VehicleStep::drive(mItems[static_cast<size_t>(k)], batch, recordTrace);
+        int next = -1;
+        int spares = 0;
+        moreSpare.clear();
         for (int s = mFirstSuccessor[static_cast<size_t>(k)]; s < mFirstSuccessor[static_cast<size_t>(k) + 1]; ++s) {
-            const int next = mSuccessors[static_cast<size_t>(s)];
-            if (--mPending[static_cast<size_t>(next)] == 0) {
-                mReady.push_back(next);
-                ++released;
+            const int successor = mSuccessors[static_cast<size_t>(s)];
+            // The last predecessor's decrement sees every earlier one's step (one release sequence).
+            if (mPending[static_cast<size_t>(successor)].fetch_sub(1, std::memory_order_acq_rel) != 1)
+                continue;
+            int left = successor;
+            if (next < 0 || before(successor, next))
+                std::swap(left, next);
+            if (left < 0)
+                continue;
+            if (spares < 8)
+                spare[spares++] = left;
+            else
+                moreSpare.push_back(left);
+        }
+        const bool last = mDone.fetch_add(1, std::memory_order_acq_rel) + 1 == n;
+        if (spares > 0 || last || next < 0) {
+            std::lock_guard<std::mutex> guard(mMutex);
+            const auto first = [this](int a, int b) { return before(b, a); };
+            for (int i = 0; i < spares; ++i) {
+                mReady.push_back(spare[i]);
+                std::push_heap(mReady.begin(), mReady.end(), first);
+            }
+            for (int more : moreSpare) {
+                mReady.push_back(more);
+                std::push_heap(mReady.begin(), mReady.end(), first);
+            }
+            if (next < 0 && !mReady.empty()) {
+                next = takeReady();
+                batch = mBatch;
+                recordTrace = mbRecordTrace;
+                n = mCount;
+            }
+            // The last vehicle driven wakes everybody (the manager waits for it); otherwise each
+            // vehicle left in the pool wakes one sleeper.
+            if (last) {
+                if (mSleepers > 0)
+                    mCondition.notify_all();
+            } else {
+                const int pushed = spares + static_cast<int>(moreSpare.size());
+                for (int wake = std::min({pushed, static_cast<int>(mReady.size()), mSleepers}); wake > 0; --wake)
+                    mCondition.notify_one();
             }
         }
-        ++mDone;
-        if (mSleepers == 0)
-            continue;
-        // The last vehicle driven wakes everybody (the manager waits for it); otherwise each
-        // vehicle released beyond the one this thread takes next wakes one sleeper.
-        if (mDone == static_cast<int>(mItems.size())) {
-            mCondition.notify_all();
-            continue;
-        }
-        for (int wake = std::min({released, static_cast<int>(mReady.size()) - 1, mSleepers}); wake > 0; --wake)
-            mCondition.notify_one();
+        k = next;
     }
+}
+
+bool DependentDriving::driveWhileReady(std::unique_lock<std::mutex>& lock)
+{
+    while (!mReady.empty()) {
+        const int k = takeReady();
+        lock.unlock();
+        driveFrom(k);
+        lock.lock();
+    }
+    return !allDriven();
 }
 
 void DependentDriving::driveAndClose()
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    const int n = static_cast<int>(mItems.size());
-    for (;;) {
-        driveReady(lock);
-        if (mDone == n)
-            break;
+    while (driveWhileReady(lock)) {
         ++mSleepers;
-        mCondition.wait(lock, [&] { return !mReady.empty() || mDone == n; });
+        mCondition.wait(lock, [&] { return !mReady.empty() || allDriven(); });
         --mSleepers;
     }
-    // Closed, then no helper may still look at the list before it is planned anew.
+    // Every vehicle is driven, so no helper reads the plan any more; helpers still asleep wake to
+    // a closed list.
     mbOpen = false;
-    if (mSleepers > 0)
-        mCondition.notify_all();
-    ++mSleepers;
-    mCondition.wait(lock, [&] { return mHelpers == 0; });
-    --mSleepers;
 }
 
 void DependentDriving::help()
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    if (!mbOpen)
-        return;
-    ++mHelpers;
-    const int n = static_cast<int>(mItems.size());
-    while (mbOpen) {
-        driveReady(lock);
-        if (!mbOpen || mDone == n)
-            break;
+    while (mbOpen && driveWhileReady(lock)) {
         ++mSleepers;
-        mCondition.wait(lock, [&] { return !mReady.empty() || !mbOpen; });
+        mCondition.wait(lock, [&] { return !mReady.empty() || !mbOpen || allDriven(); });
         --mSleepers;
     }
-    --mHelpers;
-    if (mHelpers == 0 && mSleepers > 0)
-        mCondition.notify_all();
 }

@@ -9,15 +9,22 @@
 // before every vehicle after it.
 //
 // A vehicle is ready when the vehicles it follows are driven; whichever thread is free takes it.
-// A thread with nothing ready sleeps on a condition variable until a vehicle becomes ready or
-// the list is done: nothing spins.
+// The thread that drives the last vehicle another one follows goes on with that one itself, so a
+// chain of vehicles runs on one thread without a hand-over; of several vehicles it makes ready, it
+// keeps the one with the longest chain still behind it and leaves the others to the threads that
+// have nothing to drive. Ready vehicles wait in a pool ordered by that length, longest first, so
+// that the chain that decides when the list is done starts early. A thread with nothing ready
+// sleeps on a condition variable until a vehicle becomes ready or the list is done: nothing spins.
 //
 // Threads: plan() and run() are the manager's; help() is called by the driving workers while
-// they wait for the next batch, and takes ready vehicles until run() closes.
+// they wait for the next batch, and takes ready vehicles until the list is done. The plan's
+// tables are read by the helpers only for vehicles taken from the open list, and the manager
+// plans anew only once every vehicle is driven.
 #pragma once
 #include <QList>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -58,16 +65,30 @@ private:
     void driveInOrder(long batch, bool recordTrace);
     void open(long batch, bool recordTrace);
     void driveAndClose();
-    // Takes and drives ready vehicles while there are any (lock held on entry and exit).
-    void driveReady(std::unique_lock<std::mutex>& lock);
+    // Drives vehicle k, then the vehicles it makes ready that this thread goes on with, until it
+    // makes none ready (no lock held).
+    void driveFrom(int k);
+    // Takes the ready vehicle with the longest chain behind it (lock held, pool not empty).
+    int takeReady();
+    // Drives ready vehicles while there are any (lock held on entry and exit); true while the
+    // open list has vehicles not driven yet.
+    bool driveWhileReady(std::unique_lock<std::mutex>& lock);
+    bool allDriven() const { return mDone.load(std::memory_order_acquire) == mCount; }
     // Adds the edge from vehicle `from` to `to` once (the plan's marks).
     void follow(int to, int from);
+    // Whether ready vehicle a goes before b: the longer chain behind it, then list order.
+    bool before(int a, int b) const
+    {
+        const int ha = mHeight[static_cast<size_t>(a)], hb = mHeight[static_cast<size_t>(b)];
+        return ha != hb ? ha > hb : a < b;
+    }
 
     std::vector<GVehicle*> mItems; // in list order
     // Successors in compressed rows: vehicle k's are mSuccessors[mFirstSuccessor[k] ..
     // mFirstSuccessor[k + 1]).
     std::vector<int> mFirstSuccessor, mSuccessors;
     std::vector<int> mPredecessors; // how many vehicles each follows
+    std::vector<int> mHeight;       // vehicles in the longest chain from each on, itself included
     // Planning tables, kept between batches.
     std::vector<int> mLastWrite;             // per object: the last vehicle that wrote it
     std::vector<std::vector<int>> mReaders;  // per object: the vehicles that read it since
@@ -78,15 +99,18 @@ private:
     long long mChainsPlanned = 0;
     long long mVehiclesPlanned = 0;
 
-    // The open list; everything below is guarded by mMutex.
+    // The open list. Predecessors not yet driven, per vehicle: the thread that drives the last
+    // one takes the vehicle. Reset by open() under mMutex.
+    std::unique_ptr<std::atomic<int>[]> mPending;
+    size_t mPendingCapacity = 0;
+    std::atomic<int> mDone{0}; // vehicles driven
+    // Everything below is guarded by mMutex.
     long mBatch = 0;
     bool mbRecordTrace = false;
     std::mutex mMutex;
-    std::condition_variable mCondition; // a vehicle became ready, the list is done or closed
+    std::condition_variable mCondition; // a vehicle became ready or the list is done
     bool mbOpen = false;
-    int mHelpers = 0;          // helpers inside help()
-    int mSleepers = 0;         // threads waiting on mCondition
-    int mDone = 0;             // vehicles driven
-    std::vector<int> mPending; // predecessors not yet driven
-    std::vector<int> mReady;   // ready vehicles, taken from the back
+    int mCount = 0;          // vehicles of the open list
+    int mSleepers = 0;       // threads waiting on mCondition
+    std::vector<int> mReady; // ready vehicles, a heap whose top goes first (before())
 };

@@ -1,5 +1,6 @@
 #include "JunctionAdjacency.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <numeric>
@@ -46,8 +47,40 @@ void sortUnique(std::vector<int>& objects)
 void JunctionAdjacency::clear()
 {
     mObjectCount = 0;
-    mRoadIndex.clear();
+    mSlots.clear();
     mRoads.clear();
+}
+
+namespace {
+size_t roadSlotOf(const ISection* road, size_t mask)
+{
+    // Fibonacci hashing of the address (its low bits are alignment).
+    return static_cast<size_t>((reinterpret_cast<quintptr>(road) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+}
+} // namespace
+
+void JunctionAdjacency::indexRoad(const ISection* road, int index)
+{
+    const size_t mask = mSlots.size() - 1;
+    for (size_t s = roadSlotOf(road, mask);; s = (s + 1) & mask) {
+        if (!mSlots[s].road || mSlots[s].road == road) {
+            mSlots[s] = {road, index};
+            return;
+        }
+    }
+}
+
+int JunctionAdjacency::roadIndexOf(const ISection* road) const
+{
+    if (!road || mSlots.empty())
+        return -1;
+    const size_t mask = mSlots.size() - 1;
+    for (size_t s = roadSlotOf(road, mask);; s = (s + 1) & mask) {
+        if (mSlots[s].road == road)
+            return mSlots[s].index;
+        if (!mSlots[s].road)
+            return -1;
+    }
 }
 
 void JunctionAdjacency::build(GraphicsScene* scene)
@@ -133,7 +166,12 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         }
         sortUnique(road.beyond);
     };
-    mRoads.reserve(static_cast<size_t>(linkCount + scene->mlGConnector.size()));
+    const size_t roads = static_cast<size_t>(linkCount + scene->mlGConnector.size());
+    mRoads.reserve(roads);
+    size_t slotCount = 16;
+    while (slotCount < 2 * roads)
+        slotCount *= 2;
+    mSlots.assign(slotCount, Slot());
     for (int i = 0; i < linkCount; ++i) {
         GLink* link = links.at(i);
         Road road;
@@ -149,7 +187,7 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         }
         road.through = std::max(road.through, 0.0);
         fillJunction(endJunction[static_cast<size_t>(i)], road);
-        mRoadIndex.insert(static_cast<const ISection*>(link), static_cast<int>(mRoads.size()));
+        indexRoad(static_cast<const ISection*>(link), static_cast<int>(mRoads.size()));
         mRoads.push_back(std::move(road));
     }
     for (GConnector* connector : qAsConst(scene->mlGConnector)) {
@@ -158,15 +196,15 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         Road road;
         road.own = junction(connectorEnd.value(connector));
         fillJunction(road.own, road);
-        mRoadIndex.insert(static_cast<const ISection*>(connector), static_cast<int>(mRoads.size()));
+        indexRoad(static_cast<const ISection*>(connector), static_cast<int>(mRoads.size()));
         mRoads.push_back(std::move(road));
     }
 }
 
 int JunctionAdjacency::objectOf(const ISection* road) const
 {
-    const auto found = mRoadIndex.constFind(road);
-    return found == mRoadIndex.constEnd() ? -1 : mRoads[static_cast<size_t>(found.value())].own;
+    const int index = roadIndexOf(road);
+    return index < 0 ? -1 : mRoads[static_cast<size_t>(index)].own;
 }
 
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const
@@ -174,10 +212,10 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach)
     reach.writes.clear();
     reach.reads.clear();
     VehicleDriving* d = vehicle->driver();
-    const auto found = d ? mRoadIndex.constFind(d->getCurrRoad()) : mRoadIndex.constEnd();
-    if (found == mRoadIndex.constEnd())
+    const int index = d ? roadIndexOf(d->getCurrRoad()) : -1;
+    if (index < 0)
         return false;
-    const Road& road = mRoads[static_cast<size_t>(found.value())];
+    const Road& road = mRoads[static_cast<size_t>(index)];
     reach.writes.push_back(road.own);
     auto through = [&]() {
         reach.writes.push_back(road.endJunction);

@@ -3,7 +3,6 @@
 // of each other at the same time. A junction is the set of link ends joined by connectors (and
 // by connectors that cross each other). Built and read by the manager thread only.
 #pragma once
-#include <QHash>
 #include <vector>
 
 class GConnector;
@@ -55,8 +54,18 @@ private:
     };
     // The link or junction object of a road (-1: unknown).
     int objectOf(const ISection* road) const;
+    // The road's index in mRoads (-1: unknown).
+    int roadIndexOf(const ISection* road) const;
+    void indexRoad(const ISection* road, int index);
 
     int mObjectCount = 0;
-    QHash<const ISection*, int> mRoadIndex; // link or connector -> index in mRoads
+    // Link or connector -> index in mRoads, open addressing: the plan asks it seven times per
+    // vehicle and batch. A power of two of slots, at most half of them used.
+    struct Slot
+    {
+        const ISection* road = nullptr;
+        int index = -1;
+    };
+    std::vector<Slot> mSlots;
     std::vector<Road> mRoads;
 };

@@ -753,9 +753,13 @@ void VehicleDrivingManagerTask::wakeWorkers()
         std::lock_guard<std::mutex> guard(mStepMutex);
         ++mWakeGeneration;
         // Every worker waiting at the handshake drives (or observes) the batch; the next
-        // between-batch pass waits until each is out of it.
+        // between-batch pass waits until each is out of it. The driving workers handed it share
+        // their link records.
+        mlHandedOver.clear();
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
-            task->handOverBatch();
+            if (task->handOverBatch())
+                mlHandedOver.append(task);
+        mLinkShares.open(mlHandedOver);
         for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
             task->handOverBatch();
     }

@@ -4,8 +4,9 @@
 // workers, pause, the plug-in's parameters, generation, pacing to real time, lamps, detectors
 // and zones, model and plug-in hooks, the link distribution, end of the period), advances the
 // batch number, drives the vehicles on connectors and wakes every worker with one broadcast under
-// the step mutex. While the workers drive it may run the detector and zone pass a second time and
-// tells listeners to refresh. The handed-back lane leaders and the connector vehicles give the
+// the step mutex; the driving workers handed the batch share their link records (LinkShares).
+// While the workers drive it may run the detector and zone pass a second time and tells listeners
+// to refresh. The handed-back lane leaders and the connector vehicles give the
 // results of driving them one after another; each is driven once the vehicles before it whose
 // steps touch what its step touches are driven (DependentDriving), and with more than one driving
 // worker the workers, waiting for the next batch, take ready ones too. With one worker the manager
@@ -31,6 +32,7 @@
 #include "IVehicleDrivingManagerTask.h"
 #include "JunctionAdjacency.h"
 #include "KovaSimuGlobal.h"
+#include "LinkShares.h"
 #include "OnlineRecords.h"
 
 class CustomerSimulator;
@@ -91,6 +93,8 @@ public:
     // follow one another, one per list driven, and the vehicles of those lists.
     long long chainsDriven() const { return mDependent.chainsPlanned(); }
     long long vehiclesDrivenAlongside() const { return mDependent.vehiclesPlanned(); }
+    // The link records of the batch, shared by the driving workers handed it (LinkShares.h).
+    LinkShares& linkShares() { return mLinkShares; }
 
     // --- IVehicleDrivingManagerTask ---
     bool finished() override;
@@ -210,6 +214,8 @@ private:
     bool mbDrivingInWaves = true; // taken at run start
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
     DependentDriving mDependent;
+    LinkShares mLinkShares; // opened by every wake
+    QList<VehicleDrivingTask*> mlHandedOver; // driving workers handed the batch, wake after wake
     std::atomic<long> mBatchNumber{0};
     // The last batch single steps asked for; it follows the batches run while not stepping.
     std::atomic<long> mStepTarget{0};

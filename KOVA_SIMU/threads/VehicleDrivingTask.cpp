@@ -167,20 +167,34 @@ void VehicleDrivingTask::driveBatch()
     mEntryRule.gapAhead = m2p(10);
     mEntryRule.lookAhead = m2p(1000);
     mEntryRule.narrowWidth = m2p(1.5);
-    for (LinkWithVehicles* record : qAsConst(mlLinkWithVehicles)) {
-        // Not on an empty list: its begin() would allocate a list for every empty link.
-        if (record->mlGVehicle.size() > 1) {
-            if (record->mpGLink && record->mpGLink->mpGDecisionPoint)
-                std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byArrival);
-            else
-                std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byPosition);
-        }
-        // What the link's vehicles read of vehicles on other roads comes from the phase's record.
-        const phasestart::LinkScope driven(mCurrBatchNumber, record->mpGLink);
-        driveVehiOnLink(record->mlGVehicle, false);
+    // A worker handed the batch takes its own links first, then the others' left untaken; one
+    // driven outside a wake (a test) drives its own.
+    LinkShares& shares = mpManager->linkShares();
+    const int own = shares.indexOf(this);
+    if (own < 0) {
+        for (LinkWithVehicles* record : qAsConst(mlLinkWithVehicles))
+            driveRecord(record);
+    } else {
+        LinkShares::Walk walk(shares, own);
+        while (LinkWithVehicles* record = walk.next())
+            driveRecord(record);
     }
     if (mpManager->config().distrLinkByMetis)
         driveVehiOnConnector();
+}
+
+void VehicleDrivingTask::driveRecord(LinkWithVehicles* record)
+{
+    // Not on an empty list: its begin() would allocate a list for every empty link.
+    if (record->mlGVehicle.size() > 1) {
+        if (record->mpGLink && record->mpGLink->mpGDecisionPoint)
+            std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byArrival);
+        else
+            std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byPosition);
+    }
+    // What the link's vehicles read of vehicles on other roads comes from the phase's record.
+    const phasestart::LinkScope driven(mCurrBatchNumber, record->mpGLink);
+    driveVehiOnLink(record->mlGVehicle, false);
 }
 
 bool VehicleDrivingTask::byPosition(GVehicle* a, GVehicle* b)

@@ -11,7 +11,9 @@
 // Ownership: the application (the run class) creates and deletes workers; the manager holds them
 // by pointer. Threads: the flags and the batch number are written by the GUI thread and the
 // manager and read by the worker (atomics); the link records and the first-vehicle list are
-// written by the manager only while the worker waits at the handshake.
+// written by the manager only while the worker waits at the handshake. In a batch the driving
+// workers handed it share their link records (LinkShares): a worker done with its own takes the
+// records the others have not started yet, and their lane leaders go on its own first-vehicle list.
 #pragma once
 #include <QList>
 #include <QThread>
@@ -121,6 +123,9 @@ protected:
     virtual void detectBatch(int type);
 
 private:
+    // Sorts the record's vehicles and drives them (the lane leaders that look beyond the link go
+    // on this worker's first-vehicle list).
+    void driveRecord(LinkWithVehicles* record);
     // Lets a vehicle waiting at the start of its entry link into the network when its lane has
     // room; true when it entered.
     bool tryEntry(GVehicle* vehicle);
