@@ -46,16 +46,6 @@ void addTriangle(QVector<ColouredVertex>& out, const QVector3D& a, const QVector
     out << vertex(a, n, colour) << vertex(b, n, colour) << vertex(c, n, colour);
 }
 
-// Scene pixels (x, y, height) to world units, lifted.
-QList<QVector3D> toWorld(const QList<QVector3D>& scene, float f, float lift)
-{
-    QList<QVector3D> world;
-    world.reserve(scene.size());
-    for (const QVector3D& p : scene)
-        world << QVector3D(p.x() / f, p.z() / f + lift, p.y() / f);
-    return world;
-}
-
 const KovaRiRoadparameter& classRow(const QList<KovaRiRoadparameter>& rows, int roadClass)
 {
     static const KovaRiRoadparameter defaults;
@@ -148,6 +138,15 @@ bool insideOneRoadItem(NetInterface* net, const QPointF& point)
 }
 
 } // namespace
+
+QList<QVector3D> RoadSceneBuilder::toWorld(const QList<QVector3D>& scene, float f, float lift)
+{
+    QList<QVector3D> world;
+    world.reserve(scene.size());
+    for (const QVector3D& p : scene)
+        world << QVector3D(p.x() / f, p.z() / f + lift, p.y() / f);
+    return world;
+}
 
 QList<float> RoadSceneBuilder::stripTriangles(const QList<QVector3D>& a, const QList<QVector3D>& b, float f)
 {

@@ -151,6 +151,9 @@ public:
     // The road class (1 to 10) of a link type text; 1 for an unknown text.
     static int roadClassOf(const QString& linkType);
 
+    // Scene pixels (x, y, height) to world units (f pixels a unit), lifted by lift units.
+    static QList<QVector3D> toWorld(const QList<QVector3D>& scene, float f, float lift);
+
     // One triangle facing up whichever way it winds.
     static void addFlatTriangle(QVector<ColouredVertex>& out, const QVector3D& a, const QVector3D& b,
                                 const QVector3D& c, const QVector3D& colour);

@@ -62,15 +62,6 @@ void main()
 }
 )";
 
-QList<QVector3D> liftedToWorld(const QList<QVector3D>& scene, float f, float lift)
-{
-    QList<QVector3D> world;
-    world.reserve(scene.size());
-    for (const QVector3D& p : scene)
-        world << QVector3D(p.x() / f, p.z() / f + lift, p.y() / f);
-    return world;
-}
-
 // Two triangles between consecutive cross sections of two borders (the shorter one counts).
 void appendTexturedStrip(QList<QVector3D>& triangles, const QList<QVector3D>& left, const QList<QVector3D>& right)
 {
@@ -116,8 +107,8 @@ QList<TexturedSurface3D> RoadTextureBuilder::roadSurfaces(NetInterface* net, flo
     for (ILink* link : net->links()) {
         QList<QVector3D> triangles;
         for (ILane* lane : link->lanes())
-            appendTexturedStrip(triangles, liftedToWorld(lane->leftBreakPoint3Ds(), f, kLaneLift + lift()),
-                        liftedToWorld(lane->rightBreakPoint3Ds(), f, kLaneLift + lift()));
+            appendTexturedStrip(triangles, RoadSceneBuilder::toWorld(lane->leftBreakPoint3Ds(), f, kLaneLift + lift()),
+                        RoadSceneBuilder::toWorld(lane->rightBreakPoint3Ds(), f, kLaneLift + lift()));
         if (!triangles.isEmpty())
             surfaces.append({QStringLiteral("Link"), link->id(), RoadSceneBuilder::roadClassOf(link->linkType()), 0,
                              withTextureCoordinates(triangles, perX, perZ)});
@@ -125,8 +116,8 @@ QList<TexturedSurface3D> RoadTextureBuilder::roadSurfaces(NetInterface* net, flo
     for (IConnector* connector : net->connectors()) {
         QList<QVector3D> triangles;
         for (ILaneConnector* lc : connector->laneConnectors())
-            appendTexturedStrip(triangles, liftedToWorld(lc->leftBreakPoint3Ds(), f, kLaneConnectorLift + lift()),
-                        liftedToWorld(lc->rightBreakPoint3Ds(), f, kLaneConnectorLift + lift()));
+            appendTexturedStrip(triangles, RoadSceneBuilder::toWorld(lc->leftBreakPoint3Ds(), f, kLaneConnectorLift + lift()),
+                        RoadSceneBuilder::toWorld(lc->rightBreakPoint3Ds(), f, kLaneConnectorLift + lift()));
         if (triangles.isEmpty())
             continue;
         const int roadClass =
