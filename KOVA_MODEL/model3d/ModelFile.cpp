@@ -243,6 +243,26 @@ QString ModelFile::textureFallback(const QString& path)
     return (QStringLiteral("./") + path.mid(cut + 1)).left(1023);
 }
 
+ModelFile::MeshImages ModelFile::meshImages(const ModelData& model, const MeshData& mesh)
+{
+    MeshImages images;
+    if (!mesh.material.hasTexture)
+        return images;
+    // A path the file names with its full path, and that exists there, is taken as it stands.
+    const auto file = [&model](const MeshTextureRef& ref) {
+        return QFileInfo(ref.path).isAbsolute() && QFileInfo::exists(ref.path)
+                   ? ref.path
+                   : model.directory + QLatin1Char('/') + ref.path;
+    };
+    for (const MeshTextureRef& ref : mesh.textures) {
+        if (ref.type == QLatin1String("texture_diffuse") && images.diffuse.isEmpty())
+            images.diffuse = file(ref);
+        else if (ref.type == QLatin1String("texture_reflection") && images.reflection.isEmpty())
+            images.reflection = file(ref);
+    }
+    return images;
+}
+
 bool ModelFile::glbFits(const QString& path, QString* why)
 {
     const auto refuse = [why](const QString& text) {

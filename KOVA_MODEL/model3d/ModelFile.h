@@ -30,4 +30,13 @@ public:
     // The file name a texture path falls back to when neither the model's folder nor the path
     // itself names a file: "./" and its last component, at most 1023 characters.
     static QString textureFallback(const QString& path);
+
+    // The image files a mesh's draw binds: its first diffuse texture and its first reflection
+    // texture, each as the model's folder, "/" and the stored path (a full path that exists as it stands). Both empty for a mesh without
+    // a texture material (it draws in its colour); a skinned mesh keeps its textures unbound.
+    struct MeshImages
+    {
+        QString diffuse, reflection;
+    };
+    static MeshImages meshImages(const ModelData& model, const MeshData& mesh);
 };

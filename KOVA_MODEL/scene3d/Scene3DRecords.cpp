@@ -1,5 +1,9 @@
 #include "Scene3DRecords.h"
 
+#include <QFileInfo>
+
+#include "FileHelper.h"
+
 KovaRiRoadparameter KovaRiRoadparameter::defaultRow(int roadClass)
 {
     KovaRiRoadparameter row;
@@ -23,8 +27,11 @@ bool KovaRiRoadparameter::operator==(const KovaRiRoadparameter& o) const
 KovaRiPedestriansSet KovaRiPedestriansSet::defaultRow()
 {
     KovaRiPedestriansSet row;
-    row.textures = {QString(), QString(), QStringLiteral("/Models3d/材质纹理/其他贴图/PedWalkWay5.jpg"),
-                    QStringLiteral("/Models3d/材质纹理/其他贴图/PedWalkWay6.tif")};
+    // Below the models folder of the base folder, as the texture choosers store paths (a path
+    // from the file system's root would name no file on any machine).
+    const QString folder = QFileInfo(FileHelper::models3dDir()).fileName() + QStringLiteral("/材质纹理/其他贴图/");
+    row.textures = {QString(), QString(), folder + QStringLiteral("PedWalkWay5.jpg"),
+                    folder + QStringLiteral("PedWalkWay6.tif")};
     return row;
 }
 

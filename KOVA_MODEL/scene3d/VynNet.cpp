@@ -113,9 +113,7 @@ VynNet::VynNet() : mpLampStandards(std::make_unique<LampStandardManager>())
     for (const char* name : kSegmentNames)
         mSegments.push_back(std::make_unique<SharedSegment>(getKey(QString::fromLatin1(name))));
     // The object starts with the models folder's walkway images; a load replaces them.
-    const QString folder = FileHelper::models3dDir() + QStringLiteral("/材质纹理/其他贴图/");
-    mState.pedestrians.textures = {QString(), QString(), folder + QStringLiteral("PedWalkWay5.jpg"),
-                                   folder + QStringLiteral("PedWalkWay6.tif")};
+    mState.pedestrians.textures = KovaRiPedestriansSet::defaultRow().textures;
 }
 
 VynNet::~VynNet()

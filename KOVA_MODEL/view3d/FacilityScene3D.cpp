@@ -74,6 +74,8 @@ void addRegions(const QList<Item*>& items, Inset inset, const QString& kind, dou
         surface.colour = QVector3D(colour.red(), colour.green(), colour.blue()) / 255.0f;
         surface.regionId = region->getId();
         surface.surfaceKind = kind;
+        if (kind == QLatin1String("CrossPedestrianSurface"))
+            surface.texCoords = FacilitySceneBuilder::crosswalkTexCoords();
         out << surface;
     }
 }

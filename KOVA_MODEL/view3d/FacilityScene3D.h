@@ -26,6 +26,9 @@ struct KOVA_MODEL_EXPORT PedestrianSurface3D
     long regionId = 0;
     QString surfaceKind; // "NormalPedestrianSurface", "SidePedestrianSurface", "CrossPedestrianSurface"
     bool obstacle = false;
+    // Crosswalks: u, v of the triangle corners in order (the image once over a four-sided
+    // crosswalk: first, second and third corner, then first, third and fourth); others empty.
+    QVector<float> texCoords;
 };
 
 // The toll and parking items as flat-coloured meshes.
@@ -41,6 +44,8 @@ public:
     static QVector3D tollLaneColour() { return QVector3D(0.22f, 0.45f, 0.78f); }
     static QVector3D tollPointColour() { return QVector3D(0.86f, 0.18f, 0.16f); }
     static QVector3D parkingRegionColour() { return QVector3D(0.5f, 1.0f, 0.5f); }
+    // A crosswalk's texture coordinates.
+    static QVector<float> crosswalkTexCoords() { return {0, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 0}; }
 
     // The scene's toll lanes, toll points and parking regions with their stalls (the items of the
     // toll and parking models among the scene's custom items).

@@ -26,6 +26,7 @@
 #include "ModelPose.h"
 #include "NetInterface.h"
 #include "ObjSceneExporter.h"
+#include "SceneShader3D.h"
 #include "SimuInterface.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
@@ -37,107 +38,6 @@
 namespace {
 
 constexpr float kTextLift = 0.012f; // world units: texts lie just above roads and areas
-
-// GLSL 3.30: one program for every flat-coloured mesh. Attribute 2 (the colour) is an array for
-// road meshes and a constant for model meshes, whose material colour it then carries.
-const char* const kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColour;
-layout(location = 3) in ivec4 aBoneIds;
-layout(location = 4) in vec4 aWeights;
-layout(location = 5) in vec2 aTexCoords;
-uniform mat4 projection;
-uniform mat4 view;
-uniform mat4 model;
-uniform mat3 normalMatrix; // of model, computed once a draw rather than once a vertex
-uniform int skinned;       // 1: a posed person, its vertices moved by their bones
-uniform mat4 gBones[100];
-uniform mat4 lightSpaceMatrix;
-out vec3 vColour;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vLightSpace;
-out vec2 vTexCoords;
-void main()
-{
-    mat4 pose = mat4(1.0);
-    if (skinned != 0) {
-        pose = mat4(0.0);
-        float total = 0.0;
-        for (int i = 0; i < 4; ++i) {
-            if (aWeights[i] > 0.0 && aBoneIds[i] >= 0 && aBoneIds[i] < 100) {
-                pose += gBones[aBoneIds[i]] * aWeights[i];
-                total += aWeights[i];
-            }
-        }
-        if (total <= 0.0)
-            pose = mat4(1.0);
-    }
-    vec4 world = model * pose * vec4(aPos, 1.0);
-    vWorld = world.xyz;
-    vNormal = normalMatrix * mat3(pose) * aNormal;
-    vColour = aColour;
-    vLightSpace = lightSpaceMatrix * world;
-    vTexCoords = aTexCoords;
-    gl_Position = projection * view * world;
-}
-)";
-
-const char* const kFragmentShader = R"(#version 330 core
-in vec3 vColour;
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vLightSpace;
-in vec2 vTexCoords;
-uniform vec3 viewPos;
-uniform int bfogfalg;
-uniform vec3 fogColor;
-uniform float fogStart;
-uniform float fogEnd;
-uniform float brightness;
-uniform int shadows;        // 1: depthMap holds this frame's shadow map
-uniform sampler2DShadow depthMap; // a tap compares the reference with 2 x 2 texels, filtered
-uniform float shadowBias;   // depth units
-uniform int textured;       // 1: the colour is textureGround's (the base map)
-uniform sampler2D textureGround;
-out vec4 FragColor;
-// The share (0 to 1) of the 4 x 4 texels of the shadow map around the fragment's place (from 2
-// before to 1 after it) that lie nearer to the sun than it; nothing outside the map or beyond its
-// depth is in shadow. Four filtered taps on the corners between texel pairs weigh each texel of
-// their 2 x 2 by a quarter: the count of 16 single samples, in a quarter of the fetches.
-float shadowShare()
-{
-    if (shadows == 0)
-        return 0.0;
-    vec3 q = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
-    if (q.z > 1.0 || q.x < 0.0 || q.x > 1.0)
-        return 0.0;
-    vec2 size = vec2(textureSize(depthMap, 0));
-    vec2 cell = floor(q.xy * size);
-    float lit = 0.0;
-    for (int x = -1; x <= 1; x += 2)
-        for (int y = -1; y <= 1; y += 2)
-            lit += texture(depthMap, vec3((cell + vec2(x, y)) / size, q.z - shadowBias));
-    return 1.0 - lit / 4.0;
-}
-void main()
-{
-    // Light from straight above: faces looking up show their colour unchanged, or at 60 % in
-    // a shadow.
-    vec3 n = normalize(vNormal);
-    float up = max(dot(n, vec3(0.0, 1.0, 0.0)), 0.0);
-    float light = 0.6 + 0.4 * up * (up > 0.0 ? 1.0 - shadowShare() : 1.0);
-    vec3 base = textured != 0 ? texture(textureGround, vTexCoords).rgb : vColour;
-    vec3 colour = base * light * brightness;
-    if (bfogfalg != 0) {
-        float d = length(viewPos - vWorld);
-        float f = clamp((fogEnd - d) / max(fogEnd - fogStart, 0.0001), 0.0, 1.0);
-        colour = mix(fogColor, colour, f);
-    }
-    FragColor = vec4(colour, 1.0);
-}
-)";
 
 // GLSL 3.30: the texts' glyphs, one quad a glyph in the text's plane, coloured by the glyph's
 // coverage.
@@ -659,8 +559,8 @@ void MyopenglWidget::initializeGL()
         return;
     }
     mpProgram = new QOpenGLShaderProgram;
-    if (!mpProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader) ||
-        !mpProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kFragmentShader) || !mpProgram->link()) {
+    if (!mpProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, SceneShader3D::vertexSource()) ||
+        !mpProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, SceneShader3D::fragmentSource()) || !mpProgram->link()) {
         spdlog::warn("3D view: shader program refused: {}", mpProgram->log().toStdString());
         delete mpProgram;
         mpProgram = nullptr;
@@ -672,6 +572,16 @@ void MyopenglWidget::initializeGL()
     mBoneLocations.clear();
     for (int i = 0; i < 100; ++i)
         mBoneLocations << mpProgram->uniformLocation(QStringLiteral("gBones[%1]").arg(i).toLatin1().constData());
+    mTypeLocation = mpProgram->uniformLocation("type");
+    mPresenceLocation = mpProgram->uniformLocation("orPresencetexture");
+    mpProgram->bind();
+    SceneShader3D::transferLights(*mpProgram, mLights);
+    mpProgram->setUniformValue("material.texture_diffuse1", SceneShader3D::kDiffuseUnit);
+    mpProgram->setUniformValue("material.texture_reflection1", SceneShader3D::kReflectionUnit);
+    mpProgram->setUniformValue("skybox", SceneShader3D::kSkyUnit);
+    mpProgram->setUniformValue("depthMap", SceneShader3D::kShadowUnit);
+    mpProgram->setUniformValue("textureGround", SceneShader3D::kDiffuseUnit);
+    mpProgram->release();
     mpTextProgram = new QOpenGLShaderProgram;
     if (!mpTextProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kTextVertexShader) ||
         !mpTextProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kTextFragmentShader) ||
@@ -776,9 +686,11 @@ void MyopenglWidget::releaseScene()
     for (GpuMesh* mesh :
          {&mTollLaneMesh, &mTollPointMesh, &mParkingRegionMesh, &mParkingStallMesh, &mBaseSurfaceMesh, &mStripMesh})
         drop(*mesh);
-    for (GpuModel& model : mModels)
+    for (GpuModel& model : mModels) {
         for (GpuMesh& mesh : model.meshes)
             drop(mesh);
+        qDeleteAll(model.textures);
+    }
     mModels.clear();
 }
 
@@ -815,6 +727,7 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFile(const QString& path, c
     if (found != mModels.end())
         return &found.value();
     GpuModel model;
+    QHash<QString, QOpenGLTexture*> textures; // each image file once a model, shared by its meshes
     const ModelData data = path.isEmpty() ? ModelData() : ModelFile::load(path, kind);
     if (!data.isEmpty()) {
         model.lengthMetres = data.boundsMax.z() - data.boundsMin.z();
@@ -845,6 +758,8 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFile(const QString& path, c
         gl->glEnableVertexAttribArray(1);
         gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(12));
         gl->glDisableVertexAttribArray(2);
+        gl->glEnableVertexAttribArray(5);
+        gl->glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(24));
         if (source.boneData.size() == source.vertices.size()) {
             // A skinned mesh: up to four bones a vertex, as attributes 3 (ids) and 4 (weights).
             const std::vector<VertexBoneData> bones(source.boneData.begin(), source.boneData.end());
@@ -862,6 +777,12 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFile(const QString& path, c
         mesh.count = source.indices.size();
         mesh.colour = QVector3D(source.material.diffuse[0], source.material.diffuse[1], source.material.diffuse[2]);
         mesh.meshIndex = meshIndex;
+        // A skinned mesh keeps its textures unbound; a static one draws its images.
+        if (source.boneData.isEmpty()) {
+            const ModelFile::MeshImages images = ModelFile::meshImages(data, source);
+            mesh.diffuse = modelTexture(model, textures, images.diffuse);
+            mesh.reflection = mesh.diffuse ? modelTexture(model, textures, images.reflection) : nullptr;
+        }
         model.meshes << mesh;
     }
     if (!data.boneOffsets.isEmpty() && !data.nodes.isEmpty()) {
@@ -1067,6 +988,7 @@ void MyopenglWidget::drawTexts()
 void MyopenglWidget::drawPlacedModels()
 {
     mDrawnPlacedModels = 0;
+    setObjectClass(SceneShader3D::PlacedModel);
     for (const ModelInfo& info : std::as_const(mPlacedModels)) {
         const GpuModel* model = modelFile(info.modelPath);
         if (model->meshes.isEmpty())
@@ -1084,6 +1006,7 @@ void MyopenglWidget::drawPlacedModels()
         }
     }
     setModel(QMatrix4x4());
+    bindMeshImages(GpuMesh());
     drawColoured(mStripMesh);
 }
 
@@ -1190,6 +1113,8 @@ void MyopenglWidget::drawHead(const GpuModel& model, const QString& kind, const 
                               const QString& straight, const QString& left, const QString& right)
 {
     setModel(matrix);
+    setObjectClass(SceneShader3D::LampStandard);
+    bindMeshImages(GpuMesh()); // the heads show their live colours, whatever images they name
     for (const GpuMesh& mesh : model.meshes) {
         QVector3D colour = mesh.colour;
         LampPoles3D::headMeshColour(kind, mesh.meshIndex, straight, left, right, colour);
@@ -1269,6 +1194,7 @@ void MyopenglWidget::drawModel(const GpuModel& model, const QMatrix4x4& matrix)
 {
     setModel(matrix);
     for (const GpuMesh& mesh : model.meshes) {
+        bindMeshImages(mesh);
         gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
         gl->glBindVertexArray(mesh.vao);
         gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
@@ -1278,6 +1204,7 @@ void MyopenglWidget::drawModel(const GpuModel& model, const QMatrix4x4& matrix)
 void MyopenglWidget::drawGuideArrows()
 {
     mDrawnArrows = 0;
+    setObjectClass(SceneShader3D::RoadArrow);
     for (const GuideArrow3D& arrow : std::as_const(mGuideArrows)) {
         // An arrow of a kind without a model is left out; the others are still drawn.
         const QString path = RoadSceneBuilder::laneArrowModel(arrow.type);
@@ -1304,12 +1231,14 @@ void MyopenglWidget::drawZones(const DisplaySwitches3D& switches)
             const GpuModel* model = path.isEmpty() ? nullptr : modelFor(path);
             if (!model || model->meshes.isEmpty())
                 continue; // a kind without a model
+            setObjectClass(SceneShader3D::WorkZoneModel);
             drawModel(*model, ZoneSceneBuilder::signMatrix(sign, mWorldFactor, mMetresPerPixel));
             ++mDrawnSigns;
         }
         const GpuModel* truck = modelFor(ZoneSceneBuilder::truckModel());
         for (const WorkZoneRecord& zone : std::as_const(mWorkZones))
             if (truck && !truck->meshes.isEmpty() && ZoneSceneBuilder::showsTruck(zone, t)) {
+                setObjectClass(SceneShader3D::WorkVehicle);
                 drawModel(*truck, ZoneSceneBuilder::truckMatrix(zone, mWorldFactor, mMetresPerPixel));
                 ++mDrawnTrucks;
             }
@@ -1319,6 +1248,7 @@ void MyopenglWidget::drawZones(const DisplaySwitches3D& switches)
             const GpuModel* prop = modelFor(ZoneSceneBuilder::accidentPropModel(zone.laneCount));
             if (!prop || prop->meshes.isEmpty())
                 continue;
+            setObjectClass(SceneShader3D::WorkVehicle);
             drawModel(*prop, ZoneSceneBuilder::accidentPropMatrix(zone, mWorldFactor, mMetresPerPixel));
             ++mDrawnAccidentProps;
         }
@@ -1445,15 +1375,19 @@ void MyopenglWidget::paintGL()
     mpProgram->setUniformValue("shadows", mShadowsDrawn ? 1 : 0);
     mpProgram->setUniformValue("lightSpaceMatrix", lightSpace);
     mpProgram->setUniformValue("shadowBias", kShadowBiasMetres * perMetre / depthRange);
-    mpProgram->setUniformValue("depthMap", 1);
-    mpProgram->setUniformValue("textureGround", 0);
     mpProgram->setUniformValue("textured", 0);
+    mObjectClass = mMeshTextured = -1;
+    bindMeshImages(GpuMesh()); // flat until a mesh with images comes
     if (mShadowsDrawn) {
-        gl->glActiveTexture(GL_TEXTURE1);
+        gl->glActiveTexture(GL_TEXTURE0 + SceneShader3D::kShadowUnit);
         mShadowMap.bindTexture();
         gl->glActiveTexture(GL_TEXTURE0);
     }
+    // The background style's sky, mirrored in the surfaces that reflect it.
+    mpProgram->setUniformValue("skyLoaded", mSkyBox.bindCubeMap(switches.backgroundStyle, SceneShader3D::kSkyUnit));
+    mpProgram->setUniformValue("skyPlain", sky * (switches.backgroundStyle >= 2 ? 0.45f : 1.0f));
 
+    setObjectClass(SceneShader3D::Ground);
     drawColoured(mGround);
     mBaseMapDrawn = switches.baseMap && mBaseMap.hasPicture();
     if (mBaseMapDrawn) {
@@ -1463,12 +1397,16 @@ void MyopenglWidget::paintGL()
     }
     mDrawnPiers = mDrawnArrows = 0;
     if (switches.roadNetwork) {
+        setObjectClass(SceneShader3D::RoadSurface);
         drawColoured(mBodyMesh);
         drawColoured(mRoadMesh);
         drawRoadTextures(false);
+        setObjectClass(SceneShader3D::Line);
         drawColoured(mMarkingMesh);
         drawGuideArrows();
+        setObjectClass(SceneShader3D::Line);
         drawColoured(mWallMesh);
+        setObjectClass(SceneShader3D::BusStation);
         if (switches.busStops)
             drawColoured(mBusStationMesh);
         drawColoured(mParkingRegionMesh);
@@ -1478,6 +1416,7 @@ void MyopenglWidget::paintGL()
             drawColoured(mTollPointMesh);
         }
     }
+    setObjectClass(SceneShader3D::BaseSurface);
     drawColoured(mBaseSurfaceMesh);
     drawPlacedModels();
     drawEditingMarks();
@@ -1486,6 +1425,7 @@ void MyopenglWidget::paintGL()
         const KovaRiPedestriansSet& pedestrians = mpNet->state().pedestrians;
         const bool shown[4] = {pedestrians.pedestrianAreas, pedestrians.barriers, pedestrians.sideWalks,
                                pedestrians.crossings};
+        setObjectClass(SceneShader3D::PedestrianArea);
         for (int layer = 0; layer < 4; ++layer)
             if (shown[layer])
                 drawColoured(mPedestrianMeshes[layer]);
@@ -1493,6 +1433,7 @@ void MyopenglWidget::paintGL()
     }
     // The piers are no part of the road network's switch: they have their own.
     if (switches.elevatedColumns) {
+        setObjectClass(SceneShader3D::PlacedModel);
         drawPiers();
         setModel(QMatrix4x4());
     }
@@ -1506,12 +1447,16 @@ void MyopenglWidget::paintGL()
         gl->glLineWidth(1);
     }
     if (isRunning) {
+        setObjectClass(SceneShader3D::Vehicle);
         drawTrajectories(mFrameVehicles, mDrawnVehicles);
+        setObjectClass(SceneShader3D::Pedestrian);
         drawTrajectories(mFramePersons, mDrawnPersons);
     } else {
         mDrawnVehicles = mDrawnPersons = 0;
     }
+    setObjectClass(SceneShader3D::PlacedModel);
     drawWeather(switches);
+    bindMeshImages(GpuMesh());
     gl->glBindVertexArray(0);
     mpProgram->release();
     drawTexts();

@@ -35,6 +35,7 @@
 #include "ShadowMap3D.h"
 #include "SkyBox3D.h"
 #include "RoadTextures3D.h"
+#include "SceneShader3D.h"
 #include "TextRenderer3D.h"
 #include "VynNet.h"
 #include "WeatherParticles3D.h"
@@ -48,6 +49,7 @@ class ILane;
 class IConnector;
 class ImageSender;
 class QOpenGLFramebufferObject;
+class QOpenGLTexture;
 class QOpenGLFunctions_4_5_Core;
 class videoRecording;
 struct ModelData;
@@ -395,6 +397,10 @@ private:
         QVector3D colour;
         int meshIndex = 0;  // position in the model file's mesh list
         unsigned bones = 0; // a skinned mesh's bone buffer
+        // A textured model mesh's images (owned by its GpuModel); null for a mesh drawn in its
+        // colour. A mesh without a reflection image reflects the sky in its diffuse image.
+        QOpenGLTexture* diffuse = nullptr;
+        QOpenGLTexture* reflection = nullptr;
     };
     struct GpuModel
     {
@@ -403,6 +409,7 @@ private:
         QVector3D extent;       // of the file's box, model units
         QVector3D boundsMin, boundsMax;
         std::shared_ptr<const ModelData> skeleton; // a skinned model's nodes, clips and bones
+        QList<QOpenGLTexture*> textures;           // one per image file, freed with the scene
     };
 
     void buildScene();
@@ -444,8 +451,16 @@ private:
     void drawZones(const DisplaySwitches3D& switches);
     // The guide arrows on their lanes, with the road network.
     void drawGuideArrows();
-    // One catalogue model at a model matrix in its own colours.
+    // One catalogue model at a model matrix in its own colours or images.
     void drawModel(const GpuModel& model, const QMatrix4x4& matrix);
+    // The object class of the next draws ("type").
+    void setObjectClass(int objectClass);
+    // Binds a model mesh's images and switches the program's textured formula on or off.
+    void bindMeshImages(const GpuMesh& mesh);
+    // The texture of an image file for a model, made once (flipped top to bottom, mip-mapped);
+    // null for an empty name or a file that gives no image.
+    static QOpenGLTexture* modelTexture(GpuModel& model, QHash<QString, QOpenGLTexture*>& loaded,
+                                        const QString& file);
     void drawHead(const GpuModel& model, const QString& kind, const QMatrix4x4& matrix, const QString& straight,
                   const QString& left, const QString& right);
     bool running() const;
@@ -534,6 +549,10 @@ private:
     QOpenGLShaderProgram* mpProgram = nullptr;
     QOpenGLShaderProgram* mpTextProgram = nullptr;
     int mModelLocation = -1, mNormalMatrixLocation = -1, mSkinnedLocation = -1;
+    int mTypeLocation = -1, mPresenceLocation = -1;
+    // What the program holds now, so that a frame sets each only when it changes (-1: unknown).
+    int mObjectClass = -1, mMeshTextured = -1;
+    QList<SceneShader3D::Lighting> mLights{SceneShader3D::Lighting()}; // the first casts the shadows
     QList<int> mBoneLocations;
     std::function<qint64()> mAnimationClock;
     QElapsedTimer mAnimationTimer;

@@ -633,6 +633,7 @@ void MyopenglWidget::drawEditingMarks()
     QMatrix4x4 matrix;
     matrix.translate(mGizmoCentre);
     matrix.scale(kGizmoDrawScale);
+    setObjectClass(SceneShader3D::LampStandard);
     for (ModelInfo& handle : mArrowModels) {
         handle.modelMatrix = matrix;
         const auto model = mModels.constFind(handle.modelPath);

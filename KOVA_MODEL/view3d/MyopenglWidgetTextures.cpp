@@ -53,22 +53,13 @@ void MyopenglWidget::buildRoadTextures()
 
 void MyopenglWidget::drawRoadTextures(bool pedestrianAreas, const bool shown[4])
 {
-    const DisplaySwitches3D switches = mpNet ? mpNet->state().switches : DisplaySwitches3D();
-    RoadTextures3D::Look look;
-    look.projection = mProjection;
-    look.view = mCamera.viewMatrix();
-    look.viewPos = mCamera.position();
-    // As the main program has them this frame.
-    look.brightness = switches.backgroundStyle >= 2 ? 0.45f : 1.0f;
-    look.fog = switches.fog;
-    look.fogColour = QVector3D(0.7f, 0.7f, 0.7f);
-    look.fogStart = mCamera.distance() * 0.5f;
-    look.fogEnd = mCamera.distance() * 2.5f;
     if (pedestrianAreas)
-        mRoadTextures.drawPedestrianAreas(look, shown);
+        mRoadTextures.drawPedestrianAreas(*mpProgram, shown);
     else
-        mRoadTextures.drawRoads(look);
-    mpProgram->bind();
+        mRoadTextures.drawRoads(*mpProgram);
+    // The surfaces set the class and the texture switch themselves.
+    mObjectClass = -1;
+    mMeshTextured = 0;
 }
 
 void MyopenglWidget::calculateLoadroad3Dtexture(tKovaRI3droadTexture entry, bool apply)

@@ -15,52 +15,13 @@
 #include "NetInterface.h"
 #include "PlacedModels3D.h"
 #include "RoadScene3D.h"
+#include "SceneShader3D.h"
 
 namespace {
 
 // The heights RoadSceneBuilder lays lanes and lane connectors at (world units above their road).
 constexpr float kLaneLift = 0.004f;
 constexpr float kLaneConnectorLift = 0.003f;
-
-// GLSL 3.30: textured surfaces lit from straight above (they all face up), with the main
-// program's fog and brightness.
-const char* const kTexturedVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aTexCoords;
-uniform mat4 projection;
-uniform mat4 view;
-out vec2 vTexCoords;
-out vec3 vWorld;
-void main()
-{
-    vTexCoords = aTexCoords;
-    vWorld = aPos;
-    gl_Position = projection * view * vec4(aPos, 1.0);
-}
-)";
-
-const char* const kTexturedFragmentShader = R"(#version 330 core
-in vec2 vTexCoords;
-in vec3 vWorld;
-uniform sampler2D surfaceTexture;
-uniform vec3 viewPos;
-uniform int bfogfalg;
-uniform vec3 fogColor;
-uniform float fogStart;
-uniform float fogEnd;
-uniform float brightness;
-out vec4 FragColor;
-void main()
-{
-    vec3 colour = texture(surfaceTexture, vTexCoords).rgb * brightness;
-    if (bfogfalg != 0) {
-        float d = length(viewPos - vWorld);
-        float f = clamp((fogEnd - d) / max(fogEnd - fogStart, 0.0001), 0.0, 1.0);
-        colour = mix(fogColor, colour, f);
-    }
-    FragColor = vec4(colour, 1.0);
-}
-)";
 
 // Two triangles between consecutive cross sections of two borders (the shorter one counts).
 void appendTexturedStrip(QList<QVector3D>& triangles, const QList<QVector3D>& left, const QList<QVector3D>& right)
@@ -111,7 +72,7 @@ QList<TexturedSurface3D> RoadTextureBuilder::roadSurfaces(NetInterface* net, flo
                         RoadSceneBuilder::toWorld(lane->rightBreakPoint3Ds(), f, kLaneLift + lift()));
         if (!triangles.isEmpty())
             surfaces.append({QStringLiteral("Link"), link->id(), RoadSceneBuilder::roadClassOf(link->linkType()), 0,
-                             withTextureCoordinates(triangles, perX, perZ)});
+                             QVector3D(), withTextureCoordinates(triangles, perX, perZ)});
     }
     for (IConnector* connector : net->connectors()) {
         QList<QVector3D> triangles;
@@ -122,7 +83,7 @@ QList<TexturedSurface3D> RoadTextureBuilder::roadSurfaces(NetInterface* net, flo
             continue;
         const int roadClass =
             connector->toLink() ? RoadSceneBuilder::roadClassOf(connector->toLink()->linkType()) : 1;
-        surfaces.append({QStringLiteral("Connector"), connector->id(), roadClass, 0,
+        surfaces.append({QStringLiteral("Connector"), connector->id(), roadClass, 0, QVector3D(),
                          withTextureCoordinates(triangles, perX, perZ)});
     }
     return surfaces;
@@ -137,8 +98,19 @@ QList<TexturedSurface3D> RoadTextureBuilder::pedestrianSurfaces(const QList<Pede
         QList<QVector3D> triangles = area.triangles;
         for (QVector3D& p : triangles)
             p.setY(p.y() + lift());
-        surfaces.append({QStringLiteral("PedAres"), area.regionId, 0, int(FacilitySceneBuilder::layerOf(area)),
-                         withTextureCoordinates(triangles, 0, 0, 100)});
+        const int layer = int(FacilitySceneBuilder::layerOf(area));
+        const bool crosswalk = layer == int(FacilitySceneBuilder::PedestrianLayer::Crossings);
+        QVector<TexturedVertex> vertices = withTextureCoordinates(triangles, 0, 0, crosswalk ? 1 : 100);
+        if (crosswalk) {
+            // Its own coordinates where it has them; corners beyond them keep the one image over
+            // its rectangle.
+            for (int i = 0; i < vertices.size() && 2 * i + 1 < area.texCoords.size(); ++i) {
+                vertices[i].uv[0] = area.texCoords.at(2 * i);
+                vertices[i].uv[1] = area.texCoords.at(2 * i + 1);
+            }
+        }
+        surfaces.append({QStringLiteral("PedAres"), area.regionId, 0, layer, crosswalk ? area.colour : QVector3D(),
+                         std::move(vertices)});
     }
     return surfaces;
 }
@@ -151,32 +123,16 @@ QImage RoadTextureBuilder::textureImage(const QString& stored, bool mirrored)
     return mirrored && !image.isNull() ? image.mirrored(false, true) : image;
 }
 
-RoadTextures3D::~RoadTextures3D()
-{
-    // The view destroys the GL objects with its context current before it goes; a view whose
-    // context never came leaves only the program object.
-    delete mpProgram;
-}
+RoadTextures3D::~RoadTextures3D() = default; // the view frees the GL objects with its context current
 
 void RoadTextures3D::destroy()
 {
     release();
-    delete mpProgram;
-    mpProgram = nullptr;
 }
 
-bool RoadTextures3D::initialize(QOpenGLFunctions_4_5_Core* functions)
+void RoadTextures3D::initialize(QOpenGLFunctions_4_5_Core* functions)
 {
     gl = functions;
-    if (mpProgram)
-        return mpProgram->isLinked();
-    mpProgram = new QOpenGLShaderProgram;
-    if (!mpProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kTexturedVertexShader) ||
-        !mpProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kTexturedFragmentShader) || !mpProgram->link()) {
-        spdlog::warn("3D view: road texture program refused: {}", mpProgram->log().toStdString());
-        return false;
-    }
-    return true;
 }
 
 QOpenGLTexture* RoadTextures3D::texture(const QString& stored, bool mirrored)
@@ -212,7 +168,7 @@ void RoadTextures3D::build(const QList<TexturedSurface3D>& surfaces, const QList
                            const KovaRiPedestriansSet& pedestrians, const QList<tKovaRI3droadTexture>& entries)
 {
     release();
-    if (!gl || !mpProgram || !mpProgram->isLinked())
+    if (!gl)
         return;
     // All surfaces in one buffer: a frame draws each image's surfaces at once.
     QVector<TexturedVertex> all;
@@ -234,8 +190,11 @@ void RoadTextures3D::build(const QList<TexturedSurface3D>& surfaces, const QList
                          GL_STATIC_DRAW);
         gl->glEnableVertexAttribArray(0);
         gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), nullptr);
-        gl->glEnableVertexAttribArray(1);
-        gl->glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), reinterpret_cast<const void*>(12));
+        // The main program's texture coordinates; normal and colour are constants at the draw.
+        gl->glEnableVertexAttribArray(5);
+        gl->glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), reinterpret_cast<const void*>(12));
+        gl->glDisableVertexAttribArray(1);
+        gl->glDisableVertexAttribArray(2);
         gl->glBindVertexArray(0);
     }
     loadRoadTexture(linkParameters);
@@ -358,26 +317,32 @@ QOpenGLTexture* RoadTextures3D::surfaceTexture(const GpuSurface& surface) const
     return mPedestrianKinds.value(surface.source.layer);
 }
 
-void RoadTextures3D::bindLook(const Look& look)
+void RoadTextures3D::bindProgram(QOpenGLShaderProgram& program, int objectClass)
 {
-    mpProgram->bind();
-    mpProgram->setUniformValue("projection", look.projection);
-    mpProgram->setUniformValue("view", look.view);
-    mpProgram->setUniformValue("viewPos", look.viewPos);
-    mpProgram->setUniformValue("brightness", look.brightness);
-    mpProgram->setUniformValue("bfogfalg", look.fog ? 1 : 0);
-    mpProgram->setUniformValue("fogColor", look.fogColour);
-    mpProgram->setUniformValue("fogStart", look.fogStart);
-    mpProgram->setUniformValue("fogEnd", look.fogEnd);
-    mpProgram->setUniformValue("surfaceTexture", 0);
-    gl->glActiveTexture(GL_TEXTURE0);
+    program.setUniformValue("type", objectClass);
+    program.setUniformValue("orPresencetexture", true);
+    // Road and area images have no reflection image of their own: the sky shows in the image.
+    program.setUniformValue("material.texture_diffuse1", SceneShader3D::kDiffuseUnit);
+    program.setUniformValue("material.texture_reflection1", SceneShader3D::kDiffuseUnit);
+    program.setUniformValue("LineColor", QVector3D());
+    gl->glVertexAttrib3f(1, 0, 1, 0); // every surface faces up
+    gl->glVertexAttrib3f(2, 0, 0, 0);
 }
 
-void RoadTextures3D::drawSurfaces(bool pedestrianAreas, const bool* shown)
+void RoadTextures3D::unbindProgram(QOpenGLShaderProgram& program)
 {
-    // The images in the order the surfaces first show them, each with its surfaces' ranges.
+    program.setUniformValue("orPresencetexture", false);
+    program.setUniformValue("LineColor", QVector3D());
+    gl->glBindVertexArray(0);
+}
+
+void RoadTextures3D::drawSurfaces(QOpenGLShaderProgram& program, bool pedestrianAreas, const bool* shown)
+{
+    // The images in the order the surfaces first show them, each with its surfaces' ranges; a
+    // tinted surface (a crosswalk) is drawn on its own with its tint.
     QList<QOpenGLTexture*> images;
     QHash<QOpenGLTexture*, QPair<QVector<GLint>, QVector<GLsizei>>> ranges;
+    QList<const GpuSurface*> tinted;
     for (const GpuSurface& surface : std::as_const(mSurfaces)) {
         const bool area = surface.source.type == QLatin1String("PedAres");
         if (area != pedestrianAreas)
@@ -387,6 +352,11 @@ void RoadTextures3D::drawSurfaces(bool pedestrianAreas, const bool* shown)
         QOpenGLTexture* image = surfaceTexture(surface);
         if (!image)
             continue;
+        ++mDrawnTextured;
+        if (!surface.source.tint.isNull()) {
+            tinted << &surface;
+            continue;
+        }
         auto found = ranges.find(image);
         if (found == ranges.end()) {
             images << image;
@@ -394,35 +364,41 @@ void RoadTextures3D::drawSurfaces(bool pedestrianAreas, const bool* shown)
         }
         found->first << surface.first;
         found->second << surface.count;
-        ++mDrawnTextured;
     }
-    if (images.isEmpty())
+    if (images.isEmpty() && tinted.isEmpty())
         return;
+    gl->glActiveTexture(GL_TEXTURE0 + SceneShader3D::kDiffuseUnit);
     gl->glBindVertexArray(mVao);
     for (QOpenGLTexture* image : std::as_const(images)) {
         const auto& range = ranges[image];
-        image->bind(0);
+        image->bind(SceneShader3D::kDiffuseUnit);
         gl->glMultiDrawArrays(GL_TRIANGLES, range.first.constData(), range.second.constData(), range.first.size());
-        image->release(0);
+        image->release(SceneShader3D::kDiffuseUnit);
     }
-    gl->glBindVertexArray(0);
+    for (const GpuSurface* surface : std::as_const(tinted)) {
+        QOpenGLTexture* image = surfaceTexture(*surface);
+        image->bind(SceneShader3D::kDiffuseUnit);
+        program.setUniformValue("LineColor", surface->source.tint);
+        gl->glDrawArrays(GL_TRIANGLES, surface->first, surface->count);
+        image->release(SceneShader3D::kDiffuseUnit);
+    }
 }
 
-void RoadTextures3D::drawRoads(const Look& look)
+void RoadTextures3D::drawRoads(QOpenGLShaderProgram& program)
 {
     mDrawnTextured = 0;
-    if (!gl || !mpProgram || !mpProgram->isLinked() || !mVao)
+    if (!gl || !mVao)
         return;
-    bindLook(look);
-    drawSurfaces(false, nullptr);
-    mpProgram->release();
+    bindProgram(program, SceneShader3D::RoadSurface);
+    drawSurfaces(program, false, nullptr);
+    unbindProgram(program);
 }
 
-void RoadTextures3D::drawPedestrianAreas(const Look& look, const bool shown[4])
+void RoadTextures3D::drawPedestrianAreas(QOpenGLShaderProgram& program, const bool shown[4])
 {
-    if (!gl || !mpProgram || !mpProgram->isLinked() || !mVao)
+    if (!gl || !mVao)
         return;
-    bindLook(look);
-    drawSurfaces(true, shown);
-    mpProgram->release();
+    bindProgram(program, SceneShader3D::PedestrianArea);
+    drawSurfaces(program, true, shown);
+    unbindProgram(program);
 }

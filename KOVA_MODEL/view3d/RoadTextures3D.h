@@ -43,6 +43,7 @@ struct KOVA_MODEL_EXPORT TexturedSurface3D
     long id = 0;       // the link's, connector's or area's id
     int roadClass = 0; // 1 to 10 for links and connectors (a connector takes its to-link's)
     int layer = 0;     // pedestrian areas: FacilitySceneBuilder::PedestrianLayer
+    QVector3D tint;    // crosswalks: their colour, added to their image; zero for the others
     QVector<TexturedVertex> vertices;
 };
 
@@ -58,7 +59,8 @@ public:
     // Every link's lanes and every connector's lane connectors, in the network's order, at the
     // heights the view draws them. f: scene pixels per world unit; metresPerPixel: the scale.
     static QList<TexturedSurface3D> roadSurfaces(NetInterface* net, float f, float metresPerPixel);
-    // The areas' triangles; the image spans a hundred tiles over the area's rectangle.
+    // The areas' triangles; a crosswalk's triangles take its own texture coordinates (one image
+    // over it), the image of any other area spans a hundred tiles over the area's rectangle.
     static QList<TexturedSurface3D> pedestrianSurfaces(const QList<PedestrianSurface3D>& areas);
 
     // The image of a stored path: relative paths below the base folder (the models folder in any
@@ -75,16 +77,14 @@ public:
     RoadTextures3D(const RoadTextures3D&) = delete;
     RoadTextures3D& operator=(const RoadTextures3D&) = delete;
 
-    // Compiles the program once; false (and a log line) when the context refuses it: nothing is
-    // then textured and the plain colours stay.
-    bool initialize(QOpenGLFunctions_4_5_Core* gl);
+    void initialize(QOpenGLFunctions_4_5_Core* gl);
     // Uploads the surfaces and makes the textures of the 3D net's settings and entries.
     void build(const QList<TexturedSurface3D>& surfaces, const QList<KovaRiRoadparameter>& linkParameters,
                const QList<KovaRiRoadparameter>& connectorParameters, const KovaRiPedestriansSet& pedestrians,
                const QList<tKovaRI3droadTexture>& entries);
     // Frees the buffers and the textures (the program stays until destruction).
     void release();
-    // release, and the program too (the view's end, context current).
+    // release (the view's end, context current).
     void destroy();
 
     // The road-class images of links or of connectors, by list position (the class's number
@@ -98,18 +98,10 @@ public:
     bool setObjectTexture(const tKovaRI3droadTexture& entry, bool apply);
 
     // Draws the textured road surfaces, or the textured pedestrian areas of the layers shown,
-    // with the main pass's matrices, fog and brightness. Leaves no program bound.
-    struct Look
-    {
-        QMatrix4x4 projection, view;
-        QVector3D viewPos;
-        float brightness = 1;
-        bool fog = false;
-        QVector3D fogColour;
-        float fogStart = 0, fogEnd = 1;
-    };
-    void drawRoads(const Look& look);
-    void drawPedestrianAreas(const Look& look, const bool shown[4]);
+    // with the view's main program, bound by the caller, as road surfaces or pedestrian areas.
+    // Leaves the program's texture switch off.
+    void drawRoads(QOpenGLShaderProgram& program);
+    void drawPedestrianAreas(QOpenGLShaderProgram& program, const bool shown[4]);
 
     // What the view shows: the stored path an object's own image came from (empty
     // when it has none), whether a road class has an image, and how many surfaces the last frame
@@ -134,12 +126,12 @@ private:
     QOpenGLTexture* texture(const QString& stored, bool mirrored);
     QList<QOpenGLTexture*> classTextures(const QList<KovaRiRoadparameter>& parameters);
     QOpenGLTexture* surfaceTexture(const GpuSurface& surface) const;
-    void bindLook(const Look& look);
+    void bindProgram(QOpenGLShaderProgram& program, int objectClass);
+    void unbindProgram(QOpenGLShaderProgram& program);
     // One draw per image over the surfaces that show it (the kind's, pedestrian areas or not).
-    void drawSurfaces(bool pedestrianAreas, const bool* shown);
+    void drawSurfaces(QOpenGLShaderProgram& program, bool pedestrianAreas, const bool* shown);
 
     QOpenGLFunctions_4_5_Core* gl = nullptr;
-    QOpenGLShaderProgram* mpProgram = nullptr;
     QList<GpuSurface> mSurfaces;
     unsigned mVao = 0, mVbo = 0;
     QHash<QString, QOpenGLTexture*> mTextures; // by orientation and stored path; null for no image

@@ -164,6 +164,16 @@ void SkyBox3D::release()
     mpProgram = nullptr;
 }
 
+bool SkyBox3D::bindCubeMap(int backgroundStyle, int unit)
+{
+    const int set = setOf(backgroundStyle);
+    const bool shown = mpProgram && set < mTextures.size() && mSetFaces.at(size_t(set)) > 0;
+    gl->glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+    gl->glBindTexture(GL_TEXTURE_CUBE_MAP, shown ? mTextures.at(set) : 0);
+    gl->glActiveTexture(GL_TEXTURE0);
+    return shown;
+}
+
 void SkyBox3D::draw(const QMatrix4x4& projection, const QMatrix4x4& view, int backgroundStyle, const Fog& fog)
 {
     if (!mpProgram || !mVao || mSetFaces.at(size_t(setOf(backgroundStyle))) == 0)

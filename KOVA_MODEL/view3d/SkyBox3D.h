@@ -49,6 +49,9 @@ public:
     // Draws the sky where nothing was drawn yet (depth test less-or-equal on the far plane); the
     // view's translation is dropped, so the sky moves with the camera's turn only.
     void draw(const QMatrix4x4& projection, const QMatrix4x4& view, int backgroundStyle, const Fog& fog);
+    // Binds the style's cube map on the texture unit for the scene's reflections (texture unit 0
+    // active again afterwards); false, and no cube map bound, when the set has no image.
+    bool bindCubeMap(int backgroundStyle, int unit);
 
 private:
     QOpenGLFunctions_4_5_Core* gl = nullptr;

@@ -10,6 +10,7 @@
 
 #include "KovaTestSupport.h"
 #include "ModelFile.h"
+#include "TexturedModelFiles.h"
 
 namespace model_file_test {
 
@@ -148,6 +149,63 @@ TEST(ModelFile, TextureFallbackIsTheLastPathComponent)
     for (const Case& c : cases)
         EXPECT_EQ(ModelFile::textureFallback(QString::fromLatin1(c.stored)), QString::fromLatin1(c.fallback));
     EXPECT_EQ(ModelFile::textureFallback(QString(3000, QLatin1Char('x'))).size(), 1023);
+}
+
+// What the loader hands the view's draws: a texture material's diffuse and reflection images as
+// files in the model's folder (the first of each kind), with the texture coordinates read; a
+// colour material none; a missing image by the name it falls back to; an image named by a full
+// path that exists, as it stands.
+TEST(ModelFile, TextureMaterialsHandTheirImageFilesToTheDraws)
+{
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/textured");
+    struct Case
+    {
+        const char* name;
+        QString diffuse, reflection;
+        bool writeImages;
+        QString wantDiffuse, wantReflection; // below the folder; empty: none
+    } cases[] = {
+        {"both", QStringLiteral("green.bmp"), QStringLiteral("white.bmp"), true, QStringLiteral("green.bmp"),
+         QStringLiteral("white.bmp")},
+        {"diffuse", QStringLiteral("green.bmp"), QString(), true, QStringLiteral("green.bmp"), QString()},
+        {"colour", QString(), QString(), false, QString(), QString()},
+        {"missing", QStringLiteral("sub/none.bmp"), QString(), false, QStringLiteral("./none.bmp"), QString()},
+    };
+    for (const Case& c : cases) {
+        const QString path = textured_models::writeSquare(folder, QString::fromLatin1(c.name), c.diffuse,
+                                                          c.writeImages ? QColor(Qt::green) : QColor(), c.reflection,
+                                                          c.writeImages ? QColor(Qt::white) : QColor());
+        ASSERT_FALSE(path.isEmpty()) << c.name;
+        const ModelData model = ModelFile::load(path, QString());
+        ASSERT_EQ(model.meshes.size(), 1) << c.name;
+        const MeshData& mesh = model.meshes.first();
+        EXPECT_EQ(mesh.material.hasTexture, !c.diffuse.isEmpty()) << c.name;
+        const ModelFile::MeshImages images = ModelFile::meshImages(model, mesh);
+        EXPECT_EQ(images.diffuse, c.wantDiffuse.isEmpty() ? QString() : folder + QLatin1Char('/') + c.wantDiffuse)
+            << c.name;
+        EXPECT_EQ(images.reflection,
+                  c.wantReflection.isEmpty() ? QString() : folder + QLatin1Char('/') + c.wantReflection)
+            << c.name;
+        // The square's corners span the image: u and v from 0 to 1.
+        float lowU = 1, highU = 0, lowV = 1, highV = 0;
+        for (const MeshVertex& v : mesh.vertices) {
+            lowU = std::min(lowU, v.texCoords[0]);
+            highU = std::max(highU, v.texCoords[0]);
+            lowV = std::min(lowV, v.texCoords[1]);
+            highV = std::max(highV, v.texCoords[1]);
+        }
+        EXPECT_EQ(lowU, 0) << c.name;
+        EXPECT_EQ(highU, 1) << c.name;
+        EXPECT_EQ(lowV, 0) << c.name;
+        EXPECT_EQ(highV, 1) << c.name;
+    }
+    // A full path that exists is taken as it stands.
+    const QString elsewhere = kovatest::tempRoot() + QStringLiteral("/elsewhere.bmp");
+    ASSERT_TRUE(textured_models::writeImage(elsewhere, Qt::blue));
+    const QString path = textured_models::writeSquare(folder, QStringLiteral("absolute"), elsewhere, QColor());
+    const ModelData model = ModelFile::load(path, QString());
+    ASSERT_EQ(model.meshes.size(), 1);
+    EXPECT_EQ(ModelFile::meshImages(model, model.meshes.first()).diffuse, elsewhere);
 }
 
 } // namespace model_file_test

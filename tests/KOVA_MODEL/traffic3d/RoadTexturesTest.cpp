@@ -20,6 +20,7 @@
 #include "ILink.h"
 #include "NetInterface.h"
 #include "RoadTextures3D.h"
+#include "TGraphicsCrossWalkItem.h"
 #include "Traffic3DFixture.h"
 #include "setup3Dinterface.h"
 
@@ -89,6 +90,56 @@ TEST(RoadTextureSurfaces, AreasSpanAHundredTilesAndTheirKindsLayer)
     EXPECT_FLOAT_EQ(s.vertices.at(0).position[1], 0.5f + RoadTextureBuilder::lift());
     EXPECT_FLOAT_EQ(surfaces.at(1).vertices.at(2).uv[0], 0);
     EXPECT_FLOAT_EQ(surfaces.at(1).vertices.at(2).uv[1], 100);
+}
+
+// A crosswalk shows its image once over it, by its own coordinates: its first, second and third
+// corner, then its first, third and fourth (its two triangles), and carries its colour as the tint
+// added to its image; the corners of a many-sided crosswalk beyond its coordinates span the image
+// over its rectangle once.
+TEST_F(Traffic3DFixture, ACrosswalkTakesItsOwnTextureCoordinatesAndItsColourAsTint)
+{
+    auto* walk = new TGraphicsCrossWalkItem(QLineF(QPointF(0, 0), QPointF(0, 14)));
+    walk->setPosition(QPointF(400, 300), UnitOfMeasure::Default);
+    walk->setRegionColor(QColor(20, 40, 60));
+    gpScene->mlCrossWalkRegion.append(walk);
+    gpScene->scene()->addItem(walk);
+    const QList<PedestrianSurface3D> areas = FacilitySceneBuilder::pedestrianSurfaces(gpScene, 10, 0.1f);
+    ASSERT_EQ(areas.size(), 1);
+    ASSERT_EQ(areas.first().outline.size(), 4);
+    const QList<TexturedSurface3D> surfaces = RoadTextureBuilder::pedestrianSurfaces(areas);
+    ASSERT_EQ(surfaces.size(), 1);
+    const TexturedSurface3D& s = surfaces.first();
+    EXPECT_EQ(s.layer, int(FacilitySceneBuilder::PedestrianLayer::Crossings));
+    EXPECT_EQ(s.tint, QVector3D(20, 40, 60) / 255.0f);
+    ASSERT_EQ(s.vertices.size(), 6);
+    const QList<QVector3D>& corner = areas.first().outline;
+    const int cornerOf[6] = {0, 1, 2, 0, 2, 3};
+    const float uv[6][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 6; ++i) {
+        const TexturedVertex& v = s.vertices.at(i);
+        EXPECT_NEAR(v.position[0], corner.at(cornerOf[i]).x(), 1e-5f) << i;
+        EXPECT_NEAR(v.position[2], corner.at(cornerOf[i]).z(), 1e-5f) << i;
+        EXPECT_FLOAT_EQ(v.uv[0], uv[i][0]) << i;
+        EXPECT_FLOAT_EQ(v.uv[1], uv[i][1]) << i;
+    }
+
+    // Nine corners of three triangles: the last three span the rectangle once; other areas
+    // carry no tint.
+    PedestrianSurface3D many = areas.first();
+    many.triangles = {QVector3D(0, 0, 0), QVector3D(2, 0, 0), QVector3D(2, 0, 1), QVector3D(0, 0, 0),
+                      QVector3D(2, 0, 1), QVector3D(1, 0, 2), QVector3D(0, 0, 0), QVector3D(1, 0, 2),
+                      QVector3D(0, 0, 1)};
+    PedestrianSurface3D area = many;
+    area.surfaceKind = QStringLiteral("NormalPedestrianSurface");
+    area.texCoords.clear();
+    const QList<TexturedSurface3D> two = RoadTextureBuilder::pedestrianSurfaces({many, area});
+    ASSERT_EQ(two.size(), 2);
+    ASSERT_EQ(two.first().vertices.size(), 9);
+    EXPECT_FLOAT_EQ(two.first().vertices.at(5).uv[1], 0);
+    EXPECT_FLOAT_EQ(two.first().vertices.at(7).uv[0], 0.5f);
+    EXPECT_FLOAT_EQ(two.first().vertices.at(7).uv[1], 1);
+    EXPECT_TRUE(two.at(1).tint.isNull());
+    EXPECT_FLOAT_EQ(two.at(1).vertices.at(7).uv[0], 50) << "a hundred tiles";
 }
 
 TEST_F(Traffic3DFixture, EveryLinkAndConnectorOfTheCrossroadsGetsOneTexturedSurface)

@@ -4,10 +4,19 @@
 // the database refuses fails the whole save, which keeps the previous rows.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
+#include <QImage>
+
+#include <QDir>
+
 #include "ILink.h"
 #include "IModelNet.h"
 #include "PubModel.h"
 #include "Scene3DTables.h"
+#include "RoadTextures3D.h"
+#include "PlacedModels3D.h"
+#include "FileHelper.h"
 #include "Traffic3DFixture.h"
 
 namespace traffic3d_tables_test {
@@ -88,6 +97,15 @@ TEST_F(Traffic3DFixture, ANetworkWithoutThreeDTablesGetsThemWithTheDefaultRows)
     }
     EXPECT_EQ(state.switches, DisplaySwitches3D());
     EXPECT_EQ(state.pedestrians, KovaRiPedestriansSet::defaultRow());
+    // The default walkway images are those of the models folder: a sidewalk image put there is found.
+    const QString walkway = FileHelper::models3dDir() + QStringLiteral("/材质纹理/其他贴图/PedWalkWay5.jpg");
+    QDir().mkpath(QFileInfo(walkway).absolutePath());
+    QImage paving(4, 4, QImage::Format_RGB32);
+    paving.fill(Qt::gray);
+    ASSERT_TRUE(paving.save(walkway, "JPG"));
+    EXPECT_FALSE(RoadTextureBuilder::textureImage(state.pedestrians.textures.at(2), false).isNull());
+    EXPECT_EQ(PlacedModels3D::absolutePath(state.pedestrians.textures.at(3)),
+              FileHelper::models3dDir() + QStringLiteral("/材质纹理/其他贴图/PedWalkWay6.tif"));
 
     for (const QString& table : Scene3DTables::tableNames()) {
         const int expected = table == QLatin1String("OpenGlLink") || table == QLatin1String("OpenGlConnector") ? 10

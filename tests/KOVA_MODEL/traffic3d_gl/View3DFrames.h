@@ -67,6 +67,28 @@ inline double share(const QImage& image, const QVector3D& colour, QRect area = Q
     return area.isEmpty() ? 0 : double(near) / double(area.width() * area.height());
 }
 
+// Whether a pixel shows an image's colour as the view lights it: the same hue, from half to
+// twice as bright (the images take light, highlights and the sky's reflection).
+inline bool showsImageColour(const QVector3D& pixel, const QVector3D& colour)
+{
+    const float a = pixel.length(), b = colour.length();
+    return a > 0 && b > 0 && QVector3D::dotProduct(pixel, colour) / (a * b) >= 0.985f && a >= 0.5f * b && a <= 2 * b;
+}
+
+// Share of the pixels of the rectangle (the whole image without one) showing the image's colour.
+inline double imageShare(const QImage& image, const QVector3D& colour, QRect area = QRect())
+{
+    if (area.isNull())
+        area = image.rect();
+    area &= image.rect();
+    int near = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (showsImageColour(rgb(image.pixel(x, y)), colour))
+                ++near;
+    return area.isEmpty() ? 0 : double(near) / double(area.width() * area.height());
+}
+
 // Share of the pixels that show the colour lit anywhere from half to full (a model's faces take
 // the light by their normals).
 inline double litShare(const QImage& image, const QVector3D& colour, float tolerance = 0.06f)

@@ -73,6 +73,17 @@ protected:
                         ++near;
         return all ? double(near) / all : 0;
     }
+    // Share of those pixels (3 x 3 around each) showing an image of the colour.
+    static double imageOn(const QImage& image, const QList<QPoint>& pixels, const QVector3D& colour)
+    {
+        int near = 0, all = 0;
+        for (const QPoint& p : pixels)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx, ++all)
+                    if (showsImageColour(rgb(image.pixel(p + QPoint(dx, dy))), colour))
+                        ++near;
+        return all ? double(near) / all : 0;
+    }
     // Two links of the crossroads the frame shows, whose lanes lie at least 6 pixels apart (not
     // the two directions of one road).
     QPair<ILink*, ILink*> twoShownLinks(MyopenglWidget& v)
@@ -118,7 +129,7 @@ TEST_F(View3DTextures, AnImageOfOneLinkShowsOnItAloneGoesWithItsRemovalAndIsStor
     ILink *link = shown.first, *neighbour = shown.second;
     ASSERT_TRUE(link && neighbour);
     const QList<QPoint> onLink = centrePixels(v, link), onNeighbour = centrePixels(v, neighbour);
-    EXPECT_LT(shareOn(frame(), onLink, kRedColour), 0.05) << "plain before";
+    EXPECT_LT(imageOn(frame(), onLink, kRedColour), 0.05) << "plain before";
 
     tKovaRI3droadTexture entry;
     entry.id = int(link->id());
@@ -129,8 +140,8 @@ TEST_F(View3DTextures, AnImageOfOneLinkShowsOnItAloneGoesWithItsRemovalAndIsStor
     EXPECT_EQ(net().state().roadTextures.first().path, kRed);
     EXPECT_EQ(v.roadTextures().objectTexturePath(QStringLiteral("Link"), link->id()), kRed);
     QImage image = frame();
-    EXPECT_GT(shareOn(image, onLink, kRedColour), 0.6) << "the link shows its image";
-    EXPECT_LT(shareOn(image, onNeighbour, kRedColour), 0.05) << "its neighbour keeps its colour";
+    EXPECT_GT(imageOn(image, onLink, kRedColour), 0.6) << "the link shows its image";
+    EXPECT_LT(imageOn(image, onNeighbour, kRedColour), 0.05) << "its neighbour keeps its colour";
 
     // Stored with the network and drawn again by the next set-up.
     ASSERT_TRUE(save());
@@ -141,13 +152,13 @@ TEST_F(View3DTextures, AnImageOfOneLinkShowsOnItAloneGoesWithItsRemovalAndIsStor
     EXPECT_EQ(net().state().roadTextures.first().type, entry.type);
     EXPECT_EQ(net().state().roadTextures.first().path, kRed);
     v.reloadScene();
-    EXPECT_GT(shareOn(frame(), onLink, kRedColour), 0.6) << "after reopening";
+    EXPECT_GT(imageOn(frame(), onLink, kRedColour), 0.6) << "after reopening";
 
     // Removed: the plain road colour comes back and the entry leaves the network.
     v.Loadroad3Dtexture(entry, false);
     EXPECT_TRUE(net().state().roadTextures.isEmpty());
     image = frame();
-    EXPECT_LT(shareOn(image, onLink, kRedColour), 0.05);
+    EXPECT_LT(imageOn(image, onLink, kRedColour), 0.05);
     EXPECT_GT(shareOn(image, onLink, RoadSceneBuilder::roadColour()) +
                   shareOn(image, onLink, RoadSceneBuilder::markingColour()),
               0.6);
@@ -170,7 +181,7 @@ TEST_F(View3DTextures, AnImageThatDoesNotLoadLeavesThePlainColourAndStillStoresT
     v.calculateLoadroad3Dtexture({int(link->id()), QStringLiteral("Connector"), kRed}, true);
     v.calculateLoadroad3Dtexture({999999, QStringLiteral("Link"), kRed}, true);
     EXPECT_EQ(net().state().roadTextures.size(), 3);
-    EXPECT_LT(shareOn(frame(), onLink, kRedColour), 0.05);
+    EXPECT_LT(imageOn(frame(), onLink, kRedColour), 0.05);
 }
 
 // The class image is chosen through the dialog's "选择" button, as a user does, and confirmed
@@ -191,7 +202,7 @@ TEST_F(View3DTextures, AClassImageChosenInTheSettingsCoversItsLinksWhenConfirmed
     ASSERT_TRUE(link);
     const int roadClass = RoadSceneBuilder::roadClassOf(link->linkType());
     const QList<QPoint> onLink = centrePixels(*v, link);
-    EXPECT_LT(shareOn(v->grabFramebuffer(), onLink, kBlueColour), 0.05);
+    EXPECT_LT(imageOn(v->grabFramebuffer(), onLink, kBlueColour), 0.05);
 
     setup3Dinterface* dialog = mPlugin->settingsDialog();
     ASSERT_TRUE(dialog);
@@ -206,13 +217,13 @@ TEST_F(View3DTextures, AClassImageChosenInTheSettingsCoversItsLinksWhenConfirmed
     EXPECT_TRUE(v->roadTextures().hasClassTexture(QStringLiteral("Link"), roadClass));
     EXPECT_FALSE(v->roadTextures().hasClassTexture(QStringLiteral("Connector"), roadClass));
     const QImage image = v->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
-    EXPECT_GT(shareOn(image, onLink, kBlueColour), 0.6) << "applied at once";
+    EXPECT_GT(imageOn(image, onLink, kBlueColour), 0.6) << "applied at once";
     for (ILink* other : gpKovaInterface->netInterface()->links())
         if (RoadSceneBuilder::roadClassOf(other->linkType()) == roadClass && centrePixels(*v, other).size() >= 8)
-            EXPECT_GT(shareOn(image, centrePixels(*v, other), kBlueColour), 0.6) << "link " << other->id();
+            EXPECT_GT(imageOn(image, centrePixels(*v, other), kBlueColour), 0.6) << "link " << other->id();
     // An object's own image wins over its class's.
     v->Loadroad3Dtexture({int(link->id()), QStringLiteral("Link"), kRed}, true);
-    EXPECT_GT(shareOn(v->grabFramebuffer().convertToFormat(QImage::Format_RGB32), onLink, kRedColour), 0.6);
+    EXPECT_GT(imageOn(v->grabFramebuffer().convertToFormat(QImage::Format_RGB32), onLink, kRedColour), 0.6);
     window->hide();
 }
 
@@ -221,20 +232,20 @@ TEST_F(View3DTextures, APedestrianAreaTakesItsOwnImageAndItsKindsImage)
     addPedestrianArea();
     ASSERT_EQ(view().pedestrianSurfaces().size(), 1);
     const long id = view().pedestrianSurfaces().first().regionId;
-    EXPECT_EQ(share(frame(), kYellowColour, QRect(), 0.1f), 0);
+    EXPECT_EQ(imageShare(frame(), kYellowColour), 0);
 
     view().Loadroad3Dtexture({int(id), QStringLiteral("PedAres"), kYellow}, true);
-    const double own = share(frame(), kYellowColour, QRect(), 0.1f);
+    const double own = imageShare(frame(), kYellowColour);
     EXPECT_GT(own, 0.005);
     view().Loadroad3Dtexture({int(id), QStringLiteral("PedAres"), kYellow}, false);
-    EXPECT_EQ(share(frame(), kYellowColour, QRect(), 0.1f), 0);
+    EXPECT_EQ(imageShare(frame(), kYellowColour), 0);
     EXPECT_TRUE(net().state().roadTextures.isEmpty());
     // The walkable areas' image of the pedestrian settings, and its switch.
     net().state().pedestrians.textures[0] = kYellow;
     view().LoadPerTexture(net().state().pedestrians);
-    EXPECT_NEAR(share(frame(), kYellowColour, QRect(), 0.1f), own, own * 0.2);
+    EXPECT_NEAR(imageShare(frame(), kYellowColour), own, own * 0.2);
     net().state().pedestrians.pedestrianAreas = false;
-    EXPECT_EQ(share(frame(), kYellowColour, QRect(), 0.1f), 0);
+    EXPECT_EQ(imageShare(frame(), kYellowColour), 0);
 
     // Through the area's features editor: its image and markers along its outline.
     net().state().pedestrians.pedestrianAreas = true;
@@ -253,7 +264,7 @@ TEST_F(View3DTextures, APedestrianAreaTakesItsOwnImageAndItsKindsImage)
     ASSERT_EQ(net().state().modelSeries.size(), 1);
     EXPECT_EQ(view().fromModelInstances(net().state().modelSeries.first().id), 15) << "160 px of outline every 10";
     const QImage dressed = frame();
-    EXPECT_NEAR(share(dressed, kYellowColour, QRect(), 0.1f), own, own * 0.3);
+    EXPECT_NEAR(imageShare(dressed, kYellowColour), own, own * 0.3);
     EXPECT_GT(litShare(dressed, QVector3D(1, 0, 1), 0.12f), 0.0005);
 }
 
@@ -385,7 +396,7 @@ TEST_F(View3DTextures, TheLinkFeaturesEditorDressesItsLaneInTheView)
     const int rowId = net().state().modelSeries.first().id;
     EXPECT_GT(v.fromModelInstances(rowId), 0);
     const QImage dressed = frame();
-    EXPECT_GT(shareOn(dressed, onLink, kRedColour), 0.4) << "the link's image";
+    EXPECT_GT(imageOn(dressed, onLink, kRedColour), 0.4) << "the link's image";
     EXPECT_GT(litShare(dressed, QVector3D(1, 0, 1), 0.12f), 0.0002) << "the lane's markers";
     EXPECT_EQ(net().state().linksWithoutLaneLines, QList<int>{int(link->id())});
     EXPECT_LT(share(dressed, RoadSceneBuilder::markingColour(), QRect(), 0.1f), lines) << "fewer lane lines";
@@ -399,7 +410,7 @@ TEST_F(View3DTextures, TheLinkFeaturesEditorDressesItsLaneInTheView)
     EXPECT_TRUE(net().state().modelSeries.isEmpty());
     EXPECT_TRUE(net().state().roadTextures.isEmpty());
     const QImage plain = frame();
-    EXPECT_LT(shareOn(plain, onLink, kRedColour), 0.05);
+    EXPECT_LT(imageOn(plain, onLink, kRedColour), 0.05);
     EXPECT_NEAR(share(plain, RoadSceneBuilder::markingColour(), QRect(), 0.1f), lines, lines * 0.05);
 }
 
@@ -457,8 +468,8 @@ TEST_F(View3DTextures, ALanePickedInTheLinkFaceModeOpensItsFeaturesEditor)
     EXPECT_EQ(net().state().roadTextures.first().type, QStringLiteral("Link"));
     EXPECT_EQ(net().state().roadTextures.first().path, chosen);
     QImage image = frame();
-    EXPECT_GT(shareOn(image, onLink, kRedColour), 0.6) << "the lane's link shows the image";
-    EXPECT_LT(shareOn(image, onNeighbour, kRedColour), 0.05);
+    EXPECT_GT(imageOn(image, onLink, kRedColour), 0.6) << "the lane's link shows the image";
+    EXPECT_LT(imageOn(image, onNeighbour, kRedColour), 0.05);
 
     ASSERT_TRUE(save());
     EXPECT_EQ(rows(QStringLiteral("Road3DTexture")), 1);
@@ -467,7 +478,7 @@ TEST_F(View3DTextures, ALanePickedInTheLinkFaceModeOpensItsFeaturesEditor)
     v.reloadScene();
     ASSERT_EQ(net().state().roadTextures.size(), 1);
     EXPECT_EQ(net().state().roadTextures.first().path, chosen);
-    EXPECT_GT(shareOn(frame(), onLink, kRedColour), 0.6) << "after reopening";
+    EXPECT_GT(imageOn(frame(), onLink, kRedColour), 0.6) << "after reopening";
 
     const QPointer<EditRoad3D> first(editor);
     doubleClick(v, pixel);
@@ -488,7 +499,7 @@ TEST_F(View3DTextures, APedestrianAreaPickedInTheLinkFaceModeOpensItsFeaturesEdi
     const long id = v.pedestrianSurfaces().first().regionId;
     const QPointF inside = area->sceneBoundingRect().center();
     const QPointF pixel = v.worldToScreen(QVector3D(float(inside.x()) / f, 0, float(inside.y()) / f));
-    EXPECT_EQ(share(frame(), kYellowColour, QRect(), 0.1f), 0);
+    EXPECT_EQ(imageShare(frame(), kYellowColour), 0);
 
     v.select3DDomain();
     doubleClick(v, pixel);
@@ -506,7 +517,7 @@ TEST_F(View3DTextures, APedestrianAreaPickedInTheLinkFaceModeOpensItsFeaturesEdi
     EXPECT_EQ(net().state().roadTextures.first().id, int(id));
     EXPECT_EQ(net().state().roadTextures.first().type, QStringLiteral("PedAres"));
     EXPECT_EQ(net().state().roadTextures.first().path, kYellow);
-    const double own = share(frame(), kYellowColour, QRect(), 0.1f);
+    const double own = imageShare(frame(), kYellowColour);
     EXPECT_GT(own, 0.005) << "the area shows the image";
 
     ASSERT_TRUE(save());
@@ -516,7 +527,7 @@ TEST_F(View3DTextures, APedestrianAreaPickedInTheLinkFaceModeOpensItsFeaturesEdi
     v.reloadScene();
     ASSERT_EQ(net().state().roadTextures.size(), 1);
     EXPECT_EQ(net().state().roadTextures.first().path, kYellow);
-    EXPECT_NEAR(share(frame(), kYellowColour, QRect(), 0.1f), own, own * 0.2) << "after reopening";
+    EXPECT_NEAR(imageShare(frame(), kYellowColour), own, own * 0.2) << "after reopening";
 
     doubleClick(v, pixel);
     ASSERT_TRUE(v.pedestrianAreaFeaturesEditor());

@@ -1,0 +1,57 @@
+// The main shader program of the built-in 3D view: its GLSL 3.30 sources, the object classes a
+// draw selects with the uniform "type" before it draws, and the view's lights. Flat-coloured
+// meshes carry their colour in attribute 2 and are lit from above; a mesh with images (a model's
+// material textures, a road or area image) takes its class's lit, shadowed and fogged textured
+// formula, with the sky's reflection for the classes that reflect. Plain values and functions;
+// the view calls them on the GUI thread with its context current.
+#pragma once
+#include <QList>
+#include <QVector3D>
+
+#include "KovaModelGlobal.h"
+
+class QOpenGLShaderProgram;
+
+namespace SceneShader3D {
+
+// The values of "type".
+enum ObjectClass : int {
+    Ground = 0,      // the base map on the ground
+    RoadSurface = 1, // link and connector surface images
+    Line = 2,        // markings
+    BusStation = 3,
+    WorkVehicle = 7,  // work vehicles, road blocks, accident props
+    LampStandard = 9, // poles and lamp heads
+    Vehicle = 10,
+    RoadArrow = 11,
+    PlacedModel = 12, // placed models, model rows, weather
+    Pedestrian = 13,
+    BaseSurface = 14,
+    PedestrianArea = 18, // area, sidewalk, barrier and crosswalk images
+    WorkZoneModel = 22,  // the signs of work zones
+};
+
+// Texture units: a mesh's diffuse image, the shadow map, a model's reflection image, the sky.
+constexpr int kDiffuseUnit = 0;
+constexpr int kShadowUnit = 1;
+constexpr int kReflectionUnit = 2;
+constexpr int kSkyUnit = 15;
+
+// One light; the first also casts the shadows. Position in world units.
+struct Lighting
+{
+    QVector3D position = QVector3D(0, 30, -10);
+    QVector3D ambient = QVector3D(0.5f, 0.5f, 0.5f);
+    QVector3D diffuse = QVector3D(0.6f, 0.6f, 0.6f);
+    QVector3D specular = QVector3D(0.8f, 0.8f, 0.8f);
+};
+// At most this many lights reach the program.
+constexpr int kMaxLights = 10;
+
+KOVA_MODEL_EXPORT const char* vertexSource();
+KOVA_MODEL_EXPORT const char* fragmentSource();
+// Sends the lights to the bound program ("lights[i].position" and so on, then "Lightsize");
+// an empty list sends nothing.
+KOVA_MODEL_EXPORT void transferLights(QOpenGLShaderProgram& program, const QList<Lighting>& lights);
+
+} // namespace SceneShader3D
