@@ -21,7 +21,7 @@
 namespace {
 
 // Surfaces lie over the ground and the lifted road surfaces (world units), crosswalks over both.
-constexpr float kAreaLift = 0.0045f;
+constexpr float kAreaLift = FacilitySceneBuilder::areaLift();
 // Toll and parking surfaces over the road and under its markings; points and stalls over lanes.
 constexpr float kTollLaneLift = 0.005f;
 constexpr float kOnTollLaneLift = 0.0055f;

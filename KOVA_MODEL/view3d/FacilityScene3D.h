@@ -44,6 +44,8 @@ public:
     static QVector3D tollLaneColour() { return QVector3D(0.22f, 0.45f, 0.78f); }
     static QVector3D tollPointColour() { return QVector3D(0.86f, 0.18f, 0.16f); }
     static QVector3D parkingRegionColour() { return QVector3D(0.5f, 1.0f, 0.5f); }
+    // World units every area and surface object lies above its height.
+    static constexpr float areaLift() { return 0.0045f; }
     // A crosswalk's texture coordinates.
     static QVector<float> crosswalkTexCoords() { return {0, 1, 1, 1, 1, 0, 0, 1, 1, 0, 0, 0}; }
 

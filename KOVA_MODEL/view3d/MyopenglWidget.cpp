@@ -670,6 +670,7 @@ void MyopenglWidget::releaseScene()
         return;
     const auto drop = [this](GpuMesh& mesh) { dropMesh(mesh); };
     mRoadTextures.release();
+    mRoadTextures.releaseBaseFaces();
     drop(mGround);
     mBaseMap.release();
     drop(mRoadMesh);
@@ -1418,6 +1419,7 @@ void MyopenglWidget::paintGL()
     }
     setObjectClass(SceneShader3D::BaseSurface);
     drawColoured(mBaseSurfaceMesh);
+    drawBaseFaceImages();
     drawPlacedModels();
     drawEditingMarks();
     // Pedestrian areas by their own four switches, whatever the road network's.

@@ -428,6 +428,8 @@ private:
     void exportRoadImages(ObjSceneExporter& exporter);
     // Draws the textured road surfaces or pedestrian areas and binds the main program again.
     void drawRoadTextures(bool pedestrianAreas, const bool shown[4] = nullptr);
+    // Draws the base surfaces' images over their plain meshes.
+    void drawBaseFaceImages();
     void drawPlacedModels();
     TextRenderer* textRenderer(const QString& family, unsigned pixelSize);
     void drawTexts();

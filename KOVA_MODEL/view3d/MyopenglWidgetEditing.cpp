@@ -877,18 +877,23 @@ void MyopenglWidget::placeSurfacesAndRows()
     // The surface objects as their items stand now (corners dragged in 2D and edits included).
     QList<QList<QVector3D>> surfaces;
     QList<float> heights;
+    QList<TexturedSurface3D> faces;
+    QStringList images;
     for (GBaseSurface* surface : mpNet->surfaceItems()) {
         if (!surface)
             continue;
         surface->adjust();
         surfaces << surface->triangles;
         heights << surface->areaHeight;
+        faces << RoadTextureBuilder::baseFaceSurface(surface->objectId, surface->triangles, surface->areaHeight);
+        images << surface->texturePath;
         if (surface->centerPositions.isEmpty())
             continue;
         const QString path = PlacedModels3D::absolutePath(surface->modelPath);
         mPlacedInstances << Instances{path, PlacedModels3D::surfaceInstances(*surface, extentOf(modelFile(path)))};
     }
     mBaseSurfaceMesh = uploadColoured(FacilitySceneBuilder::baseSurfaceMesh(surfaces, heights));
+    mRoadTextures.setBaseFaces(faces, images);
     QVector<ColouredVertex> strips;
     for (gflowerbed* row : mpNet->flowerbedItems()) {
         if (!row)

@@ -62,6 +62,13 @@ void MyopenglWidget::drawRoadTextures(bool pedestrianAreas, const bool shown[4])
     mMeshTextured = 0;
 }
 
+void MyopenglWidget::drawBaseFaceImages()
+{
+    mRoadTextures.drawBaseFaces(*mpProgram);
+    mObjectClass = -1;
+    mMeshTextured = 0;
+}
+
 void MyopenglWidget::calculateLoadroad3Dtexture(tKovaRI3droadTexture entry, bool apply)
 {
     entry.texture = nullptr; // the view's images live in its own context
@@ -275,10 +282,13 @@ void MyopenglWidget::exportRoadImages(ObjSceneExporter& exporter)
             ObjExportPart::colouredTriangles(QStringLiteral("road_image"), triangles, QVector3D(1, 1, 1));
         part.texture = PlacedModels3D::absolutePath(image);
         part.metresPerWorld = metresPerWorld;
-        // The tiles as drawn: roads every 30 m by 20 m, areas a hundred across their rectangle.
+        // The tiles as drawn: roads every 30 m by 20 m, areas a hundred across their rectangle,
+        // a crosswalk's image once over it.
         const bool area = surface.type == QLatin1String("PedAres");
-        part.textureMetresU = area ? std::max(1e-6f, (maxX - minX) * metresPerWorld / 100) : 30;
-        part.textureMetresV = area ? std::max(1e-6f, (maxZ - minZ) * metresPerWorld / 100) : 20;
+        const float tiles =
+            surface.layer == int(FacilitySceneBuilder::PedestrianLayer::Crossings) ? 1.0f : 100.0f;
+        part.textureMetresU = area ? std::max(1e-6f, (maxX - minX) * metresPerWorld / tiles) : 30;
+        part.textureMetresV = area ? std::max(1e-6f, (maxZ - minZ) * metresPerWorld / tiles) : 20;
         exporter.add(part);
     }
 }

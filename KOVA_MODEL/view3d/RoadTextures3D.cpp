@@ -115,6 +115,20 @@ QList<TexturedSurface3D> RoadTextureBuilder::pedestrianSurfaces(const QList<Pede
     return surfaces;
 }
 
+TexturedSurface3D RoadTextureBuilder::baseFaceSurface(long id, const QList<QVector3D>& triangles, float height)
+{
+    QList<QVector3D> lifted;
+    for (int i = 0; i + 2 < triangles.size(); i += 3)
+        for (int k = 0; k < 3; ++k)
+            lifted << QVector3D(triangles.at(i + k).x(), height + FacilitySceneBuilder::areaLift() + lift(),
+                                triangles.at(i + k).z());
+    TexturedSurface3D surface;
+    surface.type = QStringLiteral("BaseFace");
+    surface.id = id;
+    surface.vertices = withTextureCoordinates(lifted, 0, 0, 1);
+    return surface;
+}
+
 QImage RoadTextureBuilder::textureImage(const QString& stored, bool mirrored)
 {
     if (stored.trimmed().isEmpty())
@@ -128,6 +142,7 @@ RoadTextures3D::~RoadTextures3D() = default; // the view frees the GL objects wi
 void RoadTextures3D::destroy()
 {
     release();
+    releaseBaseFaces();
 }
 
 void RoadTextures3D::initialize(QOpenGLFunctions_4_5_Core* functions)
@@ -181,22 +196,7 @@ void RoadTextures3D::build(const QList<TexturedSurface3D>& surfaces, const QList
         all << source.vertices;
         mSurfaces << surface;
     }
-    if (!all.isEmpty()) {
-        gl->glGenVertexArrays(1, &mVao);
-        gl->glBindVertexArray(mVao);
-        gl->glGenBuffers(1, &mVbo);
-        gl->glBindBuffer(GL_ARRAY_BUFFER, mVbo);
-        gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(TexturedVertex)), all.constData(),
-                         GL_STATIC_DRAW);
-        gl->glEnableVertexAttribArray(0);
-        gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), nullptr);
-        // The main program's texture coordinates; normal and colour are constants at the draw.
-        gl->glEnableVertexAttribArray(5);
-        gl->glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), reinterpret_cast<const void*>(12));
-        gl->glDisableVertexAttribArray(1);
-        gl->glDisableVertexAttribArray(2);
-        gl->glBindVertexArray(0);
-    }
+    upload(gl, all, mVao, mVbo);
     loadRoadTexture(linkParameters);
     loadRoadConnectorTexture(connectorParameters);
     loadPedestrianTextures(pedestrians);
@@ -208,6 +208,90 @@ void RoadTextures3D::build(const QList<TexturedSurface3D>& surfaces, const QList
                 surface.own = texture(entry.path, entry.type != QLatin1String("Connector"));
                 break;
             }
+}
+
+void RoadTextures3D::upload(QOpenGLFunctions_4_5_Core* gl, const QVector<TexturedVertex>& all, unsigned& vao,
+                            unsigned& vbo)
+{
+    if (all.isEmpty())
+        return;
+    gl->glGenVertexArrays(1, &vao);
+    gl->glBindVertexArray(vao);
+    gl->glGenBuffers(1, &vbo);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(all.size() * sizeof(TexturedVertex)), all.constData(), GL_STATIC_DRAW);
+    gl->glEnableVertexAttribArray(0);
+    gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), nullptr);
+    // The main program's texture coordinates; normal and colour are constants at the draw.
+    gl->glEnableVertexAttribArray(5);
+    gl->glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, sizeof(TexturedVertex), reinterpret_cast<const void*>(12));
+    gl->glDisableVertexAttribArray(1);
+    gl->glDisableVertexAttribArray(2);
+    gl->glBindVertexArray(0);
+}
+
+void RoadTextures3D::setBaseFaces(const QList<TexturedSurface3D>& faces, const QStringList& paths)
+{
+    releaseBaseFaces();
+    if (!gl)
+        return;
+    QVector<TexturedVertex> all;
+    for (int i = 0; i < faces.size(); ++i) {
+        const QString& stored = paths.value(i);
+        auto found = mBaseFaceTextures.constFind(stored);
+        if (found == mBaseFaceTextures.constEnd()) {
+            const QImage image = RoadTextureBuilder::textureImage(stored, true);
+            QOpenGLTexture* made = nullptr;
+            if (!image.isNull()) {
+                made = new QOpenGLTexture(image); // with mip-maps
+                made->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
+                made->setMagnificationFilter(QOpenGLTexture::Linear);
+            }
+            found = mBaseFaceTextures.insert(stored, made);
+        }
+        if (!found.value() || faces.at(i).vertices.isEmpty())
+            continue; // drawn in its plain colour only
+        GpuSurface surface;
+        surface.source = faces.at(i);
+        surface.source.vertices.clear();
+        surface.first = all.size();
+        surface.count = faces.at(i).vertices.size();
+        surface.own = found.value();
+        surface.ownPath = stored;
+        all << faces.at(i).vertices;
+        mBaseFaces << surface;
+    }
+    upload(gl, all, mBaseVao, mBaseVbo);
+}
+
+void RoadTextures3D::releaseBaseFaces()
+{
+    if (gl && mBaseVao) {
+        gl->glDeleteVertexArrays(1, &mBaseVao);
+        gl->glDeleteBuffers(1, &mBaseVbo);
+    }
+    mBaseVao = mBaseVbo = 0;
+    mBaseFaces.clear();
+    qDeleteAll(mBaseFaceTextures);
+    mBaseFaceTextures.clear();
+}
+
+void RoadTextures3D::drawBaseFaces(QOpenGLShaderProgram& program)
+{
+    mDrawnBaseFaces = 0;
+    if (!gl || !mBaseVao)
+        return;
+    // A base face is lit as facing (1, 1, 1), its meshes' normal.
+    bindProgram(program, SceneShader3D::BaseSurface, QVector3D(1, 1, 1));
+    gl->glActiveTexture(GL_TEXTURE0 + SceneShader3D::kDiffuseUnit);
+    gl->glBindVertexArray(mBaseVao);
+    for (const GpuSurface& surface : std::as_const(mBaseFaces)) {
+        surface.own->bind(SceneShader3D::kDiffuseUnit);
+        gl->glDrawArrays(GL_TRIANGLES, surface.first, surface.count);
+        surface.own->release(SceneShader3D::kDiffuseUnit);
+        ++mDrawnBaseFaces;
+    }
+    unbindProgram(program);
 }
 
 void RoadTextures3D::release()
@@ -317,7 +401,7 @@ QOpenGLTexture* RoadTextures3D::surfaceTexture(const GpuSurface& surface) const
     return mPedestrianKinds.value(surface.source.layer);
 }
 
-void RoadTextures3D::bindProgram(QOpenGLShaderProgram& program, int objectClass)
+void RoadTextures3D::bindProgram(QOpenGLShaderProgram& program, int objectClass, const QVector3D& normal)
 {
     program.setUniformValue("type", objectClass);
     program.setUniformValue("orPresencetexture", true);
@@ -325,7 +409,7 @@ void RoadTextures3D::bindProgram(QOpenGLShaderProgram& program, int objectClass)
     program.setUniformValue("material.texture_diffuse1", SceneShader3D::kDiffuseUnit);
     program.setUniformValue("material.texture_reflection1", SceneShader3D::kDiffuseUnit);
     program.setUniformValue("LineColor", QVector3D());
-    gl->glVertexAttrib3f(1, 0, 1, 0); // every surface faces up
+    gl->glVertexAttrib3f(1, normal.x(), normal.y(), normal.z());
     gl->glVertexAttrib3f(2, 0, 0, 0);
 }
 

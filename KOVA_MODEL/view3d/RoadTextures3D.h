@@ -39,7 +39,7 @@ static_assert(sizeof(TexturedVertex) == 20, "the textured vertex buffer's stride
 // pedestrian area, as triangles with texture coordinates.
 struct KOVA_MODEL_EXPORT TexturedSurface3D
 {
-    QString type;      // "Link", "Connector" or "PedAres", as the road-texture entries name kinds
+    QString type;      // "Link", "Connector" or "PedAres", as the road-texture entries name kinds, or "BaseFace"
     long id = 0;       // the link's, connector's or area's id
     int roadClass = 0; // 1 to 10 for links and connectors (a connector takes its to-link's)
     int layer = 0;     // pedestrian areas: FacilitySceneBuilder::PedestrianLayer
@@ -62,6 +62,10 @@ public:
     // The areas' triangles; a crosswalk's triangles take its own texture coordinates (one image
     // over it), the image of any other area spans a hundred tiles over the area's rectangle.
     static QList<TexturedSurface3D> pedestrianSurfaces(const QList<PedestrianSurface3D>& areas);
+
+    // A base surface's triangles at its height (world units) just over its plain mesh, its image
+    // once over its rectangle.
+    static TexturedSurface3D baseFaceSurface(long id, const QList<QVector3D>& triangles, float height);
 
     // The image of a stored path: relative paths below the base folder (the models folder in any
     // case), built-in resources as they are; flipped top to bottom when mirrored. Null when the
@@ -93,6 +97,13 @@ public:
     void loadRoadConnectorTexture(const QList<KovaRiRoadparameter>& parameters);
     // The images of walkable areas, barriers, sidewalks and crosswalks.
     void loadPedestrianTextures(const KovaRiPedestriansSet& pedestrians);
+    // The base surfaces with their images (stored paths, flipped top to bottom; one that gives no
+    // image leaves its surface plain). Kept apart from the road surfaces, which build() replaces.
+    void setBaseFaces(const QList<TexturedSurface3D>& faces, const QStringList& paths);
+    void releaseBaseFaces();
+    void drawBaseFaces(QOpenGLShaderProgram& program);
+    int drawnBaseFaces() const { return mDrawnBaseFaces; }
+
     // Gives the object the entry names its image (apply) or takes its own image away; false when
     // no surface of that kind and id exists.
     bool setObjectTexture(const tKovaRI3droadTexture& entry, bool apply);
@@ -126,7 +137,8 @@ private:
     QOpenGLTexture* texture(const QString& stored, bool mirrored);
     QList<QOpenGLTexture*> classTextures(const QList<KovaRiRoadparameter>& parameters);
     QOpenGLTexture* surfaceTexture(const GpuSurface& surface) const;
-    void bindProgram(QOpenGLShaderProgram& program, int objectClass);
+    void bindProgram(QOpenGLShaderProgram& program, int objectClass, const QVector3D& normal = QVector3D(0, 1, 0));
+    static void upload(QOpenGLFunctions_4_5_Core* gl, const QVector<TexturedVertex>& all, unsigned& vao, unsigned& vbo);
     void unbindProgram(QOpenGLShaderProgram& program);
     // One draw per image over the surfaces that show it (the kind's, pedestrian areas or not).
     void drawSurfaces(QOpenGLShaderProgram& program, bool pedestrianAreas, const bool* shown);
@@ -138,4 +150,8 @@ private:
     QList<QOpenGLTexture*> mLinkClasses, mConnectorClasses, mPedestrianKinds;
     QStringList mLinkClassPaths, mConnectorClassPaths, mPedestrianKindPaths; // as stored, by position
     int mDrawnTextured = 0;
+    QList<GpuSurface> mBaseFaces;
+    QHash<QString, QOpenGLTexture*> mBaseFaceTextures; // by stored path; null for no image
+    unsigned mBaseVao = 0, mBaseVbo = 0;
+    int mDrawnBaseFaces = 0;
 };

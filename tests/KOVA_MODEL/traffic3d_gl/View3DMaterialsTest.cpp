@@ -1,7 +1,7 @@
 // The main program's object classes drawn for real: a model whose material names an image shows
 // the image where the same model with a colour material shows its colour; a road image mirrors
 // the sky of the background style while a plain road does not; a crosswalk's image lies over it
-// by the crosswalk's own coordinates, once across it.
+// by the crosswalk's own coordinates, once across it; a surface object shows its image.
 #include <gtest/gtest.h>
 
 #include "ILane.h"
@@ -183,6 +183,39 @@ TEST_F(View3DMaterials, ACrosswalksImageFollowsItsOwnCoordinates)
         EXPECT_GT(near.x(), near.z() + 0.2f) << "red by the first side at " << t;
         EXPECT_GT(far.z(), far.x() + 0.2f) << "blue by the second side at " << 1 - t;
     }
+}
+
+// A surface object's image covers it (stored with the network, drawn after reopening); a path
+// that gives no image leaves it in its plain colour.
+TEST_F(View3DMaterials, ASurfaceObjectShowsItsImage)
+{
+    const QString orange = kovatest::tempRoot() + QStringLiteral("/orange.bmp");
+    ASSERT_TRUE(textured_models::writeImage(orange, QColor(230, 120, 20)));
+    const QVector3D orangeColour = QVector3D(230, 120, 20) / 255.0f;
+    const RoadScene3D& roads = view().roadScene();
+    const float f = net().getKovaPtr();
+    const QPointF middle(double(roads.boundsMin.x() + roads.boundsMax.x()) / 2 * f,
+                         double(roads.boundsMin.z() + roads.boundsMax.z()) / 2 * f);
+    // Two equal squares side by side, the left one's image missing.
+    QList<BaseSurfaceRow> rows;
+    for (int k = 0; k < 2; ++k) {
+        BaseSurfaceRow row;
+        row.id = 1 + k;
+        row.texturePath = k == 0 ? kovatest::tempRoot() + QStringLiteral("/none.bmp") : orange;
+        const QPointF at = middle + QPointF(k == 0 ? -70 : 30, 20);
+        for (const QPointF& corner : {QPointF(0, 0), QPointF(40, 0), QPointF(40, 40), QPointF(0, 40)})
+            row.vertices << QVector3D(float((at + corner).x()), float((at + corner).y()), 0);
+        rows << row;
+    }
+    net().state().surfaces = rows;
+    ASSERT_TRUE(save());
+    reload();
+    view().reloadScene();
+    const QImage image = frame();
+    EXPECT_EQ(view().roadTextures().drawnBaseFaces(), 1);
+    const double plain = share(image, FacilitySceneBuilder::baseSurfaceColour(), QRect(), 0.05f);
+    EXPECT_GT(plain, 0.005) << "the one without its image";
+    EXPECT_NEAR(imageShare(image, orangeColour), plain, plain * 0.35) << "the image over the other";
 }
 
 } // namespace view3d_materials_test
