@@ -150,6 +150,8 @@ MyopenglWidget::~MyopenglWidget()
         mpTextProgram = nullptr;
         delete mpProgram;
         mpProgram = nullptr;
+        delete mpImageProgram;
+        mpImageProgram = nullptr;
         doneCurrent();
     }
 }
@@ -558,13 +560,35 @@ void MyopenglWidget::initializeGL()
                      context()->format().majorVersion(), context()->format().minorVersion());
         return;
     }
-    mpProgram = new QOpenGLShaderProgram;
-    if (!mpProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, SceneShader3D::vertexSource()) ||
-        !mpProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, SceneShader3D::fragmentSource()) || !mpProgram->link()) {
-        spdlog::warn("3D view: shader program refused: {}", mpProgram->log().toStdString());
-        delete mpProgram;
-        mpProgram = nullptr;
+    const auto sceneProgram = [](bool images) {
+        auto* program = new QOpenGLShaderProgram;
+        if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, SceneShader3D::vertexSource()) ||
+            !program->addShaderFromSourceCode(QOpenGLShader::Fragment, SceneShader3D::fragmentSource(images)) ||
+            !program->link()) {
+            spdlog::warn("3D view: shader program refused: {}", program->log().toStdString());
+            delete program;
+            return static_cast<QOpenGLShaderProgram*>(nullptr);
+        }
+        program->bind();
+        program->setUniformValue("skinned", 0);
+        program->setUniformValue("depthMap", SceneShader3D::kShadowUnit);
+        program->release();
+        return program;
+    };
+    mpProgram = sceneProgram(false);
+    if (!mpProgram)
         return;
+    // Without it the images are left out and their plain meshes stay.
+    mpImageProgram = sceneProgram(true);
+    if (mpImageProgram) {
+        mpImageProgram->bind();
+        SceneShader3D::transferLights(*mpImageProgram, mLights);
+        mpImageProgram->setUniformValue("material.texture_diffuse1", SceneShader3D::kDiffuseUnit);
+        mpImageProgram->setUniformValue("material.texture_reflection1", SceneShader3D::kReflectionUnit);
+        mpImageProgram->setUniformValue("skybox", SceneShader3D::kSkyUnit);
+        mpImageProgram->setUniformValue("textureGround", SceneShader3D::kDiffuseUnit);
+        mpImageProgram->setUniformValue("orPresencetexture", true);
+        mpImageProgram->release();
     }
     mModelLocation = mpProgram->uniformLocation("model");
     mNormalMatrixLocation = mpProgram->uniformLocation("normalMatrix");
@@ -572,16 +596,6 @@ void MyopenglWidget::initializeGL()
     mBoneLocations.clear();
     for (int i = 0; i < 100; ++i)
         mBoneLocations << mpProgram->uniformLocation(QStringLiteral("gBones[%1]").arg(i).toLatin1().constData());
-    mTypeLocation = mpProgram->uniformLocation("type");
-    mPresenceLocation = mpProgram->uniformLocation("orPresencetexture");
-    mpProgram->bind();
-    SceneShader3D::transferLights(*mpProgram, mLights);
-    mpProgram->setUniformValue("material.texture_diffuse1", SceneShader3D::kDiffuseUnit);
-    mpProgram->setUniformValue("material.texture_reflection1", SceneShader3D::kReflectionUnit);
-    mpProgram->setUniformValue("skybox", SceneShader3D::kSkyUnit);
-    mpProgram->setUniformValue("depthMap", SceneShader3D::kShadowUnit);
-    mpProgram->setUniformValue("textureGround", SceneShader3D::kDiffuseUnit);
-    mpProgram->release();
     mpTextProgram = new QOpenGLShaderProgram;
     if (!mpTextProgram->addShaderFromSourceCode(QOpenGLShader::Vertex, kTextVertexShader) ||
         !mpTextProgram->addShaderFromSourceCode(QOpenGLShader::Fragment, kTextFragmentShader) ||
@@ -1007,7 +1021,6 @@ void MyopenglWidget::drawPlacedModels()
         }
     }
     setModel(QMatrix4x4());
-    bindMeshImages(GpuMesh());
     drawColoured(mStripMesh);
 }
 
@@ -1114,8 +1127,7 @@ void MyopenglWidget::drawHead(const GpuModel& model, const QString& kind, const 
                               const QString& straight, const QString& left, const QString& right)
 {
     setModel(matrix);
-    setObjectClass(SceneShader3D::LampStandard);
-    bindMeshImages(GpuMesh()); // the heads show their live colours, whatever images they name
+    setObjectClass(SceneShader3D::LampStandard); // the heads show their live colours, whatever images they name
     for (const GpuMesh& mesh : model.meshes) {
         QVector3D colour = mesh.colour;
         LampPoles3D::headMeshColour(kind, mesh.meshIndex, straight, left, right, colour);
@@ -1195,7 +1207,10 @@ void MyopenglWidget::drawModel(const GpuModel& model, const QMatrix4x4& matrix)
 {
     setModel(matrix);
     for (const GpuMesh& mesh : model.meshes) {
-        bindMeshImages(mesh);
+        if (mesh.diffuse && !mShadowPass) {
+            drawMeshImages(mesh, matrix);
+            continue;
+        }
         gl->glVertexAttrib3f(2, mesh.colour.x(), mesh.colour.y(), mesh.colour.z());
         gl->glBindVertexArray(mesh.vao);
         gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
@@ -1360,41 +1375,49 @@ void MyopenglWidget::paintGL()
     gl->glDisable(GL_CULL_FACE);
 
     mProjection = projectionMatrix();
-    mpProgram->bind();
-    mpProgram->setUniformValue("projection", mProjection);
-    mpProgram->setUniformValue("view", mCamera.viewMatrix());
-    setModel(QMatrix4x4());
-    mpProgram->setUniformValue("viewPos", mCamera.position());
-    mpProgram->setUniformValue(mSkinnedLocation, 0);
-    mpProgram->setUniformValue("brightness", switches.backgroundStyle >= 2 ? 0.45f : 1.0f);
-    mpProgram->setUniformValue("bfogfalg", switches.fog ? 1 : 0);
-    if (switches.fog) {
-        mpProgram->setUniformValue("fogColor", QVector3D(0.7f, 0.7f, 0.7f));
-        mpProgram->setUniformValue("fogStart", mCamera.distance() * 0.5f);
-        mpProgram->setUniformValue("fogEnd", mCamera.distance() * 2.5f);
+    // The per-frame uniforms, the same in both scene programs.
+    const bool skyShown = mSkyBox.bindCubeMap(switches.backgroundStyle, SceneShader3D::kSkyUnit);
+    for (QOpenGLShaderProgram* program : {mpImageProgram, mpProgram}) {
+        if (!program)
+            continue;
+        program->bind();
+        program->setUniformValue("projection", mProjection);
+        program->setUniformValue("view", mCamera.viewMatrix());
+        program->setUniformValue("model", QMatrix4x4());
+        program->setUniformValue("normalMatrix", QMatrix4x4().normalMatrix());
+        program->setUniformValue("viewPos", mCamera.position());
+        program->setUniformValue("brightness", switches.backgroundStyle >= 2 ? 0.45f : 1.0f);
+        program->setUniformValue("bfogfalg", switches.fog ? 1 : 0);
+        if (switches.fog) {
+            program->setUniformValue("fogColor", QVector3D(0.7f, 0.7f, 0.7f));
+            program->setUniformValue("fogStart", mCamera.distance() * 0.5f);
+            program->setUniformValue("fogEnd", mCamera.distance() * 2.5f);
+        }
+        program->setUniformValue("shadows", mShadowsDrawn ? 1 : 0);
+        program->setUniformValue("lightSpaceMatrix", lightSpace);
+        program->setUniformValue("shadowBias", kShadowBiasMetres * perMetre / depthRange);
+        program->setUniformValue("textured", 0);
+        // The background style's sky, mirrored in the surfaces that reflect it.
+        program->setUniformValue("skyLoaded", skyShown);
+        program->setUniformValue("skyPlain", sky * (switches.backgroundStyle >= 2 ? 0.45f : 1.0f));
     }
-    mpProgram->setUniformValue("shadows", mShadowsDrawn ? 1 : 0);
-    mpProgram->setUniformValue("lightSpaceMatrix", lightSpace);
-    mpProgram->setUniformValue("shadowBias", kShadowBiasMetres * perMetre / depthRange);
-    mpProgram->setUniformValue("textured", 0);
-    mObjectClass = mMeshTextured = -1;
-    bindMeshImages(GpuMesh()); // flat until a mesh with images comes
+    mObjectClass = -1;
     if (mShadowsDrawn) {
         gl->glActiveTexture(GL_TEXTURE0 + SceneShader3D::kShadowUnit);
         mShadowMap.bindTexture();
         gl->glActiveTexture(GL_TEXTURE0);
     }
-    // The background style's sky, mirrored in the surfaces that reflect it.
-    mpProgram->setUniformValue("skyLoaded", mSkyBox.bindCubeMap(switches.backgroundStyle, SceneShader3D::kSkyUnit));
-    mpProgram->setUniformValue("skyPlain", sky * (switches.backgroundStyle >= 2 ? 0.45f : 1.0f));
 
     setObjectClass(SceneShader3D::Ground);
     drawColoured(mGround);
-    mBaseMapDrawn = switches.baseMap && mBaseMap.hasPicture();
+    mBaseMapDrawn = switches.baseMap && mBaseMap.hasPicture() && mpImageProgram;
     if (mBaseMapDrawn) {
-        mpProgram->setUniformValue("textured", 1);
+        mpImageProgram->bind();
+        mpImageProgram->setUniformValue("type", int(SceneShader3D::Ground));
+        mpImageProgram->setUniformValue("textured", 1);
         mBaseMap.draw();
-        mpProgram->setUniformValue("textured", 0);
+        mpImageProgram->setUniformValue("textured", 0);
+        mpProgram->bind();
     }
     mDrawnPiers = mDrawnArrows = 0;
     if (switches.roadNetwork) {
@@ -1458,7 +1481,6 @@ void MyopenglWidget::paintGL()
     }
     setObjectClass(SceneShader3D::PlacedModel);
     drawWeather(switches);
-    bindMeshImages(GpuMesh());
     gl->glBindVertexArray(0);
     mpProgram->release();
     drawTexts();

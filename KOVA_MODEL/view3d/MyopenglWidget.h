@@ -457,8 +457,11 @@ private:
     void drawModel(const GpuModel& model, const QMatrix4x4& matrix);
     // The object class of the next draws ("type").
     void setObjectClass(int objectClass);
-    // Binds a model mesh's images and switches the program's textured formula on or off.
-    void bindMeshImages(const GpuMesh& mesh);
+    // A model mesh with images, drawn with the image program at the model matrix; the flat
+    // program is bound again afterwards.
+    void drawMeshImages(const GpuMesh& mesh, const QMatrix4x4& matrix);
+    // Binds the image program (model matrix the identity), draws, binds the flat one again.
+    void drawWithImageProgram(const std::function<void(QOpenGLShaderProgram&)>& draw);
     // The texture of an image file for a model, made once (flipped top to bottom, mip-mapped);
     // null for an empty name or a file that gives no image.
     static QOpenGLTexture* modelTexture(GpuModel& model, QHash<QString, QOpenGLTexture*>& loaded,
@@ -548,12 +551,12 @@ private:
     void releaseEditors();
 
     QOpenGLFunctions_4_5_Core* gl = nullptr;
-    QOpenGLShaderProgram* mpProgram = nullptr;
+    QOpenGLShaderProgram* mpProgram = nullptr;      // flat-coloured meshes
+    QOpenGLShaderProgram* mpImageProgram = nullptr; // meshes with images
     QOpenGLShaderProgram* mpTextProgram = nullptr;
     int mModelLocation = -1, mNormalMatrixLocation = -1, mSkinnedLocation = -1;
-    int mTypeLocation = -1, mPresenceLocation = -1;
-    // What the program holds now, so that a frame sets each only when it changes (-1: unknown).
-    int mObjectClass = -1, mMeshTextured = -1;
+    // The object class of the draws under way; the image program takes it at each draw.
+    int mObjectClass = -1;
     QList<SceneShader3D::Lighting> mLights{SceneShader3D::Lighting()}; // the first casts the shadows
     QList<int> mBoneLocations;
     std::function<qint64()> mAnimationClock;

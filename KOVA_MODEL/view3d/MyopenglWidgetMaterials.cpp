@@ -33,24 +33,35 @@ QOpenGLTexture* MyopenglWidget::modelTexture(GpuModel& model, QHash<QString, QOp
 
 void MyopenglWidget::setObjectClass(int objectClass)
 {
-    if (mShadowPass || !mpProgram || objectClass == mObjectClass)
-        return;
-    mpProgram->setUniformValue(mTypeLocation, objectClass);
+    // Only the draws with images read it: they take it into the image program.
     mObjectClass = objectClass;
 }
 
-void MyopenglWidget::bindMeshImages(const GpuMesh& mesh)
+void MyopenglWidget::drawMeshImages(const GpuMesh& mesh, const QMatrix4x4& matrix)
 {
-    if (mShadowPass || !mpProgram)
+    if (!mpImageProgram)
+        return; // its plain mesh would show a texture material's empty colour
+    mpImageProgram->bind();
+    mpImageProgram->setUniformValue("type", mObjectClass);
+    mpImageProgram->setUniformValue("model", matrix);
+    mpImageProgram->setUniformValue("normalMatrix", matrix.normalMatrix());
+    mpImageProgram->setUniformValue("material.opacity", 1.0f);
+    mesh.diffuse->bind(SceneShader3D::kDiffuseUnit);
+    (mesh.reflection ? mesh.reflection : mesh.diffuse)->bind(SceneShader3D::kReflectionUnit);
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindVertexArray(mesh.vao);
+    gl->glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+    mpProgram->bind();
+}
+
+void MyopenglWidget::drawWithImageProgram(const std::function<void(QOpenGLShaderProgram&)>& draw)
+{
+    if (!mpImageProgram)
         return;
-    const int textured = mesh.diffuse ? 1 : 0;
-    if (textured) {
-        mesh.diffuse->bind(SceneShader3D::kDiffuseUnit);
-        (mesh.reflection ? mesh.reflection : mesh.diffuse)->bind(SceneShader3D::kReflectionUnit);
-        gl->glActiveTexture(GL_TEXTURE0);
-    }
-    if (textured != mMeshTextured) {
-        mpProgram->setUniformValue(mPresenceLocation, textured != 0);
-        mMeshTextured = textured;
-    }
+    mpImageProgram->bind();
+    // Road, area and surface images lie in world units.
+    mpImageProgram->setUniformValue("model", QMatrix4x4());
+    mpImageProgram->setUniformValue("normalMatrix", QMatrix4x4().normalMatrix());
+    draw(*mpImageProgram);
+    mpProgram->bind();
 }

@@ -53,20 +53,17 @@ void MyopenglWidget::buildRoadTextures()
 
 void MyopenglWidget::drawRoadTextures(bool pedestrianAreas, const bool shown[4])
 {
-    if (pedestrianAreas)
-        mRoadTextures.drawPedestrianAreas(*mpProgram, shown);
-    else
-        mRoadTextures.drawRoads(*mpProgram);
-    // The surfaces set the class and the texture switch themselves.
-    mObjectClass = -1;
-    mMeshTextured = 0;
+    drawWithImageProgram([&](QOpenGLShaderProgram& program) {
+        if (pedestrianAreas)
+            mRoadTextures.drawPedestrianAreas(program, shown);
+        else
+            mRoadTextures.drawRoads(program);
+    });
 }
 
 void MyopenglWidget::drawBaseFaceImages()
 {
-    mRoadTextures.drawBaseFaces(*mpProgram);
-    mObjectClass = -1;
-    mMeshTextured = 0;
+    drawWithImageProgram([this](QOpenGLShaderProgram& program) { mRoadTextures.drawBaseFaces(program); });
 }
 
 void MyopenglWidget::calculateLoadroad3Dtexture(tKovaRI3droadTexture entry, bool apply)

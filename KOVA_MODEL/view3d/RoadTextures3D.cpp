@@ -415,7 +415,6 @@ void RoadTextures3D::bindProgram(QOpenGLShaderProgram& program, int objectClass,
 
 void RoadTextures3D::unbindProgram(QOpenGLShaderProgram& program)
 {
-    program.setUniformValue("orPresencetexture", false);
     program.setUniformValue("LineColor", QVector3D());
     gl->glBindVertexArray(0);
 }

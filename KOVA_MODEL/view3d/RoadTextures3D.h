@@ -109,8 +109,8 @@ public:
     bool setObjectTexture(const tKovaRI3droadTexture& entry, bool apply);
 
     // Draws the textured road surfaces, or the textured pedestrian areas of the layers shown,
-    // with the view's main program, bound by the caller, as road surfaces or pedestrian areas.
-    // Leaves the program's texture switch off.
+    // with the view's program for images, bound by the caller, as road surfaces or pedestrian
+    // areas.
     void drawRoads(QOpenGLShaderProgram& program);
     void drawPedestrianAreas(QOpenGLShaderProgram& program, const bool shown[4]);
 

@@ -50,7 +50,10 @@ void main()
 }
 )";
 
-const char* const kSceneFragmentShader = R"(#version 330 core
+// IMAGES (defined 0 or 1 before this text) chooses the program: 1 for meshes with images, 0 for
+// flat-coloured ones. Two programs, because a fragment shader runs both sides of a branch on a
+// software rasteriser: the textured formulas would cost every flat fragment.
+const char* const kSceneFragmentShader = R"(
 in vec3 vColour;
 in vec3 vNormal;
 in vec3 vWorld;
@@ -115,6 +118,7 @@ vec3 fogged(vec3 colour)
     float f = clamp((fogEnd - d) / max(fogEnd - fogStart, 0.0001), 0.0, 1.0);
     return mix(fogColor, colour, f);
 }
+#if IMAGES
 // The sky seen in the surface as in a mirror.
 vec3 sky(vec3 n)
 {
@@ -170,19 +174,22 @@ void main()
         FragColor = vec4(groundColour(n, shadowShare()) * brightness, 1.0);
         return;
     }
-    if (orPresencetexture) {
-        vec4 td = texture(material.texture_diffuse1, vTexCoords);
-        if (td.a < 0.1)
-            discard;
-        FragColor = vec4(texturedColour(n, shadowShare(), td) * brightness, 1.0);
-        return;
-    }
+    vec4 td = texture(material.texture_diffuse1, vTexCoords);
+    if (!orPresencetexture || td.a < 0.1)
+        discard;
+    FragColor = vec4(texturedColour(n, shadowShare(), td) * brightness, 1.0);
+}
+#else
+void main()
+{
     // Light from straight above: faces looking up show their colour unchanged, or at 60 % in
     // a shadow.
+    vec3 n = normalize(vNormal);
     float up = max(dot(n, vec3(0.0, 1.0, 0.0)), 0.0);
     float light = 0.6 + 0.4 * up * (up > 0.0 ? 1.0 - shadowShare() : 1.0);
     FragColor = vec4(fogged(vColour * light * brightness), 1.0);
 }
+#endif
 )";
 
 } // namespace
@@ -194,9 +201,9 @@ const char* vertexSource()
     return kSceneVertexShader;
 }
 
-const char* fragmentSource()
+QByteArray fragmentSource(bool images)
 {
-    return kSceneFragmentShader;
+    return QByteArray("#version 330 core\n#define IMAGES ") + (images ? "1" : "0") + kSceneFragmentShader;
 }
 
 void transferLights(QOpenGLShaderProgram& program, const QList<Lighting>& lights)

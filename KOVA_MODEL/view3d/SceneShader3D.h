@@ -1,10 +1,12 @@
 // The main shader program of the built-in 3D view: its GLSL 3.30 sources, the object classes a
 // draw selects with the uniform "type" before it draws, and the view's lights. Flat-coloured
 // meshes carry their colour in attribute 2 and are lit from above; a mesh with images (a model's
-// material textures, a road or area image) takes its class's lit, shadowed and fogged textured
-// formula, with the sky's reflection for the classes that reflect. Plain values and functions;
+// material textures, a road or area image, the base map) takes its class's lit, shadowed and
+// fogged textured formula, with the sky's reflection for the classes that reflect. The two kinds
+// are two programs of one source: the view binds the second for the draws with images. Plain values and functions;
 // the view calls them on the GUI thread with its context current.
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QVector3D>
 
@@ -49,7 +51,9 @@ struct Lighting
 constexpr int kMaxLights = 10;
 
 KOVA_MODEL_EXPORT const char* vertexSource();
-KOVA_MODEL_EXPORT const char* fragmentSource();
+// The flat program's fragment stage, or with images that of meshes with images (their class's
+// formula, the base map, the sky's reflection).
+KOVA_MODEL_EXPORT QByteArray fragmentSource(bool images);
 // Sends the lights to the bound program ("lights[i].position" and so on, then "Lightsize");
 // an empty list sends nothing.
 KOVA_MODEL_EXPORT void transferLights(QOpenGLShaderProgram& program, const QList<Lighting>& lights);
