@@ -16,17 +16,11 @@ QOpenGLTexture* MyopenglWidget::modelTexture(GpuModel& model, QHash<QString, QOp
     const auto found = loaded.constFind(file);
     if (found != loaded.constEnd())
         return found.value();
-    const QImage image(file);
-    QOpenGLTexture* texture = nullptr;
-    if (image.isNull()) {
-        spdlog::info("3D view: model texture {} gives no image; the mesh keeps its colour", file.toStdString());
-    } else {
-        texture = new QOpenGLTexture(image.mirrored()); // with mip-maps
-        texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
-        texture->setMagnificationFilter(QOpenGLTexture::Linear);
-        texture->setWrapMode(QOpenGLTexture::Repeat);
+    QOpenGLTexture* texture = RoadTextures3D::makeTexture(QImage(file).mirrored());
+    if (texture)
         model.textures << texture;
-    }
+    else
+        spdlog::info("3D view: model texture {} gives no image; the mesh keeps its colour", file.toStdString());
     loaded.insert(file, texture);
     return texture;
 }

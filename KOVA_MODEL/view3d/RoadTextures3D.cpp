@@ -157,13 +157,8 @@ QOpenGLTexture* RoadTextures3D::texture(const QString& stored, bool mirrored)
     if (found != mTextures.constEnd())
         return found.value();
     const QImage image = RoadTextureBuilder::textureImage(stored, mirrored);
-    QOpenGLTexture* made = nullptr;
-    if (!image.isNull()) {
-        made = new QOpenGLTexture(image); // with mip-maps
-        made->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
-        made->setMagnificationFilter(QOpenGLTexture::Linear);
-        made->setWrapMode(QOpenGLTexture::Repeat);
-    } else if (!stored.trimmed().isEmpty()) {
+    QOpenGLTexture* made = makeTexture(image);
+    if (!made && !stored.trimmed().isEmpty()) {
         spdlog::info("3D view: no road texture image at {}", stored.toStdString());
     }
     mTextures.insert(key, made);
@@ -240,14 +235,7 @@ void RoadTextures3D::setBaseFaces(const QList<TexturedSurface3D>& faces, const Q
         const QString& stored = paths.value(i);
         auto found = mBaseFaceTextures.constFind(stored);
         if (found == mBaseFaceTextures.constEnd()) {
-            const QImage image = RoadTextureBuilder::textureImage(stored, true);
-            QOpenGLTexture* made = nullptr;
-            if (!image.isNull()) {
-                made = new QOpenGLTexture(image); // with mip-maps
-                made->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
-                made->setMagnificationFilter(QOpenGLTexture::Linear);
-            }
-            found = mBaseFaceTextures.insert(stored, made);
+            found = mBaseFaceTextures.insert(stored, makeTexture(RoadTextureBuilder::textureImage(stored, true)));
         }
         if (!found.value() || faces.at(i).vertices.isEmpty())
             continue; // drawn in its plain colour only
@@ -264,13 +252,29 @@ void RoadTextures3D::setBaseFaces(const QList<TexturedSurface3D>& faces, const Q
     upload(gl, all, mBaseVao, mBaseVbo);
 }
 
+void RoadTextures3D::dropBuffers(unsigned& vao, unsigned& vbo)
+{
+    if (gl && vao) {
+        gl->glDeleteVertexArrays(1, &vao);
+        gl->glDeleteBuffers(1, &vbo);
+    }
+    vao = vbo = 0;
+}
+
+QOpenGLTexture* RoadTextures3D::makeTexture(const QImage& image)
+{
+    if (image.isNull())
+        return nullptr;
+    auto* texture = new QOpenGLTexture(image); // with mip-maps
+    texture->setMinificationFilter(QOpenGLTexture::LinearMipMapLinear);
+    texture->setMagnificationFilter(QOpenGLTexture::Linear);
+    texture->setWrapMode(QOpenGLTexture::Repeat);
+    return texture;
+}
+
 void RoadTextures3D::releaseBaseFaces()
 {
-    if (gl && mBaseVao) {
-        gl->glDeleteVertexArrays(1, &mBaseVao);
-        gl->glDeleteBuffers(1, &mBaseVbo);
-    }
-    mBaseVao = mBaseVbo = 0;
+    dropBuffers(mBaseVao, mBaseVbo);
     mBaseFaces.clear();
     qDeleteAll(mBaseFaceTextures);
     mBaseFaceTextures.clear();
@@ -296,11 +300,7 @@ void RoadTextures3D::drawBaseFaces(QOpenGLShaderProgram& program)
 
 void RoadTextures3D::release()
 {
-    if (gl && mVao) {
-        gl->glDeleteVertexArrays(1, &mVao);
-        gl->glDeleteBuffers(1, &mVbo);
-    }
-    mVao = mVbo = 0;
+    dropBuffers(mVao, mVbo);
     mSurfaces.clear();
     qDeleteAll(mTextures);
     mTextures.clear();

@@ -97,6 +97,9 @@ public:
     void loadRoadConnectorTexture(const QList<KovaRiRoadparameter>& parameters);
     // The images of walkable areas, barriers, sidewalks and crosswalks.
     void loadPedestrianTextures(const KovaRiPedestriansSet& pedestrians);
+    // A texture of the image (mip-mapped, repeating), owned by the caller; null for a null image.
+    static QOpenGLTexture* makeTexture(const QImage& image);
+
     // The base surfaces with their images (stored paths, flipped top to bottom; one that gives no
     // image leaves its surface plain). Kept apart from the road surfaces, which build() replaces.
     void setBaseFaces(const QList<TexturedSurface3D>& faces, const QStringList& paths);
@@ -140,6 +143,7 @@ private:
     void bindProgram(QOpenGLShaderProgram& program, int objectClass, const QVector3D& normal = QVector3D(0, 1, 0));
     static void upload(QOpenGLFunctions_4_5_Core* gl, const QVector<TexturedVertex>& all, unsigned& vao, unsigned& vbo);
     void unbindProgram(QOpenGLShaderProgram& program);
+    void dropBuffers(unsigned& vao, unsigned& vbo);
     // One draw per image over the surfaces that show it (the kind's, pedestrian areas or not).
     void drawSurfaces(QOpenGLShaderProgram& program, bool pedestrianAreas, const bool* shown);
 

@@ -53,8 +53,8 @@ inline QVector3D rgb(QRgb p)
     return QVector3D(qRed(p), qGreen(p), qBlue(p)) / 255.0f;
 }
 
-// Share (0 to 1) of the pixels of the rectangle within tolerance of the colour.
-inline double share(const QImage& image, const QVector3D& colour, QRect area = QRect(), float tolerance = 0.06f)
+// Share (0 to 1) of the pixels of the rectangle (the whole image without one) whose colour passes.
+inline double shareWhere(const QImage& image, QRect area, const std::function<bool(const QVector3D&)>& passes)
 {
     if (area.isNull())
         area = image.rect();
@@ -62,9 +62,15 @@ inline double share(const QImage& image, const QVector3D& colour, QRect area = Q
     int near = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            if ((rgb(image.pixel(x, y)) - colour).length() <= tolerance)
+            if (passes(rgb(image.pixel(x, y))))
                 ++near;
     return area.isEmpty() ? 0 : double(near) / double(area.width() * area.height());
+}
+
+// Share of the pixels of the rectangle within tolerance of the colour.
+inline double share(const QImage& image, const QVector3D& colour, QRect area = QRect(), float tolerance = 0.06f)
+{
+    return shareWhere(image, area, [&](const QVector3D& c) { return (c - colour).length() <= tolerance; });
 }
 
 // Whether a pixel shows an image's colour as the view lights it: the same hue, from half to
@@ -75,18 +81,10 @@ inline bool showsImageColour(const QVector3D& pixel, const QVector3D& colour)
     return a > 0 && b > 0 && QVector3D::dotProduct(pixel, colour) / (a * b) >= 0.985f && a >= 0.5f * b && a <= 2 * b;
 }
 
-// Share of the pixels of the rectangle (the whole image without one) showing the image's colour.
+// Share of the pixels of the rectangle showing the image's colour.
 inline double imageShare(const QImage& image, const QVector3D& colour, QRect area = QRect())
 {
-    if (area.isNull())
-        area = image.rect();
-    area &= image.rect();
-    int near = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (showsImageColour(rgb(image.pixel(x, y)), colour))
-                ++near;
-    return area.isEmpty() ? 0 : double(near) / double(area.width() * area.height());
+    return shareWhere(image, area, [&](const QVector3D& c) { return showsImageColour(c, colour); });
 }
 
 // Share of the pixels that show the colour lit anywhere from half to full (a model's faces take

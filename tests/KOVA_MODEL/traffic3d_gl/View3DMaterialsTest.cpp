@@ -87,14 +87,9 @@ TEST_F(View3DMaterials, AModelsImageShowsWhereItsColourMaterialShowedItsColour)
         middle(image.width() / 3, 0, image.width() / 3, image.height()),
         right(2 * image.width() / 3, 0, image.width() / 3, image.height());
     const auto greenShare = [&image](const QRect& area) {
-        int count = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QVector3D c = rgb(image.pixel(x, y));
-                if (c.y() > 0.45f && c.y() > c.x() + 0.3f && c.y() > c.z() + 0.2f)
-                    ++count;
-            }
-        return double(count) / (area.width() * area.height());
+        return shareWhere(image, area, [](const QVector3D& c) {
+            return c.y() > 0.45f && c.y() > c.x() + 0.3f && c.y() > c.z() + 0.2f;
+        });
     };
     const double coloured = litShare(image.copy(left), magenta, 0.15f);
     EXPECT_GT(coloured, 0.02) << "the colour material";
