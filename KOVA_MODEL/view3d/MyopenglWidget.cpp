@@ -562,7 +562,7 @@ void MyopenglWidget::initializeGL()
     }
     const auto sceneProgram = [](bool images) {
         auto* program = new QOpenGLShaderProgram;
-        if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, SceneShader3D::vertexSource()) ||
+        if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, SceneShader3D::vertexSource(images)) ||
             !program->addShaderFromSourceCode(QOpenGLShader::Fragment, SceneShader3D::fragmentSource(images)) ||
             !program->link()) {
             spdlog::warn("3D view: shader program refused: {}", program->log().toStdString());

@@ -6,7 +6,7 @@ namespace {
 
 // Attribute 2 (the colour) is an array for road meshes and a constant for model meshes, whose
 // material colour it then carries; attribute 5 holds the texture coordinates of meshes with images.
-const char* const kSceneVertexShader = R"(#version 330 core
+const char* const kSceneVertexShader = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColour;
@@ -28,6 +28,9 @@ out vec2 vTexCoords;
 void main()
 {
     mat4 pose = mat4(1.0);
+#if !IMAGES
+    // Posed people have no images: the program for images goes without the bones' loop, which a
+    // software rasteriser would run for every vertex.
     if (skinned != 0) {
         pose = mat4(0.0);
         float total = 0.0;
@@ -40,6 +43,7 @@ void main()
         if (total <= 0.0)
             pose = mat4(1.0);
     }
+#endif
     vec4 world = model * pose * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = normalMatrix * mat3(pose) * aNormal;
@@ -144,12 +148,16 @@ vec3 texturedColour(vec3 n, float s, vec4 td)
     for (int i = 0; i < Lightsize && i < 10; ++i) {
         vec3 l = normalize(lights[i].position - vWorld);
         float d = max(dot(n, l), 0.0);
+        // The highlights' powers by squaring: a software rasteriser's pow is far dearer.
         float r = max(dot(v, reflect(-l, n)), 0.0);
+        float r2 = r * r, r4 = r2 * r2, r8 = r4 * r4, r16 = r8 * r8, r32 = r16 * r16, r64 = r32 * r32;
+        float h = max(dot(n, normalize(l + v)), 0.0);
+        float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8, h32 = h16 * h16;
         at += td.rgb * lights[i].ambient;
         dt += d * td.rgb * lights[i].diffuse;
-        sp32 += 0.5 * pow(r, 32.0) * lights[i].specular;
-        white128 += vec3(0.5 * pow(r, 128.0));
-        half64 += 0.8 * pow(max(dot(n, normalize(l + v)), 0.0), 64.0) * lights[i].specular;
+        sp32 += 0.5 * r32 * lights[i].specular;
+        white128 += vec3(0.5 * r64 * r64);
+        half64 += 0.8 * h32 * h32 * lights[i].specular;
     }
     vec3 mirror = tr * sky(n);
     if (type == 1)
@@ -196,9 +204,9 @@ void main()
 
 namespace SceneShader3D {
 
-const char* vertexSource()
+QByteArray vertexSource(bool images)
 {
-    return kSceneVertexShader;
+    return QByteArray("#version 330 core\n#define IMAGES ") + (images ? "1" : "0") + kSceneVertexShader;
 }
 
 QByteArray fragmentSource(bool images)

@@ -50,7 +50,8 @@ struct Lighting
 // At most this many lights reach the program.
 constexpr int kMaxLights = 10;
 
-KOVA_MODEL_EXPORT const char* vertexSource();
+// The vertex stage of the flat program (with the bones of posed people) or of the one for images.
+KOVA_MODEL_EXPORT QByteArray vertexSource(bool images);
 // The flat program's fragment stage, or with images that of meshes with images (their class's
 // formula, the base map, the sky's reflection).
 KOVA_MODEL_EXPORT QByteArray fragmentSource(bool images);
