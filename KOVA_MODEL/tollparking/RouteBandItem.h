@@ -21,6 +21,9 @@ class KOVA_MODEL_EXPORT RouteBandItem : public CustomerGraphicsObject
 public:
     const QVector<QPolygonF>& pieces() const { return mPieces; }
 
+    // Lays the band anew (after its point moved).
+    void rebuild() { rebuildBand(); }
+
     double distToStartPoint() override { return mStartOffset; }
     bool insertRecord(QSqlDatabase&) override { return true; } // written with its decision point
     ISection* road() override { return nullptr; }
@@ -49,4 +52,24 @@ protected:
     double mStartOffset = 0; // scene units along the decision point's link
     QVector<QPolygonF> mPieces;
     QList<ISection*> mSections; // links, then connectors
+};
+
+// A route band that is also the route of a plug-in interface (`ITollRouting`, `IParkingRouting`):
+// the route questions both interfaces ask, answered from the band and the shared route record.
+template <typename Interface, typename RoutingPtr> class DecisionRouteItem : public RouteBandItem, public Interface
+{
+public:
+    using Routing = typename RoutingPtr::element_type;
+
+    const RoutingPtr& routing() const { return mRouting; }
+
+    long id() override { return static_cast<long>(mRouting->id); }
+    bool contain(ISection* road) override { return containsSection(road); }
+    ISection* nextRoad(ISection* road) override { return sectionAfter(road); }
+    QList<ILink*> getLinks() override { return sectionLinks(); }
+
+protected:
+    explicit DecisionRouteItem(const RoutingPtr& routing) : mRouting(routing) {}
+
+    RoutingPtr mRouting;
 };
