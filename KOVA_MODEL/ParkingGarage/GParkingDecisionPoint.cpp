@@ -61,10 +61,7 @@ GParkingRouter::GParkingRouter(const QSharedPointer<ParkingRouting>& routing, GP
 
 void GParkingRouter::updatePolygons()
 {
-    prepareGeometryChange();
-    mSections.clear();
-    mPieces.clear();
-    NetInterface* net = parkingNet();
+    NetInterface* net = restartBand();
     if (!mRouting || !net)
         return;
     const double s = tollstrip::sceneScale();
@@ -95,16 +92,7 @@ void GParkingRouter::updatePolygons()
             }
         }
     }
-    for (const auto& c : mRouting->laneConnectors) {
-        IConnector* connector = net->findConnector(c->connID);
-        if (!connector)
-            continue;
-        mSections.append(connector);
-        for (ILaneConnector* lc : connector->laneConnectors())
-            if (lc->fromLane() && lc->toLane())
-                mPieces.append(tollstrip::piece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(),
-                                                0, lc->length()));
-    }
+    addConnectorPieces(net, mRouting->laneConnectors, false, true);
 }
 
 double GParkingRouter::calcuLength()

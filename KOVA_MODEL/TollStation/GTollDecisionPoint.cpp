@@ -61,10 +61,7 @@ GTollRouter::GTollRouter(const std::shared_ptr<TollRouting>& routing, GTollDecis
 
 void GTollRouter::rebuildGeometry()
 {
-    prepareGeometryChange();
-    mSections.clear();
-    mPieces.clear();
-    NetInterface* net = decisionNetInterface();
+    NetInterface* net = restartBand();
     if (!mRouting || !net)
         return;
     const double s = tollstrip::sceneScale();
@@ -98,15 +95,7 @@ void GTollRouter::rebuildGeometry()
             break;
         }
     }
-    for (const auto& c : mRouting->laneConnectors) {
-        GConnector* connector = dynamic_cast<GConnector*>(net->findConnector(c->connID));
-        if (!connector)
-            continue;
-        mSections.append(connector);
-        for (ILaneConnector* lc : connector->laneConnectors())
-            mPieces.append(tollstrip::piece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(), 0,
-                                            lc->length()));
-    }
+    addConnectorPieces(net, mRouting->laneConnectors, true, false);
 }
 
 double GTollRouter::calcuLength()

@@ -14,6 +14,7 @@
 
 class ILink;
 class ISection;
+class NetInterface;
 
 class KOVA_MODEL_EXPORT RouteBandItem : public CustomerGraphicsObject
 {
@@ -36,6 +37,20 @@ protected:
     // Lays the band anew from the route's record.
     virtual void rebuildBand() = 0;
 
+    // Starts laying the band: the old pieces and sections go. The network to lay it on (null
+    // without one: the band stays empty).
+    NetInterface* restartBand();
+    // The pieces across the lane connectors of the route's connectors (those the network lacks
+    // skipped), each connector a section of the route after its links. `sceneConnectorsOnly`: only
+    // connectors drawn in the scene; `joinedLanesOnly`: only lane connectors with both lanes.
+    template <typename Connectors>
+    void addConnectorPieces(NetInterface* net, const Connectors& connectors, bool sceneConnectorsOnly,
+                            bool joinedLanesOnly)
+    {
+        for (const auto& c : connectors)
+            addConnectorPieces(net, c->connID, sceneConnectorsOnly, joinedLanesOnly);
+    }
+
     bool containsSection(ISection* section) const { return mSections.contains(section); }
     // The road after the given one along the route (link, connector, link ...), or null after
     // the last link and for a section not on the route.
@@ -45,6 +60,10 @@ protected:
     // The highest of the sections' heights (0 without sections above it).
     double highestSectionZ() const;
 
+private:
+    void addConnectorPieces(NetInterface* net, qint64 connectorId, bool sceneConnectorsOnly, bool joinedLanesOnly);
+
+protected:
     void mousePressEvent(QGraphicsSceneMouseEvent*) override {}
     // A band dropped after a drag is laid again where its route is.
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
