@@ -39,23 +39,13 @@ namespace {
 // 12 m sides while one of the parking decision point or route tools is the view's tool.
 bool largeParkingTriangle()
 {
-    const GMapTool* tool = gpView ? gpView->mapTool() : nullptr;
-    if (!tool)
-        return false;
-    const int t = const_cast<GMapTool*>(tool)->type();
-    return t == NetItemType::GParkingDeciPoint || t == NetItemType::GAddParkingDeciRouter ||
-           t == NetItemType::GDelParkingDeciRouter;
+    return LinkDecisionPointItem::mapToolIsOneOf(
+        {NetItemType::GParkingDeciPoint, NetItemType::GAddParkingDeciRouter, NetItemType::GDelParkingDeciRouter});
 }
 
 NetInterface* parkingNet()
 {
     return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
-}
-
-void leaveParkingScene(QGraphicsItem* item)
-{
-    if (item->scene())
-        item->scene()->removeItem(item);
 }
 
 } // namespace
@@ -64,17 +54,14 @@ void leaveParkingScene(QGraphicsItem* item)
 // Parking route band
 
 GParkingRouter::GParkingRouter(const QSharedPointer<ParkingRouting>& routing, GParkingDecisionPoint* point)
-    : mRouting(routing), mpPoint(point)
+    : DecisionRouteItem(routing), mpPoint(point)
 {
     updatePolygons();
 }
 
 void GParkingRouter::updatePolygons()
 {
-    prepareGeometryChange();
-    mSections.clear();
-    mPieces.clear();
-    NetInterface* net = parkingNet();
+    NetInterface* net = restartBand();
     if (!mRouting || !net)
         return;
     const double s = tollstrip::sceneScale();
@@ -105,16 +92,7 @@ void GParkingRouter::updatePolygons()
             }
         }
     }
-    for (const auto& c : mRouting->laneConnectors) {
-        IConnector* connector = net->findConnector(c->connID);
-        if (!connector)
-            continue;
-        mSections.append(connector);
-        for (ILaneConnector* lc : connector->laneConnectors())
-            if (lc->fromLane() && lc->toLane())
-                mPieces.append(tollstrip::piece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(),
-                                                0, lc->length()));
-    }
+    addConnectorPieces(net, mRouting->laneConnectors, false, true);
 }
 
 double GParkingRouter::calcuLength()
@@ -154,53 +132,18 @@ void GParkingRouter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 GParkingDecisionPoint::GParkingDecisionPoint(const ParkingDecisionPoint& record)
     : mRecord(std::make_unique<ParkingDecisionPoint>(record))
 {
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
-    NetInterface* net = parkingNet();
-    GLink* link = net ? GLink::iToGLink(net->findLink(mRecord->linkID)) : nullptr;
-    setLink(link);
-    if (!link)
-        return;
-    mRecord->zValue = link->zValue();
-    setZValue(link->zValue() + 0.002);
-    adjust();
+    placeOnLink(mRecord->linkID, mRecord->zValue);
 }
 
 GParkingDecisionPoint::~GParkingDecisionPoint()
 {
     parkingDecisionStore().forget(this);
-    for (GParkingRouter* router : qAsConst(mRouters)) {
-        leaveParkingScene(router);
-        delete router;
-    }
-}
-
-ISection* GParkingDecisionPoint::road()
-{
-    return glink();
-}
-
-ILink* GParkingDecisionPoint::link()
-{
-    return glink();
-}
-
-double GParkingDecisionPoint::distance()
-{
-    return mRecord->location * tollstrip::sceneScale();
-}
-
-GParkingRouter* GParkingDecisionPoint::findRouting(qint64 routingId) const
-{
-    for (GParkingRouter* router : mRouters)
-        if (router->routing()->id == routingId)
-            return router;
-    return nullptr;
 }
 
 QList<IParkingRouting*> GParkingDecisionPoint::routings()
 {
     QList<IParkingRouting*> list;
-    for (GParkingRouter* router : qAsConst(mRouters))
+    for (GParkingRouter* router : routeItems())
         list.append(router);
     return list;
 }
@@ -216,20 +159,14 @@ void GParkingDecisionPoint::restoreData(void*, int kind)
         parkingDecisionStore().restoreDecisionPoint(this);
 }
 
-QPolygonF GParkingDecisionPoint::triangle(double sideMetres) const
-{
-    return glink() ? decisionarrow::head(glink()->centerBreakPoints(), QPointF(mRecord->x, mRecord->y), sideMetres)
-                   : QPolygonF();
-}
-
 QPolygonF GParkingDecisionPoint::head() const
 {
-    return triangle(largeParkingTriangle() ? 12 : 4);
+    return headAt(QPointF(mRecord->x, mRecord->y), largeParkingTriangle() ? 12 : 4);
 }
 
 QPolygonF GParkingDecisionPoint::polygon()
 {
-    return triangle(4).translated(mRecord->x, mRecord->y);
+    return headAt(QPointF(mRecord->x, mRecord->y), 4).translated(mRecord->x, mRecord->y);
 }
 
 QRectF GParkingDecisionPoint::boundingRect() const
@@ -237,43 +174,9 @@ QRectF GParkingDecisionPoint::boundingRect() const
     return decisionarrow::bounds(largeParkingTriangle());
 }
 
-void GParkingDecisionPoint::hideRoutes()
+bool GParkingDecisionPoint::routeTargetExists(const ParkingRouting& routing) const
 {
-    for (GParkingRouter* router : qAsConst(mRouters))
-        leaveParkingScene(router);
-}
-
-void GParkingDecisionPoint::showRoutings(qint64 routingId)
-{
-    for (const auto& routing : qAsConst(mRecord->routings))
-        if (!findRouting(routing->id))
-            mRouters.append(new GParkingRouter(routing, this));
-    // Items of routes the record no longer has are destroyed: the point owns them.
-    for (int i = mRouters.size() - 1; i >= 0; --i) {
-        GParkingRouter* router = mRouters.at(i);
-        if (!mRecord->routing(router->routing()->id)) {
-            leaveParkingScene(router);
-            delete mRouters.takeAt(i);
-        }
-    }
-    hideRoutes();
-    if (!gpScene)
-        return;
-    for (GParkingRouter* router : qAsConst(mRouters)) {
-        if (routingId == -1) {
-            if (roadsideParkingGarageStore().findRegionById(router->routing()->parkingGarageID))
-                gpScene->addItem(router);
-        } else if (router->routing()->id == routingId) {
-            gpScene->addItem(router);
-            break;
-        }
-    }
-}
-
-void GParkingDecisionPoint::rebuildRoutes()
-{
-    for (GParkingRouter* router : qAsConst(mRouters))
-        router->updatePolygons();
+    return roadsideParkingGarageStore().findRegionById(routing.parkingGarageID) != nullptr;
 }
 
 bool GParkingDecisionPoint::updateParkDisInfo(const QList<Online::ParkingLot::DynaParkDisInfo>& list)

@@ -23,14 +23,13 @@
 class GLink;
 class GParkingDecisionPoint;
 
-class KOVA_MODEL_EXPORT GParkingRouter : public RouteBandItem, public IParkingRouting
+class KOVA_MODEL_EXPORT GParkingRouter : public DecisionRouteItem<IParkingRouting, QSharedPointer<ParkingRouting>>
 {
     Q_OBJECT
 public:
     enum { Type = NetItemType::GAddParkingDeciRouter };
     GParkingRouter(const QSharedPointer<ParkingRouting>& routing, GParkingDecisionPoint* point);
 
-    const QSharedPointer<ParkingRouting>& routing() const { return mRouting; }
     // The band from 2 scene units beyond the point over the route's links (those the network
     // lacks skipped) to the region's start on its lane, and across the connectors' lane
     // connectors.
@@ -41,26 +40,21 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // IParkingRouting
-    long id() override { return static_cast<long>(mRouting->id); }
     long parkingDeciPointId() override { return static_cast<long>(mRouting->parkingDeciPointID); }
     long parkingRegionId() override { return static_cast<long>(mRouting->parkingGarageID); }
     // Metres: the point's link from the point on, whole roads between, the region's link up to
     // the region's start (a route of one link: the point to the region).
     double calcuLength() override;
-    bool contain(ISection* road) override { return containsSection(road); }
-    ISection* nextRoad(ISection* road) override { return sectionAfter(road); }
-    QList<ILink*> getLinks() override { return sectionLinks(); }
 
 protected:
     void rebuildBand() override { updatePolygons(); }
 
 private:
-    QSharedPointer<ParkingRouting> mRouting;
     GParkingDecisionPoint* mpPoint;
 };
 
-class KOVA_MODEL_EXPORT GParkingDecisionPoint : public RecordDecisionPointItem<ParkingDecisionPoint>,
-                                                public IParkingDecisionPoint
+class KOVA_MODEL_EXPORT GParkingDecisionPoint
+    : public RoutedDecisionPointItem<ParkingDecisionPoint, GParkingRouter, GParkingDecisionPoint, IParkingDecisionPoint>
 {
     Q_OBJECT
 public:
@@ -71,17 +65,7 @@ public:
     ~GParkingDecisionPoint() override;
 
     ParkingDecisionPoint* record() const { return mRecord.get(); }
-    const QList<GParkingRouter*>& routeItems() const { return mRouters; }
-    GParkingRouter* findRouting(qint64 routingId) const;
-    // -1: every route whose region exists.
-    void showRoutings(qint64 routingId) override;
 
-    long long identification() override { return mRecord->id; }
-    QString tableName() override { return QString(); }
-    double distToStartPoint() override { return mRecord->location; }
-    // The model's save step writes the registered decision points: nothing here.
-    bool insertRecord(QSqlDatabase&) override { return true; }
-    ISection* road() override;
     // Undo of its creation: the point leaves the store.
     void clearSubItem() override;
     // Undo of its removal (kind 0): the point is registered again.
@@ -90,10 +74,6 @@ public:
     QRectF boundingRect() const override;
 
     // IParkingDecisionPoint
-    long id() override { return static_cast<long>(mRecord->id); }
-    QString name() override { return mRecord->name; }
-    ILink* link() override;
-    double distance() override; // metres
     QList<IParkingRouting*> routings() override;
     bool updateParkDisInfo(const QList<Online::ParkingLot::DynaParkDisInfo>& list) override;
     QList<Online::ParkingLot::DynaParkDisInfo> parkDisInfoList() override;
@@ -103,12 +83,9 @@ protected:
     ParkingDecisionPoint& placeRecord() const override { return *mRecord; }
     // The triangle, 12 m or 4 m a side.
     QPolygonF head() const override;
-    void hideRoutes() override;
-    void rebuildRoutes() override;
+    // Shown with every route (-1): the route's region exists.
+    bool routeTargetExists(const ParkingRouting& routing) const override;
 
 private:
-    QPolygonF triangle(double sideMetres) const;
-
     std::unique_ptr<ParkingDecisionPoint> mRecord;
-    QList<GParkingRouter*> mRouters; // owned; in the scene only while shown
 };

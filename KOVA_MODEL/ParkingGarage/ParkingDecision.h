@@ -8,23 +8,11 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include "DecisionRoutes.h"
 #include "KovaModelGlobal.h"
 
-struct ParkingRoutingLink
-{
-    qint64 routingID = 0;
-    qint64 linkID = 0;
-    qint64 num1 = 1;
-    qint64 num2 = 1; // 1-based place of the link along the route
-};
-
-struct ParkingRoutingLaneConnector
-{
-    qint64 routingID = 0;
-    qint64 connID = 0;
-    qint64 laneID1 = 0;
-    qint64 laneID2 = 0;
-};
+using ParkingRoutingLink = DecisionRoutingLink;
+using ParkingRoutingLaneConnector = DecisionRoutingLaneConnector;
 
 struct ParkingRouting
 {

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "DbSchemaProbe.h"
+#include "DecisionRoutes.h"
 #include "ModelTables.h"
 
 namespace {
@@ -20,22 +21,21 @@ bool runParkingStatement(QSqlDatabase& db, const QString& statement, const QVari
     return ModelTables::execLogged(query, "parking decision point");
 }
 
+decisionroutes::Runner parkingRunner(QSqlDatabase& db)
+{
+    return [&db](const QString& statement, const QVariantList& values) {
+        return runParkingStatement(db, statement, values);
+    };
+}
+
 // The rows of one point, its routes and its windows go.
 bool deleteParkingPointRows(QSqlDatabase& db, qint64 id, bool pointRowToo)
 {
     const QVariantList key{id};
-    bool ok =
-        runParkingStatement(db, QStringLiteral("delete from StaticPathTime where parkingDeciPointID = ?"), key) &&
-        runParkingStatement(db, QStringLiteral("delete from ParkingParam where parkingDeciPointID = ?"), key) &&
-        runParkingStatement(db,
-                            QStringLiteral("delete from ParkingRoutingLink where routingID in (select ID from "
-                                           "ParkingRouting where parkingDeciPointID = ?)"),
-                            key) &&
-        runParkingStatement(db,
-                            QStringLiteral("delete from ParkingRoutingLaneConnector where routingID in (select ID from "
-                                           "ParkingRouting where parkingDeciPointID = ?)"),
-                            key) &&
-        runParkingStatement(db, QStringLiteral("delete from ParkingRouting where parkingDeciPointID = ?"), key);
+    bool ok = runParkingStatement(db, QStringLiteral("delete from StaticPathTime where parkingDeciPointID = ?"), key) &&
+              runParkingStatement(db, QStringLiteral("delete from ParkingParam where parkingDeciPointID = ?"), key) &&
+              decisionroutes::deleteRoutes(parkingRunner(db), QStringLiteral("Parking"),
+                                           QStringLiteral("parkingDeciPointID"), id);
     if (ok && pointRowToo)
         ok = runParkingStatement(db, QStringLiteral("delete from ParkingDecisionPoint where id = ?"), key);
     return ok;
@@ -103,29 +103,23 @@ bool ParkingDecisionRecords::load(QSqlDatabase& db)
         p->routings.append(r);
         routes.insert(r->id, r);
     }
-    if (!q.exec(
-            QStringLiteral("select routingID, linkID, num1, num2 from ParkingRoutingLink order by routingID, num2")))
+    const QString kind = QStringLiteral("Parking");
+    const bool routeRowsRead =
+        decisionroutes::readLinks(db, kind, nullptr,
+                                  [&routes](const ParkingRoutingLink& l) {
+                                      auto r = routes.value(l.routingID);
+                                      if (r)
+                                          r->links.append(QSharedPointer<ParkingRoutingLink>::create(l));
+                                      return !r.isNull();
+                                  }) &&
+        decisionroutes::readLaneConnectors(db, kind, nullptr, [&routes](const ParkingRoutingLaneConnector& c) {
+            auto r = routes.value(c.routingID);
+            if (r)
+                r->laneConnectors.append(QSharedPointer<ParkingRoutingLaneConnector>::create(c));
+            return !r.isNull();
+        });
+    if (!routeRowsRead)
         return false;
-    while (q.next()) {
-        auto l = QSharedPointer<ParkingRoutingLink>::create();
-        l->routingID = q.value(0).toLongLong();
-        l->linkID = q.value(1).toLongLong();
-        l->num1 = q.value(2).toLongLong();
-        l->num2 = q.value(3).toLongLong();
-        if (auto r = routes.value(l->routingID))
-            r->links.append(l);
-    }
-    if (!q.exec(QStringLiteral("select routingID, connID, laneID1, laneID2 from ParkingRoutingLaneConnector")))
-        return false;
-    while (q.next()) {
-        auto c = QSharedPointer<ParkingRoutingLaneConnector>::create();
-        c->routingID = q.value(0).toLongLong();
-        c->connID = q.value(1).toLongLong();
-        c->laneID1 = q.value(2).toLongLong();
-        c->laneID2 = q.value(3).toLongLong();
-        if (auto r = routes.value(c->routingID))
-            r->laneConnectors.append(c);
-    }
     if (!q.exec(QStringLiteral("select id, parkingDeciPointID, routingID, startTime, endTime from StaticPathTime")))
         return false;
     while (q.next()) {
@@ -184,17 +178,8 @@ bool ParkingDecisionRecords::save(QSqlDatabase& db, const ParkingDecisionPoint& 
                                  QStringLiteral("insert into ParkingRouting (ID, parkingDeciPointID, parkingGarageID) "
                                                 "values (?, ?, ?)"),
                                  {r->id, p.id, r->parkingGarageID});
-        for (const auto& l : r->links)
-            ok = ok &&
-                 runParkingStatement(db,
-                                     QStringLiteral("insert into ParkingRoutingLink (routingID, linkID, num1, num2) "
-                                                    "values (?, ?, ?, ?)"),
-                                     {r->id, l->linkID, l->num1, l->num2});
-        for (const auto& c : r->laneConnectors)
-            ok = ok && runParkingStatement(db,
-                                           QStringLiteral("insert into ParkingRoutingLaneConnector (routingID, connID, "
-                                                          "laneID1, laneID2) values (?, ?, ?, ?)"),
-                                           {r->id, c->connID, c->laneID1, c->laneID2});
+        ok = ok && decisionroutes::writeRouteRows(parkingRunner(db), QStringLiteral("Parking"), r->id, r->links,
+                                                  r->laneConnectors);
     }
     qint64 n = 1;
     for (const StaticPathTime& w : p.staticPathTimes) {

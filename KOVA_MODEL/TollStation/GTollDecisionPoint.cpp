@@ -38,10 +38,8 @@ namespace {
 // Arrow size in metres: 12 while a toll decision tool is the view's map tool, else 4.
 double tollArrowSize()
 {
-    GMapTool* tool = gpView ? gpView->mapTool() : nullptr;
-    const int type = tool ? tool->type() : 0;
-    const bool large = type == NetItemType::GTollDeciPoint || type == NetItemType::GTollAddRouting ||
-                       type == NetItemType::GTollDelRouting;
+    const bool large = LinkDecisionPointItem::mapToolIsOneOf(
+        {NetItemType::GTollDeciPoint, NetItemType::GTollAddRouting, NetItemType::GTollDelRouting});
     return large ? 12.0 : 4.0;
 }
 
@@ -50,29 +48,20 @@ NetInterface* decisionNetInterface()
     return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
 }
 
-void leaveScene(QGraphicsItem* item)
-{
-    if (item->scene())
-        item->scene()->removeItem(item);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Toll route band
 
 GTollRouter::GTollRouter(const std::shared_ptr<TollRouting>& routing, GTollDecisionPoint* point)
-    : mRouting(routing), mpPoint(point)
+    : DecisionRouteItem(routing), mpPoint(point)
 {
     rebuildGeometry();
 }
 
 void GTollRouter::rebuildGeometry()
 {
-    prepareGeometryChange();
-    mSections.clear();
-    mPieces.clear();
-    NetInterface* net = decisionNetInterface();
+    NetInterface* net = restartBand();
     if (!mRouting || !net)
         return;
     const double s = tollstrip::sceneScale();
@@ -106,15 +95,7 @@ void GTollRouter::rebuildGeometry()
             break;
         }
     }
-    for (const auto& c : mRouting->laneConnectors) {
-        GConnector* connector = dynamic_cast<GConnector*>(net->findConnector(c->connID));
-        if (!connector)
-            continue;
-        mSections.append(connector);
-        for (ILaneConnector* lc : connector->laneConnectors())
-            mPieces.append(tollstrip::piece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(), 0,
-                                            lc->length()));
-    }
+    addConnectorPieces(net, mRouting->laneConnectors, true, false);
 }
 
 double GTollRouter::calcuLength()
@@ -155,38 +136,7 @@ void GTollRouter::mouseMoveEvent(QGraphicsSceneMouseEvent* event)
 
 GTollDecisionPoint::GTollDecisionPoint(const std::shared_ptr<TollDecisionPoint>& record) : mRecord(record)
 {
-    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
-    NetInterface* net = decisionNetInterface();
-    GLink* link = net ? GLink::iToGLink(net->findLink(mRecord->linkID)) : nullptr;
-    setLink(link);
-    if (!link)
-        return;
-    mRecord->z = link->zValue();
-    setZValue(link->zValue() + 0.002);
-    adjust();
-}
-
-GTollDecisionPoint::~GTollDecisionPoint()
-{
-    for (GTollRouter* router : qAsConst(mRouters)) {
-        leaveScene(router);
-        delete router;
-    }
-}
-
-ISection* GTollDecisionPoint::road()
-{
-    return glink();
-}
-
-ILink* GTollDecisionPoint::link()
-{
-    return glink();
-}
-
-double GTollDecisionPoint::distance()
-{
-    return mRecord->location * tollstrip::sceneScale();
+    placeOnLink(mRecord->linkID, mRecord->z);
 }
 
 QList<ITollRouting*> GTollDecisionPoint::routings()
@@ -194,7 +144,7 @@ QList<ITollRouting*> GTollDecisionPoint::routings()
     // The record's routes also before the point was first shown (a loaded point has no route item yet).
     syncRouteItems();
     QList<ITollRouting*> list;
-    for (GTollRouter* router : qAsConst(mRouters))
+    for (GTollRouter* router : routeItems())
         list.append(router);
     return list;
 }
@@ -277,8 +227,7 @@ void GTollDecisionPoint::restoreData(void*, int mode)
 
 QPolygonF GTollDecisionPoint::head() const
 {
-    return glink() ? decisionarrow::head(glink()->centerBreakPoints(), QPointF(mRecord->x, mRecord->y), tollArrowSize())
-                   : QPolygonF();
+    return headAt(QPointF(mRecord->x, mRecord->y), tollArrowSize());
 }
 
 QPolygonF GTollDecisionPoint::polygon()
@@ -291,50 +240,7 @@ QRectF GTollDecisionPoint::boundingRect() const
     return decisionarrow::bounds(tollArrowSize() > 4);
 }
 
-void GTollDecisionPoint::hideRoutes()
+bool GTollDecisionPoint::routeTargetExists(const TollRouting& routing) const
 {
-    for (GTollRouter* router : qAsConst(mRouters))
-        leaveScene(router);
-}
-
-void GTollDecisionPoint::showRoutings(qint64 routingId)
-{
-    syncRouteItems();
-    hideRoutes();
-    if (!gpScene)
-        return;
-    for (GTollRouter* router : qAsConst(mRouters)) {
-        if (routingId == -1) {
-            if (TollStations::findTollLane(router->routing()->tollLaneID))
-                gpScene->addItem(router);
-        } else if (router->routing()->id == routingId) {
-            gpScene->addItem(router);
-            break;
-        }
-    }
-}
-
-void GTollDecisionPoint::syncRouteItems()
-{
-    for (const auto& routing : qAsConst(mRecord->routings)) {
-        const bool has = std::any_of(mRouters.cbegin(), mRouters.cend(),
-                                     [&](GTollRouter* r) { return r->routing()->id == routing->id; });
-        if (!has)
-            mRouters.append(new GTollRouter(routing, this));
-    }
-    for (int i = mRouters.size() - 1; i >= 0; --i) {
-        GTollRouter* router = mRouters.at(i);
-        const bool kept = std::any_of(mRecord->routings.cbegin(), mRecord->routings.cend(),
-                                      [&](const auto& r) { return r->id == router->routing()->id; });
-        if (!kept) {
-            leaveScene(router);
-            delete mRouters.takeAt(i);
-        }
-    }
-}
-
-void GTollDecisionPoint::rebuildRoutes()
-{
-    for (GTollRouter* router : qAsConst(mRouters))
-        router->rebuildGeometry();
+    return !TollStations::findTollLane(routing.tollLaneID).isNull();
 }

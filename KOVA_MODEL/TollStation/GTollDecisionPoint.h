@@ -22,14 +22,13 @@
 class GLink;
 class GTollDecisionPoint;
 
-class KOVA_MODEL_EXPORT GTollRouter : public RouteBandItem, public ITollRouting
+class KOVA_MODEL_EXPORT GTollRouter : public DecisionRouteItem<ITollRouting, std::shared_ptr<TollRouting>>
 {
     Q_OBJECT
 public:
     enum { Type = NetItemType::GTollAddRouting };
     GTollRouter(const std::shared_ptr<TollRouting>& routing, GTollDecisionPoint* point);
 
-    const std::shared_ptr<TollRouting>& routing() const { return mRouting; }
     // The band from the decision point over the route's links (skipping those the network lacks)
     // to the toll lane's start, and across the lane connectors of its connectors.
     void rebuildGeometry();
@@ -39,56 +38,37 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // ITollRouting
-    long id() override { return static_cast<long>(mRouting->id); }
     long tollDeciPointId() override { return static_cast<long>(mRouting->tollDeciPointID); }
     long tollLaneId() override { return static_cast<long>(mRouting->tollLaneID); }
     // Metres: the decision point's link from the point on, whole roads between, the toll lane's
     // road up to the toll lane.
     double calcuLength() override;
-    bool contain(ISection* road) override { return containsSection(road); }
-    ISection* nextRoad(ISection* road) override { return sectionAfter(road); }
-    QList<ILink*> getLinks() override { return sectionLinks(); }
 
 protected:
     void rebuildBand() override { rebuildGeometry(); }
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
-    std::shared_ptr<TollRouting> mRouting;
     GTollDecisionPoint* mpPoint;
 };
 
-class KOVA_MODEL_EXPORT GTollDecisionPoint : public RecordDecisionPointItem<TollDecisionPoint>,
-                                             public ITollDecisionPoint
+class KOVA_MODEL_EXPORT GTollDecisionPoint
+    : public RoutedDecisionPointItem<TollDecisionPoint, GTollRouter, GTollDecisionPoint, ITollDecisionPoint>
 {
     Q_OBJECT
 public:
     enum { Type = NetItemType::GTollDeciPoint };
     // A record whose link the network lacks leaves the item at the origin without geometry.
     explicit GTollDecisionPoint(const std::shared_ptr<TollDecisionPoint>& record);
-    ~GTollDecisionPoint() override;
 
     const std::shared_ptr<TollDecisionPoint>& record() const { return mRecord; }
-    const QList<GTollRouter*>& routeItems() const { return mRouters; }
-    // -1: every route whose toll lane exists.
-    void showRoutings(qint64 routingId) override;
 
-    long long identification() override { return mRecord->id; }
-    QString tableName() override { return QString(); }
-    double distToStartPoint() override { return mRecord->location; }
-    // The model's save step writes the registered decision points: nothing here.
-    bool insertRecord(QSqlDatabase&) override { return true; }
-    ISection* road() override;
     // Undo of its removal (mode 0): the point is registered again.
     void restoreData(void* data, int mode) override;
     int type() const override { return Type; }
     QRectF boundingRect() const override;
 
     // ITollDecisionPoint
-    long id() override { return static_cast<long>(mRecord->id); }
-    QString name() override { return mRecord->name; }
-    ILink* link() override;
-    double distance() override; // metres
     QList<ITollRouting*> routings() override;
     // The shares per static path and interval (the pseudo path 0 over the whole period when the
     // routes lie on no static path).
@@ -101,13 +81,9 @@ public:
 protected:
     TollDecisionPoint& placeRecord() const override { return *mRecord; }
     QPolygonF head() const override;
-    void hideRoutes() override;
-    void rebuildRoutes() override;
+    // Shown with every route (-1): the route's toll lane exists.
+    bool routeTargetExists(const TollRouting& routing) const override;
 
 private:
-    // One route item per route of the record (new ones made, gone ones deleted); shown ones stay.
-    void syncRouteItems();
-
     std::shared_ptr<TollDecisionPoint> mRecord;
-    QList<GTollRouter*> mRouters; // owned; in the scene only while shown
 };

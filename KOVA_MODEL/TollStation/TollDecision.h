@@ -22,6 +22,7 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "DecisionRoutes.h"
 #include "KovaModelGlobal.h"
 #include "VehicleIdIndex.h"
 
@@ -30,20 +31,8 @@ class NetInterface;
 struct TollLaneSimInfo;
 
 // Records of a toll decision point (stored in the toll decision tables).
-struct TollRoutingLink
-{
-    qint64 routingID = 0;
-    qint64 linkID = 0;
-    qint64 num1 = 1;
-    qint64 num2 = 1;
-};
-struct TollRoutingLaneConnector
-{
-    qint64 routingID = 0;
-    qint64 connID = 0;
-    qint64 laneID1 = 0;
-    qint64 laneID2 = 0;
-};
+using TollRoutingLink = DecisionRoutingLink;
+using TollRoutingLaneConnector = DecisionRoutingLaneConnector;
 struct TollRouting
 {
     qint64 id = 0;

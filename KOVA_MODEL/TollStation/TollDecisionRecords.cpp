@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "DbSchemaProbe.h"
+#include "DecisionRoutes.h"
 #include "TollStationTables.h"
 
 namespace {
@@ -45,12 +46,14 @@ TollRouting* findRouting(QHash<qint64, TollDecisionPoint>& records, qint64 routi
     return nullptr;
 }
 
+decisionroutes::Runner tollRunner(QSqlDatabase& db)
+{
+    return [&db](const QString& statement, const QVariantList& values) { return run(db, statement, values); };
+}
+
 bool deleteRoutes(QSqlDatabase& db, qint64 id)
 {
-    const QString routings = QStringLiteral("(select id from TollRouting where tollDeciPointID = ?)");
-    return run(db, QStringLiteral("delete from TollRoutingLink where routingID in ") + routings, {id}) &&
-           run(db, QStringLiteral("delete from TollRoutingLaneConnector where routingID in ") + routings, {id}) &&
-           run(db, QStringLiteral("delete from TollRouting where tollDeciPointID = ?"), {id});
+    return decisionroutes::deleteRoutes(tollRunner(db), QStringLiteral("Toll"), QStringLiteral("tollDeciPointID"), id);
 }
 
 bool deleteStaticPaths(QSqlDatabase& db, qint64 id)
@@ -72,17 +75,9 @@ bool insertRoutes(QSqlDatabase& db, const TollDecisionPoint& r)
                                 "values (?, ?, ?, ?, ?)"),
                  {routing->id, r.id, routing->tollLaneID, routing->tollStationID, routing->proportion}))
             return false;
-        for (const auto& link : routing->links)
-            if (!run(db,
-                     QStringLiteral("insert into TollRoutingLink (routingID, linkID, num1, num2) values (?, ?, ?, ?)"),
-                     {routing->id, link->linkID, link->num1, link->num2}))
-                return false;
-        for (const auto& lc : routing->laneConnectors)
-            if (!run(db,
-                     QStringLiteral("insert into TollRoutingLaneConnector (routingID, connID, laneID1, laneID2) "
-                                    "values (?, ?, ?, ?)"),
-                     {routing->id, lc->connID, lc->laneID1, lc->laneID2}))
-                return false;
+        if (!decisionroutes::writeRouteRows(tollRunner(db), QStringLiteral("Toll"), routing->id, routing->links,
+                                            routing->laneConnectors))
+            return false;
     }
     return true;
 }
@@ -162,27 +157,23 @@ bool TollDecisionRecords::load(QSqlDatabase& db)
         owner->routings.append(routing);
         sortRoutings(*owner);
     }
-    if (!q.exec(QStringLiteral("select * from TollRoutingLink order by routingID, num2")))
+    const QString kind = QStringLiteral("Toll");
+    const bool routeRowsRead =
+        decisionroutes::readLinks(db, kind, "toll",
+                                  [this](const TollRoutingLink& l) {
+                                      TollRouting* routing = findRouting(mRecords, l.routingID);
+                                      if (routing)
+                                          routing->links.append(std::make_shared<TollRoutingLink>(l));
+                                      return routing != nullptr;
+                                  }) &&
+        decisionroutes::readLaneConnectors(db, kind, "toll", [this](const TollRoutingLaneConnector& c) {
+            TollRouting* routing = findRouting(mRecords, c.routingID);
+            if (routing)
+                routing->laneConnectors.append(std::make_shared<TollRoutingLaneConnector>(c));
+            return routing != nullptr;
+        });
+    if (!routeRowsRead)
         return false;
-    while (q.next()) {
-        auto link = std::make_shared<TollRoutingLink>();
-        *link = {int64(q, "routingID"), int64(q, "linkID"), int64(q, "num1"), int64(q, "num2")};
-        if (TollRouting* routing = findRouting(mRecords, link->routingID))
-            routing->links.append(link);
-        else
-            spdlog::warn("toll route link {} skipped: its route {} is gone", link->linkID, link->routingID);
-    }
-    if (!q.exec(QStringLiteral("select * from TollRoutingLaneConnector")))
-        return false;
-    while (q.next()) {
-        auto lc = std::make_shared<TollRoutingLaneConnector>();
-        *lc = {int64(q, "routingID"), int64(q, "connID"), int64(q, "laneID1"), int64(q, "laneID2")};
-        if (TollRouting* routing = findRouting(mRecords, lc->routingID))
-            routing->laneConnectors.append(lc);
-        else
-            spdlog::warn("toll route lane connector of connector {} skipped: its route {} is gone", lc->connID,
-                         lc->routingID);
-    }
     if (!q.exec(QStringLiteral("select * from StaticPathToTollEtcConfig")))
         return false;
     while (q.next()) {

@@ -24,7 +24,7 @@
 #include "TollDecision.h"
 #include "TollDecisionRecords.h"
 #include "TollLaneTexts.h"
-#include "TollRouteTools.h"
+#include "TollRouteBuilder.h"
 #include "TollStation.h"
 #include "TollStrip.h"
 
@@ -274,7 +274,7 @@ ITollRouting* ModelNetInterfaceBaseImpl::createTollRouting(ITollDecisionPoint* p
     auto* lane = dynamic_cast<GTollLane*>(pITollLane);
     if (lane && tollDecisionStore().points.value(point->record()->id) == point->record()) {
         QString refusal;
-        added = GMapToolEditTollRouter::addTollRoutes(point, *lane->record(), refusal);
+        added = TollRouteBuilder::addTollRoutes(point, *lane->record(), refusal);
         if (refusal == gModelWords.mToll070)
             refuseTollObject(refusal);
     }

@@ -5,14 +5,75 @@
 
 #include "DecisionPointArrow.h"
 #include "GLink.h"
+#include "GMapTool.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "NetDisplayConfig.h"
+#include "NetInterface.h"
+#include "TollStrip.h"
 
 LinkDecisionPointItem::LinkDecisionPointItem() : CustomerGraphicsObject(nullptr) {}
 
 LinkDecisionPointItem::~LinkDecisionPointItem() = default;
+
+GLink* LinkDecisionPointItem::placeOnLink(qint64 linkId, double& z)
+{
+    setFlags(ItemIsMovable | ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
+    NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+    GLink* link = net ? GLink::iToGLink(net->findLink(linkId)) : nullptr;
+    setLink(link);
+    if (!link)
+        return nullptr;
+    z = link->zValue();
+    setZValue(link->zValue() + 0.002);
+    adjust();
+    return link;
+}
+
+ISection* LinkDecisionPointItem::linkSection() const
+{
+    return mpLink;
+}
+
+ILink* LinkDecisionPointItem::linkInterface() const
+{
+    return mpLink;
+}
+
+double LinkDecisionPointItem::recordMetres() const
+{
+    return recordLocation() * tollstrip::sceneScale();
+}
+
+QPolygonF LinkDecisionPointItem::headAt(const QPointF& point, double metres) const
+{
+    return mpLink ? decisionarrow::head(mpLink->centerBreakPoints(), point, metres) : QPolygonF();
+}
+
+bool LinkDecisionPointItem::mapToolIsOneOf(std::initializer_list<int> toolTypes)
+{
+    GMapTool* tool = gpView ? gpView->mapTool() : nullptr;
+    const int type = tool ? tool->type() : 0;
+    return tool && std::find(toolTypes.begin(), toolTypes.end(), type) != toolTypes.end();
+}
+
+void LinkDecisionPointItem::leaveScene(QGraphicsItem* item)
+{
+    if (item->scene())
+        item->scene()->removeItem(item);
+}
+
+bool LinkDecisionPointItem::enterScene(QGraphicsItem* item)
+{
+    if (!gpScene)
+        return false;
+    gpScene->addItem(item);
+    return true;
+}
 
 void LinkDecisionPointItem::adjust()
 {

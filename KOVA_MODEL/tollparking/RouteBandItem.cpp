@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "GConnector.h"
 #include "IConnector.h"
+#include "ILaneConnector.h"
 #include "ILink.h"
 #include "ISection.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "NetInterface.h"
 #include "TollStrip.h"
 
 RouteBandItem::RouteBandItem() : CustomerGraphicsObject(nullptr)
@@ -12,6 +17,27 @@ RouteBandItem::RouteBandItem() : CustomerGraphicsObject(nullptr)
     setFlag(ItemIsMovable, true);
     setFlag(ItemIsSelectable, true);
     setZValue(0.01);
+}
+
+NetInterface* RouteBandItem::restartBand()
+{
+    prepareGeometryChange();
+    mSections.clear();
+    mPieces.clear();
+    return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
+}
+
+void RouteBandItem::addConnectorPieces(NetInterface* net, qint64 connectorId, bool sceneConnectorsOnly,
+                                       bool joinedLanesOnly)
+{
+    IConnector* connector = net->findConnector(connectorId);
+    if (!connector || (sceneConnectorsOnly && !dynamic_cast<GConnector*>(connector)))
+        return;
+    mSections.append(connector);
+    for (ILaneConnector* lc : connector->laneConnectors())
+        if (!joinedLanesOnly || (lc->fromLane() && lc->toLane()))
+            mPieces.append(tollstrip::piece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(), 0,
+                                            lc->length()));
 }
 
 QPainterPath RouteBandItem::shape() const

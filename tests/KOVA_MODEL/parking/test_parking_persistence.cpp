@@ -1,7 +1,8 @@
 // The parking street's objects saved inside the saver's transaction, read back and compared:
 // regions with their stalls, decision points with routes, windows (renumbered) and shares, every
 // value bound; a save killed midway leaves the old rows; removal with undo; routes whose region
-// is gone are skipped at loading; the route items belong to their point.
+// is gone are skipped at loading; the route items belong to their point and, while it is selected,
+// show the routes whose region exists.
 #include <QPointer>
 #include <QSqlQuery>
 
@@ -180,6 +181,40 @@ TEST_F(ParkingPersistenceTest, RouteItemsBelongToTheirPoint)
     net()->removeParkingRouting(routing);
     EXPECT_TRUE(point()->routeItems().isEmpty());
     EXPECT_TRUE(item.isNull()) << "destroyed by its point";
+}
+
+TEST_F(ParkingPersistenceTest, SelectedPointShowsTheRoutesWhoseRegionExists)
+{
+    ASSERT_EQ(point()->routeItems().size(), 1);
+    const qint64 kept = point()->routeItems().first()->routing()->id;
+    // A second route, to a region the network does not have.
+    auto lost = QSharedPointer<ParkingRouting>::create();
+    lost->id = 4242;
+    lost->parkingDeciPointID = point()->id();
+    lost->parkingGarageID = 987654;
+    lost->links = {QSharedPointer<ParkingRoutingLink>::create(ParkingRoutingLink{4242, street()->id(), 1, 1})};
+    point()->record()->routings.append(lost);
+
+    point()->setSelected(true);
+    ASSERT_EQ(point()->routeItems().size(), 2);
+    ASSERT_TRUE(point()->findRouting(kept) && point()->findRouting(4242));
+    EXPECT_NE(point()->findRouting(kept)->scene(), nullptr);
+    EXPECT_EQ(point()->findRouting(4242)->scene(), nullptr) << "a route to a region that is gone stays hidden";
+    // One route asked for by its id is shown alone, whatever its region.
+    point()->showRoutings(4242);
+    EXPECT_EQ(point()->findRouting(kept)->scene(), nullptr);
+    EXPECT_NE(point()->findRouting(4242)->scene(), nullptr);
+    point()->setSelected(false);
+    for (GParkingRouter* router : point()->routeItems())
+        EXPECT_EQ(router->scene(), nullptr);
+
+    // A route the record no longer has loses its item at the next showing.
+    QPointer<GParkingRouter> gone = point()->findRouting(4242);
+    point()->record()->routings.removeLast();
+    point()->showRoutings(-1);
+    EXPECT_TRUE(gone.isNull());
+    ASSERT_EQ(point()->routeItems().size(), 1);
+    EXPECT_EQ(point()->routeItems().first()->routing()->id, kept);
 }
 
 TEST_F(ParkingPersistenceTest, RemovedLinkTakesItsRegionsAndDecisionPoints)

@@ -436,14 +436,8 @@ void ParkingTimeDisWin::nameChange(qlonglong id, QString name)
 
 void ParkingTimeDisWin::addItem()
 {
-    const qint64 id = TollParkingTimeDisStore::newIdForTable(QStringLiteral("TollParkingTimeDis"));
-    if (id == -1)
-        return;
-    TollParkingTimeDis set;
-    set.id = id;
-    set.name = QString::number(id);
-    mCopy.insert(id, set);
-    mpItemModel->appendRow(set);
+    appendNamedRow<TollParkingTimeDis>(mCopy, mpItemModel,
+                                       TollParkingTimeDisStore::newIdForTable(QStringLiteral("TollParkingTimeDis")));
 }
 
 void ParkingTimeDisWin::delItem()

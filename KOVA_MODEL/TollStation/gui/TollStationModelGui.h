@@ -22,7 +22,7 @@ class KOVA_MODEL_EXPORT TollStationModelGui : public QObject, public IModelGui
     Q_OBJECT
 
 public:
-    TollStationModelGui() = default;
+    TollStationModelGui();
     ~TollStationModelGui() override;
 
     // Builds the tool bar, menus and actions through the host's GUI interface; without one

@@ -92,6 +92,19 @@ protected:
     virtual void renamed(int row) { Q_UNUSED(row) }
 };
 
+// A new set under a drawn id, named by the id's digits, into a window's working copy and its
+// table of sets; nothing for the id -1 (none could be drawn).
+template <typename Row, typename Copy> void appendNamedRow(Copy& copy, NamedRowsModel<Row>* model, qint64 id)
+{
+    if (id == -1)
+        return;
+    Row row;
+    row.id = id;
+    row.name = QString::number(id);
+    copy.insert(id, row);
+    model->appendRow(row);
+}
+
 // Rows with a `prop` (the share) and a value the subclass reads and writes.
 template <typename Row> class ValueShareRowsModel : public TwoColumnRowsModel<Row>
 {

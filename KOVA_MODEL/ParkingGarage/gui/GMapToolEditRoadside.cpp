@@ -7,6 +7,7 @@
 #include "GLink.h"
 #include "GParkingRegion.h"
 #include "GParkingStall.h"
+#include "GVertex.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"

@@ -149,14 +149,9 @@ void ParkingGarageTimeDisWin::addItem()
 {
     if (!mpItemModel)
         return;
-    const qint64 id = ParkingTimeDisStore::newParkingIdForTable(QStringLiteral("ParkingGarageParkTimeDis"));
-    if (id == -1)
-        return;
-    DynaParkingTimeDis dis;
-    dis.id = id;
-    dis.name = QString::number(id);
-    mTimeDisMap.insert(id, dis);
-    mpItemModel->appendRow(dis);
+    appendNamedRow<DynaParkingTimeDis>(
+        mTimeDisMap, mpItemModel,
+        ParkingTimeDisStore::newParkingIdForTable(QStringLiteral("ParkingGarageParkTimeDis")));
 }
 
 void ParkingGarageTimeDisWin::delItem()

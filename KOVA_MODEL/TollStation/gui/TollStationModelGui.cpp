@@ -41,6 +41,8 @@ TollLaneListWin* TollStationModelGui::laneListWindow() const
     return mpLaneListWin;
 }
 
+TollStationModelGui::TollStationModelGui() = default;
+
 TollStationModelGui::~TollStationModelGui()
 {
     delete mpDistributionWin.data();

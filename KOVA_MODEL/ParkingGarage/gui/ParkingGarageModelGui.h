@@ -5,19 +5,19 @@
 // "menuActiveModel". Owned by ParkingGarageModel; GUI
 // thread only. Its actions are off during a run.
 #pragma once
+#include <QAction>
 #include <QList>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QToolBar>
 #include <memory>
 
 #include "IModelGui.h"
 #include "KovaModelGlobal.h"
+#include "ParkingGarageTimeDisWin.h"
 
 class GMapTool;
-class ParkingGarageTimeDisWin;
-class QAction;
-class QMenu;
-class QToolBar;
 
 class KOVA_MODEL_EXPORT ParkingGarageModelGui : public QObject, public IModelGui
 {
