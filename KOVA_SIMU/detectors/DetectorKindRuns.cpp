@@ -25,6 +25,17 @@
 
 namespace {
 
+template <typename Simulator, Simulator** Global> void make()
+{
+    *Global = new Simulator();
+}
+
+template <typename Simulator, Simulator** Global> void release()
+{
+    delete *Global;
+    *Global = nullptr;
+}
+
 template <typename Item> int longestOwn(const QList<Item*>& items)
 {
     int most = 0;
@@ -129,6 +140,8 @@ const QVector<DetectorKindRun>& detectorKindRuns()
     using W = KOVA_SIMU_Words;
     static const QVector<DetectorKindRun> rows = {
         {DetectorKind::DrivInfoCollector,
+         &make<VehicleDrivInfoCollecterSimulator, &gpVehicleDrivInfoCollecterSimulator>,
+         &release<VehicleDrivInfoCollecterSimulator, &gpVehicleDrivInfoCollecterSimulator>,
          [](const SimulateConfiguration& config) { return config.vehiCollectDataInterval; },
          [] { return gpScene ? longestOwn(gpScene->mlGVehicleDrivInfoCollector) : 0; },
          &writeCollectors,
@@ -139,6 +152,8 @@ const QVector<DetectorKindRun>& detectorKindRuns()
                             : QList<QPair<QString, long>>();
          }},
         {DetectorKind::QueueCounter,
+         &make<VehicleQueueCounterSimulator, &gpVehicleQueueCounterSimulator>,
+         &release<VehicleQueueCounterSimulator, &gpVehicleQueueCounterSimulator>,
          [](const SimulateConfiguration& config) { return config.vehiQueueDataInterval; },
          [] { return gpScene ? longestOwn(gpScene->mlGVehicleQueueCounter) : 0; },
          &writeQueueCounters,
@@ -149,6 +164,8 @@ const QVector<DetectorKindRun>& detectorKindRuns()
                             : QList<QPair<QString, long>>();
          }},
         {DetectorKind::TravelDetector,
+         &make<VehicleTravelDetectorSimulator, &gpVehicleTravelDetectorSimulator>,
+         &release<VehicleTravelDetectorSimulator, &gpVehicleTravelDetectorSimulator>,
          [](const SimulateConfiguration& config) { return config.vehiTravelDataInterval; },
          [] { return gpScene ? longestOwn(gpScene->mlGVehicleTravelDetector) : 0; },
          &writeTravelDetectors,
@@ -157,6 +174,8 @@ const QVector<DetectorKindRun>& detectorKindRuns()
          &travelWriters},
         // Loop detectors write their samples only; their intervals do not bound the run's.
         {DetectorKind::VehicleDetector,
+         &make<VehicleDetectorSimulator, &gpVehicleDetectorSimulator>,
+         &release<VehicleDetectorSimulator, &gpVehicleDetectorSimulator>,
          nullptr,
          nullptr,
          &writeVehicleDetectors,

@@ -1,10 +1,10 @@
-// What a run does per detector kind (DetectorKind) beyond its batch passes: the run setting of
-// the kind's aggregation interval, the longest interval the kind's detectors ask for, the kind's
-// result files (names and first lines) and their writing after the run. One row per kind, the one place a new kind's
-// simulation joins the run's interval and its output; each row reaches its kind's simulator
-// (gpVehicle...Simulator) and the scene's items of the kind (gpScene).
-// Ownership: the rows are constants of the library. Threads: the intervals are asked while a run
-// is set up, the files written after it has stopped (GUI or run thread, never during a batch).
+// What a run does per detector kind (DetectorKind) beyond its batch passes: the kind's simulator
+// singleton (made and deleted by the window), the run setting of the kind's aggregation interval, the longest interval
+// the kind's detectors ask for, the kind's result files (names and first lines) and their writing after the run. One
+// row per kind, the one place a new kind's simulation joins the run's interval and its output; each row reaches its
+// kind's simulator (gpVehicle...Simulator) and the scene's items of the kind (gpScene). Ownership: the rows are
+// constants of the library. Threads: the intervals are asked while a run is set up, the files written after it has
+// stopped (GUI or run thread, never during a batch).
 #pragma once
 #include <QList>
 #include <QPair>
@@ -34,6 +34,10 @@ struct KOVA_SIMU_EXPORT DetectorResultFile
 struct KOVA_SIMU_EXPORT DetectorKindRun
 {
     DetectorKind kind;
+    // Makes a new simulator of the kind and installs it (gpVehicle...Simulator); the maker deletes
+    // it with releaseSimulator, which also clears the global.
+    void (*makeSimulator)();
+    void (*releaseSimulator)();
     // The run's aggregation setting of the kind (s; not above 0: each detector's own interval);
     // null for a kind whose intervals do not bound the run's aggregated data.
     int (*runInterval)(const SimulateConfiguration& config);

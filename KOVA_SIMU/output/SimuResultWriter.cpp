@@ -23,10 +23,7 @@
 #include "GLink.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
-#include "GVehicleDetector.h"
-#include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
-#include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "ILane.h"
 #include "KOVA_SIMU_Words.h"
@@ -41,12 +38,8 @@
 #include "SimulateConfiguration.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
-#include "VehicleDetectorSimulator.h"
-#include "VehicleDrivInfoCollecterSimulator.h"
-#include "VehicleQueueCounterSimulator.h"
 #include "VehicleRecords.h"
 #include "VehicleSupervisor.h"
-#include "VehicleTravelDetectorSimulator.h"
 
 namespace {
 
