@@ -24,10 +24,10 @@
 #include "GVehicleTravelDetector.h"
 #include "KovaTestRecordDump.h"
 #include "NetItemType.h"
-#include "VehicleDrivInfoCollecterEditor.h"
-#include "VehicleDrivInfoCollecterProperties.h"
 #include "VehicleDetector.h"
 #include "VehicleDetectorEditor.h"
+#include "VehicleDrivInfoCollecterEditor.h"
+#include "VehicleDrivInfoCollecterProperties.h"
 #include "VehicleDrivInfoCollector.h"
 #include "VehicleQueueCounter.h"
 #include "VehicleQueueCounterEditor.h"
@@ -521,8 +521,7 @@ TEST_F(DetectorWindowsTest, EveryKindsItemsAndRowsSurviveSaveAndReopen)
         ASSERT_FALSE(rows.isEmpty());
         for (const QString& row : rows)
             for (const QString& column : kind.neededColumns)
-                EXPECT_TRUE(row.contains(QStringLiteral("|%1=").arg(column), Qt::CaseInsensitive))
-                    << row.toStdString();
+                EXPECT_TRUE(row.contains(QStringLiteral("|%1=").arg(column), Qt::CaseInsensitive)) << row.toStdString();
         for (const QString& table : kind.ownTables)
             recorddump::expectSameDump(rowsOf(saved, table), rowsOf(again, table), table);
     }
