@@ -10,6 +10,7 @@
 #include "DbFailureList.h"
 #include "DbIdentifier.h"
 #include "DbReadSnapshot.h"
+#include "DetectorKind.h"
 
 QHash<long, QHash<QString, QList<long>>> DbIdTables::mhId;
 QHash<long, QHash<QString, long>> DbIdTables::mhNetMaxId;
@@ -19,52 +20,55 @@ namespace {
 // Key columns of the tables whose key the database itself does not declare.
 const QHash<QString, QString>& fixedKeyColumns()
 {
-    static const QHash<QString, QString> columns = {
-        {QStringLiteral("Vertex"), QStringLiteral("VertexID")},
-        {QStringLiteral("Link"), QStringLiteral("linkID")},
-        {QStringLiteral("Lane"), QStringLiteral("laneID")},
-        {QStringLiteral("Connector"), QStringLiteral("ConnID")},
-        {QStringLiteral("DecisionPoint"), QStringLiteral("deciPointID")},
-        {QStringLiteral("DeparturePoint"), QStringLiteral("departurePointID")},
-        {QStringLiteral("BusLine"), QStringLiteral("busLineID")},
-        {QStringLiteral("BusStation"), QStringLiteral("busStationID")},
-        {QStringLiteral("BusStationLine"), QStringLiteral("stationLineID")},
-        {QStringLiteral("DepartureInterval"), QStringLiteral("departureIntervalD")},
-        {QStringLiteral("Node"), QStringLiteral("nodeID")},
-        {QStringLiteral("ReduceSpeedArea"), QStringLiteral("reduceSpeedAreaID")},
-        {QStringLiteral("ReduceSpeedInterval"), QStringLiteral("intervalID")},
-        {QStringLiteral("Routing"), QStringLiteral("routingID")},
-        {QStringLiteral("RoutingFLowRatio"), QStringLiteral("RoutingFLowRatioID")},
-        {QStringLiteral("SignalGroup"), QStringLiteral("signalGroupID")},
-        {QStringLiteral("SignalPhase"), QStringLiteral("signalPhaseID")},
-        {QStringLiteral("SignalLamp"), QStringLiteral("signalLampID")},
-        {QStringLiteral("VehicleConstitutent"), QStringLiteral("vehicleConsCode")},
-        {QStringLiteral("VehicleDrivInfoCollecter"), QStringLiteral("collecterID")},
-        {QStringLiteral("VehicleQueueCounter"), QStringLiteral("QueueCounterID")},
-        {QStringLiteral("VehicleTravelDetector"), QStringLiteral("detectorId")},
-        {QStringLiteral("GuideArrow"), QStringLiteral("guideArrowID")},
-        {QStringLiteral("VehicleDetector"), QStringLiteral("vehicleDetectorId")},
-        {QStringLiteral("PedestrianType"), QStringLiteral("pedestrianTypeId")},
-        {QStringLiteral("PedestrianComposition"), QStringLiteral("pedestrianCompositionId")},
-        {QStringLiteral("PedestrianRectArea"), QStringLiteral("pedestrianRectAreaId")},
-        {QStringLiteral("PedestrianEllipseArea"), QStringLiteral("pedestrianEllipseAreaId")},
-        {QStringLiteral("PedestrianTriangleArea"), QStringLiteral("pedestrianTriangleAreaId")},
-        {QStringLiteral("PedestrianFanShapeArea"), QStringLiteral("pedestrianFanShapeAreaId")},
-        {QStringLiteral("PedestrianPolygonArea"), QStringLiteral("pedestrianPolygonAreaId")},
-        {QStringLiteral("PedestrianSideWalk"), QStringLiteral("pedestrianSideWalkId")},
-        {QStringLiteral("PedestrianCrossWalk"), QStringLiteral("pedestrianCrossWalkId")},
-        {QStringLiteral("PedestrianQueueRegion"), QStringLiteral("pedestrianQueueRegionId")},
-        {QStringLiteral("CrossWalkTrafficLight"), QStringLiteral("crossWalkTrafficLightId")},
-        {QStringLiteral("PedestrianPathStartPoint"), QStringLiteral("pedestrianPathStartPointId")},
-        {QStringLiteral("PedestrianDecisionPoint"), QStringLiteral("pedestrianDecisionPointId")},
-        {QStringLiteral("PedestrianPathEndPoint"), QStringLiteral("pedestrianPathEndPointId")},
-        {QStringLiteral("PedestrianPathMiddlePoint"), QStringLiteral("pedestrianPathMiddlePointId")},
-        {QStringLiteral("PedestrianPath"), QStringLiteral("pedestrianPathId")},
-        {QStringLiteral("PedestrianPathStartPointConfigInfo"), QStringLiteral("pedestrianPathStartPointConfigInfoId")},
-        {QStringLiteral("PedestrianDecisionPointConfigInfo"), QStringLiteral("pedestrianDecisionPointConfigInfoId")},
-        {QStringLiteral("LayerInfo"), QStringLiteral("layerId")},
-        {QStringLiteral("PedestrianTravelDetector"), QStringLiteral("pedestrianTravelDetectorId")},
-    };
+    static const QHash<QString, QString> columns = [] {
+        QHash<QString, QString> keys = {
+            {QStringLiteral("Vertex"), QStringLiteral("VertexID")},
+            {QStringLiteral("Link"), QStringLiteral("linkID")},
+            {QStringLiteral("Lane"), QStringLiteral("laneID")},
+            {QStringLiteral("Connector"), QStringLiteral("ConnID")},
+            {QStringLiteral("DecisionPoint"), QStringLiteral("deciPointID")},
+            {QStringLiteral("DeparturePoint"), QStringLiteral("departurePointID")},
+            {QStringLiteral("BusLine"), QStringLiteral("busLineID")},
+            {QStringLiteral("BusStation"), QStringLiteral("busStationID")},
+            {QStringLiteral("BusStationLine"), QStringLiteral("stationLineID")},
+            {QStringLiteral("DepartureInterval"), QStringLiteral("departureIntervalD")},
+            {QStringLiteral("Node"), QStringLiteral("nodeID")},
+            {QStringLiteral("ReduceSpeedArea"), QStringLiteral("reduceSpeedAreaID")},
+            {QStringLiteral("ReduceSpeedInterval"), QStringLiteral("intervalID")},
+            {QStringLiteral("Routing"), QStringLiteral("routingID")},
+            {QStringLiteral("RoutingFLowRatio"), QStringLiteral("RoutingFLowRatioID")},
+            {QStringLiteral("SignalGroup"), QStringLiteral("signalGroupID")},
+            {QStringLiteral("SignalPhase"), QStringLiteral("signalPhaseID")},
+            {QStringLiteral("SignalLamp"), QStringLiteral("signalLampID")},
+            {QStringLiteral("VehicleConstitutent"), QStringLiteral("vehicleConsCode")},
+            {QStringLiteral("GuideArrow"), QStringLiteral("guideArrowID")},
+            {QStringLiteral("PedestrianType"), QStringLiteral("pedestrianTypeId")},
+            {QStringLiteral("PedestrianComposition"), QStringLiteral("pedestrianCompositionId")},
+            {QStringLiteral("PedestrianRectArea"), QStringLiteral("pedestrianRectAreaId")},
+            {QStringLiteral("PedestrianEllipseArea"), QStringLiteral("pedestrianEllipseAreaId")},
+            {QStringLiteral("PedestrianTriangleArea"), QStringLiteral("pedestrianTriangleAreaId")},
+            {QStringLiteral("PedestrianFanShapeArea"), QStringLiteral("pedestrianFanShapeAreaId")},
+            {QStringLiteral("PedestrianPolygonArea"), QStringLiteral("pedestrianPolygonAreaId")},
+            {QStringLiteral("PedestrianSideWalk"), QStringLiteral("pedestrianSideWalkId")},
+            {QStringLiteral("PedestrianCrossWalk"), QStringLiteral("pedestrianCrossWalkId")},
+            {QStringLiteral("PedestrianQueueRegion"), QStringLiteral("pedestrianQueueRegionId")},
+            {QStringLiteral("CrossWalkTrafficLight"), QStringLiteral("crossWalkTrafficLightId")},
+            {QStringLiteral("PedestrianPathStartPoint"), QStringLiteral("pedestrianPathStartPointId")},
+            {QStringLiteral("PedestrianDecisionPoint"), QStringLiteral("pedestrianDecisionPointId")},
+            {QStringLiteral("PedestrianPathEndPoint"), QStringLiteral("pedestrianPathEndPointId")},
+            {QStringLiteral("PedestrianPathMiddlePoint"), QStringLiteral("pedestrianPathMiddlePointId")},
+            {QStringLiteral("PedestrianPath"), QStringLiteral("pedestrianPathId")},
+            {QStringLiteral("PedestrianPathStartPointConfigInfo"),
+             QStringLiteral("pedestrianPathStartPointConfigInfoId")},
+            {QStringLiteral("PedestrianDecisionPointConfigInfo"),
+             QStringLiteral("pedestrianDecisionPointConfigInfoId")},
+            {QStringLiteral("LayerInfo"), QStringLiteral("layerId")},
+            {QStringLiteral("PedestrianTravelDetector"), QStringLiteral("pedestrianTravelDetectorId")},
+        };
+        for (const DetectorRecordKind& kind : detectorRecordKinds())
+            keys.insert(kind.table, kind.idColumn);
+        return keys;
+    }();
     return columns;
 }
 } // namespace

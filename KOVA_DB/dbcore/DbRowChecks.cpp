@@ -1,9 +1,11 @@
 #include "DbRowChecks.h"
 
 #include <QObject>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QVector>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "DbIdTables.h"
 #include "DbIdentifier.h"
 #include "DbSchemaProbe.h"
+#include "DetectorKind.h"
 #include "RecordChecks.h"
 
 namespace DbRowChecks {
@@ -567,23 +570,29 @@ void findColumnsTheReadersNeed(QSqlDatabase& db, const CallDbResult::Sink& sink)
         {"SignalLamp", {"signalLampID"}},
         {"SignalMainLine", {"SignalMainLineId"}},
         {"TrafficLight", {"TrafficLightId"}},
-        {"VehicleDetector", {"vehicleDetectorId"}},
-        {"VehicleDrivInfoCollecter", {"collecterID", "roadID"}},
-        {"VehicleQueueCounter", {"QueueCounterID", "roadID"}},
-        {"VehicleTravelDetector", {"detectorId", "startRoadId", "teminalRoadId"}},
         {"VehicleType", {"vehicleTypeCode", "vehicleTypeName"}},
     };
-    for (const auto& n : needed) {
-        const QString table = QLatin1String(n.table);
+    // The detector kinds' tables join in name order, as the list above runs.
+    static const QVector<QPair<QString, QStringList>> tables = [] {
+        QVector<QPair<QString, QStringList>> all;
+        for (const auto& n : needed) {
+            QStringList columns;
+            for (const char* name : n.columns)
+                if (name)
+                    columns << QLatin1String(name);
+            all.append({QLatin1String(n.table), columns});
+        }
+        for (const DetectorRecordKind& kind : detectorRecordKinds())
+            all.append({kind.table, kind.neededColumns});
+        std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        return all;
+    }();
+    for (const auto& [table, columns] : tables) {
         if (!DbSchemaProbe::tableExists(db, table))
             continue;
-        for (const char* name : n.columns) {
-            if (!name)
-                break;
-            const QString column = QLatin1String(name);
+        for (const QString& column : columns)
             if (!DbSchemaProbe::tableHasColumn(db, table, column))
                 sink(CallDbResult(QString(), 0, QObject::tr("路网文件的表 %1 缺少列 %2").arg(table, column)));
-        }
     }
 }
 

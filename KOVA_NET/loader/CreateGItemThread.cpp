@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "DetectorItemKinds.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -14,8 +15,6 @@
 #include "GGuideArrow.h"
 #include "GLink.h"
 #include "GReduceSpeedArea.h"
-#include "GVehicleDrivInfoCollector.h"
-#include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "IRoadNetLoader.h"
@@ -94,6 +93,8 @@ QGraphicsItem* CreateGItemThread::createOne(long id)
     if (!mpLoader || !mpDatabase)
         return nullptr;
     QSqlDatabase& db = *mpDatabase;
+    if (const DetectorItemKind* kind = detectorItemKindOfType(miType))
+        return kind->load(*mpLoader, db, mNetId, id);
     switch (miType) {
     case NetItemType::GLinkType:
         return mpLoader->createGLink(db, mNetId, id, false);
@@ -111,12 +112,6 @@ QGraphicsItem* CreateGItemThread::createOne(long id)
         return mpLoader->createGBusStation(db, mNetId, id, false);
     case NetItemType::GBusLineType:
         return mpLoader->createGBusLine(db, mNetId, id, false);
-    case NetItemType::GVehicleDrivInfoCollecterType:
-        return mpLoader->createGVehicleDrivInfoCollecter(db, mNetId, id, false);
-    case NetItemType::GVehicleQueueCounterType:
-        return mpLoader->createGVehicleQueueCounter(db, mNetId, id, false);
-    case NetItemType::GVehicleTravelDetectorType:
-        return mpLoader->createGVehicleTravelDetector(db, mNetId, id, false);
     default:
         // Other kinds are created by the main window itself, not through the workers.
         return nullptr;

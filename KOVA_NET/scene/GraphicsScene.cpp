@@ -19,6 +19,7 @@
 #include "DBTools.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
+#include "DetectorItemKinds.h"
 #include "GBackgroundMap.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
@@ -682,10 +683,8 @@ GraphicsScene& GraphicsScene::operator=(const GraphicsScene& other)
     share(mlGRouting, other.mlGRouting);
     share(mlGDeparturePoint, other.mlGDeparturePoint);
     share(mlGSignalLamp, other.mlGSignalLamp);
-    share(mlGVehicleDrivInfoCollector, other.mlGVehicleDrivInfoCollector);
-    share(mlGVehicleQueueCounter, other.mlGVehicleQueueCounter);
-    share(mlGVehicleTravelDetector, other.mlGVehicleTravelDetector);
-    share(mlGVehicleDetector, other.mlGVehicleDetector);
+    for (const DetectorItemKind* kind : detectorItemKinds())
+        kind->share(*this, other);
     share(mlGReduceSpeedArea, other.mlGReduceSpeedArea);
     share(mlGBusStation, other.mlGBusStation);
     share(mlGBusLine, other.mlGBusLine);

@@ -2,6 +2,7 @@
 // reads). It never owns what it lists: its lists are emptied before the scene's own release,
 // which would otherwise delete them.
 #pragma once
+#include "DetectorItemKinds.h"
 #include "GraphicsScene.h"
 
 class SelectionScene : public GraphicsScene
@@ -25,10 +26,8 @@ public:
         mlGRouting.clear();
         mlGDeparturePoint.clear();
         mlGSignalLamp.clear();
-        mlGVehicleDrivInfoCollector.clear();
-        mlGVehicleQueueCounter.clear();
-        mlGVehicleTravelDetector.clear();
-        mlGVehicleDetector.clear();
+        for (const DetectorItemKind* kind : detectorItemKinds())
+            kind->forget(*this);
         mlGReduceSpeedArea.clear();
         mlGBusStation.clear();
         mlGBusLine.clear();

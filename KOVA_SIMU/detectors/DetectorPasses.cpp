@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "ClusterHooks.h"
+#include "DetectorKindRuns.h"
 #include "GConnector.h"
 #include "GLink.h"
 #include "GVehicle.h"
@@ -53,19 +54,6 @@ void setQueued(IVehicle* vehicle, bool queued)
         g->setQueued(queued);
 }
 
-// The longest own interval of the items when the run's setting is not above 0.
-template <typename Item> int longest(int setting, const QList<Item*>& items)
-{
-    if (setting > 0)
-        return setting;
-    int most = 0;
-    for (Item* item : items) {
-        if (item && item->record())
-            most = std::max(most, item->record()->dataInterval);
-    }
-    return most;
-}
-
 } // namespace detector_passes
 
 namespace DetectorPasses {
@@ -73,13 +61,12 @@ namespace DetectorPasses {
 int calcMaxIntervalForAggrData(SimulateConfiguration& config)
 {
     int most = 0;
-    if (gpScene) {
-        most = detector_passes::longest(config.vehiCollectDataInterval, gpScene->mlGVehicleDrivInfoCollector);
-        most = std::max(most, detector_passes::longest(config.vehiQueueDataInterval, gpScene->mlGVehicleQueueCounter));
-        most =
-            std::max(most, detector_passes::longest(config.vehiTravelDataInterval, gpScene->mlGVehicleTravelDetector));
-    } else {
-        most = std::max({config.vehiCollectDataInterval, config.vehiQueueDataInterval, config.vehiTravelDataInterval});
+    for (const DetectorKindRun& kind : detectorKindRuns()) {
+        if (!kind.runInterval)
+            continue;
+        const int setting = kind.runInterval(config);
+        // Without a scene only the settings count.
+        most = std::max(most, setting > 0 || !gpScene ? setting : kind.longestOwnInterval());
     }
     config.maxIntervalForAggrData = most > 0 ? most : 300;
     return config.maxIntervalForAggrData;

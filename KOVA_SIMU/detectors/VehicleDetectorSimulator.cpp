@@ -1,5 +1,6 @@
 #include "VehicleDetectorSimulator.h"
 
+#include "DetectorKindRuns.h"
 #include "DetectorSupport.h"
 #include "GLane.h"
 #include "GLink.h"
@@ -92,8 +93,7 @@ QString VehicleDetectorSimulator::sampleFileName(GVehicleDetector* detector)
     VehicleDetector* record = detector ? detector->record() : nullptr;
     if (!record)
         return QString();
-    return DetectorSupport::resultFileName(gSimuWords.mDetectorSampleFilePrefix, record->name,
-                                           record->vehicleDetectorId);
+    return detectorKindRun(DetectorKind::VehicleDetector).samples.fileName(record->name, record->vehicleDetectorId);
 }
 
 bool VehicleDetectorSimulator::writeToFile(GVehicleDetector* detector, const QString& dir, QString* error)
@@ -112,7 +112,7 @@ bool VehicleDetectorSimulator::writeToFile(GVehicleDetector* detector, const QSt
     ResultTextFile file(dir + QLatin1Char('/') + sampleFileName(detector));
     if (!file.open())
         return fail(file.errorString());
-    file << gSimuWords.mDetectorSampleHeader;
+    file << detectorKindRun(DetectorKind::VehicleDetector).samples.columns();
     for (const GVehicleDetector::DetectionState* state : qAsConst(detector->mlState)) {
         if (!state || state->miState == Empty)
             continue;

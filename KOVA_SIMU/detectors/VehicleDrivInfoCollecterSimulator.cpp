@@ -7,6 +7,7 @@
 #include <shared_mutex>
 
 #include "ClusterHooks.h"
+#include "DetectorKindRuns.h"
 #include "DetectorSupport.h"
 #include "DrivingShorthands.h"
 #include "GVehicle.h"
@@ -248,15 +249,14 @@ QString VehicleDrivInfoCollecterSimulator::aggregatedFileName(GVehicleDrivInfoCo
 {
     const VehicleDrivInfoCollector* record = collector ? collector->record() : nullptr;
     return record
-               ? DetectorSupport::resultFileName(gSimuWords.mCollectorAggrFilePrefix, record->name, record->collecterID)
+               ? detectorKindRun(DetectorKind::DrivInfoCollector).aggregated.fileName(record->name, record->collecterID)
                : QString();
 }
 
 QString VehicleDrivInfoCollecterSimulator::sampleFileName(GVehicleDrivInfoCollector* collector)
 {
     const VehicleDrivInfoCollector* record = collector ? collector->record() : nullptr;
-    return record ? DetectorSupport::resultFileName(gSimuWords.mCollectorSampleFilePrefix, record->name,
-                                                    record->collecterID)
+    return record ? detectorKindRun(DetectorKind::DrivInfoCollector).samples.fileName(record->name, record->collecterID)
                   : QString();
 }
 
@@ -297,8 +297,9 @@ bool VehicleDrivInfoCollecterSimulator::writeToFile(GVehicleDrivInfoCollector* c
         return DetectorSupport::fail(error, QStringLiteral("no data collector"));
     if (!DetectorSupport::usableFolder(dir, "data collector", error))
         return false;
-    DetectorSupport::ResultFilePair files(dir, aggregatedFileName(collector), gSimuWords.mCollectorAggrHeader,
-                                          sampleFileName(collector), gSimuWords.mCollectorSampleHeader);
+    const DetectorKindRun& kind = detectorKindRun(DetectorKind::DrivInfoCollector);
+    DetectorSupport::ResultFilePair files(dir, aggregatedFileName(collector), kind.aggregated.columns(),
+                                          sampleFileName(collector), kind.samples.columns());
     ResultTextFile& aggregated = files.aggregated();
     ResultTextFile& samples = files.samples();
 

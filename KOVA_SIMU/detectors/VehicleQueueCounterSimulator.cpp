@@ -6,6 +6,7 @@
 #include <shared_mutex>
 
 #include "ClusterHooks.h"
+#include "DetectorKindRuns.h"
 #include "DetectorSupport.h"
 #include "DrivingShorthands.h"
 #include "GConnector.h"
@@ -365,15 +366,14 @@ QString VehicleQueueCounterSimulator::aggregatedFileName(GVehicleQueueCounter* c
 {
     const VehicleQueueCounter* record = counter ? counter->record() : nullptr;
     return record
-               ? DetectorSupport::resultFileName(gSimuWords.mQueueAggrFilePrefix, record->name, record->queueCounterID)
+               ? detectorKindRun(DetectorKind::QueueCounter).aggregated.fileName(record->name, record->queueCounterID)
                : QString();
 }
 
 QString VehicleQueueCounterSimulator::sampleFileName(GVehicleQueueCounter* counter)
 {
     const VehicleQueueCounter* record = counter ? counter->record() : nullptr;
-    return record ? DetectorSupport::resultFileName(gSimuWords.mQueueSampleFilePrefix, record->name,
-                                                    record->queueCounterID)
+    return record ? detectorKindRun(DetectorKind::QueueCounter).samples.fileName(record->name, record->queueCounterID)
                   : QString();
 }
 
@@ -403,8 +403,9 @@ bool VehicleQueueCounterSimulator::writeToFile(GVehicleQueueCounter* counter, co
         counter->releaseVehiQueue();
         return false;
     }
-    DetectorSupport::ResultFilePair files(dir, aggregatedFileName(counter), gSimuWords.mQueueAggrHeader,
-                                          sampleFileName(counter), gSimuWords.mQueueSampleHeader);
+    const DetectorKindRun& kind = detectorKindRun(DetectorKind::QueueCounter);
+    DetectorSupport::ResultFilePair files(dir, aggregatedFileName(counter), kind.aggregated.columns(),
+                                          sampleFileName(counter), kind.samples.columns());
     ResultTextFile& aggregated = files.aggregated();
     ResultTextFile& samples = files.samples();
     const double scale = NetUnits::scale();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ClusterHooks.h"
+#include "DetectorKindRuns.h"
 #include "DetectorSupport.h"
 #include "GLaneConnector.h"
 #include "GVehicle.h"
@@ -174,16 +175,15 @@ GVehicleTravelDetector* VehicleTravelDetectorSimulator::startItemOf(GVehicleTrav
 QString VehicleTravelDetectorSimulator::aggregatedFileName(GVehicleTravelDetector* item)
 {
     const VehicleTravelDetector* record = item ? item->record() : nullptr;
-    return record ? DetectorSupport::resultFileName(gSimuWords.mTravelAggrFilePrefix, record->name, record->detectorId)
+    return record ? detectorKindRun(DetectorKind::TravelDetector).aggregated.fileName(record->name, record->detectorId)
                   : QString();
 }
 
 QString VehicleTravelDetectorSimulator::sampleFileName(GVehicleTravelDetector* item)
 {
     const VehicleTravelDetector* record = item ? item->record() : nullptr;
-    return record
-               ? DetectorSupport::resultFileName(gSimuWords.mTravelSampleFilePrefix, record->name, record->detectorId)
-               : QString();
+    return record ? detectorKindRun(DetectorKind::TravelDetector).samples.fileName(record->name, record->detectorId)
+                  : QString();
 }
 
 bool VehicleTravelDetectorSimulator::tripOf(const VehiTravel* end, GVehicleTravelDetector* startItem, Trip& trip)
@@ -218,8 +218,9 @@ bool VehicleTravelDetectorSimulator::writeToFile(GVehicleTravelDetector* item, c
         return true;
     if (!DetectorSupport::usableFolder(dir, "travel-time detector", error))
         return false;
-    DetectorSupport::ResultFilePair files(dir, aggregatedFileName(item), gSimuWords.mTravelAggrHeader,
-                                          sampleFileName(item), gSimuWords.mTravelSampleHeader);
+    const DetectorKindRun& kind = detectorKindRun(DetectorKind::TravelDetector);
+    DetectorSupport::ResultFilePair files(dir, aggregatedFileName(item), kind.aggregated.columns(),
+                                          sampleFileName(item), kind.samples.columns());
     ResultTextFile& aggregated = files.aggregated();
     ResultTextFile& samples = files.samples();
     const double scale = NetUnits::scale();

@@ -14,6 +14,7 @@
 #include "BusLineSimulator.h"
 #include "CustomerSimulator.h"
 #include "DBTools.h"
+#include "DetectorKindRuns.h"
 #include "DetectorSupport.h"
 #include "GBusLine.h"
 #include "GConnector.h"
@@ -22,10 +23,7 @@
 #include "GLink.h"
 #include "GSignalLamp.h"
 #include "GVehicle.h"
-#include "GVehicleDetector.h"
-#include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
-#include "GVehicleTravelDetector.h"
 #include "GraphicsScene.h"
 #include "ILane.h"
 #include "KOVA_SIMU_Words.h"
@@ -40,12 +38,8 @@
 #include "SimulateConfiguration.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
-#include "VehicleDetectorSimulator.h"
-#include "VehicleDrivInfoCollecterSimulator.h"
-#include "VehicleQueueCounterSimulator.h"
 #include "VehicleRecords.h"
 #include "VehicleSupervisor.h"
-#include "VehicleTravelDetectorSimulator.h"
 
 namespace {
 
@@ -149,41 +143,12 @@ bool SimuResultWriter::writeToFile(const QString& folder)
 {
     bool ok = ResultTextFile::makeFolder(folder);
     // The interval a run stopped in ends at the stop; written without a run, no interval is cut.
-    const int lastSecond = mConfig.batchNumber() > 0
-                               ? DetectorSupport::runLastSecond(mConfig.simuTimeIntervalWithAcceMutiples(),
-                                                                mConfig.simuTimeInterval)
-                               : DetectorSupport::NoRunEnd;
-    if (gpScene) {
-        // One record of what the collectors written so far counted, shared by all of them.
-        VehicleDrivInfoCollecterSimulator::Written written;
-        QString error;
-        if (gpVehicleDrivInfoCollecterSimulator)
-            for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
-                if (!gpVehicleDrivInfoCollecterSimulator->writeToFile(collector, folder, written, &error, lastSecond)) {
-                    qWarning().noquote() << "data collector file not written:" << error;
-                    ok = false;
-                }
-        if (gpVehicleQueueCounterSimulator)
-            for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
-                if (!gpVehicleQueueCounterSimulator->writeToFile(counter, folder, &error, lastSecond)) {
-                    qWarning().noquote() << "queue counter file not written:" << error;
-                    ok = false;
-                }
-        if (gpVehicleTravelDetectorSimulator)
-            for (GVehicleTravelDetector* detector : qAsConst(gpScene->mlGVehicleTravelDetector))
-                if (!gpVehicleTravelDetectorSimulator->writeToFile(detector, folder, &error, lastSecond)) {
-                    qWarning().noquote() << "travel-time detector file not written:" << error;
-                    ok = false;
-                }
-    }
-    if (gpVehicleDetectorSimulator && gpScene)
-        for (GVehicleDetector* detector : gpScene->mlGVehicleDetector) {
-            QString error;
-            if (!gpVehicleDetectorSimulator->writeToFile(detector, folder, &error)) {
-                qWarning().noquote() << "vehicle detector file not written:" << error;
-                ok = false;
-            }
-        }
+    const int lastSecond =
+        mConfig.batchNumber() > 0
+            ? DetectorSupport::runLastSecond(mConfig.simuTimeIntervalWithAcceMutiples(), mConfig.simuTimeInterval)
+            : DetectorSupport::NoRunEnd;
+    for (const DetectorKindRun& kind : detectorKindRuns())
+        ok = kind.writeResults(folder, lastSecond) && ok;
     if (gpBusLineSimulator && gpScene)
         for (GBusLine* line : gpScene->mlGBusLine)
             ok = gpBusLineSimulator->writeToFile(line, folder) && ok;

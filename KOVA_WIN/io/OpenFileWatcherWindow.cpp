@@ -26,6 +26,7 @@
 #include "DBTools.h"
 #include "DbOpenRefusal.h"
 #include "DbRowChecks.h"
+#include "DetectorKindFiles.h"
 #include "DriveFollowedModelParam.h"
 #include "GBackgroundMap.h"
 #include "GBusLine.h"
@@ -574,22 +575,20 @@ void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)
         DBTools::selectVehicleConstitutent(db, netId, ghVehicleComposition);
     });
 
-    // 10-13. Departure points and detectors.
+    // 10. Departure points.
     loadByPass(db, netId, QStringLiteral("创建发车点......"), &DBTools::selectDeparturePointIds,
                NetItemType::GDeparturePointType);
     std::sort(gpScene->mlGDeparturePoint.begin(), gpScene->mlGDeparturePoint.end(),
               [](GDeparturePoint* a, GDeparturePoint* b) { return a->id() < b->id(); });
-    loadByPass(db, netId, QStringLiteral("创建采集器......"), &DBTools::selectVehicleDrivInfoCollectorIds,
-               NetItemType::GVehicleDrivInfoCollecterType);
-    loadByPass(db, netId, QStringLiteral("创建排队计数器......"), &DBTools::selectVehicleQueueCounterIds,
-               NetItemType::GVehicleQueueCounterType);
-    loadByPass(db, netId, QStringLiteral("创建行程时间检测器......"), &DBTools::selectVehicleTravelDetectorIds,
-               NetItemType::GVehicleTravelDetectorType);
-
-    // 14. Vehicle detectors, one by one (the bar's range only).
-    loadOneByOne(
-        db, netId, QStringLiteral("创建检测器......"), &DBTools::selectVehicleDetectorIds,
-        [this](QSqlDatabase& d, long n, long id) { createGVehicleDetector(d, n, id); }, true, false);
+    // 11-14. The detector kinds, in their rows' order.
+    for (const DetectorKindFile& kind : detectorKindFiles()) {
+        if (kind.madeInPasses)
+            loadByPass(db, netId, kind.openTitle, kind.ids, detectorRecordKind(kind.kind).itemType);
+        else
+            loadOneByOne(
+                db, netId, kind.openTitle, kind.ids,
+                [this](QSqlDatabase& d, long n, long id) { createGVehicleDetector(d, n, id); }, true, false);
+    }
 
     // 15. Signal control.
     gpScene->mlTrafficLight.clear();

@@ -18,6 +18,7 @@
 #include "DBTools.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
+#include "DetectorKindFiles.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
@@ -92,8 +93,7 @@ bool refuseUnallocated(const char* kind, long id)
 // the progress counter still runs to the end, after each call's worth of items.
 constexpr int kItemsPerCall = 512;
 
-template <typename Tick, typename Write>
-bool writeInCalls(int count, bool ok, const Tick& tick, const Write& write)
+template <typename Tick, typename Write> bool writeInCalls(int count, bool ok, const Tick& tick, const Write& write)
 {
     for (int from = 0; from < count; from += kItemsPerCall) {
         const int to = std::min(count, from + kItemsPerCall);
@@ -350,19 +350,8 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
     }
 
     // Detectors, reduced-speed areas, bus stations and lines (no titles of their own).
-    for (GVehicleDrivInfoCollector* item : qAsConst(scene->mlGVehicleDrivInfoCollector))
-        ok = ok && refuseUnallocated("data collector", item->id()) && item->record() &&
-             DBTools::insertDrivInfoCollector(db, netId, *item->record(), false);
-    for (GVehicleQueueCounter* item : qAsConst(scene->mlGVehicleQueueCounter))
-        ok = ok && refuseUnallocated("queue counter", item->id()) &&
-             DBTools::insertVehicleQueueCounter(db, netId, item->record(), false);
-    for (GVehicleTravelDetector* item : qAsConst(scene->mlGVehicleTravelDetector))
-        if (!item->isStartDetector())
-            ok = ok && refuseUnallocated("travel-time detector", item->id()) &&
-                 DBTools::insertVehicleTravelDetector(db, netId, item->record(), false);
-    for (GVehicleDetector* item : qAsConst(scene->mlGVehicleDetector))
-        ok = ok && item->record() && refuseUnallocated("vehicle detector", item->record()->vehicleDetectorId) &&
-             DBTools::insertVehicleDetector(db, netId, item->record(), false);
+    for (const DetectorKindFile& kind : detectorKindFiles())
+        ok = ok && kind.save(db, netId, *scene, &refuseUnallocated);
     for (GReduceSpeedArea* item : qAsConst(scene->mlGReduceSpeedArea))
         ok = ok && refuseUnallocated("reduced-speed area", item->id()) &&
              DBTools::insertReduceSpeedArea(db, netId, item->record(), false);

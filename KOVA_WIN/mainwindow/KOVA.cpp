@@ -28,6 +28,7 @@
 #include "ConnectorEditor.h"
 #include "CustomTabWidget.h"
 #include "DBTools.h"
+#include "DetectorKindRuns.h"
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -54,12 +55,8 @@
 #include "SignalLampStatusOptionEditor.h"
 #include "SimuInterfaceApp.h"
 #include "SimuRun.h"
-#include "VehicleDetectorSimulator.h"
-#include "VehicleDrivInfoCollecterSimulator.h"
-#include "VehicleQueueCounterSimulator.h"
 #include "VehicleSupervisor.h"
 #include "VehicleTraceOptionEditior.h"
-#include "VehicleTravelDetectorSimulator.h"
 #include "VynNet.h"
 #include "VynTraffic3DPlugin.h"
 
@@ -164,10 +161,8 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     gpLinkEditor = new LinkEditor();
     gpConnectorEditor = new ConnectorEditor();
     mpNetDisplayEditor = new NetDisplayEditor();
-    gpVehicleDrivInfoCollecterSimulator = new VehicleDrivInfoCollecterSimulator();
-    gpVehicleQueueCounterSimulator = new VehicleQueueCounterSimulator();
-    gpVehicleTravelDetectorSimulator = new VehicleTravelDetectorSimulator();
-    gpVehicleDetectorSimulator = new VehicleDetectorSimulator();
+    for (const DetectorKindRun& kind : detectorKindRuns())
+        kind.makeSimulator();
     gpSignalContralSimulator = new SignalContralSimulator();
     gpBusLineSimulator = new BusLineSimulator();
     // The one saver window of the program.

@@ -35,6 +35,7 @@
 #include "DecisionPointModify.h"
 #include "ItemSelected.h"
 #include "DBTools.h"
+#include "DetectorKindRuns.h"
 #include "GMapTool.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
@@ -54,11 +55,7 @@
 #include "NetDisplayEditor.h"
 #include "SignalContralSimulator.h"
 #include "SimuRun.h"
-#include "VehicleDetectorSimulator.h"
-#include "VehicleDrivInfoCollecterSimulator.h"
-#include "VehicleQueueCounterSimulator.h"
 #include "VehicleRecords.h"
-#include "VehicleTravelDetectorSimulator.h"
 
 namespace {
 
@@ -278,10 +275,8 @@ void KOVA::releaseEditWindows()
     deleteAndClear(gpLinkEditor);
     deleteAndClear(gpConnectorEditor);
     deleteAndClear(mpNetDisplayEditor);
-    deleteAndClear(gpVehicleDrivInfoCollecterSimulator);
-    deleteAndClear(gpVehicleQueueCounterSimulator);
-    deleteAndClear(gpVehicleTravelDetectorSimulator);
-    deleteAndClear(gpVehicleDetectorSimulator);
+    for (const DetectorKindRun& kind : detectorKindRuns())
+        kind.releaseSimulator();
     deleteAndClear(gpSignalContralSimulator);
     deleteAndClear(gpBusLineSimulator);
     deleteAndClear(gpSaveDataWatcherWindow);

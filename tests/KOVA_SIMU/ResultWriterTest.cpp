@@ -1,7 +1,8 @@
 // The result files of a run written by SimuResultWriter on the crossroads sample network: the
 // lamp-state file (its folder below the chosen one, named from the network file and the start
 // time; columns chosen by the header in a fixed order; states consumed only once on disk), the
-// queue-counter lane file, the run-conditions file, what writeToFile writes by the switches,
+// queue-counter lane file, the run-conditions file, every detector kind's result files with their
+// columns, what writeToFile writes by the switches,
 // UTF-8 on disk, and the refusals and failures that are reported instead of passing silently.
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "AppVersionManager.h"
 #include "BusLineSimulator.h"
 #include "CustomerSimulator.h"
+#include "DetectorKindRuns.h"
 #include "GSignalLamp.h"
 #include "GVehicleDetector.h"
 #include "GVehicleQueueCounter.h"
@@ -41,6 +43,9 @@
 #include "SimulateConfiguration.h"
 #include "VehicleDetector.h"
 #include "VehicleDetectorSimulator.h"
+#include "VehicleDrivInfoCollecterSimulator.h"
+#include "VehicleQueueCounterSimulator.h"
+#include "VehicleTravelDetectorSimulator.h"
 
 namespace result_writer_test {
 
@@ -394,6 +399,49 @@ TEST_F(ResultWriterTest, WholeOutputWritesEveryVehicleDetector)
     ASSERT_TRUE(written);
     const QStringList lines = readLines(mResults + "/" + VehicleDetectorSimulator::sampleFileName(detector));
     EXPECT_EQ(lines, QStringList{gSimuWords.mDetectorSampleHeader.trimmed()});
+}
+
+// The whole output writes every detector kind's files, kind by kind from the kinds' rows: the
+// crossroads' collectors, queue counters and travel-time pairs and a loop detector, with each
+// kind's simulator installed, leave the files each kind's row names, each starting with the
+// kind's columns.
+TEST_F(ResultWriterTest, WholeOutputWritesEveryDetectorKindsFilesWithTheirColumns)
+{
+    auto* record = new VehicleDetector();
+    record->vehicleDetectorId = 42;
+    record->name = QStringLiteral("south");
+    gpScene->mlGVehicleDetector.append(new GVehicleDetector(record));
+    VehicleDrivInfoCollecterSimulator collectors;
+    VehicleQueueCounterSimulator queues;
+    VehicleTravelDetectorSimulator travels;
+    VehicleDetectorSimulator loops;
+    gpVehicleDrivInfoCollecterSimulator = &collectors;
+    gpVehicleQueueCounterSimulator = &queues;
+    gpVehicleTravelDetectorSimulator = &travels;
+    gpVehicleDetectorSimulator = &loops;
+
+    SimuResultWriter writer(mConfig);
+    EXPECT_TRUE(writer.writeToFile(mResults));
+    gpVehicleDrivInfoCollecterSimulator = nullptr;
+    gpVehicleQueueCounterSimulator = nullptr;
+    gpVehicleTravelDetectorSimulator = nullptr;
+    gpVehicleDetectorSimulator = nullptr;
+
+    for (const DetectorKindRun& kind : detectorKindRuns()) {
+        SCOPED_TRACE(int(kind.kind));
+        const QList<QPair<QString, long>> writers = kind.writers();
+        ASSERT_FALSE(writers.isEmpty()) << "the sample holds detectors of every kind";
+        ASSERT_TRUE(kind.samples.written());
+        for (const auto& [name, id] : writers)
+            for (const DetectorResultFile& file : {kind.aggregated, kind.samples}) {
+                if (!file.written())
+                    continue;
+                const QString path = mResults + "/" + file.fileName(name, id);
+                const QStringList lines = readLines(path);
+                ASSERT_FALSE(lines.isEmpty()) << path.toStdString();
+                EXPECT_EQ(lines.first(), file.columns().trimmed()) << path.toStdString();
+            }
+    }
 }
 
 // What a finished run leaves in its result folder when the host writes the results and then the

@@ -2,22 +2,30 @@
 // window: opened with Ctrl+E and Ctrl+I on a selected detector, edited through their fields, saved
 // with one undo step each (undone through the window), saved into the network file and read back;
 // new detectors placed through the editors' openings; a distance past the lane's end refused with
-// the window left open; cancelled new detectors taken out of the scene again.
+// the window left open; cancelled new detectors taken out of the scene again; every detector kind's
+// items and rows through a save and a reopen, kind by kind from the kinds' rows.
 #include <gtest/gtest.h>
 
+#include <QMap>
 #include <QRegularExpression>
 
 #include "DBTools.h"
+#include "DetectorItemKinds.h"
+#include "DetectorKind.h"
+#include "DetectorKindFiles.h"
 #include "ElemEditFixture.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "GVehicleDetector.h"
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
 #include "KovaTestRecordDump.h"
 #include "NetItemType.h"
+#include "VehicleDetector.h"
+#include "VehicleDetectorEditor.h"
 #include "VehicleDrivInfoCollecterEditor.h"
 #include "VehicleDrivInfoCollecterProperties.h"
 #include "VehicleDrivInfoCollector.h"
@@ -468,6 +476,55 @@ TEST_F(DetectorWindowsTest, EditsUndoneAndCancelledLeaveTheSavedFileAsItWas)
     withoutPoints << QStringLiteral("DecisionPoint");
     recorddump::expectSameDump(before.filter(QRegularExpression(QStringLiteral("^(?!DecisionPoint\\|)"))),
                                recorddump::dumpDatabaseFile(mPath, withoutPoints), QStringLiteral("reopened"));
+}
+
+// Every detector kind through the window's save and open: the crossroads' collectors, queue
+// counters and travel-time detectors and a loop detector placed through its editor are saved,
+// reopened and saved again. Each kind's items come back as many as they were, each kind's tables
+// hold the same rows both times, and every row names the columns the kind's readers need.
+TEST_F(DetectorWindowsTest, EveryKindsItemsAndRowsSurviveSaveAndReopen)
+{
+    auto* record = new VehicleDetector();
+    record->vehicleDetectorId = 7300;
+    record->name = QStringLiteral("loop");
+    record->roadId = gpScene->mlGLink.first()->id();
+    record->laneNumber = 1;
+    record->distToTerminal = 30;
+    auto* loop = new GVehicleDetector(record);
+    loop->setFlags(QGraphicsItem::ItemIsMovable);
+    mWindow->vehicleDetectorEditor()->openWindow(loop, true);
+    click(mWindow->vehicleDetectorEditor(), "btnSave");
+    ASSERT_EQ(detectorItemKinds().size(), detectorRecordKinds().size());
+    ASSERT_EQ(detectorKindFiles().size(), detectorRecordKinds().size());
+
+    QMap<DetectorKind, int> counts;
+    for (const DetectorItemKind* kind : detectorItemKinds()) {
+        counts[kind->kind()] = kind->count(*gpScene);
+        ASSERT_GT(counts[kind->kind()], 0) << detectorRecordKind(kind->kind()).table.toStdString();
+    }
+    const QStringList volatileTables{QStringLiteral("IDGenerater"), QStringLiteral("Configuration"),
+                                     QStringLiteral("Logger"), QStringLiteral("NetDisplayConfig")};
+    saveNetwork();
+    const QStringList saved = recorddump::dumpDatabaseFile(mPath, volatileTables);
+    reopen();
+    for (const DetectorItemKind* kind : detectorItemKinds())
+        EXPECT_EQ(kind->count(*gpScene), counts[kind->kind()]) << detectorRecordKind(kind->kind()).table.toStdString();
+    saveNetwork();
+    const QStringList again = recorddump::dumpDatabaseFile(mPath, volatileTables);
+
+    auto rowsOf = [](const QStringList& dump, const QString& table) {
+        return dump.filter(QRegularExpression(QStringLiteral("^%1\\|").arg(QRegularExpression::escape(table))));
+    };
+    for (const DetectorRecordKind& kind : detectorRecordKinds()) {
+        SCOPED_TRACE(kind.table.toStdString());
+        const QStringList rows = rowsOf(saved, kind.table);
+        ASSERT_FALSE(rows.isEmpty());
+        for (const QString& row : rows)
+            for (const QString& column : kind.neededColumns)
+                EXPECT_TRUE(row.contains(QStringLiteral("|%1=").arg(column), Qt::CaseInsensitive)) << row.toStdString();
+        for (const QString& table : kind.ownTables)
+            recorddump::expectSameDump(rowsOf(saved, table), rowsOf(again, table), table);
+    }
 }
 
 } // namespace

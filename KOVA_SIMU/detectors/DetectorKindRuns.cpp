@@ -1,0 +1,195 @@
+#include "DetectorKindRuns.h"
+
+#include <QDebug>
+#include <QList>
+#include <algorithm>
+
+#include "DetectorSupport.h"
+#include "GVehicleDetector.h"
+#include "GVehicleDrivInfoCollector.h"
+#include "GVehicleQueueCounter.h"
+#include "GVehicleTravelDetector.h"
+#include "GraphicsScene.h"
+#include "KOVA_SIMU_Words.h"
+#include "KovaNetGlobals.h"
+#include "KovaSimuGlobals.h"
+#include "SimulateConfiguration.h"
+#include "VehicleDetector.h"
+#include "VehicleDetectorSimulator.h"
+#include "VehicleDrivInfoCollecterSimulator.h"
+#include "VehicleDrivInfoCollector.h"
+#include "VehicleQueueCounter.h"
+#include "VehicleQueueCounterSimulator.h"
+#include "VehicleTravelDetector.h"
+#include "VehicleTravelDetectorSimulator.h"
+
+namespace {
+
+template <typename Simulator, Simulator** Global> void make()
+{
+    *Global = new Simulator();
+}
+
+template <typename Simulator, Simulator** Global> void release()
+{
+    delete *Global;
+    *Global = nullptr;
+}
+
+template <typename Item> int longestOwn(const QList<Item*>& items)
+{
+    int most = 0;
+    for (Item* item : items)
+        if (item && item->record())
+            most = std::max(most, item->record()->dataInterval);
+    return most;
+}
+
+template <typename Item, typename Record, typename Id>
+QList<QPair<QString, long>> namedIds(const QList<Item*>& items, Id Record::*id)
+{
+    QList<QPair<QString, long>> named;
+    for (Item* item : items)
+        if (item && item->record())
+            named.append({item->record()->name, long(item->record()->*id)});
+    return named;
+}
+
+// The terminal item of a pair writes the pair's files.
+QList<QPair<QString, long>> travelWriters()
+{
+    QList<QPair<QString, long>> named;
+    if (gpScene)
+        for (GVehicleTravelDetector* item : qAsConst(gpScene->mlGVehicleTravelDetector))
+            if (item && item->record() && !item->isStartDetector() && VehicleTravelDetectorSimulator::startItemOf(item))
+                named.append({item->record()->name, long(item->record()->detectorId)});
+    return named;
+}
+
+// Writes every item of a kind through write(item, &error); logs each failure under what.
+template <typename Item, typename Write> bool writeEach(const QList<Item*>& items, const char* what, const Write& write)
+{
+    bool ok = true;
+    QString error;
+    for (Item* item : items)
+        if (!write(item, &error)) {
+            qWarning().noquote() << what << "file not written:" << error;
+            ok = false;
+        }
+    return ok;
+}
+
+bool writeCollectors(const QString& folder, int lastSecond)
+{
+    if (!gpScene || !gpVehicleDrivInfoCollecterSimulator)
+        return true;
+    // One record of what the collectors written so far counted, shared by all of them.
+    VehicleDrivInfoCollecterSimulator::Written written;
+    return writeEach(gpScene->mlGVehicleDrivInfoCollector, "data collector",
+                     [&](GVehicleDrivInfoCollector* collector, QString* error) {
+                         return gpVehicleDrivInfoCollecterSimulator->writeToFile(collector, folder, written, error,
+                                                                                 lastSecond);
+                     });
+}
+
+bool writeQueueCounters(const QString& folder, int lastSecond)
+{
+    if (!gpScene || !gpVehicleQueueCounterSimulator)
+        return true;
+    return writeEach(gpScene->mlGVehicleQueueCounter, "queue counter",
+                     [&](GVehicleQueueCounter* counter, QString* error) {
+                         return gpVehicleQueueCounterSimulator->writeToFile(counter, folder, error, lastSecond);
+                     });
+}
+
+bool writeTravelDetectors(const QString& folder, int lastSecond)
+{
+    if (!gpScene || !gpVehicleTravelDetectorSimulator)
+        return true;
+    return writeEach(gpScene->mlGVehicleTravelDetector, "travel-time detector",
+                     [&](GVehicleTravelDetector* detector, QString* error) {
+                         return gpVehicleTravelDetectorSimulator->writeToFile(detector, folder, error, lastSecond);
+                     });
+}
+
+// The loop detectors count whole runs: no interval is cut at the run's end.
+bool writeVehicleDetectors(const QString& folder, int)
+{
+    if (!gpScene || !gpVehicleDetectorSimulator)
+        return true;
+    return writeEach(gpScene->mlGVehicleDetector, "vehicle detector", [&](GVehicleDetector* detector, QString* error) {
+        *error = QString();
+        return gpVehicleDetectorSimulator->writeToFile(detector, folder, error);
+    });
+}
+
+} // namespace
+
+QString DetectorResultFile::fileName(const QString& detectorName, long id) const
+{
+    return prefix ? DetectorSupport::resultFileName(gSimuWords.*prefix, detectorName, id) : QString();
+}
+
+QString DetectorResultFile::columns() const
+{
+    return header ? gSimuWords.*header : QString();
+}
+
+const QVector<DetectorKindRun>& detectorKindRuns()
+{
+    using W = KOVA_SIMU_Words;
+    static const QVector<DetectorKindRun> rows = {
+        {DetectorKind::DrivInfoCollector,
+         &make<VehicleDrivInfoCollecterSimulator, &gpVehicleDrivInfoCollecterSimulator>,
+         &release<VehicleDrivInfoCollecterSimulator, &gpVehicleDrivInfoCollecterSimulator>,
+         [](const SimulateConfiguration& config) { return config.vehiCollectDataInterval; },
+         [] { return gpScene ? longestOwn(gpScene->mlGVehicleDrivInfoCollector) : 0; },
+         &writeCollectors,
+         {&W::mCollectorAggrFilePrefix, &W::mCollectorAggrHeader},
+         {&W::mCollectorSampleFilePrefix, &W::mCollectorSampleHeader},
+         [] {
+             return gpScene ? namedIds(gpScene->mlGVehicleDrivInfoCollector, &VehicleDrivInfoCollector::collecterID)
+                            : QList<QPair<QString, long>>();
+         }},
+        {DetectorKind::QueueCounter,
+         &make<VehicleQueueCounterSimulator, &gpVehicleQueueCounterSimulator>,
+         &release<VehicleQueueCounterSimulator, &gpVehicleQueueCounterSimulator>,
+         [](const SimulateConfiguration& config) { return config.vehiQueueDataInterval; },
+         [] { return gpScene ? longestOwn(gpScene->mlGVehicleQueueCounter) : 0; },
+         &writeQueueCounters,
+         {&W::mQueueAggrFilePrefix, &W::mQueueAggrHeader},
+         {&W::mQueueSampleFilePrefix, &W::mQueueSampleHeader},
+         [] {
+             return gpScene ? namedIds(gpScene->mlGVehicleQueueCounter, &VehicleQueueCounter::queueCounterID)
+                            : QList<QPair<QString, long>>();
+         }},
+        {DetectorKind::TravelDetector,
+         &make<VehicleTravelDetectorSimulator, &gpVehicleTravelDetectorSimulator>,
+         &release<VehicleTravelDetectorSimulator, &gpVehicleTravelDetectorSimulator>,
+         [](const SimulateConfiguration& config) { return config.vehiTravelDataInterval; },
+         [] { return gpScene ? longestOwn(gpScene->mlGVehicleTravelDetector) : 0; },
+         &writeTravelDetectors,
+         {&W::mTravelAggrFilePrefix, &W::mTravelAggrHeader},
+         {&W::mTravelSampleFilePrefix, &W::mTravelSampleHeader},
+         &travelWriters},
+        // Loop detectors write their samples only; their intervals do not bound the run's.
+        {DetectorKind::VehicleDetector,
+         &make<VehicleDetectorSimulator, &gpVehicleDetectorSimulator>,
+         &release<VehicleDetectorSimulator, &gpVehicleDetectorSimulator>,
+         nullptr,
+         nullptr,
+         &writeVehicleDetectors,
+         {},
+         {&W::mDetectorSampleFilePrefix, &W::mDetectorSampleHeader},
+         [] {
+             return gpScene ? namedIds(gpScene->mlGVehicleDetector, &VehicleDetector::vehicleDetectorId)
+                            : QList<QPair<QString, long>>();
+         }},
+    };
+    return rows;
+}
+
+const DetectorKindRun& detectorKindRun(DetectorKind kind)
+{
+    return detectorKindRuns().at(int(kind));
+}

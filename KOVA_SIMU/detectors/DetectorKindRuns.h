@@ -1,0 +1,57 @@
+// What a run does per detector kind (DetectorKind) beyond its batch passes: the kind's simulator
+// singleton (made and deleted by the window), the run setting of the kind's aggregation interval, the longest interval
+// the kind's detectors ask for, the kind's result files (names and first lines) and their writing after the run. One
+// row per kind, the one place a new kind's simulation joins the run's interval and its output; each row reaches its
+// kind's simulator (gpVehicle...Simulator) and the scene's items of the kind (gpScene). Ownership: the rows are
+// constants of the library. Threads: the intervals are asked while a run is set up, the files written after it has
+// stopped (GUI or run thread, never during a batch).
+#pragma once
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+#include "DetectorKind.h"
+#include "KovaSimuGlobal.h"
+
+class KOVA_SIMU_Words;
+class SimulateConfiguration;
+
+// One result file each detector of a kind writes: named from a word of gSimuWords (e.g.
+// "/排队计数器_集计数据_"), the detector's name and id; its first line, the columns, another word.
+struct KOVA_SIMU_EXPORT DetectorResultFile
+{
+    const QString KOVA_SIMU_Words::*prefix = nullptr; // null: the kind writes no such file
+    const QString KOVA_SIMU_Words::*header = nullptr;
+
+    bool written() const { return prefix != nullptr; }
+    // The file's name in the result folder, empty when none is written.
+    QString fileName(const QString& detectorName, long id) const;
+    // The header line (with its line end), empty when none is written.
+    QString columns() const;
+};
+
+struct KOVA_SIMU_EXPORT DetectorKindRun
+{
+    DetectorKind kind;
+    // Makes a new simulator of the kind and installs it (gpVehicle...Simulator); the maker deletes
+    // it with releaseSimulator, which also clears the global.
+    void (*makeSimulator)();
+    void (*releaseSimulator)();
+    // The run's aggregation setting of the kind (s; not above 0: each detector's own interval);
+    // null for a kind whose intervals do not bound the run's aggregated data.
+    int (*runInterval)(const SimulateConfiguration& config);
+    // The longest own aggregation interval of the kind's detectors in the scene (s; 0 for none).
+    int (*longestOwnInterval)();
+    // Writes the files of every detector of the kind into folder (the interval the run stopped
+    // in ends at lastSecond, s); false when one was not written (each failure is logged).
+    bool (*writeResults)(const QString& folder, int lastSecond);
+    DetectorResultFile aggregated; // per aggregation interval
+    DetectorResultFile samples;    // per vehicle seen
+    // The name and id of every detector of the kind in the scene that writes files.
+    QList<QPair<QString, long>> (*writers)();
+};
+
+// The rows, in DetectorKind order (the order result files are written in).
+KOVA_SIMU_EXPORT const QVector<DetectorKindRun>& detectorKindRuns();
+KOVA_SIMU_EXPORT const DetectorKindRun& detectorKindRun(DetectorKind kind);
