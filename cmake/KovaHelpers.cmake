@@ -3,17 +3,23 @@
 # them from there (scripting/CMakeLists.txt).
 set(KOVA_INSTALL_LIBDIR lib/kovari)
 
-# kova_add_library(<target> EXPORT_DEFINE <macro> [LIBS <libs...>] [PCH <headers...>])
-# Builds one shared library from every source below the current folder. Each folder
+# kova_add_library(<target> EXPORT_DEFINE <macro> [LIBS <libs...>] [PCH <headers...>]
+#                  [EXCLUDE <regexes...>] [ONLY <regexes...>])
+# Builds one shared library from every source below the current folder, less those matching an
+# EXCLUDE regex; with ONLY, from those matching one of its regexes alone. Each folder
 # that holds a header becomes a public include folder, so headers are included by
 # their (project-unique) file name.
 function(kova_add_library target)
-  cmake_parse_arguments(ARG "" "EXPORT_DEFINE" "LIBS;PCH;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXPORT_DEFINE" "LIBS;PCH;EXCLUDE;ONLY" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   foreach(pattern IN LISTS ARG_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${pattern}")
   endforeach()
+  if(ARG_ONLY)
+    list(JOIN ARG_ONLY "|" any)
+    list(FILTER srcs INCLUDE REGEX "${any}")
+  endif()
   add_library(${target} SHARED ${srcs})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(f IN LISTS srcs)

@@ -1,7 +1,6 @@
 #include "EmissionsModel.h"
 
 #include "EmissionsLineSeriesData.h"
-#include "EmissionsModelGui.h"
 #include "EmissionsModelNet.h"
 #include "EmissionsModelSimu.h"
 #include "EmissionsSettings.h"
@@ -28,7 +27,7 @@ void EmissionsModel::init(bool)
 {
     if (mParts.made())
         return;
-    auto* simu = mParts.makeSimu<EmissionsModelSimu>();
+    mParts.makeSimu<EmissionsModelSimu>();
     mParts.makeNet<EmissionsModelNet>();
-    ModelParts::connectRunSignals(simu, mParts.makeGui<EmissionsModelGui>(simu));
+    mParts.makeRegisteredGui(ModelTypes::emissionsModel, *this);
 }

@@ -20,10 +20,9 @@
 #include "IVehicleDriving.h"
 #include "JunctionAlgorithm.h"
 #include "JunctionEvaluationRecords.h"
-#include "JunctionHeatMapConfigEditor.h"
-#include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionVehicleSample.h"
+#include "JunctionWindowHooks.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelCrossPoints.h"
@@ -516,10 +515,7 @@ void JunctionAlgorithm::onCalculationFinished()
     // interval values stay until the next evaluation clears them; the live stores were emptied
     // when this evaluation took its samples.
     mHandingOver = true;
-    if (gpJunctionRealTimeChartWidget)
-        gpJunctionRealTimeChartWidget->refreshCharts();
-    if (gpJunctionHeatMapEditor)
-        gpJunctionHeatMapEditor->applyHeatMapColours();
+    showJunctionEvaluation();
     mHandingOver = false;
     clearEvaluationInputs();
 }

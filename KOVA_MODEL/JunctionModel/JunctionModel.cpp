@@ -1,6 +1,5 @@
 #include "JunctionModel.h"
 
-#include "JunctionModelGui.h"
 #include "JunctionModelNet.h"
 #include "JunctionModelSimu.h"
 
@@ -8,7 +7,7 @@ void JunctionModel::init(bool bCreateParts)
 {
     if (!bCreateParts || mParts.made())
         return;
-    auto* simu = mParts.makeSimu<JunctionModelSimu>();
+    mParts.makeSimu<JunctionModelSimu>();
     mParts.makeNet<JunctionModelNet>();
-    ModelParts::connectRunSignals(simu, mParts.makeGui<JunctionModelGui>());
+    mParts.makeRegisteredGui(ModelTypes::junctionModel, *this);
 }

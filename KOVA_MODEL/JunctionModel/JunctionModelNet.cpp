@@ -6,9 +6,9 @@
 #include "GJunction.h"
 #include "GraphicsScene.h"
 #include "JunctionAlgorithm.h"
-#include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
+#include "JunctionWindowHooks.h"
 #include "KovaGlobals.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QtMath>
 #include <cmath>
 
+#include "GJunction.h"
 #include "JunctionEvaluationRecords.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -147,6 +148,23 @@ FlowPeriodChange changeFlowPeriod(int id, int start, int end)
     gmFlowTimeIntervals.insert(id, qMakePair(start, end));
     gmTimeRanking.insert(qMakePair(start, end), id);
     return FlowPeriodChange::Changed;
+}
+
+void appendFlowTimeInterval()
+{
+    int id = 1, start = 1, end = 300;
+    if (!gmFlowTimeIntervals.isEmpty()) {
+        const QPair<int, int> last = gmFlowTimeIntervals.last();
+        id = gmFlowTimeIntervals.lastKey() + 1;
+        start = last.second + 1;
+        end = start + (last.second - last.first);
+    }
+    for (GJunction* junction : qAsConst(gmJunctions))
+        for (const auto& turn : qAsConst(junction->junctionData->mTurnConnectors))
+            if (!turn->hTurnFlow.contains(id))
+                turn->hTurnFlow.insert(id, QSharedPointer<TurnFlow>::create());
+    gmFlowTimeIntervals.insert(id, qMakePair(start, end));
+    gmTimeRanking.insert(qMakePair(start, end), id);
 }
 
 void removeFlowPeriod(int id)

@@ -153,6 +153,9 @@ enum class FlowPeriodChange {
     Overlap,   // overlaps another period (touching is allowed)
 };
 KOVA_MODEL_EXPORT FlowPeriodChange changeFlowPeriod(int id, int start, int end);
+// A new period after the last one with its length ([1, 300] first); every turn gets an empty
+// count for it. The current period stays.
+KOVA_MODEL_EXPORT void appendFlowTimeInterval();
 // Removes the period and its entered counts (the turns keep their records of it).
 KOVA_MODEL_EXPORT void removeFlowPeriod(int id);
 

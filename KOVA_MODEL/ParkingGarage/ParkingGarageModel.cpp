@@ -1,6 +1,5 @@
 #include "ParkingGarageModel.h"
 
-#include "ParkingGarageModelGui.h"
 #include "ParkingGarageModelNet.h"
 #include "ParkingGarageModelSimu.h"
 
@@ -8,7 +7,7 @@ void ParkingGarageModel::init(bool)
 {
     if (mParts.made())
         return;
-    auto* simu = mParts.makeSimu<ParkingGarageModelSimu>();
+    mParts.makeSimu<ParkingGarageModelSimu>();
     mParts.makeNet<ParkingGarageModelNet>();
-    ModelParts::connectRunSignals(simu, mParts.makeGui<ParkingGarageModelGui>());
+    mParts.makeRegisteredGui(ModelTypes::parkingGarage, *this);
 }

@@ -1,6 +1,5 @@
 #include "RoadWorkZoneModel.h"
 
-#include "RoadWorkZoneModelGui.h"
 #include "RoadWorkZoneModelNet.h"
 #include "RunSignalModelSimu.h"
 
@@ -8,7 +7,7 @@ void RoadWorkZoneModel::init(bool)
 {
     if (mParts.made())
         return;
-    auto* simu = mParts.makeSimu<RunSignalModelSimu>();
+    mParts.makeSimu<RunSignalModelSimu>();
     mParts.makeNet<RoadWorkZoneModelNet>();
-    ModelParts::connectRunSignals(simu, mParts.makeGui<RoadWorkZoneModelGui>());
+    mParts.makeRegisteredGui(ModelTypes::roadWorkZoneModel, *this);
 }

@@ -1,6 +1,5 @@
 #include "TollStationModel.h"
 
-#include "TollStationModelGui.h"
 #include "TollStationModelNet.h"
 #include "TollStationModelSimu.h"
 
@@ -9,7 +8,7 @@ void TollStationModel::init(bool enabled)
     mEnabled = enabled;
     if (!enabled)
         return;
-    auto* simu = mParts.makeSimu<TollStationModelSimu>();
+    mParts.makeSimu<TollStationModelSimu>();
     mParts.makeNet<TollStationModelNet>();
-    ModelParts::connectRunSignals(simu, mParts.makeGui<TollStationModelGui>(), Qt::DirectConnection);
+    mParts.makeRegisteredGui(ModelTypes::tollStation, *this);
 }

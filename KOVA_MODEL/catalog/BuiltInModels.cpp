@@ -1,23 +1,19 @@
 // The table of the built-in models: one row each, in registration order. What the columns mean
 // is told in ModelDescriptor.h; a hook rank says where the model comes in that hook's sequence.
-#include <QMainWindow>
-#include <QToolBar>
 #include <initializer_list>
 #include <utility>
 
 #include "EmissionsModel.h"
 #include "GeneralStatisticsModel.h"
-#include "GuiInterface.h"
 #include "InteractionModel.h"
 #include "JunctionModel.h"
-#include "JunctionModelGui.h"
 #include "ModelDescriptor.h"
+#include "ModelGuiFactories.h"
 #include "ParkingGarageModel.h"
 #include "PedestrianModel.h"
 #include "RoadWorkZoneModel.h"
 #include "TollStationModel.h"
 #include "ToolsModel.h"
-#include "VynTraffic3DPlugin.h"
 
 namespace {
 using T = ModelTypes;
@@ -42,10 +38,9 @@ struct Row : ModelDescriptor
             hookRanks[int(hook)] = rank;
         return *this;
     }
-    Row& gui(int rank, void (*place)(IKovaModel*, GuiInterface*) = nullptr)
+    Row& gui(int rank)
     {
         guiRank = rank;
-        placeGui = place;
         return *this;
     }
     Row& userSwitch()
@@ -88,11 +83,6 @@ std::vector<ModelDescriptor> rows()
                                         {H::deleteCustomerData, 4},
                                         {H::paintLaneObject, 5},
                                         {H::actions, 6}});
-    // Its two menus go behind those the other models put in front of the network menu's separator.
-    junction.finishGui = [](IKovaModel* model, GuiInterface* gui) {
-        if (auto* junctionGui = model ? dynamic_cast<JunctionModelGui*>(model->modelGui()) : nullptr)
-            junctionGui->moveMenusBehindTheOthers(gui->netMenu());
-    };
     all.push_back(junction);
 
     all.push_back(Row(T::parkingGarage, make<ParkingGarageModel>)
@@ -119,16 +109,13 @@ std::vector<ModelDescriptor> rows()
                               {H::deleteCustomerData, 1},
                               {H::paintLaneObject, 2},
                               {H::actions, 1}}));
-    // No GUI part of its own: its place among the tool bars is the window's pedestrian tool bar.
+    // No GUI part of its own: its place among the tool bars is the window's pedestrian tool bar
+    // (PedestrianModel/gui/PedestrianToolBarPlace.cpp).
     all.push_back(
         Row(T::pedestrianModel,
             [] { return static_cast<IKovaModel*>(new PedestrianModel(&InteractionModel::activeCrossWalkVehicles)); })
             .userSwitch()
-            .gui(4,
-                 [](IKovaModel*, GuiInterface* gui) {
-                     if (QToolBar* pedestrianBar = gui->pedestrianToolBar())
-                         gui->mainWindow()->addToolBar(Qt::TopToolBarArea, pedestrianBar);
-                 })
+            .gui(4)
             .hooks({{H::beforeStart, 4},
                     {H::afterStop, 4},
                     {H::afterOneStep, 3},
@@ -152,8 +139,9 @@ std::vector<ModelDescriptor> rows()
                       .gui(7)
                       .hooks({{H::beforeStart, 5}, {H::afterStop, 5}, {H::afterOneStep, 4}, {H::actions, 3}}));
 
-    // Last: the 3D plug-in belongs to the main window, so a run without one has no 3D part.
-    Row plugin3d(T::kova3DModel, make<VynTraffic3DPlugin>);
+    // Last: the 3D plug-in belongs to the main window, so a run without one has no 3D part. It
+    // lives in the GUI library, which registers how it is made (traffic3d/VynTraffic3DPlugin.cpp).
+    Row plugin3d(T::kova3DModel, [] { return makeWindowModel(T::kova3DModel); });
     plugin3d.needsMainWindow = true;
     plugin3d.userSwitch().hooks({{H::beforeStart, 10},
                                  {H::afterStop, 10},
@@ -162,10 +150,7 @@ std::vector<ModelDescriptor> rows()
                                  {H::afterLoadNet, 7},
                                  {H::removeItemFromScene, 6},
                                  {H::deleteCustomerData, 6}});
-    plugin3d.switched = [](IKovaModel* model, bool on) {
-        if (auto* plugin = dynamic_cast<VynTraffic3DPlugin*>(model))
-            plugin->setActive(on);
-    };
+    plugin3d.switched = [](IKovaModel* model, bool on) { windowModelSwitched(T::kova3DModel, model, on); };
     all.push_back(plugin3d);
     return all;
 }

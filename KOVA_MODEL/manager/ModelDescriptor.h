@@ -12,7 +12,6 @@
 #include "KovaModelGlobal.h"
 #include "ModelTypes.h"
 
-class GuiInterface;
 class IKovaModel;
 
 // The hooks of the composite model that ask the joined models one after the other.
@@ -51,10 +50,6 @@ struct ModelDescriptor
     bool switchable = false;
     // The place of its GUI layout among the models' once they are registered (1 first; 0 none).
     int guiRank = 0;
-    // Lays its GUI out (the model is null when it was not made); null: the GUI part's init(true).
-    void (*placeGui)(IKovaModel* model, GuiInterface* gui) = nullptr;
-    // Runs once every model's GUI is laid out; null: nothing.
-    void (*finishGui)(IKovaModel* model, GuiInterface* gui) = nullptr;
     // Told before the registry turns the type on or off; null: nothing.
     void (*switched)(IKovaModel* model, bool on) = nullptr;
     // Its rank in each hook, 1 first; 0: the hook does not ask it.

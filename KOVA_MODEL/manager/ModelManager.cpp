@@ -13,6 +13,7 @@
 #include "IModelGui.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "ModelGuiFactories.h"
 #include "SimuInterface.h"
 
 ModelManager* gpModelManager = nullptr;
@@ -101,14 +102,18 @@ void ModelManager::addModels()
                      [](const ModelDescriptor* a, const ModelDescriptor* b) { return a->guiRank < b->guiRank; });
     for (const ModelDescriptor* row : byGuiRank) {
         IKovaModel* model = member(row->type);
-        if (row->placeGui)
-            row->placeGui(model, gui);
+        if (const ModelGuiPlace place = modelGuiPlace(row->type))
+            place(model, gui);
         else if (IModelGui* modelGui = model ? model->modelGui() : nullptr)
             modelGui->init(true);
     }
+    // What a GUI part does once all are laid out (the junction model moves its menus behind the
+    // others') is registered with its factory.
     for (const ModelDescriptor& row : table)
-        if (row.finishGui)
-            row.finishGui(member(row.type), gui);
+        if (const ModelGuiFinish finish = modelGuiFinish(row.type)) {
+            IKovaModel* model = member(row.type);
+            finish(model ? model->modelGui() : nullptr, gui);
+        }
 }
 
 void ModelManager::activeModel(ModelTypes::ModelType type, bool active)

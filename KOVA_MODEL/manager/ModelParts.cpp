@@ -1,10 +1,22 @@
 #include "ModelParts.h"
 
+#include "ModelGuiFactories.h"
+
 ModelParts::ModelParts() = default;
 
 ModelParts::~ModelParts()
 {
     reset();
+}
+
+IModelGui* ModelParts::makeRegisteredGui(ModelTypes::ModelType type, IKovaModel& model)
+{
+    const ModelGuiFactory factory = modelGuiFactory(type);
+    if (!factory)
+        return nullptr;
+    std::unique_ptr<IModelGui> part = factory(model);
+    mGui = std::move(part);
+    return mGui.get();
 }
 
 void ModelParts::reset()

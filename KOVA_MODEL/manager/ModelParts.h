@@ -12,6 +12,7 @@
 #include "IModelNet.h"
 #include "IModelSimu.h"
 #include "KovaModelGlobal.h"
+#include "ModelTypes.h"
 
 class KOVA_MODEL_EXPORT ModelParts
 {
@@ -42,6 +43,11 @@ public:
         return make<T>(mGui, std::forward<Args>(args)...);
     }
 
+    // Makes the GUI part the GUI library registered for the type (ModelGuiFactories.h), for the
+    // model whose simulation and network parts these are; a part made before is destroyed after
+    // the new one exists. Null, and no part, when no factory is registered (no GUI library).
+    IModelGui* makeRegisteredGui(ModelTypes::ModelType type, IKovaModel& model);
+
     // Destroys the simulation, network and GUI parts, in this order.
     void reset();
 
@@ -69,7 +75,8 @@ private:
 };
 
 // A built-in model whose parts are those of its ModelParts: the part accessors answer them and
-// unload destroys them. Derived models make the parts in init.
+// unload destroys them. Derived models make the parts in init, the GUI part through
+// makeRegisteredGui, so that the model library names no window.
 class KOVA_MODEL_EXPORT PartsModel : public IKovaModel
 {
 public:

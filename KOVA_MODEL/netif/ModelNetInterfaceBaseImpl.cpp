@@ -9,15 +9,10 @@
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "JunctionAlgorithm.h"
-#include "JunctionBuildPathEditor.h"
-#include "JunctionBuildPathFlowBaseEditor.h"
-#include "JunctionBuildPathFlowEditor.h"
-#include "JunctionBuildPathResultWidget.h"
 #include "JunctionModel.h"
-#include "JunctionModelGui.h"
-#include "JunctionRealTimeChartWidget.h"
 #include "JunctionRecords.h"
 #include "JunctionSqlOperate.h"
+#include "JunctionWindowHooks.h"
 #include "KovaGlobals.h"
 #include "ModelManager.h"
 #include "NetRunState.h"
@@ -227,7 +222,7 @@ QList<Online::Junction::FlowTimeInterval> ModelNetInterfaceBaseImpl::getFlowTime
 
 Online::Junction::FlowTimeInterval ModelNetInterfaceBaseImpl::addFlowTimeInterval()
 {
-    JunctionBuildPathFlowEditor::appendFlowTimeInterval();
+    appendFlowTimeInterval();
     const int id = gmFlowTimeIntervals.lastKey();
     return {id, gmFlowTimeIntervals.last().first, gmFlowTimeIntervals.last().second};
 }
@@ -314,9 +309,8 @@ QMap<QPair<long, long>, QVector<QList<ILink*>>> ModelNetInterfaceBaseImpl::build
     // One search serves both the answer and the path windows' tables.
     computeStaticPaths();
     const JunctionPathMap paths = gmBuildPathResults;
-    if (gpJunctionBuildPathResultWidget)
-        gpJunctionBuildPathResultWidget->applyBuildPath();
-    else
+    const auto inWindow = junctionWindowHooks().applyStaticPathsInWindow;
+    if (!inWindow || !inWindow())
         applyStaticPaths(nullptr, StaticPathOptions{});
     resetDecisionPoints();
     optimiseLaneConnectors();
@@ -356,11 +350,8 @@ QHash<long, QList<Online::Junction::FlowTurning>> ModelNetInterfaceBaseImpl::cal
             list.append(flow);
         }
     }
-    IKovaModel* model = gpModelManager ? gpModelManager->findModel(ModelTypes::junctionModel) : nullptr;
-    auto* gui = model ? dynamic_cast<JunctionModelGui*>(model->modelGui()) : nullptr;
-    if (gui && gui->pathFlowDialog())
-        gui->pathFlowDialog()->applyBuildPathFlowResult();
-    else
+    const auto inWindow = junctionWindowHooks().applyPathFlowsInWindow;
+    if (!inWindow || !inWindow())
         applyPathFlows(nullptr, false);
     return answer;
 }

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "ModelGuiFactories.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
 
@@ -44,3 +45,14 @@ double VynTraffic3DPlugin::GetScreenFactor()
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() * screen->devicePixelRatio() / 96.0 : 1.0;
 }
+
+namespace {
+// The catalogue's row of the 3D plug-in makes it and switches it through this registration.
+const WindowModelRegistration traffic3DPluginRegistration(ModelTypes::kova3DModel,
+                                                          {[]() -> IKovaModel* { return new VynTraffic3DPlugin(); },
+                                                           [](IKovaModel* model, bool on) {
+                                                               if (auto* plugin =
+                                                                       dynamic_cast<VynTraffic3DPlugin*>(model))
+                                                                   plugin->setActive(on);
+                                                           }});
+} // namespace

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QOpenGLContext>
+#include <QOpenGLFunctions_4_5_Core>
 #include <QPushButton>
 #include <QtMath>
 #include <cmath>

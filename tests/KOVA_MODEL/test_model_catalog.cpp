@@ -10,6 +10,7 @@
 #include "IModelNet.h"
 #include "IModelSimu.h"
 #include "ModelDescriptor.h"
+#include "ModelGuiFactories.h"
 #include "ModelParts.h"
 
 namespace {
@@ -142,5 +143,36 @@ TEST(ModelPartsTest, APartsModelAnswersItsPartsUntilUnload)
         log.clear();
     }
     EXPECT_EQ(log, (QStringList{"destroyed simu", "destroyed gui"})) << "destroyed without unload";
+}
+// This executable links the GUI library: it registers, while loaded, the GUI part of every model
+// that lays one out, the pedestrian tool bar's place and the 3D plug-in, each under its own type.
+TEST(ModelCatalogTest, TheGuiLibraryRegistersEveryModelsWindowsUnderItsType)
+{
+    struct Expected
+    {
+        T::ModelType type;
+        bool guiPart, place, finish, windowModel;
+    };
+    const Expected table[] = {
+        {T::toolsModel, true, false, false, false},        {T::interactionModel, false, false, false, false},
+        {T::tollStation, true, false, false, false},       {T::pedestrianModel, false, true, false, false},
+        {T::roadWorkZoneModel, true, false, false, false}, {T::emissionsModel, true, false, false, false},
+        {T::junctionModel, true, false, true, false},      {T::generalStatisticsModel, false, false, false, false},
+        {T::parkingGarage, true, false, false, false},     {T::kova3DModel, false, false, false, true},
+    };
+    ASSERT_EQ(std::size(table), builtInModels().size());
+    for (const Expected& row : table) {
+        const std::string key = ModelTypes::modelTypeToString(row.type).toStdString();
+        EXPECT_EQ(modelGuiFactory(row.type) != nullptr, row.guiPart) << key;
+        EXPECT_EQ(modelGuiPlace(row.type) != nullptr, row.place) << key;
+        EXPECT_EQ(modelGuiFinish(row.type) != nullptr, row.finish) << key;
+        // A model that is not the window's is never made through the window registration.
+        std::unique_ptr<IKovaModel> made(makeWindowModel(row.type));
+        EXPECT_EQ(made != nullptr, row.windowModel) << key;
+        // Every model that lays a GUI out has a GUI rank, and only those (and the statistics
+        // model, whose rank places nothing).
+        if (row.guiPart || row.place)
+            EXPECT_GT(modelDescriptor(row.type)->guiRank, 0) << key;
+    }
 }
 } // namespace

@@ -13,7 +13,7 @@ import pytest
 BUILD = os.environ.get('KOVA_BUILD_DIR')
 CMAKE = os.environ.get('CMAKE_COMMAND', 'cmake')
 LIBRARIES = ['libKovaSupport.so', 'libKovaInterfaces.so', 'libKOVA_DB.so', 'libKOVA_NET.so', 'libKOVA_SIMU.so',
-             'libKOVA_MODEL.so', 'libKOVA_WIN.so']
+             'libKOVA_MODEL.so', 'libKOVA_MODEL_GUI.so', 'libKOVA_WIN.so']
 PYTHON_DIR = 'python%d.%d' % sys.version_info[:2]
 
 # What the child interpreter prints: where the module came from and every library of ours mapped.

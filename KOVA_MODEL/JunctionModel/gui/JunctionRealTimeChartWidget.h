@@ -15,6 +15,7 @@
 #include <QtCharts/QValueAxis>
 
 #include "IndicatorBarChart.h"
+#include "JunctionWindowHooks.h" // rebuildJunctionLiveCharts, for the windows that change junctions
 #include "KovaModelGlobal.h"
 
 class ChartView;
@@ -112,6 +113,3 @@ private:
 };
 
 KOVA_MODEL_EXPORT extern JunctionRealTimeChartWidget* gpJunctionRealTimeChartWidget;
-
-// Has the live chart window, when there is one, rebuild its charts: the junctions changed.
-KOVA_MODEL_EXPORT void rebuildJunctionLiveCharts();

@@ -25,9 +25,6 @@ public:
 
     // Current period 1, lists refreshed, window shown.
     void showEditor();
-    // A new period after the last one with its length ([1, 300] first); every turn gets an empty
-    // count for it. The current period stays.
-    static void appendFlowTimeInterval();
     void refreshLists();
     void refreshTurnFlows();
 

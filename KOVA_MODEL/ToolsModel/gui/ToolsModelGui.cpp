@@ -15,7 +15,9 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelActionSupport.h"
+#include "ModelGuiFactories.h"
 #include "ModelToolBarSupport.h"
+#include "RunSignalModelSimu.h"
 
 ToolsModelGui::ToolsModelGui() = default;
 
@@ -101,3 +103,8 @@ void ToolsModelGui::setActionsEnabled(bool enabled)
     for (QAction* action : actions())
         action->setEnabled(enabled);
 }
+
+namespace {
+const ModelGuiRegistration toolsModelGuiRegistration(ModelTypes::toolsModel,
+                                                     makeGuiJoinedToRun<RunSignalModelSimu, ToolsModelGui>);
+} // namespace

@@ -20,11 +20,13 @@
 #include "JunctionModelNet.h"
 #include "JunctionModelSimu.h"
 #include "JunctionRealTimeChartWidget.h"
+#include "JunctionWindowHooks.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
 #include "ModelActionSupport.h"
+#include "ModelGuiFactories.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ModelTypes.h"
@@ -216,3 +218,54 @@ void JunctionModelGui::setActionsEnabled(bool enabled)
     for (QAction* action : actions())
         action->setEnabled(enabled);
 }
+
+namespace {
+// Its two menus go behind those the other models put in front of the network menu's separator.
+void moveJunctionMenus(IModelGui* part, GuiInterface* gui)
+{
+    if (auto* junctionGui = dynamic_cast<JunctionModelGui*>(part))
+        junctionGui->moveMenusBehindTheOthers(gui->netMenu());
+}
+
+const ModelGuiRegistration junctionModelGuiRegistration(ModelTypes::junctionModel,
+                                                        makeGuiJoinedToRun<JunctionModelSimu, JunctionModelGui>,
+                                                        moveJunctionMenus);
+
+// The windows the network and simulation sides reach through their hooks.
+JunctionModelGui* liveJunctionGui()
+{
+    IKovaModel* model = gpModelManager ? gpModelManager->findModel(ModelTypes::junctionModel) : nullptr;
+    return model ? dynamic_cast<JunctionModelGui*>(model->modelGui()) : nullptr;
+}
+
+bool fillJunctionWindowHooks()
+{
+    JunctionWindowHooks& hooks = junctionWindowHooks();
+    hooks.rebuildLiveCharts = [] {
+        if (gpJunctionRealTimeChartWidget)
+            gpJunctionRealTimeChartWidget->updateChartLayerout();
+    };
+    hooks.showEvaluation = [] {
+        if (gpJunctionRealTimeChartWidget)
+            gpJunctionRealTimeChartWidget->refreshCharts();
+        if (gpJunctionHeatMapEditor)
+            gpJunctionHeatMapEditor->applyHeatMapColours();
+    };
+    hooks.applyStaticPathsInWindow = [] {
+        if (!gpJunctionBuildPathResultWidget)
+            return false;
+        gpJunctionBuildPathResultWidget->applyBuildPath();
+        return true;
+    };
+    hooks.applyPathFlowsInWindow = [] {
+        JunctionModelGui* gui = liveJunctionGui();
+        if (!gui || !gui->pathFlowDialog())
+            return false;
+        gui->pathFlowDialog()->applyBuildPathFlowResult();
+        return true;
+    };
+    return true;
+}
+
+const bool junctionWindowHooksFilled = fillJunctionWindowHooks();
+} // namespace

@@ -14,9 +14,11 @@
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
 #include "ModelActionSupport.h"
+#include "ModelGuiFactories.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ModelTypes.h"
+#include "RunSignalModelSimu.h"
 #include "SimulateConfiguration.h"
 
 namespace {
@@ -113,3 +115,9 @@ void RoadWorkZoneModelGui::setActionsEnabled(bool enabled)
     for (QAction* action : actions())
         action->setEnabled(enabled);
 }
+
+namespace {
+const ModelGuiRegistration
+    roadWorkZoneModelGuiRegistration(ModelTypes::roadWorkZoneModel,
+                                     makeGuiJoinedToRun<RunSignalModelSimu, RoadWorkZoneModelGui>);
+} // namespace

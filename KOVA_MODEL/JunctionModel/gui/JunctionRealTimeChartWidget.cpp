@@ -30,17 +30,9 @@
 
 using namespace QtCharts;
 
-JunctionChartConfig gJunctionChartConfig;
 JunctionRealTimeChartWidget* gpJunctionRealTimeChartWidget = nullptr;
 
-void rebuildJunctionLiveCharts()
-{
-    if (gpJunctionRealTimeChartWidget)
-        gpJunctionRealTimeChartWidget->updateChartLayerout();
-}
-
 namespace {
-const int kConfigType = qRegisterMetaType<JunctionChartConfig>("JunctionChartConfig");
 
 // Whole seconds between two evaluations.
 int evaluationStepSeconds()

@@ -22,6 +22,7 @@
 #include "KOVA_MODEL_Words.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "ModelGuiFactories.h"
 #include "ModelToolBarSupport.h"
 #include "ModelTypes.h"
 
@@ -191,3 +192,15 @@ void EmissionsModelGui::setActionsEnabled(bool enabled)
     for (QAction* a : actions())
         a->setEnabled(enabled);
 }
+
+namespace {
+std::unique_ptr<IModelGui> makeEmissionsModelGui(IKovaModel& model)
+{
+    auto* simu = static_cast<EmissionsModelSimu*>(model.modelSimu());
+    auto gui = std::make_unique<EmissionsModelGui>(simu);
+    ModelParts::connectRunSignals(simu, gui.get());
+    return gui;
+}
+
+const ModelGuiRegistration emissionsModelGuiRegistration(ModelTypes::emissionsModel, makeEmissionsModelGui);
+} // namespace

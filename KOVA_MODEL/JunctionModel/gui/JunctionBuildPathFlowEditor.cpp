@@ -122,23 +122,6 @@ void JunctionBuildPathFlowEditor::showEditor()
     show();
 }
 
-void JunctionBuildPathFlowEditor::appendFlowTimeInterval()
-{
-    int id = 1, start = 1, end = 300;
-    if (!gmFlowTimeIntervals.isEmpty()) {
-        const QPair<int, int> last = gmFlowTimeIntervals.last();
-        id = gmFlowTimeIntervals.lastKey() + 1;
-        start = last.second + 1;
-        end = start + (last.second - last.first);
-    }
-    for (GJunction* junction : qAsConst(gmJunctions))
-        for (const auto& turn : qAsConst(junction->junctionData->mTurnConnectors))
-            if (!turn->hTurnFlow.contains(id))
-                turn->hTurnFlow.insert(id, QSharedPointer<TurnFlow>::create());
-    gmFlowTimeIntervals.insert(id, qMakePair(start, end));
-    gmTimeRanking.insert(qMakePair(start, end), id);
-}
-
 void JunctionBuildPathFlowEditor::refreshLists()
 {
     mFilling = true;

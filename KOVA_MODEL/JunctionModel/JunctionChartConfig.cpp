@@ -1,0 +1,7 @@
+#include "JunctionChartConfig.h"
+
+JunctionChartConfig gJunctionChartConfig;
+
+namespace {
+const int kConfigType = qRegisterMetaType<JunctionChartConfig>("JunctionChartConfig");
+} // namespace

@@ -1,0 +1,19 @@
+#include "JunctionWindowHooks.h"
+
+JunctionWindowHooks& junctionWindowHooks()
+{
+    static JunctionWindowHooks hooks;
+    return hooks;
+}
+
+void rebuildJunctionLiveCharts()
+{
+    if (junctionWindowHooks().rebuildLiveCharts)
+        junctionWindowHooks().rebuildLiveCharts();
+}
+
+void showJunctionEvaluation()
+{
+    if (junctionWindowHooks().showEvaluation)
+        junctionWindowHooks().showEvaluation();
+}
