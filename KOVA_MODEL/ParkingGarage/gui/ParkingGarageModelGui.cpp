@@ -14,9 +14,11 @@
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "ModelGuiFactories.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ModelTypes.h"
+#include "ParkingGarageModelSimu.h"
 #include "ParkingGarageTimeDisWin.h"
 #include "ParkingMapTools.h"
 #include "SimulateConfiguration.h"
@@ -184,3 +186,9 @@ void ParkingGarageModelGui::activateMapTool(QAction* action, GMapTool* tool)
         gui->checkToolButtons(false, action);
     view->setCursor(Qt::ArrowCursor);
 }
+
+namespace {
+const ModelGuiRegistration
+    parkingGarageGuiRegistration(ModelTypes::parkingGarage,
+                                 makeGuiJoinedToRun<ParkingGarageModelSimu, ParkingGarageModelGui>);
+} // namespace

@@ -14,7 +14,7 @@
 #include "ParkingRegion.h"
 #include "ParkingStallGeometry.h"
 
-class GParkingRegion;
+#include "GParkingRegion.h"
 class QComboBox;
 class QIntValidator;
 class QDoubleValidator;

@@ -12,12 +12,14 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelActionSupport.h"
+#include "ModelGuiFactories.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ParkingTimeDisWin.h"
 #include "TollLaneListWin.h"
 #include "TollMapTools.h"
 #include "TollRouteTools.h"
+#include "TollStationModelSimu.h"
 
 namespace {
 const QString kToolBarKey = QStringLiteral("__showtoolbar_junction"); // shared with the junction tool bar
@@ -201,3 +203,10 @@ void TollStationModelGui::setActionsEnabled(bool enabled)
     for (QAction* action : actions())
         action->setEnabled(enabled);
 }
+
+namespace {
+// The toll GUI part hears of a run's start and stop on the thread that starts and stops it.
+const ModelGuiRegistration
+    tollStationGuiRegistration(ModelTypes::tollStation,
+                               makeGuiJoinedToRun<TollStationModelSimu, TollStationModelGui, Qt::DirectConnection>);
+} // namespace
