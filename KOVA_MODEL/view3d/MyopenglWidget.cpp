@@ -1442,13 +1442,15 @@ void MyopenglWidget::paintGL()
             drawColoured(mBusStationMesh);
         drawColoured(mParkingRegionMesh);
         drawColoured(mParkingStallMesh);
-        if (switches.tollGates) {
-            drawColoured(mTollLaneMesh);
-            drawColoured(mTollLaneEndMesh);
-            drawColoured(mTollPointMesh);
-            if (mRoadTextures.hasTollGates())
-                drawWithImageProgram([this](QOpenGLShaderProgram& program) { mRoadTextures.drawTollGates(program); });
-        }
+    }
+    // Toll lanes go with their own switch alone.
+    if (switches.tollGates) {
+        setObjectClass(SceneShader3D::BusStation);
+        drawColoured(mTollLaneMesh);
+        drawColoured(mTollLaneEndMesh);
+        drawColoured(mTollPointMesh);
+        if (mRoadTextures.hasTollGates())
+            drawWithImageProgram([this](QOpenGLShaderProgram& program) { mRoadTextures.drawTollGates(program); });
     }
     // Stairs stand whatever the road network's switch.
     setObjectClass(SceneShader3D::PedestrianArea);

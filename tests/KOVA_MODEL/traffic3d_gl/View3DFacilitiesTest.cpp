@@ -296,6 +296,11 @@ TEST_F(RoadFacilitiesView, TollLanesAndParkingRegionsLieOnTheirRoads)
     const QImage noTolls = frame();
     EXPECT_EQ(share(noTolls, FacilitySceneBuilder::tollLaneColour(), QRect(), 0.1f), 0);
     EXPECT_EQ(share(noTolls, FacilitySceneBuilder::tollPointColour(), QRect(), 0.1f), 0);
+    // The toll lanes' switch alone decides: the road network's leaves them.
+    net().state().switches.tollGates = true;
+    net().state().switches.roadNetwork = false;
+    EXPECT_GT(share(frame(), FacilitySceneBuilder::tollLaneColour(), QRect(), 0.1f), 0.01) << "without the road";
+    net().state().switches.roadNetwork = true;
 
     lookAt(region);
     const QImage parked = frame();
