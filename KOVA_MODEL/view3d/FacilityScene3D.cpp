@@ -14,6 +14,7 @@
 #include "GVertex.h"
 #include "GraphicsScene.h"
 #include "IGraphicsRegionItem.h"
+#include "PickTests3D.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsEllipseItem.h"
 #include "TGraphicsFanShapeItem.h"
@@ -35,11 +36,6 @@ constexpr float kStallLift = 0.006f;
 constexpr float kTollLaneEndLift = 0.0049f;
 
 enum class Inset { None, One, Five };
-
-bool sameSide(const QVector3D& p1, const QVector3D& p2, const QVector3D& a, const QVector3D& b)
-{
-    return QVector3D::dotProduct(QVector3D::crossProduct(b - a, p1 - a), QVector3D::crossProduct(b - a, p2 - a)) >= 0;
-}
 
 // The region's outline in scene pixels, without a closing point that repeats the first.
 QVector<QPointF> sceneOutline(IGraphicsRegionItem* region)
@@ -369,33 +365,20 @@ QList<QVector3D> FacilitySceneBuilder::triangulatePolygon(QList<QVector3D> polyg
     int n = polygon.size();
     if (n < 3)
         return result;
-    // The winding, once: clockwise in the x-z plane when the sum is positive.
-    double sum = 0;
-    for (int i = 0; i < n; ++i) {
-        const QVector3D& p = polygon.at(i);
-        const QVector3D& q = polygon.at((i + 1) % n);
-        sum += double(p.z() + q.z()) * double(q.x() - p.x());
-    }
-    const bool clockwise = sum > 0;
+    // The winding, once.
+    const bool clockwise = PickTests3D::isClockwise(polygon);
     while (n > 3) {
         bool clipped = false;
         for (int j = 0; j < n && !clipped; ++j) {
             const QVector3D a = polygon.at(j), b = polygon.at((j + 1) % n), c = polygon.at((j + 2) % n);
-            const float turn = (c.z() - b.z()) * (b.x() - a.x()) - (b.z() - a.z()) * (c.x() - b.x());
-            if ((turn >= 0) == clockwise)
+            if (PickTests3D::isConvex(a, b, c) == clockwise)
                 continue;
             bool ear = true;
             for (int k = 0; k < n && ear; ++k) {
                 if (k == j || k == (j + 1) % n || k == (j + 2) % n)
                     continue;
-                const QVector3D& q = polygon.at(k);
-                // Inside (edges included): on the inner side of b-c, of a-c and of a-b.
-                const bool inside = QVector3D::dotProduct(QVector3D::crossProduct(c - b, q - b),
-                                                          QVector3D::crossProduct(c - b, a - b)) >= 0 &&
-                                    QVector3D::dotProduct(QVector3D::crossProduct(c - a, q - a),
-                                                          QVector3D::crossProduct(c - a, b - a)) >= 0 &&
-                                    sameSide(q, c, a, b);
-                ear = !inside;
+                // Another corner inside the ear (edges included) keeps it.
+                ear = !PickTests3D::isPointInsideTriangle(polygon.at(k), a, b, c);
             }
             if (!ear)
                 continue;
