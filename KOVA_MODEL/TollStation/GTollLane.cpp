@@ -426,32 +426,83 @@ void GTollLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 
     const bool labelsShown = !running || gNetDisplayConfig.mbTollLaneLab_Simu_DispOrNot;
     const QColor colour = labelsShown ? (isSelected() ? QColor(Qt::red) : QColor(Qt::white)) : QColor(31, 137, 89, 0);
-    const QList<QPointF> centre = centreLine();
     const QString text = labelText();
-    if (centre.size() < 2 || text.isEmpty())
-        return;
-    const double at = (mRecord->location + mRecord->length / 2) * m;
     QPointF point;
-    int index = 0;
-    if (!gGeometryTools.getPointAndIndexByPointAndDist(centre.first(), at, centre, point, index) ||
-        index + 1 >= centre.size())
+    double angle = 0;
+    if (text.isEmpty() || !labelPlace(point, angle))
         return;
-    const QLineF segment(centre.at(index), centre.at(index + 1));
-    double angle = -segment.angle() - 90;
-    if (segment.dx() < 0)
-        angle += 180;
     QPainterPath path;
     const QFont font = labelFont(tollstrip::sceneScale());
     path.addText(0, 0, font, text);
     const QRectF r = path.boundingRect();
     painter->save();
-    painter->translate(mapFromScene(point));
+    painter->translate(point);
     painter->rotate(angle);
     painter->translate(-r.center());
     painter->setPen(Qt::NoPen);
     painter->setBrush(colour);
     painter->drawPath(path);
     painter->restore();
+}
+
+bool GTollLane::labelPlace(QPointF& point, double& angle) const
+{
+    const double m = 1 / tollstrip::sceneScale();
+    const QList<QPointF> centre = centreLine();
+    if (centre.size() < 2)
+        return false;
+    const double at = (mRecord->location + mRecord->length / 2) * m;
+    int index = 0;
+    if (!gGeometryTools.getPointAndIndexByPointAndDist(centre.first(), at, centre, point, index) ||
+        index + 1 >= centre.size())
+        return false;
+    const QLineF segment(centre.at(index), centre.at(index + 1));
+    angle = -segment.angle() - 90;
+    if (segment.dx() < 0)
+        angle += 180;
+    point = mapFromScene(point);
+    return true;
+}
+
+QImage GTollLane::icon() const
+{
+    const QPolygonF centred = extension(1025).value<QPolygonF>();
+    double dx = 0, dy = 0;
+    for (const QPointF& p : centred) {
+        dx = std::max(dx, std::abs(p.x()));
+        dy = std::max(dy, std::abs(p.y()));
+    }
+    const auto evenSide = [](double half) {
+        int side = int(2 * half + 3);
+        return side > 0 && side % 2 ? side + 1 : side;
+    };
+    const int w = evenSide(dx), h = evenSide(dy);
+    if (centred.isEmpty() || w <= 0 || h <= 0)
+        return QImage();
+    QImage image(10 * w, 10 * h, QImage::Format_RGBA8888);
+    image.fill(Qt::transparent);
+    const double m = 1 / tollstrip::sceneScale();
+    const QColor fill(31, 137, 89, 255);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(10, 10);
+    painter.translate(w / 2, h / 2);
+    painter.setPen(QPen(fill, 0.2 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(fill);
+    painter.drawPath(tollstrip::closedPath(centred));
+    const QString text = mRecord->isOnLink ? labelText() : QString();
+    QPointF point;
+    double angle = 0;
+    if (!text.isEmpty() && labelPlace(point, angle)) {
+        QPainterPath path;
+        path.addText(0, 0, labelFont(tollstrip::sceneScale()), text);
+        painter.rotate(angle);
+        painter.translate(-path.boundingRect().center());
+        painter.setPen(QPen(Qt::white, 0.2 * m));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    }
+    return image;
 }
 
 void GTollLane::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
@@ -473,6 +524,8 @@ QVariant GTollLane::extension(const QVariant& variant) const
         mean /= mOutline.size();
         return QVariant::fromValue(mOutline.translated(-mean));
     }
+    if (code == 1026)
+        return QVariant::fromValue(icon());
     if (code == 1027) {
         QPainterPath path;
         path.addPolygon(mOutline);

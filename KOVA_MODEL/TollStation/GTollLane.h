@@ -5,6 +5,7 @@
 // toll point items (siblings under the road's item). A child of its road's item; owns its handles and their vertex
 // records. GUI thread only. Record lengths are metres, item geometry scene units.
 #pragma once
+#include <QImage>
 #include <QList>
 #include <QPolygonF>
 #include <QSharedPointer>
@@ -35,6 +36,8 @@ public:
     GVertex* startHandle() const { return mpStartHandle; }
     GVertex* endHandle() const { return mpEndHandle; }
     QPolygonF outline() const { return mOutline; }
+    // Half the lane's width (scene units): the radius of the strip's round ends.
+    double halfWidth() const { return mHalfWidth; }
     const QList<GTollPoint*>& pointItems() const { return mPoints; }
 
     // Road, lane, handles and outline from the record.
@@ -82,7 +85,8 @@ public:
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
-    // 1025 the outline centred on its mean, 1027 the pick outline; others invalid.
+    // 1025 the outline centred on its mean, 1026 the icon (the centred outline and the label,
+    // 10 pixels a scene unit, RGBA8888 on transparent), 1027 the pick outline; others invalid.
     QVariant extension(const QVariant& variant) const override;
 
     // ITollLane
@@ -102,6 +106,9 @@ protected:
 
 private:
     void restoreRecord(const TollLane& saved);
+    // Where the label stands (item coordinates) and its angle (degrees); false without a place.
+    bool labelPlace(QPointF& point, double& angle) const;
+    QImage icon() const;
     // The point item back in the scene, shown, under the road's item, with the record.
     void bringBackPoint(GTollPoint* point, const QSharedPointer<TollPoint>& record);
     void calcTeminalVertex(const QList<QPointF>& centre, bool moveHandles);

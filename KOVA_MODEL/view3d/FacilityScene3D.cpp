@@ -1,6 +1,9 @@
 #include "FacilityScene3D.h"
 
 #include <QAbstractGraphicsShapeItem>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
 
 #include "GLane.h"
 #include "GLink.h"
@@ -8,12 +11,15 @@
 #include "GParkingStall.h"
 #include "GTollLane.h"
 #include "GTollPoint.h"
+#include "GVertex.h"
 #include "GraphicsScene.h"
 #include "IGraphicsRegionItem.h"
+#include "PickTests3D.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsEllipseItem.h"
 #include "TGraphicsFanShapeItem.h"
 #include "TGraphicsPolygonItem.h"
+#include "TGraphicsQueueRegionItem.h"
 #include "TGraphicsRectItem.h"
 #include "TGraphicsSideWalkItem.h"
 #include "TGraphicsTriangleItem.h"
@@ -26,13 +32,10 @@ constexpr float kAreaLift = FacilitySceneBuilder::areaLift();
 constexpr float kTollLaneLift = 0.005f;
 constexpr float kOnTollLaneLift = 0.0055f;
 constexpr float kStallLift = 0.006f;
+// A toll lane's round ends just under its strip, which covers their inner halves.
+constexpr float kTollLaneEndLift = 0.0049f;
 
 enum class Inset { None, One, Five };
-
-bool sameSide(const QVector3D& p1, const QVector3D& p2, const QVector3D& a, const QVector3D& b)
-{
-    return QVector3D::dotProduct(QVector3D::crossProduct(b - a, p1 - a), QVector3D::crossProduct(b - a, p2 - a)) >= 0;
-}
 
 // The region's outline in scene pixels, without a closing point that repeats the first.
 QVector<QPointF> sceneOutline(IGraphicsRegionItem* region)
@@ -109,6 +112,58 @@ ILink* linkOf(GLane* lane)
     return lane ? lane->link() : nullptr;
 }
 
+// The lane's icon once over its surface: a corner's place in the centred outline, at 10 pixels a
+// scene unit from the image's middle, gives its u and v.
+TollGate3D tollGate(GTollLane* lane, const QList<QVector3D>& surface, float f)
+{
+    TollGate3D gate;
+    gate.image = lane->extension(1026).value<QImage>();
+    if (gate.image.isNull() || surface.size() < 3)
+        return gate;
+    QPointF mean;
+    const QPolygonF outline = lane->outline();
+    for (const QPointF& p : outline)
+        mean += p;
+    mean /= std::max(1, int(outline.size()));
+    const double w = gate.image.width() / 10, h = gate.image.height() / 10;
+    gate.triangles = FacilitySceneBuilder::triangulatePolygon(surface);
+    for (const QVector3D& corner : std::as_const(gate.triangles)) {
+        const QPointF local = lane->mapFromScene(QPointF(corner.x() * f, corner.z() * f)) - mean;
+        gate.texCoords << float(local.x() / w + 0.5) << float(local.y() / h + 0.5);
+    }
+    return gate;
+}
+
+// The round end around each handle of a toll lane, as a disc of triangles a degree wide.
+void addLaneEnds(QVector<ColouredVertex>& out, GTollLane* lane, ILink* link, float f, float lift)
+{
+    const double r = lane->halfWidth();
+    if (r <= 0)
+        return;
+    for (GVertex* handle : {lane->startHandle(), lane->endHandle()}) {
+        if (!handle)
+            continue;
+        QPolygonF ring;
+        ring << handle->pos();
+        for (int deg = 0; deg <= 360; ++deg) {
+            const double rad = qDegreesToRadians(double(deg));
+            ring << handle->pos() + QPointF(r * std::cos(rad), r * std::sin(rad));
+        }
+        const QList<QVector3D> world = onRoad(lane, ring, link, 0.04, f, lift);
+        for (int i = 1; i + 1 < world.size(); ++i)
+            RoadSceneBuilder::addFlatTriangle(out, world.first(), world.at(i), world.at(i + 1),
+                                              FacilitySceneBuilder::tollLaneColour());
+    }
+}
+
+void addQuad(QVector<ColouredVertex>& out, const QList<QVector3D>& q, const QVector3D& colour)
+{
+    if (q.size() < 4)
+        return;
+    RoadSceneBuilder::addFlatTriangle(out, q.at(0), q.at(1), q.at(2), colour);
+    RoadSceneBuilder::addFlatTriangle(out, q.at(0), q.at(2), q.at(3), colour);
+}
+
 } // namespace
 
 RoadFacilities3D FacilitySceneBuilder::roadFacilities(GraphicsScene* scene, float f, float metresPerPixel)
@@ -124,10 +179,13 @@ RoadFacilities3D FacilitySceneBuilder::roadFacilities(GraphicsScene* scene, floa
         switch (item->type()) {
         case GTollLane::Type: {
             auto* lane = static_cast<GTollLane*>(item);
-            if (addSurface(out.tollLanes,
-                           onRoad(lane, lane->shape().toFillPolygon(), linkOf(lane->lane()), 0.04, f, kTollLaneLift),
-                           tollLaneColour()))
+            const QList<QVector3D> surface =
+                onRoad(lane, lane->shape().toFillPolygon(), linkOf(lane->lane()), 0.04, f, kTollLaneLift);
+            if (addSurface(out.tollLanes, surface, tollLaneColour())) {
                 ++out.tollLaneCount;
+                addLaneEnds(out.tollLaneEnds, lane, linkOf(lane->lane()), f, kTollLaneEndLift);
+                out.tollGates << tollGate(lane, surface, f);
+            }
             break;
         }
         case GTollPoint::Type: {
@@ -166,6 +224,65 @@ RoadFacilities3D FacilitySceneBuilder::roadFacilities(GraphicsScene* scene, floa
         }
     }
     return out;
+}
+
+StairParts3D FacilitySceneBuilder::stairParts(const QPolygonF& main, double startHeight, double endHeight, float f,
+                                              float metresPerPixel)
+{
+    StairParts3D parts;
+    if (main.size() < 4)
+        return parts;
+    f = f > 0 ? f : 1.0f;
+    metresPerPixel = metresPerPixel > 0 ? metresPerPixel : 1.0f;
+    const auto w = [f, metresPerPixel](const QPointF& p, double metres) {
+        return QVector3D(float(p.x() / f), float(metres / metresPerPixel / f), float(p.y() / f));
+    };
+    // a, b the lower edge, c above b and d above a.
+    const bool rising = startHeight < endHeight;
+    const double low = std::min(startHeight, endHeight), high = std::max(startHeight, endHeight);
+    const QVector3D a = rising ? w(main.at(0), low) : w(main.at(3), low);
+    const QVector3D b = rising ? w(main.at(1), low) : w(main.at(2), low);
+    const QVector3D c = rising ? w(main.at(2), high) : w(main.at(1), high);
+    const QVector3D d = rising ? w(main.at(3), high) : w(main.at(0), high);
+    parts.ramp = {a, b, c, d};
+    const int n = int(std::floor((high - low) / 0.15 + 1e-9));
+    if (n > 0) {
+        const QVector3D along((d.x() - a.x()) / n, 0, (d.z() - a.z()) / n);
+        for (int m = 0; m < n; ++m) {
+            const QVector3D up(0, float((m + 1) * 0.15 / metresPerPixel / f), 0);
+            parts.steps << QList<QVector3D>{a + m * along + up, b + m * along + up, b + (m + 1) * along + up,
+                                            a + (m + 1) * along + up};
+        }
+    }
+    const QVector3D rail(0, float(0.85 / metresPerPixel / f), 0);
+    parts.rails << QList<QVector3D>{b, b + rail, c + rail, c} << QList<QVector3D>{a, a + rail, d + rail, d};
+    return parts;
+}
+
+QVector<ColouredVertex> FacilitySceneBuilder::stairMesh(GraphicsScene* scene, float f, float metresPerPixel,
+                                                        int* stairs)
+{
+    QVector<ColouredVertex> ramps, steps;
+    int count = 0;
+    if (scene) {
+        for (TGraphicsQueueRegionItem* stair : std::as_const(scene->mlQueueRegion)) {
+            if (!stair)
+                continue;
+            const StairParts3D parts = stairParts(stair->getMainQueuePolygon(), stair->getStartHeight(),
+                                                  stair->getEndHeight(), f, metresPerPixel);
+            if (parts.ramp.isEmpty())
+                continue;
+            ++count;
+            addQuad(ramps, parts.ramp, stairColour());
+            for (const QList<QVector3D>& rail : parts.rails)
+                addQuad(ramps, rail, stairColour());
+            for (const QList<QVector3D>& step : parts.steps)
+                addQuad(steps, step, stairStepColour());
+        }
+    }
+    if (stairs)
+        *stairs = count;
+    return ramps + steps;
 }
 
 QList<PedestrianSurface3D> FacilitySceneBuilder::pedestrianSurfaces(GraphicsScene* scene, float f, float metresPerPixel)
@@ -248,33 +365,20 @@ QList<QVector3D> FacilitySceneBuilder::triangulatePolygon(QList<QVector3D> polyg
     int n = polygon.size();
     if (n < 3)
         return result;
-    // The winding, once: clockwise in the x-z plane when the sum is positive.
-    double sum = 0;
-    for (int i = 0; i < n; ++i) {
-        const QVector3D& p = polygon.at(i);
-        const QVector3D& q = polygon.at((i + 1) % n);
-        sum += double(p.z() + q.z()) * double(q.x() - p.x());
-    }
-    const bool clockwise = sum > 0;
+    // The winding, once.
+    const bool clockwise = PickTests3D::isClockwise(polygon);
     while (n > 3) {
         bool clipped = false;
         for (int j = 0; j < n && !clipped; ++j) {
             const QVector3D a = polygon.at(j), b = polygon.at((j + 1) % n), c = polygon.at((j + 2) % n);
-            const float turn = (c.z() - b.z()) * (b.x() - a.x()) - (b.z() - a.z()) * (c.x() - b.x());
-            if ((turn >= 0) == clockwise)
+            if (PickTests3D::isConvex(a, b, c) == clockwise)
                 continue;
             bool ear = true;
             for (int k = 0; k < n && ear; ++k) {
                 if (k == j || k == (j + 1) % n || k == (j + 2) % n)
                     continue;
-                const QVector3D& q = polygon.at(k);
-                // Inside (edges included): on the inner side of b-c, of a-c and of a-b.
-                const bool inside = QVector3D::dotProduct(QVector3D::crossProduct(c - b, q - b),
-                                                          QVector3D::crossProduct(c - b, a - b)) >= 0 &&
-                                    QVector3D::dotProduct(QVector3D::crossProduct(c - a, q - a),
-                                                          QVector3D::crossProduct(c - a, b - a)) >= 0 &&
-                                    sameSide(q, c, a, b);
-                ear = !inside;
+                // Another corner inside the ear (edges included) keeps it.
+                ear = !PickTests3D::isPointInsideTriangle(polygon.at(k), a, b, c);
             }
             if (!ear)
                 continue;

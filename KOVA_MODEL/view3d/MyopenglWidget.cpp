@@ -640,11 +640,16 @@ void MyopenglWidget::buildScene()
     mBusStationMesh = uploadColoured(mRoads.busStations);
     mFacilities = FacilitySceneBuilder::roadFacilities(gpScene, mWorldFactor, mMetresPerPixel);
     mTollLaneMesh = uploadColoured(mFacilities.tollLanes);
+    mTollLaneEndMesh = uploadColoured(mFacilities.tollLaneEnds);
     mTollPointMesh = uploadColoured(mFacilities.tollPoints);
+    mRoadTextures.setTollGates(mFacilities.tollGates);
+    mStairMesh = uploadColoured(FacilitySceneBuilder::stairMesh(gpScene, mWorldFactor, mMetresPerPixel, &mStairCount));
     mParkingRegionMesh = uploadColoured(mFacilities.parkingRegions);
     mParkingStallMesh = uploadColoured(mFacilities.parkingStalls);
     // Only the counts are kept, and the toll lanes for an export: the rest is on the graphics card.
+    mFacilities.tollLaneEnds.clear();
     mFacilities.tollPoints.clear();
+    mFacilities.tollGates.clear();
     mFacilities.parkingRegions.clear();
     mFacilities.parkingStalls.clear();
     placeStoredModels();
@@ -685,6 +690,7 @@ void MyopenglWidget::releaseScene()
     const auto drop = [this](GpuMesh& mesh) { dropMesh(mesh); };
     mRoadTextures.release();
     mRoadTextures.releaseBaseFaces();
+    mRoadTextures.releaseTollGates();
     drop(mGround);
     mBaseMap.release();
     drop(mRoadMesh);
@@ -699,7 +705,8 @@ void MyopenglWidget::releaseScene()
     for (GpuMesh& mesh : mPedestrianMeshes)
         drop(mesh);
     for (GpuMesh* mesh :
-         {&mTollLaneMesh, &mTollPointMesh, &mParkingRegionMesh, &mParkingStallMesh, &mBaseSurfaceMesh, &mStripMesh})
+         {&mTollLaneMesh, &mTollLaneEndMesh, &mTollPointMesh, &mParkingRegionMesh, &mParkingStallMesh, &mStairMesh,
+          &mBaseSurfaceMesh, &mStripMesh})
         drop(*mesh);
     for (GpuModel& model : mModels) {
         for (GpuMesh& mesh : model.meshes)
@@ -1435,11 +1442,19 @@ void MyopenglWidget::paintGL()
             drawColoured(mBusStationMesh);
         drawColoured(mParkingRegionMesh);
         drawColoured(mParkingStallMesh);
-        if (switches.tollGates) {
-            drawColoured(mTollLaneMesh);
-            drawColoured(mTollPointMesh);
-        }
     }
+    // Toll lanes go with their own switch alone.
+    if (switches.tollGates) {
+        setObjectClass(SceneShader3D::BusStation);
+        drawColoured(mTollLaneMesh);
+        drawColoured(mTollLaneEndMesh);
+        drawColoured(mTollPointMesh);
+        if (mRoadTextures.hasTollGates())
+            drawWithImageProgram([this](QOpenGLShaderProgram& program) { mRoadTextures.drawTollGates(program); });
+    }
+    // Stairs stand whatever the road network's switch.
+    setObjectClass(SceneShader3D::PedestrianArea);
+    drawColoured(mStairMesh);
     setObjectClass(SceneShader3D::BaseSurface);
     drawColoured(mBaseSurfaceMesh);
     drawBaseFaceImages();

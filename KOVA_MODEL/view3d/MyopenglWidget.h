@@ -287,6 +287,8 @@ public slots:
     const QList<PedestrianSurface3D>& pedestrianSurfaces() const { return mPedestrianSurfaces; }
     // How many toll lanes, toll points, parking regions and stalls the last set-up found.
     const RoadFacilities3D& roadFacilities() const { return mFacilities; }
+    // How many stair regions the last set-up built.
+    int stairCount() const { return mStairCount; }
 
     // --- Road-surface textures and model rows (MyopenglWidgetTextures.cpp) ---
     // The textured surfaces of links, connectors and pedestrian areas with their images.
@@ -574,7 +576,8 @@ private:
     QList<PedestrianSurface3D> mPedestrianSurfaces;
     GpuMesh mPedestrianMeshes[4]; // by FacilitySceneBuilder::PedestrianLayer
     RoadFacilities3D mFacilities; // the counts; the meshes are uploaded below
-    GpuMesh mTollLaneMesh, mTollPointMesh, mParkingRegionMesh, mParkingStallMesh;
+    GpuMesh mTollLaneMesh, mTollLaneEndMesh, mTollPointMesh, mParkingRegionMesh, mParkingStallMesh, mStairMesh;
+    int mStairCount = 0;
     GpuMesh mBaseSurfaceMesh; // the 3D surface objects
     RoadTextures3D mRoadTextures;
     QMap<QString, ModelInfo> mPlacedModels;

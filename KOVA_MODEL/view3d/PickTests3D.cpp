@@ -39,3 +39,30 @@ bool PickTests3D::isPointsInPlane(const QList<QVector3D>& points)
                     return true;
     return false;
 }
+
+bool PickTests3D::isClockwise(const QList<QVector3D>& points)
+{
+    const int n = points.size();
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const QVector3D& p = points.at(i);
+        const QVector3D& q = points.at((i + 1) % n);
+        sum += double((p.z() + q.z()) * (q.x() - p.x()));
+    }
+    return sum > 0;
+}
+
+bool PickTests3D::isConvex(const QVector3D& a, const QVector3D& b, const QVector3D& c)
+{
+    return (c.z() - b.z()) * (b.x() - a.x()) - (b.z() - a.z()) * (c.x() - b.x()) >= 0;
+}
+
+bool PickTests3D::sameSide(const QVector3D& p1, const QVector3D& p2, const QVector3D& a, const QVector3D& b)
+{
+    return QVector3D::dotProduct(QVector3D::crossProduct(b - a, p1 - a), QVector3D::crossProduct(b - a, p2 - a)) >= 0;
+}
+
+bool PickTests3D::isPointInsideTriangle(const QVector3D& p, const QVector3D& a, const QVector3D& b, const QVector3D& c)
+{
+    return sameSide(p, a, b, c) && sameSide(p, b, a, c) && sameSide(p, c, a, b);
+}

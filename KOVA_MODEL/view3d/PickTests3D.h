@@ -39,4 +39,13 @@ public:
     // The points span a plane: some triple of them, tried in index order, is not on one line.
     // Two points or fewer never do.
     static bool isPointsInPlane(const QList<QVector3D>& points);
+    // The outline runs clockwise in the x-z plane: the sum of (p.z + q.z) (q.x - p.x) over its
+    // edges p-q (each term in single precision, summed in double) is above 0.
+    static bool isClockwise(const QList<QVector3D>& points);
+    // The turn a -> b -> c in the x-z plane is not negative.
+    static bool isConvex(const QVector3D& a, const QVector3D& b, const QVector3D& c);
+    // p1 and p2 lie on the same side of the line through a and b (or on it).
+    static bool sameSide(const QVector3D& p1, const QVector3D& p2, const QVector3D& a, const QVector3D& b);
+    // p lies in the triangle a, b, c or on its edges.
+    static bool isPointInsideTriangle(const QVector3D& p, const QVector3D& a, const QVector3D& b, const QVector3D& c);
 };

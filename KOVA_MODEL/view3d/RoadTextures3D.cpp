@@ -129,6 +129,18 @@ TexturedSurface3D RoadTextureBuilder::baseFaceSurface(long id, const QList<QVect
     return surface;
 }
 
+TexturedSurface3D RoadTextureBuilder::tollGateSurface(const TollGate3D& gate)
+{
+    TexturedSurface3D surface;
+    surface.type = QStringLiteral("TollGate");
+    for (int i = 0; i < gate.triangles.size() && 2 * i + 1 < gate.texCoords.size(); ++i) {
+        const QVector3D& p = gate.triangles.at(i);
+        const TexturedVertex v{{p.x(), p.y() + lift(), p.z()}, {gate.texCoords.at(2 * i), gate.texCoords.at(2 * i + 1)}};
+        surface.vertices.append(v);
+    }
+    return surface;
+}
+
 QImage RoadTextureBuilder::textureImage(const QString& stored, bool mirrored)
 {
     if (stored.trimmed().isEmpty())
@@ -143,6 +155,7 @@ void RoadTextures3D::destroy()
 {
     release();
     releaseBaseFaces();
+    releaseTollGates();
 }
 
 void RoadTextures3D::initialize(QOpenGLFunctions_4_5_Core* functions)
@@ -230,26 +243,87 @@ void RoadTextures3D::setBaseFaces(const QList<TexturedSurface3D>& faces, const Q
     releaseBaseFaces();
     if (!gl)
         return;
-    QVector<TexturedVertex> all;
+    // One texture per stored path.
+    QHash<QString, QOpenGLTexture*> byPath;
+    QList<QOpenGLTexture*> textures;
     for (int i = 0; i < faces.size(); ++i) {
         const QString& stored = paths.value(i);
-        auto found = mBaseFaceTextures.constFind(stored);
-        if (found == mBaseFaceTextures.constEnd()) {
-            found = mBaseFaceTextures.insert(stored, makeTexture(RoadTextureBuilder::textureImage(stored, true)));
-        }
-        if (!found.value() || faces.at(i).vertices.isEmpty())
+        auto found = byPath.constFind(stored);
+        if (found == byPath.constEnd())
+            found = byPath.insert(stored, makeTexture(RoadTextureBuilder::textureImage(stored, true)));
+        textures << found.value();
+    }
+    setImageSurfaces(mBaseFaces, faces, textures);
+    for (QOpenGLTexture* texture : std::as_const(byPath))
+        if (texture)
+            mBaseFaces.textures << texture;
+}
+
+void RoadTextures3D::setTollGates(const QList<TollGate3D>& gates)
+{
+    releaseTollGates();
+    if (!gl)
+        return;
+    QList<TexturedSurface3D> faces;
+    QList<QOpenGLTexture*> textures;
+    for (const TollGate3D& gate : gates) {
+        faces << RoadTextureBuilder::tollGateSurface(gate);
+        // The icon as it is: the view draws it unlit, clear where the lane's outline is not.
+        QOpenGLTexture* texture = makeTexture(gate.image);
+        if (texture)
+            texture->setWrapMode(QOpenGLTexture::ClampToEdge);
+        textures << texture;
+        if (texture)
+            mTollGates.textures << texture;
+    }
+    setImageSurfaces(mTollGates, faces, textures);
+}
+
+void RoadTextures3D::setImageSurfaces(ImageSurfaces& group, const QList<TexturedSurface3D>& faces,
+                                      const QList<QOpenGLTexture*>& textures)
+{
+    QVector<TexturedVertex> all;
+    for (int i = 0; i < faces.size(); ++i) {
+        QOpenGLTexture* texture = textures.value(i);
+        if (!texture || faces.at(i).vertices.isEmpty())
             continue; // drawn in its plain colour only
         GpuSurface surface;
         surface.source = faces.at(i);
         surface.source.vertices.clear();
         surface.first = all.size();
         surface.count = faces.at(i).vertices.size();
-        surface.own = found.value();
-        surface.ownPath = stored;
+        surface.own = texture;
         all << faces.at(i).vertices;
-        mBaseFaces << surface;
+        group.surfaces << surface;
     }
-    upload(gl, all, mBaseVao, mBaseVbo);
+    upload(gl, all, group.vao, group.vbo);
+}
+
+void RoadTextures3D::releaseImageSurfaces(ImageSurfaces& group)
+{
+    dropBuffers(group.vao, group.vbo);
+    group.surfaces.clear();
+    qDeleteAll(group.textures);
+    group.textures.clear();
+    group.drawn = 0;
+}
+
+void RoadTextures3D::drawImageSurfaces(QOpenGLShaderProgram& program, ImageSurfaces& group, int objectClass,
+                                       const QVector3D& normal)
+{
+    group.drawn = 0;
+    if (!gl || !group.vao)
+        return;
+    bindProgram(program, objectClass, normal);
+    gl->glActiveTexture(GL_TEXTURE0 + SceneShader3D::kDiffuseUnit);
+    gl->glBindVertexArray(group.vao);
+    for (const GpuSurface& surface : std::as_const(group.surfaces)) {
+        surface.own->bind(SceneShader3D::kDiffuseUnit);
+        gl->glDrawArrays(GL_TRIANGLES, surface.first, surface.count);
+        surface.own->release(SceneShader3D::kDiffuseUnit);
+        ++group.drawn;
+    }
+    unbindProgram(program);
 }
 
 void RoadTextures3D::dropBuffers(unsigned& vao, unsigned& vbo)
@@ -274,28 +348,23 @@ QOpenGLTexture* RoadTextures3D::makeTexture(const QImage& image)
 
 void RoadTextures3D::releaseBaseFaces()
 {
-    dropBuffers(mBaseVao, mBaseVbo);
-    mBaseFaces.clear();
-    qDeleteAll(mBaseFaceTextures);
-    mBaseFaceTextures.clear();
+    releaseImageSurfaces(mBaseFaces);
 }
 
 void RoadTextures3D::drawBaseFaces(QOpenGLShaderProgram& program)
 {
-    mDrawnBaseFaces = 0;
-    if (!gl || !mBaseVao)
-        return;
     // A base face is lit as facing (1, 1, 1), its meshes' normal.
-    bindProgram(program, SceneShader3D::BaseSurface, QVector3D(1, 1, 1));
-    gl->glActiveTexture(GL_TEXTURE0 + SceneShader3D::kDiffuseUnit);
-    gl->glBindVertexArray(mBaseVao);
-    for (const GpuSurface& surface : std::as_const(mBaseFaces)) {
-        surface.own->bind(SceneShader3D::kDiffuseUnit);
-        gl->glDrawArrays(GL_TRIANGLES, surface.first, surface.count);
-        surface.own->release(SceneShader3D::kDiffuseUnit);
-        ++mDrawnBaseFaces;
-    }
-    unbindProgram(program);
+    drawImageSurfaces(program, mBaseFaces, SceneShader3D::BaseSurface, QVector3D(1, 1, 1));
+}
+
+void RoadTextures3D::releaseTollGates()
+{
+    releaseImageSurfaces(mTollGates);
+}
+
+void RoadTextures3D::drawTollGates(QOpenGLShaderProgram& program)
+{
+    drawImageSurfaces(program, mTollGates, SceneShader3D::TollGate, QVector3D(0, 1, 0));
 }
 
 void RoadTextures3D::release()

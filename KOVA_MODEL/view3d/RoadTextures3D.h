@@ -66,6 +66,8 @@ public:
     // A base surface's triangles at its height (world units) just over its plain mesh, its image
     // once over its rectangle.
     static TexturedSurface3D baseFaceSurface(long id, const QList<QVector3D>& triangles, float height);
+    // A toll lane's surface with its icon's coordinates, just over its plain strip.
+    static TexturedSurface3D tollGateSurface(const TollGate3D& gate);
 
     // The image of a stored path: relative paths below the base folder (the models folder in any
     // case), built-in resources as they are; flipped top to bottom when mirrored. Null when the
@@ -88,7 +90,7 @@ public:
                const QList<tKovaRI3droadTexture>& entries);
     // Frees the buffers and the textures (the program stays until destruction).
     void release();
-    // release (the view's end, context current).
+    // release, releaseBaseFaces and releaseTollGates (the view's end, context current).
     void destroy();
 
     // The road-class images of links or of connectors, by list position (the class's number
@@ -105,7 +107,13 @@ public:
     void setBaseFaces(const QList<TexturedSurface3D>& faces, const QStringList& paths);
     void releaseBaseFaces();
     void drawBaseFaces(QOpenGLShaderProgram& program);
-    int drawnBaseFaces() const { return mDrawnBaseFaces; }
+    int drawnBaseFaces() const { return mBaseFaces.drawn; }
+    // The toll lanes' icons, unlit over their strips (a gate without an icon stays plain).
+    void setTollGates(const QList<TollGate3D>& gates);
+    void releaseTollGates();
+    void drawTollGates(QOpenGLShaderProgram& program);
+    int drawnTollGates() const { return mTollGates.drawn; }
+    bool hasTollGates() const { return !mTollGates.surfaces.isEmpty(); }
 
     // Gives the object the entry names its image (apply) or takes its own image away; false when
     // no surface of that kind and id exists.
@@ -154,8 +162,20 @@ private:
     QList<QOpenGLTexture*> mLinkClasses, mConnectorClasses, mPedestrianKinds;
     QStringList mLinkClassPaths, mConnectorClassPaths, mPedestrianKindPaths; // as stored, by position
     int mDrawnTextured = 0;
-    QList<GpuSurface> mBaseFaces;
-    QHash<QString, QOpenGLTexture*> mBaseFaceTextures; // by stored path; null for no image
-    unsigned mBaseVao = 0, mBaseVbo = 0;
-    int mDrawnBaseFaces = 0;
+    // Surfaces each with one image of their own, drawn apart from the road surfaces (which
+    // build() replaces); the textures are the group's.
+    struct ImageSurfaces
+    {
+        QList<GpuSurface> surfaces;
+        QList<QOpenGLTexture*> textures;
+        unsigned vao = 0, vbo = 0;
+        int drawn = 0;
+    };
+    // Uploads the faces that have a texture (textures.at(i) for faces.at(i), null: not drawn).
+    void setImageSurfaces(ImageSurfaces& group, const QList<TexturedSurface3D>& faces,
+                          const QList<QOpenGLTexture*>& textures);
+    void releaseImageSurfaces(ImageSurfaces& group);
+    void drawImageSurfaces(QOpenGLShaderProgram& program, ImageSurfaces& group, int objectClass,
+                           const QVector3D& normal);
+    ImageSurfaces mBaseFaces, mTollGates;
 };

@@ -160,6 +160,8 @@ vec3 texturedColour(vec3 n, float s, vec4 td)
         half64 += 0.8 * h32 * h32 * lights[i].specular;
     }
     vec3 mirror = tr * sky(n);
+    if (type == 15)
+        return td.rgb;
     if (type == 1)
         return fogged(at + (1.0 - 0.8 * s) * (dt * 0.9 + white128 + mirror * 0.3));
     if (type == 10)

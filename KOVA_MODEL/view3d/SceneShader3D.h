@@ -29,6 +29,7 @@ enum ObjectClass : int {
     PlacedModel = 12, // placed models, model rows, weather
     Pedestrian = 13,
     BaseSurface = 14,
+    TollGate = 15,       // a toll lane's icon, unlit
     PedestrianArea = 18, // area, sidewalk, barrier and crosswalk images
     WorkZoneModel = 22,  // the signs of work zones
 };

@@ -2,6 +2,7 @@
 // when a network loads, dragged by their handles within their limits, their points kept inside,
 // deletions of points and removals of toll lanes and of the road under them, answered through the
 // dialog service; the arrow head both decision point kinds are drawn with.
+#include <QImage>
 #include <QGraphicsSceneMouseEvent>
 #include <QSqlQuery>
 
@@ -102,6 +103,26 @@ TEST_F(TollItemsTest, LoadedTollLanesGetItemsWithTheirPointsAndLabels)
     for (const QPointF& p : outline)
         mean += p;
     EXPECT_NEAR(mean.x() / outline.size(), 0, 1e-6);
+    // The icon the 3D view lays on the lane: 10 pixels a scene unit over the centred outline
+    // with a margin, even sides, the strip's green where the outline is and clear outside.
+    const QImage icon = lanes.first()->extension(1026).value<QImage>();
+    ASSERT_FALSE(icon.isNull());
+    const QRectF box = outline.boundingRect();
+    EXPECT_EQ(icon.format(), QImage::Format_RGBA8888);
+    EXPECT_EQ(icon.width() % 20, 0) << icon.width();
+    EXPECT_EQ(icon.height() % 20, 0) << icon.height();
+    const auto side = [](double half) {
+        const int n = int(2 * half + 3);
+        return 10 * (n % 2 ? n + 1 : n);
+    };
+    EXPECT_EQ(icon.width(), side(std::max(-box.left(), box.right())));
+    EXPECT_EQ(icon.height(), side(std::max(-box.top(), box.bottom())));
+    int green = 0;
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            green += icon.pixelColor(x, y) == QColor(31, 137, 89);
+    EXPECT_GT(green, 10 * 10 * box.width() * box.height() / 2) << "the strip, painted at 10 pixels a unit";
+    EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0);
     EXPECT_FALSE(lanes.first()->extension(4711).isValid());
 }
 

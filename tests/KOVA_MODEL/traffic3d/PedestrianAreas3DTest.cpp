@@ -93,6 +93,44 @@ TEST(PedestrianAreaParts, OutlinesClipIntoTrianglesThatCoverThemOnly)
     EXPECT_EQ(FacilitySceneBuilder::insetPolygon({{5, 5}}, 1), QPolygonF({{5, 5}})) << "a vertex on the mean stays";
 }
 
+TEST(PedestrianAreaParts, StairsClimbFromTheirLowerEndAStepEvery15Centimetres)
+{
+    // Lower edge (0, 0)-(0, 4), upper edge (12, 4)-(12, 0); 10 pixels a world unit, 0.5 m a pixel,
+    // so a metre is 0.2 world units.
+    const QPolygonF main(QVector<QPointF>{{0, 0}, {0, 4}, {12, 4}, {12, 0}});
+    struct
+    {
+        double from, to;
+        int steps;
+        float lowX; // where the ramp's lower edge lies (a level stair counts as falling)
+    } const cases[] = {{0, 0.9, 6, 0}, {0, 0.4, 2, 0}, {1, 1, 0, 1.2f}, {0.9, 0, 6, 1.2f}, {0.2, 0.5, 2, 0}};
+    for (const auto& c : cases) {
+        const StairParts3D parts = FacilitySceneBuilder::stairParts(main, c.from, c.to, 10, 0.5f);
+        const float low = float(std::min(c.from, c.to)) * 0.2f, high = float(std::max(c.from, c.to)) * 0.2f;
+        ASSERT_EQ(parts.ramp.size(), 4) << c.from << " " << c.to;
+        EXPECT_FLOAT_EQ(parts.ramp.at(0).x(), c.lowX) << c.from << " " << c.to;
+        EXPECT_FLOAT_EQ(parts.ramp.at(0).y(), low);
+        EXPECT_FLOAT_EQ(parts.ramp.at(1).y(), low);
+        EXPECT_FLOAT_EQ(parts.ramp.at(2).y(), high);
+        EXPECT_FLOAT_EQ(parts.ramp.at(3).y(), high);
+        ASSERT_EQ(parts.steps.size(), c.steps) << c.from << " " << c.to;
+        for (int m = 0; m < parts.steps.size(); ++m) {
+            for (const QVector3D& corner : parts.steps.at(m))
+                EXPECT_NEAR(corner.y(), low + (m + 1) * 0.15f * 0.2f, 1e-6) << "step " << m;
+            // Each step reaches from where the one before ended, the last to the upper edge.
+            const float along = std::abs(parts.steps.at(m).at(3).x() - parts.steps.at(m).at(0).x());
+            EXPECT_NEAR(along, 1.2f / c.steps, 1e-5) << "step " << m;
+        }
+        ASSERT_EQ(parts.rails.size(), 2);
+        for (const QList<QVector3D>& rail : parts.rails) {
+            ASSERT_EQ(rail.size(), 4);
+            EXPECT_NEAR(rail.at(1).y() - rail.at(0).y(), 0.85f * 0.2f, 1e-6) << "hand rails 85 cm high";
+            EXPECT_NEAR(rail.at(2).y() - rail.at(3).y(), 0.85f * 0.2f, 1e-6);
+        }
+    }
+    EXPECT_TRUE(FacilitySceneBuilder::stairParts(QPolygonF(QVector<QPointF>{{0, 0}, {1, 1}}), 0, 1, 10, 0.5f).ramp.isEmpty());
+}
+
 class PedestrianRegions3D : public Traffic3DFixture
 {
 protected:

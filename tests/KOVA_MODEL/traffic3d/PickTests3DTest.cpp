@@ -75,4 +75,25 @@ TEST(PickTests3D, AnOutlineSpansAPlaneWhenThreeOfItsCornersAreNotOnOneLine)
     EXPECT_TRUE(PickTests3D::isCoplanar(P(3, 1, 2), P(3, 1, 2), P(3, 1, 2)));
 }
 
+TEST(PickTests3D, OrientationTurnAndInsideOfOutlinesInThePlan)
+{
+    using P = QVector3D;
+    EXPECT_FALSE(PickTests3D::isClockwise({})) << "an empty outline sums nothing";
+    const QList<P> square{P(0, 0, 0), P(0, 0, 1), P(1, 0, 1), P(1, 0, 0)};
+    EXPECT_TRUE(PickTests3D::isClockwise(square));
+    EXPECT_FALSE(PickTests3D::isClockwise({square.at(3), square.at(2), square.at(1), square.at(0)}));
+    EXPECT_TRUE(PickTests3D::isConvex(P(0, 0, 0), P(1, 0, 0), P(1, 0, 1)));
+    EXPECT_FALSE(PickTests3D::isConvex(P(0, 0, 0), P(1, 0, 0), P(1, 0, -1)));
+    EXPECT_TRUE(PickTests3D::isConvex(P(0, 0, 0), P(1, 0, 0), P(2, 0, 0))) << "straight on";
+    const P a(0, 0, 0), b(4, 0, 0), c(0, 0, 4);
+    struct
+    {
+        P p;
+        bool inside;
+    } const cases[] = {{P(1, 0, 1), true}, {P(2, 0, 2), true}, {P(0, 0, 0), true}, {P(3, 0, 3), false},
+                       {P(-1, 0, 1), false}, {P(1, 5, 1), true}};
+    for (const auto& t : cases)
+        EXPECT_EQ(PickTests3D::isPointInsideTriangle(t.p, a, b, c), t.inside) << t.p.x() << " " << t.p.z();
+}
+
 } // namespace pick_tests3d_test

@@ -26,6 +26,7 @@
 #include "RoadsideParkingGarage.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsRectItem.h"
+#include "TGraphicsQueueRegionItem.h"
 #include "TollStation.h"
 #include "View3DFrames.h"
 #include "ZoneScene3D.h"
@@ -86,6 +87,37 @@ TEST_F(View3DFixture, PedestrianAreasAndCrosswalksShowInTheirColoursWhileTheirSw
     switches.barriers = true;
     net().state().switches.roadNetwork = false;
     EXPECT_GT(share(frame(), colourOf(areaColour), QRect(), 0.1f), 0.005);
+}
+
+// A stair region stands as its ramp, rails and steps, whatever the road network's switch.
+TEST_F(View3DFixture, AStairShowsItsRampAndStepsWhateverTheRoadNetworksSwitch)
+{
+    const RoadScene3D& roads = view().roadScene();
+    const float f = net().getKovaPtr();
+    const QPointF middle(double(roads.boundsMin.x() + roads.boundsMax.x()) / 2 * f,
+                         double(roads.boundsMin.z() + roads.boundsMax.z()) / 2 * f);
+    auto* stair = new TGraphicsQueueRegionItem(QLineF(QPointF(0, 0), QPointF(30, 0)));
+    stair->setPosition(middle + QPointF(-45, -45), UnitOfMeasure::Default);
+    stair->setWidth(12);
+    stair->setStartHeight(0);
+    stair->setEndHeight(1.5);
+    gpScene->mlQueueRegion.append(stair);
+    gpScene->scene()->addItem(stair);
+    const QVector3D ramp = FacilitySceneBuilder::stairColour(), step = FacilitySceneBuilder::stairStepColour();
+    const double rampBefore = share(frame(), ramp, QRect(), 0.03f);
+    EXPECT_EQ(share(frame(), step, QRect(), 0.03f), 0) << "made after the view's set-up";
+
+    view().reloadScene();
+    EXPECT_EQ(view().stairCount(), 1);
+    EXPECT_GT(share(frame(), step, QRect(), 0.03f), 0.001) << "the steps, which cover the ramp from above";
+    net().state().switches.roadNetwork = false;
+    EXPECT_GT(share(frame(), step, QRect(), 0.03f), 0.001);
+    // A level stair has no steps: its ramp shows.
+    stair->setEndHeight(0);
+    view().reloadScene();
+    const QImage level = frame();
+    EXPECT_EQ(share(level, step, QRect(), 0.03f), 0);
+    EXPECT_GT(share(level, ramp, QRect(), 0.03f), rampBefore + 0.001) << "the ramp";
 }
 
 // A stored 3D surface object lies on the ground in its colour, where its corners were dragged.
@@ -216,6 +248,38 @@ TEST_F(RoadFacilitiesView, TollLanesAndParkingRegionsLieOnTheirRoads)
     auto* region = dynamic_cast<GParkingRegion*>(network->createParkingRegion(parking));
     ASSERT_TRUE(region);
 
+    // The lane's icon lies once over its strip, and each handle gets a round end of the strip's
+    // colour, as in the plan.
+    const float f = net().getKovaPtr();
+    const RoadFacilities3D built =
+        FacilitySceneBuilder::roadFacilities(gpScene, f, float(network->sceneScale()));
+    ASSERT_EQ(built.tollGates.size(), 1);
+    const TollGate3D& gate = built.tollGates.first();
+    EXPECT_FALSE(gate.image.isNull());
+    ASSERT_FALSE(gate.triangles.isEmpty());
+    ASSERT_EQ(gate.texCoords.size(), 2 * gate.triangles.size());
+    float uMin = 1, uMax = 0, vMin = 1, vMax = 0;
+    for (int i = 0; i + 1 < gate.texCoords.size(); i += 2) {
+        uMin = std::min(uMin, gate.texCoords.at(i));
+        uMax = std::max(uMax, gate.texCoords.at(i));
+        vMin = std::min(vMin, gate.texCoords.at(i + 1));
+        vMax = std::max(vMax, gate.texCoords.at(i + 1));
+    }
+    EXPECT_GT(uMin, 0) << "inside the icon's margin";
+    EXPECT_LT(uMax, 1);
+    EXPECT_GT(vMin, 0);
+    EXPECT_LT(vMax, 1);
+    EXPECT_NEAR(uMin + uMax, 1, 0.05) << "the icon centred on the lane";
+    EXPECT_NEAR(vMin + vMax, 1, 0.05);
+    EXPECT_EQ(built.tollLaneEnds.size(), 2 * 360 * 3) << "two discs of a degree-wide triangle each";
+    const QPointF startHandle = tollLane->mapToScene(tollLane->startHandle()->pos());
+    QVector3D centre;
+    for (int i = 0; i < 360 * 3; ++i)
+        centre += QVector3D(built.tollLaneEnds.at(i).position[0], 0, built.tollLaneEnds.at(i).position[2]);
+    centre /= 360 * 3;
+    EXPECT_NEAR(centre.x() * f, startHandle.x(), 0.5);
+    EXPECT_NEAR(centre.z() * f, startHandle.y(), 0.5);
+
     view().reloadScene();
     const RoadFacilities3D& found = view().roadFacilities();
     EXPECT_EQ(found.tollLaneCount, 1);
@@ -227,10 +291,16 @@ TEST_F(RoadFacilitiesView, TollLanesAndParkingRegionsLieOnTheirRoads)
     const QImage tolls = frame();
     EXPECT_GT(share(tolls, FacilitySceneBuilder::tollLaneColour(), QRect(), 0.1f), 0.01) << "the toll lane";
     EXPECT_GT(share(tolls, FacilitySceneBuilder::tollPointColour(), QRect(), 0.1f), 0.002) << "its toll point";
+    EXPECT_EQ(view().roadTextures().drawnTollGates(), 1) << "its icon";
     net().state().switches.tollGates = false;
     const QImage noTolls = frame();
     EXPECT_EQ(share(noTolls, FacilitySceneBuilder::tollLaneColour(), QRect(), 0.1f), 0);
     EXPECT_EQ(share(noTolls, FacilitySceneBuilder::tollPointColour(), QRect(), 0.1f), 0);
+    // The toll lanes' switch alone decides: the road network's leaves them.
+    net().state().switches.tollGates = true;
+    net().state().switches.roadNetwork = false;
+    EXPECT_GT(share(frame(), FacilitySceneBuilder::tollLaneColour(), QRect(), 0.1f), 0.01) << "without the road";
+    net().state().switches.roadNetwork = true;
 
     lookAt(region);
     const QImage parked = frame();
