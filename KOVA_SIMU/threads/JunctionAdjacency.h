@@ -33,10 +33,9 @@ public:
     bool reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const;
 
     // The vehicle's current road, read while no thread steps any vehicle (the manager's plans
-    // and between-batch pass, with every worker at its handshake or helping with a list that is
-    // not open yet): the road is written by the thread that steps the vehicle and by the manager
-    // between batches, so nothing writes it then, and the position lock, asked about seven times
-    // per planned vehicle, is left untaken.
+    // and its between-batch pass, every worker waiting at its handshake): the road is written by
+    // the thread that steps the vehicle and by the manager between batches, so nothing writes it
+    // then, and the position lock, asked about seven times per planned vehicle, is left untaken.
     static const ISection* roadWhileNoneMoves(const VehicleDriving* driving);
 
     // A vehicle within this distance (m) of its link's end looks across the junction; across
