@@ -1,5 +1,10 @@
 // The link's re-fitting of the signal lamps and detectors that stand on it.
 #include "GConnector.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
@@ -88,20 +93,23 @@ void GConnector::adjustLampsAndDetectors()
 {
     if (!gpScene)
         return;
+    // The lane pairs of this connector's lane connectors, taken once rather than for every lamp
+    // of the network (adjusting a lamp changes no lane connector or lane record).
+    std::vector<std::pair<long, long>> lanePairs;
+    for (GLaneConnector* glc : gLaneConnectors()) {
+        GLane* from = glc->fromGLane();
+        GLane* to = glc->toGLane();
+        if (from && to && from->laneRecord() && to->laneRecord())
+            lanePairs.emplace_back(from->laneRecord()->laneID, to->laneRecord()->laneID);
+    }
     const QList<GSignalLamp*> lamps = gpScene->mlGSignalLamp;
     for (GSignalLamp* lamp : lamps) {
         const SignalLamp* record = lamp ? lamp->signalLamp() : nullptr;
         if (!record)
             continue;
-        for (GLaneConnector* glc : gLaneConnectors()) {
-            GLane* from = glc->fromGLane();
-            GLane* to = glc->toGLane();
-            if (from && to && from->laneRecord() && to->laneRecord() && from->laneRecord()->laneID == record->laneID &&
-                to->laneRecord()->laneID == record->toLaneID) {
-                lamp->adjust();
-                break;
-            }
-        }
+        const std::pair<long, long> pair(record->laneID, record->toLaneID);
+        if (std::find(lanePairs.begin(), lanePairs.end(), pair) != lanePairs.end())
+            lamp->adjust();
     }
     const QList<GVehicleDrivInfoCollector*> collectors = gpScene->mlGVehicleDrivInfoCollector;
     for (GVehicleDrivInfoCollector* collector : collectors)

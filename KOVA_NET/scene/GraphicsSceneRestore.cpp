@@ -4,8 +4,10 @@
 #include "GraphicsScene.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
+#include <QHash>
 #include <QSet>
 
 #include "AccidentZone.h"
@@ -89,13 +91,82 @@ GLane* knownLane(const GraphicsScene* scene, const ILaneObject* object)
     return nullptr;
 }
 
+namespace {
+// Where each lane connector of a scene's live and removed lists stood when the index was last
+// built, so that the lamps, detectors and areas re-fitted after every connector edit find theirs
+// without a walk over every lane connector of the network (on a large grid that walk, once per
+// lamp and per refit, took minutes). The lists are public and edited in many places, so an entry
+// is trusted only when the list still holds the object at that place; any other answer is
+// checked against the lists themselves. Scene edits run on the GUI thread; the mutex keeps a
+// second caller safe.
+class LaneConnectorIndex
+{
+public:
+    GLaneConnector* find(const GraphicsScene* scene, const ILaneObject* object)
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        const QList<GLaneConnector*>* lists[2] = {&scene->mlGLaneConnector, &scene->mlRemovedGLaneConnector};
+        if (GLaneConnector* glc = indexed(lists, object))
+            return glc;
+        // Not indexed, or indexed at a place that has changed: the index is rebuilt when the
+        // lists have changed size, else the lists are walked as they stand.
+        if (scene != mpScene || lists[0]->size() != mSizes[0] || lists[1]->size() != mSizes[1]) {
+            rebuild(scene, lists);
+            return indexed(lists, object);
+        }
+        for (const QList<GLaneConnector*>* glcs : lists)
+            for (GLaneConnector* glc : *glcs)
+                if (static_cast<const ILaneObject*>(glc) == object) {
+                    rebuild(scene, lists); // stale: the lists changed without changing size
+                    return glc;
+                }
+        return nullptr;
+    }
+
+private:
+    struct Place
+    {
+        int list = 0;
+        int index = 0;
+    };
+    GLaneConnector* indexed(const QList<GLaneConnector*>* const lists[2], const ILaneObject* object) const
+    {
+        if (mpScene == nullptr)
+            return nullptr;
+        const auto found = mPlaces.constFind(object);
+        if (found == mPlaces.constEnd())
+            return nullptr;
+        const QList<GLaneConnector*>& list = *lists[found->list];
+        if (found->index >= list.size())
+            return nullptr;
+        GLaneConnector* glc = list.at(found->index);
+        return static_cast<const ILaneObject*>(glc) == object ? glc : nullptr;
+    }
+    void rebuild(const GraphicsScene* scene, const QList<GLaneConnector*>* const lists[2])
+    {
+        mpScene = scene;
+        mPlaces.clear();
+        for (int l = 0; l < 2; ++l) {
+            mSizes[l] = lists[l]->size();
+            for (int i = 0; i < lists[l]->size(); ++i)
+                if (GLaneConnector* glc = lists[l]->at(i))
+                    mPlaces.insert(static_cast<const ILaneObject*>(glc), Place{l, i});
+        }
+    }
+
+    std::mutex mMutex;
+    const GraphicsScene* mpScene = nullptr; // compared only, never read
+    int mSizes[2] = {0, 0};
+    QHash<const ILaneObject*, Place> mPlaces;
+};
+} // namespace
+
 GLaneConnector* knownLaneConnector(const GraphicsScene* scene, const ILaneObject* object)
 {
-    for (const QList<GLaneConnector*>* glcs : {&scene->mlGLaneConnector, &scene->mlRemovedGLaneConnector})
-        for (GLaneConnector* glc : *glcs)
-            if (object && static_cast<const ILaneObject*>(glc) == object)
-                return glc;
-    return nullptr;
+    if (!object)
+        return nullptr;
+    static LaneConnectorIndex index;
+    return index.find(scene, object);
 }
 
 // The link or connector item that carries the lane object; null when the scene knows neither.
@@ -631,8 +702,7 @@ void GraphicsScene::removeItems()
             continue;
         order.emplace_back(mhAddOrder.value(item, unstamped), item);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& entry : order)
         if (entry.second->scene() == mpScene && !entry.second->parentItem())
             mpScene->removeItem(entry.second);

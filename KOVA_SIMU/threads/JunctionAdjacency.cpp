@@ -201,6 +201,11 @@ void JunctionAdjacency::build(GraphicsScene* scene)
     }
 }
 
+const ISection* JunctionAdjacency::roadWhileNoneMoves(const VehicleDriving* driving)
+{
+    return driving->mCurrRoad.mpRoad;
+}
+
 int JunctionAdjacency::objectOf(const ISection* road) const
 {
     const int index = roadIndexOf(road);
@@ -212,7 +217,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach)
     reach.writes.clear();
     reach.reads.clear();
     VehicleDriving* d = vehicle->driver();
-    const int index = d ? roadIndexOf(d->getCurrRoad()) : -1;
+    const int index = d ? roadIndexOf(roadWhileNoneMoves(d)) : -1;
     if (index < 0)
         return false;
     const Road& road = mRoads[static_cast<size_t>(index)];
@@ -228,7 +233,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach)
     for (GVehicle* other : {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                             neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()}) {
         VehicleDriving* od = other ? other->driver() : nullptr;
-        const int object = od ? objectOf(od->getCurrRoad()) : -1;
+        const int object = od ? objectOf(roadWhileNoneMoves(od)) : -1;
         if (object >= 0) {
             reach.reads.push_back(object);
             neighbourElsewhere = neighbourElsewhere || object != road.own;

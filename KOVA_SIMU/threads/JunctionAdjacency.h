@@ -10,6 +10,7 @@ class GLink;
 class GVehicle;
 class GraphicsScene;
 class ISection;
+class VehicleDriving;
 
 class JunctionAdjacency
 {
@@ -30,6 +31,12 @@ public:
     // reach (its lists are refilled). False for a vehicle on a road the network did not have at
     // the build. Read while no vehicle moves.
     bool reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const;
+
+    // The vehicle's current road, read while no thread steps any vehicle (the manager's plans
+    // and its between-batch pass, every worker waiting at its handshake): the road is written by
+    // the thread that steps the vehicle and by the manager between batches, so nothing writes it
+    // then, and the position lock, asked about seven times per planned vehicle, is left untaken.
+    static const ISection* roadWhileNoneMoves(const VehicleDriving* driving);
 
     // A vehicle within this distance (m) of its link's end looks across the junction; across
     // a link shorter than it, on to the junction at that link's end (the look-ahead of the

@@ -421,8 +421,10 @@ bool VehicleDrivingManagerTask::runBatch()
     const qint64 passStart = mpClock->nowMSecs();
     mConfig.setCurrPeriodStartMSecsSinceEpoch(passStart);
 
+    mPartTimes.start();
     waitForDrivingWorkers();
     takePermits();
+    mPartTimes.end(BatchPartTimes::Workers);
     // No vehicle is driven now: setters called during the batch before take effect here.
     RunConstants::startBatch(mConfig);
     if (mBatchNumber > 0 && !mConfig.distrLinkByMetis) {
@@ -434,6 +436,7 @@ bool VehicleDrivingManagerTask::runBatch()
         std::sort(handedBack.begin(), handedBack.end(), [](GVehicle* a, GVehicle* b) { return a->id() < b->id(); });
         driveVehi(handedBack);
     }
+    mPartTimes.end(BatchPartTimes::HandedBack);
     holdWhilePaused();
     applyPlugInParameters();
     // No vehicle is driven until the lane leaders below: settings changed since the last batch
@@ -442,6 +445,7 @@ bool VehicleDrivingManagerTask::runBatch()
     RunConstants::takeClock();
     generateVehicles();
     pace();
+    mPartTimes.end(BatchPartTimes::BeforeLamps);
     // A plug-in that takes the lamp step over also skips the runtime signal control of the batch;
     // the lamp step keeps that for calcSignalLampColor.
     LampColorSimulator::calcLampColors(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()), mBatchNumber);
@@ -462,11 +466,14 @@ bool VehicleDrivingManagerTask::runBatch()
             FollowingParamsByType::setFromPlugin(byType);
         mpCustomerSimulator->afterOneStep();
     }
+    mPartTimes.end(BatchPartTimes::LampsAndDetectors);
     // A plug-in, script or model may have built or removed roads or lamps above.
     runimage::refresh(gpScene);
     gVehicleSupervisor.calcGVehicleOnLane();
     gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    mPartTimes.end(BatchPartTimes::LaneLists);
     distributeLinkForTaskThread();
+    mPartTimes.end(BatchPartTimes::LinkRecords);
     const double simulated = mConfig.simuTimeIntervalWithAcceMutiples();
     bool periodEnded = false;
     if (!mbOvertimeSignalled && mConfig.simuTimeInterval > 0 && simulated / 1000.0 >= mConfig.simuTimeInterval) {
@@ -500,8 +507,11 @@ bool VehicleDrivingManagerTask::runBatch()
             std::sort(vehicles.begin(), vehicles.end(), VehicleDrivingTask::byDistance);
             inOrder.append(vehicles);
         }
+        mPartTimes.end(BatchPartTimes::ConnectorList);
         driveVehi(inOrder);
+        mPartTimes.end(BatchPartTimes::Connectors);
         takePhaseStart();
+        mPartTimes.end(BatchPartTimes::PhaseStart);
     }
     if (mbStopped) {
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
@@ -517,6 +527,7 @@ bool VehicleDrivingManagerTask::runBatch()
     if (mpCustomerSimulator)
         mpCustomerSimulator->duringOneStep();
     emit forRefreshVehicles();
+    mPartTimes.end(BatchPartTimes::Wake);
     return false;
 }
 
@@ -809,9 +820,21 @@ void VehicleDrivingManagerTask::vehiclesOnLinkInto(GLink* link, QList<GVehicle*>
     const ISection* road = link;
     vehicles.erase(std::remove_if(vehicles.begin(), vehicles.end(),
                                   [road](GVehicle* vehicle) {
-                                      return !vehicle->driver() || vehicle->driver()->getCurrRoad() != road;
+                                      return !vehicle->driver() ||
+                                             JunctionAdjacency::roadWhileNoneMoves(vehicle->driver()) != road;
                                   }),
                    vehicles.end());
+}
+
+void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles)
+{
+    // The plan is timed on its own: it runs on this thread alone while the workers wait.
+    // The farthest a vehicle gets in a batch: 100 m/s, faster than any vehicle drives.
+    const double batchSeconds =
+        mConfig.byCpuTime ? mConfig.lastStepMSecs.load() / 1000.0 : 1.0 / std::max(mConfig.simuAccuracy, 1);
+    const double planStart = mPartTimes.sinceMark();
+    mDependent.plan(vehicles, mAdjacency, NetUnits::metresToPixels(100 * batchSeconds));
+    mPartTimes.planSeconds += mPartTimes.sinceMark() - planStart;
 }
 
 void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
@@ -820,10 +843,7 @@ void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
         VehicleStep::driveAll(vehicles, mBatchNumber, RunConstants::recordTrace());
         return;
     }
-    // The farthest a vehicle gets in a batch: 100 m/s, faster than any vehicle drives.
-    const double batchSeconds =
-        mConfig.byCpuTime ? mConfig.lastStepMSecs.load() / 1000.0 : 1.0 / std::max(mConfig.simuAccuracy, 1);
-    mDependent.plan(vehicles, mAdjacency, NetUnits::metresToPixels(100 * batchSeconds));
+    planDependent(vehicles);
     mDependent.run(mBatchNumber, RunConstants::recordTrace(), mlDrivingTask.size() > 1, [this] {
         {
             std::lock_guard<std::mutex> guard(mStepMutex);

@@ -28,6 +28,7 @@
 #include <mutex>
 #include <random>
 
+#include "BatchPartTimes.h"
 #include "DependentDriving.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "JunctionAdjacency.h"
@@ -95,6 +96,8 @@ public:
     long long vehiclesDrivenAlongside() const { return mDependent.vehiclesPlanned(); }
     // The link records of the batch, shared by the driving workers handed it (LinkShares.h).
     LinkShares& linkShares() { return mLinkShares; }
+    // Wall time of the batch loop's parts over the manager's runs (read after the run).
+    const BatchPartTimes& partTimes() const { return mPartTimes; }
 
     // --- IVehicleDrivingManagerTask ---
     bool finished() override;
@@ -194,6 +197,7 @@ private:
     // follows are driven, on the manager thread and (with more than one) the driving workers that
     // wait for the next batch.
     void driveVehi(const QList<GVehicle*>& vehicles);
+    void planDependent(const QList<GVehicle*>& vehicles);
     // The vehicles whose current road is the link, into the list.
     void vehiclesOnLinkInto(GLink* link, QList<GVehicle*>& vehicles) const;
 
@@ -215,6 +219,7 @@ private:
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
     DependentDriving mDependent;
     LinkShares mLinkShares; // opened by every wake
+    BatchPartTimes mPartTimes;
     QList<VehicleDrivingTask*> mlHandedOver; // driving workers handed the batch, wake after wake
     std::atomic<long> mBatchNumber{0};
     // The last batch single steps asked for; it follows the batches run while not stepping.

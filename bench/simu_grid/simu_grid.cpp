@@ -12,6 +12,8 @@
 //    connectors; the workers help with them, so the manager drives part of them only) and each
 //    driving worker's part; the longest chain per batch of the manager's vehicles that follow one another;
 //  - the manager thread's share of the process's CPU time during the run;
+//  - the wall time of each part of the manager's batch loop (BatchPartTimes.h): waiting for the
+//    workers' links, the handed-back lane leaders, the serial passes, the connector vehicles;
 //  - the batches whose pacing slept;
 //  - the peak resident memory (getrusage).
 // Usage: simu_grid [--seconds N] [--workers 1,2,4] [--flow vehicles per hour per entry]
@@ -586,6 +588,7 @@ int runOnce(int workers, int seconds, int flow)
     double wallSeconds = 0;
     double startSeconds = 0; // the run start: the plug-in's and the models' set-up
     long long chains = 0, chainedVehicles = 0;
+    BatchPartTimes parts;
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     {
@@ -612,6 +615,7 @@ int runOnce(int workers, int seconds, int flow)
         if (auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask())) {
             chains = manager->chainsDriven();
             chainedVehicles = manager->vehiclesDrivenAlongside();
+            parts = manager->partTimes();
         }
     }
     rusage after{};
@@ -673,6 +677,13 @@ int runOnce(int workers, int seconds, int flow)
                 perWorker.isEmpty() ? "none" : qPrintable(perWorker.join(QStringLiteral(", "))));
     std::printf("  manager thread: %.1f s of %.1f s process CPU (%.1f %%)\n", s.mManagerCpu, processCpu,
                 processCpu > 0 ? 100.0 * s.mManagerCpu / processCpu : 0.0);
+    QStringList partTexts;
+    for (int part = 0; part < BatchPartTimes::PartCount; ++part)
+        partTexts << QStringLiteral("%1 %2")
+                         .arg(QString::fromLatin1(BatchPartTimes::name(part)))
+                         .arg(parts.seconds[part], 0, 'f', 2);
+    std::printf("  the manager's batch loop, wall s: %s (planning the manager's lists %.2f)\n",
+                qPrintable(partTexts.join(QStringLiteral(", "))), parts.planSeconds);
     std::printf("  batches that slept %ld; peak memory %.1f MiB\n", s.mSleptBatches,
                 peakMemoryKiB(RUSAGE_SELF) / 1024.0);
     if (gWithDigest)

@@ -25,6 +25,7 @@
 #include "NetWords.h"
 #include "OneOper.h"
 #include "RoadWorkZone.h"
+#include "SceneRemovalSupport.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "VehicleDetector.h"
@@ -557,6 +558,52 @@ TEST_F(FacilityRemovalTest, LaneConnectorRebuildRepointsOrRemovesByLaneNumbers)
     EXPECT_TRUE(mScene->mlRemovedGSignalLamp.contains(mLampOnConnector));
     EXPECT_TRUE(mScene->mlRemovedGVehicleQueueCounter.contains(mCounter));
     EXPECT_EQ(mScene->mlOneOper.size(), 1);
+}
+
+// The re-fits ask which of the scene's lane connectors a lamp or detector stands on after every
+// connector edit; the answer is kept between calls, and the lists it comes from are edited in
+// place. Each step edits the lists as they stand after the one before it.
+TEST_F(FacilityRemovalTest, KnownLaneConnectorAnswersAsTheListsStandAfterEachEdit)
+{
+    const QList<GLaneConnector*> built = mAB->gLaneConnectors();
+    ASSERT_EQ(built.size(), 2);
+    GLaneConnector* a = built.at(0);
+    GLaneConnector* b = built.at(1);
+    const QList<GLaneConnector*> live = mScene->mlGLaneConnector;
+    const QList<GLaneConnector*> removed = mScene->mlRemovedGLaneConnector;
+    ASSERT_TRUE(live.contains(a) && live.contains(b));
+    // The live list with `from` put where `to` stood.
+    const auto liveWith = [&live](GLaneConnector* from, GLaneConnector* to) {
+        QList<GLaneConnector*> list = live;
+        list.replace(list.indexOf(to), from);
+        return list;
+    };
+    struct Step
+    {
+        const char* edit;
+        QList<GLaneConnector*> live, removed;
+        GLaneConnector *knownA, *knownB;
+    };
+    const Step steps[] = {
+        {"as built", live, removed, a, b},
+        {"a replaced by b in place (same sizes)", liveWith(b, a), removed, nullptr, b},
+        {"a moved to the removal list", liveWith(b, a), removed + QList<GLaneConnector*>{a}, a, b},
+        {"a and b swap lists (same sizes)", liveWith(a, b), removed + QList<GLaneConnector*>{b}, a, b},
+        {"b dropped from both", liveWith(a, b), removed, a, nullptr},
+        {"both back as built", live, removed, a, b},
+        {"both lists emptied", {}, {}, nullptr, nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.edit);
+        mScene->mlGLaneConnector = step.live;
+        mScene->mlRemovedGLaneConnector = step.removed;
+        EXPECT_EQ(scene_restore::knownLaneConnector(mScene.get(), a), step.knownA);
+        EXPECT_EQ(scene_restore::knownLaneConnector(mScene.get(), b), step.knownB);
+        // A lane is no lane connector, whatever the lists hold.
+        EXPECT_EQ(scene_restore::knownLaneConnector(mScene.get(), mA->mlGLane.at(0)), nullptr);
+    }
+    mScene->mlGLaneConnector = live;
+    mScene->mlRemovedGLaneConnector = removed;
 }
 
 TEST_F(FacilityRemovalTest, TravelDetectorOnALostLaneConnectorGoesWhole)
