@@ -28,6 +28,7 @@
 #include "NetFileSafety.h"
 #include "NetInterface.h"
 #include "OpenFileWatcherWindow.h"
+#include "RunController.h"
 #include "SimuInterface.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -92,7 +93,7 @@ bool refusedAsNoNetwork(QWidget* window, const QString& path)
 
 void KOVA::saveNetData(bool bSaveAs)
 {
-    VehicleDrivingManagerTask* manager = runManager(mpSimuRun);
+    VehicleDrivingManagerTask* manager = runManager(simuRun());
     const QString entryBefore = recentEntryText();
     const NetFileCommands::SaveOutcome outcome =
         NetFileCommands::saveNetData(this, bSaveAs, manager && manager->isDynaSetted());
@@ -156,9 +157,9 @@ void KOVA::openFileByPath(QString netFilePath)
         return;
     }
     if (!netFilePath.isEmpty()) {
-        if (VehicleDrivingManagerTask* manager = runManager(mpSimuRun)) {
-            if (mpSimuRun->isRunning())
-                stopMode();
+        if (VehicleDrivingManagerTask* manager = runManager(simuRun())) {
+            if (simuRun()->isRunning())
+                mpRun->stop(sender());
             manager->setDynaSetted(false);
         }
         // The old network's links and connectors are deleted after the new one is shown.
@@ -328,8 +329,8 @@ void KOVA::openDbFile()
         return;
     }
     if (gSimuConfig.batchNumber() > 0) {
-        stopSimu();
-        if (VehicleDrivingManagerTask* manager = runManager(mpSimuRun))
+        mpRun->stopSimu();
+        if (VehicleDrivingManagerTask* manager = runManager(simuRun()))
             manager->setDynaSetted(false);
     }
     gpScene->initReleasingLater();

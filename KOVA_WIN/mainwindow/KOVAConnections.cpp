@@ -13,11 +13,14 @@
 #include "FileHelper.h"
 #include "GraphicsView.h"
 #include "ItemEditorRegistry.h"
+#include "MapToolController.h"
 #include "ModelManager.h"
+#include "RunController.h"
 
 namespace {
 
-// An action whose triggered() runs a slot of the window, named by its signature.
+// An action whose triggered() runs a slot of the window or of one of its controllers (map tools,
+// run control), named by its signature.
 struct ActionSlot
 {
     QAction* Ui_KOVAClass::*action;
@@ -156,8 +159,14 @@ const char* const kViewRequests[] = {
 
 void KOVA::createConnections()
 {
-    for (const ActionSlot& row : kActionSlots)
-        connect(ui.*(row.action), SIGNAL(triggered()), this, row.slot);
+    // A slot the map tool or run controller holds is its; the others are the window's.
+    for (const ActionSlot& row : kActionSlots) {
+        QObject* receiver = this;
+        for (QObject* controller : {static_cast<QObject*>(mpMapTools.get()), static_cast<QObject*>(mpRun.get())})
+            if (controller->metaObject()->indexOfSlot(row.slot + 1) >= 0)
+                receiver = controller;
+        connect(ui.*(row.action), SIGNAL(triggered()), receiver, row.slot);
+    }
 
     for (const ToolBarToggle& row : kToolBarToggles) {
         QAction* toggle = ui.*(row.toggle);
@@ -203,7 +212,8 @@ void KOVA::createConnections()
     connect(mpTileDownloader, &TileDownloader::forSendTaskPro, this, &KOVA::doSendTaskPro, Qt::QueuedConnection);
     connect(mpTileDownloader, &TileDownloader::forSendShowOsmIine, this,
             static_cast<void (KOVA::*)(bool)>(&KOVA::showOsmInline), Qt::QueuedConnection);
-    connect(mpTileDownloader, &TileDownloader::forSendOsmFinish, this, &KOVA::setPrevIsFinishFlag, Qt::QueuedConnection);
+    connect(mpTileDownloader, &TileDownloader::forSendOsmFinish, this, &KOVA::setPrevIsFinishFlag,
+            Qt::QueuedConnection);
 }
 
 void KOVA::startTileDownload(double lon1, double lat1, double lon2, double lat2, int parseLevel, QString tilePath,
