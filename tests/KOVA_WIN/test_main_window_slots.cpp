@@ -143,6 +143,8 @@ TEST_F(MainWindowTest, ActionsReachTheirSlots)
     w->form().actionStop->trigger(); // stopMode ends with forFinishedSimu
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(w->form().actionStop->isEnabled());
+    // The run controller's command keeps the action that sent it as the window's last command.
+    EXPECT_EQ(w->actionTriggered(), w->form().actionStop);
 }
 
 TEST_F(MainWindowTest, ToolBarTogglesShowHideAndRememberTheToolBars)
