@@ -28,6 +28,7 @@
 #include "NetFileSafety.h"
 #include "NetInterface.h"
 #include "OpenFileWatcherWindow.h"
+#include "RecentNetFiles.h"
 #include "RunController.h"
 #include "SimuInterface.h"
 #include "SimuRun.h"
@@ -94,7 +95,7 @@ bool refusedAsNoNetwork(QWidget* window, const QString& path)
 void KOVA::saveNetData(bool bSaveAs)
 {
     VehicleDrivingManagerTask* manager = runManager(simuRun());
-    const QString entryBefore = recentEntryText();
+    const QString entryBefore = RecentNetFiles::currentEntryText();
     const NetFileCommands::SaveOutcome outcome =
         NetFileCommands::saveNetData(this, bSaveAs, manager && manager->isDynaSetted());
     if (outcome.needNewFile) {
@@ -107,9 +108,9 @@ void KOVA::saveNetData(bool bSaveAs)
     // started from); a network that continues in another file goes on top.
     if (outcome.recentToUpdate) {
         if (bSaveAs)
-            keepRecentEntry(entryBefore);
+            mpRecentNetFiles->keep(entryBefore);
         else
-            updateConfigRecentOpen();
+            mpRecentNetFiles->keep(RecentNetFiles::currentEntryText());
     }
     if (outcome.saved && outcome.fileChanged)
         afterChangeNetFile();

@@ -1,6 +1,7 @@
 // Construction, first show and post-start set-up of the main window.
 #include "KOVA.h"
 #include "OnlineMapPage.h"
+#include "RecentNetFiles.h"
 #include "SaveDataWatcherWindow.h"
 #include "TileDownConfigEditor.h"
 #include "TileDownloader.h"
@@ -212,7 +213,14 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     // Then the plug-in manager and its window, the network selector and the log dock.
     createPluginHost();
 
-    recentNetAnchor = ui.menuRecentOpen->actions().value(0);
+    // A chosen entry of the recent list opens as the open command does, after the save question.
+    mpRecentNetFiles = std::make_unique<RecentNetFiles>(ui.menuRecentOpen, [this](const QString& path) {
+        emit signalBeforeOpenNet();
+        if (!askToSaveNetwork())
+            return;
+        openFileByPath(path);
+    });
+    mpRecentNetFiles->resetAnchor();
     // The map import's downloader, its settings dialog and the online-map page, before the
     // configuration hands them the tile server's name and the place-search key.
     mpTileDownloader = new TileDownloader(this);

@@ -51,6 +51,7 @@ class GuiInterfaceApp;
 class ItemEditorRegistry;
 class MapToolController;
 class RunController;
+class RecentNetFiles;
 
 class KOVA_WIN_EXPORT KOVA : public QMainWindow, public GuiInterfaceWindow
 {
@@ -223,8 +224,6 @@ private slots:
     void openCurrNetDir();
     void expToPostgreSql();
     bool doOperBack();
-    void openRecentNet(QAction* action);
-    void clearRecentNet();
     // Map import progress, snapshots
     void doSendTaskPro(int pro, int size);
     void createSnapshot();
@@ -390,18 +389,14 @@ private:
     QTabWidget* mpTabWidget = nullptr;
 
 public:
-    // Recent network files: path to its entry of "最近打开", and the entry before which new
-    // entries are inserted.
-    QMap<QString, QAction*> recentNetActions;
-    QAction* recentNetAnchor = nullptr;
+    // The recent network files of "最近打开".
+    RecentNetFiles& recentNetFiles() const { return *mpRecentNetFiles; }
 
 private:
-    // Puts the open network's file at the top of the recent list and stores the list.
+    // Puts the open network's file at the top of the recent list and stores the list; clears the
+    // status fields and marks the network unchanged.
     void afterChangeNetFile();
-    // After an ordinary save: adds the open network's file when it is not listed yet.
-    void updateConfigRecentOpen();
-    // Writes the list to "config.json" in the program's folder.
-    void saveConfigRecentOpen();
+    std::unique_ptr<RecentNetFiles> mpRecentNetFiles;
 
     // --- Plug-in host, network selector, layer page and log dock (KOVA_WIN/plugins/KOVAPluginHost.cpp) ---
 public:
@@ -449,13 +444,6 @@ private:
     void operBackTo(int operId);
     // One tick of the display timer.
     void refreshDisplay();
-    // The recent-list text of the open network (netFilePath of the network interface).
-    static QString recentEntryText();
-    // The entry with the text, added above the anchor when it is not listed yet.
-    QAction* insertRecentEntry(const QString& text);
-    // Puts the text on top when it is not listed yet (a listed one keeps its place), then stores
-    // the list.
-    void keepRecentEntry(const QString& text);
     // Before another network opens or this one closes: writes back the reserved ids and, when the
     // network changed since it was opened or saved, asks "是否保存数据" (Yes saves, No goes on
     // without saving); false when the user cancelled the question (Escape, the box closed).

@@ -1,6 +1,7 @@
 // Wiring of the form's actions, the tool bars, the view's requests and the window's own signals
 // to the main window's slots. Made once by the constructor; no connection is ever undone.
 #include "KOVA.h"
+#include "RecentNetFiles.h"
 #include "TileDownConfigEditor.h"
 #include "TileDownloader.h"
 
@@ -159,10 +160,12 @@ const char* const kViewRequests[] = {
 
 void KOVA::createConnections()
 {
-    // A slot the map tool or run controller holds is its; the others are the window's.
+    // A slot the map tool or run controller or the recent list holds is its; the others are the
+    // window's.
     for (const ActionSlot& row : kActionSlots) {
         QObject* receiver = this;
-        for (QObject* controller : {static_cast<QObject*>(mpMapTools.get()), static_cast<QObject*>(mpRun.get())})
+        for (QObject* controller : {static_cast<QObject*>(mpMapTools.get()), static_cast<QObject*>(mpRun.get()),
+                                    static_cast<QObject*>(mpRecentNetFiles.get())})
             if (controller->metaObject()->indexOfSlot(row.slot + 1) >= 0)
                 receiver = controller;
         connect(ui.*(row.action), SIGNAL(triggered()), receiver, row.slot);
@@ -188,7 +191,7 @@ void KOVA::createConnections()
     connect(ui.actionSwitchPedestrian, &QAction::triggered, this, [this]() { switchPedestrianModel(); });
 
     connect(ui.viewMenu, SIGNAL(aboutToShow()), this, SLOT(checkToolBarStatus()));
-    connect(ui.menuRecentOpen, &QMenu::triggered, this, &KOVA::openRecentNet);
+    connect(ui.menuRecentOpen, &QMenu::triggered, mpRecentNetFiles.get(), &RecentNetFiles::openRecentNet);
 
     connect(this, SIGNAL(forNewFile()), this, SLOT(newFile()));
     connect(this, SIGNAL(forCloseWindow()), this, SLOT(doCloseWindow()), Qt::QueuedConnection);

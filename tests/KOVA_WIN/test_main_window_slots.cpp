@@ -13,6 +13,7 @@
 #include "MainWindowTestSupport.h"
 #include "MapToolController.h"
 #include "ModelManager.h"
+#include "RecentNetFiles.h"
 #include "RunController.h"
 #include "SignalLampStatusOptionEditor.h"
 #include "VehicleTraceOptionEditior.h"
@@ -33,7 +34,6 @@ TEST_F(MainWindowTest, SlotsAreFoundByTheirExactSignatures)
         "saveNetData()",
         "openPostgreSql(long&)",
         "doOperBack()",
-        "openRecentNet(QAction*)",
         "doCallPluginMethod(QString&,QList<void*>&)",
         "selectRanctangleMode()",
         "removeBackgroup()",
@@ -61,6 +61,8 @@ TEST_F(MainWindowTest, SlotsAreFoundByTheirExactSignatures)
         {&RunController::staticMetaObject, "doThreadNotRunning(long)"},
         {&RunController::staticMetaObject, "runStepMode()"},
         {&RunController::staticMetaObject, "doStopSimu()"},
+        {&RecentNetFiles::staticMetaObject, "openRecentNet(QAction*)"},
+        {&RecentNetFiles::staticMetaObject, "clearRecentNet()"},
     };
     for (const auto& m : moved) {
         EXPECT_GE(m.holder->indexOfSlot(m.slot), 0) << m.slot;
@@ -131,12 +133,13 @@ TEST_F(MainWindowTest, ActionsReachTheirSlots)
         {w->form().actionSave, SLOT(saveNetData())},
         {w->form().actionPluginManager, SLOT(pluginManagerMode())},
         {w->form().action_EditMainline, SLOT(SignalEditMainline())},
-        {w->form().actionClearRecent, SLOT(clearRecentNet())},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(QObject::disconnect(c.action, SIGNAL(triggered()), w, c.slot)) << c.slot;
     EXPECT_TRUE(QObject::disconnect(w->form().actionCalculateScale, SIGNAL(triggered()), &w->mapToolController(),
                                     SLOT(calculateSaceMode())));
+    EXPECT_TRUE(QObject::disconnect(w->form().actionClearRecent, SIGNAL(triggered()), &w->recentNetFiles(),
+                                    SLOT(clearRecentNet())));
     w->form().actionStop->setEnabled(true);
     int finished = 0;
     QObject::connect(w, &KOVA::forFinishedSimu, [&finished]() { ++finished; });
