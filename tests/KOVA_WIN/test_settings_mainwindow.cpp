@@ -310,7 +310,7 @@ TEST_F(MainWindowRefreshTest, StartedVehiclesAreShownInTheSceneUntilTheStop)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_TRUE(mWindow->simuRun()->pause());
     QCoreApplication::processEvents();
-    QMetaObject::invokeMethod(mWindow, "doRefreshVehicles");
+    ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
 
     const QList<GVehicle*> shown = shownVehicles();
     ASSERT_GE(shown.size(), 3);
