@@ -429,10 +429,12 @@ private:
     // --- connector editors are the globals gpLinkEditor and gpConnectorEditor). ---
 public:
     class NetDisplayEditor* mpNetDisplayEditor = nullptr; // owned, no parent
-    // The windows a run reads that are read-only while it goes on.
+
 private:
+    // The windows a run reads (evaluation, signal and demand windows) are read-only while it goes
+    // on; the run controller asks (KOVAChartSlots.cpp).
     void lockWindowsForRun(bool running);
-    // --- Undo history menu and display tick (KOVAUndo.cpp), recent network files
+    // --- Undo history menu and display tick (KOVAUndo.cpp), what follows a changed network
     // --- (KOVARecentFiles.cpp) ---
 public:
     // Id of the 50 ms display timer (0 once the window is released).
