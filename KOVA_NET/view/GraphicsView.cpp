@@ -1,16 +1,5 @@
 #include "GraphicsView.h"
 
-#include "PedestrianItemCast.h"
-#include "TGraphicsPedestrianDecisionPoint.h"
-
-#include "GGuideArrow.h"
-
-#include "GSignalLamp.h"
-#include "GVehicleDetector.h"
-#include "GVehicleDrivInfoCollector.h"
-#include "GVehicleQueueCounter.h"
-#include "GVehicleTravelDetector.h"
-
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 #include <QMouseEvent>
@@ -24,11 +13,7 @@
 #include "Configuration.h"
 #include "CustomerNet.h"
 #include "GBackgroundMap.h"
-#include "GBusLine.h"
-#include "GBusStation.h"
-#include "GDeparturePoint.h"
 #include "GMapTool.h"
-#include "GReduceSpeedArea.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
@@ -319,112 +304,16 @@ void GraphicsView::editItem(QGraphicsItem* item)
 {
     if (!item || editingLocked())
         return;
-    using T = NetItemType;
-    const int type = item->type();
-    switch (type) {
-    case T::GDecisionType:
-        emit forDecisionPointModifyOpen(qgraphicsitem_cast<GDecisionPoint*>(item));
-        return;
-    case T::GConnectorType:
-        emit forConnectorEditor(qgraphicsitem_cast<GConnector*>(item));
-        return;
-    case T::GLinkType:
-        emit forLinkModify(qgraphicsitem_cast<GLink*>(item));
-        return;
-    case 65571: // pedestrian travel detector: the item itself
-        emit forPedestrianTravelDetectorEditor(item);
-        return;
-    case T::GVertexType: {
-        GVertex* vertex = qgraphicsitem_cast<GVertex*>(item);
-        if (vertex && vertex->link()) // a free vertex opens nothing
-            emit forVertexEditor(vertex);
-        return;
-    }
-    case T::GReduceSpeedAreaType:
-        emit forReduceSpeedAreaEditor(qgraphicsitem_cast<GReduceSpeedArea*>(item));
-        return;
-    case T::GBusStationType:
-        emit forBusStationEditor(qgraphicsitem_cast<GBusStation*>(item));
-        return;
-    case T::GBusLineType:
-        emit forBusLineEditor(qgraphicsitem_cast<GBusLine*>(item));
-        return;
-    case T::GSignalLampType:
-        emit forSignalLampEditor(qgraphicsitem_cast<GSignalLamp*>(item));
-        return;
-    case T::GVehicleDrivInfoCollecterType:
-        emit forVehicleDrivInfoCollecterEditor(qgraphicsitem_cast<GVehicleDrivInfoCollector*>(item));
-        return;
-    case T::GVehicleQueueCounterType:
-        emit forVehicleQueueCounterEditor(qgraphicsitem_cast<GVehicleQueueCounter*>(item));
-        return;
-    case T::GVehicleTravelDetectorType:
-        emit forVehicleTravelDetectorEditor(qgraphicsitem_cast<GVehicleTravelDetector*>(item));
-        return;
-    case T::GVehicleDetectorType:
-        emit forVehicleDetectorEditor(qgraphicsitem_cast<GVehicleDetector*>(item));
-        return;
-    case T::GGuideArrowType:
-        emit forGuideArrowEditor(qgraphicsitem_cast<GGuideArrow*>(item));
-        return;
-    case T::GDeparturePointType:
-        emit forDeparturePointEditorOpen(qgraphicsitem_cast<GDeparturePoint*>(item));
-        return;
-    case T::GCrossWalkTrafficLightType:
-        emit forTGraphicsTrafficLightEditor(PedestrianItemCast::trafficLight(item));
-        return;
-    case T::GPedestrianPathStartPointType:
-        emit forPedestrianPathStartPointEditor(static_cast<TGraphicsPedestrianPathStartPoint*>(item));
-        return;
-    case T::GPedestrianDecisionPointType:
-        emit forPedestrianDecisionPointEditor(static_cast<TGraphicsPedestrianDecisionPoint*>(item));
-        return;
-    default:
-        break;
-    }
-    if (IGraphicsRegionItem* region = PedestrianItemCast::region(item)) {
-        emit forPedestrianRegionEditor(region);
-        return;
-    }
     if (CustomerGraphicsObject* object = asCustomerObject(item))
         emit forCustomerObjectEditor(object);
+    else
+        emit forItemEditor(item);
 }
 
 void GraphicsView::requestItemProperties(QGraphicsItem* item)
 {
-    if (!item)
-        return;
-    using T = NetItemType;
-    switch (item->type()) {
-    case T::GDecisionType:
-        emit forDecisionPointProperties(qgraphicsitem_cast<GDecisionPoint*>(item));
-        break;
-    case T::GConnectorType:
-        emit forConnectorProperties(qgraphicsitem_cast<GConnector*>(item));
-        break;
-    case T::GLinkType:
-        emit forLinkProperties(qgraphicsitem_cast<GLink*>(item));
-        break;
-    case T::GVehicleType:
-        // The vehicle item of the kernel also implements IVehicle; the receiver gets that face.
-        if (IVehicle* vehicle = dynamic_cast<IVehicle*>(item))
-            emit forVehicleDrivingProperties(vehicle);
-        break;
-    case T::GVehicleDrivInfoCollecterType:
-        emit forVehicleDrivInfoCollecterProperties(qgraphicsitem_cast<GVehicleDrivInfoCollector*>(item));
-        break;
-    case T::GVehicleQueueCounterType:
-        emit forVehicleQueueCounterProperties(qgraphicsitem_cast<GVehicleQueueCounter*>(item));
-        break;
-    case T::GVehicleTravelDetectorType:
-        emit forVehicleTravelDetectorProperties(qgraphicsitem_cast<GVehicleTravelDetector*>(item));
-        break;
-    case T::GBusLineType:
-        emit forBusLineProperties(qgraphicsitem_cast<GBusLine*>(item));
-        break;
-    default:
-        break;
-    }
+    if (item)
+        emit forItemProperties(item);
 }
 
 void GraphicsView::keySlotFunction()

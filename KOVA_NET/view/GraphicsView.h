@@ -1,8 +1,9 @@
 // The two-dimensional network view: shows the toolkit scene held by the network scene (gpScene),
 // zooms with the wheel about the view centre, pans with Ctrl/Alt+wheel and the hand, draws the
-// metric grid, shares mouse input with the active map tool and announces every editor and
-// property request as a signal typed by item class (the main window connects forX to its doX).
-// It opens no window itself. The main window creates exactly one and publishes it in gpView.
+// metric grid, shares mouse input with the active map tool and announces an item's editor and
+// property requests with the item (forItemEditor, forItemProperties; customer objects of the
+// models and plug-ins through forCustomerObjectEditor). It opens no window itself and knows no
+// editor. The main window creates exactly one and publishes it in gpView.
 // GUI thread only.
 //
 // Units: points and rectangles are scene units (pixels); the grid, the pans and the status texts
@@ -21,29 +22,9 @@ class QShortcut;
 class GuiInterface;
 class CustomerNet;
 class GMapTool;
-class IVehicle;
 class CustomerGraphicsObject;
 class GVertex;
-class GLink;
-class GConnector;
-class GDecisionPoint;
-// Item classes that join the library later; their signals are declared already so that the
-// signal table keeps its order.
-class GDeparturePoint;
-class GSignalLamp;
-class GVehicleDrivInfoCollector;
-class GVehicleQueueCounter;
-class GVehicleTravelDetector;
-class GVehicleDetector;
-class GReduceSpeedArea;
-class GBusStation;
-class GBusLine;
-class GGuideArrow;
-class TGraphicsTrafficLightItem;
-class TGraphicsPedestrianPathStartPoint;
-class TGraphicsPedestrianDecisionPoint;
 class TGraphicsPedestrianPathPoint;
-class IGraphicsRegionItem;
 class OneOper;
 
 class KOVA_NET_EXPORT GraphicsView : public QGraphicsView
@@ -139,36 +120,14 @@ signals:
     void forScrollContents(qint64&);
     void forItemSelected(QList<QGraphicsItem*>& lItem);
     void forShowViewScale(double scale);
-    void forDeparturePointEditorOpen(GDeparturePoint* pItem);
-    void forDecisionPointModifyOpen(GDecisionPoint* pItem);
-    void forSignalLampEditor(GSignalLamp* pItem);
-    void forTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem* pItem);
-    void forConnectorEditor(GConnector* pItem);
-    void forLinkModify(GLink* pItem);
-    void forVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector* pItem);
-    void forVehicleQueueCounterEditor(GVehicleQueueCounter* pItem);
-    void forVehicleTravelDetectorEditor(GVehicleTravelDetector* pItem);
-    void forVehicleDetectorEditor(GVehicleDetector* pItem);
-    void forReduceSpeedAreaEditor(GReduceSpeedArea* pItem);
-    void forBusStationEditor(GBusStation* pItem);
-    void forBusLineEditor(GBusLine* pItem);
-    void forPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint* pItem);
-    void forPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint* pItem);
-    void forPedestrianRegionEditor(IGraphicsRegionItem* pItem);
-    void forPedestrianTravelDetectorEditor(QGraphicsItem* pItem);
-    void forVertexEditor(GVertex* pItem);
-    void forGuideArrowEditor(GGuideArrow* pItem);
+    // An item asks for its editor (a double click, Ctrl+E; never while a run locks editing) or
+    // its property window (Ctrl+I, also during a run). The receiver chooses the window by the
+    // item's kind (the main window's item editor registry); kinds without one open nothing.
+    void forItemEditor(QGraphicsItem* pItem);
+    void forItemProperties(QGraphicsItem* pItem);
     void forCustomerObjectEditor(CustomerGraphicsObject* pObj);
     void forCustomerObjectDelete(CustomerGraphicsObject* pObj);
     void forShowMouseXY(QString& xy);
-    void forConnectorProperties(GConnector* pItem);
-    void forLinkProperties(GLink* pItem);
-    void forBusLineProperties(GBusLine* pItem);
-    void forDecisionPointProperties(GDecisionPoint* pItem);
-    void forVehicleDrivingProperties(IVehicle* pItem);
-    void forVehicleDrivInfoCollecterProperties(GVehicleDrivInfoCollector* pItem);
-    void forVehicleQueueCounterProperties(GVehicleQueueCounter* pItem);
-    void forVehicleTravelDetectorProperties(GVehicleTravelDetector* pItem);
     void forRemovePedestrianPathPoint(TGraphicsPedestrianPathPoint* point);
     void forKeyReleased(Qt::Modifier, Qt::Key);
     // A 3D model path handed to the 3D view for placing (the model library's drops).
@@ -209,11 +168,10 @@ protected:
     // Removes a middle vertex of its link with an undo step of its own, or tells the user why not.
     void deleteVertex(GVertex* vertex);
 
-    // Emits the editor signal of the item's class; nothing while editing is locked (a run is
-    // going) and nothing for kinds without an editor.
+    // Emits forItemEditor with the item (forCustomerObjectEditor for a customer object);
+    // nothing for null or while editing is locked (a run is going).
     void editItem(QGraphicsItem* item);
-    // Emits the property signal of the item's class (also during a run); nothing for kinds
-    // without a property window.
+    // Emits forItemProperties with the item (also during a run); nothing for null.
     void requestItemProperties(QGraphicsItem* item);
 
 private:

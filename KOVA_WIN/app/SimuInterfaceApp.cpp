@@ -9,6 +9,7 @@
 #include "KOVA.h"
 #include "KovaQueuedCall.h"
 #include "KovaSimuGlobals.h"
+#include "RunController.h"
 #include "SimuInterface.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -17,7 +18,7 @@ namespace {
 // The window's run-control slots, called as its own actions call them.
 void callWindowSlot(KOVA* window, const char* slot)
 {
-    QMetaObject::invokeMethod(window, slot, Qt::DirectConnection);
+    QMetaObject::invokeMethod(&window->runController(), slot, Qt::DirectConnection);
 }
 } // namespace
 

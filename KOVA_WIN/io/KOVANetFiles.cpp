@@ -28,6 +28,8 @@
 #include "NetFileSafety.h"
 #include "NetInterface.h"
 #include "OpenFileWatcherWindow.h"
+#include "RecentNetFiles.h"
+#include "RunController.h"
 #include "SimuInterface.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -92,8 +94,8 @@ bool refusedAsNoNetwork(QWidget* window, const QString& path)
 
 void KOVA::saveNetData(bool bSaveAs)
 {
-    VehicleDrivingManagerTask* manager = runManager(mpSimuRun);
-    const QString entryBefore = recentEntryText();
+    VehicleDrivingManagerTask* manager = runManager(simuRun());
+    const QString entryBefore = RecentNetFiles::currentEntryText();
     const NetFileCommands::SaveOutcome outcome =
         NetFileCommands::saveNetData(this, bSaveAs, manager && manager->isDynaSetted());
     if (outcome.needNewFile) {
@@ -106,9 +108,9 @@ void KOVA::saveNetData(bool bSaveAs)
     // started from); a network that continues in another file goes on top.
     if (outcome.recentToUpdate) {
         if (bSaveAs)
-            keepRecentEntry(entryBefore);
+            mpRecentNetFiles->keep(entryBefore);
         else
-            updateConfigRecentOpen();
+            mpRecentNetFiles->keep(RecentNetFiles::currentEntryText());
     }
     if (outcome.saved && outcome.fileChanged)
         afterChangeNetFile();
@@ -156,9 +158,9 @@ void KOVA::openFileByPath(QString netFilePath)
         return;
     }
     if (!netFilePath.isEmpty()) {
-        if (VehicleDrivingManagerTask* manager = runManager(mpSimuRun)) {
-            if (mpSimuRun->isRunning())
-                stopMode();
+        if (VehicleDrivingManagerTask* manager = runManager(simuRun())) {
+            if (simuRun()->isRunning())
+                mpRun->stop(sender());
             manager->setDynaSetted(false);
         }
         // The old network's links and connectors are deleted after the new one is shown.
@@ -328,8 +330,8 @@ void KOVA::openDbFile()
         return;
     }
     if (gSimuConfig.batchNumber() > 0) {
-        stopSimu();
-        if (VehicleDrivingManagerTask* manager = runManager(mpSimuRun))
+        mpRun->stopSimu();
+        if (VehicleDrivingManagerTask* manager = runManager(simuRun()))
             manager->setDynaSetted(false);
     }
     gpScene->initReleasingLater();

@@ -1,12 +1,11 @@
 // Construction, first show and post-start set-up of the main window.
 #include "KOVA.h"
 #include "OnlineMapPage.h"
+#include "RecentNetFiles.h"
+#include "SaveDataWatcherWindow.h"
 #include "TileDownConfigEditor.h"
 #include "TileDownloader.h"
-#include "SaveDataWatcherWindow.h"
 
-#include <QQmlContext>
-#include <QQuickView>
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
@@ -15,6 +14,8 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QMenu>
+#include <QQmlContext>
+#include <QQuickView>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -42,6 +43,7 @@
 #include "KovaWinGlobals.h"
 #include "LayerManager.h"
 #include "LinkEditor.h"
+#include "MapToolController.h"
 #include "ModelManager.h"
 #include "ModelTypes.h"
 #include "NetDisplayConfig.h"
@@ -50,6 +52,7 @@
 #include "NetInterfaceApp.h"
 #include "PedestrianModel.h"
 #include "PedestriansManager.h"
+#include "RunController.h"
 #include "SecondaryWindows.h"
 #include "SignalContralSimulator.h"
 #include "SignalLampStatusOptionEditor.h"
@@ -128,6 +131,7 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
 
     mpGuiInterface = std::make_unique<GuiInterfaceApp>(this);
     mpItemEditors = std::make_unique<ItemEditorRegistry>();
+    mpMapTools = std::make_unique<MapToolController>(*this);
     registerItemEditors();
     mpView = new GraphicsView(mpGuiInterface.get());
     gpView = mpView;
@@ -149,7 +153,7 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
             SLOT(doSafeRemoveItem(QGraphicsItem*)));
 
     checkableToolButtons();
-    createMapTools();
+    mpMapTools->createMapTools();
     createStatusBar();
     gpScene->setSceneRectByConfig();
     nullGMapTool();
@@ -170,12 +174,21 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     mpVehicleTraceOptionEditior = new VehicleTraceOptionEditior(this);
     mpSignalLampStatusOptionEditor = new SignalLampStatusOptionEditor(this);
     // Run control goes through the kernel's run class, which finds the singletons above.
-    mpSimuRun = new SimuRun();
+    RunController::WindowHooks runHooks;
+    runHooks.lockWindowsForRun = [this](bool running) { lockWindowsForRun(running); };
+    runHooks.beforeRun = [this] { createInteractionDialog(); };
+    runHooks.afterStart = [this] { connectParallelRunRequest(); };
+    runHooks.enableMapImport = [this](bool enabled) {
+        if (mpTabWidget && mpOnlineMapContainer)
+            mpTabWidget->setTabEnabled(mpTabWidget->indexOf(mpOnlineMapContainer), enabled);
+    };
+    runHooks.pedestrianCounters = [this] { return mPedestrianRunInfo.load(); };
+    mpRun = std::make_unique<RunController>(*this, std::move(runHooks));
     // The editors and property windows open centred over this window and hand the keyboard back.
     new SecondaryWindows(this);
-    connect(mpSimuRun, &SimuRun::forStartSimu, this, &KOVA::forStartSimu);
-    connect(mpSimuRun, &SimuRun::forStartedSimu, this, &KOVA::forStartedSimu);
-    connect(mpSimuRun, &SimuRun::forFinishedSimu, this, &KOVA::forFinishedSimu);
+    connect(simuRun(), &SimuRun::forStartSimu, this, &KOVA::forStartSimu);
+    connect(simuRun(), &SimuRun::forStartedSimu, this, &KOVA::forStartedSimu);
+    connect(simuRun(), &SimuRun::forFinishedSimu, this, &KOVA::forFinishedSimu);
 
     mPedestrianRunInfo = 0;
     gNetDisplayConfig.init();
@@ -195,7 +208,14 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     // Then the plug-in manager and its window, the network selector and the log dock.
     createPluginHost();
 
-    recentNetAnchor = ui.menuRecentOpen->actions().value(0);
+    // A chosen entry of the recent list opens as the open command does, after the save question.
+    mpRecentNetFiles = std::make_unique<RecentNetFiles>(ui.menuRecentOpen, [this](const QString& path) {
+        emit signalBeforeOpenNet();
+        if (!askToSaveNetwork())
+            return;
+        openFileByPath(path);
+    });
+    mpRecentNetFiles->resetAnchor();
     // The map import's downloader, its settings dialog and the online-map page, before the
     // configuration hands them the tile server's name and the place-search key.
     mpTileDownloader = new TileDownloader(this);
@@ -351,8 +371,9 @@ void KOVA::afterStartUp()
     // 3D window (the view takes the left dock area).
     connectPedestrianRunInfo();
     createSidePanel();
-    auto* plugin = gpModelManager ? dynamic_cast<VynTraffic3DPlugin*>(gpModelManager->findModel(ModelTypes::kova3DModel))
-                                  : nullptr;
+    auto* plugin = gpModelManager
+                       ? dynamic_cast<VynTraffic3DPlugin*>(gpModelManager->findModel(ModelTypes::kova3DModel))
+                       : nullptr;
     if (plugin && plugin->vynNet())
         connect(plugin->vynNet(), &VynNet::signalcreat3dwidget, this, [this] {
             if (mpSidePanel)
@@ -397,4 +418,9 @@ void KOVA::switchPedestrianModel()
     if (gpModelManager)
         FileHelper::updateConfigFile(
             [&models](QJsonObject& config) { config.insert(QStringLiteral("__models_actived"), models); });
+}
+
+SimuRun* KOVA::simuRun() const
+{
+    return mpRun ? mpRun->simuRun() : nullptr;
 }

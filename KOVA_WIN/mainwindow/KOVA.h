@@ -8,11 +8,10 @@
 // post-start set-up), KOVAShutdown.cpp (close, exit, release), KOVASlots.cpp (status bar, side
 // panel, small display slots), KOVAConfig.cpp (config.json at start-up and the per-user
 // settings), KOVAConnections.cpp (wiring), KOVAItemEditors.cpp (the item editor and property
-// windows the view asks for), KOVAToolButtons.cpp (mode buttons, status hint, undo button),
-// KOVAMapTools.cpp (mode slots),
-// KOVARun*.cpp (run control through the kernel's SimuRun, run information, live refresh) and
+// windows the view asks for), KOVAToolButtons.cpp (mode buttons, status hint, undo button) and
 // KOVAPendingSlots.cpp (slots whose work joins with windows built elsewhere); other libraries'
-// folders add their own KOVA files (plugins/, io/).
+// folders add their own KOVA files (plugins/, io/). The map tools with their mode commands
+// (MapToolController) and run control (RunController) are parts the window holds.
 #pragma once
 #include <QJsonObject>
 #include <QList>
@@ -47,28 +46,12 @@ class TileDownConfigEditor;
 class QQuickView;
 class GMapTool;
 class SimuRun;
-class IVehicle;
-class GLink;
 class GuiInterface;
 class GuiInterfaceApp;
 class ItemEditorRegistry;
-class GConnector;
-class GDecisionPoint;
-class GDeparturePoint;
-class GSignalLamp;
-class GVehicleDrivInfoCollector;
-class GVehicleQueueCounter;
-class GVehicleTravelDetector;
-class GVehicleDetector;
-class GReduceSpeedArea;
-class GBusStation;
-class GBusLine;
-class GGuideArrow;
-class GVertex;
-class TGraphicsTrafficLightItem;
-class TGraphicsPedestrianPathStartPoint;
-class TGraphicsPedestrianDecisionPoint;
-class IGraphicsRegionItem;
+class MapToolController;
+class RunController;
+class RecentNetFiles;
 
 class KOVA_WIN_EXPORT KOVA : public QMainWindow, public GuiInterfaceWindow
 {
@@ -112,8 +95,10 @@ public:
     GraphicsView* view() const { return mpView; }
     QTabWidget* tabWidget() const override { return mpTabWidget; }
     QDockWidget* sidePanel() const { return mpSidePanel; }
-    // The kernel's run object of this window (owned).
-    SimuRun* simuRun() const { return mpSimuRun; }
+    // The kernel's run object of this window (the run controller's; null once released).
+    SimuRun* simuRun() const;
+    // Run control: start, step, pause, stop, the settings dialog and the run information.
+    RunController& runController() const { return *mpRun; }
     // Latest pedestrian counters (total pedestrians, pedestrians in the network). Written by the
     // thread that runs the pedestrian step, read by the GUI thread; the pair is stored as one
     // atomic word so a reader never sees the counters of two different steps.
@@ -200,11 +185,7 @@ public slots:
     void updateToDB6();
     void openPostgreSql(long& netId);
     void doExportNetStructure();
-    // Run
-    void doStartSimu();
-    void doStopSimu();
-    void doThreadNotRunning(long id);
-    void doThreadFinished(long id);
+    // Parallel runs (the run's manager asks)
     void doParallelSimu();
     // Plug-ins
     void doKovaPluginChanged();
@@ -215,14 +196,6 @@ public slots:
     void doCheckToolButtons(bool checked);
     // The object search window asked for by the view
     void doItemSelected(QList<QGraphicsItem*>& lItem);
-    // Editors reached by name (scripts, callers); they open through the item editor registry.
-    void doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem* pItem);
-    void doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector* pItem);
-    void doVehicleDrivingProperties(IVehicle* pItem);
-    void doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint* pItem);
-    void doPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint* pItem);
-    void doPedestrianRegionEditor(IGraphicsRegionItem* pItem);
-    void doGuideArrowEditor(GGuideArrow* pItem);
     // View commands
     void zoomFullExtent() override;
     void doCenterOnXY(double x, double y, double scale);
@@ -251,19 +224,8 @@ private slots:
     void openCurrNetDir();
     void expToPostgreSql();
     bool doOperBack();
-    void openRecentNet(QAction* action);
-    void clearRecentNet();
-    // Run
-    void simuConfigMode();
-    void runMode();
-    void runStepMode();
-    void pauseMode();
-    void stopMode();
-    void checkIfReStartSimu();
-    void simuBaseInfo();
+    // Map import progress, snapshots
     void doSendTaskPro(int pro, int size);
-    void doRefreshVehicles();
-    void checkIfStop();
     void createSnapshot();
     void loadSnapshot();
     void checkOperInfo();
@@ -273,41 +235,8 @@ private slots:
     void saveConfig();
     // Plug-ins
     void pluginManagerMode();
-    // Map-tool modes
-    void calcDistanceMode();
-    void addLinkMode();
-    void cutLinkMode();
-    void addVertexMode();
-    void addConnectorMode();
-    void addDeciPointMode();
-    void addRouteMode();
-    void editGuideArrowMode();
-    void deleteRouteMode();
-    void calculateSaceMode();
-    void addDeparturePointMode();
-    void editSignalLampMode();
-    void editDrivInfoCollecterMode();
-    void editQueueCounterMode();
-    void editTravelDetectorMode();
-    void editDetectorMode();
-    void editReduceSpeedAreaMode();
-    void editAccidentZoneMode();
+    // The conflict-rule mode (the interaction tool, once the model is active)
     void editInteractionMode();
-    void addPedestrianRectArea();
-    void addPedestrianEllipseArea();
-    void addPedestrianTriangleArea();
-    void addPedestrianFanShapeArea();
-    void addPedestrianPolygonArea();
-    void addPedestrianSideWalkArea();
-    void addPedestrianCrossWalkArea();
-    void addPedestrianQueueRegionArea();
-    void addPedestrianGenerator();
-    void addPedestrianPathEndPoint();
-    void addPedestrianPath();
-    void addPedestrianDecisionPoint();
-    void editBusStationMode();
-    void editBusLineMode();
-    void editVertex();
     // Tool bars
     void checkToolBarStatus();
     // Editors, settings dialogs and charts
@@ -392,16 +321,7 @@ private:
 
     // --- Map tools and tool buttons (KOVAToolButtons.cpp) ---
     void checkableToolButtons();
-    void createMapTools();
     void initToolButton();
-    // Installs the tool on the view as the mode slots do; uncheckAfter unchecks the mode buttons
-    // after the view took the tool instead of before. A null tool (not built yet) changes nothing.
-    void switchMapTool(GMapTool* tool, bool uncheckAfter, Qt::CursorShape cursor, bool withStatusHint = true);
-    // The window's tool bound to the action, or null.
-    GMapTool* mapToolFor(QAction* action) const;
-    // The status bar's line for the map tool of the action: its name, how it is used (every tool
-    // acts on the right mouse button) and that Esc leaves it.
-    static QString mapToolHint(const QAction* action);
 
     // --- Shutdown (KOVAShutdown.cpp) ---
     // Whether the scene holds links, recorded edits or pedestrian areas.
@@ -414,13 +334,8 @@ private:
     void releaseAll();
     void releaseEditWindows();
     void releasePropertyWindows();
-    void releaseMapTools();
     void releaseSatusBar();
     void releaseDrivingTask();
-
-    // --- Run (KOVARun.cpp) ---
-    void startSimu();
-    void stopSimu();
 
     // Members in construction order.
     Ui::KOVAClass ui;
@@ -437,18 +352,10 @@ private:
     QLabel* mpRunInfoLabel = nullptr;
     QLineEdit* mpRunInfoEdit = nullptr;
     int mDisplayTimerId = 0;
-    // The window's map tools, owned (created by createMapTools).
-    QList<GMapTool*> mlMapTool;
-    // Run members. The manager and worker threads of a run are owned by mpSimuRun (the kernel's
-    // run class) and reached through it.
-    SimuRun* mpSimuRun = nullptr;
-    int mRefreshTimerId = 0;
-    bool mbStepping = false;
-    bool mbStartingSimu = false;
-    bool mbStoppingSimu = false;
-    int mStartSimuCount = 0;
-    // Run log shown by the run information window.
-    QStringList mRunLog;
+    // The map tools and their mode commands.
+    std::unique_ptr<MapToolController> mpMapTools;
+    // Run control; the manager and worker threads of a run are owned by its run object.
+    std::unique_ptr<RunController> mpRun;
     QString mAppVersionName;
     QString mAppVersionDate;
     QString mBaseUri;
@@ -468,9 +375,9 @@ private:
     QWidget* mpOnlineMapContainer = nullptr;    // the online-map page; child of the window
     QDockWidget* mpSidePanel = nullptr;
     bool mbPrevIsFinish = true;
-    TileDownloader* mpTileDownloader = nullptr; // the map import's downloader; child of the window
+    TileDownloader* mpTileDownloader = nullptr;             // the map import's downloader; child of the window
     TileDownConfigEditor* mpTileDownConfigEditor = nullptr; // its settings dialog; owned, no parent
-    QQuickView* mpOnlineMapView = nullptr; // the online-map page; owned by mpOnlineMapContainer
+    QQuickView* mpOnlineMapView = nullptr;                  // the online-map page; owned by mpOnlineMapContainer
     // Not owned: a command a plug-in or script stored may be deleted by its owner at any time.
     QPointer<QAction> mpActionTriggered;
     QToolButton* mpOperBackButton = nullptr; // in operInfoToolBar
@@ -482,18 +389,14 @@ private:
     QTabWidget* mpTabWidget = nullptr;
 
 public:
-    // Recent network files: path to its entry of "最近打开", and the entry before which new
-    // entries are inserted.
-    QMap<QString, QAction*> recentNetActions;
-    QAction* recentNetAnchor = nullptr;
+    // The recent network files of "最近打开".
+    RecentNetFiles& recentNetFiles() const { return *mpRecentNetFiles; }
 
 private:
-    // Puts the open network's file at the top of the recent list and stores the list.
+    // Puts the open network's file at the top of the recent list and stores the list; clears the
+    // status fields and marks the network unchanged.
     void afterChangeNetFile();
-    // After an ordinary save: adds the open network's file when it is not listed yet.
-    void updateConfigRecentOpen();
-    // Writes the list to "config.json" in the program's folder.
-    void saveConfigRecentOpen();
+    std::unique_ptr<RecentNetFiles> mpRecentNetFiles;
 
     // --- Plug-in host, network selector, layer page and log dock (KOVA_WIN/plugins/KOVAPluginHost.cpp) ---
 public:
@@ -526,40 +429,12 @@ private:
     // --- connector editors are the globals gpLinkEditor and gpConnectorEditor). ---
 public:
     class NetDisplayEditor* mpNetDisplayEditor = nullptr; // owned, no parent
-    // --- Run control: form state around a run (KOVARun.cpp), simulation settings dialog and run
-    // information window (KOVARunInfo.cpp), live refresh (KOVARunRefresh.cpp) ---
-public:
-    // Each made at its first use, as a child of the window, and kept for the window's life.
-    class SimulateConfigurationEditor* simulateConfigurationEditor();
-    class SimulateBaseInfo* simulateBaseInfo();
 
 private:
-    // The commands whose form states the run table gives (KOVARun.cpp), in its column order.
-    enum class RunCommand { Run, Step, Pause, Stop };
-    // Sets the actions, map tools, model actions and settings dialog for the command.
-    void setRunFormState(RunCommand command);
-    // Follows the run class: the end of every run (also one that ends by itself) sets the form
-    // back (runEnded); its refresh ticks refresh the display.
-    void followRunEnd();
-    void runEnded();
-    // The status bar and the log name the folder the last run wrote its results into (none: nothing).
-    void showResultFolder();
-    // Tells the settings dialog, when it exists, whether a run is going on.
-    void lockSettingsForRun(bool running);
-    // Has every driving worker of the current run report its end to doThreadFinished.
-    void connectWorkerEnds();
-    // The live refresh (KOVARunRefresh.cpp), on every tick of the run class's refresh timer:
-    // puts the started vehicles into the scene and moves the visible ones (turned too with
-    // turnItems), then writes the run-information line.
-    void refreshVehicles(bool turnItems);
-    void refreshOnTick() { refreshVehicles(true); }
-    void showRunInfo(struct RunInfo& info);
-    // The vehicles of the run so far: those released, those waiting at the departure points
-    // and `all` of the registry's list, of which `entering` are counted as waiting already.
-    static qint64 runVehicleTotal(int all, int entering);
-    SimulateConfigurationEditor* mpSimulateConfigurationEditor = nullptr;
-    SimulateBaseInfo* mpSimulateBaseInfo = nullptr;
-    // --- Undo history menu and display tick (KOVAUndo.cpp), recent network files
+    // The windows a run reads (evaluation, signal and demand windows) are read-only while it goes
+    // on; the run controller asks (KOVAChartSlots.cpp).
+    void lockWindowsForRun(bool running);
+    // --- Undo history menu and display tick (KOVAUndo.cpp), what follows a changed network
     // --- (KOVARecentFiles.cpp) ---
 public:
     // Id of the 50 ms display timer (0 once the window is released).
@@ -571,13 +446,6 @@ private:
     void operBackTo(int operId);
     // One tick of the display timer.
     void refreshDisplay();
-    // The recent-list text of the open network (netFilePath of the network interface).
-    static QString recentEntryText();
-    // The entry with the text, added above the anchor when it is not listed yet.
-    QAction* insertRecentEntry(const QString& text);
-    // Puts the text on top when it is not listed yet (a listed one keeps its place), then stores
-    // the list.
-    void keepRecentEntry(const QString& text);
     // Before another network opens or this one closes: writes back the reserved ids and, when the
     // network changed since it was opened or saved, asks "是否保存数据" (Yes saves, No goes on
     // without saving); false when the user cancelled the question (Escape, the box closed).
@@ -791,21 +659,23 @@ public:
     class DeparturePointEditor* departurePointEditorMade();
     class ReduceSpeedAreaEditor* reduceSpeedAreaEditorMade();
     class BusStationEditor* busStationEditorMade();
-    // The map tools in creation order (the order the run walks them in).
-    const QList<GMapTool*>& mapTools() const { return mlMapTool; }
+    // The map tools (in creation order, the order the run walks them in) and their mode commands.
+    MapToolController& mapToolController() const { return *mpMapTools; }
+    // The saved-file guard of the signal lamp and signal group commands: false, after asking
+    // for a file and saving, when the network had none.
+    bool ensureSavedNetFile();
+    // The pedestrian area tools (tools 23 to 30), each bound to its action, appended to tools.
+    void createPedestrianAreaTools(QList<GMapTool*>& tools);
 
 private:
     // Asks for a new network file with the caption, creates it from the template and loads it;
     // true when a file was created and loaded.
     bool createNetFile(QString caption);
-    // The saved-file guard of the signal lamp and signal group commands: false, after asking
-    // for a file and saving, when the network had none.
-    bool ensureSavedNetFile();
     class DecisionPointEditor* mpDecisionPointEditor = nullptr; // owned, no parent
     class GuideArrowEditor* mpGuideArrowEditor = nullptr;       // owned, no parent
     void releaseMapToolWindows();
 
-    // The conflict-rule editors (KOVAInteractionSlots.cpp). The tool is tool 22 of mlMapTool.
+    // The conflict-rule editors (KOVAInteractionSlots.cpp). The tool is tool 22 of the map tools.
     class GMapToolInteractionSetting* interactionTool() const;
     // Hands the window to the interaction tool as its dialog's parent (the tool makes the dialog
     // once the interaction model is active).
@@ -827,8 +697,6 @@ public:
     class PedestrianTravelDetectorEditor* pedestrianTravelDetectorEditor();
 
 private:
-    // The pedestrian area tools (tools 23 to 30 of mlMapTool).
-    void createPedestrianAreaTools();
     // The pedestrian model's counters into the run information (from the thread that runs the
     // pedestrian step); nothing without the model.
     void connectPedestrianRunInfo();

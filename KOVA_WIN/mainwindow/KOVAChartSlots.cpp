@@ -16,9 +16,17 @@ EvaluationConfigurationEditor* KOVA::evaluationConfigurationEditor()
 {
     if (!mpEvaluationConfigurationEditor) {
         mpEvaluationConfigurationEditor = new EvaluationConfigurationEditor(this);
-        mpEvaluationConfigurationEditor->setSimuRunning(mpSimuRun && mpSimuRun->isRunning());
+        mpEvaluationConfigurationEditor->setSimuRunning(simuRun() && simuRun()->isRunning());
     }
     return mpEvaluationConfigurationEditor;
+}
+
+void KOVA::lockWindowsForRun(bool running)
+{
+    if (mpEvaluationConfigurationEditor)
+        mpEvaluationConfigurationEditor->setSimuRunning(running);
+    lockSignalWindowsForRun(running);
+    lockDemandWindowsForRun(running);
 }
 
 VehicleQueueChartEditior* KOVA::vehicleQueueChartEditor()

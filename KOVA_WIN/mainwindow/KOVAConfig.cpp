@@ -6,6 +6,7 @@
 // configuration reader reads and the model registry writes, so a launcher or a script that moves
 // the base folder never gets a second copy beside the executable.
 #include "KOVA.h"
+#include "RecentNetFiles.h"
 #include "TileDownloader.h"
 
 #include <QQmlContext>
@@ -99,7 +100,7 @@ QString defaultLampStatusHeader()
 
 void KOVA::initConfigV4()
 {
-    recentNetActions.clear();
+    mpRecentNetFiles->forgetEntries();
     gSimuConfig.modelsActived = defaultActiveModels();
     const QString folder = ModelManager::configFolder();
     const QString path = folder + QStringLiteral("config.json");
@@ -132,19 +133,7 @@ void KOVA::initConfigV4()
         {
             const QJsonObject config = FileHelper::readConfigFile();
 
-            QAction* firstAdded = nullptr;
-            for (const QJsonValue& element : config.value(QStringLiteral("__recentopen")).toArray()) {
-                const QString netPath = element.toObject().value(QStringLiteral("__netfilepath")).toString();
-                if (netPath.isEmpty() || !QFile::exists(netPath))
-                    continue;
-                QAction* entry = new QAction(netPath, ui.menuRecentOpen);
-                ui.menuRecentOpen->insertAction(recentNetAnchor, entry); // at the end when the anchor is null
-                if (recentNetActions.isEmpty() && !firstAdded)
-                    firstAdded = entry;
-                recentNetActions.insert(netPath, entry);
-            }
-            if (firstAdded)
-                recentNetAnchor = firstAdded;
+            mpRecentNetFiles->load(config.value(QStringLiteral("__recentopen")).toArray());
 
             if (config.contains(QStringLiteral("__recordtrace")))
                 gSimuConfig.recordTrace = config.value(QStringLiteral("__recordtrace")).toBool();

@@ -1,6 +1,7 @@
 // Wiring of the form's actions, the tool bars, the view's requests and the window's own signals
 // to the main window's slots. Made once by the constructor; no connection is ever undone.
 #include "KOVA.h"
+#include "RecentNetFiles.h"
 #include "TileDownConfigEditor.h"
 #include "TileDownloader.h"
 
@@ -13,11 +14,14 @@
 #include "FileHelper.h"
 #include "GraphicsView.h"
 #include "ItemEditorRegistry.h"
+#include "MapToolController.h"
 #include "ModelManager.h"
+#include "RunController.h"
 
 namespace {
 
-// An action whose triggered() runs a slot of the window, named by its signature.
+// An action whose triggered() runs a slot of the window or of one of its controllers (map tools,
+// run control), named by its signature.
 struct ActionSlot
 {
     QAction* Ui_KOVAClass::*action;
@@ -156,8 +160,16 @@ const char* const kViewRequests[] = {
 
 void KOVA::createConnections()
 {
-    for (const ActionSlot& row : kActionSlots)
-        connect(ui.*(row.action), SIGNAL(triggered()), this, row.slot);
+    // A slot the map tool or run controller or the recent list holds is its; the others are the
+    // window's.
+    for (const ActionSlot& row : kActionSlots) {
+        QObject* receiver = this;
+        for (QObject* controller : {static_cast<QObject*>(mpMapTools.get()), static_cast<QObject*>(mpRun.get()),
+                                    static_cast<QObject*>(mpRecentNetFiles.get())})
+            if (controller->metaObject()->indexOfSlot(row.slot + 1) >= 0)
+                receiver = controller;
+        connect(ui.*(row.action), SIGNAL(triggered()), receiver, row.slot);
+    }
 
     for (const ToolBarToggle& row : kToolBarToggles) {
         QAction* toggle = ui.*(row.toggle);
@@ -179,7 +191,7 @@ void KOVA::createConnections()
     connect(ui.actionSwitchPedestrian, &QAction::triggered, this, [this]() { switchPedestrianModel(); });
 
     connect(ui.viewMenu, SIGNAL(aboutToShow()), this, SLOT(checkToolBarStatus()));
-    connect(ui.menuRecentOpen, &QMenu::triggered, this, &KOVA::openRecentNet);
+    connect(ui.menuRecentOpen, &QMenu::triggered, mpRecentNetFiles.get(), &RecentNetFiles::openRecentNet);
 
     connect(this, SIGNAL(forNewFile()), this, SLOT(newFile()));
     connect(this, SIGNAL(forCloseWindow()), this, SLOT(doCloseWindow()), Qt::QueuedConnection);
@@ -203,7 +215,8 @@ void KOVA::createConnections()
     connect(mpTileDownloader, &TileDownloader::forSendTaskPro, this, &KOVA::doSendTaskPro, Qt::QueuedConnection);
     connect(mpTileDownloader, &TileDownloader::forSendShowOsmIine, this,
             static_cast<void (KOVA::*)(bool)>(&KOVA::showOsmInline), Qt::QueuedConnection);
-    connect(mpTileDownloader, &TileDownloader::forSendOsmFinish, this, &KOVA::setPrevIsFinishFlag, Qt::QueuedConnection);
+    connect(mpTileDownloader, &TileDownloader::forSendOsmFinish, this, &KOVA::setPrevIsFinishFlag,
+            Qt::QueuedConnection);
 }
 
 void KOVA::startTileDownload(double lon1, double lat1, double lon2, double lat2, int parseLevel, QString tilePath,

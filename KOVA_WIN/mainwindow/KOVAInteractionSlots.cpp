@@ -2,6 +2,7 @@
 // tool and its dialog) and the conflict parameter dialog. Both edit the interaction model's
 // rules, so without an active interaction model neither opens and the user is told why.
 #include "KOVA.h"
+#include "MapToolController.h"
 
 #include <QAction>
 
@@ -12,7 +13,7 @@
 
 GMapToolInteractionSetting* KOVA::interactionTool() const
 {
-    for (GMapTool* tool : mlMapTool)
+    for (GMapTool* tool : mpMapTools->mapTools())
         if (auto* interaction = qobject_cast<GMapToolInteractionSetting*>(tool))
             return interaction;
     return nullptr;
@@ -39,7 +40,7 @@ void KOVA::editInteractionMode()
         return;
     createInteractionDialog();
     const bool fromMenu = sender() == ui.actionSetInteractionRelationship;
-    switchMapTool(interactionTool(), false, Qt::ArrowCursor, false);
+    mpMapTools->switchMapTool(interactionTool(), false, Qt::ArrowCursor, nullptr, false);
     if (fromMenu)
         if (GMapToolInteractionSetting* tool = interactionTool())
             tool->toggleDialog();

@@ -1,7 +1,7 @@
-// The one place where an item class gets its editor or property window: each entry names the
-// view's request for the class and opens the window, made at its first opening and kept until
-// the window releases its editors (KOVAShutdown.cpp). The item classes are complete here, as
-// connecting the view's requests to functions needs them. GUI thread only.
+// The one place where an item kind gets its editor or property window: each entry names the kind
+// and opens the window, made at its first opening and kept until the window releases its editors
+// (KOVAShutdown.cpp). The view sends every request with the item; an item of a kind without an
+// entry opens nothing. GUI thread only.
 #include "KOVA.h"
 
 #include "BusLineEditor.h"
@@ -38,6 +38,7 @@
 #include "LinkProperties.h"
 #include "NetItemType.h"
 #include "PedestrianDecisionPointEditor.h"
+#include "PedestrianItemCast.h"
 #include "PedestrianPathStartPointEditor.h"
 #include "PedestrianRegionEditor.h"
 #include "PedestrianStairEditor.h"
@@ -60,194 +61,121 @@
 
 void KOVA::registerItemEditors()
 {
-    using V = GraphicsView;
+    using T = NetItemType;
     const auto editor = ItemEditorRegistry::Purpose::Editor;
     const auto properties = ItemEditorRegistry::Purpose::Properties;
     ItemEditorRegistry& r = *mpItemEditors;
 
     // --- Editors (a double click, Ctrl+E or the object search window) ---
-    r.add<GDeparturePoint>(editor, &V::forDeparturePointEditorOpen, [this](GDeparturePoint* item) {
-        if (item)
-            departurePointEditorMade()->openWindow(item);
-    });
-    r.add<GDecisionPoint>(editor, &V::forDecisionPointModifyOpen, [this](GDecisionPoint* item) {
-        if (!item)
-            return;
+    r.add<GDeparturePoint>(editor, T::GDeparturePointType,
+                           [this](GDeparturePoint* item) { departurePointEditorMade()->openWindow(item); });
+    r.add<GDecisionPoint>(editor, T::GDecisionType, [this](GDecisionPoint* item) {
         if (!mpDecisionPointModify)
             mpDecisionPointModify = new DecisionPointModify();
         mpDecisionPointModify->openWindow(item);
     });
-    r.add<GSignalLamp>(editor, &V::forSignalLampEditor, [this](GSignalLamp* item) {
-        if (item)
-            signalLampWindowMade()->openWindow(item);
+    r.add<GSignalLamp>(editor, T::GSignalLampType,
+                       [this](GSignalLamp* item) { signalLampWindowMade()->openWindow(item); });
+    r.add<TGraphicsTrafficLightItem>(editor, T::GCrossWalkTrafficLightType, [this](TGraphicsTrafficLightItem* item) {
+        crossWalkLampWindowMade()->openWindow(item);
     });
-    r.add<TGraphicsTrafficLightItem>(editor, &V::forTGraphicsTrafficLightEditor,
-                                     [this](TGraphicsTrafficLightItem* item) {
-                                         if (item)
-                                             crossWalkLampWindowMade()->openWindow(item);
-                                     });
-    r.add<GConnector>(editor, &V::forConnectorEditor, [](GConnector* item) {
-        if (gpConnectorEditor && item)
+    r.add<GConnector>(editor, T::GConnectorType, [](GConnector* item) {
+        if (gpConnectorEditor)
             gpConnectorEditor->openEditorWindow(item);
     });
-    r.add<GLink>(editor, &V::forLinkModify, [this](GLink* item) {
-        if (!item)
-            return;
+    r.add<GLink>(editor, T::GLinkType, [this](GLink* item) {
         if (!mpLinkModify)
             mpLinkModify = new LinkModify(this);
         mpLinkModify->openWindow(item);
     });
-    r.add<GVehicleDrivInfoCollector>(editor, &V::forVehicleDrivInfoCollecterEditor,
-                                     [this](GVehicleDrivInfoCollector* item) {
-                                         if (item)
-                                             vehicleDrivInfoCollecterEditor()->openWindow(item);
-                                     });
-    r.add<GVehicleQueueCounter>(editor, &V::forVehicleQueueCounterEditor, [this](GVehicleQueueCounter* item) {
-        if (item)
-            vehicleQueueCounterEditor()->openWindow(item, false);
+    r.add<GVehicleDrivInfoCollector>(editor, T::GVehicleDrivInfoCollecterType, [this](GVehicleDrivInfoCollector* item) {
+        vehicleDrivInfoCollecterEditor()->openWindow(item);
     });
-    r.add<GVehicleTravelDetector>(editor, &V::forVehicleTravelDetectorEditor, [this](GVehicleTravelDetector* item) {
-        if (item)
-            vehicleTravelDetectorEditor()->openWindow(item, false);
+    r.add<GVehicleQueueCounter>(editor, T::GVehicleQueueCounterType, [this](GVehicleQueueCounter* item) {
+        vehicleQueueCounterEditor()->openWindow(item, false);
     });
-    r.add<GVehicleDetector>(editor, &V::forVehicleDetectorEditor, [this](GVehicleDetector* item) {
-        if (item)
-            vehicleDetectorEditor()->openWindow(item, false);
+    r.add<GVehicleTravelDetector>(editor, T::GVehicleTravelDetectorType, [this](GVehicleTravelDetector* item) {
+        vehicleTravelDetectorEditor()->openWindow(item, false);
     });
-    r.add<GVertex>(editor, &V::forVertexEditor, [this](GVertex* item) {
-        if (item)
+    r.add<GVehicleDetector>(editor, T::GVehicleDetectorType,
+                            [this](GVehicleDetector* item) { vehicleDetectorEditor()->openWindow(item, false); });
+    r.add<GVertex>(editor, T::GVertexType, [this](GVertex* item) {
+        if (item->link()) // a free vertex opens nothing
             vertexEditor()->openEditorWindow(item);
     });
-    r.add<GReduceSpeedArea>(editor, &V::forReduceSpeedAreaEditor, [this](GReduceSpeedArea* item) {
-        if (item)
-            reduceSpeedAreaEditorMade()->openWindow(item, false);
-    });
-    r.add<GBusStation>(editor, &V::forBusStationEditor, [this](GBusStation* item) {
-        if (item)
-            busStationEditorMade()->openWindow(item, false);
-    });
-    r.add<GBusLine>(editor, &V::forBusLineEditor, [this](GBusLine* item) {
-        if (!item)
-            return;
+    r.add<GReduceSpeedArea>(editor, T::GReduceSpeedAreaType,
+                            [this](GReduceSpeedArea* item) { reduceSpeedAreaEditorMade()->openWindow(item, false); });
+    r.add<GBusStation>(editor, T::GBusStationType,
+                       [this](GBusStation* item) { busStationEditorMade()->openWindow(item, false); });
+    r.add<GBusLine>(editor, T::GBusLineType, [this](GBusLine* item) {
         if (!gpBusLineEditor)
             gpBusLineEditor = new BusLineEditor(this);
         gpBusLineEditor->openWindow(item, false);
     });
-    r.add<TGraphicsPedestrianPathStartPoint>(editor, &V::forPedestrianPathStartPointEditor,
-                                             [this](TGraphicsPedestrianPathStartPoint* item) {
-                                                 if (item)
-                                                     pedestrianPathStartPointEditor()->openWindow(item, false);
-                                             });
-    r.add<TGraphicsPedestrianDecisionPoint>(editor, &V::forPedestrianDecisionPointEditor,
-                                            [this](TGraphicsPedestrianDecisionPoint* item) {
-                                                if (item)
-                                                    pedestrianDecisionPointEditor()->openWindow(item, false);
-                                            });
-    r.add<IGraphicsRegionItem>(editor, &V::forPedestrianRegionEditor, [this](IGraphicsRegionItem* item) {
-        if (!item)
+    r.add<TGraphicsPedestrianPathStartPoint>(
+        editor, T::GPedestrianPathStartPointType,
+        [this](TGraphicsPedestrianPathStartPoint* item) { pedestrianPathStartPointEditor()->openWindow(item, false); });
+    r.add<TGraphicsPedestrianDecisionPoint>(
+        editor, T::GPedestrianDecisionPointType,
+        [this](TGraphicsPedestrianDecisionPoint* item) { pedestrianDecisionPointEditor()->openWindow(item, false); });
+    // The pedestrian area kinds, as the network library counts them.
+    std::vector<int> areaKinds;
+    for (int kind = T::GRectPedestrianAreaType; PedestrianItemCast::isRegionType(kind); ++kind)
+        areaKinds.push_back(kind);
+    r.add(editor, areaKinds, [this](QGraphicsItem* item) {
+        IGraphicsRegionItem* area = PedestrianItemCast::region(item);
+        if (!area)
             return;
-        if (auto* stair = dynamic_cast<TGraphicsQueueRegionItem*>(item))
+        if (auto* stair = dynamic_cast<TGraphicsQueueRegionItem*>(area))
             pedestrianStairEditor()->openWindow(stair);
         else
-            pedestrianRegionEditor()->openWindow(item);
+            pedestrianRegionEditor()->openWindow(area);
     });
-    r.add<QGraphicsItem>(editor, &V::forPedestrianTravelDetectorEditor, [this](QGraphicsItem* item) {
-        // Only an end of a pedestrian travel detector; any other item is ignored.
-        if (item && item->type() == TGraphicsPedestrianTravelDetector::Type)
-            pedestrianTravelDetectorEditor()->openWindow(static_cast<TGraphicsPedestrianTravelDetector*>(item));
-    });
-    r.add<GGuideArrow>(editor, &V::forGuideArrowEditor, [this](GGuideArrow* item) {
-        if (item)
-            guideArrowEditor()->openWindow(item);
-    });
+    r.add<TGraphicsPedestrianTravelDetector>(
+        editor, TGraphicsPedestrianTravelDetector::Type,
+        [this](TGraphicsPedestrianTravelDetector* item) { pedestrianTravelDetectorEditor()->openWindow(item); });
+    r.add<GGuideArrow>(editor, T::GGuideArrowType, [this](GGuideArrow* item) { guideArrowEditor()->openWindow(item); });
 
     // --- Property windows (Ctrl+I, also during a run) ---
-    r.add<GConnector>(properties, &V::forConnectorProperties, [this](GConnector* item) {
-        if (!item)
-            return;
+    r.add<GConnector>(properties, T::GConnectorType, [this](GConnector* item) {
         if (!mpConnectorProperties)
             mpConnectorProperties = new ConnectorProperties();
         mpConnectorProperties->display(item);
     });
-    r.add<GLink>(properties, &V::forLinkProperties, [this](GLink* item) {
-        if (!item)
-            return;
+    r.add<GLink>(properties, T::GLinkType, [this](GLink* item) {
         if (!mpLinkProperties)
             mpLinkProperties = new LinkProperties();
         mpLinkProperties->display(item->mpLink);
     });
-    r.add<GBusLine>(properties, &V::forBusLineProperties, [this](GBusLine* item) {
-        if (!item)
-            return;
+    r.add<GBusLine>(properties, T::GBusLineType, [this](GBusLine* item) {
         if (!mpBusLineProperties)
             mpBusLineProperties = new BusLineProperties(this);
         mpBusLineProperties->display(item);
     });
-    r.add<GDecisionPoint>(properties, &V::forDecisionPointProperties, [this](GDecisionPoint* item) {
+    r.add<GDecisionPoint>(properties, T::GDecisionType, [this](GDecisionPoint* item) {
         if (!mpDecisionPointProperties)
             mpDecisionPointProperties = new DecisionPointProperties();
         mpDecisionPointProperties->display(item);
     });
-    r.add<IVehicle>(properties, &V::forVehicleDrivingProperties, [this](IVehicle* item) {
-        // Anything but a running vehicle opens the window with no vehicle.
-        GVehicle* vehicle = dynamic_cast<GVehicle*>(item);
-        if (vehicle && vehicle->type() != NetItemType::GVehicleType)
-            vehicle = nullptr;
-        vehicleDrivingProperties()->openWindow(vehicle);
+    r.add(properties, {T::GVehicleType}, [this](QGraphicsItem* item) {
+        // The kernel's vehicle item; an item of the kind that is no running vehicle (not the
+        // kernel's class) opens the window with no vehicle.
+        if (!dynamic_cast<IVehicle*>(item))
+            return;
+        vehicleDrivingProperties()->openWindow(dynamic_cast<GVehicle*>(item));
     });
-    r.add<GVehicleDrivInfoCollector>(properties, &V::forVehicleDrivInfoCollecterProperties,
-                                     [this](GVehicleDrivInfoCollector* item) {
-                                         if (item)
-                                             vehicleDrivInfoCollecterProperties()->openWindow(item);
-                                     });
-    r.add<GVehicleQueueCounter>(properties, &V::forVehicleQueueCounterProperties, [this](GVehicleQueueCounter* item) {
-        if (item)
-            vehicleQueueCounterProperties()->openWindow(item);
+    r.add<GVehicleDrivInfoCollector>(
+        properties, T::GVehicleDrivInfoCollecterType,
+        [this](GVehicleDrivInfoCollector* item) { vehicleDrivInfoCollecterProperties()->openWindow(item); });
+    r.add<GVehicleQueueCounter>(properties, T::GVehicleQueueCounterType, [this](GVehicleQueueCounter* item) {
+        vehicleQueueCounterProperties()->openWindow(item);
     });
-    r.add<GVehicleTravelDetector>(properties, &V::forVehicleTravelDetectorProperties,
-                                  [this](GVehicleTravelDetector* item) {
-                                      if (item)
-                                          vehicleTravelDetectorProperties()->openWindow(item);
-                                  });
+    r.add<GVehicleTravelDetector>(properties, T::GVehicleTravelDetectorType, [this](GVehicleTravelDetector* item) {
+        vehicleTravelDetectorProperties()->openWindow(item);
+    });
 }
 
 const ItemEditorRegistry& KOVA::itemEditors() const
 {
     return *mpItemEditors;
-}
-
-// The window's named slots for the editors that scripts and callers reach by name.
-void KOVA::doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector* pItem)
-{
-    mpItemEditors->open(ItemEditorRegistry::Purpose::Editor, pItem);
-}
-
-void KOVA::doTGraphicsTrafficLightEditor(TGraphicsTrafficLightItem* pItem)
-{
-    mpItemEditors->open(ItemEditorRegistry::Purpose::Editor, pItem);
-}
-
-void KOVA::doPedestrianPathStartPointEditor(TGraphicsPedestrianPathStartPoint* pItem)
-{
-    mpItemEditors->open(ItemEditorRegistry::Purpose::Editor, pItem);
-}
-
-void KOVA::doPedestrianDecisionPointEditor(TGraphicsPedestrianDecisionPoint* pItem)
-{
-    mpItemEditors->open(ItemEditorRegistry::Purpose::Editor, pItem);
-}
-
-void KOVA::doPedestrianRegionEditor(IGraphicsRegionItem* pItem)
-{
-    mpItemEditors->open(ItemEditorRegistry::Purpose::Editor, pItem);
-}
-
-void KOVA::doGuideArrowEditor(GGuideArrow* pItem)
-{
-    mpItemEditors->open(ItemEditorRegistry::Purpose::Editor, pItem);
-}
-
-void KOVA::doVehicleDrivingProperties(IVehicle* pItem)
-{
-    mpItemEditors->open(ItemEditorRegistry::Purpose::Properties, pItem);
 }

@@ -105,16 +105,16 @@ void KOVA::editPedestrianCompositionMode()
     pedestrianCompositionEditor()->openWindow();
 }
 
-void KOVA::createPedestrianAreaTools()
+void KOVA::createPedestrianAreaTools(QList<GMapTool*>& tools)
 {
     // Tools 23 to 30. New areas copy the attributes of the last area of their kind opened in the
     // area dialog (the stair tool: the stair dialog's), asked when each area is made.
     const PedestrianAreaTool::RegionTemplate lastEdited = [this](int type) -> IGraphicsRegionItem* {
         return mpPedestrianRegionEditor ? mpPedestrianRegionEditor->mhLastEditedRegions.value(type, nullptr) : nullptr;
     };
-    const auto add = [this](GMapTool* tool, QAction* action) {
+    const auto add = [&tools](GMapTool* tool, QAction* action) {
         tool->setAction(action);
-        mlMapTool.append(tool);
+        tools.append(tool);
     };
     add(new GMapToolAddPedestrianRectArea(lastEdited), ui.actionRectPdArea);
     add(new GMapToolAddPedestrianEllipseArea(lastEdited), ui.actionEllipsePdArea);

@@ -22,7 +22,7 @@
 // --- Wired with the snapshots and parallel runs. ---
 
 // --- Wired with the map tools of the network editing subsystems. ---
-// The mode slots install the tool bound to their action (KOVAMapTools.cpp).
+// The mode slots install the tool bound to their action (MapToolController).
 
 // --- Wired with the editor, property and chart windows (the connector editor and the network
 // display editor are opened from KOVAEditorSlots.cpp). ---

@@ -4,7 +4,9 @@
 // goes away: the interface, the models, the memory pools, the editors, the scene and the view are
 // released only once no simulation thread is left.
 #include "KOVA.h"
+#include "MapToolController.h"
 #include "NetFileSafety.h"
+#include "RunController.h"
 #include "SaveDataWatcherWindow.h"
 
 #include "AccidentZoneEditor.h"
@@ -20,26 +22,26 @@
 #include "VehicleTravelDetectorProperties.h"
 #include "VertexEditor.h"
 
-#include <QSqlQuery>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QThread>
 
 #include "BusLineSimulator.h"
 #include "ConnectorEditor.h"
 #include "ConnectorProperties.h"
-#include "DecisionPointModify.h"
-#include "ItemSelected.h"
 #include "DBTools.h"
+#include "DecisionPointModify.h"
 #include "DetectorKindRuns.h"
 #include "GMapTool.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "ItemSelected.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -95,7 +97,7 @@ bool KOVA::netHasContent() const
 
 bool KOVA::anyDrivingThreadRunning() const
 {
-    return mpSimuRun && mpSimuRun->isRunning();
+    return simuRun() && simuRun()->isRunning();
 }
 
 namespace {
@@ -150,10 +152,10 @@ bool KOVA::askToSaveBeforeLeaving()
 void KOVA::closeEvent(QCloseEvent* event)
 {
     if (gSimuConfig.isPauseAll())
-        startSimu();
+        mpRun->startSimu();
     QThread::msleep(1000);
     if (anyDrivingThreadRunning())
-        stopMode();
+        mpRun->stop(sender());
     if (!askToSaveBeforeLeaving())
         event->ignore();
     emit forCloseEvent();
@@ -166,7 +168,7 @@ void KOVA::exitApp()
             this, tr("提示信息"), tr("仿真尚未结束，是否停止？"), QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes)
             return;
-        stopSimu();
+        mpRun->stopSimu();
     }
     if (!askToSaveBeforeLeaving())
         return;
@@ -195,8 +197,8 @@ void KOVA::releaseAll()
         return;
 
     // A run still going is stopped and its threads are waited for before anything they use goes.
-    if (mpSimuRun && mpSimuRun->isRunning())
-        mpSimuRun->stop();
+    if (simuRun() && simuRun()->isRunning())
+        simuRun()->stop();
     if (mDisplayTimerId) {
         killTimer(mDisplayTimerId);
         mDisplayTimerId = 0;
@@ -224,7 +226,7 @@ void KOVA::releaseAll()
     releaseDrivingTask();
     releaseEditWindows();
     releasePropertyWindows();
-    releaseMapTools();
+    mpMapTools->releaseMapTools();
     // The map tools' windows.
     releaseMapToolWindows();
     releaseSatusBar();
@@ -266,7 +268,7 @@ void KOVA::releaseAll()
 void KOVA::releaseDrivingTask()
 {
     // The run object waits for its threads (if any still run) and deletes them.
-    deleteAndClear(mpSimuRun);
+    mpRun->releaseRun();
 }
 
 void KOVA::releaseEditWindows()
@@ -313,17 +315,6 @@ void KOVA::releasePropertyWindows()
     deleteAndClear(mpVehicleDrivInfoCollecterProperties);
     deleteAndClear(mpVehicleQueueCounterProperties);
     deleteAndClear(mpVehicleTravelDetectorProperties);
-}
-
-void KOVA::releaseMapTools()
-{
-    if (mpView && mpView->mapTool())
-        mpView->setMapTool(nullptr);
-    const QList<GMapTool*> tools = mlMapTool;
-    for (GMapTool* tool : tools) {
-        mlMapTool.removeAll(tool);
-        delete tool;
-    }
 }
 
 void KOVA::releaseSatusBar()

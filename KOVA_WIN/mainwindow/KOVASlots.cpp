@@ -138,7 +138,7 @@ void KOVA::doShowViewScale(double scale)
 
 void KOVA::toggleLayerManagePage()
 {
-    if (!mpSidePanel || (mpSimuRun && mpSimuRun->isRunning())) {
+    if (!mpSidePanel || (simuRun() && simuRun()->isRunning())) {
         // Ignored; the click that toggled the checkable action is taken back.
         ui.actionLayer->setChecked(mpSidePanel && mpSidePanel->isVisible());
         return;
@@ -160,7 +160,7 @@ void KOVA::onTabWidgetClicked(int index)
     QWidget* page = mpTabWidget ? mpTabWidget->widget(index) : nullptr;
     const bool onlineMap = page && page == mpOnlineMapContainer;
     ui.actionRun->setEnabled(!onlineMap);
-    if (mpSimuRun && mpSimuRun->isRunning())
+    if (simuRun() && simuRun()->isRunning())
         ui.actionRun->setEnabled(false);
 }
 

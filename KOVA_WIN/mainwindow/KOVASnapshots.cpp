@@ -8,6 +8,7 @@
 // Nothing here blocks the GUI thread: the WebSocket sends are queued (ParallelRunSender), and the
 // TCP request waits in a local event loop with bounded waits.
 #include "KOVA.h"
+#include "RunController.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -146,11 +147,11 @@ void KOVA::loadSnapshot()
     // paused one) is stopped first.
     SimuInterface* simu = kova_snapshots::currentSimuInterface();
     if (simu && simu->isRunning())
-        stopMode();
+        mpRun->stop(sender());
     // A run still going on after the stop is only resumed when paused; one running on is left.
     if (simu && simu->isRunning() && !simu->isPausing())
         return;
-    runMode();
+    mpRun->run(sender());
     gpKovaCluster->loadSnapshot(QString::fromLatin1(bytes.constData(), bytes.size()));
 }
 
@@ -187,7 +188,7 @@ int KOVA::sendSnapshot(QByteArray host, QByteArray payload, int port)
 void KOVA::connectParallelRunRequest()
 {
     auto* manager =
-        mpSimuRun ? dynamic_cast<VehicleDrivingManagerTask*>(mpSimuRun->vehicleDrivingManagerTask()) : nullptr;
+        simuRun() ? dynamic_cast<VehicleDrivingManagerTask*>(simuRun()->vehicleDrivingManagerTask()) : nullptr;
     if (manager)
         connect(manager, &VehicleDrivingManagerTask::forParallelSimu, this, &KOVA::doParallelSimu,
                 Qt::QueuedConnection);

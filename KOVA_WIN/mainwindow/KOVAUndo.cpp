@@ -108,7 +108,7 @@ void KOVA::operBackTo(int operId)
 
 void KOVA::timerEvent(QTimerEvent* event)
 {
-    // The run's refresh ticks come from the run class (KOVARunRefresh.cpp).
+    // The run's refresh ticks come from the run class (RunController).
     if (mDisplayTimerId != 0 && event->timerId() == mDisplayTimerId) {
         refreshDisplay();
         return;

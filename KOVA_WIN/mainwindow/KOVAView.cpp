@@ -3,6 +3,7 @@
 // of the base map, and the window's keyboard shortcuts (Ctrl+B, Ctrl+G, Ctrl+A, L, Space) and
 // the view's undo key (Ctrl+Backspace).
 #include "KOVA.h"
+#include "RunController.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -11,10 +12,10 @@
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 #include <QKeyEvent>
-#include <QStatusBar>
 #include <QLineEdit>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -303,11 +304,11 @@ void KOVA::keyReleaseEvent(QKeyEvent* event)
     } else if (key == Qt::Key_Space) {
         if (runInProgress()) {
             if (gSimuConfig.isPauseAll())
-                runMode();
-            else if (mpSimuRun && mpSimuRun->isStepping())
-                runStepMode();
+                mpRun->run(sender());
+            else if (simuRun() && simuRun()->isStepping())
+                mpRun->runStep(sender());
             else
-                pauseMode();
+                mpRun->pause(sender());
         }
     } else if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && mpView && mpView->mapTool() &&
                !runInProgress()) {

@@ -152,7 +152,7 @@ void KOVA::releasePlugins()
 {
     // The run's threads and vehicles hold the plug-in's simulator: it stays until the run stops
     // (the window's own release stops a run first).
-    if (mpSimuRun && mpSimuRun->isRunning()) {
+    if (simuRun() && simuRun()->isRunning()) {
         spdlog::warn("Plug-ins are not released while a simulation runs; stop the run first");
         return;
     }

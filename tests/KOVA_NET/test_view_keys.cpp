@@ -187,8 +187,8 @@ TEST_F(ViewKeysTest, DeletingAPluginObjectAsksThePlugin)
 
 TEST_F(ViewKeysTest, TargetIsTheOneSelectedItemElseTheCurrentItem)
 {
-    QSignalSpy properties(mView.get(), &GraphicsView::forLinkProperties);
-    QSignalSpy editor(mView.get(), &GraphicsView::forLinkModify);
+    QSignalSpy properties(mView.get(), &GraphicsView::forItemProperties);
+    QSignalSpy editor(mView.get(), &GraphicsView::forItemEditor);
     mLink->setFlag(QGraphicsItem::ItemIsSelectable);
     mLink->setSelected(true);
     release(Qt::Key_I, Qt::ControlModifier);

@@ -126,7 +126,7 @@ TEST_F(ViewMouseTest, MovesShowThePositionInMetresWithYUpAtEitherScale)
 
 TEST_F(ViewMouseTest, DoubleClickEditsTheSelectedItemUnlessARunLocksEditing)
 {
-    QSignalSpy editSpy(mView.get(), &GraphicsView::forLinkModify);
+    QSignalSpy editSpy(mView.get(), &GraphicsView::forItemEditor);
     QSignalSpy doneSpy(mView.get(), &GraphicsView::doubleClickEventTriggered);
     doubleClick(QPointF(0, 0));
     EXPECT_EQ(editSpy.count(), 1);

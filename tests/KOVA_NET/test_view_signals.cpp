@@ -1,7 +1,7 @@
-// The view's requests to open editors and property windows, one signal per item class: which
-// kinds send which signal, the editing lock of a run (editors no, properties yes), customer
-// objects, vehicles through their interface, map-tool changes, the Ctrl+D shortcut and the end of
-// a vertex drag.
+// The view's requests to open editors and property windows, sent with the item itself: every
+// kind goes to forItemEditor or forItemProperties (the receiver knows the windows), customer
+// objects to their own request, the editing lock of a run (editors no, properties yes), map-tool
+// changes, the Ctrl+D shortcut and the end of a vertex drag.
 #include "ViewFixture.h"
 
 #include <QPainter>
@@ -91,42 +91,40 @@ protected:
 };
 } // namespace
 
-TEST_F(ViewSignalTest, EditRequestsSendTheSignalOfTheItemsClass)
+// The items a spy recorded, in order.
+QList<QGraphicsItem*> itemsOf(const QSignalSpy& spy)
 {
-    QSignalSpy linkSpy(mView.get(), &GraphicsView::forLinkModify);
-    QSignalSpy connectorSpy(mView.get(), &GraphicsView::forConnectorEditor);
-    QSignalSpy decisionSpy(mView.get(), &GraphicsView::forDecisionPointModifyOpen);
-    QSignalSpy vertexSpy(mView.get(), &GraphicsView::forVertexEditor);
-    QSignalSpy customerSpy(mView.get(), &GraphicsView::forCustomerObjectEditor);
-
-    view()->editItem(mA);
-    view()->editItem(mC);
-    view()->editItem(mDecision);
-    view()->editItem(mA->mlGVertex.at(1));
-    ASSERT_EQ(linkSpy.count(), 1);
-    EXPECT_EQ(argAs<GLink*>(linkSpy.at(0).at(0)), mA);
-    ASSERT_EQ(connectorSpy.count(), 1);
-    EXPECT_EQ(argAs<GConnector*>(connectorSpy.at(0).at(0)), mC);
-    ASSERT_EQ(decisionSpy.count(), 1);
-    EXPECT_EQ(argAs<GDecisionPoint*>(decisionSpy.at(0).at(0)), mDecision);
-    ASSERT_EQ(vertexSpy.count(), 1);
-    EXPECT_EQ(argAs<GVertex*>(vertexSpy.at(0).at(0)), mA->mlGVertex.at(1));
-    EXPECT_EQ(customerSpy.count(), 0);
-
-    // Kinds without an editor: lanes, lane connectors, connector areas, a free vertex, null.
-    GVertex freeVertex(0, 0, true, nullptr);
-    std::unique_ptr<Vertex> freeRecord(freeVertex.vertex()); // the handle's creator owns its record
-    view()->editItem(mA->mlGLane.at(0));
-    view()->editItem(mC->gLaneConnectors().at(0));
-    view()->editItem(&freeVertex);
-    view()->editItem(nullptr);
-    EXPECT_EQ(linkSpy.count() + connectorSpy.count() + decisionSpy.count() + vertexSpy.count() + customerSpy.count(),
-              4);
+    QList<QGraphicsItem*> out;
+    for (const QList<QVariant>& call : spy)
+        out << argAs<QGraphicsItem*>(call.at(0));
+    return out;
 }
 
-TEST_F(ViewSignalTest, CustomerObjectsOfAnyOtherKindGoToTheirOwnEditors)
+TEST_F(ViewSignalTest, EditRequestsSendTheItemWhateverItsKind)
+{
+    QSignalSpy editSpy(mView.get(), &GraphicsView::forItemEditor);
+    QSignalSpy customerSpy(mView.get(), &GraphicsView::forCustomerObjectEditor);
+    GVertex freeVertex(0, 0, true, nullptr);
+    std::unique_ptr<Vertex> freeRecord(freeVertex.vertex()); // the handle's creator owns its record
+    QGraphicsRectItem shape;
+    struct : QGraphicsRectItem
+    {
+        int type() const override { return 65571; }
+    } pedestrianDetector;
+
+    const QList<QGraphicsItem*> items = {
+        mA, mC, mDecision, mA->mlGVertex.at(1), mA->mlGLane.at(0), &freeVertex, &shape, &pedestrianDetector};
+    for (QGraphicsItem* item : items)
+        view()->editItem(item);
+    view()->editItem(nullptr);
+    EXPECT_EQ(itemsOf(editSpy), items) << "the view chooses no window: kinds without one are the receiver's";
+    EXPECT_EQ(customerSpy.count(), 0);
+}
+
+TEST_F(ViewSignalTest, CustomerObjectsGoToTheirOwnRequestOnly)
 {
     QSignalSpy customerSpy(mView.get(), &GraphicsView::forCustomerObjectEditor);
+    QSignalSpy editSpy(mView.get(), &GraphicsView::forItemEditor);
     ZoneItem roadWork(NetItemType::GRoadWorkZoneType);
     ZoneItem netText(NetItemType::GNetText);
     view()->editItem(&roadWork);
@@ -134,60 +132,38 @@ TEST_F(ViewSignalTest, CustomerObjectsOfAnyOtherKindGoToTheirOwnEditors)
     ASSERT_EQ(customerSpy.count(), 2);
     EXPECT_EQ(argAs<CustomerGraphicsObject*>(customerSpy.at(0).at(0)), &roadWork);
     EXPECT_EQ(argAs<CustomerGraphicsObject*>(customerSpy.at(1).at(0)), &netText);
-
-    QSignalSpy pedestrianSpy(mView.get(), &GraphicsView::forPedestrianTravelDetectorEditor);
-    QGraphicsRectItem detector;
-    struct : QGraphicsRectItem
-    {
-        int type() const override { return 65571; }
-    } pedestrianDetector;
-    view()->editItem(&detector); // a plain shape opens nothing
-    view()->editItem(&pedestrianDetector);
-    ASSERT_EQ(pedestrianSpy.count(), 1);
-    EXPECT_EQ(argAs<QGraphicsItem*>(pedestrianSpy.at(0).at(0)), &pedestrianDetector);
-    EXPECT_EQ(customerSpy.count(), 2);
+    EXPECT_EQ(editSpy.count(), 0);
 }
 
 TEST_F(ViewSignalTest, RunningSimulationLocksEditorsButNotProperties)
 {
-    QSignalSpy linkEditSpy(mView.get(), &GraphicsView::forLinkModify);
+    QSignalSpy editSpy(mView.get(), &GraphicsView::forItemEditor);
     QSignalSpy customerSpy(mView.get(), &GraphicsView::forCustomerObjectEditor);
-    QSignalSpy linkPropertiesSpy(mView.get(), &GraphicsView::forLinkProperties);
+    QSignalSpy propertiesSpy(mView.get(), &GraphicsView::forItemProperties);
     ZoneItem roadWork(NetItemType::GRoadWorkZoneType);
     gNetDisplayConfig.simuRunning = true;
     view()->editItem(mA);
     view()->editItem(&roadWork);
     view()->requestItemProperties(mA);
-    EXPECT_EQ(linkEditSpy.count(), 0);
+    EXPECT_EQ(editSpy.count(), 0);
     EXPECT_EQ(customerSpy.count(), 0);
-    ASSERT_EQ(linkPropertiesSpy.count(), 1);
-    EXPECT_EQ(argAs<GLink*>(linkPropertiesSpy.at(0).at(0)), mA);
+    EXPECT_EQ(itemsOf(propertiesSpy), QList<QGraphicsItem*>{mA});
 
     gNetDisplayConfig.simuRunning = false;
     view()->editItem(mA);
-    EXPECT_EQ(linkEditSpy.count(), 1);
+    EXPECT_EQ(itemsOf(editSpy), QList<QGraphicsItem*>{mA});
 }
 
-TEST_F(ViewSignalTest, PropertyRequestsByKind)
+TEST_F(ViewSignalTest, PropertyRequestsSendTheItemOfAnyKind)
 {
-    QSignalSpy linkSpy(mView.get(), &GraphicsView::forLinkProperties);
-    QSignalSpy connectorSpy(mView.get(), &GraphicsView::forConnectorProperties);
-    QSignalSpy decisionSpy(mView.get(), &GraphicsView::forDecisionPointProperties);
-    QSignalSpy vehicleSpy(mView.get(), &GraphicsView::forVehicleDrivingProperties);
+    QSignalSpy propertiesSpy(mView.get(), &GraphicsView::forItemProperties);
     FakeVehicle vehicle;
     ZoneItem roadWork(NetItemType::GRoadWorkZoneType);
-
-    view()->requestItemProperties(mC);
-    view()->requestItemProperties(mDecision);
-    view()->requestItemProperties(&vehicle);
-    view()->requestItemProperties(&roadWork);        // no property window
-    view()->requestItemProperties(mA->mlGVertex[0]); // no property window
-    EXPECT_EQ(linkSpy.count(), 0);
-    ASSERT_EQ(connectorSpy.count(), 1);
-    EXPECT_EQ(argAs<GConnector*>(connectorSpy.at(0).at(0)), mC);
-    ASSERT_EQ(decisionSpy.count(), 1);
-    ASSERT_EQ(vehicleSpy.count(), 1);
-    EXPECT_EQ(argAs<IVehicle*>(vehicleSpy.at(0).at(0)), static_cast<IVehicle*>(&vehicle));
+    const QList<QGraphicsItem*> items = {mC, mDecision, &vehicle, &roadWork, mA->mlGVertex[0]};
+    for (QGraphicsItem* item : items)
+        view()->requestItemProperties(item);
+    view()->requestItemProperties(nullptr);
+    EXPECT_EQ(itemsOf(propertiesSpy), items);
 }
 
 TEST_F(ViewSignalTest, MapToolSetOnEverySetAndOnUnsetOfTheCurrentTool)

@@ -13,6 +13,8 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "KOVA.h"
+#include "MapToolController.h"
+#include "RunController.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -117,5 +119,17 @@ protected:
     KovaDialogService* mpPreviousDialogs = nullptr;
     KOVA* mpWindow = nullptr;
 };
+
+// Calls a command slot by name, as scripts and the form do, on the window or on the controller
+// of the window that holds it (map tools, run control); false when none has the slot.
+inline bool invokeCommand(KOVA* window, const char* slot)
+{
+    const QByteArray signature = QByteArray(slot) + "()";
+    for (QObject* holder : {static_cast<QObject*>(window), static_cast<QObject*>(&window->runController()),
+                            static_cast<QObject*>(&window->mapToolController())})
+        if (holder->metaObject()->indexOfSlot(signature.constData()) >= 0)
+            return QMetaObject::invokeMethod(holder, slot);
+    return false;
+}
 
 } // namespace mainwintest

@@ -24,6 +24,7 @@
 #include "FileHelper.h"
 #include "HeatMapSTCChartEditor.h"
 #include "KOVA.h"
+#include "MainWindowTestSupport.h"
 #include "KOVA_MODEL_Words.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaScriptedDialogs.h"
@@ -56,7 +57,7 @@ protected:
         mRoot = kovatest::tempRoot();
     }
     ~ChartEditorsTest() override { delete mWindow; }
-    void invoke(const char* slot) { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, slot)) << slot; }
+    void invoke(const char* slot) { ASSERT_TRUE(mainwintest::invokeCommand(mWindow, slot)) << slot; }
     // Chooses the folder for the slot (empty: cancels the dialog).
     void choose(QWidget* editor, int slot, const QString& folder)
     {

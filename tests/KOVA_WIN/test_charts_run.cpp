@@ -26,6 +26,7 @@
 #include "MainWindowTestSupport.h"
 #include "Net.h"
 #include "ResultChartFiles.h"
+#include "RunController.h"
 #include "SelDetectorForChartModel.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -48,10 +49,10 @@ protected:
     ~ChartRunTest() override
     {
         if (mWindow->simuRun() && mWindow->simuRun()->isRunning())
-            mWindow->doStopSimu();
+            mWindow->runController().doStopSimu();
         delete mWindow;
     }
-    void invoke(const char* slot) { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, slot)) << slot; }
+    void invoke(const char* slot) { ASSERT_TRUE(mainwintest::invokeCommand(mWindow, slot)) << slot; }
     QLineEdit* edit(const char* name) const
     {
         return mWindow->evaluationConfigurationEditor()->findChild<QLineEdit*>(QLatin1String(name));
@@ -158,7 +159,7 @@ TEST_F(ChartRunTest, DuringARunTheIntervalsAreReadOnlyAndOkSaysSo)
     gSimuConfig.vehiCollectDataInterval = 300;
     invoke("editEvaluationConfig");
     mWindow->evaluationConfigurationEditor()->close();
-    mWindow->doStartSimu();
+    mWindow->runController().doStartSimu();
     ASSERT_TRUE(mWindow->simuRun()->isRunning());
     invoke("editEvaluationConfig");
     EXPECT_TRUE(edit("leVehiInfoDataInterval")->isReadOnly());
@@ -168,7 +169,7 @@ TEST_F(ChartRunTest, DuringARunTheIntervalsAreReadOnlyAndOkSaysSo)
     EXPECT_EQ(mDialogs.asked().first().kind, KovaDialogRequest::Information);
     EXPECT_TRUE(mDialogs.asked().first().text.contains(QStringLiteral("仿真运行中")));
     EXPECT_EQ(gSimuConfig.vehiCollectDataInterval, 300);
-    mWindow->doStopSimu();
+    mWindow->runController().doStopSimu();
     EXPECT_FALSE(edit("leVehiInfoDataInterval")->isReadOnly());
 }
 

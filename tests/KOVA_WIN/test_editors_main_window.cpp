@@ -1,7 +1,7 @@
 // The network editors in the main window: built with it, the display action opens the display
 // editor with the window's settings, a connector opened for editing reaches the connector editor,
-// and all of them go with the window. The item editor registry: every edit and property request
-// of the view has its window, one entry per class and purpose. The editors' OK and Cancel buttons
+// and all of them go with the window. The item editor registry: one opener per item kind and
+// purpose, reached from the view's Ctrl+E and Ctrl+I. The editors' OK and Cancel buttons
 // sit in a button box with the accept and reject roles, keeping their texts and names.
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@
 #include "LinkEditor.h"
 #include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
+#include "NetItemType.h"
 #include "SignalLampEditor.h"
 #include "VehicleDetectorEditor.h"
 #include "VehicleDrivInfoCollecterEditor.h"
@@ -68,80 +69,83 @@ TEST_F(MainWindowEditorsTest, TheWindowBuildsItsEditorsAndReleasesThem)
     EXPECT_EQ(gpConnectorEditor, nullptr);
 }
 
-// The view's request signals whose names say they ask for an editor or a property window of one
-// item class. The customer objects' request is the models' and plug-ins' own.
-QSet<QByteArray> viewRequests(const QRegularExpression& name)
+TEST_F(MainWindowEditorsTest, EveryKindWithAWindowHasOneEntryForEachPurpose)
 {
-    QSet<QByteArray> out;
-    const QMetaObject& meta = GraphicsView::staticMetaObject;
-    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
-        const QMetaMethod method = meta.method(i);
-        const QString methodName = QString::fromLatin1(method.name());
-        if (method.methodType() == QMetaMethod::Signal && name.match(methodName).hasMatch() &&
-            methodName != QLatin1String("forCustomerObjectEditor"))
-            out.insert(method.methodSignature());
-    }
-    return out;
-}
-
-QSet<QByteArray> registered(const ItemEditorRegistry& registry, ItemEditorRegistry::Purpose purpose)
-{
-    QSet<QByteArray> out;
-    for (const QMetaMethod& request : registry.requests(purpose))
-        out.insert(request.methodSignature());
-    return out;
-}
-
-TEST_F(MainWindowEditorsTest, EveryEditAndPropertyRequestOfTheViewHasTheWindowsEntry)
-{
+    using T = NetItemType;
     const ItemEditorRegistry& registry = mWindow->itemEditors();
-    const QSet<QByteArray> editors =
-        viewRequests(QRegularExpression(QStringLiteral("^for\\w+(Editor|Modify)(Open)?$")));
-    const QSet<QByteArray> properties = viewRequests(QRegularExpression(QStringLiteral("^for\\w+Properties$")));
-    EXPECT_EQ(editors.size(), 19);
-    EXPECT_EQ(properties.size(), 8);
-    EXPECT_EQ(registered(registry, ItemEditorRegistry::Purpose::Editor), editors);
-    EXPECT_EQ(registered(registry, ItemEditorRegistry::Purpose::Properties), properties);
-    EXPECT_EQ(registry.requests(ItemEditorRegistry::Purpose::Editor).size(), size_t(editors.size()))
-        << "each request registered once";
+    const std::vector<int> editorKinds = registry.kinds(ItemEditorRegistry::Purpose::Editor);
+    const std::vector<int> propertyKinds = registry.kinds(ItemEditorRegistry::Purpose::Properties);
+    const QSet<int> editors(editorKinds.begin(), editorKinds.end());
+    const QSet<int> properties(propertyKinds.begin(), propertyKinds.end());
+    EXPECT_EQ(size_t(editors.size()), editorKinds.size()) << "each kind registered once";
+    EXPECT_EQ(size_t(properties.size()), propertyKinds.size()) << "each kind registered once";
+    const QSet<int> expectedEditors = {
+        T::GDeparturePointType, T::GDecisionType, T::GSignalLampType, T::GCrossWalkTrafficLightType, T::GConnectorType,
+        T::GLinkType, T::GVehicleDrivInfoCollecterType, T::GVehicleQueueCounterType, T::GVehicleTravelDetectorType,
+        T::GVehicleDetectorType, T::GVertexType, T::GReduceSpeedAreaType, T::GBusStationType, T::GBusLineType,
+        T::GPedestrianPathStartPointType, T::GPedestrianDecisionPointType,
+        // the eight pedestrian area kinds share the region editor (the stair its own)
+        T::GRectPedestrianAreaType, T::GEllipsePedestrianAreaType, T::GTrianglePedestrianAreaType,
+        T::GFanShapePedestrianAreaType, T::GPolygonPedestrianAreaType, T::GSideWalkPedestrianAreaType,
+        T::GCrossWalkPedestrianAreaType, T::GStairRegionAreaType,
+        65571, // the pedestrian travel detector
+        T::GGuideArrowType};
+    const QSet<int> expectedProperties = {T::GConnectorType,
+                                          T::GLinkType,
+                                          T::GBusLineType,
+                                          T::GDecisionType,
+                                          T::GVehicleType,
+                                          T::GVehicleDrivInfoCollecterType,
+                                          T::GVehicleQueueCounterType,
+                                          T::GVehicleTravelDetectorType};
+    EXPECT_EQ(editors, expectedEditors);
+    EXPECT_EQ(properties, expectedProperties);
 }
 
-TEST(ItemEditorRegistryTest, OneEntryPerClassAndPurposeReachedFromTheViewWhileItsContextLives)
+TEST(ItemEditorRegistryTest, OneOpenerPerKindAndPurposeReachedFromTheViewWhileItsContextLives)
 {
     using P = ItemEditorRegistry::Purpose;
+    using T = NetItemType;
     GraphicsView view(nullptr);
     ItemEditorRegistry registry;
     QList<QString> opened;
-    ASSERT_TRUE(registry.add<GLink>(P::Editor, &GraphicsView::forLinkModify, [&](GLink*) { opened << "edit"; }));
-    EXPECT_FALSE(registry.add<GLink>(P::Editor, &GraphicsView::forLinkModify, [&](GLink*) { opened << "second"; }))
-        << "a second editor for the class is refused";
-    EXPECT_FALSE(registry.add<GLink>(P::Properties, &GraphicsView::forLinkProperties, {})) << "no opener";
     ASSERT_TRUE(
-        registry.add<GLink>(P::Properties, &GraphicsView::forLinkProperties, [&](GLink*) { opened << "show"; }));
+        registry.add<QGraphicsRectItem>(P::Editor, T::GLinkType, [&](QGraphicsRectItem*) { opened << "edit"; }));
+    EXPECT_FALSE(registry.add<QGraphicsRectItem>(P::Editor, T::GLinkType, [&](QGraphicsRectItem*) { opened << "2"; }))
+        << "a second editor for the kind is refused";
+    EXPECT_FALSE(registry.add(P::Editor, {T::GConnectorType, T::GLinkType}, [&](QGraphicsItem*) { opened << "3"; }))
+        << "a family that holds a registered kind is refused whole";
+    EXPECT_FALSE(registry.add(P::Properties, {T::GLinkType}, {})) << "no opener";
+    EXPECT_FALSE(registry.add(P::Properties, {}, [](QGraphicsItem*) {})) << "no kind";
+    ASSERT_TRUE(registry.add(P::Properties, {T::GLinkType}, [&](QGraphicsItem*) { opened << "show"; }));
+    ASSERT_TRUE(registry.add(P::Editor, {T::GVertexType, T::GDecisionType},
+                             [&](QGraphicsItem* item) { opened << QString::number(item->type()); }));
 
-    EXPECT_TRUE(registry.open<GLink>(P::Editor, nullptr));
-    EXPECT_FALSE(registry.open<GConnector>(P::Editor, nullptr)) << "nothing registered for the class";
-    EXPECT_EQ(opened, QList<QString>{"edit"});
+    // Items of a kind: the rectangle item stands for any class, the kind is what it says.
+    struct Kind : QGraphicsRectItem
+    {
+        explicit Kind(int kind) : kind(kind) {}
+        int type() const override { return kind; }
+        int kind;
+    } link(T::GLinkType), connector(T::GConnectorType), decision(T::GDecisionType);
+    EXPECT_TRUE(registry.open(P::Editor, &link));
+    EXPECT_FALSE(registry.open(P::Editor, &connector)) << "nothing registered for the kind";
+    EXPECT_FALSE(registry.open(P::Editor, nullptr));
+    EXPECT_TRUE(registry.open(P::Editor, &decision));
+    EXPECT_EQ(opened, (QList<QString>{"edit", QString::number(T::GDecisionType)}));
+    EXPECT_EQ(registry.kinds(P::Editor), (std::vector<int>{T::GLinkType, T::GVertexType, T::GDecisionType}));
 
+    opened.clear();
     auto context = std::make_unique<QObject>();
     registry.connectView(&view, context.get());
-    emit view.forLinkProperties(nullptr);
-    emit view.forLinkModify(nullptr);
-    emit view.forConnectorEditor(nullptr);
-    EXPECT_EQ(opened, (QList<QString>{"edit", "show", "edit"}));
+    emit view.forItemProperties(&link);
+    emit view.forItemEditor(&link);
+    emit view.forItemEditor(&connector);
+    emit view.forItemProperties(&decision);
+    EXPECT_EQ(opened, (QList<QString>{"show", "edit"}));
     context.reset();
-    emit view.forLinkModify(nullptr);
-    EXPECT_EQ(opened.size(), 3) << "the connections end with their context";
-
-    // An opener that keeps state (its window) has one state for both paths.
-    QList<int> calls;
-    ASSERT_TRUE(registry.add<GVertex>(P::Editor, &GraphicsView::forVertexEditor,
-                                      [&calls, count = 0](GVertex*) mutable { calls << ++count; }));
-    EXPECT_TRUE(registry.open<GVertex>(P::Editor, nullptr));
-    QObject again;
-    registry.connectView(&view, &again);
-    emit view.forVertexEditor(nullptr);
-    EXPECT_EQ(calls, (QList<int>{1, 2}));
+    emit view.forItemEditor(&link);
+    EXPECT_EQ(opened.size(), 2) << "the connections end with their context";
 }
 
 TEST_F(MainWindowEditorsTest, EditorsKeepTheirOkAndCancelButtonsInAButtonBox)

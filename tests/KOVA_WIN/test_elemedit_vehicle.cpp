@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGraphicsRectItem>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
@@ -19,11 +20,13 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
+#include "NetItemType.h"
 #include "SimuInterface.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDriving.h"
 #include "VehicleDrivingManagerTask.h"
 #include "VehicleDrivingProperties.h"
+#include "ViewRequests.h"
 
 namespace {
 
@@ -111,9 +114,14 @@ protected:
     } mSaved;
 };
 
-TEST_F(RunningVehicleWindowTest, NoVehicleOpensAnEmptyWindow)
+TEST_F(RunningVehicleWindowTest, AVehicleItemThatIsNoRunningVehicleOpensAnEmptyWindow)
 {
-    mWindow->doVehicleDrivingProperties(nullptr);
+    // Ctrl+I on an item of the vehicle kind that is not the kernel's vehicle.
+    struct OtherVehicle : QGraphicsRectItem, IVehicle
+    {
+        int type() const override { return NetItemType::GVehicleType; }
+    } other;
+    wintest::showPropertiesFromView(mWindow->view(), &other);
     VehicleDrivingProperties* window = mWindow->vehicleDrivingProperties();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->heldVehicleId(), 0);
@@ -150,7 +158,7 @@ TEST_F(RunningVehicleWindowTest, APausedRunShowsTheVehicleItsNeighboursAndStepsI
     ASSERT_NE(vehicle, nullptr);
     const long id = vehicle->id();
 
-    mWindow->doVehicleDrivingProperties(vehicle);
+    wintest::showPropertiesFromView(mWindow->view(), vehicle);
     VehicleDrivingProperties* window = mWindow->vehicleDrivingProperties();
     ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(window->heldVehicleId(), id);

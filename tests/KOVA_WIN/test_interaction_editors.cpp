@@ -36,6 +36,7 @@
 #include "InteractionSqlOperate.h"
 #include "KovaSimuGlobals.h"
 #include "MainWindowTestSupport.h"
+#include "MapToolController.h"
 #include "ModelManager.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -103,7 +104,7 @@ protected:
     ConfigInteractionParamDialog* paramDialog() const { return mpWindow->findChild<ConfigInteractionParamDialog*>(); }
     GMapToolInteractionSetting* tool() const
     {
-        for (GMapTool* t : mpWindow->mapTools())
+        for (GMapTool* t : mpWindow->mapToolController().mapTools())
             if (auto* interaction = qobject_cast<GMapToolInteractionSetting*>(t))
                 return interaction;
         return nullptr;

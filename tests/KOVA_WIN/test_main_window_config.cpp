@@ -10,6 +10,7 @@
 #include "KovaSimuGlobals.h"
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
+#include "RecentNetFiles.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ TEST_F(MainWindowTest, PresentKeysAreReadIntoSettingsToolBarsAndRecentFiles)
     ASSERT_EQ(entries.size(), 3);
     EXPECT_EQ(entries.at(0)->text(), existing);
     EXPECT_TRUE(entries.at(1)->isSeparator());
-    EXPECT_EQ(w->recentNetActions.keys(), QStringList({existing}));
-    EXPECT_EQ(w->recentNetAnchor, entries.at(0));
+    EXPECT_EQ(w->recentNetFiles().entries().keys(), QStringList({existing}));
+    EXPECT_EQ(w->recentNetFiles().anchor(), entries.at(0));
     // The file is read, not rewritten.
     EXPECT_EQ(readConfigFile().value("__recentopen").toArray().size(), 2);
 }

@@ -38,12 +38,18 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 #include "LaneConnector.h"
+#include "LinkModify.h"
+#include "LinkProperties.h"
 #include "MetricGrid.h"
 #include "Net.h"
+#include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
+#include "RunController.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "Vertex.h"
+#include "VertexEditor.h"
+#include "ViewRequests.h"
 
 namespace test_main_window_config_dialog {
 
@@ -400,12 +406,12 @@ TEST_F(ConfigDialogTest, TheOnlineMapImportPassesItsExtentOnAndLeavesNoTool)
     // During a run, leaving the map page does not offer Run.
     gSimuConfig.simuTimeInterval = 0; // runs until stopped
     gSimuConfig.threadCount = 1;
-    mWindow->doStartSimu();
+    mWindow->runController().doStartSimu();
     ASSERT_TRUE(mWindow->simuRun()->isRunning());
     ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "showOsmInline", Q_ARG(bool, false)));
     EXPECT_FALSE(mWindow->form().actionRun->isEnabled());
     EXPECT_EQ(mWindow->tabWidget()->currentWidget(), mWindow->view());
-    mWindow->doStopSimu();
+    mWindow->runController().doStopSimu();
 }
 
 TEST_F(ConfigDialogTest, APictureChosenThroughTheDialogShowsAndSurvivesSaveAndReopen)
@@ -524,7 +530,7 @@ TEST_F(ConfigDialogTest, TheDownloadedBaseMapIsStoredAndShownAsTheSettingSays)
 TEST_F(ConfigDialogTest, TheEditorSlotsOpenTheirWindowsForTheCrossroads)
 {
     GConnector* connector = gpScene->mlGConnector.first();
-    emit gpView->forConnectorEditor(connector); // as a double click on it asks
+    wintest::editFromView(gpView, connector);
     ASSERT_NE(gpConnectorEditor, nullptr);
     EXPECT_TRUE(gpConnectorEditor->isVisible());
     EXPECT_EQ(gpConnectorEditor->windowTitle(), QStringLiteral("连接段编辑"));
@@ -536,6 +542,39 @@ TEST_F(ConfigDialogTest, TheEditorSlotsOpenTheirWindowsForTheCrossroads)
 
     mWindow->form().actionEditConfig->trigger();
     EXPECT_TRUE(mWindow->configEditorWindow()->isVisible());
+}
+
+// Ctrl+E and Ctrl+I in the view on a link of the crossroads: the window picks the editor and
+// the property window by the item's kind; a free vertex opens nothing, a link's vertex the vertex
+// editor; a run locks the editors but not the property windows.
+TEST_F(ConfigDialogTest, CtrlEAndCtrlIInTheViewOpenTheWindowsOfTheItemsKind)
+{
+    GLink* link = gpScene->mlGLink.first();
+    wintest::editFromView(gpView, link);
+    ASSERT_NE(mWindow->linkModifyWindow(), nullptr);
+    EXPECT_TRUE(mWindow->linkModifyWindow()->isVisible());
+    mWindow->linkModifyWindow()->hide();
+    EXPECT_EQ(mWindow->linkPropertiesWindow(), nullptr);
+    wintest::showPropertiesFromView(gpView, link);
+    ASSERT_NE(mWindow->linkPropertiesWindow(), nullptr);
+    EXPECT_TRUE(mWindow->linkPropertiesWindow()->isVisible());
+    EXPECT_EQ(mWindow->connectorPropertiesWindow(), nullptr) << "only the link's kind opened";
+
+    GVertex freeVertex(0, 0, true, nullptr);
+    std::unique_ptr<Vertex> freeRecord(freeVertex.vertex()); // the handle's creator owns its record
+    wintest::editFromView(gpView, &freeVertex);
+    EXPECT_FALSE(mWindow->vertexEditor()->isVisible()) << "a free vertex opens nothing";
+    wintest::editFromView(gpView, link->mlGVertex.first());
+    EXPECT_TRUE(mWindow->vertexEditor()->isVisible());
+    mWindow->vertexEditor()->hide();
+
+    mWindow->linkPropertiesWindow()->hide();
+    gNetDisplayConfig.simuRunning = true;
+    wintest::editFromView(gpView, link);
+    wintest::showPropertiesFromView(gpView, link);
+    gNetDisplayConfig.simuRunning = false;
+    EXPECT_FALSE(mWindow->linkModifyWindow()->isVisible()) << "no editor during a run";
+    EXPECT_TRUE(mWindow->linkPropertiesWindow()->isVisible());
 }
 
 } // namespace test_main_window_config_dialog

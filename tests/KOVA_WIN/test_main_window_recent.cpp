@@ -11,6 +11,7 @@
 #include "EditHistoryFixture.h"
 #include "FileHelper.h"
 #include "NetFileSafety.h"
+#include "RecentNetFiles.h"
 
 namespace {
 
@@ -93,8 +94,8 @@ protected:
         ASSERT_GE(actions.size(), 2);
         EXPECT_TRUE(actions.at(actions.size() - 2)->isSeparator());
         EXPECT_EQ(actions.last(), mpWindow->form().actionClearRecent);
-        EXPECT_EQ(mpWindow->recentNetAnchor, actions.first());
-        EXPECT_EQ(mpWindow->recentNetActions.size(), actions.size() - 2);
+        EXPECT_EQ(mpWindow->recentNetFiles().anchor(), actions.first());
+        EXPECT_EQ(mpWindow->recentNetFiles().entries().size(), actions.size() - 2);
     }
 
     RecentNamedNetInterface mNamedNet;

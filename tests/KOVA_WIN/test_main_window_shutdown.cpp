@@ -1,11 +1,11 @@
 // Closing and releasing the main window: the save question only for a network with content, a
 // cancelled close that keeps the window open, the one-time release, and a release during a run
 // that stops the run and waits for its threads before the interface, the models and the scene go.
+#include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QAction>
-#include <QCloseEvent>
 #include <QTabWidget>
 
 #include <condition_variable>
@@ -24,6 +24,7 @@
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
 #include "OneOper.h"
+#include "RunController.h"
 #include "SimuRun.h"
 
 namespace {
@@ -196,13 +197,13 @@ TEST_F(MainWindowTest, WaitingForTheRunsThreadsEndsThemAndReturnsAtOnceWithoutAR
     gSimuConfig.setAcceMultiples(100);
     gpModelManager = new ModelManager();
     KOVA* w = build();
-    ASSERT_TRUE(QMetaObject::invokeMethod(w, "checkIfStop")); // no run yet: returns
+    ASSERT_TRUE(QMetaObject::invokeMethod(&w->runController(), "checkIfStop")); // no run yet: returns
 
     ASSERT_TRUE(w->simuRun()->start());
     IVehicleDrivingManagerTask* manager = w->simuRun()->vehicleDrivingManagerTask();
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(manager->running());
-    ASSERT_TRUE(QMetaObject::invokeMethod(w, "checkIfStop"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&w->runController(), "checkIfStop"));
     EXPECT_FALSE(manager->running()) << "the manager is told to stop and waited for";
     w->form().actionStop->setEnabled(true);
     w->form().actionStop->trigger();

@@ -11,7 +11,10 @@
 #include "GraphicsView.h"
 #include "GuiInterfaceApp.h"
 #include "MainWindowTestSupport.h"
+#include "MapToolController.h"
 #include "ModelManager.h"
+#include "RecentNetFiles.h"
+#include "RunController.h"
 #include "SignalLampStatusOptionEditor.h"
 #include "VehicleTraceOptionEditior.h"
 
@@ -31,26 +34,40 @@ TEST_F(MainWindowTest, SlotsAreFoundByTheirExactSignatures)
         "saveNetData()",
         "openPostgreSql(long&)",
         "doOperBack()",
-        "openRecentNet(QAction*)",
-        "doThreadNotRunning(long)",
         "doCallPluginMethod(QString&,QList<void*>&)",
-        "calculateSaceMode()",
         "selectRanctangleMode()",
         "removeBackgroup()",
         "creatSignalcontrolscheme()",
         "SignalEditMainline()",
         "vehiDrivinfoChart()",
-        "doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*)",
-        "doPedestrianRegionEditor(IGraphicsRegionItem*)",
         "doKeyReleased(Qt::Modifier,Qt::Key)",
         "doSendKovaLonLat(double,double,double,double,int,bool,QString,QString,double)",
         "showOsmInline()",
-        "editVertex()",
         "doCheckToolButtons(bool)",
     };
     const QMetaObject* meta = &KOVA::staticMetaObject;
     for (const char* slot : signatures)
         EXPECT_GE(meta->indexOfSlot(QMetaObject::normalizedSignature(slot)), 0) << slot;
+    // The mode commands are the map tool controller's and the run commands the run controller's,
+    // under the window's names.
+    const struct
+    {
+        const QMetaObject* holder;
+        const char* slot;
+    } moved[] = {
+        {&MapToolController::staticMetaObject, "calculateSaceMode()"},
+        {&MapToolController::staticMetaObject, "editVertex()"},
+        {&MapToolController::staticMetaObject, "editAccidentZoneMode()"},
+        {&RunController::staticMetaObject, "doThreadNotRunning(long)"},
+        {&RunController::staticMetaObject, "runStepMode()"},
+        {&RunController::staticMetaObject, "doStopSimu()"},
+        {&RecentNetFiles::staticMetaObject, "openRecentNet(QAction*)"},
+        {&RecentNetFiles::staticMetaObject, "clearRecentNet()"},
+    };
+    for (const auto& m : moved) {
+        EXPECT_GE(m.holder->indexOfSlot(m.slot), 0) << m.slot;
+        EXPECT_LT(meta->indexOfSlot(m.slot), 0) << m.slot;
+    }
     for (const char* absent : {"calculateScaleMode()", "removeBackground()", "doShowViewScale(int)"})
         EXPECT_LT(meta->indexOfSlot(absent), 0) << absent;
     EXPECT_GE(meta->indexOfSignal("forPythonOsmInfo(double,double,double,double,int,bool,QString,QString)"), 0);
@@ -91,12 +108,14 @@ TEST_F(MainWindowTest, ViewRequestsReachTheirSlots)
         EXPECT_TRUE(QObject::disconnect(w->view(), signal.constData(), w, slot.constData())) << request;
     }
     // The requests for an item's editor or properties reach the window through its item editor
-    // registry.
-    for (const char* request :
-         {"LinkModify(GLink*)", "VehicleDrivingProperties(IVehicle*)", "GuideArrowEditor(GGuideArrow*)"}) {
+    // registry, and no per-kind slot is left.
+    for (const char* request : {"ItemEditor(QGraphicsItem*)", "ItemProperties(QGraphicsItem*)"}) {
         const QByteArray signal = QByteArray("2for") + request;
         EXPECT_TRUE(QObject::disconnect(w->view(), signal.constData(), w, nullptr)) << request;
     }
+    for (const char* absent : {"doVehicleDrivInfoCollecterEditor(GVehicleDrivInfoCollector*)",
+                               "doPedestrianRegionEditor(IGraphicsRegionItem*)", "doLinkModify(GLink*)"})
+        EXPECT_LT(KOVA::staticMetaObject.indexOfSlot(absent), 0) << absent;
 }
 
 TEST_F(MainWindowTest, ActionsReachTheirSlots)
@@ -114,17 +133,21 @@ TEST_F(MainWindowTest, ActionsReachTheirSlots)
         {w->form().actionSave, SLOT(saveNetData())},
         {w->form().actionPluginManager, SLOT(pluginManagerMode())},
         {w->form().action_EditMainline, SLOT(SignalEditMainline())},
-        {w->form().actionClearRecent, SLOT(clearRecentNet())},
-        {w->form().actionCalculateScale, SLOT(calculateSaceMode())},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(QObject::disconnect(c.action, SIGNAL(triggered()), w, c.slot)) << c.slot;
+    EXPECT_TRUE(QObject::disconnect(w->form().actionCalculateScale, SIGNAL(triggered()), &w->mapToolController(),
+                                    SLOT(calculateSaceMode())));
+    EXPECT_TRUE(QObject::disconnect(w->form().actionClearRecent, SIGNAL(triggered()), &w->recentNetFiles(),
+                                    SLOT(clearRecentNet())));
     w->form().actionStop->setEnabled(true);
     int finished = 0;
     QObject::connect(w, &KOVA::forFinishedSimu, [&finished]() { ++finished; });
     w->form().actionStop->trigger(); // stopMode ends with forFinishedSimu
     EXPECT_EQ(finished, 1);
     EXPECT_FALSE(w->form().actionStop->isEnabled());
+    // The run controller's command keeps the action that sent it as the window's last command.
+    EXPECT_EQ(w->actionTriggered(), w->form().actionStop);
 }
 
 TEST_F(MainWindowTest, ToolBarTogglesShowHideAndRememberTheToolBars)

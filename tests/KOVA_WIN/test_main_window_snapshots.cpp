@@ -158,7 +158,7 @@ protected:
         mSimu->stepSimu();
         ASSERT_TRUE(waitUntil([&] { return manager->currBatchNumber() == mSimu->batchNumber() + 1; }));
     }
-    void invoke(const char* slot) { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, slot)) << slot; }
+    void invoke(const char* slot) { ASSERT_TRUE(mainwintest::invokeCommand(mWindow, slot)) << slot; }
 
     static QString snapshotRoot() { return QDir::cleanPath(kovatest::baseDir() + QStringLiteral("/Snapshot")); }
     static QStringList filesBelow(const QString& folder)

@@ -66,6 +66,7 @@
 #include "RoutingFlowByInterval.h"
 #include "Ui_KOVAClass.h"
 #include "Vertex.h"
+#include "ViewRequests.h"
 
 namespace {
 
@@ -684,7 +685,7 @@ TEST_F(MapToolsArrowTest, NineMetresFromBothEndsAndTheWindowSavesAnArrow)
     EXPECT_EQ(gpScene->mlOneOper.last()->mlModifiedItem.first()->miOperType, int(ModifiedItem::Added));
 
     // Editing it through the view's request: one undo step holding the former values.
-    mWindow->doGuideArrowEditor(arrow);
+    wintest::editFromView(mWindow->view(), arrow);
     editor->findChild<QToolButton*>(QStringLiteral("btnLeftRight"))->click();
     editor->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
     EXPECT_EQ(arrow->guideArrow()->arrowType, 6);

@@ -50,6 +50,7 @@
 #include "Lane.h"
 #include "Link.h"
 #include "MainWindowTestSupport.h"
+#include "MapToolController.h"
 #include "Net.h"
 #include "NetInterface.h"
 #include "OneOper.h"
@@ -216,7 +217,7 @@ TEST_F(FacilityToolsTest, EveryToolIsListedInOrderAndBoundToItsAction)
         {&Ui_KOVAClass::actionDetectorEditor, 65555}, {&Ui_KOVAClass::actionReduceSpeedArea, 65549},
         {&Ui_KOVAClass::actionBusStation, 65749},
     };
-    const QList<GMapTool*>& tools = mWindow->mapTools();
+    const QList<GMapTool*>& tools = mWindow->mapToolController().mapTools();
     ASSERT_GE(tools.size(), 21);
     for (int k = 0; k < int(std::size(rows)); ++k) {
         QAction* action = form().*rows[k].action;

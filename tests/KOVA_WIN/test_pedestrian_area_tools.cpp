@@ -24,6 +24,7 @@
 #include "TGraphicsRectItem.h"
 #include "TGraphicsSideWalkItem.h"
 #include "TGraphicsTriangleItem.h"
+#include "ViewRequests.h"
 
 namespace pedestrian_area_tools_test {
 
@@ -126,7 +127,7 @@ TEST_F(PedestrianAreaToolsTest, NewAreasStartFromTheLastAreaOfTheirKindOpenedInT
             dialog->findChild<QDoubleSpinBox*>(QStringLiteral("angle_doubleSpinBox"))->setValue(15);
             click(dialog, "ok_pushButton");
         },
-        [&] { mWindow->doPedestrianRegionEditor(first); });
+        [&] { wintest::editFromView(mWindow->view(), first->graphicsItem()); });
 
     choose(mWindow->form().actionCrossWalk);
     known = areas();
@@ -161,7 +162,7 @@ TEST_F(PedestrianAreaToolsTest, NewAreasStartFromTheLastAreaOfTheirKindOpenedInT
             stairs->findChild<QDoubleSpinBox*>(QStringLiteral("headroomDoubleSpinBox"))->setValue(2.8);
             stairs->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
         },
-        [&] { mWindow->doPedestrianRegionEditor(stair); });
+        [&] { wintest::editFromView(mWindow->view(), stair->graphicsItem()); });
     choose(mWindow->form().actionQueueRegionArea);
     known = areas();
     rightDrag(at + QPointF(m2p(40), m2p(30)), at + QPointF(m2p(60), m2p(30)));
@@ -242,7 +243,8 @@ TEST_F(PedestrianAreaToolsTest, SideWalkPreviewsItsBandAndTakesTheTemplateWidth)
     first->setWidth(2.5);
     PedestrianRegionEditor* dialog = mWindow->pedestrianRegionEditor();
     whileOpen(
-        dialog, [&] { click(dialog, "ok_pushButton"); }, [&] { mWindow->doPedestrianRegionEditor(first); });
+        dialog, [&] { click(dialog, "ok_pushButton"); },
+        [&] { wintest::editFromView(mWindow->view(), first->graphicsItem()); });
     choose(mWindow->form().actionSideWalk);
     press(at + QPointF(0, m2p(20)), Qt::RightButton);
     sendMouse(QEvent::MouseMove, at + QPointF(m2p(10), m2p(20)), Qt::NoButton, Qt::NoButton);

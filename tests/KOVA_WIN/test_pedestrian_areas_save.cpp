@@ -45,6 +45,7 @@
 #include "TGraphicsSideWalkItem.h"
 #include "TGraphicsTrafficLightItem.h"
 #include "TGraphicsTriangleItem.h"
+#include "ViewRequests.h"
 
 namespace pedestrian_areas_save_test {
 
@@ -258,7 +259,7 @@ TEST_F(PedestrianAreasSaveTest, CrosswalkLightDialogSwapsTheDirection)
         dialog->findChild<QLineEdit*>(QStringLiteral("negativeNameLineEdit"))->setText(QStringLiteral("西"));
         dialog->findChild<QPushButton*>(QStringLiteral("okPushButton"))->click();
     });
-    mWindow->doTGraphicsTrafficLightEditor(forward);
+    wintest::editFromView(mWindow->view(), forward);
     EXPECT_EQ(shownId, QString::number(lampId));
     EXPECT_EQ(shownName, QStringLiteral("东"));
     EXPECT_TRUE(arrowShown);
@@ -327,7 +328,8 @@ TEST_F(PedestrianAreasSaveTest, AreasWithUnboundedGeometryAreRefusedAtTheOpenAnd
             << qPrintable(messages().join(QLatin1Char('\n')));
         // Back to a sound row for the next case.
         QSqlQuery query(gDB);
-        ASSERT_TRUE(query.exec(QStringLiteral("update PedestrianFanShapeArea set r2 = 20, startAngle = 0, rotation = 0")));
+        ASSERT_TRUE(
+            query.exec(QStringLiteral("update PedestrianFanShapeArea set r2 = 20, startAngle = 0, rotation = 0")));
     }
 }
 

@@ -43,6 +43,7 @@
 #include "TGraphicsQueueRegionItem.h"
 #include "TGraphicsRectItem.h"
 #include "TGraphicsSideWalkItem.h"
+#include "ViewRequests.h"
 
 namespace pedestrian_dialogs_test {
 
@@ -243,20 +244,20 @@ TEST_F(PedestrianDialogsTest, OkDuringARunStoresNothingAndSaysSo)
              child<QLineEdit>(d, "regionName_lineEdit")->setText(QStringLiteral("改名"));
              child<QCheckBox>(d, "isObstacle_checkBox")->setChecked(true); // previewed
          },
-         button("ok_pushButton"), [&] { mWindow->doPedestrianRegionEditor(rect); }},
+         button("ok_pushButton"), [&] { wintest::editFromView(mWindow->view(), rect->graphicsItem()); }},
         {"stair", [&] { return mWindow->pedestrianStairEditor(); },
          [&](QDialog* d) {
              child<QLineEdit>(d, "nameLineEdit")->setText(QStringLiteral("改名"));
              auto* type = child<QComboBox>(d, "typeComboBox");
              type->setCurrentIndex(type->findText(QStringLiteral("扶梯"))); // previewed
          },
-         boxOk, [&] { mWindow->doPedestrianRegionEditor(stair); }},
+         boxOk, [&] { wintest::editFromView(mWindow->view(), stair->graphicsItem()); }},
         {"start point", [&] { return mWindow->pedestrianPathStartPointEditor(); },
          [&](QDialog* d) { child<QLineEdit>(d, "inputNameLineEdit")->setText(QStringLiteral("改名")); }, boxOk,
-         [&] { mWindow->doPedestrianPathStartPointEditor(start); }},
+         [&] { wintest::editFromView(mWindow->view(), start); }},
         {"decision point", [&] { return mWindow->pedestrianDecisionPointEditor(); },
          [&](QDialog* d) { child<QLineEdit>(d, "nameLineEdit")->setText(QStringLiteral("改名")); },
-         button("okPushButton"), [&] { mWindow->doPedestrianDecisionPointEditor(decision); }},
+         button("okPushButton"), [&] { wintest::editFromView(mWindow->view(), decision); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -421,7 +422,7 @@ TEST_F(PedestrianDialogsTest, AreaEditorKeepsUntouchedFactorsAndRoundsTypedOnes)
             child<QLineEdit>(dialog, "regionName_lineEdit")->setText(QStringLiteral("广场"));
             click(dialog, "ok_pushButton");
         },
-        [&] { mWindow->doPedestrianRegionEditor(rect); });
+        [&] { wintest::editFromView(mWindow->view(), rect->graphicsItem()); });
     EXPECT_DOUBLE_EQ(rect->getExpectSpeedFactor(), 1.15);
     EXPECT_EQ(rect->getName(), QStringLiteral("广场"));
     EXPECT_DOUBLE_EQ(rect->zValue(), gpLayerManager->getZValueByLayerId(rect->getLayerId()) + 0.01);
@@ -433,7 +434,7 @@ TEST_F(PedestrianDialogsTest, AreaEditorKeepsUntouchedFactorsAndRoundsTypedOnes)
             child<QSpinBox>(dialog, "expectSpeed_spinBox")->setValue(114);
             click(dialog, "ok_pushButton");
         },
-        [&] { mWindow->doPedestrianRegionEditor(rect); });
+        [&] { wintest::editFromView(mWindow->view(), rect->graphicsItem()); });
     EXPECT_DOUBLE_EQ(rect->getExpectSpeedFactor(), 1.14);
 
     whileOpen(
@@ -447,7 +448,7 @@ TEST_F(PedestrianDialogsTest, AreaEditorKeepsUntouchedFactorsAndRoundsTypedOnes)
             EXPECT_DOUBLE_EQ(walk->getWidth(), 3) << "the width is previewed";
             click(dialog, "ok_pushButton");
         },
-        [&] { mWindow->doPedestrianRegionEditor(walk); });
+        [&] { wintest::editFromView(mWindow->view(), walk->graphicsItem()); });
     EXPECT_DOUBLE_EQ(walk->getRedLightSpeedFactor(), 1.234);
     EXPECT_DOUBLE_EQ(walk->getWidth(), 3);
 }
@@ -469,18 +470,19 @@ TEST_F(PedestrianDialogsTest, AreaEditorPutsThePreviewBackWhenLeft)
             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
             QCoreApplication::sendEvent(dialog, &escape);
         },
-        [&] { mWindow->doPedestrianRegionEditor(polygon); });
+        [&] { wintest::editFromView(mWindow->view(), polygon->graphicsItem()); });
     EXPECT_EQ(polygon->getRegionColor(), colour);
     EXPECT_FALSE(polygon->isObstacle());
 
     // A locked area opens nothing; a destroyed one is forgotten as a template.
     polygon->restrictModify(true);
     dialog->mhLastEditedRegions.clear();
-    mWindow->doPedestrianRegionEditor(polygon);
+    wintest::editFromView(mWindow->view(), polygon->graphicsItem());
     EXPECT_TRUE(dialog->mhLastEditedRegions.isEmpty());
     polygon->restrictModify(false);
     whileOpen(
-        dialog, [&] { click(dialog, "cancel_pushButton"); }, [&] { mWindow->doPedestrianRegionEditor(polygon); });
+        dialog, [&] { click(dialog, "cancel_pushButton"); },
+        [&] { wintest::editFromView(mWindow->view(), polygon->graphicsItem()); });
     ASSERT_EQ(dialog->mhLastEditedRegions.size(), 1);
     gpScene->removeGPolygonPedestrianArea(polygon, false);
     EXPECT_TRUE(dialog->mhLastEditedRegions.isEmpty());
@@ -507,7 +509,7 @@ TEST_F(PedestrianDialogsTest, StairEditorShowsTheTypeLiveAndWritesTheRestOnOk)
             EXPECT_EQ(stair->getStairType(), StairType::escalator) << "the type changes at once";
             child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
         },
-        [&] { mWindow->doPedestrianRegionEditor(stair); });
+        [&] { wintest::editFromView(mWindow->view(), stair->graphicsItem()); });
     EXPECT_EQ(stair->getStairType(), StairType::staircase);
     EXPECT_EQ(dialog->mpStairRegion, stair);
 
@@ -519,7 +521,7 @@ TEST_F(PedestrianDialogsTest, StairEditorShowsTheTypeLiveAndWritesTheRestOnOk)
             child<QCheckBox>(dialog, "showOnTopCheckBox")->setChecked(true);
             child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         },
-        [&] { mWindow->doPedestrianRegionEditor(stair); });
+        [&] { wintest::editFromView(mWindow->view(), stair->graphicsItem()); });
     EXPECT_EQ(stair->IGraphicsRegionItem::getName(), QStringLiteral("东扶梯"));
     EXPECT_DOUBLE_EQ(stair->getTransmissionSpeed(), 0.556) << "untouched";
     EXPECT_DOUBLE_EQ(stair->getHeadroom(), 3.01);
@@ -592,7 +594,7 @@ TEST_F(PedestrianDialogsTest, StartPointGenerationChecksItsRateAndRoundsTypedSec
             child<QLineEdit>(dialog, "inputNameLineEdit")->setText(QStringLiteral("北门"));
             child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok)->click();
         },
-        [&] { mWindow->doPedestrianPathStartPointEditor(start); });
+        [&] { wintest::editFromView(mWindow->view(), start); });
 
     const PedestrianPathStartPointConfigInfo stored =
         mManager->getPedestrianPathStartPointConfigInfo().value(start->getId());
@@ -660,7 +662,7 @@ TEST_F(PedestrianDialogsTest, DecisionPointIntervalsFollowEachOtherAndTypedLengt
             EXPECT_EQ(intervals->item(1, 1)->text(), "2") << "the later rows follow";
             click(dialog, "okPushButton");
         },
-        [&] { mWindow->doPedestrianDecisionPointEditor(point); });
+        [&] { wintest::editFromView(mWindow->view(), point); });
 
     PedestrianDecisionPointConfigInfo stored;
     ASSERT_TRUE(mManager->getPedestrianDecisionPointConfigInfo(point->getId(), stored));
@@ -680,7 +682,7 @@ TEST_F(PedestrianDialogsTest, DecisionPointIntervalsFollowEachOtherAndTypedLengt
             EXPECT_EQ(paths->item(0, 0)->text(), "-1");
             click(dialog, "cancelPushButton");
         },
-        [&] { mWindow->doPedestrianDecisionPointEditor(point); });
+        [&] { wintest::editFromView(mWindow->view(), point); });
 }
 
 // --- The object search window ---

@@ -4,10 +4,10 @@
 // report no longer holds.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QJsonObject>
@@ -23,12 +23,14 @@
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
+#include "MainWindowTestSupport.h"
 #include "KovaGlobals.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "RunController.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
 #include "SimulateBaseInfo.h"
@@ -48,19 +50,22 @@ protected:
     ~MainWindowRunInfoTest() override
     {
         if (mWindow->simuRun()->isRunning())
-            mWindow->doStopSimu();
+            mWindow->runController().doStopSimu();
         delete mWindow;
     }
-    void invoke(const char* slot) { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, slot)) << slot; }
+    void invoke(const char* slot) { ASSERT_TRUE(mainwintest::invokeCommand(mWindow, slot)) << slot; }
     QString report() const
     {
-        return mWindow->simulateBaseInfo()->findChild<QPlainTextEdit*>(QStringLiteral("teInfo"))->toPlainText();
+        return mWindow->runController()
+            .simulateBaseInfo()
+            ->findChild<QPlainTextEdit*>(QStringLiteral("teInfo"))
+            ->toPlainText();
     }
     // The lines after the process heading.
     QString processSection() const { return report().section(QStringLiteral("过程信息：\n"), 1); }
     QWidget* input(const char* name) const
     {
-        return mWindow->simulateConfigurationEditor()->findChild<QWidget*>(QLatin1String(name));
+        return mWindow->runController().simulateConfigurationEditor()->findChild<QWidget*>(QLatin1String(name));
     }
 
     KovaScriptedDialogs mDialogs;
@@ -70,7 +75,7 @@ protected:
 TEST_F(MainWindowRunInfoTest, TheSettingsDialogIsLockedForTheLengthOfARun)
 {
     invoke("simuConfigMode");
-    SimulateConfigurationEditor* editor = mWindow->simulateConfigurationEditor();
+    SimulateConfigurationEditor* editor = mWindow->runController().simulateConfigurationEditor();
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->parentWidget(), mWindow);
     for (const char* name : {"leSimuInterval", "cbxThreadCount", "spbAccuracy", "leRandSeed"})
@@ -80,7 +85,7 @@ TEST_F(MainWindowRunInfoTest, TheSettingsDialogIsLockedForTheLengthOfARun)
     gSimuConfig.simuTimeInterval = 0; // runs until stopped
     gSimuConfig.threadCount = 2;
     gSimuConfig.setAcceMultiples(100);
-    mWindow->doStartSimu();
+    mWindow->runController().doStartSimu();
     ASSERT_TRUE(mWindow->simuRun()->isRunning());
     invoke("simuConfigMode");
     for (const char* name : {"leSimuInterval", "cbxThreadCount", "spbAccuracy", "leRandSeed"})
@@ -88,7 +93,7 @@ TEST_F(MainWindowRunInfoTest, TheSettingsDialogIsLockedForTheLengthOfARun)
     EXPECT_TRUE(input("leAcceMutiplesMax")->isEnabled());
     editor->closeWindows();
 
-    mWindow->doStopSimu();
+    mWindow->runController().doStopSimu();
     EXPECT_FALSE(mWindow->simuRun()->isRunning());
     for (const char* name : {"leSimuInterval", "leRandSeed"})
         EXPECT_TRUE(input(name)->isEnabled()) << name;
@@ -99,12 +104,12 @@ TEST_F(MainWindowRunInfoTest, TheRunInformationShowsTheWorkersAndEmptiesTheRunLo
     gSimuConfig.simuTimeInterval = 0;
     gSimuConfig.threadCount = 2;
     gSimuConfig.setAcceMultiples(100);
-    mWindow->doStartSimu();
+    mWindow->runController().doStartSimu();
     ASSERT_TRUE(mWindow->simuRun()->isRunning());
-    mWindow->doThreadFinished(42); // a worker's end as its signal reports it
+    mWindow->runController().doThreadFinished(42); // a worker's end as its signal reports it
 
     invoke("simuBaseInfo");
-    SimulateBaseInfo* window = mWindow->simulateBaseInfo();
+    SimulateBaseInfo* window = mWindow->runController().simulateBaseInfo();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->pos(), mWindow->geometry().topLeft());
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblThreadCount"))->text(), QStringLiteral("2"));
@@ -118,7 +123,7 @@ TEST_F(MainWindowRunInfoTest, TheRunInformationShowsTheWorkersAndEmptiesTheRunLo
 
     // The workers of the run report their ends into the log; each end arrives as a queued
     // signal once its thread has finished (the limit only ends a broken run).
-    mWindow->doStopSimu();
+    mWindow->runController().doStopSimu();
     QString logged;
     QElapsedTimer waited;
     waited.start();
@@ -170,7 +175,7 @@ TEST_F(MainWindowRunInfoTest, TheFormFollowsTheRunCommands)
 TEST_F(MainWindowRunInfoTest, ARunThatEndsWithItsPeriodFreesTheForm)
 {
     invoke("simuConfigMode");
-    mWindow->simulateConfigurationEditor()->closeWindows();
+    mWindow->runController().simulateConfigurationEditor()->closeWindows();
     gSimuConfig.simuTimeInterval = 1;
     gSimuConfig.simuAccuracy = 10;
     gSimuConfig.threadCount = 1;
@@ -223,7 +228,7 @@ TEST_F(MainWindowRunInfoTest, ARunRefreshesTheRunInformationLineOnItsTimer)
     gSimuConfig.threadCount = 1;
     gSimuConfig.setAcceMultiples(100);
     mWindow->runInfoEdit()->clear();
-    mWindow->doStartSimu();
+    mWindow->runController().doStartSimu();
     ASSERT_TRUE(mWindow->simuRun()->isRunning());
     // The limit only ends a broken refresh.
     QElapsedTimer waited;
@@ -232,7 +237,7 @@ TEST_F(MainWindowRunInfoTest, ARunRefreshesTheRunInformationLineOnItsTimer)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(mWindow->runInfoEdit()->text().startsWith(QStringLiteral("仿真加速:100倍,")))
         << mWindow->runInfoEdit()->text().toStdString();
-    mWindow->doStopSimu();
+    mWindow->runController().doStopSimu();
 }
 
 TEST_F(MainWindowRunInfoTest, AWorkerRestartIsRefusedOutOfRangeAndForAStoppedWorker)
@@ -240,12 +245,12 @@ TEST_F(MainWindowRunInfoTest, AWorkerRestartIsRefusedOutOfRangeAndForAStoppedWor
     gSimuConfig.simuTimeInterval = 0;
     gSimuConfig.threadCount = 2;
     gSimuConfig.setAcceMultiples(100);
-    mWindow->doStartSimu();
-    mWindow->doStopSimu(); // the workers are told to stop
+    mWindow->runController().doStartSimu();
+    mWindow->runController().doStopSimu();                            // the workers are told to stop
     const QString afterStop = mWindow->statusBar()->currentMessage(); // where the results went
     for (long id : {-1L, 2L, 0L, 1L}) {
         SCOPED_TRACE(id);
-        mWindow->doThreadNotRunning(id);
+        mWindow->runController().doThreadNotRunning(id);
         EXPECT_EQ(mWindow->statusBar()->currentMessage(), afterStop); // nothing restarted, nothing said
     }
 }
@@ -270,7 +275,7 @@ protected:
     void TearDown() override
     {
         if (mWindow && mWindow->simuRun()->isRunning())
-            mWindow->doStopSimu();
+            mWindow->runController().doStopSimu();
         // The window releases the application interface it was given; this one is the test's.
         gpKovaInterface = nullptr;
         delete mWindow;
@@ -296,7 +301,7 @@ TEST_F(MainWindowRefreshTest, StartedVehiclesAreShownInTheSceneUntilTheStop)
     gSimuConfig.simuAccuracy = 10;
     gSimuConfig.threadCount = 2;
     gSimuConfig.setAcceMultiples(200);
-    mWindow->doStartSimu();
+    mWindow->runController().doStartSimu();
     ASSERT_TRUE(mWindow->simuRun()->isRunning());
     // Until the refresh has shown a few vehicles; the limit only ends a broken run.
     QElapsedTimer waited;
@@ -305,7 +310,7 @@ TEST_F(MainWindowRefreshTest, StartedVehiclesAreShownInTheSceneUntilTheStop)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_TRUE(mWindow->simuRun()->pause());
     QCoreApplication::processEvents();
-    QMetaObject::invokeMethod(mWindow, "doRefreshVehicles");
+    ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
 
     const QList<GVehicle*> shown = shownVehicles();
     ASSERT_GE(shown.size(), 3);
@@ -316,7 +321,7 @@ TEST_F(MainWindowRefreshTest, StartedVehiclesAreShownInTheSceneUntilTheStop)
     EXPECT_TRUE(mWindow->runInfoEdit()->text().contains(QStringLiteral("运行车数:%1辆").arg(shown.size())))
         << mWindow->runInfoEdit()->text().toStdString();
 
-    mWindow->doStopSimu();
+    mWindow->runController().doStopSimu();
     EXPECT_TRUE(shownVehicles().isEmpty());
 }
 } // namespace test_settings_mainwindow

@@ -24,6 +24,7 @@
 #include "SignalPhase.h"
 #include "SignalPlan.h"
 #include "SignalWindowFixture.h"
+#include "ViewRequests.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(SignalLampWindowTest, EditingALampFromTheViewIsOneUndoStepAndReachesTheFi
     SignalController* newController = gpScene->findTrafficLightByName(QStringLiteral("second"));
     ASSERT_NE(newController, nullptr);
 
-    emit mpWindow->view()->forSignalLampEditor(lamp);
+    wintest::editFromView(mpWindow->view(), lamp);
     ASSERT_NE(window(), nullptr);
     EXPECT_TRUE(window()->isVisible());
     EXPECT_EQ(widget<QLineEdit>("lineEdit")->text(), QString::number(id));
@@ -130,7 +131,7 @@ protected:
     CreatSignalLamp* openOnLaneOf(GLink* link, int laneIndex)
     {
         // The window is made by the first request of the view, as a user's double click does.
-        emit mpWindow->view()->forSignalLampEditor(gpScene->mlGSignalLamp.first());
+        wintest::editFromView(mpWindow->view(), gpScene->mlGSignalLamp.first());
         CreatSignalLamp* window = mpWindow->signalLampWindow();
         window->closeWindow();
         GLane* lane = link->mlGLane.at(laneIndex);
@@ -333,7 +334,7 @@ protected:
     CreatSignalLamp* window()
     {
         if (!mpWindow->signalLampWindow()) {
-            emit mpWindow->view()->forSignalLampEditor(gpScene->mlGSignalLamp.first());
+            wintest::editFromView(mpWindow->view(), gpScene->mlGSignalLamp.first());
             mpWindow->signalLampWindow()->closeWindow();
         }
         return mpWindow->signalLampWindow();
@@ -385,7 +386,7 @@ TEST_F(SignalLampFailureTest, CancellingAnEditChangesNothingInTheFile)
     const QStringList skip{QStringLiteral("Logger")};
     const QStringList before = recorddump::dumpDatabaseFile(mPath, skip);
     GSignalLamp* lamp = gpScene->mlGSignalLamp.first();
-    emit mpWindow->view()->forSignalLampEditor(lamp);
+    wintest::editFromView(mpWindow->view(), lamp);
     window()->findChild<QLineEdit*>(QStringLiteral("lineEdit_3"))->setText(QStringLiteral("not kept"));
     window()->findChild<QLineEdit*>(QStringLiteral("lineEdit_5"))->setText(QStringLiteral("3"));
     window()->findChild<QPushButton*>(QStringLiteral("pushButton_2"))->click();

@@ -2,8 +2,8 @@
 // edited and removed through its tables and the phase editor; plan windows kept contiguous;
 // phases rebalanced to the cycle; lamps left without a phase leave the scene; the run lock; the
 // result saved and read back from the file.
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,9 +15,10 @@
 
 #include "CreatSignalControlScheme.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTableViewCheck.h"
+#include "RunController.h"
 #include "SignalPhase.h"
 #include "SignalPhaseEditor.h"
-#include "KovaTableViewCheck.h"
 #include "SignalPhaseItemDelegate.h"
 #include "SignalPhaseTableModel.h"
 #include "SignalPlan.h"
@@ -458,7 +459,7 @@ protected:
     void TearDown() override
     {
         if (mpWindow && mpWindow->simuRun()->isRunning())
-            mpWindow->doStopSimu();
+            mpWindow->runController().doStopSimu();
         SignalWindowFixture::TearDown();
         gSimuConfig.simuTimeInterval = mSavedInterval;
         gSimuConfig.threadCount = mSavedThreads;
@@ -491,12 +492,12 @@ TEST_F(SignalSchemeRunLockTest, TheInputsAreReadOnlyForTheLengthOfARunWhenEverTh
             mpWindow->form().action_signalControlScheme->trigger();
             EXPECT_TRUE(addControllerEnabled());
         }
-        mpWindow->doStartSimu();
+        mpWindow->runController().doStartSimu();
         ASSERT_TRUE(mpWindow->simuRun()->isRunning());
         mpWindow->form().action_signalControlScheme->trigger();
         EXPECT_TRUE(mpWindow->signalControlSchemeWindow()->simuRunning());
         EXPECT_FALSE(addControllerEnabled());
-        mpWindow->doStopSimu();
+        mpWindow->runController().doStopSimu();
         EXPECT_FALSE(mpWindow->signalControlSchemeWindow()->simuRunning());
         EXPECT_TRUE(addControllerEnabled());
         mpWindow->signalControlSchemeWindow()->close();

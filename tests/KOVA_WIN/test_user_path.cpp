@@ -25,6 +25,7 @@
 #include "EditHistoryFixture.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
+#include "RunController.h"
 #include "SaveDataWatcherWindow.h"
 #include "SecondaryWindows.h"
 #include "SimuRun.h"
@@ -141,7 +142,7 @@ TEST_F(UserPathTest, OpenRunPauseStopSaveAsAndReopenQuietly)
     // An editor window opens centred over the main window (as far as the screen allows: the
     // offscreen screen is 800 x 600 pixels).
     mpWindow->form().actionSimuConfig->trigger();
-    SimulateConfigurationEditor* settings = mpWindow->simulateConfigurationEditor();
+    SimulateConfigurationEditor* settings = mpWindow->runController().simulateConfigurationEditor();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
     EXPECT_LE(std::abs(settings->frameGeometry().center().x() - mpWindow->frameGeometry().center().x()), 2);
     EXPECT_GE(settings->frameGeometry().top(), mpWindow->screen()->availableGeometry().top());

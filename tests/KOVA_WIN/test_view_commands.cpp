@@ -33,7 +33,6 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
-#include "MainWindowTestSupport.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -41,8 +40,10 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
+#include "MainWindowTestSupport.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "RunController.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 
@@ -86,7 +87,7 @@ protected:
     void TearDown() override
     {
         if (mWindow && mWindow->simuRun() && mWindow->simuRun()->isRunning())
-            mWindow->doStopSimu();
+            mWindow->runController().doStopSimu();
         // The kernel's reset brings the run settings back, all but the pause flag.
         gSimuConfig.setPauseAll(false);
         // The window releases the application interface it was given; the test host is not its.
@@ -138,8 +139,7 @@ protected:
         EXPECT_NEAR(links.center().y(), viewport.center().y(), 2.0);
         const double fill = std::max(links.width() / viewport.width(), links.height() / viewport.height());
         EXPECT_NEAR(fill, 0.8, 0.01);
-        EXPECT_EQ(mWindow->scaleEdit()->text(),
-                  justOpened ? QString() : QString::number(view->scaleValue(), 'g', 6));
+        EXPECT_EQ(mWindow->scaleEdit()->text(), justOpened ? QString() : QString::number(view->scaleValue(), 'g', 6));
     }
 
     // Sends a key click (press and release) to the widget and lets queued work run.
@@ -523,7 +523,7 @@ TEST_F(ViewCommandsTest, SpacePausesResumesOrStepsARun)
     EXPECT_EQ(starts.count(), 1);
 
     // Single steps: one more step, still stepping.
-    mWindow->doStopSimu();
+    mWindow->runController().doStopSimu();
     ASSERT_FALSE(run->isRunning());
     mWindow->form().actionStepSimu->trigger();
     ASSERT_TRUE(run->isStepping());

@@ -519,8 +519,8 @@ void ItemSelected::doDoubleClicked(QModelIndex index)
     gpView->mpCurrentItem = nullptr;
     const long id = mpTable->item(current.row(), 1)->text().toLong(nullptr, 10);
     using T = NetItemType;
-    // The editor the window registered for the item's class.
-    auto edit = [this](auto* item) { mpMain->itemEditors().open(ItemEditorRegistry::Purpose::Editor, item); };
+    // The editor the window registered for the item's kind.
+    auto edit = [this](QGraphicsItem* item) { mpMain->itemEditors().open(ItemEditorRegistry::Purpose::Editor, item); };
     auto open = [](QGraphicsItem* found, auto&& opener) {
         if (!found)
             return;
@@ -530,7 +530,7 @@ void ItemSelected::doDoubleClicked(QModelIndex index)
     // The pedestrian kinds set no current item.
     if (isPedestrianAreaType(mClickedType)) {
         if (IGraphicsRegionItem* area = gpScene->findPedestrianAreaById(id))
-            edit(area);
+            edit(area->graphicsItem());
         return;
     }
     switch (mClickedType) {
