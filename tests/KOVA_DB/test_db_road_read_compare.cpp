@@ -7,9 +7,11 @@
 
 #include "CallDbResult.h"
 #include "DBTools.h"
+#include "DbSharedRead.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Net.h"
+#include "RoadReaderThread.h"
 #include "test_db_record_compare.h"
 
 namespace dbroadread {
@@ -41,7 +43,16 @@ Link* takeOutOfNet(Link* link)
 
 } // namespace
 
-RoadRead readRoad(QSqlDatabase& db, long netId, bool insideNetworkRead)
+namespace {
+
+enum class ReadWay
+{
+    OwnStatements,
+    NetworkRead,
+    ReaderThread
+};
+
+RoadRead readRoadOneWay(QSqlDatabase& db, long netId, ReadWay way)
 {
     DBTools::mlCallDbResult.clear();
     RoadRead read;
@@ -50,19 +61,42 @@ RoadRead readRoad(QSqlDatabase& db, long netId, bool insideNetworkRead)
     QList<long> ids;
     {
         std::unique_ptr<DBTools::NetworkReadScope> scope;
-        if (insideNetworkRead)
+        if (way != ReadWay::OwnStatements)
             scope = std::make_unique<DBTools::NetworkReadScope>(db);
+        QString snapshot;
+        if (way == ReadWay::ReaderThread) {
+            snapshot = DbSharedRead::exportSnapshot(db);
+            EXPECT_FALSE(snapshot.isEmpty());
+        }
+        // The records of ids, read on db or taken from a reader thread.
+        const auto readAll = [&](RoadReaderThread::Kind kind, auto readOne, auto takeOne, auto& into) {
+            if (way != ReadWay::ReaderThread) {
+                for (long id : qAsConst(ids))
+                    into.append(readOne(db, netId, id));
+                return;
+            }
+            RoadReaderThread reader(db.connectionName(), snapshot, netId, kind, ids);
+            reader.start();
+            for (long id : qAsConst(ids)) {
+                bool served = false;
+                into.append(takeOne(reader, id, &served));
+                EXPECT_TRUE(served) << id;
+            }
+        };
         DBTools::selectLinkIDs(db, netId, ids);
         // An id no row has, between and after the others.
         ids.insert(ids.size() / 2, 1000);
         ids.append(5000);
-        for (long id : qAsConst(ids))
-            links.append(DBTools::selectLinkByID(db, netId, id));
+        readAll(
+            RoadReaderThread::Kind::Links, &DBTools::selectLinkByID,
+            [](RoadReaderThread& reader, long id, bool* served) { return reader.takeLink(id, served); }, links);
         ids.clear();
         DBTools::selectConnectorIDs(db, netId, ids);
         ids.insert(ids.size() / 2, 1000);
-        for (long id : qAsConst(ids))
-            connectors.append(DBTools::selectConnectorByID(db, netId, id));
+        readAll(
+            RoadReaderThread::Kind::Connectors, &DBTools::selectConnectorByID,
+            [](RoadReaderThread& reader, long id, bool* served) { return reader.takeConnector(id, served); },
+            connectors);
         ids.clear();
         DBTools::selectConnectorAreaIDs(db, netId, ids);
         ids.insert(ids.size() / 2, 1000);
@@ -82,6 +116,18 @@ RoadRead readRoad(QSqlDatabase& db, long netId, bool insideNetworkRead)
     gNet.removeNet();
     Net::releaseNet();
     return read;
+}
+
+} // namespace
+
+RoadRead readRoad(QSqlDatabase& db, long netId, bool insideNetworkRead)
+{
+    return readRoadOneWay(db, netId, insideNetworkRead ? ReadWay::NetworkRead : ReadWay::OwnStatements);
+}
+
+RoadRead readRoadThroughReader(QSqlDatabase& db, long netId)
+{
+    return readRoadOneWay(db, netId, ReadWay::ReaderThread);
 }
 
 void expectSameRoadRead(RoadRead& expected, const RoadRead& actual, bool laneConnectorIdsDrawn)

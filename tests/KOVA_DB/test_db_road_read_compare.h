@@ -32,6 +32,10 @@ struct RoadRead
 // ids no row has between and after the others; inside one network read or each on its own
 // statements. gNet is emptied afterwards.
 RoadRead readRoad(QSqlDatabase& db, long netId, bool insideNetworkRead);
+// The same inside one network read on db with the links and then the connectors read by a
+// RoadReaderThread (a server connection of its own at db's snapshot) and taken one by one, as the
+// loader takes them; the areas on db. Expects every record served by the reader.
+RoadRead readRoadThroughReader(QSqlDatabase& db, long netId);
 
 // Expects the same failures and the same records in the same order. Where lane connector ids
 // are drawn when read (not stored), expected takes those of actual first.

@@ -1,0 +1,94 @@
+// Reads the links or the connectors of a network opened from a server on a connection and in a
+// thread of its own, while the loader builds the scene items of the records read before: the
+// server's answers and the building of the records overlap the building of the scene.
+//
+// The reader's connection is a clone of the load's connection, opened in the reader's thread (a
+// connection belongs to the thread that made it), in a read-only transaction at the snapshot the
+// load's network read exported (DbSharedRead::join): it sees exactly the rows the load's
+// connection sees. It reads every id of its list, in the list's order, through the layer's own
+// readers (DBTools::selectLinkByID, selectConnectorByID), so the records, the read-ahead windows
+// and the refusals are those of the load's own reads. What the reads record as failures is kept
+// with each record (DbFailureList::Diversion) and recorded by take on the loader's thread when the
+// loader takes the record: the failure list comes out in the order of a read on the loader's
+// thread. A reader that cannot join the read (no connection, the snapshot refused) records
+// nothing and serves nothing: the loader then reads every record itself.
+//
+// Links whose lanes are generated from their count wait for lane ids from the load's connection
+// (DBTools::createPendingRoadLanes, loader's thread only): take completes them before it hands
+// such a link over, between two of the reader's records.
+//
+// Threads: made, started, taken from and destroyed on the loader's thread; run() alone on the
+// reader's. What passes between them goes through the queue under mMutex.
+#pragma once
+#include <QList>
+#include <QString>
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "CallDbResult.h"
+#include "KovaDbGlobal.h"
+
+class Link;
+class Connector;
+
+class KOVA_DB_EXPORT RoadReaderThread : public QThread
+{
+public:
+    enum class Kind
+    {
+        Links,
+        Connectors
+    };
+
+    // A reader of the records of `ids` (of network netId) through a clone of the connection named
+    // sourceConnection, at the exported snapshot. Start it with start().
+    RoadReaderThread(const QString& sourceConnection, const QString& snapshot, long netId, Kind kind,
+                     const QList<long>& ids);
+    // Asks the reader to stop after its current record and waits for it; records not taken are
+    // left to the layer's tables, which own them.
+    ~RoadReaderThread() override;
+
+    Kind kind() const { return mKind; }
+    // The record of id as the layer's reader returns it (null included), with its failures
+    // recorded now; *served false when the reader does not serve id (it could not join the read,
+    // or id is not the next of its list): the caller reads the record itself then.
+    Link* takeLink(long id, bool* served);
+    Connector* takeConnector(long id, bool* served);
+
+    // For tests: the server ends the session of the next readers of kind before they read the
+    // record at `position` of their list (-1: never), as a connection cut on the way would be.
+    static void cutConnectionBeforeForTest(Kind kind, int position);
+
+protected:
+    void run() override;
+
+private:
+    struct Entry
+    {
+        long id = 0;
+        void* record = nullptr;
+        QList<CallDbResult> failures;
+    };
+    void* take(long id, bool* served);
+
+    const QString mSourceConnection;
+    const QString mSnapshot;
+    const long mNetId;
+    const Kind mKind;
+    const QList<long> mIds;
+
+    std::mutex mMutex; // guards the fields below
+    std::condition_variable mChanged;
+    std::deque<Entry> mReady;
+    bool mJoined = false;
+    bool mFinished = false; // run() has nothing more to hand over
+    bool mStop = false;
+    int mTaken = 0; // entries taken, the position of the next id of the list
+
+    // Held by run() while it reads one record; taken by the loader's thread to complete parked
+    // links' lanes between two records.
+    std::mutex mReading;
+};
