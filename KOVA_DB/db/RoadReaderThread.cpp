@@ -1,6 +1,7 @@
 #include "RoadReaderThread.h"
 
 #include <QSqlDatabase>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <atomic>
@@ -17,10 +18,13 @@ std::atomic<int> sCutKind{0};
 } // namespace
 
 RoadReaderThread::RoadReaderThread(const QString& sourceConnection, const QString& snapshot, long netId, Kind kind,
-                                   const QList<long>& ids)
-    : mSourceConnection(sourceConnection), mSnapshot(snapshot), mNetId(netId), mKind(kind), mIds(ids)
+                                   const QList<long>& ids, bool connectorsAfter)
+    : mSourceConnection(sourceConnection), mSnapshot(snapshot), mNetId(netId), mKind(kind),
+      mConnectorsAfter(connectorsAfter && kind == Kind::Links)
 {
     setObjectName(QStringLiteral("road reader"));
+    mIds[int(kind)] = ids;
+    mServesConnectors = kind == Kind::Connectors;
 }
 
 RoadReaderThread::~RoadReaderThread()
@@ -31,12 +35,77 @@ RoadReaderThread::~RoadReaderThread()
     }
     mChanged.notify_all();
     wait();
+    // The reader's last notification was given under the lock: taken here, it has certainly
+    // returned before the members go (QThread::wait alone says so only through Qt's own locks).
+    std::lock_guard<std::mutex> lock(mMutex);
 }
 
 void RoadReaderThread::cutConnectionBeforeForTest(Kind kind, int position)
 {
     sCutKind = int(kind);
     sCutBefore = position;
+}
+
+bool RoadReaderThread::readAll(QSqlDatabase& db, Kind kind, QList<CallDbResult>& recorded, bool* lanesAll)
+{
+    QList<long> ids;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        ids = mIds[int(kind)];
+    }
+    for (int position = 0; position < ids.size(); ++position) {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (mStop)
+                return false;
+        }
+        if (position == sCutBefore && int(kind) == sCutKind) // the server ends this session
+            QSqlQuery(db).exec(QStringLiteral("select pg_terminate_backend(pg_backend_pid())"));
+        Entry entry;
+        entry.kind = kind;
+        entry.id = ids.at(position);
+        {
+            std::lock_guard<std::mutex> reading(mReading);
+            const int before = recorded.size();
+            const DbFailureList::Diversion diverted(recorded);
+            if (kind == Kind::Links) {
+                Link* link = DBTools::selectLinkByID(db, mNetId, entry.id);
+                // Looked at before the loader may complete its lanes.
+                if (link && link->mlLane.isEmpty())
+                    *lanesAll = false;
+                entry.record = link;
+            } else {
+                entry.record = DBTools::selectConnectorByID(db, mNetId, entry.id);
+            }
+            entry.failures = recorded.mid(before);
+        }
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mReady.push_back(std::move(entry));
+        }
+        mChanged.notify_all();
+    }
+    return true;
+}
+
+bool RoadReaderThread::readConnectorIds(QSqlDatabase& db, QList<long>& ids)
+{
+    QList<CallDbResult> recorded;
+    const DbFailureList::Diversion diverted(recorded);
+    const bool read = DBTools::selectConnectorIDs(db, mNetId, ids);
+    return read && recorded.isEmpty() && QSet<long>(ids.begin(), ids.end()).size() == ids.size();
+}
+
+void RoadReaderThread::decide(Continuation continuation, const QList<long>& ids)
+{
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mContinuation != Continuation::Undecided)
+            return;
+        mContinuation = continuation;
+        mIds[int(Kind::Connectors)] = ids;
+    }
+    mChanged.notify_all();
 }
 
 void RoadReaderThread::run()
@@ -61,32 +130,15 @@ void RoadReaderThread::run()
             // Everything the reader recorded, so that a failure recorded once (a lost connection)
             // is not recorded again for each later record; each entry carries its own part.
             QList<CallDbResult> recorded;
-            for (int position = 0; position < mIds.size(); ++position) {
-                {
-                    std::lock_guard<std::mutex> lock(mMutex);
-                    if (mStop)
-                        break;
+            bool lanesAll = true;
+            if (readAll(db, mKind, recorded, &lanesAll) && mConnectorsAfter) {
+                QList<long> connectorIds;
+                if (lanesAll && readConnectorIds(db, connectorIds)) {
+                    decide(Continuation::Reading, connectorIds);
+                    readAll(db, Kind::Connectors, recorded, &lanesAll);
                 }
-                if (position == sCutBefore && int(mKind) == sCutKind) // the server ends this session
-                    QSqlQuery(db).exec(QStringLiteral("select pg_terminate_backend(pg_backend_pid())"));
-                Entry entry;
-                entry.id = mIds.at(position);
-                {
-                    std::lock_guard<std::mutex> reading(mReading);
-                    const int before = recorded.size();
-                    const DbFailureList::Diversion diverted(recorded);
-                    if (mKind == Kind::Links)
-                        entry.record = DBTools::selectLinkByID(db, mNetId, entry.id);
-                    else
-                        entry.record = DBTools::selectConnectorByID(db, mNetId, entry.id);
-                    entry.failures = recorded.mid(before);
-                }
-                {
-                    std::lock_guard<std::mutex> lock(mMutex);
-                    mReady.push_back(std::move(entry));
-                }
-                mChanged.notify_all();
             }
+            decide(Continuation::Declined);
             // The read's end says nothing about the rows read in it: what it records is the
             // reader's own business (its transaction changed nothing).
             QList<CallDbResult> ignored;
@@ -96,27 +148,39 @@ void RoadReaderThread::run()
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mFinished = true;
-    }
+    std::lock_guard<std::mutex> lock(mMutex);
+    mFinished = true;
+    if (mContinuation == Continuation::Undecided)
+        mContinuation = Continuation::Declined;
     mChanged.notify_all();
 }
 
-void* RoadReaderThread::take(long id, bool* served)
+bool RoadReaderThread::continueWithConnectors(const QList<long>& ids)
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    if (!mConnectorsAfter || !mJoined)
+        return false;
+    mChanged.wait(lock, [this] { return mContinuation != Continuation::Undecided || mFinished; });
+    mServesConnectors = mContinuation == Continuation::Reading && mIds[int(Kind::Connectors)] == ids;
+    return mServesConnectors;
+}
+
+void* RoadReaderThread::take(Kind kind, long id, bool* served)
 {
     Entry entry;
     {
         std::unique_lock<std::mutex> lock(mMutex);
         mChanged.wait(lock, [this] { return !mReady.empty() || mFinished; });
-        const bool next = mTaken < mIds.size() && mIds.at(mTaken) == id;
-        if (!mJoined || mReady.empty() || !next || mReady.front().id != id) {
+        const QList<long>& ids = mIds[int(kind)];
+        int& taken = mTaken[int(kind)];
+        const bool next = taken < ids.size() && ids.at(taken) == id;
+        if (!mJoined || mReady.empty() || !next || mReady.front().kind != kind || mReady.front().id != id) {
             *served = false;
             return nullptr;
         }
         entry = std::move(mReady.front());
         mReady.pop_front();
-        ++mTaken;
+        ++taken;
     }
     *served = true;
     for (const CallDbResult& failure : qAsConst(entry.failures))
@@ -126,11 +190,7 @@ void* RoadReaderThread::take(long id, bool* served)
 
 Link* RoadReaderThread::takeLink(long id, bool* served)
 {
-    if (mKind != Kind::Links) {
-        *served = false;
-        return nullptr;
-    }
-    auto* link = static_cast<Link*>(take(id, served));
+    auto* link = static_cast<Link*>(take(Kind::Links, id, served));
     if (link && link->mlLane.isEmpty()) {
         // Its lanes need ids from the load's connection: drawn now, between two of the reader's
         // records (every link the reader left waiting so far is registered then), in the order
@@ -143,9 +203,12 @@ Link* RoadReaderThread::takeLink(long id, bool* served)
 
 Connector* RoadReaderThread::takeConnector(long id, bool* served)
 {
-    if (mKind != Kind::Connectors) {
-        *served = false;
-        return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (!mServesConnectors) {
+            *served = false;
+            return nullptr;
+        }
     }
-    return static_cast<Connector*>(take(id, served));
+    return static_cast<Connector*>(take(Kind::Connectors, id, served));
 }

@@ -550,15 +550,21 @@ QList<long> OpenFileWatcherWindow::loadByPass(QSqlDatabase& db, long netId, cons
     mForm.progressBar->setRange(1, std::max(1, int(ids.size())));
     startRoadReader(db, netId, type, ids);
     createItemsByThread(db, type, 200, ids);
-    mpRoadReader.reset();
+    // The links' reader goes on with the connectors meanwhile (see startRoadReader).
+    if (type == NetItemType::GConnectorType)
+        mpRoadReader.reset();
     return ids;
 }
 
 void OpenFileWatcherWindow::startRoadReader(QSqlDatabase& db, long netId, int type, const QList<long>& ids)
 {
-    mpRoadReader.reset();
     if (type != NetItemType::GLinkType && type != NetItemType::GConnectorType)
         return;
+    // The reader of the links reads the connectors after them while the links are built, when
+    // it can: then the connector pass takes them from it.
+    if (type == NetItemType::GConnectorType && mpRoadReader && mpRoadReader->continueWithConnectors(ids))
+        return;
+    mpRoadReader.reset();
     // Only inside the load's network read on a server, and for a list of distinct ids (the
     // loader's factories skip a repeated id, which the reader could not know).
     if (mpReadDb != &db || db.driverName() != QLatin1String("QPSQL") || ids.isEmpty() ||
@@ -566,9 +572,10 @@ void OpenFileWatcherWindow::startRoadReader(QSqlDatabase& db, long netId, int ty
         return;
     if (mReadSnapshot.isEmpty())
         return;
+    const bool links = type == NetItemType::GLinkType;
     mpRoadReader = std::make_unique<RoadReaderThread>(
         db.connectionName(), mReadSnapshot, netId,
-        type == NetItemType::GLinkType ? RoadReaderThread::Kind::Links : RoadReaderThread::Kind::Connectors, ids);
+        links ? RoadReaderThread::Kind::Links : RoadReaderThread::Kind::Connectors, ids, links);
     mpRoadReader->start();
 }
 

@@ -68,35 +68,43 @@ RoadRead readRoadOneWay(QSqlDatabase& db, long netId, ReadWay way)
             snapshot = DbSharedRead::exportSnapshot(db);
             EXPECT_FALSE(snapshot.isEmpty());
         }
-        // The records of ids, read on db or taken from a reader thread.
-        const auto readAll = [&](RoadReaderThread::Kind kind, auto readOne, auto takeOne, auto& into) {
-            if (way != ReadWay::ReaderThread) {
-                for (long id : qAsConst(ids))
-                    into.append(readOne(db, netId, id));
-                return;
-            }
-            RoadReaderThread reader(db.connectionName(), snapshot, netId, kind, ids);
-            reader.start();
+        // The links' reader, which goes on with the connectors of the stored list.
+        std::unique_ptr<RoadReaderThread> reader;
+        // The records of ids, read on db or taken from the reader thread; an id the reader does
+        // not serve (one no row has, added here to the stored list) is read on db, as the loader
+        // reads it.
+        const auto readAll = [&](auto readOne, auto takeOne, auto& into) {
             for (long id : qAsConst(ids)) {
                 bool served = false;
-                into.append(takeOne(reader, id, &served));
-                EXPECT_TRUE(served) << id;
+                auto* record = reader ? takeOne(*reader, id, &served) : nullptr;
+                into.append(served ? record : readOne(db, netId, id));
+                if (reader)
+                    EXPECT_EQ(served, id != 1000 && id != 5000) << id;
             }
         };
         DBTools::selectLinkIDs(db, netId, ids);
+        if (way == ReadWay::ReaderThread) {
+            reader = std::make_unique<RoadReaderThread>(db.connectionName(), snapshot, netId,
+                                                        RoadReaderThread::Kind::Links, ids, true);
+            reader->start();
+        }
         // An id no row has, between and after the others.
         ids.insert(ids.size() / 2, 1000);
         ids.append(5000);
-        readAll(
-            RoadReaderThread::Kind::Links, &DBTools::selectLinkByID,
-            [](RoadReaderThread& reader, long id, bool* served) { return reader.takeLink(id, served); }, links);
+        readAll(&DBTools::selectLinkByID,
+                [](RoadReaderThread& from, long id, bool* served) { return from.takeLink(id, served); }, links);
         ids.clear();
         DBTools::selectConnectorIDs(db, netId, ids);
+        // A reader that does not go on (a link it read waits for its lanes) leaves the
+        // connectors to db.
+        read.connectorsFromLinksReader = reader && reader->continueWithConnectors(ids);
+        if (!read.connectorsFromLinksReader)
+            reader.reset();
         ids.insert(ids.size() / 2, 1000);
-        readAll(
-            RoadReaderThread::Kind::Connectors, &DBTools::selectConnectorByID,
-            [](RoadReaderThread& reader, long id, bool* served) { return reader.takeConnector(id, served); },
-            connectors);
+        readAll(&DBTools::selectConnectorByID,
+                [](RoadReaderThread& from, long id, bool* served) { return from.takeConnector(id, served); },
+                connectors);
+        reader.reset();
         ids.clear();
         DBTools::selectConnectorAreaIDs(db, netId, ids);
         ids.insert(ids.size() / 2, 1000);

@@ -132,6 +132,8 @@ template <class Open> void readEachCaseBothWays(bool server, Open open)
             SCOPED_TRACE("through the reader thread");
             const dbroadread::RoadRead ahead = dbroadread::readRoadThroughReader(*db, 1);
             dbroadread::expectSameRoadRead(own, ahead, false);
+            if (std::string(c.name) == "plain")
+                EXPECT_TRUE(ahead.connectorsFromLinksReader);
         }
         if (std::string(c.name) == "plain") {
             // The sound network reads whole: nothing recorded but the ids no row has.
