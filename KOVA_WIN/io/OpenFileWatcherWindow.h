@@ -8,7 +8,8 @@
 //
 // A loader is a short-lived local object of its caller: made with the main window as parent,
 // used for one entry point and destroyed. Everything runs on the GUI thread; the creation
-// workers run their batches on the GUI thread too, each through its own connection clone.
+// workers run their batches on the GUI thread too. On a server the link and connector records
+// come from a reader thread (RoadReaderThread) at the load's snapshot, taken here in order.
 #pragma once
 #include <QDateTime>
 #include <QDialog>
