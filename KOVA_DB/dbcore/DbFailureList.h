@@ -3,7 +3,9 @@
 // the callers that show the last failure read it. DBTools::mlCallDbResult and
 // DBTools_V6::mlCallDbResult name this same list.
 // Threads: appending is serialised by a lock of its own (loader threads check their
-// statements too); read the list while no worker thread runs a reader.
+// statements too); read the list while no worker thread runs a reader. A thread may divert
+// what it records into a list of its own (Diversion), which another thread appends later in
+// the order the records were meant to be read (the road reader thread of a server open).
 #pragma once
 #include <QList>
 
@@ -32,6 +34,21 @@ public:
     // A copy of the list (thread-safe): for readers while another thread may still record, such
     // as the statement watchdog.
     static QList<CallDbResult> snapshot();
+
+    // While one lives, what the calling thread records (add, validateQuery, validateDatabase)
+    // goes into `into` instead of the list, and contains() on that thread also looks there.
+    // Diversions do not nest.
+    class KOVA_DB_EXPORT Diversion
+    {
+    public:
+        explicit Diversion(QList<CallDbResult>& into);
+        ~Diversion();
+        Diversion(const Diversion&) = delete;
+        Diversion& operator=(const Diversion&) = delete;
+
+    private:
+        QList<CallDbResult>* mPrevious;
+    };
 
     // Failures, oldest first.
     static QList<CallDbResult> mlFailures;

@@ -185,6 +185,8 @@ void KOVA::openPostgreSql(long& netId)
     const ItemDisposal::Hold loading = gpScene->holdReleasedItems();
     OpenFileWatcherWindow loader(this);
     loader.openWindow(QString(), netId, true);
+    // The probe's snapshot is the open's to take; an open that ended before its read leaves it.
+    NetFileSafety::releaseServerVouch();
     doKovaPluginChanged();
 }
 

@@ -422,30 +422,119 @@ QStringList openFailures(const QString& path)
     return failures;
 }
 
+namespace {
+
+// The probe that found nothing, kept open in the transaction it judged in.
+struct ServerVouch
+{
+    QString connection;
+    QString snapshot;
+    long netId = -1;
+};
+ServerVouch& heldVouch()
+{
+    static ServerVouch vouch;
+    return vouch;
+}
+
+const QString kServerProbe = QStringLiteral("kova-server-probe");
+
+// The failures of network netId judged in a repeatable-read, read-only transaction on probe,
+// whose snapshot goes into snapshot; false (the transaction rolled back) when that could not be
+// begun or a statement failed in it (a failed statement ends the transaction on a server, so the
+// rules after it would have judged nothing).
+bool judgedInSnapshot(QSqlDatabase& probe, long netId, QStringList& failures, QString& snapshot)
+{
+    if (!probe.transaction())
+        return false;
+    QSqlQuery query(probe);
+    bool ok = query.exec(QStringLiteral("set transaction isolation level repeatable read read only")) &&
+              query.exec(QStringLiteral("select pg_export_snapshot()")) && query.next();
+    if (ok) {
+        snapshot = query.value(0).toString();
+        query.finish();
+        const DbSchemaProbe::Hold probes;
+        failures = probedFailures(probe, netId);
+        DbSchemaProbe::forget(probe);
+        ok = !snapshot.isEmpty() && QSqlQuery(probe).exec(QStringLiteral("select 1"));
+    }
+    if (!ok)
+        probe.rollback();
+    return ok;
+}
+
+} // namespace
+
 QStringList serverOpenFailures(const QSqlDatabase& server, long netId)
 {
+    releaseServerVouch();
     QStringList failures;
     if (!server.isOpen() || server.driverName() == QLatin1String("QSQLITE") || netId < 0)
         return failures;
-    const QString name = QStringLiteral("kova-server-probe");
+    bool kept = false;
     {
         // The same server, database and account as the open connection, on a connection of its
         // own: a statement that fails here ends no transaction of the open network's.
-        QSqlDatabase probe = QSqlDatabase::cloneDatabase(server, name);
+        QSqlDatabase probe = QSqlDatabase::cloneDatabase(server, kServerProbe);
         // A server that cannot be reached now is left to the open, which reports it.
         if (probe.open()) {
-            {
-                // The probe changes no table: each catalogue question is asked once (the server
-                // answers them slowly, and the rules ask many of them again and again).
-                const DbSchemaProbe::Hold probes;
-                failures = probedFailures(probe, netId);
-                DbSchemaProbe::forget(probe);
+            QString snapshot;
+            const bool judged = judgedInSnapshot(probe, netId, failures, snapshot);
+            if (judged && failures.isEmpty()) {
+                heldVouch() = ServerVouch{kServerProbe, snapshot, netId};
+                kept = true;
+            } else {
+                if (judged) {
+                    probe.rollback();
+                } else {
+                    // Judged again statement by statement: a statement that failed in the
+                    // transaction left the rules after it unjudged.
+                    failures.clear();
+                    const DbSchemaProbe::Hold probes;
+                    failures = probedFailures(probe, netId);
+                    DbSchemaProbe::forget(probe);
+                }
+                probe.close();
             }
-            probe.close();
         }
     }
-    QSqlDatabase::removeDatabase(name);
+    if (!kept)
+        QSqlDatabase::removeDatabase(kServerProbe);
     return failures;
+}
+
+QString takeServerVouch(const QSqlDatabase& db, long netId)
+{
+    const ServerVouch& vouch = heldVouch();
+    if (vouch.connection.isEmpty() || vouch.netId != netId || !QSqlDatabase::contains(vouch.connection))
+        return QString();
+    const QSqlDatabase probe = QSqlDatabase::database(vouch.connection, false);
+    const bool same = probe.isOpen() && db.isOpen() && probe.driverName() == db.driverName() &&
+                      probe.hostName() == db.hostName() && probe.port() == db.port() &&
+                      probe.databaseName() == db.databaseName() && probe.userName() == db.userName();
+    return same ? vouch.snapshot : QString();
+}
+
+void releaseServerVouch()
+{
+    ServerVouch& vouch = heldVouch();
+    if (vouch.connection.isEmpty())
+        return;
+    const QString name = vouch.connection;
+    vouch = ServerVouch();
+    if (QSqlDatabase::contains(name)) {
+        {
+            QSqlDatabase probe = QSqlDatabase::database(name, false);
+            probe.rollback(); // it changed nothing
+            probe.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+}
+
+QString heldServerProbeName()
+{
+    return heldVouch().connection;
 }
 
 bool isTemporaryNetwork(const QString& databaseName)

@@ -79,7 +79,20 @@ KOVA_WIN_EXPORT QStringList openFailures(const QString& path);
 // The same for network netId of the PostgreSQL database the open connection server is connected
 // to, judged on a connection of its own with server's settings. Empty when none was found, when
 // server is no open server connection (nothing is open to keep then) and for no chosen network.
+// When it finds none, the probe's connection stays open in the read-only transaction it judged
+// in, until the open that follows takes its snapshot (takeServerVouch) or it is released: an open
+// that reads at that snapshot reads the rows the probe judged, and need not run the row rules
+// again (only the reference look-ups whose bad rows are refusals).
 KOVA_WIN_EXPORT QStringList serverOpenFailures(const QSqlDatabase& server, long netId);
+// The snapshot of the probe that found nothing for network netId of the server, database and
+// account db is connected to, or an empty text (another network or server, no such probe).
+// The probe is kept until releaseServerVouch; only one is held.
+KOVA_WIN_EXPORT QString takeServerVouch(const QSqlDatabase& db, long netId);
+// Ends the held probe's transaction and closes its connection (nothing when none is held).
+KOVA_WIN_EXPORT void releaseServerVouch();
+// The connection name of the held probe (empty when none): an open that closes every connection
+// before its read leaves this one to releaseServerVouch.
+KOVA_WIN_EXPORT QString heldServerProbeName();
 // The text of the box that refuses such an open: where (a path or a network's name), how many
 // failures, the first ten.
 KOVA_WIN_EXPORT QString refusedOpenText(const QString& where, const QStringList& failures);

@@ -28,8 +28,12 @@ void OpenFileWatcherWindow::closePreviousDatabase(QSqlDatabase& db)
     const QString driver = db.driverName();
     db.close();
     db = QSqlDatabase(); // a connection removed while a handle refers to it stays "in use"
+    // The probe of the server network about to be opened stays until the open's read holds its
+    // snapshot.
+    const QString probe = NetFileSafety::heldServerProbeName();
     for (const QString& name : QSqlDatabase::connectionNames())
-        QSqlDatabase::removeDatabase(name);
+        if (name != probe)
+            QSqlDatabase::removeDatabase(name);
     // The file of the previous network is stored scrambled again, through a whole copy.
     if (driver == QLatin1String("QSQLITE") && QFileInfo(previous).isFile())
         NetFileSafety::scrambleFileSafely(db, previous);

@@ -176,7 +176,7 @@ GLink* OpenFileWatcherWindow::createGLink(QSqlDatabase& db, long netId, long id,
     // of the whole link list for each new link).
     if (GLink* held = gpScene->cachedGLink(id))
         return held;
-    Link* record = timedRead([&] { return DBTools::selectLinkByID(db, netId, id); });
+    Link* record = timedRead([&] { return readLink(db, netId, id); });
     if (!record)
         return nullptr;
     auto* item = new GLink(record);
@@ -204,7 +204,7 @@ GConnector* OpenFileWatcherWindow::createGConnector(QSqlDatabase& db, long netId
 {
     if (GConnector* held = gpScene->cachedGConnector(id))
         return held;
-    Connector* record = timedRead([&] { return DBTools::selectConnectorByID(db, netId, id); });
+    Connector* record = timedRead([&] { return readConnector(db, netId, id); });
     if (!record)
         return nullptr;
     GLink* from = record->mpFromLink ? gpScene->findGLinkByLinkID(record->mpFromLink->linkID) : nullptr;

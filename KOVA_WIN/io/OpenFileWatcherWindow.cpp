@@ -26,6 +26,7 @@
 #include "DBTools.h"
 #include "DbOpenRefusal.h"
 #include "DbRowChecks.h"
+#include "DbSharedRead.h"
 #include "DetectorKindFiles.h"
 #include "DriveFollowedModelParam.h"
 #include "GBackgroundMap.h"
@@ -59,6 +60,7 @@
 #include "NetFileCommands.h"
 #include "NetFileSafety.h"
 #include "NetItemType.h"
+#include "RoadReaderThread.h"
 #include "RoutingTools.h"
 #include "SaveDataWatcherWindow.h"
 #include "SimuInterface.h"
@@ -97,6 +99,7 @@ OpenFileWatcherWindow::OpenFileWatcherWindow(QWidget* parent)
 
 OpenFileWatcherWindow::~OpenFileWatcherWindow()
 {
+    mpRoadReader.reset();
     releaseThreadForCreateItems();
 }
 
@@ -275,7 +278,7 @@ bool OpenFileWatcherWindow::openFile(QSqlDatabase& db, int requestedNetId)
     // Such values (a connector extension of 1e308, a scale of 1e9) would make the item building
     // below crash or spin: the read is refused before any item is made.
     // The failures a probe of this file, unchanged since, found none of are not looked for again.
-    const bool probed = !mNetPath.isEmpty() && DbOpenRefusal::takeVouch(mNetPath);
+    const bool probed = (!mNetPath.isEmpty() && DbOpenRefusal::takeVouch(mNetPath)) || mbReadAtProbe;
     timedRead([&] { probed ? DbRowChecks::checkReferences(db, mNetId) : DbRowChecks::checkNetwork(db, mNetId); });
     if (!listedFailures(failuresBeforeRead, false).isEmpty()) {
         endNetworkRead();
@@ -427,12 +430,37 @@ void OpenFileWatcherWindow::accountRoadRows(QSqlDatabase& db, long netId)
 void OpenFileWatcherWindow::beginNetworkRead(QSqlDatabase& db)
 {
     endNetworkRead();
-    if (DBTools::beginNetworkRead(db))
+    mbReadAtProbe = false;
+    // A server network a probe found nothing in is read at the probe's snapshot: the rows it
+    // judged. The probe's transaction ends once the read holds the snapshot (or could not).
+    const QString probed = NetFileSafety::takeServerVouch(db, mNetId);
+    if (!probed.isEmpty() && DbSharedRead::join(db, probed, false)) {
         mpReadDb = &db;
+        mbReadAtProbe = true;
+    }
+    NetFileSafety::releaseServerVouch();
+    if (!mpReadDb && DBTools::beginNetworkRead(db))
+        mpReadDb = &db;
+    // On a server the links and connectors are read by reader threads at the read's snapshot,
+    // exported before anything is read (a refused export ends the transaction: the read begins
+    // again without one, and the loader reads every record itself).
+    if (mpReadDb && db.driverName() == QLatin1String("QPSQL")) {
+        mReadSnapshot = DbSharedRead::exportSnapshot(db);
+        if (mReadSnapshot.isEmpty()) {
+            DbSharedRead::abandon(db);
+            mpReadDb = nullptr;
+            mbReadAtProbe = false;
+            if (DBTools::beginNetworkRead(db))
+                mpReadDb = &db;
+        }
+    }
 }
 
 void OpenFileWatcherWindow::endNetworkRead()
 {
+    // The snapshot lives as long as the read that exported it: a reader still on it ends first.
+    mpRoadReader.reset();
+    mReadSnapshot.clear();
     if (!mpReadDb)
         return;
     QSqlDatabase* db = mpReadDb;
@@ -521,8 +549,53 @@ QList<long> OpenFileWatcherWindow::loadByPass(QSqlDatabase& db, long netId, cons
     QList<long> ids;
     timedRead([&] { reader(db, netId, ids); });
     mForm.progressBar->setRange(1, std::max(1, int(ids.size())));
+    startRoadReader(db, netId, type, ids);
     createItemsByThread(db, type, 200, ids);
+    // The links' reader goes on with the connectors meanwhile (see startRoadReader).
+    if (type == NetItemType::GConnectorType)
+        mpRoadReader.reset();
     return ids;
+}
+
+void OpenFileWatcherWindow::startRoadReader(QSqlDatabase& db, long netId, int type, const QList<long>& ids)
+{
+    if (type != NetItemType::GLinkType && type != NetItemType::GConnectorType)
+        return;
+    // The reader of the links reads the connectors after them while the links are built, when
+    // it can: then the connector pass takes them from it.
+    if (type == NetItemType::GConnectorType && mpRoadReader && mpRoadReader->continueWithConnectors(ids))
+        return;
+    mpRoadReader.reset();
+    // Only inside the load's network read on a server, and for a list of distinct ids (the
+    // loader's factories skip a repeated id, which the reader could not know).
+    if (mpReadDb != &db || db.driverName() != QLatin1String("QPSQL") || ids.isEmpty() ||
+        QSet<long>(ids.begin(), ids.end()).size() != ids.size())
+        return;
+    if (mReadSnapshot.isEmpty())
+        return;
+    const bool links = type == NetItemType::GLinkType;
+    mpRoadReader = std::make_unique<RoadReaderThread>(
+        db.connectionName(), mReadSnapshot, netId,
+        links ? RoadReaderThread::Kind::Links : RoadReaderThread::Kind::Connectors, ids, links);
+    mpRoadReader->start();
+}
+
+Link* OpenFileWatcherWindow::readLink(QSqlDatabase& db, long netId, long id)
+{
+    bool served = false;
+    if (mpRoadReader)
+        if (Link* link = mpRoadReader->takeLink(id, &served); served)
+            return link;
+    return DBTools::selectLinkByID(db, netId, id);
+}
+
+Connector* OpenFileWatcherWindow::readConnector(QSqlDatabase& db, long netId, long id)
+{
+    bool served = false;
+    if (mpRoadReader)
+        if (Connector* connector = mpRoadReader->takeConnector(id, &served); served)
+            return connector;
+    return DBTools::selectConnectorByID(db, netId, id);
 }
 
 void OpenFileWatcherWindow::loadElementKinds(QSqlDatabase& db, long netId)

@@ -8,7 +8,8 @@
 //
 // A loader is a short-lived local object of its caller: made with the main window as parent,
 // used for one entry point and destroyed. Everything runs on the GUI thread; the creation
-// workers run their batches on the GUI thread too, each through its own connection clone.
+// workers run their batches on the GUI thread too. On a server the link and connector records
+// come from a reader thread (RoadReaderThread) at the load's snapshot, taken here in order.
 #pragma once
 #include <QDateTime>
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <algorithm>
+#include <memory>
 
 #include "FormProgress.h"
 #include "IRoadNetLoader.h"
@@ -27,6 +29,9 @@
 
 class QGraphicsItem;
 class CreateGItemThread;
+class RoadReaderThread;
+class Link;
+class Connector;
 
 class KOVA_WIN_EXPORT OpenFileWatcherWindow : public QDialog, public IRoadNetLoader
 {
@@ -169,6 +174,13 @@ private:
     // A kind made in a creation pass.
     template <typename Reader>
     QList<long> loadByPass(QSqlDatabase& db, long netId, const QString& title, Reader reader, int type);
+    // On a server, the links or connectors of a pass are read ahead by a reader thread on a
+    // connection of its own at the load's snapshot while the pass builds the items (nothing
+    // for other kinds, outside a network read or on a file).
+    void startRoadReader(QSqlDatabase& db, long netId, int type, const QList<long>& ids);
+    // The record of id from the pass's reader thread, or read through db as without one.
+    Link* readLink(QSqlDatabase& db, long netId, long id);
+    Connector* readConnector(QSqlDatabase& db, long netId, long id);
     // Closes the database that was open and scrambles its file back (safely).
     void closePreviousDatabase(QSqlDatabase& db);
     void setTitle(const QString& title);
@@ -203,8 +215,14 @@ private:
     QList<CreateGItemThread*> mlCreateThread;
     // The connection of the open network read (not owned).
     QSqlDatabase* mpReadDb = nullptr;
+    // The read's snapshot as exported for the reader threads (a server only), and the reader
+    // of the pass under way.
+    QString mReadSnapshot;
+    std::unique_ptr<RoadReaderThread> mpRoadReader;
     // The last load was refused for a failed read (the user was told already).
     bool mbReadRefused = false;
+    // The network read began at the snapshot of a probe that found no failure of the row rules.
+    bool mbReadAtProbe = false;
 };
 
 // Defined here: the loader's pedestrian rows (another file) make their items through it too.

@@ -13,7 +13,8 @@
 // database layer in one network read (rows of many records per statement), each three times
 // (aim: the window's best within 1.5 times the layer's best); the window's open is split as the
 // file's is, and beside it the layer's read with each record on its own statements (of a tenth of
-// the records) and the row checks the window's open runs before its reads. Exporting takes minutes on a loaded machine:
+// the records) and the row checks the window's open runs before its reads; each open, save and
+// read also with the CPU time of the whole process (all its threads). Exporting takes minutes on a loaded machine:
 // WIN_OPEN_SAVE_SERVER_DB names a database of that server to keep between runs (made and filled
 // by the first run, only read by the next ones, never dropped); WIN_OPEN_SAVE_PERF_CONTROL names a
 // profiler's control file to switch it on for the timed server opens only.
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -88,6 +90,15 @@ protected:
 QString env(const char* key)
 {
     return qEnvironmentVariable(key);
+}
+
+// CPU time of the whole process (every thread) in ns: beside a wall-clock figure taken on a
+// machine other programs load.
+qint64 processCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 // Switches a profiler on or off through the control file WIN_OPEN_SAVE_PERF_CONTROL names, when
@@ -170,8 +181,10 @@ bool serverOpen(KOVA* window, int links)
     QElapsedTimer timer;
     timer.start();
     if (fill) {
+        const qint64 cpuBefore = processCpuNs();
         QMetaObject::invokeMethod(window, "expToPostgreSql", Qt::DirectConnection);
-        std::printf("export to the server: %.0f ms\n", ms(timer.nsecsElapsed()));
+        std::printf("export to the server: %.0f ms (CPU %.0f ms)\n", ms(timer.nsecsElapsed()),
+                    ms(processCpuNs() - cpuBefore));
     } else {
         std::printf("export to the server: skipped (%s holds the network)\n", qPrintable(database));
     }
@@ -198,14 +211,17 @@ bool serverOpen(KOVA* window, int links)
         while (gpScene->releasedItemsPending() > 0)
             QCoreApplication::processEvents();
         perfControl("enable");
+        const qint64 cpuBefore = processCpuNs();
         timer.restart();
         window->openPostgreSql(netId);
         const qint64 ns = timer.nsecsElapsed();
+        const qint64 cpuNs = processCpuNs() - cpuBefore;
         perfControl("disable");
         windowNs = windowNs < 0 ? ns : std::min(windowNs, ns);
         opened = gpScene->mlGLink.size();
-        std::printf("server open through the window (%d of %d): %.0f ms, links %d, connectors %d%s\n", run, kRepeats,
-                    ms(ns), opened, int(gpScene->mlGConnector.size()), opened == links ? "" : " FAILED");
+        std::printf("server open through the window (%d of %d): %.0f ms (CPU %.0f ms), links %d, connectors %d%s\n", run,
+                    kRepeats, ms(ns), ms(cpuNs), opened, int(gpScene->mlGConnector.size()),
+                    opened == links ? "" : " FAILED");
         const OpenFileWatcherWindow::LoadTimes load = OpenFileWatcherWindow::lastLoadTimes();
         std::printf("  database open:             %.0f ms\n", ms(load.openAndUpgrade));
         std::printf("  database reads:            %.0f ms (row checks, records, row accounting)\n", ms(load.database));
@@ -254,10 +270,13 @@ bool serverOpen(KOVA* window, int links)
     qint64 layerNs = -1;
     int connectors = 0;
     for (int run = 1; run <= kRepeats; ++run) {
+        const qint64 cpuBefore = processCpuNs();
         const qint64 ns = layerRead(true, 1, read, connectors);
+        const qint64 cpuNs = processCpuNs() - cpuBefore;
         layerNs = layerNs < 0 ? ns : std::min(layerNs, ns);
-        std::printf("server read by the layer, one network read (%d of %d): %.0f ms, links %d, connectors %d\n", run,
-                    kRepeats, ms(ns), read, connectors);
+        std::printf("server read by the layer, one network read (%d of %d): %.0f ms (CPU %.0f ms), links %d, "
+                    "connectors %d\n",
+                    run, kRepeats, ms(ns), ms(cpuNs), read, connectors);
     }
     int perRecordLinks = 0;
     int perRecordConnectors = 0;
@@ -277,6 +296,8 @@ bool serverOpen(KOVA* window, int links)
     const QStringList probed = NetFileSafety::serverOpenFailures(gDB, netId);
     std::printf("  the window's probe of the network before its open, on its own: %.0f ms (%d failures)\n",
                 ms(timer.nsecsElapsed()), int(probed.size()));
+    // The probe keeps its snapshot for an open that follows; none does here.
+    NetFileSafety::releaseServerVouch();
     std::printf("window / layer (best of %d each): %.2f (aim 1.5)\n", kRepeats,
                 double(windowNs) / double(std::max<qint64>(1, layerNs)));
     gDB.close();
@@ -347,26 +368,30 @@ int main(int argc, char** argv)
     // shows only in its paints).
     SavePaintLog paints;
     gpSaveDataWatcherWindow->installEventFilter(&paints);
+    const qint64 saveCpuBefore = processCpuNs();
     timer.restart();
     paints.mClock.start();
     QMetaObject::invokeMethod(window, "saveNetData", Qt::DirectConnection, Q_ARG(bool, false));
     const qint64 saveNs = timer.nsecsElapsed();
+    const qint64 saveCpuNs = processCpuNs() - saveCpuBefore;
     gpSaveDataWatcherWindow->removeEventFilter(&paints);
     QSqlQuery count(gDB);
     const int storedLinks =
         count.exec(QStringLiteral("select count(*) from Link")) && count.next() ? count.value(0).toInt() : -1;
-    std::printf("save through the window: %.0f ms (%d links stored)%s\n", ms(saveNs), storedLinks,
-                storedLinks == gpScene->mlGLink.size() ? "" : " FAILED");
+    std::printf("save through the window: %.0f ms (CPU %.0f ms, %d links stored)%s\n", ms(saveNs), ms(saveCpuNs),
+                storedLinks, storedLinks == gpScene->mlGLink.size() ? "" : " FAILED");
     std::printf("  save window painted %d times, longest time without a paint %lld ms\n", paints.mCount,
                 static_cast<long long>(paints.longestGap(saveNs / 1000000)));
 
+    const qint64 openCpuBefore = processCpuNs();
     timer.restart();
     QMetaObject::invokeMethod(window, "openFileByPath", Qt::DirectConnection, Q_ARG(QString, path));
     const qint64 openNs = timer.nsecsElapsed();
+    const qint64 openCpuNs = processCpuNs() - openCpuBefore;
     const OpenFileWatcherWindow::LoadTimes load = OpenFileWatcherWindow::lastLoadTimes();
     const int links = gpScene->mlGLink.size();
-    std::printf("open through the window: %.0f ms, links %d, connectors %d%s\n", ms(openNs), links,
-                int(gpScene->mlGConnector.size()), links == storedLinks ? "" : " FAILED");
+    std::printf("open through the window: %.0f ms (CPU %.0f ms), links %d, connectors %d%s\n", ms(openNs),
+                ms(openCpuNs), links, int(gpScene->mlGConnector.size()), links == storedLinks ? "" : " FAILED");
     std::printf("  database open and upgrade: %.0f ms\n", ms(load.openAndUpgrade));
     std::printf("  database reads:            %.0f ms\n", ms(load.database));
     std::printf("  scene building:            %.0f ms\n", ms(load.total - load.openAndUpgrade - load.database));

@@ -7,9 +7,11 @@
 
 #include "CallDbResult.h"
 #include "DBTools.h"
+#include "DbSharedRead.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Net.h"
+#include "RoadReaderThread.h"
 #include "test_db_record_compare.h"
 
 namespace dbroadread {
@@ -41,7 +43,16 @@ Link* takeOutOfNet(Link* link)
 
 } // namespace
 
-RoadRead readRoad(QSqlDatabase& db, long netId, bool insideNetworkRead)
+namespace {
+
+enum class ReadWay
+{
+    OwnStatements,
+    NetworkRead,
+    ReaderThread
+};
+
+RoadRead readRoadOneWay(QSqlDatabase& db, long netId, ReadWay way)
 {
     DBTools::mlCallDbResult.clear();
     RoadRead read;
@@ -50,19 +61,50 @@ RoadRead readRoad(QSqlDatabase& db, long netId, bool insideNetworkRead)
     QList<long> ids;
     {
         std::unique_ptr<DBTools::NetworkReadScope> scope;
-        if (insideNetworkRead)
+        if (way != ReadWay::OwnStatements)
             scope = std::make_unique<DBTools::NetworkReadScope>(db);
+        QString snapshot;
+        if (way == ReadWay::ReaderThread) {
+            snapshot = DbSharedRead::exportSnapshot(db);
+            EXPECT_FALSE(snapshot.isEmpty());
+        }
+        // The links' reader, which goes on with the connectors of the stored list.
+        std::unique_ptr<RoadReaderThread> reader;
+        // The records of ids, read on db or taken from the reader thread; an id the reader does
+        // not serve (one no row has, added here to the stored list) is read on db, as the loader
+        // reads it.
+        const auto readAll = [&](auto readOne, auto takeOne, auto& into) {
+            for (long id : qAsConst(ids)) {
+                bool served = false;
+                auto* record = reader ? takeOne(*reader, id, &served) : nullptr;
+                into.append(served ? record : readOne(db, netId, id));
+                if (reader)
+                    EXPECT_EQ(served, id != 1000 && id != 5000) << id;
+            }
+        };
         DBTools::selectLinkIDs(db, netId, ids);
+        if (way == ReadWay::ReaderThread) {
+            reader = std::make_unique<RoadReaderThread>(db.connectionName(), snapshot, netId,
+                                                        RoadReaderThread::Kind::Links, ids, true);
+            reader->start();
+        }
         // An id no row has, between and after the others.
         ids.insert(ids.size() / 2, 1000);
         ids.append(5000);
-        for (long id : qAsConst(ids))
-            links.append(DBTools::selectLinkByID(db, netId, id));
+        readAll(&DBTools::selectLinkByID,
+                [](RoadReaderThread& from, long id, bool* served) { return from.takeLink(id, served); }, links);
         ids.clear();
         DBTools::selectConnectorIDs(db, netId, ids);
+        // A reader that does not go on (a link it read waits for its lanes) leaves the
+        // connectors to db.
+        read.connectorsFromLinksReader = reader && reader->continueWithConnectors(ids);
+        if (!read.connectorsFromLinksReader)
+            reader.reset();
         ids.insert(ids.size() / 2, 1000);
-        for (long id : qAsConst(ids))
-            connectors.append(DBTools::selectConnectorByID(db, netId, id));
+        readAll(&DBTools::selectConnectorByID,
+                [](RoadReaderThread& from, long id, bool* served) { return from.takeConnector(id, served); },
+                connectors);
+        reader.reset();
         ids.clear();
         DBTools::selectConnectorAreaIDs(db, netId, ids);
         ids.insert(ids.size() / 2, 1000);
@@ -82,6 +124,18 @@ RoadRead readRoad(QSqlDatabase& db, long netId, bool insideNetworkRead)
     gNet.removeNet();
     Net::releaseNet();
     return read;
+}
+
+} // namespace
+
+RoadRead readRoad(QSqlDatabase& db, long netId, bool insideNetworkRead)
+{
+    return readRoadOneWay(db, netId, insideNetworkRead ? ReadWay::NetworkRead : ReadWay::OwnStatements);
+}
+
+RoadRead readRoadThroughReader(QSqlDatabase& db, long netId)
+{
+    return readRoadOneWay(db, netId, ReadWay::ReaderThread);
 }
 
 void expectSameRoadRead(RoadRead& expected, const RoadRead& actual, bool laneConnectorIdsDrawn)

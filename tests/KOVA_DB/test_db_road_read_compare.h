@@ -25,6 +25,8 @@ struct RoadRead
     std::vector<std::unique_ptr<ConnectorArea>> areas;
     // "statement|text" of every failure the layer recorded during the read.
     QStringList failures;
+    // Through the reader thread: the links' reader went on with the connectors.
+    bool connectorsFromLinksReader = false;
 };
 
 // Every link of network netId, then every connector of the id lists read in id order, then
@@ -32,6 +34,11 @@ struct RoadRead
 // ids no row has between and after the others; inside one network read or each on its own
 // statements. gNet is emptied afterwards.
 RoadRead readRoad(QSqlDatabase& db, long netId, bool insideNetworkRead);
+// The same inside one network read on db with the links and then the connectors read by a
+// RoadReaderThread (a server connection of its own at db's snapshot, going on from the links to
+// the connectors) and taken one by one, as the loader takes them; the areas on db. Expects every
+// stored record served by the reader.
+RoadRead readRoadThroughReader(QSqlDatabase& db, long netId);
 
 // Expects the same failures and the same records in the same order. Where lane connector ids
 // are drawn when read (not stored), expected takes those of actual first.

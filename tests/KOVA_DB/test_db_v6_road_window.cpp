@@ -5,22 +5,26 @@
 // holds: equal sort keys (whose order only the per-record statements decide), gaps in the
 // ids, refused records, missing optional tables, and on a file ids that are not whole
 // numbers. (A statement that fails is left out on the server: inside the read's transaction
-// every later statement fails too, window or not.) The server cases are skipped without a
-// configured server (PGHOST).
+// every later statement fails too, window or not.) On the server they are also read by the
+// reader thread of the window's open, on a connection of its own at the read's snapshot. The
+// server cases are skipped without a configured server (PGHOST).
 #include <gtest/gtest.h>
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 #include "Connector.h"
 #include "ConnectorArea.h"
 #include "DBTools.h"
+#include "DbSharedRead.h"
 #include "KovaTestSupport.h"
 #include "Link.h"
 #include "Net.h"
+#include "RoadReaderThread.h"
 #include "test_db_road_read_compare.h"
 #include "test_db_v6_road_support.h"
 #include "test_db_v6_support.h"
@@ -123,6 +127,14 @@ template <class Open> void readEachCaseBothWays(bool server, Open open)
         dbroadread::RoadRead own = dbroadread::readRoad(*db, 1, false);
         const dbroadread::RoadRead held = dbroadread::readRoad(*db, 1, true);
         dbroadread::expectSameRoadRead(own, held, false);
+        if (server) {
+            // The window's open of a server network reads them on a reader thread.
+            SCOPED_TRACE("through the reader thread");
+            const dbroadread::RoadRead ahead = dbroadread::readRoadThroughReader(*db, 1);
+            dbroadread::expectSameRoadRead(own, ahead, false);
+            if (std::string(c.name) == "plain")
+                EXPECT_TRUE(ahead.connectorsFromLinksReader);
+        }
         if (std::string(c.name) == "plain") {
             // The sound network reads whole: nothing recorded but the ids no row has.
             EXPECT_EQ(std::count(own.links.begin(), own.links.end(), nullptr), 2);
@@ -180,4 +192,75 @@ TEST_F(DbV6RoadWindow, ServerReadsWhatEachRecordOnItsOwnStatementsReads)
         }
         return &mPg->db();
     });
+}
+
+// A reader thread whose connection the server cuts before its third link: the records whose rows
+// it holds are served as read, the loss is recorded once (when the loader takes the first record
+// it struck) and that record and the later ones are null, as on the load's own connection. A reader given a snapshot no read
+// exports serves nothing and records nothing: the loader reads the records itself then.
+TEST_F(DbV6RoadWindow, ServerReaderCutOffRecordsTheLossOnceAndOneThatCannotJoinServesNothing)
+{
+    if (!dbv6test::PgDatabase::serverConfigured())
+        GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+    QString error;
+    ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6reader_pg"), {1, 2}, &error))
+        << error.toStdString();
+    QSqlDatabase& db = mPg->db();
+    writeNetworks(db, {});
+    QList<long> ids;
+    ASSERT_TRUE(DBTools::selectLinkIDs(db, 1, ids));
+    ASSERT_EQ(ids.size(), kLinks);
+    struct CutReset
+    {
+        ~CutReset() { RoadReaderThread::cutConnectionBeforeForTest(RoadReaderThread::Kind::Links, -1); }
+    } reset;
+    {
+        DBTools::NetworkReadScope scope(db);
+        const QString snapshot = DbSharedRead::exportSnapshot(db);
+        ASSERT_FALSE(snapshot.isEmpty());
+        dbv6test::clearCallResults();
+        RoadReaderThread::cutConnectionBeforeForTest(RoadReaderThread::Kind::Links, 2);
+        RoadReaderThread reader(db.connectionName(), snapshot, 1, RoadReaderThread::Kind::Links, ids);
+        reader.start();
+        QList<Link*> links;
+        int firstRecorded = -1; // the position whose take recorded the first failure
+        for (long id : qAsConst(ids)) {
+            bool served = false;
+            links.append(reader.takeLink(id, &served));
+            EXPECT_TRUE(served) << id;
+            if (firstRecorded < 0 && !DBTools::mlCallDbResult.isEmpty())
+                firstRecorded = links.size() - 1;
+        }
+        RoadReaderThread::cutConnectionBeforeForTest(RoadReaderThread::Kind::Links, -1);
+        ASSERT_EQ(links.size(), kLinks);
+        // The rows read ahead before the cut still serve their records; the first record that
+        // needs the server again is the first lost, with every one after it.
+        const int firstLost = int(std::find(links.begin(), links.end(), nullptr) - links.begin());
+        EXPECT_GE(firstLost, 2);
+        EXPECT_LT(firstLost, kLinks);
+        EXPECT_EQ(firstRecorded, firstLost);
+        EXPECT_EQ(std::count(links.begin(), links.end(), nullptr), kLinks - firstLost);
+        QStringList texts;
+        for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
+            texts << failure.errorText;
+        ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(texts.first().contains(QStringLiteral("与数据库服务器的连接已断开"))) << texts.first().toStdString();
+        // The load's own connection reads on in its read.
+        QList<long> connectorIds;
+        EXPECT_TRUE(DBTools::selectConnectorIDs(db, 1, connectorIds));
+        EXPECT_EQ(connectorIds.size(), kLinks - 1);
+    }
+    dbv6road::resetNet();
+    dbv6test::clearCallResults();
+    {
+        DBTools::NetworkReadScope scope(db);
+        RoadReaderThread stale(db.connectionName(), QStringLiteral("00000003-00000002-1"), 1,
+                               RoadReaderThread::Kind::Links, ids);
+        stale.start();
+        bool served = true;
+        EXPECT_EQ(stale.takeLink(ids.first(), &served), nullptr);
+        EXPECT_FALSE(served);
+        EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+        EXPECT_NE(DBTools::selectLinkByID(db, 1, ids.first()), nullptr);
+    }
 }

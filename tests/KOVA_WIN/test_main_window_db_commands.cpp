@@ -48,6 +48,7 @@
 #include "NetFileCommands.h"
 #include "NetFileSafety.h"
 #include "NetStructureCsv.h"
+#include "RoadReaderThread.h"
 #include "WinIoFixture.h"
 
 namespace {
@@ -705,6 +706,41 @@ TEST_F(ServerCommandsTest, AServerNetworkOpenedOverAnotherIsWholeAtOnceAndTheOld
         QCoreApplication::processEvents();
     EXPECT_TRUE(std::all_of(old.cbegin(), old.cend(), [](const QPointer<GLink>& link) { return link.isNull(); }));
     EXPECT_EQ(sceneCounts(), before);
+}
+
+// The links and connectors of a server open are read by a reader thread on a connection of its
+// own. When the server cuts that connection in the middle of the open (here before the reader's
+// first link, or its first connector once the links are built), the open ends as any read that
+// failed ends: refused with the loss named, nothing of the partial network left to show or save.
+// The network opens whole afterwards.
+TEST_F(ServerCommandsTest, AServerOpenWhoseReaderLosesItsConnectionIsRefusedWhole)
+{
+    const NetworkCounts before = exportSample();
+    mServer->nameInLayerSettings();
+    long id = 1;
+    mWindow->openPostgreSql(id);
+    ASSERT_EQ(sceneCounts(), before);
+    struct CutReset
+    {
+        ~CutReset() { RoadReaderThread::cutConnectionBeforeForTest(RoadReaderThread::Kind::Links, -1); }
+    } reset;
+    for (const RoadReaderThread::Kind kind : {RoadReaderThread::Kind::Links, RoadReaderThread::Kind::Connectors}) {
+        SCOPED_TRACE(kind == RoadReaderThread::Kind::Links ? "links" : "connectors");
+        mDialogs.mlRequests.clear();
+        RoadReaderThread::cutConnectionBeforeForTest(kind, 0);
+        mWindow->openPostgreSql(id);
+        RoadReaderThread::cutConnectionBeforeForTest(kind, -1);
+        EXPECT_TRUE(asked(QStringLiteral("读取路网时数据库报告错误，路网未打开"))) << allTexts().toStdString();
+        EXPECT_TRUE(allTexts().contains(QStringLiteral("与数据库服务器的连接已断开"))) << allTexts().toStdString();
+        EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+        EXPECT_TRUE(gpScene->mlGConnector.isEmpty());
+        EXPECT_FALSE(gDB.isOpen());
+
+        mDialogs.mlRequests.clear();
+        mWindow->openPostgreSql(id);
+        EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+        EXPECT_EQ(sceneCounts(), before);
+    }
 }
 
 // A network of the server whose rows the read would refuse (a connector extension no geometry

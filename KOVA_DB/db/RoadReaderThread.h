@@ -1,0 +1,121 @@
+// Reads the links or the connectors of a network opened from a server on a connection and in a
+// thread of its own, while the loader builds the scene items of the records read before: the
+// server's answers and the building of the records overlap the building of the scene.
+//
+// The reader's connection is a clone of the load's connection, opened in the reader's thread (a
+// connection belongs to the thread that made it), in a read-only transaction at the snapshot the
+// load's network read exported (DbSharedRead::join): it sees exactly the rows the load's
+// connection sees. It reads every id of its list, in the list's order, through the layer's own
+// readers (DBTools::selectLinkByID, selectConnectorByID), so the records, the read-ahead windows
+// and the refusals are those of the load's own reads. What the reads record as failures is kept
+// with each record (DbFailureList::Diversion) and recorded by take on the loader's thread when the
+// loader takes the record: the failure list comes out in the order of a read on the loader's
+// thread. A reader that cannot join the read (no connection, the snapshot refused) records
+// nothing and serves nothing: the loader then reads every record itself.
+//
+// Links whose lanes are generated from their count wait for lane ids from the load's connection
+// (DBTools::createPendingRoadLanes, loader's thread only): take completes them before it hands
+// such a link over, between two of the reader's records.
+//
+// A reader of links may go on with the network's connectors while the loader still builds the
+// links: when every link it read has its lanes (the connectors' lane connectors look them up), it
+// reads the connector id list on its own connection and then those connectors. The loader's
+// connector pass reads the list on the load's connection as before and takes the connectors from
+// the reader only when both lists are the same (continueWithConnectors); what the reader recorded
+// reading its list is its own business.
+//
+// Threads: made, started, taken from and destroyed on the loader's thread; run() alone on the
+// reader's. What passes between them goes through the queue under mMutex.
+#pragma once
+#include <QList>
+#include <QString>
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+
+#include "CallDbResult.h"
+#include "KovaDbGlobal.h"
+
+class Link;
+class Connector;
+
+class KOVA_DB_EXPORT RoadReaderThread : public QThread
+{
+public:
+    enum class Kind
+    {
+        Links,
+        Connectors
+    };
+
+    // A reader of the records of `ids` (of network netId) through a clone of the connection named
+    // sourceConnection, at the exported snapshot; a reader of links then goes on with the
+    // connectors when connectorsAfter. Start it with start().
+    RoadReaderThread(const QString& sourceConnection, const QString& snapshot, long netId, Kind kind,
+                     const QList<long>& ids, bool connectorsAfter = false);
+    // Asks the reader to stop after its current record and waits for it; records not taken are
+    // left to the layer's tables, which own them.
+    ~RoadReaderThread() override;
+
+    // The record of id as the layer's reader returns it (null included), with its failures
+    // recorded now; *served false when the reader does not serve id (it could not join the read,
+    // or id is not the next of its list): the caller reads the record itself then.
+    Link* takeLink(long id, bool* served);
+    Connector* takeConnector(long id, bool* served);
+    // For a reader of links made with connectorsAfter, once every link is taken: true when it
+    // reads the connectors of exactly `ids` (in that order), which takeConnector then serves;
+    // false when it does not (a link without lanes, its list failed or differs): destroy it then.
+    bool continueWithConnectors(const QList<long>& ids);
+
+    // For tests: the server ends the session of the next readers of kind before they read the
+    // record at `position` of their list (-1: never), as a connection cut on the way would be.
+    static void cutConnectionBeforeForTest(Kind kind, int position);
+
+protected:
+    void run() override;
+
+private:
+    struct Entry
+    {
+        Kind kind = Kind::Links;
+        long id = 0;
+        void* record = nullptr;
+        QList<CallDbResult> failures;
+    };
+    enum class Continuation
+    {
+        Undecided,
+        Reading,
+        Declined
+    };
+    void* take(Kind kind, long id, bool* served);
+    // Reads the records of mIds[kind]; false when asked to stop. lanesAll: every link read has
+    // its lanes.
+    bool readAll(QSqlDatabase& db, Kind kind, QList<CallDbResult>& recorded, bool* lanesAll);
+    // The connector ids of the network on the reader's connection, or false.
+    bool readConnectorIds(QSqlDatabase& db, QList<long>& ids);
+    void decide(Continuation continuation, const QList<long>& ids = {});
+
+    const QString mSourceConnection;
+    const QString mSnapshot;
+    const long mNetId;
+    const Kind mKind;
+    const bool mConnectorsAfter;
+
+    std::mutex mMutex; // guards the fields below
+    std::condition_variable mChanged;
+    QList<long> mIds[2]; // by kind; the connectors' set by the reader before it decides to read them
+    std::deque<Entry> mReady;
+    bool mJoined = false;
+    bool mFinished = false; // run() has nothing more to hand over
+    bool mStop = false;
+    int mTaken[2] = {0, 0}; // entries of each kind taken: the position of the next id of its list
+    Continuation mContinuation = Continuation::Undecided;
+    bool mServesConnectors = false;
+
+    // Held by run() while it reads one record; taken by the loader's thread to complete parked
+    // links' lanes between two records.
+    std::mutex mReading;
+};
