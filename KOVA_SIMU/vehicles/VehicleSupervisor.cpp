@@ -65,6 +65,24 @@ VehicleSupervisor::~VehicleSupervisor() = default;
 void VehicleSupervisor::init()
 {
     forgetQuietSections();
+    {
+        std::vector<long> keys;
+        if (gpScene) {
+            keys.reserve(std::size_t(gpScene->mlGLink.size() + gpScene->mlGConnector.size()));
+            for (GLink* link : qAsConst(gpScene->mlGLink))
+                if (link)
+                    keys.push_back(link->id());
+            for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+                if (connector)
+                    keys.push_back(connector->id() + kConnectorKeyOffset);
+        }
+        std::lock_guard<std::mutex> quietGuard(mQuietLock);
+        std::unique_lock<std::shared_mutex> lock(mSectionLock);
+        mSectionTable.take(keys);
+        for (auto it = mhSectionVehis.constBegin(); it != mhSectionVehis.constEnd(); ++it)
+            if (SectionTable::Entry* entry = mSectionTable.find(it.key()))
+                entry->vehicles.fetch_add(1, std::memory_order_relaxed);
+    }
     std::lock_guard<std::mutex> guard(mChangedLock);
     mhLaneChanged.clear();
     mhLaneConnectorChanged.clear();
@@ -103,8 +121,11 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
     }
     {
         std::unique_lock<std::shared_mutex> lock(mSectionLock);
-        if (!mhSectionVehis.contains(key, vehicle))
+        if (!mhSectionVehis.contains(key, vehicle)) {
             mhSectionVehis.insert(key, vehicle);
+            if (SectionTable::Entry* entry = mSectionTable.find(key))
+                entry->vehicles.fetch_add(1, std::memory_order_release);
+        }
     }
     noteSectionBusy(key);
 
@@ -174,7 +195,10 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
     }
     {
         std::unique_lock<std::shared_mutex> lock(mSectionLock);
-        mhSectionVehis.remove(key, vehicle);
+        const int removed = mhSectionVehis.remove(key, vehicle);
+        if (removed > 0)
+            if (SectionTable::Entry* entry = mSectionTable.find(key))
+                entry->vehicles.fetch_sub(removed, std::memory_order_release);
     }
     if (recordLeaveTime)
         d->mrLeaveTime = t;
@@ -197,6 +221,7 @@ void VehicleSupervisor::removeAll()
     }
     std::unique_lock<std::shared_mutex> lock(mSectionLock);
     mhSectionVehis.clear();
+    mSectionTable.resetAll();
 }
 
 void VehicleSupervisor::clearAll()
@@ -309,6 +334,8 @@ QList<GVehicle*> VehicleSupervisor::sectionVehicles(long key) const
 
 bool VehicleSupervisor::hasSectionVehicles(long key) const
 {
+    if (const SectionTable::Entry* entry = mSectionTable.find(key))
+        return entry->vehicles.load(std::memory_order_acquire) > 0;
     std::shared_lock<std::shared_mutex> lock(mSectionLock);
     return mhSectionVehis.contains(key);
 }
@@ -325,13 +352,32 @@ void VehicleSupervisor::sectionVehiclesInto(long key, SectionBuffer& out) const
 void VehicleSupervisor::noteSectionBusy(long key)
 {
     std::lock_guard<std::mutex> guard(mQuietLock);
-    mQuietSections.remove(key);
+    if (SectionTable::Entry* entry = mSectionTable.find(key))
+        entry->quiet = false;
+    else
+        mQuietSections.remove(key);
 }
 
 void VehicleSupervisor::forgetQuietSections()
 {
     std::lock_guard<std::mutex> guard(mQuietLock);
     mQuietSections.clear();
+    mSectionTable.forgetQuiet();
+}
+
+bool VehicleSupervisor::isQuietLocked(long key) const
+{
+    if (const SectionTable::Entry* entry = mSectionTable.find(key))
+        return entry->quiet;
+    return mQuietSections.contains(key);
+}
+
+void VehicleSupervisor::setQuietLocked(long key)
+{
+    if (SectionTable::Entry* entry = mSectionTable.find(key))
+        entry->quiet = true;
+    else
+        mQuietSections.insert(key);
 }
 
 void VehicleSupervisor::calcGVehicleOnLane()
@@ -351,7 +397,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
         const long key = link->id();
         // A link left with empty lists and no vehicle registered on it since would be rebuilt
         // into the same empty lists and far-away nearest records.
-        if (mQuietSections.contains(key))
+        if (isQuietLocked(key))
             continue;
         QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[key];
         // The link's started vehicles that have a road, looked at once for all its lanes.
@@ -396,7 +442,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
         if (busy)
             mLinksWithVehicles.append(key);
         if (!registered)
-            mQuietSections.insert(key);
+            setQuietLocked(key);
     }
     std::lock_guard<std::mutex> guard(mChangedLock);
     for (GLane* lane : rebuilt)
@@ -430,7 +476,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         const long key = connector->id() + kConnectorKeyOffset;
         // Quiet: every list of the connector was empty at its last rebuild and no vehicle has been
         // registered on it since (leaving only shortens lists), so a rebuild would change nothing.
-        if (mQuietSections.contains(key))
+        if (isQuietLocked(key))
             continue;
         QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
         sectionVehiclesInto(key, onConnector);
@@ -476,7 +522,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         if (!allEmpty)
             mConnectorsWithVehicles.append(connector);
         if (!registered && allEmpty)
-            mQuietSections.insert(key);
+            setQuietLocked(key);
     }
 }
 
