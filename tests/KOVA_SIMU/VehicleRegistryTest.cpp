@@ -194,8 +194,9 @@ TEST_F(VehicleRegistryTest, ConnectorsAreKeyedByIdPlusTenMillion)
 }
 
 // Whether a link or connector holds a registered vehicle, through every change of its set: with
-// the run's counts (taken at the run start, so also with vehicles registered before it) and
-// without them (a registry used outside a run), always what the set itself says.
+// the run's table (taken at the run start, so also with vehicles registered before it) and
+// without it (a registry used outside a run), always what the set itself says; and a quiet
+// connector rebuilt again once a vehicle is registered on it.
 TEST_F(VehicleRegistryTest, HasVehiclesOnRoadFollowsEveryRegistrationWithAndWithoutTheRunsCounts)
 {
     IConnector* connector = mBuilt.connectors.first();
@@ -238,6 +239,16 @@ TEST_F(VehicleRegistryTest, HasVehiclesOnRoadFollowsEveryRegistrationWithAndWith
         gVehicleSupervisor.put(early, mLink, true);
         gVehicleSupervisor.put(onConnector, gConnector, true);
         expectAsTheSets("back");
+        // Left empty by a rebuild, the connector is quiet and passed over until a vehicle is
+        // registered on it again.
+        gVehicleSupervisor.remove(onConnector, false);
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        EXPECT_TRUE(gVehicleSupervisor.lGVehileInSameGLC(lc).isEmpty());
+        gVehicleSupervisor.put(onConnector, gConnector, true);
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        EXPECT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), QList<GVehicle*>{onConnector})
+            << "a registration ends the quiet";
         gVehicleSupervisor.removeAll();
         expectAsTheSets("all removed");
         EXPECT_FALSE(gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), 65540));
