@@ -75,6 +75,9 @@ PhaseStartState VehicleDriving::liveState()
 
 void VehicleDriving::takePhaseStart(long batch)
 {
+    // The manager takes the record while no worker runs: no other thread writes the vehicle, so its
+    // position is read without the lock.
+    const steppedonthisthread::Scope alone(this);
     mPhaseStart = liveState();
     mPhaseStart.batch = batch;
 }

@@ -30,6 +30,17 @@ RoadAndSegmIndex positionOf(GVehicle* vehicle)
     return d ? d->roadAndSegm() : RoadAndSegmIndex();
 }
 
+// The same in the manager's per-batch rebuild, while no worker drives: no other thread writes the
+// position then, so it is read without the lock, as the thread that steps a vehicle reads its own.
+RoadAndSegmIndex positionWhileNoWorkerDrives(GVehicle* vehicle)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    if (!d)
+        return RoadAndSegmIndex();
+    const steppedonthisthread::Scope alone(d);
+    return d->roadAndSegm();
+}
+
 // The lane of the link at the index, null when there is none.
 GLane* laneAt(ISection* road, int index)
 {
@@ -332,6 +343,12 @@ QList<GVehicle*> VehicleSupervisor::sectionVehicles(long key) const
     return mhSectionVehis.values(key);
 }
 
+bool VehicleSupervisor::isKnownEmptySection(long key) const
+{
+    const SectionTable::Entry* entry = mSectionTable.find(key);
+    return entry && entry->vehicles.load(std::memory_order_acquire) == 0;
+}
+
 bool VehicleSupervisor::hasSectionVehicles(long key) const
 {
     if (const SectionTable::Entry* entry = mSectionTable.find(key))
@@ -343,6 +360,8 @@ bool VehicleSupervisor::hasSectionVehicles(long key) const
 void VehicleSupervisor::sectionVehiclesInto(long key, SectionBuffer& out) const
 {
     out.clear();
+    if (isKnownEmptySection(key))
+        return;
     std::shared_lock<std::shared_mutex> lock(mSectionLock);
     // The order of values(key): the most recently registered first.
     for (auto it = mhSectionVehis.constFind(key); it != mhSectionVehis.constEnd() && it.key() == key; ++it)
@@ -403,10 +422,12 @@ void VehicleSupervisor::calcGVehicleOnLane()
         // The link's started vehicles that have a road, looked at once for all its lanes.
         sectionVehiclesInto(key, onLink);
         const bool registered = !onLink.isEmpty();
-        onLink.erase(
-            std::remove_if(onLink.begin(), onLink.end(),
-                           [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
-            onLink.end());
+        onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
+                                    [](GVehicle* v) {
+                                        return !v->driver() || !v->isStarted() ||
+                                               !positionWhileNoWorkerDrives(v).mpRoad;
+                                    }),
+                     onLink.end());
         bool busy = false;
         // The link's own list: no copy and no cast per lane in every batch.
         for (GLane* lane : qAsConst(link->mlGLane)) {
@@ -483,7 +504,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         const bool registered = !onConnector.isEmpty();
         placed.clear();
         for (GVehicle* v : onConnector) {
-            const RoadAndSegmIndex position = positionOf(v);
+            const RoadAndSegmIndex position = positionWhileNoWorkerDrives(v);
             if (position.mpRoad && position.mpLaneConnector)
                 placed.append({v, position.mpLaneConnector, laneIdOf(position.mpLaneConnector, true),
                                laneIdOf(position.mpLaneConnector, false)});
@@ -581,6 +602,8 @@ void VehicleSupervisor::vehiclesOnRoadInto(long id, int type, QList<GVehicle*>& 
 {
     emptyKeepingStorage(out);
     const long key = type == NetItemType::GConnectorType ? id + kConnectorKeyOffset : id;
+    if (isKnownEmptySection(key))
+        return;
     std::shared_lock<std::shared_mutex> lock(mSectionLock);
     // The order of values(key): the most recently registered first.
     for (auto it = mhSectionVehis.constFind(key); it != mhSectionVehis.constEnd() && it.key() == key; ++it)

@@ -156,6 +156,9 @@ private:
     static long sectionKey(GVehicle* vehicle);
     QList<GVehicle*> sectionVehicles(long key) const;
     bool hasSectionVehicles(long key) const;
+    // Whether the run's section table counts no vehicle on the section (false for a key it does not
+    // hold): its set need not be looked at.
+    bool isKnownEmptySection(long key) const;
     // The section's vehicles in the order of sectionVehicles, into a buffer the rebuild reuses.
     using SectionBuffer = QVarLengthArray<GVehicle*, 64>;
     void sectionVehiclesInto(long key, SectionBuffer& out) const;

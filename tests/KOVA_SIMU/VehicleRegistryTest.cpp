@@ -222,6 +222,11 @@ TEST_F(VehicleRegistryTest, HasVehiclesOnRoadFollowsEveryRegistrationWithAndWith
                       !gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()).isEmpty());
             EXPECT_EQ(gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), 65540),
                       !gVehicleSupervisor.lGVehicleOnRoad(connector->id(), 65540).isEmpty());
+            QList<GVehicle*> into{early}; // what the call replaces
+            gVehicleSupervisor.vehiclesOnRoadInto(mLink->id(), mLink->type(), into);
+            EXPECT_EQ(into, gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()));
+            gVehicleSupervisor.vehiclesOnRoadInto(connector->id(), 65540, into);
+            EXPECT_EQ(into, gVehicleSupervisor.lGVehicleOnRoad(connector->id(), 65540));
         };
         expectAsTheSets("start");
         EXPECT_TRUE(gVehicleSupervisor.hasVehiclesOnRoad(mLink->id(), mLink->type()));
