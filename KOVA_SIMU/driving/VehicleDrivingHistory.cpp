@@ -98,9 +98,8 @@ PhaseStartState VehicleDriving::seenState()
 
 RoadAndSegmIndex VehicleDriving::roadAndSegm() const
 {
-    // The stepping thread is the only writer: it reads without the lock.
-    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mPositionLock);
-    return mCurrRoad;
+    // The stepping thread is the only writer: it reads the fields as they stand.
+    return steppedonthisthread::isStepping(this) ? mMotion.own() : mMotion.road();
 }
 
 void VehicleDriving::recordSpeedAndPosition(double simuTime)
