@@ -32,20 +32,15 @@ public:
     // The position as another thread sees it (whole, never half written; no lock).
     RoadAndSegmIndex road() const
     {
-        for (;;) {
-            const unsigned before = mSequence.load(std::memory_order_acquire);
-            if ((before & 1u) == 0) {
-                const RoadAndSegmIndex position = fields();
-                std::atomic_thread_fence(std::memory_order_acquire);
-                if (mSequence.load(std::memory_order_relaxed) == before)
-                    return position;
-            }
-            std::this_thread::yield();
-        }
+        const unsigned before = mSequence.load(std::memory_order_acquire);
+        const RoadAndSegmIndex position = fields(std::memory_order_acquire);
+        if (__builtin_expect((before & 1u) == 0 && mSequence.load(std::memory_order_relaxed) == before, 1))
+            return position;
+        return roadAfterWrite();
     }
 
     // The position as the thread that steps the vehicle (the only writer then) sees it.
-    RoadAndSegmIndex own() const { return fields(); }
+    RoadAndSegmIndex own() const { return fields(std::memory_order_relaxed); }
     ISection* ownRoad() const { return mpRoad.load(std::memory_order_relaxed); }
 
     // Changes the position in place: change(RoadAndSegmIndex&) edits a copy that is then
@@ -53,7 +48,7 @@ public:
     template <typename Change> void change(Change&& edit)
     {
         const unsigned before = beginWrite();
-        RoadAndSegmIndex position = fields();
+        RoadAndSegmIndex position = fields(std::memory_order_relaxed);
         edit(position);
         store(position);
         mSequence.store(before + 2u, std::memory_order_release);
@@ -66,6 +61,20 @@ public:
     void reset() { set(RoadAndSegmIndex()); }
 
 private:
+    // The copy again after it met a write under way (rare: a write is five stores).
+    __attribute__((noinline)) RoadAndSegmIndex roadAfterWrite() const
+    {
+        for (;;) {
+            std::this_thread::yield();
+            const unsigned before = mSequence.load(std::memory_order_acquire);
+            if ((before & 1u) == 0) {
+                const RoadAndSegmIndex position = fields(std::memory_order_acquire);
+                if (mSequence.load(std::memory_order_relaxed) == before)
+                    return position;
+            }
+        }
+    }
+
     // Marks a write as begun (the sequence odd) and returns the even value it started from.
     unsigned beginWrite()
     {
@@ -79,28 +88,30 @@ private:
                 before = mSequence.load(std::memory_order_relaxed);
             }
         }
-        std::atomic_thread_fence(std::memory_order_release);
         return before;
     }
 
-    RoadAndSegmIndex fields() const
+    // The fields' loads are acquires for another thread: none moves after the sequence's second
+    // load (and the stores are releases: none moves before the sequence's odd value). On x86-64
+    // both are plain moves.
+    RoadAndSegmIndex fields(std::memory_order order) const
     {
         RoadAndSegmIndex p;
-        p.mpRoad = mpRoad.load(std::memory_order_relaxed);
-        p.mpLane = mpLane.load(std::memory_order_relaxed);
-        p.mpLaneConnector = mpLaneConnector.load(std::memory_order_relaxed);
-        p.mpVirtualLaneConnector = mpVirtualLaneConnector.load(std::memory_order_relaxed);
-        p.mSegmIndex = mSegmIndex.load(std::memory_order_relaxed);
+        p.mpRoad = mpRoad.load(order);
+        p.mpLane = mpLane.load(order);
+        p.mpLaneConnector = mpLaneConnector.load(order);
+        p.mpVirtualLaneConnector = mpVirtualLaneConnector.load(order);
+        p.mSegmIndex = mSegmIndex.load(order);
         return p;
     }
 
     void store(const RoadAndSegmIndex& p)
     {
-        mpRoad.store(p.mpRoad, std::memory_order_relaxed);
-        mpLane.store(p.mpLane, std::memory_order_relaxed);
-        mpLaneConnector.store(p.mpLaneConnector, std::memory_order_relaxed);
-        mpVirtualLaneConnector.store(p.mpVirtualLaneConnector, std::memory_order_relaxed);
-        mSegmIndex.store(p.mSegmIndex, std::memory_order_relaxed);
+        mpRoad.store(p.mpRoad, std::memory_order_release);
+        mpLane.store(p.mpLane, std::memory_order_release);
+        mpLaneConnector.store(p.mpLaneConnector, std::memory_order_release);
+        mpVirtualLaneConnector.store(p.mpVirtualLaneConnector, std::memory_order_release);
+        mSegmIndex.store(p.mSegmIndex, std::memory_order_release);
     }
 
     // Even while no write is under way; each write adds 2.

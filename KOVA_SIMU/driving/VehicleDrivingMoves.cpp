@@ -94,13 +94,7 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
     }
     mLaneNumber = lane->number();
     mrCurrRoadLength = lane->length();
-    mMotion.change([&](RoadAndSegmIndex& p) {
-        p.mpRoad = link;
-        p.mpLane = lane;
-        p.mpLaneConnector = nullptr;
-        p.mpVirtualLaneConnector = nullptr;
-        p.mSegmIndex = index;
-    });
+    mMotion.set(RoadAndSegmIndex{link, lane, nullptr, nullptr, index});
     // The registry marks the lane changed and lists the vehicle on it at once (the manager
     // rebuilds every list before the next batch).
     gVehicleSupervisor.put(mpGVehicle, link, true);
@@ -125,13 +119,7 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
         gVehicleSupervisor.remove(mpGVehicle, false);
     if (lc->fromGLane())
         mLaneNumber = lc->fromGLane()->number();
-    mMotion.change([&](RoadAndSegmIndex& p) {
-        p.mpRoad = connector;
-        p.mpLane = nullptr;
-        p.mpLaneConnector = lc;
-        p.mpVirtualLaneConnector = nullptr;
-        p.mSegmIndex = index;
-    });
+    mMotion.set(RoadAndSegmIndex{connector, nullptr, lc, nullptr, index});
     if (otherRoad) {
         mCurrRoadId = connector->id();
         mrCurrRoadLength = connector->length();
