@@ -35,7 +35,7 @@ VehicleDriving::~VehicleDriving()
     mlTraceHistory.clear();
     mpGVehicle = nullptr;
     mpVehicle = nullptr;
-    mCurrRoad.mpRoad = nullptr;
+    mMotion.reset();
     mpNextRoad = nullptr;
     mpRouting = nullptr;
     mpSignalLamp = nullptr;
@@ -242,8 +242,7 @@ void VehicleDriving::setAngle(double angle)
 
 ISection* VehicleDriving::getCurrRoad()
 {
-    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mPositionLock);
-    return mCurrRoad.mpRoad;
+    return steppedonthisthread::isStepping(this) ? mMotion.ownRoad() : mMotion.road().mpRoad;
 }
 
 ISection* VehicleDriving::getNextRoad()

@@ -2,18 +2,19 @@
 // keeps between steps, the car-following parameters copied at initialisation, and the
 // operations of IVehicleDriving. Owned by its GVehicle (created and deleted by it, re-created
 // when a pooled vehicle is reused). Stepped by one worker thread at a time; other workers read
-// its fields while they step neighbouring vehicles. Four read-write locks guard what others
-// read as a whole: the position lock, the neighbour lock, the virtual neighbour lock and the
-// history lock (the thread stepping the vehicle, their only writer, reads the position and the
-// history without them: SteppedOnThisThread.h). The single fields that other vehicles' workers read without a lock
-// while this vehicle's worker may be writing them are relaxed atomics (RelaxedAtomic): the neighbour records (a queue
-// is walked leader by leader, gaps and speeds are read off the leader), the speed and acceleration, the scene position,
-// the distances in road and driven, the lane number, virtual lane index, lane speed limit, heading, lamp ahead and
-// distance to it, the tracing and following types, the target-lane difference, the lane-change phase and index in the
-// trace, the trace's kind and point count, whether the leader is on another road, the road id, the batch of entry and
-// the bus-station flag. A reader gets the value of this or the last step, as before, without a data race and without a
-// lock; relaxed loads and stores cost nothing on x86-64 and leave the computed values unchanged. The remaining fields
-// are read only by the own worker (or while no worker runs). A new field another vehicle reads must join them.
+// its fields while they step neighbouring vehicles. The position (MotionState) is published
+// whole and read without a lock. Three read-write locks guard what others read as a whole: the
+// neighbour lock, the virtual neighbour lock and the history lock (the thread stepping the
+// vehicle, their only writer, reads the history without its lock: SteppedOnThisThread.h). The single fields that other
+// vehicles' workers read without a lock while this vehicle's worker may be writing them are relaxed atomics
+// (RelaxedAtomic): the neighbour records (a queue is walked leader by leader, gaps and speeds are read off the leader),
+// the speed and acceleration, the scene position, the distances in road and driven, the lane number, virtual lane
+// index, lane speed limit, heading, lamp ahead and distance to it, the tracing and following types, the target-lane
+// difference, the lane-change phase and index in the trace, the trace's kind and point count, whether the leader is on
+// another road, the road id, the batch of entry and the bus-station flag. A reader gets the value of this or the last
+// step, as before, without a data race and without a lock; relaxed loads and stores cost nothing on x86-64 and leave
+// the computed values unchanged. The remaining fields are read only by the own worker (or while no worker runs). A new
+// field another vehicle reads must join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
@@ -36,6 +37,7 @@
 #include "IVehicleDriving.h"
 #include "KovaSimuGlobal.h"
 #include "MemPool.h"
+#include "MotionState.h"
 #include "NeighborVehicle.h"
 #include "PhaseStartState.h"
 #include "RelaxedAtomic.h"
@@ -284,7 +286,12 @@ public:
     double speedByTimeAndLocation(double intervalMs);
     double timeInterval(double dist, bool bFlag);
     double timeIntervalToAnathorVehi(GVehicle* other, double gap);
+    // The vehicle's position: as it stands for the thread that steps it, else as another thread
+    // sees it (MotionState.h gives who writes it and who may read it when).
     RoadAndSegmIndex roadAndSegm() const;
+    // Where every change of the position goes.
+    MotionState& motion() { return mMotion; }
+    const MotionState& motion() const { return mMotion; }
     bool judgeIfParking();
     void judgeIfParkingNewly();
     void checkIfError();
@@ -340,7 +347,6 @@ public:
     QList<int> mlTargetLaneNumbers;      // lanes of the current link the route continues from
     QList<int> mlRouteTargetLaneNumbers; // the target lanes as the route following computed them
     QList<int> mlLimitedLaneNumbers;     // lanes of the current link closed to the vehicle type
-    RoadAndSegmIndex mCurrRoad;          // guarded by mPositionLock
     double mrChangeLaneSafeGapFront = 0; // safety gaps of the last lane-change judgement
     double mrChangeLaneSafeGapRear = 0;
     int mNeighbourSkipCount = 0; // consecutive steps without a neighbour refresh
@@ -415,8 +421,7 @@ public:
     // seconds where a time. Written only by the thread that drives the vehicle.
     carfollowing::CarFollowingState mFollowingState;
     int mStepCount = 0;
-    mutable std::shared_mutex mPositionLock; // guards mCurrRoad
-    NeighborVehicle mNeighborVehicle;        // written and copied whole under mNeighborLock
+    NeighborVehicle mNeighborVehicle; // written and copied whole under mNeighborLock
     VirtualNeighborVehicle mVirtualNeighborVehicle;
     mutable std::shared_mutex mNeighborLock;
     mutable std::shared_mutex mVirtualNeighborLock;
@@ -443,6 +448,7 @@ public:
     double generateNormal(double mean, double sd);
 
 private:
+    MotionState mMotion; // road, lane, lane connector, virtual lane connector, segment
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
     // The field of the workers' phase record where another vehicle reads that, else the live value.

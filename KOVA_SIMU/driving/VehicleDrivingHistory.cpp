@@ -75,6 +75,9 @@ PhaseStartState VehicleDriving::liveState()
 
 void VehicleDriving::takePhaseStart(long batch)
 {
+    // The manager takes the record while no worker runs: no other thread writes the vehicle, so its
+    // position is read without the lock.
+    const steppedonthisthread::Scope alone(this);
     mPhaseStart = liveState();
     mPhaseStart.batch = batch;
 }
@@ -95,9 +98,8 @@ PhaseStartState VehicleDriving::seenState()
 
 RoadAndSegmIndex VehicleDriving::roadAndSegm() const
 {
-    // The stepping thread is the only writer: it reads without the lock.
-    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mPositionLock);
-    return mCurrRoad;
+    // The stepping thread is the only writer: it reads the fields as they stand.
+    return steppedonthisthread::isStepping(this) ? mMotion.own() : mMotion.road();
 }
 
 void VehicleDriving::recordSpeedAndPosition(double simuTime)

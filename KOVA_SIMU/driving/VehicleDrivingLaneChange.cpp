@@ -753,7 +753,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
 bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
 {
     // 1. Lanes the plug-ins close beside the vehicle.
-    if (mCurrRoad.mpRoad && mCurrRoad.mpRoad->isLink()) {
+    if (ISection* road = mMotion.ownRoad(); road && road->isLink()) {
         IVehicle* self = vehicle();
         QList<int> limited;
         if (IModelSimu* model = vdlc::modelSimu())
@@ -852,7 +852,7 @@ void VehicleDriving::dismissChangeLane()
     const int p = mIndexOfSegmInTrace;
     if (p <= 0 || p > points.size() / 3 || p + 1 >= points.size())
         return;
-    GLink* link = castRoadToGLink(mCurrRoad.mpRoad);
+    GLink* link = castRoadToGLink(mMotion.ownRoad());
     // The lane the change started from (the lane number switches part-way along the path).
     const int from =
         mbLaneSwitchedOnTrace ? (mTracingType == ToLeftLane ? mLaneNumber - 1 : mLaneNumber + 1) : mLaneNumber.load();
@@ -910,10 +910,7 @@ void VehicleDriving::dismissChangeLane()
         gVehicleSupervisor.markLaneChanged(vdlc::laneOf(link, mLaneNumber));
         gVehicleSupervisor.markLaneChanged(own);
         mLaneNumber = from;
-        {
-            std::unique_lock<std::shared_mutex> lock(mPositionLock);
-            mCurrRoad.mpLane = own;
-        }
+        mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = own; });
         mbLaneSwitchedOnTrace = false;
     }
 }

@@ -101,11 +101,12 @@ void placeOnSegment(VehicleDriving& d, const QPointF& a, const QPointF& b, doubl
 double VehicleDriving::quickDistToEnd() const
 {
     double length = 0;
-    if (mCurrRoad.mpRoad && mCurrRoad.mpRoad->isLink()) {
-        GLane* lane = laneOf(castRoadToGLink(mCurrRoad.mpRoad), mLaneNumber);
+    const RoadAndSegmIndex position = mMotion.own();
+    if (position.mpRoad && position.mpRoad->isLink()) {
+        GLane* lane = laneOf(castRoadToGLink(position.mpRoad), mLaneNumber);
         length = lane ? lane->length() : mrCurrRoadLength;
-    } else if (mCurrRoad.mpLaneConnector) {
-        length = mCurrRoad.mpLaneConnector->length();
+    } else if (position.mpLaneConnector) {
+        length = position.mpLaneConnector->length();
     } else {
         length = mrCurrRoadLength;
     }
@@ -457,10 +458,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     gVehicleSupervisor.markLaneChanged(laneOf(link, to));
                     mLaneNumber = to;
                     GLane* now = laneOf(link, to);
-                    {
-                        std::unique_lock<std::shared_mutex> lock(mPositionLock);
-                        mCurrRoad.mpLane = now;
-                    }
+                    mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = now; });
                     index.mpLane = now;
                     if (now && now->virtualLaneCount() > 0)
                         mVirtualLaneIndex = -1;
@@ -708,13 +706,12 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     mbNeedsReRoute = true;
     mTracingType = AlongLane;
     mDifferToTargetLaneNumber = 0;
-    {
-        std::unique_lock<std::shared_mutex> lock(mPositionLock);
-        mCurrRoad.mpRoad = connector;
-        mCurrRoad.mpLane = nullptr;
-        mCurrRoad.mpLaneConnector = chosen;
-        mCurrRoad.mSegmIndex = 0;
-    }
+    mMotion.change([&](RoadAndSegmIndex& p) {
+        p.mpRoad = connector;
+        p.mpLane = nullptr;
+        p.mpLaneConnector = chosen;
+        p.mSegmIndex = 0;
+    });
     mpNextRoad = connector->toGLink();
     // Without a lane connector the vehicle leaves the network.
     if (!chosen) {
@@ -746,10 +743,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
             }
         }
     }
-    {
-        std::unique_lock<std::shared_mutex> lock(mPositionLock);
-        mCurrRoad.mpVirtualLaneConnector = virtualLine;
-    }
+    mMotion.change([&](RoadAndSegmIndex& p) { p.mpVirtualLaneConnector = virtualLine; });
     const QList<QPointF>& points =
         virtualLine && virtualLine->mlPoint.size() >= 2 ? virtualLine->mlPoint : chosen->centerPoints();
     const QList<SegmData>& segments =
@@ -789,8 +783,7 @@ bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist,
     if (!index.mpVirtualLaneConnector) {
         if (VirtualLaneConnector* found = virtualLaneConnector(index)) {
             index.mpVirtualLaneConnector = found;
-            std::unique_lock<std::shared_mutex> lock(mPositionLock);
-            mCurrRoad.mpVirtualLaneConnector = found;
+            mMotion.change([&](RoadAndSegmIndex& p) { p.mpVirtualLaneConnector = found; });
         }
     }
     const VirtualLaneConnector* virtualLine =
@@ -849,14 +842,13 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         mrCurrDistanceInRoad = left < 0 ? 0.001 : left;
         mCurrRoadId = link->id();
         mrCurrRoadLength = link->length();
-        {
-            std::unique_lock<std::shared_mutex> lock(mPositionLock);
-            mCurrRoad.mpRoad = link;
-            mCurrRoad.mpLane = toLane;
-            mCurrRoad.mpLaneConnector = nullptr;
-            mCurrRoad.mpVirtualLaneConnector = nullptr;
-            mCurrRoad.mSegmIndex = 0;
-        }
+        mMotion.change([&](RoadAndSegmIndex& p) {
+            p.mpRoad = link;
+            p.mpLane = toLane;
+            p.mpLaneConnector = nullptr;
+            p.mpVirtualLaneConnector = nullptr;
+            p.mSegmIndex = 0;
+        });
         mpNextRoad = nullptr;
         // The plug-in and the model are told that the vehicle leaves for the next lane object.
         if (IModelSimu* model = modelSimu())

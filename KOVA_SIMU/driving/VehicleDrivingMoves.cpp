@@ -94,14 +94,7 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
     }
     mLaneNumber = lane->number();
     mrCurrRoadLength = lane->length();
-    {
-        std::unique_lock<std::shared_mutex> lock(mPositionLock);
-        mCurrRoad.mpRoad = link;
-        mCurrRoad.mpLane = lane;
-        mCurrRoad.mpLaneConnector = nullptr;
-        mCurrRoad.mpVirtualLaneConnector = nullptr;
-        mCurrRoad.mSegmIndex = index;
-    }
+    mMotion.set(RoadAndSegmIndex{link, lane, nullptr, nullptr, index});
     // The registry marks the lane changed and lists the vehicle on it at once (the manager
     // rebuilds every list before the next batch).
     gVehicleSupervisor.put(mpGVehicle, link, true);
@@ -126,14 +119,7 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
         gVehicleSupervisor.remove(mpGVehicle, false);
     if (lc->fromGLane())
         mLaneNumber = lc->fromGLane()->number();
-    {
-        std::unique_lock<std::shared_mutex> lock(mPositionLock);
-        mCurrRoad.mpRoad = connector;
-        mCurrRoad.mpLane = nullptr;
-        mCurrRoad.mpLaneConnector = lc;
-        mCurrRoad.mpVirtualLaneConnector = nullptr;
-        mCurrRoad.mSegmIndex = index;
-    }
+    mMotion.set(RoadAndSegmIndex{connector, nullptr, lc, nullptr, index});
     if (otherRoad) {
         mCurrRoadId = connector->id();
         mrCurrRoadLength = connector->length();

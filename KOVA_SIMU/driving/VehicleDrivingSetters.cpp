@@ -29,18 +29,17 @@ void VehicleDriving::stopVehicle()
     if (mpGVehicle)
         gVehicleSupervisor.remove(mpGVehicle, true);
     // The running vehicle's stop runs its plug-in hooks, which may read the vehicle: it comes
-    // before the position lock is taken.
+    // before the position is cleared.
     if (mpGVehicle)
         mpGVehicle->stopDriving();
     {
-        std::unique_lock<std::shared_mutex> lock(mPositionLock);
         mbChangingTracingType = false;
         mbNeedsReRoute = true;
         mpNextRoad = nullptr;
         mLaneNumber = 0;
         mrCurrDistanceInRoad = 0;
         mrCurrDistanceInSegment = 0;
-        mCurrRoad = RoadAndSegmIndex();
+        mMotion.reset();
         mIndexOfSegmInTrace = 0;
         mTracingType = AlongLane;
         mVirtualLaneIndex = -1;
@@ -87,15 +86,11 @@ void VehicleDriving::setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit)
 }
 
 namespace {
-// Applies a change of the current position, under the position lock for writing when asked.
-template <typename Change> void changePosition(VehicleDriving& d, bool bLock, Change change)
+// Applies a change of the current position. Every change is published whole (MotionState), so the
+// callers' bLock (whether other threads may be reading) no longer changes how it is written.
+template <typename Change> void changePosition(VehicleDriving& d, bool /*bLock*/, Change change)
 {
-    if (!bLock) {
-        change(d.mCurrRoad);
-        return;
-    }
-    std::unique_lock<std::shared_mutex> lock(d.mPositionLock);
-    change(d.mCurrRoad);
+    d.motion().change(change);
 }
 } // namespace
 

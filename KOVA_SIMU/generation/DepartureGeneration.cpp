@@ -375,11 +375,10 @@ GVehicle* DepartureGeneration::createGVehiclesForDeparture2(GDeparturePoint* poi
     vehicle->createPicture();
     vehicle->setDepartureId(int(point->mpDeparturePoint->departurePointID));
     VehicleDriving* driving = vehicle->driver();
-    {
-        std::unique_lock<std::shared_mutex> lock(driving->mPositionLock);
-        driving->mCurrRoad.mpRoad = point->mpGLink;
-        driving->mCurrRoad.mSegmIndex = 0;
-    }
+    driving->motion().change([&](RoadAndSegmIndex& p) {
+        p.mpRoad = point->mpGLink;
+        p.mSegmIndex = 0;
+    });
     driving->mFollowingType = VehicleDriving::HeldInPlace;
     vehicle->setVisible(false);
     vehicle->setSimuTimeOnCreate(plannedTime);

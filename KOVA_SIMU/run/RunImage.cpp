@@ -89,6 +89,19 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
     for (GDecisionPoint* point : qAsConst(mScenePoints))
         mPointLinks.append(point ? point->link() : nullptr);
 
+    // Sized once: a vector grown by doubling keeps up to twice the room it needs.
+    std::size_t pathCount = 0;
+    for (GLink* link : qAsConst(scene->mlGLink))
+        if (link)
+            pathCount += std::size_t(link->mlGLane.size());
+    for (GConnector* connector : qAsConst(scene->mlGConnector))
+        if (connector)
+            pathCount += std::size_t(connector->gLaneConnectors().size());
+    const std::size_t roadCount = std::size_t(scene->mlGLink.size() + scene->mlGConnector.size());
+    mPaths.reserve(pathCount);
+    mRoads.reserve(roadCount);
+    mEntries.reserve(2 * (pathCount + roadCount));
+
     for (GLink* link : qAsConst(scene->mlGLink)) {
         if (!link)
             continue;

@@ -121,14 +121,13 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
         return;
     VehicleDriving* d = mpVehicleDriving;
     d->mCurrRoadId = connector->id();
-    {
-        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-        d->mCurrRoad = RoadAndSegmIndex();
-        d->mCurrRoad.mpRoad = connector;
-        d->mCurrRoad.mpLaneConnector = laneConnector;
+    d->motion().change([&](RoadAndSegmIndex& p) {
+        p = RoadAndSegmIndex();
+        p.mpRoad = connector;
+        p.mpLaneConnector = laneConnector;
         if (d->mVirtualLaneIndex >= 0 && d->mVirtualLaneIndex < laneConnector->virtualLaneConnectorCount())
-            d->mCurrRoad.mpVirtualLaneConnector = laneConnector->virtualLaneConnector(d->mVirtualLaneIndex);
-    }
+            p.mpVirtualLaneConnector = laneConnector->virtualLaneConnector(d->mVirtualLaneIndex);
+    });
     d->mrCurrRoadLength = connector->length();
     d->mrVehiDrivDistance = fromLink ? fromLink->length() : 0;
     d->mrCurrDistanceInRoad = 0;
@@ -137,7 +136,7 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
         RoadAndSegmIndex index = currentPosition();
         d->nextRoad(index, false, false);
     }
-    const VirtualLaneConnector* virtualLine = d->mCurrRoad.mpVirtualLaneConnector;
+    const VirtualLaneConnector* virtualLine = d->motion().own().mpVirtualLaneConnector;
     const QList<QPointF>& start =
         virtualLine && !virtualLine->mlPoint.isEmpty() ? virtualLine->mlPoint : laneConnector->centerPoints();
     if (!start.isEmpty()) {
@@ -163,11 +162,10 @@ void GVehicle::initVehicleDriving()
     // 1. A fresh start on the link.
     d->mlVehiPassingSection.clear();
     d->mCurrRoadId = link ? link->id() : 0;
-    {
-        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-        d->mCurrRoad = RoadAndSegmIndex();
-        d->mCurrRoad.mpRoad = mpStartLink;
-    }
+    d->motion().change([&](RoadAndSegmIndex& p) {
+        p = RoadAndSegmIndex();
+        p.mpRoad = mpStartLink;
+    });
     d->mrVehiDrivDistance = 0;
     d->mrCurrDistanceInRoad = 0;
     d->mrStartBatch = 0;
@@ -269,11 +267,10 @@ void GVehicle::initVehicleDriving()
                 d->mrX = centre->first().x();
                 d->mrY = centre->first().y();
             }
-            {
-                std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-                d->mCurrRoad.mpLane = chosen;
-                d->mCurrRoad.mSegmIndex = 0;
-            }
+            d->motion().change([&](RoadAndSegmIndex& p) {
+                p.mpLane = chosen;
+                p.mSegmIndex = 0;
+            });
         }
         d->mrCurrRoadLength = link->length();
         setZValue(link->zValue() + 0.001);
@@ -566,11 +563,10 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
             d->mrCurrDistanceInRoad = dist;
             d->mrVehiDrivDistance = dist;
             d->mrCurrDistanceInSegment = distanceInSegment(*centre, index, dist);
-            {
-                std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-                d->mCurrRoad.mpLane = lane;
-                d->mCurrRoad.mSegmIndex = index;
-            }
+            d->motion().change([&](RoadAndSegmIndex& p) {
+                p.mpLane = lane;
+                p.mSegmIndex = index;
+            });
             QList<QVector3D> heights = lane->centerBreakPoint3Ds();
             if (heights.isEmpty())
                 heights = link->centerBreakPoint3Ds();
@@ -617,11 +613,10 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
         int index = -1;
         if (d->mGeometryTools.getPointAndIndexByPointAndDist(centre.first(), dist, centre, point, index)) {
             d->mLaneNumber = laneNumber;
-            {
-                std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-                d->mCurrRoad.mSegmIndex = index;
-                d->mCurrRoad.mpLaneConnector = chosen;
-            }
+            d->motion().change([&](RoadAndSegmIndex& p) {
+                p.mSegmIndex = index;
+                p.mpLaneConnector = chosen;
+            });
             d->mrX = point.x();
             d->mrY = point.y();
             d->mrCurrDistanceInRoad = dist;

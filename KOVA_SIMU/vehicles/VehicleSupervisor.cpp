@@ -30,6 +30,17 @@ RoadAndSegmIndex positionOf(GVehicle* vehicle)
     return d ? d->roadAndSegm() : RoadAndSegmIndex();
 }
 
+// The same in the manager's per-batch rebuild, while no worker drives: no other thread writes the
+// position then, so it is read without the lock, as the thread that steps a vehicle reads its own.
+RoadAndSegmIndex positionWhileNoWorkerDrives(GVehicle* vehicle)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    if (!d)
+        return RoadAndSegmIndex();
+    const steppedonthisthread::Scope alone(d);
+    return d->roadAndSegm();
+}
+
 // The lane of the link at the index, null when there is none.
 GLane* laneAt(ISection* road, int index)
 {
@@ -65,6 +76,24 @@ VehicleSupervisor::~VehicleSupervisor() = default;
 void VehicleSupervisor::init()
 {
     forgetQuietSections();
+    {
+        std::vector<long> keys;
+        if (gpScene) {
+            keys.reserve(std::size_t(gpScene->mlGLink.size() + gpScene->mlGConnector.size()));
+            for (GLink* link : qAsConst(gpScene->mlGLink))
+                if (link)
+                    keys.push_back(link->id());
+            for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+                if (connector)
+                    keys.push_back(connector->id() + kConnectorKeyOffset);
+        }
+        std::lock_guard<std::mutex> quietGuard(mQuietLock);
+        std::unique_lock<std::shared_mutex> lock(mSectionLock);
+        mSectionTable.take(keys);
+        for (auto it = mhSectionVehis.constBegin(); it != mhSectionVehis.constEnd(); ++it)
+            if (SectionTable::Entry* entry = mSectionTable.find(it.key()))
+                entry->vehicles.fetch_add(1, std::memory_order_relaxed);
+    }
     std::lock_guard<std::mutex> guard(mChangedLock);
     mhLaneChanged.clear();
     mhLaneConnectorChanged.clear();
@@ -103,8 +132,11 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
     }
     {
         std::unique_lock<std::shared_mutex> lock(mSectionLock);
-        if (!mhSectionVehis.contains(key, vehicle))
+        if (!mhSectionVehis.contains(key, vehicle)) {
             mhSectionVehis.insert(key, vehicle);
+            if (SectionTable::Entry* entry = mSectionTable.find(key))
+                entry->vehicles.fetch_add(1, std::memory_order_release);
+        }
     }
     noteSectionBusy(key);
 
@@ -174,7 +206,10 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
     }
     {
         std::unique_lock<std::shared_mutex> lock(mSectionLock);
-        mhSectionVehis.remove(key, vehicle);
+        const int removed = mhSectionVehis.remove(key, vehicle);
+        if (removed > 0)
+            if (SectionTable::Entry* entry = mSectionTable.find(key))
+                entry->vehicles.fetch_sub(removed, std::memory_order_release);
     }
     if (recordLeaveTime)
         d->mrLeaveTime = t;
@@ -197,6 +232,7 @@ void VehicleSupervisor::removeAll()
     }
     std::unique_lock<std::shared_mutex> lock(mSectionLock);
     mhSectionVehis.clear();
+    mSectionTable.resetAll();
 }
 
 void VehicleSupervisor::clearAll()
@@ -307,8 +343,16 @@ QList<GVehicle*> VehicleSupervisor::sectionVehicles(long key) const
     return mhSectionVehis.values(key);
 }
 
+bool VehicleSupervisor::isKnownEmptySection(long key) const
+{
+    const SectionTable::Entry* entry = mSectionTable.find(key);
+    return entry && entry->vehicles.load(std::memory_order_acquire) == 0;
+}
+
 bool VehicleSupervisor::hasSectionVehicles(long key) const
 {
+    if (const SectionTable::Entry* entry = mSectionTable.find(key))
+        return entry->vehicles.load(std::memory_order_acquire) > 0;
     std::shared_lock<std::shared_mutex> lock(mSectionLock);
     return mhSectionVehis.contains(key);
 }
@@ -316,6 +360,8 @@ bool VehicleSupervisor::hasSectionVehicles(long key) const
 void VehicleSupervisor::sectionVehiclesInto(long key, SectionBuffer& out) const
 {
     out.clear();
+    if (isKnownEmptySection(key))
+        return;
     std::shared_lock<std::shared_mutex> lock(mSectionLock);
     // The order of values(key): the most recently registered first.
     for (auto it = mhSectionVehis.constFind(key); it != mhSectionVehis.constEnd() && it.key() == key; ++it)
@@ -325,13 +371,32 @@ void VehicleSupervisor::sectionVehiclesInto(long key, SectionBuffer& out) const
 void VehicleSupervisor::noteSectionBusy(long key)
 {
     std::lock_guard<std::mutex> guard(mQuietLock);
-    mQuietSections.remove(key);
+    if (SectionTable::Entry* entry = mSectionTable.find(key))
+        entry->quiet = false;
+    else
+        mQuietSections.remove(key);
 }
 
 void VehicleSupervisor::forgetQuietSections()
 {
     std::lock_guard<std::mutex> guard(mQuietLock);
     mQuietSections.clear();
+    mSectionTable.forgetQuiet();
+}
+
+bool VehicleSupervisor::isQuietLocked(long key) const
+{
+    if (const SectionTable::Entry* entry = mSectionTable.find(key))
+        return entry->quiet;
+    return mQuietSections.contains(key);
+}
+
+void VehicleSupervisor::setQuietLocked(long key)
+{
+    if (SectionTable::Entry* entry = mSectionTable.find(key))
+        entry->quiet = true;
+    else
+        mQuietSections.insert(key);
 }
 
 void VehicleSupervisor::calcGVehicleOnLane()
@@ -351,16 +416,18 @@ void VehicleSupervisor::calcGVehicleOnLane()
         const long key = link->id();
         // A link left with empty lists and no vehicle registered on it since would be rebuilt
         // into the same empty lists and far-away nearest records.
-        if (mQuietSections.contains(key))
+        if (isQuietLocked(key))
             continue;
         QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[key];
         // The link's started vehicles that have a road, looked at once for all its lanes.
         sectionVehiclesInto(key, onLink);
         const bool registered = !onLink.isEmpty();
-        onLink.erase(
-            std::remove_if(onLink.begin(), onLink.end(),
-                           [](GVehicle* v) { return !v->driver() || !v->isStarted() || !positionOf(v).mpRoad; }),
-            onLink.end());
+        onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
+                                    [](GVehicle* v) {
+                                        return !v->driver() || !v->isStarted() ||
+                                               !positionWhileNoWorkerDrives(v).mpRoad;
+                                    }),
+                     onLink.end());
         bool busy = false;
         // The link's own list: no copy and no cast per lane in every batch.
         for (GLane* lane : qAsConst(link->mlGLane)) {
@@ -396,7 +463,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
         if (busy)
             mLinksWithVehicles.append(key);
         if (!registered)
-            mQuietSections.insert(key);
+            setQuietLocked(key);
     }
     std::lock_guard<std::mutex> guard(mChangedLock);
     for (GLane* lane : rebuilt)
@@ -430,14 +497,14 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         const long key = connector->id() + kConnectorKeyOffset;
         // Quiet: every list of the connector was empty at its last rebuild and no vehicle has been
         // registered on it since (leaving only shortens lists), so a rebuild would change nothing.
-        if (mQuietSections.contains(key))
+        if (isQuietLocked(key))
             continue;
         QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
         sectionVehiclesInto(key, onConnector);
         const bool registered = !onConnector.isEmpty();
         placed.clear();
         for (GVehicle* v : onConnector) {
-            const RoadAndSegmIndex position = positionOf(v);
+            const RoadAndSegmIndex position = positionWhileNoWorkerDrives(v);
             if (position.mpRoad && position.mpLaneConnector)
                 placed.append({v, position.mpLaneConnector, laneIdOf(position.mpLaneConnector, true),
                                laneIdOf(position.mpLaneConnector, false)});
@@ -476,7 +543,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         if (!allEmpty)
             mConnectorsWithVehicles.append(connector);
         if (!registered && allEmpty)
-            mQuietSections.insert(key);
+            setQuietLocked(key);
     }
 }
 
@@ -535,6 +602,8 @@ void VehicleSupervisor::vehiclesOnRoadInto(long id, int type, QList<GVehicle*>& 
 {
     emptyKeepingStorage(out);
     const long key = type == NetItemType::GConnectorType ? id + kConnectorKeyOffset : id;
+    if (isKnownEmptySection(key))
+        return;
     std::shared_lock<std::shared_mutex> lock(mSectionLock);
     // The order of values(key): the most recently registered first.
     for (auto it = mhSectionVehis.constFind(key); it != mhSectionVehis.constEnd() && it.key() == key; ++it)

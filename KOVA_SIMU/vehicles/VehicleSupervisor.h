@@ -25,6 +25,7 @@
 #include "IVehicleSupervisor.h"
 #include "KovaSimuGlobal.h"
 #include "MemPool.h"
+#include "SectionTable.h"
 
 class CrossPointInfo;
 class GConnector;
@@ -53,7 +54,8 @@ public:
     explicit VehicleSupervisor(QObject* parent = nullptr);
     ~VehicleSupervisor() override;
 
-    // Run start: forgets which lanes and lane connectors changed.
+    // Run start: forgets which lanes and lane connectors changed, and takes the scene's links and
+    // connectors as the sections whose registered vehicles are counted for hasVehiclesOnRoad.
     void init();
     // Registers the vehicle on its current road (link or connector) and opens a passing record
     // of the entered section. A null vehicle, one without a road or with road id 0 is ignored.
@@ -154,6 +156,9 @@ private:
     static long sectionKey(GVehicle* vehicle);
     QList<GVehicle*> sectionVehicles(long key) const;
     bool hasSectionVehicles(long key) const;
+    // Whether the run's section table counts no vehicle on the section (false for a key it does not
+    // hold): its set need not be looked at.
+    bool isKnownEmptySection(long key) const;
     // The section's vehicles in the order of sectionVehicles, into a buffer the rebuild reuses.
     using SectionBuffer = QVarLengthArray<GVehicle*, 64>;
     void sectionVehiclesInto(long key, SectionBuffer& out) const;
@@ -161,6 +166,9 @@ private:
     // looks at it again.
     void noteSectionBusy(long key);
     void forgetQuietSections();
+    // Under mQuietLock.
+    bool isQuietLocked(long key) const;
+    void setQuietLocked(long key);
     void setNearest(QHash<long, NearestToStart>& table, long key, const QList<GVehicle*>& list);
     static void sortFrontFirst(QList<GVehicle*>& list);
     static void emptyKeepingStorage(QList<GVehicle*>& list);
@@ -175,6 +183,10 @@ private:
     // The section sets, under mSectionLock.
     mutable std::shared_mutex mSectionLock;
     QMultiHash<long, GVehicle*> mhSectionVehis;
+    // For each section key of the scene at the run's start: the number of its mhSectionVehis
+    // entries (written with them, read without the lock) and whether it is quiet (under
+    // mQuietLock; mQuietSections holds the other keys).
+    SectionTable mSectionTable;
 
     // The lists and the nearest-to-start records, under mListLock. Lock order: mListLock before
     // mSectionLock.

@@ -190,11 +190,10 @@ protected:
         VehicleDriving* d = bus->driver();
         d->mLaneNumber = 0;
         bus->startDriving();
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mpLane = lane(0);
-            d->mCurrRoad.mSegmIndex = 0;
-        }
+        d->motion().change([&](RoadAndSegmIndex& p) {
+            p.mpLane = lane(0);
+            p.mSegmIndex = 0;
+        });
         return bus;
     }
     // Steps the bus batch by batch (0.1 s each) until done answers true or the bus left the link;
@@ -334,10 +333,7 @@ TEST_F(BusStopsTest, ABusOnAnotherLaneDoesNotStop)
     // The station's lane is closed to it, so that it stays on its own lane.
     mPlugin.mRecorder.mClosedLanes = {0};
     d->mLaneNumber = 1;
-    {
-        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-        d->mCurrRoad.mpLane = lane(1);
-    }
+    d->motion().change([&](RoadAndSegmIndex& p) { p.mpLane = lane(1); });
     const double end = s->distance() + s->length();
     ASSERT_TRUE(stepUntil(
         bus, [&] { return d->mrCurrDistanceInRoad > end; }, 600));
@@ -352,10 +348,7 @@ TEST_F(BusStopsTest, ABusOnAnotherLaneChangesToTheStationLaneAndStops)
     GVehicle* bus = startedBus(10);
     VehicleDriving* d = bus->driver();
     d->mLaneNumber = 1;
-    {
-        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-        d->mCurrRoad.mpLane = lane(1);
-    }
+    d->motion().change([&](RoadAndSegmIndex& p) { p.mpLane = lane(1); });
     const double end = s->distance() + s->length();
     ASSERT_TRUE(stepUntil(
         bus, [&] { return !mPlugin.mRecorder.mArrivals.isEmpty() || d->mrCurrDistanceInRoad > end; }, 600));
@@ -389,8 +382,7 @@ protected:
         d->mrX = point.x();
         d->mrY = point.y();
         d->mrCurrDistanceInRoad = NetUnits::metresToPixels(metres);
-        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-        d->mCurrRoad.mSegmIndex = segment;
+        d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
     }
     // Distance of p from the polyline.
     double offLine(const QPointF& p, const QList<QPointF>& line)

@@ -103,7 +103,7 @@ TEST_F(CarFollowingOnLinkTest, TheLawSeesTheLeaderAsItDrives)
     leader->driver()->mDifferToTargetLaneNumber = 0;
     ILink* other = net()->createLink3D({QVector3D(0, 50, 0), QVector3D(300, 50, 0)}, 1);
     ASSERT_TRUE(other);
-    leader->driver()->mCurrRoad.mpRoad = GLink::iToGLink(other);
+    leader->driver()->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = GLink::iToGLink(other); });
     EXPECT_NEAR(follower->driver()->calcAcce(mIndex), 0.9375, 1e-12);
     EXPECT_NEAR(follower->driver()->mFollowingState.gapUsed, 30, 1e-12);
 }

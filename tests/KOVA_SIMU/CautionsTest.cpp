@@ -533,10 +533,7 @@ protected:
         d->mrX = point.x();
         d->mrY = point.y();
         d->mrCurrDistanceInRoad = dist;
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mSegmIndex = segment;
-        }
+        d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
         d->mrCurrSpeed = speed;
         gVehicleSupervisor.calcGVehicleOnLaneConnector();
         return v;

@@ -62,20 +62,15 @@ protected:
         d->mrX = point.x();
         d->mrY = point.y();
         d->mrCurrDistanceInRoad = dist;
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mpLane = lane(laneIndex);
-            d->mCurrRoad.mSegmIndex = segment;
-        }
+        d->motion().change([&](RoadAndSegmIndex& p) {
+            p.mpLane = lane(laneIndex);
+            p.mSegmIndex = segment;
+        });
         mVehicles.append(v);
         return v;
     }
 
-    static RoadAndSegmIndex positionOf(GVehicle* v)
-    {
-        std::shared_lock<std::shared_mutex> lock(v->driver()->mPositionLock);
-        return v->driver()->mCurrRoad;
-    }
+    static RoadAndSegmIndex positionOf(GVehicle* v) { return v->driver()->motion().road(); }
 
     samplenets::SampleNetwork mBuilt;
     GLink* mLink = nullptr;

@@ -128,8 +128,7 @@ protected:
         v->setId(id);
         v->setLength(4.5);
         {
-            std::unique_lock<std::shared_mutex> lock(v->driver()->mPositionLock);
-            v->driver()->mCurrRoad.mpRoad = mLink;
+            v->driver()->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = mLink; });
         }
         move(v, dist, kmh, timeMs);
         return v;
@@ -147,10 +146,7 @@ protected:
         d->mrVehiDrivDistance += dist - d->mrCurrDistanceInRoad;
         d->mrCurrDistanceInRoad = dist;
         d->mrCurrSpeed = kmh / 3.6;
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mSegmIndex = segment;
-        }
+        d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
         d->recordSpeedAndPosition(timeMs);
         gVehicleSupervisor.calcGVehicleOnLane();
     }

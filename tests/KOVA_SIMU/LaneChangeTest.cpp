@@ -245,12 +245,11 @@ protected:
         d->mrX = point.x();
         d->mrY = point.y();
         d->mrCurrDistanceInRoad = dist;
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mpRoad = mLink;
-            d->mCurrRoad.mpLane = lane(laneIndex);
-            d->mCurrRoad.mSegmIndex = segment;
-        }
+        d->motion().change([&](RoadAndSegmIndex& p) {
+            p.mpRoad = mLink;
+            p.mpLane = lane(laneIndex);
+            p.mSegmIndex = segment;
+        });
         {
             std::unique_lock<std::shared_mutex> lock(d->mNeighborLock);
             d->mNeighborVehicle.mDistFront = frontGap;
@@ -440,10 +439,7 @@ protected:
         d->mrX = point.x();
         d->mrY = point.y();
         d->mrCurrDistanceInRoad = dist;
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mSegmIndex = segment;
-        }
+        d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
         mVehicles.append(v);
         return v;
     }
@@ -584,10 +580,7 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     d->mrX = point.x();
     d->mrY = point.y();
     d->mrCurrDistanceInRoad = lane(1)->length() - 30;
-    {
-        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-        d->mCurrRoad.mSegmIndex = segment;
-    }
+    d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
     index = positionOf(own);
     d->judgeIfOnTargetLane(index);
     EXPECT_EQ(d->mlTargetLaneNumbers, QList<int>{1});

@@ -51,10 +51,7 @@ protected:
         d->mrX = point.x();
         d->mrY = point.y();
         d->mrCurrDistanceInRoad = dist;
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mSegmIndex = segment;
-        }
+        d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
         mVehicles.append(v);
         return v;
     }
@@ -107,10 +104,7 @@ TEST_F(NeighbourQueriesTest, NearTheLaneEndTheLeaderIsLookedForOnTheNextLaneConn
 
     VehicleDriving* d = own->driver();
     d->mpNextRoad = GConnector::iToGConnector(lc->connector());
-    {
-        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-        d->mCurrRoad.mpLaneConnector = lc;
-    }
+    d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = lc; });
     struct Case
     {
         const char* name;
@@ -285,10 +279,7 @@ TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)
     ASSERT_FALSE(lamps.isEmpty());
     GSignalLamp* lamp = lamps.first();
     GLaneConnector* lc = GLaneConnector::iToGLaneConnector(lamp->laneObject()->castToLaneConnector());
-    {
-        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-        d->mCurrRoad.mpLaneConnector = lc;
-    }
+    d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = lc; });
     index.mpLaneConnector = lc;
     const double expected = lc->length() - lamp->distToEnd() + 10 - v->length() / 2;
 

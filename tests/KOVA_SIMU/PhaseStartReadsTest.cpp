@@ -104,10 +104,7 @@ TEST_F(PhaseStartReadsTest, TheRecordKeepsTheRoadTheVehicleStartedOn)
     ASSERT_TRUE(d);
     d->takePhaseStart(3);
     // Moved on in its step; a vehicle of the first link still sees it where it started.
-    {
-        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-        d->mCurrRoad.mpRoad = mOwn;
-    }
+    d->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = mOwn; });
     {
         const phasestart::LinkScope scope(3, mOwn);
         EXPECT_EQ(d->seenRoad(), static_cast<ISection*>(mNext));

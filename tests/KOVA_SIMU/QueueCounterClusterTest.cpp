@@ -92,10 +92,7 @@ protected:
         v->setId(id);
         v->setLength(4.5);
         VehicleDriving* d = v->driver();
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mpRoad = mLink;
-        }
+        d->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = mLink; });
         d->mrCurrSpeed = 0;
         d->recordSpeedAndPosition(5000);
         gVehicleSupervisor.calcGVehicleOnLane();
@@ -185,8 +182,7 @@ TEST_F(QueueCounterClusterTest, AQueueEndingFarFromTheConnectorStaysHere)
         v->setId(100 + i);
         v->setLength(4.5);
         {
-            std::unique_lock<std::shared_mutex> lock(v->driver()->mPositionLock);
-            v->driver()->mCurrRoad.mpRoad = mLink;
+            v->driver()->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = mLink; });
         }
         v->driver()->mrCurrSpeed = 0;
         v->driver()->recordSpeedAndPosition(5000);

@@ -228,7 +228,7 @@ TEST_F(RunningVehicleTest, AVehicleWithoutAValidPositionStops)
 
     GVehicle* withoutRoad = place(link, 1);
     withoutRoad->startDriving();
-    withoutRoad->driver()->mCurrRoad.mpRoad = nullptr;
+    withoutRoad->driver()->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = nullptr; });
     withoutRoad->driving();
     EXPECT_FALSE(withoutRoad->isStarted());
 

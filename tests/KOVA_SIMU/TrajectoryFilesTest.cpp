@@ -86,7 +86,7 @@ protected:
     static void record(GVehicle* v, ISection* road)
     {
         VehicleDriving* d = v->driver();
-        d->mCurrRoad.mpRoad = road;
+        d->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = road; });
         d->mCurrRoadId = road ? road->id() : 0;
         d->mrStepSimuTime = 1500.9;
         d->mrCurrSpeed = 5;

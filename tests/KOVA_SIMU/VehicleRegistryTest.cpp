@@ -15,6 +15,7 @@
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "GVehicle.h"
+#include "GraphicsScene.h"
 #include "IConnector.h"
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
@@ -192,6 +193,73 @@ TEST_F(VehicleRegistryTest, ConnectorsAreKeyedByIdPlusTenMillion)
     EXPECT_TRUE(gVehicleSupervisor.isLaneConnectorChanged(lc));
 }
 
+// Whether a link or connector holds a registered vehicle, through every change of its set: with
+// the run's table (taken at the run start, so also with vehicles registered before it) and
+// without it (a registry used outside a run), always what the set itself says; and a quiet
+// connector rebuilt again once a vehicle is registered on it.
+TEST_F(VehicleRegistryTest, HasVehiclesOnRoadFollowsEveryRegistrationWithAndWithoutTheRunsCounts)
+{
+    IConnector* connector = mBuilt.connectors.first();
+    GConnector* gConnector = GConnector::iToGConnector(connector);
+    GLaneConnector* lc = GLaneConnector::iToGLaneConnector(connector->laneConnectors().first());
+    for (const bool counted : {false, true}) {
+        SCOPED_TRACE(counted ? "counted from the run start" : "without a run");
+        gVehicleSupervisor.clearAll();
+        GVehicle* early = startOnLane(0, 10);
+        if (counted) {
+            gVehicleSupervisor.init();
+        } else {
+            // A registry without a scene at its last start counts nothing.
+            GraphicsScene* scene = gpScene;
+            gpScene = nullptr;
+            gVehicleSupervisor.init();
+            gpScene = scene;
+        }
+        GVehicle* onConnector = pooledVehicle(lc, new Vehicle(VehicleType()));
+        const auto expectAsTheSets = [&](const char* step) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(gVehicleSupervisor.hasVehiclesOnRoad(mLink->id(), mLink->type()),
+                      !gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()).isEmpty());
+            EXPECT_EQ(gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), 65540),
+                      !gVehicleSupervisor.lGVehicleOnRoad(connector->id(), 65540).isEmpty());
+            QList<GVehicle*> into{early}; // what the call replaces
+            gVehicleSupervisor.vehiclesOnRoadInto(mLink->id(), mLink->type(), into);
+            EXPECT_EQ(into, gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()));
+            gVehicleSupervisor.vehiclesOnRoadInto(connector->id(), 65540, into);
+            EXPECT_EQ(into, gVehicleSupervisor.lGVehicleOnRoad(connector->id(), 65540));
+        };
+        expectAsTheSets("start");
+        EXPECT_TRUE(gVehicleSupervisor.hasVehiclesOnRoad(mLink->id(), mLink->type()));
+        EXPECT_FALSE(gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), 65540));
+        gVehicleSupervisor.put(onConnector, gConnector, true);
+        gVehicleSupervisor.put(onConnector, gConnector, true);
+        expectAsTheSets("registered twice");
+        gVehicleSupervisor.remove(onConnector, false);
+        expectAsTheSets("removed once");
+        EXPECT_FALSE(gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), 65540));
+        gVehicleSupervisor.remove(onConnector, false);
+        gVehicleSupervisor.remove(early, false);
+        expectAsTheSets("both gone, one removed twice");
+        EXPECT_FALSE(gVehicleSupervisor.hasVehiclesOnRoad(mLink->id(), mLink->type()));
+        gVehicleSupervisor.put(early, mLink, true);
+        gVehicleSupervisor.put(onConnector, gConnector, true);
+        expectAsTheSets("back");
+        // Left empty by a rebuild, the connector is quiet and passed over until a vehicle is
+        // registered on it again.
+        gVehicleSupervisor.remove(onConnector, false);
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        EXPECT_TRUE(gVehicleSupervisor.lGVehileInSameGLC(lc).isEmpty());
+        gVehicleSupervisor.put(onConnector, gConnector, true);
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        EXPECT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), QList<GVehicle*>{onConnector})
+            << "a registration ends the quiet";
+        gVehicleSupervisor.removeAll();
+        expectAsTheSets("all removed");
+        EXPECT_FALSE(gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), 65540));
+    }
+}
+
 // The list tables name the links and connectors whose lists may hold a vehicle: every list of
 // any other one is empty. A rebuild names those with a listed vehicle; a move names its new road
 // at once; a rebuild after the vehicles left names nothing.
@@ -306,6 +374,7 @@ TEST_F(VehicleRegistryTest, WorkersRegisteringAtOnceLeaveOneEntryPerVehicle)
     reader.join();
     const QList<IVehicle*> registered = gVehicleSupervisor.vehisInLink(mLink->id());
     EXPECT_EQ(registered.size(), all.size());
+    EXPECT_TRUE(gVehicleSupervisor.hasVehiclesOnRoad(mLink->id(), mLink->type()));
     for (GVehicle* v : all)
         EXPECT_EQ(registered.count(v), 1);
 }

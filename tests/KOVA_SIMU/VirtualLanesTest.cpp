@@ -95,11 +95,10 @@ protected:
         d->mrY = point.y();
         d->mrCurrDistanceInRoad = dist;
         d->mrCurrDistanceInSegment = dist;
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mpLane = lane(mApproach);
-            d->mCurrRoad.mSegmIndex = 0;
-        }
+        d->motion().change([&](RoadAndSegmIndex& p) {
+            p.mpLane = lane(mApproach);
+            p.mSegmIndex = 0;
+        });
         return v;
     }
 
@@ -120,11 +119,10 @@ protected:
         d->mrY = point.y();
         d->mrCurrDistanceInRoad = dist;
         d->mrCurrDistanceInSegment = dist - gGeometryTools.lengthOfLine(points.mid(0, std::max(0, segment) + 1));
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mpVirtualLaneConnector = path;
-            d->mCurrRoad.mSegmIndex = std::max(0, segment);
-        }
+        d->motion().change([&](RoadAndSegmIndex& p) {
+            p.mpVirtualLaneConnector = path;
+            p.mSegmIndex = std::max(0, segment);
+        });
         return v;
     }
 
@@ -285,10 +283,7 @@ TEST_F(VirtualLanesTest, AtTheLaneEndTheLeaderIsOnTheVirtualLaneConnectorAheadAn
     sortRegistry();
     VehicleDriving* d = own->driver();
     d->mpNextRoad = mToStraight->gConnector();
-    {
-        std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-        d->mCurrRoad.mpLaneConnector = mToStraight;
-    }
+    d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = mToStraight; });
     refresh(own);
     const VirtualNeighborVehicle n = d->virtualNeighborVehicle();
     ASSERT_EQ(n.mpFront, ahead);
@@ -487,10 +482,7 @@ TEST_F(VirtualLanesTest, BeforeTheJunctionARiderMovesTowardsItsTurn)
         VehicleDriving* d = own->driver();
         GLaneConnector* lc = c.turnsRight ? mToRight : mToStraight;
         d->mpNextRoad = lc->gConnector();
-        {
-            std::unique_lock<std::shared_mutex> lock(d->mPositionLock);
-            d->mCurrRoad.mpLaneConnector = lc;
-        }
+        d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = lc; });
         refresh(own);
         RoadAndSegmIndex index = positionOf(own);
         d->calcTracingTypeOnVirtualLane(index);

@@ -1,0 +1,124 @@
+// Where a vehicle stands on the network: its road, lane, lane connector, virtual lane connector
+// and segment index, owned by its VehicleDriving.
+//
+// Thread contract.
+// - Writers. The thread that steps the vehicle writes it during the vehicle's step (a worker in
+//   the workers' phase, the manager for its own lists); the departure generation, the registry's
+//   stop and the tests write it while nothing steps the vehicle. Every write goes through change()
+//   or reset(), which publish the new position whole: a write is never seen half done. Two writes
+//   at once wait for each other (they do not happen in a run).
+// - The stepping thread reads with own(): it is the only writer while it steps, so it reads the
+//   fields as they stand, without the sequence check.
+// - Any other thread (another worker in the workers' phase, the manager, the window, the registry)
+//   reads with road(): no lock is taken; the reader copies the fields and repeats the copy only if
+//   a write began or ended meanwhile, so it gets the position before or after a write, as a read
+//   lock would give it. Which of the two it gets while a worker steps the vehicle is for the
+//   caller's order of reads to settle (PhaseStartState.h): in the workers' phase a vehicle on
+//   another road is read from its phase-start record wherever the answer could depend on timing.
+#pragma once
+#include <atomic>
+#include <thread>
+
+#include "KovaSimuGlobal.h"
+#include "RoadAndSegmIndex.h"
+
+class MotionState
+{
+public:
+    MotionState() = default;
+    MotionState(const MotionState&) = delete;
+    MotionState& operator=(const MotionState&) = delete;
+
+    // The position as another thread sees it (whole, never half written; no lock).
+    RoadAndSegmIndex road() const
+    {
+        const unsigned before = mSequence.load(std::memory_order_acquire);
+        const RoadAndSegmIndex position = fields(std::memory_order_acquire);
+        if (__builtin_expect((before & 1u) == 0 && mSequence.load(std::memory_order_relaxed) == before, 1))
+            return position;
+        return roadAfterWrite();
+    }
+
+    // The position as the thread that steps the vehicle (the only writer then) sees it.
+    RoadAndSegmIndex own() const { return fields(std::memory_order_relaxed); }
+    ISection* ownRoad() const { return mpRoad.load(std::memory_order_relaxed); }
+
+    // Changes the position in place: change(RoadAndSegmIndex&) edits a copy that is then
+    // published whole.
+    template <typename Change> void change(Change&& edit)
+    {
+        const unsigned before = beginWrite();
+        RoadAndSegmIndex position = fields(std::memory_order_relaxed);
+        edit(position);
+        store(position);
+        mSequence.store(before + 2u, std::memory_order_release);
+    }
+
+    void set(const RoadAndSegmIndex& position)
+    {
+        change([&](RoadAndSegmIndex& p) { p = position; });
+    }
+    void reset() { set(RoadAndSegmIndex()); }
+
+private:
+    // The copy again after it met a write under way (rare: a write is five stores).
+    __attribute__((noinline)) RoadAndSegmIndex roadAfterWrite() const
+    {
+        for (;;) {
+            std::this_thread::yield();
+            const unsigned before = mSequence.load(std::memory_order_acquire);
+            if ((before & 1u) == 0) {
+                const RoadAndSegmIndex position = fields(std::memory_order_acquire);
+                if (mSequence.load(std::memory_order_relaxed) == before)
+                    return position;
+            }
+        }
+    }
+
+    // Marks a write as begun (the sequence odd) and returns the even value it started from.
+    unsigned beginWrite()
+    {
+        unsigned before = mSequence.load(std::memory_order_relaxed);
+        for (;;) {
+            if ((before & 1u) == 0 && mSequence.compare_exchange_weak(before, before + 1u, std::memory_order_acquire,
+                                                                      std::memory_order_relaxed))
+                break;
+            if (before & 1u) {
+                std::this_thread::yield();
+                before = mSequence.load(std::memory_order_relaxed);
+            }
+        }
+        return before;
+    }
+
+    // The fields' loads are acquires for another thread: none moves after the sequence's second
+    // load (and the stores are releases: none moves before the sequence's odd value). On x86-64
+    // both are plain moves.
+    RoadAndSegmIndex fields(std::memory_order order) const
+    {
+        RoadAndSegmIndex p;
+        p.mpRoad = mpRoad.load(order);
+        p.mpLane = mpLane.load(order);
+        p.mpLaneConnector = mpLaneConnector.load(order);
+        p.mpVirtualLaneConnector = mpVirtualLaneConnector.load(order);
+        p.mSegmIndex = mSegmIndex.load(order);
+        return p;
+    }
+
+    void store(const RoadAndSegmIndex& p)
+    {
+        mpRoad.store(p.mpRoad, std::memory_order_release);
+        mpLane.store(p.mpLane, std::memory_order_release);
+        mpLaneConnector.store(p.mpLaneConnector, std::memory_order_release);
+        mpVirtualLaneConnector.store(p.mpVirtualLaneConnector, std::memory_order_release);
+        mSegmIndex.store(p.mSegmIndex, std::memory_order_release);
+    }
+
+    // Even while no write is under way; each write adds 2.
+    std::atomic<unsigned> mSequence{0};
+    std::atomic<ISection*> mpRoad{nullptr};
+    std::atomic<GLane*> mpLane{nullptr};
+    std::atomic<GLaneConnector*> mpLaneConnector{nullptr};
+    std::atomic<VirtualLaneConnector*> mpVirtualLaneConnector{nullptr};
+    std::atomic<int> mSegmIndex{0};
+};

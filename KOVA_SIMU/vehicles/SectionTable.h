@@ -1,0 +1,110 @@
+// The registry's per-section records by section key (a link's id, a connector's id plus the
+// registry's connector offset), in a table of fixed keys without a hash look-up of Qt's:
+//  - how many vehicles the registry holds on the section, for the question whether it holds any
+//    (the manager asks it of every connector in every batch). Written only under the registry's
+//    section lock, together with the sets they count; read without it.
+//  - whether the section is quiet (its lists were left empty by the last rebuild and no vehicle
+//    was registered on it since). Read and written only under the registry's quiet lock.
+//
+// The keys are fixed when the table is taken (the sections of the scene at a run's start); a key
+// the table does not hold (a section made during the run, or a registry used without a run) is
+// answered by the registry from its own sets. A replaced table stays allocated for the next
+// kRetiredKept replacements, since a reader on another thread may hold it for one look-up.
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class SectionTable
+{
+public:
+    static constexpr int kRetiredKept = 4;
+
+    struct Entry
+    {
+        long key = 0;
+        std::atomic<int> vehicles{0};
+        bool quiet = false;
+    };
+
+    SectionTable() = default;
+    SectionTable(const SectionTable&) = delete;
+    SectionTable& operator=(const SectionTable&) = delete;
+
+    // A table of these keys (0 and repeated keys are ignored), every count 0 and no section quiet;
+    // the same keys in the same order as the table holds keep the table, reset so.
+    void take(const std::vector<long>& keys)
+    {
+        const Table* current = mCurrent.load(std::memory_order_acquire);
+        if (current && current->keys == keys) {
+            resetAll();
+            return;
+        }
+        auto table = std::make_unique<Table>();
+        table->keys = keys;
+        std::size_t size = 16;
+        while (size < 2 * keys.size())
+            size *= 2;
+        table->mask = size - 1;
+        table->entries.reset(new Entry[size]);
+        for (long key : keys) {
+            if (key == 0)
+                continue;
+            std::size_t at = indexOf(key, table->mask);
+            while (table->entries[at].key != 0 && table->entries[at].key != key)
+                at = (at + 1) & table->mask;
+            table->entries[at].key = key;
+        }
+        mCurrent.store(table.get(), std::memory_order_release);
+        mTables.push_back(std::move(table));
+        if (mTables.size() > std::size_t(kRetiredKept) + 1)
+            mTables.erase(mTables.begin());
+    }
+    // Every count back to 0 and no section quiet (the keys stay).
+    void resetAll()
+    {
+        if (const Table* current = mCurrent.load(std::memory_order_acquire))
+            for (std::size_t i = 0; i <= current->mask; ++i) {
+                current->entries[i].vehicles.store(0, std::memory_order_relaxed);
+                current->entries[i].quiet = false;
+            }
+    }
+    // No section quiet (the counts stay).
+    void forgetQuiet()
+    {
+        if (const Table* current = mCurrent.load(std::memory_order_acquire))
+            for (std::size_t i = 0; i <= current->mask; ++i)
+                current->entries[i].quiet = false;
+    }
+    // The key's entry, null when the table does not hold it.
+    Entry* find(long key) const
+    {
+        const Table* current = mCurrent.load(std::memory_order_acquire);
+        if (!current || key == 0)
+            return nullptr;
+        for (std::size_t at = indexOf(key, current->mask);; at = (at + 1) & current->mask) {
+            Entry& entry = current->entries[at];
+            if (entry.key == key)
+                return &entry;
+            if (entry.key == 0)
+                return nullptr;
+        }
+    }
+
+private:
+    struct Table
+    {
+        std::vector<long> keys;
+        std::unique_ptr<Entry[]> entries;
+        std::size_t mask = 0;
+    };
+    static std::size_t indexOf(long key, std::size_t mask)
+    {
+        return std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    }
+
+    std::atomic<const Table*> mCurrent{nullptr};
+    std::vector<std::unique_ptr<Table>> mTables; // the current one last
+};

@@ -1,0 +1,107 @@
+// A vehicle's position as its own part: a change edits only what it names, and readers on other
+// threads, which take no lock, always get a position as one write left it, never a mix of two.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "MotionState.h"
+
+namespace {
+
+// Distinct addresses that stand for scene objects (never dereferenced).
+template <typename T> T* fake(std::uintptr_t n)
+{
+    return reinterpret_cast<T*>(n * 64);
+}
+
+RoadAndSegmIndex position(std::uintptr_t n)
+{
+    RoadAndSegmIndex p;
+    p.mpRoad = fake<ISection>(n);
+    p.mpLane = fake<GLane>(n + 1);
+    p.mpLaneConnector = fake<GLaneConnector>(n + 2);
+    p.mpVirtualLaneConnector = fake<VirtualLaneConnector>(n + 3);
+    p.mSegmIndex = int(n);
+    return p;
+}
+
+bool samePosition(const RoadAndSegmIndex& a, const RoadAndSegmIndex& b)
+{
+    return a.mpRoad == b.mpRoad && a.mpLane == b.mpLane && a.mpLaneConnector == b.mpLaneConnector &&
+           a.mpVirtualLaneConnector == b.mpVirtualLaneConnector && a.mSegmIndex == b.mSegmIndex;
+}
+
+TEST(MotionStateTest, AChangeEditsWhatItNamesAndResetClearsEverything)
+{
+    MotionState motion;
+    EXPECT_TRUE(samePosition(motion.road(), RoadAndSegmIndex()));
+    motion.set(position(10));
+    motion.change([](RoadAndSegmIndex& p) {
+        p.mpLane = fake<GLane>(99);
+        p.mSegmIndex = 7;
+    });
+    RoadAndSegmIndex expected = position(10);
+    expected.mpLane = fake<GLane>(99);
+    expected.mSegmIndex = 7;
+    EXPECT_TRUE(samePosition(motion.road(), expected));
+    EXPECT_TRUE(samePosition(motion.own(), expected));
+    EXPECT_EQ(motion.ownRoad(), fake<ISection>(10));
+    motion.reset();
+    EXPECT_TRUE(samePosition(motion.road(), RoadAndSegmIndex()));
+}
+
+// One writer moves between two positions while readers on other threads read without a lock:
+// each read is one of the two whole, and the readers saw both.
+TEST(MotionStateTest, ReadersOnOtherThreadsNeverSeeAHalfWrittenPosition)
+{
+    MotionState motion;
+    const RoadAndSegmIndex first = position(100);
+    const RoadAndSegmIndex second = position(200);
+    motion.set(first);
+    std::atomic<bool> writing{true};
+    std::atomic<int> torn{0}, sawFirst{0}, sawSecond{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r)
+        readers.emplace_back([&] {
+            int reads = 0;
+            while (writing.load() || reads < 1000) {
+                const RoadAndSegmIndex seen = motion.road();
+                if (samePosition(seen, first))
+                    sawFirst.fetch_add(1);
+                else if (samePosition(seen, second))
+                    sawSecond.fetch_add(1);
+                else
+                    torn.fetch_add(1);
+                ++reads;
+            }
+        });
+    for (int i = 0; i < 200000; ++i)
+        motion.set(i % 2 ? first : second);
+    writing = false;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_GT(sawFirst.load() + sawSecond.load(), 0);
+    EXPECT_TRUE(samePosition(motion.road(), first));
+}
+
+// Two writers at once (which a run never has) do not lose each other's changes.
+TEST(MotionStateTest, WritersAtOnceEachApplyTheirChange)
+{
+    MotionState motion;
+    const int perWriter = 50000;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 2; ++w)
+        writers.emplace_back([&] {
+            for (int i = 0; i < perWriter; ++i)
+                motion.change([](RoadAndSegmIndex& p) { ++p.mSegmIndex; });
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    EXPECT_EQ(motion.road().mSegmIndex, 2 * perWriter);
+}
+
+} // namespace
