@@ -203,7 +203,7 @@ void JunctionAdjacency::build(GraphicsScene* scene)
 
 const ISection* JunctionAdjacency::roadWhileNoneMoves(const VehicleDriving* driving)
 {
-    return driving->mCurrRoad.mpRoad;
+    return driving->motion().road().mpRoad;
 }
 
 int JunctionAdjacency::objectOf(const ISection* road) const
