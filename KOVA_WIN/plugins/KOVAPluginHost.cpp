@@ -12,6 +12,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "NetFileController.h"
 #include "DB6NetSelectorWindow.h"
 #include "FileHelper.h"
 #include "KOVA.h"
@@ -48,7 +49,8 @@ void KOVA::createPluginHost()
     mpPluginManagerWindow = new PluginManagerWindow(mpPluginManager, this);
     if (!gpDB6NetSelectorWindow)
         gpDB6NetSelectorWindow = new DB6NetSelectorWindow();
-    connect(gpDB6NetSelectorWindow, &DB6NetSelectorWindow::forOpenPostgreSql, this, &KOVA::openPostgreSql);
+    connect(gpDB6NetSelectorWindow, &DB6NetSelectorWindow::forOpenPostgreSql, mpNetFiles.get(),
+            &NetFileController::openPostgreSql);
     // Its dock has no parent until the log action docks it; released with the host's windows.
     mpLogDockWidget = new LogDockWidget();
 }

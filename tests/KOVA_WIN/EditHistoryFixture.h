@@ -15,6 +15,7 @@
 #include "DbSchema.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -80,7 +81,7 @@ protected:
     // Opens the file as the window's open-by-path command does.
     void open(const QString& path)
     {
-        ASSERT_TRUE(QMetaObject::invokeMethod(mpWindow, "openFileByPath", Q_ARG(QString, path)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mpWindow->netFiles(), "openFileByPath", Q_ARG(QString, path)));
         ASSERT_EQ(gDB.databaseName(), path);
     }
 

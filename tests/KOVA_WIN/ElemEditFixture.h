@@ -19,6 +19,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaScriptedDialogs.h"
@@ -49,7 +50,7 @@ protected:
         KovaDialogService::setInstance(nullptr);
     }
 
-    void reopen() { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath))); }
+    void reopen() { ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath))); }
     void saveNetwork() { mWindow->form().actionSave->trigger(); }
     void undo() { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "doOperBack")); }
 

@@ -33,6 +33,7 @@
 #include "GDeparturePoint.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
@@ -91,7 +92,7 @@ protected:
     void saveAndReopen()
     {
         mWindow->form().actionSave->trigger();
-        ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     }
     QStringList messages() const
     {

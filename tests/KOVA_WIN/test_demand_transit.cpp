@@ -43,6 +43,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 #include "KovaInterface.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaTableViewCheck.h"
@@ -111,7 +112,7 @@ protected:
     void saveAndReopen()
     {
         mWindow->form().actionSave->trigger();
-        ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     }
     QStringList messages() const
     {

@@ -32,6 +32,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaScriptedDialogs.h"
@@ -93,7 +94,7 @@ protected:
         KovaDialogService::setInstance(nullptr);
     }
 
-    void reopen() { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath))); }
+    void reopen() { ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath))); }
     void saveNetwork() { mWindow->form().actionSave->trigger(); }
     FormConfigEditor& openDialog()
     {

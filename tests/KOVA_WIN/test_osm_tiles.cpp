@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "FakeHttpServer.h"
+#include "NetFileController.h"
 #include "MainWindowTestSupport.h"
 #include "NetInterface.h"
 #include "TileDownloader.h"
@@ -58,7 +59,7 @@ protected:
     {
         MainWindowTest::SetUp();
         build();
-        ASSERT_TRUE(QMetaObject::invokeMethod(mpWindow, "closeNet"));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mpWindow->netFiles(), "closeNet"));
         writeConfigFile({{"__osmtileserver", mServer.baseUrl()}, {"__overpassserver", mServer.baseUrl()}});
         mServer.setHandler([this](const FakeHttpRequest& r) {
             if (r.path == "/api/interpreter")

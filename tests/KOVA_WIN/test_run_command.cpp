@@ -28,6 +28,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
@@ -256,7 +257,7 @@ TEST_F(DisplayedViewTest, TheCrossroadsIsDrawnInTheModellingTab)
     // A small window: the X server draws with a software renderer.
     window->showNormal();
     window->resize(800, 600);
-    ASSERT_TRUE(QMetaObject::invokeMethod(window, "openFileByPath", Q_ARG(QString, network)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window->netFiles(), "openFileByPath", Q_ARG(QString, network)));
     ASSERT_EQ(gDB.databaseName(), network);
     ASSERT_FALSE(gpScene->mlGLink.isEmpty());
     const QColor road = gpScene->mlGLink.first()->mColor;
