@@ -2,12 +2,12 @@
 // close, the temporary network, and whether the network changed since it was opened or saved.
 // The database commands are in NetFileDatabaseCommands.cpp.
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <QDateTime>
 
 #include "CustomInputDialog.h"
 #include "CustomerNet.h"
@@ -19,15 +19,15 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
-#include "NetDisplayEditor.h"
-#include "NetFileController.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
+#include "NetDisplayEditor.h"
 #include "NetFileCommands.h"
+#include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetInterface.h"
 #include "OpenFileWatcherWindow.h"

@@ -13,13 +13,13 @@
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
-#include "NetFileController.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "Logger.h"
 #include "Net.h"
 #include "NetFileCommands.h"
+#include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetStructureCsv.h"
 #include "OpenFileWatcherWindow.h"
@@ -255,10 +255,12 @@ void NetFileController::doExportNetStructure()
         qWarning().noquote() << "network structure export: could not write" << failed.join(QStringLiteral(", "));
         if (fromMenu)
             KovaDialogService::instance()->warning(
-                &mWindow, kTitle, QStringLiteral("路网结构导出失败，无法写入：\n%1").arg(failed.join(QLatin1Char('\n'))),
+                &mWindow, kTitle,
+                QStringLiteral("路网结构导出失败，无法写入：\n%1").arg(failed.join(QLatin1Char('\n'))),
                 QMessageBox::Yes);
         return;
     }
     if (fromMenu)
-        KovaDialogService::instance()->information(&mWindow, kTitle, QStringLiteral("路网结构已导出"), QMessageBox::Yes);
+        KovaDialogService::instance()->information(&mWindow, kTitle, QStringLiteral("路网结构已导出"),
+                                                   QMessageBox::Yes);
 }

@@ -165,8 +165,9 @@ void KOVA::createConnections()
     // the window's.
     for (const ActionSlot& row : kActionSlots) {
         QObject* receiver = this;
-        for (QObject* controller : {static_cast<QObject*>(mpMapTools.get()), static_cast<QObject*>(mpRun.get()),
-                                    static_cast<QObject*>(mpNetFiles.get()), static_cast<QObject*>(mpRecentNetFiles.get())})
+        for (QObject* controller :
+             {static_cast<QObject*>(mpMapTools.get()), static_cast<QObject*>(mpRun.get()),
+              static_cast<QObject*>(mpNetFiles.get()), static_cast<QObject*>(mpRecentNetFiles.get())})
             if (controller->metaObject()->indexOfSlot(row.slot + 1) >= 0)
                 receiver = controller;
         connect(ui.*(row.action), SIGNAL(triggered()), receiver, row.slot);

@@ -1,7 +1,7 @@
 // The windows of the map tools that the main window keeps, and the saved-file guard of the
 // signal lamp and signal group commands.
-#include "NetFileController.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 
 #include "BusStationEditor.h"
 #include "CreatSignalLamp.h"

@@ -12,7 +12,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "NetFileController.h"
 #include "DB6NetSelectorWindow.h"
 #include "FileHelper.h"
 #include "KOVA.h"
@@ -24,6 +23,7 @@
 #include "LayerManagePage.h"
 #include "LogDockWidget.h"
 #include "ModelTypes.h"
+#include "NetFileController.h"
 #include "PluginManager.h"
 #include "PluginManagerWindow.h"
 #include "SimuRun.h"

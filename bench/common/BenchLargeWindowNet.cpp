@@ -16,10 +16,10 @@
 #include "GraphicsScene.h"
 #include "IdAllocator.h"
 #include "KOVA.h"
-#include "NetFileController.h"
 #include "KovaDbGlobals.h"
 #include "Net.h"
 #include "NetBuilder.h"
+#include "NetFileController.h"
 
 namespace benchwin {
 

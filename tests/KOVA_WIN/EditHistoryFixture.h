@@ -15,13 +15,13 @@
 #include "DbSchema.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
-#include "NetFileController.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
 #include "LinkEditor.h"
+#include "NetFileController.h"
 
 namespace edithistorytest {
 

@@ -19,12 +19,12 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
-#include "NetFileController.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "NetFileController.h"
 #include "OneOper.h"
 
 namespace elemedittest {
@@ -50,7 +50,10 @@ protected:
         KovaDialogService::setInstance(nullptr);
     }
 
-    void reopen() { ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath))); }
+    void reopen()
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
+    }
     void saveNetwork() { mWindow->form().actionSave->trigger(); }
     void undo() { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "doOperBack")); }
 

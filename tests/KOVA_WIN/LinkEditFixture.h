@@ -13,10 +13,10 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
-#include "NetFileController.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaTestRecordDump.h"
 #include "MainWindowTestSupport.h"
+#include "NetFileController.h"
 #include "OneOper.h"
 
 namespace linkedittest {

@@ -21,7 +21,6 @@
 #include <functional>
 
 #include "ConfigInteractionParamDialog.h"
-#include "NetFileController.h"
 #include "CrossPointHeaderView.h"
 #include "CrossPointInteractionRelationshipTableModel.h"
 #include "EffectiveDistMarkItem.h"
@@ -39,6 +38,7 @@
 #include "MainWindowTestSupport.h"
 #include "MapToolController.h"
 #include "ModelManager.h"
+#include "NetFileController.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "SteppedRunClock.h"

@@ -32,7 +32,6 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
-#include "NetFileController.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaScriptedDialogs.h"
@@ -45,6 +44,7 @@
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
+#include "NetFileController.h"
 #include "RunController.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -94,7 +94,10 @@ protected:
         KovaDialogService::setInstance(nullptr);
     }
 
-    void reopen() { ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath))); }
+    void reopen()
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
+    }
     void saveNetwork() { mWindow->form().actionSave->trigger(); }
     FormConfigEditor& openDialog()
     {

@@ -9,8 +9,8 @@
 #include <QMenu>
 
 #include "EditHistoryFixture.h"
-#include "NetFileController.h"
 #include "FileHelper.h"
+#include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "RecentNetFiles.h"
 

@@ -15,7 +15,6 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
-#include "NetFileController.h"
 #include "KovaSettings.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
@@ -23,6 +22,7 @@
 #include "LayerManager.h"
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
+#include "NetFileController.h"
 #include <QMenu>
 #include <QToolBar>
 

@@ -15,10 +15,10 @@
 #include <stdexcept>
 
 #include "FakeHttpServer.h"
-#include "NetFileController.h"
 #include "GBackgroundMap.h"
 #include "ILink.h"
 #include "MainWindowTestSupport.h"
+#include "NetFileController.h"
 #include "NetInterface.h"
 #include "TileDownloader.h"
 #include "TileNetAnalyser.h"

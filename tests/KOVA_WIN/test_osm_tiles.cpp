@@ -12,8 +12,8 @@
 #include <cmath>
 
 #include "FakeHttpServer.h"
-#include "NetFileController.h"
 #include "MainWindowTestSupport.h"
+#include "NetFileController.h"
 #include "NetInterface.h"
 #include "TileDownloader.h"
 #include "TileNetDownloader.h"

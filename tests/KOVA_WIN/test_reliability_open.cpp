@@ -10,11 +10,11 @@
 #include "FileHelper.h"
 #include "GLink.h"
 #include "KOVA.h"
-#include "NetFileController.h"
 #include "KovaGlobals.h"
 #include "KovaTestDb.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetFileController.h"
 #include "RecordChecks.h"
 #include "WinIoFixture.h"
 

@@ -11,9 +11,9 @@
 #include "DBTools.h"
 #include "GLink.h"
 #include "KOVA.h"
-#include "NetFileController.h"
 #include "KovaGlobals.h"
 #include "NetFileCommands.h"
+#include "NetFileController.h"
 #include "WinIoFixture.h"
 
 namespace rowstest {

@@ -8,8 +8,8 @@
 
 #include "FileHelper.h"
 #include "KOVA.h"
-#include "NetFileController.h"
 #include "KovaGlobals.h"
+#include "NetFileController.h"
 #include "WinIoFixture.h"
 
 namespace winiotest {

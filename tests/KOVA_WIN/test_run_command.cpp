@@ -28,7 +28,6 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
-#include "NetFileController.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
@@ -36,6 +35,7 @@
 #include "KovaTestCsv.h"
 #include "KovaTestSupport.h"
 #include "KovaWinEntry.h"
+#include "NetFileController.h"
 
 namespace {
 

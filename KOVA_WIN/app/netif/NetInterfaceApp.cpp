@@ -1,6 +1,6 @@
-#include "NetFileController.h"
 #include "NetInterfaceApp.h"
 #include "NetFileCommands.h"
+#include "NetFileController.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
