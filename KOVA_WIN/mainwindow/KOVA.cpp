@@ -48,6 +48,7 @@
 #include "ModelTypes.h"
 #include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
+#include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetInterfaceApp.h"
 #include "PedestrianModel.h"
@@ -103,6 +104,7 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     gScreenScaling = scale < 1.0 ? 1.0 : 1.0 + (scale - 1.0) * 0.5;
 
     ui.setupUi(this);
+    mpNetFiles = std::make_unique<NetFileController>(*this);
     setWindowTitle(QStringLiteral("KOVARI"));
 
     if (config.isEmpty() && !madeByFactory) {
@@ -116,11 +118,11 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
         }
         applyDatabaseSettings(mConfig);
         if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
-            mNetFilePath = !argumentPath.isEmpty() ? argumentPath : existingNetFilePath(mConfig);
+            mpNetFiles->setNetFilePath(!argumentPath.isEmpty() ? argumentPath : existingNetFilePath(mConfig));
     } else if (!config.isEmpty()) {
         applyDatabaseSettings(mConfig);
         if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
-            mNetFilePath = existingNetFilePath(mConfig);
+            mpNetFiles->setNetFilePath(existingNetFilePath(mConfig));
     }
     // An empty configuration from the factory keeps the database layer's current settings.
     KovaWinEntry::installQtCatalogue(KovaWinEntry::windowLanguage(mConfig));
@@ -211,9 +213,9 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     // A chosen entry of the recent list opens as the open command does, after the save question.
     mpRecentNetFiles = std::make_unique<RecentNetFiles>(ui.menuRecentOpen, [this](const QString& path) {
         emit signalBeforeOpenNet();
-        if (!askToSaveNetwork())
+        if (!mpNetFiles->askToSaveNetwork())
             return;
-        openFileByPath(path);
+        mpNetFiles->openFileByPath(path);
     });
     mpRecentNetFiles->resetAnchor();
     // The map import's downloader, its settings dialog and the online-map page, before the
@@ -352,14 +354,14 @@ void KOVA::showEvent(QShowEvent* event)
     }
     if (DBTools::mDbDriver == QLatin1String("QSQLITE")) {
         QTimer::singleShot(10, this, [this]() {
-            if (!mNetFilePath.isEmpty())
-                openFileByPath();
+            if (!mpNetFiles->netFilePath().isEmpty())
+                mpNetFiles->openFileByPath();
             else
-                createTmpNetFile();
+                mpNetFiles->createTmpNetFile();
         });
     } else if (DBTools::mDbDriver == QLatin1String("QPSQL")) {
         long netId = -1; // the network of "__netid"
-        openPostgreSql(netId);
+        mpNetFiles->openPostgreSql(netId);
     }
     mbShown = true;
     doKovaPluginChanged();

@@ -10,8 +10,9 @@
 // settings), KOVAConnections.cpp (wiring), KOVAItemEditors.cpp (the item editor and property
 // windows the view asks for), KOVAToolButtons.cpp (mode buttons, status hint, undo button) and
 // KOVAPendingSlots.cpp (slots whose work joins with windows built elsewhere); other libraries'
-// folders add their own KOVA files (plugins/, io/). The map tools with their mode commands
-// (MapToolController) and run control (RunController) are parts the window holds.
+// folders add their own KOVA files (plugins/). The map tools with their mode commands
+// (MapToolController), run control (RunController) and file handling (NetFileController, io/)
+// are parts the window holds.
 #pragma once
 #include <QJsonObject>
 #include <QList>
@@ -51,6 +52,7 @@ class GuiInterfaceApp;
 class ItemEditorRegistry;
 class MapToolController;
 class RunController;
+class NetFileController;
 class RecentNetFiles;
 
 class KOVA_WIN_EXPORT KOVA : public QMainWindow, public GuiInterfaceWindow
@@ -73,7 +75,6 @@ public:
     bool isShown() const { return mbShown; }
     bool isMadeByFactory() const { return mbMadeByFactory; }
     bool isReleased() const { return mbReleased; }
-    QString netFilePath() const { return mNetFilePath; }
     QString getAppVersionName() const { return mAppVersionName; }
     QString appVersionDate() const { return mAppVersionDate; }
     QString baseUri() const { return mBaseUri; }
@@ -99,6 +100,8 @@ public:
     SimuRun* simuRun() const;
     // Run control: start, step, pause, stop, the settings dialog and the run information.
     RunController& runController() const { return *mpRun; }
+    // File handling: save, open, close, new, the database commands and the save question.
+    NetFileController& netFiles() const { return *mpNetFiles; }
     // Latest pedestrian counters (total pedestrians, pedestrians in the network). Written by the
     // thread that runs the pedestrian step, read by the GUI thread; the pair is stored as one
     // atomic word so a reader never sees the counters of two different steps.
@@ -111,6 +114,8 @@ public:
     void setConfigProperty(QString key, QVariant value);
     // Stores a value under "HKEY_CURRENT_USER\Software\KOVARI".
     void writeDataToReg(QString name, QVariant value);
+    // The value stored under that key (invalid when none).
+    QVariant readDataFromReg(QString name);
 
     // --- Status bar (KOVASlots.cpp) ---
     // "caption:value" fills the mouse caption and field; any other text changes nothing.
@@ -177,14 +182,6 @@ public slots:
     // Status bar
     void doShowViewScale(double scale);
     void doShowMouseXY(QString& xy);
-    // Files
-    void doSaveNetData();
-    void newFile();
-    void doLoadNetFileByPath(QString netFilePath);
-    void createTmpNetFile();
-    void updateToDB6();
-    void openPostgreSql(long& netId);
-    void doExportNetStructure();
     // Parallel runs (the run's manager asks)
     void doParallelSimu();
     // Plug-ins
@@ -213,16 +210,7 @@ private slots:
     void onTabWidgetClicked(int index);
     void openLogWidget();
     void doAddItemToScene(QGraphicsItem* pItem);
-    // Files
-    void saveNetData(bool bSaveAs);
-    void saveNetData();
-    void saveAs();
-    void openDbFile();
-    void openFileByPath();
-    void openFileByPath(QString netFilePath);
-    void closeNet();
-    void openCurrNetDir();
-    void expToPostgreSql();
+    // Undo
     bool doOperBack();
     // Map import progress, snapshots
     void doSendTaskPro(int pro, int size);
@@ -312,7 +300,6 @@ private:
 
     // --- Configuration (KOVAConfig.cpp) ---
     void initConfigV4();
-    QVariant readDataFromReg(QString name);
 
     // --- Wiring (KOVAConnections.cpp) ---
     void createConnections();
@@ -325,8 +312,6 @@ private:
 
     // --- Shutdown (KOVAShutdown.cpp) ---
     // Whether the scene holds links, recorded edits or pedestrian areas.
-    bool netHasContent() const;
-    bool pedestrianAreasExist() const;
     // Asks "是否保存数据" (Yes, No, Cancel) after writing the id counters back, when the network
     // changed since it was opened or saved; false on Cancel (Escape, the box closed).
     bool askToSaveBeforeLeaving();
@@ -360,12 +345,6 @@ private:
     QString mAppVersionDate;
     QString mBaseUri;
     bool mbShown = false;
-    QString mNetFilePath;
-    // The network as last opened or saved (see markNetworkUnchanged): the undo list's length and
-    // last entry (compared by address only), and the database connection's changed-row count.
-    int mUnchangedOperCount = -1;
-    const void* mpUnchangedLastOper = nullptr;
-    qint64 mUnchangedDbChanges = -1;
     bool mbReleased = false;
     QJsonObject mConfig;
     AppVersion mAppVersion;
@@ -393,10 +372,8 @@ public:
     RecentNetFiles& recentNetFiles() const { return *mpRecentNetFiles; }
 
 private:
-    // Puts the open network's file at the top of the recent list and stores the list; clears the
-    // status fields and marks the network unchanged.
-    void afterChangeNetFile();
     std::unique_ptr<RecentNetFiles> mpRecentNetFiles;
+    std::unique_ptr<NetFileController> mpNetFiles;
 
     // --- Plug-in host, network selector, layer page and log dock (KOVA_WIN/plugins/KOVAPluginHost.cpp) ---
 public:
@@ -434,8 +411,7 @@ private:
     // The windows a run reads (evaluation, signal and demand windows) are read-only while it goes
     // on; the run controller asks (KOVAChartSlots.cpp).
     void lockWindowsForRun(bool running);
-    // --- Undo history menu and display tick (KOVAUndo.cpp), what follows a changed network
-    // --- (KOVARecentFiles.cpp) ---
+    // --- Undo history menu and display tick (KOVAUndo.cpp) ---
 public:
     // Id of the 50 ms display timer (0 once the window is released).
     int displayTimerId() const { return mDisplayTimerId; }
@@ -446,15 +422,6 @@ private:
     void operBackTo(int operId);
     // One tick of the display timer.
     void refreshDisplay();
-    // Before another network opens or this one closes: writes back the reserved ids and, when the
-    // network changed since it was opened or saved, asks "是否保存数据" (Yes saves, No goes on
-    // without saving); false when the user cancelled the question (Escape, the box closed).
-    bool askToSaveNetwork();
-    // The network as opened or saved, which networkChanged() compares with.
-    void markNetworkUnchanged();
-    // Whether an edit was recorded or undone, or this connection wrote rows, since the last
-    // markNetworkUnchanged (always, with content, on a database that cannot tell).
-    bool networkChanged() const;
 
     // --- Snapshots and parallel-run requests (KOVASnapshots.cpp) ---
 private:
@@ -668,9 +635,6 @@ public:
     void createPedestrianAreaTools(QList<GMapTool*>& tools);
 
 private:
-    // Asks for a new network file with the caption, creates it from the template and loads it;
-    // true when a file was created and loaded.
-    bool createNetFile(QString caption);
     class DecisionPointEditor* mpDecisionPointEditor = nullptr; // owned, no parent
     class GuideArrowEditor* mpGuideArrowEditor = nullptr;       // owned, no parent
     void releaseMapToolWindows();

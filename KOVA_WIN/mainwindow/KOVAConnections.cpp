@@ -16,6 +16,7 @@
 #include "ItemEditorRegistry.h"
 #include "MapToolController.h"
 #include "ModelManager.h"
+#include "NetFileController.h"
 #include "RunController.h"
 
 namespace {
@@ -160,12 +161,13 @@ const char* const kViewRequests[] = {
 
 void KOVA::createConnections()
 {
-    // A slot the map tool or run controller or the recent list holds is its; the others are the
-    // window's.
+    // A slot the map tool, run or file controller or the recent list holds is its; the others are
+    // the window's.
     for (const ActionSlot& row : kActionSlots) {
         QObject* receiver = this;
-        for (QObject* controller : {static_cast<QObject*>(mpMapTools.get()), static_cast<QObject*>(mpRun.get()),
-                                    static_cast<QObject*>(mpRecentNetFiles.get())})
+        for (QObject* controller :
+             {static_cast<QObject*>(mpMapTools.get()), static_cast<QObject*>(mpRun.get()),
+              static_cast<QObject*>(mpNetFiles.get()), static_cast<QObject*>(mpRecentNetFiles.get())})
             if (controller->metaObject()->indexOfSlot(row.slot + 1) >= 0)
                 receiver = controller;
         connect(ui.*(row.action), SIGNAL(triggered()), receiver, row.slot);
@@ -193,11 +195,11 @@ void KOVA::createConnections()
     connect(ui.viewMenu, SIGNAL(aboutToShow()), this, SLOT(checkToolBarStatus()));
     connect(ui.menuRecentOpen, &QMenu::triggered, mpRecentNetFiles.get(), &RecentNetFiles::openRecentNet);
 
-    connect(this, SIGNAL(forNewFile()), this, SLOT(newFile()));
+    connect(this, &KOVA::forNewFile, mpNetFiles.get(), &NetFileController::newFile);
     connect(this, SIGNAL(forCloseWindow()), this, SLOT(doCloseWindow()), Qt::QueuedConnection);
     connect(mpTabWidget, SIGNAL(tabBarClicked(int)), this, SLOT(onTabWidgetClicked(int)));
-    // The network selector's forOpenPostgreSql(long&) reaches openPostgreSql(long&) from
-    // createPluginHost, which makes the selector.
+    // The network selector's forOpenPostgreSql(long&) reaches the file controller's
+    // openPostgreSql(long&) from createPluginHost, which makes the selector.
 
     for (const char* request : kViewRequests) {
         const QByteArray signal = QByteArray("2for") + request; // SIGNAL() form
@@ -227,7 +229,7 @@ void KOVA::startTileDownload(double lon1, double lat1, double lon2, double lat2,
         return;
     }
     mbPrevIsFinish = false;
-    closeNet();
+    mpNetFiles->closeNet();
     mpTileDownloader->downTilesByLonLatZoomLevel(lon1, lat1, lon2, lat2, parseLevel, tilePath, baseMapPath,
                                                  bDownBaseMap, zoomLevel, force);
 }

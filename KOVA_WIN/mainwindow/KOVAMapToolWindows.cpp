@@ -1,6 +1,7 @@
 // The windows of the map tools that the main window keeps, and the saved-file guard of the
 // signal lamp and signal group commands.
 #include "KOVA.h"
+#include "NetFileController.h"
 
 #include "BusStationEditor.h"
 #include "CreatSignalLamp.h"
@@ -76,11 +77,11 @@ bool KOVA::ensureSavedNetFile()
     // A network with content is saved under a new name as it stands; creating an empty file
     // and loading it would drop what the user drew.
     bool saved = false;
-    if (netHasContent()) {
-        saveNetData(true);
+    if (NetFileController::netHasContent()) {
+        mpNetFiles->saveNetData(true);
         saved = gDB.isOpen() && !gsDbPath.isEmpty();
-    } else if (createNetFile(tr("请保存路网文件"))) {
-        saveNetData(false);
+    } else if (mpNetFiles->createNetFile(tr("请保存路网文件"))) {
+        mpNetFiles->saveNetData(false);
         saved = true;
     }
     if (!saved)

@@ -27,11 +27,6 @@
 // --- Wired with the editor, property and chart windows (the connector editor and the network
 // display editor are opened from KOVAEditorSlots.cpp). ---
 
-void KOVA::saveNetData()
-{
-    saveNetData(false);
-}
-
 void KOVA::showOsmInline()
 {
     showOsmInline(false);

@@ -5,6 +5,7 @@
 // released only once no simulation thread is left.
 #include "KOVA.h"
 #include "MapToolController.h"
+#include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "RunController.h"
 #include "SaveDataWatcherWindow.h"
@@ -80,64 +81,14 @@ template <typename T> void deleteAndClear(T*& pointer)
 
 } // namespace
 
-bool KOVA::pedestrianAreasExist() const
-{
-    if (!gpScene)
-        return false;
-    const GraphicsScene& s = *gpScene;
-    return !s.mlRectRegion.isEmpty() || !s.mlEllipseRegion.isEmpty() || !s.mlTriangleRegion.isEmpty() ||
-           !s.mlFanShapeRegion.isEmpty() || !s.mlPolygonRegion.isEmpty() || !s.mlSideWalkRegion.isEmpty() ||
-           !s.mlCrossWalkRegion.isEmpty() || !s.mlQueueRegion.isEmpty();
-}
-
-bool KOVA::netHasContent() const
-{
-    return gpScene && (!gpScene->mlGLink.isEmpty() || !gpScene->mlOneOper.isEmpty() || pedestrianAreasExist());
-}
-
 bool KOVA::anyDrivingThreadRunning() const
 {
     return simuRun() && simuRun()->isRunning();
 }
 
-namespace {
-// Rows the window's database connection changed since it was opened; -1 where the database
-// cannot tell (not SQLite, closed).
-qint64 databaseChangedRows()
-{
-    if (!gDB.isOpen() || gDB.driverName() != QLatin1String("QSQLITE"))
-        return -1;
-    QSqlQuery query(gDB);
-    if (!query.exec(QStringLiteral("select total_changes()")) || !query.next())
-        return -1;
-    return query.value(0).toLongLong();
-}
-} // namespace
-
-void KOVA::markNetworkUnchanged()
-{
-    mUnchangedOperCount = gpScene ? gpScene->mlOneOper.size() : 0;
-    mpUnchangedLastOper = gpScene && !gpScene->mlOneOper.isEmpty() ? gpScene->mlOneOper.last() : nullptr;
-    mUnchangedDbChanges = databaseChangedRows();
-}
-
-bool KOVA::networkChanged() const
-{
-    if (!netHasContent())
-        return false;
-    if (mUnchangedOperCount < 0)
-        return true; // never marked: as if changed
-    const int count = gpScene->mlOneOper.size();
-    const void* last = gpScene->mlOneOper.isEmpty() ? nullptr : gpScene->mlOneOper.last();
-    if (count != mUnchangedOperCount || last != mpUnchangedLastOper)
-        return true;
-    const qint64 rows = databaseChangedRows();
-    return rows < 0 || mUnchangedDbChanges < 0 || rows != mUnchangedDbChanges;
-}
-
 bool KOVA::askToSaveBeforeLeaving()
 {
-    if (!networkChanged())
+    if (!mpNetFiles->networkChanged())
         return true;
     DBTools::updateIds(gDB, true);
     const QMessageBox::StandardButton answer = KovaDialogService::instance()->question(
@@ -145,7 +96,7 @@ bool KOVA::askToSaveBeforeLeaving()
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::Yes)
-        saveNetData(false);
+        mpNetFiles->saveNetData(false);
     return true;
 }
 

@@ -23,6 +23,7 @@
 #include "LayerManagePage.h"
 #include "LogDockWidget.h"
 #include "ModelTypes.h"
+#include "NetFileController.h"
 #include "PluginManager.h"
 #include "PluginManagerWindow.h"
 #include "SimuRun.h"
@@ -48,7 +49,8 @@ void KOVA::createPluginHost()
     mpPluginManagerWindow = new PluginManagerWindow(mpPluginManager, this);
     if (!gpDB6NetSelectorWindow)
         gpDB6NetSelectorWindow = new DB6NetSelectorWindow();
-    connect(gpDB6NetSelectorWindow, &DB6NetSelectorWindow::forOpenPostgreSql, this, &KOVA::openPostgreSql);
+    connect(gpDB6NetSelectorWindow, &DB6NetSelectorWindow::forOpenPostgreSql, mpNetFiles.get(),
+            &NetFileController::openPostgreSql);
     // Its dock has no parent until the log action docks it; released with the host's windows.
     mpLogDockWidget = new LogDockWidget();
 }

@@ -19,6 +19,7 @@
 #include "KovaDbGlobals.h"
 #include "Net.h"
 #include "NetBuilder.h"
+#include "NetFileController.h"
 
 namespace benchwin {
 
@@ -88,7 +89,7 @@ KOVA* openBuiltNetwork(const QTemporaryDir& home, const char* name, int roads, i
         return nullptr;
     }
     auto* window = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
-    QMetaObject::invokeMethod(window, "openFileByPath", Qt::DirectConnection, Q_ARG(QString, path));
+    QMetaObject::invokeMethod(&window->netFiles(), "openFileByPath", Qt::DirectConnection, Q_ARG(QString, path));
     if (gDB.databaseName() != path || !gpScene) {
         std::fprintf(stderr, "the window did not open %s\n", qPrintable(path));
         return nullptr;

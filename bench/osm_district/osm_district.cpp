@@ -18,6 +18,7 @@
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 #include "KovaWinGlobals.h"
 #include "TileNetAnalyser.h"
 #include "TileNetGraph.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
     benchwin::SilentDialogs dialogs;
     KovaDialogService::setInstance(&dialogs);
     auto* window = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
-    QMetaObject::invokeMethod(window, "closeNet", Qt::DirectConnection); // the temporary network an import fills
+    QMetaObject::invokeMethod(&window->netFiles(), "closeNet", Qt::DirectConnection); // the temporary network an import fills
 
     const OsmArea area = OsmArea::fromCorners(box[0].toDouble(), box[3].toDouble(), box[2].toDouble(), box[1].toDouble());
     const QString roadFile = home.filePath(QStringLiteral("roads.json"));

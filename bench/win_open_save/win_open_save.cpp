@@ -45,6 +45,7 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaInterface.h"
@@ -182,7 +183,7 @@ bool serverOpen(KOVA* window, int links)
     timer.start();
     if (fill) {
         const qint64 cpuBefore = processCpuNs();
-        QMetaObject::invokeMethod(window, "expToPostgreSql", Qt::DirectConnection);
+        QMetaObject::invokeMethod(&window->netFiles(), "expToPostgreSql", Qt::DirectConnection);
         std::printf("export to the server: %.0f ms (CPU %.0f ms)\n", ms(timer.nsecsElapsed()),
                     ms(processCpuNs() - cpuBefore));
     } else {
@@ -213,7 +214,7 @@ bool serverOpen(KOVA* window, int links)
         perfControl("enable");
         const qint64 cpuBefore = processCpuNs();
         timer.restart();
-        window->openPostgreSql(netId);
+        window->netFiles().openPostgreSql(netId);
         const qint64 ns = timer.nsecsElapsed();
         const qint64 cpuNs = processCpuNs() - cpuBefore;
         perfControl("disable");
@@ -371,7 +372,7 @@ int main(int argc, char** argv)
     const qint64 saveCpuBefore = processCpuNs();
     timer.restart();
     paints.mClock.start();
-    QMetaObject::invokeMethod(window, "saveNetData", Qt::DirectConnection, Q_ARG(bool, false));
+    QMetaObject::invokeMethod(&window->netFiles(), "saveNetData", Qt::DirectConnection, Q_ARG(bool, false));
     const qint64 saveNs = timer.nsecsElapsed();
     const qint64 saveCpuNs = processCpuNs() - saveCpuBefore;
     gpSaveDataWatcherWindow->removeEventFilter(&paints);
@@ -385,7 +386,7 @@ int main(int argc, char** argv)
 
     const qint64 openCpuBefore = processCpuNs();
     timer.restart();
-    QMetaObject::invokeMethod(window, "openFileByPath", Qt::DirectConnection, Q_ARG(QString, path));
+    QMetaObject::invokeMethod(&window->netFiles(), "openFileByPath", Qt::DirectConnection, Q_ARG(QString, path));
     const qint64 openNs = timer.nsecsElapsed();
     const qint64 openCpuNs = processCpuNs() - openCpuBefore;
     const OpenFileWatcherWindow::LoadTimes load = OpenFileWatcherWindow::lastLoadTimes();

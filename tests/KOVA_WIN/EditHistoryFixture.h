@@ -21,6 +21,7 @@
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
 #include "LinkEditor.h"
+#include "NetFileController.h"
 
 namespace edithistorytest {
 
@@ -80,7 +81,7 @@ protected:
     // Opens the file as the window's open-by-path command does.
     void open(const QString& path)
     {
-        ASSERT_TRUE(QMetaObject::invokeMethod(mpWindow, "openFileByPath", Q_ARG(QString, path)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mpWindow->netFiles(), "openFileByPath", Q_ARG(QString, path)));
         ASSERT_EQ(gDB.databaseName(), path);
     }
 

@@ -24,6 +24,7 @@
 #include "KovaScriptedDialogs.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
+#include "NetFileController.h"
 #include "OneOper.h"
 
 namespace elemedittest {
@@ -49,7 +50,10 @@ protected:
         KovaDialogService::setInstance(nullptr);
     }
 
-    void reopen() { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath))); }
+    void reopen()
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
+    }
     void saveNetwork() { mWindow->form().actionSave->trigger(); }
     void undo() { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "doOperBack")); }
 

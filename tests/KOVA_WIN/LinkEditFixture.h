@@ -16,6 +16,7 @@
 #include "KovaScriptedDialogs.h"
 #include "KovaTestRecordDump.h"
 #include "MainWindowTestSupport.h"
+#include "NetFileController.h"
 #include "OneOper.h"
 
 namespace linkedittest {
@@ -78,7 +79,7 @@ protected:
     // Opens the saved file again by its path, as the recent-file list does.
     void reopen()
     {
-        ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
         ASSERT_EQ(gDB.databaseName(), mPath);
     }
     // A link of that many lanes that connectors leave.

@@ -13,6 +13,7 @@
 #include "DBTools.h"
 #include "DbSchema.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 #include "MapToolController.h"
 #include "RunController.h"
 #include "KovaDbGlobals.h"
@@ -58,7 +59,7 @@ inline void openCrossroadsCopy(KOVA* window, const QString& fileName, QString& p
     QFile::remove(path);
     ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(QMetaObject::invokeMethod(window, "openFileByPath", Q_ARG(QString, path)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window->netFiles(), "openFileByPath", Q_ARG(QString, path)));
     ASSERT_FALSE(gpScene->mlGLink.isEmpty());
 }
 

@@ -17,6 +17,7 @@
 #include "KovaGlobals.h"
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
+#include "NetFileController.h"
 #include "OneOper.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
@@ -63,13 +64,13 @@ protected:
         KovaDialogService::setInstance(mpPreviousDialogs);
     }
 
-    void save() { ASSERT_TRUE(QMetaObject::invokeMethod(mpWindow, "saveNetData")); }
+    void save() { ASSERT_TRUE(QMetaObject::invokeMethod(&mpWindow->netFiles(), "saveNetData")); }
     // Opens the file again through the window, dropping unsaved changes when asked.
     void reopen()
     {
         const QMessageBox::StandardButton answer = mDialogs.mAnswer;
         mDialogs.mAnswer = QMessageBox::No;
-        ASSERT_TRUE(QMetaObject::invokeMethod(mpWindow, "openFileByPath", Q_ARG(QString, mPath)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mpWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
         mDialogs.mAnswer = answer;
         ASSERT_EQ(gDB.databaseName(), mPath);
     }

@@ -39,6 +39,7 @@
 #include "KovaTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "Net.h"
+#include "NetFileController.h"
 #include "SimulateConfiguration.h"
 #include "VehicleComposition.h"
 #include "VehicleConsEditor.h"
@@ -91,7 +92,7 @@ protected:
     void saveAndReopen()
     {
         mWindow->form().actionSave->trigger();
-        ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     }
     QStringList messages() const
     {

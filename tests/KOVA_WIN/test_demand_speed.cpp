@@ -16,6 +16,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 #include "KovaInterface.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaTestSupport.h"
@@ -181,7 +182,7 @@ TEST_F(DemandSpeedTest, AnAreaEditedFromTheViewIsSavedReopenedAndUndone)
     speedChild<QPushButton>(editor, "btnSave")->click();
     const QList<IntervalRow> saved = intervalRows(area->record());
     mWindow->form().actionSave->trigger();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     GReduceSpeedArea* reopened = gpScene->findGReduceSpeedAreaByID(id);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->record()->name, QStringLiteral("学校"));

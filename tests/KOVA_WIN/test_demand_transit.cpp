@@ -51,6 +51,7 @@
 #include "LCStruct.h"
 #include "Link.h"
 #include "MainWindowTestSupport.h"
+#include "NetFileController.h"
 #include "NetInterface.h"
 #include "OneOper.h"
 #include "PassengerArriving.h"
@@ -111,7 +112,7 @@ protected:
     void saveAndReopen()
     {
         mWindow->form().actionSave->trigger();
-        ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     }
     QStringList messages() const
     {

@@ -38,6 +38,7 @@
 #include "MainWindowTestSupport.h"
 #include "MapToolController.h"
 #include "ModelManager.h"
+#include "NetFileController.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "SteppedRunClock.h"
@@ -98,7 +99,7 @@ protected:
     void openCopy(const QString& name) { mainwintest::openCrossroadsCopy(mpWindow, name, mPath); }
     void reopen()
     {
-        ASSERT_TRUE(QMetaObject::invokeMethod(mpWindow, "openFileByPath", Q_ARG(QString, mPath)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mpWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
         ASSERT_EQ(gDB.databaseName(), mPath);
     }
     ConfigInteractionParamDialog* paramDialog() const { return mpWindow->findChild<ConfigInteractionParamDialog*>(); }

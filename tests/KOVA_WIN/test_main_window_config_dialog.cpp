@@ -44,6 +44,7 @@
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
+#include "NetFileController.h"
 #include "RunController.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -93,7 +94,10 @@ protected:
         KovaDialogService::setInstance(nullptr);
     }
 
-    void reopen() { ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath))); }
+    void reopen()
+    {
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
+    }
     void saveNetwork() { mWindow->form().actionSave->trigger(); }
     FormConfigEditor& openDialog()
     {

@@ -41,6 +41,7 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 #include "KovaGlobals.h"
 #include "KovaTestCsv.h"
 #include "Link.h"
@@ -228,7 +229,7 @@ protected:
         QFile::remove(mPath);
         EXPECT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mPath));
         QFile::setPermissions(mPath, QFile::ReadOwner | QFile::WriteOwner);
-        EXPECT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+        EXPECT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
         EXPECT_EQ(gDB.databaseName(), mPath);
         EXPECT_FALSE(gpScene->mlGLink.isEmpty());
         mDialogs.mlRequests.clear();
@@ -371,7 +372,7 @@ TEST_F(DbCommandsTest, CsvExportFromTheMenuReadsBackAsTheNetwork)
 TEST_F(DbCommandsTest, CsvExportByNameIsSilentAndAFolderThatCannotBeMadeIsReported)
 {
     openSample(QStringLiteral("crossroads.kova"));
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "doExportNetStructure"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "doExportNetStructure"));
     EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
 
     // A file where the export folder should go: nothing can be written, and the menu says so.
@@ -446,7 +447,7 @@ TEST_P(UpgradeToDb6Test, GivesANewFileThatReopensAsTheSameNetwork)
     mWindow->form().actionUpdateToDB6->trigger();
     EXPECT_EQ(mDialogs.texts(), QStringList{QStringLiteral("当前路网版本为DB6，无需升级")});
 
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, target)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, target)));
     EXPECT_EQ(gDB.databaseName(), target);
     EXPECT_EQ(sceneCounts(), before);
 }
@@ -589,7 +590,7 @@ TEST_F(ServerCommandsTest, ExportedNetworkOpensFromTheServerAsTheSameNetwork)
     mServer->nameInLayerSettings();
     gpScene->init();
     long netId = 1;
-    mWindow->openPostgreSql(netId);
+    mWindow->netFiles().openPostgreSql(netId);
     EXPECT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
     EXPECT_EQ(gNet.id(), 1);
     EXPECT_EQ(sceneCounts(), before);
@@ -616,7 +617,7 @@ TEST_F(ServerCommandsTest, ExportedNetworkOpensFromTheServerAsTheSameNetwork)
     gpScene->init();
     mWindow->setConfigProperty(QStringLiteral("__netid"), 2);
     long configured = -1;
-    mWindow->openPostgreSql(configured);
+    mWindow->netFiles().openPostgreSql(configured);
     EXPECT_EQ(configured, 2);
     EXPECT_EQ(gNet.id(), 2);
     EXPECT_EQ(sceneCounts(), before);
@@ -683,11 +684,11 @@ TEST_F(ServerCommandsTest, AServerNetworkOpenedOverAnotherIsWholeAtOnceAndTheOld
     const NetworkCounts before = exportSample();
     mServer->nameInLayerSettings();
     long id = 1;
-    mWindow->openPostgreSql(id);
+    mWindow->netFiles().openPostgreSql(id);
     ASSERT_EQ(sceneCounts(), before);
     std::vector<QPointer<GLink>> old(gpScene->mlGLink.cbegin(), gpScene->mlGLink.cend());
 
-    mWindow->openPostgreSql(id);
+    mWindow->netFiles().openPostgreSql(id);
     EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
     EXPECT_EQ(sceneCounts(), before);
     EXPECT_GT(gpScene->releasedItemsPending(), 0);
@@ -718,7 +719,7 @@ TEST_F(ServerCommandsTest, AServerOpenWhoseReaderLosesItsConnectionIsRefusedWhol
     const NetworkCounts before = exportSample();
     mServer->nameInLayerSettings();
     long id = 1;
-    mWindow->openPostgreSql(id);
+    mWindow->netFiles().openPostgreSql(id);
     ASSERT_EQ(sceneCounts(), before);
     struct CutReset
     {
@@ -728,7 +729,7 @@ TEST_F(ServerCommandsTest, AServerOpenWhoseReaderLosesItsConnectionIsRefusedWhol
         SCOPED_TRACE(kind == RoadReaderThread::Kind::Links ? "links" : "connectors");
         mDialogs.mlRequests.clear();
         RoadReaderThread::cutConnectionBeforeForTest(kind, 0);
-        mWindow->openPostgreSql(id);
+        mWindow->netFiles().openPostgreSql(id);
         RoadReaderThread::cutConnectionBeforeForTest(kind, -1);
         EXPECT_TRUE(asked(QStringLiteral("读取路网时数据库报告错误，路网未打开"))) << allTexts().toStdString();
         EXPECT_TRUE(allTexts().contains(QStringLiteral("与数据库服务器的连接已断开"))) << allTexts().toStdString();
@@ -737,7 +738,7 @@ TEST_F(ServerCommandsTest, AServerOpenWhoseReaderLosesItsConnectionIsRefusedWhol
         EXPECT_FALSE(gDB.isOpen());
 
         mDialogs.mlRequests.clear();
-        mWindow->openPostgreSql(id);
+        mWindow->netFiles().openPostgreSql(id);
         EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
         EXPECT_EQ(sceneCounts(), before);
     }
@@ -751,12 +752,12 @@ TEST_F(ServerCommandsTest, ANetworkTheReadWouldRefuseIsRefusedAndTheOpenNetworkK
     const NetworkCounts before = exportSample();
     mServer->nameInLayerSettings();
     long first = 1;
-    mWindow->openPostgreSql(first);
+    mWindow->netFiles().openPostgreSql(first);
     mWindow->form().actionExpToPostgreSql->trigger(); // the same network again, as network 2
     ASSERT_EQ(mServer->scalar(QStringLiteral("select max(NetId) from Net")).toInt(), 2);
     mServer->scalar(QStringLiteral("update Connector set ext1 = 1e308 where NetId = 2 and connID = "
                                    "(select min(connID) from Connector where NetId = 2)"));
-    mWindow->openPostgreSql(first);
+    mWindow->netFiles().openPostgreSql(first);
     ASSERT_EQ(gNet.id(), 1);
     ASSERT_EQ(sceneCounts(), before);
     const QString link = gpScene->mlGLink.first()->name();
@@ -782,7 +783,7 @@ TEST_F(ServerCommandsTest, NewNetworkOnTheServerTakesTheNextIdAndTheGivenName)
     exportSample();
     mServer->nameInLayerSettings();
     long netId = 1;
-    mWindow->openPostgreSql(netId);
+    mWindow->netFiles().openPostgreSql(netId);
     ASSERT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
     ASSERT_FALSE(gpScene->mlGLink.isEmpty());
 
@@ -900,7 +901,7 @@ protected:
         ConcurrentServerSave other(*mServer, commit);
         ASSERT_TRUE(other.locked());
         long netId = 1;
-        mWindow->openPostgreSql(netId);
+        mWindow->netFiles().openPostgreSql(netId);
         EXPECT_TRUE(other.finish());
         EXPECT_TRUE(other.readerWaited());
     }
@@ -999,7 +1000,7 @@ TEST_F(ServerCommandsTest, ASaveOverALostConnectionReportsOneFailureAndTheNextSa
     const NetworkCounts before = exportSample();
     mServer->nameInLayerSettings();
     long netId = 1;
-    mWindow->openPostgreSql(netId);
+    mWindow->netFiles().openPostgreSql(netId);
     ASSERT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
     ASSERT_EQ(sceneCounts(), before);
     EXPECT_GT(mServer
@@ -1043,7 +1044,7 @@ TEST_F(ServerCommandsTest, AFrozenServerEndsTheOpenAndTheSaveWithAFailureInstead
         long netId = 1;
         {
             kovatest::HangGuard guard("the open from a stopped server", std::chrono::seconds(120));
-            mWindow->openPostgreSql(netId);
+            mWindow->netFiles().openPostgreSql(netId);
         }
         mWindow->removeEventFilter(&stopper);
         EXPECT_TRUE(process.stopped());
@@ -1055,7 +1056,7 @@ TEST_F(ServerCommandsTest, AFrozenServerEndsTheOpenAndTheSaveWithAFailureInstead
 
     mDialogs.mlRequests.clear();
     long netId = 1;
-    mWindow->openPostgreSql(netId);
+    mWindow->netFiles().openPostgreSql(netId);
     ASSERT_EQ(sceneCounts(), before) << allTexts().toStdString();
     {
         StoppedServerProcess process;

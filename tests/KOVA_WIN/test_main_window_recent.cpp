@@ -10,6 +10,7 @@
 
 #include "EditHistoryFixture.h"
 #include "FileHelper.h"
+#include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "RecentNetFiles.h"
 
@@ -145,7 +146,7 @@ TEST_F(MainWindowRecentTest, OpeningCreatingAndSaveAsPutTheFileOnTopAndAListedOn
 
 TEST_F(MainWindowRecentTest, ATemporaryNetworkIsNotListedButTheFileItIsSavedToIs)
 {
-    ASSERT_TRUE(QMetaObject::invokeMethod(mpWindow, "createTmpNetFile"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mpWindow->netFiles(), "createTmpNetFile"));
     ASSERT_TRUE(NetFileSafety::isTemporaryNetwork(gDB.databaseName()));
     EXPECT_TRUE(menuEntries().isEmpty());
 

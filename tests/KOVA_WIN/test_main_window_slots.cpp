@@ -13,6 +13,7 @@
 #include "MainWindowTestSupport.h"
 #include "MapToolController.h"
 #include "ModelManager.h"
+#include "NetFileController.h"
 #include "RecentNetFiles.h"
 #include "RunController.h"
 #include "SignalLampStatusOptionEditor.h"
@@ -30,9 +31,6 @@ TEST_F(MainWindowTest, SlotsAreFoundByTheirExactSignatures)
         "doShowViewScale(double)",
         "doShowMouseXY(QString&)",
         "doAddItemToScene(QGraphicsItem*)",
-        "saveNetData(bool)",
-        "saveNetData()",
-        "openPostgreSql(long&)",
         "doOperBack()",
         "doCallPluginMethod(QString&,QList<void*>&)",
         "selectRanctangleMode()",
@@ -48,8 +46,8 @@ TEST_F(MainWindowTest, SlotsAreFoundByTheirExactSignatures)
     const QMetaObject* meta = &KOVA::staticMetaObject;
     for (const char* slot : signatures)
         EXPECT_GE(meta->indexOfSlot(QMetaObject::normalizedSignature(slot)), 0) << slot;
-    // The mode commands are the map tool controller's and the run commands the run controller's,
-    // under the window's names.
+    // The mode commands are the map tool controller's, the run commands the run controller's and
+    // the file commands the file controller's, under the window's names.
     const struct
     {
         const QMetaObject* holder;
@@ -61,6 +59,12 @@ TEST_F(MainWindowTest, SlotsAreFoundByTheirExactSignatures)
         {&RunController::staticMetaObject, "doThreadNotRunning(long)"},
         {&RunController::staticMetaObject, "runStepMode()"},
         {&RunController::staticMetaObject, "doStopSimu()"},
+        {&NetFileController::staticMetaObject, "saveNetData(bool)"},
+        {&NetFileController::staticMetaObject, "saveNetData()"},
+        {&NetFileController::staticMetaObject, "openPostgreSql(long&)"},
+        {&NetFileController::staticMetaObject, "openFileByPath(QString)"},
+        {&NetFileController::staticMetaObject, "openDbFile()"},
+        {&NetFileController::staticMetaObject, "closeNet()"},
         {&RecentNetFiles::staticMetaObject, "openRecentNet(QAction*)"},
         {&RecentNetFiles::staticMetaObject, "clearRecentNet()"},
     };
@@ -89,7 +93,7 @@ TEST_F(MainWindowTest, CastsByClassNameAndConnectionsBySignature)
     EXPECT_TRUE(QObject::connect(w->view(), SIGNAL(forShowViewScale(qreal)), w, SLOT(doShowViewScale(qreal))));
     EXPECT_FALSE(QObject::connect(&source, SIGNAL(triggered()), w, SLOT(zoomEverything())));
     // A script invokes the argument-less form of saveNetData by name.
-    EXPECT_TRUE(QMetaObject::invokeMethod(w, "saveNetData"));
+    EXPECT_TRUE(QMetaObject::invokeMethod(&w->netFiles(), "saveNetData"));
 }
 
 TEST_F(MainWindowTest, ViewRequestsReachTheirSlots)
@@ -130,12 +134,18 @@ TEST_F(MainWindowTest, ActionsReachTheirSlots)
         {w->form().actionSetInteractionRelationship, SLOT(editInteractionMode())},
         {w->form().actionInteractionSetting, SLOT(editInteractionMode())},
         {w->form().actionExit, SLOT(exitApp())},
-        {w->form().actionSave, SLOT(saveNetData())},
         {w->form().actionPluginManager, SLOT(pluginManagerMode())},
         {w->form().action_EditMainline, SLOT(SignalEditMainline())},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(QObject::disconnect(c.action, SIGNAL(triggered()), w, c.slot)) << c.slot;
+    // The file commands reach the file controller.
+    for (const auto& c : {std::make_pair(w->form().actionSave, SLOT(saveNetData())),
+                          std::make_pair(w->form().actionOpenFile, SLOT(openDbFile())),
+                          std::make_pair(w->form().actionNewFile, SLOT(newFile())),
+                          std::make_pair(w->form().actionClose, SLOT(closeNet())),
+                          std::make_pair(w->form().actionExpToPostgreSql, SLOT(expToPostgreSql()))})
+        EXPECT_TRUE(QObject::disconnect(c.first, SIGNAL(triggered()), &w->netFiles(), c.second)) << c.second;
     EXPECT_TRUE(QObject::disconnect(w->form().actionCalculateScale, SIGNAL(triggered()), &w->mapToolController(),
                                     SLOT(calculateSaceMode())));
     EXPECT_TRUE(QObject::disconnect(w->form().actionClearRecent, SIGNAL(triggered()), &w->recentNetFiles(),

@@ -22,6 +22,7 @@
 #include "LayerManager.h"
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
+#include "NetFileController.h"
 #include <QMenu>
 #include <QToolBar>
 
@@ -83,7 +84,7 @@ TEST_F(MainWindowStartupTest, NetworkFileFromTheFirstArgument)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
         KOVA* w = buildWithArgument(c.argument);
-        EXPECT_EQ(w->netFilePath(), QString::fromUtf8(c.path));
+        EXPECT_EQ(w->netFiles().netFilePath(), QString::fromUtf8(c.path));
         EXPECT_EQ(w->config().value(QStringLiteral("argv")).toArray().size(), 2);
         delete mWindow;
         mWindow = nullptr;
@@ -96,7 +97,7 @@ TEST_F(MainWindowStartupTest, GivenConfigurationSetsDatabaseAndExistingNetFile)
     QFile(file).open(QIODevice::WriteOnly);
     QJsonObject config{{"__dbdriver", "QSQLITE"}, {"__dbhost", "h"}, {"__dbport", "x"}, {"__netfilepath", file}};
     KOVA* w = build(config);
-    EXPECT_EQ(w->netFilePath(), file);
+    EXPECT_EQ(w->netFiles().netFilePath(), file);
     EXPECT_EQ(DBTools::mDbHost, QStringLiteral("h"));
     EXPECT_EQ(DBTools::mDbPort, 0); // not a JSON number
     EXPECT_FALSE(w->config().contains(QStringLiteral("argv")));
@@ -104,7 +105,7 @@ TEST_F(MainWindowStartupTest, GivenConfigurationSetsDatabaseAndExistingNetFile)
 
     config.insert(QStringLiteral("__netfilepath"), kovatest::tempRoot()); // a folder
     w = build(config);
-    EXPECT_TRUE(w->netFilePath().isEmpty());
+    EXPECT_TRUE(w->netFiles().netFilePath().isEmpty());
 }
 
 TEST_F(MainWindowStartupTest, ServerDriverTakesNoNetworkFileAndKeepsSaveAs)
@@ -115,7 +116,7 @@ TEST_F(MainWindowStartupTest, ServerDriverTakesNoNetworkFileAndKeepsSaveAs)
     EXPECT_EQ(DBTools::mDbDriver, QStringLiteral("QPSQL"));
     EXPECT_EQ(DBTools::mDbPort, 5433);
     EXPECT_TRUE(DBTools::mDbUser.isEmpty()); // absent keys give empty settings
-    EXPECT_TRUE(w->netFilePath().isEmpty());
+    EXPECT_TRUE(w->netFiles().netFilePath().isEmpty());
     EXPECT_TRUE(w->form().actionSaveOther->isEnabled());
 }
 

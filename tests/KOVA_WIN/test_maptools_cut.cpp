@@ -58,6 +58,7 @@
 #include "LinkEditor.h"
 #include "MainWindowTestSupport.h"
 #include "Net.h"
+#include "NetFileController.h"
 #include "NetInterface.h"
 #include "Node.h"
 #include "OneOper.h"
@@ -246,8 +247,8 @@ TEST_F(MapToolsTest, CutNetworkSurvivesSaveAndReopen)
     const long newId = gpScene->mlGLink.last()->id();
     const double oldLength = link->mpLink->length;
     const double newLength = gpScene->mlGLink.last()->mpLink->length;
-    mWindow->doSaveNetData();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    mWindow->netFiles().doSaveNetData();
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     GLink* first = gpScene->findGLinkByLinkID(oldId);
     GLink* second = gpScene->findGLinkByLinkID(newId);
     ASSERT_NE(first, nullptr);
@@ -273,7 +274,7 @@ TEST_F(MapToolsTest, UndoOfACutKeepsTheConnectorsTheCutMoved)
     ASSERT_NE(net->createConnector(link->id(), down->id(), {2}, {1}), nullptr);
     ASSERT_EQ(link->mlToGConnector.size(), 2);
     const QList<GConnector*> outgoing = link->mlToGConnector;
-    mWindow->doSaveNetData();
+    mWindow->netFiles().doSaveNetData();
     // Besides the id table and the log: the view's place (NetDisplayConfig), the ids of the
     // junction areas, which the connectors' regrouping renews, and the last digits of vertex
     // coordinates, which the restored link's rebuild rounds through single precision.
@@ -316,12 +317,12 @@ TEST_F(MapToolsTest, UndoOfACutKeepsTheConnectorsTheCutMoved)
         for (const LaneConnector* lc : connector->connectorRecord()->mlLaneConnector)
             EXPECT_TRUE(link->mpLink->mlLane.contains(lc->mpFromLane)) << "starts on a lane the link holds";
     }
-    mWindow->doSaveNetData();
+    mWindow->netFiles().doSaveNetData();
     recorddump::expectSameDump(before, dump(), QStringLiteral("cut undone"));
     const long linkId = link->id();
 
     // And the reopened file has them too.
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     GLink* reopened = gpScene->findGLinkByLinkID(linkId);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->mlToGConnector.size(), 2);
@@ -334,7 +335,7 @@ TEST_F(MapToolsTest, CutFailingAtEachIdDrawChangesNoRecord)
     GLink* link = lonelyLink(300, 2);
     ASSERT_NE(link, nullptr);
     const QPointF at = link->getPointList().first() + QPointF(100 / gNet.config()->scale, 0);
-    mWindow->doSaveNetData();
+    mWindow->netFiles().doSaveNetData();
     const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger")};
     const QStringList before = recorddump::dumpDatabaseFile(mPath, skip);
     ASSERT_FALSE(before.isEmpty());
@@ -352,7 +353,7 @@ TEST_F(MapToolsTest, CutFailingAtEachIdDrawChangesNoRecord)
         ++failed;
         EXPECT_FALSE(mDialogs.mlAsked.isEmpty()); // every failure tells the user
         EXPECT_EQ(gpScene->mlOneOper.size(), steps);
-        mWindow->doSaveNetData();
+        mWindow->netFiles().doSaveNetData();
         recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(mPath, skip),
                                    QStringLiteral("id draw %1 failing").arg(nth));
     }
@@ -460,8 +461,8 @@ TEST_F(MapToolsTest, RescaleRefitsInPlaceAsAReopenedFileWouldBuild)
     }
     const QMap<QString, QList<QPointF>> rescaled = geometry();
 
-    mWindow->doSaveNetData();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    mWindow->netFiles().doSaveNetData();
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     EXPECT_EQ(areasByMembers(), areas);
     for (GConnectorArea* area : gpScene->mlGConnectorArea)
         EXPECT_TRUE(kovatest::showsWholeUnion(area));
@@ -820,8 +821,8 @@ TEST_F(MapToolsTest, VertexToolInsertsAVertexIntoDrawnAndBuiltLinksAsOneUndoStep
             link = gpScene->mlGLink.last();
             if (c.made == Made::LinkToolReopened) {
                 const long id = link->id();
-                mWindow->doSaveNetData();
-                ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+                mWindow->netFiles().doSaveNetData();
+                ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
                 link = gpScene->findGLinkByLinkID(id);
             }
         } else {
@@ -899,7 +900,7 @@ TEST_F(MapToolsRouteTest, SessionOfToolsSurvivesSaveAndReopen)
 
     const long pointId = point->id();
     const long fromId = from->id();
-    mWindow->doSaveNetData();
+    mWindow->netFiles().doSaveNetData();
     // The save time and the view's centre are left out of the comparison. (Decision points used
     // to move in their last digits at every reopening.)
     const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger"), QStringLiteral("Configuration"),
@@ -907,8 +908,8 @@ TEST_F(MapToolsRouteTest, SessionOfToolsSurvivesSaveAndReopen)
     const QStringList saved = recorddump::dumpDatabaseFile(mPath, skip);
     EXPECT_TRUE(saved.filter(QStringLiteral("RoutingFLowRatio|")).size() >= 1);
     EXPECT_TRUE(saved.filter(QStringLiteral("GuideArrow|")).size() >= 1);
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
-    mWindow->doSaveNetData();
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
+    mWindow->netFiles().doSaveNetData();
     recorddump::expectSameDump(saved, recorddump::dumpDatabaseFile(mPath, skip), QStringLiteral("reopened and saved"));
     GDecisionPoint* reopened = gpScene->findGDecisionPointByID(pointId);
     ASSERT_NE(reopened, nullptr);

@@ -52,6 +52,7 @@
 #include "MainWindowTestSupport.h"
 #include "MapToolController.h"
 #include "Net.h"
+#include "NetFileController.h"
 #include "NetInterface.h"
 #include "OneOper.h"
 #include "ReduceSpeedArea.h"
@@ -822,7 +823,7 @@ TEST_F(FacilityToolsTest, SessionOfFacilityToolsSurvivesSaveAndReopen)
     click(mWindow->departurePointEditor(), "btnSave");
 
     const long linkId = link->id();
-    mWindow->doSaveNetData();
+    mWindow->netFiles().doSaveNetData();
     // The save time and the view's centre stay out of the comparison.
     const QStringList skip{QStringLiteral("IDGenerater"), QStringLiteral("Logger"), QStringLiteral("Configuration"),
                            QStringLiteral("NetDisplayConfig")};
@@ -836,8 +837,8 @@ TEST_F(FacilityToolsTest, SessionOfFacilityToolsSurvivesSaveAndReopen)
                   original.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(prefix))).size() +
                       1);
     }
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
-    mWindow->doSaveNetData();
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
+    mWindow->netFiles().doSaveNetData();
     recorddump::expectSameDump(saved, recorddump::dumpDatabaseFile(mPath, skip), QStringLiteral("reopened and saved"));
     GLink* reopened = gpScene->findGLinkByLinkID(linkId);
     ASSERT_NE(reopened, nullptr);

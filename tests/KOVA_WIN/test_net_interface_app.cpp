@@ -23,6 +23,7 @@
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
+#include "NetFileController.h"
 #include "NetInterfaceApp.h"
 #include "Node.h"
 #include "Vertex.h"
@@ -240,7 +241,7 @@ TEST_F(NetInterfaceWindowTest, AScriptsNetworkIsSavedAndOpenedAgain)
     ASSERT_NE(gpKovaInterface, nullptr);
     NetInterface* net = gpKovaInterface->netInterface();
     ASSERT_NE(dynamic_cast<NetInterfaceApp*>(net), nullptr);
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
     gNet.config()->scale = 1;
     ILink* from = net->createLink({QPointF(0, 0), QPointF(100, 0)}, 2, QStringLiteral("in"));
     ILink* to = net->createLink3DWithLaneWidth({QVector3D(130, 0, 0), QVector3D(230, 0, 0)}, {3.5, 3.5, 3.5});

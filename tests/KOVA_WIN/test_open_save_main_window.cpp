@@ -20,6 +20,7 @@
 #include "GLaneConnector.h"
 #include "GLink.h"
 #include "KOVA.h"
+#include "NetFileController.h"
 #include "KovaGlobals.h"
 #include "NetInterfaceApp.h"
 #include "WinIoFixture.h"
@@ -52,7 +53,7 @@ protected:
 
 TEST_F(MainWindowFilesTest, ATemporaryNetworkIsSavedEditedClosedAndOpenedAgain)
 {
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
     ASSERT_TRUE(NetFileSafety::isTemporaryNetwork(gDB.databaseName()));
     gNet.config()->scale = 1;
     const samplenets::SampleNetwork net = samplenets::buildCrossroads(mNetScope->host().netInterface());
@@ -93,7 +94,7 @@ TEST_F(MainWindowFilesTest, ATemporaryNetworkIsSavedEditedClosedAndOpenedAgain)
     // Opened again by its path.
     int opened = 0;
     QObject::connect(mWindow, &KOVA::forOpenNetFile, [&opened] { ++opened; });
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, file)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, file)));
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(gDB.databaseName(), file);
     EXPECT_EQ(gpScene->mlGLink.size(), built.links - 1);
@@ -101,7 +102,7 @@ TEST_F(MainWindowFilesTest, ATemporaryNetworkIsSavedEditedClosedAndOpenedAgain)
     EXPECT_EQ(rowsInFile(file, QStringLiteral("Connector")), connectors);
     EXPECT_TRUE(mWindow->form().actionRun->isEnabled());
     EXPECT_EQ(mWindow->tabWidget()->currentIndex(), mWindow->tabWidget()->count() > 1 ? 1 : 0);
-    EXPECT_EQ(mWindow->netFilePath(), file);
+    EXPECT_EQ(mWindow->netFiles().netFilePath(), file);
 
     // Scripts and plug-ins save through the network interface and learn the real outcome.
     NetInterfaceApp scripts(mWindow);
@@ -117,7 +118,7 @@ TEST_F(MainWindowFilesTest, ATemporaryNetworkIsSavedEditedClosedAndOpenedAgain)
 // old item is gone once the event loop has run; the file saves as it was read.
 TEST_F(MainWindowFilesTest, OpeningByPathShowsTheNewNetworkWholeAndDeletesTheOldItemsAfterwards)
 {
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
     gNet.config()->scale = 1;
     ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
     const QString file = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/reopened.kova");
@@ -144,7 +145,7 @@ TEST_F(MainWindowFilesTest, OpeningByPathShowsTheNewNetworkWholeAndDeletesTheOld
             hold(glc);
     }
 
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, file)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, file)));
     EXPECT_TRUE(sceneCounts() == counts);
     EXPECT_GT(gpScene->releasedItemsPending(), 0);
     auto isOld = [&oldAddresses](const void* item) { return oldAddresses.contains(item); };
@@ -183,7 +184,7 @@ TEST_F(MainWindowFilesTest, OpeningByPathShowsTheNewNetworkWholeAndDeletesTheOld
 // open with its edit, nothing is discarded, no file dialog follows.
 TEST_F(MainWindowFilesTest, TheSaveQuestionComesAfterAChangeOnlyAndEscapeCancels)
 {
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
     gNet.config()->scale = 1;
     ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
     const QString file = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/question.kova");
@@ -251,7 +252,7 @@ TEST_F(MainWindowFilesTest, TheSaveQuestionComesAfterAChangeOnlyAndEscapeCancels
 // SQLite's own text only as the detail.
 TEST_F(MainWindowFilesTest, AFileThatIsNoNetworkLeavesTheOpenNetworkAsItWas)
 {
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
     gNet.config()->scale = 1;
     ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
     const QString folder = QDir::cleanPath(FileHelper::dataDir());
@@ -298,7 +299,7 @@ TEST_F(MainWindowFilesTest, AFileThatIsNoNetworkLeavesTheOpenNetworkAsItWas)
             mDialogs.mlPaths << path;
             mWindow->form().actionOpenFile->trigger();
         } else {
-            ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+            ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, path)));
             mDialogs.mlButtons.clear();
         }
         const QStringList texts = mDialogs.texts();
@@ -325,14 +326,14 @@ TEST_F(MainWindowFilesTest, RememberedFoldersBelongToTheirWorkspace)
     ASSERT_TRUE(QDir().mkpath(first + QStringLiteral("nets")));
     ASSERT_TRUE(QDir().mkpath(second));
     FileHelper::setBaseDirPath(first);
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
     gNet.config()->scale = 1;
     ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
     const QString file = first + QStringLiteral("nets/remembered.kova");
     mDialogs.mlPaths << file;
     mWindow->form().actionSave->trigger();
     ASSERT_EQ(gDB.databaseName(), file);
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, file)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, file)));
 
     auto openDialogFolder = [this] {
         mDialogs.mlRequests.clear();
@@ -371,7 +372,7 @@ TEST_F(MainWindowFilesTest, SavingANetworkKeepsTheBackupsOfNetworksWithSimilarNa
         }
     }
 
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "createTmpNetFile"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
     gNet.config()->scale = 1;
     ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
     const QString file = folder + QStringLiteral("/road.kova");

@@ -18,6 +18,7 @@
 #include "GBackgroundMap.h"
 #include "ILink.h"
 #include "MainWindowTestSupport.h"
+#include "NetFileController.h"
 #include "NetInterface.h"
 #include "TileDownloader.h"
 #include "TileNetAnalyser.h"
@@ -165,7 +166,7 @@ TEST_F(OsmDownloadTest, AFolderThatCannotBeMadeEndsTheImport)
 TEST_F(OsmDownloadTest, GridIsImportedIntoTheTemporaryNetwork)
 {
     build();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mpWindow, "closeNet"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mpWindow->netFiles(), "closeNet"));
     const QByteArray answer = cityAnswer({"--streets", "3"});
     int calls = 0;
     mServer.setHandler([&](const kovatest::FakeHttpRequest&) {
@@ -202,7 +203,7 @@ TEST_F(OsmDownloadTest, GridIsImportedIntoTheTemporaryNetwork)
 TEST_F(OsmDownloadTest, MissingNodesCutTheGridWithoutFailing)
 {
     build();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mpWindow, "closeNet"));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mpWindow->netFiles(), "closeNet"));
     const QByteArray answer = cityAnswer({"--streets", "3", "--missing", "5"});
     mServer.setHandler([&](const kovatest::FakeHttpRequest&) { return FakeHttpResponse::ok(answer); });
     TileNetDownloader downloader(mpWindow);
@@ -245,7 +246,7 @@ protected:
     {
         MainWindowTest::SetUp();
         build();
-        ASSERT_TRUE(QMetaObject::invokeMethod(mpWindow, "closeNet"));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mpWindow->netFiles(), "closeNet"));
         mCreator = new TileNetCreator(mpWindow);
     }
     static QVariantMap link(const QString& id, int lanes, double x0 = 0, double length = 100)

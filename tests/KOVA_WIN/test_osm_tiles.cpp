@@ -13,6 +13,7 @@
 
 #include "FakeHttpServer.h"
 #include "MainWindowTestSupport.h"
+#include "NetFileController.h"
 #include "NetInterface.h"
 #include "TileDownloader.h"
 #include "TileNetDownloader.h"
@@ -58,7 +59,7 @@ protected:
     {
         MainWindowTest::SetUp();
         build();
-        ASSERT_TRUE(QMetaObject::invokeMethod(mpWindow, "closeNet"));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mpWindow->netFiles(), "closeNet"));
         writeConfigFile({{"__osmtileserver", mServer.baseUrl()}, {"__overpassserver", mServer.baseUrl()}});
         mServer.setHandler([this](const FakeHttpRequest& r) {
             if (r.path == "/api/interpreter")

@@ -35,6 +35,7 @@
 #include "ModelManager.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetFileController.h"
 #include "NetUnits.h"
 #include "PedestrianModel.h"
 #include "PedestrianPath.h"
@@ -202,7 +203,7 @@ TEST_F(PedestrianToolsTest, APathThroughConnectedAreasAndTheRefusalOfAnUnreachab
     // Saved and reopened: the two paths, the first through its two middle points.
     const long id = path->getId();
     form().actionSave->trigger();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     ASSERT_EQ(manager()->getAllPedestrianPaths().size(), 2);
     PedestrianPath* reopened = manager()->findPedestrianPath(id);
     ASSERT_NE(reopened, nullptr);
@@ -285,7 +286,7 @@ TEST_F(PedestrianToolsTest, ATravelDetectorIsDrawnInTwoAreasEditedSavedReopenedA
     gpItemSelected->close();
 
     form().actionSave->trigger();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     ASSERT_EQ(detectors().size(), 1);
     start = detectors().first().first;
     end = detectors().first().second;
@@ -350,7 +351,7 @@ TEST_F(PedestrianToolsTest, HalfDrawnDetectorsGoWithTheToolAndStoredOnesWithThei
     orphan.startRegionId = int(west->getId());
     orphan.endRegionId = 424242;
     ASSERT_TRUE(DBTools::insertPedestrianTravelDetector(gDB, gNet.id(), &orphan, true));
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     EXPECT_TRUE(detectors().isEmpty());
 }
 
@@ -414,7 +415,7 @@ TEST_F(PedestrianToolsTest, ANewScaleMovesDetectorPinsWithTheirAreasAndKeepsThei
     for (const PedestriansManager::TravelDetectorPair& pair : detectors())
         saved << pair.first->scenePos() << pair.second->scenePos();
     form().actionSave->trigger();
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
     ASSERT_EQ(detectors().size(), 2);
     QList<QPointF> reopened;
     for (const PedestriansManager::TravelDetectorPair& pair : detectors()) {

@@ -14,6 +14,7 @@
 #include "KovaTestDb.h"
 #include "Link.h"
 #include "Net.h"
+#include "NetFileController.h"
 #include "RecordChecks.h"
 #include "WinIoFixture.h"
 
@@ -51,7 +52,7 @@ protected:
         const QString path = QDir::cleanPath(FileHelper::dataDir()) + QLatin1Char('/') + name;
         QString error;
         EXPECT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(generation), path, &error)) << error.toStdString();
-        EXPECT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+        EXPECT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, path)));
         EXPECT_EQ(gDB.databaseName(), path);
         gNet.config()->scale = 1;
         return path;
@@ -141,7 +142,7 @@ TEST_F(ReliabilityOpenTest, AMultiNetworkFileWithoutItsVersionIsRefusedAndLeftAs
         const QByteArray before = fileHash(path);
 
         mDialogs.mlRequests.clear();
-        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+        QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, path));
         EXPECT_FALSE(gDB.isOpen() && gDB.databaseName() == path);
         EXPECT_TRUE(gpScene->mlGLink.isEmpty());
         EXPECT_TRUE(mDialogs.texts().join(QLatin1Char('|')).contains(QStringLiteral("DbVersion")))
@@ -165,7 +166,7 @@ TEST_F(ReliabilityOpenTest, AVertexFarAwayIsRefusedAtOpenWithAMessageAndTheFileL
                               .arg(QLatin1String(y))});
 
         mDialogs.mlRequests.clear();
-        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+        QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, path));
         EXPECT_EQ(gpScene->mlGLink.size(), links - 1);
         EXPECT_TRUE(mDialogs.texts().join(QLatin1Char('|')).contains(QStringLiteral("超出范围")))
             << mDialogs.texts().join(QLatin1Char('|')).toStdString();
@@ -204,7 +205,7 @@ TEST_F(ReliabilityOpenTest, AFileWithADamagedIndexIsRefusedAtOpenAndLeftAsItWas)
     const QByteArray before = fileHash(path);
 
     mDialogs.mlRequests.clear();
-    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+    QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, path));
     EXPECT_FALSE(gDB.isOpen() && gDB.databaseName() == path);
     EXPECT_TRUE(gpScene->mlGLink.isEmpty());
     EXPECT_TRUE(gpScene->mlGConnector.isEmpty());
@@ -226,7 +227,7 @@ TEST_F(ReliabilityOpenTest, LaneCountsThatTogetherPassTheNetworksBoundAreRefused
     const QByteArray before = fileHash(path);
 
     mDialogs.mlRequests.clear();
-    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+    QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, path));
     EXPECT_FALSE(gDB.isOpen() && gDB.databaseName() == path);
     EXPECT_TRUE(gpScene->mlGLink.isEmpty());
     EXPECT_TRUE(gNet.mhLane.isEmpty());
@@ -244,13 +245,13 @@ TEST_F(ReliabilityOpenTest, LaneCountsPastTheNetworksBoundAreRefusedBeforeTheOpe
     ASSERT_FALSE(path.isEmpty());
     int soundLinks = 0;
     const QString sound = savedCrossroadsFile(QStringLiteral("sound.kova"), &soundLinks);
-    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, sound));
+    QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, sound));
     ASSERT_EQ(gDB.databaseName(), sound);
     ASSERT_EQ(gpScene->mlGLink.size(), soundLinks);
     const QByteArray before = fileHash(path);
 
     mDialogs.mlRequests.clear();
-    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+    QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, path));
     EXPECT_EQ(gDB.databaseName(), sound);
     EXPECT_EQ(gpScene->mlGLink.size(), soundLinks);
     const QStringList shown = mDialogs.texts();
@@ -277,7 +278,7 @@ TEST_F(ReliabilityOpenTest, WorkCopiesOfAKilledSaveAsAreRemovedAtTheNextOpen)
         QFile part(file);
         ASSERT_TRUE(part.open(QIODevice::WriteOnly));
     }
-    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+    QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, path));
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(QFileInfo::exists(live));
     EXPECT_TRUE(QFileInfo::exists(unrelated));

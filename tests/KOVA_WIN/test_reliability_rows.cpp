@@ -13,6 +13,7 @@
 #include "KOVA.h"
 #include "KovaGlobals.h"
 #include "NetFileCommands.h"
+#include "NetFileController.h"
 #include "WinIoFixture.h"
 
 namespace rowstest {
@@ -243,7 +244,7 @@ protected:
     void open()
     {
         mDialogs.mlRequests.clear();
-        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mPath));
+        QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath));
     }
     bool opened() const { return gDB.isOpen() && gDB.databaseName() == mPath && !gpScene->mlGLink.isEmpty(); }
     QString said() const { return mDialogs.texts().join(QLatin1Char('|')); }
@@ -266,7 +267,7 @@ TEST_P(ReliabilityRowsTest, DamagedRowIsNamedTheOpenWritesNothingAndNoSaveDropsI
     ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), sound));
     QFile::setPermissions(sound, QFile::ReadOwner | QFile::WriteOwner);
     mDialogs.mlRequests.clear();
-    QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, sound));
+    QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, sound));
     ASSERT_EQ(gDB.databaseName(), sound) << said().toStdString();
     const int soundLinks = gpScene->mlGLink.size();
     ASSERT_GT(soundLinks, 0);
@@ -350,7 +351,7 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mSound));
         QFile::setPermissions(mSound, QFile::ReadOwner | QFile::WriteOwner);
         mDialogs.mlRequests.clear();
-        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, mSound));
+        QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mSound));
         ASSERT_EQ(gDB.databaseName(), mSound) << said().toStdString();
     }
     QString mSound;
@@ -472,7 +473,7 @@ TEST_F(RowsWindowTest, NoTableMissingFromTheFileCostsTheOpenNetwork)
         damageFile(path, {QStringLiteral("drop table %1").arg(table)});
         const QByteArray before = fileHash(path);
         mDialogs.mlRequests.clear();
-        QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path));
+        QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, path));
         const bool openedIt = gDB.isOpen() && gDB.databaseName() == path && !gpScene->mlGLink.isEmpty();
         const bool kept = gDB.isOpen() && gDB.databaseName() == openBefore && gpScene->mlGLink.size() == linksBefore;
         if (!openedIt && !kept) {

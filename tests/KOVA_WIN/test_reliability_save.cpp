@@ -9,6 +9,7 @@
 #include "FileHelper.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
+#include "NetFileController.h"
 #include "WinIoFixture.h"
 
 namespace winiotest {
@@ -78,7 +79,7 @@ protected:
     }
     void openAndBuild(const QString& path)
     {
-        ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, path)));
+        ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, path)));
         ASSERT_EQ(gDB.databaseName(), path) << mDialogs.texts().join(QLatin1Char('|')).toStdString();
         gNet.config()->scale = 1;
         ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());

@@ -35,6 +35,7 @@
 #include "KovaTestCsv.h"
 #include "KovaTestSupport.h"
 #include "KovaWinEntry.h"
+#include "NetFileController.h"
 
 namespace {
 
@@ -256,7 +257,7 @@ TEST_F(DisplayedViewTest, TheCrossroadsIsDrawnInTheModellingTab)
     // A small window: the X server draws with a software renderer.
     window->showNormal();
     window->resize(800, 600);
-    ASSERT_TRUE(QMetaObject::invokeMethod(window, "openFileByPath", Q_ARG(QString, network)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window->netFiles(), "openFileByPath", Q_ARG(QString, network)));
     ASSERT_EQ(gDB.databaseName(), network);
     ASSERT_FALSE(gpScene->mlGLink.isEmpty());
     const QColor road = gpScene->mlGLink.first()->mColor;

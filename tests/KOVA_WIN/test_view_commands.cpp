@@ -43,6 +43,7 @@
 #include "MainWindowTestSupport.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetFileController.h"
 #include "RunController.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -230,7 +231,7 @@ TEST_F(ViewCommandsTest, AFileWithTheViewOfItsLastSessionOpensOnThatView)
     mWindow->form().actionClose->trigger();
     ASSERT_TRUE(gpScene->mlGLink.isEmpty());
     const QString copy = kovatest::tempRoot() + QStringLiteral("/view-crossroads.kova");
-    ASSERT_TRUE(QMetaObject::invokeMethod(mWindow, "openFileByPath", Q_ARG(QString, copy)));
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, copy)));
     ASSERT_FALSE(gpScene->mlGLink.isEmpty());
     EXPECT_DOUBLE_EQ(view->scaleValue(), 2.5);
     const QPointF shown = view->mapToScene(view->viewport()->rect().center());

@@ -1,5 +1,6 @@
 #include "NetInterfaceApp.h"
 #include "NetFileCommands.h"
+#include "NetFileController.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -47,16 +48,16 @@ NetInterfaceApp::~NetInterfaceApp()
 
 void NetInterfaceApp::openNetFle(QString filePath)
 {
-    // The window's opening and saving are its own slots, reached through its meta-object.
+    // The window's opening and saving are its file controller's.
     if (mpWindow)
-        QMetaObject::invokeMethod(mpWindow, "openFileByPath", Qt::DirectConnection, Q_ARG(QString, filePath));
+        mpWindow->netFiles().openFileByPath(filePath);
 }
 
 bool NetInterfaceApp::saveRoadNet()
 {
     if (!mpWindow)
         return false;
-    QMetaObject::invokeMethod(mpWindow, "saveNetData", Qt::DirectConnection, Q_ARG(bool, false));
+    mpWindow->netFiles().saveNetData(false);
     // The real outcome of that save: true only when the network was written.
     return NetFileCommands::lastSaveOutcome().saved;
 }

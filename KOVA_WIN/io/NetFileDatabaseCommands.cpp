@@ -1,4 +1,4 @@
-// The main window's commands for multi-network databases: export of the scene's network as a
+// The file controller's commands for multi-network databases: export of the scene's network as a
 // new network of a PostgreSQL database, opening a network of the server by its id, and the
 // upgrade of a single-network file into a new schema-6 file; and the CSV export of the network
 // structure. The writing is the saver window's, the loading the loader window's. GUI thread only.
@@ -19,6 +19,7 @@
 #include "Logger.h"
 #include "Net.h"
 #include "NetFileCommands.h"
+#include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetStructureCsv.h"
 #include "OpenFileWatcherWindow.h"
@@ -116,16 +117,16 @@ bool writeGlobalSettings(QSqlDatabase& db, long netId)
 
 } // namespace
 
-void KOVA::expToPostgreSql()
+void NetFileController::expToPostgreSql()
 {
     KovaDialogService* dialogs = KovaDialogService::instance();
     if (!gpScene || gpScene->mlGLink.isEmpty()) {
-        dialogs->warning(this, kTitle, QStringLiteral("当前路网没有数据"), QMessageBox::Ok);
+        dialogs->warning(&mWindow, kTitle, QStringLiteral("当前路网没有数据"), QMessageBox::Ok);
         return;
     }
     const QString xxx = quoted("xxx");
     dialogs->information(
-        this, kTitle,
+        &mWindow, kTitle,
         helpText(QStringLiteral("请在PostgreSql准备好KOVARI路网结构数据库，并在config.json文件里正确配置如下参数"),
                  {{QStringLiteral("__pgdbhost"), quoted("127.0.0.1")},
                   {QStringLiteral("__pgdbport"), QStringLiteral("5432")},
@@ -146,7 +147,7 @@ void KOVA::expToPostgreSql()
     }
     closeExportTarget();
     if (!exported) {
-        dialogs->warning(this, kTitle,
+        dialogs->warning(&mWindow, kTitle,
                          QStringLiteral("路网数据未能导入到PostgreSql，当前路网文件保持打开%1")
                              .arg(reason.isEmpty() ? QString() : QStringLiteral("：") + reason),
                          QMessageBox::Ok);
@@ -155,7 +156,7 @@ void KOVA::expToPostgreSql()
 
     // The network now lives on the server; the file is closed and the scene keeps the network.
     closeAllConnections();
-    dialogs->information(this, kTitle,
+    dialogs->information(&mWindow, kTitle,
                          helpText(QStringLiteral("路网数据已导入到PostgreSql，请关闭KOVARI，正确配置config.json中如下"
                                                  "默认参数，打开KOVARI可自动加载导入到PostgreSql中的路网数据"),
                                   {{QStringLiteral("__dbhost"), quoted("127.0.0.1")},
@@ -168,29 +169,29 @@ void KOVA::expToPostgreSql()
                          QMessageBox::Ok);
 }
 
-void KOVA::openPostgreSql(long& netId)
+void NetFileController::openPostgreSql(long& netId)
 {
-    const QJsonValue configured = mConfig.value(QStringLiteral("__netid"));
+    const QJsonValue configured = mWindow.config().value(QStringLiteral("__netid"));
     if (netId < 0 && !configured.isUndefined() && !configured.isNull())
         netId = long(configured.toVariant().toLongLong());
     // What the read would refuse is found before the open network is given up.
     const QStringList failures = NetFileSafety::serverOpenFailures(gDB, netId);
     if (!failures.isEmpty()) {
         KovaDialogService::instance()->critical(
-            this, QStringLiteral("错误信息"),
+            &mWindow, QStringLiteral("错误信息"),
             NetFileSafety::refusedOpenText(QStringLiteral("%1 路网 %2").arg(gDB.databaseName()).arg(netId), failures),
             QMessageBox::Ok);
         return;
     }
     const ItemDisposal::Hold loading = gpScene->holdReleasedItems();
-    OpenFileWatcherWindow loader(this);
+    OpenFileWatcherWindow loader(&mWindow);
     loader.openWindow(QString(), netId, true);
     // The probe's snapshot is the open's to take; an open that ended before its read leaves it.
     NetFileSafety::releaseServerVouch();
-    doKovaPluginChanged();
+    mWindow.doKovaPluginChanged();
 }
 
-void KOVA::updateToDB6()
+void NetFileController::updateToDB6()
 {
     KovaDialogService* dialogs = KovaDialogService::instance();
     if (!gDB.isOpen())
@@ -198,7 +199,7 @@ void KOVA::updateToDB6()
     const int version = DBTools::dbVer();
     if (version >= 6) {
         dialogs->warning(
-            this, kTitle,
+            &mWindow, kTitle,
             QStringLiteral("当前路网版本为DB%0，无需升级").replace(QLatin1String("%0"), QString::number(version)),
             QMessageBox::Ok);
         return;
@@ -206,7 +207,7 @@ void KOVA::updateToDB6()
     const QString source = gDB.databaseName();
     const QString target = upgradeTargetPath(source);
     const auto fail = [&](const QString& what) {
-        dialogs->warning(this, kTitle,
+        dialogs->warning(&mWindow, kTitle,
                          QStringLiteral("升级到DB6失败（%1），当前路网文件保持打开：%2").arg(what, source),
                          QMessageBox::Ok);
     };
@@ -236,14 +237,14 @@ void KOVA::updateToDB6()
         return;
     }
 
-    const QString title = windowTitle();
+    const QString title = mWindow.windowTitle();
     const int cut = title.indexOf(QLatin1String("--"));
     if (cut > 0)
-        setWindowTitle(QStringLiteral("%1--%2").arg(title.left(cut), target));
+        mWindow.setWindowTitle(QStringLiteral("%1--%2").arg(title.left(cut), target));
     afterChangeNetFile();
 }
 
-void KOVA::doExportNetStructure()
+void NetFileController::doExportNetStructure()
 {
     const QString folder = NetStructureCsv::exportFolder(QDateTime::currentDateTime(), gDB.databaseName());
     const double scale = gNet.config() ? gNet.config()->scale : 1.0;
@@ -254,10 +255,12 @@ void KOVA::doExportNetStructure()
         qWarning().noquote() << "network structure export: could not write" << failed.join(QStringLiteral(", "));
         if (fromMenu)
             KovaDialogService::instance()->warning(
-                this, kTitle, QStringLiteral("路网结构导出失败，无法写入：\n%1").arg(failed.join(QLatin1Char('\n'))),
+                &mWindow, kTitle,
+                QStringLiteral("路网结构导出失败，无法写入：\n%1").arg(failed.join(QLatin1Char('\n'))),
                 QMessageBox::Yes);
         return;
     }
     if (fromMenu)
-        KovaDialogService::instance()->information(this, kTitle, QStringLiteral("路网结构已导出"), QMessageBox::Yes);
+        KovaDialogService::instance()->information(&mWindow, kTitle, QStringLiteral("路网结构已导出"),
+                                                   QMessageBox::Yes);
 }

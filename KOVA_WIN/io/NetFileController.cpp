@@ -1,7 +1,8 @@
-// The main window's network-file commands: save, Save As, new, open by dialog or by path,
-// close, and the temporary network. The file work itself is NetFileCommands' and the
-// loader's and saver's; here the window asks, shows and signals.
+// The file controller's network-file commands: save, Save As, new, open by dialog or by path,
+// close, the temporary network, and whether the network changed since it was opened or saved.
+// The database commands are in NetFileDatabaseCommands.cpp.
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -24,7 +25,9 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
+#include "NetDisplayEditor.h"
 #include "NetFileCommands.h"
+#include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetInterface.h"
 #include "OpenFileWatcherWindow.h"
@@ -86,20 +89,88 @@ bool refusedAsNoNetwork(QWidget* window, const QString& path)
     return true;
 }
 
+// Rows the window's database connection changed since it was opened; -1 where the database
+// cannot tell (not SQLite, closed).
+qint64 databaseChangedRows()
+{
+    if (!gDB.isOpen() || gDB.driverName() != QLatin1String("QSQLITE"))
+        return -1;
+    QSqlQuery query(gDB);
+    if (!query.exec(QStringLiteral("select total_changes()")) || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}
+
+bool pedestrianAreasExist()
+{
+    if (!gpScene)
+        return false;
+    const GraphicsScene& s = *gpScene;
+    return !s.mlRectRegion.isEmpty() || !s.mlEllipseRegion.isEmpty() || !s.mlTriangleRegion.isEmpty() ||
+           !s.mlFanShapeRegion.isEmpty() || !s.mlPolygonRegion.isEmpty() || !s.mlSideWalkRegion.isEmpty() ||
+           !s.mlCrossWalkRegion.isEmpty() || !s.mlQueueRegion.isEmpty();
+}
+
 } // namespace
+
+NetFileController::NetFileController(KOVA& window) : mWindow(window) {}
+
+NetFileController::~NetFileController() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Whether the network changed
+// ---------------------------------------------------------------------------------------------
+
+bool NetFileController::netHasContent()
+{
+    return gpScene && (!gpScene->mlGLink.isEmpty() || !gpScene->mlOneOper.isEmpty() || pedestrianAreasExist());
+}
+
+void NetFileController::markNetworkUnchanged()
+{
+    mUnchangedOperCount = gpScene ? gpScene->mlOneOper.size() : 0;
+    mpUnchangedLastOper = gpScene && !gpScene->mlOneOper.isEmpty() ? gpScene->mlOneOper.last() : nullptr;
+    mUnchangedDbChanges = databaseChangedRows();
+}
+
+bool NetFileController::networkChanged() const
+{
+    if (!netHasContent())
+        return false;
+    if (mUnchangedOperCount < 0)
+        return true; // never marked: as if changed
+    const int count = gpScene->mlOneOper.size();
+    const void* last = gpScene->mlOneOper.isEmpty() ? nullptr : gpScene->mlOneOper.last();
+    if (count != mUnchangedOperCount || last != mpUnchangedLastOper)
+        return true;
+    const qint64 rows = databaseChangedRows();
+    return rows < 0 || mUnchangedDbChanges < 0 || rows != mUnchangedDbChanges;
+}
+
+void NetFileController::afterChangeNetFile()
+{
+    mWindow.recentNetFiles().putOnTop(RecentNetFiles::currentEntryText());
+    NetDisplayEditor::applyToScene();
+    mWindow.recentNetFiles().save();
+    for (QLineEdit* field : {mWindow.runInfoEdit(), mWindow.mouseEdit(), mWindow.scaleEdit()}) {
+        if (field)
+            field->clear();
+    }
+    markNetworkUnchanged();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Saving
 // ---------------------------------------------------------------------------------------------
 
-void KOVA::saveNetData(bool bSaveAs)
+void NetFileController::saveNetData(bool bSaveAs)
 {
-    VehicleDrivingManagerTask* manager = runManager(simuRun());
+    VehicleDrivingManagerTask* manager = runManager(mWindow.simuRun());
     const QString entryBefore = RecentNetFiles::currentEntryText();
     const NetFileCommands::SaveOutcome outcome =
-        NetFileCommands::saveNetData(this, bSaveAs, manager && manager->isDynaSetted());
+        NetFileCommands::saveNetData(&mWindow, bSaveAs, manager && manager->isDynaSetted());
     if (outcome.needNewFile) {
-        emit forNewFile();
+        emit mWindow.forNewFile();
         return;
     }
     if (!outcome.passedChecks)
@@ -108,26 +179,26 @@ void KOVA::saveNetData(bool bSaveAs)
     // started from); a network that continues in another file goes on top.
     if (outcome.recentToUpdate) {
         if (bSaveAs)
-            mpRecentNetFiles->keep(entryBefore);
+            mWindow.recentNetFiles().keep(entryBefore);
         else
-            mpRecentNetFiles->keep(RecentNetFiles::currentEntryText());
+            mWindow.recentNetFiles().keep(RecentNetFiles::currentEntryText());
     }
     if (outcome.saved && outcome.fileChanged)
         afterChangeNetFile();
     if (outcome.saved)
         markNetworkUnchanged();
-    emit forSavedNetFile();
+    emit mWindow.forSavedNetFile();
 }
 
-void KOVA::saveAs()
+void NetFileController::saveAs()
 {
     if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
         saveNetData(true);
 }
 
-void KOVA::doSaveNetData()
+void NetFileController::doSaveNetData()
 {
-    if (ui.actionSave->isEnabled() && !ui.actionSave->isChecked())
+    if (mWindow.form().actionSave->isEnabled() && !mWindow.form().actionSave->isChecked())
         saveNetData(false);
 }
 
@@ -135,32 +206,32 @@ void KOVA::doSaveNetData()
 // Temporary networks, opening by path
 // ---------------------------------------------------------------------------------------------
 
-void KOVA::createTmpNetFile()
+void NetFileController::createTmpNetFile()
 {
-    NetFileCommands::createTmpNetFile(this);
+    NetFileCommands::createTmpNetFile(&mWindow);
 }
 
-void KOVA::openFileByPath()
+void NetFileController::openFileByPath()
 {
-    OpenFileWatcherWindow loader(this);
+    OpenFileWatcherWindow loader(&mWindow);
     loader.openWindow(mNetFilePath, -1, true);
-    doKovaPluginChanged();
-    emit forOpenNetFile();
-    showOpenedState(*this);
+    mWindow.doKovaPluginChanged();
+    emit mWindow.forOpenNetFile();
+    showOpenedState(mWindow);
     afterChangeNetFile();
 }
 
-void KOVA::openFileByPath(QString netFilePath)
+void NetFileController::openFileByPath(QString netFilePath)
 {
-    if (!netFilePath.isEmpty() && QFileInfo::exists(netFilePath) && refusedAsNoNetwork(this, netFilePath)) {
-        if (mpView)
-            mpView->setCursor(Qt::ArrowCursor);
+    if (!netFilePath.isEmpty() && QFileInfo::exists(netFilePath) && refusedAsNoNetwork(&mWindow, netFilePath)) {
+        if (mWindow.view())
+            mWindow.view()->setCursor(Qt::ArrowCursor);
         return;
     }
     if (!netFilePath.isEmpty()) {
-        if (VehicleDrivingManagerTask* manager = runManager(simuRun())) {
-            if (simuRun()->isRunning())
-                mpRun->stop(sender());
+        if (VehicleDrivingManagerTask* manager = runManager(mWindow.simuRun())) {
+            if (mWindow.simuRun()->isRunning())
+                mWindow.runController().stop(sender());
             manager->setDynaSetted(false);
         }
         // The old network's links and connectors are deleted after the new one is shown.
@@ -168,13 +239,13 @@ void KOVA::openFileByPath(QString netFilePath)
         const ItemDisposal::Hold loading = gpScene->holdReleasedItems();
         mNetFilePath = netFilePath;
         openFileByPath();
-        writeDataToReg(NetFileCommands::lastNetFileSetting(), netFilePath);
+        mWindow.writeDataToReg(NetFileCommands::lastNetFileSetting(), netFilePath);
     }
-    if (mpView)
-        mpView->setCursor(Qt::ArrowCursor);
+    if (mWindow.view())
+        mWindow.view()->setCursor(Qt::ArrowCursor);
 }
 
-void KOVA::doLoadNetFileByPath(QString path)
+void NetFileController::doLoadNetFileByPath(QString path)
 {
     mNetFilePath = path;
     openFileByPath();
@@ -226,12 +297,12 @@ void newServerNetwork(KOVA& window)
     const bool notZh = !language.isUndefined() && !language.isNull() && language.toString() != QLatin1String("zh_CN");
     DBTools::initDictionary(gDB, netId, notZh);
     DBTools::selectNetById(gDB, netId);
-    window.openPostgreSql(netId);
+    window.netFiles().openPostgreSql(netId);
 }
 
 } // namespace
 
-bool KOVA::askToSaveNetwork()
+bool NetFileController::askToSaveNetwork()
 {
     if (!networkChanged())
         return true;
@@ -239,7 +310,7 @@ bool KOVA::askToSaveNetwork()
     // 是 and 否 as always; Escape or closing the box keeps everything as it is.
     KovaDialogRequest question;
     question.kind = KovaDialogRequest::Question;
-    question.parent = this;
+    question.parent = &mWindow;
     question.title = QStringLiteral("提示信息");
     question.text = QStringLiteral("是否保存数据");
     question.buttons = QMessageBox::Yes | QMessageBox::No;
@@ -250,14 +321,14 @@ bool KOVA::askToSaveNetwork()
     return answer == QMessageBox::Yes || answer == QMessageBox::No;
 }
 
-void KOVA::newFile()
+void NetFileController::newFile()
 {
-    emit signalBeforeOpenNet();
+    emit mWindow.signalBeforeOpenNet();
     if (!gDB.databaseName().contains(QLatin1String(".tmp")) && !askToSaveNetwork())
         return;
     if (gDB.driverName() == QLatin1String("QPSQL")) {
-        newServerNetwork(*this);
-        messageToolButton(sender());
+        newServerNetwork(mWindow);
+        mWindow.messageToolButton(sender());
         return;
     }
     if (createNetFile(QStringLiteral("新建文件"))) {
@@ -265,17 +336,17 @@ void KOVA::newFile()
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
         afterChangeNetFile();
     }
-    messageToolButton(sender());
+    mWindow.messageToolButton(sender());
 }
 
-bool KOVA::createNetFile(QString caption)
+bool NetFileController::createNetFile(QString caption)
 {
-    if (mpView) {
-        mpView->setCursor(Qt::ArrowCursor);
-        mpView->setDragMode(QGraphicsView::NoDrag);
+    if (mWindow.view()) {
+        mWindow.view()->setCursor(Qt::ArrowCursor);
+        mWindow.view()->setDragMode(QGraphicsView::NoDrag);
     }
     QString path = KovaDialogService::instance()->getSaveFileName(
-        this, caption, dialogFolder(readDataFromReg(NetFileCommands::lastNetFileSetting()).toString()),
+        &mWindow, caption, dialogFolder(mWindow.readDataFromReg(NetFileCommands::lastNetFileSetting()).toString()),
         networkFileFilter(QStringLiteral("KOVARI Files (*.kova)")));
     if (path.isEmpty())
         return false;
@@ -283,24 +354,24 @@ bool KOVA::createNetFile(QString caption)
     if (!NetFileCommands::createNetFileWithResource(path, 5, false))
         return false;
     gpScene->init();
-    OpenFileWatcherWindow loader(this);
+    OpenFileWatcherWindow loader(&mWindow);
     loader.openFileByPath(gDB, path, -1);
-    showOpenedState(*this);
+    showOpenedState(mWindow);
     return true;
 }
 
-void KOVA::openDbFile()
+void NetFileController::openDbFile()
 {
-    emit signalBeforeOpenNet();
+    emit mWindow.signalBeforeOpenNet();
     if (!askToSaveNetwork())
         return;
-    if (mpView) {
-        mpView->setCursor(Qt::WaitCursor);
-        mpView->setDragMode(QGraphicsView::NoDrag);
+    if (mWindow.view()) {
+        mWindow.view()->setCursor(Qt::WaitCursor);
+        mWindow.view()->setDragMode(QGraphicsView::NoDrag);
     }
     auto arrow = [this] {
-        if (mpView)
-            mpView->setCursor(Qt::ArrowCursor);
+        if (mWindow.view())
+            mWindow.view()->setCursor(Qt::ArrowCursor);
     };
     if (DBTools::mDbDriver == QLatin1String("QPSQL")) {
         // The choice comes back as the selector's forOpenPostgreSql, connected to openPostgreSql.
@@ -310,8 +381,8 @@ void KOVA::openDbFile()
         return;
     }
     const QString path = KovaDialogService::instance()->getOpenFileName(
-        this, QStringLiteral("打开文件"),
-        dialogFolder(readDataFromReg(NetFileCommands::lastNetFileSetting()).toString()),
+        &mWindow, QStringLiteral("打开文件"),
+        dialogFolder(mWindow.readDataFromReg(NetFileCommands::lastNetFileSetting()).toString()),
         networkFileFilter(QStringLiteral("KOVARI Files (*.kova);;KOVARI Files (*.backup)")));
     const QString suffix = path.split(QLatin1Char('.')).last();
     if (path.isEmpty() || !path.contains(QLatin1Char('.')) ||
@@ -320,50 +391,50 @@ void KOVA::openDbFile()
         return;
     }
     if (!QFileInfo::exists(path)) {
-        KovaDialogService::instance()->warning(this, QStringLiteral("提示信息"), QStringLiteral("文件不存在"),
+        KovaDialogService::instance()->warning(&mWindow, QStringLiteral("提示信息"), QStringLiteral("文件不存在"),
                                                QMessageBox::Ok | QMessageBox::Cancel);
         arrow();
         return;
     }
-    if (refusedAsNoNetwork(this, path)) {
+    if (refusedAsNoNetwork(&mWindow, path)) {
         arrow();
         return;
     }
     if (gSimuConfig.batchNumber() > 0) {
-        mpRun->stopSimu();
-        if (VehicleDrivingManagerTask* manager = runManager(simuRun()))
+        mWindow.runController().stopSimu();
+        if (VehicleDrivingManagerTask* manager = runManager(mWindow.simuRun()))
             manager->setDynaSetted(false);
     }
     gpScene->initReleasingLater();
     const ItemDisposal::Hold loading = gpScene->holdReleasedItems();
     mNetFilePath = path;
     openFileByPath(); // which puts the file on top of the recent list
-    writeDataToReg(NetFileCommands::lastNetFileSetting(), path);
+    mWindow.writeDataToReg(NetFileCommands::lastNetFileSetting(), path);
     arrow();
 }
 
-void KOVA::closeNet()
+void NetFileController::closeNet()
 {
-    emit signalBeforeOpenNet();
+    emit mWindow.signalBeforeOpenNet();
     if (!askToSaveNetwork())
         return;
-    ui.actionRun->setEnabled(false);
-    if (mpTabWidget)
-        mpTabWidget->setCurrentIndex(0);
-    if (mpView) {
-        mpView->setCursor(Qt::WaitCursor);
-        mpView->setDragMode(QGraphicsView::NoDrag);
+    mWindow.form().actionRun->setEnabled(false);
+    if (mWindow.tabWidget())
+        mWindow.tabWidget()->setCurrentIndex(0);
+    if (mWindow.view()) {
+        mWindow.view()->setCursor(Qt::WaitCursor);
+        mWindow.view()->setDragMode(QGraphicsView::NoDrag);
     }
     gpScene->init();
-    for (QLineEdit* field : {mpRunInfoEdit, mpMouseEdit, mpScaleEdit})
+    for (QLineEdit* field : {mWindow.runInfoEdit(), mWindow.mouseEdit(), mWindow.scaleEdit()})
         if (field)
             field->clear();
     createTmpNetFile();
-    if (mpView)
-        mpView->setCursor(Qt::ArrowCursor);
+    if (mWindow.view())
+        mWindow.view()->setCursor(Qt::ArrowCursor);
 }
 
-void KOVA::openCurrNetDir()
+void NetFileController::openCurrNetDir()
 {
     // A network on a server has no file; nothing is shown then.
     const QString path =

@@ -1,0 +1,72 @@
+// File handling of the main window: save and Save As, new, open by dialog, by path or from the
+// server, close, the temporary network, the database commands (export to a PostgreSQL server,
+// the upgrade to a schema-6 file, the network-structure CSV) and whether the network changed
+// since it was opened or saved. The file work itself is NetFileCommands', the loader's and the
+// saver's; here the window asks, shows and signals. The slots keep the window's names; the
+// window connects its file actions to them, and the network interface and scripts call them by
+// name. Owned by the main window; GUI thread only.
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include "KovaWinGlobal.h"
+
+class KOVA;
+
+class KOVA_WIN_EXPORT NetFileController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit NetFileController(KOVA& window);
+    ~NetFileController() override;
+
+    // The file the next argument-less openFileByPath opens (the start-up's, the last opened).
+    QString netFilePath() const { return mNetFilePath; }
+    void setNetFilePath(const QString& path) { mNetFilePath = path; }
+
+    // Before another network opens or this one closes: writes back the reserved ids and, when the
+    // network changed since it was opened or saved, asks "是否保存数据" (Yes saves, No goes on
+    // without saving); false when the user cancelled the question (Escape, the box closed).
+    bool askToSaveNetwork();
+    // The network as opened or saved, which networkChanged() compares with.
+    void markNetworkUnchanged();
+    // Whether an edit was recorded or undone, or this connection wrote rows, since the last
+    // markNetworkUnchanged (always, with content, on a database that cannot tell).
+    bool networkChanged() const;
+    // Whether the scene holds links, edits or pedestrian areas.
+    static bool netHasContent();
+    // Asks for a new network file with the caption, creates it from the template and loads it;
+    // true when a file was created and loaded.
+    bool createNetFile(QString caption);
+    // After another network was opened, created or saved under a new name: the recent list gets
+    // the network's file on top, and the window its fresh state.
+    void afterChangeNetFile();
+
+public slots:
+    void saveNetData(bool bSaveAs);
+    void saveNetData() { saveNetData(false); }
+    void saveAs();
+    void doSaveNetData();
+    void createTmpNetFile();
+    void openFileByPath();
+    void openFileByPath(QString netFilePath);
+    void doLoadNetFileByPath(QString netFilePath);
+    void newFile();
+    void openDbFile();
+    void closeNet();
+    void openCurrNetDir();
+    void expToPostgreSql();
+    void openPostgreSql(long& netId);
+    void updateToDB6();
+    void doExportNetStructure();
+
+private:
+    KOVA& mWindow;
+    QString mNetFilePath;
+    // The network as last opened or saved (see markNetworkUnchanged): the undo list's length and
+    // its last record, and the rows the connection had changed (-1: unknown).
+    int mUnchangedOperCount = -1;
+    const void* mpUnchangedLastOper = nullptr;
+    qint64 mUnchangedDbChanges = -1;
+};
