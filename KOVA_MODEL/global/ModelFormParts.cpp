@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "KovaButtonBox.h"
+
 namespace modelform {
 
 QLabel* label(QWidget* parent, const char* objectName, const QString& text)
@@ -39,8 +41,7 @@ Buttons addConfirmCancel(QBoxLayout* row, QWidget* parent, const char* confirmNa
     buttons.confirm->setObjectName(QLatin1String(confirmName));
     buttons.cancel = new QPushButton(QCoreApplication::translate("QObject", "取消"), parent);
     buttons.cancel->setObjectName(QLatin1String(cancelName));
-    row->addWidget(buttons.confirm);
-    row->addWidget(buttons.cancel);
+    row->addWidget(kovaAcceptRejectBox(parent, buttons.confirm, buttons.cancel));
     return buttons;
 }
 

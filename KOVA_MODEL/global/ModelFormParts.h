@@ -24,8 +24,8 @@ struct Buttons
     QPushButton* confirm = nullptr;
     QPushButton* cancel = nullptr;
 };
-// Appends a stretch (a 175 x 20 spacer) and the buttons "确定" and "取消" with the object names
-// given to the row.
+// Appends a stretch (a 175 x 20 spacer) and a button box (kovaAcceptRejectBox) with the buttons
+// "确定" and "取消" of the object names given to the row.
 KOVA_MODEL_EXPORT Buttons addConfirmCancel(QBoxLayout* row, QWidget* parent, const char* confirmName,
                                            const char* cancelName);
 

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "EditorButtons.h"
+
 CustomInputDialog::CustomInputDialog(int kind, QWidget* parent) : QDialog(parent)
 {
     auto* outer = new QVBoxLayout(this);
@@ -31,8 +33,7 @@ CustomInputDialog::CustomInputDialog(int kind, QWidget* parent) : QDialog(parent
     buttons->addStretch();
     mpOk = new QPushButton(tr("确定"), this);
     mpCancel = new QPushButton(tr("取消"), this);
-    buttons->addWidget(mpOk);
-    buttons->addWidget(mpCancel);
+    buttons->addWidget(EditorButtons::okCancel(this, mpOk, mpCancel));
     outer->addLayout(buttons);
 
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));

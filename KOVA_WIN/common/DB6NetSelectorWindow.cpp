@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "DBTools.h"
+#include "EditorButtons.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
 #include "KovaGlobals.h"
@@ -56,10 +57,9 @@ void Ui_FormNetSelector::setupUi(QWidget* form)
     horizontalLayout_2->addItem(new QSpacerItem(205, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     btnSure = new QPushButton(frame);
     btnSure->setObjectName(QStringLiteral("btnSure"));
-    horizontalLayout_2->addWidget(btnSure);
     btnCancel = new QPushButton(frame);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    horizontalLayout_2->addWidget(btnCancel);
+    horizontalLayout_2->addWidget(EditorButtons::okCancel(frame, btnSure, btnCancel));
     verticalLayout->addWidget(frame);
     retranslateUi(form);
 }

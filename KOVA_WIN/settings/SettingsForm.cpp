@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "EditorButtons.h"
+
 namespace settingsform {
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent)
@@ -17,8 +19,9 @@ QHBoxLayout* okCancelRow(QWidget* form)
 {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    row->addWidget(button(QCoreApplication::translate("SettingsForm", "确定"), "btnSave", form));
-    row->addWidget(button(QCoreApplication::translate("SettingsForm", "取消"), "btnCancel", form));
+    row->addWidget(
+        EditorButtons::okCancel(form, button(QCoreApplication::translate("SettingsForm", "确定"), "btnSave", form),
+                                button(QCoreApplication::translate("SettingsForm", "取消"), "btnCancel", form)));
     return row;
 }
 } // namespace settingsform

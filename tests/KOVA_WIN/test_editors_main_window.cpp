@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QJsonObject>
 #include <QMetaMethod>
@@ -14,11 +15,16 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
+#include "AccidentZoneEditor.h"
+#include "BusStationEditor.h"
 #include "ConnectorEditor.h"
 #include "CreateCrossWalkSignalLamp.h"
+#include "CustomInputDialog.h"
+#include "DB6NetSelectorWindow.h"
 #include "DecisionPointEditor.h"
 #include "GVertex.h"
 #include "GraphicsView.h"
@@ -30,11 +36,22 @@
 #include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
 #include "NetItemType.h"
+#include "NetTextOperatorWin.h"
+#include "ParkingDeciEditor.h"
+#include "ParkingRegionEditor.h"
+#include "PassagewayParamEditor.h"
+#include "ReduceSpeedAreaEditor.h"
 #include "SignalLampEditor.h"
+#include "SimulateConfigurationEditor.h"
+#include "TollDeciEditors.h"
+#include "TollLaneEditor.h"
+#include "ValueRatioConfigerDialog.h"
+#include "VehicleConsEditor.h"
 #include "VehicleDetectorEditor.h"
 #include "VehicleDrivInfoCollecterEditor.h"
 #include "VehicleQueueCounterEditor.h"
 #include "VehicleTravelDetectorEditor.h"
+#include "VehicleTypeEditor.h"
 #include "VertexEditor.h"
 
 namespace {
@@ -180,6 +197,76 @@ TEST_F(MainWindowEditorsTest, EditorsKeepTheirOkAndCancelButtonsInAButtonBox)
             ASSERT_NE(box, nullptr) << button.first << " is in a button box";
             EXPECT_EQ(box->buttonRole(found), button.second) << button.first;
         }
+    }
+}
+
+// The windows whose confirm and cancel buttons were laid out by hand: each pair sits in one button
+// box in the roles its texts say, keeps its order on screen and its default state, and cancel
+// still closes the window.
+TEST_F(MainWindowEditorsTest, WindowsKeepConfirmAndCancelInAButtonBoxAndCancelStillCloses)
+{
+    const struct
+    {
+        const char* window;
+        std::function<QWidget*()> make;
+        const char* ok;
+        const char* okText;
+        const char* cancel;
+    } cases[] = {
+        {"connector", [] { return new ConnectorEditor; }, "btnSave", "确定", "btnClose"},
+        {"vehicle type", [] { return new VehicleTypeEditor; }, "btnSave", "确定", "btnCancel"},
+        {"vehicle composition", [] { return new VehicleConsEditor; }, "btnSave", "确定", "btnCancel"},
+        {"bus station", [] { return new BusStationEditor; }, "btnSave", "确定", "btnCancel"},
+        {"reduced speed area", [] { return new ReduceSpeedAreaEditor; }, "btnSave", "确定", "btnCancel"},
+        {"accident zone", [] { return new AccidentZoneEditor; }, "btnSave", "确认", "btnCancel"},
+        {"net display", [] { return new NetDisplayEditor; }, "btnSure", "确定", "btnCancle"},
+        {"simulation settings", [] { return new SimulateConfigurationEditor; }, "btnSave", "确定", "btnCancel"},
+        {"network selector", [] { return new DB6NetSelectorWindow; }, "btnSure", "确定", "btnCancel"},
+        {"value ratios", [] { return new ValueRatioConfigerDialog; }, "saveButton", "保存", "cancelButton"},
+        {"input dialog", [] { return new CustomInputDialog(CustomInputDialog::TextInput); }, nullptr, "确定", nullptr},
+        {"model form: net text", [] { return new NetTextOperatorWin; }, "btnOk", "确定", "btnCancle"},
+        {"model form: passageway", [] { return new PassagewayParamEditor; }, "btnSave", "确定", "btnClose"},
+        {"toll lane", [] { return new TollLaneEditor; }, "btnSave", "确定", "btnCancel"},
+        {"new toll decision point", [] { return new TollDeciCreateEditor; }, "btnSave", "确定", "btnCancel"},
+        {"toll decision point", [] { return new TollDeciEditor; }, "btnSave", "确定", "btnCancel"},
+        {"parking region", [] { return new ParkingRegionEditor; }, "btnSave", "确定", "btnCancel"},
+        {"parking decision point", [] { return new ParkingDeciEditor; }, "btnSave", "确定", "btnCancel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        std::unique_ptr<QWidget> window(c.make());
+        window->resize(900, 600);
+        window->show();
+        // The input dialog's buttons have no names: they are the box's buttons in their roles.
+        auto* box = c.ok ? nullptr : window->findChild<QDialogButtonBox*>();
+        QPushButton* ok = c.ok  ? window->findChild<QPushButton*>(QLatin1String(c.ok))
+                          : box ? qobject_cast<QPushButton*>(box->buttons().value(0))
+                                : nullptr;
+        QPushButton* cancel = c.cancel ? window->findChild<QPushButton*>(QLatin1String(c.cancel))
+                              : box    ? qobject_cast<QPushButton*>(box->buttons().value(1))
+                                       : nullptr;
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(ok->text(), QString::fromUtf8(c.okText));
+        EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
+        box = qobject_cast<QDialogButtonBox*>(ok->parentWidget());
+        ASSERT_NE(box, nullptr) << "confirm is in a button box";
+        EXPECT_EQ(cancel->parentWidget(), box) << "cancel is in the same box";
+        EXPECT_EQ(box->buttonRole(ok), QDialogButtonBox::AcceptRole);
+        EXPECT_EQ(box->buttonRole(cancel), QDialogButtonBox::RejectRole);
+        EXPECT_LT(ok->mapTo(window.get(), QPoint()).x(), cancel->mapTo(window.get(), QPoint()).x())
+            << "confirm stays left of cancel";
+        // A dialog makes its first auto-default button the default as it did before; a main
+        // window has none, and a plain button box would make its confirm button the default.
+        const bool inDialog = qobject_cast<QDialog*>(window.get()) != nullptr;
+        if (!inDialog)
+            EXPECT_FALSE(ok->isDefault()) << "showing the box made no button the default";
+        EXPECT_FALSE(cancel->isDefault());
+        EXPECT_EQ(ok->autoDefault(), inDialog);
+        EXPECT_TRUE(ok->isEnabled());
+        EXPECT_TRUE(cancel->isEnabled());
+        cancel->click();
+        EXPECT_FALSE(window->isVisible()) << "cancel closes the window";
     }
 }
 

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "GParkingDecisionPoint.h"
+#include "KovaButtonBox.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -118,8 +119,7 @@ ParkingDeciEditor::ParkingDeciEditor(QWidget* parent) : QMainWindow(parent)
     cancel->setObjectName(QStringLiteral("btnCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
+    buttons->addWidget(kovaAcceptRejectBox(central, save, cancel));
     column->addLayout(buttons);
     setCentralWidget(central);
     resize(1000, 420);

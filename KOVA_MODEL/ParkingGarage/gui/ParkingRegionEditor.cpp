@@ -23,6 +23,7 @@
 #include "GParkingRegion.h"
 #include "GParkingStall.h"
 #include "GraphicsScene.h"
+#include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaNetGlobals.h"
@@ -211,8 +212,7 @@ ParkingRegionEditor::ParkingRegionEditor(QWidget* parent) : QMainWindow(parent)
     cancel->setObjectName(QStringLiteral("btnCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
+    buttons->addWidget(kovaAcceptRejectBox(central, save, cancel));
     auto* column = new QVBoxLayout(central);
     column->addLayout(top);
     column->addWidget(mpTabs);

@@ -25,6 +25,7 @@
 #include "IRouting.h"
 #include "IdAllocator.h"
 #include "KOVA_MODEL_Words.h"
+#include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -62,8 +63,7 @@ QHBoxLayout* deciOkCancelBar(QPushButton* ok, QPushButton* cancel)
 {
     auto* bar = new QHBoxLayout;
     bar->addStretch();
-    bar->addWidget(ok);
-    bar->addWidget(cancel);
+    bar->addWidget(kovaAcceptRejectBox(ok->parentWidget(), ok, cancel));
     return bar;
 }
 

@@ -29,6 +29,7 @@
 #include "ISection.h"
 #include "IdAllocator.h"
 #include "KOVA_MODEL_Words.h"
+#include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -448,8 +449,7 @@ void TollLaneEditor::buildForm()
     bar->addStretch();
     QPushButton* ok = tollFormButton("btnSave", tr("确定"), central, 50);
     QPushButton* cancel = tollFormButton("btnCancel", tr("取消"), central, 50);
-    bar->addWidget(ok);
-    bar->addWidget(cancel);
+    bar->addWidget(kovaAcceptRejectBox(central, ok, cancel));
     column->addLayout(bar);
 
     connect(all, &QPushButton::clicked, this, &TollLaneEditor::selectAll);

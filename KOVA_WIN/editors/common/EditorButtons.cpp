@@ -1,18 +1,12 @@
 #include "EditorButtons.h"
 
-#include <QDialogButtonBox>
-#include <QPushButton>
+#include "KovaButtonBox.h"
 
 namespace EditorButtons {
 
 QDialogButtonBox* okCancel(QWidget* parent, QPushButton* ok, QPushButton* cancel)
 {
-    auto* box = new QDialogButtonBox(parent);
-    if (ok)
-        box->addButton(ok, QDialogButtonBox::AcceptRole);
-    if (cancel)
-        box->addButton(cancel, QDialogButtonBox::RejectRole);
-    return box;
+    return kovaAcceptRejectBox(parent, ok, cancel);
 }
 
 } // namespace EditorButtons

@@ -20,6 +20,7 @@
 
 #include "Connector.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "FileHelper.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
@@ -177,8 +178,7 @@ ConnectorEditor::ConnectorEditor(QWidget* parent) : QMainWindow(parent)
     buttons->addStretch();
     mpSave = newButton(tr("确定"), "btnSave", central);
     mpClose = newButton(tr("取消"), "btnClose", central);
-    buttons->addWidget(mpSave);
-    buttons->addWidget(mpClose);
+    buttons->addWidget(EditorButtons::okCancel(central, mpSave, mpClose));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

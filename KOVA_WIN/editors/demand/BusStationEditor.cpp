@@ -22,6 +22,7 @@
 #include "DBTools.h"
 #include "DemandUi.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GVertex.h"
@@ -126,8 +127,7 @@ BusStationEditor::BusStationEditor(QWidget* parent) : QMainWindow(parent)
     buttons->addStretch();
     mpSave = newStationButton(tr("确定"), "btnSave", central);
     mpCancel = newStationButton(tr("取消"), "btnCancel", central);
-    buttons->addWidget(mpSave);
-    buttons->addWidget(mpCancel);
+    buttons->addWidget(EditorButtons::okCancel(central, mpSave, mpCancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

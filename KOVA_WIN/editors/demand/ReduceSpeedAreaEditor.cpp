@@ -21,6 +21,7 @@
 #include "DBTools.h"
 #include "DemandUi.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "GLane.h"
 #include "GLink.h"
 #include "GReduceSpeedArea.h"
@@ -131,8 +132,7 @@ ReduceSpeedAreaEditor::ReduceSpeedAreaEditor(QWidget* parent) : QMainWindow(pare
     buttons->addStretch();
     mpSave = newReduceButton(tr("确定"), "btnSave", central);
     mpCancel = newReduceButton(tr("取消"), "btnCancel", central);
-    buttons->addWidget(mpSave);
-    buttons->addWidget(mpCancel);
+    buttons->addWidget(EditorButtons::okCancel(central, mpSave, mpCancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "DemandUi.h"
+#include "EditorButtons.h"
 #include "KovaDialogService.h"
 
 namespace {
@@ -77,8 +78,7 @@ ValueRatioConfigerDialog::ValueRatioConfigerDialog(QWidget* parent) : QDialog(pa
     bottom->addStretch();
     mpSaveButton = button(tr("保存"), "saveButton");
     mpCancelButton = button(tr("取消"), "cancelButton");
-    bottom->addWidget(mpSaveButton);
-    bottom->addWidget(mpCancelButton);
+    bottom->addWidget(EditorButtons::okCancel(this, mpSaveButton, mpCancelButton));
     layout->addLayout(bottom);
 
     mpDelegate = new NumericDelegate(mpTable);

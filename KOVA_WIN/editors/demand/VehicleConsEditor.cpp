@@ -18,6 +18,7 @@
 #include "DemandUi.h"
 #include "DeparturePoint.h"
 #include "EditorBoxes.h"
+#include "EditorButtons.h"
 #include "GDeparturePoint.h"
 #include "GraphicsScene.h"
 #include "VehicleConsDetailItemDelegate.h"
@@ -86,8 +87,7 @@ VehicleConsEditor::VehicleConsEditor(QWidget* parent) : QMainWindow(parent)
     buttons->addStretch();
     mpSave = newConsButton(tr("确定"), "btnSave", central);
     mpCancel = newConsButton(tr("取消"), "btnCancel", central);
-    buttons->addWidget(mpSave);
-    buttons->addWidget(mpCancel);
+    buttons->addWidget(EditorButtons::okCancel(central, mpSave, mpCancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

@@ -17,6 +17,7 @@
 
 #include "CustomInputDialog.h"
 #include "DemandUi.h"
+#include "EditorButtons.h"
 
 namespace {
 
@@ -114,8 +115,7 @@ VehicleTypeEditor::VehicleTypeEditor(QWidget* parent) : QMainWindow(parent)
     buttons->addStretch();
     mpSave = newPushButton(tr("确定"), "btnSave", central);
     mpCancel = newPushButton(tr("取消"), "btnCancel", central);
-    buttons->addWidget(mpSave);
-    buttons->addWidget(mpCancel);
+    buttons->addWidget(EditorButtons::okCancel(central, mpSave, mpCancel));
     layout->addLayout(buttons);
     setCentralWidget(central);
 

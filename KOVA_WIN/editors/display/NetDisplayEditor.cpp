@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "EditorButtons.h"
 #include "GBusLine.h"
 #include "GConnector.h"
 #include "GConnectorArea.h"
@@ -65,8 +66,9 @@ NetDisplayEditor::NetDisplayEditor(QWidget* parent) : QMainWindow(parent), mpCon
     buttons->addWidget(addButton(tr("导入"), "btnImport", &NetDisplayEditor::btnImport_clicked));
     buttons->addWidget(addButton(tr("导出"), "btnExport", &NetDisplayEditor::btnExport_clicked));
     buttons->addWidget(addButton(tr("应用"), "btnApply", &NetDisplayEditor::btnApply_clicked));
-    buttons->addWidget(addButton(tr("确定"), "btnSure", &NetDisplayEditor::btnSure_clicked));
-    buttons->addWidget(addButton(tr("取消"), "btnCancle", &NetDisplayEditor::btnCancle_clicked));
+    QPushButton* sure = addButton(tr("确定"), "btnSure", &NetDisplayEditor::btnSure_clicked);
+    QPushButton* cancel = addButton(tr("取消"), "btnCancle", &NetDisplayEditor::btnCancle_clicked);
+    buttons->addWidget(EditorButtons::okCancel(mpCentral, sure, cancel));
     layout->addLayout(buttons);
     setCentralWidget(mpCentral);
     setWindowTitle(tr("可视化工具集"));
@@ -326,7 +328,8 @@ void NetDisplayEditor::applyToScene()
 void NetDisplayEditor::chooseLabelColor(QLabel* label)
 {
     const QString current = label->text();
-    const QColor chosen = KovaDialogService::instance()->getColor(this, QColor(current), QString(), QColorDialog::ShowAlphaChannel);
+    const QColor chosen =
+        KovaDialogService::instance()->getColor(this, QColor(current), QString(), QColorDialog::ShowAlphaChannel);
     if (chosen.isValid())
         showColour(label, chosen.name());
 }

@@ -20,6 +20,7 @@
 #include "AccidentZoneTableModel.h"
 #include "DBTools.h"
 #include "DetectorWindows.h"
+#include "EditorButtons.h"
 #include "GAccidentZone.h"
 #include "GLink.h"
 #include "GRoadWorkZone.h"
@@ -135,9 +136,8 @@ AccidentZoneEditor::AccidentZoneEditor(QWidget* parent) : QMainWindow(parent)
     btnSave->setObjectName(QStringLiteral("btnSave"));
     btnCancel = new QPushButton(tr("取消"), form);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    buttons->addWidget(btnSave);
     buttons->addWidget(label(QString(), "label_9"));
-    buttons->addWidget(btnCancel);
+    buttons->addWidget(EditorButtons::okCancel(form, btnSave, btnCancel));
     column->addLayout(buttons);
 
     setWindowTitle(tr("事故区编辑"));

@@ -1,0 +1,54 @@
+#include "KovaButtonBox.h"
+
+#include <QEvent>
+#include <QProxyStyle>
+#include <QPushButton>
+
+namespace {
+
+// Lays the buttons out in the order they were handed on every desktop (GNOME and macOS would put
+// the reject button first); the rest of the look comes from the application's style.
+class HandedOrderStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonLayout)
+            return QDialogButtonBox::WinLayout;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// Leaves the buttons' default state alone: a plain QDialogButtonBox makes its first accept
+// button the default when it is shown.
+class KeepDefaultButtonBox : public QDialogButtonBox
+{
+public:
+    explicit KeepDefaultButtonBox(QWidget* parent) : QDialogButtonBox(parent)
+    {
+        auto* style = new HandedOrderStyle;
+        style->setParent(this);
+        setStyle(style);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            return QWidget::event(event);
+        return QDialogButtonBox::event(event);
+    }
+};
+
+} // namespace
+
+QDialogButtonBox* kovaAcceptRejectBox(QWidget* parent, QPushButton* accept, QPushButton* reject)
+{
+    auto* box = new KeepDefaultButtonBox(parent);
+    if (accept)
+        box->addButton(accept, QDialogButtonBox::AcceptRole);
+    if (reject)
+        box->addButton(reject, QDialogButtonBox::RejectRole);
+    return box;
+}
