@@ -16,6 +16,8 @@
 //    workers' links, the handed-back lane leaders, the serial passes, the connector vehicles;
 //  - the batches whose pacing slept;
 //  - the peak resident memory (getrusage).
+// simu_grid_3d is the same run with the 3D plug-in's hand-over after every batch, timed on the
+// manager thread (it links the window's model library).
 // Usage: simu_grid [--seconds N] [--workers 1,2,4] [--flow vehicles per hour per entry]
 //                  [--grid N: a square grid of N x N crossings (default 10), the same blocks,
 //                   signals and demand rule]
@@ -59,6 +61,10 @@
 //                   lane 1 from 120 m, for cars) and a decision point at 20 m sending 10 % of the
 //                   cars there for 60 s, on every route through the link; prints how many
 //                   cars parked]
+#ifdef KOVA_SIMU_GRID_WITH_3D
+#include "VynSimulator.h"
+#include "VynTraffic3D.h"
+#endif
 #include <sys/resource.h>
 #include <time.h>
 
@@ -66,6 +72,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <functional>
 #include <QFile>
 #include <QProcess>
 #include <QStringList>
@@ -331,6 +338,16 @@ public:
             mPeakRunning = running;
         mLastRunning = running;
         mManagerCpu = threadCpuSeconds() - mManagerCpuStart;
+        if (mpHandOver) {
+            // The 3D plug-in's hand-over of the batch's vehicles, lamps and walkers, as the window's
+            // plug-in calls it after every batch, timed on the manager thread.
+            const double begun = threadCpuSeconds();
+            QElapsedTimer wall;
+            wall.start();
+            mpHandOver();
+            mHandOverWall += wall.nsecsElapsed() / 1e9;
+            mHandOverCpu += threadCpuSeconds() - begun;
+        }
         if (gWithDigest)
             addToDigest();
         if (mBatches % (60 * kAccuracy) == 0) {
@@ -338,6 +355,8 @@ public:
             std::fflush(stdout);
         }
     }
+    std::function<void()> mpHandOver;
+    double mHandOverWall = 0, mHandOverCpu = 0;
     void duringOneStep() override
     {
         // Manager thread, after the wake: the next vehicles it drives are the ones the workers
@@ -567,6 +586,10 @@ int runOnce(int workers, int seconds, int flow)
     PacingClock clock;
     CountingPlugin plugin(clock);
     gpKovaPlugin = &plugin;
+#ifdef KOVA_SIMU_GRID_WITH_3D
+    VynTraffic3D handOverParts;
+    plugin.mSimulator.mpHandOver = [&handOverParts] { handOverParts.vynSimulatior()->afterOneStep(); };
+#endif
     // The vehicles, the generation and the lamps read the kernel's own settings, so the run uses
     // them too (a run of a separate record moves no vehicle).
     SimulateConfiguration& config = gSimuConfig;
@@ -684,6 +707,10 @@ int runOnce(int workers, int seconds, int flow)
                          .arg(parts.seconds[part], 0, 'f', 2);
     std::printf("  the manager's batch loop, wall s: %s (planning the manager's lists %.2f)\n",
                 qPrintable(partTexts.join(QStringLiteral(", "))), parts.planSeconds);
+    if (s.mpHandOver)
+        std::printf("  the 3D plug-in's hand-over after every batch: %.2f s wall, %.2f s CPU on the manager thread "
+                    "(%.1f %% of the run's wall time)\n",
+                    s.mHandOverWall, s.mHandOverCpu, wallSeconds > 0 ? 100.0 * s.mHandOverWall / wallSeconds : 0.0);
     std::printf("  batches that slept %ld; peak memory %.1f MiB\n", s.mSleptBatches,
                 peakMemoryKiB(RUSAGE_SELF) / 1024.0);
     if (gWithDigest)
