@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "DBTools.h"
 #include "GLane.h"
 #include "GLink.h"
 #include "GParkingDecisionPoint.h"
@@ -10,41 +9,17 @@
 #include "GParkingStall.h"
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"
-#include "KovaInterface.h"
 #include "KovaNetGlobals.h"
-#include "NetInterface.h"
+#include "ModelTables.h"
 #include "NetItemType.h"
-#include "OneOper.h"
 #include "ParkingDecisionRecords.h"
 #include "ParkingDecisionStore.h"
 #include "ParkingGarageTables.h"
 #include "ParkingRegionStore.h"
 #include "ParkingTimeDisStore.h"
 #include "RoadsideParkingGarage.h"
-#include "ModelTables.h"
 
 namespace {
-
-void recordParkingUndo(const QString& text, int type, long long id)
-{
-    if (gpScene)
-        gpScene->mlOneOper.append(
-            new OneOper(text, new ModifiedItem(type, static_cast<long>(id), ModifiedItem::Removed)));
-}
-
-// The items of an earlier load of the same scene go first.
-void dropParkingItems()
-{
-    roadsideParkingGarageStore().clear();
-    parkingDecisionStore().clear();
-    if (!gpScene)
-        return;
-    const QList<CustomerGraphicsObject*> items = gpScene->mlCustomerItem;
-    for (CustomerGraphicsObject* item : items)
-        if (item->type() == GParkingRegion::Type || item->type() == GParkingStall::Type ||
-            item->type() == GParkingDecisionPoint::Type)
-            gpScene->removeCustomerItem(item, nullptr, false);
-}
 
 void createParkingRegionItems()
 {
@@ -111,14 +86,12 @@ ParkingGarageModelNet::~ParkingGarageModelNet()
     parkingDecisionStore().clear();
 }
 
-void ParkingGarageModelNet::afterLoadNet()
-{
-    loadFrom(gDB);
-}
-
 bool ParkingGarageModelNet::loadFrom(QSqlDatabase& db)
 {
-    dropParkingItems();
+    // The items of an earlier load of the same scene go first.
+    roadsideParkingGarageStore().clear();
+    parkingDecisionStore().clear();
+    removeSceneItemsOfTypes({GParkingRegion::Type, GParkingStall::Type, GParkingDecisionPoint::Type});
     parkingTimeDisStore().clear();
     parkingRegionStore().clear();
     parkingDecisionRecords().clear();
@@ -139,20 +112,18 @@ bool ParkingGarageModelNet::removeItemFromScene(QGraphicsItem* item)
     case NetItemType::GParkingRegion: {
         auto* region = static_cast<GParkingRegion*>(item);
         dropParkingRegion(region);
-        recordParkingUndo(tr("移除停车区域"), GParkingRegion::Type, region->identification());
+        recordRemovalUndo(tr("移除停车区域"), GParkingRegion::Type, region->identification());
         return true;
     }
     case NetItemType::GParkingDeciPoint: {
         auto* point = static_cast<GParkingDecisionPoint*>(item);
         dropParkingPoint(point);
-        recordParkingUndo(tr("移除停车决策点"), GParkingDecisionPoint::Type, point->identification());
+        recordRemovalUndo(tr("移除停车决策点"), GParkingDecisionPoint::Type, point->identification());
         return true;
     }
     case NetItemType::GLinkType: {
-        auto* link = static_cast<GLink*>(item);
-        NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
-        const long id = link->id();
-        if (net && net->findLink(id))
+        const long id = static_cast<GLink*>(item)->id();
+        if (linkStillInNetwork(id))
             return false;
         for (GParkingDecisionPoint* point : parkingDecisionStore().decisionPointItems.values())
             if (point->record()->linkID == id)
@@ -184,11 +155,6 @@ bool ParkingGarageModelNet::removeItemFromScene(QGraphicsItem* item)
     default:
         return false;
     }
-}
-
-void ParkingGarageModelNet::deleteCustomerData()
-{
-    writeTo(gDB);
 }
 
 bool ParkingGarageModelNet::writeTo(QSqlDatabase& db)

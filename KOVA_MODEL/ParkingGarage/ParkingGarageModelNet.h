@@ -4,13 +4,9 @@
 // missing tables and writes everything back; it removes the parking objects that depend on a
 // deleted item. Owned by ParkingGarageModel; GUI thread.
 #pragma once
-#include <QObject>
-#include <QSqlDatabase>
+#include "DatabaseModelNet.h"
 
-#include "IModelNet.h"
-#include "KovaModelGlobal.h"
-
-class KOVA_MODEL_EXPORT ParkingGarageModelNet : public QObject, public IModelNet
+class KOVA_MODEL_EXPORT ParkingGarageModelNet : public DatabaseModelNet
 {
     Q_OBJECT
 
@@ -19,21 +15,19 @@ public:
     // The stores forget the items (the scene owns them).
     ~ParkingGarageModelNet() override;
 
-    // loadFrom(gDB). The tables a file lacks are created at its next save.
-    void afterLoadNet() override;
+    // afterLoadNet: loadFrom(gDB). The tables a file lacks are created at its next save.
     // A region (with its stalls) or a decision point leaves the scene and the stores with an
     // undo entry: true. A removed link takes its regions and decision points along, a removed
     // lane the regions on it and above it (true when one went).
     bool removeItemFromScene(QGraphicsItem* item) override;
-    // writeTo(gDB).
-    void deleteCustomerData() override;
+    // deleteCustomerData: writeTo(gDB).
 
     // Reads distributions, regions and decision points; stored objects whose link is gone (and
     // routes whose region is gone) are skipped with a log line naming them. False when a table
     // cannot be read.
-    bool loadFrom(QSqlDatabase& db);
+    bool loadFrom(QSqlDatabase& db) override;
     // Creates the missing tables, deletes the rows of removed objects and writes the regions,
     // decision points and distributions; a failure fails the save. On a multi-network database
     // nothing is written, with a log line saying so.
-    bool writeTo(QSqlDatabase& db);
+    bool writeTo(QSqlDatabase& db) override;
 };

@@ -21,18 +21,12 @@
 #include "KovaNetGlobals.h"
 #include "NetInterface.h"
 #include "NetItemType.h"
-#include "OneOper.h"
 #include "TollDecision.h"
 #include "TollDecisionRecords.h"
 #include "TollLaneStore.h"
 #include "TollParkingTimeDisStore.h"
 #include "TollStation.h"
 #include "TollStationTables.h"
-
-void TollStationModelNet::afterLoadNet()
-{
-    loadFrom(gDB);
-}
 
 bool TollStationModelNet::loadData()
 {
@@ -110,11 +104,7 @@ void TollStationModelNet::createTollLaneItems()
     if (!gpScene)
         return;
     // Items of an earlier load of the same scene go first.
-    const QList<CustomerGraphicsObject*> items = gpScene->mlCustomerItem;
-    for (CustomerGraphicsObject* item : items)
-        if (item->type() == GTollLane::Type || item->type() == GTollPoint::Type ||
-            item->type() == GTollDecisionPoint::Type)
-            gpScene->removeCustomerItem(item, nullptr, false);
+    removeSceneItemsOfTypes({GTollLane::Type, GTollPoint::Type, GTollDecisionPoint::Type});
     for (const QSharedPointer<TollLane>& lane : TollStations::allTollLanes()) {
         auto* laneItem = new GTollLane(lane);
         gpScene->addCustomerItem(laneItem);
@@ -127,13 +117,6 @@ void TollStationModelNet::createTollLaneItems()
 }
 
 namespace {
-
-void recordUndo(const QString& text, int type, long long id)
-{
-    if (gpScene)
-        gpScene->mlOneOper.append(
-            new OneOper(text, new ModifiedItem(type, static_cast<long>(id), ModifiedItem::Removed)));
-}
 
 QList<GTollLane*> tollLaneItems()
 {
@@ -175,7 +158,7 @@ bool TollStationModelNet::removeItemFromScene(QGraphicsItem* item)
         lane->removeAllPoint();
         gpScene->removeCustomerItem(lane, nullptr, false);
         TollStations::removeTollLane(lane->record());
-        recordUndo(tr("移除收费车道"), GTollLane::Type, lane->identification());
+        recordRemovalUndo(tr("移除收费车道"), GTollLane::Type, lane->identification());
         return true;
     }
     case NetItemType::GTollPoint: {
@@ -184,21 +167,19 @@ bool TollStationModelNet::removeItemFromScene(QGraphicsItem* item)
         if (!lane || !lane->delGtollPoint(point))
             return false;
         gpScene->removeCustomerItem(point, nullptr, true);
-        recordUndo(tr("移除收费点"), GTollPoint::Type, point->identification());
+        recordRemovalUndo(tr("移除收费点"), GTollPoint::Type, point->identification());
         return true;
     }
     case NetItemType::GTollDeciPoint: {
         auto* point = static_cast<GTollDecisionPoint*>(item);
         gpScene->removeCustomerItem(point, nullptr, true);
         TollDecisionPoints::unregisterPoint(point->record()->id);
-        recordUndo(tr("移除收费决策点"), GTollDecisionPoint::Type, point->identification());
+        recordRemovalUndo(tr("移除收费决策点"), GTollDecisionPoint::Type, point->identification());
         return true;
     }
     case NetItemType::GLinkType: {
-        auto* link = static_cast<GLink*>(item);
-        NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
-        const long id = link->id();
-        if (net && net->findLink(id))
+        const long id = static_cast<GLink*>(item)->id();
+        if (linkStillInNetwork(id))
             return false;
         QList<qint64> points;
         for (const auto& point : qAsConst(tollDecisionStore().points))
@@ -229,11 +210,6 @@ bool TollStationModelNet::removeItemFromScene(QGraphicsItem* item)
     default:
         return false;
     }
-}
-
-void TollStationModelNet::deleteCustomerData()
-{
-    writeTo(gDB);
 }
 
 bool TollStationModelNet::writeTo(QSqlDatabase& db)

@@ -2,31 +2,26 @@
 // distributions and toll lanes into their stores, and writes pending changes inside the saver's
 // transaction. Owned by TollStationModel; GUI thread.
 #pragma once
-#include <QObject>
-#include <QSqlDatabase>
+#include "DatabaseModelNet.h"
 
-#include "IModelNet.h"
-#include "KovaModelGlobal.h"
-
-class KOVA_MODEL_EXPORT TollStationModelNet : public QObject, public IModelNet
+class KOVA_MODEL_EXPORT TollStationModelNet : public DatabaseModelNet
 {
     Q_OBJECT
 
 public:
     TollStationModelNet() = default;
 
-    // Reads the distributions and toll lanes of the opened network (loadData). The tables and
-    // columns a file lacks are created at its next save, so opening writes nothing to it.
-    void afterLoadNet() override;
+    // afterLoadNet reads the distributions and toll lanes of the opened network (loadFrom(gDB)).
+    // The tables and columns a file lacks are created at its next save, so opening writes
+    // nothing to it.
     // A toll lane (with its points) or a toll point leaves the scene and the station with an
     // undo entry: true. A removed link, lane or connector takes the toll lanes, decision points
     // and toll routes on it along: false, so that the host goes on removing it.
     bool removeItemFromScene(QGraphicsItem* item) override;
-    // Creates the missing toll tables and columns, writes the distributions and deletes the rows
-    // of removed toll lanes, all inside the saver's transaction. A failure is recorded
-    // in the database failure list, which fails the save. On a multi-network database nothing is
-    // written, with a log line saying so.
-    void deleteCustomerData() override;
+    // deleteCustomerData (writeTo(gDB)) creates the missing toll tables and columns, writes the
+    // distributions and deletes the rows of removed toll lanes, all inside the saver's
+    // transaction. A failure is recorded in the database failure list, which fails the save. On
+    // a multi-network database nothing is written, with a log line saying so.
 
     // The distributions, the toll lanes with their toll lane and toll point items, then the
     // decision points with their items. False when a store could not be read whole (what was
@@ -34,8 +29,8 @@ public:
     bool loadData();
 
     // afterLoadNet and deleteCustomerData on a connection of the caller's choice (tests).
-    bool loadFrom(QSqlDatabase& db);
-    bool writeTo(QSqlDatabase& db);
+    bool loadFrom(QSqlDatabase& db) override;
+    bool writeTo(QSqlDatabase& db) override;
 
 private:
     // The stored toll lanes whose link and lane exist join the station; the others are skipped
