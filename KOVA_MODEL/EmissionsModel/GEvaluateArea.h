@@ -5,7 +5,6 @@
 // the driving threads under the emissions state's stepLock; a heat image may be redrawn on the simulation
 // manager thread and is handed to the painting GUI thread under the area's own lock.
 #pragma once
-#include <QAction>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -132,9 +131,6 @@ private:
     QHash<QString, QImage> mHeatImages; // under mImageLock
 };
 
-// The network's evaluation areas by id (GUI thread changes them between runs).
-// The action of the area tool; areas are outlined outside runs while it is checked (always while
-// there is none).
 // Largest registered id (0 when none or negative); names in hash order; first area of that name.
 KOVA_MODEL_EXPORT int maxAreaId();
 KOVA_MODEL_EXPORT QStringList areaNames();

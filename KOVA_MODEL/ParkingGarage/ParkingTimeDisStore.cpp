@@ -1,6 +1,5 @@
 #include "ParkingTimeDisStore.h"
 
-#include <QMainWindow>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,11 +9,9 @@
 
 #include "DBTools.h"
 #include "DbSchemaProbe.h"
-#include "GuiInterface.h"
+#include "HostWindow.h"
 #include "IdAllocator.h"
 #include "KovaDialogService.h"
-#include "KovaGlobals.h"
-#include "KovaInterface.h"
 
 using Online::ParkingLot::DynaParkingParkTime;
 using Online::ParkingLot::DynaParkingTimeDis;
@@ -36,8 +33,7 @@ qint64 ParkingTimeDisStore::newParkingIdForTable(const QString& tableName)
     long id = 0;
     if (IdAllocator::current().next(tableName, id))
         return id;
-    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
-    KovaDialogService::instance()->critical(gui ? gui->mainWindow() : nullptr, QObject::tr("错误信息"),
+    KovaDialogService::instance()->critical(hostMainWindow(), QObject::tr("错误信息"),
                                             QObject::tr("在获取 %1 ID时发生错误！").arg(tableName));
     return -1;
 }

@@ -1,14 +1,10 @@
 #include "TollLaneTexts.h"
 
-#include <QMainWindow>
-
 #include "DBTools.h"
-#include "GuiInterface.h"
+#include "HostWindow.h"
 #include "IdAllocator.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
-#include "KovaGlobals.h"
-#include "KovaInterface.h"
 
 namespace TollLaneTexts {
 
@@ -71,9 +67,7 @@ QSharedPointer<TollLane> newTollLane(qint64 roadId, double locationScene, double
 {
     long id = 0;
     if (!IdAllocator::current().next(QStringLiteral("TollLane"), id)) {
-        GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
-        KovaDialogService::instance()->critical(gui ? gui->mainWindow() : nullptr, gModelWords.mToll064,
-                                                gModelWords.mToll054);
+        KovaDialogService::instance()->critical(hostMainWindow(), gModelWords.mToll064, gModelWords.mToll054);
         return nullptr;
     }
     auto lane = QSharedPointer<TollLane>::create();

@@ -11,6 +11,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "HostWindow.h"
 #include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
@@ -89,8 +90,7 @@ GParkingRegion* GMapToolEditRoadside::newRegion(QGraphicsItem* laneItem, double 
     GLink* link = lane->gLink();
     long id = 0;
     if (!link || !IdAllocator::current().next(QStringLiteral("ParkingRegion"), id)) {
-        GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
-        KovaDialogService::instance()->critical(gui ? gui->mainWindow() : nullptr, tr("错误信息"),
+        KovaDialogService::instance()->critical(hostMainWindow(), tr("错误信息"),
                                                 tr("在获取 ParkingRegion ID时发生错误！"), QMessageBox::Yes);
         return nullptr;
     }

@@ -1,7 +1,6 @@
 #include "ParkingGarageModelGui.h"
 
 #include <QAction>
-#include <QIcon>
 #include <QJsonObject>
 #include <QMenu>
 #include <QToolBar>
@@ -38,9 +37,6 @@ ParkingGarageModelGui::~ParkingGarageModelGui()
     for (QMenu* menu : {mpParkingMenu.data(), mpRoutingMenu.data()})
         if (menu && !menu->parent())
             delete menu;
-    for (const auto& tool : {mpRegionTool.get(), mpDeciPointTool.get(), mpAddRouteTool.get(), mpDelRouteTool.get()})
-        if (tool && gpView && gpView->mapTool() == tool)
-            gpView->unsetMapTool(tool);
 }
 
 void ParkingGarageModelGui::init(bool)
@@ -63,8 +59,8 @@ void ParkingGarageModelGui::init(bool)
     if (routes)
         routes->addMenu(mpRoutingMenu);
 
-    mpRegionTool = std::make_unique<GMapToolEditRoadside>();
-    mpDeciPointTool = std::make_unique<GMapToolEditParkingDeciPoint>();
+    mpObjectTool = std::make_unique<GMapToolEditRoadside>();
+    mpDecisionPointTool = std::make_unique<GMapToolEditParkingDeciPoint>();
     mpAddRouteTool = std::make_unique<GMapToolEditParkingRouter>(true);
     mpDelRouteTool = std::make_unique<GMapToolDelParkingRouter>();
     struct Row
@@ -77,9 +73,9 @@ void ParkingGarageModelGui::init(bool)
     };
     const Row rows[] = {
         {"actionParkingGarage", tr("停车区域"), ":/ParkingGarage/resource/addPGArea.png", mpParkingMenu,
-         mpRegionTool.get()},
+         mpObjectTool.get()},
         {"actionParkingDeciPoint", tr("停车决策点"), ":/ParkingGarage/resource/addPGD.png", mpRoutingMenu,
-         mpDeciPointTool.get()},
+         mpDecisionPointTool.get()},
         {"actionParkingDeciAddRouting", tr("新建停车决策路径"), ":/ParkingGarage/resource/addPGR.png", mpRoutingMenu,
          mpAddRouteTool.get()},
         {"actionParkingDeciDelRouting", tr("删除停车决策路径"), ":/ParkingGarage/resource/delPGR.png", mpRoutingMenu,
@@ -87,13 +83,8 @@ void ParkingGarageModelGui::init(bool)
         {"actionGarageParkTimeDis", tr("停车时间分布"), ":/TollStation/resource/waitTime.png", mpParkingMenu, nullptr},
     };
     for (const Row& row : rows) {
-        auto* action = new QAction(QIcon(QLatin1String(row.icon)), row.text, mpToolBar->parent());
-        action->setObjectName(QLatin1String(row.objectName));
-        action->setCheckable(false);
-        action->setAutoRepeat(true);
-        mpToolBar->addAction(action);
+        QAction* action = addToolBarAction(mpToolBar->parent(), row.objectName, row.text, row.icon);
         row.menu->addAction(action);
-        mActions.append(action);
         GMapTool* tool = row.tool;
         if (!tool) {
             connect(action, &QAction::triggered, this, [this, action] { showTimeDisWindow(action); });
@@ -123,25 +114,6 @@ void ParkingGarageModelGui::init(bool)
     }
 }
 
-QList<QAction*> ParkingGarageModelGui::actions()
-{
-    return liveActions(mActions);
-}
-
-GMapTool* ParkingGarageModelGui::mapToolOf(QAction* action) const
-{
-    for (GMapTool* tool : {mpRegionTool.get(), mpDeciPointTool.get(), mpAddRouteTool.get(), mpDelRouteTool.get()})
-        if (tool && action && tool->action() == action)
-            return tool;
-    return nullptr;
-}
-
-void ParkingGarageModelGui::setActionsEnabled(bool enabled)
-{
-    for (QAction* action : actions())
-        action->setEnabled(enabled);
-}
-
 void ParkingGarageModelGui::switchModel(bool on)
 {
     if (mpParkingMenu)
@@ -161,17 +133,8 @@ void ParkingGarageModelGui::switchModel(bool on)
 
 void ParkingGarageModelGui::showTimeDisWindow(QAction* action)
 {
-    action->setCheckable(true);
-    action->setChecked(true);
-    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
-    if (gui)
-        gui->checkToolButtons(false, action);
-    if (gpView)
-        gpView->setCursor(Qt::ArrowCursor);
-    if (!mpTimeDisWin)
-        mpTimeDisWin = new ParkingGarageTimeDisWin(gui ? gui->mainWindow() : nullptr);
-    mpTimeDisWin->refreshData();
-    mpTimeDisWin->show();
+    markActionInUse(action);
+    showWindow(mpTimeDisWin, &ParkingGarageTimeDisWin::refreshData);
 }
 
 void ParkingGarageModelGui::activateMapTool(QAction* action, GMapTool* tool)
@@ -180,11 +143,7 @@ void ParkingGarageModelGui::activateMapTool(QAction* action, GMapTool* tool)
     if (!view || !tool)
         return;
     view->setMapTool(tool);
-    action->setCheckable(true);
-    action->setChecked(true);
-    if (GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr)
-        gui->checkToolButtons(false, action);
-    view->setCursor(Qt::ArrowCursor);
+    markActionInUse(action);
 }
 
 namespace {

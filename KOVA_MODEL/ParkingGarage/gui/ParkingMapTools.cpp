@@ -17,6 +17,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "HostWindow.h"
 #include "IdAllocator.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
@@ -32,9 +33,7 @@ namespace {
 
 void refuseParkingEdit(const QString& text)
 {
-    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
-    KovaDialogService::instance()->critical(gui ? gui->mainWindow() : nullptr, QStringLiteral("Error"), text,
-                                            QMessageBox::Ok);
+    KovaDialogService::instance()->critical(hostMainWindow(), QStringLiteral("Error"), text, QMessageBox::Ok);
 }
 
 qint64 newParkingId(const QString& table)

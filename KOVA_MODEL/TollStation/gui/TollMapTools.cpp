@@ -15,6 +15,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "HostWindow.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
@@ -33,15 +34,9 @@
 
 namespace {
 
-QWidget* tollToolParent()
-{
-    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
-    return gui ? gui->mainWindow() : nullptr;
-}
-
 void warnTollTool(const QString& text)
 {
-    KovaDialogService::instance()->warning(tollToolParent(), gModelWords.mToll065, text, QMessageBox::Ok);
+    KovaDialogService::instance()->warning(hostMainWindow(), gModelWords.mToll065, text, QMessageBox::Ok);
 }
 
 bool tollToolSimulationRunning()

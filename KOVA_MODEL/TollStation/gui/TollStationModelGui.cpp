@@ -1,8 +1,6 @@
 #include "TollStationModelGui.h"
 
 #include <QAction>
-#include <QIcon>
-#include <QMainWindow>
 #include <QMenu>
 #include <QToolBar>
 
@@ -49,12 +47,6 @@ TollStationModelGui::~TollStationModelGui()
 {
     delete mpDistributionWin.data();
     delete mpLaneListWin.data();
-    // The view must not keep a tool that goes with this part.
-    if (gpView)
-        for (GMapTool* tool :
-             {mpTollLaneTool.get(), mpDecisionPointTool.get(), mpAddRouteTool.get(), mpDelRouteTool.get()})
-            if (tool && gpView->mapTool() == tool)
-                gpView->unsetMapTool(tool);
 }
 
 void TollStationModelGui::init(bool)
@@ -94,16 +86,11 @@ void TollStationModelGui::init(bool)
     QObject* actionParent = mpToolBar->parentWidget() ? static_cast<QObject*>(mpToolBar->parentWidget())
                                                       : static_cast<QObject*>(mpToolBar.data());
     for (const ActionRow& row : rows) {
-        auto* action = new QAction(QIcon(QLatin1String(row.icon)), row.text, actionParent);
-        action->setObjectName(QLatin1String(row.objectName));
-        action->setCheckable(false);
-        action->setAutoRepeat(true);
-        mpToolBar->addAction(action);
-        mActions.append(action);
+        QAction* action = addToolBarAction(actionParent, row.objectName, row.text, row.icon);
         GMapTool* tool = nullptr;
         if (action->objectName() == QLatin1String("actionTollStation")) {
-            mpTollLaneTool = std::make_unique<GMapToolEdit>();
-            tool = mpTollLaneTool.get();
+            mpObjectTool = std::make_unique<GMapToolEdit>();
+            tool = mpObjectTool.get();
         } else if (action->objectName() == QLatin1String("actionDeciPoint")) {
             mpDecisionPointTool = std::make_unique<GMapToolEditPoint>();
             tool = mpDecisionPointTool.get();
@@ -134,74 +121,16 @@ void TollStationModelGui::init(bool)
 
 void TollStationModelGui::openWindow(QAction* action)
 {
-    action->setCheckable(true);
-    action->setChecked(true);
-    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
-    if (gui)
-        gui->checkToolButtons(false, action);
-    if (gpView)
-        gpView->setCursor(Qt::ArrowCursor);
-    QWidget* parent = gui ? gui->mainWindow() : nullptr;
-    if (action->objectName() == QLatin1String("actionTollTimeDis")) {
-        if (!mpDistributionWin)
-            mpDistributionWin = new ParkingTimeDisWin(parent);
-        mpDistributionWin->loadData();
-        mpDistributionWin->show();
-    } else {
-        if (!mpLaneListWin)
-            mpLaneListWin = new TollLaneListWin(parent);
-        mpLaneListWin->refreshView();
-        mpLaneListWin->show();
-    }
-}
-
-GMapTool* TollStationModelGui::mapToolOf(QAction* action) const
-{
-    for (GMapTool* tool : {mpTollLaneTool.get(), mpDecisionPointTool.get(), mpAddRouteTool.get(), mpDelRouteTool.get()})
-        if (tool && tool->action() == action)
-            return tool;
-    return nullptr;
-}
-
-QToolBar* TollStationModelGui::toolBar() const
-{
-    return mpToolBar;
+    markActionInUse(action);
+    if (action->objectName() == QLatin1String("actionTollTimeDis"))
+        showWindow(mpDistributionWin, &ParkingTimeDisWin::loadData);
+    else
+        showWindow(mpLaneListWin, &TollLaneListWin::refreshView);
 }
 
 QMenu* TollStationModelGui::tollMenu() const
 {
     return mpTollMenu;
-}
-
-QMenu* TollStationModelGui::routingMenu() const
-{
-    return mpRoutingMenu;
-}
-
-QAction* TollStationModelGui::viewEntry() const
-{
-    return mpViewEntry;
-}
-
-QList<QAction*> TollStationModelGui::actions()
-{
-    return liveActions(mActions);
-}
-
-void TollStationModelGui::beforeStartSim()
-{
-    setActionsEnabled(false);
-}
-
-void TollStationModelGui::afterStopSim()
-{
-    setActionsEnabled(true);
-}
-
-void TollStationModelGui::setActionsEnabled(bool enabled)
-{
-    for (QAction* action : actions())
-        action->setEnabled(enabled);
 }
 
 namespace {

@@ -1,0 +1,13 @@
+#include "HostWindow.h"
+
+#include <QMainWindow>
+
+#include "GuiInterface.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+
+QWidget* hostMainWindow()
+{
+    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
+    return gui ? gui->mainWindow() : nullptr;
+}
