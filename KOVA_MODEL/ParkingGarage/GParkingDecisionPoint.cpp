@@ -24,6 +24,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
+#include "LaneStrip.h"
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
 #include "ParkingDecisionStore.h"
@@ -32,7 +33,6 @@
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
 #include "SimuInterface.h"
-#include "TollStrip.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void GParkingRouter::updatePolygons()
     NetInterface* net = restartBand();
     if (!mRouting || !net)
         return;
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     if (GParkingDecisionPoint* p = parkingDecisionStore().findDecisionPointItem(mRouting->parkingDeciPointID))
         mStartOffset = std::floor(p->distToStartPoint() + 2.0);
     else
@@ -81,13 +81,13 @@ void GParkingRouter::updatePolygons()
         const double from = found == 1 ? mStartOffset : 0;
         if (found < entries) {
             for (GLane* lane : qAsConst(link->mlGLane))
-                mPieces.append(tollstrip::piece(lane->centerBreakPoints(), lane->leftBreakPoints(),
+                mPieces.append(lanestrip::piece(lane->centerBreakPoints(), lane->leftBreakPoints(),
                                                 lane->rightBreakPoints(), from, link->length() - from));
         } else if (region) {
             const int number = region->record()->laneNumber;
             if (number >= 0 && number < link->mlGLane.size()) {
                 GLane* lane = link->mlGLane.at(number);
-                mPieces.append(tollstrip::piece(lane->centerBreakPoints(), lane->leftBreakPoints(),
+                mPieces.append(lanestrip::piece(lane->centerBreakPoints(), lane->leftBreakPoints(),
                                                 lane->rightBreakPoints(), from, region->record()->location / s - from));
             }
         }
@@ -99,7 +99,7 @@ double GParkingRouter::calcuLength()
 {
     // Roads and the decision point's place are held in scene units, the region's place in
     // metres: each part is taken in metres.
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     GParkingRegion* region = roadsideParkingGarageStore().findRegionById(mRouting->parkingGarageID);
     double metres = 0;
     for (ISection* section : qAsConst(mSections)) {
@@ -120,7 +120,7 @@ double GParkingRouter::calcuLength()
 void GParkingRouter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     setZValue(highestSectionZ());
-    const double m = 1 / tollstrip::sceneScale();
+    const double m = 1 / lanestrip::sceneScale();
     painter->setPen(QPen(Qt::white, 0.2 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(Qt::darkBlue);
     painter->drawPath(shape());

@@ -14,8 +14,8 @@
 #include "GraphicsView.h"
 #include "ItemEndHandles.h"
 #include "KovaNetGlobals.h"
+#include "LaneStrip.h"
 #include "RoadsideParkingGarage.h"
-#include "TollStrip.h"
 #include "Vertex.h"
 
 GParkingRegion::GParkingRegion(std::unique_ptr<ParkingRegion> record, QGraphicsItem* parent)
@@ -71,7 +71,7 @@ void GParkingRegion::initData(bool moveHandles)
     const QList<QPointF> centre = l->centerBreakPoints();
     if (centre.size() < 2)
         return;
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     const double total = gGeometryTools.lengthOfLine(centre);
     double f = mRecord->location / s;
     double g = (mRecord->location + mRecord->length) / s;
@@ -117,7 +117,7 @@ void GParkingRegion::adjust()
     const QList<QPointF> centre = l ? l->centerBreakPoints() : QList<QPointF>();
     if (centre.size() < 2)
         return;
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     QPointF a, b;
     int ia = -1, ib = -1;
     gGeometryTools.getNearestProofFromPointToPoints(mpStartHandle->scenePos(), centre, a, ia, 0);
@@ -152,7 +152,7 @@ QPolygonF GParkingRegion::boundingPolygon() const
         return {};
     const int position = mRecord->parkingStallPos;
     if (position == 0)
-        return tollstrip::between(l->leftBreakPoints(), l->rightBreakPoints(), mStart, mEnd);
+        return lanestrip::between(l->leftBreakPoints(), l->rightBreakPoints(), mStart, mEnd);
     if (position != 1 && position != 2)
         return {};
     const QList<QPointF> edge = position == 1 ? l->rightBreakPoints() : l->leftBreakPoints();
@@ -173,7 +173,7 @@ QPolygonF GParkingRegion::boundingPolygon() const
     for (const auto& stall : mRecord->stalls)
         depth = std::max(depth, mRecord->arrangeType == 4 ? stall->parkingStallWidth : stall->parkingStallLength);
     QList<QPointF> far;
-    gGeometryTools.borderlineBreakPoints(base, depth / tollstrip::sceneScale(), far);
+    gGeometryTools.borderlineBreakPoints(base, depth / lanestrip::sceneScale(), far);
     QPolygonF outline;
     for (const QPointF& p : qAsConst(base))
         outline << p;
@@ -298,13 +298,13 @@ Online::ParkingLot::DynaParkingRegion GParkingRegion::dynaParkingRegion()
 
 QPainterPath GParkingRegion::shape() const
 {
-    return tollstrip::closedPath(mOutline);
+    return lanestrip::closedPath(mOutline);
 }
 
 QRectF GParkingRegion::boundingRect() const
 {
-    const double m = 1 / tollstrip::sceneScale();
-    QRectF r = tollstrip::paddedBounds(shape());
+    const double m = 1 / lanestrip::sceneScale();
+    QRectF r = lanestrip::paddedBounds(shape());
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(std::max(1.0, m));
     const QRectF text = QFontMetricsF(font).boundingRect(tr("路边停车场:%1").arg(mRecord->name));
@@ -318,7 +318,7 @@ void GParkingRegion::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
 {
     if (mpLink)
         setZValue(mpLink->v3z());
-    const double m = 1 / tollstrip::sceneScale();
+    const double m = 1 / lanestrip::sceneScale();
     if (isSelected()) {
         painter->setPen(QPen(Qt::red, 0.5 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter->setBrush(Qt::darkGray);
@@ -332,7 +332,7 @@ void GParkingRegion::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     if (!l)
         return;
     const QList<QPointF> centre = l->centerBreakPoints();
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     const QPointF anchor = gGeometryTools.pointOnLine(centre, (mRecord->location + mRecord->length / 2) / s);
     QPointF foot;
     int index = -1;

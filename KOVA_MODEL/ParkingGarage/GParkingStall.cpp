@@ -12,8 +12,8 @@
 #include "GeometryTools.h"
 #include "IConnector.h"
 #include "ILaneConnector.h"
+#include "LaneStrip.h"
 #include "ParkingStallGeometry.h"
-#include "TollStrip.h"
 
 namespace {
 
@@ -116,7 +116,7 @@ void GParkingStall::buildOutline()
     GLane* lane = laneAt(mStall->laneNumber);
     if (!lane)
         return;
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     const double L = mStall->parkingStallLength;
     const double W = mStall->parkingStallWidth;
     const double x0 = mStall->location;
@@ -130,7 +130,7 @@ void GParkingStall::buildOutline()
         QList<QPointF> first, second;
         gGeometryTools.borderlineBreakPoints(centre, W / 2 / s, first);
         gGeometryTools.borderlineBreakPoints(centre, -W / 2 / s, second);
-        mOutline = tollstrip::between(first, second, p0, p1);
+        mOutline = lanestrip::between(first, second, p0, p1);
         mExtent = L;
     } else if (position == parkingstall::RightOfLane || position == parkingstall::LeftOfLane) {
         const QList<QPointF> edge =
@@ -192,7 +192,7 @@ void GParkingStall::parallelPaths(GLane* lane, bool left, bool inside)
 {
     if (!lane)
         return;
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     const double x0 = mStall->location;
     const double L = mStall->parkingStallLength;
     const double W = mStall->parkingStallWidth;
@@ -223,7 +223,7 @@ void GParkingStall::angledPaths(GLane* lane)
 {
     if (!lane || mOutline.size() < 4)
         return;
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     const double x0 = mStall->location;
     const QList<QPointF> centre = lane->centerBreakPoints();
     QPointF c;
@@ -282,19 +282,19 @@ bool GParkingStall::comparison_by_stalltype(const GParkingStall* a, const GParki
 
 QPainterPath GParkingStall::shape() const
 {
-    return tollstrip::closedPath(mOutline);
+    return lanestrip::closedPath(mOutline);
 }
 
 QRectF GParkingStall::boundingRect() const
 {
-    return tollstrip::paddedBounds(shape());
+    return lanestrip::paddedBounds(shape());
 }
 
 void GParkingStall::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (link())
         setZValue(link()->v3z());
-    const double m = 1 / tollstrip::sceneScale();
+    const double m = 1 / lanestrip::sceneScale();
     painter->setPen(QPen(Qt::white, 0.2 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->setBrush(isSelected() ? Qt::yellow : Qt::darkGreen);
     painter->drawPath(shape());
@@ -310,7 +310,7 @@ void GParkingStall::mousePressEvent(QGraphicsSceneMouseEvent* event)
         int index = -1;
         gGeometryTools.getNearestProofFromPointToPoints(event->scenePos(), centre, foot, index, 0);
         mGrabOffset =
-            index >= 0 ? gGeometryTools.distToFirstPoint(foot, centre) - mStall->location / tollstrip::sceneScale() : 0;
+            index >= 0 ? gGeometryTools.distToFirstPoint(foot, centre) - mStall->location / lanestrip::sceneScale() : 0;
     }
     update();
     CustomerGraphicsObject::mousePressEvent(event);
@@ -326,7 +326,7 @@ void GParkingStall::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         gGeometryTools.getNearestProofFromPointToPoints(event->scenePos(), centre, foot, index, 0);
         if (index >= 0) {
             const ParkingRegion& r = *mpRegion->record();
-            double location = (gGeometryTools.distToFirstPoint(foot, centre) - mGrabOffset) * tollstrip::sceneScale();
+            double location = (gGeometryTools.distToFirstPoint(foot, centre) - mGrabOffset) * lanestrip::sceneScale();
             if (location - 0.1 < r.location)
                 location = r.location + 0.01;
             else if (location + mExtent > r.location + r.length - 0.1)

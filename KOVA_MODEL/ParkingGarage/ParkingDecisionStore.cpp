@@ -13,12 +13,12 @@
 #include "IVehicleDriving.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "LaneStrip.h"
 #include "NetInterface.h"
 #include "ParkingDecisionRecords.h"
 #include "ParkingTimeDisStore.h"
 #include "RoadsideParkingGarage.h"
 #include "SimuInterface.h"
-#include "TollStrip.h"
 
 ParkingDecisionStore& parkingDecisionStore()
 {
@@ -275,7 +275,7 @@ const ParkingVehicleDecision* ParkingDecisionStore::decideParking(IVehicle* vehi
     const ParkingDecisionPoint& point = *info.point;
     if (d && d->parkingDeciPointID == point.id)
         return d;
-    const double scale = tollstrip::sceneScale();
+    const double scale = lanestrip::sceneScale();
     const double front = vehicle->vehicleDriving()->currDistanceInRoad() + 0.5 * vehicle->length() + 1.5 / scale;
     if (point.location > front)
         return nullptr;

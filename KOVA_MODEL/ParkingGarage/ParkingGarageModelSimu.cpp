@@ -5,11 +5,11 @@
 #include "IVehicleDriving.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "LaneStrip.h"
 #include "ParkingDecisionStore.h"
 #include "ParkingManoeuvres.h"
 #include "RoadsideParkingGarage.h"
 #include "SimuInterface.h"
-#include "TollStrip.h"
 
 bool ParkingGarageModelSimu::storeHasNoRegion()
 {
@@ -19,7 +19,7 @@ bool ParkingGarageModelSimu::storeHasNoRegion()
 void ParkingGarageModelSimu::beforeStart(bool&)
 {
     mLastPeriodicSecond = 0;
-    mScale = tollstrip::sceneScale();
+    mScale = lanestrip::sceneScale();
     parkingmanoeuvres::beginRun();
     roadsideParkingGarageStore().resetRoadsideParkingGarages();
     mbNoRegionInRun = storeHasNoRegion();

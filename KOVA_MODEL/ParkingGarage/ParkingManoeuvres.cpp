@@ -18,11 +18,11 @@
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
 #include "KovaSimuGlobals.h"
+#include "LaneStrip.h"
 #include "ParkingDecisionStore.h"
 #include "RoadsideParkingGarage.h"
 #include "RunConstants.h"
 #include "SimulateConfiguration.h"
-#include "TollStrip.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
 
@@ -454,7 +454,7 @@ bool onRouteLinks(const ParkingVehicleInfo& r, long linkId)
 
 void beginRun()
 {
-    gScale = tollstrip::sceneScale();
+    gScale = lanestrip::sceneScale();
 }
 
 void runStateMachine(IVehicle* v, const ParkingVehicleDecision* d)

@@ -25,13 +25,13 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
+#include "LaneStrip.h"
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
 #include "NetItemType.h"
 #include "TollDecisionRecords.h"
 #include "TollStaticPaths.h"
 #include "TollStation.h"
-#include "TollStrip.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void GTollRouter::rebuildGeometry()
     NetInterface* net = restartBand();
     if (!mRouting || !net)
         return;
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     mStartOffset = mpPoint ? std::floor(mpPoint->record()->location + 2) : 0;
     const QSharedPointer<TollLane> lane = TollStations::findTollLane(mRouting->tollLaneID);
     QList<GLink*> links;
@@ -78,7 +78,7 @@ void GTollRouter::rebuildGeometry()
         if (j == 0 && links.size() > 1 && mpPoint) {
             // From across the link at the decision point to the link's end.
             const QList<QPointF> centre = link->centerBreakPoints();
-            mPieces.append(tollstrip::between(link->leftBreakPoints(), link->rightBreakPoints(), mpPoint->pos(),
+            mPieces.append(lanestrip::between(link->leftBreakPoints(), link->rightBreakPoints(), mpPoint->pos(),
                                               centre.isEmpty() ? mpPoint->pos() : centre.last()));
             continue;
         }
@@ -90,7 +90,7 @@ void GTollRouter::rebuildGeometry()
         for (GLane* l : link->mlGLane) {
             if (l->id() != lane->laneID)
                 continue;
-            mPieces.append(tollstrip::piece(l->centerBreakPoints(), l->leftBreakPoints(), l->rightBreakPoints(), from,
+            mPieces.append(lanestrip::piece(l->centerBreakPoints(), l->leftBreakPoints(), l->rightBreakPoints(), from,
                                             lane->location / s - from));
             break;
         }
@@ -102,7 +102,7 @@ double GTollRouter::calcuLength()
 {
     // Roads and the decision point's place are held in scene units, the toll lane's place in
     // metres: each part is taken in metres.
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     const QSharedPointer<TollLane> lane = TollStations::findTollLane(mRouting->tollLaneID);
     double metres = 0;
     for (ISection* road : qAsConst(mSections)) {

@@ -19,11 +19,11 @@
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
 #include "KovaNetGlobals.h"
+#include "LaneStrip.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "TollLaneTexts.h"
 #include "TollStation.h"
-#include "TollStrip.h"
 #include "Vertex.h"
 
 namespace {
@@ -58,12 +58,12 @@ GTollLane::~GTollLane()
 
 double GTollLane::distToStartPoint()
 {
-    return mRecord->location / tollstrip::sceneScale();
+    return mRecord->location / lanestrip::sceneScale();
 }
 
 double GTollLane::length()
 {
-    return mRecord->length / tollstrip::sceneScale();
+    return mRecord->length / lanestrip::sceneScale();
 }
 
 ILaneConnector* GTollLane::laneConnector() const
@@ -146,7 +146,7 @@ void GTollLane::calcTeminalVertex(const QList<QPointF>& centre, bool moveHandles
 {
     if (centre.size() < 2)
         return;
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     const double total = gGeometryTools.lengthOfLine(centre);
     double dS = std::clamp(mRecord->location / s, 0.0, total);
     double dE = std::clamp((mRecord->location + mRecord->length) / s, 0.0, total);
@@ -180,7 +180,7 @@ QPolygonF GTollLane::boundingPolygon()
     if (mRecord->isOnLink && !mpLane)
         return {};
     const QPolygonF outline =
-        tollstrip::between(leftLine(), rightLine(), mpStartHandle->scenePos(), mpEndHandle->scenePos());
+        lanestrip::between(leftLine(), rightLine(), mpStartHandle->scenePos(), mpEndHandle->scenePos());
     if (mpLane)
         mHalfWidth = mpLane->width() * 0.5;
     return mapFromScene(outline);
@@ -198,7 +198,7 @@ void GTollLane::adjust()
     const QList<QPointF> centre = mpLane->centerBreakPoints();
     if (centre.size() < 2)
         return;
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     QPointF a, b;
     int ia = -1, ib = -1;
     gGeometryTools.getNearestProofFromPointToPoints(mpStartHandle->scenePos(), centre, a, ia, 0);
@@ -396,18 +396,18 @@ QString GTollLane::labelText() const
 
 QPainterPath GTollLane::shape() const
 {
-    return tollstrip::closedPath(mOutline);
+    return lanestrip::closedPath(mOutline);
 }
 
 QRectF GTollLane::boundingRect() const
 {
-    const double m = 1 / tollstrip::sceneScale();
-    return tollstrip::paddedBounds(shape()).adjusted(-5 * m, -5 * m, 5 * m, 5 * m);
+    const double m = 1 / lanestrip::sceneScale();
+    return lanestrip::paddedBounds(shape()).adjusted(-5 * m, -5 * m, 5 * m, 5 * m);
 }
 
 void GTollLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const double m = 1 / tollstrip::sceneScale();
+    const double m = 1 / lanestrip::sceneScale();
     const bool running = gNetDisplayConfig.simuRunning;
     const bool lanesShown = !running || gNetDisplayConfig.mbTollLane_Simu_DispOrNot;
     if (lanesShown) {
@@ -432,7 +432,7 @@ void GTollLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     if (text.isEmpty() || !labelPlace(point, angle))
         return;
     QPainterPath path;
-    const QFont font = labelFont(tollstrip::sceneScale());
+    const QFont font = labelFont(lanestrip::sceneScale());
     path.addText(0, 0, font, text);
     const QRectF r = path.boundingRect();
     painter->save();
@@ -447,7 +447,7 @@ void GTollLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
 
 bool GTollLane::labelPlace(QPointF& point, double& angle) const
 {
-    const double m = 1 / tollstrip::sceneScale();
+    const double m = 1 / lanestrip::sceneScale();
     const QList<QPointF> centre = centreLine();
     if (centre.size() < 2)
         return false;
@@ -481,7 +481,7 @@ QImage GTollLane::icon() const
         return QImage();
     QImage image(10 * w, 10 * h, QImage::Format_RGBA8888);
     image.fill(Qt::transparent);
-    const double m = 1 / tollstrip::sceneScale();
+    const double m = 1 / lanestrip::sceneScale();
     const QColor fill(31, 137, 89, 255);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -489,13 +489,13 @@ QImage GTollLane::icon() const
     painter.translate(w / 2, h / 2);
     painter.setPen(QPen(fill, 0.2 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(fill);
-    painter.drawPath(tollstrip::closedPath(centred));
+    painter.drawPath(lanestrip::closedPath(centred));
     const QString text = mRecord->isOnLink ? labelText() : QString();
     QPointF point;
     double angle = 0;
     if (!text.isEmpty() && labelPlace(point, angle)) {
         QPainterPath path;
-        path.addText(0, 0, labelFont(tollstrip::sceneScale()), text);
+        path.addText(0, 0, labelFont(lanestrip::sceneScale()), text);
         painter.rotate(angle);
         painter.translate(-path.boundingRect().center());
         painter.setPen(QPen(Qt::white, 0.2 * m));

@@ -7,9 +7,9 @@
 #include "Configuration.h"
 #include "GTollLane.h"
 #include "GeometryTools.h"
+#include "LaneStrip.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
-#include "TollStrip.h"
 
 GTollPoint::GTollPoint(GTollLane* lane, const QSharedPointer<TollPoint>& record, QGraphicsItem* parent)
     : CustomerGraphicsObject(parent), mpLane(lane), mRecord(record)
@@ -29,12 +29,12 @@ GTollPoint::GTollPoint(GTollLane* lane, const QSharedPointer<TollPoint>& record,
 
 double GTollPoint::distToStartPoint()
 {
-    return mRecord->location / tollstrip::sceneScale();
+    return mRecord->location / lanestrip::sceneScale();
 }
 
 double GTollPoint::length()
 {
-    return mRecord->length / tollstrip::sceneScale();
+    return mRecord->length / lanestrip::sceneScale();
 }
 
 ISection* GTollPoint::road()
@@ -71,10 +71,10 @@ QPolygonF GTollPoint::boundingPolygon() const
     const QList<QPointF> centre = mpLane->centreLine();
     if (centre.size() < 2)
         return {};
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     const QPointF a = gGeometryTools.pointOnLine(centre, mRecord->location / s);
     const QPointF b = gGeometryTools.pointOnLine(centre, (mRecord->location + mRecord->length) / s);
-    return mapFromScene(tollstrip::between(mpLane->leftLine(), mpLane->rightLine(), a, b));
+    return mapFromScene(lanestrip::between(mpLane->leftLine(), mpLane->rightLine(), a, b));
 }
 
 void GTollPoint::clampInsideLane()
@@ -103,7 +103,7 @@ void GTollPoint::moveStartTo(double along)
 {
     if (!mpLane || !mpLane->lane())
         return;
-    mRecord->location = along * tollstrip::sceneScale();
+    mRecord->location = along * lanestrip::sceneScale();
     clampInsideLane();
     mOffset = mRecord->location - mpLane->record()->location;
     prepareGeometryChange();
@@ -152,7 +152,7 @@ void GTollPoint::mousePressEvent(QGraphicsSceneMouseEvent* event)
     if (event->button() == Qt::LeftButton && (flags() & ItemIsMovable)) {
         mDragging = true;
         const double along = alongCentre(event->scenePos());
-        mGrabOffset = along >= 0 ? along - mRecord->location / tollstrip::sceneScale() : 0;
+        mGrabOffset = along >= 0 ? along - mRecord->location / lanestrip::sceneScale() : 0;
     }
     update();
     CustomerGraphicsObject::mousePressEvent(event);
@@ -184,12 +184,12 @@ void GTollPoint::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
 
 QPainterPath GTollPoint::shape() const
 {
-    return tollstrip::closedPath(mOutline);
+    return lanestrip::closedPath(mOutline);
 }
 
 QRectF GTollPoint::boundingRect() const
 {
-    return tollstrip::paddedBounds(shape());
+    return lanestrip::paddedBounds(shape());
 }
 
 void GTollPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

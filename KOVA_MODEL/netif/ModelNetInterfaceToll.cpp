@@ -20,13 +20,13 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
+#include "LaneStrip.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "TollDecision.h"
 #include "TollDecisionRecords.h"
 #include "TollLaneTexts.h"
 #include "TollRouteBuilder.h"
 #include "TollStation.h"
-#include "TollStrip.h"
 
 namespace {
 
@@ -198,7 +198,7 @@ ITollLane* ModelNetInterfaceBaseImpl::createTollLane(const Online::TollStation::
         }
     if (!lane)
         return nullptr;
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(
         link->id(), param.location / s, param.length / s, param.laneNumber, static_cast<int>(lane->id()), true, s);
     if (!record)

@@ -6,7 +6,7 @@
 #include <QtMath>
 
 #include "GeometryTools.h"
-#include "TollStrip.h"
+#include "LaneStrip.h"
 
 namespace decisionarrow {
 
@@ -25,7 +25,7 @@ QPolygonF head(const QList<QPointF>& centre, const QPointF& at, double metres)
     double theta = std::acos((b.x() - a.x()) / ab);
     if (b.y() - a.y() >= 0)
         theta = 2 * M_PI - theta;
-    const double size = metres / tollstrip::sceneScale();
+    const double size = metres / lanestrip::sceneScale();
     // The apex half a size ahead of the point along the segment (also on a vertical segment).
     const QPointF apex = (b - a) / ab * size * 0.5;
     const QPointF p1 = apex + size * QPointF(std::sin(theta - M_PI / 3), std::cos(theta - M_PI / 3));
@@ -35,18 +35,18 @@ QPolygonF head(const QList<QPointF>& centre, const QPointF& at, double metres)
 
 QPainterPath shape(const QPolygonF& head)
 {
-    return tollstrip::closedPath(head);
+    return lanestrip::closedPath(head);
 }
 
 QRectF bounds(bool large)
 {
-    const double size = (large ? 12 : 5) / tollstrip::sceneScale();
+    const double size = (large ? 12 : 5) / lanestrip::sceneScale();
     return QRectF(-size, -size, 2 * size, 2 * size);
 }
 
 void paint(QPainter* painter, bool selected, const QPainterPath& shape)
 {
-    const double m = 1 / tollstrip::sceneScale();
+    const double m = 1 / lanestrip::sceneScale();
     if (selected) {
         painter->setPen(QPen(Qt::blue, 0.15 * m, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter->setBrush(Qt::yellow);

@@ -12,9 +12,9 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
+#include "LaneStrip.h"
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
-#include "TollStrip.h"
 
 LinkDecisionPointItem::LinkDecisionPointItem() : CustomerGraphicsObject(nullptr) {}
 
@@ -46,7 +46,7 @@ ILink* LinkDecisionPointItem::linkInterface() const
 
 double LinkDecisionPointItem::recordMetres() const
 {
-    return recordLocation() * tollstrip::sceneScale();
+    return recordLocation() * lanestrip::sceneScale();
 }
 
 QPolygonF LinkDecisionPointItem::headAt(const QPointF& point, double metres) const

@@ -9,8 +9,8 @@
 #include "ISection.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
+#include "LaneStrip.h"
 #include "NetInterface.h"
-#include "TollStrip.h"
 
 RouteBandItem::RouteBandItem() : CustomerGraphicsObject(nullptr)
 {
@@ -36,18 +36,18 @@ void RouteBandItem::addConnectorPieces(NetInterface* net, qint64 connectorId, bo
     mSections.append(connector);
     for (ILaneConnector* lc : connector->laneConnectors())
         if (!joinedLanesOnly || (lc->fromLane() && lc->toLane()))
-            mPieces.append(tollstrip::piece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(), 0,
+            mPieces.append(lanestrip::piece(lc->centerBreakPoints(), lc->leftBreakPoints(), lc->rightBreakPoints(), 0,
                                             lc->length()));
 }
 
 QPainterPath RouteBandItem::shape() const
 {
-    return tollstrip::bandPath(mPieces);
+    return lanestrip::bandPath(mPieces);
 }
 
 QRectF RouteBandItem::boundingRect() const
 {
-    return tollstrip::paddedBounds(shape());
+    return lanestrip::paddedBounds(shape());
 }
 
 ISection* RouteBandItem::sectionAfter(ISection* section) const

@@ -18,9 +18,9 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
+#include "LaneStrip.h"
 #include "NetItemType.h"
 #include "ParkingRegionEditor.h"
-#include "TollStrip.h"
 
 namespace {
 constexpr double kShortestRegion = 8; // metres
@@ -75,7 +75,7 @@ void GMapToolEditRoadside::dealRoadsideParkingGarage(QMouseEvent* event)
     double start = 0;
     double length = 0;
     stretchTo(point, centre, start, length);
-    if (length * tollstrip::sceneScale() < kShortestRegion) {
+    if (length * lanestrip::sceneScale() < kShortestRegion) {
         KovaDialogService::instance()->critical(nullptr, tr("错误信息"), tr("一个停车区域长度不能小于8m"),
                                                 QMessageBox::Yes);
         return;
@@ -94,7 +94,7 @@ GParkingRegion* GMapToolEditRoadside::newRegion(QGraphicsItem* laneItem, double 
                                                 tr("在获取 ParkingRegion ID时发生错误！"), QMessageBox::Yes);
         return nullptr;
     }
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     auto record = std::make_unique<ParkingRegion>();
     record->ID = id;
     record->name = QString::number(id);

@@ -33,11 +33,11 @@ protected:
     void renamed(int row) override;
 };
 
-class KOVA_MODEL_EXPORT ParkingTimeDisItemDetailModel : public TollRowsModel<TollParkingTime>
+class KOVA_MODEL_EXPORT ParkingTimeDisItemDetailModel : public RowsTableModel<TollParkingTime>
 {
     Q_OBJECT
 public:
-    using TollRowsModel::TollRowsModel;
+    using RowsTableModel::RowsTableModel;
     // The entry's distribution replaced (time: column 2, speed: column 3).
     void setTimes(int row, const QList<TimeDisDetail>& times);
     void setSpeeds(int row, const QList<SpeedDisDetail>& speeds);

@@ -8,8 +8,8 @@
 #include <QPair>
 
 #include "KovaModelGlobal.h"
+#include "RowsTableModel.h"
 #include "TollDecision.h"
-#include "TollRowsModel.h"
 
 class KOVA_MODEL_EXPORT StaticPathTableModel : public QAbstractTableModel
 {
@@ -43,11 +43,11 @@ private:
     QList<QPair<qint64, qint64>> mIntervals;
 };
 
-class KOVA_MODEL_EXPORT ETCSetTableModel : public TollRowsModel<StaticPathToTollEtcConfig>
+class KOVA_MODEL_EXPORT ETCSetTableModel : public RowsTableModel<StaticPathToTollEtcConfig>
 {
     Q_OBJECT
 public:
-    using TollRowsModel::TollRowsModel;
+    using RowsTableModel::RowsTableModel;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     // Only the share (column 4), only 0 to 1.
@@ -56,11 +56,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 };
 
-class KOVA_MODEL_EXPORT VeichleDisTableModel : public TollRowsModel<StaticPathVehicleDis>
+class KOVA_MODEL_EXPORT VeichleDisTableModel : public RowsTableModel<StaticPathVehicleDis>
 {
     Q_OBJECT
 public:
-    using TollRowsModel::TollRowsModel;
+    using RowsTableModel::RowsTableModel;
     // Each row holds one detail per lane column, in column order.
     void setRows(const QList<StaticPathVehicleDis>& rows, const QList<StaticPathVehicleDisDetail>& laneColumns);
     const QList<StaticPathVehicleDisDetail>& laneColumns() const { return mColumns; }

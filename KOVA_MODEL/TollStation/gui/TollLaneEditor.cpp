@@ -35,6 +35,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
+#include "LaneStrip.h"
 #include "NetItemType.h"
 #include "OneOper.h"
 #include "SimuInterface.h"
@@ -42,7 +43,6 @@
 #include "TollLaneTexts.h"
 #include "TollParkingTimeDisStore.h"
 #include "TollStation.h"
-#include "TollStrip.h"
 
 namespace {
 
@@ -634,7 +634,7 @@ bool TollLaneEditor::checkInput()
     }
     ISection* road = mpLane ? mpLane->road() : nullptr;
     const double roadLength = road ? road->length() : 0;
-    if (roadLength < (mpStart->value() + mpLength->value() + 0.1) / tollstrip::sceneScale()) {
+    if (roadLength < (mpStart->value() + mpLength->value() + 0.1) / lanestrip::sceneScale()) {
         refuse(title, gModelWords.mToll099);
         return false;
     }
@@ -683,7 +683,7 @@ bool TollLaneEditor::rebuildTollPointItems(GTollLane* item)
 GTollLane* TollLaneEditor::copyToLane(const TollLane& r, GLane* lane, bool& stop)
 {
     stop = false;
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     QSharedPointer<TollLane> copy =
         TollLaneTexts::newTollLane(r.roadID, r.location / s, r.length / s, lane->number(), lane->id(), true, s);
     if (!copy)

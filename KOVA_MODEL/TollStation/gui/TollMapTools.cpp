@@ -22,6 +22,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
+#include "LaneStrip.h"
 #include "NetItemType.h"
 #include "SimuInterface.h"
 #include "TollDeciEditors.h"
@@ -29,7 +30,6 @@
 #include "TollLaneEditor.h"
 #include "TollLaneTexts.h"
 #include "TollStation.h"
-#include "TollStrip.h"
 #include "Vertex.h"
 
 namespace {
@@ -99,7 +99,7 @@ void GMapToolEdit::mouseReleaseEvent(QMouseEvent* event)
     double start = 0;
     double length = 0;
     stretchTo(point, centre, start, length);
-    const double s = tollstrip::sceneScale();
+    const double s = lanestrip::sceneScale();
     QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(lane->gLink()->id(), start, length, lane->number(),
                                                                  static_cast<int>(lane->id()), true, s);
     if (!record)

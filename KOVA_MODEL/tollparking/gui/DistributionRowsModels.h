@@ -7,7 +7,7 @@
 #include <QString>
 #include <QVariant>
 
-#include "TollRowsModel.h"
+#include "RowsTableModel.h"
 
 namespace distributioncells {
 constexpr int kLeftCentred = Qt::AlignLeft | Qt::AlignVCenter;
@@ -27,10 +27,10 @@ inline QVariant commonRole(int role)
 } // namespace distributioncells
 
 // Two columns; a cell of a row answers the common roles, the subclass the others.
-template <typename Row> class TwoColumnRowsModel : public TollRowsModel<Row>
+template <typename Row> class TwoColumnRowsModel : public RowsTableModel<Row>
 {
 public:
-    using TollRowsModel<Row>::TollRowsModel;
+    using RowsTableModel<Row>::RowsTableModel;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 2; }
     QVariant data(const QModelIndex& index, int role) const override
     {

@@ -16,11 +16,11 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "KovaDialogService.h"
+#include "LaneStrip.h"
 #include "TollDbFixture.h"
 #include "TollPlazaFixture.h"
 #include "TollRouteTools.h"
 #include "TollStationModelNet.h"
-#include "TollStrip.h"
 
 namespace toll_items_test {
 using namespace tolltest;
@@ -409,7 +409,7 @@ TEST(DecisionPointArrowTest, TheApexLeadsHalfASideAlongTheSegmentUnderThePoint)
          4,
          QPolygonF({{0, 2}, {-2, 2 - h}, {2, 2 - h}})},
     };
-    const double m = 1 / tollstrip::sceneScale(); // scene units a metre
+    const double m = 1 / lanestrip::sceneScale(); // scene units a metre
     for (const Case& c : cases) {
         QList<QPointF> centre;
         for (const QPointF& p : c.centre)

@@ -18,11 +18,11 @@
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
 #include "KovaPlugin.h"
+#include "LaneStrip.h"
 #include "SimuInterface.h"
 #include "TollDecisionRecords.h"
 #include "TollLaneSim.h"
 #include "TollPlazaFixture.h"
-#include "TollStrip.h"
 #include "VehicleQueueCounterSimulator.h"
 
 namespace toll_run_test {
@@ -256,7 +256,7 @@ TEST_F(TollRunTest, AnEtcShareOfTheMixedLaneIsMetByCounting)
     point->id = 901;
     point->name = QStringLiteral("plaza");
     point->linkID = approach()->id();
-    point->location = 50 / tollstrip::sceneScale();
+    point->location = 50 / lanestrip::sceneScale();
     for (const _VehicleType& type : net()->vehicleTypes()) {
         StaticPathVehicleDis dis;
         dis.id = 910 + type.vehicleTypeCode;

@@ -1,11 +1,11 @@
-// The common part of the toll dialogs' table models: a list of rows held by value, replaced,
+// The common part of the toll and parking windows' table models: a list of rows held by value, replaced,
 // appended to and shortened with the model's signals. The subclasses give the columns and
 // their texts. GUI thread only.
 #pragma once
 #include <QAbstractTableModel>
 #include <QList>
 
-template <typename Row> class TollRowsModel : public QAbstractTableModel
+template <typename Row> class RowsTableModel : public QAbstractTableModel
 {
 public:
     using QAbstractTableModel::QAbstractTableModel;

@@ -14,7 +14,7 @@
 #include "GeometryTools.h"
 #include "Net.h"
 
-namespace tollstrip {
+namespace lanestrip {
 
 // Metres per scene unit of the open network (1 without one).
 inline double sceneScale()
@@ -85,4 +85,4 @@ inline QRectF paddedBounds(const QPainterPath& shape)
     return shape.boundingRect().adjusted(-5 * m, -5 * m, 10 * m, 10 * m);
 }
 
-} // namespace tollstrip
+} // namespace lanestrip
