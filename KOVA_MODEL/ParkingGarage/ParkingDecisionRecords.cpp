@@ -8,6 +8,7 @@
 #include "DbSchemaProbe.h"
 #include "DecisionRoutes.h"
 #include "ModelTables.h"
+#include "RecordIndex.h"
 
 namespace {
 
@@ -47,14 +48,6 @@ ParkingDecisionPoint* parkingPointById(QList<ParkingDecisionPoint>& points, qint
         if (p.id == id)
             return &p;
     return nullptr;
-}
-
-int indexOfParkingPoint(const QList<ParkingDecisionPoint>& points, qint64 id)
-{
-    for (int i = 0; i < points.size(); ++i)
-        if (points.at(i).id == id)
-            return i;
-    return -1;
 }
 
 } // namespace
@@ -200,7 +193,7 @@ bool ParkingDecisionRecords::save(QSqlDatabase& db, const ParkingDecisionPoint& 
     }
     if (!ok)
         return false;
-    const int i = indexOfParkingPoint(mLoaded, p.id);
+    const int i = indexOfRecord(mLoaded, p.id, &ParkingDecisionPoint::id);
     if (i >= 0)
         mLoaded[i] = p;
     else
@@ -228,7 +221,7 @@ void ParkingDecisionRecords::markRemoved(const ParkingDecisionPoint& point)
 
 void ParkingDecisionRecords::restoreRecord(const ParkingDecisionPoint& point)
 {
-    const int i = indexOfParkingPoint(mPending, point.id);
+    const int i = indexOfRecord(mPending, point.id, &ParkingDecisionPoint::id);
     if (i >= 0)
         mPending.removeAt(i);
 }

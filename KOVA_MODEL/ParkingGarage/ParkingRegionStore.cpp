@@ -12,6 +12,7 @@
 #include "DbSchemaProbe.h"
 #include "IdAllocator.h"
 #include "ModelTables.h"
+#include "RecordIndex.h"
 
 namespace {
 bool deleteRegionRows(QSqlDatabase& db, qint64 id)
@@ -27,13 +28,6 @@ bool deleteRegionRows(QSqlDatabase& db, qint64 id)
     return ModelTables::execLogged(region, "exec delete ParkingRegion Err");
 }
 
-int indexOfRegion(const QList<ParkingRegion>& regions, qint64 id)
-{
-    for (int i = 0; i < regions.size(); ++i)
-        if (regions.at(i).ID == id)
-            return i;
-    return -1;
-}
 } // namespace
 
 ParkingRegionStore& parkingRegionStore()
@@ -107,7 +101,7 @@ bool ParkingRegionStore::load(QSqlDatabase& db)
         s->parkingStallWidth = value("parkingStallWidth").toDouble();
         s->location = value("location").toDouble();
         s->length = value("length").toDouble();
-        const int index = indexOfRegion(mLoaded, s->parkingGarageID);
+        const int index = indexOfRecord(mLoaded, s->parkingGarageID, &ParkingRegion::ID);
         if (index < 0) {
             spdlog::warn("parking stall {} skipped: its region {} is gone", s->ID, s->parkingGarageID);
             continue;
@@ -194,7 +188,7 @@ bool ParkingRegionStore::save(QSqlDatabase& db, const ParkingRegion& r)
         if (!ModelTables::execLogged(row, "exec update ParkingStall Err"))
             return false;
     }
-    const int index = indexOfRegion(mLoaded, r.ID);
+    const int index = indexOfRecord(mLoaded, r.ID, &ParkingRegion::ID);
     if (index >= 0)
         mLoaded[index] = r;
     else
@@ -218,7 +212,7 @@ void ParkingRegionStore::queueDeletion(const ParkingRegion& region)
 
 void ParkingRegionStore::unqueueDeletion(qint64 id)
 {
-    const int index = indexOfRegion(mPending, id);
+    const int index = indexOfRecord(mPending, id, &ParkingRegion::ID);
     if (index >= 0)
         mPending.removeAt(index);
 }

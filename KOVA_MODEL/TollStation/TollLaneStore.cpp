@@ -12,6 +12,7 @@
 #include "DBTools.h"
 #include "DbSchemaProbe.h"
 #include "IdAllocator.h"
+#include "RecordIndex.h"
 #include "TollStationTables.h"
 
 namespace {
@@ -51,13 +52,6 @@ bool deleteLaneRows(QSqlDatabase& db, qint64 laneId)
     return TollStationTables::execLogged(lane, "exec delete TollLane Err");
 }
 
-int indexOfLane(const QList<TollLane>& lanes, qint64 id)
-{
-    for (int i = 0; i < lanes.size(); ++i)
-        if (lanes.at(i).ID == id)
-            return i;
-    return -1;
-}
 } // namespace
 
 TollLaneStore& tollLaneStore()
@@ -102,7 +96,7 @@ bool TollLaneStore::load(QSqlDatabase& db)
         point->location = points.value(QStringLiteral("location")).toDouble();
         point->length = points.value(QStringLiteral("length")).toDouble();
         point->enabled = points.value(QStringLiteral("ENABLED")).toBool();
-        const int laneIndex = indexOfLane(mStored, point->tollLaneId);
+        const int laneIndex = indexOfRecord(mStored, point->tollLaneId, &TollLane::ID);
         if (laneIndex < 0) {
             spdlog::warn("toll point {} skipped: its toll lane {} is gone", point->ID, point->tollLaneId);
             continue;
@@ -173,7 +167,7 @@ bool TollLaneStore::save(QSqlDatabase& db, const TollLane& lane)
         if (!TollStationTables::execLogged(row, "exec update TollPoint Err"))
             return false;
     }
-    const int index = indexOfLane(mStored, lane.ID);
+    const int index = indexOfRecord(mStored, lane.ID, &TollLane::ID);
     if (index >= 0)
         mStored[index] = lane;
     else
@@ -184,17 +178,17 @@ bool TollLaneStore::save(QSqlDatabase& db, const TollLane& lane)
 void TollLaneStore::markRemoved(const TollLane& lane)
 {
     mPending.append(lane);
-    const int index = indexOfLane(mStored, lane.ID);
+    const int index = indexOfRecord(mStored, lane.ID, &TollLane::ID);
     if (index >= 0)
         mRemoved.append(mStored.takeAt(index));
 }
 
 void TollLaneStore::restore(const TollLane& lane)
 {
-    const int index = indexOfLane(mRemoved, lane.ID);
+    const int index = indexOfRecord(mRemoved, lane.ID, &TollLane::ID);
     if (index >= 0)
         mStored.append(mRemoved.takeAt(index));
-    const int pending = indexOfLane(mPending, lane.ID);
+    const int pending = indexOfRecord(mPending, lane.ID, &TollLane::ID);
     if (pending >= 0)
         mPending.removeAt(pending);
 }
