@@ -9,6 +9,7 @@
 
 #include "DbSchemaProbe.h"
 #include "DecisionRoutes.h"
+#include "TollDecisionStore.h"
 #include "TollStationTables.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "GTollDecisionPoint.h"
 #include "IConnector.h"
 #include "IDecisionPoint.h"
+#include "ILane.h"
 #include "ILaneConnector.h"
 #include "ILink.h"
 #include "IdAllocator.h"

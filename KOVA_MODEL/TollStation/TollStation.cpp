@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "TollDecision.h"
+#include "TollDecisionStore.h"
 #include "TollLaneStore.h"
 
 void TollStation::clearRunTables()

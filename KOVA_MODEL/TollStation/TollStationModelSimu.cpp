@@ -15,7 +15,7 @@
 #include "KovaInterface.h"
 #include "NetInterface.h"
 #include "SimuInterface.h"
-#include "TollDecision.h"
+#include "TollDecisionStore.h"
 #include "TollLaneSim.h"
 #include "TollStation.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CustomerGraphicsObject.h"
 #include "DBTools.h"
 #include "GraphicsScene.h"
 #include "KovaGlobals.h"

@@ -13,7 +13,7 @@
 
 #include "GTollDecisionPoint.h"
 #include "KovaModelGlobal.h"
-#include "TollDecision.h"
+#include "TollDecisionStore.h"
 #include "TollStaticPaths.h"
 
 class ETCSetTableModel;

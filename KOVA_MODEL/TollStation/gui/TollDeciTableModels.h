@@ -9,7 +9,7 @@
 
 #include "KovaModelGlobal.h"
 #include "RowsTableModel.h"
-#include "TollDecision.h"
+#include "TollDecisionStore.h"
 
 class KOVA_MODEL_EXPORT StaticPathTableModel : public QAbstractTableModel
 {

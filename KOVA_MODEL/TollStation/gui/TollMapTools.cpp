@@ -26,7 +26,7 @@
 #include "NetItemType.h"
 #include "SimuInterface.h"
 #include "TollDeciEditors.h"
-#include "TollDecision.h"
+#include "TollDecisionStore.h"
 #include "TollLaneEditor.h"
 #include "TollLaneTexts.h"
 #include "TollStation.h"

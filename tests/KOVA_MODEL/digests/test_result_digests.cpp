@@ -53,8 +53,8 @@
 #include "Pedestrian.h"
 #include "RoadsideParkingGarage.h"
 #include "SimuResultWriter.h"
-#include "TollDecision.h"
 #include "TollDecisionRecords.h"
+#include "TollDecisionStore.h"
 #include "TollParkingTimeDisStore.h"
 #include "TollStation.h"
 

@@ -7,7 +7,7 @@
 
 #include <limits>
 
-#include "TollDecision.h"
+#include "TollDecisionStore.h"
 #include "TollLaneSim.h"
 #include "TollLaneStore.h"
 #include "TollParkingTimeDis.h"

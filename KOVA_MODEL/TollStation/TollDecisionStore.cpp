@@ -1,4 +1,4 @@
-#include "TollDecision.h"
+#include "TollDecisionStore.h"
 
 #include <QSet>
 
