@@ -15,19 +15,18 @@ public:
     // The stores forget the items (the scene owns them).
     ~ParkingGarageModelNet() override;
 
-    // afterLoadNet: loadFrom(gDB). The tables a file lacks are created at its next save.
     // A region (with its stalls) or a decision point leaves the scene and the stores with an
     // undo entry: true. A removed link takes its regions and decision points along, a removed
     // lane the regions on it and above it (true when one went).
     bool removeItemFromScene(QGraphicsItem* item) override;
-    // deleteCustomerData: writeTo(gDB).
 
+    // afterLoadNet runs loadFrom(gDB); the tables a file lacks are created at its next save.
     // Reads distributions, regions and decision points; stored objects whose link is gone (and
     // routes whose region is gone) are skipped with a log line naming them. False when a table
     // cannot be read.
     bool loadFrom(QSqlDatabase& db) override;
-    // Creates the missing tables, deletes the rows of removed objects and writes the regions,
-    // decision points and distributions; a failure fails the save. On a multi-network database
-    // nothing is written, with a log line saying so.
+    // deleteCustomerData runs writeTo(gDB). Creates the missing tables, deletes the rows of
+    // removed objects and writes the regions, decision points and distributions; a failure fails
+    // the save. On a multi-network database nothing is written, with a log line saying so.
     bool writeTo(QSqlDatabase& db) override;
 };

@@ -11,25 +11,24 @@ class KOVA_MODEL_EXPORT TollStationModelNet : public DatabaseModelNet
 public:
     TollStationModelNet() = default;
 
-    // afterLoadNet reads the distributions and toll lanes of the opened network (loadFrom(gDB)).
-    // The tables and columns a file lacks are created at its next save, so opening writes
-    // nothing to it.
     // A toll lane (with its points) or a toll point leaves the scene and the station with an
     // undo entry: true. A removed link, lane or connector takes the toll lanes, decision points
     // and toll routes on it along: false, so that the host goes on removing it.
     bool removeItemFromScene(QGraphicsItem* item) override;
-    // deleteCustomerData (writeTo(gDB)) creates the missing toll tables and columns, writes the
-    // distributions and deletes the rows of removed toll lanes, all inside the saver's
-    // transaction. A failure is recorded in the database failure list, which fails the save. On
-    // a multi-network database nothing is written, with a log line saying so.
 
     // The distributions, the toll lanes with their toll lane and toll point items, then the
     // decision points with their items. False when a store could not be read whole (what was
     // read stays).
     bool loadData();
 
-    // afterLoadNet and deleteCustomerData on a connection of the caller's choice (tests).
+    // afterLoadNet runs loadFrom(gDB): the distributions and toll lanes of the opened network. The
+    // tables and columns a file lacks are created at its next save, so opening writes nothing to
+    // it. Tests call it on a connection of their choice.
     bool loadFrom(QSqlDatabase& db) override;
+    // deleteCustomerData runs writeTo(gDB): creates the missing toll tables and columns, writes
+    // the distributions and deletes the rows of removed toll lanes, all inside the saver's
+    // transaction. A failure is recorded in the database failure list, which fails the save. On
+    // a multi-network database nothing is written, with a log line saying so.
     bool writeTo(QSqlDatabase& db) override;
 
 private:
