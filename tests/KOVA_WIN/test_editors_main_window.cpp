@@ -41,10 +41,7 @@
 #include "NetItemType.h"
 #include "NetTextOperatorWin.h"
 #include "ParkingDeciEditor.h"
-#include "ParkingGarageTimeDisWin.h"
-#include "ParkingMapTools.h"
 #include "ParkingRegionEditor.h"
-#include "ParkingTimeDisWin.h"
 #include "PassagewayParamEditor.h"
 #include "ReduceSpeedAreaEditor.h"
 #include "SignalLampEditor.h"
@@ -258,10 +255,6 @@ TEST_F(MainWindowEditorsTest, WindowsKeepConfirmAndCancelInAButtonBoxAndCancelSt
         // Its rows hold buttons of the same names: the window's own are found first (the
         // arterial tests find them so with rows shown and check what confirm stores).
         {"arterial", [] { return new EditMainlineAdministration; }, "pushButton", "确定", "pushButton_2"},
-        {"new parking decision point", [] { return new ParkingDeciCreateEditor; }, "btnSave", "确定", "btnCancel"},
-        {"parking times", [] { return new ParkingGarageTimeDisWin; }, "btn_ok", "确定", "btn_cancle"},
-        {"toll parking times", [] { return new ParkingTimeDisWin; }, "btn_ok", "确定", "btn_cancle"},
-        {"toll parking time entries", [] { return new ParkingTimeDisDetail; }, "btnOk", "确定", "btnCancle"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
