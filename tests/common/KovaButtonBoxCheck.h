@@ -43,4 +43,18 @@ inline QDialogButtonBox* expectConfirmCancelBox(QWidget* window, QPushButton* ok
     return box;
 }
 
+// The same for the buttons named ok and cancel in the shown window, then a click on cancel, which
+// closes the window.
+inline void expectConfirmCancelBoxAndCancelCloses(QWidget* window, const char* ok, const QString& okText,
+                                                  const char* cancel, const QString& cancelText)
+{
+    ASSERT_TRUE(window && window->isVisible());
+    auto* confirmButton = window->findChild<QPushButton*>(QLatin1String(ok));
+    auto* cancelButton = window->findChild<QPushButton*>(QLatin1String(cancel));
+    expectConfirmCancelBox(window, confirmButton, cancelButton, okText, cancelText);
+    ASSERT_TRUE(cancelButton);
+    cancelButton->click();
+    EXPECT_FALSE(window->isVisible()) << "cancel closes the window";
+}
+
 } // namespace kovatest

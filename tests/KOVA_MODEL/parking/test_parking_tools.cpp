@@ -281,13 +281,8 @@ TEST_F(ParkingModelGuiTest, TheParkingTimeWindowFromItsMenuKeepsConfirmAndCancel
     ASSERT_TRUE(times);
     times->trigger();
     ParkingGarageTimeDisWin* window = mGui->timeDisWindow();
-    ASSERT_TRUE(window && window->isVisible());
-    auto* ok = window->findChild<QPushButton*>(QStringLiteral("btn_ok"));
-    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("btn_cancle"));
-    kovatest::expectConfirmCancelBox(window, ok, cancel, QStringLiteral("确定"), QStringLiteral("取消"));
-    ASSERT_TRUE(cancel);
-    cancel->click();
-    EXPECT_FALSE(window->isVisible());
+    kovatest::expectConfirmCancelBoxAndCancelCloses(window, "btn_ok", QStringLiteral("确定"), "btn_cancle",
+                                                    QStringLiteral("取消"));
 }
 
 } // namespace parking_tools_test
