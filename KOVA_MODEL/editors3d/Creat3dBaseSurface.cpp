@@ -94,7 +94,7 @@ Creat3dBaseSurface::Creat3dBaseSurface(QWidget* parent)
 
     mpConfirm = actionButton(this, QStringLiteral("pushButton_on"), text("确认"));
     QPushButton* cancel = actionButton(this, QStringLiteral("pushButton_off"), text("取消"));
-    layout->addLayout(buttonRow({mpConfirm, cancel}, {5, 1, 1}));
+    layout->addLayout(confirmCancelRow(this, mpConfirm, cancel));
     connect(browseModel, &QPushButton::clicked, this, &Creat3dBaseSurface::browsing_Loadmodel);
     connect(browseTexture, &QPushButton::clicked, this, &Creat3dBaseSurface::browsing_LoadTexture);
     connect(cancel, &QPushButton::clicked, this, &Creat3dBaseSurface::closeWidget_);

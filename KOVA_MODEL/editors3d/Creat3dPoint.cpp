@@ -67,7 +67,7 @@ Creat3dPoint::Creat3dPoint(QWidget* parent)
     QPushButton* cancel = actionButton(central, QStringLiteral("pushButton_off"), text("取消"));
     for (QPushButton* b : {ok, cancel})
         b->setMinimumSize(75, 23);
-    layout->addLayout(buttonRow({ok, cancel}, {1, 0, 0}));
+    layout->addLayout(confirmCancelRow(central, ok, cancel));
     connect(ok, &QPushButton::clicked, this, &Creat3dPoint::saveModel);
     connect(cancel, &QPushButton::clicked, this, &Creat3dPoint::closeWidget);
     connect(browse, &QPushButton::clicked, this, &Creat3dPoint::onButtonClicked);

@@ -51,7 +51,7 @@ CreatViable::CreatViable(QWidget* parent) : QMainWindow(parent)
 
     QPushButton* ok = actionButton(central, QStringLiteral("pushButton_CreatViableOn"), text("确认"));
     QPushButton* cancel = actionButton(central, QStringLiteral("pushButton_CreatViableOff"), text("取消"));
-    layout->addLayout(buttonRow({ok, cancel}, {3, 1, 1}));
+    layout->addLayout(confirmCancelRow(central, ok, cancel));
     connect(ok, &QPushButton::clicked, this, &CreatViable::saveViableData);
     connect(cancel, &QPushButton::clicked, this, &CreatViable::closeViableEditor);
     resize(487, 362);

@@ -80,8 +80,7 @@ Edit3dBaseFace::Edit3dBaseFace(QWidget* parent) : QMainWindow(parent)
     auto* buttons = new QHBoxLayout;
     for (int k = 0; k < 3; ++k)
         buttons->addWidget(new QLabel(central));
-    for (QPushButton* b : {mpConfirm, mpDelete, cancel})
-        buttons->addWidget(b);
+    buttons->addLayout(confirmCancelRow(central, mpConfirm, cancel, mpDelete));
     layout->addLayout(buttons, 2);
     connect(mpConfirm, &QPushButton::clicked, this, &Edit3dBaseFace::saveBaseSurface);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);

@@ -46,7 +46,7 @@ EditViable::EditViable(QWidget* parent) : QMainWindow(parent)
 
     QPushButton* ok = actionButton(central, QStringLiteral("pushButton_ViableON"), text("确认"));
     QPushButton* cancel = actionButton(central, QStringLiteral("pushButton_ViableOFF"), text("取消"));
-    layout->addLayout(buttonRow({ok, cancel}, {5, 1, 1}));
+    layout->addLayout(confirmCancelRow(central, ok, cancel));
     connect(ok, &QPushButton::clicked, this, &EditViable::saveViableData);
     connect(cancel, &QPushButton::clicked, this, &EditViable::closeViableEditor);
     resize(528, 364);

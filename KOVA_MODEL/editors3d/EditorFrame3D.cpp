@@ -19,6 +19,7 @@
 
 #include "DialogTitle3D.h"
 #include "FileHelper.h"
+#include "KovaButtonBox.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "NetUnits.h"
@@ -132,14 +133,14 @@ void addRow(QGridLayout* grid, int row, QWidget* parent, const QList<FormCell>& 
     }
 }
 
-QHBoxLayout* buttonRow(const QList<QPushButton*>& buttons, const QList<int>& stretches)
+QHBoxLayout* confirmCancelRow(QWidget* parent, QPushButton* confirm, QPushButton* cancel, QPushButton* middle)
 {
+    QDialogButtonBox* box = kovaAcceptRejectBox(parent, confirm, cancel);
+    if (middle)
+        box->addButton(middle, QDialogButtonBox::ActionRole); // laid out between the two
     auto* row = new QHBoxLayout;
-    row->addStretch(stretches.value(0, 1));
-    for (int k = 0; k < buttons.size(); ++k) {
-        row->addWidget(buttons.at(k));
-        row->setStretch(row->count() - 1, stretches.value(k + 1, 1));
-    }
+    row->addStretch();
+    row->addWidget(box);
     return row;
 }
 

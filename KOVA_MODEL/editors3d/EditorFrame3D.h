@@ -60,8 +60,11 @@ struct KOVA_MODEL_EXPORT FormCell
 };
 // Lays the cells out in grid row `row`, column after column from 0.
 KOVA_MODEL_EXPORT void addRow(QGridLayout* grid, int row, QWidget* parent, const QList<FormCell>& cells);
-// A row: a stretch, then the buttons, stretches as given (the first for the spacer).
-KOVA_MODEL_EXPORT QHBoxLayout* buttonRow(const QList<QPushButton*>& buttons, const QList<int>& stretches);
+// A row: a stretch, then a button box (child of parent) holding confirm (accept role), a middle
+// button when given (action role: "删除", "删除模型") and cancel (reject role), in this order on
+// every desktop. The buttons keep their names, texts, looks and connections.
+KOVA_MODEL_EXPORT QHBoxLayout* confirmCancelRow(QWidget* parent, QPushButton* confirm, QPushButton* cancel,
+                                                QPushButton* middle = nullptr);
 
 // --- File chooser ---
 // The filters of the choosers.

@@ -228,10 +228,8 @@ FlowerbedTabs::FlowerbedTabs(QVBoxLayout* layout, QWidget* central, Kind kind, c
         tab.cancel = EditorFrame3D::actionButton(page, QLatin1String(n.cancel), tr("取消"));
         if (edit) {
             tab.remove = EditorFrame3D::actionButton(page, QLatin1String(n.remove), tr("删除"));
-            pageLayout->addLayout(EditorFrame3D::buttonRow({tab.confirm, tab.remove, tab.cancel}, {5, 2, 2, 2}));
-        } else {
-            pageLayout->addLayout(EditorFrame3D::buttonRow({tab.confirm, tab.cancel}, {5, 1, 1}));
         }
+        pageLayout->addLayout(EditorFrame3D::confirmCancelRow(page, tab.confirm, tab.cancel, tab.remove));
 
         if (t == 0)
             tabWidget->addTab(page, tr("模型"));

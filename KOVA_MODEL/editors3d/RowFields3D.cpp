@@ -3,8 +3,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFrame>
 #include <QFileInfo>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,7 +105,7 @@ FeatureFrame makeFeatureFrame(QMainWindow* window, const QString& formName, cons
     layout->addWidget(panel);
     frame.ok = actionButton(central, QStringLiteral("pushButton_on"), formText(formName, "确认"));
     frame.cancel = actionButton(central, QStringLiteral("pushButton_off"), formText(formName, "取消"));
-    layout->addLayout(buttonRow({frame.ok, frame.cancel}, {5, 1, 1}));
+    layout->addLayout(confirmCancelRow(central, frame.ok, frame.cancel));
     return frame;
 }
 

@@ -85,11 +85,7 @@ creatNewSignallight::creatNewSignallight(QWidget* parent) : QWidget(parent)
     pushButton->setObjectName(QStringLiteral("pushButton"));
     pushButton_2 = new QPushButton(newLampText("取消"), this);
     pushButton_2->setObjectName(QStringLiteral("pushButton_2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(pushButton);
-    buttons->addWidget(pushButton_2);
-    layout->addLayout(buttons);
+    layout->addLayout(EditorFrame3D::confirmCancelRow(this, pushButton, pushButton_2));
 
     mpBindings =
         std::make_unique<LampBindings>(this, tableView, listView, listView_2, QFont(QStringLiteral("Arial"), 10));

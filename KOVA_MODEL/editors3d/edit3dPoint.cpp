@@ -60,8 +60,7 @@ edit3dPoint::edit3dPoint(QWidget* parent) : QMainWindow(parent)
     auto* buttons = new QHBoxLayout;
     for (int k = 0; k < 3; ++k)
         buttons->addWidget(new QLabel(central));
-    for (QPushButton* b : {ok, mpDelete, cancel})
-        buttons->addWidget(b);
+    buttons->addLayout(confirmCancelRow(central, ok, cancel, mpDelete));
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &edit3dPoint::saveFlowerfedData_);
     connect(cancel, &QPushButton::clicked, this, &edit3dPoint::closeFlowerfedEditor_);

@@ -112,7 +112,7 @@ editSignalLampWidgets::editSignalLampWidgets(QWidget* parent) : QWidget(parent)
     pushButton = EditorFrame3D::actionButton(this, QStringLiteral("pushButton"), lampEditorText("确认"));
     pushButton_2 = EditorFrame3D::actionButton(this, QStringLiteral("pushButton_2"), lampEditorText("删除模型"));
     pushButton_3 = EditorFrame3D::actionButton(this, QStringLiteral("pushButton_3"), lampEditorText("取消"));
-    layout->addLayout(EditorFrame3D::buttonRow({pushButton, pushButton_2, pushButton_3}, {5, 1, 1, 1}));
+    layout->addLayout(EditorFrame3D::confirmCancelRow(this, pushButton, pushButton_3, pushButton_2));
 
     mpBindings = std::make_unique<LampBindings>(this, tableView, listView, listView_2, rows);
     connect(listView, &QListView::clicked, this, &editSignalLampWidgets::listViewSelectionChanged);

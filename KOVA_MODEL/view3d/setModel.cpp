@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "DialogTitle3D.h"
+#include "EditorFrame3D.h"
 
 namespace {
 
@@ -146,14 +147,10 @@ setModel::setModel(QWidget* parent) : QWidget(parent)
     column->addWidget(panel, 80);
     column->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(5);
     pushButton_ok = named(new QPushButton(trModel("确认"), this), "pushButton_ok");
     pushButton_clone = named(new QPushButton(trModel("删除模型"), this), "pushButton_clone");
     pushButton = named(new QPushButton(trModel("取消"), this), "pushButton");
-    for (QPushButton* button : {pushButton_ok, pushButton_clone, pushButton})
-        buttons->addWidget(button, 1);
-    column->addLayout(buttons, 2);
+    column->addLayout(EditorFrame3D::confirmCancelRow(this, pushButton_ok, pushButton, pushButton_clone), 2);
     outer->addLayout(column, 0, 0);
     outer->addWidget(named(new QLabel(this), "label_9"), 0, 1);
 

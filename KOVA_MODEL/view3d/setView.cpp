@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "DialogTitle3D.h"
+#include "EditorFrame3D.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -81,17 +82,13 @@ setView::setView(QWidget* parent) : QMainWindow(parent)
         {trView("编号"), trView("途径点编号"), trView("到达当前点的时刻(s)"), trView("当前点停留时间(s)")});
     layout->addWidget(tableWidget);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(5);
     pushButton_On = new QPushButton(trView("确认"), central);
     pushButton_On->setObjectName(QStringLiteral("pushButton_On"));
     pushButton_off = new QPushButton(trView("取消"), central);
     pushButton_off->setObjectName(QStringLiteral("pushButton_off"));
-    for (QPushButton* button : {pushButton_On, pushButton_off}) {
+    for (QPushButton* button : {pushButton_On, pushButton_off})
         button->setStyleSheet(QLatin1String(dialogButtonStyle3D()));
-        buttons->addWidget(button, 1);
-    }
-    layout->addLayout(buttons);
+    layout->addLayout(EditorFrame3D::confirmCancelRow(central, pushButton_On, pushButton_off));
     setCentralWidget(central);
 
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));

@@ -105,8 +105,6 @@ setup3Dinterface::setup3Dinterface(QWidget* parent) : QDialog(parent)
     tabs->addTab(others, tr3d("其他对象"));
     layout->addWidget(tabs);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
     pushButton = new QPushButton(tr3d("确认"), this);
     pushButton->setObjectName(QStringLiteral("pushButton"));
     pushButton_2 = new QPushButton(tr3d("取消"), this);
@@ -115,11 +113,9 @@ setup3Dinterface::setup3Dinterface(QWidget* parent) : QDialog(parent)
         "QPushButton{border:0.5px solid black;border-radius:5px;background:transparent;padding:5px;color:black;}"
         "QPushButton:hover{background:rgba(60,127,177,0.5);}QPushButton:pressed{background:rgba(160,160,160,0.5);}"
         "QPushButton:disabled{background:#f0f0f0;color:#b0b0b0;border:1px solid #b0b0b0;}");
-    for (QPushButton* button : {pushButton, pushButton_2}) {
+    for (QPushButton* button : {pushButton, pushButton_2})
         button->setStyleSheet(style);
-        buttons->addWidget(button);
-    }
-    layout->addLayout(buttons);
+    layout->addLayout(EditorFrame3D::confirmCancelRow(this, pushButton, pushButton_2));
 }
 
 QWidget* setup3Dinterface::makeRoadTab(QList<ClassPage>& pages, const QString& selectorName)

@@ -26,11 +26,14 @@
 #include "CustomInputDialog.h"
 #include "DB6NetSelectorWindow.h"
 #include "DecisionPointEditor.h"
+#include "DisplayConfigurationEditor.h"
+#include "EditMainlineAdministration.h"
 #include "GVertex.h"
 #include "GraphicsView.h"
 #include "GuideArrowEditor.h"
 #include "ItemEditorRegistry.h"
 #include "KOVA.h"
+#include "KovaButtonBoxCheck.h"
 #include "KovaTestSupport.h"
 #include "LinkEditor.h"
 #include "NetDisplayConfig.h"
@@ -201,10 +204,24 @@ TEST_F(MainWindowEditorsTest, EditorsKeepTheirOkAndCancelButtonsInAButtonBox)
 }
 
 // The windows whose confirm and cancel buttons were laid out by hand: each pair sits in one button
-// box in the roles its texts say, keeps its order on screen and its default state, and cancel
-// still closes the window.
+// box in the roles its texts say, keeps its order on screen and its default state, cancel still
+// closes the window and confirm still stores what it stored.
 TEST_F(MainWindowEditorsTest, WindowsKeepConfirmAndCancelInAButtonBoxAndCancelStillCloses)
 {
+    // Confirm's effect where the window stores into a global of its own: changes the shown
+    // window, returns the check that confirm stored the change.
+    using Confirmed = std::function<std::function<void()>(QWidget*)>;
+    const Confirmed displaySwitches = [](QWidget* window) -> std::function<void()> {
+        auto* box = window->findChild<QCheckBox*>(QStringLiteral("cbxQC_Simu_DispOrNot"));
+        if (!box)
+            return [] { ADD_FAILURE() << "no queue counter switch"; };
+        const bool before = gNetDisplayConfig.mbQC_Simu_DispOrNot;
+        box->setChecked(!before);
+        return [before] {
+            EXPECT_NE(gNetDisplayConfig.mbQC_Simu_DispOrNot, before) << "saved by confirm";
+            gNetDisplayConfig.mbQC_Simu_DispOrNot = before;
+        };
+    };
     const struct
     {
         const char* window;
@@ -212,6 +229,8 @@ TEST_F(MainWindowEditorsTest, WindowsKeepConfirmAndCancelInAButtonBoxAndCancelSt
         const char* ok;
         const char* okText;
         const char* cancel;
+        const char* cancelText = "取消";
+        Confirmed confirmed = {};
     } cases[] = {
         {"connector", [] { return new ConnectorEditor; }, "btnSave", "确定", "btnClose"},
         {"vehicle type", [] { return new VehicleTypeEditor; }, "btnSave", "确定", "btnCancel"},
@@ -231,6 +250,11 @@ TEST_F(MainWindowEditorsTest, WindowsKeepConfirmAndCancelInAButtonBoxAndCancelSt
         {"toll decision point", [] { return new TollDeciEditor; }, "btnSave", "确定", "btnCancel"},
         {"parking region", [] { return new ParkingRegionEditor; }, "btnSave", "确定", "btnCancel"},
         {"parking decision point", [] { return new ParkingDeciEditor; }, "btnSave", "确定", "btnCancel"},
+        {"display options", [] { return new DisplayConfigurationEditor; }, "btnSave", "保存", "btnClose", "关闭",
+         displaySwitches},
+        // Its rows hold buttons of the same names: the window's own are found first (the
+        // arterial tests find them so with rows shown and check what confirm stores).
+        {"arterial", [] { return new EditMainlineAdministration; }, "pushButton", "确定", "pushButton_2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
@@ -247,27 +271,31 @@ TEST_F(MainWindowEditorsTest, WindowsKeepConfirmAndCancelInAButtonBoxAndCancelSt
                                        : nullptr;
         ASSERT_NE(ok, nullptr);
         ASSERT_NE(cancel, nullptr);
-        EXPECT_EQ(ok->text(), QString::fromUtf8(c.okText));
-        EXPECT_EQ(cancel->text(), QStringLiteral("取消"));
-        box = qobject_cast<QDialogButtonBox*>(ok->parentWidget());
-        ASSERT_NE(box, nullptr) << "confirm is in a button box";
-        EXPECT_EQ(cancel->parentWidget(), box) << "cancel is in the same box";
-        EXPECT_EQ(box->buttonRole(ok), QDialogButtonBox::AcceptRole);
-        EXPECT_EQ(box->buttonRole(cancel), QDialogButtonBox::RejectRole);
-        EXPECT_LT(ok->mapTo(window.get(), QPoint()).x(), cancel->mapTo(window.get(), QPoint()).x())
-            << "confirm stays left of cancel";
-        // A dialog makes its first auto-default button the default as it did before; a main
-        // window has none, and a plain button box would make its confirm button the default.
-        const bool inDialog = qobject_cast<QDialog*>(window.get()) != nullptr;
-        if (!inDialog)
-            EXPECT_FALSE(ok->isDefault()) << "showing the box made no button the default";
-        EXPECT_FALSE(cancel->isDefault());
-        EXPECT_EQ(ok->autoDefault(), inDialog);
-        EXPECT_TRUE(ok->isEnabled());
-        EXPECT_TRUE(cancel->isEnabled());
+        kovatest::expectConfirmCancelBox(window.get(), ok, cancel, QString::fromUtf8(c.okText),
+                                         QString::fromUtf8(c.cancelText));
         cancel->click();
         EXPECT_FALSE(window->isVisible()) << "cancel closes the window";
+        if (c.confirmed) {
+            window->show();
+            const std::function<void()> stored = c.confirmed(window.get());
+            ok->click();
+            EXPECT_FALSE(window->isVisible()) << "confirm closes the window";
+            stored();
+        }
     }
+}
+
+// The arterial window makes its confirm and cancel buttons first (so that a look-up by name finds
+// them before its rows' buttons of the same names); Tab still reaches them after the form.
+TEST(ArterialWindowTest, ConfirmAndCancelComeLastInTheTabOrder)
+{
+    EditMainlineAdministration window;
+    QStringList order;
+    for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->objectName().isEmpty())
+            order << w->objectName();
+    EXPECT_EQ(order,
+              (QStringList{"tableView", "tableView_2", "pushButton_3", "pushButton_4", "pushButton", "pushButton_2"}));
 }
 
 } // namespace

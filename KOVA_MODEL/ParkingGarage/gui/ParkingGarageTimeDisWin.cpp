@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "ParkingTimeDisStore.h"
@@ -93,8 +94,7 @@ ParkingGarageTimeDisWin::ParkingGarageTimeDisWin(QWidget* parent) : QMainWindow(
     buttonLayout->addStretch();
     QPushButton* ok = tollFormButton("btn_ok", tr("确定"), buttonRow);
     QPushButton* cancel = tollFormButton("btn_cancle", tr("取消"), buttonRow);
-    buttonLayout->addWidget(ok);
-    buttonLayout->addWidget(cancel);
+    buttonLayout->addWidget(kovaAcceptRejectBox(buttonRow, ok, cancel));
     grid->addWidget(buttonRow, 1, 0);
     grid->setRowStretch(0, 1);
     setCentralWidget(central);

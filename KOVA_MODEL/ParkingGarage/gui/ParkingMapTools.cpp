@@ -19,6 +19,7 @@
 #include "GuiInterface.h"
 #include "HostWindow.h"
 #include "IdAllocator.h"
+#include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -93,8 +94,7 @@ ParkingDeciCreateEditor::ParkingDeciCreateEditor(QWidget* parent) : QMainWindow(
     cancel->setObjectName(QStringLiteral("btnCancel"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(save);
-    buttons->addWidget(cancel);
+    buttons->addWidget(kovaAcceptRejectBox(central, save, cancel));
     auto* column = new QVBoxLayout(central);
     column->addLayout(grid);
     column->addLayout(buttons);

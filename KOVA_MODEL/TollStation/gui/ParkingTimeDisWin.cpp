@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "KOVA_MODEL_Words.h"
+#include "KovaButtonBox.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "TollDelegates.h"
@@ -226,8 +227,7 @@ ParkingTimeDisDetail::ParkingTimeDisDetail(QWidget* parent) : QDialog(parent)
     grid->addWidget(add, 0, 2);
     grid->addWidget(del, 1, 2);
     grid->addItem(new QSpacerItem(180, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 3, 0);
-    grid->addWidget(ok, 3, 1);
-    grid->addWidget(cancel, 3, 2);
+    grid->addWidget(kovaAcceptRejectBox(this, ok, cancel), 3, 1, 1, 2);
     mpTable->setItemDelegate(new DbSpbox(0, std::numeric_limits<double>::max(), mpTable));
     connect(add, &QPushButton::clicked, this, &ParkingTimeDisDetail::addData);
     connect(del, &QPushButton::clicked, this, &ParkingTimeDisDetail::delData);
@@ -363,8 +363,7 @@ ParkingTimeDisWin::ParkingTimeDisWin(QWidget* parent)
     bar->addStretch();
     QPushButton* ok = tollFormButton("btn_ok", tr("确定"), central);
     QPushButton* cancel = tollFormButton("btn_cancle", tr("取消"), central);
-    bar->addWidget(ok);
-    bar->addWidget(cancel);
+    bar->addWidget(kovaAcceptRejectBox(central, ok, cancel));
     grid->addLayout(bar, 1, 0, 1, 2);
 
     mpItems->setModel(mpItemModel);

@@ -11,6 +11,7 @@
 
 #include "DetectorWindows.h"
 #include "GraphicsScene.h"
+#include "KovaButtonBox.h"
 #include "KovaWinGlobals.h"
 #include "NetDisplayConfig.h"
 #include "TGraphicsTrafficLightItem.h"
@@ -60,8 +61,7 @@ DisplayConfigurationEditor::DisplayConfigurationEditor(QWidget* parent) : QMainW
     btnSave->setObjectName(QStringLiteral("btnSave"));
     auto* btnClose = new QPushButton(tr("关闭"), form);
     btnClose->setObjectName(QStringLiteral("btnClose"));
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnClose);
+    buttons->addWidget(kovaAcceptRejectBox(form, btnSave, btnClose));
     column->addLayout(buttons);
 
     setAttribute(Qt::WA_ShowModal, true);

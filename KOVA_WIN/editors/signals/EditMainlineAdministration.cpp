@@ -24,6 +24,7 @@
 #include "GraphicsScene.h"
 #include "ILane.h"
 #include "ILink.h"
+#include "KovaButtonBox.h"
 #include "KovaDialogService.h"
 #include "NetItemType.h"
 #include "RoutingTools.h"
@@ -68,6 +69,15 @@ EditMainlineAdministration::EditMainlineAdministration(QWidget* parent) : QMainW
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
     resize(1067, 673);
     auto* central = new QWidget(this);
+    // The rows hold buttons named like the window's own ("pushButton", "pushButton_2"). A look-up
+    // by name checks a widget's own children, then searches their subtrees one after the other in
+    // the order they were made: the box of the confirm and cancel buttons is the form's first
+    // child, so that its buttons are the ones found by these names, before any row's.
+    auto* ok = new QPushButton(tr("确定"), central);
+    ok->setObjectName(QStringLiteral("pushButton"));
+    auto* cancel = new QPushButton(tr("取消"), central);
+    cancel->setObjectName(QStringLiteral("pushButton_2"));
+    QDialogButtonBox* confirmBox = kovaAcceptRejectBox(central, ok, cancel);
     auto* layout = new QVBoxLayout(central);
     auto* title = new QLabel(tr("编辑干线"), central);
     title->setObjectName(QStringLiteral("label"));
@@ -134,13 +144,12 @@ EditMainlineAdministration::EditMainlineAdministration(QWidget* parent) : QMainW
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
-    auto* ok = new QPushButton(tr("确定"), central);
-    ok->setObjectName(QStringLiteral("pushButton"));
-    auto* cancel = new QPushButton(tr("取消"), central);
-    cancel->setObjectName(QStringLiteral("pushButton_2"));
-    bottom->addWidget(ok);
-    bottom->addWidget(cancel);
+    bottom->addWidget(confirmBox);
     layout->addLayout(bottom);
+    // Made first, the two would lead the tab order: they follow the form's other buttons as before
+    // (the rows come after them, as they are added).
+    QWidget::setTabOrder(clear, ok);
+    QWidget::setTabOrder(ok, cancel);
     setCentralWidget(central);
     setMenuBar(new QMenuBar(this));
     addToolBar(new QToolBar(this));

@@ -16,6 +16,7 @@
 #include "IKovaModel.h"
 #include "ILane.h"
 #include "IModelSimu.h"
+#include "KovaButtonBoxCheck.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "ModelManager.h"
@@ -102,6 +103,31 @@ TEST_F(ParkingToolsTest, RightReleaseOnALaneNamesAndPlacesADecisionPoint)
     ASSERT_EQ(gpScene->mlOneOper.size(), opers + 1);
     EXPECT_EQ(gpScene->mlOneOper.last()->mlModifiedItem.first()->miOperType, int(ModifiedItem::Added));
     EXPECT_TRUE(mDialogs.requests.isEmpty());
+}
+
+// The naming dialog the decision point tool opens keeps its confirm and cancel buttons in a button
+// box; cancel closes it and places nothing, confirm places the point.
+TEST_F(ParkingToolsTest, TheNamingDialogKeepsConfirmAndCancelInAButtonBox)
+{
+    GMapToolEditParkingDeciPoint tool;
+    const int points = parkingDecisionStore().decisionPointItems.size();
+    click(tool, onLane(exitLink(), 1, 40), Qt::RightButton);
+    ParkingDeciCreateEditor* dialog = tool.createEditor();
+    ASSERT_TRUE(dialog->isVisible());
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("btnSave"));
+    auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("btnCancel"));
+    kovatest::expectConfirmCancelBox(dialog, ok, cancel, QStringLiteral("确定"), QStringLiteral("取消"));
+    ASSERT_TRUE(ok && cancel);
+    cancel->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(parkingDecisionStore().decisionPointItems.size(), points) << "cancel places nothing";
+
+    click(tool, onLane(exitLink(), 1, 40), Qt::RightButton);
+    ASSERT_TRUE(dialog->isVisible());
+    const qint64 id = dialog->idEdit()->text().toLongLong();
+    ok->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(parkingDecisionStore().findDecisionPointItem(id)) << "confirm places the point";
 }
 
 TEST_F(ParkingToolsTest, RouteToolsAddAndRemoveTheRouteOfTheSelectedPoint)
@@ -242,6 +268,21 @@ TEST_F(ParkingModelGuiTest, MenusToolsAndTheModelSwitch)
     mModel->modelSimu()->afterStop();
     for (QAction* action : mGui->actions())
         EXPECT_TRUE(action->isEnabled());
+}
+
+// The parking-time window opened from its menu entry keeps its confirm and cancel buttons in a
+// button box, and cancel closes it (what OK stores: ParkingWindowsTest).
+TEST_F(ParkingModelGuiTest, TheParkingTimeWindowFromItsMenuKeepsConfirmAndCancelInAButtonBox)
+{
+    QAction* times = nullptr;
+    for (QAction* action : mGui->parkingMenu()->actions())
+        if (action->objectName() == QLatin1String("actionGarageParkTimeDis"))
+            times = action;
+    ASSERT_TRUE(times);
+    times->trigger();
+    ParkingGarageTimeDisWin* window = mGui->timeDisWindow();
+    kovatest::expectConfirmCancelBoxAndCancelCloses(window, "btn_ok", QStringLiteral("确定"), "btn_cancle",
+                                                    QStringLiteral("取消"));
 }
 
 } // namespace parking_tools_test

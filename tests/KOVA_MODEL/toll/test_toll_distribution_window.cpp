@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include "KovaButtonBoxCheck.h"
 #include "ParkingTimeDisWin.h"
 #include "TollEditingFixture.h"
 
@@ -109,6 +110,49 @@ TEST_F(TollDistributionWindow, CancelAndDeletionsStayOnTheCopy)
     // Reopened, the window shows the store again.
     mWin.loadData();
     EXPECT_EQ(mWin.itemModel()->rowCount(), before.size());
+}
+
+// The window's and its distribution dialog's confirm and cancel buttons, as the user meets them:
+// in a button box each, the dialog's OK keeping the pair it added and its Cancel dropping one,
+// the window's Cancel closing it with the store as it was.
+TEST_F(TollDistributionWindow, ConfirmAndCancelSitInAButtonBoxAndKeepTheirEffect)
+{
+    const auto button = [](QWidget* w, const char* name) { return w->findChild<QPushButton*>(QLatin1String(name)); };
+    mWin.loadData();
+    mWin.show();
+    kovatest::expectConfirmCancelBox(&mWin, button(&mWin, "btn_ok"), button(&mWin, "btn_cancle"),
+                                     QStringLiteral("确定"), QStringLiteral("取消"));
+    const auto before = tollParkingTimeDisStore().workingMap;
+    click("btn_tv_param_add");
+    mWin.itemClicked(mWin.itemModel()->index(mWin.itemModel()->rowCount() - 1, 0));
+    click("btn_tv_param_detail_add");
+    ParkingTimeDisItemDetailModel* entries = mWin.detailModel();
+    ASSERT_EQ(entries->rowCount(), 1);
+    auto* view = mWin.findChild<QTableView*>(QStringLiteral("tv_item_detail"));
+    ASSERT_TRUE(view);
+
+    // Double clicking the service times opens the dialog; each pass ends with one of its buttons.
+    const auto editTimes = [&](const char* buttonName) {
+        QTimer::singleShot(0, [&, buttonName] {
+            ParkingTimeDisDetail* dialog = mWin.distributionDialog();
+            kovatest::expectConfirmCancelBox(dialog, button(dialog, "btnOk"), button(dialog, "btnCancle"),
+                                             QStringLiteral("确定"), QStringLiteral("取消"));
+            dialog->addData();
+            dialog->shownModel()->setData(dialog->shownModel()->index(1, 0), 12.5, Qt::EditRole);
+            dialog->shownModel()->setData(dialog->shownModel()->index(1, 1), 2, Qt::EditRole);
+            button(dialog, buttonName)->click();
+            EXPECT_FALSE(dialog->isVisible()) << buttonName << " closes the dialog";
+        });
+        emit view->doubleClicked(entries->index(0, 2));
+    };
+    editTimes("btnOk");
+    EXPECT_EQ(entries->index(0, 2).data().toString(), QStringLiteral("[(3,1)(12.5,2)]"));
+    editTimes("btnCancle");
+    EXPECT_EQ(entries->index(0, 2).data().toString(), QStringLiteral("[(3,1)(12.5,2)]")) << "cancel drops its pair";
+
+    click("btn_cancle");
+    EXPECT_FALSE(mWin.isVisible());
+    EXPECT_EQ(tollParkingTimeDisStore().workingMap.keys(), before.keys()) << "the store as it was";
 }
 
 TEST_F(TollDistributionWindow, SetAndPairTablesAnswerEachRoleAndColumn)

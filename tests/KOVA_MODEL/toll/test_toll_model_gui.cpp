@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 
 #include "GMapTool.h"
@@ -13,6 +14,7 @@
 #include "GuiInterface.h"
 #include "IKovaModel.h"
 #include "IModelSimu.h"
+#include "KovaButtonBoxCheck.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaTestSupport.h"
@@ -203,6 +205,24 @@ TEST_F(TollModelGuiTest, WindowActionsOpenTheirWindowOnceAndRefreshIt)
     EXPECT_TRUE(mGui->laneListWindow()->isVisible());
     EXPECT_EQ(mGui->laneListWindow()->windowTitle(), QStringLiteral("收费车道列表"));
     mGui->laneListWindow()->close();
+    gpKovaInterface = nullptr;
+}
+
+// The distribution window opened from its action keeps its confirm and cancel buttons in a
+// button box, and cancel closes it.
+TEST_F(TollModelGuiTest, TheDistributionWindowFromItsActionKeepsConfirmAndCancelInAButtonBox)
+{
+    build();
+    QAction* distributions = nullptr;
+    for (QAction* a : mGui->actions())
+        if (a->objectName() == QLatin1String("actionTollTimeDis"))
+            distributions = a;
+    ASSERT_TRUE(distributions);
+    gpKovaInterface = &mHost;
+    distributions->trigger();
+    ParkingTimeDisWin* window = mGui->distributionWindow();
+    kovatest::expectConfirmCancelBoxAndCancelCloses(window, "btn_ok", QStringLiteral("确定"), "btn_cancle",
+                                                    QStringLiteral("取消"));
     gpKovaInterface = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
+#include <cmath>
 #include <memory>
 
 #include "GVertex.h"
