@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <vector>
 #include <shared_mutex>
 
 #include "FileHelper.h"
@@ -37,20 +38,11 @@
 
 namespace {
 
-// The records of one batch: (vehicle id, type code, kind, record), in ascending vehicle id.
-struct Collected
-{
-    long id;
-    int typeCode;
-    QString kind;
-    const SpeedAndPosition* record;
-};
-
 // Keeps only the frame the view has not taken yet (or an empty placeholder) and adds the new one.
-template <typename T> void handOver(moodycamel::BlockingConcurrentQueue<QList<T>>& queue, QList<T> fresh)
+template <typename Frame> void handOver(moodycamel::BlockingConcurrentQueue<Frame>& queue, Frame fresh)
 {
-    QList<T> kept;
-    QList<T> taken;
+    Frame kept;
+    Frame taken;
     while (queue.try_dequeue(taken))
         kept = std::move(taken);
     queue.enqueue(std::move(kept));
@@ -58,24 +50,69 @@ template <typename T> void handOver(moodycamel::BlockingConcurrentQueue<QList<T>
         queue.enqueue(std::move(fresh));
 }
 
-template <typename T> QList<T> popOne(moodycamel::BlockingConcurrentQueue<QList<T>>& queue)
+template <typename Frame> Frame popOne(moodycamel::BlockingConcurrentQueue<Frame>& queue)
 {
-    QList<T> frame;
+    Frame frame;
     queue.try_dequeue(frame);
     return frame;
 }
 
-template <typename T> void drain(moodycamel::BlockingConcurrentQueue<QList<T>>& queue)
+template <typename Frame> void drain(moodycamel::BlockingConcurrentQueue<Frame>& queue)
 {
-    QList<T> taken;
+    Frame taken;
     while (queue.try_dequeue(taken)) {
     }
 }
 
+QList<vehicletrajectory> toList(const QVector<vehicletrajectory>& frame)
+{
+    return QList<vehicletrajectory>(frame.begin(), frame.end());
+}
+
 } // namespace
 
+struct VynSimulator::BatchScratch
+{
+    // A started vehicle with what the batch reads of it; first is its window's oldest sample.
+    struct StartedVehicle
+    {
+        long id;
+        GVehicle* vehicle;
+        VehicleDriving* driving;
+        const SpeedAndPositionHistory::Node* first;
+        const SpeedAndPositionHistory::Node* last;
+    };
+    // A vehicle kind already worked out: a type name and whether the length lies in the "suv" range.
+    struct KnownKind
+    {
+        QString typeName;
+        bool suvLength;
+        QString kind;
+    };
+
+    std::vector<StartedVehicle> started;
+    std::vector<StartedVehicle> spare;
+    std::vector<std::size_t> bounds;
+    std::vector<KnownKind> kinds; // a handful of vehicle types
+
+    const QString& kindOf(const Vehicle* record, double scale)
+    {
+        static const QString none;
+        const QString& typeName = record ? record->mVehicleType.vehicleTypeName : none;
+        const double metres = record ? record->mLength * scale : 0.0;
+        const bool suvLength = metres > 4.4 && metres < 4.6;
+        for (const KnownKind& known : kinds)
+            if (known.suvLength == suvLength &&
+                (known.typeName.constData() == typeName.constData() || known.typeName == typeName))
+                return known.kind;
+        kinds.push_back({typeName, suvLength, VynSimulator::kindOf(typeName, metres)});
+        return kinds.back().kind;
+    }
+};
+
 VynSimulator::VynSimulator(VynNet* net)
-    : mpNet(net),
+    : mpScratch(std::make_unique<BatchScratch>()),
+      mpNet(net),
       mGlobalInfoSegment(std::make_unique<SharedSegment>(getKey(QStringLiteral("jsonObjectSomeGlobalInfo")))),
       mVehiTraceSegment(std::make_unique<SharedSegment>(getKey(QStringLiteral("jsonObjectVehiTrace")))),
       mTrafficLightSegment(std::make_unique<SharedSegment>(getKey(QStringLiteral("jsonStringTrafficLight")))),
@@ -115,12 +152,12 @@ QList<OpenGlLampColor> VynSimulator::getOpenGlLampColors()
 
 QList<vehicletrajectory> VynSimulator::getVehicletrajectorys()
 {
-    return popOne(mVehicleQueue);
+    return toList(popOne(mVehicleQueue));
 }
 
 QList<vehicletrajectory> VynSimulator::getpersontrajectorys()
 {
-    return popOne(mPersonQueue);
+    return toList(popOne(mPersonQueue));
 }
 
 QString VynSimulator::simpleVehiType(const QString& name)
@@ -158,6 +195,52 @@ QString VynSimulator::kindOf(const QString& typeName, double lengthMetres)
     return kind;
 }
 
+namespace {
+
+// The cache lines of a sample that the frame reads, from mStarted to mBatchNumber.
+void prefetchSample(const SpeedAndPosition& sample)
+{
+    const char* from = reinterpret_cast<const char*>(&sample.mStarted);
+    const char* to = reinterpret_cast<const char*>(&sample.mBatchNumber);
+    for (const char* p = from; p <= to; p += 64)
+        __builtin_prefetch(p);
+    __builtin_prefetch(to);
+}
+
+// Sorts a list made of a few ascending runs by merging neighbouring runs until one is left
+// (spare is the merge's second buffer). The keys are unique, so this is the order any sort gives.
+template <typename T, typename Less>
+void sortByRuns(std::vector<T>& list, std::vector<T>& spare, std::vector<std::size_t>& bounds, Less less)
+{
+    const std::size_t n = list.size();
+    bounds.clear();
+    bounds.push_back(0);
+    for (std::size_t k = 1; k < n; ++k)
+        if (less(list[k], list[k - 1]))
+            bounds.push_back(k);
+    bounds.push_back(n);
+    while (bounds.size() > 2) {
+        spare.resize(n);
+        std::size_t kept = 1;
+        for (std::size_t r = 0; r + 1 < bounds.size(); r += 2) {
+            const std::size_t from = bounds[r];
+            const std::size_t middle = bounds[r + 1];
+            const std::size_t to = r + 2 < bounds.size() ? bounds[r + 2] : middle;
+            std::merge(list.begin() + from, list.begin() + middle, list.begin() + middle, list.begin() + to,
+                       spare.begin() + from, less);
+            bounds[kept++] = to;
+        }
+        bounds.resize(kept);
+        list.swap(spare);
+    }
+}
+
+// How many vehicles ahead the walk asks for the memory it will read: the samples were written by
+// the workers on other cores, so each line is a miss, and asked for early they overlap.
+constexpr std::size_t kAhead = 8;
+
+} // namespace
+
 void VynSimulator::afterOneStep()
 {
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
@@ -168,65 +251,99 @@ void VynSimulator::afterOneStep()
         return;
 
     // The registry's lock is taken for the head only; the manager walks the chain while no
-    // worker drives.
-    QVector<GVehicle*> started;
+    // worker drives. The chain holds the vehicles oldest first, a few ascending runs of ids.
+    BatchScratch& scratch = *mpScratch;
+    std::vector<BatchScratch::StartedVehicle>& started = scratch.started;
+    started.clear();
     for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
         GVehicle* vehicle = &node->mElement;
-        if (vehicle->id() > 0 && vehicle->isStarted())
-            started.append(vehicle);
+        const long id = vehicle->id();
+        if (id > 0 && vehicle->isStarted())
+            started.push_back({id, vehicle, vehicle->driver(), nullptr, nullptr});
     }
-    std::sort(started.begin(), started.end(), [](GVehicle* a, GVehicle* b) { return a->id() < b->id(); });
+    const auto byId = [](const BatchScratch::StartedVehicle& a, const BatchScratch::StartedVehicle& b) {
+        return a.id < b.id;
+    };
+    sortByRuns(started, scratch.spare, scratch.bounds, byId);
 
-    if (!started.isEmpty()) {
-        const double scale = NetUnits::scale();
-        QHash<int, QVector<Collected>> byBatch;
-        for (GVehicle* vehicle : qAsConst(started)) {
-            VehicleDriving* driving = vehicle->driver();
-            if (!driving)
-                continue;
-            const Vehicle* record = vehicle->vehicleRecord();
-            const QString kind = kindOf(vehicle->vehicleTypeName(), record ? record->mLength * scale : 0.0);
-            const SpeedAndPositionHistory& history = driving->mSpeedAndPositionHistory;
-            SpeedAndPositionHistory::Node* first = nullptr;
-            {
-                std::shared_lock<std::shared_mutex> lock(history.mLock);
-                first = history.mpFirst;
-            }
-            for (SpeedAndPositionHistory::Node* n = first; n; n = n->mpNext) {
-                const SpeedAndPosition& sample = n->mElement;
-                if (sample.mBatchNumber < batch - 4 || sample.mBatchNumber > batch)
-                    continue;
-                byBatch[sample.mBatchNumber].append({vehicle->id(), int(vehicle->vehicleTypeCode()), kind, &sample});
-            }
-        }
-        if (byBatch.isEmpty())
-            return; // nothing recorded in the window yet: the next batch tries again
-        // The oldest batch of the window for which records exist.
-        QList<int> batches = byBatch.keys();
-        std::sort(batches.begin(), batches.end());
-        QList<vehicletrajectory> vehicles;
-        QList<vehicletrajectory> persons;
-        for (const Collected& entry : qAsConst(byBatch[batches.first()])) {
-            const SpeedAndPosition& sample = *entry.record;
-            if (!sample.mStarted)
-                continue;
-            // The history keeps the slope of the current segment (radians) in its driving field.
-            const double pitch = double(sample.mDriving);
-            vehicletrajectory t;
-            t.typeName = entry.kind;
-            t.position = QVector3D(float(sample.mX), float(sample.mPosZ), float(sample.mY));
-            t.id = entry.id;
-            t.angle = sample.mAngle;
-            t.rotation = QVector3D(float(sample.mVector3D.x() * 180.0 / M_PI), float(pitch * 180.0 / M_PI),
-                                   float(sample.mAngle - 90.0));
-            t.speed = sample.mSpeed;
-            t.typeCode = entry.typeCode;
-            (t.typeName == QLatin1String("person") ? persons : vehicles).append(t);
-        }
-        handOverFrames(std::move(vehicles), std::move(persons), lampFrame(batch));
-    } else {
+    if (started.empty()) {
         handOver(mLampQueue, lampFrame(batch));
+        mLastBatch = int(batch);
+        return;
     }
+
+    // Each vehicle's oldest sample of the window B-4..B. A history holds its samples oldest
+    // first, one per batch (a vehicle is driven at most once a batch), so the window's samples
+    // are one run of the list, and its first one is the vehicle's only sample of the oldest
+    // batch it has in the window. The list ends are read first for every vehicle and the samples
+    // asked for, then the samples are looked at.
+    const long lowest = batch - 4;
+    const std::size_t count = started.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kAhead < count)
+            if (const VehicleDriving* ahead = started[k + kAhead].driving) {
+                __builtin_prefetch(&ahead->mSpeedAndPositionHistory.mpFirst);
+                __builtin_prefetch(&ahead->mSpeedAndPositionHistory.mLock, 1);
+            }
+        BatchScratch::StartedVehicle& entry = started[k];
+        entry.first = entry.last = nullptr;
+        if (!entry.driving)
+            continue;
+        const SpeedAndPositionHistory& history = entry.driving->mSpeedAndPositionHistory;
+        {
+            std::shared_lock<std::shared_mutex> lock(history.mLock);
+            entry.first = history.mpFirst;
+            entry.last = history.mpLast;
+        }
+        if (entry.first) {
+            prefetchSample(entry.first->mElement);
+            if (const Vehicle* record = entry.vehicle->vehicleRecord()) {
+                __builtin_prefetch(&record->mVehicleType);
+                __builtin_prefetch(&record->mLength);
+            }
+        }
+    }
+    for (BatchScratch::StartedVehicle& entry : started)
+        if (entry.first && entry.first->mElement.mBatchNumber < lowest) {
+            // Older samples kept (a history kept by time): the window's start from the newest end.
+            entry.first = nullptr;
+            for (const SpeedAndPositionHistory::Node* m = entry.last; m && m->mElement.mBatchNumber >= lowest;
+                 m = m->mpPrev)
+                entry.first = m;
+        }
+
+    // The frame is the oldest batch of the window for which any vehicle has a sample.
+    long frameBatch = batch + 1;
+    for (const BatchScratch::StartedVehicle& entry : started)
+        if (entry.first && entry.first->mElement.mBatchNumber < frameBatch)
+            frameBatch = entry.first->mElement.mBatchNumber;
+    if (frameBatch > batch)
+        return; // nothing recorded in the window yet: the next batch tries again
+
+    const double scale = NetUnits::scale();
+    QVector<vehicletrajectory> vehicles;
+    QVector<vehicletrajectory> persons;
+    vehicles.reserve(int(count));
+    for (const BatchScratch::StartedVehicle& entry : started) {
+        if (!entry.first || entry.first->mElement.mBatchNumber != frameBatch)
+            continue;
+        const SpeedAndPosition& sample = entry.first->mElement;
+        if (!sample.mStarted)
+            continue;
+        // The history keeps the slope of the current segment (radians) in its driving field.
+        const double pitch = double(sample.mDriving);
+        vehicletrajectory t;
+        t.typeName = scratch.kindOf(entry.vehicle->vehicleRecord(), scale);
+        t.position = QVector3D(float(sample.mX), float(sample.mPosZ), float(sample.mY));
+        t.id = entry.id;
+        t.angle = sample.mAngle;
+        t.rotation = QVector3D(float(sample.mVector3D.x() * 180.0 / M_PI), float(pitch * 180.0 / M_PI),
+                               float(sample.mAngle - 90.0));
+        t.speed = sample.mSpeed;
+        t.typeCode = int(entry.vehicle->vehicleTypeCode());
+        (t.typeName == QLatin1String("person") ? persons : vehicles).append(t);
+    }
+    handOverRecords(std::move(vehicles), std::move(persons), lampFrame(batch));
     mLastBatch = int(batch);
 }
 
@@ -378,6 +495,13 @@ QList<OpenGlLampColor> VynSimulator::lampFrame(long batch) const
 
 void VynSimulator::handOverFrames(QList<vehicletrajectory> vehicles, QList<vehicletrajectory> persons,
                                   QList<OpenGlLampColor> lamps)
+{
+    handOverRecords(QVector<vehicletrajectory>(vehicles.begin(), vehicles.end()),
+                    QVector<vehicletrajectory>(persons.begin(), persons.end()), std::move(lamps));
+}
+
+void VynSimulator::handOverRecords(QVector<vehicletrajectory> vehicles, QVector<vehicletrajectory> persons,
+                                   QList<OpenGlLampColor> lamps)
 {
     handOver(mVehicleQueue, std::move(vehicles));
     handOver(mPersonQueue, std::move(persons));

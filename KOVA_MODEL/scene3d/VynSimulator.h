@@ -11,6 +11,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVector>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -152,9 +153,20 @@ private:
     static OpenGlLampColor poleColours(const LampStandard& pole,
                                        const std::function<LampColor(GSignalLamp*)>& recordOf);
 
+    // handOverFrames with the trajectories as blocks (afterOneStep's own).
+    void handOverRecords(QVector<vehicletrajectory> vehicles, QVector<vehicletrajectory> persons,
+                         QList<OpenGlLampColor> lamps);
+
+    // The manager thread's working lists of afterOneStep, kept between batches so that a batch
+    // allocates nothing but its frames.
+    struct BatchScratch;
+    std::unique_ptr<BatchScratch> mpScratch;
+
     moodycamel::BlockingConcurrentQueue<QList<OpenGlLampColor>> mLampQueue;
-    moodycamel::BlockingConcurrentQueue<QList<vehicletrajectory>> mVehicleQueue;
-    moodycamel::BlockingConcurrentQueue<QList<vehicletrajectory>> mPersonQueue;
+    // A batch's trajectories travel as one block and become the getters' lists on the consumer's
+    // side, so that the manager thread allocates one block a frame, not one record at a time.
+    moodycamel::BlockingConcurrentQueue<QVector<vehicletrajectory>> mVehicleQueue;
+    moodycamel::BlockingConcurrentQueue<QVector<vehicletrajectory>> mPersonQueue;
     bool mDisp3d = false;
     bool mCalc3d = false;
     std::atomic<long> mSelectedVehicleId{0};

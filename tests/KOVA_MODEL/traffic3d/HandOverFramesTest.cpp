@@ -1,0 +1,281 @@
+// What the 3D plug-in's hand-over puts in its vehicle and person queues, batch by batch along a
+// run of the sample crossroads, against the plain walk it stands for: every started vehicle in id
+// order, every sample of its speed-and-position history kept by batch for the last five batches,
+// the oldest batch found making the frame, one record per sample of that batch whose vehicle was
+// started. Compared field by field, for a view that takes every frame, one that takes a frame
+// every fourth batch, and histories kept by time (a plug-in asking for the last five seconds), so
+// that vehicles just started, vehicles that left, samples older than the window and frames the
+// view missed all occur.
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QMutex>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <mutex>
+#include <shared_mutex>
+
+#include "CustomerSimulator.h"
+#include "GVehicle.h"
+#include "KovaInterface.h"
+#include "KovaPlugin.h"
+#include "NetUnits.h"
+#include "SimuInterface.h"
+#include "Traffic3DFixture.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleRecords.h"
+#include "VehicleSupervisor.h"
+#include "VehicleType.h"
+
+namespace hand_over_frames_test {
+
+using traffic3d_test::Traffic3DFixture;
+
+struct Frames
+{
+    QList<vehicletrajectory> vehicles, persons;
+    bool any = false; // a sample in the window: a frame goes out
+};
+
+// What the coverage of one run came to.
+struct Seen
+{
+    int framesCompared = 0;
+    int recordsCompared = 0;
+    int batchesWithAVehicleJustStarted = 0; // a started vehicle without a sample of the frame's batch
+    int vehiclesLeft = 0;                    // in the chain, no longer started
+    int samplesOlderThanTheWindow = 0;
+    int framesTakenAfterMissedOnes = 0;
+    QMap<QString, int> kinds; // records by kind
+};
+
+// The plain walk of the whole histories (manager thread, while no worker drives).
+Frames plainWalk(long batch, Seen& seen)
+{
+    QVector<GVehicle*> started;
+    for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
+        GVehicle* vehicle = &node->mElement;
+        if (vehicle->id() > 0 && vehicle->isStarted())
+            started.append(vehicle);
+        else if (vehicle->id() > 0)
+            ++seen.vehiclesLeft;
+    }
+    std::sort(started.begin(), started.end(), [](GVehicle* a, GVehicle* b) { return a->id() < b->id(); });
+    struct Entry
+    {
+        GVehicle* vehicle;
+        QString kind;
+        const SpeedAndPosition* sample;
+    };
+    QMap<int, QVector<Entry>> byBatch;
+    for (GVehicle* vehicle : qAsConst(started)) {
+        VehicleDriving* driving = vehicle->driver();
+        if (!driving)
+            continue;
+        const Vehicle* record = vehicle->vehicleRecord();
+        const QString kind =
+            VynSimulator::kindOf(vehicle->vehicleTypeName(), record ? record->mLength * NetUnits::scale() : 0.0);
+        std::shared_lock<std::shared_mutex> lock(driving->mSpeedAndPositionHistory.mLock);
+        for (auto* n = driving->mSpeedAndPositionHistory.mpFirst; n; n = n->mpNext) {
+            const SpeedAndPosition& sample = n->mElement;
+            if (sample.mBatchNumber < batch - 4) {
+                ++seen.samplesOlderThanTheWindow;
+                continue;
+            }
+            if (sample.mBatchNumber <= batch)
+                byBatch[sample.mBatchNumber].append({vehicle, kind, &sample});
+        }
+    }
+    Frames frames;
+    if (byBatch.isEmpty())
+        return frames;
+    frames.any = true;
+    const QVector<Entry>& oldest = byBatch.first();
+    if (oldest.size() < started.size())
+        ++seen.batchesWithAVehicleJustStarted;
+    for (const Entry& entry : oldest) {
+        const SpeedAndPosition& sample = *entry.sample;
+        if (!sample.mStarted)
+            continue;
+        vehicletrajectory t;
+        t.typeName = entry.kind;
+        t.position = QVector3D(float(sample.mX), float(sample.mPosZ), float(sample.mY));
+        t.id = entry.vehicle->id();
+        t.angle = sample.mAngle;
+        const double pitch = double(sample.mDriving);
+        t.rotation = QVector3D(float(sample.mVector3D.x() * 180.0 / M_PI), float(pitch * 180.0 / M_PI),
+                               float(sample.mAngle - 90.0));
+        t.speed = sample.mSpeed;
+        t.typeCode = int(entry.vehicle->vehicleTypeCode());
+        (t.typeName == QLatin1String("person") ? frames.persons : frames.vehicles).append(t);
+    }
+    return frames;
+}
+
+void expectSameRecords(const QList<vehicletrajectory>& got, const QList<vehicletrajectory>& want, long batch,
+                       Seen& seen)
+{
+    ASSERT_EQ(got.size(), want.size()) << "batch " << batch;
+    for (int k = 0; k < got.size(); ++k) {
+        SCOPED_TRACE(testing::Message() << "batch " << batch << ", record " << k);
+        const vehicletrajectory &g = got.at(k), &w = want.at(k);
+        EXPECT_EQ(g.typeName, w.typeName);
+        EXPECT_EQ(g.position, w.position);
+        EXPECT_EQ(g.id, w.id);
+        EXPECT_EQ(g.angle, w.angle);
+        EXPECT_EQ(g.rotation, w.rotation);
+        EXPECT_EQ(g.speed, w.speed);
+        EXPECT_EQ(g.typeCode, w.typeCode);
+        ++seen.recordsCompared;
+        ++seen.kinds[g.typeName];
+    }
+}
+
+struct Case
+{
+    const char* name;
+    int takeEvery;      // the view takes the waiting frames every this many batches
+    int keptSeconds;    // > 0: a plug-in keeps the histories for this many seconds
+    bool kindsByName;   // the sample's cars named "小客车" (cars and SUVs by length), its lorries "行人"
+};
+
+// Renames the vehicle types of the sample network (before a run: vehicles take their type when made).
+void renameVehicleType(const QString& from, const QString& to)
+{
+    std::unique_lock<std::shared_mutex> lock(VehicleType::mlock);
+    for (auto it = ghVehicleType.begin(); it != ghVehicleType.end(); ++it)
+        if (it->vehicleTypeName == from)
+            it->vehicleTypeName = to;
+}
+
+// The queue as the view sees it: after each hand-over the frame it had not taken (or an empty
+// placeholder) and the new frame when that is not empty.
+struct QueueModel
+{
+    QList<QList<vehicletrajectory>> waiting;
+    void handOver(const QList<vehicletrajectory>& fresh)
+    {
+        const QList<vehicletrajectory> kept = waiting.isEmpty() ? QList<vehicletrajectory>() : waiting.last();
+        waiting = {kept};
+        if (!fresh.isEmpty())
+            waiting << fresh;
+    }
+};
+
+class HandOverChecker : public CustomerSimulator
+{
+public:
+    HandOverChecker(VynSimulator* simulator, const Case& c) : mpSimulator(simulator), mCase(c) {}
+    // Manager thread, once per batch after the models' hook, while no worker drives.
+    void afterOneStep() override
+    {
+        const long batch = gpKovaInterface->simuInterface()->batchNumber();
+        QMutexLocker lock(&mMutex);
+        const Frames want = plainWalk(batch, mSeen);
+        mpSimulator->afterOneStep(); // the models' hook handed this batch over already: nothing new
+        if (want.any) {
+            if (mVehicles.waiting.size() == 2 && mCase.takeEvery > 1)
+                ++mSeen.framesTakenAfterMissedOnes; // a frame the view never took is dropped
+            mVehicles.handOver(want.vehicles);
+            mPersons.handOver(want.persons);
+        }
+        if (batch % mCase.takeEvery != 0)
+            return;
+        // The view takes everything that waits.
+        const auto takeAll = [](const std::function<QList<vehicletrajectory>()>& pop, QueueModel& model) {
+            QList<QList<vehicletrajectory>> got;
+            for (int k = 0; k < 4; ++k)
+                got << pop();
+            QList<QList<vehicletrajectory>> want = model.waiting;
+            model.waiting.clear();
+            while (want.size() < got.size())
+                want << QList<vehicletrajectory>(); // an empty queue answers empty lists
+            return std::make_pair(got, want);
+        };
+        const auto vehicles = takeAll([this] { return mpSimulator->getVehicletrajectorys(); }, mVehicles);
+        const auto persons = takeAll([this] { return mpSimulator->getpersontrajectorys(); }, mPersons);
+        for (const auto& [got, want] : {vehicles, persons}) {
+            ASSERT_EQ(got.size(), want.size()) << "batch " << batch;
+            for (int k = 0; k < got.size(); ++k) {
+                expectSameRecords(got.at(k), want.at(k), batch, mSeen);
+                if (!got.at(k).isEmpty())
+                    ++mSeen.framesCompared;
+            }
+        }
+    }
+    bool recentTimeOfSpeedAndPos(int& seconds) override
+    {
+        if (mCase.keptSeconds <= 0)
+            return false;
+        seconds = mCase.keptSeconds;
+        return true;
+    }
+    Seen seen()
+    {
+        QMutexLocker lock(&mMutex);
+        return mSeen;
+    }
+
+private:
+    VynSimulator* mpSimulator;
+    Case mCase;
+    QMutex mMutex;
+    QueueModel mVehicles, mPersons;
+    Seen mSeen;
+};
+
+class HandOverCheckerPlugin : public KovaPlugin
+{
+public:
+    HandOverCheckerPlugin(VynSimulator* simulator, const Case& c) : mChecker(simulator, c) {}
+    CustomerSimulator* customerSimulator() override { return &mChecker; }
+    HandOverChecker mChecker;
+};
+
+TEST_F(Traffic3DFixture, TheQueuesGetWhatThePlainWalkOfTheHistoriesGives)
+{
+    const Case cases[] = {
+        {"the view takes every frame", 1, 0, false},
+        {"the view takes the waiting frames every fourth batch", 4, 0, false},
+        {"histories kept for the last five seconds", 1, 5, false},
+        {"kinds from the type names and lengths, walkers in the person queue", 1, 0, true},
+    };
+    const QString car = QStringLiteral("sample car"), lorry = QStringLiteral("sample lorry");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.kindsByName) {
+            renameVehicleType(car, QStringLiteral("小客车"));
+            renameVehicleType(lorry, QStringLiteral("行人"));
+        }
+        HandOverCheckerPlugin plugin(&simulator(), c);
+        gpKovaPlugin = &plugin;
+        runFor(150);
+        gpKovaPlugin = nullptr;
+        if (c.kindsByName) {
+            renameVehicleType(QStringLiteral("小客车"), car);
+            renameVehicleType(QStringLiteral("行人"), lorry);
+        }
+        const Seen seen = plugin.mChecker.seen();
+        if (c.kindsByName) {
+            EXPECT_GT(seen.kinds.value(QStringLiteral("car")), 100);
+            EXPECT_GT(seen.kinds.value(QStringLiteral("suv")), 100);
+            EXPECT_GT(seen.kinds.value(QStringLiteral("person")), 10);
+        } else {
+            EXPECT_GT(seen.kinds.value(car), 100);
+        }
+        EXPECT_GT(seen.framesCompared, 20);
+        EXPECT_GT(seen.recordsCompared, 500);
+        EXPECT_GT(seen.batchesWithAVehicleJustStarted, 10);
+        EXPECT_GT(seen.vehiclesLeft, 0);
+        if (c.takeEvery > 1)
+            EXPECT_GT(seen.framesTakenAfterMissedOnes, 10);
+        if (c.keptSeconds > 0)
+            EXPECT_GT(seen.samplesOlderThanTheWindow, 1000);
+        else
+            EXPECT_EQ(seen.samplesOlderThanTheWindow, 0);
+    }
+}
+
+} // namespace hand_over_frames_test
