@@ -7,10 +7,8 @@
 
 #include <mutex>
 
-#include <libpq-events.h>
-#include <libpq-fe.h>
-
 #include "DbFailureList.h"
+#include "ServerClientCalls.h"
 
 namespace {
 
@@ -59,7 +57,7 @@ pg_conn* DbConnectionLoss::serverHandle(const QSqlDriver* driver)
 bool DbConnectionLoss::isLost(const QSqlDriver* driver)
 {
     PGconn* connection = serverHandle(driver);
-    return connection && PQstatus(connection) == CONNECTION_BAD;
+    return connection && serverclient::status(connection) == CONNECTION_BAD;
 }
 
 bool DbConnectionLoss::failureToRecord(const QSqlDriver* driver, const QString& error, QString& text)
@@ -73,10 +71,10 @@ bool DbConnectionLoss::failureToRecord(const QSqlDriver* driver, const QString& 
     std::lock_guard<std::mutex> lock(losses.mutex);
     QString& noted = losses.texts[lossKeyOf(connection)];
     if (noted.isEmpty()) {
-        PQregisterEventProc(connection, &onLostConnectionEvent, "kova connection loss", nullptr);
+        serverclient::registerEventProc(connection, &onLostConnectionEvent, "kova connection loss", nullptr);
         // The client library's own words say why (the driver's, after the first failure, only
         // that it has no connection).
-        const QString cause = QString::fromLocal8Bit(PQerrorMessage(connection)).trimmed();
+        const QString cause = QString::fromLocal8Bit(serverclient::errorMessage(connection)).trimmed();
         noted = QObject::tr("与数据库服务器的连接已断开，其后的操作均未执行: %1")
                     .arg(cause.isEmpty() ? error.trimmed() : cause);
     } else if (DbFailureList::contains(noted))

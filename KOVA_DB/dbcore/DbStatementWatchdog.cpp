@@ -19,12 +19,10 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
-#include <libpq-events.h>
-#include <libpq-fe.h>
-
 #include "CallDbResult.h"
 #include "DbConnectionLoss.h"
 #include "DbFailureList.h"
+#include "ServerClientCalls.h"
 
 namespace {
 
@@ -128,13 +126,13 @@ bool blockedOnSocket(pid_t thread, int socket)
 // reported as the connection's loss, and the socket shut, so that the wait ends at once.
 void cutConnection(WatchedConnection& watched)
 {
-    if (PGcancel* cancel = PQgetCancel(watched.connection)) {
+    if (PGcancel* cancel = serverclient::getCancel(watched.connection)) {
         // The cancel opens a connection of its own to the server, which may be stopped too: it
         // runs apart, and ends whenever the server answers.
         std::thread([cancel] {
             char error[256];
-            PQcancel(cancel, error, sizeof error);
-            PQfreeCancel(cancel);
+            serverclient::cancel(cancel, error, sizeof error);
+            serverclient::freeCancel(cancel);
         }).detach();
     }
     const QString text = QObject::tr("数据库服务器在 %1 秒内未应答（语句时限加余量），语句已取消，连接已断开")
@@ -207,18 +205,18 @@ void DbStatementWatchdog::watch(QSqlDatabase& db, int statementTimeoutSeconds)
     if (statementTimeoutSeconds <= 0 || !db.isOpen())
         return;
     PGconn* connection = DbConnectionLoss::serverHandle(db.driver());
-    if (!connection || PQstatus(connection) != CONNECTION_OK || PQsocket(connection) < 0)
+    if (!connection || serverclient::status(connection) != CONNECTION_OK || serverclient::socket(connection) < 0)
         return;
     WatchdogRegistry& reg = watchdogRegistry();
     std::lock_guard<std::mutex> lock(reg.mutex);
     for (const WatchedConnection& watched : reg.entries)
         if (watched.connection == connection)
             return;
-    if (!PQregisterEventProc(connection, &onConnectionEvent, "kova statement watchdog", nullptr))
+    if (!serverclient::registerEventProc(connection, &onConnectionEvent, "kova statement watchdog", nullptr))
         return;
     WatchedConnection watched;
     watched.connection = connection;
-    watched.socket = PQsocket(connection);
+    watched.socket = serverclient::socket(connection);
     watched.thread = static_cast<pid_t>(::syscall(SYS_gettid));
     watched.deadline = std::chrono::milliseconds(qint64(statementTimeoutSeconds) * 1000 + kMarginMs);
     reg.entries.push_back(watched);

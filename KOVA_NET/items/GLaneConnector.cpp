@@ -176,7 +176,7 @@ void GLaneConnector::calculateBorder(bool left)
     if (from.size() < 2 || to.size() < 2)
         return;
     QList<QPointF>& out = left ? mlLeftBreakPoint : mlRightBreakPoint;
-    QList<QVector3D>& out3d = left ? mlLeftBreakPoint3D : mlRightBreakPoint3D;
+    BorderEnds& heightEnds = left ? mLeftEnds : mRightEnds;
     QPointF p1, p2, p3, p4;
     ends(from, to, p1, p2, p3, p4);
     double e1 = 0, e2 = 0;
@@ -189,23 +189,41 @@ void GLaneConnector::calculateBorder(bool left)
                       : mlCenterPoint.size();
     gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, out, n);
 
-    out3d.clear();
+    (left ? mlGivenLeftBreakPoint3D : mlGivenRightBreakPoint3D).clear();
+    heightEnds = BorderEnds();
     const QList<QVector3D> from3d =
         left ? mpFromGLane->leftBreakPoint3Ds(Default) : mpFromGLane->rightBreakPoint3Ds(Default);
     const QList<QVector3D> to3d = left ? mpToGLane->leftBreakPoint3Ds(Default) : mpToGLane->rightBreakPoint3Ds(Default);
     if (from3d.isEmpty() || to3d.isEmpty() || out.size() < 2)
         return;
-    const double za = from3d.last().z();
-    const double zb = to3d.first().z();
+    heightEnds.known = true;
+    heightEnds.first = from3d.last();
+    heightEnds.last = to3d.first();
+}
+
+QList<QVector3D> GLaneConnector::border3D(bool left) const
+{
+    const QList<QVector3D>& given = left ? mlGivenLeftBreakPoint3D : mlGivenRightBreakPoint3D;
+    if (!given.isEmpty())
+        return given;
+    const BorderEnds& heightEnds = left ? mLeftEnds : mRightEnds;
+    const QList<QPointF>& out = left ? mlLeftBreakPoint : mlRightBreakPoint;
+    QList<QVector3D> out3d;
+    if (!heightEnds.known)
+        return out3d;
+    const double za = heightEnds.first.z();
+    const double zb = heightEnds.last.z();
     const double total = gGeometryTools.lengthOfLine(out);
-    out3d.append(from3d.last());
+    out3d.reserve(out.size());
+    out3d.append(heightEnds.first);
     double along = 0;
     for (int j = 1; j + 1 < out.size(); ++j) {
         along += gGeometryTools.distanceTwoPoint(out.at(j - 1), out.at(j));
         const double z = total > 0 ? along / total * (zb - za) + za : za;
         out3d.append(QVector3D(out.at(j)) + QVector3D(0, 0, float(z)));
     }
-    out3d.append(to3d.first());
+    out3d.append(heightEnds.last);
+    return out3d;
 }
 
 void GLaneConnector::calculateLeftBreakPoints()
@@ -294,8 +312,8 @@ double GLaneConnector::segmLength(int i) const
 void GLaneConnector::buildJsonPoints()
 {
     mpLaneConnector->centerLinePointsJson = PointColumns::fromPoints(mlCenterPoint3D);
-    mpLaneConnector->leftBreakPointsJson = PointColumns::fromPoints(mlLeftBreakPoint3D);
-    mpLaneConnector->rightBreakPointsJson = PointColumns::fromPoints(mlRightBreakPoint3D);
+    mpLaneConnector->leftBreakPointsJson = PointColumns::fromPoints(border3D(true));
+    mpLaneConnector->rightBreakPointsJson = PointColumns::fromPoints(border3D(false));
 }
 
 void GLaneConnector::reBuildPoints(QMap<QString, QList<QVector3D>> points)
@@ -306,8 +324,8 @@ void GLaneConnector::reBuildPoints(QMap<QString, QList<QVector3D>> points)
     if (centre.size() < 2 || left.size() < 2 || right.size() < 2)
         return;
     mlCenterPoint3D = centre;
-    mlLeftBreakPoint3D = left;
-    mlRightBreakPoint3D = right;
+    mlGivenLeftBreakPoint3D = left;
+    mlGivenRightBreakPoint3D = right;
     mlCenterPoint = PointColumns::planar(centre);
     mlLeftBreakPoint = PointColumns::planar(left);
     mlRightBreakPoint = PointColumns::planar(right);
@@ -378,12 +396,12 @@ QList<QVector3D> GLaneConnector::breakPartly(const QList<QVector3D>& border, QPo
 
 QList<QVector3D> GLaneConnector::leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit)
 {
-    return breakPartly(mlLeftBreakPoint3D, fromPoint, toPoint, unit);
+    return breakPartly(border3D(true), fromPoint, toPoint, unit);
 }
 
 QList<QVector3D> GLaneConnector::rightBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit)
 {
-    return breakPartly(mlRightBreakPoint3D, fromPoint, toPoint, unit);
+    return breakPartly(border3D(false), fromPoint, toPoint, unit);
 }
 
 // --- Item ---
@@ -458,12 +476,12 @@ QList<QVector3D> GLaneConnector::centerBreakPoint3Ds(UnitOfMeasure unit)
 
 QList<QVector3D> GLaneConnector::leftBreakPoint3Ds(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mlLeftBreakPoint3D, unit);
+    return NetUnits::toUnit(border3D(true), unit);
 }
 
 QList<QVector3D> GLaneConnector::rightBreakPoint3Ds(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mlRightBreakPoint3D, unit);
+    return NetUnits::toUnit(border3D(false), unit);
 }
 
 void GLaneConnector::setOtherAttr(QJsonObject attr)

@@ -137,11 +137,24 @@ private:
     QList<QPointF> mlLeftBreakPoint;
     QList<QPointF> mlRightBreakPoint;
     QList<QVector3D> mlCenterPoint3D;
-    QList<QVector3D> mlLeftBreakPoint3D;
-    QList<QVector3D> mlRightBreakPoint3D;
+    // The 3D borders are made when asked for (the 3D view, the saved columns, scripts read them;
+    // the driving never does): the first and last points are the lanes' border ends as they stood
+    // when the border was computed, the points between are the 2D border's with the height
+    // interpolated along it between the two. Kept as lists only when given whole (reBuildPoints).
+    struct BorderEnds
+    {
+        bool known = false; // false: no 3D border (a lane had none, or the 2D border is too short)
+        QVector3D first;
+        QVector3D last;
+    };
+    QList<QVector3D> border3D(bool left) const;
+    BorderEnds mLeftEnds;
+    BorderEnds mRightEnds;
+    QList<QVector3D> mlGivenLeftBreakPoint3D;
+    QList<QVector3D> mlGivenRightBreakPoint3D;
     QList<VirtualLaneConnector*> mlVirtualLaneConnector; // owned
-    std::vector<double> mSegmLength; // one slot per centre point (pixels)
-    double mrLength = 0;             // pixels
+    std::vector<double> mSegmLength;                     // one slot per centre point (pixels)
+    double mrLength = 0;                                 // pixels
     bool mbRoutingSelected = false;
     bool mbIsBusLine = false;
     bool mbBusLineSelected = false;

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QVariant>
 #include <atomic>
+#include <memory>
 #include <shared_mutex>
 
 #include "IVehicle.h"
@@ -292,7 +293,10 @@ private:
     std::atomic<bool> mbHandedOver{false};
     std::atomic<bool> mbWaitingAtEntrance{false};
     std::atomic<bool> mbStarted{false};
-    QPicture mPicture;
+    // The recorded drawing of the vehicle kinds drawn from a picture (aircraft, engineering vehicles,
+    // fire engines, ambulances); none for the others, which are drawn as markers: a picture holds
+    // a buffer object of its own, about 300 bytes for every vehicle of a run otherwise.
+    std::unique_ptr<QPicture> mpPicture;
     std::atomic<bool> mbQueued{false}; // kept by the detector threads, drawn by the GUI thread
     GBusLine* mpBusLine = nullptr;
     bool mbAirplane = false;

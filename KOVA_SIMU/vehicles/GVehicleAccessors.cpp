@@ -392,7 +392,7 @@ double GVehicle::angle()
 
 QPicture GVehicle::picture()
 {
-    return mPicture;
+    return mpPicture ? *mpPicture : QPicture();
 }
 
 bool GVehicle::isStarted()

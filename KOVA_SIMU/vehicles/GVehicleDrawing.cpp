@@ -169,7 +169,7 @@ bool GVehicle::pluginDrawsToo() const
 void GVehicle::createPicture()
 {
     mbAirplane = false;
-    mPicture = QPicture();
+    mpPicture.reset();
     if (!mpVehicle)
         return;
     const QString name = mpVehicle->mVehicleType.vehicleTypeName;
@@ -191,7 +191,8 @@ void GVehicle::createPicture()
     if (kind == None)
         return;
 
-    QPainter p(&mPicture);
+    mpPicture = std::make_unique<QPicture>();
+    QPainter p(mpPicture.get());
     p.setRenderHint(QPainter::Antialiasing);
     // Picture units in scene pixels: a metre size divided by the kind's reference size.
     auto along = [&](double reference) { return px(lengthMetres / reference); };
@@ -263,12 +264,14 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     const QString typeName = mpVehicle->mVehicleType.vehicleTypeName;
     bool drawMarker = true;
     if (mbAirplane) {
-        painter->drawPicture(0, 0, mPicture);
+        if (mpPicture)
+            painter->drawPicture(0, 0, *mpPicture);
         drawMarker = false;
     } else if (nameHas(typeName, QStringLiteral("工程车")) || nameHas(typeName, QStringLiteral("消防车")) ||
                nameHas(typeName, QStringLiteral("救护车")) || typeName.contains(QStringLiteral("工程")) ||
                typeName.contains(QStringLiteral("消防")) || typeName.contains(QStringLiteral("救护"))) {
-        painter->drawPicture(0, 0, mPicture);
+        if (mpPicture)
+            painter->drawPicture(0, 0, *mpPicture);
     } else {
         QColor fill = bodyColor();
         if (mbQueued)

@@ -156,6 +156,58 @@ TEST_F(LaneConnectorItemTest, StoredLinesAreUsedPointForPoint)
     EXPECT_EQ(connector->centerPoints().size(), 4);
 }
 
+TEST_F(LaneConnectorItemTest, BorderHeightsRunBetweenTheLanesBorderEndsAlongTheBorderAndAreSavedAsRead)
+{
+    // The 3D borders are made from the 2D borders when asked for: the ends are the lanes' border
+    // ends as they stood at the re-fit, the points between keep the 2D border's place with a
+    // height interpolated along it; the saved columns and a piece of a border read the same.
+    buildTurn(1, 4);
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "right");
+        const QList<QPointF> flat = left ? mGlc->leftBreakPoints(Pixel) : mGlc->rightBreakPoints(Pixel);
+        const QList<QVector3D> border = left ? mGlc->leftBreakPoint3Ds(Pixel) : mGlc->rightBreakPoint3Ds(Pixel);
+        const QList<QVector3D> fromEnd =
+            left ? mFrom->mlGLane.first()->leftBreakPoint3Ds(Pixel) : mFrom->mlGLane.first()->rightBreakPoint3Ds(Pixel);
+        const QList<QVector3D> toStart =
+            left ? mTo->mlGLane.first()->leftBreakPoint3Ds(Pixel) : mTo->mlGLane.first()->rightBreakPoint3Ds(Pixel);
+        ASSERT_GE(flat.size(), 4);
+        ASSERT_EQ(border.size(), flat.size());
+        EXPECT_EQ(border.first(), fromEnd.last());
+        EXPECT_EQ(border.last(), toStart.first());
+        const double total = gGeometryTools.lengthOfLine(flat);
+        double along = 0;
+        for (int j = 1; j + 1 < flat.size(); ++j) {
+            along += gGeometryTools.distanceTwoPoint(flat.at(j - 1), flat.at(j));
+            EXPECT_FLOAT_EQ(border.at(j).x(), float(flat.at(j).x())) << j;
+            EXPECT_FLOAT_EQ(border.at(j).y(), float(flat.at(j).y())) << j;
+            EXPECT_FLOAT_EQ(border.at(j).z(), float(1 + 3 * along / total)) << j;
+        }
+        EXPECT_EQ(left ? mGlc->leftBreakPoint3Ds(Pixel) : mGlc->rightBreakPoint3Ds(Pixel), border) << "asked again";
+        const QList<QVector3D> piece = left ? mGlc->leftBreak3DsPartly(flat.first(), flat.last(), Pixel)
+                                            : mGlc->rightBreak3DsPartly(flat.first(), flat.last(), Pixel);
+        EXPECT_FALSE(piece.isEmpty());
+    }
+    mGlc->buildJsonPoints();
+    QList<QVector3D> savedLeft;
+    QList<QVector3D> savedRight;
+    PointColumns::read(mGlc->laneConnectorRecord()->leftBreakPointsJson, nullptr, &savedLeft);
+    PointColumns::read(mGlc->laneConnectorRecord()->rightBreakPointsJson, nullptr, &savedRight);
+    EXPECT_EQ(savedLeft, mGlc->leftBreakPoint3Ds(Pixel));
+    EXPECT_EQ(savedRight, mGlc->rightBreakPoint3Ds(Pixel));
+
+    // Borders given whole are kept as given, until the next re-fit computes them again.
+    const QList<QVector3D> computedLeft = mGlc->leftBreakPoint3Ds(Pixel);
+    const QList<QVector3D> centre{QVector3D(100, 0, 7), QVector3D(140, 40, 7)};
+    const QList<QVector3D> left{QVector3D(100, -2, 7), QVector3D(120, 10, 8), QVector3D(142, 40, 9)};
+    const QList<QVector3D> right{QVector3D(100, 2, 7), QVector3D(138, 40, 9)};
+    mGlc->reBuildPoints(
+        {{QStringLiteral("center"), centre}, {QStringLiteral("left"), left}, {QStringLiteral("right"), right}});
+    EXPECT_EQ(mGlc->leftBreakPoint3Ds(Pixel), left);
+    EXPECT_EQ(mGlc->rightBreakPoint3Ds(Pixel), right);
+    mGlc->adjust();
+    EXPECT_EQ(mGlc->leftBreakPoint3Ds(Pixel), computedLeft);
+}
+
 TEST_F(LaneConnectorItemTest, RoutingSelectionCountNeverGoesNegative)
 {
     buildTurn(0, 0);

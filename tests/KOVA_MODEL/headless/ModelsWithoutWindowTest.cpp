@@ -1,6 +1,7 @@
 // The built-in models in a program that links the model library alone: every model but the 3D
 // plug-in is made and registered, none has a GUI part, and neither the GUI library nor Qt's chart
-// library is loaded into the process.
+// library is loaded into the process; nor is the server client library (with its TLS, Kerberos and
+// LDAP libraries) while no server network is open.
 #include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
@@ -52,5 +53,6 @@ TEST_F(ModelsWithoutWindowTest, BuiltInModelsRegisterWithoutGuiPartsAndNoChartCo
     EXPECT_TRUE(libraries.contains(QStringLiteral("libKOVA_MODEL.so")));
     EXPECT_FALSE(libraries.contains(QStringLiteral("libKOVA_MODEL_GUI"))) << "the windows' library is loaded";
     EXPECT_FALSE(libraries.contains(QStringLiteral("libQt5Charts"))) << "chart code is loaded";
+    EXPECT_FALSE(libraries.contains(QStringLiteral("libpq.so"))) << "the server client library is loaded";
 }
 } // namespace
