@@ -15,6 +15,24 @@ void DependentDriving::follow(int to, int from)
     mDepth[static_cast<size_t>(to)] = std::max(mDepth[static_cast<size_t>(to)], mDepth[static_cast<size_t>(from)] + 1);
 }
 
+void DependentDriving::resetObjects(size_t objects)
+{
+    // Only the objects the last plan touched hold anything, unless the network has changed.
+    if (mLastWrite.size() != objects) {
+        mLastWrite.assign(objects, -1);
+        mReaders.assign(objects, {});
+        mSeen.assign(objects, 0);
+        mSeenNow = 0;
+    } else {
+        for (int object : mTouched) {
+            mLastWrite[static_cast<size_t>(object)] = -1;
+            mReaders[static_cast<size_t>(object)].clear();
+        }
+    }
+    mTouched.clear();
+    mPlanFirstSeen = mSeenNow + 1;
+}
+
 int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency, double maxStep)
 {
     mItems.assign(vehicles.begin(), vehicles.end());
@@ -23,32 +41,43 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
     const size_t n = mItems.size();
     if (n == 0)
         return 0;
-    const size_t objects = static_cast<size_t>(adjacency.objectCount());
-    mLastWrite.assign(objects, -1);
-    if (mReaders.size() < objects)
-        mReaders.resize(objects);
-    for (size_t o = 0; o < objects; ++o)
-        mReaders[o].clear();
+    resetObjects(static_cast<size_t>(adjacency.objectCount()));
     mMark.assign(n, -1);
     mDepth.assign(n, 1);
+    const JunctionAdjacency::Distances distances = JunctionAdjacency::distancesNow();
     // The last vehicle whose road was not known: every later vehicle follows it.
     int barrier = -1;
     for (int k = 0; k < static_cast<int>(n); ++k) {
         follow(k, barrier);
-        if (!adjacency.reachOf(mItems[static_cast<size_t>(k)], maxStep, mReach)) {
+        if (!adjacency.reachOf(mItems[static_cast<size_t>(k)], maxStep, distances, mReach)) {
             for (int before = barrier + 1; before < k; ++before)
                 follow(k, before);
             barrier = k;
             continue;
         }
+        // An object named twice in the reach (a neighbour on the vehicle's own road, two
+        // neighbours on one road) counts once, a write before a read: the vehicle then follows
+        // the same vehicles and is the same one's writer or reader as if it were named each time.
+        nextVehicleSeen();
+        size_t writes = 0;
         for (int object : mReach.writes) {
+            if (!firstSight(object))
+                continue;
+            mReach.writes[writes++] = object;
             const size_t o = static_cast<size_t>(object);
             follow(k, mLastWrite[o]);
             for (int reader : mReaders[o])
                 follow(k, reader);
         }
-        for (int object : mReach.reads)
+        mReach.writes.resize(writes);
+        size_t reads = 0;
+        for (int object : mReach.reads) {
+            if (!firstSight(object))
+                continue;
+            mReach.reads[reads++] = object;
             follow(k, mLastWrite[static_cast<size_t>(object)]);
+        }
+        mReach.reads.resize(reads);
         for (int object : mReach.writes) {
             const size_t o = static_cast<size_t>(object);
             mLastWrite[o] = k;

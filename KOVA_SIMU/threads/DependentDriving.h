@@ -22,6 +22,7 @@
 // plans anew only once every vehicle is driven.
 #pragma once
 #include <QList>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <memory>
@@ -57,6 +58,9 @@ public:
     // A worker's help: drives ready vehicles until run() closes.
     void help();
 
+    // Of the last plan: how many vehicles the k-th one follows.
+    int predecessorsOf(int k) const { return mPredecessors[static_cast<size_t>(k)]; }
+
     // Sums over the run (manager thread): chain lengths and vehicles planned.
     long long chainsPlanned() const { return mChainsPlanned; }
     long long vehiclesPlanned() const { return mVehiclesPlanned; }
@@ -76,6 +80,29 @@ private:
     bool allDriven() const { return mDone.load(std::memory_order_acquire) == mCount; }
     // Adds the edge from vehicle `from` to `to` once (the plan's marks).
     void follow(int to, int from);
+    // Empties the per-object tables for a plan over that many objects.
+    void resetObjects(size_t objects);
+    // The plan's next vehicle: no object is seen by it yet.
+    void nextVehicleSeen()
+    {
+        if (++mSeenNow == 0) { // wrapped: every stamp is stale
+            std::fill(mSeen.begin(), mSeen.end(), 0u);
+            mSeenNow = 1;
+            mPlanFirstSeen = 1; // objects touched before are in mTouched already
+        }
+    }
+    // True the first time the current vehicle names the object (and the object is then
+    // remembered as touched by the plan).
+    bool firstSight(int object)
+    {
+        unsigned& seen = mSeen[static_cast<size_t>(object)];
+        if (seen == mSeenNow)
+            return false;
+        if (seen < mPlanFirstSeen)
+            mTouched.push_back(object);
+        seen = mSeenNow;
+        return true;
+    }
     // Whether ready vehicle a goes before b: the longer chain behind it, then list order.
     bool before(int a, int b) const
     {
@@ -93,6 +120,10 @@ private:
     std::vector<int> mLastWrite;             // per object: the last vehicle that wrote it
     std::vector<std::vector<int>> mReaders;  // per object: the vehicles that read it since
     std::vector<std::pair<int, int>> mEdges; // (from, to)
+    std::vector<int> mTouched;               // objects with a writer or readers in the last plan
+    std::vector<unsigned> mSeen;             // per object: the stamp of the vehicle that last named it
+    unsigned mSeenNow = 0;                   // the current vehicle's stamp (0: none)
+    unsigned mPlanFirstSeen = 1;             // the first vehicle stamp of the current plan
     std::vector<int> mMark, mDepth;
     JunctionAdjacency::Reach mReach;
     int mChains = 0;

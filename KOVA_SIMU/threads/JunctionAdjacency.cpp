@@ -203,7 +203,9 @@ void JunctionAdjacency::build(GraphicsScene* scene)
 
 const ISection* JunctionAdjacency::roadWhileNoneMoves(const VehicleDriving* driving)
 {
-    return driving->motion().road().mpRoad;
+    // Nothing writes the road now, so the one field is read as its stepping thread reads it,
+    // without copying the whole position between two reads of its sequence counter.
+    return driving->motion().ownRoad();
 }
 
 int JunctionAdjacency::objectOf(const ISection* road) const
@@ -212,7 +214,20 @@ int JunctionAdjacency::objectOf(const ISection* road) const
     return index < 0 ? -1 : mRoads[static_cast<size_t>(index)].own;
 }
 
+JunctionAdjacency::Distances JunctionAdjacency::distancesNow()
+{
+    Distances distances;
+    distances.margin = NetUnits::metresToPixels(kMarginMetres);
+    distances.lookAcross = NetUnits::metresToPixels(kLookAcrossMetres);
+    return distances;
+}
+
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const
+{
+    return reachOf(vehicle, maxStep, distancesNow(), reach);
+}
+
+bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distances& distances, Reach& reach) const
 {
     reach.writes.clear();
     reach.reads.clear();
@@ -250,7 +265,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach)
     // Metres left on the link; a vehicle on a virtual lane looks along its path whatever the
     // distance, so it counts as at the end.
     const double rest = d->mVirtualLaneIndex >= 0 ? 0.0 : road.length - d->mrCurrDistanceInRoad;
-    const double margin = NetUnits::metresToPixels(kMarginMetres);
+    const double margin = distances.margin;
     if (rest + road.through < maxStep + margin)
         through();
     else if (rest < maxStep + margin)
@@ -258,7 +273,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach)
     // Near its end (or following a vehicle beyond it) a vehicle looks at the junction's lane
     // connectors and the starts of the links after them, across a short one to the junction at
     // its end.
-    if (neighbourElsewhere || rest < NetUnits::metresToPixels(kLookAcrossMetres) + maxStep + margin) {
+    if (neighbourElsewhere || rest < distances.lookAcross + maxStep + margin) {
         reach.reads.push_back(road.endJunction);
         reach.reads.insert(reach.reads.end(), road.leaving.begin(), road.leaving.end());
         if (road.shortLeaving)

@@ -31,6 +31,15 @@ public:
     // reach (its lists are refilled). False for a vehicle on a road the network did not have at
     // the build. Read while no vehicle moves.
     bool reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const;
+    // The distances of a reach in pixels, as the network's scale gives them now; a plan takes them
+    // once for its whole list.
+    struct Distances
+    {
+        double margin = 0;     // kMarginMetres
+        double lookAcross = 0; // kLookAcrossMetres
+    };
+    static Distances distancesNow();
+    bool reachOf(GVehicle* vehicle, double maxStep, const Distances& distances, Reach& reach) const;
 
     // The vehicle's current road, read while no thread steps any vehicle (the manager's plans
     // and its between-batch pass, every worker waiting at its handshake): the road is written by

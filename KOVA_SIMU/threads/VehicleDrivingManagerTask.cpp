@@ -839,7 +839,9 @@ void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles)
 
 void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
 {
-    if (!mbDrivingInWaves) {
+    // With one driving worker nobody helps: the list is driven in its order, which is what a plan
+    // would come to, so none is made (it cost about 3 % of a one-worker run).
+    if (!mbDrivingInWaves || mlDrivingTask.size() <= 1) {
         VehicleStep::driveAll(vehicles, mBatchNumber, RunConstants::recordTrace());
         return;
     }

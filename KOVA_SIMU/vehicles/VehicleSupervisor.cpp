@@ -410,7 +410,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
     // A quiet link keeps empty lists.
     mLinksWithVehicles.clear();
     SectionBuffer onLink;
-    for (GLink* link : gpScene->mlGLink) {
+    for (GLink* link : qAsConst(gpScene->mlGLink)) {
         if (!link)
             continue;
         const long key = link->id();
@@ -491,7 +491,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     };
     QVarLengthArray<Placed, 32> placed;
     SectionBuffer onConnector;
-    for (GConnector* connector : gpScene->mlGConnector) {
+    for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
         if (!connector)
             continue;
         const long key = connector->id() + kConnectorKeyOffset;

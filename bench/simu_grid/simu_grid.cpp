@@ -688,8 +688,12 @@ int runOnce(int workers, int seconds, int flow)
     std::printf("  vehicle steps seen %lld, driven by the manager %lld (%.1f %% serial: lane leaders handed back "
                 "%.1f %%, vehicles on connectors %.1f %%)\n",
                 steps, managerSteps, share(managerSteps), share(leadSteps), share(connectorSteps));
-    // The longest chain is the number of waves a wave plan would have cut the list into.
-    std::printf("  the manager's vehicles: longest chains of vehicles that follow one another %.1f per batch, "
+    // The longest chain is the number of waves a wave plan would have cut the list into. Lists
+    // that one thread drives in their order are not planned.
+    if (chainedVehicles == 0)
+        std::printf("  the manager's vehicles: driven in list order, not planned\n");
+    else
+        std::printf("  the manager's vehicles: longest chains of vehicles that follow one another %.1f per batch, "
                 "%.1f vehicles per chain link\n",
                 s.mBatches > 0 ? double(chains) / s.mBatches : 0.0,
                 chains > 0 ? double(chainedVehicles) / chains : 0.0);
