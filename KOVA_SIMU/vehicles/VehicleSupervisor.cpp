@@ -359,8 +359,13 @@ bool VehicleSupervisor::hasSectionVehicles(long key) const
 
 void VehicleSupervisor::sectionVehiclesInto(long key, SectionBuffer& out) const
 {
+    sectionVehiclesInto(key, mSectionTable.find(key), out);
+}
+
+void VehicleSupervisor::sectionVehiclesInto(long key, const SectionTable::Entry* entry, SectionBuffer& out) const
+{
     out.clear();
-    if (isKnownEmptySection(key))
+    if (entry && entry->vehicles.load(std::memory_order_acquire) == 0)
         return;
     std::shared_lock<std::shared_mutex> lock(mSectionLock);
     // The order of values(key): the most recently registered first.
@@ -386,14 +391,22 @@ void VehicleSupervisor::forgetQuietSections()
 
 bool VehicleSupervisor::isQuietLocked(long key) const
 {
-    if (const SectionTable::Entry* entry = mSectionTable.find(key))
-        return entry->quiet;
-    return mQuietSections.contains(key);
+    return isQuietLocked(key, mSectionTable.find(key));
 }
 
 void VehicleSupervisor::setQuietLocked(long key)
 {
-    if (SectionTable::Entry* entry = mSectionTable.find(key))
+    setQuietLocked(key, mSectionTable.find(key));
+}
+
+bool VehicleSupervisor::isQuietLocked(long key, const SectionTable::Entry* entry) const
+{
+    return entry ? entry->quiet : mQuietSections.contains(key);
+}
+
+void VehicleSupervisor::setQuietLocked(long key, SectionTable::Entry* entry)
+{
+    if (entry)
         entry->quiet = true;
     else
         mQuietSections.insert(key);
@@ -404,23 +417,27 @@ void VehicleSupervisor::calcGVehicleOnLane()
     if (!gpScene)
         return;
     const double farAway = RunConstants::metresToPixels(1000);
-    QList<GLane*> rebuilt;
     std::unique_lock<std::shared_mutex> lock(mListLock);
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
+    // Workers set the flags while they drive, not during the rebuild.
+    std::lock_guard<std::mutex> changedGuard(mChangedLock);
     // A quiet link keeps empty lists.
     mLinksWithVehicles.clear();
     SectionBuffer onLink;
-    for (GLink* link : gpScene->mlGLink) {
+    const QList<GLink*>& links = gpScene->mlGLink;
+    for (int place = 0; place < links.size(); ++place) {
+        GLink* link = links.at(place);
         if (!link)
             continue;
         const long key = link->id();
+        SectionTable::Entry* entry = mLinkSlots.at(mSectionTable, place, link, key);
         // A link left with empty lists and no vehicle registered on it since would be rebuilt
         // into the same empty lists and far-away nearest records.
-        if (isQuietLocked(key))
+        if (isQuietLocked(key, entry))
             continue;
         QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[key];
         // The link's started vehicles that have a road, looked at once for all its lanes.
-        sectionVehiclesInto(key, onLink);
+        sectionVehiclesInto(key, entry, onLink);
         const bool registered = !onLink.isEmpty();
         onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
                                     [](GVehicle* v) {
@@ -458,16 +475,14 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 nearest.distance = list.last()->driver()->mrCurrDistanceInRoad;
             }
             mhLaneNearestToStart.insert(lane->id(), nearest);
-            rebuilt.append(lane);
+            // The lane's list stands as rebuilt.
+            mhLaneChanged.insert(lane, false);
         }
         if (busy)
             mLinksWithVehicles.append(key);
         if (!registered)
-            setQuietLocked(key);
+            setQuietLocked(key, entry);
     }
-    std::lock_guard<std::mutex> guard(mChangedLock);
-    for (GLane* lane : rebuilt)
-        mhLaneChanged.insert(lane, false);
 }
 
 void VehicleSupervisor::calcGVehicleOnLaneConnector()
@@ -491,16 +506,19 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     };
     QVarLengthArray<Placed, 32> placed;
     SectionBuffer onConnector;
-    for (GConnector* connector : gpScene->mlGConnector) {
+    const QList<GConnector*>& connectors = gpScene->mlGConnector;
+    for (int place = 0; place < connectors.size(); ++place) {
+        GConnector* connector = connectors.at(place);
         if (!connector)
             continue;
         const long key = connector->id() + kConnectorKeyOffset;
+        SectionTable::Entry* entry = mConnectorSlots.at(mSectionTable, place, connector, key);
         // Quiet: every list of the connector was empty at its last rebuild and no vehicle has been
         // registered on it since (leaving only shortens lists), so a rebuild would change nothing.
-        if (isQuietLocked(key))
+        if (isQuietLocked(key, entry))
             continue;
         QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
-        sectionVehiclesInto(key, onConnector);
+        sectionVehiclesInto(key, entry, onConnector);
         const bool registered = !onConnector.isEmpty();
         placed.clear();
         for (GVehicle* v : onConnector) {
@@ -543,7 +561,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         if (!allEmpty)
             mConnectorsWithVehicles.append(connector);
         if (!registered && allEmpty)
-            setQuietLocked(key);
+            setQuietLocked(key, entry);
     }
 }
 
