@@ -10,11 +10,6 @@
 // the table does not hold (a section made during the run, or a registry used without a run) is
 // answered by the registry from its own sets. A replaced table stays allocated for the next
 // kRetiredKept replacements, since a reader on another thread may hold it for one look-up.
-//
-// Slots keep the entries of a list of sections by their place in it (the scene's links, its
-// connectors), so that a pass over the list every batch finds each entry without hashing its key:
-// a slot answers as find() does for as long as the section at that place, its key and the table
-// stay the ones the slot was filled for, and is filled again (by find) when one of them changed.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -63,7 +58,6 @@ public:
             table->entries[at].key = key;
         }
         mCurrent.store(table.get(), std::memory_order_release);
-        mGeneration += 1;
         mTables.push_back(std::move(table));
         if (mTables.size() > std::size_t(kRetiredKept) + 1)
             mTables.erase(mTables.begin());
@@ -99,40 +93,6 @@ public:
         }
     }
 
-    // The entries of the sections of a list by their place in it (see the header's comment).
-    // Used by one thread at a time (the registry's rebuild, under its list lock).
-    class Slots
-    {
-    public:
-        // find(key) of the table, for the section at this place of the list.
-        Entry* at(const SectionTable& table, int place, const void* section, long key)
-        {
-            if (place < 0)
-                return table.find(key);
-            if (std::size_t(place) >= mSlots.size())
-                mSlots.resize(std::size_t(place) + 1);
-            Slot& slot = mSlots[std::size_t(place)];
-            if (slot.section != section || slot.key != key || slot.generation != table.mGeneration ||
-                slot.generation == 0) {
-                slot.section = section;
-                slot.key = key;
-                slot.generation = table.mGeneration;
-                slot.entry = table.find(key);
-            }
-            return slot.entry;
-        }
-
-    private:
-        struct Slot
-        {
-            const void* section = nullptr;
-            long key = 0;
-            std::uint64_t generation = 0; // the table's generation when filled; 0: never filled
-            Entry* entry = nullptr;
-        };
-        std::vector<Slot> mSlots;
-    };
-
 private:
     struct Table
     {
@@ -146,8 +106,5 @@ private:
     }
 
     std::atomic<const Table*> mCurrent{nullptr};
-    // Counts the tables taken (a new table may stand where a retired one stood); written by take(),
-    // read by the slots' thread, which is the one that takes tables (the manager at run start).
-    std::uint64_t mGeneration = 0;
     std::vector<std::unique_ptr<Table>> mTables; // the current one last
 };

@@ -359,13 +359,8 @@ bool VehicleSupervisor::hasSectionVehicles(long key) const
 
 void VehicleSupervisor::sectionVehiclesInto(long key, SectionBuffer& out) const
 {
-    sectionVehiclesInto(key, mSectionTable.find(key), out);
-}
-
-void VehicleSupervisor::sectionVehiclesInto(long key, const SectionTable::Entry* entry, SectionBuffer& out) const
-{
     out.clear();
-    if (entry && entry->vehicles.load(std::memory_order_acquire) == 0)
+    if (isKnownEmptySection(key))
         return;
     std::shared_lock<std::shared_mutex> lock(mSectionLock);
     // The order of values(key): the most recently registered first.
@@ -391,22 +386,14 @@ void VehicleSupervisor::forgetQuietSections()
 
 bool VehicleSupervisor::isQuietLocked(long key) const
 {
-    return isQuietLocked(key, mSectionTable.find(key));
+    if (const SectionTable::Entry* entry = mSectionTable.find(key))
+        return entry->quiet;
+    return mQuietSections.contains(key);
 }
 
 void VehicleSupervisor::setQuietLocked(long key)
 {
-    setQuietLocked(key, mSectionTable.find(key));
-}
-
-bool VehicleSupervisor::isQuietLocked(long key, const SectionTable::Entry* entry) const
-{
-    return entry ? entry->quiet : mQuietSections.contains(key);
-}
-
-void VehicleSupervisor::setQuietLocked(long key, SectionTable::Entry* entry)
-{
-    if (entry)
+    if (SectionTable::Entry* entry = mSectionTable.find(key))
         entry->quiet = true;
     else
         mQuietSections.insert(key);
@@ -417,27 +404,23 @@ void VehicleSupervisor::calcGVehicleOnLane()
     if (!gpScene)
         return;
     const double farAway = RunConstants::metresToPixels(1000);
+    QList<GLane*> rebuilt;
     std::unique_lock<std::shared_mutex> lock(mListLock);
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
-    // Workers set the flags while they drive, not during the rebuild.
-    std::lock_guard<std::mutex> changedGuard(mChangedLock);
     // A quiet link keeps empty lists.
     mLinksWithVehicles.clear();
     SectionBuffer onLink;
-    const QList<GLink*>& links = gpScene->mlGLink;
-    for (int place = 0; place < links.size(); ++place) {
-        GLink* link = links.at(place);
+    for (GLink* link : gpScene->mlGLink) {
         if (!link)
             continue;
         const long key = link->id();
-        SectionTable::Entry* entry = mLinkSlots.at(mSectionTable, place, link, key);
         // A link left with empty lists and no vehicle registered on it since would be rebuilt
         // into the same empty lists and far-away nearest records.
-        if (isQuietLocked(key, entry))
+        if (isQuietLocked(key))
             continue;
         QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[key];
         // The link's started vehicles that have a road, looked at once for all its lanes.
-        sectionVehiclesInto(key, entry, onLink);
+        sectionVehiclesInto(key, onLink);
         const bool registered = !onLink.isEmpty();
         onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
                                     [](GVehicle* v) {
@@ -475,14 +458,16 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 nearest.distance = list.last()->driver()->mrCurrDistanceInRoad;
             }
             mhLaneNearestToStart.insert(lane->id(), nearest);
-            // The lane's list stands as rebuilt.
-            mhLaneChanged.insert(lane, false);
+            rebuilt.append(lane);
         }
         if (busy)
             mLinksWithVehicles.append(key);
         if (!registered)
-            setQuietLocked(key, entry);
+            setQuietLocked(key);
     }
+    std::lock_guard<std::mutex> guard(mChangedLock);
+    for (GLane* lane : rebuilt)
+        mhLaneChanged.insert(lane, false);
 }
 
 void VehicleSupervisor::calcGVehicleOnLaneConnector()
@@ -506,19 +491,16 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     };
     QVarLengthArray<Placed, 32> placed;
     SectionBuffer onConnector;
-    const QList<GConnector*>& connectors = gpScene->mlGConnector;
-    for (int place = 0; place < connectors.size(); ++place) {
-        GConnector* connector = connectors.at(place);
+    for (GConnector* connector : gpScene->mlGConnector) {
         if (!connector)
             continue;
         const long key = connector->id() + kConnectorKeyOffset;
-        SectionTable::Entry* entry = mConnectorSlots.at(mSectionTable, place, connector, key);
         // Quiet: every list of the connector was empty at its last rebuild and no vehicle has been
         // registered on it since (leaving only shortens lists), so a rebuild would change nothing.
-        if (isQuietLocked(key, entry))
+        if (isQuietLocked(key))
             continue;
         QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
-        sectionVehiclesInto(key, entry, onConnector);
+        sectionVehiclesInto(key, onConnector);
         const bool registered = !onConnector.isEmpty();
         placed.clear();
         for (GVehicle* v : onConnector) {
@@ -561,7 +543,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         if (!allEmpty)
             mConnectorsWithVehicles.append(connector);
         if (!registered && allEmpty)
-            setQuietLocked(key, entry);
+            setQuietLocked(key);
     }
 }
 

@@ -162,8 +162,6 @@ private:
     // The section's vehicles in the order of sectionVehicles, into a buffer the rebuild reuses.
     using SectionBuffer = QVarLengthArray<GVehicle*, 64>;
     void sectionVehiclesInto(long key, SectionBuffer& out) const;
-    // The same with the key's entry in the run's section table (null: the table does not hold it).
-    void sectionVehiclesInto(long key, const SectionTable::Entry* entry, SectionBuffer& out) const;
     // A vehicle registered on the section (or moved into one of its lists): the next rebuild
     // looks at it again.
     void noteSectionBusy(long key);
@@ -171,9 +169,6 @@ private:
     // Under mQuietLock.
     bool isQuietLocked(long key) const;
     void setQuietLocked(long key);
-    // The same with the key's entry in the run's section table (null: the table does not hold it).
-    bool isQuietLocked(long key, const SectionTable::Entry* entry) const;
-    void setQuietLocked(long key, SectionTable::Entry* entry);
     void setNearest(QHash<long, NearestToStart>& table, long key, const QList<GVehicle*>& list);
     static void sortFrontFirst(QList<GVehicle*>& list);
     static void emptyKeepingStorage(QList<GVehicle*>& list);
@@ -216,10 +211,6 @@ private:
     // mSectionLock.
     mutable std::mutex mQuietLock;
     QSet<long> mQuietSections;
-    // The section table's entries of the scene's links and connectors by their place in the
-    // scene's lists, for the rebuild's pass over them (under mQuietLock, as the table's take).
-    SectionTable::Slots mLinkSlots;
-    SectionTable::Slots mConnectorSlots;
 
 public:
     // --- Neighbour and gap queries (VehicleSupervisorQueries.cpp) ---
