@@ -421,7 +421,9 @@ void VehicleSupervisor::calcGVehicleOnLane()
     // A quiet link keeps empty lists.
     mLinksWithVehicles.clear();
     SectionBuffer onLink;
-    for (GLink* link : gpScene->mlGLink) {
+    // The scene's list is walked through const access: a non-const walk detaches a list whose
+    // data another list shares, rewriting the scene's list while the GUI thread reads it.
+    for (GLink* link : qAsConst(gpScene->mlGLink)) {
         if (!link)
             continue;
         const long key = link->id();
@@ -503,7 +505,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     };
     QVarLengthArray<Placed, 32> placed;
     SectionBuffer onConnector;
-    for (GConnector* connector : gpScene->mlGConnector) {
+    for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
         if (!connector)
             continue;
         const long key = connector->id() + kConnectorKeyOffset;

@@ -320,6 +320,26 @@ TEST_F(VehicleRegistryTest, RebuildsFollowTheScenesListsWhenSectionsMoveOrTheRun
     gVehicleSupervisor.removeAll();
 }
 
+// The rebuilds run on the manager thread while the GUI thread reads the scene's lists: they leave
+// the lists as they stand, including a list whose data a copy shares (a non-const walk would
+// detach it, rewriting the scene's list under the reader).
+TEST_F(VehicleRegistryTest, RebuildsLeaveTheScenesListsSharedWithTheirCopies)
+{
+    GVehicle* v = startOnLane(0, 30);
+    GVehicle* onConnector =
+        pooledVehicle(GLaneConnector::iToGLaneConnector(mBuilt.connectors.first()->laneConnectors().first()),
+                      new Vehicle(VehicleType()));
+    gVehicleSupervisor.put(onConnector, GConnector::iToGConnector(mBuilt.connectors.first()), true);
+    const QList<GLink*> links = gpScene->mlGLink;
+    const QList<GConnector*> connectors = gpScene->mlGConnector;
+    gVehicleSupervisor.calcGVehicleOnLane();
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    EXPECT_TRUE(links.isSharedWith(gpScene->mlGLink));
+    EXPECT_TRUE(connectors.isSharedWith(gpScene->mlGConnector));
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), QList<GVehicle*>{v});
+    gVehicleSupervisor.removeAll();
+}
+
 // The list tables name the links and connectors whose lists may hold a vehicle: every list of
 // any other one is empty. A rebuild names those with a listed vehicle; a move names its new road
 // at once; a rebuild after the vehicles left names nothing.
