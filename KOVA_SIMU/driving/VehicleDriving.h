@@ -223,6 +223,11 @@ public:
     // Takes the record of the state at the start of the batch's workers' phase (the manager, while
     // no worker drives).
     void takePhaseStart(long batch);
+    // Asks the processor for the memory takePhaseStart reads and writes, ahead of the call (a
+    // hint only: nothing is read or written).
+    void prefetchPhaseStart() const;
+    // The same for what the registry's rebuild of the lane lists reads of the vehicle.
+    void prefetchLanePlace() const;
 
     // --- Operations of the other areas (declared here, defined in their own source files) ---
     // Speeds.

@@ -82,6 +82,32 @@ void VehicleDriving::takePhaseStart(long batch)
     mPhaseStart.batch = batch;
 }
 
+void VehicleDriving::prefetchPhaseStart() const
+{
+    // The fields lie on several lines of a large object that the worker that stepped the vehicle
+    // wrote last; asked for a few vehicles ahead, their transfers overlap.
+    __builtin_prefetch(&mMotion);
+    __builtin_prefetch(&mrCurrSpeed);
+    __builtin_prefetch(&mrAcce);
+    __builtin_prefetch(&mTracingType);
+    __builtin_prefetch(&mDifferToTargetLaneNumber);
+    __builtin_prefetch(&mIndexOfSegmInTrace);
+    __builtin_prefetch(&mChangingTrace.mPointCount);
+    __builtin_prefetch(&mbLaneChangePhase);
+    __builtin_prefetch(&mPhaseStart, 1);
+}
+
+void VehicleDriving::prefetchLanePlace() const
+{
+    __builtin_prefetch(&mMotion);
+    __builtin_prefetch(&mLaneNumber);
+    __builtin_prefetch(&mrCurrDistanceInRoad);
+    __builtin_prefetch(&mbLaneSwitchedOnTrace);
+    __builtin_prefetch(&mTracingType);
+    __builtin_prefetch(&mIndexOfSegmInTrace);
+    __builtin_prefetch(&mChangingTrace.mlPoint);
+}
+
 ISection* VehicleDriving::seenRoad()
 {
     if (const PhaseStartState* record = phasestart::recordToRead(mPhaseStart))

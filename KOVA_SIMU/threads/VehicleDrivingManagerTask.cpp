@@ -751,11 +751,23 @@ void VehicleDrivingManagerTask::takePhaseStart()
 {
     // Every vehicle a worker may step in the batch; the vehicles that a worker will not step keep
     // their state through the phase and are read as they stand.
+    // Taken in the order of the records, each vehicle's memory asked for a few vehicles ahead.
+    mPhaseStartDrivings.clear();
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
         for (const LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
             for (GVehicle* vehicle : record->mlGVehicle)
                 if (VehicleDriving* driving = vehicle->driver())
-                    driving->takePhaseStart(mBatchNumber);
+                    mPhaseStartDrivings.push_back(driving);
+    constexpr std::size_t ahead = 8;
+    const std::size_t count = mPhaseStartDrivings.size();
+    for (std::size_t i = 0; i < std::min(ahead, count); ++i)
+        mPhaseStartDrivings[i]->prefetchPhaseStart();
+    const long batch = mBatchNumber;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            mPhaseStartDrivings[i + ahead]->prefetchPhaseStart();
+        mPhaseStartDrivings[i]->takePhaseStart(batch);
+    }
 }
 
 void VehicleDrivingManagerTask::wakeWorkers()

@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <random>
+#include <vector>
 
 #include "BatchPartTimes.h"
 #include "DependentDriving.h"
@@ -218,6 +219,7 @@ private:
     bool mbDrivingInWaves = true; // taken at run start
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
     DependentDriving mDependent;
+    std::vector<VehicleDriving*> mPhaseStartDrivings; // takePhaseStart's, kept from batch to batch
     LinkShares mLinkShares; // opened by every wake
     BatchPartTimes mPartTimes;
     QList<VehicleDrivingTask*> mlHandedOver; // driving workers handed the batch, wake after wake

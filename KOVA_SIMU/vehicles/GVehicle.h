@@ -228,6 +228,14 @@ public:
     void setCloudChecked(bool checked) { mbCloudChecked = checked; }
     int listIndex() const { return mListIndex; }
     void setListIndex(int index) { mListIndex = index; }
+    // Asks the processor for the fields the registry's lane-list rebuild reads and writes (a hint
+    // only: nothing is read or written).
+    void prefetchListFields() const
+    {
+        __builtin_prefetch(&mpVehicleDriving);
+        __builtin_prefetch(&mListIndex, 1);
+        __builtin_prefetch(&mbStarted);
+    }
     bool isHandedOver() const { return mbHandedOver; }
     void setHandedOver(bool handed) { mbHandedOver = handed; }
     bool isWaitingAtEntrance() const { return mbWaitingAtEntrance; }

@@ -399,6 +399,17 @@ void VehicleSupervisor::setQuietLocked(long key)
         mQuietSections.insert(key);
 }
 
+void VehicleSupervisor::prefetchLanePlaces(const SectionBuffer& vehicles)
+{
+    // The vehicles were stepped on other threads: their memory is asked for all at once, so that
+    // the transfers overlap rather than come one after another in the pass below (a hint only).
+    for (GVehicle* v : vehicles)
+        v->prefetchListFields();
+    for (GVehicle* v : vehicles)
+        if (const VehicleDriving* d = v->driver())
+            d->prefetchLanePlace();
+}
+
 void VehicleSupervisor::calcGVehicleOnLane()
 {
     if (!gpScene)
@@ -410,6 +421,8 @@ void VehicleSupervisor::calcGVehicleOnLane()
     // A quiet link keeps empty lists.
     mLinksWithVehicles.clear();
     SectionBuffer onLink;
+    // The scene's list is walked through const access: a non-const walk detaches a list whose
+    // data another list shares, rewriting the scene's list while the GUI thread reads it.
     for (GLink* link : qAsConst(gpScene->mlGLink)) {
         if (!link)
             continue;
@@ -421,6 +434,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
         QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[key];
         // The link's started vehicles that have a road, looked at once for all its lanes.
         sectionVehiclesInto(key, onLink);
+        prefetchLanePlaces(onLink);
         const bool registered = !onLink.isEmpty();
         onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
                                     [](GVehicle* v) {

@@ -162,6 +162,8 @@ private:
     // The section's vehicles in the order of sectionVehicles, into a buffer the rebuild reuses.
     using SectionBuffer = QVarLengthArray<GVehicle*, 64>;
     void sectionVehiclesInto(long key, SectionBuffer& out) const;
+    // Asks for the memory of the vehicles that the lane-list rebuild reads (a hint only).
+    static void prefetchLanePlaces(const SectionBuffer& vehicles);
     // A vehicle registered on the section (or moved into one of its lists): the next rebuild
     // looks at it again.
     void noteSectionBusy(long key);

@@ -260,6 +260,86 @@ TEST_F(VehicleRegistryTest, HasVehiclesOnRoadFollowsEveryRegistrationWithAndWith
     }
 }
 
+// The rebuilds find each section's run record by its place in the scene's lists; a scene whose
+// lists change during the run (sections moved to other places, one taken out and the run's
+// records taken anew) is followed: a quiet section that a vehicle has entered since is rebuilt,
+// whichever place it stands at and whichever record it had before.
+TEST_F(VehicleRegistryTest, RebuildsFollowTheScenesListsWhenSectionsMoveOrTheRunsRecordsAreTakenAnew)
+{
+    IConnector* connector = mBuilt.connectors.first();
+    GConnector* gConnector = GConnector::iToGConnector(connector);
+    GLaneConnector* lc = GLaneConnector::iToGLaneConnector(connector->laneConnectors().first());
+    ASSERT_GE(gpScene->mlGConnector.size(), 2);
+    ASSERT_GE(gpScene->mlGLink.size(), 2);
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    const auto rebuild = [] {
+        gVehicleSupervisor.calcGVehicleOnLane();
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    };
+    // Every section empty and left quiet by two rebuilds.
+    rebuild();
+    rebuild();
+    GVehicle* onLane = nullptr;
+    GVehicle* onConnector = nullptr;
+    const auto enterAndRebuild = [&](const char* step) {
+        SCOPED_TRACE(step);
+        onLane = startOnLane(0, 30);
+        onConnector = pooledVehicle(lc, new Vehicle(VehicleType()));
+        gVehicleSupervisor.put(onConnector, gConnector, true);
+        rebuild();
+        EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), QList<GVehicle*>{onLane});
+        EXPECT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), QList<GVehicle*>{onConnector});
+        // Gone again: the next rebuilds leave both quiet.
+        gVehicleSupervisor.remove(onLane, false);
+        gVehicleSupervisor.remove(onConnector, false);
+        rebuild();
+        rebuild();
+        EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).isEmpty());
+        EXPECT_TRUE(gVehicleSupervisor.lGVehileInSameGLC(lc).isEmpty());
+    };
+    enterAndRebuild("the scene as the run started");
+    // The run's records taken anew for a scene without its last sections: the link and the
+    // connector stand where they stood and have the keys they had, their records are new ones.
+    const int linkAt = gpScene->mlGLink.indexOf(mLink);
+    const int connectorAt = gpScene->mlGConnector.indexOf(gConnector);
+    ASSERT_LT(linkAt, gpScene->mlGLink.size() - 1);
+    ASSERT_LT(connectorAt, gpScene->mlGConnector.size() - 1);
+    GLink* lastLink = gpScene->mlGLink.takeLast();
+    GConnector* lastConnector = gpScene->mlGConnector.takeLast();
+    gVehicleSupervisor.init();
+    enterAndRebuild("records taken anew");
+    // The link and the connector change places with the last of their lists.
+    gpScene->mlGLink.swapItemsAt(linkAt, gpScene->mlGLink.size() - 1);
+    gpScene->mlGConnector.swapItemsAt(connectorAt, gpScene->mlGConnector.size() - 1);
+    enterAndRebuild("moved to the ends of the lists");
+    gpScene->mlGLink.swapItemsAt(linkAt, gpScene->mlGLink.size() - 1);
+    gpScene->mlGConnector.swapItemsAt(connectorAt, gpScene->mlGConnector.size() - 1);
+    gpScene->mlGLink.append(lastLink);
+    gpScene->mlGConnector.append(lastConnector);
+    gVehicleSupervisor.removeAll();
+}
+
+// The rebuilds run on the manager thread while the GUI thread reads the scene's lists: they leave
+// the lists as they stand, including a list whose data a copy shares (a non-const walk would
+// detach it, rewriting the scene's list under the reader).
+TEST_F(VehicleRegistryTest, RebuildsLeaveTheScenesListsSharedWithTheirCopies)
+{
+    GVehicle* v = startOnLane(0, 30);
+    GVehicle* onConnector =
+        pooledVehicle(GLaneConnector::iToGLaneConnector(mBuilt.connectors.first()->laneConnectors().first()),
+                      new Vehicle(VehicleType()));
+    gVehicleSupervisor.put(onConnector, GConnector::iToGConnector(mBuilt.connectors.first()), true);
+    const QList<GLink*> links = gpScene->mlGLink;
+    const QList<GConnector*> connectors = gpScene->mlGConnector;
+    gVehicleSupervisor.calcGVehicleOnLane();
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    EXPECT_TRUE(links.isSharedWith(gpScene->mlGLink));
+    EXPECT_TRUE(connectors.isSharedWith(gpScene->mlGConnector));
+    EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), QList<GVehicle*>{v});
+    gVehicleSupervisor.removeAll();
+}
+
 // The list tables name the links and connectors whose lists may hold a vehicle: every list of
 // any other one is empty. A rebuild names those with a listed vehicle; a move names its new road
 // at once; a rebuild after the vehicles left names nothing.
