@@ -38,6 +38,15 @@ bool DbRowSet::readChecked(QSqlQuery& query)
     return true;
 }
 
+QVector<int> DbRowSet::columns(std::initializer_list<const char*> lowerNames) const
+{
+    QVector<int> indexes;
+    indexes.reserve(int(lowerNames.size()));
+    for (const char* name : lowerNames)
+        indexes.append(column(QString::fromLatin1(name)));
+    return indexes;
+}
+
 QHash<qint64, QVector<int>> DbRowSet::rowsBy(const QString& lowerName) const
 {
     QHash<qint64, QVector<int>> rows;
