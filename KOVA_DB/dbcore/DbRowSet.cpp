@@ -18,6 +18,10 @@ void DbRowSet::read(QSqlQuery& query)
         if (!mIndex.contains(name))
             mIndex.insert(name, i);
     }
+    // A driver that knows the row count (a server's result is whole on arrival) gets the room at
+    // once instead of growing the values row by row.
+    if (query.size() > 0 && mColumns > 0)
+        mValues.reserve(query.size() * mColumns);
     while (query.next()) {
         for (int i = 0; i < mColumns; ++i)
             mValues.append(query.value(i));
