@@ -165,8 +165,9 @@ struct DBTools_V6::ConnectorWindow : DbReadAhead
     DbRowSet barred;
     QHash<qint64, QVector<int>> barredOf;
 
-    // The indexes of the columns the reader takes from each row set (ConnectorColumn and
-    // LaneConnectorColumn), found once for all the window's records.
+    // The indexes of the columns the reader takes from each row set, found once for all the
+    // window's records; each list in the order of its enum below (ConnectorColumn,
+    // LaneConnectorColumn).
     QVector<int> connectorColumns;
     QVector<int> itemColumns;
     void findColumns()

@@ -410,8 +410,9 @@ struct DBTools_V6::LinkWindow : DbReadAhead
     DbRowSet speeds;
     QHash<qint64, QVector<int>> speedsOf;
 
-    // The indexes of the columns the reader takes from each row set (LinkColumn and the like),
-    // found once for all the window's records.
+    // The indexes of the columns the reader takes from each row set, found once for all the
+    // window's records; each list in the order of its enum below (LinkColumn, LaneColumn,
+    // ChangeColumn, SpeedColumn).
     QVector<int> linkColumns;
     QVector<int> laneColumns;
     QVector<int> changeColumns;
