@@ -152,7 +152,7 @@ template <class Row> LaneLimitSpeed laneSpeedOf(const Row& row, qint64 laneId)
     return speed;
 }
 
-template <class Row> void fillLinkRow(Link* link, const Row& row, const RoadColumns& optional)
+template <class Row> void fillLinkRow(Link* link, const Row& row, const RoadColumns& optional, DbJsonTexts& texts)
 {
     link->linkID = static_cast<long>(row.whole(QStringLiteral("linkid")));
     link->netId = static_cast<long>(row.whole(QStringLiteral("netid")));
@@ -175,10 +175,10 @@ template <class Row> void fillLinkRow(Link* link, const Row& row, const RoadColu
     link->mpStartNode->nodeID = static_cast<long>(row.whole(QStringLiteral("startnodeid")));
     link->mpEndNode->nodeID = static_cast<long>(row.whole(QStringLiteral("endnodeid")));
     if (optional.linkJson) {
-        readJsonColumn(row.value(QStringLiteral("centerlinepointsjson")), link->centerLinePointsJson);
-        readJsonColumn(row.value(QStringLiteral("leftbreakpointsjson")), link->leftBreakPointsJson);
-        readJsonColumn(row.value(QStringLiteral("rightbreakpointsjson")), link->rightBreakPointsJson);
-        readJsonColumn(row.value(QStringLiteral("otherattrsjson")), link->otherAttrsJson);
+        readJsonColumn(row.value(QStringLiteral("centerlinepointsjson")), link->centerLinePointsJson, texts);
+        readJsonColumn(row.value(QStringLiteral("leftbreakpointsjson")), link->leftBreakPointsJson, texts);
+        readJsonColumn(row.value(QStringLiteral("rightbreakpointsjson")), link->rightBreakPointsJson, texts);
+        readJsonColumn(row.value(QStringLiteral("otherattrsjson")), link->otherAttrsJson, texts);
     }
     if (optional.linkAutoZ)
         link->mbAutoZ = row.flag(QStringLiteral("autoz"));
@@ -194,7 +194,8 @@ template <class Row> Vertex* vertexOf(const Row& row)
     return vertex;
 }
 
-template <class Row> Lane* laneOf(const Row& row, const Link* link, int serialNumber, const RoadColumns& optional)
+template <class Row>
+Lane* laneOf(const Row& row, const Link* link, int serialNumber, const RoadColumns& optional, DbJsonTexts& texts)
 {
     auto* lane = new Lane;
     lane->laneID = static_cast<long>(row.whole(QStringLiteral("laneid")));
@@ -207,10 +208,10 @@ template <class Row> Lane* laneOf(const Row& row, const Link* link, int serialNu
         direction = QStringLiteral("FreeRunning");
     lane->expectTravelDirection = gSpecialWords.trEnToZh(direction);
     if (optional.linkJson) {
-        readJsonColumn(row.value(QStringLiteral("centerlinepointsjson")), lane->centerLinePointsJson);
-        readJsonColumn(row.value(QStringLiteral("leftbreakpointsjson")), lane->leftBreakPointsJson);
-        readJsonColumn(row.value(QStringLiteral("rightbreakpointsjson")), lane->rightBreakPointsJson);
-        readJsonColumn(row.value(QStringLiteral("otherattrsjson")), lane->otherAttrsJson);
+        readJsonColumn(row.value(QStringLiteral("centerlinepointsjson")), lane->centerLinePointsJson, texts);
+        readJsonColumn(row.value(QStringLiteral("leftbreakpointsjson")), lane->leftBreakPointsJson, texts);
+        readJsonColumn(row.value(QStringLiteral("rightbreakpointsjson")), lane->rightBreakPointsJson, texts);
+        readJsonColumn(row.value(QStringLiteral("otherattrsjson")), lane->otherAttrsJson, texts);
     }
     // The flag the writer stores is read back, so a save keeps it.
     if (optional.laneEmergency)
@@ -417,13 +418,15 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     dbioroad::LinkWindowRows* window = dbioroad::heldLinkWindow(db, linkId);
     dbioroad::RoadColumns optional;
     auto* link = static_cast<Link*>(nullptr);
+    // The link's and its lanes' point columns repeat one another: each text is parsed once.
+    DbJsonTexts texts;
     if (window) {
         const int row = window->linkRow.value(linkId, -1);
         if (row < 0)
             return nullptr;
         optional = window->optional;
         link = new Link;
-        dbioroad::fillLinkRow(link, dbioroad::HeldRow{window->links, row}, optional);
+        dbioroad::fillLinkRow(link, dbioroad::HeldRow{window->links, row}, optional, texts);
     } else {
         dbioroad::CachedRoadStatement statement(db, QStringLiteral("select * from Link where LinkID = :id"));
         QSqlQuery& query = statement.query();
@@ -432,7 +435,7 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         optional = dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::LinkTables);
         link = new Link;
         const RowColumns columns(query);
-        dbioroad::fillLinkRow(link, dbioroad::QueryRow{columns, query}, optional);
+        dbioroad::fillLinkRow(link, dbioroad::QueryRow{columns, query}, optional, texts);
     }
     {
         std::lock_guard<std::mutex> lock(gNet.tableLock());
@@ -496,7 +499,7 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     if (window) {
         for (int row : window->lanesOf.value(linkId))
             lanesRead.append(
-                dbioroad::laneOf(dbioroad::HeldRow{window->lanes, row}, link, lanesRead.size() + 1, optional));
+                dbioroad::laneOf(dbioroad::HeldRow{window->lanes, row}, link, lanesRead.size() + 1, optional, texts));
     } else {
         dbioroad::CachedRoadStatement statement(
             db, dbioroad::laneRowsStatement(optional).arg(QStringLiteral("= :id"), QString()));
@@ -505,7 +508,7 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         const RowColumns columns(query);
         while (ok && query.next())
             lanesRead.append(
-                dbioroad::laneOf(dbioroad::QueryRow{columns, query}, link, lanesRead.size() + 1, optional));
+                dbioroad::laneOf(dbioroad::QueryRow{columns, query}, link, lanesRead.size() + 1, optional, texts));
     }
     link->mlLane.append(lanesRead);
     if (!lanesRead.isEmpty()) {
@@ -577,7 +580,8 @@ int DBTools::createPendingRoadLanes()
 
 namespace dbioroad {
 
-template <class Row> void fillConnectorRow(Connector* connector, const Row& row, const RoadColumns& optional)
+template <class Row>
+void fillConnectorRow(Connector* connector, const Row& row, const RoadColumns& optional, DbJsonTexts& texts)
 {
     connector->connID = static_cast<long>(row.whole(QStringLiteral("connid")));
     if (optional.connectorAreaId)
@@ -592,9 +596,9 @@ template <class Row> void fillConnectorRow(Connector* connector, const Row& row,
     connector->desiredSpeed = row.real(QStringLiteral("desiredspeed"));
     connector->limitSpeed = row.real(QStringLiteral("limitspeed"));
     if (optional.connectorJson) {
-        readJsonColumn(row.value(QStringLiteral("leftbreakpointsjson")), connector->leftBreakPointsJson);
-        readJsonColumn(row.value(QStringLiteral("rightbreakpointsjson")), connector->rightBreakPointsJson);
-        readJsonColumn(row.value(QStringLiteral("otherattrsjson")), connector->otherAttrsJson);
+        readJsonColumn(row.value(QStringLiteral("leftbreakpointsjson")), connector->leftBreakPointsJson, texts);
+        readJsonColumn(row.value(QStringLiteral("rightbreakpointsjson")), connector->rightBreakPointsJson, texts);
+        readJsonColumn(row.value(QStringLiteral("otherattrsjson")), connector->otherAttrsJson, texts);
     }
     if (optional.connectorExt1)
         connector->ext1 = row.real(QStringLiteral("ext1"));
@@ -605,7 +609,8 @@ template <class Row> void fillConnectorRow(Connector* connector, const Row& row,
 }
 
 // A lane connector of connector from one row, or null when a lane it joins is not read.
-template <class Row> LaneConnector* laneConnectorOf(const Row& row, Connector* connector, const RoadColumns& optional)
+template <class Row>
+LaneConnector* laneConnectorOf(const Row& row, Connector* connector, const RoadColumns& optional, DbJsonTexts& texts)
 {
     const long fromLaneId = static_cast<long>(row.whole(QStringLiteral("startlaneid")));
     const long toLaneId = static_cast<long>(row.whole(QStringLiteral("endlaneid")));
@@ -621,13 +626,13 @@ template <class Row> LaneConnector* laneConnectorOf(const Row& row, Connector* c
     auto* item = new LaneConnector(connector, fromLane, toLane);
     item->weight = static_cast<int>(row.whole(QStringLiteral("weight")));
     if (optional.laneConnectorCenter)
-        readJsonColumn(row.value(QStringLiteral("centerlinepointsjson")), item->centerLinePointsJson);
+        readJsonColumn(row.value(QStringLiteral("centerlinepointsjson")), item->centerLinePointsJson, texts);
     if (optional.laneConnectorLeft)
-        readJsonColumn(row.value(QStringLiteral("leftbreakpointsjson")), item->leftBreakPointsJson);
+        readJsonColumn(row.value(QStringLiteral("leftbreakpointsjson")), item->leftBreakPointsJson, texts);
     if (optional.laneConnectorRight)
-        readJsonColumn(row.value(QStringLiteral("rightbreakpointsjson")), item->rightBreakPointsJson);
+        readJsonColumn(row.value(QStringLiteral("rightbreakpointsjson")), item->rightBreakPointsJson, texts);
     if (optional.laneConnectorOther)
-        readJsonColumn(row.value(QStringLiteral("otherattrsjson")), item->otherAttrsJson);
+        readJsonColumn(row.value(QStringLiteral("otherattrsjson")), item->otherAttrsJson, texts);
     return item;
 }
 
@@ -710,10 +715,13 @@ Connector* DBTools::selectConnectorByID(QSqlDatabase& db, long netId, long conne
     const dbioroad::RoadColumns optional =
         window ? window->optional : dbioroad::RoadColumns::probe(db, dbioroad::RoadColumns::ConnectorTables);
     auto* connector = new Connector(connectorId, fromLink, toLink);
+    // The connector's and its lane connectors' point columns repeat one another: each text is
+    // parsed once.
+    DbJsonTexts texts;
     if (window) {
-        dbioroad::fillConnectorRow(connector, dbioroad::HeldRow{window->connectors, row}, optional);
+        dbioroad::fillConnectorRow(connector, dbioroad::HeldRow{window->connectors, row}, optional, texts);
     } else {
-        dbioroad::fillConnectorRow(connector, dbioroad::QueryRow{*columns, connectorRow->query()}, optional);
+        dbioroad::fillConnectorRow(connector, dbioroad::QueryRow{*columns, connectorRow->query()}, optional, texts);
         connectorRow->query().finish();
     }
     // A connector read again replaces the earlier entry; the earlier one is kept for
@@ -748,8 +756,8 @@ Connector* DBTools::selectConnectorByID(QSqlDatabase& db, long netId, long conne
 
     if (window) {
         for (int laneRow : window->laneConnectorsOf.value(connectorId))
-            if (LaneConnector* item =
-                    dbioroad::laneConnectorOf(dbioroad::HeldRow{window->laneConnectors, laneRow}, connector, optional))
+            if (LaneConnector* item = dbioroad::laneConnectorOf(dbioroad::HeldRow{window->laneConnectors, laneRow},
+                                                                connector, optional, texts))
                 connector->mlLaneConnector.append(item);
     } else {
         dbioroad::CachedRoadStatement statement(
@@ -759,7 +767,7 @@ Connector* DBTools::selectConnectorByID(QSqlDatabase& db, long netId, long conne
         const RowColumns laneColumns(laneQuery);
         while (ok && laneQuery.next())
             if (LaneConnector* item =
-                    dbioroad::laneConnectorOf(dbioroad::QueryRow{laneColumns, laneQuery}, connector, optional))
+                    dbioroad::laneConnectorOf(dbioroad::QueryRow{laneColumns, laneQuery}, connector, optional, texts))
                 connector->mlLaneConnector.append(item);
     }
 

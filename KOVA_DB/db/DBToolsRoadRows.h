@@ -23,6 +23,7 @@
 
 #include "DBTools.h"
 #include "DbIdentifier.h"
+#include "DbJsonTexts.h"
 #include "DbReadSnapshot.h"
 #include "DbRowColumns.h"
 #include "DbRowValue.h"
@@ -39,19 +40,27 @@ inline QVariant jsonColumnValue(const QSqlDatabase& db, const QJsonObject& objec
 }
 
 // Parses a JSON column into target. Empty text, text that is not JSON and a document
-// whose top level is not an object leave target as it was.
-inline void readJsonColumn(const QVariant& value, QJsonObject& target)
+// whose top level is not an object leave target as it was (false).
+inline bool parseJsonColumn(const QVariant& value, QJsonObject& target)
 {
     if (!value.isValid() || value.isNull())
-        return;
+        return false;
     const QByteArray bytes = value.type() == QVariant::ByteArray ? value.toByteArray() : value.toString().toUtf8();
     if (bytes.isEmpty())
-        return;
+        return false;
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        return;
+        return false;
     target = document.object();
+    return true;
+}
+
+// parseJsonColumn through texts: a text equal to one parsed before for the same record is
+// not parsed again.
+inline void readJsonColumn(const QVariant& value, QJsonObject& target, DbJsonTexts& texts)
+{
+    texts.read(value, target, &parseJsonColumn);
 }
 
 // A whole number (DbRowValue::wholeOf: a real value is cut toward zero, 2.7 gives 2;

@@ -13,6 +13,7 @@
 
 #include "Connector.h"
 #include "DbFailureList.h"
+#include "DbJsonTexts.h"
 #include "DbReadAhead.h"
 #include "DbReadSnapshot.h"
 #include "DbRowBatch.h"
@@ -163,7 +164,58 @@ struct DBTools_V6::ConnectorWindow : DbReadAhead
     QHash<qint64, QVector<int>> itemsOf; // lane connectors by connector
     DbRowSet barred;
     QHash<qint64, QVector<int>> barredOf;
+
+    // The indexes of the columns the reader takes from each row set, found once for all the
+    // window's records; each list in the order of its enum below (ConnectorColumn,
+    // LaneConnectorColumn).
+    QVector<int> connectorColumns;
+    QVector<int> itemColumns;
+    void findColumns()
+    {
+        if (!connectorColumns.isEmpty())
+            return;
+        connectorColumns =
+            records.columns({"startlinkid", "endlinkid", "connid", "roadid", "connname", "length", "curvature",
+                             "nonlinearcoefficient", "color", "desiredspeed", "limitspeed", "leftbreakpointsjson",
+                             "rightbreakpointsjson", "otherattrsjson", "ext1", "ext2", "extsize", "connareaid"});
+        itemColumns = items.columns({"laneconnid", "startlaneid", "endlaneid", "weight", "centerlinepointsjson",
+                                     "leftbreakpointsjson", "rightbreakpointsjson", "otherattrsjson"});
+    }
 };
+
+namespace {
+// Positions in ConnectorWindow's column lists.
+enum ConnectorColumn {
+    ConnStartLinkColumn,
+    ConnEndLinkColumn,
+    ConnIdColumn,
+    ConnRoadIdColumn,
+    ConnNameColumn,
+    ConnLengthColumn,
+    ConnCurvatureColumn,
+    ConnNonLinearColumn,
+    ConnColorColumn,
+    ConnDesiredSpeedColumn,
+    ConnLimitSpeedColumn,
+    ConnLeftJsonColumn,
+    ConnRightJsonColumn,
+    ConnOtherJsonColumn,
+    ConnExt1Column,
+    ConnExt2Column,
+    ConnExtSizeColumn,
+    ConnAreaIdColumn
+};
+enum LaneConnectorColumn {
+    ItemIdColumn,
+    ItemStartLaneColumn,
+    ItemEndLaneColumn,
+    ItemWeightColumn,
+    ItemCenterJsonColumn,
+    ItemLeftJsonColumn,
+    ItemRightJsonColumn,
+    ItemOtherJsonColumn
+};
+} // namespace
 
 bool DBTools_V6::loadConnectorWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, ConnectorWindow& window)
 {
@@ -221,70 +273,76 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
         recordMissingRow("selectConnectorByID", netId, connId);
         return nullptr;
     }
+    window->findColumns();
     const DbRowSet& rows = window->records;
-    const auto value = [&rows, row](const char* column) { return rows.value(row, QString::fromLatin1(column)); };
+    const QVector<int>& columns = window->connectorColumns;
+    const auto value = [&rows, &columns, row](ConnectorColumn column) { return rows.value(row, columns.at(column)); };
     Link* fromLink = nullptr;
     Link* toLink = nullptr;
     {
         std::lock_guard<std::mutex> lock(gNet.tableLock());
-        fromLink = gNet.getLinkById(static_cast<long>(DbRowValue::wholeOf(value("startlinkid"))));
-        toLink = gNet.getLinkById(static_cast<long>(DbRowValue::wholeOf(value("endlinkid"))));
+        fromLink = gNet.getLinkById(static_cast<long>(DbRowValue::wholeOf(value(ConnStartLinkColumn))));
+        toLink = gNet.getLinkById(static_cast<long>(DbRowValue::wholeOf(value(ConnEndLinkColumn))));
     }
     if (!fromLink || !toLink)
         return nullptr;
 
+    DbJsonTexts texts;
+    const auto json = [&texts](const QVariant& column) { return texts.object(column, &jsonFromColumn); };
     auto* connector = new Connector(connId, fromLink, toLink);
-    connector->connID = static_cast<long>(DbRowValue::wholeOf(value("connid")));
-    connector->roadId = static_cast<long>(DbRowValue::wholeOf(value("roadid")));
-    connector->connName = value("connname").toString();
-    connector->length = value("length").toDouble();
-    connector->curvature = value("curvature").toDouble();
-    connector->nonLinearCoefficient = value("nonlinearcoefficient").toDouble();
-    connector->color = value("color").toString();
-    connector->desiredSpeed = value("desiredspeed").toDouble();
-    connector->limitSpeed = value("limitspeed").toDouble();
+    connector->connID = static_cast<long>(DbRowValue::wholeOf(value(ConnIdColumn)));
+    connector->roadId = static_cast<long>(DbRowValue::wholeOf(value(ConnRoadIdColumn)));
+    connector->connName = value(ConnNameColumn).toString();
+    connector->length = value(ConnLengthColumn).toDouble();
+    connector->curvature = value(ConnCurvatureColumn).toDouble();
+    connector->nonLinearCoefficient = value(ConnNonLinearColumn).toDouble();
+    connector->color = value(ConnColorColumn).toString();
+    connector->desiredSpeed = value(ConnDesiredSpeedColumn).toDouble();
+    connector->limitSpeed = value(ConnLimitSpeedColumn).toDouble();
     // Optional columns keep the record's defaults where the table lacks them.
-    const auto has = [&rows](const char* column) { return rows.column(QString::fromLatin1(column)) >= 0; };
-    if (has("leftbreakpointsjson")) {
-        connector->leftBreakPointsJson = jsonFromColumn(value("leftbreakpointsjson"));
-        connector->rightBreakPointsJson = jsonFromColumn(value("rightbreakpointsjson"));
-        connector->otherAttrsJson = jsonFromColumn(value("otherattrsjson"));
+    const auto has = [&columns](ConnectorColumn column) { return columns.at(column) >= 0; };
+    if (has(ConnLeftJsonColumn)) {
+        connector->leftBreakPointsJson = json(value(ConnLeftJsonColumn));
+        connector->rightBreakPointsJson = json(value(ConnRightJsonColumn));
+        connector->otherAttrsJson = json(value(ConnOtherJsonColumn));
     }
-    if (has("ext1"))
-        connector->ext1 = value("ext1").toDouble();
-    if (has("ext2"))
-        connector->ext2 = value("ext2").toDouble();
-    if (has("extsize"))
-        connector->extSize = static_cast<int>(value("extsize").toDouble());
-    if (has("connareaid"))
-        connector->connAreaId = static_cast<long>(DbRowValue::wholeOf(value("connareaid")));
+    if (has(ConnExt1Column))
+        connector->ext1 = value(ConnExt1Column).toDouble();
+    if (has(ConnExt2Column))
+        connector->ext2 = value(ConnExt2Column).toDouble();
+    if (has(ConnExtSizeColumn))
+        connector->extSize = static_cast<int>(value(ConnExtSizeColumn).toDouble());
+    if (has(ConnAreaIdColumn))
+        connector->connAreaId = static_cast<long>(DbRowValue::wholeOf(value(ConnAreaIdColumn)));
 
     // Lane connectors between lanes known to gNet; others are skipped.
     {
         const DbRowSet& items = window->items;
-        const bool hasJson = items.column(QStringLiteral("centerlinepointsjson")) >= 0;
+        const QVector<int>& itemColumns = window->itemColumns;
+        const bool hasJson = itemColumns.at(ItemCenterJsonColumn) >= 0;
         for (int itemRow : window->itemsOf.value(connId)) {
-            const auto lcValue = [&items, itemRow](const char* column) {
-                return items.value(itemRow, QString::fromLatin1(column));
+            const auto lcValue = [&items, &itemColumns, itemRow](LaneConnectorColumn column) {
+                return items.value(itemRow, itemColumns.at(column));
             };
-            const long laneConnId = static_cast<long>(DbRowValue::wholeOf(lcValue("laneconnid")));
+            const long laneConnId = static_cast<long>(DbRowValue::wholeOf(lcValue(ItemIdColumn)));
             LaneConnector* laneConnector = nullptr;
             {
                 std::lock_guard<std::mutex> lock(gNet.tableLock());
-                Lane* fromLane = gNet.mhLane.value(static_cast<long>(DbRowValue::wholeOf(lcValue("startlaneid"))));
-                Lane* toLane = gNet.mhLane.value(static_cast<long>(DbRowValue::wholeOf(lcValue("endlaneid"))));
+                Lane* fromLane =
+                    gNet.mhLane.value(static_cast<long>(DbRowValue::wholeOf(lcValue(ItemStartLaneColumn))));
+                Lane* toLane = gNet.mhLane.value(static_cast<long>(DbRowValue::wholeOf(lcValue(ItemEndLaneColumn))));
                 if (!fromLane || !toLane)
                     continue;
                 laneConnector = new LaneConnector(connector, fromLane, toLane);
                 LaneConnector::generId = static_cast<int>(laneConnId + 1000000);
             }
             laneConnector->laneConnID = laneConnId;
-            laneConnector->weight = static_cast<int>(lcValue("weight").toDouble());
+            laneConnector->weight = static_cast<int>(lcValue(ItemWeightColumn).toDouble());
             if (hasJson) {
-                laneConnector->centerLinePointsJson = jsonFromColumn(lcValue("centerlinepointsjson"));
-                laneConnector->leftBreakPointsJson = jsonFromColumn(lcValue("leftbreakpointsjson"));
-                laneConnector->rightBreakPointsJson = jsonFromColumn(lcValue("rightbreakpointsjson"));
-                laneConnector->otherAttrsJson = jsonFromColumn(lcValue("otherattrsjson"));
+                laneConnector->centerLinePointsJson = json(lcValue(ItemCenterJsonColumn));
+                laneConnector->leftBreakPointsJson = json(lcValue(ItemLeftJsonColumn));
+                laneConnector->rightBreakPointsJson = json(lcValue(ItemRightJsonColumn));
+                laneConnector->otherAttrsJson = json(lcValue(ItemOtherJsonColumn));
             }
             connector->mlLaneConnector.append(laneConnector);
         }

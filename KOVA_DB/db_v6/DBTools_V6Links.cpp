@@ -20,6 +20,7 @@
 
 #include "Configuration.h"
 #include "DbFailureList.h"
+#include "DbJsonTexts.h"
 #include "DbReadAhead.h"
 #include "DbRowBatch.h"
 #include "DbRowSet.h"
@@ -408,7 +409,102 @@ struct DBTools_V6::LinkWindow : DbReadAhead
     QHash<qint64, QVector<int>> changesOf;
     DbRowSet speeds;
     QHash<qint64, QVector<int>> speedsOf;
+
+    // The indexes of the columns the reader takes from each row set, found once for all the
+    // window's records; each list in the order of its enum below (LinkColumn, LaneColumn,
+    // ChangeColumn, SpeedColumn).
+    QVector<int> linkColumns;
+    QVector<int> laneColumns;
+    QVector<int> changeColumns;
+    QVector<int> speedColumns;
+    void findColumns()
+    {
+        if (!linkColumns.isEmpty())
+            return;
+        linkColumns = records.columns({"linkid",
+                                       "netid",
+                                       "roadid",
+                                       "startnodeid",
+                                       "endnodeid",
+                                       "linkname",
+                                       "lanenumber",
+                                       "lanewidth",
+                                       "lanecolor",
+                                       "linktype",
+                                       "length",
+                                       "curvature",
+                                       "nonlinearcoefficient",
+                                       "linksaturationflow",
+                                       "linktrafficflow",
+                                       "desiredspeed",
+                                       "limitspeed",
+                                       "minspeed",
+                                       "addvalue",
+                                       "centerlinepointsjson",
+                                       "leftbreakpointsjson",
+                                       "rightbreakpointsjson",
+                                       "otherattrsjson",
+                                       "autoz"});
+        laneColumns = lanes.columns({"laneid", "width", "actiontype", "expecttraveldirection", "centerlinepointsjson",
+                                     "leftbreakpointsjson", "rightbreakpointsjson", "otherattrsjson", "emergencylane"});
+        changeColumns = changes.columns({"id", "name", "location", "length", "disttoleft", "disttoright",
+                                         "allowforcedchange", "fulllane", "direction"});
+        speedColumns = speeds.columns({"id", "maxspeed", "minspeed", "vehicletypecode"});
+    }
 };
+
+namespace {
+// Positions in LinkWindow's column lists.
+enum LinkColumn {
+    LinkIdColumn,
+    LinkNetIdColumn,
+    LinkRoadIdColumn,
+    LinkStartNodeColumn,
+    LinkEndNodeColumn,
+    LinkNameColumn,
+    LinkLaneNumberColumn,
+    LinkLaneWidthColumn,
+    LinkLaneColorColumn,
+    LinkTypeColumn,
+    LinkLengthColumn,
+    LinkCurvatureColumn,
+    LinkNonLinearColumn,
+    LinkSaturationFlowColumn,
+    LinkTrafficFlowColumn,
+    LinkDesiredSpeedColumn,
+    LinkLimitSpeedColumn,
+    LinkMinSpeedColumn,
+    LinkAddValueColumn,
+    LinkCenterJsonColumn,
+    LinkLeftJsonColumn,
+    LinkRightJsonColumn,
+    LinkOtherJsonColumn,
+    LinkAutoZColumn
+};
+enum LaneColumn {
+    LaneIdColumn,
+    LaneWidthColumn,
+    LaneActionColumn,
+    LaneDirectionColumn,
+    LaneCenterJsonColumn,
+    LaneLeftJsonColumn,
+    LaneRightJsonColumn,
+    LaneOtherJsonColumn,
+    LaneEmergencyColumn
+};
+enum ChangeColumn {
+    ChangeIdColumn,
+    ChangeNameColumn,
+    ChangeLocationColumn,
+    ChangeLengthColumn,
+    ChangeToLeftColumn,
+    ChangeToRightColumn,
+    ChangeForcedColumn,
+    ChangeFullLaneColumn,
+    ChangeDirectionColumn
+};
+enum SpeedColumn { SpeedIdColumn, SpeedMaxColumn, SpeedMinColumn, SpeedVehicleTypeColumn };
+} // namespace
 
 bool DBTools_V6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int size, LinkWindow& window)
 {
@@ -522,36 +618,40 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
         recordMissingRow("selectLinkByID", netId, linkId);
         return nullptr;
     }
+    window->findColumns();
     const DbRowSet& rows = window->records;
-    const auto value = [&rows, row](const char* column) { return rows.value(row, QString::fromLatin1(column)); };
+    const QVector<int>& columns = window->linkColumns;
+    const auto value = [&rows, &columns, row](LinkColumn column) { return rows.value(row, columns.at(column)); };
+    DbJsonTexts texts;
+    const auto json = [&texts](const QVariant& column) { return texts.object(column, &jsonFromColumn); };
 
     auto* link = new Link;
-    link->linkID = static_cast<long>(DbRowValue::wholeOf(value("linkid")));
-    link->netId = static_cast<long>(DbRowValue::wholeOf(value("netid")));
-    link->roadId = static_cast<long>(DbRowValue::wholeOf(value("roadid")));
-    link->mpStartNode->nodeID = static_cast<long>(DbRowValue::wholeOf(value("startnodeid")));
-    link->mpEndNode->nodeID = static_cast<long>(DbRowValue::wholeOf(value("endnodeid")));
-    link->linkName = value("linkname").toString();
-    link->laneNumber = value("lanenumber").toDouble();
-    link->laneWidth = value("lanewidth").toDouble();
-    link->laneColor = value("lanecolor").toString();
-    link->linkType = linkTypeFromDb(value("linktype").toString());
-    link->length = value("length").toDouble();
-    link->curvature = value("curvature").toDouble();
-    link->nonLinearCoefficient = value("nonlinearcoefficient").toDouble();
-    link->linkSaturationFlow = value("linksaturationflow").toDouble();
-    link->linkTrafficFlow = value("linktrafficflow").toDouble();
-    link->desiredSpeed = value("desiredspeed").toDouble();
-    link->limitSpeed = value("limitspeed").toDouble();
-    link->minSpeed = value("minspeed").toDouble();
-    link->addValue = value("addvalue").toDouble();
-    link->centerLinePointsJson = jsonFromColumn(value("centerlinepointsjson"));
-    link->leftBreakPointsJson = jsonFromColumn(value("leftbreakpointsjson"));
-    link->rightBreakPointsJson = jsonFromColumn(value("rightbreakpointsjson"));
-    link->otherAttrsJson = jsonFromColumn(value("otherattrsjson"));
+    link->linkID = static_cast<long>(DbRowValue::wholeOf(value(LinkIdColumn)));
+    link->netId = static_cast<long>(DbRowValue::wholeOf(value(LinkNetIdColumn)));
+    link->roadId = static_cast<long>(DbRowValue::wholeOf(value(LinkRoadIdColumn)));
+    link->mpStartNode->nodeID = static_cast<long>(DbRowValue::wholeOf(value(LinkStartNodeColumn)));
+    link->mpEndNode->nodeID = static_cast<long>(DbRowValue::wholeOf(value(LinkEndNodeColumn)));
+    link->linkName = value(LinkNameColumn).toString();
+    link->laneNumber = value(LinkLaneNumberColumn).toDouble();
+    link->laneWidth = value(LinkLaneWidthColumn).toDouble();
+    link->laneColor = value(LinkLaneColorColumn).toString();
+    link->linkType = linkTypeFromDb(value(LinkTypeColumn).toString());
+    link->length = value(LinkLengthColumn).toDouble();
+    link->curvature = value(LinkCurvatureColumn).toDouble();
+    link->nonLinearCoefficient = value(LinkNonLinearColumn).toDouble();
+    link->linkSaturationFlow = value(LinkSaturationFlowColumn).toDouble();
+    link->linkTrafficFlow = value(LinkTrafficFlowColumn).toDouble();
+    link->desiredSpeed = value(LinkDesiredSpeedColumn).toDouble();
+    link->limitSpeed = value(LinkLimitSpeedColumn).toDouble();
+    link->minSpeed = value(LinkMinSpeedColumn).toDouble();
+    link->addValue = value(LinkAddValueColumn).toDouble();
+    link->centerLinePointsJson = json(value(LinkCenterJsonColumn));
+    link->leftBreakPointsJson = json(value(LinkLeftJsonColumn));
+    link->rightBreakPointsJson = json(value(LinkRightJsonColumn));
+    link->otherAttrsJson = json(value(LinkOtherJsonColumn));
     // The height switch only where the table has it (the select shows its columns).
-    if (rows.column(QStringLiteral("autoz")) >= 0)
-        link->mbAutoZ = dbV6FlagValue(value("autoz"));
+    if (columns.at(LinkAutoZColumn) >= 0)
+        link->mbAutoZ = dbV6FlagValue(value(LinkAutoZColumn));
 
     // Vertices in point order.
     for (int vertexRow : window->verticesOf.value(linkId)) {
@@ -595,27 +695,27 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     // Lanes, numbered 1, 2, ... in the order of their stored serial numbers.
     {
         const DbRowSet& lanes = window->lanes;
-        const int emergency = lanes.column(QStringLiteral("emergencylane"));
+        const QVector<int>& laneColumns = window->laneColumns;
         for (int laneRow : window->lanesOf.value(linkId)) {
-            const auto laneValue = [&lanes, laneRow](const char* column) {
-                return lanes.value(laneRow, QString::fromLatin1(column));
+            const auto laneValue = [&lanes, &laneColumns, laneRow](LaneColumn column) {
+                return lanes.value(laneRow, laneColumns.at(column));
             };
             auto* lane = new Lane;
-            lane->laneID = static_cast<long>(DbRowValue::wholeOf(laneValue("laneid")));
+            lane->laneID = static_cast<long>(DbRowValue::wholeOf(laneValue(LaneIdColumn)));
             lane->linkID = link->linkID;
             lane->serialNumber = link->mlLane.size() + 1;
-            lane->width = laneValue("width").toDouble();
-            lane->actionType = gSpecialWords.trEnToZh(laneValue("actiontype").toString());
-            QString direction = laneValue("expecttraveldirection").toString();
+            lane->width = laneValue(LaneWidthColumn).toDouble();
+            lane->actionType = gSpecialWords.trEnToZh(laneValue(LaneActionColumn).toString());
+            QString direction = laneValue(LaneDirectionColumn).toString();
             if (direction.isEmpty())
                 direction = QStringLiteral("FreeRunning");
             lane->expectTravelDirection = gSpecialWords.trEnToZh(direction);
-            lane->centerLinePointsJson = jsonFromColumn(laneValue("centerlinepointsjson"));
-            lane->leftBreakPointsJson = jsonFromColumn(laneValue("leftbreakpointsjson"));
-            lane->rightBreakPointsJson = jsonFromColumn(laneValue("rightbreakpointsjson"));
-            lane->otherAttrsJson = jsonFromColumn(laneValue("otherattrsjson"));
-            if (emergency >= 0)
-                lane->emergencyLane = dbV6FlagValue(lanes.value(laneRow, emergency));
+            lane->centerLinePointsJson = json(laneValue(LaneCenterJsonColumn));
+            lane->leftBreakPointsJson = json(laneValue(LaneLeftJsonColumn));
+            lane->rightBreakPointsJson = json(laneValue(LaneRightJsonColumn));
+            lane->otherAttrsJson = json(laneValue(LaneOtherJsonColumn));
+            if (laneColumns.at(LaneEmergencyColumn) >= 0)
+                lane->emergencyLane = dbV6FlagValue(laneValue(LaneEmergencyColumn));
             link->mlLane.append(lane);
         }
     }
@@ -648,6 +748,7 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
 
 void DBTools_V6::setLaneRestrictions(const LinkWindow& window, const QList<Lane*>& lanes)
 {
+    // The window's columns are found (findColumns) before its first record is built.
     for (Lane* lane : lanes) {
         const qint64 laneId = lane->laneID;
         // Barred vehicle types, with the type's name where the network has the type.
@@ -660,32 +761,32 @@ void DBTools_V6::setLaneRestrictions(const LinkWindow& window, const QList<Lane*
             lane->mlLimitVehicleType.append(type);
         }
         for (int row : window.changesOf.value(laneId)) {
-            const auto v = [&window, row](const char* column) {
-                return window.changes.value(row, QString::fromLatin1(column));
+            const auto v = [&window, row](ChangeColumn column) {
+                return window.changes.value(row, window.changeColumns.at(column));
             };
             _LaneLimitChange change;
-            change.id = DbRowValue::wholeOf(v("id"));
-            change.name = v("name").toString();
+            change.id = DbRowValue::wholeOf(v(ChangeIdColumn));
+            change.name = v(ChangeNameColumn).toString();
             change.laneId = lane->laneID;
-            change.location = v("location").toDouble();
-            change.length = v("length").toDouble();
-            change.distToLeft = v("disttoleft").toDouble();
-            change.distToRight = v("disttoright").toDouble();
-            change.allowForcedChange = dbV6FlagValue(v("allowforcedchange"));
-            change.fullLane = dbV6FlagValue(v("fulllane"));
-            change.direction = static_cast<int>(DbRowValue::wholeOf(v("direction")));
+            change.location = v(ChangeLocationColumn).toDouble();
+            change.length = v(ChangeLengthColumn).toDouble();
+            change.distToLeft = v(ChangeToLeftColumn).toDouble();
+            change.distToRight = v(ChangeToRightColumn).toDouble();
+            change.allowForcedChange = dbV6FlagValue(v(ChangeForcedColumn));
+            change.fullLane = dbV6FlagValue(v(ChangeFullLaneColumn));
+            change.direction = static_cast<int>(DbRowValue::wholeOf(v(ChangeDirectionColumn)));
             lane->mlLimitChange.append(change);
         }
         for (int row : window.speedsOf.value(laneId)) {
-            const auto v = [&window, row](const char* column) {
-                return window.speeds.value(row, QString::fromLatin1(column));
+            const auto v = [&window, row](SpeedColumn column) {
+                return window.speeds.value(row, window.speedColumns.at(column));
             };
             LaneLimitSpeed speed;
-            speed.id = DbRowValue::wholeOf(v("id"));
+            speed.id = DbRowValue::wholeOf(v(SpeedIdColumn));
             speed.laneId = lane->laneID;
-            speed.maxSpeed = v("maxspeed").toDouble();
-            speed.minSpeed = v("minspeed").toDouble();
-            speed.vehicleTypeCode = static_cast<int>(DbRowValue::wholeOf(v("vehicletypecode")));
+            speed.maxSpeed = v(SpeedMaxColumn).toDouble();
+            speed.minSpeed = v(SpeedMinColumn).toDouble();
+            speed.vehicleTypeCode = static_cast<int>(DbRowValue::wholeOf(v(SpeedVehicleTypeColumn)));
             lane->mlLimitSpeed.append(speed);
         }
     }

@@ -18,6 +18,10 @@ void DbRowSet::read(QSqlQuery& query)
         if (!mIndex.contains(name))
             mIndex.insert(name, i);
     }
+    // A driver that knows the row count (a server's result is whole on arrival) gets the room at
+    // once instead of growing the values row by row.
+    if (query.size() > 0 && mColumns > 0)
+        mValues.reserve(query.size() * mColumns);
     while (query.next()) {
         for (int i = 0; i < mColumns; ++i)
             mValues.append(query.value(i));
@@ -36,6 +40,15 @@ bool DbRowSet::readChecked(QSqlQuery& query)
     }
     read(query);
     return true;
+}
+
+QVector<int> DbRowSet::columns(std::initializer_list<const char*> lowerNames) const
+{
+    QVector<int> indexes;
+    indexes.reserve(int(lowerNames.size()));
+    for (const char* name : lowerNames)
+        indexes.append(column(QString::fromLatin1(name)));
+    return indexes;
 }
 
 QHash<qint64, QVector<int>> DbRowSet::rowsBy(const QString& lowerName) const

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <initializer_list>
+
 #include "KovaDbGlobal.h"
 
 class QSqlQuery;
@@ -29,6 +31,9 @@ public:
     int size() const { return mColumns == 0 ? 0 : mValues.size() / mColumns; }
     // The index of a column named in lower case, -1 when the select has no such column.
     int column(const QString& lowerName) const { return mIndex.value(lowerName, -1); }
+    // The indexes of columns named in lower case, in the order given (-1 for a column the
+    // select lacks): for a reader that takes the same columns from many rows.
+    QVector<int> columns(std::initializer_list<const char*> lowerNames) const;
     // A value of a held row; invalid (reads as 0, false or "") for column -1.
     QVariant value(int row, int column) const { return column < 0 ? QVariant() : mValues.at(row * mColumns + column); }
     QVariant value(int row, const QString& lowerName) const { return value(row, column(lowerName)); }

@@ -410,8 +410,12 @@ QStringList openFailures(const QString& path)
     withReadOnlyProbe(
         path,
         [&](QSqlDatabase& probe) {
+            // The rules ask the catalogue about the same tables again and again: answered once
+            // each (the probe only reads).
+            const DbSchemaProbe::Hold probes;
             failures = probedFailures(probe, -1);
             checked = DbOpenRefusal::storedVersion(probe) >= 5;
+            DbSchemaProbe::forget(probe);
         },
         nullptr);
     if (!failures.isEmpty() || !checked || !DbOpenRefusal::isVouched(path))
