@@ -19,16 +19,26 @@ void VehicleSupervisor::takeOutOfLists(GVehicle* vehicle, ISection* road)
         return;
     if (road->isLink()) {
         const auto lanes = mhLaneVehis.find(road->id());
-        if (lanes != mhLaneVehis.end())
-            for (QList<GVehicle*>& list : *lanes)
-                list.removeAll(vehicle);
+        if (lanes != mhLaneVehis.end()) {
+            QVector<long> changed;
+            for (auto it = lanes->begin(); it != lanes->end(); ++it)
+                if (it->removeAll(vehicle) > 0)
+                    changed.append(it.key());
+            if (!changed.isEmpty())
+                publishLaneChanges(road, road->id(), changed);
+        }
         return;
     }
     GConnector* connector = runimage::gConnector(road->castToConnector());
     const auto laneConnectors = mhLaneConnectorVehis.find(connector);
     if (laneConnectors != mhLaneConnectorVehis.end())
-        for (QList<GVehicle*>& list : *laneConnectors)
-            list.removeAll(vehicle);
+        for (auto it = laneConnectors->begin(); it != laneConnectors->end(); ++it)
+            if (it->removeAll(vehicle) > 0) {
+                if (it.key() && it.key()->gConnector() == connector)
+                    publishLaneConnectorChange(it.key(), *it);
+                else
+                    mPublished.invalidate(); // readers find the list under another connector
+            }
 }
 
 void VehicleSupervisor::placeOnLane(GVehicle* vehicle, GLane* lane, ISection* formerRoad)
@@ -41,6 +51,8 @@ void VehicleSupervisor::placeOnLane(GVehicle* vehicle, GLane* lane, ISection* fo
     list.removeAll(vehicle);
     list.append(vehicle);
     sortFrontFirst(list);
+    if (const int slot = mPublished.indexOf(lane); slot >= 0)
+        mPublished.publishChange(slot, list);
     mLinksWithVehicles.append(lane->gLink()->id());
     noteSectionBusy(lane->gLink()->id());
 }
@@ -56,6 +68,7 @@ void VehicleSupervisor::placeOnLaneConnector(GVehicle* vehicle, GLaneConnector* 
     list.removeAll(vehicle);
     list.append(vehicle);
     sortFrontFirst(list);
+    publishLaneConnectorChange(laneConnector, list);
     mConnectorsWithVehicles.append(connector);
     noteSectionBusy(connector->id() + kConnectorKeyOffset);
 }
