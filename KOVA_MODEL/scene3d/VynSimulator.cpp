@@ -189,7 +189,7 @@ void VynSimulator::afterOneStep()
             const SpeedAndPositionHistory& history = driving->mSpeedAndPositionHistory;
             SpeedAndPositionHistory::Node* first = nullptr;
             {
-                std::shared_lock<std::shared_mutex> lock(history.mLock);
+                std::shared_lock<VehicleLock> lock(history.mLock);
                 first = history.mpFirst;
             }
             for (SpeedAndPositionHistory::Node* n = first; n; n = n->mpNext) {
