@@ -197,16 +197,7 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
         ILink* link = position.mpRoad->castToLink();
         {
             std::unique_lock<std::shared_mutex> lock(mListLock);
-            const long linkId = link ? link->id() : 0;
-            auto outer = mhLaneVehis.find(linkId);
-            if (outer != mhLaneVehis.end()) {
-                QVector<long> changed;
-                for (auto it = outer->begin(); it != outer->end(); ++it)
-                    if (it->removeAll(vehicle) > 0)
-                        changed.append(it.key());
-                if (!changed.isEmpty())
-                    publishLaneChanges(position.mpRoad, linkId, changed);
-            }
+            takeOutOfLinkLists(vehicle, position.mpRoad, link ? link->id() : 0);
         }
         markLaneChanged(laneAt(position.mpRoad, d->mLaneNumber));
     }
@@ -334,12 +325,15 @@ void VehicleSupervisor::emptyKeepingStorage(QList<GVehicle*>& list)
         list.erase(list.begin(), list.end());
 }
 
+bool VehicleSupervisor::isFurtherAlong(GVehicle* a, GVehicle* b)
+{
+    return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
+}
+
 void VehicleSupervisor::sortFrontFirst(QList<GVehicle*>& list)
 {
     if (list.size() > 1)
-        drivingshorthands::stableSortShort(list.begin(), list.end(), [](GVehicle* a, GVehicle* b) {
-            return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
-        });
+        drivingshorthands::stableSortShort(list.begin(), list.end(), isFurtherAlong);
     for (int i = 0; i < list.size(); ++i)
         list.at(i)->setListIndex(i);
 }
@@ -418,6 +412,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
     // A quiet link keeps empty lists.
     mLinksWithVehicles.clear();
     SectionBuffer onLink;
+    SectionBuffer fresh; // a lane's vehicles, front-most first
     for (GLink* link : gpScene->mlGLink) {
         if (!link)
             continue;
@@ -443,10 +438,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 continue;
             const int index = lane->number();
             QList<GVehicle*>& list = laneMap[lane->id()];
-            // The published list lets go of the storage first, so that it is kept, not copied.
-            const int slot = mPublished.indexOf(lane);
-            mPublished.dropForRebuild(slot);
-            emptyKeepingStorage(list);
+            fresh.clear();
             for (GVehicle* v : onLink) {
                 const VehicleDriving* d = v->driver();
                 bool keep = d->mLaneNumber == index;
@@ -457,9 +449,26 @@ void VehicleSupervisor::calcGVehicleOnLane()
                     keep = (d->mTracingType == VehicleDriving::ToLeftLane && d->mLaneNumber - 1 == index) ||
                            (d->mTracingType == VehicleDriving::ToRightLane && d->mLaneNumber + 1 == index);
                 if (keep)
-                    list.append(v);
+                    fresh.append(v);
             }
-            sortFrontFirst(list);
+            drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), isFurtherAlong);
+            if (list.size() == fresh.size() && std::equal(fresh.cbegin(), fresh.cend(), list.cbegin())) {
+                // The same vehicles in the same order: the list and its published copy stay.
+                for (int i = 0; i < fresh.size(); ++i)
+                    fresh[i]->setListIndex(i);
+            } else {
+                // The published list lets go of the storage first, so that it is kept, not copied.
+                const int slot = mPublished.indexOf(lane);
+                mPublished.dropForRebuild(slot);
+                emptyKeepingStorage(list);
+                for (GVehicle* v : fresh)
+                    list.append(v);
+                for (int i = 0; i < list.size(); ++i)
+                    list.at(i)->setListIndex(i);
+                mPublished.publishRebuilt(slot, list);
+            }
+            if (lane->gLink() != link)
+                mPublished.invalidate(); // readers find the lane's list under another link
             NearestToStart nearest;
             if (list.isEmpty()) {
                 nearest.distance = farAway;
@@ -469,10 +478,6 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 nearest.distance = list.constLast()->driver()->mrCurrDistanceInRoad;
             }
             mhLaneNearestToStart.insert(lane->id(), nearest);
-            if (lane->gLink() == link)
-                mPublished.publishRebuilt(slot, list);
-            else
-                mPublished.invalidate(); // readers find the lane's list under another link
             rebuilt.append(lane);
         }
         if (busy)
@@ -602,6 +607,19 @@ void VehicleSupervisor::beginPublishing()
 {
     const runimage::Image* image = runimage::current();
     mPublished.beginRebuild(image, [&](int index) { return tableListOf(image->paths()[std::size_t(index)]); });
+}
+
+void VehicleSupervisor::takeOutOfLinkLists(GVehicle* vehicle, ISection* road, long linkId)
+{
+    const auto outer = mhLaneVehis.find(linkId);
+    if (outer == mhLaneVehis.end())
+        return;
+    QVector<long> changed;
+    for (auto it = outer->begin(); it != outer->end(); ++it)
+        if (it->removeAll(vehicle) > 0)
+            changed.append(it.key());
+    if (!changed.isEmpty())
+        publishLaneChanges(road, linkId, changed);
 }
 
 void VehicleSupervisor::publishLaneChanges(ISection* road, long linkId, const QVector<long>& laneIds)

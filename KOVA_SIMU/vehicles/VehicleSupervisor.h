@@ -176,6 +176,8 @@ private:
     bool isQuietLocked(long key) const;
     void setQuietLocked(long key);
     void setNearest(QHash<long, NearestToStart>& table, long key, const QList<GVehicle*>& list);
+    // The order of the lists: further along the road first.
+    static bool isFurtherAlong(GVehicle* a, GVehicle* b);
     static void sortFrontFirst(QList<GVehicle*>& list);
     static void emptyKeepingStorage(QList<GVehicle*>& list);
 
@@ -215,6 +217,9 @@ private:
     const QList<GVehicle*>* tableListOfLaneConnector(GLaneConnector* laneConnector) const;
     // Under mListLock: the rebuild's start for the published lists.
     void beginPublishing();
+    // Under mListLock, during a batch: the vehicle taken out of the lists of the link (by id; road
+    // is the link), and those that changed published again.
+    void takeOutOfLinkLists(GVehicle* vehicle, ISection* road, long linkId);
     // Under mListLock, during a batch: the lists of the link's lanes (by lane id) that changed
     // are published again.
     void publishLaneChanges(ISection* road, long linkId, const QVector<long>& laneIds);

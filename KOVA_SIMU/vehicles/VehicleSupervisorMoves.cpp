@@ -18,15 +18,7 @@ void VehicleSupervisor::takeOutOfLists(GVehicle* vehicle, ISection* road)
     if (!road)
         return;
     if (road->isLink()) {
-        const auto lanes = mhLaneVehis.find(road->id());
-        if (lanes != mhLaneVehis.end()) {
-            QVector<long> changed;
-            for (auto it = lanes->begin(); it != lanes->end(); ++it)
-                if (it->removeAll(vehicle) > 0)
-                    changed.append(it.key());
-            if (!changed.isEmpty())
-                publishLaneChanges(road, road->id(), changed);
-        }
+        takeOutOfLinkLists(vehicle, road, road->id());
         return;
     }
     GConnector* connector = runimage::gConnector(road->castToConnector());
