@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "CrossroadsVehiclesFixture.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -17,8 +18,6 @@
 #include "IConnector.h"
 #include "KovaSimuGlobals.h"
 #include "RunImage.h"
-#include "SampleNets.h"
-#include "SimuNetFixture.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -26,15 +25,13 @@
 
 namespace published_lane_lists_test {
 
-class PublishedLaneListsTest : public simutest::SimuNetFixture
+class PublishedLaneListsTest : public simutest::CrossroadsVehiclesFixture
 {
 protected:
     void SetUp() override
     {
-        SimuNetFixture::SetUp();
-        mBuilt = samplenets::buildCrossroads(net());
-        ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
-        mLink = GLink::iToGLink(mBuilt.entryLinks.first());
+        CrossroadsVehiclesFixture::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
         mOther = GLink::iToGLink(mBuilt.entryLinks.last());
         mLc = GLaneConnector::iToGLaneConnector(mBuilt.connectors.first()->laneConnectors().first());
         runimage::build(gpScene);
@@ -43,7 +40,7 @@ protected:
     {
         gVehicleSupervisor.removeAll();
         runimage::clear();
-        SimuNetFixture::TearDown();
+        CrossroadsVehiclesFixture::TearDown();
     }
 
     GVehicle* startOnLane(GLink* link, int lane, double dist)
@@ -108,8 +105,6 @@ protected:
         EXPECT_GT(listed, 0) << step;
     }
 
-    samplenets::SampleNetwork mBuilt;
-    GLink* mLink = nullptr;
     GLink* mOther = nullptr;
     GLaneConnector* mLc = nullptr;
 };
