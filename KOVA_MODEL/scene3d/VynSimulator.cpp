@@ -14,7 +14,6 @@
 #include <cmath>
 #include <mutex>
 #include <vector>
-#include <shared_mutex>
 
 #include "FileHelper.h"
 #include "GGuideArrow.h"
@@ -291,7 +290,7 @@ void VynSimulator::afterOneStep()
             continue;
         const SpeedAndPositionHistory& history = entry.driving->mSpeedAndPositionHistory;
         {
-            std::shared_lock<std::shared_mutex> lock(history.mLock);
+            std::shared_lock<VehicleLock> lock(history.mLock);
             entry.first = history.mpFirst;
             entry.last = history.mpLast;
         }

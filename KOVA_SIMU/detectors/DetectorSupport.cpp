@@ -83,7 +83,7 @@ bool latestState(GVehicle* vehicle, SpeedAndPosition& state)
     VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
     if (!driving)
         return false;
-    std::shared_lock<std::shared_mutex> lock(driving->mSpeedAndPositionHistory.mLock);
+    std::shared_lock<VehicleLock> lock(driving->mSpeedAndPositionHistory.mLock);
     if (!driving->mSpeedAndPositionHistory.mpLast)
         return false;
     state = driving->mSpeedAndPositionHistory.mpLast->mElement;

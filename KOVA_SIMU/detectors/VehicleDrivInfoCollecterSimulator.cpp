@@ -47,14 +47,14 @@ double gapFront(GVehicle* vehicle)
     VehicleDriving* driving = vehicle->driver();
     if (!driving)
         return m2p(0.5);
-    std::shared_lock<std::shared_mutex> lock(driving->mNeighborLock);
+    std::shared_lock<VehicleLock> lock(driving->mNeighborLock);
     return std::max(m2p(0.5), driving->mNeighborVehicle.mDistFront.load());
 }
 
 // The two newest samples of the vehicle's history: false with fewer than two.
 bool newestTwo(VehicleDriving* driving, SpeedAndPosition& older, SpeedAndPosition& newest)
 {
-    std::shared_lock<std::shared_mutex> lock(driving->mSpeedAndPositionHistory.mLock);
+    std::shared_lock<VehicleLock> lock(driving->mSpeedAndPositionHistory.mLock);
     const SpeedAndPositionHistory::Node* last = driving->mSpeedAndPositionHistory.mpLast;
     if (!last || !last->mpPrev)
         return false;

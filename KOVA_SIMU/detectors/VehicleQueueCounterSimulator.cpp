@@ -302,7 +302,7 @@ void VehicleQueueCounterSimulator::calcQueue(Measure& measure, GLane* lane, GLan
         GVehicle* leader = nullptr;
         double gap = 0;
         if (VehicleDriving* driving = first->driver()) {
-            std::shared_lock<std::shared_mutex> lock(driving->mNeighborLock);
+            std::shared_lock<VehicleLock> lock(driving->mNeighborLock);
             leader = driving->mNeighborVehicle.mpFront;
             gap = driving->mNeighborVehicle.mDistFront;
         }

@@ -22,12 +22,12 @@ inline bool isStepping(const VehicleDriving* driving)
 
 // A read lock on one of the vehicle's own locks (position, history), left untaken when the calling
 // thread steps the vehicle.
-inline std::shared_lock<std::shared_mutex> readLockUnlessStepping(const VehicleDriving* driving,
-                                                                  std::shared_mutex& lock)
+template <typename Lock>
+inline std::shared_lock<Lock> readLockUnlessStepping(const VehicleDriving* driving, Lock& lock)
 {
     if (isStepping(driving))
-        return std::shared_lock<std::shared_mutex>(lock, std::defer_lock);
-    return std::shared_lock<std::shared_mutex>(lock);
+        return std::shared_lock<Lock>(lock, std::defer_lock);
+    return std::shared_lock<Lock>(lock);
 }
 
 // Marks the vehicle as stepped by the calling thread until the scope ends (nesting restores the

@@ -342,7 +342,7 @@ void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
     mrV3z = NetUnits::fromUnit(z, unit);
     // The newest sample takes the value as passed; only its own field changes, so the read
     // lock of the history (which keeps the chain in place) is enough.
-    std::shared_lock<std::shared_mutex> lock(mSpeedAndPositionHistory.mLock);
+    std::shared_lock<VehicleLock> lock(mSpeedAndPositionHistory.mLock);
     if (mSpeedAndPositionHistory.mpLast)
         mSpeedAndPositionHistory.mpLast->mElement.mZ = z;
 }
@@ -377,13 +377,13 @@ double VehicleDriving::stoppingDistance()
 
 void VehicleDriving::setGVehicleFront(GVehicle* vehicle)
 {
-    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    std::unique_lock<VehicleLock> lock(mNeighborLock);
     mNeighborVehicle.mpFront = vehicle;
 }
 
 void VehicleDriving::setDistFront(double dist)
 {
-    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    std::unique_lock<VehicleLock> lock(mNeighborLock);
     mNeighborVehicle.mDistFront = dist;
 }
 

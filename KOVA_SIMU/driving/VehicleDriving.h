@@ -45,6 +45,7 @@
 #include "SimulatorHooks.h"
 #include "StepsPerCall.h"
 #include "Trace.h"
+#include "VehicleLock.h"
 #include "VehicleRecords.h"
 
 namespace carfollowing {
@@ -80,7 +81,7 @@ struct KOVA_SIMU_EXPORT SpeedAndPositionHistory
     // every change of the newest sample: whether a vehicle was stepped in a batch is asked for every
     // vehicle in every batch, and is read here without taking the lock.
     std::atomic<int> mNewestBatch{kNoSample};
-    mutable std::shared_mutex mLock;
+    mutable VehicleLock mLock;
 
     // Frees every sample back to the pool (takes the lock).
     void releaseAll();
@@ -428,8 +429,8 @@ public:
     int mStepCount = 0;
     NeighborVehicle mNeighborVehicle; // written and copied whole under mNeighborLock
     VirtualNeighborVehicle mVirtualNeighborVehicle;
-    mutable std::shared_mutex mNeighborLock;
-    mutable std::shared_mutex mVirtualNeighborLock;
+    mutable VehicleLock mNeighborLock;
+    mutable VehicleLock mVirtualNeighborLock;
     GeometryTools mGeometryTools;
     EventObjChecker* mpEventObjChecker = nullptr; // owned
     CustomerSimulator* mpCustomerSimulator = nullptr;

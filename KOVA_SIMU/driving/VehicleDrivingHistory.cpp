@@ -44,7 +44,7 @@ void dropOldest(SpeedAndPositionHistory& history)
 
 void SpeedAndPositionHistory::releaseAll()
 {
-    std::unique_lock<std::shared_mutex> lock(mLock);
+    std::unique_lock<VehicleLock> lock(mLock);
     for (Node* node = mpFirst; node;) {
         Node* next = node->mpNext;
         gSpeedAndPosition.releaseNode(node);
@@ -144,7 +144,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         seconds = 1;
     }
     const int batch = mpGVehicle ? int(mpGVehicle->currBatchNumber()) : RunConstants::batchNumber();
-    std::unique_lock<std::shared_mutex> lock(history.mLock);
+    std::unique_lock<VehicleLock> lock(history.mLock);
     if (byWindow) {
         while (history.mpFirst && simuTime - history.mpFirst->mElement.mSimuTime > 2000.0 * seconds)
             dropOldest(history);

@@ -88,7 +88,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     const double desired = desirSpeed(Default);
     double front = snapshot.mDistFront;
     if (mVirtualLaneIndex >= 0) {
-        std::shared_lock<std::shared_mutex> lock(mVirtualNeighborLock);
+        std::shared_lock<VehicleLock> lock(mVirtualNeighborLock);
         front = mVirtualNeighborVehicle.mDistFront;
     }
     const QPointF own(mrX, mrY);
@@ -158,7 +158,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
             // A conflict: the vehicle yields at the crossing with the gap found and forgets its leader.
             mrCrossingGap = h;
             {
-                std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+                std::unique_lock<VehicleLock> lock(mNeighborLock);
                 mNeighborVehicle.mpFront = nullptr;
             }
             result = YieldingAtConflict;
@@ -264,7 +264,7 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
     if (cd->currSpeedValue() <= m2p(0.5) && b >= L && gap >= L)
         return;
     {
-        std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+        std::unique_lock<VehicleLock> lock(mNeighborLock);
         mNeighborVehicle.mpFront = candidate;
         mNeighborVehicle.mDistFront = best;
     }

@@ -65,7 +65,7 @@ NeighborVehicle VehicleDriving::neighborVehicle(bool)
 {
     NeighborVehicle copy;
     {
-        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        std::shared_lock<VehicleLock> lock(mNeighborLock);
         copy = mNeighborVehicle;
     }
     using drivingshorthands::takeSpeedOf;
@@ -106,7 +106,7 @@ void VehicleDriving::calcVehicleFront(RoadAndSegmIndex&)
 
 void VehicleDriving::calcVehicleFront(bool crossSections)
 {
-    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    std::unique_lock<VehicleLock> lock(mNeighborLock);
     double dist = vdn::m2p(1000);
     GVehicle* front = gVehicleSupervisor.distanceNearestInFront(mpGVehicle, dist, crossSections);
     if (front == mpGVehicle) {
@@ -134,7 +134,7 @@ void VehicleDriving::calcVehicleRear(RoadAndSegmIndex&)
 
 void VehicleDriving::calcVehicleRear()
 {
-    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    std::unique_lock<VehicleLock> lock(mNeighborLock);
     double dist = vdn::m2p(1000);
     GVehicle* rear = gVehicleSupervisor.distanceInSameLaneRear(mpGVehicle, dist);
     const double ownHalf = vdn::halfLength(mpGVehicle);
@@ -157,7 +157,7 @@ void VehicleDriving::calcVehicleOther(RoadAndSegmIndex&)
 
 void VehicleDriving::calcVehicleOther()
 {
-    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    std::unique_lock<VehicleLock> lock(mNeighborLock);
     const bool fullEfficiency = RunConstants::efficiency() == 1;
     const double ownHalf = vdn::halfLength(mpGVehicle);
     struct Side
@@ -231,7 +231,7 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
     if (!best)
         return;
     const double gap = distToEnd(false) + bestDist - ownHalf - vdn::halfLength(best);
-    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    std::unique_lock<VehicleLock> lock(mNeighborLock);
     if (gap < mNeighborVehicle.mDistFront) {
         vdn::storeLeader(*this, best, gap);
     }
@@ -285,7 +285,7 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
     const double gap = bestDiff - vdn::halfLength(mpGVehicle) - vdn::halfLength(best);
     double stored;
     {
-        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        std::shared_lock<VehicleLock> lock(mNeighborLock);
         stored = mNeighborVehicle.mDistFront;
     }
     // A negative gap is a vehicle alongside on the other lane connector, not one to follow.
@@ -303,7 +303,7 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
         turn = 360 - turn;
     if (turn >= 20)
         return;
-    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+    std::unique_lock<VehicleLock> lock(mNeighborLock);
     vdn::storeLeader(*this, best, gap);
 }
 
@@ -336,7 +336,7 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
                 const double gap =
                     previous->driver()->mrVehiDrivDistance - vdn::halfLength(previous) - vdn::halfLength(mpGVehicle);
                 if (gap > vdn::m2p(2)) {
-                    std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+                    std::unique_lock<VehicleLock> lock(mNeighborLock);
                     vdn::storeLeader(*this, previous, gap);
                 }
             }
@@ -355,11 +355,11 @@ bool VehicleDriving::isFirstVehi(bool bOnRoad)
     GVehicle* front;
     double gap;
     if (mVirtualLaneIndex < 0) {
-        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        std::shared_lock<VehicleLock> lock(mNeighborLock);
         front = mNeighborVehicle.mpFront;
         gap = mNeighborVehicle.mDistFront;
     } else {
-        std::shared_lock<std::shared_mutex> lock(mVirtualNeighborLock);
+        std::shared_lock<VehicleLock> lock(mVirtualNeighborLock);
         front = mVirtualNeighborVehicle.mpFront;
         gap = mVirtualNeighborVehicle.mDistFront;
     }

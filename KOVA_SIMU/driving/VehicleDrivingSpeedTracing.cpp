@@ -130,7 +130,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
 
     double frontGap = 0;
     {
-        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        std::shared_lock<VehicleLock> lock(mNeighborLock);
         frontGap = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle.mDistFront : mNeighborVehicle.mDistFront;
     }
     // 3. The front vehicle is nearer than the lamp and governs.
@@ -269,7 +269,7 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     GVehicle* front = nullptr;
     double g = 0;
     {
-        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        std::shared_lock<VehicleLock> lock(mNeighborLock);
         const NeighborVehicle& n = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
         front = n.mpFront;
         g = n.mDistFront;

@@ -290,7 +290,7 @@ double VehicleDriving::brakingLimit()
     };
     double need = mrStopRoom >= 0 ? needed(mrStopRoom, 0) : 0;
     {
-        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        std::shared_lock<VehicleLock> lock(mNeighborLock);
         const NeighborVehicle& n = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
         if (n.mpFront)
             need = std::max(need, needed(n.mDistFront, std::max(n.mpFront->currSpeed(Default), 0.0)));
@@ -342,7 +342,7 @@ bool VehicleDriving::calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadA
     avgSpeed = desirSpeed(Default);
     NeighborVehicle neighbours;
     {
-        std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+        std::shared_lock<VehicleLock> lock(mNeighborLock);
         neighbours = mNeighborVehicle;
     }
     double dist = neighbours.mDistFront;

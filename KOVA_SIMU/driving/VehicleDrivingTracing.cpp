@@ -75,7 +75,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             setFollowingType(CatchingUpSlightly, 1);
         else
             setFollowingType(YieldingUntilClear, 2);
-        std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+        std::unique_lock<VehicleLock> lock(mNeighborLock);
         mNeighborVehicle.mpFront = nullptr;
         mNeighborVehicle.mDistFront = vdt::m2p(20);
         mbNeighboursCorrected = true;
@@ -83,7 +83,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     }
     GVehicle* leftFront = snapshot.mpLFront;
     if (leftFront && leftFront->driver() && leftFront->driver()->vehicleRFront() == mpGVehicle) {
-        std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+        std::unique_lock<VehicleLock> lock(mNeighborLock);
         mNeighborVehicle.mpLFront = nullptr;
         mNeighborVehicle.mDistLFront = vdt::m2p(20);
         snapshot.mpLFront = nullptr;
@@ -94,7 +94,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     GVehicle* rightFront = snapshot.mpRFront;
     if (rightFront && rightFront->driver() && rightFront->driver()->vehicleLFront() == mpGVehicle) {
         setFollowingType(CatchingUpSlightly, 1);
-        std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+        std::unique_lock<VehicleLock> lock(mNeighborLock);
         mNeighborVehicle.mpRFront = nullptr;
         mNeighborVehicle.mDistRFront = vdt::m2p(20);
         mbNeighboursCorrected = true;
@@ -109,7 +109,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         if (!vdt::isWaitingType(mFollowingType) || !vdt::isWaitingType(side->driver()->followingType()))
             return;
         setFollowingType(CatchingUpSlightly, 1);
-        std::unique_lock<std::shared_mutex> lock(mNeighborLock);
+        std::unique_lock<VehicleLock> lock(mNeighborLock);
         mNeighborVehicle.*stored = nullptr;
         mNeighborVehicle.*gap = vdt::m2p(5);
         mbNeighboursCorrected = true;
@@ -312,7 +312,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         // catches up.
         double storedFront;
         {
-            std::shared_lock<std::shared_mutex> lock(mNeighborLock);
+            std::shared_lock<VehicleLock> lock(mNeighborLock);
             storedFront = mNeighborVehicle.mDistFront;
         }
         if (mTracingType == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {

@@ -304,7 +304,7 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
 VirtualNeighborVehicle VehicleDriving::virtualNeighborVehicle()
 {
     VirtualNeighborVehicle copy;
-    std::shared_lock<std::shared_mutex> lock(mVirtualNeighborLock);
+    std::shared_lock<VehicleLock> lock(mVirtualNeighborLock);
     const VirtualNeighborVehicle& n = mVirtualNeighborVehicle;
     copy.mpFront = n.mpFront;
     copy.mpRear = n.mpRear;
@@ -373,7 +373,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     VirtualNeighborVehicle record;
     if (n <= 0) {
         mVirtualLaneIndex = -1;
-        std::unique_lock<std::shared_mutex> lock(mVirtualNeighborLock);
+        std::unique_lock<VehicleLock> lock(mVirtualNeighborLock);
         mVirtualNeighborVehicle = record;
         return;
     }
@@ -512,7 +512,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
         record.mDistFront = vdv::m2p(1000);
         record.mSpeedFront = vdv::m2p(150 / 3.6);
     }
-    std::unique_lock<std::shared_mutex> lock(mVirtualNeighborLock);
+    std::unique_lock<VehicleLock> lock(mVirtualNeighborLock);
     mVirtualNeighborVehicle = record;
 }
 

@@ -30,7 +30,7 @@ bool historySample(GVehicle* vehicle, long batchNumber, SpeedAndPosition& sample
     if (!driving)
         return false;
     const SpeedAndPositionHistory& history = driving->mSpeedAndPositionHistory;
-    std::shared_lock<std::shared_mutex> lock(history.mLock);
+    std::shared_lock<VehicleLock> lock(history.mLock);
     for (SpeedAndPositionHistory::Node* node = history.mpLast; node; node = node->mpPrev) {
         if (batchNumber == 0 || node->mElement.mBatchNumber == batchNumber) {
             sample = node->mElement;

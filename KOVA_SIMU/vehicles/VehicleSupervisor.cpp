@@ -187,8 +187,8 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
             auto outer = mhLaneConnectorVehis.find(connector);
             if (outer != mhLaneConnectorVehis.end()) {
                 auto inner = outer->find(lc);
-                if (inner != outer->end())
-                    inner->removeAll(vehicle);
+                if (inner != outer->end() && inner->removeAll(vehicle) > 0)
+                    publishLaneConnectorChange(lc, *inner);
             }
         }
         markLaneConnectorChanged(lc);
@@ -197,10 +197,7 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
         ILink* link = position.mpRoad->castToLink();
         {
             std::unique_lock<std::shared_mutex> lock(mListLock);
-            auto outer = mhLaneVehis.find(link ? link->id() : 0);
-            if (outer != mhLaneVehis.end())
-                for (QList<GVehicle*>& list : *outer)
-                    list.removeAll(vehicle);
+            takeOutOfLinkLists(vehicle, position.mpRoad, link ? link->id() : 0);
         }
         markLaneChanged(laneAt(position.mpRoad, d->mLaneNumber));
     }
@@ -229,6 +226,7 @@ void VehicleSupervisor::removeAll()
         mhLaneConnectorVehis.clear();
         mLinksWithVehicles.clear();
         mConnectorsWithVehicles.clear();
+        mPublished.clear();
     }
     std::unique_lock<std::shared_mutex> lock(mSectionLock);
     mhSectionVehis.clear();
@@ -327,12 +325,15 @@ void VehicleSupervisor::emptyKeepingStorage(QList<GVehicle*>& list)
         list.erase(list.begin(), list.end());
 }
 
+bool VehicleSupervisor::isFurtherAlong(GVehicle* a, GVehicle* b)
+{
+    return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
+}
+
 void VehicleSupervisor::sortFrontFirst(QList<GVehicle*>& list)
 {
     if (list.size() > 1)
-        drivingshorthands::stableSortShort(list.begin(), list.end(), [](GVehicle* a, GVehicle* b) {
-            return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
-        });
+        drivingshorthands::stableSortShort(list.begin(), list.end(), isFurtherAlong);
     for (int i = 0; i < list.size(); ++i)
         list.at(i)->setListIndex(i);
 }
@@ -418,9 +419,11 @@ void VehicleSupervisor::calcGVehicleOnLane()
     QList<GLane*> rebuilt;
     std::unique_lock<std::shared_mutex> lock(mListLock);
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
+    beginPublishing();
     // A quiet link keeps empty lists.
     mLinksWithVehicles.clear();
     SectionBuffer onLink;
+    SectionBuffer fresh; // a lane's vehicles, front-most first
     // The scene's list is walked through const access: a non-const walk detaches a list whose
     // data another list shares, rewriting the scene's list while the GUI thread reads it.
     for (GLink* link : qAsConst(gpScene->mlGLink)) {
@@ -449,7 +452,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 continue;
             const int index = lane->number();
             QList<GVehicle*>& list = laneMap[lane->id()];
-            emptyKeepingStorage(list);
+            fresh.clear();
             for (GVehicle* v : onLink) {
                 const VehicleDriving* d = v->driver();
                 bool keep = d->mLaneNumber == index;
@@ -460,16 +463,33 @@ void VehicleSupervisor::calcGVehicleOnLane()
                     keep = (d->mTracingType == VehicleDriving::ToLeftLane && d->mLaneNumber - 1 == index) ||
                            (d->mTracingType == VehicleDriving::ToRightLane && d->mLaneNumber + 1 == index);
                 if (keep)
-                    list.append(v);
+                    fresh.append(v);
             }
-            sortFrontFirst(list);
+            drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), isFurtherAlong);
+            if (list.size() == fresh.size() && std::equal(fresh.cbegin(), fresh.cend(), list.cbegin())) {
+                // The same vehicles in the same order: the list and its published copy stay.
+                for (int i = 0; i < fresh.size(); ++i)
+                    fresh[i]->setListIndex(i);
+            } else {
+                // The published list lets go of the storage first, so that it is kept, not copied.
+                const int slot = mPublished.indexOf(lane);
+                mPublished.dropForRebuild(slot);
+                emptyKeepingStorage(list);
+                for (GVehicle* v : fresh)
+                    list.append(v);
+                for (int i = 0; i < list.size(); ++i)
+                    list.at(i)->setListIndex(i);
+                mPublished.publishRebuilt(slot, list);
+            }
+            if (lane->gLink() != link)
+                mPublished.invalidate(); // readers find the lane's list under another link
             NearestToStart nearest;
             if (list.isEmpty()) {
                 nearest.distance = farAway;
             } else {
                 busy = true;
-                nearest.vehicle = list.last();
-                nearest.distance = list.last()->driver()->mrCurrDistanceInRoad;
+                nearest.vehicle = list.constLast();
+                nearest.distance = list.constLast()->driver()->mrCurrDistanceInRoad;
             }
             mhLaneNearestToStart.insert(lane->id(), nearest);
             rebuilt.append(lane);
@@ -493,6 +513,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
     // Workers set the flags while they drive, not during the rebuild.
     std::lock_guard<std::mutex> changedGuard(mChangedLock);
+    beginPublishing();
     // A quiet connector keeps empty lists.
     mConnectorsWithVehicles.clear();
     // Each vehicle's lane connector and its two lanes, read once for all lane connectors of the
@@ -534,6 +555,8 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
                 it = mhLaneConnectorChanged.insert(lc, false);
             if (it.value()) {
                 // Once flagged, a lane connector is rebuilt in every later batch of the run.
+                const int slot = mPublished.indexOf(lc);
+                mPublished.dropForRebuild(slot);
                 emptyKeepingStorage(list);
                 const long fromId = laneIdOf(lc, true);
                 const long toId = laneIdOf(lc, false);
@@ -543,14 +566,18 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
                         list.append(p.vehicle);
                 }
                 sortFrontFirst(list);
+                if (lc->gConnector() == connector)
+                    mPublished.publishRebuilt(slot, list);
+                else
+                    mPublished.invalidate(); // readers find the list under another connector
             }
             NearestToStart nearest;
             if (list.isEmpty()) {
                 nearest.distance = farAway;
             } else {
                 allEmpty = false;
-                nearest.vehicle = list.last();
-                nearest.distance = list.last()->driver()->mrCurrDistanceInRoad;
+                nearest.vehicle = list.constLast();
+                nearest.distance = list.constLast()->driver()->mrCurrDistanceInRoad;
             }
             mhLaneConnectorNearestToStart.insert(lc, nearest);
         }
@@ -562,12 +589,110 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
 }
 
 // ---------------------------------------------------------------------------------------------
+// Published lists
+// ---------------------------------------------------------------------------------------------
+
+const QList<GVehicle*>* VehicleSupervisor::tableListOf(const runimage::Path& path) const
+{
+    return path.lane ? tableListOfLane(path.lane) : tableListOfLaneConnector(path.laneConnector);
+}
+
+const QList<GVehicle*>* VehicleSupervisor::tableListOfLane(GLane* lane) const
+{
+    GLink* link = lane ? lane->gLink() : nullptr;
+    const auto outer = link ? mhLaneVehis.constFind(link->id()) : mhLaneVehis.constEnd();
+    if (outer == mhLaneVehis.constEnd())
+        return nullptr;
+    const auto inner = outer->constFind(lane->id());
+    return inner == outer->constEnd() ? nullptr : &inner.value();
+}
+
+const QList<GVehicle*>* VehicleSupervisor::tableListOfLaneConnector(GLaneConnector* lc) const
+{
+    GConnector* connector = lc ? lc->gConnector() : nullptr;
+    const auto outer = connector ? mhLaneConnectorVehis.constFind(connector) : mhLaneConnectorVehis.constEnd();
+    if (outer == mhLaneConnectorVehis.constEnd())
+        return nullptr;
+    const auto inner = outer->constFind(lc);
+    return inner == outer->constEnd() ? nullptr : &inner.value();
+}
+
+void VehicleSupervisor::beginPublishing()
+{
+    const runimage::Image* image = runimage::current();
+    mPublished.beginRebuild(image, [&](int index) { return tableListOf(image->paths()[std::size_t(index)]); });
+}
+
+void VehicleSupervisor::takeOutOfLinkLists(GVehicle* vehicle, ISection* road, long linkId)
+{
+    const auto outer = mhLaneVehis.find(linkId);
+    if (outer == mhLaneVehis.end())
+        return;
+    QVector<long> changed;
+    for (auto it = outer->begin(); it != outer->end(); ++it)
+        if (it->removeAll(vehicle) > 0)
+            changed.append(it.key());
+    if (!changed.isEmpty())
+        publishLaneChanges(road, linkId, changed);
+}
+
+void VehicleSupervisor::publishLaneChanges(ISection* road, long linkId, const QVector<long>& laneIds)
+{
+    GLink* link = runimage::gLink(road);
+    for (long laneId : laneIds) {
+        GLane* found = nullptr;
+        if (link)
+            for (GLane* lane : qAsConst(link->mlGLane))
+                if (lane && lane->id() == laneId && lane->gLink() && lane->gLink()->id() == linkId) {
+                    found = lane;
+                    break;
+                }
+        const QList<GVehicle*>* list = found ? tableListOfLane(found) : nullptr;
+        if (!list) {
+            // A list the slots cannot name: readers go to the tables until the next rebuild.
+            mPublished.invalidate();
+            return;
+        }
+        const int slot = mPublished.indexOf(found);
+        if (slot >= 0)
+            mPublished.publishChange(slot, *list);
+    }
+}
+
+void VehicleSupervisor::publishLaneConnectorChange(GLaneConnector* laneConnector, const QList<GVehicle*>& list)
+{
+    const int slot = mPublished.indexOf(laneConnector);
+    if (slot >= 0)
+        mPublished.publishChange(slot, list);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Lists
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+const QList<GVehicle*> kNoVehicles;
+} // namespace
+
+const QList<GVehicle*>& VehicleSupervisor::laneList(GLane* lane, QList<GVehicle*>& copy) const
+{
+    // A thread stepping a vehicle reads the published list in place.
+    const QList<GVehicle*>* published = nullptr;
+    if (lane && steppedonthisthread::tpStepped && mPublished.find(lane, published))
+        return published ? *published : kNoVehicles;
+    copy = lGVehicleInSameLane(lane);
+    return copy;
+}
+
 QList<GVehicle*> VehicleSupervisor::lGVehicleInSameLane(GLane* lane) const
 {
-    if (!lane || !lane->gLink())
+    if (!lane)
+        return {};
+    // A thread stepping a vehicle reads the published list.
+    const QList<GVehicle*>* published = nullptr;
+    if (steppedonthisthread::tpStepped && mPublished.find(lane, published))
+        return published ? *published : QList<GVehicle*>();
+    if (!lane->gLink())
         return {};
     std::shared_lock<std::shared_mutex> lock(mListLock);
     const auto outer = mhLaneVehis.constFind(lane->gLink()->id());
@@ -578,15 +703,23 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleInSameLane(GLane* lane) const
 
 QList<GVehicle*> VehicleSupervisor::lGVehicleInSameLane(GVehicle* vehicle)
 {
+    bool onLink = false;
+    GLane* lane = laneListedOn(vehicle, onLink);
+    return onLink ? lGVehicleInSameLane(lane) : QList<GVehicle*>();
+}
+
+GLane* VehicleSupervisor::laneListedOn(GVehicle* vehicle, bool& onLink)
+{
     VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
     const RoadAndSegmIndex position = positionOf(vehicle);
-    if (!d || !position.mpRoad || !position.mpRoad->isLink())
-        return {};
+    onLink = d && position.mpRoad && position.mpRoad->isLink();
+    if (!onLink)
+        return nullptr;
     if (!hasSectionVehicles(d->mCurrRoadId)) {
         remove(vehicle, false);
         d->mCurrRoadId = position.mpRoad->id();
     }
-    return lGVehicleInSameLane(laneAt(position.mpRoad, d->mLaneNumber));
+    return laneAt(position.mpRoad, d->mLaneNumber);
 }
 
 VehicleSupervisor::ListTables VehicleSupervisor::listTables() const
@@ -597,6 +730,9 @@ VehicleSupervisor::ListTables VehicleSupervisor::listTables() const
 
 QList<GVehicle*> VehicleSupervisor::lGVehileInSameGLC(GLaneConnector* laneConnector) const
 {
+    const QList<GVehicle*>* published = nullptr;
+    if (laneConnector && steppedonthisthread::tpStepped && mPublished.find(laneConnector, published))
+        return published ? *published : QList<GVehicle*>();
     GConnector* connector = laneConnector ? laneConnector->gConnector() : nullptr;
     if (!connector)
         return {};

@@ -6,7 +6,9 @@
 // and counters), the section lock (the section sets) and the list lock (the per-lane and
 // per-lane-connector lists and the nearest-to-start records). Workers register and unregister
 // vehicles during a batch; the manager rebuilds the lists between batches; the GUI thread and
-// the simulation interface read the chain and copies of the lists. Distances in scene pixels.
+// the simulation interface read the chain and copies of the lists; the threads stepping vehicles
+// read the lists without the lock where they are published (PublishedLaneLists.h). Distances in
+// scene pixels.
 #pragma once
 #include <QHash>
 #include <QList>
@@ -25,6 +27,7 @@
 #include "IVehicleSupervisor.h"
 #include "KovaSimuGlobal.h"
 #include "MemPool.h"
+#include "PublishedLaneLists.h"
 #include "SectionTable.h"
 
 class CrossPointInfo;
@@ -87,6 +90,9 @@ public:
     // --- Per-batch rebuild (manager thread, while no worker drives) ---
     void calcGVehicleOnLane();
     void calcGVehicleOnLaneConnector();
+
+    // The lists as the threads that step vehicles read them (see PublishedLaneLists.h).
+    const PublishedLaneLists& publishedLists() const { return mPublished; }
 
     // --- Lists (copies: a list changes with every rebuild) ---
     // The lane's vehicles, front-most first; empty when the lane has none.
@@ -172,6 +178,8 @@ private:
     bool isQuietLocked(long key) const;
     void setQuietLocked(long key);
     void setNearest(QHash<long, NearestToStart>& table, long key, const QList<GVehicle*>& list);
+    // The order of the lists: further along the road first.
+    static bool isFurtherAlong(GVehicle* a, GVehicle* b);
     static void sortFrontFirst(QList<GVehicle*>& list);
     static void emptyKeepingStorage(QList<GVehicle*>& list);
 
@@ -201,6 +209,29 @@ private:
     QVector<GConnector*> mConnectorsWithVehicles;
     QHash<long, NearestToStart> mhLaneNearestToStart; // by lane id
     QHash<GLaneConnector*, NearestToStart> mhLaneConnectorNearestToStart;
+    // The same lists for the threads that step vehicles, by the run image's path index (written
+    // under mListLock after each change of the tables above, read without a lock).
+    PublishedLaneLists mPublished;
+    // Under mListLock: the tables' list of the lane or lane connector, as the list readers find
+    // it (null for none).
+    const QList<GVehicle*>* tableListOf(const runimage::Path& path) const;
+    const QList<GVehicle*>* tableListOfLane(GLane* lane) const;
+    const QList<GVehicle*>* tableListOfLaneConnector(GLaneConnector* laneConnector) const;
+    // Under mListLock: the rebuild's start for the published lists.
+    void beginPublishing();
+    // Under mListLock, during a batch: the vehicle taken out of the lists of the link (by id; road
+    // is the link), and those that changed published again.
+    void takeOutOfLinkLists(GVehicle* vehicle, ISection* road, long linkId);
+    // Under mListLock, during a batch: the lists of the link's lanes (by lane id) that changed
+    // are published again.
+    void publishLaneChanges(ISection* road, long linkId, const QVector<long>& laneIds);
+    void publishLaneConnectorChange(GLaneConnector* laneConnector, const QList<GVehicle*>& list);
+    // The lane's vehicles as lGVehicleInSameLane gives them, for a query: the published list
+    // itself on a thread stepping a vehicle (valid until the next rebuild), else a copy held in copy.
+    const QList<GVehicle*>& laneList(GLane* lane, QList<GVehicle*>& copy) const;
+    // The lane whose list lGVehicleInSameLane(vehicle) gives (onLink false: none, an empty list),
+    // with the same repair of a vehicle registered on no section.
+    GLane* laneListedOn(GVehicle* vehicle, bool& onLink);
 
     // The changed flags, under mChangedLock (several workers set them at once).
     mutable std::mutex mChangedLock;
@@ -218,8 +249,9 @@ public:
     // --- Neighbour and gap queries (VehicleSupervisorQueries.cpp) ---
     // Each returns the vehicle found (null when none) and writes the distance to it in pixels
     // (positions along the lane object, centre to centre) into dist, 1000 m unless said
-    // otherwise. They run in the worker threads while the lists are stable; every list they
-    // search is a copy taken under the list lock.
+    // otherwise. They run in the worker threads while the lists are stable; a lane's list is
+    // read where it is published (PublishedLaneLists.h) on a thread stepping a vehicle, else as a
+    // copy taken under the list lock.
     GVehicle* distanceNearestInFront(GVehicle* vehicle, double& dist, bool crossSections);
     GVehicle* distanceInSameLaneFront(GVehicle* vehicle, double& dist, bool crossSections);
     GVehicle* distanceInSameLaneConnectorFront(GVehicle* vehicle, double& dist, bool crossSections);

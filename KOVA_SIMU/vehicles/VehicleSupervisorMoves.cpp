@@ -18,17 +18,19 @@ void VehicleSupervisor::takeOutOfLists(GVehicle* vehicle, ISection* road)
     if (!road)
         return;
     if (road->isLink()) {
-        const auto lanes = mhLaneVehis.find(road->id());
-        if (lanes != mhLaneVehis.end())
-            for (QList<GVehicle*>& list : *lanes)
-                list.removeAll(vehicle);
+        takeOutOfLinkLists(vehicle, road, road->id());
         return;
     }
     GConnector* connector = runimage::gConnector(road->castToConnector());
     const auto laneConnectors = mhLaneConnectorVehis.find(connector);
     if (laneConnectors != mhLaneConnectorVehis.end())
-        for (QList<GVehicle*>& list : *laneConnectors)
-            list.removeAll(vehicle);
+        for (auto it = laneConnectors->begin(); it != laneConnectors->end(); ++it)
+            if (it->removeAll(vehicle) > 0) {
+                if (it.key() && it.key()->gConnector() == connector)
+                    publishLaneConnectorChange(it.key(), *it);
+                else
+                    mPublished.invalidate(); // readers find the list under another connector
+            }
 }
 
 void VehicleSupervisor::placeOnLane(GVehicle* vehicle, GLane* lane, ISection* formerRoad)
@@ -41,6 +43,8 @@ void VehicleSupervisor::placeOnLane(GVehicle* vehicle, GLane* lane, ISection* fo
     list.removeAll(vehicle);
     list.append(vehicle);
     sortFrontFirst(list);
+    if (const int slot = mPublished.indexOf(lane); slot >= 0)
+        mPublished.publishChange(slot, list);
     mLinksWithVehicles.append(lane->gLink()->id());
     noteSectionBusy(lane->gLink()->id());
 }
@@ -56,6 +60,7 @@ void VehicleSupervisor::placeOnLaneConnector(GVehicle* vehicle, GLaneConnector* 
     list.removeAll(vehicle);
     list.append(vehicle);
     sortFrontFirst(list);
+    publishLaneConnectorChange(laneConnector, list);
     mConnectorsWithVehicles.append(connector);
     noteSectionBusy(connector->id() + kConnectorKeyOffset);
 }

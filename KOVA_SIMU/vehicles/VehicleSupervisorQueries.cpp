@@ -1,6 +1,7 @@
 // The registry's neighbour and gap queries: which vehicle is ahead of or behind a vehicle or a
-// point on a lane or lane connector, on the lanes beside it, and how far away it is. Lists are
-// searched as copies taken under the list lock (the rebuild between batches replaces them).
+// point on a lane or lane connector, on the lanes beside it, and how far away it is. A thread
+// stepping a vehicle searches a lane's list where it is published (no lock, no copy); other
+// threads search copies taken under the list lock (the rebuild between batches replaces them).
 #include <QPolygonF>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -146,20 +147,28 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     int segment = position.mSegmIndex;
     const double own = lane->distToFirstPoint(vehicle->pos(), segment, true);
 
-    QList<GVehicle*> list = lGVehicleInSameLane(vehicle);
-    if (!list.contains(vehicle))
+    bool listedOnLink = false;
+    GLane* listedLane = laneListedOn(vehicle, listedOnLink);
+    QList<GVehicle*> copy;
+    const QList<GVehicle*>& listed = listedOnLink ? laneList(listedLane, copy) : copy;
+    if (!listed.contains(vehicle))
         return nullptr;
     const bool traceMode =
         !d->mChangingTrace.mlPoint.isEmpty() && d->mChangingTrace.mTraceKind >= 1 && !d->mlTraceHistory.isEmpty();
+    // Only a search along the trace changes the list: it works on its own copy.
+    QList<GVehicle*> traced;
+    if (traceMode)
+        traced = listed;
+    const QList<GVehicle*>& list = traceMode ? traced : listed;
     if (traceMode) {
         const bool ownIsLink = position.mpRoad->isLink();
-        list.erase(std::remove_if(list.begin(), list.end(),
+        traced.erase(std::remove_if(traced.begin(), traced.end(),
                                   [&](GVehicle* c) {
                                       const RoadAndSegmIndex p = vsq::positionOf(c);
                                       return c == vehicle || c->driver()->mChangingTrace.mPointCount == 0 ||
                                              !p.mpRoad || p.mpRoad->isLink() != ownIsLink;
                                   }),
-                   list.end());
+                     traced.end());
     }
 
     GVehicle* found = nullptr;
@@ -439,7 +448,8 @@ GVehicle* VehicleSupervisor::distanceInSameLaneRear(GVehicle* vehicle, GLane* la
     int segment = segmentIndex;
     const double p = lane->distToFirstPoint(vehicle->vertPoint(), segment, true);
     vsq::LanePositions at(lane);
-    return vsq::rearOf(lGVehicleInSameLane(lane), at, p, vehicle, includeBusStopVehicles, dist);
+    QList<GVehicle*> copy;
+    return vsq::rearOf(laneList(lane, copy), at, p, vehicle, includeBusStopVehicles, dist);
 }
 
 GVehicle* VehicleSupervisor::distanceInSameLaneRear(GVehicle* vehicle, double& dist)
@@ -553,7 +563,8 @@ VehicleSupervisor::SideNeighbours VehicleSupervisor::neighboursBeside(GVehicle* 
     // The position both the front and the rear query measure from, and one copy of the list.
     int from = segment;
     const double p = lane->distToFirstPoint(projection, from, true);
-    const QList<GVehicle*> list = lGVehicleInSameLane(lane);
+    QList<GVehicle*> copy;
+    const QList<GVehicle*>& list = laneList(lane, copy);
     // The front and the rear search share the positions they measure.
     vsq::LanePositions at(lane);
     out.front = vsq::frontOf(list, at, p, out.frontDist);

@@ -251,7 +251,7 @@ protected:
             p.mSegmIndex = segment;
         });
         {
-            std::unique_lock<std::shared_mutex> lock(d->mNeighborLock);
+            std::unique_lock<VehicleLock> lock(d->mNeighborLock);
             d->mNeighborVehicle.mDistFront = frontGap;
         }
         d->mDifferToTargetLaneNumber = lanesToChange;
@@ -339,7 +339,7 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
         d->toLeftLane(index, true);
         ASSERT_EQ(d->tracingType(), 1);
         {
-            std::unique_lock<std::shared_mutex> lock(d->mNeighborLock);
+            std::unique_lock<VehicleLock> lock(d->mNeighborLock);
             d->mNeighborVehicle.mDistFront = 1;
             d->mNeighborVehicle.mSpeedFront = 0;
             d->mNeighborVehicle.mDistLFront = 1;

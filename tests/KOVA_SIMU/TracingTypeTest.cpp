@@ -110,7 +110,7 @@ TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)
 
         // The evaluation applies it with priority 2 (no lane change under way).
         {
-            std::unique_lock<std::shared_mutex> lock(own->driver()->mNeighborLock);
+            std::unique_lock<VehicleLock> lock(own->driver()->mNeighborLock);
             own->driver()->mNeighborVehicle = neighbours;
         }
         own->driver()->calcTracingType(index);

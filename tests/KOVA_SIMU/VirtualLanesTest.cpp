@@ -261,7 +261,7 @@ TEST_F(VirtualLanesTest, TwoVehiclesNeverLeadEachOther)
     GVehicle* ahead = onStrip(1, 30);
     sortRegistry();
     {
-        std::unique_lock<std::shared_mutex> lock(ahead->driver()->mVirtualNeighborLock);
+        std::unique_lock<VehicleLock> lock(ahead->driver()->mVirtualNeighborLock);
         ahead->driver()->mVirtualNeighborVehicle.mpFront = own;
     }
     refresh(own);
