@@ -14,6 +14,7 @@
 #include "FileHelper.h"
 #include "GraphicsView.h"
 #include "GuiInterface.h"
+#include "HostWindow.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -41,15 +42,9 @@ GuiInterface* hostGui()
     return gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
 }
 
-QMainWindow* hostWindow()
-{
-    GuiInterface* gui = hostGui();
-    return gui ? gui->mainWindow() : nullptr;
-}
-
 void setCentralShown(bool shown)
 {
-    QMainWindow* window = hostWindow();
+    QMainWindow* window = hostMainWindow();
     if (window && window->centralWidget())
         window->centralWidget()->setVisible(shown);
 }
@@ -71,7 +66,7 @@ MyopenglWidget* VynTraffic3DPlugin::view() const
 void VynTraffic3DPlugin::initUI_V4()
 {
     GuiInterface* gui = hostGui();
-    QMainWindow* window = hostWindow();
+    QMainWindow* window = hostMainWindow();
     if (!gui || !window || mpToolBar)
         return;
 
@@ -305,7 +300,7 @@ void VynTraffic3DPlugin::openModelLibrary()
     if (!mpShow)
         return; // the library places models in a 3D window
     if (!mpLibraryDock) {
-        QMainWindow* window = hostWindow();
+        QMainWindow* window = hostMainWindow();
         auto* dock = new QDockWidget(QString(), window);
         dock->setObjectName(QStringLiteral("ModelListDock"));
         dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
@@ -433,7 +428,7 @@ void VynTraffic3DPlugin::createOpenglshow()
         vynNet()->calcLampStandards();
     if (!mpDock) {
         makeView();
-        auto* dock = new QDockWidget(QString(), hostWindow());
+        auto* dock = new QDockWidget(QString(), hostMainWindow());
         dock->setObjectName(QStringLiteral("mainDockWidget"));
         dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
         dock->setAllowedAreas(Qt::LeftDockWidgetArea);
@@ -442,7 +437,7 @@ void VynTraffic3DPlugin::createOpenglshow()
         mpDock = dock;
         if (GuiInterface* gui = hostGui())
             gui->addDockWidgetToMainWindow(Qt::LeftDockWidgetArea, dock);
-        if (QMainWindow* window = hostWindow(); window && window->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
+        if (QMainWindow* window = hostMainWindow(); window && window->dockWidgetArea(dock) == Qt::NoDockWidgetArea)
             window->addDockWidget(Qt::LeftDockWidgetArea, dock);
         return;
     }

@@ -33,6 +33,7 @@
 #include "EmissionsTraCal.h"
 #include "GEvaluateArea.h"
 #include "GuiInterface.h"
+#include "HostWindow.h"
 #include "KOVA_MODEL_Words.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -41,12 +42,6 @@
 #include "NetInterface.h"
 
 namespace {
-QWidget* hostMainWindow()
-{
-    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
-    return gui ? gui->mainWindow() : nullptr;
-}
-
 QGroupBox* tickListBox(const QString& title, const char* boxName, const char* listName, QListWidget*& list,
                        QWidget* parent)
 {

@@ -12,21 +12,12 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
-#include "GuiInterface.h"
+#include "HostWindow.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
-#include "KovaInterface.h"
 #include "LimitLaneEditWin.h"
 #include "ModelRubberBand.h"
 #include "ToolsItemUnits.h"
-
-namespace {
-QWidget* hostWindow()
-{
-    GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
-    return gui ? gui->mainWindow() : nullptr;
-}
-} // namespace
 
 GMapToolLimitLane::GMapToolLimitLane()
     : mpBand(std::make_unique<ModelRubberBand>()), mpEditor(std::make_unique<LimitLaneEditWin>())
@@ -115,7 +106,7 @@ void GMapToolLimitLane::mouseReleaseEvent(QMouseEvent* event)
     KovaDialogService* dialogs = KovaDialogService::instance();
     GLane* lane = gpScene->identifyGLane(release);
     if (!lane || lane != picked) {
-        dialogs->warning(hostWindow(), tr("错误"), tr("两点必须在同一车道上才能创建。"), QMessageBox::Ok);
+        dialogs->warning(hostMainWindow(), tr("错误"), tr("两点必须在同一车道上才能创建。"), QMessageBox::Ok);
         return;
     }
     const QList<QPointF>* centre = lane->centerPoints();
@@ -129,7 +120,7 @@ void GMapToolLimitLane::mouseReleaseEvent(QMouseEvent* event)
     const double d2 = gGeometryTools.distToFirstPoint(releaseFoot, centre);
     const double d = std::fabs(d1 - d2);
     if (d < 10 / toolsitems::networkScale()) {
-        dialogs->warning(hostWindow(), tr("错误"), tr("长度不能小于10m。"), QMessageBox::Ok);
+        dialogs->warning(hostMainWindow(), tr("错误"), tr("长度不能小于10m。"), QMessageBox::Ok);
         return;
     }
     mpEditor->newLimitLane(lane, std::min(d1, d2), d);

@@ -6,7 +6,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 
-QWidget* hostMainWindow()
+QMainWindow* hostMainWindow()
 {
     GuiInterface* gui = gpKovaInterface ? gpKovaInterface->guiInterface() : nullptr;
     return gui ? gui->mainWindow() : nullptr;
