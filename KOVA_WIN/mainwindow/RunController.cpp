@@ -186,11 +186,14 @@ void RunController::showResultFolder()
     const QString folder = mpSimuRun ? mpSimuRun->lastResultDir() : QString();
     if (folder.isEmpty())
         return;
-    const QString text = kovaTr("仿真结果已写入：%1").arg(QDir::toNativeSeparators(folder));
+    // The folder is the workspace path joined with the run's own; a workspace given with a
+    // trailing separator would show a doubled one.
+    const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
+    const QString text = kovaTr("仿真结果已写入：%1").arg(shown);
     mWindow.form().statusBar->showMessage(text);
     // At debug level and ASCII apart from the path: scripts read the program's standard output
     // (the default log goes there) line by line and in any locale.
-    spdlog::debug("run results written to {}", QDir::toNativeSeparators(folder).toStdString());
+    spdlog::debug("run results written to {}", shown.toStdString());
 }
 
 void RunController::run(QObject* sender)

@@ -192,7 +192,7 @@ TEST_F(MainWindowRunInfoTest, ARunThatEndsWithItsPeriodFreesTheForm)
     const QString folder = mWindow->simuRun()->lastResultDir();
     ASSERT_FALSE(folder.isEmpty());
     EXPECT_EQ(mWindow->statusBar()->currentMessage(),
-              QStringLiteral("仿真结果已写入：%1").arg(QDir::toNativeSeparators(folder)));
+              QStringLiteral("仿真结果已写入：%1").arg(QDir::toNativeSeparators(QDir::cleanPath(folder))));
 }
 TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeSecondsAndTheMultiple)
 {
