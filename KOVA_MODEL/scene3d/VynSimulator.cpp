@@ -12,7 +12,6 @@
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 #include "FileHelper.h"
@@ -38,15 +37,22 @@
 namespace {
 
 // Keeps only the frame the view has not taken yet (or an empty placeholder) and adds the new one.
-template <typename Frame> void handOver(moodycamel::BlockingConcurrentQueue<Frame>& queue, Frame fresh)
+// The last frame dropped goes to spare, when given.
+template <typename Frame>
+void handOver(moodycamel::BlockingConcurrentQueue<Frame>& queue, Frame fresh, Frame* spare = nullptr)
 {
     Frame kept;
     Frame taken;
-    while (queue.try_dequeue(taken))
+    while (queue.try_dequeue(taken)) {
+        if (spare && !kept.isEmpty())
+            *spare = std::move(kept);
         kept = std::move(taken);
+    }
     queue.enqueue(std::move(kept));
     if (!fresh.isEmpty())
         queue.enqueue(std::move(fresh));
+    else if (spare && spare->isEmpty())
+        *spare = std::move(fresh);
 }
 
 template <typename Frame> Frame popOne(moodycamel::BlockingConcurrentQueue<Frame>& queue)
@@ -63,11 +69,6 @@ template <typename Frame> void drain(moodycamel::BlockingConcurrentQueue<Frame>&
     }
 }
 
-QList<vehicletrajectory> toList(const QVector<vehicletrajectory>& frame)
-{
-    return QList<vehicletrajectory>(frame.begin(), frame.end());
-}
-
 } // namespace
 
 struct VynSimulator::BatchScratch
@@ -79,22 +80,27 @@ struct VynSimulator::BatchScratch
         GVehicle* vehicle;
         VehicleDriving* driving;
         const SpeedAndPositionHistory::Node* first;
-        const SpeedAndPositionHistory::Node* last;
     };
-    // A vehicle kind already worked out: a type name and whether the length lies in the "suv" range.
+    // A vehicle kind already worked out: a type name and whether the length lies in the "suv"
+    // range, with the kind's index into kindNames.
     struct KnownKind
     {
         QString typeName;
         bool suvLength;
-        QString kind;
+        int kind;
     };
 
     std::vector<StartedVehicle> started;
     std::vector<StartedVehicle> spare;
     std::vector<std::size_t> bounds;
     std::vector<KnownKind> kinds; // a handful of vehicle types
+    QVector<QString> kindNames;   // every kind met so far, the frames' kind table
+    std::vector<bool> walkers;    // by kind index: the kind is "person"
+    // The frames being made; the queues hand the blocks of dropped frames back into them.
+    HandedOverFrame vehicles;
+    HandedOverFrame persons;
 
-    const QString& kindOf(const Vehicle* record, double scale)
+    int kindOf(const Vehicle* record, double scale)
     {
         static const QString none;
         const QString& typeName = record ? record->mVehicleType.vehicleTypeName : none;
@@ -104,8 +110,15 @@ struct VynSimulator::BatchScratch
             if (known.suvLength == suvLength &&
                 (known.typeName.constData() == typeName.constData() || known.typeName == typeName))
                 return known.kind;
-        kinds.push_back({typeName, suvLength, VynSimulator::kindOf(typeName, metres)});
-        return kinds.back().kind;
+        const QString kind = VynSimulator::kindOf(typeName, metres);
+        int index = int(kindNames.indexOf(kind));
+        if (index < 0) {
+            index = int(kindNames.size());
+            kindNames.append(kind);
+            walkers.push_back(kind == QLatin1String("person"));
+        }
+        kinds.push_back({typeName, suvLength, index});
+        return index;
     }
 };
 
@@ -157,6 +170,40 @@ QList<vehicletrajectory> VynSimulator::getVehicletrajectorys()
 QList<vehicletrajectory> VynSimulator::getpersontrajectorys()
 {
     return toList(popOne(mPersonQueue));
+}
+
+VynSimulator::HandedOverFrame VynSimulator::toFrame(const QList<vehicletrajectory>& list)
+{
+    HandedOverFrame frame;
+    frame.records.reserve(std::size_t(list.size()));
+    QHash<QString, int> kinds;
+    for (const vehicletrajectory& t : list) {
+        auto kind = kinds.constFind(t.typeName);
+        if (kind == kinds.constEnd()) {
+            kind = kinds.insert(t.typeName, int(frame.kinds.size()));
+            frame.kinds.append(t.typeName);
+        }
+        frame.records.push_back({t.id, t.position, t.rotation, t.angle, t.speed, t.typeCode, kind.value()});
+    }
+    return frame;
+}
+
+QList<vehicletrajectory> VynSimulator::toList(const HandedOverFrame& frame)
+{
+    QList<vehicletrajectory> list;
+    list.reserve(int(frame.records.size()));
+    for (const HandedOverRecord& record : frame.records) {
+        vehicletrajectory t;
+        t.typeName = frame.kinds.at(record.kind);
+        t.position = record.position;
+        t.id = record.id;
+        t.angle = record.angle;
+        t.rotation = record.rotation;
+        t.speed = record.speed;
+        t.typeCode = record.typeCode;
+        list.append(t);
+    }
+    return list;
 }
 
 QString VynSimulator::simpleVehiType(const QString& name)
@@ -235,7 +282,8 @@ void sortByRuns(std::vector<T>& list, std::vector<T>& spare, std::vector<std::si
 }
 
 // How many vehicles ahead the walk asks for the memory it will read: the samples were written by
-// the workers on other cores, so each line is a miss, and asked for early they overlap.
+// the workers on other cores, so each line is a miss, and asked for early they overlap. A history's
+// list ends are asked for twice as far ahead, as the samples' addresses are read from them.
 constexpr std::size_t kAhead = 8;
 
 } // namespace
@@ -258,7 +306,7 @@ void VynSimulator::afterOneStep()
         GVehicle* vehicle = &node->mElement;
         const long id = vehicle->id();
         if (id > 0 && vehicle->isStarted())
-            started.push_back({id, vehicle, vehicle->driver(), nullptr, nullptr});
+            started.push_back({id, vehicle, vehicle->driver(), nullptr});
     }
     const auto byId = [](const BatchScratch::StartedVehicle& a, const BatchScratch::StartedVehicle& b) {
         return a.id < b.id;
@@ -274,75 +322,76 @@ void VynSimulator::afterOneStep()
     // Each vehicle's oldest sample of the window B-4..B. A history holds its samples oldest
     // first, one per batch (a vehicle is driven at most once a batch), so the window's samples
     // are one run of the list, and its first one is the vehicle's only sample of the oldest
-    // batch it has in the window. The list ends are read first for every vehicle and the samples
-    // asked for, then the samples are looked at.
+    // batch it has in the window. The frame is the oldest batch of the window for which any
+    // vehicle has a sample: nearly always B-4, so the records of B-4 are made on the same walk
+    // and made again only when no vehicle had a sample of it.
+    // No worker drives now and a history's only writer is the thread stepping its vehicle, so
+    // the lists are read without their locks: taking one writes the line that the vehicle's
+    // worker writes again in its next step.
     const long lowest = batch - 4;
-    const std::size_t count = started.size();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k + kAhead < count)
-            if (const VehicleDriving* ahead = started[k + kAhead].driving) {
-                __builtin_prefetch(&ahead->mSpeedAndPositionHistory.mpFirst);
-                __builtin_prefetch(&ahead->mSpeedAndPositionHistory.mLock, 1);
-            }
-        BatchScratch::StartedVehicle& entry = started[k];
-        entry.first = entry.last = nullptr;
-        if (!entry.driving)
-            continue;
-        const SpeedAndPositionHistory& history = entry.driving->mSpeedAndPositionHistory;
-        {
-            std::shared_lock<VehicleLock> lock(history.mLock);
-            entry.first = history.mpFirst;
-            entry.last = history.mpLast;
-        }
-        if (entry.first) {
-            prefetchSample(entry.first->mElement);
-            if (const Vehicle* record = entry.vehicle->vehicleRecord()) {
-                __builtin_prefetch(&record->mVehicleType);
-                __builtin_prefetch(&record->mLength);
-            }
-        }
-    }
-    for (BatchScratch::StartedVehicle& entry : started)
-        if (entry.first && entry.first->mElement.mBatchNumber < lowest) {
-            // Older samples kept (a history kept by time): the window's start from the newest end.
-            entry.first = nullptr;
-            for (const SpeedAndPositionHistory::Node* m = entry.last; m && m->mElement.mBatchNumber >= lowest;
-                 m = m->mpPrev)
-                entry.first = m;
-        }
-
-    // The frame is the oldest batch of the window for which any vehicle has a sample.
-    long frameBatch = batch + 1;
-    for (const BatchScratch::StartedVehicle& entry : started)
-        if (entry.first && entry.first->mElement.mBatchNumber < frameBatch)
-            frameBatch = entry.first->mElement.mBatchNumber;
-    if (frameBatch > batch)
-        return; // nothing recorded in the window yet: the next batch tries again
-
     const double scale = NetUnits::scale();
-    QVector<vehicletrajectory> vehicles;
-    QVector<vehicletrajectory> persons;
-    vehicles.reserve(int(count));
-    for (const BatchScratch::StartedVehicle& entry : started) {
-        if (!entry.first || entry.first->mElement.mBatchNumber != frameBatch)
-            continue;
+    HandedOverFrame& vehicles = scratch.vehicles;
+    HandedOverFrame& persons = scratch.persons;
+    vehicles.records.clear();
+    persons.records.clear();
+    const std::size_t count = started.size();
+    vehicles.records.reserve(count);
+    const auto addRecord = [&](const BatchScratch::StartedVehicle& entry) {
         const SpeedAndPosition& sample = entry.first->mElement;
         if (!sample.mStarted)
-            continue;
+            return;
         // The history keeps the slope of the current segment (radians) in its driving field.
         const double pitch = double(sample.mDriving);
-        vehicletrajectory t;
-        t.typeName = scratch.kindOf(entry.vehicle->vehicleRecord(), scale);
-        t.position = QVector3D(float(sample.mX), float(sample.mPosZ), float(sample.mY));
-        t.id = entry.id;
-        t.angle = sample.mAngle;
-        t.rotation = QVector3D(float(sample.mVector3D.x() * 180.0 / M_PI), float(pitch * 180.0 / M_PI),
-                               float(sample.mAngle - 90.0));
-        t.speed = sample.mSpeed;
-        t.typeCode = int(entry.vehicle->vehicleTypeCode());
-        (t.typeName == QLatin1String("person") ? persons : vehicles).append(t);
+        const int kind = scratch.kindOf(entry.vehicle->vehicleRecord(), scale);
+        (scratch.walkers[std::size_t(kind)] ? persons : vehicles)
+            .records.push_back({entry.id, QVector3D(float(sample.mX), float(sample.mPosZ), float(sample.mY)),
+                                QVector3D(float(sample.mVector3D.x() * 180.0 / M_PI), float(pitch * 180.0 / M_PI),
+                                          float(sample.mAngle - 90.0)),
+                                sample.mAngle, sample.mSpeed, int(entry.vehicle->vehicleTypeCode()), kind});
+    };
+    long frameBatch = batch + 1;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + 2 * kAhead < count)
+            if (const VehicleDriving* ahead = started[k + 2 * kAhead].driving)
+                __builtin_prefetch(&ahead->mSpeedAndPositionHistory.mpFirst);
+        if (k + kAhead < count) {
+            const BatchScratch::StartedVehicle& ahead = started[k + kAhead];
+            if (const SpeedAndPositionHistory::Node* first =
+                    ahead.driving ? ahead.driving->mSpeedAndPositionHistory.mpFirst : nullptr) {
+                prefetchSample(first->mElement);
+                if (const Vehicle* record = ahead.vehicle->vehicleRecord()) {
+                    __builtin_prefetch(&record->mVehicleType);
+                    __builtin_prefetch(&record->mLength);
+                }
+            }
+        }
+        BatchScratch::StartedVehicle& entry = started[k];
+        const SpeedAndPositionHistory* history = entry.driving ? &entry.driving->mSpeedAndPositionHistory : nullptr;
+        const SpeedAndPositionHistory::Node* first = history ? history->mpFirst : nullptr;
+        if (first && first->mElement.mBatchNumber < lowest) {
+            // Older samples kept (a history kept by time): the window's start from the newest end.
+            first = nullptr;
+            for (const SpeedAndPositionHistory::Node* m = history->mpLast; m && m->mElement.mBatchNumber >= lowest;
+                 m = m->mpPrev)
+                first = m;
+        }
+        entry.first = first;
+        if (!first)
+            continue;
+        const long sampleBatch = first->mElement.mBatchNumber;
+        if (sampleBatch < frameBatch)
+            frameBatch = sampleBatch;
+        if (sampleBatch == lowest)
+            addRecord(entry);
     }
-    handOverRecords(std::move(vehicles), std::move(persons), lampFrame(batch));
+    if (frameBatch > batch)
+        return; // nothing recorded in the window yet: the next batch tries again
+    if (frameBatch != lowest)
+        for (const BatchScratch::StartedVehicle& entry : started)
+            if (entry.first && entry.first->mElement.mBatchNumber == frameBatch)
+                addRecord(entry);
+    vehicles.kinds = persons.kinds = scratch.kindNames;
+    handOverRecords(std::move(vehicles), std::move(persons), lampFrame(batch), &vehicles, &persons);
     mLastBatch = int(batch);
 }
 
@@ -495,15 +544,14 @@ QList<OpenGlLampColor> VynSimulator::lampFrame(long batch) const
 void VynSimulator::handOverFrames(QList<vehicletrajectory> vehicles, QList<vehicletrajectory> persons,
                                   QList<OpenGlLampColor> lamps)
 {
-    handOverRecords(QVector<vehicletrajectory>(vehicles.begin(), vehicles.end()),
-                    QVector<vehicletrajectory>(persons.begin(), persons.end()), std::move(lamps));
+    handOverRecords(toFrame(vehicles), toFrame(persons), std::move(lamps));
 }
 
-void VynSimulator::handOverRecords(QVector<vehicletrajectory> vehicles, QVector<vehicletrajectory> persons,
-                                   QList<OpenGlLampColor> lamps)
+void VynSimulator::handOverRecords(HandedOverFrame vehicles, HandedOverFrame persons, QList<OpenGlLampColor> lamps,
+                                   HandedOverFrame* vehicleSpare, HandedOverFrame* personSpare)
 {
-    handOver(mVehicleQueue, std::move(vehicles));
-    handOver(mPersonQueue, std::move(persons));
+    handOver(mVehicleQueue, std::move(vehicles), vehicleSpare);
+    handOver(mPersonQueue, std::move(persons), personSpare);
     handOver(mLampQueue, std::move(lamps));
 }
 

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <concurrentqueue/blockingconcurrentqueue.h>
 
@@ -153,9 +154,33 @@ private:
     static OpenGlLampColor poleColours(const LampStandard& pole,
                                        const std::function<LampColor(GSignalLamp*)>& recordOf);
 
-    // handOverFrames with the trajectories as blocks (afterOneStep's own).
-    void handOverRecords(QVector<vehicletrajectory> vehicles, QVector<vehicletrajectory> persons,
-                         QList<OpenGlLampColor> lamps);
+    // A batch's trajectories as the manager thread makes them: plain records, the kind an index
+    // into the frame's kind names, so that a frame is one block with no string per record. The
+    // getters make the view's records of a frame the view takes (GUI thread); a frame it never
+    // takes is dropped whole.
+    struct HandedOverRecord
+    {
+        qint64 id;
+        QVector3D position;
+        QVector3D rotation;
+        double angle;
+        double speed;
+        int typeCode;
+        int kind; // index into the frame's kinds
+    };
+    struct HandedOverFrame
+    {
+        std::vector<HandedOverRecord> records;
+        QVector<QString> kinds;
+        bool isEmpty() const { return records.empty(); }
+    };
+    static HandedOverFrame toFrame(const QList<vehicletrajectory>& list);
+    static QList<vehicletrajectory> toList(const HandedOverFrame& frame);
+
+    // Hands the three frames over; the frames the queues drop come back in the two spares (a
+    // frame's block is used again), when given.
+    void handOverRecords(HandedOverFrame vehicles, HandedOverFrame persons, QList<OpenGlLampColor> lamps,
+                         HandedOverFrame* vehicleSpare = nullptr, HandedOverFrame* personSpare = nullptr);
 
     // The manager thread's working lists of afterOneStep, kept between batches so that a batch
     // allocates nothing but its frames.
@@ -164,9 +189,9 @@ private:
 
     moodycamel::BlockingConcurrentQueue<QList<OpenGlLampColor>> mLampQueue;
     // A batch's trajectories travel as one block and become the getters' lists on the consumer's
-    // side, so that the manager thread allocates one block a frame, not one record at a time.
-    moodycamel::BlockingConcurrentQueue<QVector<vehicletrajectory>> mVehicleQueue;
-    moodycamel::BlockingConcurrentQueue<QVector<vehicletrajectory>> mPersonQueue;
+    // side, so that the manager thread allocates no record on its own.
+    moodycamel::BlockingConcurrentQueue<HandedOverFrame> mVehicleQueue;
+    moodycamel::BlockingConcurrentQueue<HandedOverFrame> mPersonQueue;
     bool mDisp3d = false;
     bool mCalc3d = false;
     std::atomic<long> mSelectedVehicleId{0};

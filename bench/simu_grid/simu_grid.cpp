@@ -61,6 +61,14 @@
 //                   lane 1 from 120 m, for cars) and a decision point at 20 m sending 10 % of the
 //                   cars there for 60 s, on every route through the link; prints how many
 //                   cars parked]
+//                  [--no-hand-over: simu_grid_3d only; the plug-in's parts are made but its
+//                   hand-over is not called, so that what linking the window's model library costs
+//                   is seen apart from what the hand-over costs]
+//                  [--hand-over-every-other: simu_grid_3d only; the hand-over after every second
+//                   batch, and the manager's batch parts from one afterOneStep to the next summed
+//                   apart for the batches after a hand-over and those after none: the same run,
+//                   load and vehicles, so what the hand-over costs the rest of the batch shows
+//                   even on a busy machine]
 #ifdef KOVA_SIMU_GRID_WITH_3D
 #include "VynSimulator.h"
 #include "VynTraffic3D.h"
@@ -80,6 +88,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -186,6 +195,10 @@ bool gWithoutPedestrians = false;
 QStringList gOnlyModels;
 // The roadside parking model alone, with regions on 20 inner links (--parking).
 bool gWithParking = false;
+// simu_grid_3d: the plug-in's parts made, its hand-over not called (--no-hand-over).
+bool gWithoutHandOver = false;
+// simu_grid_3d: the hand-over after every second batch, the parts summed apart (--hand-over-every-other).
+bool gHandOverEveryOther = false;
 
 // Every model but the parking model switched off; a region with its decision point on every
 // fifth inner link (20 of them), for the cars.
@@ -301,6 +314,9 @@ private:
     bool mbLastWasSleep = false; // manager thread only
 };
 
+// Seconds of each part of the manager's batch loop.
+using PartSeconds = std::array<double, BatchPartTimes::PartCount>;
+
 // Counts the running vehicles after every batch and every vehicle step by thread.
 class CountingSimulator : public CustomerSimulator
 {
@@ -338,7 +354,20 @@ public:
             mPeakRunning = running;
         mLastRunning = running;
         mManagerCpu = threadCpuSeconds() - mManagerCpuStart;
-        if (mpHandOver) {
+        if (const BatchPartTimes* parts = mpPartTimes.load()) {
+            // The parts since the last batch's hook: that batch's rest after its hook and this
+            // batch's start, charged to whether the last batch handed over.
+            PartSeconds& sums = mbHandedOverLast ? mPartsAfterHandOver : mPartsAfterNone;
+            if (mbPartsSeen) {
+                for (int part = 0; part < BatchPartTimes::PartCount; ++part)
+                    sums[part] += parts->seconds[part] - mPartsSeen[part];
+                ++(mbHandedOverLast ? mBatchesAfterHandOver : mBatchesAfterNone);
+            }
+            mPartsSeen = parts->seconds;
+            mbPartsSeen = true;
+        }
+        mbHandedOverLast = false;
+        if (mpHandOver && (!gHandOverEveryOther || mBatches % 2 == 1)) {
             // The 3D plug-in's hand-over of the batch's vehicles, lamps and walkers, as the window's
             // plug-in calls it after every batch, timed on the manager thread.
             const double begun = threadCpuSeconds();
@@ -347,6 +376,7 @@ public:
             mpHandOver();
             mHandOverWall += wall.nsecsElapsed() / 1e9;
             mHandOverCpu += threadCpuSeconds() - begun;
+            mbHandedOverLast = true;
         }
         if (gWithDigest)
             addToDigest();
@@ -357,6 +387,13 @@ public:
     }
     std::function<void()> mpHandOver;
     double mHandOverWall = 0, mHandOverCpu = 0;
+    // The manager's part times, set once its run has started (read on the manager thread only).
+    std::atomic<const BatchPartTimes*> mpPartTimes{nullptr};
+    PartSeconds mPartsSeen{};
+    bool mbPartsSeen = false;
+    bool mbHandedOverLast = false;
+    PartSeconds mPartsAfterHandOver{}, mPartsAfterNone{};
+    long mBatchesAfterHandOver = 0, mBatchesAfterNone = 0;
     void duringOneStep() override
     {
         // Manager thread, after the wake: the next vehicles it drives are the ones the workers
@@ -588,7 +625,8 @@ int runOnce(int workers, int seconds, int flow)
     gpKovaPlugin = &plugin;
 #ifdef KOVA_SIMU_GRID_WITH_3D
     VynTraffic3D handOverParts;
-    plugin.mSimulator.mpHandOver = [&handOverParts] { handOverParts.vynSimulatior()->afterOneStep(); };
+    if (!gWithoutHandOver)
+        plugin.mSimulator.mpHandOver = [&handOverParts] { handOverParts.vynSimulatior()->afterOneStep(); };
 #endif
     // The vehicles, the generation and the lamps read the kernel's own settings, so the run uses
     // them too (a run of a separate record moves no vehicle).
@@ -632,6 +670,8 @@ int runOnce(int workers, int seconds, int flow)
             return 1;
         }
         effective = run.vehicleDrivingTasks().size();
+        if (auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask()))
+            plugin.mSimulator.mpPartTimes = &manager->partTimes();
         run.exec();
         wallSeconds = timer.nsecsElapsed() / 1e9;
         net.host().setSimuInterface(nullptr);
@@ -715,6 +755,29 @@ int runOnce(int workers, int seconds, int flow)
         std::printf("  the 3D plug-in's hand-over after every batch: %.2f s wall, %.2f s CPU on the manager thread "
                     "(%.1f %% of the run's wall time)\n",
                     s.mHandOverWall, s.mHandOverCpu, wallSeconds > 0 ? 100.0 * s.mHandOverWall / wallSeconds : 0.0);
+    if (s.mpHandOver && gHandOverEveryOther) {
+        // Per batch, in ms: the parts from a batch's hook to the next one's.
+        const auto perBatch = [](const PartSeconds& sums, long batches) {
+            QStringList texts;
+            double total = 0;
+            for (int part = 0; part < BatchPartTimes::PartCount; ++part) {
+                total += sums[part];
+                texts << QStringLiteral("%1 %2")
+                             .arg(QString::fromLatin1(BatchPartTimes::name(part)))
+                             .arg(batches > 0 ? 1000 * sums[part] / batches : 0.0, 0, 'f', 3);
+            }
+            return QStringLiteral("%1 ms (%2)")
+                .arg(batches > 0 ? 1000 * total / batches : 0.0, 0, 'f', 3)
+                .arg(texts.join(QStringLiteral(", ")));
+        };
+        std::printf("  from one batch's hook to the next, per batch, after a hand-over (%ld batches, the hand-over "
+                    "%.3f ms of it): %s\n",
+                    s.mBatchesAfterHandOver,
+                    s.mBatchesAfterHandOver > 0 ? 1000 * s.mHandOverWall / s.mBatchesAfterHandOver : 0.0,
+                    qPrintable(perBatch(s.mPartsAfterHandOver, s.mBatchesAfterHandOver)));
+        std::printf("  after none (%ld batches): %s\n", s.mBatchesAfterNone,
+                    qPrintable(perBatch(s.mPartsAfterNone, s.mBatchesAfterNone)));
+    }
     std::printf("  batches that slept %ld; peak memory %.1f MiB\n", s.mSleptBatches,
                 peakMemoryKiB(RUSAGE_SELF) / 1024.0);
     if (gWithDigest)
@@ -777,6 +840,16 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gWithModels = gWithParking = true;
             continue;
         }
+#ifdef KOVA_SIMU_GRID_WITH_3D
+        if (a == QLatin1String("--no-hand-over")) {
+            gWithoutHandOver = true;
+            continue;
+        }
+        if (a == QLatin1String("--hand-over-every-other")) {
+            gHandOverEveryOther = true;
+            continue;
+        }
+#endif
         if (a == QLatin1String("--emissions") || a == QLatin1String("--heatmap")) {
             gWithModels = gWithEmissions = true;
             gWithHeatMap = gWithHeatMap || a == QLatin1String("--heatmap");
@@ -857,6 +930,9 @@ int main(int argc, char** argv)
             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
             "[--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] [--toll-plazas] "
             "[--no-pedestrians] [--parking] "
+#ifdef KOVA_SIMU_GRID_WITH_3D
+            "[--no-hand-over] [--hand-over-every-other] "
+#endif
             "[--only model keys]\n");
         return 2;
     }
@@ -907,6 +983,10 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--no-pedestrians");
         if (!gOnlyModels.isEmpty())
             arguments << QStringLiteral("--only") << gOnlyModels.join(QLatin1Char(','));
+        if (gWithoutHandOver)
+            arguments << QStringLiteral("--no-hand-over");
+        if (gHandOverEveryOther)
+            arguments << QStringLiteral("--hand-over-every-other");
         if (gWithParking)
             arguments << QStringLiteral("--parking");
         else if (gWithTollPlazas)

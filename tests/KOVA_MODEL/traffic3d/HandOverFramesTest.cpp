@@ -278,4 +278,38 @@ TEST_F(Traffic3DFixture, TheQueuesGetWhatThePlainWalkOfTheHistoriesGives)
     }
 }
 
+// Frames fed through handOverFrames (a benchmark's or a test's way in) come out of the getters field
+// by field and in order, each record with its own kind name, whatever names and how many of them
+// a frame has; of three frames the view did not take, the oldest is dropped.
+TEST_F(Traffic3DFixture, HandedOverListsComeBackFieldByFieldWithTheirKindNames)
+{
+    const auto record = [](qint64 id, const QString& kind) {
+        vehicletrajectory t;
+        t.typeName = kind;
+        t.position = QVector3D(float(id), 2.5f, -float(id));
+        t.id = id;
+        t.angle = 10.25 * double(id);
+        t.rotation = QVector3D(1, -2, float(id) - 90);
+        t.speed = 0.5 * double(id);
+        t.typeCode = int(id % 3) + 1;
+        return t;
+    };
+    const QList<vehicletrajectory> frames[3] = {{record(3, QStringLiteral("bus")), record(1, QStringLiteral("car")),
+                                                 record(7, QStringLiteral("bus")), record(2, QStringLiteral("小客车")),
+                                                 record(9, QString())},
+                                                {record(4, QStringLiteral("suv"))},
+                                                {record(5, QStringLiteral("lorry")), record(6, QStringLiteral("car"))}};
+    const QList<vehicletrajectory> walkers = {record(8, QStringLiteral("person")), record(11, QStringLiteral("bus"))};
+    Seen seen;
+    for (const QList<vehicletrajectory>& frame : frames)
+        simulator().handOverFrames(frame, walkers, {});
+    const QList<vehicletrajectory> empty;
+    for (const QList<vehicletrajectory>& want : {frames[1], frames[2], empty})
+        expectSameRecords(simulator().getVehicletrajectorys(), want, 0, seen);
+    for (const QList<vehicletrajectory>& want : {walkers, walkers, empty})
+        expectSameRecords(simulator().getpersontrajectorys(), want, 0, seen);
+    EXPECT_EQ(seen.recordsCompared, 7);
+    EXPECT_EQ(seen.kinds.value(QStringLiteral("bus")), 2);
+}
+
 } // namespace hand_over_frames_test
