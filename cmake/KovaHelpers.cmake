@@ -48,3 +48,12 @@ endfunction()
 set(KOVA_QT_PCH <QString> <QStringList> <QList> <QVector> <QHash> <QMap> <QSet> <QVariant>
     <QObject> <QPointF> <QJsonObject> <QJsonArray> <QJsonDocument> <QDebug> <QMutex> <QReadWriteLock>
     <memory> <vector> <map> <functional> <atomic>)
+
+# Options for the libraries a run steps through for every vehicle update (the kernel and the
+# network's lane queries), whose profile is flat over thousands of small functions:
+# -fno-semantic-interposition lets the compiler bind and inline calls inside the library instead
+# of assuming another library replaces its functions at load time, -fno-plt calls other
+# libraries through the GOT without the PLT's jump, -O3 above the project's -O2. None changes a
+# floating-point result: no fast-math, and no contraction into fused multiply-adds (off, as ISO
+# C++ mode has it by default).
+set(KOVA_STEP_PATH_OPTIONS -fno-semantic-interposition -fno-plt -O3 -ffp-contract=off)

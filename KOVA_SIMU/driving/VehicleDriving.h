@@ -469,6 +469,9 @@ private:
     // from its start to the vehicle's centre along it (px; on its centre line with bOnCentLine), as
     // laneObjectOrStop and the lane object's distToStartPointWithSegmIndex give them.
     ILaneObject* alongLaneObject(bool bOnCentLine, double& along);
+    // The same measured at the position (kept in mAlongLaneObject when the stepping thread asks).
+    __attribute__((noinline)) ILaneObject* measureAlongLaneObject(const RoadAndSegmIndex& position, bool stepping,
+                                                                  bool bOnCentLine, double& along);
     // The last answer of alongLaneObject on the thread that steps the vehicle, with everything the
     // answer is computed from: a step asks it several times between two moves of the vehicle, and a
     // question with the same inputs gets the same bits back. Written and read only by the stepping

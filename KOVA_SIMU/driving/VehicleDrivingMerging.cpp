@@ -21,6 +21,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
+#include "RunImage.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -66,15 +67,21 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     if (!infos || infos->isEmpty())
         return -1;
     // The crossing points by their distance along the own lane connector (kept on the stack: a
-    // lane connector has a few).
+    // lane connector has a few): as the run's image measured them when the scene still has them
+    // so, else measured here.
     QVarLengthArray<QPair<double, CrossPointInfo*>, 16> points;
     const QList<QPointF>& centre = lc->centerPoints();
-    for (CrossPointInfo* info : *infos)
-        if (info)
-            points.append({mGeometryTools.distToFirstPoint(info->point, centre), info});
-    drivingshorthands::stableSortShort(points.begin(), points.end(),
-                                       [](const QPair<double, CrossPointInfo*>& a,
-                                          const QPair<double, CrossPointInfo*>& b) { return a.first < b.first; });
+    if (const std::vector<runimage::Crossing>* measured = runimage::crossingsAlong(lc, infos, centre)) {
+        for (const runimage::Crossing& crossing : *measured)
+            points.append({crossing.along, crossing.info});
+    } else {
+        for (CrossPointInfo* info : *infos)
+            if (info)
+                points.append({mGeometryTools.distToFirstPoint(info->point, centre), info});
+        drivingshorthands::stableSortShort(points.begin(), points.end(),
+                                           [](const QPair<double, CrossPointInfo*>& a,
+                                              const QPair<double, CrossPointInfo*>& b) { return a.first < b.first; });
+    }
     const double p = mrCurrDistanceInRoad;
     int first = 0;
     while (first < points.size() && points.at(first).first <= p)

@@ -75,18 +75,27 @@ ILaneObject* VehicleDriving::laneObjectOrStop(RoadAndSegmIndex& position)
 
 ILaneObject* VehicleDriving::alongLaneObject(bool bOnCentLine, double& along)
 {
-    const bool stepping = steppedonthisthread::isStepping(this);
-    const RoadAndSegmIndex position = roadAndSegm();
-    const int laneNumber = mLaneNumber;
-    const double x = mrX, y = mrY;
-    const long batch = RunConstants::batchNumber();
-    AlongLaneObject& kept = mAlongLaneObject;
-    if (stepping && kept.object && kept.road == position.mpRoad && kept.laneConnector == position.mpLaneConnector &&
-        kept.segmIndex == position.mSegmIndex && kept.laneNumber == laneNumber && kept.onCentreLine == bOnCentLine &&
-        kept.x == x && kept.y == y && kept.batch == batch) {
+    if (!steppedonthisthread::isStepping(this))
+        return measureAlongLaneObject(mMotion.road(), false, bOnCentLine, along);
+    // The stepping thread: the answer kept since the vehicle last moved, without the measuring
+    // path's frame (a step asks about ten times, nine of them between the same two moves).
+    const RoadAndSegmIndex position = mMotion.own();
+    const AlongLaneObject& kept = mAlongLaneObject;
+    if (kept.object && kept.road == position.mpRoad && kept.laneConnector == position.mpLaneConnector &&
+        kept.segmIndex == position.mSegmIndex && kept.laneNumber == mLaneNumber && kept.onCentreLine == bOnCentLine &&
+        kept.x == mrX && kept.y == mrY && kept.batch == RunConstants::batchNumber()) {
         along = kept.along;
         return kept.object;
     }
+    return measureAlongLaneObject(position, true, bOnCentLine, along);
+}
+
+ILaneObject* VehicleDriving::measureAlongLaneObject(const RoadAndSegmIndex& position, bool stepping, bool bOnCentLine,
+                                                    double& along)
+{
+    const int laneNumber = mLaneNumber;
+    const double x = mrX, y = mrY;
+    const long batch = RunConstants::batchNumber();
     ILaneObject* laneObject = vdo::laneObjectOf(position, laneNumber);
     if (!laneObject) {
         stopVehicle();
@@ -94,16 +103,16 @@ ILaneObject* VehicleDriving::alongLaneObject(bool bOnCentLine, double& along)
     }
     along = laneObject->distToStartPointWithSegmIndex(QPointF(x, y), position.mSegmIndex, bOnCentLine, Default);
     if (stepping)
-        kept = {laneObject,
-                position.mpRoad,
-                position.mpLaneConnector,
-                position.mSegmIndex,
-                laneNumber,
-                bOnCentLine,
-                x,
-                y,
-                batch,
-                along};
+        mAlongLaneObject = {laneObject,
+                            position.mpRoad,
+                            position.mpLaneConnector,
+                            position.mSegmIndex,
+                            laneNumber,
+                            bOnCentLine,
+                            x,
+                            y,
+                            batch,
+                            along};
     return laneObject;
 }
 

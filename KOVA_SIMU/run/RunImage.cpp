@@ -6,6 +6,8 @@
 #include <mutex>
 #include <tuple>
 
+#include "CrossPointInfo.h"
+#include "DrivingShorthands.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLane.h"
@@ -13,6 +15,7 @@
 #include "GLink.h"
 #include "GReduceSpeedArea.h"
 #include "GSignalLamp.h"
+#include "GeometryTools.h"
 #include "GraphicsScene.h"
 
 namespace runimage {
@@ -48,6 +51,25 @@ void fillLine(Path& path, const QList<QPointF>& points)
         path.centre.append(points.at(i));
         path.along.append(length);
     }
+}
+
+// The crossing points of a lane connector with their distances along it, measured and ordered as
+// a vehicle on it measures and orders them (VehicleDriving::crossingRoad), once per image instead
+// of once per vehicle step.
+void fillCrossings(Path& path, const QList<CrossPointInfo*>* infos, const QList<QPointF>& centre)
+{
+    path.crossingList = infos;
+    if (!infos)
+        return;
+    path.crossingCentre = centre;
+    path.crossingListSize = infos->size();
+    path.crossingsListed.reserve(std::size_t(infos->size()));
+    for (CrossPointInfo* info : *infos)
+        if (info)
+            path.crossingsListed.push_back({info, info->point, gGeometryTools.distToFirstPoint(info->point, centre)});
+    path.crossingsAlong = path.crossingsListed;
+    drivingshorthands::stableSortShort(path.crossingsAlong.begin(), path.crossingsAlong.end(),
+                                       [](const Crossing& a, const Crossing& b) { return a.along < b.along; });
 }
 
 // A copy of one of the scene's lists that shares nothing with it. The image is taken on the run's
@@ -147,6 +169,7 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
             path.laneConnector = laneConnector;
             path.road = roadIndex;
             fillLine(path, laneConnector->centerPoints());
+            fillCrossings(path, scene->lCrossPointInfo(laneConnector), laneConnector->centerPoints());
             path.limitSpeed = connector->limitSpeed();
             path.minSpeed = connector->minSpeed();
             addPath(road, std::move(path), static_cast<ILaneConnector*>(laneConnector));
@@ -462,6 +485,30 @@ const QVector<GLaneConnector*>* mergingOnto(const GLane* lane)
 {
     const Path* path = pathOf(lane);
     return path && path->lane ? &path->merging : nullptr;
+}
+
+const std::vector<Crossing>* crossingsAlong(const GLaneConnector* laneConnector, const QList<CrossPointInfo*>* infos,
+                                            const QList<QPointF>& centre)
+{
+    const Path* path = infos ? pathOf(laneConnector) : nullptr;
+    if (!path || !path->laneConnector || path->crossingList != infos || path->crossingListSize != infos->size() ||
+        !(path->crossingCentre == centre))
+        return nullptr;
+    // The records and their points as listed now: a list rebuilt at the same address, or a
+    // record moved, is measured anew.
+    std::size_t kept = 0;
+    for (const CrossPointInfo* info : *infos) {
+        if (!info)
+            continue;
+        if (kept >= path->crossingsListed.size())
+            return nullptr;
+        const Crossing& crossing = path->crossingsListed[kept++];
+        if (crossing.info != info || crossing.point != info->point)
+            return nullptr;
+    }
+    if (kept != path->crossingsListed.size())
+        return nullptr;
+    return &path->crossingsAlong;
 }
 
 const Road* roadOf(const ISection* section)

@@ -7,7 +7,9 @@
 //    lamps and reduced-speed areas standing on it and, for a lane, the lane connectors that end
 //    on it, each in the order the scene lists them;
 //  - every link and connector (a "road") by a dense index, with its paths and, for a link, the
-//    first decision point of the scene's list that stands on it.
+//    first decision point of the scene's list that stands on it;
+//  - for a lane connector, the points where other lane connectors cross it (the scene's
+//    relations), nearest to its start first, each with its distance along the centre line.
 // The interface pointers of these objects (as a plug-in or a vehicle's position holds them) are
 // found in an address table: what a dynamic_cast from an interface to the scene item answers,
 // without one. An object the image does not hold (one made after the image was taken, a test's
@@ -30,6 +32,7 @@
 
 #include "KovaSimuGlobal.h"
 
+class CrossPointInfo;
 class GConnector;
 class GDecisionPoint;
 class GLane;
@@ -46,6 +49,14 @@ class ILink;
 class ISection;
 
 namespace runimage {
+
+// A point where another lane connector crosses a lane connector, as the scene's relations list it.
+struct Crossing
+{
+    CrossPointInfo* info = nullptr;
+    QPointF point;    // info->point when the image was taken, pixels
+    double along = 0; // from the lane connector's start along its centre line to the point, pixels
+};
 
 // A lane or lane connector.
 struct KOVA_SIMU_EXPORT Path
@@ -64,6 +75,17 @@ struct KOVA_SIMU_EXPORT Path
     QVector<GSignalLamp*> lamps;             // the lamps standing on it, in the scene's order
     QVector<GReduceSpeedArea*> reduceSpeedAreas; // the areas on it, as the scene lists them
     QVector<GLaneConnector*> merging;            // lane: the lane connectors ending on it, as the scene lists them
+    // Lane connector: the scene's list of the points crossing it (GraphicsScene::lCrossPointInfo,
+    // null without one), its records in the list's order (null records left out) and the same
+    // sorted by their distance along it, points at the same distance in the list's order.
+    const QList<CrossPointInfo*>* crossingList = nullptr;
+    int crossingListSize = 0;
+    std::vector<Crossing> crossingsListed;
+    std::vector<Crossing> crossingsAlong;
+    // The centre line the distances were measured on, sharing the lane connector's own list: while
+    // the lane connector keeps that list unchanged the comparison is one of two pointers (a change
+    // gives the lane connector a list of its own, which compares point by point).
+    QList<QPointF> crossingCentre;
 };
 
 // A link or connector.
@@ -174,6 +196,14 @@ KOVA_SIMU_EXPORT const QVector<GSignalLamp*>* lampsOn(const ILaneObject* object)
 // The same for the reduced-speed areas on a lane object and the lane connectors ending on a lane.
 KOVA_SIMU_EXPORT const QVector<GReduceSpeedArea*>* reduceSpeedAreasOn(const ILaneObject* object);
 KOVA_SIMU_EXPORT const QVector<GLaneConnector*>* mergingOnto(const GLane* lane);
+// The points crossing the lane connector, nearest to its start first, with their distances along
+// it, when the run's image holds them as the scene has them now: the same list (infos, the scene's
+// lCrossPointInfo), the same records at the same points and the same centre line (centre, the
+// lane connector's centerPoints). Null otherwise (outside a run, for a lane connector the image
+// does not hold, after the scene changed them): then the caller measures them.
+KOVA_SIMU_EXPORT const std::vector<Crossing>* crossingsAlong(const GLaneConnector* laneConnector,
+                                                             const QList<CrossPointInfo*>* infos,
+                                                             const QList<QPointF>& centre);
 // The road of the section in the run's image; null outside a run and for a section it does not hold.
 KOVA_SIMU_EXPORT const Road* roadOf(const ISection* section);
 

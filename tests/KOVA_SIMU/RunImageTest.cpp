@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "CrossPointInfo.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLane.h"
@@ -16,6 +17,7 @@
 #include "GLink.h"
 #include "GReduceSpeedArea.h"
 #include "GSignalLamp.h"
+#include "GeometryTools.h"
 #include "KovaFakeSections.h"
 #include "RunImage.h"
 #include "SampleNets.h"
@@ -258,6 +260,62 @@ TEST_F(RunImageTest, BetweenBatchesANewImageHoldsWhatWasBuiltDuringTheRun)
     EXPECT_EQ(runimage::roadOf(built), nullptr);
     EXPECT_FALSE(runimage::refresh(gpScene));
     EXPECT_EQ(runimage::gLink(static_cast<ILink*>(built)), built);
+}
+
+// The crossing points of a lane connector come measured and ordered as a vehicle on it would
+// measure and order them, bit for bit, and only while the scene has them as the image took them.
+TEST_F(RunImageTest, CrossingPointsComeMeasuredOnlyWhileTheSceneHasThemAsTaken)
+{
+    gpScene->buildRelations(); // the crossing points, as a run builds them
+    runimage::build(gpScene);
+    GLaneConnector* crossed = nullptr;
+    for (GLaneConnector* lc : qAsConst(gpScene->mlGLaneConnector)) {
+        SCOPED_TRACE(lc->id());
+        const QList<CrossPointInfo*>* infos = gpScene->lCrossPointInfo(lc);
+        if (!infos || infos->isEmpty()) {
+            const std::vector<runimage::Crossing>* none = runimage::crossingsAlong(lc, infos, lc->centerPoints());
+            EXPECT_TRUE(!none || none->empty());
+            continue;
+        }
+        crossed = crossed ? crossed : lc;
+        const std::vector<runimage::Crossing>* kept = runimage::crossingsAlong(lc, infos, lc->centerPoints());
+        ASSERT_NE(kept, nullptr);
+        std::vector<std::pair<double, CrossPointInfo*>> measured;
+        for (CrossPointInfo* info : *infos)
+            measured.push_back({GeometryTools().distToFirstPoint(info->point, lc->centerPoints()), info});
+        std::stable_sort(measured.begin(), measured.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        ASSERT_EQ(kept->size(), measured.size());
+        for (std::size_t i = 0; i < measured.size(); ++i) {
+            EXPECT_EQ(kept->at(i).along, measured[i].first); // the same bits, not nearly
+            EXPECT_EQ(kept->at(i).info, measured[i].second);
+        }
+    }
+    ASSERT_NE(crossed, nullptr) << "the crossroads has no crossing lane connectors";
+
+    // What the scene changed since is measured anew (null), and answered again once as taken.
+    const QList<CrossPointInfo*>* infos = gpScene->lCrossPointInfo(crossed);
+    CrossPointInfo* record = infos->first();
+    const QList<CrossPointInfo*> copied = *infos;
+    QList<QPointF> bent = crossed->centerPoints();
+    bent[bent.size() / 2] += QPointF(0, 0.5);
+    QList<QPointF> shorter = crossed->centerPoints();
+    shorter.removeLast();
+    EXPECT_EQ(runimage::crossingsAlong(crossed, &copied, crossed->centerPoints()), nullptr);
+    EXPECT_EQ(runimage::crossingsAlong(crossed, infos, bent), nullptr);
+    EXPECT_EQ(runimage::crossingsAlong(crossed, infos, shorter), nullptr);
+    EXPECT_EQ(runimage::crossingsAlong(crossed, nullptr, crossed->centerPoints()), nullptr);
+    // A centre line of the same points in a list of its own is the same line.
+    const QList<QPointF> samePoints(crossed->centerPoints().cbegin(), crossed->centerPoints().cend());
+    EXPECT_NE(runimage::crossingsAlong(crossed, infos, samePoints), nullptr);
+    const QPointF at = record->point;
+    record->point += QPointF(0.25, 0);
+    EXPECT_EQ(runimage::crossingsAlong(crossed, infos, crossed->centerPoints()), nullptr);
+    record->point = at;
+    EXPECT_NE(runimage::crossingsAlong(crossed, infos, crossed->centerPoints()), nullptr);
+    // Outside a run nothing is kept.
+    runimage::clear();
+    EXPECT_EQ(runimage::crossingsAlong(crossed, infos, crossed->centerPoints()), nullptr);
 }
 
 } // namespace run_image_test
