@@ -36,8 +36,6 @@ VehicleDriving::~VehicleDriving()
     mpGVehicle = nullptr;
     mpVehicle = nullptr;
     mMotion.reset();
-    mpNextRoad = nullptr;
-    mpRouting = nullptr;
     mpSignalLamp = nullptr;
     while (!mlEnteringBusStation.isEmpty())
         delete mlEnteringBusStation.takeFirst();
@@ -59,8 +57,7 @@ void VehicleDriving::init()
     mStepCount = 0;
     mAlongLaneObject = AlongLaneObject();
     mrDebugVehicleID = 0;
-    mpNextRoad = nullptr;
-    mpRouting = nullptr;
+    mRoute.clear();
     mpSignalLamp = nullptr;
     mpReduceSpeedArea = nullptr;
     mpBusStation = nullptr;
@@ -200,12 +197,13 @@ long VehicleDriving::zeroSpeedInterval()
 
 bool VehicleDriving::isOnRouting()
 {
-    return mpRouting != nullptr;
+    return mRoute.routing() != nullptr;
 }
 
 IRouting* VehicleDriving::routing()
 {
-    return mpRouting ? static_cast<IRouting*>(mpRouting) : nullptr;
+    GRouting* routing = mRoute.routing();
+    return routing ? static_cast<IRouting*>(routing) : nullptr;
 }
 
 int VehicleDriving::followingType()
@@ -247,7 +245,7 @@ ISection* VehicleDriving::getCurrRoad()
 
 ISection* VehicleDriving::getNextRoad()
 {
-    return mpNextRoad;
+    return mRoute.nextRoad();
 }
 
 ISignalLamp* VehicleDriving::getCurrSignalLamp()

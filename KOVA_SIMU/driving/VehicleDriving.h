@@ -42,6 +42,7 @@
 #include "PhaseStartState.h"
 #include "RelaxedAtomic.h"
 #include "RoadAndSegmIndex.h"
+#include "RouteFollower.h"
 #include "SimulatorHooks.h"
 #include "StepsPerCall.h"
 #include "Trace.h"
@@ -298,6 +299,9 @@ public:
     // Where every change of the position goes.
     MotionState& motion() { return mMotion; }
     const MotionState& motion() const { return mMotion; }
+    // The route followed, the next road and the route's target lanes (RouteFollower.h).
+    RouteFollower& route() { return mRoute; }
+    const RouteFollower& route() const { return mRoute; }
     bool judgeIfParking();
     void judgeIfParkingNewly();
     void checkIfError();
@@ -339,8 +343,6 @@ public:
     double mrSlopeAngle = 0;           // longitudinal slope of the current segment, radians
     RelaxedAtomic<long> mCurrRoadId = 0;
     double mrCurrRoadLength = 0;
-    ISection* mpNextRoad = nullptr;
-    GRouting* mpRouting = nullptr;
     Trace mChangingTrace; // lane change or bus-bay path
     // Set by the parking model: 1 while the vehicle stands in a roadside stall (the vehicles
     // behind it in its lane do not follow it), -1 once it leaves; other workers read it.
@@ -351,7 +353,6 @@ public:
     RelaxedAtomic<int> mIndexOfSegmInTrace = 0;
     double mrCurrDistanceInTrace = 0;
     QList<int> mlTargetLaneNumbers;      // lanes of the current link the route continues from
-    QList<int> mlRouteTargetLaneNumbers; // the target lanes as the route following computed them
     QList<int> mlLimitedLaneNumbers;     // lanes of the current link closed to the vehicle type
     double mrChangeLaneSafeGapFront = 0; // safety gaps of the last lane-change judgement
     double mrChangeLaneSafeGapRear = 0;
@@ -439,9 +440,7 @@ public:
     bool mbIsError = false;
     // Further per-step state of the movement and route following.
     bool mbLaneSwitchedOnTrace = false; // the lane number was switched on the current trace
-    bool mbNeedsReRoute = false;        // set on leaving a road; the next travel re-routes first
     RelaxedAtomic<bool> mbInBusStationZone = false;
-    bool mbLaneConnectorChosen = false;
     QList<VehiPassingSection> mlVehiPassingSection; // roads passed, kept by the registry
     double mrSimuTimeOnStop = 0;                    // ms, 0 while driving
     double mrLeaveTime = 0;                         // ms, written when the registry removes it
@@ -454,7 +453,8 @@ public:
     double generateNormal(double mean, double sd);
 
 private:
-    MotionState mMotion; // road, lane, lane connector, virtual lane connector, segment
+    MotionState mMotion;  // road, lane, lane connector, virtual lane connector, segment
+    RouteFollower mRoute; // route, next road, the route's target lanes, re-route and lane connector choice
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
     // The field of the workers' phase record where another vehicle reads that, else the live value.
@@ -533,10 +533,6 @@ public:
     void chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& index);
     // The target lanes of the current link for the next road (step 7 of nextRoad).
     void calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
-    // The route's allowed (from-lane id, to-lane id) pairs for the connector that is the next
-    // road, found through the route's paths; with addAll, a connector the route lists no pair
-    // for gets every lane connection of that connector.
-    QList<QPair<long, long>> routeLanePairs(GLink* link, bool addAll);
 
     // Sub-step of nextPoint: false ends the call with result.
     bool runSubStep(bool& result);

@@ -126,7 +126,7 @@ QList<int> linkLimitedLanes(VehicleDriving& d)
     GLane* lane = d.currLane();
     const int a = lane ? d.mLaneNumber.load() : -1;
     QList<int> closed = link->getLimitLane(typeCode(d));
-    const QList<int>& targets = d.mlRouteTargetLaneNumbers;
+    const QList<int>& targets = d.route().routeTargetLanes();
     if (!targets.isEmpty() && std::all_of(targets.begin(), targets.end(), [&](int t) { return closed.contains(t); })) {
         int nearest = targets.first();
         for (int t : targets)

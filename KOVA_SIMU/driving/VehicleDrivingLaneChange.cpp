@@ -595,7 +595,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     RoadAndSegmIndex copy = index;
     const double sideDefault = calcDefaultSpeedByLaneNumber(copy, sideLane);
     const double ownDefault = mrLaneMaxSpeed;
-    if (b < m2p(10) || (b < m2p(20) && !mpNextRoad) ||
+    if (b < m2p(10) || (b < m2p(20) && !mRoute.nextRoad()) ||
         (b < gapF && sideDefault > 0 && ownDefault / sideDefault > 0.9) || gapSF < 0 || gapF < 0)
         return false;
     // 3. A side lane not clearly faster over three vehicles.

@@ -71,7 +71,7 @@ void VehicleDriving::endMove(const QList<QVector3D>& heights, const QList<QVecto
     mpSignalLamp = nullptr;
     mpBusStation = nullptr;
     mpReduceSpeedArea = nullptr;
-    mpNextRoad = nullptr;
+    mRoute.setNextRoad(nullptr);
     nextRoad(position, false, false);
 }
 
@@ -90,7 +90,7 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
     mCurrRoadId = link->id();
     if (former != link) {
         mbNewLaneObject = true;
-        mpRouting = nullptr;
+        mRoute.setRouting(nullptr);
     }
     mLaneNumber = lane->number();
     mrCurrRoadLength = lane->length();

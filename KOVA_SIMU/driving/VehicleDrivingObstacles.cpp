@@ -419,8 +419,8 @@ double VehicleDriving::distToGDCP(RoadAndSegmIndex& index)
     if (!link)
         return -1;
     GDecisionPoint* point = nullptr;
-    if (mpRouting) {
-        point = mpRouting->decisionPoint();
+    if (mRoute.routing()) {
+        point = mRoute.routing()->decisionPoint();
     } else if (const runimage::Road* road = runimage::roadOf(link)) {
         point = road->decisionPoint;
     } else if (gpScene) {

@@ -124,10 +124,10 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
                     !mlTargetLaneNumbers.contains(n - 1))
                     mlTargetLaneNumbers.append(n - 1);
             }
-        } else if (toEnd < m2p(50) && !mlRouteTargetLaneNumbers.isEmpty()) {
+        } else if (toEnd < m2p(50) && !mRoute.routeTargetLanes().isEmpty()) {
             // 2.3 Near the end the route's own target lanes hold again.
-            mlTargetLaneNumbers = mlRouteTargetLaneNumbers;
-            mlRouteTargetLaneNumbers.clear();
+            mlTargetLaneNumbers = mRoute.routeTargetLanes();
+            mRoute.clearRouteTargetLanes();
             mlLimitedLaneNumbers.clear();
         }
     } else {
@@ -175,7 +175,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     if (!decided) {
         const bool onBusLane = link && vdtl::laneType(vdtl::laneOf(link, mLaneNumber)) == gSpecialWords.mBusLane;
         const bool lacking = !mlTargetLaneNumbers.isEmpty() && !mlTargetLaneNumbers.contains(mLaneNumber);
-        if (mpRouting || bus || !link || !onBusLane) {
+        if (mRoute.routing() || bus || !link || !onBusLane) {
             if (lacking) {
                 int t = INT_MAX;
                 for (int lane : qAsConst(mlTargetLaneNumbers))
@@ -387,7 +387,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     const double m = !motor ? 0 : (mpGVehicle && mpGVehicle->startSection() == index.mpRoad ? m2p(10) : m2p(2));
     auto freeFallback = [&] {
         // A free change, on the target lane with no next road and past that start stretch.
-        if (mDifferToTargetLaneNumber == 0 && !mpNextRoad && p > m && motor && changeLaneFreely(snapshot, index))
+        if (mDifferToTargetLaneNumber == 0 && !mRoute.nextRoad() && p > m && motor && changeLaneFreely(snapshot, index))
             return -1;
         return result;
     };

@@ -203,7 +203,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
 
     // Within 30 m of the lane's end the search goes on into the next lane connector and the
     // lane after it.
-    if (found || !crossSections || !d->mpNextRoad)
+    if (found || !crossSections || !d->route().nextRoad())
         return found;
     const double rest = d->distToEndpoint(true, true);
     if (rest >= vsq::m2p(30))
