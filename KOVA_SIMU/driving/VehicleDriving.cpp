@@ -37,8 +37,6 @@ VehicleDriving::~VehicleDriving()
     mpVehicle = nullptr;
     mMotion.reset();
     mpSignalLamp = nullptr;
-    while (!mlEnteringBusStation.isEmpty())
-        delete mlEnteringBusStation.takeFirst();
     while (!mlParking.isEmpty())
         delete mlParking.takeFirst();
     delete mpEventObjChecker;
@@ -60,7 +58,7 @@ void VehicleDriving::init()
     mRoute.clear();
     mpSignalLamp = nullptr;
     mpReduceSpeedArea = nullptr;
-    mpBusStation = nullptr;
+    mBusStop.setStation(nullptr);
     mCurrRoadId = 0;
     mLaneNumber = 0;
     mVirtualLaneIndex = -1;

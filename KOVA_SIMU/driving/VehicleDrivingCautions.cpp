@@ -327,7 +327,7 @@ QList<int> VehicleDriving::re_calcLimitedLaneNumber()
     QList<int> lanes;
     CustomerGraphicsObject* item = EventObjChecker::zoneItem(relevant);
     const bool isMotor = dc::motor(*this);
-    GBusStation* station = mpGVehicle->busLine() ? mpBusStation : nullptr;
+    GBusStation* station = mpGVehicle->busLine() ? mBusStop.station() : nullptr;
     const double stationAt = station ? station->distance(Default) : 0;
     if (item) {
         const double s = relevant->mDistance;

@@ -147,7 +147,7 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
 {
     const int accuracy = std::max(1, RunConstants::accuracy());
     const bool hasV2x = mpGVehicle && mpGVehicle->v2xDynaInfo();
-    if (RunConstants::efficiency() == 1 || mTracingType != AlongLane || hasV2x || mpBusStation) {
+    if (RunConstants::efficiency() == 1 || mTracingType != AlongLane || hasV2x || mBusStop.station()) {
         mNeighbourSkipCount = 0;
         return Refresh::Full;
     }
@@ -257,10 +257,10 @@ bool VehicleDriving::runSubStep(bool& result)
         }
 
         // 11. The speed of the step (mrPrevSpeed takes the old speed).
-        if (mpBusStation) {
+        if (mBusStop.station()) {
             if (mTracingType != BusBayPath && mpSignalLamp)
                 traceSpeedWithSignalLamp(index);
-            else if (mpBusStation->laneNumber() - 1 == mLaneNumber)
+            else if (mBusStop.station()->laneNumber() - 1 == mLaneNumber)
                 traceSpeedWithBusStation(index);
             else
                 traceSpeedNormally(index);
@@ -285,8 +285,8 @@ bool VehicleDriving::runSubStep(bool& result)
             if (mFollowingType != HeldInPlace && d > 0) {
                 mrCurrDistanceInRoad += d;
                 mrVehiDrivDistance += d;
-                if (!mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last())
-                    mlEnteringBusStation.last()->mDrivDistance += d;
+                if (mBusStop.lastVisit())
+                    mBusStop.lastVisit()->mDrivDistance += d;
                 const double length = mpVehicle ? mpVehicle->mLength : 0;
                 if (mrCurrRoadLength - mrCurrDistanceInRoad < length && mRoute.nextRoad() && index.mpRoad &&
                     mRoute.nextRoad()->v3z() > index.mpRoad->v3z())
@@ -439,12 +439,12 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         ++k;
         const int kind = mChangingTrace.mTraceKind;
         if (kind > 0) {
-            if (mpBusStation) {
-                const double at = mpBusStation->distance();
-                mbInBusStationZone =
-                    mrCurrDistanceInRoad > at - half && mrCurrDistanceInRoad < at + mpBusStation->length() - half;
+            if (mBusStop.station()) {
+                const double at = mBusStop.station()->distance();
+                mBusStop.setInStationZone(mrCurrDistanceInRoad > at - half &&
+                                          mrCurrDistanceInRoad < at + mBusStop.station()->length() - half);
             } else {
-                mbInBusStationZone = false;
+                mBusStop.setInStationZone(false);
             }
         }
         if (kind == Trace::LaneChange) {
@@ -523,8 +523,8 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     const int formerTracingType = mTracingType;
     mTracingType = AlongLane;
     mDifferToTargetLaneNumber = 0;
-    if (!mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last())
-        mlEnteringBusStation.last()->mState = 1;
+    if (mBusStop.lastVisit())
+        mBusStop.lastVisit()->mState = 1;
     mRoute.setNextRoad(nullptr);
     try {
         RoadAndSegmIndex copy = roadAndSegm();

@@ -69,7 +69,7 @@ void VehicleDriving::endMove(const QList<QVector3D>& heights, const QList<QVecto
         heightInSegment(fallback, position.mSegmIndex, mrCurrDistanceInSegment, segment, z);
     mrV3z = z;
     mpSignalLamp = nullptr;
-    mpBusStation = nullptr;
+    mBusStop.setStation(nullptr);
     mpReduceSpeedArea = nullptr;
     mRoute.setNextRoad(nullptr);
     nextRoad(position, false, false);

@@ -367,8 +367,8 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                     break;
                 }
             }
-            if (busLine && mpBusStation && mpBusStation->gLane()) {
-                const int stopLane = mpBusStation->gLane()->number();
+            if (busLine && mBusStop.station() && mBusStop.station()->gLane()) {
+                const int stopLane = mBusStop.station()->gLane()->number();
                 if (!bus.contains(stopLane))
                     bus.append(stopLane);
             }
@@ -434,7 +434,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
 
     if (busLine) {
         mlTargetLaneNumbers = bus.isEmpty() ? ordinary : bus;
-        if (!bus.isEmpty() && !mpBusStation && quickDistToEnd() - half < RunConstants::metresToPixels(50))
+        if (!bus.isEmpty() && !mBusStop.station() && quickDistToEnd() - half < RunConstants::metresToPixels(50))
             mlTargetLaneNumbers.append(ordinary);
     } else {
         mlTargetLaneNumbers = ordinary.isEmpty() ? bus : ordinary;

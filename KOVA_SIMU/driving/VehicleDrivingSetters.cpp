@@ -48,8 +48,8 @@ void VehicleDriving::stopVehicle()
     // 3. A bus keeps its standstills with its last stop visit.
     if (mpVehicle &&
         mpVehicle->mVehicleType.vehicleTypeName.contains(gSpecialWords.getWord(QStringLiteral("公交车"))) &&
-        !mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last()) {
-        EnteringBusStation* last = mlEnteringBusStation.last();
+        mBusStop.lastVisit()) {
+        EnteringBusStation* last = mBusStop.lastVisit();
         std::lock_guard<std::mutex> guard(mParkingLock);
         for (Parking* parking : qAsConst(mlParking))
             if (parking)

@@ -118,9 +118,9 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
                         mlTargetLaneNumbers.removeAll(closed);
                 }
             }
-            if (bus && mpBusStation) {
-                const int n = mpBusStation->laneNumber();
-                if (mpBusStation->distance() - p - L / 2 < (mLaneNumber - n + 2) * m2p(30) &&
+            if (bus && mBusStop.station()) {
+                const int n = mBusStop.station()->laneNumber();
+                if (mBusStop.station()->distance() - p - L / 2 < (mLaneNumber - n + 2) * m2p(30) &&
                     !mlTargetLaneNumbers.contains(n - 1))
                     mlTargetLaneNumbers.append(n - 1);
             }
@@ -147,8 +147,8 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     int d = 0;
     const double b = toEnd - L / 2;
     bool decided = false;
-    if (bus && mpBusStation) {
-        const int stationLane = mpBusStation->laneNumber() - 1;
+    if (bus && mBusStop.station()) {
+        const int stationLane = mBusStop.station()->laneNumber() - 1;
         if (mlTargetLaneNumbers.isEmpty() || mlTargetLaneNumbers.contains(stationLane)) {
             d = stationLane - mLaneNumber;
             decided = true;
@@ -218,9 +218,9 @@ double VehicleDriving::distChangeLaneSafe()
     const int d = std::abs(mDifferToTargetLaneNumber);
     IVehicle* self = vehicle();
     double safe = 0;
-    if (mpGVehicle && mpGVehicle->busLine() && mpBusStation) {
+    if (mpGVehicle && mpGVehicle->busLine() && mBusStop.station()) {
         // 1. A bus towards its station.
-        safe = mpBusStation->distance() - mrCurrDistanceInRoad - m2p(10) - L / 2 - d * L * 3.5;
+        safe = mBusStop.station()->distance() - mrCurrDistanceInRoad - m2p(10) - L / 2 - d * L * 3.5;
         if (safe < 0)
             safe = m2p(1);
     } else {
@@ -358,7 +358,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         distChangeLaneSafe();
     }
     // 2. A bus towards its station.
-    if (bus && mpBusStation) {
+    if (bus && mBusStop.station()) {
         endEvaluation = true;
         if (p <= L / 2 + m2p(2))
             return result;
@@ -367,7 +367,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (d == 0)
             return result;
         const bool left = d > 0;
-        const double station = mpBusStation->distance();
+        const double station = mBusStop.station()->distance();
         const NeighborVehicle stored = neighborVehicle();
         GVehicle* rear = left ? stored.mpLRear : stored.mpRRear;
         if (left ? judgeChangeLaneToLeft('M') : judgeChangeLaneToRight('M'))

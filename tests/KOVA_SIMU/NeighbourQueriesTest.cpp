@@ -322,7 +322,7 @@ TEST_F(NeighbourQueriesTest, WithoutABusStationTheDistanceToItIsMinusOne)
     EXPECT_DOUBLE_EQ(v->driver()->distToGBusStation(), -1);
     RoadAndSegmIndex index = positionOf(v);
     v->driver()->calcIsEnteringBusStation(index);
-    EXPECT_EQ(v->driver()->mpBusStation, nullptr);
+    EXPECT_EQ(v->driver()->busStop().station(), nullptr);
 }
 
 } // namespace neighbour_queries_test
