@@ -36,11 +36,7 @@ VehicleDriving::~VehicleDriving()
     mpGVehicle = nullptr;
     mpVehicle = nullptr;
     mMotion.reset();
-    mpNextRoad = nullptr;
-    mpRouting = nullptr;
     mpSignalLamp = nullptr;
-    while (!mlEnteringBusStation.isEmpty())
-        delete mlEnteringBusStation.takeFirst();
     while (!mlParking.isEmpty())
         delete mlParking.takeFirst();
     delete mpEventObjChecker;
@@ -59,11 +55,10 @@ void VehicleDriving::init()
     mStepCount = 0;
     mAlongLaneObject = AlongLaneObject();
     mrDebugVehicleID = 0;
-    mpNextRoad = nullptr;
-    mpRouting = nullptr;
+    mRoute.clear();
     mpSignalLamp = nullptr;
     mpReduceSpeedArea = nullptr;
-    mpBusStation = nullptr;
+    mBusStop.setStation(nullptr);
     mCurrRoadId = 0;
     mLaneNumber = 0;
     mVirtualLaneIndex = -1;
@@ -200,12 +195,13 @@ long VehicleDriving::zeroSpeedInterval()
 
 bool VehicleDriving::isOnRouting()
 {
-    return mpRouting != nullptr;
+    return mRoute.routing() != nullptr;
 }
 
 IRouting* VehicleDriving::routing()
 {
-    return mpRouting ? static_cast<IRouting*>(mpRouting) : nullptr;
+    GRouting* routing = mRoute.routing();
+    return routing ? static_cast<IRouting*>(routing) : nullptr;
 }
 
 int VehicleDriving::followingType()
@@ -247,7 +243,7 @@ ISection* VehicleDriving::getCurrRoad()
 
 ISection* VehicleDriving::getNextRoad()
 {
-    return mpNextRoad;
+    return mRoute.nextRoad();
 }
 
 ISignalLamp* VehicleDriving::getCurrSignalLamp()

@@ -11,10 +11,10 @@
 // the speed and acceleration, the scene position, the distances in road and driven, the lane number, virtual lane
 // index, lane speed limit, heading, lamp ahead and distance to it, the tracing and following types, the target-lane
 // difference, the lane-change phase and index in the trace, the trace's kind and point count, whether the leader is on
-// another road, the road id, the batch of entry and the bus-station flag. A reader gets the value of this or the last
-// step, as before, without a data race and without a lock; relaxed loads and stores cost nothing on x86-64 and leave
-// the computed values unchanged. The remaining fields are read only by the own worker (or while no worker runs). A new
-// field another vehicle reads must join them.
+// another road, the road id, the batch of entry and (in BusStopPart) the bus-station flag. A reader gets the value of
+// this or the last step, as before, without a data race and without a lock; relaxed loads and stores cost nothing on
+// x86-64 and leave the computed values unchanged. The remaining fields are read only by the own worker (or while no
+// worker runs). A new field another vehicle reads must join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
@@ -31,6 +31,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "BusStopPart.h"
 #include "CarFollowingInput.h"
 #include "DrivingStates.h"
 #include "GeometryTools.h"
@@ -42,6 +43,7 @@
 #include "PhaseStartState.h"
 #include "RelaxedAtomic.h"
 #include "RoadAndSegmIndex.h"
+#include "RouteFollower.h"
 #include "SimulatorHooks.h"
 #include "StepsPerCall.h"
 #include "Trace.h"
@@ -100,7 +102,8 @@ public:
 
     // Stores the two pointers and builds the empty state; init() must follow.
     VehicleDriving(GVehicle* vehicle, Vehicle* record);
-    // Frees the owned lists, the bus stop and standstill records and the event checker.
+    // Frees the owned lists, the standstill records and the event checker (the bus stop visits go
+    // with the bus-stop part).
     virtual ~VehicleDriving();
     VehicleDriving(const VehicleDriving&) = delete;
     VehicleDriving& operator=(const VehicleDriving&) = delete;
@@ -298,6 +301,12 @@ public:
     // Where every change of the position goes.
     MotionState& motion() { return mMotion; }
     const MotionState& motion() const { return mMotion; }
+    // The route followed, the next road and the route's target lanes (RouteFollower.h).
+    RouteFollower& route() { return mRoute; }
+    const RouteFollower& route() const { return mRoute; }
+    // The station ahead, whether the vehicle stands in its zone, the stop visits (BusStopPart.h).
+    BusStopPart& busStop() { return mBusStop; }
+    const BusStopPart& busStop() const { return mBusStop; }
     bool judgeIfParking();
     void judgeIfParkingNewly();
     void checkIfError();
@@ -339,19 +348,15 @@ public:
     double mrSlopeAngle = 0;           // longitudinal slope of the current segment, radians
     RelaxedAtomic<long> mCurrRoadId = 0;
     double mrCurrRoadLength = 0;
-    ISection* mpNextRoad = nullptr;
-    GRouting* mpRouting = nullptr;
     Trace mChangingTrace; // lane change or bus-bay path
     // Set by the parking model: 1 while the vehicle stands in a roadside stall (the vehicles
     // behind it in its lane do not follow it), -1 once it leaves; other workers read it.
     RelaxedAtomic<int> mParkedMarker = 0;
     SpeedAndPositionHistory mSpeedAndPositionHistory;
-    QList<Parking*> mlParking;                       // owned standstill records
-    QList<EnteringBusStation*> mlEnteringBusStation; // owned bus stop visits, newest last
+    QList<Parking*> mlParking; // owned standstill records
     RelaxedAtomic<int> mIndexOfSegmInTrace = 0;
     double mrCurrDistanceInTrace = 0;
     QList<int> mlTargetLaneNumbers;      // lanes of the current link the route continues from
-    QList<int> mlRouteTargetLaneNumbers; // the target lanes as the route following computed them
     QList<int> mlLimitedLaneNumbers;     // lanes of the current link closed to the vehicle type
     double mrChangeLaneSafeGapFront = 0; // safety gaps of the last lane-change judgement
     double mrChangeLaneSafeGapRear = 0;
@@ -362,7 +367,6 @@ public:
     GReduceSpeedArea* mpReduceSpeedArea = nullptr;
     double mrReduceAreaSpeed = 0; // speed the area imposes on the vehicle type
     double mrReduceAreaDist = 0;  // distance to the start of that area
-    GBusStation* mpBusStation = nullptr;
     RelaxedAtomic<double> mrDistToSignalLamp = 0;
     int mSignalLampColorCode = 0;
     bool mbOnTrace = false; // the movement travels on a changing trace
@@ -438,10 +442,7 @@ public:
     bool mbCalcDistToReduceArea = false;                     // the plug-in's isCalcDistToReduceArea answer
     bool mbIsError = false;
     // Further per-step state of the movement and route following.
-    bool mbLaneSwitchedOnTrace = false; // the lane number was switched on the current trace
-    bool mbNeedsReRoute = false;        // set on leaving a road; the next travel re-routes first
-    RelaxedAtomic<bool> mbInBusStationZone = false;
-    bool mbLaneConnectorChosen = false;
+    bool mbLaneSwitchedOnTrace = false;             // the lane number was switched on the current trace
     QList<VehiPassingSection> mlVehiPassingSection; // roads passed, kept by the registry
     double mrSimuTimeOnStop = 0;                    // ms, 0 while driving
     double mrLeaveTime = 0;                         // ms, written when the registry removes it
@@ -454,7 +455,9 @@ public:
     double generateNormal(double mean, double sd);
 
 private:
-    MotionState mMotion; // road, lane, lane connector, virtual lane connector, segment
+    MotionState mMotion;  // road, lane, lane connector, virtual lane connector, segment
+    RouteFollower mRoute; // route, next road, the route's target lanes, re-route and lane connector choice
+    BusStopPart mBusStop; // station ahead, station zone, stop visits
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
     // The field of the workers' phase record where another vehicle reads that, else the live value.
@@ -536,10 +539,6 @@ public:
     void chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& index);
     // The target lanes of the current link for the next road (step 7 of nextRoad).
     void calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
-    // The route's allowed (from-lane id, to-lane id) pairs for the connector that is the next
-    // road, found through the route's paths; with addAll, a connector the route lists no pair
-    // for gets every lane connection of that connector.
-    QList<QPair<long, long>> routeLanePairs(GLink* link, bool addAll);
 
     // Sub-step of nextPoint: false ends the call with result.
     bool runSubStep(bool& result);

@@ -278,9 +278,9 @@ void VehicleDriving::outBusStation(GBusStation* station)
 void VehicleDriving::serveBusStop()
 {
     GBusLine* line = mpGVehicle ? mpGVehicle->busLine() : nullptr;
-    GBusStation* station = mpBusStation;
+    GBusStation* station = mBusStop.station();
     // 1. A bus standing at a station of its own lane, its centre more than half its length in.
-    if (!line || !station || mlEnteringBusStation.isEmpty() || !mlEnteringBusStation.last())
+    if (!line || !station || !mBusStop.lastVisit())
         return;
     if (station->laneNumber() != mLaneNumber + 1)
         return;
@@ -293,7 +293,7 @@ void VehicleDriving::serveBusStop()
     IVehicle* self = vehicle();
     CustomerSimulator* plugin = gpKovaPlugin ? mpCustomerSimulator : nullptr;
     const double now = RunConstants::simuTimeMs();
-    EnteringBusStation* visit = mlEnteringBusStation.last();
+    EnteringBusStation* visit = mBusStop.lastVisit();
 
     // 2. Arrival.
     if (visit->mState != 2) {
@@ -357,7 +357,7 @@ void VehicleDriving::serveBusStop()
         model->busOnLeaving(self, stop);
     if (plugin)
         plugin->busOnLeaving(self, stop, f.alighting, alightingTime, f.boarding, boardingTime, next->mPassengerCount);
-    mlEnteringBusStation.append(next);
+    mBusStop.addVisit(next);
     RoadAndSegmIndex index = roadAndSegm();
     nextRoad(index, false, false);
 }

@@ -122,7 +122,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     if (nb.mpFront) {
         ISection* leaderRoad = roadOf(nb.mpFront);
         // A leader without a road is on neither road, even when no next road is chosen yet.
-        in.front.onOtherRoad = leaderRoad != index.mpRoad && !(leaderRoad && leaderRoad == d.mpNextRoad);
+        in.front.onOtherRoad = leaderRoad != index.mpRoad && !(leaderRoad && leaderRoad == d.route().nextRoad());
     }
     const VirtualNeighborVehicle& vnb = d.mVirtualNeighborVehicle;
     describeNeighbour(in.virtualFront, vnb.mpFront, vnb.mDistFront, vnb.mSpeedFront);

@@ -126,7 +126,7 @@ QList<int> linkLimitedLanes(VehicleDriving& d)
     GLane* lane = d.currLane();
     const int a = lane ? d.mLaneNumber.load() : -1;
     QList<int> closed = link->getLimitLane(typeCode(d));
-    const QList<int>& targets = d.mlRouteTargetLaneNumbers;
+    const QList<int>& targets = d.route().routeTargetLanes();
     if (!targets.isEmpty() && std::all_of(targets.begin(), targets.end(), [&](int t) { return closed.contains(t); })) {
         int nearest = targets.first();
         for (int t : targets)
@@ -327,7 +327,7 @@ QList<int> VehicleDriving::re_calcLimitedLaneNumber()
     QList<int> lanes;
     CustomerGraphicsObject* item = EventObjChecker::zoneItem(relevant);
     const bool isMotor = dc::motor(*this);
-    GBusStation* station = mpGVehicle->busLine() ? mpBusStation : nullptr;
+    GBusStation* station = mpGVehicle->busLine() ? mBusStop.station() : nullptr;
     const double stationAt = station ? station->distance(Default) : 0;
     if (item) {
         const double s = relevant->mDistance;

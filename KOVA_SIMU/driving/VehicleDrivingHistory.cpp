@@ -14,6 +14,7 @@
 #include "GLink.h"
 #include "GVehicle.h"
 #include "KovaGlobalNumeric.h"
+#include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
@@ -139,7 +140,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         mpCustomerSimulator->recentTimeOfSpeedAndPos(seconds)) {
         byWindow = true;
         seconds = std::max(seconds, 5);
-    } else if (mpBusStation) {
+    } else if (mBusStop.station()) {
         byWindow = true;
         seconds = 1;
     }

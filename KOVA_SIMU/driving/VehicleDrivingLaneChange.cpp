@@ -298,8 +298,8 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     // 5. The distance available for the change.
     const int n = std::abs(mDifferToTargetLaneNumber);
     double c = 0;
-    if (bus && mpBusStation) {
-        c = mpBusStation->distance() - m2p(10) - mrCurrDistanceInRoad - L / 2;
+    if (bus && mBusStop.station()) {
+        c = mBusStop.station()->distance() - m2p(10) - mrCurrDistanceInRoad - L / 2;
         if (c < 0)
             c = m2p(10);
         if (n > 1)
@@ -344,7 +344,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     if (n > 0)
         B = std::min(B, c / n - (toLeft ? m2p(1) : m2p(0.1)));
     if (toLeft ? B < -0.0001 : B <= 0)
-        B = bus && mpBusStation ? m2p(5) : m2p(0.1);
+        B = bus && mBusStop.station() ? m2p(5) : m2p(0.1);
 
     // 8. The target point.
     QPointF end;
@@ -595,7 +595,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     RoadAndSegmIndex copy = index;
     const double sideDefault = calcDefaultSpeedByLaneNumber(copy, sideLane);
     const double ownDefault = mrLaneMaxSpeed;
-    if (b < m2p(10) || (b < m2p(20) && !mpNextRoad) ||
+    if (b < m2p(10) || (b < m2p(20) && !mRoute.nextRoad()) ||
         (b < gapF && sideDefault > 0 && ownDefault / sideDefault > 0.9) || gapSF < 0 || gapF < 0)
         return false;
     // 3. A side lane not clearly faster over three vehicles.

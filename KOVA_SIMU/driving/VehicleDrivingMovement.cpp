@@ -147,7 +147,7 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
 {
     const int accuracy = std::max(1, RunConstants::accuracy());
     const bool hasV2x = mpGVehicle && mpGVehicle->v2xDynaInfo();
-    if (RunConstants::efficiency() == 1 || mTracingType != AlongLane || hasV2x || mpBusStation) {
+    if (RunConstants::efficiency() == 1 || mTracingType != AlongLane || hasV2x || mBusStop.station()) {
         mNeighbourSkipCount = 0;
         return Refresh::Full;
     }
@@ -200,7 +200,7 @@ bool VehicleDriving::runSubStep(bool& result)
     // The step works on a copy of the current road, taken under the position lock.
     RoadAndSegmIndex index = roadAndSegm();
     // The next road, when route following has not chosen it yet.
-    if (!mpNextRoad) {
+    if (!mRoute.nextRoad()) {
         try {
             nextRoad(index, false, false);
         } catch (...) {
@@ -257,10 +257,10 @@ bool VehicleDriving::runSubStep(bool& result)
         }
 
         // 11. The speed of the step (mrPrevSpeed takes the old speed).
-        if (mpBusStation) {
+        if (mBusStop.station()) {
             if (mTracingType != BusBayPath && mpSignalLamp)
                 traceSpeedWithSignalLamp(index);
-            else if (mpBusStation->laneNumber() - 1 == mLaneNumber)
+            else if (mBusStop.station()->laneNumber() - 1 == mLaneNumber)
                 traceSpeedWithBusStation(index);
             else
                 traceSpeedNormally(index);
@@ -285,12 +285,12 @@ bool VehicleDriving::runSubStep(bool& result)
             if (mFollowingType != HeldInPlace && d > 0) {
                 mrCurrDistanceInRoad += d;
                 mrVehiDrivDistance += d;
-                if (!mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last())
-                    mlEnteringBusStation.last()->mDrivDistance += d;
+                if (mBusStop.lastVisit())
+                    mBusStop.lastVisit()->mDrivDistance += d;
                 const double length = mpVehicle ? mpVehicle->mLength : 0;
-                if (mrCurrRoadLength - mrCurrDistanceInRoad < length && mpNextRoad && index.mpRoad &&
-                    mpNextRoad->v3z() > index.mpRoad->v3z())
-                    mrZ = mpNextRoad->v3z();
+                if (mrCurrRoadLength - mrCurrDistanceInRoad < length && mRoute.nextRoad() && index.mpRoad &&
+                    mRoute.nextRoad()->v3z() > index.mpRoad->v3z())
+                    mrZ = mRoute.nextRoad()->v3z();
                 try {
                     result = travel(d, 1);
                 } catch (...) {
@@ -352,16 +352,15 @@ bool VehicleDriving::travel(double dist, int depth)
     // recomputed every 20th batch (or every batch when it simulates by steps); the next road is
     // chosen when none is.
     try {
-        if (mbNeedsReRoute) {
-            mbNeedsReRoute = false;
+        if (mRoute.takeReRoute()) {
             calcDefaultSpeed(index, true);
-            mlRouteTargetLaneNumbers.clear();
+            mRoute.clearRouteTargetLanes();
             nextRoad(index, false, false);
         } else if (gpKovaPlugin) {
             if (gbCustSimuBySteps || (mpCustomerSimulator && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
                 calcDefaultSpeed(index, true);
         }
-        if (!mpNextRoad)
+        if (!mRoute.nextRoad())
             nextRoad(index, false, false);
     } catch (...) {
         stopVehicle();
@@ -440,12 +439,12 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         ++k;
         const int kind = mChangingTrace.mTraceKind;
         if (kind > 0) {
-            if (mpBusStation) {
-                const double at = mpBusStation->distance();
-                mbInBusStationZone =
-                    mrCurrDistanceInRoad > at - half && mrCurrDistanceInRoad < at + mpBusStation->length() - half;
+            if (mBusStop.station()) {
+                const double at = mBusStop.station()->distance();
+                mBusStop.setInStationZone(mrCurrDistanceInRoad > at - half &&
+                                          mrCurrDistanceInRoad < at + mBusStop.station()->length() - half);
             } else {
-                mbInBusStationZone = false;
+                mBusStop.setInStationZone(false);
             }
         }
         if (kind == Trace::LaneChange) {
@@ -524,9 +523,9 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     const int formerTracingType = mTracingType;
     mTracingType = AlongLane;
     mDifferToTargetLaneNumber = 0;
-    if (!mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last())
-        mlEnteringBusStation.last()->mState = 1;
-    mpNextRoad = nullptr;
+    if (mBusStop.lastVisit())
+        mBusStop.lastVisit()->mState = 1;
+    mRoute.setNextRoad(nullptr);
     try {
         RoadAndSegmIndex copy = roadAndSegm();
         nextRoad(copy, false, false);
@@ -608,9 +607,9 @@ void VehicleDriving::applyCandidateLaneConnector(GLane* fromLane, GConnector*& n
     GConnector* connector = proposed->gConnector();
     if (connector && (!nextConnector || connector->id() != nextConnector->id())) {
         nextConnector = connector;
-        mpNextRoad = connector;
+        mRoute.setNextRoad(connector);
     }
-    if (mpRouting && connector && !mpRouting->contain(connector)) {
+    if (mRoute.routing() && connector && !mRoute.routing()->contain(connector)) {
         setRouting(nullptr);
         RoadAndSegmIndex copy = roadAndSegm();
         nextRoad(copy, false, false);
@@ -631,13 +630,13 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
                                         ? lane->getLaneLimitChange(RunConstants::pixelsToMetres(lane->length()) - 0.5)
                                         : nullptr;
     const bool isBus = mpGVehicle && mpGVehicle->busLine();
-    if (limit && limit->direction != 0 && mpRouting && mpNextRoad && !isBus) {
+    if (limit && limit->direction != 0 && mRoute.routing() && mRoute.nextRoad() && !isBus) {
         bool matched = false;
         for (ILaneConnector* candidate : lane->toLaneConnectors()) {
             GLaneConnector* lc = runimage::gLaneConnector(candidate);
             if (!lc || !lc->gConnector() || !lc->toGLane())
                 continue;
-            const LCStruct* pair = mpRouting->mhLCStruct.value(lc->gConnector()->id(), nullptr);
+            const LCStruct* pair = mRoute.routing()->mhLCStruct.value(lc->gConnector()->id(), nullptr);
             if (pair && pair->laneID1 == lane->id() && pair->laneID2 == lc->toGLane()->id()) {
                 matched = true;
                 break;
@@ -649,14 +648,14 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         }
     }
     // The next road: drawn anew without a route.
-    if (!mpRouting)
-        mpNextRoad = nullptr;
+    if (!mRoute.routing())
+        mRoute.setNextRoad(nullptr);
     try {
         nextRoad(index, true, true);
     } catch (...) {
     }
     // The end of the network.
-    GConnector* connector = castRoadToGConnector(mpNextRoad);
+    GConnector* connector = castRoadToGConnector(mRoute.nextRoad());
     if (!connector || connector->gLaneConnectors().isEmpty()) {
         if (gpKovaPlugin && mpCustomerSimulator && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
             mpCustomerSimulator->leaveForNextLaneObj(self, lane, nullptr);
@@ -670,7 +669,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     // the connector's lane connectors from that lane.
     nextLaneConnector(index, true);
     GLaneConnector* chosen = roadAndSegm().mpLaneConnector;
-    if (!mbLaneConnectorChosen || !chosen || chosen->gConnector() != connector || chosen->fromGLane() != lane) {
+    if (!mRoute.laneConnectorChosen() || !chosen || chosen->gConnector() != connector || chosen->fromGLane() != lane) {
         QList<GLaneConnector*> candidates;
         for (GLaneConnector* lc : connector->gLaneConnectors())
             if (lc && lc->fromGLane() && lc->fromGLane()->id() == lane->id())
@@ -703,7 +702,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     mrCurrDistanceInRoad = left;
     mrCurrDistanceInSegment = 0;
     mbChangingTracingType = false;
-    mbNeedsReRoute = true;
+    mRoute.requestReRoute();
     mTracingType = AlongLane;
     mDifferToTargetLaneNumber = 0;
     mMotion.change([&](RoadAndSegmIndex& p) {
@@ -712,7 +711,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         p.mpLaneConnector = chosen;
         p.mSegmIndex = 0;
     });
-    mpNextRoad = connector->toGLink();
+    mRoute.setNextRoad(connector->toGLink());
     // Without a lane connector the vehicle leaves the network.
     if (!chosen) {
         stopVehicle();
@@ -834,8 +833,8 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         mrCurrDistanceInSegment = 0;
         mIndexOfSegmInTrace = 0;
         mbChangingTracingType = false;
-        mbNeedsReRoute = true;
-        mbLaneConnectorChosen = false;
+        mRoute.requestReRoute();
+        mRoute.setLaneConnectorChosen(false);
         mTracingType = AlongLane;
         setFollowingType(Following, 0, nullptr);
         mDifferToTargetLaneNumber = 0;
@@ -849,7 +848,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
             p.mpVirtualLaneConnector = nullptr;
             p.mSegmIndex = 0;
         });
-        mpNextRoad = nullptr;
+        mRoute.setNextRoad(nullptr);
         // The plug-in and the model are told that the vehicle leaves for the next lane object.
         if (IModelSimu* model = modelSimu())
             model->leaveForNextLaneObj(self, lc, toLane);

@@ -69,9 +69,9 @@ void VehicleDriving::endMove(const QList<QVector3D>& heights, const QList<QVecto
         heightInSegment(fallback, position.mSegmIndex, mrCurrDistanceInSegment, segment, z);
     mrV3z = z;
     mpSignalLamp = nullptr;
-    mpBusStation = nullptr;
+    mBusStop.setStation(nullptr);
     mpReduceSpeedArea = nullptr;
-    mpNextRoad = nullptr;
+    mRoute.setNextRoad(nullptr);
     nextRoad(position, false, false);
 }
 
@@ -90,7 +90,7 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
     mCurrRoadId = link->id();
     if (former != link) {
         mbNewLaneObject = true;
-        mpRouting = nullptr;
+        mRoute.setRouting(nullptr);
     }
     mLaneNumber = lane->number();
     mrCurrRoadLength = lane->length();

@@ -201,7 +201,7 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
         calcVehicleFrontOnSiblingLaneConnector(index);
         return;
     }
-    if (!index.mpRoad || !mbFrontOnOtherRoad || !mpNextRoad)
+    if (!index.mpRoad || !mbFrontOnOtherRoad || !mRoute.nextRoad())
         return;
     const double ownHalf = vdn::halfLength(mpGVehicle);
     if (distToEndpoint(false, true, Default) - ownHalf >= vdn::m2p(20))

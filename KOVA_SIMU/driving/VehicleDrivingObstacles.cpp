@@ -395,7 +395,7 @@ void VehicleDriving::calcIsEnteringBusStation(RoadAndSegmIndex& index)
     GBusLine* line = mpGVehicle ? mpGVehicle->busLine() : nullptr;
     GLink* link = runimage::gLink(index.mpRoad);
     if (!line || !link) {
-        mpBusStation = nullptr;
+        mBusStop.setStation(nullptr);
         return;
     }
     const double half = vdo::halfLength(mpVehicle);
@@ -408,8 +408,8 @@ void VehicleDriving::calcIsEnteringBusStation(RoadAndSegmIndex& index)
             bestRest = rest;
         }
     }
-    const bool lost = mpBusStation && !best;
-    mpBusStation = best;
+    const bool lost = mBusStop.station() && !best;
+    mBusStop.setStation(best);
     // A bus past its last station on the link chooses its next road again.
     if (lost)
         nextRoad(index, false, false);
@@ -417,9 +417,9 @@ void VehicleDriving::calcIsEnteringBusStation(RoadAndSegmIndex& index)
 
 double VehicleDriving::distToGBusStation()
 {
-    if (!mpBusStation)
+    if (!mBusStop.station())
         return -1;
-    return mpBusStation->distance() - mrCurrDistanceInRoad - vdo::halfLength(mpVehicle);
+    return mBusStop.station()->distance() - mrCurrDistanceInRoad - vdo::halfLength(mpVehicle);
 }
 
 double VehicleDriving::distToGDCP(RoadAndSegmIndex& index)
@@ -428,8 +428,8 @@ double VehicleDriving::distToGDCP(RoadAndSegmIndex& index)
     if (!link)
         return -1;
     GDecisionPoint* point = nullptr;
-    if (mpRouting) {
-        point = mpRouting->decisionPoint();
+    if (mRoute.routing()) {
+        point = mRoute.routing()->decisionPoint();
     } else if (const runimage::Road* road = runimage::roadOf(link)) {
         point = road->decisionPoint;
     } else if (gpScene) {

@@ -2,7 +2,9 @@
 // link after a connector), the route taken at a decision point, the target lanes of the link
 // and the lane connector into the next connector. Runs in the worker thread that drives the
 // vehicle; the route's lane-connection table is shared by every vehicle on the route and is
-// read and extended under its own lock.
+// read and extended under its own lock. The route state these decisions keep (route, next road,
+// the route's target lanes, the re-route request, the lane connector choice) is the vehicle's
+// RouteFollower.
 #include "RunImage.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -45,38 +47,9 @@ bool isBusLane(GLane* lane)
     return lane && lane->laneRecord() && lane->laneRecord()->actionType == gSpecialWords.mBusLane;
 }
 
-// The route shares of a decision point: (route id, ratio) of its routes in their order.
-QList<QPair<long, double>> routeShares(GDecisionPoint* point)
-{
-    QList<QPair<long, double>> shares;
-    for (GRouting* routing : point->mlGRouting)
-        if (routing)
-            shares.append({routing->mId, routing->mrProportion});
-    return shares;
-}
-
 long positiveModulo(long value, long count)
 {
     return count > 0 ? ((value % count) + count) % count : 0;
-}
-
-// The draw over (route id, share) pairs in their order: the running sum of 100 x share / (sum of
-// the shares) picks the first entry where it is not 0 and exceeds the random number modulo 100.
-// False when no entry qualifies (every share 0, or none).
-bool drawByShares(const QList<QPair<long, double>>& shares, long randomNumber, long& id)
-{
-    double sum = 0;
-    for (const auto& share : shares)
-        sum += share.second;
-    double c = 0;
-    for (const auto& share : shares) {
-        c += sum != 0 ? 100 / sum * share.second : 0;
-        if (!KOVA_GLOBAL::isEqual(c, 0) && positiveModulo(randomNumber, 100) < c) {
-            id = share.first;
-            return true;
-        }
-    }
-    return false;
 }
 
 // The candidate with the largest free distance at its start: a later one wins on equal
@@ -116,7 +89,7 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
     IVehicle* self = vehicle();
     // Without a road there is no next road.
     if (!index.mpRoad) {
-        mpNextRoad = nullptr;
+        mRoute.setNextRoad(nullptr);
         return nullptr;
     }
     // 2. The plug-in may keep the vehicle from looking ahead (a road it writes is not used).
@@ -125,72 +98,64 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
         bool keepOn = true;
         mpCustomerSimulator->beforeNextRoad(self, road, keepOn);
         if (!keepOn)
-            return mpNextRoad;
+            return mRoute.nextRoad();
     }
     GLink* link = castRoadToGLink(index.mpRoad);
     GConnector* connector = castRoadToGConnector(index.mpRoad);
     GBusLine* busLine = mpGVehicle ? mpGVehicle->busLine() : nullptr;
     if (busLine) {
         // A bus follows its line.
-        mpNextRoad = busLine->nextRoad(index.mpRoad);
+        mRoute.setNextRoad(busLine->nextRoad(index.mpRoad));
     } else {
         // 4. Before a decision point the vehicle waits for the draw there.
         GDecisionPoint* point = link ? link->mpGDecisionPoint : nullptr;
         if (point && mrCurrDistanceInRoad < link->mrDeciPointDist) {
-            mpNextRoad = nullptr;
-            if (!point->mlGRouting.isEmpty() && mpRouting && mpRouting->decisionPoint())
-                mpRouting = nullptr;
+            mRoute.setNextRoad(nullptr);
+            if (!point->mlGRouting.isEmpty() && mRoute.routing() && mRoute.routing()->decisionPoint())
+                mRoute.setRouting(nullptr);
             return nullptr;
         }
         // 5. A road off the route ends the route (the route's own answer for such a road is its
         // first road, which would send the vehicle back).
-        if (mpRouting && !mpNextRoad) {
-            mpNextRoad = mpRouting->contain(index.mpRoad) ? mpRouting->nextRoad(index.mpRoad) : nullptr;
-            if (!mpNextRoad)
-                mpRouting = nullptr;
-        }
+        mRoute.continueRoute(index.mpRoad);
         // Without a next road yet: the connector's to-link on a connector, or a route drawn at the decision
         // point.
-        if (!mpNextRoad) {
+        if (!mRoute.nextRoad()) {
             if (connector) {
-                mpNextRoad = connector->toGLink();
+                mRoute.setNextRoad(connector->toGLink());
             } else if (point) {
                 if (point->mlRoutingCounter.isEmpty())
                     for (int i = 0; i < point->mlGRouting.size(); ++i)
                         point->mlRoutingCounter.append(0);
                 if (!point->mlGRouting.isEmpty())
                     chooseRouting(point, index);
-                if (mpRouting && gpKovaPlugin && mpCustomerSimulator)
-                    mpCustomerSimulator->afterDistriRouting(self, point, mpRouting);
+                if (mRoute.routing() && gpKovaPlugin && mpCustomerSimulator)
+                    mpCustomerSimulator->afterDistriRouting(self, point, mRoute.routing());
             }
         }
     }
     // On a link, the target lanes towards the next road; they are also the route's target lanes.
     if (link)
         calcTargetLanes(link, index, bRandomConnector, bFlag);
-    mlRouteTargetLaneNumbers = mlTargetLaneNumbers;
+    mRoute.setRouteTargetLanes(mlTargetLaneNumbers);
     // On a connector, the lane number becomes that of the lane connector's to-lane on the next link.
     if (connector && index.mpLaneConnector)
-        if (GLink* to = castRoadToGLink(mpNextRoad)) {
+        if (GLink* to = castRoadToGLink(mRoute.nextRoad())) {
             const int at = to->mlGLane.indexOf(index.mpLaneConnector->toGLane());
             if (at >= 0)
                 mLaneNumber = at;
         }
-    return mpNextRoad;
+    return mRoute.nextRoad();
 }
 
 void VehicleDriving::chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& index)
 {
     const double t = RunConstants::simuTimeMs();
-    const QList<QPair<long, double>> shares = routeShares(point);
+    const QList<QPair<long, double>> shares = RouteFollower::routeShares(point);
     const QList<RoutingFlowByInterval*> intervals =
         point->mpDecisionPoint ? point->mpDecisionPoint->mlFlowInterval : QList<RoutingFlowByInterval*>();
 
-    auto takeRouting = [&](GRouting* routing) {
-        mpRouting = routing;
-        if (routing)
-            mpNextRoad = routing->contain(index.mpRoad) ? routing->nextRoad(index.mpRoad) : nullptr;
-    };
+    auto takeRouting = [&](GRouting* routing) { mRoute.takeRouting(routing, index.mpRoad); };
 
     // 1. Static draw by the route shares (no interval holds the present).
     if (intervals.isEmpty() || !intervals.last() || t > intervals.last()->endTime * 1000.0) {
@@ -354,66 +319,18 @@ void VehicleDriving::distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmI
                 shares.append({entry->routingID, entry->ratio});
     } else {
         // After the last interval (or without intervals): the routes' own shares.
-        shares = routeShares(point);
+        shares = RouteFollower::routeShares(point);
     }
     long id = 0;
-    if (!drawByShares(shares, getRandomNumber(), id))
+    if (!RouteFollower::drawByShares(shares, getRandomNumber(), id))
         return;
     // 4. A road off the route would give the route's first road: no next road then.
-    mpRouting = gpScene ? gpScene->findGRoutingByID(id) : nullptr;
-    if (mpRouting)
-        mpNextRoad = mpRouting->contain(index.mpRoad) ? mpRouting->nextRoad(index.mpRoad) : nullptr;
+    mRoute.takeRouting(gpScene ? gpScene->findGRoutingByID(id) : nullptr, index.mpRoad);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Target lanes
 // ---------------------------------------------------------------------------------------------
-
-QList<QPair<long, long>> VehicleDriving::routeLanePairs(GLink* link, bool addAll)
-{
-    Q_UNUSED(link);
-    QList<QPair<long, long>> pairs;
-    GConnector* next = castRoadToGConnector(mpNextRoad);
-    if (!mpRouting || !next)
-        return pairs;
-    GConnector* found = nullptr;
-    for (const OneRouting& path : qAsConst(mpRouting->mlOneRouting)) {
-        for (int i = 0; i + 1 < path.mlLink.size() && !found; ++i) {
-            GLink* from = path.mlLink.at(i);
-            GLink* to = path.mlLink.at(i + 1);
-            if (!from || !to)
-                continue;
-            for (GConnector* c : from->mlToGConnector)
-                if (c && c->toGLink() == to && c == next) {
-                    found = c;
-                    break;
-                }
-        }
-        if (found)
-            break;
-    }
-    if (!found)
-        return pairs;
-    const QList<LCStruct*> stored = mpRouting->mhLCStruct.values(found->id());
-    for (const LCStruct* pair : stored)
-        if (pair)
-            pairs.append({pair->laneID1, pair->laneID2});
-    if (pairs.isEmpty() && addAll) {
-        // From now on the route allows every lane connection of this connector.
-        for (GLaneConnector* lc : found->gLaneConnectors()) {
-            if (!lc || !lc->fromGLane() || !lc->toGLane())
-                continue;
-            auto* pair = new LCStruct;
-            pair->laneID1 = lc->fromGLane()->id();
-            pair->laneID2 = lc->toGLane()->id();
-            if (mpRouting->mhLCStruct.insertUnique(found->id(), pair))
-                pairs.append({pair->laneID1, pair->laneID2});
-            else
-                delete pair;
-        }
-    }
-    return pairs;
-}
 
 void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag)
 {
@@ -426,8 +343,8 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
     const QList<GLane*>& lanes = link->mlGLane;
     auto sortInto = [&](GLane* lane) { (isBusLane(lane) ? bus : ordinary).append(lanes.indexOf(lane)); };
 
-    if (!mpRouting || busLine) {
-        GConnector* next = castRoadToGConnector(mpNextRoad);
+    if (!mRoute.routing() || busLine) {
+        GConnector* next = castRoadToGConnector(mRoute.nextRoad());
         if (next) {
             ISection* afterNext = busLine ? busLine->nextRoad(next) : nullptr;
             for (GLane* lane : lanes) {
@@ -450,8 +367,8 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                     break;
                 }
             }
-            if (busLine && mpBusStation && mpBusStation->gLane()) {
-                const int stopLane = mpBusStation->gLane()->number();
+            if (busLine && mBusStop.station() && mBusStop.station()->gLane()) {
+                const int stopLane = mBusStop.station()->gLane()->number();
                 if (!bus.contains(stopLane))
                     bus.append(stopLane);
             }
@@ -490,12 +407,12 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                         ? candidates.at(int(positiveModulo(getRandomNumber(), candidates.size())))
                         : freestAtStart(candidates, [](GLaneConnector* lc) { return freeInLaneConnector(lc, false); });
                 if (taken && taken->gConnector()) {
-                    mpNextRoad = taken->gConnector();
+                    mRoute.setNextRoad(taken->gConnector());
                     if (mLaneNumber >= 0 && mLaneNumber < lanes.size())
                         ordinary.append(mLaneNumber);
                 } else if (bRandomConnector && !link->mlToGConnector.isEmpty()) {
                     const int count = link->mlToGConnector.size();
-                    mpNextRoad = link->mlToGConnector.at(int(positiveModulo(getRandomNumber(), count)));
+                    mRoute.setNextRoad(link->mlToGConnector.at(int(positiveModulo(getRandomNumber(), count))));
                     if (mLaneNumber >= 0 && mLaneNumber < lanes.size())
                         ordinary.append(mLaneNumber);
                 }
@@ -506,7 +423,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
             }
         }
     } else {
-        const QList<QPair<long, long>> pairs = routeLanePairs(link, false);
+        const QList<QPair<long, long>> pairs = mRoute.routeLanePairs(false);
         QSet<long> fromIds;
         for (const auto& pair : pairs)
             fromIds.insert(pair.first);
@@ -517,7 +434,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
 
     if (busLine) {
         mlTargetLaneNumbers = bus.isEmpty() ? ordinary : bus;
-        if (!bus.isEmpty() && !mpBusStation && quickDistToEnd() - half < RunConstants::metresToPixels(50))
+        if (!bus.isEmpty() && !mBusStop.station() && quickDistToEnd() - half < RunConstants::metresToPixels(50))
             mlTargetLaneNumbers.append(ordinary);
     } else {
         mlTargetLaneNumbers = ordinary.isEmpty() ? bus : ordinary;
@@ -531,27 +448,27 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
 void VehicleDriving::nextLaneConnector(RoadAndSegmIndex& index, bool bLock)
 {
     GLink* link = castRoadToGLink(index.mpRoad);
-    GConnector* next = castRoadToGConnector(mpNextRoad);
+    GConnector* next = castRoadToGConnector(mRoute.nextRoad());
     if (!link || !next || mLaneNumber < 0 || mLaneNumber >= link->mlGLane.size())
         return;
     GLane* lane = link->mlGLane.at(mLaneNumber);
     const bool isBus = mpGVehicle && mpGVehicle->busLine();
     // 1. The lane connections the route allows.
     QList<QPair<long, long>> allowed;
-    if (mpRouting && !isBus)
-        allowed = routeLanePairs(link, true);
+    if (mRoute.routing() && !isBus)
+        allowed = mRoute.routeLanePairs(true);
     // 2. The candidates from the current lane.
     QList<GLaneConnector*> candidates;
     for (GLaneConnector* lc : next->gLaneConnectors()) {
         if (!lc || lc->fromGLane() != lane || !lc->toGLane())
             continue;
-        if (mpRouting && !isBus && !allowed.contains({lc->fromGLane()->id(), lc->toGLane()->id()}))
+        if (mRoute.routing() && !isBus && !allowed.contains({lc->fromGLane()->id(), lc->toGLane()->id()}))
             continue;
         candidates.append(lc);
     }
     GLaneConnector* taken = freestAtStart(candidates, [](GLaneConnector* lc) { return freeInLaneConnector(lc, true); });
     // 3. On a short connector the route's lane connector whose to-lane is freest at its start.
-    if (!taken && next->length() < RunConstants::metresToPixels(50) && mpRouting && !isBus)
+    if (!taken && next->length() < RunConstants::metresToPixels(50) && mRoute.routing() && !isBus)
         taken = freestAtStart(candidates, [](GLaneConnector* lc) {
             double d = 0;
             gVehicleSupervisor.distanceNearestToStartInLane(lc->toGLane(), d);
@@ -562,7 +479,7 @@ void VehicleDriving::nextLaneConnector(RoadAndSegmIndex& index, bool bLock)
         return;
     setGLaneConnector(taken, bLock);
     index.mpLaneConnector = taken;
-    mbLaneConnectorChosen = true;
+    mRoute.setLaneConnectorChosen(true);
 }
 
 void VehicleDriving::nextLaneConnector(bool bLock)

@@ -34,8 +34,8 @@ void VehicleDriving::stopVehicle()
         mpGVehicle->stopDriving();
     {
         mbChangingTracingType = false;
-        mbNeedsReRoute = true;
-        mpNextRoad = nullptr;
+        mRoute.requestReRoute();
+        mRoute.setNextRoad(nullptr);
         mLaneNumber = 0;
         mrCurrDistanceInRoad = 0;
         mrCurrDistanceInSegment = 0;
@@ -48,8 +48,8 @@ void VehicleDriving::stopVehicle()
     // 3. A bus keeps its standstills with its last stop visit.
     if (mpVehicle &&
         mpVehicle->mVehicleType.vehicleTypeName.contains(gSpecialWords.getWord(QStringLiteral("公交车"))) &&
-        !mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last()) {
-        EnteringBusStation* last = mlEnteringBusStation.last();
+        mBusStop.lastVisit()) {
+        EnteringBusStation* last = mBusStop.lastVisit();
         std::lock_guard<std::mutex> guard(mParkingLock);
         for (Parking* parking : qAsConst(mlParking))
             if (parking)
@@ -62,15 +62,14 @@ void VehicleDriving::stopVehicle()
 bool VehicleDriving::setRouting(IRouting* pRouting)
 {
     if (!pRouting) {
-        mpRouting = nullptr;
-        mpNextRoad = nullptr;
+        mRoute.clear();
         return true;
     }
     RoadAndSegmIndex index = roadAndSegm();
     if (!pRouting->contain(index.mpRoad))
         return false;
-    mpRouting = GRouting::iToGRouting(pRouting);
-    mpNextRoad = nullptr;
+    mRoute.setRouting(GRouting::iToGRouting(pRouting));
+    mRoute.setNextRoad(nullptr);
     nextRoad(index, false, false);
     return true;
 }

@@ -235,7 +235,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
 void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
 {
     // Without a station the bus follows normally.
-    GBusStation* station = mpBusStation;
+    GBusStation* station = mBusStop.station();
     if (!station) {
         traceSpeedNormally(index);
         return;
@@ -253,8 +253,7 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     }
     // 4. A bus whose newest station visit is for another station (it has left this one) follows
     // normally.
-    if (!mlEnteringBusStation.isEmpty() && mlEnteringBusStation.last() &&
-        mlEnteringBusStation.last()->mpBusStation != station) {
+    if (mBusStop.lastVisit() && mBusStop.lastVisit()->mpBusStation != station) {
         traceSpeedNormally(index);
         return;
     }

@@ -118,16 +118,16 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
                         mlTargetLaneNumbers.removeAll(closed);
                 }
             }
-            if (bus && mpBusStation) {
-                const int n = mpBusStation->laneNumber();
-                if (mpBusStation->distance() - p - L / 2 < (mLaneNumber - n + 2) * m2p(30) &&
+            if (bus && mBusStop.station()) {
+                const int n = mBusStop.station()->laneNumber();
+                if (mBusStop.station()->distance() - p - L / 2 < (mLaneNumber - n + 2) * m2p(30) &&
                     !mlTargetLaneNumbers.contains(n - 1))
                     mlTargetLaneNumbers.append(n - 1);
             }
-        } else if (toEnd < m2p(50) && !mlRouteTargetLaneNumbers.isEmpty()) {
+        } else if (toEnd < m2p(50) && !mRoute.routeTargetLanes().isEmpty()) {
             // 2.3 Near the end the route's own target lanes hold again.
-            mlTargetLaneNumbers = mlRouteTargetLaneNumbers;
-            mlRouteTargetLaneNumbers.clear();
+            mlTargetLaneNumbers = mRoute.routeTargetLanes();
+            mRoute.clearRouteTargetLanes();
             mlLimitedLaneNumbers.clear();
         }
     } else {
@@ -147,8 +147,8 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     int d = 0;
     const double b = toEnd - L / 2;
     bool decided = false;
-    if (bus && mpBusStation) {
-        const int stationLane = mpBusStation->laneNumber() - 1;
+    if (bus && mBusStop.station()) {
+        const int stationLane = mBusStop.station()->laneNumber() - 1;
         if (mlTargetLaneNumbers.isEmpty() || mlTargetLaneNumbers.contains(stationLane)) {
             d = stationLane - mLaneNumber;
             decided = true;
@@ -175,7 +175,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     if (!decided) {
         const bool onBusLane = link && vdtl::laneType(vdtl::laneOf(link, mLaneNumber)) == gSpecialWords.mBusLane;
         const bool lacking = !mlTargetLaneNumbers.isEmpty() && !mlTargetLaneNumbers.contains(mLaneNumber);
-        if (mpRouting || bus || !link || !onBusLane) {
+        if (mRoute.routing() || bus || !link || !onBusLane) {
             if (lacking) {
                 int t = INT_MAX;
                 for (int lane : qAsConst(mlTargetLaneNumbers))
@@ -218,9 +218,9 @@ double VehicleDriving::distChangeLaneSafe()
     const int d = std::abs(mDifferToTargetLaneNumber);
     IVehicle* self = vehicle();
     double safe = 0;
-    if (mpGVehicle && mpGVehicle->busLine() && mpBusStation) {
+    if (mpGVehicle && mpGVehicle->busLine() && mBusStop.station()) {
         // 1. A bus towards its station.
-        safe = mpBusStation->distance() - mrCurrDistanceInRoad - m2p(10) - L / 2 - d * L * 3.5;
+        safe = mBusStop.station()->distance() - mrCurrDistanceInRoad - m2p(10) - L / 2 - d * L * 3.5;
         if (safe < 0)
             safe = m2p(1);
     } else {
@@ -358,7 +358,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         distChangeLaneSafe();
     }
     // 2. A bus towards its station.
-    if (bus && mpBusStation) {
+    if (bus && mBusStop.station()) {
         endEvaluation = true;
         if (p <= L / 2 + m2p(2))
             return result;
@@ -367,7 +367,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (d == 0)
             return result;
         const bool left = d > 0;
-        const double station = mpBusStation->distance();
+        const double station = mBusStop.station()->distance();
         const NeighborVehicle stored = neighborVehicle();
         GVehicle* rear = left ? stored.mpLRear : stored.mpRRear;
         if (left ? judgeChangeLaneToLeft('M') : judgeChangeLaneToRight('M'))
@@ -387,7 +387,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     const double m = !motor ? 0 : (mpGVehicle && mpGVehicle->startSection() == index.mpRoad ? m2p(10) : m2p(2));
     auto freeFallback = [&] {
         // A free change, on the target lane with no next road and past that start stretch.
-        if (mDifferToTargetLaneNumber == 0 && !mpNextRoad && p > m && motor && changeLaneFreely(snapshot, index))
+        if (mDifferToTargetLaneNumber == 0 && !mRoute.nextRoad() && p > m && motor && changeLaneFreely(snapshot, index))
             return -1;
         return result;
     };

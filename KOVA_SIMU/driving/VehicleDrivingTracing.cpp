@@ -118,11 +118,12 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     yieldToSide(snapshot.mpRFront, &NeighborVehicle::mpRFront, &NeighborVehicle::mDistRFront);
 
     // 3. Bus bay.
-    if (mpBusStation && mpBusStation->record() && mpBusStation->record()->type == gSpecialWords.mBusBay) {
+    if (mBusStop.station() && mBusStop.station()->record() &&
+        mBusStop.station()->record()->type == gSpecialWords.mBusBay) {
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
-        if (mrCurrDistanceInRoad > mpBusStation->distance() - vdt::m2p(10) - half && mChangingTrace.mlPoint.isEmpty() &&
-            mpBusStation->laneNumber() == mLaneNumber + 1) {
-            toBusStation(mpBusStation);
+        if (mrCurrDistanceInRoad > mBusStop.station()->distance() - vdt::m2p(10) - half &&
+            mChangingTrace.mlPoint.isEmpty() && mBusStop.station()->laneNumber() == mLaneNumber + 1) {
+            toBusStation(mBusStop.station());
             if (!mChangingTrace.mlPoint.isEmpty() && mChangingTrace.mLength < vdt::m2p(100))
                 return;
         }

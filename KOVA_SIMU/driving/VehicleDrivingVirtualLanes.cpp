@@ -441,13 +441,13 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
             consider(w, record.mpFront, record.mDistFront, record.mpRear, record.mDistRear);
     }
     // 7. No leader on the strip: look ahead beyond the end of the road.
-    if (!record.mpFront && mpNextRoad) {
+    if (!record.mpFront && mRoute.nextRoad()) {
         const double toEnd = distToEnd(false);
         bool lookOnLeader = false;
         if (lane) {
             // From the lane: the nearest vehicle at the start of the lane connectors ahead on a strip that
             // leaves the own strip.
-            GConnector* next = castRoadToGConnector(mpNextRoad);
+            GConnector* next = castRoadToGConnector(mRoute.nextRoad());
             double best = 0;
             if (next) {
                 for (GLaneConnector* glc : next->gLaneConnectors()) {

@@ -156,7 +156,7 @@ GVehicle* BusDispatch::createGVehiclesForBusLine2(GBusLine* line, double planned
     visit->mLeaveTime = now;
     visit->mState = 1;
     visit->mPassengerCount = record->passCountAtStartTime;
-    driving->mlEnteringBusStation.append(visit);
+    driving->busStop().addVisit(visit);
     // The bus waits in the line's list and joins the registry's chain of vehicles.
     line->mlBusWaiting.append(bus);
     line->mlBus.append(bus);

@@ -119,7 +119,7 @@ bool BusLineSimulator::writeToFile(GBusLine* line, QString folder)
         if (!driving || !bus->vehicleRecord() || driving->getVehiDrivDistance(Metric) < 1)
             continue;
         const QString busId = QString::number(bus->vehicleRecord()->mId);
-        const QList<EnteringBusStation*> records = driving->mlEnteringBusStation;
+        const QList<EnteringBusStation*> records = driving->busStop().visits();
 
         int firstOnBoard = 0;
         int boarded = 0;

@@ -179,7 +179,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
 
     // 12. Registered on its road, with the road after it.
     gVehicleSupervisor.put(vehicle, link ? static_cast<ISection*>(link) : static_cast<ISection*>(connector), true);
-    driving->mpNextRoad = nullptr;
+    driving->route().setNextRoad(nullptr);
     RoadAndSegmIndex position = driving->roadAndSegm();
     driving->nextRoad(position, false, false);
     return vehicle;

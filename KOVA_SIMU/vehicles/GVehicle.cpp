@@ -431,8 +431,8 @@ void GVehicle::stopDriving()
     // every finished vehicle stayed in memory until the end of the run.
     if (mpVehicleDriving)
         mpVehicleDriving->mrSimuTimeOnStop = RunConstants::simuTimeMs();
-    if (mpVehicleDriving && !mpVehicleDriving->mlEnteringBusStation.isEmpty()) {
-        EnteringBusStation* last = mpVehicleDriving->mlEnteringBusStation.last();
+    if (mpVehicleDriving) {
+        EnteringBusStation* last = mpVehicleDriving->busStop().lastVisit();
         if (last && last->mDepartureTime == 0)
             last->mDepartureTime = RunConstants::simuTimeMs();
     }

@@ -234,8 +234,9 @@ QColor GVehicle::bodyColor() const
         colour = QColor(
             NetDisplayConfig::interpHtmlColor(gNetDisplayConfig.mVehicle_DiyColor_Speed, kmh,
                                               gNetDisplayConfig.mbVehicle_DiyColor_Speed_Interpolation_DispOrNot));
-    } else if (rule == QObject::tr("按车辆路径") && mpVehicleDriving->mpRouting) {
-        colour = QColor(gNetDisplayConfig.getVehicleDiyColorByRoutingId(int(mpVehicleDriving->mpRouting->id())));
+    } else if (rule == QObject::tr("按车辆路径") && mpVehicleDriving->route().routing()) {
+        colour =
+            QColor(gNetDisplayConfig.getVehicleDiyColorByRoutingId(int(mpVehicleDriving->route().routing()->id())));
     }
     return colour;
 }

@@ -190,7 +190,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
         if (start >= 0 && start < list.size()) {
             for (int i = start; i >= 0; --i) {
                 GVehicle* c = list.at(i);
-                if (c->driver()->mbInBusStationZone || c->driver()->mParkedMarker == 1)
+                if (c->driver()->busStop().inStationZone() || c->driver()->mParkedMarker == 1)
                     continue;
                 found = c;
                 dist = c->driver()->distToStartPoint(false, true) - own;
@@ -203,7 +203,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
 
     // Within 30 m of the lane's end the search goes on into the next lane connector and the
     // lane after it.
-    if (found || !crossSections || !d->mpNextRoad)
+    if (found || !crossSections || !d->route().nextRoad())
         return found;
     const double rest = d->distToEndpoint(true, true);
     if (rest >= vsq::m2p(30))
@@ -416,7 +416,7 @@ GVehicle* rearOf(const QList<GVehicle*>& list, LanePositions& at, double p, GVeh
         GVehicle* c = *it;
         if (c == self)
             continue;
-        if (c->driver()->mbInBusStationZone && !includeBusStopVehicles)
+        if (c->driver()->busStop().inStationZone() && !includeBusStopVehicles)
             return nullptr;
         dist = p - measured(c);
         return c;

@@ -185,8 +185,8 @@ TEST_F(BusDispatchTest, ABusWaitsHiddenAtTheFirstLinkWithItsPassengersAndFirstVi
         EXPECT_EQ(p->arrivalTime, 4000);
         EXPECT_EQ(p->mpStationLine, nullptr);
     }
-    ASSERT_EQ(d->mlEnteringBusStation.size(), 1);
-    const EnteringBusStation* visit = d->mlEnteringBusStation.first();
+    ASSERT_EQ(d->busStop().visits().size(), 1);
+    const EnteringBusStation* visit = d->busStop().visits().first();
     EXPECT_EQ(visit->mpBusStation, mStation);
     EXPECT_DOUBLE_EQ(visit->mLeaveTime, 4000);
     EXPECT_EQ(visit->mState, 1);

@@ -108,7 +108,7 @@ protected:
         r->mTotalWait = s.totalWait;
         r->mDwell = s.dwell;
         r->mlParking = s.stops;
-        v->driver()->mlEnteringBusStation.append(r);
+        v->driver()->busStop().addVisit(r);
     }
     static Parking stop(double from, double to)
     {

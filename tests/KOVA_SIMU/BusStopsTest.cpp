@@ -220,12 +220,12 @@ TEST_F(BusStopsTest, ABusDwellsAtARoadsideStationForItsPassengersAndLeaves)
     waiting(s, 5);
     GVehicle* bus = startedBus(30);
     VehicleDriving* d = bus->driver();
-    ASSERT_EQ(d->mlEnteringBusStation.size(), 1);
-    EXPECT_EQ(d->mlEnteringBusStation.first()->mpBusStation, s);
+    ASSERT_EQ(d->busStop().visits().size(), 1);
+    EXPECT_EQ(d->busStop().visits().first()->mpBusStation, s);
 
-    ASSERT_TRUE(stepUntil(bus, [&] { return d->mlEnteringBusStation.first()->mState == 2; }))
+    ASSERT_TRUE(stepUntil(bus, [&] { return d->busStop().visits().first()->mState == 2; }))
         << "the bus never arrived; it is at " << d->mrCurrDistanceInRoad;
-    const EnteringBusStation* visit = d->mlEnteringBusStation.first();
+    const EnteringBusStation* visit = d->busStop().visits().first();
     const double arrival = visit->mArrivalTime;
     const double half = NetUnits::metresToPixels(6);
     EXPECT_GT(d->mrCurrDistanceInRoad - half, s->distance()) << "stands inside the station";
@@ -234,7 +234,7 @@ TEST_F(BusStopsTest, ABusDwellsAtARoadsideStationForItsPassengersAndLeaves)
     ASSERT_EQ(mPlugin.mRecorder.mArrivals.size(), 1);
     EXPECT_EQ(mPlugin.mRecorder.mArrivals.first(), mLine->busStationLine(s));
 
-    ASSERT_TRUE(stepUntil(bus, [&] { return d->mlEnteringBusStation.size() == 2; }));
+    ASSERT_TRUE(stepUntil(bus, [&] { return d->busStop().visits().size() == 2; }));
     const double departure = visit->mDepartureTime;
     EXPECT_GE(departure - arrival, 25000) << "the dwell is 10 s + max(12 s, 15 s)";
     EXPECT_LE(departure - arrival, 25000 + 100) << "the bus leaves at the first step after the dwell";
@@ -255,7 +255,7 @@ TEST_F(BusStopsTest, ABusDwellsAtARoadsideStationForItsPassengersAndLeaves)
     EXPECT_TRUE(mLine->passengerOnStation(s).isEmpty());
     EXPECT_EQ(mLine->mhPassengerOnBus.values(key).size(), 5);
     // The next visit: no station after the last one, driving, with the new count aboard.
-    const EnteringBusStation* next = d->mlEnteringBusStation.last();
+    const EnteringBusStation* next = d->busStop().visits().last();
     EXPECT_EQ(next->mpBusStation, nullptr);
     EXPECT_EQ(next->mState, 1);
     EXPECT_EQ(next->mPassengerCount, 29);
@@ -266,7 +266,7 @@ TEST_F(BusStopsTest, ABusDwellsAtARoadsideStationForItsPassengersAndLeaves)
     ASSERT_TRUE(stepUntil(
         bus, [&] { return d->mrCurrDistanceInRoad - half > end || !bus->isStarted(); }, 600));
     EXPECT_EQ(mPlugin.mRecorder.mArrivals.size(), 1);
-    EXPECT_EQ(d->mlEnteringBusStation.size(), 2);
+    EXPECT_EQ(d->busStop().visits().size(), 2);
 
     // The bus line statistics show the section with its dwell and passenger exchange.
     BusLineSimulator statistics;
@@ -290,8 +290,8 @@ TEST_F(BusStopsTest, WithNobodyWaitingTheDwellIsParkingPlusAlighting)
     GBusStation* s = station(100, 30, 5, 30, 2, 3);
     GVehicle* bus = startedBus(10);
     VehicleDriving* d = bus->driver();
-    ASSERT_TRUE(stepUntil(bus, [&] { return d->mlEnteringBusStation.size() == 2; }));
-    const EnteringBusStation* visit = d->mlEnteringBusStation.first();
+    ASSERT_TRUE(stepUntil(bus, [&] { return d->busStop().visits().size() == 2; }));
+    const EnteringBusStation* visit = d->busStop().visits().first();
     EXPECT_EQ(visit->mpBusStation, s);
     EXPECT_DOUBLE_EQ(visit->mDwell, 5 + 3 * 2);
     EXPECT_GE(visit->mDepartureTime - visit->mArrivalTime, 11000);
@@ -307,7 +307,7 @@ TEST_F(BusStopsTest, TheStopNeedsTheStationsLaneAndTheWholeBusInside)
     GBusStation* s = station(100, 30, 5, 30, 2, 3);
     GVehicle* bus = startedBus(10);
     VehicleDriving* d = bus->driver();
-    d->mpBusStation = s;
+    d->busStop().setStation(s);
     struct Case
     {
         int lane;
@@ -320,7 +320,7 @@ TEST_F(BusStopsTest, TheStopNeedsTheStationsLaneAndTheWholeBusInside)
         d->mLaneNumber = c.lane;
         d->mrCurrDistanceInRoad = NetUnits::metresToPixels(c.centreMetres);
         d->serveBusStop();
-        EXPECT_EQ(d->mlEnteringBusStation.first()->mState == 2, c.arrives);
+        EXPECT_EQ(d->busStop().visits().first()->mState == 2, c.arrives);
         EXPECT_EQ(mPlugin.mRecorder.mArrivals.size(), c.arrives ? 1 : 0);
     }
 }
@@ -338,8 +338,8 @@ TEST_F(BusStopsTest, ABusOnAnotherLaneDoesNotStop)
     ASSERT_TRUE(stepUntil(
         bus, [&] { return d->mrCurrDistanceInRoad > end; }, 600));
     EXPECT_TRUE(mPlugin.mRecorder.mArrivals.isEmpty());
-    EXPECT_EQ(d->mlEnteringBusStation.size(), 1);
-    EXPECT_EQ(d->mlEnteringBusStation.first()->mState, 1);
+    EXPECT_EQ(d->busStop().visits().size(), 1);
+    EXPECT_EQ(d->busStop().visits().first()->mState, 1);
 }
 
 TEST_F(BusStopsTest, ABusOnAnotherLaneChangesToTheStationLaneAndStops)
@@ -514,15 +514,15 @@ TEST_F(BusBayTest, ABusDwellsInTheBayAndIsBackOnItsLaneAfterThePath)
     GVehicle* bus = startedBus(0);
     VehicleDriving* d = bus->driver();
     ASSERT_TRUE(stepUntil(bus, [&] { return d->tracingType() == 7; })) << "never entered the bay";
-    ASSERT_TRUE(stepUntil(bus, [&] { return d->mlEnteringBusStation.size() == 2; })) << "never left the bay";
-    const EnteringBusStation* visit = d->mlEnteringBusStation.first();
+    ASSERT_TRUE(stepUntil(bus, [&] { return d->busStop().visits().size() == 2; })) << "never left the bay";
+    const EnteringBusStation* visit = d->busStop().visits().first();
     EXPECT_DOUBLE_EQ(visit->mDwell, 5 + 2 * 1);
     EXPECT_EQ(visit->mBoardingCount, 2);
-    EXPECT_EQ(d->mlEnteringBusStation.last()->mState, 0) << "still on the bay's exit";
+    EXPECT_EQ(d->busStop().visits().last()->mState, 0) << "still on the bay's exit";
     ASSERT_TRUE(stepUntil(
         bus, [&] { return d->tracingType() == 0; }, 600))
         << "never left the path";
-    EXPECT_EQ(d->mlEnteringBusStation.last()->mState, 1);
+    EXPECT_EQ(d->busStop().visits().last()->mState, 1);
     EXPECT_EQ(d->laneNumber(), 0);
     EXPECT_GT(d->mrCurrDistanceInRoad, s->distance() + s->length());
 }

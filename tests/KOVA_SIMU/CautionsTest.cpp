@@ -512,7 +512,7 @@ protected:
     {
         GVehicle* v = start(mEntry->length() - front - 2.5, speed);
         VehicleDriving* d = v->driver();
-        d->mpNextRoad = mTurn;
+        d->route().setNextRoad(mTurn);
         d->setGVehicleFront(nullptr);
         d->setDistFront(NetUnits::metresToPixels(1000));
         return v;

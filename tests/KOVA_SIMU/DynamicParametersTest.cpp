@@ -427,9 +427,9 @@ TEST_F(DynamicParametersTest, ThePlugInsParametersChangeTheDemandAndTheRouteDraw
             gSimuConfig.setBatchNumber(3000);
             for (long cursor = 0; cursor < 50; ++cursor) {
                 d->mpVehicle->mRandIndex = cursor;
-                d->mpRouting = nullptr;
+                d->route().setRouting(nullptr);
                 VehicleDrivingRouteDrawAccess::draw(d, mDecision);
-                ASSERT_EQ(d->mpRouting, mRoutes.at(2)) << "cursor " << cursor;
+                ASSERT_EQ(d->route().routing(), mRoutes.at(2)) << "cursor " << cursor;
             }
         }
     }

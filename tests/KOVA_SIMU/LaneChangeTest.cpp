@@ -59,7 +59,7 @@ protected:
         GVehicle* v = place(laneIndex, dist);
         makeCar(v, speed);
         v->driver()->mlTargetLaneNumbers = {laneIndex};
-        v->driver()->mlRouteTargetLaneNumbers = {laneIndex};
+        v->driver()->route().setRouteTargetLanes({laneIndex});
         return v;
     }
     // A car on lane 0 whose route continues only from lane 1.
@@ -67,7 +67,7 @@ protected:
     {
         GVehicle* v = car(0, dist, speed);
         v->driver()->mlTargetLaneNumbers = {1};
-        v->driver()->mlRouteTargetLaneNumbers = {1};
+        v->driver()->route().setRouteTargetLanes({1});
         return v;
     }
     // The neighbours of this step from the registry, then the tracing-type evaluation.
@@ -566,7 +566,7 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     GVehicle* own = car(1, 20, 10);
     VehicleDriving* d = own->driver();
     d->mlTargetLaneNumbers.clear();
-    d->mlRouteTargetLaneNumbers = {1};
+    d->route().setRouteTargetLanes({1});
     RoadAndSegmIndex index = positionOf(own);
     d->judgeIfOnTargetLane(index);
     EXPECT_EQ(d->mlLimitedLaneNumbers, QList<int>{1});

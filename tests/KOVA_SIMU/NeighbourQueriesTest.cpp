@@ -103,7 +103,7 @@ TEST_F(NeighbourQueriesTest, NearTheLaneEndTheLeaderIsLookedForOnTheNextLaneConn
     ASSERT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), QList<GVehicle*>{beyond});
 
     VehicleDriving* d = own->driver();
-    d->mpNextRoad = GConnector::iToGConnector(lc->connector());
+    d->route().setNextRoad(GConnector::iToGConnector(lc->connector()));
     d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = lc; });
     struct Case
     {
@@ -124,7 +124,7 @@ TEST_F(NeighbourQueriesTest, NearTheLaneEndTheLeaderIsLookedForOnTheNextLaneConn
     }
     // More than 30 m from the end nothing beyond the lane is looked at.
     GVehicle* early = place(1, lane(1)->length() - 40);
-    early->driver()->mpNextRoad = d->mpNextRoad;
+    early->driver()->route().setNextRoad(d->route().nextRoad());
     gVehicleSupervisor.calcGVehicleOnLane();
     double dist = -1;
     EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(early, dist, true), nullptr);
@@ -322,7 +322,7 @@ TEST_F(NeighbourQueriesTest, WithoutABusStationTheDistanceToItIsMinusOne)
     EXPECT_DOUBLE_EQ(v->driver()->distToGBusStation(), -1);
     RoadAndSegmIndex index = positionOf(v);
     v->driver()->calcIsEnteringBusStation(index);
-    EXPECT_EQ(v->driver()->mpBusStation, nullptr);
+    EXPECT_EQ(v->driver()->busStop().station(), nullptr);
 }
 
 } // namespace neighbour_queries_test

@@ -75,9 +75,9 @@ protected:
         gSimuConfig.setBatchNumber(static_cast<int>(seconds * gSimuConfig.simuAccuracy));
         VehicleDriving* d = mVehicle->driver();
         d->mpVehicle->mRandIndex = cursor;
-        d->mpRouting = nullptr;
+        d->route().setRouting(nullptr);
         VehicleDrivingRouteDrawAccess::draw(d, mPoint);
-        return mRoutes.indexOf(d->mpRouting);
+        return mRoutes.indexOf(d->route().routing());
     }
 
     GDecisionPoint* mPoint = nullptr;
@@ -139,30 +139,30 @@ TEST_F(RouteDrawTest, ADrawThatFindsNothingOrAnUnknownRouteLeavesTheNextRoad)
 
     // All shares 0: nothing is drawn, the routing and the next road stay.
     setIntervals({{1200, {0, 0, 0}}});
-    d->mpRouting = mRoutes.at(1);
-    d->mpNextRoad = marker;
+    d->route().setRouting(mRoutes.at(1));
+    d->route().setNextRoad(marker);
     gSimuConfig.setBatchNumber(100 * gSimuConfig.simuAccuracy);
     VehicleDrivingRouteDrawAccess::draw(d, mPoint);
-    EXPECT_EQ(d->mpRouting, mRoutes.at(1));
-    EXPECT_EQ(d->mpNextRoad, marker);
+    EXPECT_EQ(d->route().routing(), mRoutes.at(1));
+    EXPECT_EQ(d->route().nextRoad(), marker);
 
     // A share for a routing the scene does not hold: the routing goes, the next road stays.
     setIntervals({{1200, {1, 0, 0}}});
     mPoint->mpDecisionPoint->mlFlowInterval.first()->mlRatio.first()->routingID = 987654;
     VehicleDrivingRouteDrawAccess::draw(d, mPoint);
-    EXPECT_EQ(d->mpRouting, nullptr);
-    EXPECT_EQ(d->mpNextRoad, marker);
+    EXPECT_EQ(d->route().routing(), nullptr);
+    EXPECT_EQ(d->route().nextRoad(), marker);
 
     // A drawn route takes the road after the current one with it.
     setIntervals({{1200, {0, 0, 1}}});
     VehicleDrivingRouteDrawAccess::draw(d, mPoint);
-    EXPECT_EQ(d->mpRouting, mRoutes.at(2));
-    EXPECT_EQ(d->mpNextRoad, mRoutes.at(2)->nextRoad(mLink));
+    EXPECT_EQ(d->route().routing(), mRoutes.at(2));
+    EXPECT_EQ(d->route().nextRoad(), mRoutes.at(2)->nextRoad(mLink));
 
     // A null point or one without routes changes nothing.
-    d->mpRouting = mRoutes.at(0);
+    d->route().setRouting(mRoutes.at(0));
     VehicleDrivingRouteDrawAccess::draw(d, nullptr);
-    EXPECT_EQ(d->mpRouting, mRoutes.at(0));
+    EXPECT_EQ(d->route().routing(), mRoutes.at(0));
 }
 
 // ---------------------------------------------------------------------------------------------

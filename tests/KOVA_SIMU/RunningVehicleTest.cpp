@@ -181,7 +181,7 @@ TEST_F(RunningVehicleTest, StoppingClosesAnOpenBusStopVisit)
     GVehicle* v = place(straightLink(2), 3);
     v->startDriving();
     auto* visit = new EnteringBusStation;
-    v->driver()->mlEnteringBusStation.append(visit);
+    v->driver()->busStop().addVisit(visit);
     v->stopDriving();
     EXPECT_DOUBLE_EQ(visit->mDepartureTime, 3500);
     EXPECT_TRUE(v->passengers().isEmpty());

@@ -227,7 +227,7 @@ TEST_F(SimuInterfaceVehiclesTest, PlacedOnTheLaneAtTheDistanceWithTheSpeed)
     EXPECT_EQ(mSimu.allVehicle(), QList<IVehicle*>{v});
     EXPECT_EQ(mSimu.vehisInLink(mLink->id()), QList<IVehicle*>{v});
     EXPECT_EQ(mSimu.getVehicle(v->id()), v);
-    EXPECT_NE(d->mpNextRoad, nullptr) << "the connector after the link is known";
+    EXPECT_NE(d->route().nextRoad(), nullptr) << "the connector after the link is known";
 
     // The same name gives the vehicle that carries it; nothing new is made.
     resultfiles::WarningLog log;

@@ -35,7 +35,7 @@ protected:
         d->mDifferToTargetLaneNumber = 0;
         // On its target lane, as the evaluation finds it again (also from the route's own list).
         d->mlTargetLaneNumbers = {laneIndex};
-        d->mlRouteTargetLaneNumbers = {laneIndex};
+        d->route().setRouteTargetLanes({laneIndex});
         d->mbFrontOnOtherRoad = true;
         return v;
     }

@@ -215,7 +215,7 @@ TEST_F(VehicleMovementTest, AVehiclePassesOntoItsConnectorAndTheExitLinkOfItsRou
     GVehicle* v = start(entry, 0, 5, 15);
     holdSpeed(v, 15);
     VehicleDriving* d = v->driver();
-    EXPECT_FALSE(d->mpRouting) << "no route before the decision point";
+    EXPECT_FALSE(d->route().routing()) << "no route before the decision point";
 
     QList<ISection*> roads{entry};
     double driven = d->getVehiDrivDistance();
@@ -228,7 +228,7 @@ TEST_F(VehicleMovementTest, AVehiclePassesOntoItsConnectorAndTheExitLinkOfItsRou
             break;
     }
     ASSERT_EQ(roads.size(), 3) << "approach, connector, exit link";
-    ASSERT_EQ(d->mpRouting, routes.first());
+    ASSERT_EQ(d->route().routing(), routes.first());
     EXPECT_FALSE(roads.at(1)->isLink());
     EXPECT_TRUE(roads.at(2)->isLink());
     for (ISection* road : roads)
@@ -331,11 +331,11 @@ TEST_F(VehicleMovementTest, WithinAnIntervalRoutesAreBalancedToTheirShares)
         d->setRouting(nullptr);
         RoadAndSegmIndex index = d->roadAndSegm();
         d->nextRoad(index, false, false);
-        const int taken = routes.indexOf(d->mpRouting);
+        const int taken = routes.indexOf(d->route().routing());
         ASSERT_GE(taken, 0) << "vehicle " << k;
         EXPECT_EQ(taken, expectedOrder[k]) << "vehicle " << k;
         ++counts[taken];
-        EXPECT_EQ(d->getNextRoad(), d->mpRouting->nextRoad(entry)) << "the route's connector comes next";
+        EXPECT_EQ(d->getNextRoad(), d->route().routing()->nextRoad(entry)) << "the route's connector comes next";
     }
     EXPECT_EQ(counts, (QList<int>{6, 2, 2}));
     EXPECT_EQ(entry->mpGDecisionPoint->mlRoutingCounter.size(), 3);
@@ -374,7 +374,7 @@ TEST_F(VehicleMovementTest, WithAZeroShareRoutesAreTriedByLaneDistanceWithinTheT
         d->setRouting(nullptr);
         RoadAndSegmIndex index = d->roadAndSegm();
         d->nextRoad(index, false, false);
-        EXPECT_EQ(routes.indexOf(d->mpRouting), c.expected) << c.sentStraight << " sent straight on";
+        EXPECT_EQ(routes.indexOf(d->route().routing()), c.expected) << c.sentStraight << " sent straight on";
         EXPECT_EQ(entryOf(routes.at(c.expected))->mRunTimeVehiCount, (c.expected == 0 ? c.sentStraight : 0) + 1);
     }
 }
@@ -400,7 +400,7 @@ TEST_F(VehicleMovementTest, TheLaneConnectorAheadIsFixedFromTheCurrentLaneOnTheR
         ASSERT_TRUE(next);
         d->nextLaneConnector(true);
         GLaneConnector* lc = d->roadAndSegm().mpLaneConnector;
-        EXPECT_EQ(d->mbLaneConnectorChosen, c.fixed) << "route " << c.route << ", lane " << c.lane;
+        EXPECT_EQ(d->route().laneConnectorChosen(), c.fixed) << "route " << c.route << ", lane " << c.lane;
         if (c.fixed) {
             ASSERT_TRUE(lc);
             EXPECT_EQ(lc->gConnector(), next);
@@ -420,7 +420,7 @@ TEST_F(VehicleMovementTest, BeforeTheDecisionPointNoRouteIsTaken)
     d->setRouting(routesOf(entry).at(1));
     RoadAndSegmIndex index = d->roadAndSegm();
     EXPECT_EQ(d->nextRoad(index, false, false), nullptr);
-    EXPECT_FALSE(d->mpRouting) << "a decision point's route is dropped before its point";
+    EXPECT_FALSE(d->route().routing()) << "a decision point's route is dropped before its point";
 }
 
 TEST_F(VehicleMovementTest, AfterTheLastIntervalRoutesAreDrawnByTheirSharesWithAFixedSeed)
@@ -443,7 +443,7 @@ TEST_F(VehicleMovementTest, AfterTheLastIntervalRoutesAreDrawnByTheirSharesWithA
         d->setRouting(nullptr);
         RoadAndSegmIndex index = d->roadAndSegm();
         d->nextRoad(index, false, false);
-        return routes.indexOf(d->mpRouting);
+        return routes.indexOf(d->route().routing());
     };
     QList<int> first;
     QList<int> counts{0, 0, 0};
@@ -796,7 +796,7 @@ TEST_F(VehicleMovementTest, MovesPlaceTheVehicleOnALaneOrLaneConnector)
     EXPECT_EQ(d->laneNumber(), 1);
     EXPECT_EQ(d->tracingType(), 0);
     EXPECT_EQ(d->followingType(), 1);
-    EXPECT_EQ(d->mpRouting, straight) << "a move along the same link keeps the route";
+    EXPECT_EQ(d->route().routing(), straight) << "a move along the same link keeps the route";
     QPointF expected;
     int segm = -1;
     ASSERT_TRUE(other->getPointAndIndexByDist(20, expected, segm));
@@ -813,13 +813,13 @@ TEST_F(VehicleMovementTest, MovesPlaceTheVehicleOnALaneOrLaneConnector)
     ASSERT_TRUE(d->moveToLaneConnector(lc, 1, Metric));
     EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(connector));
     EXPECT_EQ(d->currLaneConnector(), lc);
-    EXPECT_EQ(d->mpRouting, straight) << "the route stays on a lane connector";
+    EXPECT_EQ(d->route().routing(), straight) << "the route stays on a lane connector";
     EXPECT_EQ(d->getNextRoad(), straight->nextRoad(connector));
     GLink* elsewhere = GLink::iToGLink(mNet.exitLinks.last());
     ASSERT_NE(elsewhere, connector->toGLink());
     ASSERT_TRUE(d->moveToLane(laneOf(elsewhere, 0), 5, Metric));
     EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(elsewhere));
-    EXPECT_FALSE(d->mpRouting) << "a move onto another link drops the route";
+    EXPECT_FALSE(d->route().routing()) << "a move onto another link drops the route";
     EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(elsewhere->id(), elsewhere->type()), QList<GVehicle*>{v});
 }
 
@@ -840,7 +840,7 @@ TEST_F(VehicleMovementTest, StoppingAndRouteSetting)
             elsewhere = GRouting::iToGRouting(r);
     ASSERT_TRUE(elsewhere);
     EXPECT_FALSE(d->setRouting(elsewhere));
-    EXPECT_EQ(d->mpRouting, routes.at(1));
+    EXPECT_EQ(d->route().routing(), routes.at(1));
 
     // A held vehicle only loses its speed; others leave the run.
     v->setHold(true);

@@ -282,7 +282,7 @@ TEST_F(VirtualLanesTest, AtTheLaneEndTheLeaderIsOnTheVirtualLaneConnectorAheadAn
     onLaneConnector(mToStraight, pathFrom(mToStraight, 2), 2); // another strip: not the leader
     sortRegistry();
     VehicleDriving* d = own->driver();
-    d->mpNextRoad = mToStraight->gConnector();
+    d->route().setNextRoad(mToStraight->gConnector());
     d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = mToStraight; });
     refresh(own);
     const VirtualNeighborVehicle n = d->virtualNeighborVehicle();
@@ -452,7 +452,7 @@ TEST_F(VirtualLanesTest, OnALaneConnectorTheMovementFindsThePathAndKeepsIt)
     GVehicle* v = onLaneConnector(mToStraight, nullptr, 2);
     VehicleDriving* d = v->driver();
     d->mVirtualLaneIndex = 1;
-    d->mpNextRoad = mStraight;
+    d->route().setNextRoad(mStraight);
     ASSERT_TRUE(d->travel(m(1), 1));
     VirtualLaneConnector* expected = pathFrom(mToStraight, 1);
     EXPECT_EQ(positionOf(v).mpVirtualLaneConnector, expected);
@@ -481,7 +481,7 @@ TEST_F(VirtualLanesTest, BeforeTheJunctionARiderMovesTowardsItsTurn)
         sortRegistry();
         VehicleDriving* d = own->driver();
         GLaneConnector* lc = c.turnsRight ? mToRight : mToStraight;
-        d->mpNextRoad = lc->gConnector();
+        d->route().setNextRoad(lc->gConnector());
         d->motion().change([&](RoadAndSegmIndex& p) { p.mpLaneConnector = lc; });
         refresh(own);
         RoadAndSegmIndex index = positionOf(own);

@@ -1,0 +1,93 @@
+// The route following of one running vehicle: the route it follows (null when it drives without
+// one), the road it takes after the current one, the lanes of the current link the route
+// continues from, whether a re-route is due and whether the lane connector into the next
+// connector has been chosen. Owned by the vehicle's VehicleDriving, which runs the decisions that
+// need the rest of the vehicle (the plug-in hooks, the draw at a decision point, the target lanes
+// and the lane connector) and keeps their outcome here.
+//
+// Thread contract: written and read only by the thread that steps the vehicle (a worker in the
+// workers' phase, the manager for its own lists), or while no worker runs (set-up, the tests, the
+// window's route colouring between batches). The route's lane-connection table is shared by every
+// vehicle on the route and is read and extended under its own lock.
+#pragma once
+#include <QList>
+#include <QPair>
+
+#include "KovaSimuGlobal.h"
+
+class GConnector;
+class GDecisionPoint;
+class GRouting;
+class ISection;
+
+class KOVA_SIMU_EXPORT RouteFollower
+{
+public:
+    RouteFollower() = default;
+    RouteFollower(const RouteFollower&) = delete;
+    RouteFollower& operator=(const RouteFollower&) = delete;
+
+    // The route followed; null without one.
+    GRouting* routing() const { return mpRouting; }
+    // The road after the current one; null while it is not chosen yet.
+    ISection* nextRoad() const { return mpNextRoad; }
+    void setRouting(GRouting* routing) { mpRouting = routing; }
+    void setNextRoad(ISection* road) { mpNextRoad = road; }
+    // Neither a route nor a next road (a new vehicle, a vehicle set onto another road).
+    void clear()
+    {
+        mpRouting = nullptr;
+        mpNextRoad = nullptr;
+    }
+    // Takes routing, a route drawn at a decision point, and from it the road after road: null when
+    // road is off the route (the route's own answer for such a road, its first road, would send the
+    // vehicle back). A null routing ends the route and keeps the next road.
+    void takeRouting(GRouting* routing, ISection* road);
+    // With a route and no next road yet, the route's road after road; a road off the route ends
+    // the route.
+    void continueRoute(ISection* road);
+
+    // The lanes of the current link the route continues from, as the route following last
+    // computed them (the lane changes take them near the link's end).
+    const QList<int>& routeTargetLanes() const { return mlRouteTargetLanes; }
+    void setRouteTargetLanes(const QList<int>& lanes) { mlRouteTargetLanes = lanes; }
+    void clearRouteTargetLanes() { mlRouteTargetLanes.clear(); }
+
+    // A re-route is due after the vehicle changed road (the next travel recomputes the speed and
+    // the next road first).
+    bool reRouteDue() const { return mbReRouteDue; }
+    void requestReRoute() { mbReRouteDue = true; }
+    // Whether a re-route is due, clearing the request.
+    bool takeReRoute()
+    {
+        if (!mbReRouteDue)
+            return false; // asked every travel: no store when nothing is due
+        mbReRouteDue = false;
+        return true;
+    }
+
+    // Whether the lane connector into the next connector has been chosen on this link.
+    bool laneConnectorChosen() const { return mbLaneConnectorChosen; }
+    void setLaneConnectorChosen(bool chosen) { mbLaneConnectorChosen = chosen; }
+
+    // The route's allowed (from-lane id, to-lane id) pairs for the next road when it is a
+    // connector, found through the route's paths: the first connector of a path's consecutive
+    // links that is the next road. With addAll, a connector the route lists no pair for gets every
+    // lane connection of that connector, from then on, for every vehicle on the route. Empty
+    // without a route or when the next road is no connector on the route's paths.
+    QList<QPair<long, long>> routeLanePairs(bool addAll);
+
+    // The route shares of a decision point: (route id, share) of its routes in their order.
+    static QList<QPair<long, double>> routeShares(const GDecisionPoint* point);
+    // The draw over (route id, share) pairs in their order: the running sum of 100 x share / (sum
+    // of the shares) picks the first entry where it is not 0 and exceeds the random number modulo
+    // 100. False (id untouched) when no entry qualifies (every share 0, or none).
+    static bool drawByShares(const QList<QPair<long, double>>& shares, long randomNumber, long& id);
+
+private:
+    GRouting* mpRouting = nullptr;
+    ISection* mpNextRoad = nullptr;
+    QList<int> mlRouteTargetLanes;
+    bool mbReRouteDue = false;
+    bool mbLaneConnectorChosen = false;
+};
