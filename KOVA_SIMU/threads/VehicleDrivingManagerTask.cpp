@@ -219,8 +219,15 @@ void VehicleDrivingManagerTask::releaseVehicleData(GVehicle* vehicle)
     vehicle->setJsonInfo(QJsonObject());
 }
 
+std::shared_mutex& VehicleDrivingManagerTask::finishedReleaseLock()
+{
+    static std::shared_mutex lock;
+    return lock;
+}
+
 void VehicleDrivingManagerTask::removeVehiFromMem(long nowMs, int maxIntervalSeconds)
 {
+    const std::unique_lock<std::shared_mutex> releasing(finishedReleaseLock());
     const double minDistance = NetUnits::metresToPixels(10);
     for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
         VehicleDriving* driving = vehicle->driver();
