@@ -109,7 +109,9 @@ double segmentLength(const std::vector<double>& lengths, int points, int i)
 
 QPolygonF outline(const QList<QPointF>& right, const QList<QPointF>& left)
 {
+    // Every connector and link keeps its outline: sized once, it holds no growth slack.
     QPolygonF polygon;
+    polygon.reserve(right.size() + left.size());
     for (const QPointF& p : right)
         polygon.append(p);
     for (int i = left.size() - 1; i >= 0; --i)

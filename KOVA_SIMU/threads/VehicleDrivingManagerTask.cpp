@@ -52,6 +52,11 @@
 
 std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
 
+namespace {
+// How often, in simulated seconds, the manager looks for finished vehicles to free.
+constexpr int kFinishedCheckSeconds = 10;
+} // namespace
+
 namespace manager_generation {
 // The generation state of the runs of this process (the manager thread is its only user).
 DepartureGeneration& instance()
@@ -214,8 +219,15 @@ void VehicleDrivingManagerTask::releaseVehicleData(GVehicle* vehicle)
     vehicle->setJsonInfo(QJsonObject());
 }
 
+std::shared_mutex& VehicleDrivingManagerTask::finishedReleaseLock()
+{
+    static std::shared_mutex lock;
+    return lock;
+}
+
 void VehicleDrivingManagerTask::removeVehiFromMem(long nowMs, int maxIntervalSeconds)
 {
+    const std::unique_lock<std::shared_mutex> releasing(finishedReleaseLock());
     const double minDistance = NetUnits::metresToPixels(10);
     for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
         VehicleDriving* driving = vehicle->driver();
@@ -484,7 +496,10 @@ bool VehicleDrivingManagerTask::runBatch()
         periodEnded = true;
         emit signSimuOvertime();
     }
-    if (!mConfig.writeSimuResult && mBatchNumber % 6000 == 0)
+    // Finished vehicles are looked at every 10 simulated seconds, so each goes back to its pool
+    // within 10 s of the time no aggregation interval can need it any more: at about 5 KB a
+    // vehicle, minutes of finished vehicles kept longer are a large part of a long run's heap.
+    if (!mConfig.writeSimuResult && mBatchNumber % (kFinishedCheckSeconds * std::max(mConfig.simuAccuracy, 1)) == 0)
         removeVehiFromMem(static_cast<long>(simulated), mConfig.maxIntervalForAggrData);
     // The period's last batch stays the run's last: nothing of a further batch is driven.
     if (!periodEnded)

@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <random>
+#include <shared_mutex>
 #include <vector>
 
 #include "BatchPartTimes.h"
@@ -136,6 +137,13 @@ public:
     // nowMs, and hands its node back to the pool; no aggregation interval can still need it.
     // Manager thread only (it alone unlinks nodes from the chain).
     static void removeVehiFromMem(long nowMs, int maxIntervalSeconds);
+    // Held shared by a thread other than the manager's while it walks the chain's vehicles during
+    // a run (the window's refresh reads their driving state); removeVehiFromMem holds it
+    // exclusively while it hands finished vehicles back to their pool, so such a walk never meets
+    // a vehicle that is being freed or, from its node, built anew. The GUI thread only tries it
+    // and skips the walk when it cannot have it: the manager, holding it, calls the script hooks,
+    // which may wait for the GUI thread.
+    static std::shared_mutex& finishedReleaseLock();
     static bool vehiDistWithPossion();
     static void setVehiDistWithPossion(bool poisson);
 

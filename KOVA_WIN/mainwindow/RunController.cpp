@@ -10,6 +10,7 @@
 #include <QTimerEvent>
 
 #include <cmath>
+#include <shared_mutex>
 
 #include <spdlog/spdlog.h>
 
@@ -35,6 +36,7 @@
 #include "SimulateConfiguration.h"
 #include "SimulateConfigurationEditor.h"
 #include "VehicleDriving.h"
+#include "VehicleDrivingManagerTask.h"
 #include "VehicleDrivingTask.h"
 #include "VehicleSupervisor.h"
 
@@ -391,6 +393,11 @@ void RunController::refreshVehicles(bool turnItems)
     int all = 0;
     int waiting = 0;
     int running = 0;
+    // The manager may be handing finished vehicles back to their pool, where the next vehicle made
+    // builds a new driving state in the node: this tick is skipped, the next one refreshes.
+    std::shared_lock<std::shared_mutex> walking(VehicleDrivingManagerTask::finishedReleaseLock(), std::try_to_lock);
+    if (!walking.owns_lock())
+        return;
     for (GVehicle* vehicle : gVehicleSupervisor.chainVehicles()) {
         ++all;
         if (vehicle->isWaitingAtEntrance())
@@ -418,11 +425,14 @@ void RunController::refreshVehicles(bool turnItems)
             gpScene->removeItem(vehicle);
         }
     }
+    // Counted with the chain, before a release can move vehicles from the chain to the freed.
+    const qint64 total = runVehicleTotal(all, waiting);
+    walking.unlock();
     if (gpScene)
         gpScene->update(gpScene->sceneRect());
 
     RunInfo info;
-    info.mValue1 = runVehicleTotal(all, waiting);
+    info.mValue1 = total;
     info.mValue2 = running;
     info.mValue3 = double(gSimuConfig.startMSecsSinceEpoch());
     info.mValue4 = simulated;

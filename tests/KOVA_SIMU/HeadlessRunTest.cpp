@@ -511,6 +511,67 @@ TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)
         QDir(results).removeRecursively();
     }
 }
+
+// Between batches, the oldest departure among the finished vehicles still in the run's chain: those
+// the manager may free (a record id of 0 or more, a stop time, more than 10 m driven).
+class FinishedVehiclesSimulator : public CustomerSimulator
+{
+public:
+    void afterOneStep() override
+    {
+        const long now = long(gSimuConfig.simuTimeIntervalWithAcceMutiples());
+        const double tenMetres = NetUnits::metresToPixels(10);
+        for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
+            GVehicle& vehicle = node->mElement;
+            const Vehicle* record = vehicle.vehicleRecord();
+            const VehicleDriving* driving = vehicle.driver();
+            if (!record || record->mId < 0 || !driving || vehicle.isStarted() || vehicle.simuTimeOnStop() <= 0 ||
+                driving->mrVehiDrivDistance <= tenMetres)
+                continue;
+            mOldestLeftMs = std::max(mOldestLeftMs, now - vehicle.simuTimeOnStop());
+        }
+        mFreed = gVehicleSupervisor.releasedCount();
+        mMaxIntervalSeconds = gSimuConfig.maxIntervalForAggrData;
+    }
+    long mOldestLeftMs = 0;
+    int mFreed = 0;
+    int mMaxIntervalSeconds = 0;
+};
+
+// Without result output a finished vehicle goes back to its pool within 10 s of the moment no
+// aggregation interval can need it (more than the longest interval M plus 10 s after it left); with result
+// output every finished vehicle stays for the result writers until the run ends.
+TEST_F(HeadlessRunTest, FinishedVehiclesAreFreedSoonAfterTheLongestIntervalUnlessResultsAreWritten)
+{
+    for (const bool writeResults : {false, true}) {
+        SCOPED_TRACE(writeResults);
+        gSimuConfig.writeSimuResult = writeResults;
+        class Plugin : public KovaPlugin
+        {
+        public:
+            CustomerSimulator* customerSimulator() override { return &mFinished; }
+            FinishedVehiclesSimulator mFinished;
+        } plugin;
+        gpKovaPlugin = &plugin;
+        // Long enough for the first vehicles to have left more than M + 20 s before the end.
+        const QString results = runFor(400, 1);
+        gpKovaPlugin = nullptr;
+        if (!results.isEmpty())
+            QDir(results).removeRecursively();
+        const FinishedVehiclesSimulator& seen = plugin.mFinished;
+        ASSERT_GT(seen.mMaxIntervalSeconds, 0);
+        // Freed once more than M + 10 whole seconds have gone by, at the next look (every 10 s).
+        const long limitMs = (seen.mMaxIntervalSeconds + 11 + 10) * 1000L;
+        if (writeResults) {
+            EXPECT_EQ(seen.mFreed, 0);
+            EXPECT_GT(seen.mOldestLeftMs, limitMs) << "the finished vehicles stay for the result writers";
+        } else {
+            EXPECT_GT(seen.mFreed, 0);
+            EXPECT_GT(seen.mOldestLeftMs, (seen.mMaxIntervalSeconds + 10) * 1000L) << "none freed too early";
+            EXPECT_LE(seen.mOldestLeftMs, limitMs) << "a vehicle that left long ago was kept";
+        }
+    }
+}
 } // namespace headless_run_test
 
 // A bus line across the crossroads: the buses enter at the line's departure times, stop at the

@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <atomic>
 #include <cstdlib>
+#include <shared_mutex>
+#include <thread>
 
 #include "GDeparturePoint.h"
 #include "GLink.h"
 #include "GVehicle.h"
 #include "ILink.h"
+#include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
+#include "NetUnits.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "Vehicle.h"
@@ -170,5 +175,46 @@ TEST_F(RunReleaseTest, VehiclesThatLeftLongAgoAreFreedOthersStay)
         manager.releaseVehiclesAndDetecInfos();
         ASSERT_TRUE(gVehicleSupervisor.chainVehicles().isEmpty());
     }
+}
+
+// The window walks the chain's vehicles while the run goes; the release of finished vehicles must
+// not overlap such a walk: it holds the walkers' lock exclusively for as long as it frees vehicles
+// (asked from another thread in the script hook every freed vehicle calls).
+std::atomic<int> gGoneCalls{0};
+std::atomic<int> gWalkerGotTheLock{0};
+void tryTheWalkersLock(const void*)
+{
+    gGoneCalls.fetch_add(1);
+    std::thread walker([] {
+        std::shared_mutex& lock = VehicleDrivingManagerTask::finishedReleaseLock();
+        if (lock.try_lock_shared()) {
+            gWalkerGotTheLock.fetch_add(1);
+            lock.unlock_shared();
+        }
+    });
+    walker.join();
+}
+
+TEST_F(RunReleaseTest, TheReleaseOfFinishedVehiclesHoldsTheWalkersLockOut)
+{
+    auto* record = new Vehicle(VehicleType());
+    record->mId = 1;
+    GVehicle* vehicle = gGVehicleMemPool.acquire();
+    vehicle->init(mLink, record);
+    gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
+    vehicle->driver()->mrSimuTimeOnStop = 100000;
+    vehicle->driver()->mrVehiDrivDistance = NetUnits::metresToPixels(50);
+    gGoneCalls = 0;
+    gWalkerGotTheLock = 0;
+    const auto saved = KovaScriptHooks::gObjectGone.exchange(&tryTheWalkersLock);
+    VehicleDrivingManagerTask::removeVehiFromMem(600000, 300);
+    KovaScriptHooks::gObjectGone.store(saved);
+    EXPECT_FALSE(gVehicleSupervisor.chainVehicles().contains(vehicle)) << "freed";
+    EXPECT_GT(gGoneCalls.load(), 0);
+    EXPECT_EQ(gWalkerGotTheLock.load(), 0) << "a walk of the chain could start while vehicles were freed";
+    // Afterwards the walkers have it again.
+    std::shared_mutex& lock = VehicleDrivingManagerTask::finishedReleaseLock();
+    ASSERT_TRUE(lock.try_lock_shared());
+    lock.unlock_shared();
 }
 } // namespace test_run_release
