@@ -498,9 +498,8 @@ bool VehicleDrivingManagerTask::runBatch()
         // dependent driving keeps.
         QList<GVehicle*> inOrder;
         QList<GVehicle*> vehicles;
-        for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
-            if (!gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), NetItemType::GConnectorType))
-                continue;
+        gVehicleSupervisor.registeredConnectorsInto(mRegisteredConnectors);
+        for (GConnector* connector : qAsConst(mRegisteredConnectors)) {
             vehicles.clear();
             for (GLaneConnector* laneConnector : connector->gLaneConnectors())
                 vehicles.append(gVehicleSupervisor.lGVehileInSameGLC(laneConnector));

@@ -23,6 +23,7 @@
 #pragma once
 #include <QList>
 #include <QThread>
+#include <QVector>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -220,6 +221,7 @@ private:
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
     DependentDriving mDependent;
     std::vector<VehicleDriving*> mPhaseStartDrivings; // takePhaseStart's, kept from batch to batch
+    QVector<GConnector*> mRegisteredConnectors; // the connector list's, kept from batch to batch
     LinkShares mLinkShares; // opened by every wake
     BatchPartTimes mPartTimes;
     QList<VehicleDrivingTask*> mlHandedOver; // driving workers handed the batch, wake after wake
