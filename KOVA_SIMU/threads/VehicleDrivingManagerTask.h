@@ -200,8 +200,10 @@ private:
     // wait for the next batch.
     void driveVehi(const QList<GVehicle*>& vehicles);
     void planDependent(const QList<GVehicle*>& vehicles);
-    // The vehicles whose current road is the link, into the list.
-    void vehiclesOnLinkInto(GLink* link, QList<GVehicle*>& vehicles) const;
+    // The vehicles whose current road is the link (of that id), into the list.
+    static void vehiclesOnLinkInto(GLink* link, long linkId, QList<GVehicle*>& vehicles);
+    // The same into the record's list, the link's id taken from it once.
+    static void refill(LinkWithVehicles* record);
 
     SimulateConfiguration& mConfig;
     SimuThreadClock* mpClock;
