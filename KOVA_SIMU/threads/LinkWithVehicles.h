@@ -12,4 +12,7 @@ struct LinkWithVehicles
 {
     GLink* mpGLink = nullptr;
     QList<GVehicle*> mlGVehicle;
+    // The link's id as the manager took it at its first refill (0 before), so that the refill of
+    // every batch reads no id of the link. Manager thread only.
+    long mLinkId = 0;
 };

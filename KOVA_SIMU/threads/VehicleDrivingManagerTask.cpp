@@ -513,9 +513,8 @@ bool VehicleDrivingManagerTask::runBatch()
         // dependent driving keeps.
         QList<GVehicle*> inOrder;
         QList<GVehicle*> vehicles;
-        for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
-            if (!gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), NetItemType::GConnectorType))
-                continue;
+        gVehicleSupervisor.registeredConnectorsInto(mRegisteredConnectors);
+        for (GConnector* connector : qAsConst(mRegisteredConnectors)) {
             vehicles.clear();
             for (GLaneConnector* laneConnector : connector->gLaneConnectors())
                 vehicles.append(gVehicleSupervisor.lGVehileInSameGLC(laneConnector));
@@ -836,12 +835,19 @@ void VehicleDrivingManagerTask::stopWorkers(qint64 passStart)
 
 // --- Link distribution ---
 
-void VehicleDrivingManagerTask::vehiclesOnLinkInto(GLink* link, QList<GVehicle*>& vehicles) const
+void VehicleDrivingManagerTask::refill(LinkWithVehicles* record)
+{
+    if (record->mLinkId == 0)
+        record->mLinkId = record->mpGLink->id();
+    vehiclesOnLinkInto(record->mpGLink, record->mLinkId, record->mlGVehicle);
+}
+
+void VehicleDrivingManagerTask::vehiclesOnLinkInto(GLink* link, long linkId, QList<GVehicle*>& vehicles)
 {
     // The registry may still list vehicles that have moved on to another road. The road is
     // compared as the section it is, without a cast per vehicle and batch. The list keeps its
     // storage from batch to batch; an empty one is left without (an erase would allocate).
-    gVehicleSupervisor.vehiclesOnRoadInto(link->id(), NetItemType::GLinkType, vehicles);
+    gVehicleSupervisor.vehiclesOnRoadInto(linkId, NetItemType::GLinkType, vehicles);
     if (vehicles.isEmpty())
         return;
     const ISection* road = link;
@@ -886,7 +892,7 @@ LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const
 {
     auto* record = new LinkWithVehicles;
     record->mpGLink = link;
-    vehiclesOnLinkInto(link, record->mlGVehicle);
+    refill(record);
     return record;
 }
 
@@ -925,7 +931,7 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread()
     if (mbLinkDistributed) {
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
             for (LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
-                vehiclesOnLinkInto(record->mpGLink, record->mlGVehicle);
+                refill(record);
         }
         if (!mbLinksPartitioned)
             rebalanceLinks();

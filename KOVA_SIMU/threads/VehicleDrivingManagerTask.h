@@ -23,6 +23,7 @@
 #pragma once
 #include <QList>
 #include <QThread>
+#include <QVector>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -207,8 +208,10 @@ private:
     // wait for the next batch.
     void driveVehi(const QList<GVehicle*>& vehicles);
     void planDependent(const QList<GVehicle*>& vehicles);
-    // The vehicles whose current road is the link, into the list.
-    void vehiclesOnLinkInto(GLink* link, QList<GVehicle*>& vehicles) const;
+    // The vehicles whose current road is the link (of that id), into the list.
+    static void vehiclesOnLinkInto(GLink* link, long linkId, QList<GVehicle*>& vehicles);
+    // The same into the record's list, the link's id taken from it once.
+    static void refill(LinkWithVehicles* record);
 
     SimulateConfiguration& mConfig;
     SimuThreadClock* mpClock;
@@ -228,6 +231,7 @@ private:
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
     DependentDriving mDependent;
     std::vector<VehicleDriving*> mPhaseStartDrivings; // takePhaseStart's, kept from batch to batch
+    QVector<GConnector*> mRegisteredConnectors; // the connector list's, kept from batch to batch
     LinkShares mLinkShares; // opened by every wake
     BatchPartTimes mPartTimes;
     QList<VehicleDrivingTask*> mlHandedOver; // driving workers handed the batch, wake after wake

@@ -3,6 +3,10 @@
 //  - how many vehicles the registry holds on the section, for the question whether it holds any
 //    (the manager asks it of every connector in every batch). Written only under the registry's
 //    section lock, together with the sets they count; read without it.
+//  - the vehicles the registry holds on the section, the earliest registered first: the same
+//    vehicles as the registry's set of the section, kept beside it so that the manager's
+//    per-batch passes read one array per section rather than chase the set's nodes. Read and
+//    written only under the registry's section lock.
 //  - whether the section is quiet (its lists were left empty by the last rebuild and no vehicle
 //    was registered on it since). Read and written only under the registry's quiet lock.
 //
@@ -17,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+class GVehicle;
+
 class SectionTable
 {
 public:
@@ -27,6 +33,7 @@ public:
         long key = 0;
         std::atomic<int> vehicles{0};
         bool quiet = false;
+        std::vector<GVehicle*> registered; // the earliest registered first
     };
 
     SectionTable() = default;
@@ -62,13 +69,14 @@ public:
         if (mTables.size() > std::size_t(kRetiredKept) + 1)
             mTables.erase(mTables.begin());
     }
-    // Every count back to 0 and no section quiet (the keys stay).
+    // Every count back to 0, every section without vehicles and none quiet (the keys stay).
     void resetAll()
     {
         if (const Table* current = mCurrent.load(std::memory_order_acquire))
             for (std::size_t i = 0; i <= current->mask; ++i) {
                 current->entries[i].vehicles.store(0, std::memory_order_relaxed);
                 current->entries[i].quiet = false;
+                current->entries[i].registered.clear();
             }
     }
     // No section quiet (the counts stay).

@@ -90,9 +90,14 @@ void VehicleSupervisor::init()
         std::lock_guard<std::mutex> quietGuard(mQuietLock);
         std::unique_lock<std::shared_mutex> lock(mSectionLock);
         mSectionTable.take(keys);
+        mSeenSections = SceneSections();
+        // The set walks each key's vehicles the most recently registered first; the table's
+        // arrays hold them the other way round.
         for (auto it = mhSectionVehis.constBegin(); it != mhSectionVehis.constEnd(); ++it)
-            if (SectionTable::Entry* entry = mSectionTable.find(it.key()))
+            if (SectionTable::Entry* entry = mSectionTable.find(it.key())) {
                 entry->vehicles.fetch_add(1, std::memory_order_relaxed);
+                entry->registered.insert(entry->registered.begin(), it.value());
+            }
     }
     std::lock_guard<std::mutex> guard(mChangedLock);
     mhLaneChanged.clear();
@@ -134,8 +139,10 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
         std::unique_lock<std::shared_mutex> lock(mSectionLock);
         if (!mhSectionVehis.contains(key, vehicle)) {
             mhSectionVehis.insert(key, vehicle);
-            if (SectionTable::Entry* entry = mSectionTable.find(key))
+            if (SectionTable::Entry* entry = mSectionTable.find(key)) {
+                entry->registered.push_back(vehicle);
                 entry->vehicles.fetch_add(1, std::memory_order_release);
+            }
         }
     }
     noteSectionBusy(key);
@@ -205,8 +212,11 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
         std::unique_lock<std::shared_mutex> lock(mSectionLock);
         const int removed = mhSectionVehis.remove(key, vehicle);
         if (removed > 0)
-            if (SectionTable::Entry* entry = mSectionTable.find(key))
+            if (SectionTable::Entry* entry = mSectionTable.find(key)) {
+                std::vector<GVehicle*>& registered = entry->registered;
+                registered.erase(std::remove(registered.begin(), registered.end(), vehicle), registered.end());
                 entry->vehicles.fetch_sub(removed, std::memory_order_release);
+            }
     }
     if (recordLeaveTime)
         d->mrLeaveTime = t;
@@ -341,6 +351,13 @@ void VehicleSupervisor::sortFrontFirst(QList<GVehicle*>& list)
 QList<GVehicle*> VehicleSupervisor::sectionVehicles(long key) const
 {
     std::shared_lock<std::shared_mutex> lock(mSectionLock);
+    if (const SectionTable::Entry* entry = mSectionTable.find(key)) {
+        QList<GVehicle*> out;
+        out.reserve(int(entry->registered.size()));
+        for (auto it = entry->registered.crbegin(); it != entry->registered.crend(); ++it)
+            out.append(*it);
+        return out;
+    }
     return mhSectionVehis.values(key);
 }
 
@@ -364,9 +381,77 @@ void VehicleSupervisor::sectionVehiclesInto(long key, SectionBuffer& out) const
     if (isKnownEmptySection(key))
         return;
     std::shared_lock<std::shared_mutex> lock(mSectionLock);
-    // The order of values(key): the most recently registered first.
+    // The order of values(key): the most recently registered first. The entry is looked up under
+    // the lock, since the run's start replaces the table under it.
+    if (const SectionTable::Entry* entry = mSectionTable.find(key)) {
+        for (auto it = entry->registered.crbegin(); it != entry->registered.crend(); ++it)
+            out.append(*it);
+        return;
+    }
     for (auto it = mhSectionVehis.constFind(key); it != mhSectionVehis.constEnd() && it.key() == key; ++it)
         out.append(it.value());
+}
+
+void VehicleSupervisor::sectionVehiclesInto(const SectionRef& section, SectionBuffer& out) const
+{
+    if (!section.entry) {
+        sectionVehiclesInto(section.key, out);
+        return;
+    }
+    out.clear();
+    if (section.entry->vehicles.load(std::memory_order_acquire) == 0)
+        return;
+    // The record is the current table's: only init replaces the table, on this thread, and it
+    // forgets the records taken before.
+    std::shared_lock<std::shared_mutex> lock(mSectionLock);
+    for (auto it = section.entry->registered.crbegin(); it != section.entry->registered.crend(); ++it)
+        out.append(*it);
+}
+
+bool VehicleSupervisor::hasSectionVehicles(const SectionRef& section) const
+{
+    return section.entry ? section.entry->vehicles.load(std::memory_order_acquire) > 0
+                         : hasSectionVehicles(section.key);
+}
+
+void VehicleSupervisor::takeSceneSections()
+{
+    SceneSections& seen = mSeenSections;
+    if (!gpScene) {
+        seen = SceneSections();
+        return;
+    }
+    // A list copied from the scene's shares its data until either changes, so that an unchanged
+    // list is told at once; a changed one is compared item by item.
+    const QList<GLink*>& links = gpScene->mlGLink;
+    const QList<GConnector*>& connectors = gpScene->mlGConnector;
+    if (seen.taken && seen.links == links && seen.connectors == connectors)
+        return;
+    seen.taken = true;
+    seen.links = links;
+    seen.linkRefs.assign(std::size_t(links.size()), SectionRef());
+    for (int i = 0; i < links.size(); ++i)
+        if (GLink* link = links.at(i)) {
+            const long key = link->id();
+            seen.linkRefs[std::size_t(i)] = {key, mSectionTable.find(key)};
+        }
+    seen.connectors = connectors;
+    seen.connectorRefs.assign(std::size_t(connectors.size()), SectionRef());
+    for (int i = 0; i < connectors.size(); ++i)
+        if (GConnector* connector = connectors.at(i)) {
+            const long key = connector->id() + kConnectorKeyOffset;
+            seen.connectorRefs[std::size_t(i)] = {key, mSectionTable.find(key)};
+        }
+}
+
+void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
+{
+    out.resize(0);
+    takeSceneSections();
+    const SceneSections& seen = mSeenSections;
+    for (int i = 0; i < seen.connectors.size(); ++i)
+        if (seen.connectors.at(i) && hasSectionVehicles(seen.connectorRefs[std::size_t(i)]))
+            out.append(seen.connectors.at(i));
 }
 
 void VehicleSupervisor::noteSectionBusy(long key)
@@ -400,6 +485,19 @@ void VehicleSupervisor::setQuietLocked(long key)
         mQuietSections.insert(key);
 }
 
+bool VehicleSupervisor::isQuietLocked(const SectionRef& section) const
+{
+    return section.entry ? section.entry->quiet : mQuietSections.contains(section.key);
+}
+
+void VehicleSupervisor::setQuietLocked(const SectionRef& section)
+{
+    if (section.entry)
+        section.entry->quiet = true;
+    else
+        mQuietSections.insert(section.key);
+}
+
 void VehicleSupervisor::prefetchLanePlaces(const SectionBuffer& vehicles)
 {
     // The vehicles were stepped on other threads: their memory is asked for all at once, so that
@@ -424,19 +522,22 @@ void VehicleSupervisor::calcGVehicleOnLane()
     mLinksWithVehicles.clear();
     SectionBuffer onLink;
     SectionBuffer fresh; // a lane's vehicles, front-most first
-    // The scene's list is walked through const access: a non-const walk detaches a list whose
-    // data another list shares, rewriting the scene's list while the GUI thread reads it.
-    for (GLink* link : qAsConst(gpScene->mlGLink)) {
+    // The scene's links in its order.
+    takeSceneSections();
+    const SceneSections& seen = mSeenSections;
+    for (int at = 0; at < seen.links.size(); ++at) {
+        GLink* link = seen.links.at(at);
         if (!link)
             continue;
-        const long key = link->id();
+        const SectionRef& section = seen.linkRefs[std::size_t(at)];
+        const long key = section.key;
         // A link left with empty lists and no vehicle registered on it since would be rebuilt
         // into the same empty lists and far-away nearest records.
-        if (isQuietLocked(key))
+        if (isQuietLocked(section))
             continue;
         QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[key];
         // The link's started vehicles that have a road, looked at once for all its lanes.
-        sectionVehiclesInto(key, onLink);
+        sectionVehiclesInto(section, onLink);
         prefetchLanePlaces(onLink);
         const bool registered = !onLink.isEmpty();
         onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
@@ -497,7 +598,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
         if (busy)
             mLinksWithVehicles.append(key);
         if (!registered)
-            setQuietLocked(key);
+            setQuietLocked(section);
     }
     std::lock_guard<std::mutex> guard(mChangedLock);
     for (GLane* lane : rebuilt)
@@ -526,16 +627,20 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     };
     QVarLengthArray<Placed, 32> placed;
     SectionBuffer onConnector;
-    for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
+    // The scene's connectors in its order.
+    takeSceneSections();
+    const SceneSections& seen = mSeenSections;
+    for (int at = 0; at < seen.connectors.size(); ++at) {
+        GConnector* connector = seen.connectors.at(at);
         if (!connector)
             continue;
-        const long key = connector->id() + kConnectorKeyOffset;
+        const SectionRef& section = seen.connectorRefs[std::size_t(at)];
         // Quiet: every list of the connector was empty at its last rebuild and no vehicle has been
         // registered on it since (leaving only shortens lists), so a rebuild would change nothing.
-        if (isQuietLocked(key))
+        if (isQuietLocked(section))
             continue;
         QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
-        sectionVehiclesInto(key, onConnector);
+        sectionVehiclesInto(section, onConnector);
         const bool registered = !onConnector.isEmpty();
         placed.clear();
         for (GVehicle* v : onConnector) {
@@ -584,7 +689,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         if (!allEmpty)
             mConnectorsWithVehicles.append(connector);
         if (!registered && allEmpty)
-            setQuietLocked(key);
+            setQuietLocked(section);
     }
 }
 
@@ -755,7 +860,13 @@ void VehicleSupervisor::vehiclesOnRoadInto(long id, int type, QList<GVehicle*>& 
     if (isKnownEmptySection(key))
         return;
     std::shared_lock<std::shared_mutex> lock(mSectionLock);
-    // The order of values(key): the most recently registered first.
+    // The order of values(key): the most recently registered first. The entry is looked up under
+    // the lock, since the run's start replaces the table under it.
+    if (const SectionTable::Entry* entry = mSectionTable.find(key)) {
+        for (auto it = entry->registered.crbegin(); it != entry->registered.crend(); ++it)
+            out.append(*it);
+        return;
+    }
     for (auto it = mhSectionVehis.constFind(key); it != mhSectionVehis.constEnd() && it.key() == key; ++it)
         out.append(it.value());
 }

@@ -90,6 +90,9 @@ public:
     // --- Per-batch rebuild (manager thread, while no worker drives) ---
     void calcGVehicleOnLane();
     void calcGVehicleOnLaneConnector();
+    // The scene's connectors, in its order, on which a vehicle is registered (manager thread,
+    // between batches); out keeps its storage.
+    void registeredConnectorsInto(QVector<GConnector*>& out);
 
     // The lists as the threads that step vehicles read them (see PublishedLaneLists.h).
     const PublishedLaneLists& publishedLists() const { return mPublished; }
@@ -168,6 +171,18 @@ private:
     // The section's vehicles in the order of sectionVehicles, into a buffer the rebuild reuses.
     using SectionBuffer = QVarLengthArray<GVehicle*, 64>;
     void sectionVehiclesInto(long key, SectionBuffer& out) const;
+    // A section of the scene as the manager's passes find it: its key and its record in the run's
+    // table (null for a key the table does not hold).
+    struct SectionRef
+    {
+        long key = 0;
+        SectionTable::Entry* entry = nullptr;
+    };
+    // The same from the section's record.
+    void sectionVehiclesInto(const SectionRef& section, SectionBuffer& out) const;
+    bool hasSectionVehicles(const SectionRef& section) const;
+    // Brings mSeenSections up to the scene's lists of links and connectors.
+    void takeSceneSections();
     // Asks for the memory of the vehicles that the lane-list rebuild reads (a hint only).
     static void prefetchLanePlaces(const SectionBuffer& vehicles);
     // A vehicle registered on the section (or moved into one of its lists): the next rebuild
@@ -177,6 +192,8 @@ private:
     // Under mQuietLock.
     bool isQuietLocked(long key) const;
     void setQuietLocked(long key);
+    bool isQuietLocked(const SectionRef& section) const;
+    void setQuietLocked(const SectionRef& section);
     void setNearest(QHash<long, NearestToStart>& table, long key, const QList<GVehicle*>& list);
     // The order of the lists: further along the road first.
     static bool isFurtherAlong(GVehicle* a, GVehicle* b);
@@ -244,6 +261,20 @@ private:
     // mSectionLock.
     mutable std::mutex mQuietLock;
     QSet<long> mQuietSections;
+
+    // The scene's links and connectors as the manager's passes last found them (copies of the
+    // scene's lists, compared with them before each pass) with their keys and records: a pass
+    // reads no id of a scene item and looks up no key. Manager thread only; forgotten by init,
+    // which takes the records anew.
+    struct SceneSections
+    {
+        bool taken = false;
+        QList<GLink*> links;
+        std::vector<SectionRef> linkRefs; // by the place in links
+        QList<GConnector*> connectors;
+        std::vector<SectionRef> connectorRefs; // by the place in connectors
+    };
+    SceneSections mSeenSections;
 
 public:
     // --- Neighbour and gap queries (VehicleSupervisorQueries.cpp) ---

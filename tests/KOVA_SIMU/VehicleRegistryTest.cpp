@@ -260,6 +260,50 @@ TEST_F(VehicleRegistryTest, HasVehiclesOnRoadFollowsEveryRegistrationWithAndWith
     }
 }
 
+// A section's vehicles come the most recently registered first, through registrations before and
+// after the run's start, a removal and registrations again; the lane lists keep that order among
+// vehicles equally far along. With the run's table and without it alike.
+TEST_F(VehicleRegistryTest, ASectionsVehiclesComeTheMostRecentlyRegisteredFirst)
+{
+    for (const bool counted : {false, true}) {
+        SCOPED_TRACE(counted ? "counted from the run start" : "without a run");
+        gVehicleSupervisor.clearAll();
+        GVehicle* first = startOnLane(0, 15);
+        GVehicle* second = startOnLane(1, 20);
+        if (counted) {
+            gVehicleSupervisor.init();
+        } else {
+            GraphicsScene* scene = gpScene;
+            gpScene = nullptr;
+            gVehicleSupervisor.init();
+            gpScene = scene;
+        }
+        GVehicle* third = startOnLane(0, 15);
+        const auto expectOrder = [&](const QList<GVehicle*>& expected, const char* step) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()), expected);
+            QList<GVehicle*> into;
+            gVehicleSupervisor.vehiclesOnRoadInto(mLink->id(), mLink->type(), into);
+            EXPECT_EQ(into, expected);
+            gVehicleSupervisor.calcGVehicleOnLane();
+            QList<GVehicle*> onLane0;
+            for (GVehicle* v : expected)
+                if (v != second)
+                    onLane0.append(v);
+            EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), onLane0) << "equally far: registration order";
+        };
+        expectOrder({third, second, first}, "registered");
+        gVehicleSupervisor.remove(second, false);
+        expectOrder({third, first}, "one removed");
+        gVehicleSupervisor.put(second, mLink, true);
+        expectOrder({second, third, first}, "registered again");
+        gVehicleSupervisor.put(first, mLink, true);
+        expectOrder({first, second, third}, "the earliest registered anew");
+        gVehicleSupervisor.removeAll();
+        expectOrder({}, "all removed");
+    }
+}
+
 // The rebuilds find each section's run record by its place in the scene's lists; a scene whose
 // lists change during the run (sections moved to other places, one taken out and the run's
 // records taken anew) is followed: a quiet section that a vehicle has entered since is rebuilt,
@@ -290,6 +334,9 @@ TEST_F(VehicleRegistryTest, RebuildsFollowTheScenesListsWhenSectionsMoveOrTheRun
         rebuild();
         EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), QList<GVehicle*>{onLane});
         EXPECT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), QList<GVehicle*>{onConnector});
+        QVector<GConnector*> registered;
+        gVehicleSupervisor.registeredConnectorsInto(registered);
+        EXPECT_EQ(registered, QVector<GConnector*>{gConnector});
         // Gone again: the next rebuilds leave both quiet.
         gVehicleSupervisor.remove(onLane, false);
         gVehicleSupervisor.remove(onConnector, false);
@@ -297,6 +344,8 @@ TEST_F(VehicleRegistryTest, RebuildsFollowTheScenesListsWhenSectionsMoveOrTheRun
         rebuild();
         EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).isEmpty());
         EXPECT_TRUE(gVehicleSupervisor.lGVehileInSameGLC(lc).isEmpty());
+        gVehicleSupervisor.registeredConnectorsInto(registered);
+        EXPECT_TRUE(registered.isEmpty());
     };
     enterAndRebuild("the scene as the run started");
     // The run's records taken anew for a scene without its last sections: the link and the
@@ -318,6 +367,49 @@ TEST_F(VehicleRegistryTest, RebuildsFollowTheScenesListsWhenSectionsMoveOrTheRun
     gpScene->mlGLink.append(lastLink);
     gpScene->mlGConnector.append(lastConnector);
     gVehicleSupervisor.removeAll();
+}
+
+// The connectors holding a registered vehicle come in the scene's order, also once the scene's
+// list has changed since the last call, with the run's records and without them.
+TEST_F(VehicleRegistryTest, RegisteredConnectorsComeInTheScenesOrder)
+{
+    ASSERT_GE(mBuilt.connectors.size(), 3);
+    QList<GConnector*> busy;
+    for (int i : {2, 0})
+        busy.append(GConnector::iToGConnector(mBuilt.connectors.at(i)));
+    const auto expected = [&] {
+        QVector<GConnector*> inSceneOrder;
+        for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+            if (busy.contains(connector))
+                inSceneOrder.append(connector);
+        return inSceneOrder;
+    };
+    for (const bool counted : {false, true}) {
+        SCOPED_TRACE(counted ? "counted from the run start" : "without a run");
+        gVehicleSupervisor.clearAll();
+        if (!counted) {
+            GraphicsScene* scene = gpScene;
+            gpScene = nullptr;
+            gVehicleSupervisor.init();
+            gpScene = scene;
+        }
+        for (GConnector* connector : qAsConst(busy)) {
+            GLaneConnector* lc = connector->gLaneConnectors().first();
+            gVehicleSupervisor.put(pooledVehicle(lc, new Vehicle(VehicleType())), connector, true);
+        }
+        QVector<GConnector*> registered{nullptr}; // what the call replaces
+        gVehicleSupervisor.registeredConnectorsInto(registered);
+        EXPECT_EQ(registered, expected());
+        const int first = gpScene->mlGConnector.indexOf(busy.at(0));
+        const int second = gpScene->mlGConnector.indexOf(busy.at(1));
+        gpScene->mlGConnector.swapItemsAt(first, second);
+        gVehicleSupervisor.registeredConnectorsInto(registered);
+        EXPECT_EQ(registered, expected()) << "after the scene's list changed";
+        gpScene->mlGConnector.swapItemsAt(first, second);
+        gVehicleSupervisor.removeAll();
+        gVehicleSupervisor.registeredConnectorsInto(registered);
+        EXPECT_TRUE(registered.isEmpty());
+    }
 }
 
 // The rebuilds run on the manager thread while the GUI thread reads the scene's lists: they leave
