@@ -157,6 +157,7 @@ void GLaneConnector::calculateCenterPoints()
     const double za = from3d.isEmpty() ? 0 : from3d.last().z();
     const double zb = to3d.isEmpty() ? za : to3d.first().z();
     double along = 0;
+    mlCenterPoint3D.reserve(mlCenterPoint.size());
     for (int i = 0; i < mlCenterPoint.size(); ++i) {
         if (i > 0)
             along += gGeometryTools.distanceTwoPoint(mlCenterPoint.at(i - 1), mlCenterPoint.at(i));
