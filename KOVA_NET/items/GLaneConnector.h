@@ -4,10 +4,12 @@
 // for distance queries, keeps its points in its record's JSON columns and answers
 // ILaneConnector, along which the driving logic moves vehicles.
 //
-// Threads: computed in the GUI thread; the simulation threads read the centre line, segment
-// data and lengths during a run. Units: points and lengths in scene pixels (heights as the
-// vertices store them); accessors taking a UnitOfMeasure answer metres for Metric, and point
-// or distance arguments given in Metric are metres.
+// Threads: made and changed in the GUI thread; while a network is opened its lines may be
+// computed on a loader worker (ConnectorLineBatch, the GUI thread waiting); the simulation
+// threads read the centre line, segment data and lengths during a run. Units: points and
+// lengths in scene pixels (heights as the vertices store them); accessors taking a
+// UnitOfMeasure answer metres for Metric, and point or distance arguments given in Metric are
+// metres.
 #pragma once
 #include <QGraphicsObject>
 #include <QList>
