@@ -186,7 +186,7 @@ private:
     // The corner list p2, c1, c2, p3 of a curve, or false when the curve reduces to p2 and p3
     // alone (appended to out) or a coordinate is NaN (nothing appended).
     bool curveControlPoints(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, double b, QList<QPointF>& out,
-                            QList<QPointF>& controls) const;
+                            QVector<QPointF>& controls) const;
 };
 
 // The toolbox used by the whole system.

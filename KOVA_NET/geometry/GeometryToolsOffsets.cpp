@@ -185,7 +185,12 @@ double GeometryTools::curvePrecision(double minDist)
 
 namespace {
 
-bool anyNaN(const QList<QPointF>& points, int count)
+// The cutting works on contiguous points: a corner cut inserts a point in the middle, which in
+// a QList of points costs a heap block per point and a shift of the pointer array. The
+// arithmetic and its order are those of the lists the callers hand in (bit-identical results).
+using Points = QVector<QPointF>;
+
+bool anyNaN(const Points& points, int count)
 {
     for (int i = 0; i < count && i < points.size(); ++i)
         if (std::isnan(points.at(i).x()) || std::isnan(points.at(i).y()))
@@ -205,7 +210,7 @@ double foldedTurn(const QPointF& a, const QPointF& b, const QPointF& c)
 }
 
 // Cuts the corner at l: B becomes A' (2/3 along AB) followed by B' (1/3 along BC).
-void cutCorner(QList<QPointF>& points, int l)
+void cutCorner(Points& points, int l)
 {
     const QPointF a = points.at(l - 1);
     const QPointF b = points.at(l);
@@ -214,13 +219,11 @@ void cutCorner(QList<QPointF>& points, int l)
     points.insert(l + 1, b + (c - b) / 3.0);
 }
 
-} // namespace
-
-void GeometryTools::curvature(QList<QPointF>& points, double minDist) const
+// The corner cutting of curvature(points, minDist), minDist already raised to its floor.
+void cutByPrecision(Points& points, double minDist)
 {
     if (points.size() < 4)
         return;
-    minDist = curvePrecision(minDist);
     const double angleUnit = 0.1 / NetUnits::scale(); // 0.1 m in pixels
     bool cutInPass = true;
     while (cutInPass) {
@@ -247,8 +250,53 @@ void GeometryTools::curvature(QList<QPointF>& points, double minDist) const
     }
 }
 
+// The corner cutting of curvature2(points, count).
+void cutToCount(Points& points, int count)
+{
+    if (points.size() < 3)
+        return;
+    count = std::min(count, GeometryTools::kMaxCurvePoints);
+    if (count > points.size())
+        points.reserve(count);
+    while (points.size() < count) {
+        for (int l = points.size() - 2; l >= 1; --l) {
+            cutCorner(points, l);
+            if (points.size() >= count)
+                return;
+        }
+    }
+}
+
+Points contiguous(const QList<QPointF>& points)
+{
+    Points out;
+    out.reserve(points.size());
+    for (const QPointF& p : points)
+        out.append(p);
+    return out;
+}
+
+void appendTo(QList<QPointF>& out, const Points& points)
+{
+    out.reserve(out.size() + points.size());
+    for (const QPointF& p : points)
+        out.append(p);
+}
+
+} // namespace
+
+void GeometryTools::curvature(QList<QPointF>& points, double minDist) const
+{
+    if (points.size() < 4)
+        return;
+    Points work = contiguous(points);
+    cutByPrecision(work, curvePrecision(minDist));
+    points.clear();
+    appendTo(points, work);
+}
+
 bool GeometryTools::curveControlPoints(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, double b,
-                                       QList<QPointF>& out, QList<QPointF>& controls) const
+                                       QList<QPointF>& out, QVector<QPointF>& controls) const
 {
     for (const QPointF& p : {p1, p2, p3, p4})
         if (std::isnan(p.x()) || std::isnan(p.y()))
@@ -263,7 +311,9 @@ bool GeometryTools::curveControlPoints(QPointF p1, QPointF p2, QPointF p3, QPoin
     }
     const QPointF c1 = p2 + (p2 - p1) * (a / arriving);
     const QPointF c2 = p3 + (p3 - p4) * (b / leaving);
-    controls = {p2, c1, c2, p3};
+    controls.clear();
+    controls.reserve(4);
+    controls << p2 << c1 << c2 << p3;
     return true;
 }
 
@@ -276,25 +326,21 @@ void GeometryTools::curvature(QPointF p1, QPointF p2, QPointF p3, QPointF p4, do
 void GeometryTools::curvature(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, double b, QList<QPointF>& out,
                               double minDist) const
 {
-    QList<QPointF> controls;
+    Points controls;
     if (!curveControlPoints(p1, p2, p3, p4, a, b, out, controls))
         return;
-    curvature(controls, minDist);
-    out.append(controls);
+    cutByPrecision(controls, curvePrecision(minDist));
+    appendTo(out, controls);
 }
 
 void GeometryTools::curvature2(QList<QPointF>& points, int count) const
 {
-    if (points.size() < 3)
+    if (points.size() < 3 || std::min(count, kMaxCurvePoints) <= points.size())
         return;
-    count = std::min(count, kMaxCurvePoints);
-    while (points.size() < count) {
-        for (int l = points.size() - 2; l >= 1; --l) {
-            cutCorner(points, l);
-            if (points.size() >= count)
-                return;
-        }
-    }
+    Points work = contiguous(points);
+    cutToCount(work, count);
+    points.clear();
+    appendTo(points, work);
 }
 
 void GeometryTools::curvature2(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, QList<QPointF>& out,
@@ -306,11 +352,11 @@ void GeometryTools::curvature2(QPointF p1, QPointF p2, QPointF p3, QPointF p4, d
 void GeometryTools::curvature2(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, double b, QList<QPointF>& out,
                                int count) const
 {
-    QList<QPointF> controls;
+    Points controls;
     if (!curveControlPoints(p1, p2, p3, p4, a, b, out, controls))
         return;
-    curvature2(controls, count);
-    out.append(controls);
+    cutToCount(controls, count);
+    appendTo(out, controls);
 }
 
 bool GeometryTools::crossPointTwoLine(QPointF p1, QPointF p2, QPointF p3, QPointF p4, QPointF& out) const

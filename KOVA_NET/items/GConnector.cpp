@@ -213,9 +213,9 @@ void GConnector::adjustAfterBuild()
     finishRefit();
 }
 
-GLaneConnector* GConnector::createGLaneConnector(LaneConnector* record)
+GLaneConnector* GConnector::createGLaneConnector(LaneConnector* record, bool computeLines)
 {
-    GLaneConnector* glc = new GLaneConnector(this, record);
+    GLaneConnector* glc = new GLaneConnector(this, record, computeLines);
     if (glc->fromGLane() && glc->toGLane())
         return glc;
     delete glc;
@@ -223,6 +223,11 @@ GLaneConnector* GConnector::createGLaneConnector(LaneConnector* record)
 }
 
 void GConnector::buildGLaneConnectors()
+{
+    buildGLaneConnectors(true);
+}
+
+void GConnector::buildGLaneConnectors(bool computeLines)
 {
     for (GLaneConnector* glc : mlGLaneConnector) {
         glc->setParentItem(nullptr);
@@ -237,7 +242,7 @@ void GConnector::buildGLaneConnectors()
     mlGLaneConnector.clear();
     const QList<LaneConnector*> records = mpConnector->mlLaneConnector;
     for (LaneConnector* record : records) {
-        if (GLaneConnector* glc = createGLaneConnector(record)) {
+        if (GLaneConnector* glc = createGLaneConnector(record, computeLines)) {
             mlGLaneConnector.append(glc);
             // Made just now: not on the scene's list yet (a search of the list for it made
             // loading a large network quadratic).
@@ -249,7 +254,9 @@ void GConnector::buildGLaneConnectors()
             delete record;
         }
     }
-    calculateLength();
+    // Without the lines the lengths are not known yet; adjustAfterBuild() takes them.
+    if (computeLines)
+        calculateLength();
 }
 
 void GConnector::reBuildGLaneConnectors(QList<QMap<QString, QList<QVector3D>>> points)

@@ -97,6 +97,9 @@ public:
     // Replaces every lane connector item from the record's list; records whose lanes are not
     // on the two links are dropped from the record.
     void buildGLaneConnectors();
+    // The same; with computeLines false the lane connectors' lines and the length wait for the
+    // caller (each lane connector's calcuPointsAndLength(), then adjustAfterBuild()).
+    void buildGLaneConnectors(bool computeLines);
     // One map per lane connector ("center", "left", "right", pixels); other counts ignored.
     void reBuildGLaneConnectors(QList<QMap<QString, QList<QVector3D>>> points);
     void calculateCenterPoint();
@@ -141,7 +144,7 @@ private:
     static void curveEnds(const QList<QPointF>& from, const QList<QPointF>& to, QPointF& p1, QPointF& p2, QPointF& p3,
                           QPointF& p4);
     void calculateBorder(bool left);
-    GLaneConnector* createGLaneConnector(LaneConnector* record);
+    GLaneConnector* createGLaneConnector(LaneConnector* record, bool computeLines = true);
 
     Connector* mpConnector = nullptr;
     GLink* mpFromGLink = nullptr;

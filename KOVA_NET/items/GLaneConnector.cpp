@@ -61,7 +61,7 @@ void ends(const QList<QPointF>& from, const QList<QPointF>& to, QPointF& p1, QPo
 } // namespace laneconnector
 using namespace laneconnector;
 
-GLaneConnector::GLaneConnector(GConnector* connector, LaneConnector* record)
+GLaneConnector::GLaneConnector(GConnector* connector, LaneConnector* record, bool computeLines)
     : mpGConnector(connector), mpLaneConnector(record)
 {
     mpFromGLane = laneOf(connector->fromGLink(), record->mpFromLane);
@@ -73,7 +73,7 @@ GLaneConnector::GLaneConnector(GConnector* connector, LaneConnector* record)
     }
     setZValue(connector->zValue() - 0.001);
     setParentItem(connector);
-    if (mpFromGLane && mpToGLane)
+    if (computeLines && mpFromGLane && mpToGLane)
         calcuPointsAndLength();
 }
 
@@ -145,7 +145,9 @@ void GLaneConnector::calculateCenterPoints()
     if (connectorPoints == 2) {
         mlCenterPoint = {p2, p3};
     } else {
-        if (!(gpKovaInterface && gpKovaInterface->config().value(QStringLiteral("__efficiency")).toInt() > 1))
+        // The configuration is read only when there is a plug-in to ask (not from a worker).
+        if (ItemHooks::pluginNet() &&
+            !(gpKovaInterface && gpKovaInterface->config().value(QStringLiteral("__efficiency")).toInt() > 1))
             askPluginForLegs(mpGConnector, e1, e2);
         gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, mlCenterPoint, connectorPoints);
     }
@@ -157,6 +159,7 @@ void GLaneConnector::calculateCenterPoints()
     const double za = from3d.isEmpty() ? 0 : from3d.last().z();
     const double zb = to3d.isEmpty() ? za : to3d.first().z();
     double along = 0;
+    mlCenterPoint3D.reserve(mlCenterPoint.size());
     for (int i = 0; i < mlCenterPoint.size(); ++i) {
         if (i > 0)
             along += gGeometryTools.distanceTwoPoint(mlCenterPoint.at(i - 1), mlCenterPoint.at(i));

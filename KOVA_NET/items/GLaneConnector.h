@@ -4,10 +4,12 @@
 // for distance queries, keeps its points in its record's JSON columns and answers
 // ILaneConnector, along which the driving logic moves vehicles.
 //
-// Threads: computed in the GUI thread; the simulation threads read the centre line, segment
-// data and lengths during a run. Units: points and lengths in scene pixels (heights as the
-// vertices store them); accessors taking a UnitOfMeasure answer metres for Metric, and point
-// or distance arguments given in Metric are metres.
+// Threads: made and changed in the GUI thread; while a network is opened its lines may be
+// computed on a loader worker (ConnectorLineBatch, the GUI thread waiting); the simulation
+// threads read the centre line, segment data and lengths during a run. Units: points and
+// lengths in scene pixels (heights as the vertices store them); accessors taking a
+// UnitOfMeasure answer metres for Metric, and point or distance arguments given in Metric are
+// metres.
 #pragma once
 #include <QGraphicsObject>
 #include <QList>
@@ -31,8 +33,9 @@ class KOVA_NET_EXPORT GLaneConnector : public QGraphicsObject, public ILaneConne
 public:
     // Finds the two lanes on the connector's links, takes an id for a record without one,
     // becomes the connector's child just below it and computes its lines when both lanes
-    // exist (the connector drops it otherwise).
-    GLaneConnector(GConnector* connector, LaneConnector* record);
+    // exist (the connector drops it otherwise). With computeLines false the lines wait for
+    // calcuPointsAndLength() (the loader computes them for many lane connectors at once).
+    GLaneConnector(GConnector* connector, LaneConnector* record, bool computeLines = true);
     ~GLaneConnector() override;
 
     enum { Type = 65541 };
@@ -78,6 +81,9 @@ public:
     void adjust();
     // What adjust() tells the toolkit after its computation, for geometry computed already.
     void geometryRefitted() { prepareGeometryChange(); }
+    // Every line from the two lanes, the connector and the record. Reads only those and writes
+    // only this item and its record's length: without a plug-in's network callbacks it may run
+    // on a worker thread, for different lane connectors at once, while the GUI thread waits.
     void calcuPointsAndLength();
     // The centre line with its length, segment lengths and segment data.
     void calculateCenterPoints();

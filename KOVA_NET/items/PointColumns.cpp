@@ -26,6 +26,10 @@ void read(const QJsonObject& column, QList<QPointF>* points2d, QList<QVector3D>*
           const std::function<double(int)>& zOfNull)
 {
     const QJsonArray array = data(column);
+    if (points2d)
+        points2d->reserve(points2d->size() + array.size());
+    if (points3d)
+        points3d->reserve(points3d->size() + array.size());
     for (int i = 0; i < array.size(); ++i) {
         const QJsonObject o = array.at(i).toObject();
         const double x = o.value(QStringLiteral("x")).toDouble();

@@ -10,6 +10,7 @@
 #include "BusLine.h"
 #include "BusStation.h"
 #include "Connector.h"
+#include "ConnectorLineBatch.h"
 #include "CreateGItemThread.h"
 #include "DBTools.h"
 #include "DecisionPoint.h"
@@ -212,12 +213,17 @@ GConnector* OpenFileWatcherWindow::createGConnector(QSqlDatabase& db, long netId
     if (!from || !to)
         return nullptr; // the record stays in gNet's connector table, which owns it
     auto* item = new GConnector(record, from, to);
-    item->buildGLaneConnectors();
+    // In the connector pass the lane connectors' lines are computed for all connectors at
+    // once when the pass ends (ConnectorLineBatch); elsewhere each connector is made whole.
+    item->buildGLaneConnectors(!mpConnectorLines);
     if (!from->mlToGConnector.contains(item))
         from->mlToGConnector.append(item);
     if (!to->mlFromGConnector.contains(item))
         to->mlFromGConnector.append(item);
-    item->adjustAfterBuild();
+    if (mpConnectorLines)
+        mpConnectorLines->add(item);
+    else
+        item->adjustAfterBuild();
     gpScene->cacheGConnector(item);
     listAndAdd(gpScene->mlGConnector, item, addToScene);
     return item;

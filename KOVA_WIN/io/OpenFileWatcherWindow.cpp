@@ -21,6 +21,7 @@
 #include "Configuration.h"
 #include "Connector.h"
 #include "ConnectorArea.h"
+#include "ConnectorLineBatch.h"
 #include "CreateGItemThread.h"
 #include "CustomerNet.h"
 #include "DBTools.h"
@@ -550,7 +551,21 @@ QList<long> OpenFileWatcherWindow::loadByPass(QSqlDatabase& db, long netId, cons
     timedRead([&] { reader(db, netId, ids); });
     mForm.progressBar->setRange(1, std::max(1, int(ids.size())));
     startRoadReader(db, netId, type, ids);
-    createItemsByThread(db, type, 200, ids);
+    if (type == NetItemType::GConnectorType && ConnectorLineBatch::available()) {
+        mpConnectorLines = std::make_unique<ConnectorLineBatch>();
+        // Whatever leaves the pass, the batch ends with it (its connectors are finished while
+        // they exist): the next load must not find it.
+        struct LinesEnd
+        {
+            std::unique_ptr<ConnectorLineBatch>& lines;
+            ~LinesEnd() { lines.reset(); }
+        } linesEnd{mpConnectorLines};
+        createItemsByThread(db, type, 200, ids);
+        std::unique_ptr<ConnectorLineBatch> lines = std::move(mpConnectorLines);
+        lines->finish();
+    } else {
+        createItemsByThread(db, type, 200, ids);
+    }
     // The links' reader goes on with the connectors meanwhile (see startRoadReader).
     if (type == NetItemType::GConnectorType)
         mpRoadReader.reset();

@@ -30,6 +30,7 @@
 class QGraphicsItem;
 class CreateGItemThread;
 class RoadReaderThread;
+class ConnectorLineBatch;
 class Link;
 class Connector;
 
@@ -219,6 +220,9 @@ private:
     // of the pass under way.
     QString mReadSnapshot;
     std::unique_ptr<RoadReaderThread> mpRoadReader;
+    // The connectors of the connector pass under way whose lane connectors' lines are computed
+    // together when the pass is done (null outside that pass, or with a plug-in's callbacks).
+    std::unique_ptr<ConnectorLineBatch> mpConnectorLines;
     // The last load was refused for a failed read (the user was told already).
     bool mbReadRefused = false;
     // The network read began at the snapshot of a probe that found no failure of the row rules.

@@ -4,6 +4,7 @@
 #include <QLineF>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "GeometryTools.h"
@@ -292,4 +293,96 @@ TEST(GeometryHeights, LinearProfileAlongTheLine)
     QList<QVector3D> flat;
     gGeometryTools.calcVecter3DListByPointList({{1, 1}, {1, 1}, {1, 1}}, 2, 4, flat);
     EXPECT_EQ(flat, (QList<QVector3D>{{1, 1, 2}, {1, 1, 2}, {1, 1, 4}}));
+}
+
+namespace {
+
+// FNV-1a over the bit patterns of the points' coordinates: a curve that differs in one bit of
+// one coordinate, or in its point count, gives another value.
+quint64 bitPrint(const QList<QPointF>& points)
+{
+    quint64 h = 1469598103934665603ull;
+    const auto mix = [&h](double v) {
+        quint64 bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 8; ++i) {
+            h ^= (bits >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    };
+    for (const QPointF& p : points) {
+        mix(p.x());
+        mix(p.y());
+    }
+    return h;
+}
+
+} // namespace
+
+// The curves of connectors and lane connectors enter the stored files and the kernel's run
+// image: their points must stay the same to the last bit whatever storage the cutting uses.
+// The prints were taken from the cutting on per-point lists.
+TEST(GeometryCurves, CurvePointsStayBitIdentical)
+{
+    ScaleGuard scale(0.5);
+    struct Case
+    {
+        const char* what;
+        QList<QPointF> (*curve)();
+        int points;
+        quint64 print;
+    };
+    const Case cases[] = {
+        {"precision curve of a right turn",
+         [] {
+             QList<QPointF> out{{-3, -3}};
+             gGeometryTools.curvature(QPointF(-40, 0.3), QPointF(0, 0), QPointF(35.5, 41.25), QPointF(35.7, 80), 13.1,
+                                      9.7, out, 1.0);
+             return out;
+         },
+         68, 0x4070b629dc980869ull},
+        {"precision curve, coarse",
+         [] {
+             QList<QPointF> out;
+             gGeometryTools.curvature(QPointF(0, 0), QPointF(100, 1), QPointF(180, 90), QPointF(181, 200), 40, out,
+                                      7.5);
+             return out;
+         },
+         27, 0x66ed2d41223dc5e4ull},
+        {"counted curve of 29 points",
+         [] {
+             QList<QPointF> out;
+             gGeometryTools.curvature2(QPointF(-40, 0.3), QPointF(0, 0), QPointF(35.5, 41.25), QPointF(35.7, 80), 13.1,
+                                       9.7, out, 29);
+             return out;
+         },
+         29, 0xf2563f6b4a7bca27ull},
+        {"counted curve of 7 points, one leg",
+         [] {
+             QList<QPointF> out{{1, 2}};
+             gGeometryTools.curvature2(QPointF(10, 10), QPointF(20, 12), QPointF(40, 30), QPointF(41, 45), 6.25, out,
+                                       7);
+             return out;
+         },
+         8, 0xc5e3641b40cfcd10ull},
+        {"in-place precision cutting",
+         [] {
+             QList<QPointF> points{{0, 0}, {8, 0}, {20, 12}, {20, 20}, {25, 40}};
+             gGeometryTools.curvature(points, 0.8);
+             return points;
+         },
+         95, 0xdabe64fa94b92f11ull},
+        {"in-place counted cutting",
+         [] {
+             QList<QPointF> points{{0, 0}, {8, 0.5}, {20, 12}, {20.5, 20}};
+             gGeometryTools.curvature2(points, 40);
+             return points;
+         },
+         40, 0x67170ada844d9348ull},
+    };
+    for (const Case& c : cases) {
+        const QList<QPointF> points = c.curve();
+        EXPECT_EQ(points.size(), c.points) << c.what;
+        EXPECT_EQ(bitPrint(points), c.print) << c.what;
+    }
 }

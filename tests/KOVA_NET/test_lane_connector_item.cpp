@@ -6,9 +6,13 @@
 #include <QJsonObject>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
+#include "ConnectorLineBatch.h"
 #include "GeometryTools.h"
 #include "PointColumns.h"
+#include "SpecialWords.h"
 #include "VirtualLane.h"
 
 using namespace nettest;
@@ -318,4 +322,104 @@ TEST_F(LaneConnectorItemTest, RefitAfterBuildingEqualsTheWholeRefit)
         if (!c.stored.isEmpty()) // the case where the connector's own count follows the stored line
             EXPECT_EQ(made.at(1)->centerPoints().size(), c.stored.first().size());
     }
+}
+
+namespace {
+// The geometry's numbers one after another, for an exact comparison (QPointF compares fuzzily).
+std::vector<double> exactly(const ConnectorGeometry& g)
+{
+    std::vector<double> out;
+    for (const QList<QPointF>& line : g.lines) {
+        out.push_back(double(line.size()));
+        for (const QPointF& p : line)
+            out.insert(out.end(), {p.x(), p.y()});
+    }
+    for (const QList<QVector3D>& line : g.heights) {
+        out.push_back(double(line.size()));
+        for (const QVector3D& p : line)
+            out.insert(out.end(), {double(p.x()), double(p.y()), double(p.z())});
+    }
+    out.insert(out.end(), g.lengths.cbegin(), g.lengths.cend());
+    return out;
+}
+} // namespace
+
+TEST_F(LaneConnectorItemTest, LinesComputedTogetherEqualEachConnectorMadeWhole)
+{
+    // The loader makes its connectors without their lane connectors' lines and computes those
+    // for all of them at once, on worker threads, before each connector's re-fit after building:
+    // every number must be the one a connector made whole has, for any count of workers; with
+    // stored lines, extended curves, strips (a cycle lane) and lanes missing from a link.
+    const QList<QVector3D> fourPoints{QVector3D(100, 0, 1), QVector3D(130, 5, 2), QVector3D(138, 20, 3),
+                                      QVector3D(140, 40, 4)};
+    struct Kind
+    {
+        double ext1, ext2;
+        int extSize;
+        QList<QPair<int, int>> pairs;
+        int storedFirst; // lane connectors with a stored centre line, from the first
+    };
+    const Kind kinds[] = {
+        {0, 0, 0, {{0, 0}, {1, 1}, {2, 1}}, 0}, {0.4, 0.2, 6, {{0, 0}, {1, 1}}, 0}, {0, 0, 0, {{0, 0}, {1, 1}}, 1},
+        {0, 0, 0, {{0, 0}, {1, 1}}, 2},         {0, 0, 0, {{2, 0}, {0, 1}}, 0},     {0, 0, 0, {}, 0},
+    };
+    constexpr int kConnectors = 30;
+    const int ways[] = {0, 1, 4, 7}; // 0: each made whole; else the workers of one batch
+    std::vector<std::vector<double>> results;
+    for (int way : ways) {
+        SCOPED_TRACE(way);
+        TearDown();
+        SetUp();
+        ConnectorLineBatch batch;
+        QList<GConnector*> made;
+        for (int n = 0; n < kConnectors; ++n) {
+            const Kind& kind = kinds[n % std::size(kinds)];
+            const long base = 10 * (n + 1);
+            const double dx = 200.0 * n;
+            GLink* from = addLink(base + 1, {{dx, 0, 0}, {dx + 100, 0, 0}}, {3.5, 3.0, 3.5});
+            GLink* to = addLink(base + 2, {{dx + 140, 40, 2}, {dx + 140, 90, 2}, {dx + 150, 140, 2}}, {3.5, 3.5});
+            if (n % 4 == 3)
+                to->mpLink->mlLane.first()->actionType = gSpecialWords.getWord(QStringLiteral("非机动车道"));
+            auto* record = new Connector(base + 3, from->mpLink, to->mpLink);
+            record->ext1 = kind.ext1;
+            record->ext2 = kind.ext2;
+            record->extSize = kind.extSize;
+            for (int i = 0; i < kind.pairs.size(); ++i) {
+                auto* lc = new LaneConnector(record, from->mpLink->mlLane.at(kind.pairs.at(i).first),
+                                             to->mpLink->mlLane.at(kind.pairs.at(i).second));
+                lc->laneConnID = base * 100 + i + 1;
+                if (i < kind.storedFirst) {
+                    QList<QVector3D> stored;
+                    for (const QVector3D& p : fourPoints)
+                        stored << p + QVector3D(float(dx), 0, 0);
+                    lc->centerLinePointsJson = PointColumns::fromPoints(stored);
+                }
+                record->mlLaneConnector.append(lc);
+            }
+            mConnectors.push_back(record);
+            auto* connector = new GConnector(record, from, to);
+            connector->buildGLaneConnectors(way == 0);
+            from->mlToGConnector.append(connector);
+            to->mlFromGConnector.append(connector);
+            if (way == 0)
+                connector->adjustAfterBuild();
+            else
+                batch.add(connector);
+            mScene->addGConnectorWithLocker(connector);
+            made << connector;
+        }
+        if (way != 0) {
+            EXPECT_EQ(batch.size(), kConnectors);
+            batch.finish(way);
+            EXPECT_EQ(batch.size(), 0);
+        }
+        std::vector<double> all;
+        for (GConnector* connector : made) {
+            const std::vector<double> one = exactly(ConnectorGeometry(connector));
+            all.insert(all.end(), one.cbegin(), one.cend());
+        }
+        results.push_back(all);
+        EXPECT_EQ(results.front(), results.back());
+    }
+    EXPECT_GT(results.front().size(), size_t(3000));
 }

@@ -2,9 +2,12 @@
 
 #include <QLineF>
 
+#include <algorithm>
+
 QList<SegmData> SegmData::calcSegmData(const QList<QPointF>& points)
 {
     QList<SegmData> result;
+    result.reserve(std::max(0, int(points.size()) - 1));
     for (int i = 0; i + 1 < points.size(); ++i) {
         SegmData segment;
         segment.index = i;

@@ -1,0 +1,46 @@
+// The lane connectors' lines of the connectors one load pass makes, computed together: the
+// loader makes each connector with its lane connector items but without their lines, hands it
+// here, and when the pass is done the lines of all of them are computed on worker threads (each
+// lane connector reads only its two lanes, its connector and its record, and writes only
+// itself), then each connector is finished (adjustAfterBuild) on the GUI thread in the order
+// the connectors were made. The values are those of computing each connector on its own.
+//
+// Owned by the loader, GUI thread only; the workers run inside finish(), which waits for them.
+// Not for a network with a plug-in's network callbacks (they may answer for each curve and are
+// asked on the GUI thread): available() says so, and the loader then makes connectors whole.
+#pragma once
+#include <QList>
+
+#include "KovaNetGlobal.h"
+
+class GConnector;
+
+class KOVA_NET_EXPORT ConnectorLineBatch
+{
+public:
+    ConnectorLineBatch() = default;
+    ConnectorLineBatch(const ConnectorLineBatch&) = delete;
+    ConnectorLineBatch& operator=(const ConnectorLineBatch&) = delete;
+    // Finishes what is still held (see finish()).
+    ~ConnectorLineBatch();
+
+    // Whether connectors may be batched now: no plug-in with network callbacks is loaded.
+    static bool available();
+
+    // A connector made by buildGLaneConnectors(false); not yet finished.
+    void add(GConnector* connector);
+    int size() const { return int(mlConnector.size()); }
+
+    // Computes every held lane connector's lines on `workers` threads (this one among them; at
+    // most one per lane connector; the values never depend on the count), then
+    // adjustAfterBuild() of each connector in the order they came; the batch ends empty. A
+    // worker's exception is raised here once all workers have stopped (the connectors are then
+    // left unfinished).
+    void finish(int workers);
+    // The same on as many threads as pay for the batch's size: up to four, one per 64 lane
+    // connectors.
+    void finish();
+
+private:
+    QList<GConnector*> mlConnector; // not owned; the scene's
+};
