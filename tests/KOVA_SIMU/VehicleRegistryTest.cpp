@@ -51,6 +51,15 @@ protected:
 
     GLane* lane(int index) const { return GLane::iToGLane(mLink->lanes().at(index)); }
 
+    // A registry started without a scene at its last start keeps no run table and counts nothing.
+    static void initWithoutScene()
+    {
+        GraphicsScene* scene = gpScene;
+        gpScene = nullptr;
+        gVehicleSupervisor.init();
+        gpScene = scene;
+    }
+
     samplenets::SampleNetwork mBuilt;
     GLink* mLink = nullptr;
 };
@@ -209,11 +218,7 @@ TEST_F(VehicleRegistryTest, HasVehiclesOnRoadFollowsEveryRegistrationWithAndWith
         if (counted) {
             gVehicleSupervisor.init();
         } else {
-            // A registry without a scene at its last start counts nothing.
-            GraphicsScene* scene = gpScene;
-            gpScene = nullptr;
-            gVehicleSupervisor.init();
-            gpScene = scene;
+            initWithoutScene();
         }
         GVehicle* onConnector = pooledVehicle(lc, new Vehicle(VehicleType()));
         const auto expectAsTheSets = [&](const char* step) {
@@ -273,10 +278,7 @@ TEST_F(VehicleRegistryTest, ASectionsVehiclesComeTheMostRecentlyRegisteredFirst)
         if (counted) {
             gVehicleSupervisor.init();
         } else {
-            GraphicsScene* scene = gpScene;
-            gpScene = nullptr;
-            gVehicleSupervisor.init();
-            gpScene = scene;
+            initWithoutScene();
         }
         GVehicle* third = startOnLane(0, 15);
         const auto expectOrder = [&](const QList<GVehicle*>& expected, const char* step) {
@@ -387,12 +389,8 @@ TEST_F(VehicleRegistryTest, RegisteredConnectorsComeInTheScenesOrder)
     for (const bool counted : {false, true}) {
         SCOPED_TRACE(counted ? "counted from the run start" : "without a run");
         gVehicleSupervisor.clearAll();
-        if (!counted) {
-            GraphicsScene* scene = gpScene;
-            gpScene = nullptr;
-            gVehicleSupervisor.init();
-            gpScene = scene;
-        }
+        if (!counted)
+            initWithoutScene();
         for (GConnector* connector : qAsConst(busy)) {
             GLaneConnector* lc = connector->gLaneConnectors().first();
             gVehicleSupervisor.put(pooledVehicle(lc, new Vehicle(VehicleType())), connector, true);
