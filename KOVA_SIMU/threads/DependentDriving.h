@@ -60,6 +60,12 @@ public:
 
     // Of the last plan: how many vehicles the k-th one follows.
     int predecessorsOf(int k) const { return mPredecessors[static_cast<size_t>(k)]; }
+    // Of the last plan: the list positions of the vehicles that follow the k-th one directly.
+    std::vector<int> successorsOf(int k) const
+    {
+        return {mSuccessors.begin() + mFirstSuccessor[static_cast<size_t>(k)],
+                mSuccessors.begin() + mFirstSuccessor[static_cast<size_t>(k) + 1]};
+    }
 
     // Sums over the run (manager thread): chain lengths and vehicles planned.
     long long chainsPlanned() const { return mChainsPlanned; }

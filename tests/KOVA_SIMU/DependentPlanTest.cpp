@@ -1,10 +1,13 @@
 // The plan of the manager's lists keeps its per-road tables from one list to the next and clears
 // only what the last list touched: a plan made after others must be the plan a fresh planner
 // makes of the same list, whatever lists came before (a writer or reader left over from a longer
-// list would make a vehicle follow one that is not in its list).
+// list would make a vehicle follow one that is not in its list). Whatever the list, every two
+// vehicles whose reaches meet are driven in list order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "CrossroadsVehiclesFixture.h"
@@ -21,13 +24,26 @@ protected:
     // A started vehicle on entry link `entry`, dist pixels from the start of its lane.
     GVehicle* placeOn(int entry, int laneIndex, double dist)
     {
+        return placeOnLink(GLink::iToGLink(mBuilt.entryLinks.at(entry)), laneIndex, dist);
+    }
+    GVehicle* placeOnLink(GLink* link, int laneIndex, double dist)
+    {
         GLink* first = mLink;
-        mLink = GLink::iToGLink(mBuilt.entryLinks.at(entry));
+        mLink = link;
         GVehicle* vehicle = place(laneIndex, dist);
         mLink = first;
         return vehicle;
     }
 };
+
+// Whether the two reaches touch one object with a write on either side.
+bool reachesMeet(const JunctionAdjacency::Reach& a, const JunctionAdjacency::Reach& b)
+{
+    const auto shares = [](const std::vector<int>& x, const std::vector<int>& y) {
+        return std::any_of(x.begin(), x.end(), [&](int o) { return std::find(y.begin(), y.end(), o) != y.end(); });
+    };
+    return shares(a.writes, b.writes) || shares(a.writes, b.reads) || shares(a.reads, b.writes);
+}
 
 TEST_F(DependentPlanTest, APlanAfterOtherListsIsTheFreshPlanOfItsList)
 {
@@ -67,6 +83,78 @@ TEST_F(DependentPlanTest, APlanAfterOtherListsIsTheFreshPlanOfItsList)
     const int chains = planner.plan(all, adjacency, step);
     EXPECT_GE(chains, 2);
     EXPECT_LT(chains, static_cast<int>(all.size()));
+}
+
+TEST_F(DependentPlanTest, VehiclesWhoseReachesMeetAreDrivenInListOrder)
+{
+    ASSERT_GE(mBuilt.entryLinks.size(), 2);
+    ASSERT_FALSE(mBuilt.exitLinks.isEmpty());
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const double step = NetUnits::metresToPixels(10);
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    // On each lane of two approaches and an exit: at the stop line (it may enter the junction),
+    // within the look across it, at the start (behind the junction of an exit) and far back.
+    QList<GLink*> links;
+    for (int entry = 0; entry < std::min(3, mBuilt.entryLinks.size()); ++entry)
+        links.append(GLink::iToGLink(mBuilt.entryLinks.at(entry)));
+    links.append(GLink::iToGLink(mBuilt.exitLinks.first()));
+    std::vector<GVehicle*> vehicles;
+    for (GLink* link : qAsConst(links)) {
+        const double length = link->length();
+        for (int laneIndex = 0; laneIndex < std::min(2, link->mlGLane.size()); ++laneIndex)
+            for (double dist : {length - m(2), length - m(40), m(5), length / 2})
+                vehicles.push_back(placeOnLink(link, laneIndex, dist));
+    }
+    // Neighbours from earlier steps on other roads and lanes: their roads are read too.
+    const size_t n = vehicles.size();
+    for (size_t i = 0; i < n; i += 8) {
+        vehicles[i]->driver()->mNeighborVehicle.mpFront = vehicles[(i + 9) % n];
+        vehicles[(i + 4) % n]->driver()->mNeighborVehicle.mpLRear = vehicles[(i + 1) % n];
+    }
+
+    std::mt19937 random(20261229u);
+    DependentDriving planner;
+    for (int round = 0; round < 12; ++round) {
+        std::vector<GVehicle*> order = vehicles;
+        std::shuffle(order.begin(), order.end(), random);
+        order.resize(n - static_cast<size_t>(round % 4) * 3); // lists of several lengths
+        QList<GVehicle*> list;
+        for (GVehicle* vehicle : order)
+            list.append(vehicle);
+        const int chains = planner.plan(list, adjacency, step);
+        // Which later vehicles each one is driven before: the plan's edges, closed.
+        const int count = list.size();
+        std::vector<std::vector<bool>> before(static_cast<size_t>(count),
+                                              std::vector<bool>(static_cast<size_t>(count)));
+        std::vector<int> longest(static_cast<size_t>(count), 1);
+        for (int k = count; k-- > 0;) {
+            for (int next : planner.successorsOf(k)) {
+                ASSERT_GT(next, k) << "round " << round << ": an edge back in the list";
+                before[static_cast<size_t>(k)][static_cast<size_t>(next)] = true;
+                for (int j = next + 1; j < count; ++j)
+                    if (before[static_cast<size_t>(next)][static_cast<size_t>(j)])
+                        before[static_cast<size_t>(k)][static_cast<size_t>(j)] = true;
+                longest[static_cast<size_t>(k)] =
+                    std::max(longest[static_cast<size_t>(k)], longest[static_cast<size_t>(next)] + 1);
+            }
+        }
+        EXPECT_EQ(chains, *std::max_element(longest.begin(), longest.end())) << "round " << round;
+        std::vector<JunctionAdjacency::Reach> reaches(static_cast<size_t>(count));
+        for (int k = 0; k < count; ++k)
+            ASSERT_TRUE(adjacency.reachOf(list.at(k), step, reaches[static_cast<size_t>(k)]));
+        int met = 0;
+        for (int j = 0; j < count; ++j)
+            for (int k = j + 1; k < count; ++k)
+                if (reachesMeet(reaches[static_cast<size_t>(j)], reaches[static_cast<size_t>(k)])) {
+                    ++met;
+                    EXPECT_TRUE(before[static_cast<size_t>(j)][static_cast<size_t>(k)])
+                        << "round " << round << ": list positions " << j << " and " << k << " meet but are not ordered";
+                }
+        // Not everything meets: the plan leaves some vehicles free of each other.
+        EXPECT_GT(met, 0) << "round " << round;
+        EXPECT_LT(chains, count) << "round " << round;
+    }
 }
 
 } // namespace
