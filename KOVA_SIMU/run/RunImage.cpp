@@ -314,9 +314,17 @@ bool Image::isOutOf(GraphicsScene* scene) const
         scene->mlGLaneConnector != mSceneLaneConnectors || scene->mlGSignalLamp != mSceneLamps ||
         scene->mlGReduceSpeedArea != mSceneAreas || scene->mlGDecisionPoint != mScenePoints)
         return true;
-    for (int i = 0; i < mSceneLamps.size(); ++i)
+    // One read of every lamp in every batch: each lamp's memory is asked for a few lamps ahead.
+    constexpr int ahead = 8;
+    for (int i = 0; i < std::min(ahead, mSceneLamps.size()); ++i)
+        if (mSceneLamps.at(i))
+            mSceneLamps.at(i)->prefetchBatchFields();
+    for (int i = 0; i < mSceneLamps.size(); ++i) {
+        if (i + ahead < mSceneLamps.size() && mSceneLamps.at(i + ahead))
+            mSceneLamps.at(i + ahead)->prefetchBatchFields();
         if (mSceneLamps.at(i) && mSceneLamps.at(i)->laneObject() != mLampObjects.at(i))
             return true;
+    }
     for (int i = 0; i < mSceneAreas.size(); ++i)
         if (mSceneAreas.at(i) && mSceneAreas.at(i)->laneObject() != mAreaObjects.at(i))
             return true;

@@ -327,7 +327,17 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
         const qint64 now = simuTimeMs;
         const bool recording = RunConstants::recordLampStatus();
         QList<GSignalLamp*> recorded;
-        for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp)) {
+        // Most lamps' kept results hold: the pass is mostly one read of each lamp, whose memory is
+        // asked for a few lamps ahead so that the reads overlap.
+        const QList<GSignalLamp*>& lamps = gpScene->mlGSignalLamp;
+        constexpr int ahead = 8;
+        for (int i = 0; i < std::min(ahead, lamps.size()); ++i)
+            if (lamps.at(i))
+                lamps.at(i)->prefetchBatchFields();
+        for (int i = 0; i < lamps.size(); ++i) {
+            if (i + ahead < lamps.size() && lamps.at(i + ahead))
+                lamps.at(i + ahead)->prefetchBatchFields();
+            GSignalLamp* lamp = lamps.at(i);
             if (!lamp)
                 continue;
             if ((!controlled.isEmpty() && controlled.contains(lamp)) || (plugin && plugin->calcLampColor(lamp))) {

@@ -152,6 +152,16 @@ public:
     // The validity when it holds at simuTimeMs under the generation, else null.
     const StepValidity* stepValidityAt(qint64 simuTimeMs, quint64 generation) const;
     void setStepValidity(const StepValidity& validity);
+    // Asks for the memory that the per-batch passes over all lamps read (the item's type, its
+    // lane object and the kept validity), a few lamps ahead of the one they are at: the lamps are
+    // large items spread over the heap and are read once per batch (a hint only).
+    void prefetchBatchFields() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&mpLaneObject);
+        __builtin_prefetch(&mStepValidity);
+        __builtin_prefetch(&mbStepValid);
+    }
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
