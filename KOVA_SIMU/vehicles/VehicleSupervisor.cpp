@@ -428,6 +428,8 @@ void VehicleSupervisor::takeSceneSections()
     if (seen.taken && seen.links == links && seen.connectors == connectors)
         return;
     seen.taken = true;
+    seen.lanesImage = 0;
+    seen.firstLane.clear();
     seen.links = links;
     seen.linkRefs.assign(std::size_t(links.size()), SectionRef());
     for (int i = 0; i < links.size(); ++i)
@@ -442,6 +444,26 @@ void VehicleSupervisor::takeSceneSections()
             const long key = connector->id() + kConnectorKeyOffset;
             seen.connectorRefs[std::size_t(i)] = {key, mSectionTable.find(key)};
         }
+}
+
+void VehicleSupervisor::takeSceneLanes()
+{
+    SceneSections& seen = mSeenSections;
+    const runimage::Image* image = runimage::current();
+    const std::uint64_t serial = image ? image->serial() : 0;
+    if (serial != 0 && serial == seen.lanesImage && seen.firstLane.size() == std::size_t(seen.links.size()) + 1)
+        return;
+    seen.lanesImage = serial;
+    seen.lanes.clear();
+    seen.firstLane.assign(std::size_t(seen.links.size()) + 1, 0);
+    for (int at = 0; at < seen.links.size(); ++at) {
+        seen.firstLane[std::size_t(at)] = int(seen.lanes.size());
+        if (GLink* link = seen.links.at(at))
+            for (GLane* lane : qAsConst(link->mlGLane))
+                if (lane)
+                    seen.lanes.push_back({lane, lane->id(), lane->number(), lane->gLink() != link});
+    }
+    seen.firstLane.back() = int(seen.lanes.size());
 }
 
 void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
@@ -524,8 +546,19 @@ void VehicleSupervisor::calcGVehicleOnLane()
     SectionBuffer fresh; // a lane's vehicles, front-most first
     // The scene's links in its order.
     takeSceneSections();
+    takeSceneLanes();
     const SceneSections& seen = mSeenSections;
-    for (int at = 0; at < seen.links.size(); ++at) {
+    const int linkCount = seen.links.size();
+    // The links' records were last written by the workers: each is asked for a few links ahead
+    // (a hint only).
+    constexpr int recordsAhead = 4;
+    for (int at = 0; at < std::min(recordsAhead, linkCount); ++at)
+        if (const SectionTable::Entry* entry = seen.linkRefs[std::size_t(at)].entry)
+            __builtin_prefetch(entry);
+    for (int at = 0; at < linkCount; ++at) {
+        if (at + recordsAhead < linkCount)
+            if (const SectionTable::Entry* entry = seen.linkRefs[std::size_t(at + recordsAhead)].entry)
+                __builtin_prefetch(entry);
         GLink* link = seen.links.at(at);
         if (!link)
             continue;
@@ -547,12 +580,13 @@ void VehicleSupervisor::calcGVehicleOnLane()
                                     }),
                      onLink.end());
         bool busy = false;
-        // The link's own list: no copy and no cast per lane in every batch.
-        for (GLane* lane : qAsConst(link->mlGLane)) {
-            if (!lane)
-                continue;
-            const int index = lane->number();
-            QList<GVehicle*>& list = laneMap[lane->id()];
+        // The link's lanes as last taken: no read of the link or lane items in every batch.
+        const int lanesEnd = seen.firstLane[std::size_t(at) + 1];
+        for (int l = seen.firstLane[std::size_t(at)]; l < lanesEnd; ++l) {
+            const SceneLane& sceneLane = seen.lanes[std::size_t(l)];
+            GLane* lane = sceneLane.lane;
+            const int index = sceneLane.number;
+            QList<GVehicle*>& list = laneMap[sceneLane.id];
             fresh.clear();
             for (GVehicle* v : onLink) {
                 const VehicleDriving* d = v->driver();
@@ -582,7 +616,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
                     list.at(i)->setListIndex(i);
                 mPublished.publishRebuilt(slot, list);
             }
-            if (lane->gLink() != link)
+            if (sceneLane.onOtherLink)
                 mPublished.invalidate(); // readers find the lane's list under another link
             NearestToStart nearest;
             if (list.isEmpty()) {
@@ -592,7 +626,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 nearest.vehicle = list.constLast();
                 nearest.distance = list.constLast()->driver()->mrCurrDistanceInRoad;
             }
-            mhLaneNearestToStart.insert(lane->id(), nearest);
+            mhLaneNearestToStart.insert(sceneLane.id, nearest);
             rebuilt.append(lane);
         }
         if (busy)
