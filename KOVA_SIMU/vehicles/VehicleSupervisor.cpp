@@ -446,6 +446,12 @@ void VehicleSupervisor::takeSceneSections()
         }
 }
 
+void VehicleSupervisor::prefetchRecord(const SectionRef& section)
+{
+    if (section.entry)
+        __builtin_prefetch(section.entry);
+}
+
 void VehicleSupervisor::takeSceneLanes()
 {
     SceneSections& seen = mSeenSections;
@@ -471,9 +477,15 @@ void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
     out.resize(0);
     takeSceneSections();
     const SceneSections& seen = mSeenSections;
-    for (int i = 0; i < seen.connectors.size(); ++i)
+    const int count = seen.connectors.size();
+    for (int i = 0; i < std::min(kRecordsAhead, count); ++i)
+        prefetchRecord(seen.connectorRefs[std::size_t(i)]);
+    for (int i = 0; i < count; ++i) {
+        if (i + kRecordsAhead < count)
+            prefetchRecord(seen.connectorRefs[std::size_t(i + kRecordsAhead)]);
         if (seen.connectors.at(i) && hasSectionVehicles(seen.connectorRefs[std::size_t(i)]))
             out.append(seen.connectors.at(i));
+    }
 }
 
 void VehicleSupervisor::noteSectionBusy(long key)
@@ -549,16 +561,11 @@ void VehicleSupervisor::calcGVehicleOnLane()
     takeSceneLanes();
     const SceneSections& seen = mSeenSections;
     const int linkCount = seen.links.size();
-    // The links' records were last written by the workers: each is asked for a few links ahead
-    // (a hint only).
-    constexpr int recordsAhead = 4;
-    for (int at = 0; at < std::min(recordsAhead, linkCount); ++at)
-        if (const SectionTable::Entry* entry = seen.linkRefs[std::size_t(at)].entry)
-            __builtin_prefetch(entry);
+    for (int at = 0; at < std::min(kRecordsAhead, linkCount); ++at)
+        prefetchRecord(seen.linkRefs[std::size_t(at)]);
     for (int at = 0; at < linkCount; ++at) {
-        if (at + recordsAhead < linkCount)
-            if (const SectionTable::Entry* entry = seen.linkRefs[std::size_t(at + recordsAhead)].entry)
-                __builtin_prefetch(entry);
+        if (at + kRecordsAhead < linkCount)
+            prefetchRecord(seen.linkRefs[std::size_t(at + kRecordsAhead)]);
         GLink* link = seen.links.at(at);
         if (!link)
             continue;
@@ -664,7 +671,12 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     // The scene's connectors in its order.
     takeSceneSections();
     const SceneSections& seen = mSeenSections;
-    for (int at = 0; at < seen.connectors.size(); ++at) {
+    const int connectorCount = seen.connectors.size();
+    for (int at = 0; at < std::min(kRecordsAhead, connectorCount); ++at)
+        prefetchRecord(seen.connectorRefs[std::size_t(at)]);
+    for (int at = 0; at < connectorCount; ++at) {
+        if (at + kRecordsAhead < connectorCount)
+            prefetchRecord(seen.connectorRefs[std::size_t(at + kRecordsAhead)]);
         GConnector* connector = seen.connectors.at(at);
         if (!connector)
             continue;

@@ -291,6 +291,10 @@ private:
     SceneSections mSeenSections;
     // Brings mSeenSections' lanes up to its links and the run image (after takeSceneSections).
     void takeSceneLanes();
+    // The passes over every section's record ask for each record this many sections ahead: the
+    // records lie apart in the table, and the workers wrote their counts last (a hint only).
+    static constexpr int kRecordsAhead = 4;
+    static void prefetchRecord(const SectionRef& section);
 
 public:
     // --- Neighbour and gap queries (VehicleSupervisorQueries.cpp) ---
