@@ -316,13 +316,17 @@ bool Image::isOutOf(GraphicsScene* scene) const
         return true;
     // One read of every lamp in every batch: each lamp's memory is asked for a few lamps ahead.
     constexpr int ahead = 8;
-    for (int i = 0; i < std::min(ahead, mSceneLamps.size()); ++i)
-        if (mSceneLamps.at(i))
-            mSceneLamps.at(i)->prefetchBatchFields();
-    for (int i = 0; i < mSceneLamps.size(); ++i) {
-        if (i + ahead < mSceneLamps.size() && mSceneLamps.at(i + ahead))
-            mSceneLamps.at(i + ahead)->prefetchBatchFields();
-        if (mSceneLamps.at(i) && mSceneLamps.at(i)->laneObject() != mLampObjects.at(i))
+    const auto lamps = mSceneLamps.begin();
+    const auto objects = mLampObjects.begin();
+    const int count = mSceneLamps.size();
+    for (int i = 0; i < std::min(ahead, count); ++i)
+        if (GSignalLamp* lamp = lamps[i])
+            lamp->prefetchBatchFields();
+    for (int i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            if (GSignalLamp* later = lamps[i + ahead])
+                later->prefetchBatchFields();
+        if (lamps[i] && lamps[i]->laneObject() != objects[i])
             return true;
     }
     for (int i = 0; i < mSceneAreas.size(); ++i)
