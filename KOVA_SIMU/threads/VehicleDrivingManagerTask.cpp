@@ -450,10 +450,9 @@ bool VehicleDrivingManagerTask::runBatch()
         mHandedBackById.clear();
         for (GVehicle* vehicle : qAsConst(handedBack))
             mHandedBackById.emplace_back(vehicle->id(), vehicle);
-        std::sort(mHandedBackById.begin(), mHandedBackById.end(),
-                  [](const std::pair<long, GVehicle*>& a, const std::pair<long, GVehicle*>& b) {
-                      return a.first < b.first;
-                  });
+        std::sort(
+            mHandedBackById.begin(), mHandedBackById.end(),
+            [](const std::pair<long, GVehicle*>& a, const std::pair<long, GVehicle*>& b) { return a.first < b.first; });
         for (int i = 0; i < handedBack.size(); ++i)
             handedBack[i] = mHandedBackById[std::size_t(i)].second;
         driveVehi(handedBack);

@@ -430,7 +430,8 @@ TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesA
              enter(number, 35);
              onLink.at(1)->driver()->mLaneNumber = number;
          }},
-        {"every vehicle gone", [&] {
+        {"every vehicle gone",
+         [&] {
              for (GVehicle* v : qAsConst(onLink))
                  gVehicleSupervisor.remove(v, false);
              onLink.clear();
