@@ -314,9 +314,21 @@ bool Image::isOutOf(GraphicsScene* scene) const
         scene->mlGLaneConnector != mSceneLaneConnectors || scene->mlGSignalLamp != mSceneLamps ||
         scene->mlGReduceSpeedArea != mSceneAreas || scene->mlGDecisionPoint != mScenePoints)
         return true;
-    for (int i = 0; i < mSceneLamps.size(); ++i)
-        if (mSceneLamps.at(i) && mSceneLamps.at(i)->laneObject() != mLampObjects.at(i))
+    // One read of every lamp in every batch: each lamp's memory is asked for a few lamps ahead.
+    constexpr int ahead = 8;
+    const auto lamps = mSceneLamps.begin();
+    const auto objects = mLampObjects.begin();
+    const int count = mSceneLamps.size();
+    for (int i = 0; i < std::min(ahead, count); ++i)
+        if (GSignalLamp* lamp = lamps[i])
+            lamp->prefetchBatchFields();
+    for (int i = 0; i < count; ++i) {
+        if (i + ahead < count)
+            if (GSignalLamp* later = lamps[i + ahead])
+                later->prefetchBatchFields();
+        if (lamps[i] && lamps[i]->laneObject() != objects[i])
             return true;
+    }
     for (int i = 0; i < mSceneAreas.size(); ++i)
         if (mSceneAreas.at(i) && mSceneAreas.at(i)->laneObject() != mAreaObjects.at(i))
             return true;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <vector>
 
 #include "CustomerSimulator.h"
 #include "GSignalLamp.h"
@@ -84,6 +85,33 @@ QHash<SignalPhase*, PhaseSettings> gPhaseSettings;
 void voidKeptResults()
 {
     ++gLampGeneration;
+}
+
+// The step's copy of each scene lamp's kept validity, by the lamp's place in the scene's list, so
+// that a batch in which no validity was made void from outside the step reads no lamp whose
+// result holds. gVoidsSeen: GSignalLamp::stepVoids() as the last step left it, its own voids
+// counted in; a different number at the next step means a lamp was changed from outside, and
+// that step reads every lamp's own validity again.
+struct KeptLamp
+{
+    GSignalLamp* lamp = nullptr;
+    GSignalLamp::StepValidity validity;
+    bool held = false; // the lamp held this validity when the step last saw it
+};
+std::vector<KeptLamp> gKeptLamps;
+quint64 gVoidsSeen = 0;
+
+void forgetKeptLamps()
+{
+    gKeptLamps.clear();
+}
+
+// Runs a call of the step on a lamp, adding the voids it made to `own`.
+template <typename Call> void countingOwnVoids(quint64& own, Call call)
+{
+    const quint64 before = GSignalLamp::stepVoids();
+    call();
+    own += GSignalLamp::stepVoids() - before;
 }
 
 // Raises the generation when the phase's settings differ from those of the last batch.
@@ -231,19 +259,24 @@ void applyLampResult(GSignalLamp* lamp, SignalLamp* record, const LampResult& re
 }
 
 // The lamp step's built-in colour of one lamp: nothing when its kept result still holds. A lamp
-// whose state is to be recorded is appended to `recorded` when that is given.
-void stepLamp(GSignalLamp* lamp, long batchNumber, qint64 now, QList<GSignalLamp*>* recorded)
+// whose state is to be recorded is appended to `recorded` when that is given. `copy` is made
+// what the lamp keeps afterwards; the voids the step makes are added to `ownVoids`.
+void stepLamp(GSignalLamp* lamp, long batchNumber, qint64 now, QList<GSignalLamp*>* recorded, KeptLamp& copy,
+              quint64& ownVoids)
 {
     if (const GSignalLamp::StepValidity* kept = lamp->stepValidityAt(now, gLampGeneration)) {
+        copy.validity = *kept;
+        copy.held = true;
         if (recorded && kept->recordsState)
             recorded->append(lamp);
         return;
     }
+    copy.held = false;
     SignalLamp* record = lamp->signalLamp();
     if (!record)
         return;
     const LampResult result = evaluatePhases(record->phases, now, OffsetSign::LaneLamp);
-    applyLampResult(lamp, record, result, batchNumber, now, true);
+    countingOwnVoids(ownVoids, [&] { applyLampResult(lamp, record, result, batchNumber, now, true); });
     if (recorded && recordsState(result))
         recorded->append(lamp);
     if (result.validFrom < now && now < result.validTo) {
@@ -253,6 +286,8 @@ void stepLamp(GSignalLamp* lamp, long batchNumber, qint64 now, QList<GSignalLamp
         validity.generation = gLampGeneration;
         validity.recordsState = recordsState(result);
         lamp->setStepValidity(validity);
+        copy.validity = validity;
+        copy.held = true;
     }
 }
 // The built-in colour of one crosswalk light; its state is recorded when `recording`.
@@ -283,6 +318,7 @@ void LampColorSimulator::reset()
     gbLampStepTakenOver = false;
     gPhaseSettings.clear();
     voidKeptResults();
+    forgetKeptLamps();
 }
 
 void LampColorSimulator::initSignalGroup()
@@ -290,6 +326,7 @@ void LampColorSimulator::initSignalGroup()
     gbLampStepTakenOver = false;
     gPhaseSettings.clear();
     voidKeptResults();
+    forgetKeptLamps();
     forEachScenePhase([](SignalPhase* phase) { phase->resetRunTiming(); });
 }
 
@@ -327,16 +364,55 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
         const qint64 now = simuTimeMs;
         const bool recording = RunConstants::recordLampStatus();
         QList<GSignalLamp*> recorded;
-        for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp)) {
+        // The range is the list's as the pass begins, as a range-for over it would take it.
+        const auto first = qAsConst(gpScene->mlGSignalLamp).begin();
+        const int count = gpScene->mlGSignalLamp.size();
+        bool sameLamps = gKeptLamps.size() == std::size_t(count);
+        for (int i = 0; sameLamps && i < count; ++i)
+            sameLamps = gKeptLamps[std::size_t(i)].lamp == first[i];
+        if (!sameLamps) {
+            gKeptLamps.assign(std::size_t(count), KeptLamp());
+            for (int i = 0; i < count; ++i)
+                gKeptLamps[std::size_t(i)].lamp = first[i];
+        }
+        // The copies stand while no void but the step's own has been counted since they were
+        // taken, which is asked again before each copy is used: a plug-in called in this pass may
+        // change a lamp further on.
+        const quint64 voidsAtStart = GSignalLamp::stepVoids();
+        quint64 ownVoids = 0;
+        bool copiesStand = sameLamps && voidsAtStart == gVoidsSeen;
+        // Lamps read one after another are asked for a few lamps ahead, so that the reads overlap.
+        constexpr int ahead = 8;
+        if (!copiesStand)
+            for (int i = 0; i < std::min(ahead, count); ++i)
+                if (GSignalLamp* lamp = first[i])
+                    lamp->prefetchBatchFields();
+        for (int i = 0; i < count; ++i) {
+            if (!copiesStand && i + ahead < count)
+                if (GSignalLamp* later = first[i + ahead])
+                    later->prefetchBatchFields();
+            GSignalLamp* lamp = first[i];
             if (!lamp)
                 continue;
+            KeptLamp& copy = gKeptLamps[std::size_t(i)];
             if ((!controlled.isEmpty() && controlled.contains(lamp)) || (plugin && plugin->calcLampColor(lamp))) {
                 // Left to its controller or to the plug-in: it shows the timing it had.
-                lamp->stopFollowingClock();
+                countingOwnVoids(ownVoids, [&] { lamp->stopFollowingClock(); });
+                copy.held = false;
                 continue;
             }
-            stepLamp(lamp, batchNumber, now, recording ? &recorded : nullptr);
+            copiesStand = copiesStand && GSignalLamp::stepVoids() == voidsAtStart + ownVoids;
+            const GSignalLamp::StepValidity& kept = copy.validity;
+            if (copiesStand && copy.held && kept.generation == gLampGeneration && kept.fromMs < now &&
+                now < kept.toMs) {
+                // What stepValidityAt would answer, without reading the lamp.
+                if (recording && kept.recordsState)
+                    recorded.append(lamp);
+                continue;
+            }
+            stepLamp(lamp, batchNumber, now, recording ? &recorded : nullptr, copy, ownVoids);
         }
+        gVoidsSeen = voidsAtStart + ownVoids;
         // The timings that follow the clock move on only now, so that a lamp greyed or held
         // above kept the timing of the last batch.
         GSignalLamp::setLampClock(now);

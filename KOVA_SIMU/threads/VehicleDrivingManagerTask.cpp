@@ -445,7 +445,16 @@ bool VehicleDrivingManagerTask::runBatch()
             handedBack.append(task->firstVehicles());
             task->firstVehicles().clear();
         }
-        std::sort(handedBack.begin(), handedBack.end(), [](GVehicle* a, GVehicle* b) { return a->id() < b->id(); });
+        // By id, each vehicle's id read once: the same sort of the same sequence by the same keys
+        // gives the same order (of equal ids too) as comparing the vehicles' ids themselves.
+        mHandedBackById.clear();
+        for (GVehicle* vehicle : qAsConst(handedBack))
+            mHandedBackById.emplace_back(vehicle->id(), vehicle);
+        std::sort(
+            mHandedBackById.begin(), mHandedBackById.end(),
+            [](const std::pair<long, GVehicle*>& a, const std::pair<long, GVehicle*>& b) { return a.first < b.first; });
+        for (int i = 0; i < handedBack.size(); ++i)
+            handedBack[i] = mHandedBackById[std::size_t(i)].second;
         driveVehi(handedBack);
     }
     mPartTimes.end(BatchPartTimes::HandedBack);

@@ -29,6 +29,7 @@
 #include <mutex>
 #include <random>
 #include <shared_mutex>
+#include <utility>
 #include <vector>
 
 #include "BatchPartTimes.h"
@@ -231,7 +232,9 @@ private:
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
     DependentDriving mDependent;
     std::vector<VehicleDriving*> mPhaseStartDrivings; // takePhaseStart's, kept from batch to batch
-    QVector<GConnector*> mRegisteredConnectors; // the connector list's, kept from batch to batch
+    QVector<GConnector*> mRegisteredConnectors;       // the connector list's, kept from batch to batch
+    // The handed-back leaders with their ids, each read once for the sort, kept from batch to batch.
+    std::vector<std::pair<long, GVehicle*>> mHandedBackById;
     LinkShares mLinkShares; // opened by every wake
     BatchPartTimes mPartTimes;
     QList<VehicleDrivingTask*> mlHandedOver; // driving workers handed the batch, wake after wake

@@ -428,6 +428,8 @@ void VehicleSupervisor::takeSceneSections()
     if (seen.taken && seen.links == links && seen.connectors == connectors)
         return;
     seen.taken = true;
+    seen.lanesImage = 0;
+    seen.firstLane.clear();
     seen.links = links;
     seen.linkRefs.assign(std::size_t(links.size()), SectionRef());
     for (int i = 0; i < links.size(); ++i)
@@ -444,14 +446,46 @@ void VehicleSupervisor::takeSceneSections()
         }
 }
 
+void VehicleSupervisor::prefetchRecord(const SectionRef& section)
+{
+    if (section.entry)
+        __builtin_prefetch(section.entry);
+}
+
+void VehicleSupervisor::takeSceneLanes()
+{
+    SceneSections& seen = mSeenSections;
+    const runimage::Image* image = runimage::current();
+    const std::uint64_t serial = image ? image->serial() : 0;
+    if (serial != 0 && serial == seen.lanesImage && seen.firstLane.size() == std::size_t(seen.links.size()) + 1)
+        return;
+    seen.lanesImage = serial;
+    seen.lanes.clear();
+    seen.firstLane.assign(std::size_t(seen.links.size()) + 1, 0);
+    for (int at = 0; at < seen.links.size(); ++at) {
+        seen.firstLane[std::size_t(at)] = int(seen.lanes.size());
+        if (GLink* link = seen.links.at(at))
+            for (GLane* lane : qAsConst(link->mlGLane))
+                if (lane)
+                    seen.lanes.push_back({lane, lane->id(), lane->number(), lane->gLink() != link});
+    }
+    seen.firstLane.back() = int(seen.lanes.size());
+}
+
 void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
 {
     out.resize(0);
     takeSceneSections();
     const SceneSections& seen = mSeenSections;
-    for (int i = 0; i < seen.connectors.size(); ++i)
+    const int count = seen.connectors.size();
+    for (int i = 0; i < std::min(kRecordsAhead, count); ++i)
+        prefetchRecord(seen.connectorRefs[std::size_t(i)]);
+    for (int i = 0; i < count; ++i) {
+        if (i + kRecordsAhead < count)
+            prefetchRecord(seen.connectorRefs[std::size_t(i + kRecordsAhead)]);
         if (seen.connectors.at(i) && hasSectionVehicles(seen.connectorRefs[std::size_t(i)]))
             out.append(seen.connectors.at(i));
+    }
 }
 
 void VehicleSupervisor::noteSectionBusy(long key)
@@ -524,8 +558,14 @@ void VehicleSupervisor::calcGVehicleOnLane()
     SectionBuffer fresh; // a lane's vehicles, front-most first
     // The scene's links in its order.
     takeSceneSections();
+    takeSceneLanes();
     const SceneSections& seen = mSeenSections;
-    for (int at = 0; at < seen.links.size(); ++at) {
+    const int linkCount = seen.links.size();
+    for (int at = 0; at < std::min(kRecordsAhead, linkCount); ++at)
+        prefetchRecord(seen.linkRefs[std::size_t(at)]);
+    for (int at = 0; at < linkCount; ++at) {
+        if (at + kRecordsAhead < linkCount)
+            prefetchRecord(seen.linkRefs[std::size_t(at + kRecordsAhead)]);
         GLink* link = seen.links.at(at);
         if (!link)
             continue;
@@ -547,12 +587,13 @@ void VehicleSupervisor::calcGVehicleOnLane()
                                     }),
                      onLink.end());
         bool busy = false;
-        // The link's own list: no copy and no cast per lane in every batch.
-        for (GLane* lane : qAsConst(link->mlGLane)) {
-            if (!lane)
-                continue;
-            const int index = lane->number();
-            QList<GVehicle*>& list = laneMap[lane->id()];
+        // The link's lanes as last taken: no read of the link or lane items in every batch.
+        const int lanesEnd = seen.firstLane[std::size_t(at) + 1];
+        for (int l = seen.firstLane[std::size_t(at)]; l < lanesEnd; ++l) {
+            const SceneLane& sceneLane = seen.lanes[std::size_t(l)];
+            GLane* lane = sceneLane.lane;
+            const int index = sceneLane.number;
+            QList<GVehicle*>& list = laneMap[sceneLane.id];
             fresh.clear();
             for (GVehicle* v : onLink) {
                 const VehicleDriving* d = v->driver();
@@ -582,7 +623,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
                     list.at(i)->setListIndex(i);
                 mPublished.publishRebuilt(slot, list);
             }
-            if (lane->gLink() != link)
+            if (sceneLane.onOtherLink)
                 mPublished.invalidate(); // readers find the lane's list under another link
             NearestToStart nearest;
             if (list.isEmpty()) {
@@ -592,7 +633,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 nearest.vehicle = list.constLast();
                 nearest.distance = list.constLast()->driver()->mrCurrDistanceInRoad;
             }
-            mhLaneNearestToStart.insert(lane->id(), nearest);
+            mhLaneNearestToStart.insert(sceneLane.id, nearest);
             rebuilt.append(lane);
         }
         if (busy)
@@ -630,7 +671,12 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     // The scene's connectors in its order.
     takeSceneSections();
     const SceneSections& seen = mSeenSections;
-    for (int at = 0; at < seen.connectors.size(); ++at) {
+    const int connectorCount = seen.connectors.size();
+    for (int at = 0; at < std::min(kRecordsAhead, connectorCount); ++at)
+        prefetchRecord(seen.connectorRefs[std::size_t(at)]);
+    for (int at = 0; at < connectorCount; ++at) {
+        if (at + kRecordsAhead < connectorCount)
+            prefetchRecord(seen.connectorRefs[std::size_t(at + kRecordsAhead)]);
         GConnector* connector = seen.connectors.at(at);
         if (!connector)
             continue;

@@ -21,6 +21,7 @@
 #include <QVarLengthArray>
 #include <QVector>
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <shared_mutex>
 
@@ -266,6 +267,16 @@ private:
     // scene's lists, compared with them before each pass) with their keys and records: a pass
     // reads no id of a scene item and looks up no key. Manager thread only; forgotten by init,
     // which takes the records anew.
+    // With them, each link's lanes as the lane-list rebuild reads them, so that it reads no link
+    // or lane item in a batch: taken anew with the links and whenever the run image is replaced
+    // (the image is, when the scene's lanes change), and in every pass when there is no image.
+    struct SceneLane
+    {
+        GLane* lane = nullptr;
+        long id = 0;
+        int number = 0;
+        bool onOtherLink = false; // the lane names another link as its own
+    };
     struct SceneSections
     {
         bool taken = false;
@@ -273,8 +284,17 @@ private:
         std::vector<SectionRef> linkRefs; // by the place in links
         QList<GConnector*> connectors;
         std::vector<SectionRef> connectorRefs; // by the place in connectors
+        std::vector<SceneLane> lanes;          // the links' lanes, link after link, null lanes left out
+        std::vector<int> firstLane;            // by the place in links: its first in lanes; one more at the end
+        std::uint64_t lanesImage = 0;          // the serial of the image the lanes were taken under, 0: none
     };
     SceneSections mSeenSections;
+    // Brings mSeenSections' lanes up to its links and the run image (after takeSceneSections).
+    void takeSceneLanes();
+    // The passes over every section's record ask for each record this many sections ahead: the
+    // records lie apart in the table, and the workers wrote their counts last (a hint only).
+    static constexpr int kRecordsAhead = 4;
+    static void prefetchRecord(const SectionRef& section);
 
 public:
     // --- Neighbour and gap queries (VehicleSupervisorQueries.cpp) ---

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QGraphicsScene>
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -19,7 +21,9 @@
 #include "IConnector.h"
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
+#include "Lane.h"
 #include "NetUnits.h"
+#include "RunImage.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "Vehicle.h"
@@ -369,6 +373,88 @@ TEST_F(VehicleRegistryTest, RebuildsFollowTheScenesListsWhenSectionsMoveOrTheRun
     gpScene->mlGLink.append(lastLink);
     gpScene->mlGConnector.append(lastConnector);
     gVehicleSupervisor.removeAll();
+}
+
+// Each lane's list after a rebuild is the link's started vehicles with the lane's number, front-most
+// first, batch after batch: through lane changes, overtaking, removals and new vehicles, and
+// through lanes added to the link during the run, with the run image taken anew and without one
+// (the rebuild keeps each link's lanes while the image stands).
+TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesAndLanesChange)
+{
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    runimage::build(gpScene);
+    QList<GVehicle*> onLink;
+    const auto enter = [&](int laneNumber, double dist) { onLink.append(startOnLane(laneNumber, dist)); };
+    long nextLaneId = 900001;
+    const auto addLane = [&] {
+        auto* record = new Lane;
+        record->laneID = nextLaneId++;
+        record->linkID = mLink->id();
+        record->serialNumber = mLink->mlGLane.size() + 1;
+        mLink->addLane(record, -1);
+        return mLink->mlGLane.size() - 1; // the new lane's number
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"vehicles on two lanes",
+         [&] {
+             enter(0, 10);
+             enter(0, 40);
+             enter(1, 25);
+         }},
+        {"a lane change and an overtaking",
+         [&] {
+             onLink.at(2)->driver()->mLaneNumber = 0;
+             onLink.at(0)->driver()->mrCurrDistanceInRoad = 55;
+         }},
+        {"a removal and a new vehicle",
+         [&] {
+             gVehicleSupervisor.remove(onLink.takeAt(1), false);
+             enter(1, 5);
+         }},
+        {"a lane added, the image taken anew",
+         [&] {
+             const int number = addLane();
+             ASSERT_TRUE(runimage::refresh(gpScene));
+             enter(number, 15);
+         }},
+        {"a lane added without an image",
+         [&] {
+             runimage::clear();
+             const int number = addLane();
+             enter(number, 35);
+             onLink.at(1)->driver()->mLaneNumber = number;
+         }},
+        {"every vehicle gone",
+         [&] {
+             for (GVehicle* v : qAsConst(onLink))
+                 gVehicleSupervisor.remove(v, false);
+             onLink.clear();
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        ASSERT_FALSE(HasFatalFailure());
+        gVehicleSupervisor.calcGVehicleOnLane();
+        for (GLane* lane : qAsConst(mLink->mlGLane)) {
+            QList<GVehicle*> expected;
+            for (GVehicle* v : qAsConst(onLink))
+                if (v->driver()->mLaneNumber == lane->number())
+                    expected.append(v);
+            std::sort(expected.begin(), expected.end(), [](GVehicle* a, GVehicle* b) {
+                return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
+            });
+            EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane), expected) << "lane " << lane->number();
+        }
+    }
+    gVehicleSupervisor.removeAll();
+    runimage::clear();
 }
 
 // The connectors holding a registered vehicle come in the scene's order, also once the scene's

@@ -1,10 +1,12 @@
 // The lamp step of a batch: fixed-time colours over a whole cycle of the crossroads sample,
 // amber and red with their timing, plan offsets, plan windows and switching between plans, the
 // run flag, the plug-in's take-over of single lamps and of the whole step, its cycle-start
-// calls, a phase whose colours last 0 s, and the lamp states a run records.
+// calls, a phase whose colours last 0 s, the lamp states a run records, and lamps a plug-in
+// changes while it is asked about another.
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -38,10 +40,18 @@ public:
     bool calcLampColor(ISignalLamp* lamp) override
     {
         mlCalls.append(QStringLiteral("lamp %1").arg(lamp->id()));
+        paintOther(lamp);
         if (!mlOwnLamps.contains(lamp->id()))
             return false;
         lamp->setLampColor(QStringLiteral("Y"));
         return true;
+    }
+    // Asked about a lamp of the first id, the plug-in sets the colour of the lamp of the second.
+    void paintOther(ISignalLamp* lamp)
+    {
+        const auto other = mhPaintOther.constFind(lamp->id());
+        if (other != mhPaintOther.constEnd())
+            other.value()->setLampColor(QStringLiteral("Y"));
     }
     void signalPhaseOnPeriodBegin(ISignalPhase* phase) override
     {
@@ -51,6 +61,7 @@ public:
     QStringList mlCalls;
     bool mbTakeOver = false;
     QList<long> mlOwnLamps;
+    QHash<long, ISignalLamp*> mhPaintOther;
 };
 
 class LampHost : public KovaPlugin
@@ -258,6 +269,42 @@ TEST_F(LampColorsTest, PluginHooksInOrder)
     scope.plugin().mlCalls.clear();
     step(60100);
     EXPECT_FALSE(scope.plugin().mlCalls.join(',').contains(QLatin1String("period")));
+}
+
+// A plug-in asked about one lamp may set another's colour. A lamp later in the step's pass is
+// worked out again in the same pass; one the pass has left shows the plug-in's colour until the
+// next step works it out again. Before and after, every lamp shows what the per-lamp rule shows.
+TEST_F(LampColorsTest, ALampAPlugInSetsWhileAskedAboutAnotherIsWorkedOutAgain)
+{
+    PluginScope scope;
+    SignalPlan* p = plan(60, 0, 0, 3600);
+    SignalPhase* running = phase(p, {{"G", 30}, {"R", 30}});
+    GSignalLamp* first = lamp(running, 0);
+    GSignalLamp* second = lamp(running, 1);
+    ASSERT_TRUE(first && second);
+    ASSERT_LT(gpScene->mlGSignalLamp.indexOf(first), gpScene->mlGSignalLamp.indexOf(second));
+    std::unique_ptr<GSignalLamp> twin(new GSignalLamp(nullptr, new SignalLamp(*first->signalLamp())));
+    long batch = 0;
+    const auto stepAndCompare = [&](long ms, const char* firstColour, const char* secondColour) {
+        SCOPED_TRACE(ms);
+        LampColorSimulator::calcLampColors(ms, ++batch);
+        LampColorSimulator::calcLampColor(twin.get(), batch, ms);
+        EXPECT_EQ(first->color(), firstColour ? QString::fromLatin1(firstColour) : twin->color());
+        EXPECT_EQ(second->color(), secondColour ? QString::fromLatin1(secondColour) : twin->color());
+        if (!firstColour)
+            EXPECT_EQ(first->elapsedMs(), twin->elapsedMs());
+        if (!secondColour)
+            EXPECT_EQ(second->elapsedMs(), twin->elapsedMs());
+    };
+    for (long ms = 1000; ms <= 3000; ms += 100)
+        stepAndCompare(ms, nullptr, nullptr);
+    scope.plugin().mhPaintOther = {{first->id(), second}};
+    stepAndCompare(3100, nullptr, nullptr);
+    scope.plugin().mhPaintOther = {{second->id(), first}};
+    stepAndCompare(3200, "Y", nullptr);
+    scope.plugin().mhPaintOther.clear();
+    for (long ms = 3300; ms <= 5000; ms += 100)
+        stepAndCompare(ms, nullptr, nullptr);
 }
 
 // A plug-in that takes the step over freezes every built-in colour, those of the runtime signal

@@ -42,6 +42,9 @@ GLaneConnector* laneConnectorOf(ILaneObject* object)
 {
     return object ? GLaneConnector::iToGLaneConnector(object->castToLaneConnector()) : nullptr;
 }
+
+// Every kept validity made void, by any lamp (GSignalLamp::stepVoids).
+std::atomic<quint64> gStepVoids{0};
 } // namespace
 
 GSignalLamp::GSignalLamp(ILaneObject* laneObject, SignalLamp* record, QGraphicsObject*)
@@ -67,6 +70,8 @@ GSignalLamp::GSignalLamp(ILaneObject* laneObject, SignalLamp* record, QGraphicsO
 
 GSignalLamp::~GSignalLamp()
 {
+    // A lamp made later at this address starts without a kept validity.
+    gStepVoids.fetch_add(1, std::memory_order_acq_rel);
     // The nodes belong to the pool; giving them back keeps the pool from growing with every
     // lamp that is destroyed before the result writer ran.
     releaseStatus();
@@ -121,7 +126,7 @@ ISignalPlan* GSignalLamp::signalPlan()
 
 void GSignalLamp::setSignalPhase(ISignalPhase* iPhase)
 {
-    mbStepValid = false;
+    voidStep();
     auto* phase = dynamic_cast<SignalPhase*>(iPhase);
     if (!phase || !mpSignalLamp || mpSignalLamp->phases.contains(phase))
         return;
@@ -148,7 +153,7 @@ void GSignalLamp::setSignalPhase(ISignalPhase* iPhase)
 
 void GSignalLamp::setPhaseNumber(int number)
 {
-    mbStepValid = false;
+    voidStep();
     SignalPhase* current = mpSignalLamp ? mpSignalLamp->signalPhase : nullptr;
     SignalPlan* plan = current ? current->plan() : nullptr;
     if (!plan)
@@ -206,7 +211,7 @@ void GSignalLamp::setLampColor(const QColor& color)
 {
     // The timing stays at what it showed when the colour was set.
     stopFollowingClock();
-    mbStepValid = false;
+    voidStep();
     std::unique_lock<std::shared_mutex> lock(mColorLock);
     mColor = color;
 }
@@ -232,7 +237,7 @@ void GSignalLamp::setIntervalTiming(int intervalMs, int elapsedMs, int remaining
     miElapsedMs.store(elapsedMs, std::memory_order_relaxed);
     miRemainingMs.store(remainingMs, std::memory_order_relaxed);
     mbFollowsClock.store(false, std::memory_order_relaxed);
-    mbStepValid = false;
+    voidStep();
 }
 
 void GSignalLamp::stopFollowingClock()
@@ -247,6 +252,17 @@ const GSignalLamp::StepValidity* GSignalLamp::stepValidityAt(qint64 simuTimeMs, 
         simuTimeMs <= mStepValidity.fromMs || simuTimeMs >= mStepValidity.toMs)
         return nullptr;
     return &mStepValidity;
+}
+
+quint64 GSignalLamp::stepVoids()
+{
+    return gStepVoids.load(std::memory_order_acquire);
+}
+
+void GSignalLamp::voidStep()
+{
+    if (mbStepValid.exchange(false, std::memory_order_acq_rel))
+        gStepVoids.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void GSignalLamp::setStepValidity(const StepValidity& validity)

@@ -152,12 +152,27 @@ public:
     // The validity when it holds at simuTimeMs under the generation, else null.
     const StepValidity* stepValidityAt(qint64 simuTimeMs, quint64 generation) const;
     void setStepValidity(const StepValidity& validity);
+    // How many kept validities of any lamp have been made void so far (a lamp's destruction
+    // counts as one): while the number stays, every validity the lamp step set or found holding
+    // still stands, and the step need not read the lamps to know it.
+    static quint64 stepVoids();
+    // Asks for the memory that the per-batch passes over all lamps read (the item's type, its
+    // lane object and the kept validity), a few lamps ahead of the one they are at: the lamps are
+    // large items spread over the heap and are read once per batch (a hint only).
+    void prefetchBatchFields() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&mpLaneObject);
+        __builtin_prefetch(&mStepValidity);
+        __builtin_prefetch(&mbStepValid);
+    }
 
 protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    void voidStep(); // the kept validity void, counted in stepVoids when it stood
     QList<QPointF> centerLine() const;
     double segmentLength(int i) const;
     double laneWidth() const; // pixels
