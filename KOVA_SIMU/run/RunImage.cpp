@@ -98,10 +98,12 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
     mSceneConnectors = unshared(scene->mlGConnector);
     mSceneLanes = unshared(scene->mlGLane);
     mSceneLaneConnectors = unshared(scene->mlGLaneConnector);
+    mLampChanges = GSignalLamp::laneObjectChanges();
     mSceneLamps = unshared(scene->mlGSignalLamp);
     mLampObjects.reserve(mSceneLamps.size());
     for (GSignalLamp* lamp : qAsConst(mSceneLamps))
         mLampObjects.append(lamp ? lamp->laneObject() : nullptr);
+    mAreaChanges = GReduceSpeedArea::laneObjectChanges();
     mSceneAreas = unshared(scene->mlGReduceSpeedArea);
     mAreaObjects.reserve(mSceneAreas.size());
     for (GReduceSpeedArea* area : qAsConst(mSceneAreas))
@@ -314,12 +316,17 @@ bool Image::isOutOf(GraphicsScene* scene) const
         scene->mlGLaneConnector != mSceneLaneConnectors || scene->mlGSignalLamp != mSceneLamps ||
         scene->mlGReduceSpeedArea != mSceneAreas || scene->mlGDecisionPoint != mScenePoints)
         return true;
-    for (int i = 0; i < mSceneLamps.size(); ++i)
-        if (mSceneLamps.at(i) && mSceneLamps.at(i)->laneObject() != mLampObjects.at(i))
-            return true;
-    for (int i = 0; i < mSceneAreas.size(); ++i)
-        if (mSceneAreas.at(i) && mSceneAreas.at(i)->laneObject() != mAreaObjects.at(i))
-            return true;
+    // The same lamps and areas: each one's lane object is compared only after some lamp or area
+    // was given one since (a network of a few thousand lamps costs tens of thousands of
+    // instructions a batch otherwise).
+    if (GSignalLamp::laneObjectChanges() != mLampChanges)
+        for (int i = 0; i < mSceneLamps.size(); ++i)
+            if (mSceneLamps.at(i) && mSceneLamps.at(i)->laneObject() != mLampObjects.at(i))
+                return true;
+    if (GReduceSpeedArea::laneObjectChanges() != mAreaChanges)
+        for (int i = 0; i < mSceneAreas.size(); ++i)
+            if (mSceneAreas.at(i) && mSceneAreas.at(i)->laneObject() != mAreaObjects.at(i))
+                return true;
     for (int i = 0; i < mScenePoints.size(); ++i)
         if (mScenePoints.at(i) && mScenePoints.at(i)->link() != mPointLinks.at(i))
             return true;

@@ -153,6 +153,10 @@ private:
     QList<GLaneConnector*> mSceneLaneConnectors;
     QList<GSignalLamp*> mSceneLamps;
     QVector<ILaneObject*> mLampObjects; // each lamp's lane object when the image was taken
+    // GSignalLamp::laneObjectChanges() and GReduceSpeedArea::laneObjectChanges() before the lane
+    // objects were read: while both stand, no lamp or area was given another lane object since.
+    std::uint64_t mLampChanges = 0;
+    std::uint64_t mAreaChanges = 0;
     QList<GReduceSpeedArea*> mSceneAreas;
     QVector<ILaneObject*> mAreaObjects; // each area's lane object when the image was taken
     QList<GDecisionPoint*> mScenePoints;
