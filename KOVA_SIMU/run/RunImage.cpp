@@ -385,18 +385,11 @@ const Road* heldRoad(ISection* section)
 }
 } // namespace
 
+KOVA_SIMU_STEP_THREAD detail::LinkMemo detail::tSectionLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+KOVA_SIMU_STEP_THREAD detail::LinkMemo detail::tInterfaceLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+
 namespace {
-// The last pointer whose link the calling thread found in an image (one for sections, one for link
-// interfaces): a vehicle's step asks for the link of its own road a few dozen times, and the
-// table's probe costs more than this comparison.
-struct LinkMemo
-{
-    const void* key;
-    GLink* link;
-    std::uint64_t serial; // of the image that answered; 0: none
-};
-thread_local LinkMemo tSectionLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
-thread_local LinkMemo tInterfaceLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+using detail::LinkMemo;
 
 // Whether the image answered for the key, with its answer in link: from the memo when it holds the
 // key for this image, else by look-up (an answer is remembered).
@@ -414,7 +407,7 @@ bool heldLink(LinkMemo& memo, const Image* image, const Key* key, Lookup lookup,
 }
 } // namespace
 
-GLink* gLink(ILink* link)
+GLink* detail::gLinkLookedUp(ILink* link)
 {
     if (!link)
         return nullptr;
@@ -424,13 +417,13 @@ GLink* gLink(ILink* link)
             out = in->link(key);
             return out != nullptr;
         };
-        if (heldLink(tInterfaceLinkMemo, image, link, lookup, held))
+        if (heldLink(detail::tInterfaceLinkMemo, image, link, lookup, held))
             return held;
     }
     return GLink::iToGLink(link);
 }
 
-GLink* gLink(ISection* section)
+GLink* detail::gLinkLookedUp(ISection* section)
 {
     if (const Image* image = section ? current() : nullptr) {
         GLink* held = nullptr;
@@ -439,7 +432,7 @@ GLink* gLink(ISection* section)
             out = road ? road->link : nullptr;
             return road != nullptr;
         };
-        if (heldLink(tSectionLinkMemo, image, section, lookup, held))
+        if (heldLink(detail::tSectionLinkMemo, image, section, lookup, held))
             return held;
     }
     return section && section->isLink() ? GLink::iToGLink(section->castToLink()) : nullptr;
