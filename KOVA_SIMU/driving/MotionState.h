@@ -41,6 +41,9 @@ public:
 
     // The position as the thread that steps the vehicle (the only writer then) sees it.
     RoadAndSegmIndex own() const { return fields(std::memory_order_relaxed); }
+    // The number of writes so far, times two (odd while a write is under way): the stepping thread
+    // compares it with a number it kept to tell whether the position changed since, without copying it.
+    unsigned ownWrites() const { return mSequence.load(std::memory_order_relaxed); }
     ISection* ownRoad() const { return mpRoad.load(std::memory_order_relaxed); }
 
     // Changes the position in place: change(RoadAndSegmIndex&) edits a copy that is then

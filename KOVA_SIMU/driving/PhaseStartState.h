@@ -43,7 +43,7 @@ struct DrivenLink
 };
 
 // Defined in VehicleDrivingHistory.cpp beside the stepped-vehicle marker.
-extern thread_local DrivenLink tDriven KOVA_SIMU_STEP_TLS;
+extern KOVA_SIMU_STEP_THREAD DrivenLink tDriven KOVA_SIMU_STEP_TLS;
 
 // The record to read of the other vehicle instead of its live fields, or null to read it live:
 // only in a worker's phase, of a vehicle recorded for this batch that started it on another road.

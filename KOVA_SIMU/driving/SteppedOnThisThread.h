@@ -12,7 +12,7 @@ class VehicleDriving;
 namespace steppedonthisthread {
 
 // Defined in VehicleDrivingHistory.cpp beside the position reader.
-extern thread_local const VehicleDriving* tpStepped KOVA_SIMU_STEP_TLS;
+extern KOVA_SIMU_STEP_THREAD const VehicleDriving* tpStepped KOVA_SIMU_STEP_TLS;
 
 // Whether the calling thread is stepping the vehicle (its own writes are the only writes).
 inline bool isStepping(const VehicleDriving* driving)

@@ -257,6 +257,8 @@ public:
     void calcIfOnReduceArea(RoadAndSegmIndex& index);
     void calcIsEnteringBusStation(RoadAndSegmIndex& index);
     double distToEnd(bool bExact);
+    // distToEnd on a virtual lane or exact: measured from the reference line.
+    __attribute__((noinline)) double distToEndOnReferenceLine(bool bExact);
     // Heading.
     double calcAngle(RoadAndSegmIndex& index);
     // Neighbours.
@@ -472,6 +474,8 @@ private:
     // from its start to the vehicle's centre along it (px; on its centre line with bOnCentLine), as
     // laneObjectOrStop and the lane object's distToStartPointWithSegmIndex give them.
     ILaneObject* alongLaneObject(bool bOnCentLine, double& along);
+    // The same with the lane object's length (px).
+    ILaneObject* alongLaneObject(bool bOnCentLine, double& along, double& length);
     // The same measured at the position (kept in mAlongLaneObject when the stepping thread asks).
     __attribute__((noinline)) ILaneObject* measureAlongLaneObject(const RoadAndSegmIndex& position, bool stepping,
                                                                   bool bOnCentLine, double& along);
@@ -482,16 +486,17 @@ private:
     struct AlongLaneObject
     {
         ILaneObject* object = nullptr; // null: no answer kept
-        const ISection* road = nullptr;
-        const GLaneConnector* laneConnector = nullptr;
-        int segmIndex = 0;
+        unsigned positionWrites = 0;   // mMotion.ownWrites() when measured: the position it was measured at
         int laneNumber = 0;
         bool onCentreLine = false;
         double x = 0, y = 0;
         long batch = 0;
         double along = 0;
+        double length = 0; // the lane object's length(Default), px
     };
     AlongLaneObject mAlongLaneObject;
+    // The kept answer when it holds for the position as it stands, else null (stepping thread only).
+    inline const AlongLaneObject* keptAlongLaneObject(bool bOnCentLine) const;
 
     // --- Car following and speeds (VehicleDrivingCarFollowing.cpp, VehicleDrivingSpeeds.cpp) ---
 public:

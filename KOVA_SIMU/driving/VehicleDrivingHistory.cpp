@@ -56,8 +56,8 @@ void SpeedAndPositionHistory::releaseAll()
     mNewestBatch.store(kNoSample, std::memory_order_release);
 }
 
-thread_local const VehicleDriving* steppedonthisthread::tpStepped KOVA_SIMU_STEP_TLS = nullptr;
-thread_local phasestart::DrivenLink phasestart::tDriven KOVA_SIMU_STEP_TLS;
+KOVA_SIMU_STEP_THREAD const VehicleDriving* steppedonthisthread::tpStepped KOVA_SIMU_STEP_TLS = nullptr;
+KOVA_SIMU_STEP_THREAD phasestart::DrivenLink phasestart::tDriven KOVA_SIMU_STEP_TLS;
 
 // The fields other vehicles read, as they stand.
 PhaseStartState VehicleDriving::liveState()

@@ -73,21 +73,44 @@ ILaneObject* VehicleDriving::laneObjectOrStop(RoadAndSegmIndex& position)
     return laneObject;
 }
 
+inline const VehicleDriving::AlongLaneObject* VehicleDriving::keptAlongLaneObject(bool bOnCentLine) const
+{
+    const AlongLaneObject& kept = mAlongLaneObject;
+    if (kept.object && kept.positionWrites == mMotion.ownWrites() && kept.laneNumber == mLaneNumber &&
+        kept.onCentreLine == bOnCentLine && kept.x == mrX && kept.y == mrY && kept.batch == RunConstants::batchNumber())
+        return &kept;
+    return nullptr;
+}
+
 ILaneObject* VehicleDriving::alongLaneObject(bool bOnCentLine, double& along)
 {
     if (!steppedonthisthread::isStepping(this))
         return measureAlongLaneObject(mMotion.road(), false, bOnCentLine, along);
     // The stepping thread: the answer kept since the vehicle last moved, without the measuring
     // path's frame (a step asks about ten times, nine of them between the same two moves).
-    const RoadAndSegmIndex position = mMotion.own();
-    const AlongLaneObject& kept = mAlongLaneObject;
-    if (kept.object && kept.road == position.mpRoad && kept.laneConnector == position.mpLaneConnector &&
-        kept.segmIndex == position.mSegmIndex && kept.laneNumber == mLaneNumber && kept.onCentreLine == bOnCentLine &&
-        kept.x == mrX && kept.y == mrY && kept.batch == RunConstants::batchNumber()) {
-        along = kept.along;
-        return kept.object;
+    if (const AlongLaneObject* kept = keptAlongLaneObject(bOnCentLine)) {
+        along = kept->along;
+        return kept->object;
     }
-    return measureAlongLaneObject(position, true, bOnCentLine, along);
+    return measureAlongLaneObject(mMotion.own(), true, bOnCentLine, along);
+}
+
+ILaneObject* VehicleDriving::alongLaneObject(bool bOnCentLine, double& along, double& length)
+{
+    if (steppedonthisthread::isStepping(this)) {
+        const AlongLaneObject* kept = keptAlongLaneObject(bOnCentLine);
+        if (!kept && measureAlongLaneObject(mMotion.own(), true, bOnCentLine, along))
+            kept = &mAlongLaneObject; // the answer just measured
+        if (!kept)
+            return nullptr;
+        along = kept->along;
+        length = kept->length;
+        return kept->object;
+    }
+    ILaneObject* laneObject = measureAlongLaneObject(mMotion.road(), false, bOnCentLine, along);
+    if (laneObject)
+        length = laneObject->length(Default);
+    return laneObject;
 }
 
 ILaneObject* VehicleDriving::measureAlongLaneObject(const RoadAndSegmIndex& position, bool stepping, bool bOnCentLine,
@@ -102,17 +125,19 @@ ILaneObject* VehicleDriving::measureAlongLaneObject(const RoadAndSegmIndex& posi
         return nullptr;
     }
     along = laneObject->distToStartPointWithSegmIndex(QPointF(x, y), position.mSegmIndex, bOnCentLine, Default);
-    if (stepping)
-        mAlongLaneObject = {laneObject,
-                            position.mpRoad,
-                            position.mpLaneConnector,
-                            position.mSegmIndex,
-                            laneNumber,
-                            bOnCentLine,
-                            x,
-                            y,
-                            batch,
-                            along};
+    // The stepping thread measures at its own position as it stands (no write since it read it).
+    if (stepping) {
+        AlongLaneObject& kept = mAlongLaneObject;
+        kept.object = laneObject;
+        kept.positionWrites = mMotion.ownWrites();
+        kept.laneNumber = laneNumber;
+        kept.onCentreLine = bOnCentLine;
+        kept.x = x;
+        kept.y = y;
+        kept.batch = batch;
+        kept.along = along;
+        kept.length = laneObject->length(Default);
+    }
     return laneObject;
 }
 
@@ -128,11 +153,10 @@ double VehicleDriving::distToStartPoint(bool fromVehiHead, bool bOnCentLine, Uni
 
 double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitOfMeasure unit)
 {
-    double along = 0;
-    ILaneObject* laneObject = alongLaneObject(bOnCentLine, along);
-    if (!laneObject)
+    double along = 0, length = 0;
+    if (!alongLaneObject(bOnCentLine, along, length))
         return 0;
-    double d = laneObject->length(Default) - along;
+    double d = length - along;
     if (fromVehiHead)
         d -= vdo::halfLength(mpVehicle);
     return unit == Metric ? RunConstants::pixelsToMetres(d) : d;
@@ -140,11 +164,18 @@ double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitO
 
 double VehicleDriving::distToEnd(bool bExact)
 {
-    if (mVirtualLaneIndex < 0 && !bExact) {
-        double along = 0;
-        ILaneObject* laneObject = alongLaneObject(true, along);
-        return laneObject ? laneObject->length(Default) - along : 0;
-    }
+    if (mVirtualLaneIndex >= 0 || bExact)
+        return distToEndOnReferenceLine(bExact);
+    // Asked several times a step between two moves: the stepping thread's kept answer first.
+    if (steppedonthisthread::isStepping(this))
+        if (const AlongLaneObject* kept = keptAlongLaneObject(true))
+            return kept->length - kept->along;
+    double along = 0, length = 0;
+    return alongLaneObject(true, along, length) ? length - along : 0;
+}
+
+double VehicleDriving::distToEndOnReferenceLine(bool bExact)
+{
     RoadAndSegmIndex position;
     ILaneObject* laneObject = laneObjectOrStop(position);
     if (!laneObject)

@@ -98,10 +98,12 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
     mSceneConnectors = unshared(scene->mlGConnector);
     mSceneLanes = unshared(scene->mlGLane);
     mSceneLaneConnectors = unshared(scene->mlGLaneConnector);
+    mLampChanges = GSignalLamp::laneObjectChanges();
     mSceneLamps = unshared(scene->mlGSignalLamp);
     mLampObjects.reserve(mSceneLamps.size());
     for (GSignalLamp* lamp : qAsConst(mSceneLamps))
         mLampObjects.append(lamp ? lamp->laneObject() : nullptr);
+    mAreaChanges = GReduceSpeedArea::laneObjectChanges();
     mSceneAreas = unshared(scene->mlGReduceSpeedArea);
     mAreaObjects.reserve(mSceneAreas.size());
     for (GReduceSpeedArea* area : qAsConst(mSceneAreas))
@@ -314,24 +316,17 @@ bool Image::isOutOf(GraphicsScene* scene) const
         scene->mlGLaneConnector != mSceneLaneConnectors || scene->mlGSignalLamp != mSceneLamps ||
         scene->mlGReduceSpeedArea != mSceneAreas || scene->mlGDecisionPoint != mScenePoints)
         return true;
-    // One read of every lamp in every batch: each lamp's memory is asked for a few lamps ahead.
-    constexpr int ahead = 8;
-    const auto lamps = mSceneLamps.begin();
-    const auto objects = mLampObjects.begin();
-    const int count = mSceneLamps.size();
-    for (int i = 0; i < std::min(ahead, count); ++i)
-        if (GSignalLamp* lamp = lamps[i])
-            lamp->prefetchBatchFields();
-    for (int i = 0; i < count; ++i) {
-        if (i + ahead < count)
-            if (GSignalLamp* later = lamps[i + ahead])
-                later->prefetchBatchFields();
-        if (lamps[i] && lamps[i]->laneObject() != objects[i])
-            return true;
-    }
-    for (int i = 0; i < mSceneAreas.size(); ++i)
-        if (mSceneAreas.at(i) && mSceneAreas.at(i)->laneObject() != mAreaObjects.at(i))
-            return true;
+    // The same lamps and areas: each one's lane object is compared only after some lamp or area
+    // was given one since (a network of a few thousand lamps costs tens of thousands of
+    // instructions a batch otherwise).
+    if (GSignalLamp::laneObjectChanges() != mLampChanges)
+        for (int i = 0; i < mSceneLamps.size(); ++i)
+            if (mSceneLamps.at(i) && mSceneLamps.at(i)->laneObject() != mLampObjects.at(i))
+                return true;
+    if (GReduceSpeedArea::laneObjectChanges() != mAreaChanges)
+        for (int i = 0; i < mSceneAreas.size(); ++i)
+            if (mSceneAreas.at(i) && mSceneAreas.at(i)->laneObject() != mAreaObjects.at(i))
+                return true;
     for (int i = 0; i < mScenePoints.size(); ++i)
         if (mScenePoints.at(i) && mScenePoints.at(i)->link() != mPointLinks.at(i))
             return true;
@@ -390,18 +385,11 @@ const Road* heldRoad(ISection* section)
 }
 } // namespace
 
+KOVA_SIMU_STEP_THREAD detail::LinkMemo detail::tSectionLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+KOVA_SIMU_STEP_THREAD detail::LinkMemo detail::tInterfaceLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+
 namespace {
-// The last pointer whose link the calling thread found in an image (one for sections, one for link
-// interfaces): a vehicle's step asks for the link of its own road a few dozen times, and the
-// table's probe costs more than this comparison.
-struct LinkMemo
-{
-    const void* key;
-    GLink* link;
-    std::uint64_t serial; // of the image that answered; 0: none
-};
-thread_local LinkMemo tSectionLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
-thread_local LinkMemo tInterfaceLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+using detail::LinkMemo;
 
 // Whether the image answered for the key, with its answer in link: from the memo when it holds the
 // key for this image, else by look-up (an answer is remembered).
@@ -419,7 +407,7 @@ bool heldLink(LinkMemo& memo, const Image* image, const Key* key, Lookup lookup,
 }
 } // namespace
 
-GLink* gLink(ILink* link)
+GLink* detail::gLinkLookedUp(ILink* link)
 {
     if (!link)
         return nullptr;
@@ -429,13 +417,13 @@ GLink* gLink(ILink* link)
             out = in->link(key);
             return out != nullptr;
         };
-        if (heldLink(tInterfaceLinkMemo, image, link, lookup, held))
+        if (heldLink(detail::tInterfaceLinkMemo, image, link, lookup, held))
             return held;
     }
     return GLink::iToGLink(link);
 }
 
-GLink* gLink(ISection* section)
+GLink* detail::gLinkLookedUp(ISection* section)
 {
     if (const Image* image = section ? current() : nullptr) {
         GLink* held = nullptr;
@@ -444,7 +432,7 @@ GLink* gLink(ISection* section)
             out = road ? road->link : nullptr;
             return road != nullptr;
         };
-        if (heldLink(tSectionLinkMemo, image, section, lookup, held))
+        if (heldLink(detail::tSectionLinkMemo, image, section, lookup, held))
             return held;
     }
     return section && section->isLink() ? GLink::iToGLink(section->castToLink()) : nullptr;

@@ -153,6 +153,10 @@ private:
     QList<GLaneConnector*> mSceneLaneConnectors;
     QList<GSignalLamp*> mSceneLamps;
     QVector<ILaneObject*> mLampObjects; // each lamp's lane object when the image was taken
+    // GSignalLamp::laneObjectChanges() and GReduceSpeedArea::laneObjectChanges() before the lane
+    // objects were read: while both stand, no lamp or area was given another lane object since.
+    std::uint64_t mLampChanges = 0;
+    std::uint64_t mAreaChanges = 0;
     QList<GReduceSpeedArea*> mSceneAreas;
     QVector<ILaneObject*> mAreaObjects; // each area's lane object when the image was taken
     QList<GDecisionPoint*> mScenePoints;
@@ -161,7 +165,32 @@ private:
 
 namespace detail {
 extern KOVA_SIMU_EXPORT std::atomic<const Image*> gCurrent;
+
+// The last pointer whose link the calling thread found in an image: a vehicle's step asks for the
+// link of its own road a few dozen times, and the table's probe costs more than this comparison.
+struct LinkMemo
+{
+    const void* key;
+    GLink* link;
+    std::uint64_t serial; // of the image that answered; 0: none
+};
+// One for sections (gLink(ISection*)), one for link interfaces (gLink(ILink*)); in RunImage.cpp.
+extern KOVA_SIMU_STEP_THREAD LinkMemo tSectionLinkMemo KOVA_SIMU_STEP_TLS;
+extern KOVA_SIMU_STEP_THREAD LinkMemo tInterfaceLinkMemo KOVA_SIMU_STEP_TLS;
+// gLink past the memo: the image's table, else the cast (an answer of the image is remembered).
+KOVA_SIMU_EXPORT GLink* gLinkLookedUp(ISection* section);
+KOVA_SIMU_EXPORT GLink* gLinkLookedUp(ILink* link);
+
+// The memo's answer when it holds the key for the run's current image, else null.
+inline GLink* rememberedLink(const LinkMemo& memo, const void* key)
+{
+    if (key && memo.key == key)
+        if (const Image* image = gCurrent.load(std::memory_order_acquire)) // as current() reads it
+            if (memo.serial == image->serial())
+                return memo.link;
+    return nullptr;
 }
+} // namespace detail
 
 // Manager thread, while no vehicle is driven: at a run's start, the image of the scene.
 KOVA_SIMU_EXPORT void build(GraphicsScene* scene);
@@ -183,8 +212,8 @@ inline const Image* current()
 
 // The scene items behind interface pointers: from the run's image, by the cast for an object the
 // image does not hold and outside a run. Null for null and for another kind of object.
-KOVA_SIMU_EXPORT GLink* gLink(ILink* link);
-KOVA_SIMU_EXPORT GLink* gLink(ISection* section);
+inline GLink* gLink(ILink* link);
+inline GLink* gLink(ISection* section);
 KOVA_SIMU_EXPORT GConnector* gConnector(IConnector* connector);
 KOVA_SIMU_EXPORT GConnector* gConnector(ISection* section);
 KOVA_SIMU_EXPORT GLane* gLane(ILane* lane);
@@ -206,5 +235,19 @@ KOVA_SIMU_EXPORT const std::vector<Crossing>* crossingsAlong(const GLaneConnecto
                                                              const QList<QPointF>& centre);
 // The road of the section in the run's image; null outside a run and for a section it does not hold.
 KOVA_SIMU_EXPORT const Road* roadOf(const ISection* section);
+
+inline GLink* gLink(ILink* link)
+{
+    if (GLink* remembered = detail::rememberedLink(detail::tInterfaceLinkMemo, link))
+        return remembered;
+    return detail::gLinkLookedUp(link);
+}
+
+inline GLink* gLink(ISection* section)
+{
+    if (GLink* remembered = detail::rememberedLink(detail::tSectionLinkMemo, section))
+        return remembered;
+    return detail::gLinkLookedUp(section);
+}
 
 } // namespace runimage

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <functional>
 
 #include "CrossroadsVehiclesFixture.h"
 #include "GConnector.h"
@@ -20,6 +21,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "SampleNets.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -264,6 +266,70 @@ TEST_F(NeighbourQueriesTest, DistancesAlongTheLaneAndOverlappingOutlines)
     GVehicle* same = place(0, 101);
     EXPECT_DOUBLE_EQ(gVehicleSupervisor.distanceTwoVehicle(v, same), 0);
     EXPECT_DOUBLE_EQ(gVehicleSupervisor.distanceTwoVehicle(v, nullptr), NetUnits::metresToPixels(1000));
+}
+
+// The thread that steps a vehicle keeps its distances along the lane object between two moves; a
+// move of any part of the position (road, lane connector, lane) or of the point gives the
+// answer measured anew, the same as another thread measures it.
+TEST_F(NeighbourQueriesTest, TheSteppingThreadsKeptDistancesFollowEveryMove)
+{
+    GVehicle* v = place(0, 100);
+    VehicleDriving* d = v->driver();
+    GLaneConnector* lc = laneConnectorFrom(0);
+    ASSERT_NE(lc, nullptr);
+    const steppedonthisthread::Scope stepping(d);
+    // Measured as a thread that does not step the vehicle measures it (nothing kept).
+    const auto measured = [d](auto ask) {
+        const steppedonthisthread::Scope other(nullptr);
+        return ask();
+    };
+    const auto toEnd = [d] { return d->distToEnd(false); };
+    const auto toEndpoint = [d] { return d->distToEndpoint(true, true); };
+    const auto fromStart = [d] { return d->distToStartPoint(false, true); };
+
+    struct Move
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const QPointF onLane(d->mrX, d->mrY);
+    const Move moves[] = {
+        {"as placed", [] {}},
+        {"onto the lane connector at the same point",
+         [&] {
+             d->motion().change([&](RoadAndSegmIndex& p) {
+                 p.mpRoad = lc->gConnector();
+                 p.mpLane = nullptr;
+                 p.mpLaneConnector = lc;
+                 p.mSegmIndex = 0;
+             });
+         }},
+        {"back onto the lane",
+         [&] {
+             d->motion().change([&](RoadAndSegmIndex& p) {
+                 p.mpRoad = mLink;
+                 p.mpLane = lane(0);
+                 p.mpLaneConnector = nullptr;
+             });
+         }},
+        {"the next lane, the same point", [&] { d->mLaneNumber = 1; }},
+        {"another point",
+         [&] {
+             d->mrX = onLane.x() + 5;
+             d->mrY = onLane.y();
+         }},
+        {"a write that leaves the position as it was", [&] { d->motion().change([](RoadAndSegmIndex&) {}); }},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        toEnd(); // kept for the position before the move
+        move.apply();
+        const double expected = measured(toEnd);
+        EXPECT_EQ(toEnd(), expected);
+        EXPECT_EQ(toEnd(), expected) << "asked again";
+        EXPECT_EQ(toEndpoint(), measured(toEndpoint));
+        EXPECT_EQ(fromStart(), measured(fromStart));
+    }
 }
 
 TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)

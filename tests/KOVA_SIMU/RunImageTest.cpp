@@ -7,6 +7,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "CrossPointInfo.h"
@@ -260,6 +261,71 @@ TEST_F(RunImageTest, BetweenBatchesANewImageHoldsWhatWasBuiltDuringTheRun)
     EXPECT_EQ(runimage::roadOf(built), nullptr);
     EXPECT_FALSE(runimage::refresh(gpScene));
     EXPECT_EQ(runimage::gLink(static_cast<ILink*>(built)), built);
+}
+
+// A lamp or area given another lane object between batches makes the image out of date, also when
+// the scene's lists of lamps and areas stay the same; one given the lane object it had does not.
+TEST_F(RunImageTest, ALampOrAreaMovedToAnotherLaneBetweenBatchesGivesANewImage)
+{
+    GSignalLamp* lamp = gpScene->mlGSignalLamp.first();
+    ILaneObject* lampHome = lamp->laneObject();
+    ASSERT_NE(lampHome, nullptr);
+    // An area on the first link's first lane, made before the run.
+    GLink* link = gpScene->mlGLink.first();
+    GLane* areaHome = link->mlGLane.first();
+    GLane* elsewhere = nullptr;
+    for (GLane* lane : qAsConst(gpScene->mlGLane))
+        if (static_cast<ILaneObject*>(lane) != lampHome && lane != areaHome && !elsewhere)
+            elsewhere = lane;
+    ASSERT_NE(elsewhere, nullptr);
+    Online::DynaReduceSpeedVehiTypeParam car;
+    car.vehicleTypeCode = 1;
+    car.avgSpeed = 20;
+    Online::DynaReduceSpeedIntervalParam interval;
+    interval.endTime = 3600;
+    interval.mlReduceSpeedVehicleTypeParam = {car};
+    Online::DynaReduceSpeedAreaParam param;
+    param.roadId = link->id();
+    param.laneNumber = 0;
+    param.location = 10;
+    param.areaLength = 5;
+    param.mlReduceSpeedIntervalParam = {interval};
+    ASSERT_TRUE(net()->createReduceSpeedArea(param));
+    gpScene->buildRelations();
+    GReduceSpeedArea* area = gpScene->mlGReduceSpeedArea.last();
+    ASSERT_EQ(area->laneObject(), static_cast<ILaneObject*>(areaHome));
+
+    runimage::build(gpScene);
+    EXPECT_FALSE(runimage::refresh(gpScene));
+
+    // How the scene lists a lamp or area on its lane stays the scene's relations' business; the
+    // image takes them anew once a lamp or area points elsewhere.
+    struct Move
+    {
+        const char* what;
+        std::function<void(ILaneObject*)> place;
+        ILaneObject* home;
+    };
+    const Move moves[] = {
+        {"lamp", [&](ILaneObject* to) { lamp->setLaneObject(to); }, lampHome},
+        {"area", [&](ILaneObject* to) { area->setLaneObject(to); }, areaHome},
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.what);
+        // Given the lane object it has: nothing to take anew.
+        move.place(move.home);
+        EXPECT_FALSE(runimage::refresh(gpScene));
+        // Moved: a new image, which then stays.
+        const runimage::Image* before = runimage::current();
+        move.place(elsewhere);
+        EXPECT_TRUE(runimage::refresh(gpScene));
+        EXPECT_NE(runimage::current(), before);
+        EXPECT_FALSE(runimage::refresh(gpScene));
+        // Moved back.
+        move.place(move.home);
+        EXPECT_TRUE(runimage::refresh(gpScene));
+        EXPECT_FALSE(runimage::refresh(gpScene));
+    }
 }
 
 // The crossing points of a lane connector come measured and ordered as a vehicle on it would

@@ -45,11 +45,27 @@ GLaneConnector* laneConnectorOf(ILaneObject* object)
 
 // Every kept validity made void, by any lamp (GSignalLamp::stepVoids).
 std::atomic<quint64> gStepVoids{0};
+// Every write of a lamp's lane object counts here, a new lamp's included (relaxed: the run's
+// manager compares it between batches; the count only has to differ after a write it would
+// otherwise not see).
+std::atomic<std::uint64_t> gLampLaneObjectChanges{0};
 } // namespace
+
+void GSignalLamp::setLaneObject(ILaneObject* laneObject)
+{
+    mpLaneObject = laneObject;
+    gLampLaneObjectChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t GSignalLamp::laneObjectChanges()
+{
+    return gLampLaneObjectChanges.load(std::memory_order_relaxed);
+}
 
 GSignalLamp::GSignalLamp(ILaneObject* laneObject, SignalLamp* record, QGraphicsObject*)
     : mpSignalLamp(record), mpLaneObject(laneObject)
 {
+    gLampLaneObjectChanges.fetch_add(1, std::memory_order_relaxed);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     if (!record || !laneObject)
         return;

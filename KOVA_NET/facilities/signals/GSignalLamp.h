@@ -16,6 +16,7 @@
 #include <QPolygonF>
 
 #include <atomic>
+#include <cstdint>
 #include <shared_mutex>
 
 #include "ISignalLamp.h"
@@ -104,7 +105,10 @@ public:
     SignalLamp* signalLamp() const { return mpSignalLamp; }
     // Points the lamp at another lane or lane connector (the scene's re-fitting after a
     // rebuild); the caller keeps the record's lane ids in step.
-    void setLaneObject(ILaneObject* laneObject) { mpLaneObject = laneObject; }
+    void setLaneObject(ILaneObject* laneObject);
+    // How many times a lamp of this process was given a lane object (a new lamp counts once): a
+    // reader that kept the lamps' lane objects compares this number before it compares every lamp.
+    static std::uint64_t laneObjectChanges();
     // The lamp group (signal controller) id; it is the record's controller id, so a lamp made
     // later by a script reports its controller at once.
     int groupId() const;

@@ -23,6 +23,8 @@
 #include "ReduceSpeedInterval.h"
 #include "Vertex.h"
 
+#include <atomic>
+
 namespace reducespeed {
 int serialOf(GLane* lane)
 {
@@ -30,8 +32,26 @@ int serialOf(GLane* lane)
 }
 } // namespace reducespeed
 
+namespace {
+// Every write of an area's lane object counts here (relaxed: the run's manager compares it between
+// batches; the count only has to differ after a write it would otherwise not see).
+std::atomic<std::uint64_t> gAreaLaneObjectChanges{0};
+} // namespace
+
+void GReduceSpeedArea::setLaneObject(ILaneObject* laneObject)
+{
+    mpLaneObject = laneObject;
+    gAreaLaneObjectChanges.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t GReduceSpeedArea::laneObjectChanges()
+{
+    return gAreaLaneObjectChanges.load(std::memory_order_relaxed);
+}
+
 GReduceSpeedArea::GReduceSpeedArea(ILaneObject* laneObject, ReduceSpeedArea* record) : mpReduceSpeedArea(record)
 {
+    gAreaLaneObjectChanges.fetch_add(1, std::memory_order_relaxed); // a new area counts once
     setFlags(ItemIsSelectable);
     if (!laneObject)
         return;
@@ -43,6 +63,7 @@ GReduceSpeedArea::GReduceSpeedArea(ILaneObject* laneObject, ReduceSpeedArea* rec
 
 GReduceSpeedArea::GReduceSpeedArea(ReduceSpeedArea* record, GraphicsScene* scene) : mpReduceSpeedArea(record)
 {
+    gAreaLaneObjectChanges.fetch_add(1, std::memory_order_relaxed); // a new area counts once
     setFlags(ItemIsSelectable);
     if (!scene)
         scene = gpScene;
@@ -92,7 +113,7 @@ void GReduceSpeedArea::placeOn(ILaneObject* laneObject, QGraphicsItem* parent, d
 {
     if (!parent)
         return;
-    mpLaneObject = laneObject;
+    setLaneObject(laneObject);
     setZValue(parent->zValue() + dz);
     setParentItem(parent);
     calcTeminalVertex(centre());
@@ -314,7 +335,7 @@ void GReduceSpeedArea::adjust()
         if (gpScene && gpScene->mlRemovedGLane.contains(lane) && lane->gLink()) {
             for (GLane* candidate : lane->gLink()->mlGLane) {
                 if (reducespeed::serialOf(candidate) == reducespeed::serialOf(lane)) {
-                    mpLaneObject = candidate;
+                    setLaneObject(candidate);
                     break;
                 }
             }
@@ -323,7 +344,7 @@ void GReduceSpeedArea::adjust()
     } else if (GLaneConnector* glc = GLaneConnector::iToGLaneConnector(mpLaneObject->castToLaneConnector())) {
         if (gpScene && gpScene->mlRemovedGLaneConnector.contains(glc) && glc->fromGLane() && glc->toGLane())
             if (GLaneConnector* current = gpScene->findGLaneConnectorByID(glc->fromGLane()->id(), glc->toGLane()->id()))
-                mpLaneObject = current;
+                setLaneObject(current);
     }
     const QList<QPointF> line = centre();
     if (line.size() < 2)

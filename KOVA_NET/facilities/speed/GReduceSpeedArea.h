@@ -11,6 +11,7 @@
 #include <QGraphicsObject>
 #include <QList>
 #include <QPointF>
+#include <cstdint>
 
 #include "IReduceSpeedArea.h"
 #include "KovaNetGlobal.h"
@@ -85,7 +86,10 @@ public:
     ReduceSpeedArea* record() const { return mpReduceSpeedArea; }
     ILaneObject* laneObject() const { return mpLaneObject; }
     // Rebinds the area to another lane object (its link rebuilt its lanes).
-    void setLaneObject(ILaneObject* laneObject) { mpLaneObject = laneObject; }
+    void setLaneObject(ILaneObject* laneObject);
+    // How many times an area of this process was given a lane object: a reader that kept the
+    // areas' lane objects compares this number before it compares every area.
+    static std::uint64_t laneObjectChanges();
     GVertex* startVertex() const { return mHandles.start; }
     GVertex* endVertex() const { return mHandles.end; }
 
