@@ -1,12 +1,8 @@
 #include "LinkLineBatch.h"
 
-#include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <utility>
 
+#include "BatchWorkers.h"
 #include "GLink.h"
 #include "ItemHooks.h"
 
@@ -51,9 +47,7 @@ void LinkLineBatch::finish()
     for (const Entry& entry : mEntries)
         lanes += size_t(entry.link->mlGLane.size());
     // Small batches are not worth a thread.
-    constexpr size_t kPerWorker = 64;
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    finish(int(std::clamp<size_t>(lanes / kPerWorker, 1, size_t(std::min(4, cores)))));
+    finish(batchworkers::threadsFor(lanes, 64));
 }
 
 void LinkLineBatch::finish(int workers)
@@ -68,32 +62,8 @@ void LinkLineBatch::finish(int workers)
     for (const Entry& entry : entries)
         for (GLane* lane : entry.link->mlGLane)
             work.push_back({lane, &entry});
-
-    // Each worker takes the next lane not taken yet; at least this thread works.
-    const int threads = int(std::clamp<size_t>(size_t(std::max(1, workers)), 1, std::max<size_t>(1, work.size())));
-    std::atomic<size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto run = [&] {
-        try {
-            for (size_t i = next++; i < work.size(); i = next++)
-                work[i].lane->computeLines(work[i].entry->line, work[i].entry->adjusted);
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-            next = work.size(); // the others stop at their next item
-        }
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(threads - 1));
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(run);
-    run();
-    for (std::thread& thread : pool)
-        thread.join();
-    if (failure)
-        std::rethrow_exception(failure);
+    batchworkers::run(workers, work.size(),
+                      [&work](size_t i) { work[i].lane->computeLines(work[i].entry->line, work[i].entry->adjusted); });
 
     for (const Entry& entry : entries) {
         for (GLane* lane : entry.link->mlGLane)

@@ -215,9 +215,10 @@ GConnector* OpenFileWatcherWindow::createGConnector(QSqlDatabase& db, long netId
     GLink* to = record->mpToLink ? gpScene->findGLinkByLinkID(record->mpToLink->linkID) : nullptr;
     if (!from || !to)
         return nullptr; // the record stays in gNet's connector table, which owns it
-    auto* item = new GConnector(record, from, to);
-    // In the connector pass the lane connectors' lines are computed for all connectors at
-    // once when the pass ends (ConnectorLineBatch); elsewhere each connector is made whole.
+    // In the connector pass the connectors' own lines and the lane connectors' lines are
+    // computed for all connectors at once when the pass ends (ConnectorLineBatch); elsewhere
+    // each connector is made whole.
+    auto* item = new GConnector(record, from, to, !mpConnectorLines);
     item->buildGLaneConnectors(!mpConnectorLines);
     if (!from->mlToGConnector.contains(item))
         from->mlToGConnector.append(item);
