@@ -223,9 +223,19 @@ void GConnector::adjustAfterBuild()
     // connector depends on this connector only through the point counts of its centre line
     // and borders; only the centre line's may change here, as its count may follow the first
     // lane connector's stored points now that the lane connectors exist.
+    finishAfterBuild(refitCentreAfterBuild());
+}
+
+int GConnector::refitCentreAfterBuild()
+{
     const int centerPoints = mlCenterPoint.size();
     calculateCenterPoint();
-    const bool recompute = mlCenterPoint.size() != centerPoints;
+    return centerPoints;
+}
+
+void GConnector::finishAfterBuild(int centerPointsBefore)
+{
+    const bool recompute = mlCenterPoint.size() != centerPointsBefore;
     for (GLaneConnector* glc : mlGLaneConnector) {
         if (recompute)
             glc->adjust();

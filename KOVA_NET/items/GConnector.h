@@ -105,6 +105,12 @@ public:
     // connector per thread at a time, while the GUI thread waits.
     void computeBuildCurves();
     bool curvesPending() const { return mbCurvesPending; }
+    // adjustAfterBuild() in two steps: the centre line again (now that the lane connectors and
+    // their lines exist; reads the two links, the record and the first lane connector; any
+    // thread, as computeBuildCurves()), which returns the point count it had before; then the
+    // rest with that count, on the GUI thread.
+    int refitCentreAfterBuild();
+    void finishAfterBuild(int centerPointsBefore);
     // Replaces every lane connector item from the record's list; records whose lanes are not
     // on the two links are dropped from the record.
     void buildGLaneConnectors();

@@ -64,6 +64,11 @@ void ConnectorLineBatch::finish(int workers)
             }
     batchworkers::run(workers, work.size(), [&work](size_t i) { work[i]->calcuPointsAndLength(); });
 
-    for (GConnector* connector : connectors)
-        connector->adjustAfterBuild();
+    // adjustAfterBuild(): the centre lines again on the workers (each reads its own connector's
+    // first lane connector, final by now), the rest on this thread in creation order.
+    std::vector<int> before(size_t(connectors.size()));
+    batchworkers::run(workers, before.size(),
+                      [&](size_t i) { before[i] = connectors.at(int(i))->refitCentreAfterBuild(); });
+    for (int i = 0; i < connectors.size(); ++i)
+        connectors.at(i)->finishAfterBuild(before[size_t(i)]);
 }
