@@ -23,7 +23,9 @@
 #include "SceneRemovalSupport.h"
 #include "Vertex.h"
 
-GConnector::GConnector(Connector* connector, GLink* from, GLink* to)
+GConnector::GConnector(Connector* connector, GLink* from, GLink* to) : GConnector(connector, from, to, true) {}
+
+GConnector::GConnector(Connector* connector, GLink* from, GLink* to, bool computeCurves)
     : mpConnector(connector), mpFromGLink(from), mpToGLink(to)
 {
     setFlags(ItemIsSelectable | ItemIsFocusable | ItemSendsGeometryChanges);
@@ -31,7 +33,14 @@ GConnector::GConnector(Connector* connector, GLink* from, GLink* to)
         mpCustomerNet = gpKovaPlugin->customerNet();
     if (from && !from->mlGVertex.isEmpty() && from->mlGVertex.last()->vertex())
         setZValue(from->mlGVertex.last()->vertex()->z);
-    adjust();
+    if (computeCurves || mpCustomerNet) {
+        adjust();
+        return;
+    }
+    // adjust() of a connector without lane connectors: the curves (computeBuildCurves), the
+    // length (none yet) and a re-fit that adjustAfterBuild() does again once the lines exist.
+    mbCurvesPending = true;
+    calculateLength();
 }
 
 GConnector::GConnector(Connector* connector, Link* from, Link* to)
@@ -71,6 +80,11 @@ void GConnector::curveEnds(const QList<QPointF>& from, const QList<QPointF>& to,
 
 void GConnector::calculateCenterPoint()
 {
+    calculateCenterPoint(true);
+}
+
+void GConnector::calculateCenterPoint(bool countFromLaneConnector)
+{
     mlCenterPoint.clear();
     if (!mpFromGLink || !mpToGLink || mpFromGLink->mlCenterPoint.isEmpty() || mpToGLink->mlCenterPoint.isEmpty())
         return;
@@ -80,7 +94,7 @@ void GConnector::calculateCenterPoint()
     const bool extended = mpConnector->ext1 > 0 || mpConnector->ext2 > 0;
     double e1 = chord * (extended ? mpConnector->ext1 : kControlShare);
     double e2 = chord * (extended ? mpConnector->ext2 : kControlShare);
-    if (!mlGLaneConnector.isEmpty() &&
+    if (countFromLaneConnector && !mlGLaneConnector.isEmpty() &&
         !mlGLaneConnector.first()->laneConnectorRecord()->centerLinePointsJson.isEmpty()) {
         // Stored lane connector lines fix the point count of the connector's own curve.
         gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, mlCenterPoint,
@@ -195,15 +209,33 @@ void GConnector::finishRefit()
     prepareGeometryChange();
 }
 
+void GConnector::computeBuildCurves()
+{
+    calculateCenterPoint(false);
+    calculateLeftBreakPoints();
+    calculateRightBreakPoints();
+    mbCurvesPending = false;
+}
+
 void GConnector::adjustAfterBuild()
 {
     // The borders depend on the two links and the record only, as at construction. A lane
     // connector depends on this connector only through the point counts of its centre line
     // and borders; only the centre line's may change here, as its count may follow the first
     // lane connector's stored points now that the lane connectors exist.
+    finishAfterBuild(refitCentreAfterBuild());
+}
+
+int GConnector::refitCentreAfterBuild()
+{
     const int centerPoints = mlCenterPoint.size();
     calculateCenterPoint();
-    const bool recompute = mlCenterPoint.size() != centerPoints;
+    return centerPoints;
+}
+
+void GConnector::finishAfterBuild(int centerPointsBefore)
+{
+    const bool recompute = mlCenterPoint.size() != centerPointsBefore;
     for (GLaneConnector* glc : mlGLaneConnector) {
         if (recompute)
             glc->adjust();

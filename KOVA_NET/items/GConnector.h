@@ -30,6 +30,11 @@ public:
     // Keeps the three pointers, takes the from link's last vertex height as its z value and
     // adjusts. The lane connector items are made by buildGLaneConnectors() afterwards.
     GConnector(Connector* connector, GLink* from, GLink* to);
+    // The same; with computeCurves false the centre and border lines wait for
+    // computeBuildCurves() (the loader's ConnectorLineBatch), and the rest of the adjustment
+    // for adjustAfterBuild(). Without effect while a plug-in's network callbacks may answer
+    // for the curve.
+    GConnector(Connector* connector, GLink* from, GLink* to, bool computeCurves);
     // The same with the link items found in gpScene by the records' ids.
     GConnector(Connector* connector, Link* from, Link* to);
     ~GConnector() override;
@@ -94,6 +99,18 @@ public:
     // state, without computing again what the construction computed from the same inputs
     // (the borders, and the lane connectors unless the centre line's point count changed).
     void adjustAfterBuild();
+    // The centre and border lines the constructor computes, for a connector made without them
+    // (curvesPending()): from the two links' lines and the record only, as if it had no lane
+    // connectors yet. Reads nothing else and writes only those lines: any thread, one
+    // connector per thread at a time, while the GUI thread waits.
+    void computeBuildCurves();
+    bool curvesPending() const { return mbCurvesPending; }
+    // adjustAfterBuild() in two steps: the centre line again (now that the lane connectors and
+    // their lines exist; reads the two links, the record and the first lane connector; any
+    // thread, as computeBuildCurves()), which returns the point count it had before; then the
+    // rest with that count, on the GUI thread.
+    int refitCentreAfterBuild();
+    void finishAfterBuild(int centerPointsBefore);
     // Replaces every lane connector item from the record's list; records whose lanes are not
     // on the two links are dropped from the record.
     void buildGLaneConnectors();
@@ -103,6 +120,9 @@ public:
     // One map per lane connector ("center", "left", "right", pixels); other counts ignored.
     void reBuildGLaneConnectors(QList<QMap<QString, QList<QVector3D>>> points);
     void calculateCenterPoint();
+    // With `countFromLaneConnector` false the curve is the one of a connector without lane
+    // connectors (the construction's).
+    void calculateCenterPoint(bool countFromLaneConnector);
     void calculateLeftBreakPoints();
     void calculateRightBreakPoints();
     void calculateLength();
@@ -160,4 +180,5 @@ private:
     int mFromWorkerKey = -1;
     CustomerNet* mpCustomerNet = nullptr;
     bool mbRoutingShowLabel = false;
+    bool mbCurvesPending = false; // made without its lines; computeBuildCurves() gives them
 };

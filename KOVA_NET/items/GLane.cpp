@@ -28,16 +28,14 @@
 #include "Vertex.h"
 #include "VirtualLane.h"
 
-GLane::GLane(GLink* link, Lane* lane) : mpGLink(link), mpLane(lane)
+GLane::GLane(GLink* link, Lane* lane, bool computeLines) : mpGLink(link), mpLane(lane)
 {
     if (gpKovaPlugin)
         mpCustomerNet = gpKovaPlugin->customerNet();
     setZValue(link->zValue() - 1e-4);
     setParentItem(link);
-    calculateCenterPoints();
-    calcSegmLength();
-    mlSegmData = SegmData::calcSegmData(mlCenterPoint);
-    buildVirtualLane();
+    if (computeLines)
+        computeCentreLine(vertexLineOf(link));
 }
 
 GLane::~GLane()
@@ -60,12 +58,16 @@ double GLane::offsetMetres(int lanesBefore, double extra) const
     return offset;
 }
 
-double GLane::vertexZ(int i) const
+GLane::VertexLine GLane::vertexLineOf(const GLink* link)
 {
-    const QList<GVertex*>& vertices = mpGLink->mlGVertex;
-    if (i < 0 || i >= vertices.size() || !vertices.at(i)->vertex())
-        return 0;
-    return vertices.at(i)->vertex()->z;
+    VertexLine line;
+    link->getPointList(line.points);
+    const QList<GVertex*>& vertices = link->mlGVertex;
+    line.handles = int(vertices.size());
+    line.z.reserve(size_t(vertices.size()));
+    for (GVertex* v : vertices)
+        line.z.push_back(v->vertex() ? v->vertex()->z : 0);
+    return line;
 }
 
 void GLane::appendChainPoint(const QPointF& p)
@@ -107,12 +109,12 @@ const QList<QPointF>* GLane::centerPoints()
     return &mlCenterPoint;
 }
 
-void GLane::calculateCenterPoints()
+void GLane::calculateCenterPoints(const VertexLine& line)
 {
     mlCenterPoint.clear();
     mlCenterPoint3D.clear();
     QJsonArray stored = PointColumns::data(mpLane->centerLinePointsJson);
-    if (!mpLane->centerLinePointsJson.isEmpty() && stored.size() != mpGLink->mlGVertex.size()) {
+    if (!mpLane->centerLinePointsJson.isEmpty() && stored.size() != line.handles) {
         // Stored lines drawn for another vertex count are stale.
         mpLane->centerLinePointsJson = QJsonObject();
         mpLane->leftBreakPointsJson = QJsonObject();
@@ -124,13 +126,13 @@ void GLane::calculateCenterPoints()
     } else {
         const double offset = offsetMetres(mpLane->serialNumber - 1, mpLane->width / 2);
         clearCenterPoints();
-        QList<QPointF> line;
-        gGeometryTools.borderlineBreakPoints(mpGLink->getPointList(), NetUnits::metresToPixels(offset), line);
-        for (const QPointF& p : line)
+        QList<QPointF> centre;
+        gGeometryTools.borderlineBreakPoints(line.points, NetUnits::metresToPixels(offset), centre);
+        for (const QPointF& p : centre)
             appendChainPoint(p);
         centerPoints();
         for (int j = 0; j < mlCenterPoint.size(); ++j)
-            mlCenterPoint3D.append(QVector3D(mlCenterPoint.at(j)) + QVector3D(0, 0, float(vertexZ(j))));
+            mlCenterPoint3D.append(QVector3D(mlCenterPoint.at(j)) + QVector3D(0, 0, float(line.zAt(j))));
     }
     mlDrawnCenterPoint = mlCenterPoint;
 }
@@ -156,35 +158,33 @@ bool GLane::storesOwnCentreLine() const
     return false;
 }
 
-void GLane::calculateLeftBreakPoints()
+void GLane::calculateLeftBreakPoints(const VertexLine& line)
 {
     mlLeftBreakPoint.clear();
     mlLeftBreakPoint3D.clear();
     if (mpLane->leftBreakPointsJson.isEmpty()) {
         const double offset = offsetMetres(mpLane->serialNumber, 0);
-        gGeometryTools.borderlineBreakPoints(mpGLink->getPointList(), NetUnits::metresToPixels(offset),
-                                             mlLeftBreakPoint);
+        gGeometryTools.borderlineBreakPoints(line.points, NetUnits::metresToPixels(offset), mlLeftBreakPoint);
         for (int j = 0; j < mlLeftBreakPoint.size(); ++j)
-            mlLeftBreakPoint3D.append(QVector3D(mlLeftBreakPoint.at(j)) + QVector3D(0, 0, float(vertexZ(j))));
+            mlLeftBreakPoint3D.append(QVector3D(mlLeftBreakPoint.at(j)) + QVector3D(0, 0, float(line.zAt(j))));
     } else {
         PointColumns::read(mpLane->leftBreakPointsJson, &mlLeftBreakPoint, &mlLeftBreakPoint3D,
-                           [this](int i) { return vertexZ(i); });
+                           [&line](int i) { return line.zAt(i); });
     }
 }
 
-void GLane::calculateRightBreakPoints()
+void GLane::calculateRightBreakPoints(const VertexLine& line)
 {
     mlRightBreakPoint.clear();
     mlRightBreakPoint3D.clear();
     if (mpLane->rightBreakPointsJson.isEmpty()) {
         const double offset = offsetMetres(mpLane->serialNumber - 1, 0);
-        gGeometryTools.borderlineBreakPoints(mpGLink->getPointList(), NetUnits::metresToPixels(offset),
-                                             mlRightBreakPoint);
+        gGeometryTools.borderlineBreakPoints(line.points, NetUnits::metresToPixels(offset), mlRightBreakPoint);
         for (int j = 0; j < mlRightBreakPoint.size(); ++j)
-            mlRightBreakPoint3D.append(QVector3D(mlRightBreakPoint.at(j)) + QVector3D(0, 0, float(vertexZ(j))));
+            mlRightBreakPoint3D.append(QVector3D(mlRightBreakPoint.at(j)) + QVector3D(0, 0, float(line.zAt(j))));
     } else {
         PointColumns::read(mpLane->rightBreakPointsJson, &mlRightBreakPoint, &mlRightBreakPoint3D,
-                           [this](int i) { return vertexZ(i); });
+                           [&line](int i) { return line.zAt(i); });
     }
     buildLaneLineDashes();
 }
@@ -207,9 +207,10 @@ void GLane::adjust()
 {
     if (mlCenterPoint.size() < 2)
         return;
-    calculateCenterPoints();
-    calculateLeftBreakPoints();
-    calculateRightBreakPoints();
+    const VertexLine line = vertexLineOf(mpGLink);
+    calculateCenterPoints(line);
+    calculateLeftBreakPoints(line);
+    calculateRightBreakPoints(line);
     calcSegmLength();
     mlSegmData = SegmData::calcSegmData(mlCenterPoint);
     buildVirtualLane();
@@ -220,6 +221,41 @@ void GLane::adjust()
     if (gpScene && !(gpView && gpView->mbBulkEdit))
         for (GSignalLamp* lamp : gpScene->lGSignalLampOnLaneObject(this))
             lamp->locate(lamp->pos(), lamp->pos());
+    prepareGeometryChange();
+}
+
+void GLane::computeCentreLine(const VertexLine& line)
+{
+    calculateCenterPoints(line);
+    calcSegmLength();
+    mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+    buildVirtualLane();
+}
+
+void GLane::computeLines(const VertexLine& line, bool adjusted)
+{
+    computeCentreLine(line);
+    if (!adjusted || mlCenterPoint.size() < 2)
+        return;
+    // adjust() computes the centre line, its lengths, segment data and strips again from the
+    // same vertex line and the same (by now consistent) record: the values above are those.
+    // The borders, the separation line and the limit lines read only what is final by now; the
+    // turn direction and the lamps wait for the GUI thread (finishLines).
+    calculateLeftBreakPoints(line);
+    calculateRightBreakPoints(line);
+    calcuSepaLineOnVirtualLane();
+    buildLimitChangeLines();
+}
+
+void GLane::finishLines(bool adjusted)
+{
+    if (adjusted && mlCenterPoint.size() >= 2) {
+        calcDirectionType();
+        if (gpScene && !(gpView && gpView->mbBulkEdit))
+            for (GSignalLamp* lamp : gpScene->lGSignalLampOnLaneObject(this))
+                lamp->locate(lamp->pos(), lamp->pos());
+    }
+    // The item may be in a scene already: its outline changed from none to the lines.
     prepareGeometryChange();
 }
 

@@ -36,8 +36,10 @@ class KOVA_NET_EXPORT GLane : public QGraphicsObject, public ILane
 {
 public:
     // Child of the link just below it; centre line, segment lengths and segment data built.
-    // The border lines follow when the link adjusts its lanes.
-    GLane(GLink* link, Lane* lane);
+    // The border lines follow when the link adjusts its lanes. With computeLines false the
+    // item is made without any line: computeLines() and finishLines() then give it the values
+    // the constructor and the link's adjust() would have (the loader's LinkLineBatch).
+    GLane(GLink* link, Lane* lane, bool computeLines = true);
     ~GLane() override;
 
     enum { Type = 65539 };
@@ -59,8 +61,30 @@ public:
         LeftRight = 6
     };
 
+    // The link's vertex line as the lane's lines are computed from it: the vertex records'
+    // points (pixels), the vertex handles' record heights (0 for a handle without a record) and
+    // the handle count. Taken on the GUI thread; the lines depend on the link only through it
+    // and the link record's lane widths.
+    struct VertexLine
+    {
+        QList<QPointF> points;
+        std::vector<double> z;
+        int handles = 0;
+        double zAt(int i) const { return i >= 0 && size_t(i) < z.size() ? z[size_t(i)] : 0; }
+    };
+    static VertexLine vertexLineOf(const GLink* link);
+
     // --- Upkeep ---
     void adjust();
+    // The lines of a lane made without them, from the vertex line the link had when it made
+    // the lane: what the constructor computes, then with `adjusted` (the link's adjust() reached
+    // its lanes) the borders, dashes, separation and limit lines of adjust(). Reads only the
+    // line given, the link record and the lane records of the link; writes only this lane and
+    // its record. Any thread, one lane per thread at a time, while the GUI thread waits.
+    void computeLines(const VertexLine& line, bool adjusted);
+    // The GUI thread's part of adjust() for a lane given its lines by computeLines(): the turn
+    // direction, the lamps on it and the geometry announcement.
+    void finishLines(bool adjusted);
     // The centre line (pixels), refilled from the point chain when empty.
     const QList<QPointF>* centerPoints();
     // The record stores a centre line of its own shape: one that is not the line this lane
@@ -162,14 +186,15 @@ public:
     void setShowLaneNumber(bool atStart, bool atEnd);
 
 private:
-    void calculateCenterPoints();
-    void calculateLeftBreakPoints();
-    void calculateRightBreakPoints();
+    // Centre line, segment lengths, segment data and strips (what the constructor computes).
+    void computeCentreLine(const VertexLine& line);
+    void calculateCenterPoints(const VertexLine& line);
+    void calculateLeftBreakPoints(const VertexLine& line);
+    void calculateRightBreakPoints(const VertexLine& line);
     // Offset of the lane's line (metres, positive right of travel) that lies after the first
     // `lanesBefore` lanes of the link plus `extra` metres: half the link width minus those
     // lanes' widths minus extra.
     double offsetMetres(int lanesBefore, double extra) const;
-    double vertexZ(int i) const; // z of the link's vertex item i, 0 beyond them
     QList<QVector3D> breakPartly(const QList<QVector3D>& border, QPointF from, QPointF to, UnitOfMeasure unit);
     void sortLimitChanges();
     // A partial limit's piece along border `a` moved `offsetMetres` towards border `b`.

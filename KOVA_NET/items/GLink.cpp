@@ -19,6 +19,7 @@
 #include "KovaPlugin.h"
 #include "Lane.h"
 #include "Link.h"
+#include "LinkLineBatch.h"
 #include "Net.h"
 #include "NetUnits.h"
 #include "PointColumns.h"
@@ -26,11 +27,16 @@
 #include "VehicleType.h"
 #include "Vertex.h"
 
-GLink::GLink(Link* link) : mpLink(link)
+GLink::GLink(Link* link) : GLink(link, nullptr) {}
+
+GLink::GLink(Link* link, LinkLineBatch* lines) : mpLink(link)
 {
     if (gpKovaPlugin)
         mpCustomerNet = gpKovaPlugin->customerNet();
+    // A plug-in may build the lanes itself (linkBuildGLanes): the lines are then computed here.
+    mpPendingLines = mpCustomerNet ? nullptr : lines;
     buildSelf();
+    mpPendingLines = nullptr;
 }
 
 GLink::~GLink()
@@ -154,11 +160,15 @@ void GLink::buildGLanes()
     }
     mlGLane.clear();
     for (Lane* record : mpLink->mlLane) {
-        GLane* lane = new GLane(this, record);
+        GLane* lane = new GLane(this, record, !mpPendingLines);
         mlGLane.append(lane);
         if (gpScene)
             gpScene->mlGLane.append(lane);
     }
+    // The vertex line as the lanes would read it now (and again in adjust(), before the
+    // heights are re-fitted).
+    if (mpPendingLines)
+        mpPendingLines->add(this, GLane::vertexLineOf(this));
     buildLeftRightCenterPoints();
     calculateVehicleLimitLane();
     updateReduceSpeedAreaLaneObjects();
@@ -377,8 +387,10 @@ void GLink::adjust()
     if (!refreshCenterPoints())
         return;
     adjustForPosChanged();
-    for (GLane* lane : mlGLane)
-        lane->adjust();
+    const bool lanesPending = mpPendingLines && mpPendingLines->markAdjusted(this);
+    if (!lanesPending)
+        for (GLane* lane : mlGLane)
+            lane->adjust();
     refitLines();
     adjustDecisionPoint();
     adjustSignalLamp();
@@ -398,7 +410,16 @@ void GLink::adjust()
         zone->calcTeminalVertex(false);
         zone->adjust();
     }
-    takeOuterLaneBorders();
+    if (!lanesPending)
+        takeOuterLaneBorders();
+    prepareGeometryChange();
+}
+
+void GLink::finishLaneLines(bool adjusted)
+{
+    buildLeftRightCenterPoints();
+    if (adjusted && !mlGLane.isEmpty())
+        takeOuterLaneBorders();
     prepareGeometryChange();
 }
 

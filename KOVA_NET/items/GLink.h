@@ -29,12 +29,16 @@ class GRouting;
 class GBusLine;
 class GConnectorArea;
 class CustomerNet;
+class LinkLineBatch;
 
 class KOVA_NET_EXPORT GLink : public QGraphicsObject, public ILink
 {
 public:
     // Keeps the record and builds everything from it (buildSelf). Not added to any scene.
     explicit GLink(Link* link);
+    // The same, except that the lanes' lines are left to `lines` (null: built whole), which
+    // computes them with those of the other links it holds and then finishes this link.
+    GLink(Link* link, LinkLineBatch* lines);
     // Deletes the centre line, lanes and vertex handles; the record stays as it is.
     ~GLink() override;
 
@@ -102,6 +106,10 @@ public:
 
     // --- Building ---
     void buildSelf();
+    // The link's part of buildSelf() after its lanes got their lines from a LinkLineBatch: the
+    // lanes' neighbour lines, then with `adjusted` (adjust() reached the lanes) the record's
+    // border columns from the outer lanes, and the geometry announcement. GUI thread.
+    void finishLaneLines(bool adjusted);
     void buildGLanes();
     // Adds one lane record and its lane item at index (< 0 appends).
     void addLane(Lane* lane, int index);
@@ -242,6 +250,9 @@ protected:
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
 private:
+    // While buildSelf() runs for a LinkLineBatch: the lanes are made without lines and
+    // adjust() leaves them (and what reads them) to the batch.
+    LinkLineBatch* mpPendingLines = nullptr;
     // mColor by the display's colouring rule (black, or yellow while chosen in select mode).
     void chooseColour();
     void paintCornerMarkers(QPainter* painter);

@@ -1,13 +1,9 @@
 #include "ConnectorLineBatch.h"
 
-#include <algorithm>
-#include <atomic>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
+#include "BatchWorkers.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -38,18 +34,24 @@ void ConnectorLineBatch::add(GConnector* connector)
 
 void ConnectorLineBatch::finish()
 {
-    int laneConnectors = 0;
+    size_t laneConnectors = 0;
     for (GConnector* connector : qAsConst(mlConnector))
-        laneConnectors += int(connector->gLaneConnectors().size());
+        laneConnectors += size_t(connector->gLaneConnectors().size());
     // Small batches are not worth a thread.
-    constexpr int kPerWorker = 64;
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    finish(std::clamp(laneConnectors / kPerWorker, 1, std::min(4, cores)));
+    finish(batchworkers::threadsFor(laneConnectors, 64));
 }
 
 void ConnectorLineBatch::finish(int workers)
 {
     const QList<GConnector*> connectors = std::exchange(mlConnector, {});
+    // First the connectors' own curves (from the two links only), for those made without them:
+    // a lane connector's lines take the point counts of its connector's lines.
+    std::vector<GConnector*> curves;
+    for (GConnector* connector : connectors)
+        if (connector->curvesPending())
+            curves.push_back(connector);
+    batchworkers::run(workers, curves.size(), [&curves](size_t i) { curves[i]->computeBuildCurves(); });
+
     std::vector<GLaneConnector*> work;
     for (GConnector* connector : connectors)
         for (GLaneConnector* glc : connector->gLaneConnectors())
@@ -60,33 +62,13 @@ void ConnectorLineBatch::finish(int workers)
                 glc->toGLane()->centerPoints();
                 work.push_back(glc);
             }
+    batchworkers::run(workers, work.size(), [&work](size_t i) { work[i]->calcuPointsAndLength(); });
 
-    // Each worker takes the next lane connector not taken yet; at least this thread works.
-    const int threads = int(std::clamp<size_t>(size_t(std::max(1, workers)), 1, std::max<size_t>(1, work.size())));
-    std::atomic<size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto run = [&] {
-        try {
-            for (size_t i = next++; i < work.size(); i = next++)
-                work[i]->calcuPointsAndLength();
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
-            next = work.size(); // the others stop at their next item
-        }
-    };
-    std::vector<std::thread> pool;
-    pool.reserve(size_t(threads - 1));
-    for (int t = 1; t < threads; ++t)
-        pool.emplace_back(run);
-    run();
-    for (std::thread& thread : pool)
-        thread.join();
-    if (failure)
-        std::rethrow_exception(failure);
-
-    for (GConnector* connector : connectors)
-        connector->adjustAfterBuild();
+    // adjustAfterBuild(): the centre lines again on the workers (each reads its own connector's
+    // first lane connector, final by now), the rest on this thread in creation order.
+    std::vector<int> before(size_t(connectors.size()));
+    batchworkers::run(workers, before.size(),
+                      [&](size_t i) { before[i] = connectors.at(int(i))->refitCentreAfterBuild(); });
+    for (int i = 0; i < connectors.size(); ++i)
+        connectors.at(i)->finishAfterBuild(before[size_t(i)]);
 }

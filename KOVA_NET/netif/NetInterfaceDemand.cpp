@@ -22,6 +22,8 @@
 #include "GraphicsScene.h"
 #include "GuideArrow.h"
 #include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
 #include "LCStruct.h"
 #include "Lane.h"
 #include "Link.h"

@@ -42,6 +42,7 @@
 #include "LayerManager.h"
 #include "LimitedZone.h"
 #include "Link.h"
+#include "LinkLineBatch.h"
 #include "Net.h"
 #include "OpenFileWatcherWindow.h"
 #include "PedestrianComposition.h"
@@ -180,7 +181,9 @@ GLink* OpenFileWatcherWindow::createGLink(QSqlDatabase& db, long netId, long id,
     Link* record = timedRead([&] { return readLink(db, netId, id); });
     if (!record)
         return nullptr;
-    auto* item = new GLink(record);
+    // In the link pass the lanes' lines are computed for all links at once when the pass ends
+    // (LinkLineBatch); elsewhere each link is made whole.
+    auto* item = new GLink(record, mpLinkLines.get());
     gpScene->cacheGLink(item);
     listAndAdd(gpScene->mlGLink, item, addToScene);
     return item;
@@ -212,9 +215,10 @@ GConnector* OpenFileWatcherWindow::createGConnector(QSqlDatabase& db, long netId
     GLink* to = record->mpToLink ? gpScene->findGLinkByLinkID(record->mpToLink->linkID) : nullptr;
     if (!from || !to)
         return nullptr; // the record stays in gNet's connector table, which owns it
-    auto* item = new GConnector(record, from, to);
-    // In the connector pass the lane connectors' lines are computed for all connectors at
-    // once when the pass ends (ConnectorLineBatch); elsewhere each connector is made whole.
+    // In the connector pass the connectors' own lines and the lane connectors' lines are
+    // computed for all connectors at once when the pass ends (ConnectorLineBatch); elsewhere
+    // each connector is made whole.
+    auto* item = new GConnector(record, from, to, !mpConnectorLines);
     item->buildGLaneConnectors(!mpConnectorLines);
     if (!from->mlToGConnector.contains(item))
         from->mlToGConnector.append(item);

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 #include <spdlog/spdlog.h>
+#include <type_traits>
 
 #include "Configuration.h"
 #include "Connector.h"
@@ -54,6 +55,7 @@
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "LayerManager.h"
+#include "LinkLineBatch.h"
 #include "LinkType.h"
 #include "Logger.h"
 #include "Net.h"
@@ -551,21 +553,27 @@ QList<long> OpenFileWatcherWindow::loadByPass(QSqlDatabase& db, long netId, cons
     timedRead([&] { reader(db, netId, ids); });
     mForm.progressBar->setRange(1, std::max(1, int(ids.size())));
     startRoadReader(db, netId, type, ids);
-    if (type == NetItemType::GConnectorType && ConnectorLineBatch::available()) {
-        mpConnectorLines = std::make_unique<ConnectorLineBatch>();
-        // Whatever leaves the pass, the batch ends with it (its connectors are finished while
-        // they exist): the next load must not find it.
+    // The link and connector passes compute their lines together when they end.
+    auto batched = [&](auto& held) {
+        using Batch = typename std::decay_t<decltype(held)>::element_type;
+        held = std::make_unique<Batch>();
+        // Whatever leaves the pass, the batch ends with it (its items are finished while they
+        // exist): the next load must not find it.
         struct LinesEnd
         {
-            std::unique_ptr<ConnectorLineBatch>& lines;
+            std::unique_ptr<Batch>& lines;
             ~LinesEnd() { lines.reset(); }
-        } linesEnd{mpConnectorLines};
+        } linesEnd{held};
         createItemsByThread(db, type, 200, ids);
-        std::unique_ptr<ConnectorLineBatch> lines = std::move(mpConnectorLines);
+        std::unique_ptr<Batch> lines = std::move(held);
         lines->finish();
-    } else {
+    };
+    if (type == NetItemType::GLinkType && LinkLineBatch::available())
+        batched(mpLinkLines);
+    else if (type == NetItemType::GConnectorType && ConnectorLineBatch::available())
+        batched(mpConnectorLines);
+    else
         createItemsByThread(db, type, 200, ids);
-    }
     // The links' reader goes on with the connectors meanwhile (see startRoadReader).
     if (type == NetItemType::GConnectorType)
         mpRoadReader.reset();

@@ -31,6 +31,7 @@ class QGraphicsItem;
 class CreateGItemThread;
 class RoadReaderThread;
 class ConnectorLineBatch;
+class LinkLineBatch;
 class Link;
 class Connector;
 
@@ -223,6 +224,8 @@ private:
     // The connectors of the connector pass under way whose lane connectors' lines are computed
     // together when the pass is done (null outside that pass, or with a plug-in's callbacks).
     std::unique_ptr<ConnectorLineBatch> mpConnectorLines;
+    // The same for the lanes' lines of the link pass under way.
+    std::unique_ptr<LinkLineBatch> mpLinkLines;
     // The last load was refused for a failed read (the user was told already).
     bool mbReadRefused = false;
     // The network read began at the snapshot of a probe that found no failure of the row rules.

@@ -346,8 +346,9 @@ std::vector<double> exactly(const ConnectorGeometry& g)
 
 TEST_F(LaneConnectorItemTest, LinesComputedTogetherEqualEachConnectorMadeWhole)
 {
-    // The loader makes its connectors without their lane connectors' lines and computes those
-    // for all of them at once, on worker threads, before each connector's re-fit after building:
+    // The loader makes its connectors without their lane connectors' lines (and without their
+    // own curves) and computes those for all of them at once, on worker threads, before each
+    // connector's re-fit after building:
     // every number must be the one a connector made whole has, for any count of workers; with
     // stored lines, extended curves, strips (a cycle lane) and lanes missing from a link.
     const QList<QVector3D> fourPoints{QVector3D(100, 0, 1), QVector3D(130, 5, 2), QVector3D(138, 20, 3),
@@ -364,10 +365,17 @@ TEST_F(LaneConnectorItemTest, LinesComputedTogetherEqualEachConnectorMadeWhole)
         {0, 0, 0, {{0, 0}, {1, 1}}, 2},         {0, 0, 0, {{2, 0}, {0, 1}}, 0},     {0, 0, 0, {}, 0},
     };
     constexpr int kConnectors = 30;
-    const int ways[] = {0, 1, 4, 7}; // 0: each made whole; else the workers of one batch
+    // Workers 0: each made whole; else the workers of one batch, which computes the
+    // connectors' own curves as well when they are made without them.
+    const struct
+    {
+        int workers;
+        bool curvesInBatch;
+    } ways[] = {{0, false}, {1, true}, {4, true}, {7, true}, {4, false}};
     std::vector<std::vector<double>> results;
-    for (int way : ways) {
-        SCOPED_TRACE(way);
+    for (const auto& w : ways) {
+        const int way = w.workers;
+        SCOPED_TRACE(testing::Message() << way << (w.curvesInBatch ? " with the curves" : ""));
         TearDown();
         SetUp();
         ConnectorLineBatch batch;
@@ -397,7 +405,8 @@ TEST_F(LaneConnectorItemTest, LinesComputedTogetherEqualEachConnectorMadeWhole)
                 record->mlLaneConnector.append(lc);
             }
             mConnectors.push_back(record);
-            auto* connector = new GConnector(record, from, to);
+            auto* connector = new GConnector(record, from, to, !w.curvesInBatch);
+            EXPECT_EQ(connector->curvesPending(), w.curvesInBatch);
             connector->buildGLaneConnectors(way == 0);
             from->mlToGConnector.append(connector);
             to->mlFromGConnector.append(connector);
