@@ -31,22 +31,13 @@ VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record) : mpVehicle(r
 
 VehicleDriving::~VehicleDriving()
 {
-    qDeleteAll(mlTraceHistory);
-    mlTraceHistory.clear();
     mpGVehicle = nullptr;
     mpVehicle = nullptr;
     mMotion.reset();
     mpSignalLamp = nullptr;
-    while (!mlParking.isEmpty())
-        delete mlParking.takeFirst();
     delete mpEventObjChecker;
     mpEventObjChecker = nullptr;
-    releaseHistory();
-}
-
-void VehicleDriving::releaseHistory()
-{
-    mSpeedAndPositionHistory.releaseAll();
+    // The recorder frees the past traces, the standstills and the samples.
 }
 
 void VehicleDriving::init()
@@ -85,9 +76,7 @@ void VehicleDriving::init()
     mrCurrDistanceInRoad = 0;
     mrVehiDrivDistance = 0;
     mrCurrDistance = 0;
-    mrZeroSpeedInterval = 0;
-    mrTotalStopTime = 0;
-    mrStopCount = 0;
+    mRecorder.resetCounters();
     mrPrevSpeed = 0;
     mrCurrSpeed = 0;
     mrX = mrY = mrZ = mrV3z = 0;
@@ -190,7 +179,7 @@ bool VehicleDriving::isPluginHookDue(int steps) const
 
 long VehicleDriving::zeroSpeedInterval()
 {
-    return long(mrZeroSpeedInterval);
+    return long(mRecorder.zeroSpeedInterval());
 }
 
 bool VehicleDriving::isOnRouting()
@@ -336,11 +325,8 @@ void VehicleDriving::setY(double posY, UnitOfMeasure unit)
 void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
 {
     mrV3z = NetUnits::fromUnit(z, unit);
-    // The newest sample takes the value as passed; only its own field changes, so the read
-    // lock of the history (which keeps the chain in place) is enough.
-    std::shared_lock<VehicleLock> lock(mSpeedAndPositionHistory.mLock);
-    if (mSpeedAndPositionHistory.mpLast)
-        mSpeedAndPositionHistory.mpLast->mElement.mZ = z;
+    // The newest sample takes the value as passed.
+    mRecorder.setNewestHeight(z);
 }
 
 void VehicleDriving::setFollowingType(int followingType, int interval, IVehicle* pIVehicleNegotiated)

@@ -798,9 +798,9 @@ bool VehicleDriving::judgeChangeLaneMotiveByCurrLane(int seconds, double distanc
     if (!nb.mpFront || nb.mDistFront >= vdlc::m2p(distance) || distToEnd(false) <= nb.mDistFront)
         return false;
     const double desired = mpVehicle ? mpVehicle->mDesirSpeed : 0;
-    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mSpeedAndPositionHistory.mLock);
+    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mRecorder.history().lock());
     // Newest first: every sample within the time span of the newest one, each slow enough.
-    const SpeedAndPositionHistory::Node* newest = mSpeedAndPositionHistory.mpLast;
+    const SpeedAndPositionHistory::Node* newest = mRecorder.history().newest();
     if (!newest)
         return false;
     for (const SpeedAndPositionHistory::Node* node = newest; node; node = node->mpPrev) {
