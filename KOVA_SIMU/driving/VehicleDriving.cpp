@@ -62,7 +62,6 @@ void VehicleDriving::init()
     mFollowingTypePriority = 0;
     mbLaneChangePhase = false;
     mbNewLaneObject = true;
-    mrLastLaneChangeTime = 0;
     mrDistChangeLaneSafe = 0;
     mrLaneMaxSpeed = RunConstants::metresToPixels(60 / 3.6);
     mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
@@ -86,8 +85,8 @@ void VehicleDriving::init()
     mbYieldRequest = false;
     mbFreeLaneChangeTaken = false;
 
-    // 2. Free lane-change interval.
-    mFreeLaneChangeInterval = (mpVehicle && mpVehicle->mLength > RunConstants::metresToPixels(10)) ? 60000 : 20000;
+    // 2. No lane change yet, and the free lane-change interval.
+    mLaneChanger.startRun((mpVehicle && mpVehicle->mLength > RunConstants::metresToPixels(10)) ? 60000 : 20000);
 
     // 3. Plug-in.
     mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;

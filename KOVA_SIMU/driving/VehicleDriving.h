@@ -37,6 +37,7 @@
 #include "GeometryTools.h"
 #include "IVehicleDriving.h"
 #include "KovaSimuGlobal.h"
+#include "LaneChanger.h"
 #include "MemPool.h"
 #include "MotionState.h"
 #include "NeighborVehicle.h"
@@ -285,6 +286,10 @@ public:
     // The speed-and-position samples, standstills, roads passed and past traces (VehicleRecorder.h).
     VehicleRecorder& recorder() { return mRecorder; }
     const VehicleRecorder& recorder() const { return mRecorder; }
+    // The target lanes, the lanes closed to the type, the change times and the judged gaps
+    // (LaneChanger.h).
+    LaneChanger& laneChanger() { return mLaneChanger; }
+    const LaneChanger& laneChanger() const { return mLaneChanger; }
     bool judgeIfParking();
     void judgeIfParkingNewly();
     void checkIfError();
@@ -320,7 +325,6 @@ public:
     // ----------------------------------------------------------------------------------------
     Vehicle* mpVehicle = nullptr;      // the vehicle's static data (owned by the vehicle)
     GVehicle* mpGVehicle = nullptr;    // the running vehicle that owns this object
-    double mrLastLaneChangeTime = 0;   // ms, last lane change
     RelaxedAtomic<double> mrAngle = 0; // heading, degrees clockwise from scene "up", 0 to 360
     double mrDirectionAngle = 0;       // the same direction before the west-side reflection, 0 to 180
     double mrSlopeAngle = 0;           // longitudinal slope of the current segment, radians
@@ -332,10 +336,6 @@ public:
     RelaxedAtomic<int> mParkedMarker = 0;
     RelaxedAtomic<int> mIndexOfSegmInTrace = 0;
     double mrCurrDistanceInTrace = 0;
-    QList<int> mlTargetLaneNumbers;      // lanes of the current link the route continues from
-    QList<int> mlLimitedLaneNumbers;     // lanes of the current link closed to the vehicle type
-    double mrChangeLaneSafeGapFront = 0; // safety gaps of the last lane-change judgement
-    double mrChangeLaneSafeGapRear = 0;
     int mNeighbourSkipCount = 0; // consecutive steps without a neighbour refresh
     bool mbInViewFirstly = false;
     bool mbInViewFirstly2 = false;
@@ -347,10 +347,6 @@ public:
     int mSignalLampColorCode = 0;
     bool mbOnTrace = false; // the movement travels on a changing trace
     RelaxedAtomic<int> mDifferToTargetLaneNumber = 0;
-    int mLeftDifferToTargetLaneNumber = 0;
-    int mRightDifferToTargetLaneNumber = 0;
-    int mLastLeftChangeTime = -10000;          // ms
-    int mLastRightChangeTime = -10000;         // ms
     RelaxedAtomic<int> mLaneNumber = 0;        // 0 = rightmost lane
     RelaxedAtomic<int> mVirtualLaneIndex = -1; // negative when none
     int mUpVirtualLaneIndex = 0;               // virtual lane to the left, negative when none
@@ -397,7 +393,6 @@ public:
     long mFollowingModelVersion = -1;                               // the version of the set it came from
     long mFollowingModelType = 0;                                   // and the type code and kind it is of
     bool mbFollowingModelMotor = true;
-    int mFreeLaneChangeInterval = 20000; // ms
     // What the car-following law keeps for this vehicle (headway, distances and gap it used, the
     // Wiedemann regime and thresholds), written in place by the law; pixels where a length,
     // seconds where a time. Written only by the thread that drives the vehicle.
@@ -430,6 +425,7 @@ private:
     RouteFollower mRoute; // route, next road, the route's target lanes, re-route and lane connector choice
     BusStopPart mBusStop; // station ahead, station zone, stop visits
     VehicleRecorder mRecorder; // samples, standstill counters and records, roads passed, past traces
+    LaneChanger mLaneChanger;  // target lanes, type-closed lanes, change times, judged gaps
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
     // The field of the workers' phase record where another vehicle reads that, else the live value.

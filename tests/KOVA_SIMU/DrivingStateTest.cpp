@@ -56,7 +56,7 @@ TEST_F(DrivingStateTest, KindAndLaneChangeIntervalFollowTheVehicleSize)
         const auto driving = makeDriving(c.width, c.length);
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " width " << c.width << " length " << c.length);
         EXPECT_EQ(driving->isMotor(), c.motor);
-        EXPECT_EQ(driving->mFreeLaneChangeInterval, c.interval);
+        EXPECT_EQ(driving->laneChanger().freeChangeInterval(), c.interval);
     }
 }
 
@@ -126,8 +126,8 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     EXPECT_EQ(d->tracingType(), 0);
     EXPECT_EQ(d->mVirtualLaneIndex, -1);
     EXPECT_EQ(d->mDownVirtualLaneIndex, -1);
-    EXPECT_EQ(d->mLastLeftChangeTime, -10000);
-    EXPECT_EQ(d->mLastRightChangeTime, -10000);
+    EXPECT_EQ(d->laneChanger().lastLeftChangeTime(), -10000);
+    EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
     EXPECT_TRUE(d->mbNewLaneObject);
     EXPECT_DOUBLE_EQ(d->mrDistToSignalLamp, 500);
     EXPECT_DOUBLE_EQ(d->mrCrossingDist, 500);
