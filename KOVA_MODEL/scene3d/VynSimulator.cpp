@@ -353,11 +353,11 @@ void VynSimulator::afterOneStep()
     for (std::size_t k = 0; k < count; ++k) {
         if (k + 2 * kAhead < count)
             if (const VehicleDriving* ahead = started[k + 2 * kAhead].driving)
-                __builtin_prefetch(&ahead->mSpeedAndPositionHistory.mpFirst);
+                __builtin_prefetch(&ahead->recorder().history());
         if (k + kAhead < count) {
             const BatchScratch::StartedVehicle& ahead = started[k + kAhead];
             if (const SpeedAndPositionHistory::Node* first =
-                    ahead.driving ? ahead.driving->mSpeedAndPositionHistory.mpFirst : nullptr) {
+                    ahead.driving ? ahead.driving->recorder().history().oldest() : nullptr) {
                 prefetchSample(first->mElement);
                 if (const Vehicle* record = ahead.vehicle->vehicleRecord()) {
                     __builtin_prefetch(&record->mVehicleType);
@@ -366,12 +366,12 @@ void VynSimulator::afterOneStep()
             }
         }
         BatchScratch::StartedVehicle& entry = started[k];
-        const SpeedAndPositionHistory* history = entry.driving ? &entry.driving->mSpeedAndPositionHistory : nullptr;
-        const SpeedAndPositionHistory::Node* first = history ? history->mpFirst : nullptr;
+        const SpeedAndPositionHistory* history = entry.driving ? &entry.driving->recorder().history() : nullptr;
+        const SpeedAndPositionHistory::Node* first = history ? history->oldest() : nullptr;
         if (first && first->mElement.mBatchNumber < lowest) {
             // Older samples kept (a history kept by time): the window's start from the newest end.
             first = nullptr;
-            for (const SpeedAndPositionHistory::Node* m = history->mpLast; m && m->mElement.mBatchNumber >= lowest;
+            for (const SpeedAndPositionHistory::Node* m = history->newest(); m && m->mElement.mBatchNumber >= lowest;
                  m = m->mpPrev)
                 first = m;
         }

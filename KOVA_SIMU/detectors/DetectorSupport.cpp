@@ -83,10 +83,11 @@ bool latestState(GVehicle* vehicle, SpeedAndPosition& state)
     VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
     if (!driving)
         return false;
-    std::shared_lock<VehicleLock> lock(driving->mSpeedAndPositionHistory.mLock);
-    if (!driving->mSpeedAndPositionHistory.mpLast)
+    const SpeedAndPositionHistory& history = driving->recorder().history();
+    std::shared_lock<VehicleLock> lock(history.lock());
+    if (!history.newest())
         return false;
-    state = driving->mSpeedAndPositionHistory.mpLast->mElement;
+    state = history.newest()->mElement;
     return true;
 }
 
@@ -139,13 +140,7 @@ int stopsBegunBetween(GVehicle* vehicle, double fromMs, double toMs)
     VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
     if (!driving)
         return 0;
-    std::lock_guard<std::mutex> guard(driving->mParkingLock);
-    int count = 0;
-    for (const Parking* parking : qAsConst(driving->mlParking)) {
-        if (parking && parking->mFirstTime >= fromMs && parking->mFirstTime < toMs)
-            ++count;
-    }
-    return count;
+    return driving->recorder().standstillsBegunBetween(fromMs, toMs);
 }
 
 double lengthOf(GLane* lane, GLaneConnector* laneConnector)

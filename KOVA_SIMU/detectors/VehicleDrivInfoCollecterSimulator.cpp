@@ -54,8 +54,9 @@ double gapFront(GVehicle* vehicle)
 // The two newest samples of the vehicle's history: false with fewer than two.
 bool newestTwo(VehicleDriving* driving, SpeedAndPosition& older, SpeedAndPosition& newest)
 {
-    std::shared_lock<VehicleLock> lock(driving->mSpeedAndPositionHistory.mLock);
-    const SpeedAndPositionHistory::Node* last = driving->mSpeedAndPositionHistory.mpLast;
+    const SpeedAndPositionHistory& history = driving->recorder().history();
+    std::shared_lock<VehicleLock> lock(history.lock());
+    const SpeedAndPositionHistory::Node* last = history.newest();
     if (!last || !last->mpPrev)
         return false;
     newest = last->mElement;

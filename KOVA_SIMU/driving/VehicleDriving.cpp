@@ -31,22 +31,13 @@ VehicleDriving::VehicleDriving(GVehicle* vehicle, Vehicle* record) : mpVehicle(r
 
 VehicleDriving::~VehicleDriving()
 {
-    qDeleteAll(mlTraceHistory);
-    mlTraceHistory.clear();
     mpGVehicle = nullptr;
     mpVehicle = nullptr;
     mMotion.reset();
     mpSignalLamp = nullptr;
-    while (!mlParking.isEmpty())
-        delete mlParking.takeFirst();
     delete mpEventObjChecker;
     mpEventObjChecker = nullptr;
-    releaseHistory();
-}
-
-void VehicleDriving::releaseHistory()
-{
-    mSpeedAndPositionHistory.releaseAll();
+    // The recorder frees the past traces, the standstills and the samples.
 }
 
 void VehicleDriving::init()
@@ -71,7 +62,6 @@ void VehicleDriving::init()
     mFollowingTypePriority = 0;
     mbLaneChangePhase = false;
     mbNewLaneObject = true;
-    mrLastLaneChangeTime = 0;
     mrDistChangeLaneSafe = 0;
     mrLaneMaxSpeed = RunConstants::metresToPixels(60 / 3.6);
     mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
@@ -85,9 +75,7 @@ void VehicleDriving::init()
     mrCurrDistanceInRoad = 0;
     mrVehiDrivDistance = 0;
     mrCurrDistance = 0;
-    mrZeroSpeedInterval = 0;
-    mrTotalStopTime = 0;
-    mrStopCount = 0;
+    mRecorder.resetCounters();
     mrPrevSpeed = 0;
     mrCurrSpeed = 0;
     mrX = mrY = mrZ = mrV3z = 0;
@@ -97,8 +85,8 @@ void VehicleDriving::init()
     mbYieldRequest = false;
     mbFreeLaneChangeTaken = false;
 
-    // 2. Free lane-change interval.
-    mFreeLaneChangeInterval = (mpVehicle && mpVehicle->mLength > RunConstants::metresToPixels(10)) ? 60000 : 20000;
+    // 2. No lane change yet, and the free lane-change interval.
+    mLaneChanger.startRun((mpVehicle && mpVehicle->mLength > RunConstants::metresToPixels(10)) ? 60000 : 20000);
 
     // 3. Plug-in.
     mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
@@ -190,7 +178,7 @@ bool VehicleDriving::isPluginHookDue(int steps) const
 
 long VehicleDriving::zeroSpeedInterval()
 {
-    return long(mrZeroSpeedInterval);
+    return long(mRecorder.zeroSpeedInterval());
 }
 
 bool VehicleDriving::isOnRouting()
@@ -336,11 +324,8 @@ void VehicleDriving::setY(double posY, UnitOfMeasure unit)
 void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
 {
     mrV3z = NetUnits::fromUnit(z, unit);
-    // The newest sample takes the value as passed; only its own field changes, so the read
-    // lock of the history (which keeps the chain in place) is enough.
-    std::shared_lock<VehicleLock> lock(mSpeedAndPositionHistory.mLock);
-    if (mSpeedAndPositionHistory.mpLast)
-        mSpeedAndPositionHistory.mpLast->mElement.mZ = z;
+    // The newest sample takes the value as passed.
+    mRecorder.setNewestHeight(z);
 }
 
 void VehicleDriving::setFollowingType(int followingType, int interval, IVehicle* pIVehicleNegotiated)

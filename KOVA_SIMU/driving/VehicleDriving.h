@@ -37,6 +37,7 @@
 #include "GeometryTools.h"
 #include "IVehicleDriving.h"
 #include "KovaSimuGlobal.h"
+#include "LaneChanger.h"
 #include "MemPool.h"
 #include "MotionState.h"
 #include "NeighborVehicle.h"
@@ -48,6 +49,7 @@
 #include "StepsPerCall.h"
 #include "Trace.h"
 #include "VehicleLock.h"
+#include "VehicleRecorder.h"
 #include "VehicleRecords.h"
 
 namespace carfollowing {
@@ -69,31 +71,6 @@ class SegmData;
 class VirtualLaneConnector;
 class Vehicle;
 
-// A vehicle's recent speed-and-position samples, oldest first, chained through the nodes of
-// gSpeedAndPosition; guarded by its own lock.
-struct KOVA_SIMU_EXPORT SpeedAndPositionHistory
-{
-    using Node = MemCache::MemNode<SpeedAndPosition>;
-    // mNewestBatch when the history holds no sample.
-    static constexpr int kNoSample = -1;
-    int mCount = 0;
-    Node* mpFirst = nullptr;
-    Node* mpLast = nullptr;
-    // The batch number of the newest sample (kNoSample when empty), written under the lock with
-    // every change of the newest sample: whether a vehicle was stepped in a batch is asked for every
-    // vehicle in every batch, and is read here without taking the lock.
-    std::atomic<int> mNewestBatch{kNoSample};
-    mutable VehicleLock mLock;
-
-    // Frees every sample back to the pool (takes the lock).
-    void releaseAll();
-    // Whether the newest sample was recorded in that batch (no lock).
-    bool newestIn(long batch) const
-    {
-        return mNewestBatch.load(std::memory_order_acquire) == batch && batch != kNoSample;
-    }
-};
-
 class KOVA_SIMU_EXPORT VehicleDriving : public IVehicleDriving, public DrivingStates
 {
 public:
@@ -102,8 +79,7 @@ public:
 
     // Stores the two pointers and builds the empty state; init() must follow.
     VehicleDriving(GVehicle* vehicle, Vehicle* record);
-    // Frees the owned lists, the standstill records and the event checker (the bus stop visits go
-    // with the bus-stop part).
+    // Frees the event checker (the recorder and the bus-stop part free what they own).
     virtual ~VehicleDriving();
     VehicleDriving(const VehicleDriving&) = delete;
     VehicleDriving& operator=(const VehicleDriving&) = delete;
@@ -309,6 +285,13 @@ public:
     // The station ahead, whether the vehicle stands in its zone, the stop visits (BusStopPart.h).
     BusStopPart& busStop() { return mBusStop; }
     const BusStopPart& busStop() const { return mBusStop; }
+    // The speed-and-position samples, standstills, roads passed and past traces (VehicleRecorder.h).
+    VehicleRecorder& recorder() { return mRecorder; }
+    const VehicleRecorder& recorder() const { return mRecorder; }
+    // The target lanes, the lanes closed to the type, the change times and the judged gaps
+    // (LaneChanger.h).
+    LaneChanger& laneChanger() { return mLaneChanger; }
+    const LaneChanger& laneChanger() const { return mLaneChanger; }
     bool judgeIfParking();
     void judgeIfParkingNewly();
     void checkIfError();
@@ -344,7 +327,6 @@ public:
     // ----------------------------------------------------------------------------------------
     Vehicle* mpVehicle = nullptr;      // the vehicle's static data (owned by the vehicle)
     GVehicle* mpGVehicle = nullptr;    // the running vehicle that owns this object
-    double mrLastLaneChangeTime = 0;   // ms, last lane change
     RelaxedAtomic<double> mrAngle = 0; // heading, degrees clockwise from scene "up", 0 to 360
     double mrDirectionAngle = 0;       // the same direction before the west-side reflection, 0 to 180
     double mrSlopeAngle = 0;           // longitudinal slope of the current segment, radians
@@ -354,14 +336,8 @@ public:
     // Set by the parking model: 1 while the vehicle stands in a roadside stall (the vehicles
     // behind it in its lane do not follow it), -1 once it leaves; other workers read it.
     RelaxedAtomic<int> mParkedMarker = 0;
-    SpeedAndPositionHistory mSpeedAndPositionHistory;
-    QList<Parking*> mlParking; // owned standstill records
     RelaxedAtomic<int> mIndexOfSegmInTrace = 0;
     double mrCurrDistanceInTrace = 0;
-    QList<int> mlTargetLaneNumbers;      // lanes of the current link the route continues from
-    QList<int> mlLimitedLaneNumbers;     // lanes of the current link closed to the vehicle type
-    double mrChangeLaneSafeGapFront = 0; // safety gaps of the last lane-change judgement
-    double mrChangeLaneSafeGapRear = 0;
     int mNeighbourSkipCount = 0; // consecutive steps without a neighbour refresh
     bool mbInViewFirstly = false;
     bool mbInViewFirstly2 = false;
@@ -373,10 +349,6 @@ public:
     int mSignalLampColorCode = 0;
     bool mbOnTrace = false; // the movement travels on a changing trace
     RelaxedAtomic<int> mDifferToTargetLaneNumber = 0;
-    int mLeftDifferToTargetLaneNumber = 0;
-    int mRightDifferToTargetLaneNumber = 0;
-    int mLastLeftChangeTime = -10000;          // ms
-    int mLastRightChangeTime = -10000;         // ms
     RelaxedAtomic<int> mLaneNumber = 0;        // 0 = rightmost lane
     RelaxedAtomic<int> mVirtualLaneIndex = -1; // negative when none
     int mUpVirtualLaneIndex = 0;               // virtual lane to the left, negative when none
@@ -411,15 +383,11 @@ public:
     RelaxedAtomic<double> mrStartBatch = 0; // batch number at which the vehicle entered
     RelaxedAtomic<double> mrCurrDistanceInRoad = 0;
     RelaxedAtomic<double> mrVehiDrivDistance = 0;
-    double mrCurrDistance = 0;      // distance moved in the last step
-    double mrZeroSpeedInterval = 0; // ms since the vehicle came to a standstill
-    double mrTotalStopTime = 0;     // ms
-    double mrStopCount = 0;
+    double mrCurrDistance = 0; // distance moved in the last step
     GVehicle* mpVehicleNegotiated = nullptr;
     double mrPrevSpeed = 0;
     RelaxedAtomic<double> mrCurrSpeed = 0;
     bool mbFreeLaneChangeTaken = false;
-    QList<Trace*> mlTraceHistory; // owned past traces, the last one finished with its lane change
     StepsPerCall mStepsPerCall;
     int mCarFollowingModelIndex = 0; // law chosen by init: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
     CalcAcceFunction mpCalcAcceFunction = nullptr;
@@ -427,7 +395,6 @@ public:
     long mFollowingModelVersion = -1;                               // the version of the set it came from
     long mFollowingModelType = 0;                                   // and the type code and kind it is of
     bool mbFollowingModelMotor = true;
-    int mFreeLaneChangeInterval = 20000; // ms
     // What the car-following law keeps for this vehicle (headway, distances and gap it used, the
     // Wiedemann regime and thresholds), written in place by the law; pixels where a length,
     // seconds where a time. Written only by the thread that drives the vehicle.
@@ -445,7 +412,6 @@ public:
     bool mbIsError = false;
     // Further per-step state of the movement and route following.
     bool mbLaneSwitchedOnTrace = false;             // the lane number was switched on the current trace
-    QList<VehiPassingSection> mlVehiPassingSection; // roads passed, kept by the registry
     double mrSimuTimeOnStop = 0;                    // ms, 0 while driving
     double mrLeaveTime = 0;                         // ms, written when the registry removes it
     bool mbPermitForVehicleDraw = false;            // the plug-in may draw this vehicle
@@ -460,6 +426,8 @@ private:
     MotionState mMotion;  // road, lane, lane connector, virtual lane connector, segment
     RouteFollower mRoute; // route, next road, the route's target lanes, re-route and lane connector choice
     BusStopPart mBusStop; // station ahead, station zone, stop visits
+    VehicleRecorder mRecorder; // samples, standstill counters and records, roads passed, past traces
+    LaneChanger mLaneChanger;  // target lanes, type-closed lanes, change times, judged gaps
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
     // The field of the workers' phase record where another vehicle reads that, else the live value.
@@ -468,8 +436,6 @@ private:
         const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
         return record ? record->*field : T(live.load());
     }
-    // Frees the speed samples of the history back to their pool.
-    void releaseHistory();
     // The lane object under the vehicle (null: none, and the vehicle is stopped) and the distance
     // from its start to the vehicle's centre along it (px; on its centre line with bOnCentLine), as
     // laneObjectOrStop and the lane object's distToStartPointWithSegmIndex give them.
@@ -690,11 +656,6 @@ public:
     // The speed limit of the current caution when its zone is less than 20 m away, px/s; 0 when none.
     double cautionLimitNearby();
 
-    // --- Standstill list shared with the queue counters (KOVA_SIMU/detectors) ---
-public:
-    // Guards the changes of mlParking made by the driving thread against the queue counters,
-    // which count the standstills begun in the last second from their own thread.
-    mutable std::mutex mParkingLock;
     // --- Free changes between virtual lanes (VehicleDrivingVirtualLanes.cpp) ---
 public:
     // Whether a free change between the strips of the own lane starts (or the vehicle keeps its

@@ -339,14 +339,8 @@ void VehicleDriving::serveBusStop()
     visit->mDepartureTime = now;
     visit->mBoardingCount = f.boarding;
     visit->mAlightingCount = f.alighting;
-    if (!mlParking.isEmpty())
-        delete mlParking.takeLast(); // the stop at the station itself
-    for (Parking* parking : qAsConst(mlParking))
-        if (parking)
-            visit->mlParking.append(*parking);
-    qDeleteAll(mlParking);
-    mlParking.clear();
-    releaseHistory();
+    mRecorder.moveStandstillsTo(visit->mlParking, true); // less the stop at the station itself
+    mRecorder.releaseHistory();
 
     auto* next = new EnteringBusStation;
     next->mpBusStation = line->nextStation(station);

@@ -22,27 +22,6 @@
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
-namespace {
-using HistoryNode = SpeedAndPositionHistory::Node;
-
-// Takes the oldest sample off the history (history lock held for writing).
-void dropOldest(SpeedAndPositionHistory& history)
-{
-    HistoryNode* oldest = history.mpFirst;
-    if (!oldest)
-        return;
-    history.mpFirst = oldest->mpNext;
-    if (history.mpFirst)
-        history.mpFirst->mpPrev = nullptr;
-    else
-        history.mpLast = nullptr;
-    --history.mCount;
-    gSpeedAndPosition.releaseNode(oldest);
-    if (!history.mpLast)
-        history.mNewestBatch.store(SpeedAndPositionHistory::kNoSample, std::memory_order_release);
-}
-} // namespace
-
 void SpeedAndPositionHistory::releaseAll()
 {
     std::unique_lock<VehicleLock> lock(mLock);
@@ -131,7 +110,6 @@ RoadAndSegmIndex VehicleDriving::roadAndSegm() const
 
 void VehicleDriving::recordSpeedAndPosition(double simuTime)
 {
-    SpeedAndPositionHistory& history = mSpeedAndPositionHistory;
     const RoadAndSegmIndex index = roadAndSegm();
     // 1. The window.
     int seconds = 1;
@@ -145,29 +123,13 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         seconds = 1;
     }
     const int batch = mpGVehicle ? int(mpGVehicle->currBatchNumber()) : RunConstants::batchNumber();
-    std::unique_lock<VehicleLock> lock(history.mLock);
-    if (byWindow) {
-        while (history.mpFirst && simuTime - history.mpFirst->mElement.mSimuTime > 2000.0 * seconds)
-            dropOldest(history);
-    } else {
-        while (history.mpFirst && batch - history.mpFirst->mElement.mBatchNumber >= 5)
-            dropOldest(history);
-    }
+    std::unique_lock<VehicleLock> lock(mRecorder.history().lock());
+    if (byWindow)
+        mRecorder.dropOlderThan(simuTime, 2000.0 * seconds);
+    else
+        mRecorder.dropBatchesBefore(batch, 5);
     // 2. A new sample, or the newest one again for the same time.
-    if (!history.mpLast || !KOVA_GLOBAL::isEqual(history.mpLast->mElement.mSimuTime, simuTime)) {
-        HistoryNode* node = gSpeedAndPosition.acquireNode();
-        node->mElement = SpeedAndPosition(); // a pooled node keeps its former vehicle's values
-        node->mpNext = nullptr;
-        node->mpPrev = history.mpLast;
-        if (history.mpLast)
-            history.mpLast->mpNext = node;
-        else
-            history.mpFirst = node;
-        history.mpLast = node;
-        ++history.mCount;
-        node->mElement.mSimuTime = simuTime;
-    }
-    SpeedAndPosition& sample = history.mpLast->mElement;
+    SpeedAndPosition& sample = mRecorder.sampleAt(simuTime);
     // The sample's road, lane or lane connector and position.
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
@@ -202,8 +164,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mTracingType = mTracingType;
     sample.mFollowingType = mFollowingType;
     sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
-    sample.mBatchNumber = batch;
-    history.mNewestBatch.store(batch, std::memory_order_release);
+    mRecorder.markNewest(batch);
     GVehicle* front = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;
     if (front && front->driver()) {
         sample.mFrontSpeed = front->driver()->currSpeedValue();
@@ -222,38 +183,15 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     // 4. Standstill counters.
     const double step = RunConstants::byCpuTime() ? RunConstants::lastStepMSecs()
                                                   : double(1000 / std::max(1, RunConstants::accuracy()));
-    if (KOVA_GLOBAL::isEqual(mrCurrSpeed, 0)) {
-        if (mrZeroSpeedInterval == 0)
-            mrStopCount += 1;
-        mrTotalStopTime += step;
-        mrZeroSpeedInterval += step;
-    } else {
-        mrZeroSpeedInterval = 0;
-    }
+    mRecorder.countStep(KOVA_GLOBAL::isEqual(mrCurrSpeed, 0), step);
 }
 
 double VehicleDriving::speed(bool bRecent)
 {
     double result = mrCurrSpeed;
     if (bRecent) {
-        const auto lock = steppedonthisthread::readLockUnlessStepping(this, mSpeedAndPositionHistory.mLock);
-        const HistoryNode* newest = mSpeedAndPositionHistory.mpLast;
-        if (newest) {
-            const double t1 = newest->mElement.mSimuTime;
-            const HistoryNode* older = newest;
-            while (older->mpPrev && t1 - older->mElement.mSimuTime < 1000)
-                older = older->mpPrev;
-            if (KOVA_GLOBAL::isEqual(older->mElement.mSimuTime, 0))
-                older = mSpeedAndPositionHistory.mpFirst;
-            const double t0 = older->mElement.mSimuTime;
-            if (KOVA_GLOBAL::isEqual(t1, t0)) {
-                result = mrCurrSpeed;
-            } else {
-                const QPointF p1(newest->mElement.mX, newest->mElement.mY);
-                const QPointF p0(older->mElement.mX, older->mElement.mY);
-                result = QLineF(p0, p1).length() / ((t1 - t0) / 1000);
-            }
-        }
+        const auto lock = steppedonthisthread::readLockUnlessStepping(this, mRecorder.history().lock());
+        result = mRecorder.speedOverLastSecond(result);
     }
     if (KOVA_GLOBAL::isEqual(result, 0))
         result = mrCurrSpeed > 0.0001 ? mrCurrSpeed.load() : 0;
@@ -262,18 +200,8 @@ double VehicleDriving::speed(bool bRecent)
 
 double VehicleDriving::speedByTimeAndLocation(double intervalMs)
 {
-    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mSpeedAndPositionHistory.mLock);
-    const HistoryNode* newest = mSpeedAndPositionHistory.mpLast;
-    if (!newest)
-        return mrCurrSpeed;
-    const double t1 = newest->mElement.mSimuTime;
-    const HistoryNode* older = newest;
-    while (older->mpPrev && t1 - older->mElement.mSimuTime <= intervalMs + 0.0001)
-        older = older->mpPrev;
-    const double t0 = older->mElement.mSimuTime;
-    if (t1 - t0 > 0.0001)
-        return (newest->mElement.mDrivDistance - older->mElement.mDrivDistance) / ((t1 - t0) / 1000);
-    return mrCurrSpeed;
+    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mRecorder.history().lock());
+    return mRecorder.speedOver(intervalMs, mrCurrSpeed);
 }
 
 double VehicleDriving::timeInterval(double dist, bool bFlag)

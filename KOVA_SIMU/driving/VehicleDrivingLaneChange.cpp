@@ -308,7 +308,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         c = vdlc::alongToLast(points, foot, footSegm);
         // Off the target lanes the change must be done before an event zone ahead.
         double zone = 0;
-        if (re_calcDistToEventObj(zone) && !mlTargetLaneNumbers.contains(mLaneNumber))
+        if (re_calcDistToEventObj(zone) && !mLaneChanger.isTargetLane(mLaneNumber))
             c = std::min(c, zone);
         if (c < 0)
             c = QLineF(foot, points.last()).length();
@@ -391,8 +391,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     mbChangingTracingType = true;
     mTracingType = toLeft ? 1 : 2;
     const double now = RunConstants::simuTimeMs();
-    mrLastLaneChangeTime = now;
-    (toLeft ? mLastLeftChangeTime : mLastRightChangeTime) = int(now);
+    mLaneChanger.noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
 
     // 12. Heights for the 3D output: from the own height to the target lane's at the end point.
     if ((gpKovaPlugin && gbIsCalcVehicleVector3D) || gbIs3DwWidgetVehicleVector) {
@@ -463,8 +462,7 @@ bool VehicleDriving::judgeGaps(GVehicle* front, double frontGap, GVehicle* rear,
         pass = false;
     if (rear && !judgeChangeLaneByRearVehicle(rearGap, speedOf(rear), kind, requiredRear))
         pass = false;
-    mrChangeLaneSafeGapFront = requiredFront;
-    mrChangeLaneSafeGapRear = requiredRear;
+    mLaneChanger.noteRequiredGaps(requiredFront, requiredRear);
     return pass;
 }
 
@@ -525,7 +523,7 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     // No free change before the free lane-change interval since the last change has passed, nor where an
     // event zone forbids free changes.
     const double now = RunConstants::simuTimeMs();
-    if (now - mrLastLaneChangeTime < mFreeLaneChangeInterval || forbidChangeLaneFreelyByEventZone())
+    if (!mLaneChanger.freeChangeWaitOver(now) || forbidChangeLaneFreelyByEventZone())
         return false;
     // Each side in turn, the faster one first; closed sides and sides off the target lanes are left out.
     const bool leftFirst = mLaneNumber == 0 || neighbours.mSpeedLFront > neighbours.mSpeedRFront;
@@ -533,7 +531,7 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     auto trySide = [&](bool left) {
         if (forbidden & (left ? 1 : 2))
             return false;
-        if (!mlTargetLaneNumbers.isEmpty() && !mlTargetLaneNumbers.contains(left ? mLaneNumber + 1 : mLaneNumber - 1))
+        if (!mLaneChanger.keepsToTargets(left ? mLaneNumber + 1 : mLaneNumber - 1))
             return false;
         bool keepOn = true;
         if (IModelSimu* model = vdlc::modelSimu())
@@ -798,9 +796,9 @@ bool VehicleDriving::judgeChangeLaneMotiveByCurrLane(int seconds, double distanc
     if (!nb.mpFront || nb.mDistFront >= vdlc::m2p(distance) || distToEnd(false) <= nb.mDistFront)
         return false;
     const double desired = mpVehicle ? mpVehicle->mDesirSpeed : 0;
-    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mSpeedAndPositionHistory.mLock);
+    const auto lock = steppedonthisthread::readLockUnlessStepping(this, mRecorder.history().lock());
     // Newest first: every sample within the time span of the newest one, each slow enough.
-    const SpeedAndPositionHistory::Node* newest = mSpeedAndPositionHistory.mpLast;
+    const SpeedAndPositionHistory::Node* newest = mRecorder.history().newest();
     if (!newest)
         return false;
     for (const SpeedAndPositionHistory::Node* node = newest; node; node = node->mpPrev) {

@@ -482,11 +482,9 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     mrCurrDistanceInTrace = r;
     const double now = RunConstants::simuTimeMs();
     if (mChangingTrace.mTraceKind < 1 && mDifferToTargetLaneNumber == 0) {
-        mrLastLaneChangeTime = now;
-        if (mTracingType == ToLeftLane)
-            mLastLeftChangeTime = int(now);
-        else if (mTracingType == ToRightLane)
-            mLastRightChangeTime = int(now);
+        mLaneChanger.noteChange(now, mTracingType == ToLeftLane    ? LaneChanger::Side::Left
+                                     : mTracingType == ToRightLane ? LaneChanger::Side::Right
+                                                                   : LaneChanger::Side::Neither);
     }
     if (isPluginHookDue(SimulatorHook::leaveOffChangingTrace, mStepsPerCall.steps_leaveOffChangingTrace)) {
         double written = dist;
@@ -829,7 +827,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         const VirtualLaneConnector* virtualLine =
             index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
         mLaneNumber = toLane->number();
-        mlTargetLaneNumbers.clear();
+        mLaneChanger.clearTargetLanes();
         mrCurrDistanceInSegment = 0;
         mIndexOfSegmInTrace = 0;
         mbChangingTracingType = false;

@@ -51,7 +51,7 @@ void VehicleDriving::beginMove(const QPointF& point, double dist, const QList<Se
     mrVehiDrivDistance += dist - mrCurrDistanceInRoad;
     mrCurrDistanceInRoad = dist;
     mrCurrDistanceInSegment = index < segments.size() ? dist - segments.at(index).startDist : 0;
-    mlTargetLaneNumbers.clear();
+    mLaneChanger.clearTargetLanes();
     mbChangingTracingType = false;
     setFollowingType(1);
     mDifferToTargetLaneNumber = 0;

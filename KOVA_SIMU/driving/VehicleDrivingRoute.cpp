@@ -137,7 +137,7 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
     // On a link, the target lanes towards the next road; they are also the route's target lanes.
     if (link)
         calcTargetLanes(link, index, bRandomConnector, bFlag);
-    mRoute.setRouteTargetLanes(mlTargetLaneNumbers);
+    mRoute.setRouteTargetLanes(mLaneChanger.targetLanes());
     // On a connector, the lane number becomes that of the lane connector's to-lane on the next link.
     if (connector && index.mpLaneConnector)
         if (GLink* to = castRoadToGLink(mRoute.nextRoad())) {
@@ -335,7 +335,7 @@ void VehicleDriving::distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmI
 void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag)
 {
     Q_UNUSED(index);
-    mlTargetLaneNumbers.clear();
+    mLaneChanger.clearTargetLanes();
     QList<int> ordinary;
     QList<int> bus;
     GBusLine* busLine = mpGVehicle ? mpGVehicle->busLine() : nullptr;
@@ -433,11 +433,11 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
     }
 
     if (busLine) {
-        mlTargetLaneNumbers = bus.isEmpty() ? ordinary : bus;
+        mLaneChanger.setTargetLanes(bus.isEmpty() ? ordinary : bus);
         if (!bus.isEmpty() && !mBusStop.station() && quickDistToEnd() - half < RunConstants::metresToPixels(50))
-            mlTargetLaneNumbers.append(ordinary);
+            mLaneChanger.addTargetLanes(ordinary);
     } else {
-        mlTargetLaneNumbers = ordinary.isEmpty() ? bus : ordinary;
+        mLaneChanger.setTargetLanes(ordinary.isEmpty() ? bus : ordinary);
     }
 }
 

@@ -49,13 +49,7 @@ void VehicleDriving::stopVehicle()
     if (mpVehicle &&
         mpVehicle->mVehicleType.vehicleTypeName.contains(gSpecialWords.getWord(QStringLiteral("公交车"))) &&
         mBusStop.lastVisit()) {
-        EnteringBusStation* last = mBusStop.lastVisit();
-        std::lock_guard<std::mutex> guard(mParkingLock);
-        for (Parking* parking : qAsConst(mlParking))
-            if (parking)
-                last->mlParking.append(*parking);
-        qDeleteAll(mlParking);
-        mlParking.clear();
+        mRecorder.moveStandstillsTo(mBusStop.lastVisit()->mlParking, false);
     }
 }
 

@@ -104,9 +104,10 @@ const QVector<SpeedRules::Sample>& historyNewestFirst(const VehicleDriving& d)
 {
     thread_local QVector<SpeedRules::Sample> samples;
     samples.clear(); // keeps the capacity
-    const auto lock = steppedonthisthread::readLockUnlessStepping(&d, d.mSpeedAndPositionHistory.mLock);
-    samples.reserve(d.mSpeedAndPositionHistory.mCount);
-    for (const SpeedAndPositionHistory::Node* node = d.mSpeedAndPositionHistory.mpLast; node; node = node->mpPrev)
+    const SpeedAndPositionHistory& history = d.recorder().history();
+    const auto lock = steppedonthisthread::readLockUnlessStepping(&d, history.lock());
+    samples.reserve(history.count());
+    for (const SpeedAndPositionHistory::Node* node = history.newest(); node; node = node->mpPrev)
         samples.append({node->mElement.mSimuTime, node->mElement.mX, node->mElement.mY});
     return samples;
 }
@@ -119,10 +120,7 @@ void beginStandstill(VehicleDriving& d, const SpeedRules::Standstill& begun)
     parking->mFirstTime = begun.startTime;
     parking->mLastPos = QPointF(begun.endX, begun.endY);
     parking->mLastTime = begun.endTime;
-    {
-        std::lock_guard<std::mutex> guard(d.mParkingLock);
-        d.mlParking.append(parking);
-    }
+    d.recorder().beginStandstill(parking);
     if (gpKovaPlugin && d.mpCustomerSimulator)
         d.mpCustomerSimulator->beforeParking(d.vehicle());
 }
@@ -386,10 +384,11 @@ int VehicleDriving::acceStatus(int count)
         return 0;
     QVector<double> speeds;
     {
-        const auto lock = steppedonthisthread::readLockUnlessStepping(this, mSpeedAndPositionHistory.mLock);
-        if (mSpeedAndPositionHistory.mCount < count)
+        const SpeedAndPositionHistory& history = mRecorder.history();
+        const auto lock = steppedonthisthread::readLockUnlessStepping(this, history.lock());
+        if (history.count() < count)
             return 0;
-        const SpeedAndPositionHistory::Node* node = mSpeedAndPositionHistory.mpLast;
+        const SpeedAndPositionHistory::Node* node = history.newest();
         for (int i = 0; i < count && node; ++i, node = node->mpPrev)
             speeds.append(node->mElement.mSpeed);
     }
@@ -400,7 +399,7 @@ bool VehicleDriving::judgeIfParking()
 {
     const QVector<SpeedRules::Sample>& samples = historyNewestFirst(*this);
     SpeedRules::Standstill last{};
-    Parking* current = mlParking.isEmpty() ? nullptr : mlParking.last();
+    Parking* current = mRecorder.currentStandstill();
     if (current)
         last = {current->mFirstPos.x(), current->mFirstPos.y(), current->mFirstTime,
                 current->mLastPos.x(),  current->mLastPos.y(),  current->mLastTime};

@@ -45,12 +45,9 @@ IModelSimu* modelSimu()
     return gpPubModel ? gpPubModel->modelSimu() : nullptr;
 }
 
-QList<int> allLanes(GLink* link)
+int laneCount(GLink* link)
 {
-    QList<int> lanes;
-    for (int i = 0; link && i < link->mlGLane.size(); ++i)
-        lanes.append(i);
-    return lanes;
+    return link ? link->mlGLane.size() : 0;
 }
 } // namespace vdtl
 
@@ -101,46 +98,28 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     }
     if (limited.isEmpty()) {
         // 2.1 Lanes closed to the vehicle type, noted near the start of the link.
-        if (p < m2p(50) && mlLimitedLaneNumbers.isEmpty())
+        if (p < m2p(50) && mLaneChanger.typeClosedLanes().isEmpty())
             for (int i = 0; link && i < link->mlGLane.size(); ++i)
                 if (!judgeIfOnTargetLaneByVehiType(link->mlGLane.at(i)))
-                    mlLimitedLaneNumbers.append(i);
+                    mLaneChanger.noteTypeClosedLane(i);
         if (toEnd > m2p(50)) {
             // More than 50 m before the end: the lanes closed to the type leave the target lanes (all open
             // lanes when there were none), and are forgotten again when that would leave no target lane.
-            if (!mlLimitedLaneNumbers.isEmpty()) {
-                if (mlTargetLaneNumbers.isEmpty()) {
-                    for (int i : vdtl::allLanes(link))
-                        if (!mlLimitedLaneNumbers.contains(i))
-                            mlTargetLaneNumbers.append(i);
-                } else {
-                    for (int closed : qAsConst(mlLimitedLaneNumbers))
-                        mlTargetLaneNumbers.removeAll(closed);
-                }
-            }
+            mLaneChanger.leaveTypeClosedLanes(vdtl::laneCount(link));
             if (bus && mBusStop.station()) {
                 const int n = mBusStop.station()->laneNumber();
-                if (mBusStop.station()->distance() - p - L / 2 < (mLaneNumber - n + 2) * m2p(30) &&
-                    !mlTargetLaneNumbers.contains(n - 1))
-                    mlTargetLaneNumbers.append(n - 1);
+                if (mBusStop.station()->distance() - p - L / 2 < (mLaneNumber - n + 2) * m2p(30))
+                    mLaneChanger.addTargetLane(n - 1);
             }
         } else if (toEnd < m2p(50) && !mRoute.routeTargetLanes().isEmpty()) {
             // 2.3 Near the end the route's own target lanes hold again.
-            mlTargetLaneNumbers = mRoute.routeTargetLanes();
+            mLaneChanger.takeRouteTargets(mRoute.routeTargetLanes());
             mRoute.clearRouteTargetLanes();
-            mlLimitedLaneNumbers.clear();
         }
     } else {
         // The lanes closed by the plug-in or the zones leave the target lanes; when none would remain, every
         // open lane is a target.
-        if (mlTargetLaneNumbers.isEmpty())
-            mlTargetLaneNumbers = vdtl::allLanes(link);
-        for (int closed : qAsConst(limited))
-            mlTargetLaneNumbers.removeAll(closed);
-        if (mlTargetLaneNumbers.isEmpty())
-            for (int i : vdtl::allLanes(link))
-                if (!limited.contains(i))
-                    mlTargetLaneNumbers.append(i);
+        mLaneChanger.closeLanes(limited, vdtl::laneCount(link));
     }
 
     // 4. The difference to the target lane.
@@ -149,7 +128,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     bool decided = false;
     if (bus && mBusStop.station()) {
         const int stationLane = mBusStop.station()->laneNumber() - 1;
-        if (mlTargetLaneNumbers.isEmpty() || mlTargetLaneNumbers.contains(stationLane)) {
+        if (mLaneChanger.keepsToTargets(stationLane)) {
             d = stationLane - mLaneNumber;
             decided = true;
         }
@@ -168,25 +147,23 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
         if (IModelSimu* model = vdtl::modelSimu())
             if (model->shouldHookUpPedestrian(self, k) && k != -1) {
                 d = int(k) - mLaneNumber;
-                mlTargetLaneNumbers = {int(k)};
+                mLaneChanger.setTargetLanes({int(k)});
                 decided = true;
             }
     }
     if (!decided) {
         const bool onBusLane = link && vdtl::laneType(vdtl::laneOf(link, mLaneNumber)) == gSpecialWords.mBusLane;
-        const bool lacking = !mlTargetLaneNumbers.isEmpty() && !mlTargetLaneNumbers.contains(mLaneNumber);
+        const QList<int>& targets = mLaneChanger.targetLanes();
+        const bool lacking = !mLaneChanger.keepsToTargets(mLaneNumber);
         if (mRoute.routing() || bus || !link || !onBusLane) {
             if (lacking) {
-                int t = INT_MAX;
-                for (int lane : qAsConst(mlTargetLaneNumbers))
-                    if (lane != mLaneNumber)
-                        t = std::min(t, std::abs(lane - mLaneNumber));
-                const bool hasLeft = mlTargetLaneNumbers.contains(mLaneNumber + t);
-                const bool hasRight = mlTargetLaneNumbers.contains(mLaneNumber - t);
-                int chosen = mlTargetLaneNumbers.first();
+                const int t = mLaneChanger.distanceToNearestTarget(mLaneNumber);
+                const bool hasLeft = mLaneChanger.isTargetLane(mLaneNumber + t);
+                const bool hasRight = mLaneChanger.isTargetLane(mLaneNumber - t);
+                int chosen = targets.first();
                 if (hasLeft != hasRight) {
                     chosen = hasLeft ? mLaneNumber + t : mLaneNumber - t;
-                } else if (mlTargetLaneNumbers.size() > 1) {
+                } else if (targets.size() > 1) {
                     const NeighborVehicle nb = neighborVehicle();
                     int side = 0; // 1 left, -1 right
                     if (nb.mpLFront && nb.mpRFront)
@@ -204,7 +181,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
             }
         } else if (lacking) {
             const long batch = mpGVehicle ? mpGVehicle->currBatchNumber() : 0;
-            d = mlTargetLaneNumbers.at(int(batch % mlTargetLaneNumbers.size())) - mLaneNumber;
+            d = targets.at(int(batch % targets.size())) - mLaneNumber;
         }
     }
     mDifferToTargetLaneNumber = d;
@@ -494,7 +471,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (late && mrDistChangeLaneSafe < m2p(1))
             change(true);
         // 6.6 A lane closed to the vehicle type is left at once.
-        if (!started() && result == 1 && mlLimitedLaneNumbers.contains(mLaneNumber) && p > 5 * L)
+        if (!started() && result == 1 && mLaneChanger.typeClosedLanes().contains(mLaneNumber) && p > 5 * L)
             change(true);
         if (!started() && result == 1) {
             if (left && isPluginHookDue(SimulatorHook::reCalcToLeftLane, mStepsPerCall.steps_reCalcToLeftLane) &&

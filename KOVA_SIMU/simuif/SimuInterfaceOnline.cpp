@@ -29,9 +29,9 @@ bool historySample(GVehicle* vehicle, long batchNumber, SpeedAndPosition& sample
     VehicleDriving* driving = vehicle->driver();
     if (!driving)
         return false;
-    const SpeedAndPositionHistory& history = driving->mSpeedAndPositionHistory;
-    std::shared_lock<VehicleLock> lock(history.mLock);
-    for (SpeedAndPositionHistory::Node* node = history.mpLast; node; node = node->mpPrev) {
+    const SpeedAndPositionHistory& history = driving->recorder().history();
+    std::shared_lock<VehicleLock> lock(history.lock());
+    for (const SpeedAndPositionHistory::Node* node = history.newest(); node; node = node->mpPrev) {
         if (batchNumber == 0 || node->mElement.mBatchNumber == batchNumber) {
             sample = node->mElement;
             return true;

@@ -16,7 +16,7 @@ bool drivenInBatch(GVehicle* vehicle, long batch)
     VehicleDriving* driving = vehicle->driver();
     if (!driving)
         return false;
-    return driving->mSpeedAndPositionHistory.newestIn(batch);
+    return driving->recorder().recordedIn(batch);
 }
 
 void drive(GVehicle* vehicle, long batch, bool recordTrace)
@@ -41,6 +41,6 @@ void driveAll(const QList<GVehicle*>& vehicles, long batch, bool recordTrace)
 
 void clearSpeedHistory(VehicleDriving* driving)
 {
-    driving->mSpeedAndPositionHistory.releaseAll();
+    driving->recorder().releaseHistory();
 }
 } // namespace VehicleStep

@@ -160,7 +160,7 @@ void GVehicle::initVehicleDriving()
     GLink* link = runimage::gLink(mpStartLink);
 
     // 1. A fresh start on the link.
-    d->mlVehiPassingSection.clear();
+    d->recorder().clearPassages();
     d->mCurrRoadId = link ? link->id() : 0;
     d->motion().change([&](RoadAndSegmIndex& p) {
         p = RoadAndSegmIndex();
@@ -350,7 +350,7 @@ void GVehicle::startDriving()
             gVehicleSupervisor.announceToScene(this);
     }
     // 4. An empty speed history.
-    d->mSpeedAndPositionHistory.releaseAll();
+    d->recorder().releaseHistory();
     // 5. The default speed, then the tracing type.
     RoadAndSegmIndex position = currentPosition();
     d->calcDefaultSpeed(position, true);

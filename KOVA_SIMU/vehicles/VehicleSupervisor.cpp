@@ -151,19 +151,20 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
     bool haveSample = false;
     SpeedAndPosition newest;
     {
-        const auto lock = steppedonthisthread::readLockUnlessStepping(d, d->mSpeedAndPositionHistory.mLock);
-        if (d->mSpeedAndPositionHistory.mCount > 0 && d->mSpeedAndPositionHistory.mpLast) {
-            newest = d->mSpeedAndPositionHistory.mpLast->mElement;
+        const SpeedAndPositionHistory& history = d->recorder().history();
+        const auto lock = steppedonthisthread::readLockUnlessStepping(d, history.lock());
+        if (history.count() > 0 && history.newest()) {
+            newest = history.newest()->mElement;
             haveSample = true;
         }
     }
     const long enteredId = enteredSection ? enteredSection->id() : 0;
-    if (haveSample && !d->mlVehiPassingSection.isEmpty()) {
-        VehiPassingSection& last = d->mlVehiPassingSection.last();
-        const long lastId = last.mpSection ? last.mpSection->id() : 0;
+    VehiPassingSection* last = haveSample ? d->recorder().lastPassage() : nullptr;
+    if (last) {
+        const long lastId = last->mpSection ? last->mpSection->id() : 0;
         if (lastId != enteredId) {
-            last.mLeaveTime = long(newest.mSimuTime);
-            last.mDistInRoadAtLeave = newest.mDistInRoad;
+            last->mLeaveTime = long(newest.mSimuTime);
+            last->mDistInRoadAtLeave = newest.mDistInRoad;
         }
     }
     VehiPassingSection passing;
@@ -172,7 +173,7 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
     passing.mDrivDistanceAtEntry = d->mrVehiDrivDistance;
     passing.mOrder = simuTimeMs();
     passing.mDistInRoadAtEntry = d->mrCurrDistanceInRoad;
-    d->mlVehiPassingSection.append(passing);
+    d->recorder().addPassage(passing);
 }
 
 void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
@@ -220,10 +221,9 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
     }
     if (recordLeaveTime)
         d->mrLeaveTime = t;
-    if (!d->mlVehiPassingSection.isEmpty()) {
-        VehiPassingSection& last = d->mlVehiPassingSection.last();
-        last.mLeaveTime = t;
-        last.mDistInRoadAtLeave = d->mrCurrDistanceInRoad;
+    if (VehiPassingSection* last = d->recorder().lastPassage()) {
+        last->mLeaveTime = t;
+        last->mDistInRoadAtLeave = d->mrCurrDistanceInRoad;
     }
 }
 

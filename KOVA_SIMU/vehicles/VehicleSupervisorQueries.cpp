@@ -153,8 +153,8 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     const QList<GVehicle*>& listed = listedOnLink ? laneList(listedLane, copy) : copy;
     if (!listed.contains(vehicle))
         return nullptr;
-    const bool traceMode =
-        !d->mChangingTrace.mlPoint.isEmpty() && d->mChangingTrace.mTraceKind >= 1 && !d->mlTraceHistory.isEmpty();
+    const bool traceMode = !d->mChangingTrace.mlPoint.isEmpty() && d->mChangingTrace.mTraceKind >= 1 &&
+                           !d->recorder().pastTraces().isEmpty();
     // Only a search along the trace changes the list: it works on its own copy.
     QList<GVehicle*> traced;
     if (traceMode)

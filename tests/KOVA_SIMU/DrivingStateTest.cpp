@@ -56,7 +56,7 @@ TEST_F(DrivingStateTest, KindAndLaneChangeIntervalFollowTheVehicleSize)
         const auto driving = makeDriving(c.width, c.length);
         SCOPED_TRACE(testing::Message() << "scale " << c.scale << " width " << c.width << " length " << c.length);
         EXPECT_EQ(driving->isMotor(), c.motor);
-        EXPECT_EQ(driving->mFreeLaneChangeInterval, c.interval);
+        EXPECT_EQ(driving->laneChanger().freeChangeInterval(), c.interval);
     }
 }
 
@@ -126,8 +126,8 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     EXPECT_EQ(d->tracingType(), 0);
     EXPECT_EQ(d->mVirtualLaneIndex, -1);
     EXPECT_EQ(d->mDownVirtualLaneIndex, -1);
-    EXPECT_EQ(d->mLastLeftChangeTime, -10000);
-    EXPECT_EQ(d->mLastRightChangeTime, -10000);
+    EXPECT_EQ(d->laneChanger().lastLeftChangeTime(), -10000);
+    EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
     EXPECT_TRUE(d->mbNewLaneObject);
     EXPECT_DOUBLE_EQ(d->mrDistToSignalLamp, 500);
     EXPECT_DOUBLE_EQ(d->mrCrossingDist, 500);
@@ -327,20 +327,19 @@ TEST_F(DrivingStateTest, HeightGoesToTheNewestSpeedSampleAsPassed)
     auto d = makeDriving();
     d->setV3z(4, Metric); // no sample yet: only the state changes
     EXPECT_DOUBLE_EQ(d->mrV3z, 2);
-    using Node = SpeedAndPositionHistory::Node;
-    Node* older = gSpeedAndPosition.acquireNode();
-    Node* newest = gSpeedAndPosition.acquireNode();
-    older->mElement.mZ = 0;
-    newest->mElement.mZ = 0;
-    older->mpNext = newest;
-    newest->mpPrev = older;
-    d->mSpeedAndPositionHistory.mpFirst = older;
-    d->mSpeedAndPositionHistory.mpLast = newest;
-    d->mSpeedAndPositionHistory.mCount = 2;
+    const long before = gSpeedAndPosition.inUseCount();
+    {
+        VehicleRecorder& recorder = d->recorder();
+        std::unique_lock<VehicleLock> lock(recorder.history().lock());
+        recorder.sampleAt(100).mZ = 0;
+        recorder.sampleAt(200).mZ = 0;
+    }
+    ASSERT_EQ(gSpeedAndPosition.inUseCount(), before + 2);
     d->setV3z(6, Metric);
     EXPECT_DOUBLE_EQ(d->mrV3z, 3);
-    EXPECT_DOUBLE_EQ(newest->mElement.mZ, 6);
-    EXPECT_DOUBLE_EQ(older->mElement.mZ, 0);
+    const SpeedAndPositionHistory& history = d->recorder().history();
+    EXPECT_DOUBLE_EQ(history.newest()->mElement.mZ, 6);
+    EXPECT_DOUBLE_EQ(history.oldest()->mElement.mZ, 0);
     // The state gives its samples back to the pool when it goes.
     const long inUse = gSpeedAndPosition.inUseCount();
     d.reset();

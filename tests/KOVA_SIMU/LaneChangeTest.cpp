@@ -21,6 +21,7 @@
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "LaneChanger.h"
 #include "NetUnits.h"
 #include "SimuNetFixture.h"
 #include "SpecialWords.h"
@@ -58,7 +59,7 @@ protected:
     {
         GVehicle* v = place(laneIndex, dist);
         makeCar(v, speed);
-        v->driver()->mlTargetLaneNumbers = {laneIndex};
+        v->driver()->laneChanger().setTargetLanes({laneIndex});
         v->driver()->route().setRouteTargetLanes({laneIndex});
         return v;
     }
@@ -66,7 +67,7 @@ protected:
     GVehicle* carNeedingLeftLane(double dist, double speed)
     {
         GVehicle* v = car(0, dist, speed);
-        v->driver()->mlTargetLaneNumbers = {1};
+        v->driver()->laneChanger().setTargetLanes({1});
         v->driver()->route().setRouteTargetLanes({1});
         return v;
     }
@@ -159,8 +160,8 @@ TEST_F(LaneChangeOnCrossroadsTest, GapKindsFromUrgentToFree)
     bool pass[3];
     for (int i = 0; i < 3; ++i) {
         pass[i] = d->judgeChangeLaneToLeft(kinds[i]);
-        front[i] = d->mrChangeLaneSafeGapFront;
-        rear[i] = d->mrChangeLaneSafeGapRear;
+        front[i] = d->laneChanger().requiredGapFront();
+        rear[i] = d->laneChanger().requiredGapRear();
     }
     EXPECT_LT(front[0], front[1]);
     EXPECT_LT(front[1], front[2]);
@@ -390,8 +391,8 @@ TEST_F(LaneChangeOnCrossroadsTest, AFreeChangePassesAStandingLeaderOnlyOutsideTh
         releaseVehicles();
         lane(1)->laneRecord()->actionType = row.leftIsBusLane ? gSpecialWords.mBusLane : ownType;
         GVehicle* own = car(0, 150, 10);
-        own->driver()->mlTargetLaneNumbers = {0, 1};
-        own->driver()->mrLastLaneChangeTime = row.lastChangeMs;
+        own->driver()->laneChanger().setTargetLanes({0, 1});
+        own->driver()->laneChanger().setLastChangeTime(row.lastChangeMs);
         own->vehicleRecord()->mVehicleType.vehicleTypeCode = row.typeCode;
         car(0, 160, 0);
         car(1, 190, 12);
@@ -400,6 +401,41 @@ TEST_F(LaneChangeOnCrossroadsTest, AFreeChangePassesAStandingLeaderOnlyOutsideTh
         EXPECT_EQ(own->driver()->tracingType(), row.changes ? 1 : 0);
     }
     lane(1)->laneRecord()->actionType = ownType;
+}
+
+TEST_F(LaneChangeOnCrossroadsTest, AFreeChangeNotesItsSideAtTheStartAndHoldsOffTheNextOne)
+{
+    // The free change of the case above walked through its stages: started (the time of the
+    // change and of the change to the left), driven to its end on the left lane, after which the
+    // next free change waits for the interval.
+    GVehicle* own = car(0, 150, 10);
+    VehicleDriving* d = own->driver();
+    LaneChanger& changer = d->laneChanger();
+    changer.setTargetLanes({0, 1});
+    changer.setLastChangeTime(-30000);
+    car(0, 160, 0);
+    car(1, 190, 12);
+    ASSERT_EQ(changer.lastLeftChangeTime(), -10000);
+    ASSERT_EQ(changer.lastRightChangeTime(), -10000);
+    EXPECT_TRUE(changer.freeChangeWaitOver(0));
+
+    evaluate(own);
+    ASSERT_EQ(d->tracingType(), 1);
+    EXPECT_DOUBLE_EQ(changer.lastChangeTime(), 0) << "now";
+    EXPECT_EQ(changer.lastLeftChangeTime(), 0);
+    EXPECT_EQ(changer.lastRightChangeTime(), -10000) << "a change to the left leaves the right side's time";
+    EXPECT_FALSE(changer.freeChangeWaitOver(0));
+    EXPECT_FALSE(changer.freeChangeWaitOver(changer.freeChangeInterval() - 1));
+    EXPECT_TRUE(changer.freeChangeWaitOver(changer.freeChangeInterval()));
+
+    for (int step = 0; step < 400 && d->tracingType() != 0; ++step)
+        ASSERT_TRUE(d->travel(0.5, 1));
+    ASSERT_EQ(d->tracingType(), 0);
+    EXPECT_EQ(d->laneNumber(), 1);
+    EXPECT_EQ(changer.targetLanes(), (QList<int>{0, 1})) << "a free change keeps the wish";
+    EXPECT_DOUBLE_EQ(changer.lastChangeTime(), 0);
+    EXPECT_EQ(changer.lastRightChangeTime(), -10000);
+    EXPECT_FALSE(changer.freeChangeWaitOver(0)) << "the end of the change starts the wait too";
 }
 
 // Two approaches whose lane connectors end on the same lane, and a lane connector crossing
@@ -565,12 +601,12 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     lane(1)->laneRecord()->actionType = gSpecialWords.mBusLane;
     GVehicle* own = car(1, 20, 10);
     VehicleDriving* d = own->driver();
-    d->mlTargetLaneNumbers.clear();
+    d->laneChanger().clearTargetLanes();
     d->route().setRouteTargetLanes({1});
     RoadAndSegmIndex index = positionOf(own);
     d->judgeIfOnTargetLane(index);
-    EXPECT_EQ(d->mlLimitedLaneNumbers, QList<int>{1});
-    EXPECT_EQ(d->mlTargetLaneNumbers, QList<int>{0});
+    EXPECT_EQ(d->laneChanger().typeClosedLanes(), QList<int>{1});
+    EXPECT_EQ(d->laneChanger().targetLanes(), QList<int>{0});
     EXPECT_EQ(d->differToTargetLaneNumber(), -1);
 
     // Near the end of the link.
@@ -583,8 +619,8 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
     index = positionOf(own);
     d->judgeIfOnTargetLane(index);
-    EXPECT_EQ(d->mlTargetLaneNumbers, QList<int>{1});
-    EXPECT_TRUE(d->mlLimitedLaneNumbers.isEmpty());
+    EXPECT_EQ(d->laneChanger().targetLanes(), QList<int>{1});
+    EXPECT_TRUE(d->laneChanger().typeClosedLanes().isEmpty());
     EXPECT_EQ(d->differToTargetLaneNumber(), 0);
     lane(1)->laneRecord()->actionType = kept;
 }
@@ -654,7 +690,7 @@ TEST_F(LaneChangeOnCrossroadsTest, GapAcceptanceAddsTheFixedTermsUnscaledAndConv
         setScale(row.scale);
         leader->driver()->mrCurrSpeed = row.leaderSpeed;
         EXPECT_EQ(own->driver()->judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'), row.passes);
-        EXPECT_NEAR(own->driver()->mrChangeLaneSafeGapFront, row.required, 1e-9);
+        EXPECT_NEAR(own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }
     setScale(1);
 }

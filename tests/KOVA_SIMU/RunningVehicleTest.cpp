@@ -160,8 +160,8 @@ TEST_F(RunningVehicleTest, StartRegistersShowsAndStopRunsThePluginHooksOnce)
     EXPECT_TRUE(v->isStarted());
     EXPECT_EQ(v->scene(), mScene->scene());
     EXPECT_TRUE(gVehicleSupervisor.vehisInLink(link->id()).contains(v));
-    ASSERT_EQ(v->driver()->mlVehiPassingSection.size(), 1);
-    EXPECT_EQ(v->driver()->mlVehiPassingSection.first().mpSection, static_cast<ISection*>(link));
+    ASSERT_EQ(v->driver()->recorder().passages().size(), 1);
+    EXPECT_EQ(v->driver()->recorder().passages().first().mpSection, static_cast<ISection*>(link));
 
     v->setHold(true);
     v->stopDriving();

@@ -34,7 +34,7 @@ protected:
         d->mFollowingType = 1;
         d->mDifferToTargetLaneNumber = 0;
         // On its target lane, as the evaluation finds it again (also from the route's own list).
-        d->mlTargetLaneNumbers = {laneIndex};
+        d->laneChanger().setTargetLanes({laneIndex});
         d->route().setRouteTargetLanes({laneIndex});
         d->mbFrontOnOtherRoad = true;
         return v;

@@ -434,20 +434,12 @@ protected:
     // Appends a sample as the newest (time ms, position px, speed px/s).
     void sample(double time, double x, double speed)
     {
-        SpeedAndPositionHistory& history = mDriving->mSpeedAndPositionHistory;
-        SpeedAndPositionHistory::Node* node = gSpeedAndPosition.acquireNode();
-        node->mElement.mSimuTime = time;
-        node->mElement.mX = x;
-        node->mElement.mY = 0;
-        node->mElement.mSpeed = speed;
-        node->mpPrev = history.mpLast;
-        node->mpNext = nullptr;
-        if (history.mpLast)
-            history.mpLast->mpNext = node;
-        else
-            history.mpFirst = node;
-        history.mpLast = node;
-        ++history.mCount;
+        VehicleRecorder& recorder = mDriving->recorder();
+        std::unique_lock<VehicleLock> lock(recorder.history().lock());
+        SpeedAndPosition& newest = recorder.sampleAt(time);
+        newest.mX = x;
+        newest.mY = 0;
+        newest.mSpeed = speed;
     }
 
     std::unique_ptr<Vehicle> mRecord;
@@ -476,17 +468,17 @@ TEST_F(DrivingHistoryTest, StandstillRecords)
     EXPECT_FALSE(mDriving->judgeIfParking()); // 500 ms standing, the walk ended on a moving sample
     sample(2600, 10, 0);
     EXPECT_TRUE(mDriving->judgeIfParking()); // 1100 ms standing: a new standstill from 1500 ms
-    ASSERT_EQ(mDriving->mlParking.size(), 1);
-    EXPECT_EQ(mDriving->mlParking.last()->mFirstTime, 1500);
-    EXPECT_EQ(mDriving->mlParking.last()->mLastTime, 2600);
+    ASSERT_EQ(mDriving->recorder().standstills().size(), 1);
+    EXPECT_EQ(mDriving->recorder().standstills().last()->mFirstTime, 1500);
+    EXPECT_EQ(mDriving->recorder().standstills().last()->mLastTime, 2600);
     sample(3000, 10.05, 0);
     EXPECT_TRUE(mDriving->judgeIfParking()); // goes on: 0.05 px in 1.5 s
-    ASSERT_EQ(mDriving->mlParking.size(), 1);
-    EXPECT_EQ(mDriving->mlParking.last()->mLastTime, 3000);
+    ASSERT_EQ(mDriving->recorder().standstills().size(), 1);
+    EXPECT_EQ(mDriving->recorder().standstills().last()->mLastTime, 3000);
     EXPECT_FALSE(mDriving->judgeIfParking()); // no newer sample
     sample(3500, 30, 20);
     EXPECT_FALSE(mDriving->judgeIfParking()); // moving again
-    EXPECT_EQ(mDriving->mlParking.size(), 1);
+    EXPECT_EQ(mDriving->recorder().standstills().size(), 1);
 }
 
 } // namespace vehicledrivinghistorytest

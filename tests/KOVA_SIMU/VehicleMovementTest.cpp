@@ -563,7 +563,7 @@ TEST_F(VehicleMovementTest, StepsThatLeaveThePositionAlone)
         EXPECT_TRUE(d->nextPoint()) << c.name;
         EXPECT_EQ(QPointF(d->mrX, d->mrY), before) << c.name;
         EXPECT_DOUBLE_EQ(d->getVehiDrivDistance(), driven) << c.name;
-        EXPECT_EQ(d->mSpeedAndPositionHistory.mCount, c.recorded ? 1 : 0) << c.name;
+        EXPECT_EQ(d->recorder().history().count(), c.recorded ? 1 : 0) << c.name;
         if (c.heldStanding)
             EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0) << c.name;
         gpKovaPlugin = nullptr;
@@ -649,20 +649,20 @@ TEST_F(VehicleMovementTest, TheHistoryKeepsTheLastFiveBatches)
     VehicleDriving* d = v->driver();
     for (int batch = 1; batch <= 12; ++batch) {
         drive(v);
-        EXPECT_EQ(d->mSpeedAndPositionHistory.mCount, std::min(batch, 5)) << "batch " << batch;
+        EXPECT_EQ(d->recorder().history().count(), std::min(batch, 5)) << "batch " << batch;
     }
-    const SpeedAndPositionHistory& history = d->mSpeedAndPositionHistory;
-    EXPECT_EQ(history.mpFirst->mElement.mBatchNumber, mBatch - 4);
-    EXPECT_EQ(history.mpLast->mElement.mBatchNumber, mBatch);
-    EXPECT_DOUBLE_EQ(history.mpLast->mElement.mSimuTime, mBatch * 100.0);
-    EXPECT_DOUBLE_EQ(history.mpLast->mElement.mDistInRoad, d->currDistanceInRoad());
-    EXPECT_EQ(history.mpLast->mElement.mRoadKind, 'l');
-    EXPECT_EQ(history.mpLast->mElement.mLaneId, laneOf(entry, 0)->id());
+    const SpeedAndPositionHistory& history = d->recorder().history();
+    EXPECT_EQ(history.oldest()->mElement.mBatchNumber, mBatch - 4);
+    EXPECT_EQ(history.newest()->mElement.mBatchNumber, mBatch);
+    EXPECT_DOUBLE_EQ(history.newest()->mElement.mSimuTime, mBatch * 100.0);
+    EXPECT_DOUBLE_EQ(history.newest()->mElement.mDistInRoad, d->currDistanceInRoad());
+    EXPECT_EQ(history.newest()->mElement.mRoadKind, 'l');
+    EXPECT_EQ(history.newest()->mElement.mLaneId, laneOf(entry, 0)->id());
     // A second record at the same time fills the newest sample again.
     d->mrCurrSpeed = 3;
     d->recordSpeedAndPosition(mBatch * 100.0);
-    EXPECT_EQ(history.mCount, 5);
-    EXPECT_DOUBLE_EQ(history.mpLast->mElement.mSpeed, 3);
+    EXPECT_EQ(history.count(), 5);
+    EXPECT_DOUBLE_EQ(history.newest()->mElement.mSpeed, 3);
 }
 
 TEST_F(VehicleMovementTest, StandstillCountersAtAccuracy10)
@@ -672,16 +672,16 @@ TEST_F(VehicleMovementTest, StandstillCountersAtAccuracy10)
     GVehicle* v = start(entry, 0, 30, 0);
     holdSpeed(v, 0);
     VehicleDriving* d = v->driver();
-    const double stopsBefore = d->mrStopCount;
+    const double stopsBefore = d->recorder().stopCount();
     for (int i = 0; i < 3; ++i)
         drive(v);
-    EXPECT_DOUBLE_EQ(d->mrZeroSpeedInterval, 300);
-    EXPECT_DOUBLE_EQ(d->mrTotalStopTime, 300);
-    EXPECT_DOUBLE_EQ(d->mrStopCount, stopsBefore + 1);
+    EXPECT_DOUBLE_EQ(d->recorder().zeroSpeedInterval(), 300);
+    EXPECT_DOUBLE_EQ(d->recorder().totalStopTime(), 300);
+    EXPECT_DOUBLE_EQ(d->recorder().stopCount(), stopsBefore + 1);
     d->mrCurrSpeed = d->mrPrevSpeed = 5;
     holdSpeed(v, 5);
     drive(v);
-    EXPECT_DOUBLE_EQ(d->mrZeroSpeedInterval, 0);
+    EXPECT_DOUBLE_EQ(d->recorder().zeroSpeedInterval(), 0);
 }
 
 TEST_F(VehicleMovementTest, SpeedsDerivedFromTheHistory)

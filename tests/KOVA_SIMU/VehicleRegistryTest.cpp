@@ -154,7 +154,7 @@ TEST_F(VehicleRegistryTest, RegisteringTwiceKeepsOneEntryAndClosesThePassage)
     gSimuConfig.setBatchNumber(30);
     gVehicleSupervisor.put(v, mLink, true);
     EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()).count(v), 1);
-    const QList<VehiPassingSection>& passages = v->driver()->mlVehiPassingSection;
+    const QList<VehiPassingSection>& passages = v->driver()->recorder().passages();
     ASSERT_EQ(passages.size(), 2);
     EXPECT_EQ(passages.at(0).mOrder, 2000);
     EXPECT_EQ(passages.at(0).mLeaveTime, 3000);
@@ -175,8 +175,8 @@ TEST_F(VehicleRegistryTest, RemovingAnUnlistedVehicleStillClosesItsPassage)
     gVehicleSupervisor.remove(v, false);
     EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), lane0);
     EXPECT_EQ(lane0, QList<GVehicle*>{listed});
-    EXPECT_EQ(v->driver()->mlVehiPassingSection.last().mLeaveTime, 4500);
-    EXPECT_DOUBLE_EQ(v->driver()->mlVehiPassingSection.last().mDistInRoadAtLeave, 25);
+    EXPECT_EQ(v->driver()->recorder().passages().last().mLeaveTime, 4500);
+    EXPECT_DOUBLE_EQ(v->driver()->recorder().passages().last().mDistInRoadAtLeave, 25);
     EXPECT_DOUBLE_EQ(v->driver()->mrLeaveTime, 0) << "no leave time without the flag";
 }
 

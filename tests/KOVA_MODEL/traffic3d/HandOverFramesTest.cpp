@@ -77,8 +77,9 @@ Frames plainWalk(long batch, Seen& seen)
         const Vehicle* record = vehicle->vehicleRecord();
         const QString kind =
             VynSimulator::kindOf(vehicle->vehicleTypeName(), record ? record->mLength * NetUnits::scale() : 0.0);
-        std::shared_lock<VehicleLock> lock(driving->mSpeedAndPositionHistory.mLock);
-        for (auto* n = driving->mSpeedAndPositionHistory.mpFirst; n; n = n->mpNext) {
+        const SpeedAndPositionHistory& history = driving->recorder().history();
+        std::shared_lock<VehicleLock> lock(history.lock());
+        for (auto* n = history.oldest(); n; n = n->mpNext) {
             const SpeedAndPosition& sample = n->mElement;
             if (sample.mBatchNumber < batch - 4) {
                 ++seen.samplesOlderThanTheWindow;

@@ -1,0 +1,286 @@
+// What one running vehicle records about its own run: its recent speed-and-position samples, its
+// standstill counters and standstill records, the roads it passed and its past traces. Owned by
+// the vehicle's VehicleDriving, which fills each sample from the rest of its state; the recorder
+// keeps the samples' chain, bounds it and answers the questions asked of the samples alone.
+//
+// Thread contract: written only by the thread that steps the vehicle (or while no worker runs:
+// set-up, the registry between batches, the tests). The samples are read by other threads (the
+// detectors, the 3D hand-over, the online interface, other vehicles' logic) under the history's
+// lock, which the stepping thread takes for writing and may leave untaken for its own reads
+// (SteppedOnThisThread.h). The standstill records are counted by the queue counters from their own
+// thread under the standstill lock. The passages are kept by the registry (the manager's thread)
+// and read by the result writers after the vehicle left.
+//
+// Units: positions in scene pixels, speeds in pixels per second, times in ms.
+#pragma once
+#include <QLineF>
+#include <QList>
+#include <atomic>
+#include <mutex>
+#include <shared_mutex>
+
+#include "KovaGlobalNumeric.h"
+#include "KovaSimuGlobal.h"
+#include "KovaSimuGlobals.h"
+#include "MemPool.h"
+#include "Trace.h"
+#include "VehicleLock.h"
+#include "VehicleRecords.h"
+
+class VehicleRecorder;
+
+// A vehicle's recent speed-and-position samples, oldest first, chained through the nodes of the
+// pool gSpeedAndPosition; guarded by its own lock. Only its recorder changes it; a reader takes
+// lock() for reading (the stepping thread may leave it untaken).
+class KOVA_SIMU_EXPORT SpeedAndPositionHistory
+{
+public:
+    using Node = MemCache::MemNode<SpeedAndPosition>;
+    // newestBatch() when the history holds no sample.
+    static constexpr int kNoSample = -1;
+
+    SpeedAndPositionHistory() = default;
+    SpeedAndPositionHistory(const SpeedAndPositionHistory&) = delete;
+    SpeedAndPositionHistory& operator=(const SpeedAndPositionHistory&) = delete;
+
+    int count() const { return mCount; }
+    const Node* oldest() const { return mpFirst; }
+    const Node* newest() const { return mpLast; }
+    VehicleLock& lock() const { return mLock; }
+    // Whether the newest sample was recorded in that batch (no lock): asked for every vehicle in
+    // every batch.
+    bool newestIn(long batch) const
+    {
+        return mNewestBatch.load(std::memory_order_acquire) == batch && batch != kNoSample;
+    }
+
+private:
+    friend class VehicleRecorder;
+    // Frees every sample back to the pool (takes the lock).
+    void releaseAll();
+    // Takes the oldest sample off (lock held for writing).
+    void dropOldest()
+    {
+        Node* oldest = mpFirst;
+        if (!oldest)
+            return;
+        mpFirst = oldest->mpNext;
+        if (mpFirst)
+            mpFirst->mpPrev = nullptr;
+        else
+            mpLast = nullptr;
+        --mCount;
+        gSpeedAndPosition.releaseNode(oldest);
+        if (!mpLast)
+            mNewestBatch.store(kNoSample, std::memory_order_release);
+    }
+    // Appends a cleared sample at simuTime (lock held for writing).
+    void append(double simuTime)
+    {
+        Node* node = gSpeedAndPosition.acquireNode();
+        node->mElement = SpeedAndPosition(); // a pooled node keeps its former vehicle's values
+        node->mpNext = nullptr;
+        node->mpPrev = mpLast;
+        if (mpLast)
+            mpLast->mpNext = node;
+        else
+            mpFirst = node;
+        mpLast = node;
+        ++mCount;
+        node->mElement.mSimuTime = simuTime;
+    }
+
+    int mCount = 0;
+    Node* mpFirst = nullptr;
+    Node* mpLast = nullptr;
+    // The batch number of the newest sample (kNoSample when empty), written under the lock with
+    // every change of the newest sample and read without it.
+    std::atomic<int> mNewestBatch{kNoSample};
+    mutable VehicleLock mLock;
+};
+
+// Header only: the kernel's sources are compiled in batches, and a source file more would move
+// the batch boundaries and with them which calls the compiler inlines on the per-step path. The
+// samples are added on every sub-step: their chain's operations are inline too (releaseAll is in
+// VehicleDrivingHistory.cpp).
+class VehicleRecorder
+{
+public:
+    VehicleRecorder() = default;
+    // Frees the past traces, the standstill records and the samples.
+    ~VehicleRecorder()
+    {
+        qDeleteAll(mlPastTraces);
+        qDeleteAll(mlStandstills);
+        mHistory.releaseAll();
+    }
+    VehicleRecorder(const VehicleRecorder&) = delete;
+    VehicleRecorder& operator=(const VehicleRecorder&) = delete;
+
+    // --- The speed-and-position samples ---
+    const SpeedAndPositionHistory& history() const { return mHistory; }
+    // Whether the vehicle recorded a sample in that batch, i.e. was stepped in it (no lock).
+    bool recordedIn(long batch) const { return mHistory.newestIn(batch); }
+    // Frees every sample (takes the lock).
+    void releaseHistory() { mHistory.releaseAll(); }
+
+    // Recording one sample, under the history's lock held for writing by the caller
+    // (history().lock()): the bound first (samples older than spanMs before simuTime, or of
+    // batches at least batches before batch), then the sample of simuTime (the newest one again
+    // when it is of the same time, else a new cleared one), then markNewest once it is filled.
+    void dropOlderThan(double simuTime, double spanMs)
+    {
+        while (mHistory.mpFirst && simuTime - mHistory.mpFirst->mElement.mSimuTime > spanMs)
+            mHistory.dropOldest();
+    }
+    void dropBatchesBefore(int batch, int batches)
+    {
+        while (mHistory.mpFirst && batch - mHistory.mpFirst->mElement.mBatchNumber >= batches)
+            mHistory.dropOldest();
+    }
+    SpeedAndPosition& sampleAt(double simuTime)
+    {
+        if (!mHistory.mpLast || !sameTime(mHistory.mpLast->mElement.mSimuTime, simuTime))
+            mHistory.append(simuTime);
+        return mHistory.mpLast->mElement;
+    }
+    void markNewest(int batch)
+    {
+        mHistory.mpLast->mElement.mBatchNumber = batch;
+        mHistory.mNewestBatch.store(batch, std::memory_order_release);
+    }
+    // Sets the height of the newest sample (takes the lock for reading: only that field changes).
+    void setNewestHeight(double z)
+    {
+        std::shared_lock<VehicleLock> lock(mHistory.mLock);
+        if (mHistory.mpLast)
+            mHistory.mpLast->mElement.mZ = z;
+    }
+
+    // Questions of the samples alone (the caller holds the lock for reading, or steps the vehicle).
+    // The straight-line speed between the newest sample and the newest one at least a second older
+    // than it (the oldest sample when there is none, or when that one is of time 0); current
+    // without samples or without time between the two.
+    double speedOverLastSecond(double current) const
+    {
+        const SpeedAndPositionHistory::Node* newest = mHistory.mpLast;
+        if (!newest)
+            return current;
+        const double t1 = newest->mElement.mSimuTime;
+        const SpeedAndPositionHistory::Node* older = newest;
+        while (older->mpPrev && t1 - older->mElement.mSimuTime < 1000)
+            older = older->mpPrev;
+        if (sameTime(older->mElement.mSimuTime, 0))
+            older = mHistory.mpFirst;
+        const double t0 = older->mElement.mSimuTime;
+        if (sameTime(t1, t0))
+            return current;
+        const QPointF p1(newest->mElement.mX, newest->mElement.mY);
+        const QPointF p0(older->mElement.mX, older->mElement.mY);
+        return QLineF(p0, p1).length() / ((t1 - t0) / 1000);
+    }
+    // The distance driven between the newest sample and the newest one more than intervalMs older
+    // than it (the oldest sample when there is none), over the time between them; current without
+    // samples or without time between the two.
+    double speedOver(double intervalMs, double current) const
+    {
+        const SpeedAndPositionHistory::Node* newest = mHistory.mpLast;
+        if (!newest)
+            return current;
+        const double t1 = newest->mElement.mSimuTime;
+        const SpeedAndPositionHistory::Node* older = newest;
+        while (older->mpPrev && t1 - older->mElement.mSimuTime <= intervalMs + 0.0001)
+            older = older->mpPrev;
+        const double t0 = older->mElement.mSimuTime;
+        if (t1 - t0 > 0.0001)
+            return (newest->mElement.mDrivDistance - older->mElement.mDrivDistance) / ((t1 - t0) / 1000);
+        return current;
+    }
+
+    // --- Standstill counters ---
+    // Counts a step of stepMs: standing adds it to the standstill time and to the time of the
+    // present standstill (a new standstill counts one stop); moving ends the present standstill.
+    void countStep(bool standing, double stepMs)
+    {
+        if (standing) {
+            if (mrZeroSpeedInterval == 0)
+                mrStopCount += 1;
+            mrTotalStopTime += stepMs;
+            mrZeroSpeedInterval += stepMs;
+        } else {
+            mrZeroSpeedInterval = 0;
+        }
+    }
+    // Time since the vehicle came to a standstill (0 while it moves), the total standstill time
+    // (ms) and the number of stops.
+    double zeroSpeedInterval() const { return mrZeroSpeedInterval; }
+    double totalStopTime() const { return mrTotalStopTime; }
+    double stopCount() const { return mrStopCount; }
+    // Start values of a new run of the vehicle.
+    void resetCounters()
+    {
+        mrZeroSpeedInterval = 0;
+        mrTotalStopTime = 0;
+        mrStopCount = 0;
+    }
+
+    // --- Standstill records (owned, oldest first) ---
+    // Read by the stepping thread without the lock (it is their only writer).
+    const QList<Parking*>& standstills() const { return mlStandstills; }
+    // The present standstill, which the stepping thread extends in place; null without one.
+    Parking* currentStandstill() const { return mlStandstills.isEmpty() ? nullptr : mlStandstills.last(); }
+    // Appends a standstill, which the recorder then owns (under the standstill lock).
+    void beginStandstill(Parking* standstill)
+    {
+        std::lock_guard<std::mutex> guard(mStandstillLock);
+        mlStandstills.append(standstill);
+    }
+    // The number of standstills begun at fromMs or later and before toMs (under the lock: the
+    // queue counters ask from their own thread).
+    int standstillsBegunBetween(double fromMs, double toMs) const
+    {
+        std::lock_guard<std::mutex> guard(mStandstillLock);
+        int count = 0;
+        for (const Parking* standstill : mlStandstills)
+            if (standstill && standstill->mFirstTime >= fromMs && standstill->mFirstTime < toMs)
+                ++count;
+        return count;
+    }
+    // Hands copies of the standstills to a bus stop visit (less the newest one with dropNewest: the
+    // stop at the station itself) and frees them, under the lock.
+    void moveStandstillsTo(QList<Parking>& to, bool dropNewest)
+    {
+        std::lock_guard<std::mutex> guard(mStandstillLock);
+        if (dropNewest && !mlStandstills.isEmpty())
+            delete mlStandstills.takeLast();
+        for (const Parking* standstill : mlStandstills)
+            if (standstill)
+                to.append(*standstill);
+        qDeleteAll(mlStandstills);
+        mlStandstills.clear();
+    }
+
+    // --- Roads passed (kept by the registry, oldest first) ---
+    const QList<VehiPassingSection>& passages() const { return mlPassages; }
+    // The newest passage, for its leave values; null without one.
+    VehiPassingSection* lastPassage() { return mlPassages.isEmpty() ? nullptr : &mlPassages.last(); }
+    void addPassage(const VehiPassingSection& passage) { mlPassages.append(passage); }
+    void clearPassages() { mlPassages.clear(); }
+
+    // --- Past traces (owned) ---
+    // Nothing records a finished trace yet, so the list stays empty (and the registry's search
+    // along a trace, which asks for one, does not run).
+    const QList<Trace*>& pastTraces() const { return mlPastTraces; }
+
+private:
+    static bool sameTime(double a, double b) { return KOVA_GLOBAL::isEqual(a, b); }
+
+    SpeedAndPositionHistory mHistory;
+    double mrZeroSpeedInterval = 0; // ms since the vehicle came to a standstill
+    double mrTotalStopTime = 0;     // ms
+    double mrStopCount = 0;
+    QList<Parking*> mlStandstills;
+    mutable std::mutex mStandstillLock;
+    QList<VehiPassingSection> mlPassages;
+    QList<Trace*> mlPastTraces;
+};

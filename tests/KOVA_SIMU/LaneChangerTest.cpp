@@ -1,0 +1,108 @@
+// The lane changer's own rules, without a vehicle: how the lanes closed to the type, closed by a
+// plug-in or a zone, and the route's lanes change the target lanes; the nearest target; the
+// change times per side and the wait between free changes.
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <climits>
+#include <vector>
+
+#include "LaneChanger.h"
+
+namespace lanechangertest {
+
+TEST(LaneChangerTargets, ClosedLanesLeaveTheTargetsButNeverAllOfThem)
+{
+    struct Case
+    {
+        const char* name;
+        QList<int> targets;
+        QList<int> closed;
+        int laneCount;
+        QList<int> after;
+    };
+    // Closed by a plug-in or a zone (closeLanes).
+    const std::vector<Case> zones = {
+        {"closed target leaves", {0, 1}, {1}, 3, {0}},
+        {"no wish: every open lane", {}, {0}, 3, {1, 2}},
+        {"every target closed: every open lane", {2}, {2}, 3, {0, 1}},
+        {"every lane closed: none left", {1}, {0, 1}, 2, {}},
+        {"closed lane off the wish", {0}, {2}, 3, {0}},
+    };
+    for (const Case& c : zones) {
+        LaneChanger changer;
+        changer.setTargetLanes(c.targets);
+        changer.closeLanes(c.closed, c.laneCount);
+        EXPECT_EQ(changer.targetLanes(), c.after) << c.name;
+    }
+    // Closed to the type (leaveTypeClosedLanes): without a wish the open lanes; with one, the
+    // closed ones leave it, even when none remains.
+    const std::vector<Case> types = {
+        {"closed target leaves", {0, 1}, {1}, 3, {0}},
+        {"no wish: every open lane", {}, {1}, 3, {0, 2}},
+        {"every target closed: none left", {1}, {1}, 3, {}},
+        {"nothing closed: the wish stays", {2}, {}, 3, {2}},
+    };
+    for (const Case& c : types) {
+        LaneChanger changer;
+        changer.setTargetLanes(c.targets);
+        for (int lane : c.closed)
+            changer.noteTypeClosedLane(lane);
+        changer.leaveTypeClosedLanes(c.laneCount);
+        EXPECT_EQ(changer.targetLanes(), c.after) << c.name;
+        EXPECT_EQ(changer.typeClosedLanes(), c.closed) << c.name << ": the closed lanes are kept";
+    }
+}
+
+TEST(LaneChangerTargets, TheRouteTakesOverAndTheNearestTarget)
+{
+    LaneChanger changer;
+    changer.noteTypeClosedLane(1);
+    changer.setTargetLanes({0});
+    changer.takeRouteTargets({1, 2});
+    EXPECT_EQ(changer.targetLanes(), (QList<int>{1, 2}));
+    EXPECT_TRUE(changer.typeClosedLanes().isEmpty()) << "forgotten with the route's lanes";
+
+    changer.addTargetLane(2);
+    changer.addTargetLane(4);
+    EXPECT_EQ(changer.targetLanes(), (QList<int>{1, 2, 4})) << "no lane twice";
+    struct Case
+    {
+        int lane;
+        int nearest;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 1}, Case{3, 1}, Case{6, 2}, Case{2, 1}})
+        EXPECT_EQ(changer.distanceToNearestTarget(c.lane), c.nearest) << "lane " << c.lane;
+    EXPECT_TRUE(changer.keepsToTargets(4));
+    EXPECT_FALSE(changer.keepsToTargets(3));
+    changer.setTargetLanes({5});
+    EXPECT_EQ(changer.distanceToNearestTarget(5), INT_MAX) << "only the own lane";
+    changer.clearTargetLanes();
+    EXPECT_TRUE(changer.keepsToTargets(3)) << "without a wish every lane keeps to it";
+}
+
+TEST(LaneChangerTimes, EachSideKeepsItsTimeAndAFreeChangeWaitsTheInterval)
+{
+    LaneChanger changer;
+    changer.startRun(60000);
+    EXPECT_DOUBLE_EQ(changer.lastChangeTime(), 0);
+    EXPECT_FALSE(changer.freeChangeWaitOver(59999)) << "a new run counts from time 0";
+    EXPECT_TRUE(changer.freeChangeWaitOver(60000));
+
+    changer.noteChange(70000.7, LaneChanger::Side::Left);
+    changer.noteChange(90000, LaneChanger::Side::Neither);
+    EXPECT_DOUBLE_EQ(changer.lastChangeTime(), 90000);
+    EXPECT_EQ(changer.lastLeftChangeTime(), 70000) << "whole ms";
+    EXPECT_EQ(changer.lastRightChangeTime(), -10000);
+    changer.noteChange(95000, LaneChanger::Side::Right);
+    EXPECT_EQ(changer.lastLeftChangeTime(), 70000);
+    EXPECT_EQ(changer.lastRightChangeTime(), 95000);
+    EXPECT_FALSE(changer.freeChangeWaitOver(154999));
+    EXPECT_TRUE(changer.freeChangeWaitOver(155000));
+
+    changer.startRun(20000);
+    EXPECT_EQ(changer.freeChangeInterval(), 20000);
+    EXPECT_TRUE(changer.freeChangeWaitOver(20000));
+}
+
+} // namespace lanechangertest

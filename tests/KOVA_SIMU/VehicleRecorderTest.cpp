@@ -1,0 +1,153 @@
+// The vehicle recorder on its own, without a vehicle: the samples bounded to the last batches or
+// to a time span with one sample per time, whether a batch was recorded, the speeds answered from
+// the samples, the standstill counters and the standstill records' count and hand-over.
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <mutex>
+#include <vector>
+
+#include "KovaSimuGlobals.h"
+#include "VehicleRecorder.h"
+
+namespace vehiclerecordertest {
+
+struct Sample
+{
+    double time;   // ms
+    double x;      // px
+    double driven; // px
+};
+
+// Records one sample (as the per-step recording does: the bound first, then the sample).
+void record(VehicleRecorder& recorder, const Sample& s, int batch, double spanMs = -1)
+{
+    std::unique_lock<VehicleLock> lock(recorder.history().lock());
+    if (spanMs >= 0)
+        recorder.dropOlderThan(s.time, spanMs);
+    else
+        recorder.dropBatchesBefore(batch, 5);
+    SpeedAndPosition& sample = recorder.sampleAt(s.time);
+    sample.mX = s.x;
+    sample.mY = 0;
+    sample.mDrivDistance = s.driven;
+    recorder.markNewest(batch);
+}
+
+std::vector<double> times(const VehicleRecorder& recorder)
+{
+    std::vector<double> out;
+    for (const SpeedAndPositionHistory::Node* n = recorder.history().oldest(); n; n = n->mpNext)
+        out.push_back(n->mElement.mSimuTime);
+    return out;
+}
+
+TEST(VehicleRecorderHistory, KeepsTheLastFiveBatchesOrTheTimeSpanAndOneSamplePerTime)
+{
+    const long inUse = gSpeedAndPosition.inUseCount();
+    {
+        VehicleRecorder recorder;
+        EXPECT_FALSE(recorder.recordedIn(SpeedAndPositionHistory::kNoSample)) << "empty is no batch";
+        for (int batch = 1; batch <= 8; ++batch) {
+            record(recorder, {batch * 100.0, 0, 0}, batch);
+            EXPECT_TRUE(recorder.recordedIn(batch));
+            EXPECT_FALSE(recorder.recordedIn(batch - 1));
+            EXPECT_EQ(recorder.history().oldest()->mElement.mBatchNumber, std::max(1, batch - 4)) << batch;
+        }
+        EXPECT_EQ(times(recorder), (std::vector<double>{400, 500, 600, 700, 800}));
+        // A second sample of the same time is the newest one again.
+        record(recorder, {800, 7, 0}, 8);
+        EXPECT_EQ(times(recorder), (std::vector<double>{400, 500, 600, 700, 800}));
+        EXPECT_DOUBLE_EQ(recorder.history().newest()->mElement.mX, 7);
+
+        // Bound by a span instead: everything more than 300 ms before the new sample goes.
+        record(recorder, {1000, 0, 0}, 9, 300);
+        EXPECT_EQ(times(recorder), (std::vector<double>{700, 800, 1000}));
+
+        recorder.releaseHistory();
+        EXPECT_EQ(recorder.history().count(), 0);
+        EXPECT_EQ(recorder.history().newest(), nullptr);
+        EXPECT_FALSE(recorder.recordedIn(9));
+        EXPECT_EQ(gSpeedAndPosition.inUseCount(), inUse);
+        record(recorder, {1100, 0, 0}, 10);
+    }
+    EXPECT_EQ(gSpeedAndPosition.inUseCount(), inUse) << "the recorder gives its samples back when it goes";
+}
+
+TEST(VehicleRecorderHistory, SpeedsFromTheSamples)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Sample> samples;
+        double overLastSecond; // px/s; the current speed (1) where the samples give none
+        double over1000;       // px/s, speedOver(1000)
+    };
+    const std::vector<Case> cases = {
+        {"no sample", {}, 1, 1},
+        {"one sample", {{500, 3, 3}}, 1, 1},
+        // The second form reaches one sample past the interval.
+        {"steady", {{500, 0, 0}, {1000, 5, 5}, {1500, 10, 10}, {2000, 20, 20}}, 15, 20.0 / 1.5},
+        {"shorter than a second", {{1000, 0, 0}, {1400, 4, 6}}, 10, 15},
+        // A sample at time 0 stands for the start: the oldest sample is taken.
+        {"from the start", {{0, 0, 0}, {400, 8, 8}}, 20, 20},
+        {"same time twice", {{700, 1, 1}, {700, 9, 9}}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        VehicleRecorder recorder;
+        int batch = 0;
+        for (const Sample& s : c.samples)
+            record(recorder, s, ++batch);
+        EXPECT_DOUBLE_EQ(recorder.speedOverLastSecond(1), c.overLastSecond) << c.name;
+        EXPECT_DOUBLE_EQ(recorder.speedOver(1000, 1), c.over1000) << c.name;
+    }
+}
+
+TEST(VehicleRecorderStandstills, CountsStopsAndTheTimeStanding)
+{
+    VehicleRecorder recorder;
+    struct Step
+    {
+        bool standing;
+        double zeroSpeed, total, stops;
+    };
+    const std::vector<Step> steps = {
+        {true, 100, 100, 1}, {true, 200, 200, 1}, {false, 0, 200, 1}, {true, 100, 300, 2}, {false, 0, 300, 2},
+    };
+    for (const Step& s : steps) {
+        recorder.countStep(s.standing, 100);
+        EXPECT_DOUBLE_EQ(recorder.zeroSpeedInterval(), s.zeroSpeed);
+        EXPECT_DOUBLE_EQ(recorder.totalStopTime(), s.total);
+        EXPECT_DOUBLE_EQ(recorder.stopCount(), s.stops);
+    }
+    recorder.resetCounters();
+    EXPECT_DOUBLE_EQ(recorder.totalStopTime(), 0);
+    EXPECT_DOUBLE_EQ(recorder.stopCount(), 0);
+}
+
+TEST(VehicleRecorderStandstills, BegunInAHalfOpenIntervalAndHandedToAVisit)
+{
+    for (const bool dropNewest : {true, false}) {
+        VehicleRecorder recorder;
+        EXPECT_EQ(recorder.currentStandstill(), nullptr);
+        for (double first : {1000.0, 2000.0, 3000.0}) {
+            auto* standstill = new Parking;
+            standstill->mFirstTime = first;
+            recorder.beginStandstill(standstill);
+            EXPECT_EQ(recorder.currentStandstill(), standstill);
+        }
+        EXPECT_EQ(recorder.standstillsBegunBetween(1000, 3000), 2);
+        EXPECT_EQ(recorder.standstillsBegunBetween(3000, 3001), 1);
+        EXPECT_EQ(recorder.standstillsBegunBetween(0, 1000), 0);
+
+        QList<Parking> visit;
+        recorder.moveStandstillsTo(visit, dropNewest);
+        ASSERT_EQ(visit.size(), dropNewest ? 2 : 3);
+        EXPECT_DOUBLE_EQ(visit.first().mFirstTime, 1000);
+        EXPECT_DOUBLE_EQ(visit.last().mFirstTime, dropNewest ? 2000 : 3000);
+        EXPECT_TRUE(recorder.standstills().isEmpty());
+        EXPECT_EQ(recorder.standstillsBegunBetween(0, 10000), 0);
+    }
+}
+
+} // namespace vehiclerecordertest
