@@ -411,10 +411,10 @@ LampColor VynSimulator::findLampColorOpenGl(GSignalLamp* lamp)
 {
     if (!lamp)
         return LampColor();
-    const QList<LampColor*>& history = lamp->colorHistory();
-    if (history.size() < 2 || !history.at(history.size() - 2))
+    const QVector<LampColor>& history = lamp->colorHistory();
+    if (history.size() < 2)
         return LampColor();
-    return *history.at(history.size() - 2);
+    return history.at(history.size() - 2);
 }
 
 int VynSimulator::decidingCode(const LampLaneEntry& entry)
@@ -500,9 +500,9 @@ LampColor VynSimulator::lampColorAt(GSignalLamp* lamp, long batch)
     // time has run down by the batches since. Before the first record kept: gray and 0.
     const LampColor* inForce = nullptr;
     if (lamp)
-        for (const LampColor* record : lamp->colorHistory())
-            if (record && record->batchNumber <= batch && (!inForce || record->batchNumber >= inForce->batchNumber))
-                inForce = record;
+        for (const LampColor& record : lamp->colorHistory())
+            if (record.batchNumber <= batch && (!inForce || record.batchNumber >= inForce->batchNumber))
+                inForce = &record;
     if (!inForce)
         return LampColor();
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;

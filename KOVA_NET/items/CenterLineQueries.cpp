@@ -107,7 +107,8 @@ double segmentLength(const std::vector<double>& lengths, int points, int i)
     return lengths[size_t(i)];
 }
 
-QPolygonF outline(const QList<QPointF>& right, const QList<QPointF>& left)
+namespace {
+template <typename Points> QPolygonF outlineOf(const Points& right, const Points& left)
 {
     // Every connector and link keeps its outline: sized once, it holds no growth slack.
     QPolygonF polygon;
@@ -117,6 +118,17 @@ QPolygonF outline(const QList<QPointF>& right, const QList<QPointF>& left)
     for (int i = left.size() - 1; i >= 0; --i)
         polygon.append(left.at(i));
     return polygon;
+}
+} // namespace
+
+QPolygonF outline(const QList<QPointF>& right, const QList<QPointF>& left)
+{
+    return outlineOf(right, left);
+}
+
+QPolygonF outline(const QVector<QPointF>& right, const QVector<QPointF>& left)
+{
+    return outlineOf(right, left);
 }
 
 } // namespace CenterLineQueries

@@ -38,5 +38,6 @@ double segmentLength(const std::vector<double>& lengths, int points, int i);
 
 // Outline of a road piece: the right border in order, then the left border back to its start.
 QPolygonF outline(const QList<QPointF>& right, const QList<QPointF>& left);
+QPolygonF outline(const QVector<QPointF>& right, const QVector<QPointF>& left);
 
 } // namespace CenterLineQueries

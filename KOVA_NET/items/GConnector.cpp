@@ -85,7 +85,13 @@ void GConnector::calculateCenterPoint()
 
 void GConnector::calculateCenterPoint(bool countFromLaneConnector)
 {
-    mlCenterPoint.clear();
+    QList<QPointF> out;
+    computeCenterLine(out, countFromLaneConnector);
+    mlCenterPoint = out.toVector();
+}
+
+void GConnector::computeCenterLine(QList<QPointF>& out, bool countFromLaneConnector)
+{
     if (!mpFromGLink || !mpToGLink || mpFromGLink->mlCenterPoint.isEmpty() || mpToGLink->mlCenterPoint.isEmpty())
         return;
     QPointF p1, p2, p3, p4;
@@ -97,12 +103,11 @@ void GConnector::calculateCenterPoint(bool countFromLaneConnector)
     if (countFromLaneConnector && !mlGLaneConnector.isEmpty() &&
         !mlGLaneConnector.first()->laneConnectorRecord()->centerLinePointsJson.isEmpty()) {
         // Stored lane connector lines fix the point count of the connector's own curve.
-        gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, mlCenterPoint,
-                                  mlGLaneConnector.first()->centerPoints().size());
+        gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, out, mlGLaneConnector.first()->centerPoints().size());
         return;
     }
     if (chord < NetUnits::metresToPixels(1e-6)) {
-        mlCenterPoint = {p2, p3};
+        out = {p2, p3};
         return;
     }
     double precision = NetUnits::metresToPixels(1);
@@ -115,18 +120,23 @@ void GConnector::calculateCenterPoint(bool countFromLaneConnector)
         }
     }
     if (extended)
-        gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, mlCenterPoint, mpConnector->extSize);
+        gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, out, mpConnector->extSize);
     else
-        gGeometryTools.curvature(p1, p2, p3, p4, e1, e2, mlCenterPoint, precision);
-    if (mlCenterPoint.size() < 2)
-        mlCenterPoint = {p2, p3};
+        gGeometryTools.curvature(p1, p2, p3, p4, e1, e2, out, precision);
+    if (out.size() < 2)
+        out = {p2, p3};
 }
 
 void GConnector::calculateBorder(bool left)
 {
-    QList<QPointF>& out = left ? mlLeftBreakPoint : mlRightBreakPoint;
+    QList<QPointF> out;
+    borderPoints(left, out);
+    (left ? mlLeftBreakPoint : mlRightBreakPoint) = out.toVector();
+}
+
+void GConnector::borderPoints(bool left, QList<QPointF>& out) const
+{
     const QJsonObject& stored = left ? mpConnector->leftBreakPointsJson : mpConnector->rightBreakPointsJson;
-    out.clear();
     if (!stored.isEmpty()) {
         PointColumns::read(stored, &out, nullptr);
         return;

@@ -148,9 +148,14 @@ public:
     void appendGLaneConnector(GLaneConnector* glc) { mlGLaneConnector.append(glc); }
     // Forgets every lane connector item (they were deleted elsewhere).
     void clearGLaneConnectors() { mlGLaneConnector.clear(); }
-    const QList<QPointF>& centerPoints() const { return mlCenterPoint; }
-    const QList<QPointF>& leftPoints() const { return mlLeftBreakPoint; }
-    const QList<QPointF>& rightPoints() const { return mlRightBreakPoint; }
+    // Copies of the centre line and the borders, which are kept contiguous (their readers are
+    // the lane connectors' set-up, the models, the 3D view and the exports), and their sizes.
+    QList<QPointF> centerPoints() const { return mlCenterPoint.toList(); }
+    const QVector<QPointF>& centerLine() const { return mlCenterPoint; } // the stored line itself
+    QList<QPointF> leftPoints() const { return mlLeftBreakPoint.toList(); }
+    QList<QPointF> rightPoints() const { return mlRightBreakPoint.toList(); }
+    int centerPointCount() const { return mlCenterPoint.size(); }
+    int borderPointCount(bool left) const { return (left ? mlLeftBreakPoint : mlRightBreakPoint).size(); }
 
     int mRoutingSelectedCount = 0;
     GConnectorArea* mpGConnectorArea = nullptr;
@@ -163,7 +168,13 @@ private:
     // has at least 4 points.
     static void curveEnds(const QList<QPointF>& from, const QList<QPointF>& to, QPointF& p1, QPointF& p2, QPointF& p3,
                           QPointF& p4);
+    // The centre line computed into an empty list (`countFromLaneConnector` as for
+    // calculateCenterPoint).
+    void computeCenterLine(QList<QPointF>& out, bool countFromLaneConnector);
     void calculateBorder(bool left);
+    // One border computed into an empty list: from the record's stored points when it has
+    // them, else curved between the links' borders.
+    void borderPoints(bool left, QList<QPointF>& out) const;
     GLaneConnector* createGLaneConnector(LaneConnector* record, bool computeLines = true);
 
     Connector* mpConnector = nullptr;
@@ -171,9 +182,9 @@ private:
     GLink* mpToGLink = nullptr;
     QList<GLaneConnector*> mlGLaneConnector; // children
     double mrLength = 0;                     // pixels
-    QList<QPointF> mlCenterPoint;
-    QList<QPointF> mlLeftBreakPoint;
-    QList<QPointF> mlRightBreakPoint;
+    QVector<QPointF> mlCenterPoint;
+    QVector<QPointF> mlLeftBreakPoint;
+    QVector<QPointF> mlRightBreakPoint;
     QPolygonF mPolygon;
     bool mbRoutingSelected = false;
     int mWorkerKey = -1;

@@ -51,12 +51,12 @@ void GConnector::drawLabel(QPainter* painter, const QColor& colour)
         return;
     const QString text = kind == kLabelByName ? mpConnector->connName : QStringLiteral("%1").arg(id());
     QFont font = ItemPainting::labelFont(size);
-    ItemPainting::drawLabelAlong(painter, mlCenterPoint, mpConnector->length / 2, text, font, colour);
+    ItemPainting::drawLabelAlong(painter, mlCenterPoint.toList(), mpConnector->length / 2, text, font, colour);
 }
 
 void GConnector::drawLabel(QPainter* painter, const QString& text, const QColor& colour, double sizeMetres)
 {
-    ItemPainting::drawLabelAlong(painter, mlCenterPoint, mpConnector->length / 2, text,
+    ItemPainting::drawLabelAlong(painter, mlCenterPoint.toList(), mpConnector->length / 2, text,
                                  ItemPainting::labelFont(sizeMetres), colour, ItemPainting::TextStyle::Traced);
 }
 

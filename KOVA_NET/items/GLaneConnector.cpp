@@ -141,7 +141,7 @@ void GLaneConnector::calculateCenterPoints()
     ends(from, to, p1, p2, p3, p4);
     double e1 = 0, e2 = 0;
     controlDistances(gGeometryTools.distanceTwoPoint(p2, p3), e1, e2);
-    const int connectorPoints = mpGConnector->centerPoints().size();
+    const int connectorPoints = mpGConnector->centerPointCount();
     if (connectorPoints == 2) {
         mlCenterPoint = {p2, p3};
     } else {
@@ -178,19 +178,19 @@ void GLaneConnector::calculateBorder(bool left)
     const QList<QPointF> to = left ? mpToGLane->leftBreakPoints(Default) : mpToGLane->rightBreakPoints(Default);
     if (from.size() < 2 || to.size() < 2)
         return;
-    QList<QPointF>& out = left ? mlLeftBreakPoint : mlRightBreakPoint;
+    QVector<QPointF>& stored = left ? mlLeftBreakPoint : mlRightBreakPoint;
     BorderEnds& heightEnds = left ? mLeftEnds : mRightEnds;
     QPointF p1, p2, p3, p4;
     ends(from, to, p1, p2, p3, p4);
     double e1 = 0, e2 = 0;
     controlDistances(gGeometryTools.distanceTwoPoint(p2, p3), e1, e2);
-    out.clear();
+    stored.clear();
     askPluginForLegs(mpGConnector, e1, e2);
     const Connector* record = mpGConnector->connectorRecord();
-    const int n = (record->ext1 > 0 || record->ext2 > 0)
-                      ? (left ? mpGConnector->leftPoints() : mpGConnector->rightPoints()).size()
-                      : mlCenterPoint.size();
+    const int n = (record->ext1 > 0 || record->ext2 > 0) ? mpGConnector->borderPointCount(left) : mlCenterPoint.size();
+    QList<QPointF> out;
     gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, out, n);
+    stored = out.toVector();
 
     (left ? mlGivenLeftBreakPoint3D : mlGivenRightBreakPoint3D).clear();
     heightEnds = BorderEnds();
@@ -206,17 +206,17 @@ void GLaneConnector::calculateBorder(bool left)
 
 QList<QVector3D> GLaneConnector::border3D(bool left) const
 {
-    const QList<QVector3D>& given = left ? mlGivenLeftBreakPoint3D : mlGivenRightBreakPoint3D;
+    const QVector<QVector3D>& given = left ? mlGivenLeftBreakPoint3D : mlGivenRightBreakPoint3D;
     if (!given.isEmpty())
-        return given;
+        return given.toList();
     const BorderEnds& heightEnds = left ? mLeftEnds : mRightEnds;
-    const QList<QPointF>& out = left ? mlLeftBreakPoint : mlRightBreakPoint;
+    const QVector<QPointF>& out = left ? mlLeftBreakPoint : mlRightBreakPoint;
     QList<QVector3D> out3d;
     if (!heightEnds.known)
         return out3d;
     const double za = heightEnds.first.z();
     const double zb = heightEnds.last.z();
-    const double total = gGeometryTools.lengthOfLine(out);
+    const double total = gGeometryTools.lengthOfLine(out.toList());
     out3d.reserve(out.size());
     out3d.append(heightEnds.first);
     double along = 0;
@@ -327,11 +327,11 @@ void GLaneConnector::reBuildPoints(QMap<QString, QList<QVector3D>> points)
     if (centre.size() < 2 || left.size() < 2 || right.size() < 2)
         return;
     mlCenterPoint3D = centre;
-    mlGivenLeftBreakPoint3D = left;
-    mlGivenRightBreakPoint3D = right;
+    mlGivenLeftBreakPoint3D = left.toVector();
+    mlGivenRightBreakPoint3D = right.toVector();
     mlCenterPoint = PointColumns::planar(centre);
-    mlLeftBreakPoint = PointColumns::planar(left);
-    mlRightBreakPoint = PointColumns::planar(right);
+    mlLeftBreakPoint = PointColumns::planar(left).toVector();
+    mlRightBreakPoint = PointColumns::planar(right).toVector();
 }
 
 // --- Distances ---
@@ -464,12 +464,12 @@ QList<QPointF> GLaneConnector::centerBreakPoints(UnitOfMeasure unit)
 
 QList<QPointF> GLaneConnector::leftBreakPoints(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mlLeftBreakPoint, unit);
+    return NetUnits::toUnit(mlLeftBreakPoint.toList(), unit);
 }
 
 QList<QPointF> GLaneConnector::rightBreakPoints(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mlRightBreakPoint, unit);
+    return NetUnits::toUnit(mlRightBreakPoint.toList(), unit);
 }
 
 QList<QVector3D> GLaneConnector::centerBreakPoint3Ds(UnitOfMeasure unit)

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QMap>
 #include <QVector3D>
+#include <QVector>
 
 #include <vector>
 
@@ -140,9 +141,11 @@ private:
     QList<SegmData> mlSegmData;
     QList<QPointF> mlCenterPoint;
     QList<QPointF> mlDrawnCenterPoint;
-    QList<QPointF> mlLeftBreakPoint;
-    QList<QPointF> mlRightBreakPoint;
-    QList<QVector3D> mlCenterPoint3D;
+    // The borders are read whole (outline, painting, the 3D view, the saved columns), never by
+    // the driving: kept contiguous, the few readers that want lists get copies.
+    QVector<QPointF> mlLeftBreakPoint;
+    QVector<QPointF> mlRightBreakPoint;
+    QList<QVector3D> mlCenterPoint3D; // a list: the driving takes shared copies every step
     // The 3D borders are made when asked for (the 3D view, the saved columns, scripts read them;
     // the driving never does): the first and last points are the lanes' border ends as they stood
     // when the border was computed, the points between are the 2D border's with the height
@@ -156,8 +159,8 @@ private:
     QList<QVector3D> border3D(bool left) const;
     BorderEnds mLeftEnds;
     BorderEnds mRightEnds;
-    QList<QVector3D> mlGivenLeftBreakPoint3D;
-    QList<QVector3D> mlGivenRightBreakPoint3D;
+    QVector<QVector3D> mlGivenLeftBreakPoint3D;
+    QVector<QVector3D> mlGivenRightBreakPoint3D;
     QList<VirtualLaneConnector*> mlVirtualLaneConnector; // owned
     std::vector<double> mSegmLength;                     // one slot per centre point (pixels)
     double mrLength = 0;                                 // pixels

@@ -46,7 +46,7 @@ bool overlaps(GConnectorArea* s, GConnector* q)
 {
     if (std::abs(s->zValue() - q->zValue()) >= NetUnits::metresToPixels(2.5))
         return false;
-    const QList<QPointF>& points = q->centerPoints();
+    const QVector<QPointF>& points = q->centerLine();
     if (points.isEmpty())
         return false;
     const QPointF c = s->centerPoint(Default);
@@ -88,7 +88,7 @@ GConnectorArea* findAndJoin(GConnector* q)
 {
     if (!gpScene)
         return nullptr;
-    const QList<QPointF>& points = q->centerPoints();
+    const QVector<QPointF>& points = q->centerLine();
     if (points.isEmpty())
         return nullptr;
     // Only areas whose centre lies near an end of q can pass the overlap test; they come in

@@ -29,6 +29,12 @@ void drawPolyline(QPainter* painter, const QList<QPointF>& points)
         painter->drawLine(points.at(i), points.at(i + 1));
 }
 
+void drawPolyline(QPainter* painter, const QVector<QPointF>& points)
+{
+    for (int i = 0; i + 1 < points.size(); ++i)
+        painter->drawLine(points.at(i), points.at(i + 1));
+}
+
 bool hooksConsulted(CustomerNet* net)
 {
     return net && gbIsPermittedToDraw.load();

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QPen>
 #include <QPointF>
+#include <QVector>
 
 #include <functional>
 
@@ -23,6 +24,7 @@ QPen metrePen(const QColor& colour, double metres, Qt::PenStyle style = Qt::Soli
               Qt::PenCapStyle cap = Qt::SquareCap, Qt::PenJoinStyle join = Qt::MiterJoin);
 // One line per pair of consecutive points.
 void drawPolyline(QPainter* painter, const QList<QPointF>& points);
+void drawPolyline(QPainter* painter, const QVector<QPointF>& points);
 // Whether the plug-in's drawing hooks are consulted: drawing permitted and callbacks present.
 bool hooksConsulted(CustomerNet* net);
 // True when the plug-in painted the item itself (only while its hooks are consulted).

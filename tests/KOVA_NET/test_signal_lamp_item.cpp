@@ -106,9 +106,31 @@ TEST_F(SignalLampTest, HistoryKeepsTheLastSixtyColours)
     for (int i = 0; i < 61; ++i)
         lamp->setLampColor(i, 1000 + i, i % 2 ? QStringLiteral("R") : QStringLiteral("G"), 30000, i, 30000 - i);
     ASSERT_EQ(lamp->colorHistory().size(), 60);
-    EXPECT_EQ(lamp->colorHistory().first()->batchNumber, 1);
+    EXPECT_EQ(lamp->colorHistory().first().batchNumber, 1);
     EXPECT_EQ(lamp->color(), QStringLiteral("G"));
     EXPECT_EQ(lamp->remainingMs(), 30000 - 60);
+}
+
+// The history drops its oldest entry in place once full: after it has turned over a few times
+// it must still hold exactly the latest sixty records, oldest first, every field as it was set.
+TEST_F(SignalLampTest, HistoryThatTurnedOverHoldsTheLatestRecordsInOrder)
+{
+    GSignalLamp* lamp = addLamp(mLink->mlGLane.at(0), lampRecord(5, 11, 30, 0));
+    const int total = 205;
+    for (int i = 0; i < total; ++i)
+        lamp->setLampColor(i, 5000 + 10 * i, i % 3 ? QStringLiteral("R") : QStringLiteral("G"), 40000 + i, i, 40000);
+    const auto& history = lamp->colorHistory();
+    ASSERT_EQ(history.size(), 60);
+    for (int k = 0; k < history.size(); ++k) {
+        const int i = total - 60 + k;
+        const LampColor& entry = history.at(k);
+        EXPECT_EQ(entry.batchNumber, i) << k;
+        EXPECT_EQ(entry.timestampMs, 5000 + 10 * i) << k;
+        EXPECT_EQ(entry.color, i % 3 ? QStringLiteral("R") : QStringLiteral("G")) << k;
+        EXPECT_EQ(entry.intervalMs, 40000 + i) << k;
+        EXPECT_EQ(entry.elapsedMs, i) << k;
+        EXPECT_EQ(entry.remainingMs, 40000) << k;
+    }
 }
 
 TEST_F(SignalLampTest, ColoursSetByOneThreadAreReadByOthers)

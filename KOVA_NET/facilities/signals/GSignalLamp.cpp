@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QTransform>
+#include <algorithm>
 #include <mutex>
 
 #include "DetectorPlacement.h"
@@ -91,7 +92,6 @@ GSignalLamp::~GSignalLamp()
     // The nodes belong to the pool; giving them back keeps the pool from growing with every
     // lamp that is destroyed before the result writer ran.
     releaseStatus();
-    qDeleteAll(mlColorHistory);
     delete mpSignalLamp;
 }
 
@@ -309,8 +309,12 @@ void GSignalLamp::setLampColor(int batchNumber, qint64 timestampMs, const QStrin
                                int elapsedMs, int remainingMs)
 {
     while (mlColorHistory.size() >= kMaxColorHistory)
-        delete mlColorHistory.takeFirst();
-    mlColorHistory.append(new LampColor(batchNumber, timestampMs, colorText, intervalMs, elapsedMs, remainingMs));
+        mlColorHistory.removeFirst();
+    // The block grows by half up to the full history and is reused from then on (the oldest
+    // entry moves out in place): little slack while the history fills, none once full.
+    if (mlColorHistory.size() == mlColorHistory.capacity())
+        mlColorHistory.reserve(std::min(kMaxColorHistory, std::max(8, mlColorHistory.capacity() * 3 / 2)));
+    mlColorHistory.append(LampColor(batchNumber, timestampMs, colorText, intervalMs, elapsedMs, remainingMs));
     const QColor color = colorByStr(colorText);
     {
         std::unique_lock<std::shared_mutex> lock(mColorLock);

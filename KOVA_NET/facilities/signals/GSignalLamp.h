@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
+#include <QVector>
 
 #include <atomic>
 #include <cstdint>
@@ -21,13 +22,13 @@
 
 #include "ISignalLamp.h"
 #include "KovaNetGlobal.h"
+#include "LampColor.h"
 #include "LampStatus.h"
 #include "LampStatusChain.h"
 #include "MemPool.h"
 #include "NetItemType.h"
 
 class ILaneObject;
-class LampColor;
 class SignalLamp;
 
 class KOVA_NET_EXPORT GSignalLamp : public QGraphicsObject, public ISignalLamp
@@ -80,7 +81,7 @@ public:
     // "R", "G" or "Y" for red, green and yellow; "gray" for any other colour.
     static QString colorName(const QColor& color);
     // The colour history, oldest first (manager thread or after a run).
-    const QList<LampColor*>& colorHistory() const { return mlColorHistory; }
+    const QVector<LampColor>& colorHistory() const { return mlColorHistory; }
     // Timing of the current colour (ms); a colour set by setRunningLampColor follows the lamp
     // clock (see below).
     int intervalMs() const { return miIntervalMs.load(std::memory_order_relaxed); }
@@ -196,7 +197,7 @@ private:
     std::atomic<qint64> mColorStartMs{0}; // simulated ms, while following the lamp clock
     StepValidity mStepValidity;           // simulation manager thread
     std::atomic<bool> mbStepValid{false}; // cleared by every other setter
-    QList<LampColor*> mlColorHistory;     // owned, at most 60
+    QVector<LampColor> mlColorHistory;    // at most 60, in one block
     mutable std::shared_mutex mColorLock;
     LampStatusChain mStatus;
     double mrAngle = 0; // degrees
