@@ -43,6 +43,28 @@ protected:
         SignalsFixture::TearDown();
     }
 
+    // A reduced-speed area for cars on the first lane of `road`, `location` m from its start and
+    // `length` m long, placed by the scene's relations; the scene's newest area.
+    GReduceSpeedArea* addReduceSpeedArea(long roadId, double location, double length)
+    {
+        Online::DynaReduceSpeedVehiTypeParam car;
+        car.vehicleTypeCode = 1;
+        car.avgSpeed = 20;
+        Online::DynaReduceSpeedIntervalParam interval;
+        interval.endTime = 3600;
+        interval.mlReduceSpeedVehicleTypeParam = {car};
+        Online::DynaReduceSpeedAreaParam param;
+        param.roadId = roadId;
+        param.laneNumber = 0;
+        param.location = location;
+        param.areaLength = length;
+        param.mlReduceSpeedIntervalParam = {interval};
+        if (!net()->createReduceSpeedArea(param))
+            return nullptr;
+        gpScene->buildRelations();
+        return gpScene->mlGReduceSpeedArea.last();
+    }
+
     samplenets::SampleNetwork mBuilt;
 };
 
@@ -218,21 +240,8 @@ TEST_F(RunImageTest, BetweenBatchesANewImageHoldsWhatWasBuiltDuringTheRun)
     EXPECT_FALSE(runimage::refresh(gpScene));
 
     // So do a reduced-speed area (in the scene's relations) and a decision point.
-    Online::DynaReduceSpeedVehiTypeParam car;
-    car.vehicleTypeCode = 1;
-    car.avgSpeed = 20;
-    Online::DynaReduceSpeedIntervalParam interval;
-    interval.endTime = 3600;
-    interval.mlReduceSpeedVehicleTypeParam = {car};
-    Online::DynaReduceSpeedAreaParam param;
-    param.roadId = built->id();
-    param.laneNumber = 0;
-    param.location = 40;
-    param.areaLength = 20;
-    param.mlReduceSpeedIntervalParam = {interval};
-    ASSERT_TRUE(net()->createReduceSpeedArea(param));
-    gpScene->buildRelations();
-    GReduceSpeedArea* area = gpScene->mlGReduceSpeedArea.last();
+    GReduceSpeedArea* area = addReduceSpeedArea(built->id(), 40, 20);
+    ASSERT_NE(area, nullptr);
     ASSERT_EQ(area->laneObject(), static_cast<ILaneObject*>(lane));
     ASSERT_NE(net()->createDecisionPoint(built, 20), nullptr);
     GDecisionPoint* point = gpScene->mlGDecisionPoint.last();
@@ -278,21 +287,8 @@ TEST_F(RunImageTest, ALampOrAreaMovedToAnotherLaneBetweenBatchesGivesANewImage)
         if (static_cast<ILaneObject*>(lane) != lampHome && lane != areaHome && !elsewhere)
             elsewhere = lane;
     ASSERT_NE(elsewhere, nullptr);
-    Online::DynaReduceSpeedVehiTypeParam car;
-    car.vehicleTypeCode = 1;
-    car.avgSpeed = 20;
-    Online::DynaReduceSpeedIntervalParam interval;
-    interval.endTime = 3600;
-    interval.mlReduceSpeedVehicleTypeParam = {car};
-    Online::DynaReduceSpeedAreaParam param;
-    param.roadId = link->id();
-    param.laneNumber = 0;
-    param.location = 10;
-    param.areaLength = 5;
-    param.mlReduceSpeedIntervalParam = {interval};
-    ASSERT_TRUE(net()->createReduceSpeedArea(param));
-    gpScene->buildRelations();
-    GReduceSpeedArea* area = gpScene->mlGReduceSpeedArea.last();
+    GReduceSpeedArea* area = addReduceSpeedArea(link->id(), 10, 5);
+    ASSERT_NE(area, nullptr);
     ASSERT_EQ(area->laneObject(), static_cast<ILaneObject*>(areaHome));
 
     runimage::build(gpScene);
