@@ -234,11 +234,10 @@ void TileDownloader::downTileByTileIndex(QNetworkReply* reply, int x, int y, int
         }
         return;
     }
-    ++mDone;
-    emit forSendTaskPro(mDone, mTotal);
-    mProgress->addProgress(1);
     {
-        // Closed before the splice that the last tile starts reads it back.
+        // Written and closed before the tile counts: the progress dialog's repaint handles events,
+        // so another tile's answer may come in there, be the last and start the splice, which
+        // reads every tile back from its file.
         QFile file(tileFile(x, y));
         if (file.open(QIODevice::WriteOnly)) {
             file.write(reply->readAll());
@@ -247,6 +246,9 @@ void TileDownloader::downTileByTileIndex(QNetworkReply* reply, int x, int y, int
             qDebug() << "can't open file to save:" << file.fileName();
         }
     }
+    ++mDone;
+    emit forSendTaskPro(mDone, mTotal);
+    mProgress->addProgress(1);
     tileCounted();
 }
 
