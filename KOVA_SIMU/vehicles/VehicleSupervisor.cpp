@@ -446,6 +446,15 @@ void VehicleSupervisor::takeSceneSections()
         }
 }
 
+void VehicleSupervisor::prefetchRecordsAhead(const std::vector<SectionRef>& refs, int at, int count)
+{
+    if (at == 0)
+        for (int i = 0; i < std::min(kRecordsAhead, count); ++i)
+            prefetchRecord(refs[std::size_t(i)]);
+    if (at + kRecordsAhead < count)
+        prefetchRecord(refs[std::size_t(at + kRecordsAhead)]);
+}
+
 void VehicleSupervisor::prefetchRecord(const SectionRef& section)
 {
     if (section.entry)
@@ -478,11 +487,8 @@ void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
     takeSceneSections();
     const SceneSections& seen = mSeenSections;
     const int count = seen.connectors.size();
-    for (int i = 0; i < std::min(kRecordsAhead, count); ++i)
-        prefetchRecord(seen.connectorRefs[std::size_t(i)]);
     for (int i = 0; i < count; ++i) {
-        if (i + kRecordsAhead < count)
-            prefetchRecord(seen.connectorRefs[std::size_t(i + kRecordsAhead)]);
+        prefetchRecordsAhead(seen.connectorRefs, i, count);
         if (seen.connectors.at(i) && hasSectionVehicles(seen.connectorRefs[std::size_t(i)]))
             out.append(seen.connectors.at(i));
     }
@@ -561,11 +567,8 @@ void VehicleSupervisor::calcGVehicleOnLane()
     takeSceneLanes();
     const SceneSections& seen = mSeenSections;
     const int linkCount = seen.links.size();
-    for (int at = 0; at < std::min(kRecordsAhead, linkCount); ++at)
-        prefetchRecord(seen.linkRefs[std::size_t(at)]);
     for (int at = 0; at < linkCount; ++at) {
-        if (at + kRecordsAhead < linkCount)
-            prefetchRecord(seen.linkRefs[std::size_t(at + kRecordsAhead)]);
+        prefetchRecordsAhead(seen.linkRefs, at, linkCount);
         GLink* link = seen.links.at(at);
         if (!link)
             continue;
@@ -672,11 +675,8 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     takeSceneSections();
     const SceneSections& seen = mSeenSections;
     const int connectorCount = seen.connectors.size();
-    for (int at = 0; at < std::min(kRecordsAhead, connectorCount); ++at)
-        prefetchRecord(seen.connectorRefs[std::size_t(at)]);
     for (int at = 0; at < connectorCount; ++at) {
-        if (at + kRecordsAhead < connectorCount)
-            prefetchRecord(seen.connectorRefs[std::size_t(at + kRecordsAhead)]);
+        prefetchRecordsAhead(seen.connectorRefs, at, connectorCount);
         GConnector* connector = seen.connectors.at(at);
         if (!connector)
             continue;

@@ -295,6 +295,9 @@ private:
     // records lie apart in the table, and the workers wrote their counts last (a hint only).
     static constexpr int kRecordsAhead = 4;
     static void prefetchRecord(const SectionRef& section);
+    // In a walk over `count` records at place `at`: the record kRecordsAhead places on (and, at
+    // the walk's start, the first ones).
+    static void prefetchRecordsAhead(const std::vector<SectionRef>& refs, int at, int count);
 
 public:
     // --- Neighbour and gap queries (VehicleSupervisorQueries.cpp) ---
