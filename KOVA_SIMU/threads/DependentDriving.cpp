@@ -33,7 +33,8 @@ void DependentDriving::resetObjects(size_t objects)
     mPlanFirstSeen = mSeenNow + 1;
 }
 
-int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency, double maxStep)
+int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
+                           const JunctionAdjacency::StepLimit& limit)
 {
     mItems.assign(vehicles.begin(), vehicles.end());
     mEdges.clear();
@@ -49,7 +50,8 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
     int barrier = -1;
     for (int k = 0; k < static_cast<int>(n); ++k) {
         follow(k, barrier);
-        if (!adjacency.reachOf(mItems[static_cast<size_t>(k)], maxStep, distances, mReach)) {
+        GVehicle* vehicle = mItems[static_cast<size_t>(k)];
+        if (!adjacency.reachOf(vehicle, limit.of(vehicle), distances, mReach)) {
             for (int before = barrier + 1; before < k; ++before)
                 follow(k, before);
             barrier = k;

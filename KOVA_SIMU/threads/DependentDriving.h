@@ -39,7 +39,15 @@ public:
     // Takes vehicles (in the order whose results must be kept) and what each follows; returns
     // the length of the longest chain of vehicles that follow one another (1: all independent).
     // maxStep: the farthest a vehicle can move in the batch (pixels).
-    int plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency, double maxStep);
+    int plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency, double maxStep)
+    {
+        JunctionAdjacency::StepLimit limit;
+        limit.common = maxStep;
+        return plan(vehicles, adjacency, limit);
+    }
+    // The same with each vehicle's own bound of its step (limit.of).
+    int plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
+             const JunctionAdjacency::StepLimit& limit);
     // Drives the planned vehicles for the batch; the calling thread drives too. announce is called
     // once the vehicles are open to take, so that the workers can be told to help; with
     // helpers false nobody is called and the calling thread drives them all in list order.

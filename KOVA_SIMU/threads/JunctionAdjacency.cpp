@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 #include "CrossPointInfo.h"
@@ -15,6 +16,8 @@
 #include "ISection.h"
 #include "NeighborVehicle.h"
 #include "NetUnits.h"
+#include "RunConstants.h"
+#include "Vehicle.h"
 #include "VehicleDriving.h"
 
 namespace {
@@ -220,6 +223,80 @@ JunctionAdjacency::Distances JunctionAdjacency::distancesNow()
     distances.margin = NetUnits::metresToPixels(kMarginMetres);
     distances.lookAcross = NetUnits::metresToPixels(kLookAcrossMetres);
     return distances;
+}
+
+double JunctionAdjacency::stepSeconds()
+{
+    // As VehicleDriving::nextPoint: n sub-steps of 1/A/n s (or of the last batch's wall time).
+    return RunConstants::byCpuTime() ? RunConstants::lastStepMSecs() / 1000.0
+                                     : 1.0 / std::max(1, RunConstants::accuracy());
+}
+
+// Why the vehicle's own step moves it no farther than (M + a T) T along its roads, where T is the
+// step's time, M the largest of 0 and its speeds mrPrevSpeed and mrCurrSpeed before the step and
+// a the largest of 0, |mMaxAcce| and -2 mDesirDece of its record:
+// - The step is n sub-steps of h = T / n. Each moves the vehicle by max(0, (p + c) h / 2), p and
+//   c being mrPrevSpeed and mrCurrSpeed after its speed update (VehicleDriving::runSubStep); the
+//   distance in road and the driven distance grow by exactly that. A lane change's landing and a
+//   trace re-measure the distance in road besides; the reach's margin covers that.
+// - Each sub-step updates the speed at most once: through calcCurrSpeed(acce) (plain tracing,
+//   the lamp reactions, a bus's station approach), which sets p to the speed c0 at its start
+//   (raised to 0 by the plain tracing) and c to at most max(0, max(c0, 0) + acce h) (the braking
+//   limit only raises a negative acce to a value not above 0, advancedSpeed adds acce h and then
+//   only lowers, the deceleration cap keeps c at most at max(c0, 0) + acce h); or not at all (a
+//   lamp of an unknown colour), which keeps p and c. A speed that is not a number becomes 0.
+// - Every acce handed to calcCurrSpeed is at most a:
+//   - each car-following law (intelligent driver, virtual lane, optimal velocity, Wiedemann 74
+//     and 99) ends in storeLimitedIdmResult or optionalFinalLimits, which cut it to the record's
+//     mMaxAcce and replace a value that is not finite by -2 mDesirDece; a law that hands over to
+//     the default one ends there too. The plug-in resets inside the laws only change their
+//     inputs, before that cut;
+//   - the stop approach (vdst::stopApproach, red and amber lamps, bus stations) is z |mMaxAcce|
+//     with z <= 1 or at most 0, amber's clearing acceleration is used only when it is at most
+//     |mMaxAcce|, and the remaining cases (0, -|mDesirDece|, -2 |mDesirDece|, a minimum with one
+//     of these) are not above them;
+//   - the virtual-lane cap at the maximum speed only lowers it, a caution's -|mDesirDece| is not
+//     above 0.
+// - So with M_i the largest of 0, p and c after sub-step i (M_0 = M): M_i <= M_(i-1) + a h, the
+//   sub-step moves at most M_i h, and the step at most sum_i (M + i a h) h = M T + a T^2 (n+1)/2n.
+// Left out, and so given the common bound (StepLimit::of): the plug-in hooks whose answers set
+// the acceleration or the speed or take the movement over (calcAcce, reSetAcce, reSetSpeed,
+// nextPoint), when the run's hook table has them (a native plug-in has all of them there), and the
+// models, whose hooks do the same (calcAcce, reSetSpeed, beforeNextPoint, leaveOffChangingTrace).
+// The other hooks' answers change only what the laws start from (desired speed, following type
+// and parameters, the gap), a maximum speed in force (which only lowers) or what is done after
+// the movement. A script is a plug-in with its own hook table.
+double JunctionAdjacency::stepBoundOf(const VehicleDriving* driving, double batchSeconds)
+{
+    const Vehicle* record = driving ? driving->vehicleRecord() : nullptr;
+    if (!record || !(batchSeconds >= 0))
+        return -1;
+    const double previous = driving->mrPrevSpeed, current = driving->mrCurrSpeed;
+    if (!std::isfinite(previous) || !std::isfinite(current) || !std::isfinite(record->mMaxAcce) ||
+        !std::isfinite(record->mDesirDece))
+        return -1;
+    const double speed = std::max({0.0, previous, current});
+    const double acceleration = std::max({0.0, std::abs(record->mMaxAcce), -2 * record->mDesirDece});
+    const double bound = (speed + acceleration * batchSeconds) * batchSeconds;
+    // Room for the rounding of the sub-steps' sums.
+    return std::isfinite(bound) ? bound * (1 + 1e-9) : -1;
+}
+
+double JunctionAdjacency::StepLimit::of(GVehicle* vehicle) const
+{
+    const VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    if (!perVehicle || !d)
+        return common;
+    // The step asks the driving's simulator through the driving's table (the vehicle and its
+    // driving take the same one when the trip starts); a simulator that is not the run's is
+    // asked everything.
+    if (d->mpCustomerSimulator &&
+        (d->mpCustomerSimulator != runSimulator || d->pluginOverrides(SimulatorHook::calcAcce) ||
+         d->pluginOverrides(SimulatorHook::reSetAcce) || d->pluginOverrides(SimulatorHook::reSetSpeed) ||
+         d->pluginOverrides(SimulatorHook::nextPoint)))
+        return common;
+    const double bound = stepBoundOf(d, batchSeconds);
+    return bound >= 0 ? bound : common;
 }
 
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const

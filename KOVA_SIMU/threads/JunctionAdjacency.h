@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+class CustomerSimulator;
 class GConnector;
 class GLink;
 class GVehicle;
@@ -40,6 +41,23 @@ public:
     };
     static Distances distancesNow();
     bool reachOf(GVehicle* vehicle, double maxStep, const Distances& distances, Reach& reach) const;
+
+    // How far each vehicle of a plan may get in its step (pixels): the common bound, or, for a
+    // vehicle whose speed and movement no plug-in hook sets, the bound stepBoundOf gives.
+    struct StepLimit
+    {
+        double common = 0;                               // the farthest any vehicle gets in a batch
+        bool perVehicle = false;                         // no model takes part in the vehicles' steps
+        double batchSeconds = 0;                         // of the step, as stepSeconds() gives them
+        const CustomerSimulator* runSimulator = nullptr; // the run's plug-in simulator, if any
+        double of(GVehicle* vehicle) const;
+    };
+    // The simulated seconds one vehicle step covers, as the step itself takes them.
+    static double stepSeconds();
+    // The farthest the vehicle's own step of batchSeconds takes it along its roads (pixels), from
+    // its speeds and its record's accelerations, or -1 when they bound nothing (no record, a value
+    // that is not a finite number). The step's plug-in and model hooks are not bounded here.
+    static double stepBoundOf(const VehicleDriving* driving, double batchSeconds);
 
     // The vehicle's current road, read while no thread steps any vehicle (the manager's plans
     // and its between-batch pass, every worker waiting at its handshake): the road is written by

@@ -871,11 +871,18 @@ void VehicleDrivingManagerTask::vehiclesOnLinkInto(GLink* link, long linkId, QLi
 void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles)
 {
     // The plan is timed on its own: it runs on this thread alone while the workers wait.
-    // The farthest a vehicle gets in a batch: 100 m/s, faster than any vehicle drives.
+    // The farthest a vehicle gets in a batch: 100 m/s, faster than any vehicle drives. Where no
+    // model and no plug-in hook sets the speed or takes the movement over, each vehicle's own
+    // bound from its speeds and accelerations (JunctionAdjacency::stepBoundOf).
     const double batchSeconds =
         mConfig.byCpuTime ? mConfig.lastStepMSecs.load() / 1000.0 : 1.0 / std::max(mConfig.simuAccuracy, 1);
     const double planStart = mPartTimes.sinceMark();
-    mDependent.plan(vehicles, mAdjacency, NetUnits::metresToPixels(100 * batchSeconds));
+    JunctionAdjacency::StepLimit limit;
+    limit.common = NetUnits::metresToPixels(100 * batchSeconds);
+    limit.perVehicle = !(gpPubModel && gpPubModel->modelSimu());
+    limit.batchSeconds = JunctionAdjacency::stepSeconds();
+    limit.runSimulator = mpCustomerSimulator;
+    mDependent.plan(vehicles, mAdjacency, limit);
     mPartTimes.planSeconds += mPartTimes.sinceMark() - planStart;
 }
 

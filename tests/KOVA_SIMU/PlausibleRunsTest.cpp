@@ -25,6 +25,7 @@
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "ISection.h"
+#include "JunctionAdjacency.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
@@ -51,12 +52,30 @@ using threadtest::FakeClock;
 class CheckingSimulator : public CustomerSimulator
 {
 public:
+    // Worker threads, before each vehicle's step: the law the run asks for, then where the step
+    // starts and the bound the dependent driving's plan may give it. The step goes on as usual.
+    bool nextPoint(IVehicle* vehicle, bool&) override
+    {
+        GVehicle* g = dynamic_cast<GVehicle*>(vehicle);
+        VehicleDriving* d = g ? g->driver() : nullptr;
+        if (!d)
+            return false;
+        if (mLaw >= 0)
+            d->mCarFollowingModelIndex = mLaw;
+        tStep = {g, d->mrVehiDrivDistance, JunctionAdjacency::stepBoundOf(d, JunctionAdjacency::stepSeconds()),
+                 d->mpSignalLamp != nullptr};
+        return false;
+    }
     // Worker threads, after each vehicle's step: the distance in road against the position
     // projected on the vehicle's lane.
     void afterStep(IVehicle* vehicle) override
     {
         GVehicle* g = dynamic_cast<GVehicle*>(vehicle);
         VehicleDriving* d = g ? g->driver() : nullptr;
+        if (d && tStep.vehicle == g) {
+            checkStepBound(d);
+            tStep.vehicle = nullptr;
+        }
         ISection* road = d ? d->getCurrRoad() : nullptr;
         if (!road || !road->isLink())
             return;
@@ -85,13 +104,48 @@ public:
         ++mSteps;
     }
 
+    // The distance the step drove against its bound.
+    void checkStepBound(VehicleDriving* d)
+    {
+        const double moved = d->mrVehiDrivDistance - tStep.start;
+        std::lock_guard<std::mutex> guard(mMutex);
+        if (tStep.bound < 0) {
+            ++mUnbounded;
+            return;
+        }
+        ++mBoundedSteps;
+        if (tStep.atLamp)
+            ++mBoundedAtLamps;
+        mWorstShare = std::max(mWorstShare, tStep.bound > 0 ? moved / tStep.bound : (moved > 0 ? HUGE_VAL : 0));
+        if (moved > tStep.bound && mBeyondBound.size() < 5)
+            mBeyondBound << QStringLiteral("vehicle %1 at %2 ms: %3 m, bound %4 m")
+                                .arg(d->gvehicle() ? d->gvehicle()->id() : 0)
+                                .arg(gSimuConfig.simuTimeIntervalWithAcceMutiples())
+                                .arg(NetUnits::pixelsToMetres(moved))
+                                .arg(NetUnits::pixelsToMetres(tStep.bound));
+    }
+    struct StepStart
+    {
+        GVehicle* vehicle = nullptr;
+        double start = 0; // driven distance, pixels
+        double bound = -1;
+        bool atLamp = false;
+    };
+    static thread_local StepStart tStep;
+    int mLaw = -1; // the law every vehicle takes (-1: its own)
+
     std::mutex mMutex;
+    long long mBoundedSteps = 0, mBoundedAtLamps = 0, mUnbounded = 0;
+    double mWorstShare = 0; // the largest step against its bound
+    QStringList mBeyondBound;
     double mWorstOff = 0;    // m
     long mWorstOffVehicle = 0;
     QString mWorstOffWhere;
     double mWorstBeyond = -1e9; // m past the end of the link
     long long mSteps = 0;
 };
+
+thread_local CheckingSimulator::StepStart CheckingSimulator::tStep;
 
 class CheckingPlugin : public KovaPlugin
 {
@@ -358,6 +412,53 @@ INSTANTIATE_TEST_SUITE_P(Samples, TrajectoryTest,
                              return std::string(info.param.name);
                          });
 
+// No vehicle's step drives it farther than the bound the dependent driving may plan it with,
+// whatever its law: the car-following laws, the lamps' stop approaches and the lane changes of
+// the sample, at one and at several sub-steps a batch.
+struct StepBoundCase
+{
+    const char* name;
+    Sample sample;
+    int law; // the vehicles' car-following law (model index)
+    int accuracy;
+    int seconds;
+};
+
+class StepBoundTest : public PlausibleRunsTest, public ::testing::WithParamInterface<StepBoundCase>
+{};
+
+TEST_P(StepBoundTest, NoStepGoesBeyondItsBound)
+{
+    const StepBoundCase& c = GetParam();
+    build(c.sample);
+    mPlugin->mSimulator.mLaw = c.law;
+    gSimuConfig.simuAccuracy = c.accuracy;
+    const QString results = runFor(c.seconds, 2);
+    ASSERT_FALSE(results.isEmpty());
+    QDir(results).removeRecursively();
+    takeLampStates();
+    const CheckingSimulator& s = mPlugin->mSimulator;
+    EXPECT_TRUE(s.mBeyondBound.isEmpty()) << s.mBeyondBound.join('\n').toStdString();
+    EXPECT_LE(s.mWorstShare, 1.0);
+    EXPECT_EQ(s.mUnbounded, 0);
+    // The run drove vehicles, some of them towards lamps; the bound is not one no step comes near.
+    EXPECT_GT(s.mBoundedSteps, 10000);
+    EXPECT_GT(s.mBoundedAtLamps, 1000);
+    EXPECT_GT(s.mWorstShare, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Laws, StepBoundTest,
+    ::testing::Values(StepBoundCase{"IntelligentDriverOnTheCrossroads", Sample::Crossroads, 0, 10, 300},
+                      StepBoundCase{"IntelligentDriverInSubStepsAt2BatchesPerSecond", Sample::Crossroads, 0, 2, 300},
+                      StepBoundCase{"Wiedemann74InSubStepsAt1BatchPerSecond", Sample::Crossroads, 2, 1, 300},
+                      StepBoundCase{"IntelligentDriverOnTheGridAt20BatchesPerSecond", Sample::Grid, 0, 20, 60},
+                      StepBoundCase{"OptimalVelocityOnTheCrossroads", Sample::Crossroads, 1, 10, 300},
+                      StepBoundCase{"Wiedemann74OnTheCrossroads", Sample::Crossroads, 2, 10, 300},
+                      StepBoundCase{"Wiedemann99OnTheCrossroads", Sample::Crossroads, 3, 10, 300},
+                      StepBoundCase{"Wiedemann99OnTheGrid", Sample::Grid, 3, 10, 60}),
+    [](const ::testing::TestParamInfo<StepBoundCase>& info) { return std::string(info.param.name); });
+
 // The trajectory and lamp-state files of a run with a fixed seed, efficiency 1 and the simulated
 // time following the batches are the same bytes whatever the number of driving workers, the same
 // as when the manager drives its lane leaders and connector vehicles one after another instead of
@@ -368,6 +469,10 @@ struct WorkerCountCase
     Sample sample;
     const char* name;
     int seconds;
+    // With the checking plug-in: a native plug-in may answer every hook, so the dependent driving
+    // plans every vehicle with the common step bound; without it, with each vehicle's own.
+    bool plugin = true;
+    int accuracy = 10; // batches a second
 };
 
 class WorkerCountTest : public PlausibleRunsTest, public ::testing::WithParamInterface<WorkerCountCase>
@@ -393,7 +498,9 @@ TEST_P(WorkerCountTest, FilesDoNotDependOnTheWorkerCount)
 #endif
     const WorkerCountCase& c = GetParam();
     build(c.sample);
-    gSimuConfig.simuAccuracy = 10;
+    if (!c.plugin)
+        gpKovaPlugin = nullptr;
+    gSimuConfig.simuAccuracy = c.accuracy;
     QByteArray firstTrace, firstLamps;
     for (const Drive drive : drives) {
         SCOPED_TRACE(drive.workers);
@@ -429,11 +536,12 @@ TEST_P(WorkerCountTest, FilesDoNotDependOnTheWorkerCount)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, WorkerCountTest,
-                         ::testing::Values(WorkerCountCase{Sample::Crossroads, "crossroads", 120},
-                                           WorkerCountCase{Sample::Grid, "grid", 40}),
-                         [](const ::testing::TestParamInfo<WorkerCountCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Samples, WorkerCountTest,
+    ::testing::Values(WorkerCountCase{Sample::Crossroads, "crossroads", 120}, WorkerCountCase{Sample::Grid, "grid", 40},
+                      WorkerCountCase{Sample::Crossroads, "crossroadsWithoutPlugIn", 120, false},
+                      WorkerCountCase{Sample::Grid, "gridWithoutPlugIn", 60, false},
+                      WorkerCountCase{Sample::Grid, "gridWithoutPlugInAt2BatchesPerSecond", 120, false, 2}),
+    [](const ::testing::TestParamInfo<WorkerCountCase>& info) { return std::string(info.param.name); });
 
 } // namespace plausible_runs_test
