@@ -62,28 +62,34 @@ size_t roadSlotOf(const ISection* road, size_t mask)
 }
 } // namespace
 
-void JunctionAdjacency::indexRoad(const ISection* road, int index)
+void JunctionAdjacency::indexRoad(const ISection* road, int index, int own)
 {
     const size_t mask = mSlots.size() - 1;
     for (size_t s = roadSlotOf(road, mask);; s = (s + 1) & mask) {
         if (!mSlots[s].road || mSlots[s].road == road) {
-            mSlots[s] = {road, index};
+            mSlots[s] = {road, index, own};
             return;
         }
     }
 }
 
-int JunctionAdjacency::roadIndexOf(const ISection* road) const
+const JunctionAdjacency::Slot* JunctionAdjacency::slotOf(const ISection* road) const
 {
     if (!road || mSlots.empty())
-        return -1;
+        return nullptr;
     const size_t mask = mSlots.size() - 1;
     for (size_t s = roadSlotOf(road, mask);; s = (s + 1) & mask) {
         if (mSlots[s].road == road)
-            return mSlots[s].index;
+            return &mSlots[s];
         if (!mSlots[s].road)
-            return -1;
+            return nullptr;
     }
+}
+
+int JunctionAdjacency::roadIndexOf(const ISection* road) const
+{
+    const Slot* slot = slotOf(road);
+    return slot ? slot->index : -1;
 }
 
 void JunctionAdjacency::build(GraphicsScene* scene)
@@ -190,7 +196,7 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         }
         road.through = std::max(road.through, 0.0);
         fillJunction(endJunction[static_cast<size_t>(i)], road);
-        indexRoad(static_cast<const ISection*>(link), static_cast<int>(mRoads.size()));
+        indexRoad(static_cast<const ISection*>(link), static_cast<int>(mRoads.size()), road.own);
         mRoads.push_back(std::move(road));
     }
     for (GConnector* connector : qAsConst(scene->mlGConnector)) {
@@ -199,7 +205,7 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         Road road;
         road.own = junction(connectorEnd.value(connector));
         fillJunction(road.own, road);
-        indexRoad(static_cast<const ISection*>(connector), static_cast<int>(mRoads.size()));
+        indexRoad(static_cast<const ISection*>(connector), static_cast<int>(mRoads.size()), road.own);
         mRoads.push_back(std::move(road));
     }
 }
@@ -213,8 +219,9 @@ const ISection* JunctionAdjacency::roadWhileNoneMoves(const VehicleDriving* driv
 
 int JunctionAdjacency::objectOf(const ISection* road) const
 {
-    const int index = roadIndexOf(road);
-    return index < 0 ? -1 : mRoads[static_cast<size_t>(index)].own;
+    // From the slot: the neighbours' roads are looked up without reading their records.
+    const Slot* slot = slotOf(road);
+    return slot ? slot->own : -1;
 }
 
 JunctionAdjacency::Distances JunctionAdjacency::distancesNow()

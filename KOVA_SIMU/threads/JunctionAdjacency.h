@@ -90,7 +90,7 @@ private:
     int objectOf(const ISection* road) const;
     // The road's index in mRoads (-1: unknown).
     int roadIndexOf(const ISection* road) const;
-    void indexRoad(const ISection* road, int index);
+    void indexRoad(const ISection* road, int index, int own);
 
     int mObjectCount = 0;
     // Link or connector -> index in mRoads, open addressing: the plan asks it seven times per
@@ -99,7 +99,9 @@ private:
     {
         const ISection* road = nullptr;
         int index = -1;
+        int own = -1; // the road's object (mRoads[index].own)
     };
+    const Slot* slotOf(const ISection* road) const;
     std::vector<Slot> mSlots;
     std::vector<Road> mRoads;
 };
