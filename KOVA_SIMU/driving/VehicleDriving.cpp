@@ -167,13 +167,25 @@ double VehicleDriving::generateNormal(double mean, double sd)
     return mean + sd * std::cos(2 * M_PI * u2) * std::sqrt(-2 * std::log(u1));
 }
 
-bool VehicleDriving::isPluginHookDue(int steps) const
+KOVA_SIMU_STEP_THREAD stephookgate::Gate stephookgate::tGate KOVA_SIMU_STEP_TLS = {nullptr, stephookgate::Due::none, 0};
+
+bool VehicleDriving::pluginHookDueLookedUp(int steps) const
 {
     if (!gpKovaPlugin || !mpCustomerSimulator)
         return false;
     const int batch = RunConstants::batchNumber();
     // A count of 0 or below would divide by zero; it means every batch.
     return !gbCustSimuBySteps || batch - mrStartBatch < 10 || steps <= 0 || batch % steps == 0;
+}
+
+stephookgate::Gate VehicleDriving::pluginGateForStep() const
+{
+    // The same tests as the full look-up, in the same order, less the step count's.
+    using stephookgate::Due;
+    if (!gpKovaPlugin || !mpCustomerSimulator)
+        return {this, Due::none, 0};
+    const int batch = RunConstants::batchNumber();
+    return {this, !gbCustSimuBySteps || batch - mrStartBatch < 10 ? Due::every : Due::bySteps, batch};
 }
 
 long VehicleDriving::zeroSpeedInterval()

@@ -46,6 +46,7 @@
 #include "RoadAndSegmIndex.h"
 #include "RouteFollower.h"
 #include "SimulatorHooks.h"
+#include "StepHookGate.h"
 #include "StepsPerCall.h"
 #include "Trace.h"
 #include "VehicleLock.h"
@@ -181,7 +182,20 @@ public:
     // Whether a plug-in hook whose per-vehicle step count is steps is due in this batch: a plug-in
     // simulator exists and step-wise calling is off, or the vehicle is in its first 10 batches, or
     // the batch number is a multiple of steps.
-    bool isPluginHookDue(int steps) const;
+    // Inside the vehicle's step on its stepping thread, answered from the gate the step took.
+    bool isPluginHookDue(int steps) const
+    {
+        const stephookgate::Gate& gate = stephookgate::tGate;
+        if (gate.driving != this)
+            return pluginHookDueLookedUp(steps);
+        if (gate.due != stephookgate::Due::bySteps)
+            return gate.due == stephookgate::Due::every;
+        return steps <= 0 || gate.batch % steps == 0;
+    }
+    // The full look-up of isPluginHookDue, from the plug-in, the run's flag and the batch number.
+    bool pluginHookDueLookedUp(int steps) const;
+    // What the step about to begin takes for the hooks asked during it (StepHookGate.h).
+    stephookgate::Gate pluginGateForStep() const;
     // The same for one hook, which is never due when the run's simulator does not override it.
     bool isPluginHookDue(SimulatorHook hook, int steps) const
     {

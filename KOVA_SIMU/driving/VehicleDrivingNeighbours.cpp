@@ -63,11 +63,11 @@ void storeLeader(VehicleDriving& d, GVehicle* leader, double gap)
 
 NeighborVehicle VehicleDriving::neighborVehicle(bool)
 {
-    NeighborVehicle copy;
-    {
+    // Copied straight from the record: a record made empty first would be filled for nothing.
+    NeighborVehicle copy = [this] {
         std::shared_lock<VehicleLock> lock(mNeighborLock);
-        copy = mNeighborVehicle;
-    }
+        return NeighborVehicle(mNeighborVehicle);
+    }();
     using drivingshorthands::takeSpeedOf;
     takeSpeedOf(copy.mpFront, copy.mSpeedFront);
     takeSpeedOf(copy.mpRear, copy.mSpeedRear);

@@ -338,11 +338,10 @@ void VehicleDriving::calcCurrSpeed(double acce)
 bool VehicleDriving::calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadAndSegmIndex& index)
 {
     avgSpeed = desirSpeed(Default);
-    NeighborVehicle neighbours;
-    {
+    const NeighborVehicle neighbours = [this] {
         std::shared_lock<VehicleLock> lock(mNeighborLock);
-        neighbours = mNeighborVehicle;
-    }
+        return NeighborVehicle(mNeighborVehicle);
+    }();
     double dist = neighbours.mDistFront;
     GVehicle* leader = neighbours.mpFront;
     if (dist > lookAhead || !leader || !leader->driver() || roadOfVehicle(leader) != index.mpRoad)

@@ -370,13 +370,14 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
 
     // A lane or lane connector without strips: no strip and no strip neighbours.
     const int n = lane ? lane->virtualLaneCount() : lc ? lc->virtualLaneConnectorCount() : 0;
-    VirtualNeighborVehicle record;
     if (n <= 0) {
         mVirtualLaneIndex = -1;
+        // The record emptied in place, as a new empty record copied over it would leave it.
         std::unique_lock<VehicleLock> lock(mVirtualNeighborLock);
-        mVirtualNeighborVehicle = record;
+        mVirtualNeighborVehicle.init();
         return;
     }
+    VirtualNeighborVehicle record;
     // A vehicle new to the strips takes the middle one (the lower middle of an even count); the strips beside
     // it, where motor vehicles leave out the outermost.
     if (mVirtualLaneIndex < 0)

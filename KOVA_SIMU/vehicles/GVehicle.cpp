@@ -373,6 +373,8 @@ void GVehicle::driving()
     VehicleDriving* d = mpVehicleDriving;
     // This thread writes the vehicle's position during the step: it reads it without the lock.
     const steppedonthisthread::Scope stepping(d);
+    // The plug-in's hooks asked during the step answer from what the step takes here.
+    const stephookgate::Scope hooks(d->pluginGateForStep());
     const RoadAndSegmIndex position = currentPosition();
     if (!position.mpRoad) {
         qInfo().noquote() << QStringLiteral("GVehicle::driving(), VehiId: %1, RoadAndSegmIndex.mpRoad is nullptr")

@@ -23,6 +23,14 @@ double inUnit(double value, UnitOfMeasure unit)
 {
     return NetUnits::toUnit(value, unit);
 }
+
+// The lane of that number on a road that is a link, from the link's own lane list (no copy of it
+// in every step); null when the link has none of that number.
+GLane* laneNumbered(ISection* road, int number)
+{
+    GLink* link = runimage::gLink(road->castToLink());
+    return link && number >= 0 && number < link->mlGLane.size() ? link->mlGLane.at(number) : nullptr;
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -257,19 +265,17 @@ GLane* GVehicle::laneAtNumber() const
     ISection* road = currentPosition().mpRoad;
     if (!road || !road->isLink())
         return nullptr;
-    // The link's own lane list: no copy of it in every step.
-    GLink* link = runimage::gLink(road->castToLink());
-    const int number = mpVehicleDriving->mLaneNumber;
-    return link && number >= 0 && number < link->mlGLane.size() ? link->mlGLane.at(number) : nullptr;
+    return laneNumbered(road, mpVehicleDriving->mLaneNumber);
 }
 
 ILaneObject* GVehicle::laneObj(GLane*& lane, GLaneConnector*& laneConnector)
 {
+    // One read of the position serves both answers (the lane of a link from the same road).
     const RoadAndSegmIndex position = currentPosition();
     if (!position.mpRoad)
         return nullptr;
     if (position.mpRoad->isLink()) {
-        lane = laneAtNumber();
+        lane = laneNumbered(position.mpRoad, mpVehicleDriving->mLaneNumber);
         return lane;
     }
     laneConnector = position.mpLaneConnector;

@@ -15,6 +15,7 @@
 #include "RunSimulatorHooks.h"
 #include "SimuNetFixture.h"
 #include "SimuTestPlugin.h"
+#include "StepHookGate.h"
 #include "StepsPerCall.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -184,7 +185,65 @@ TEST_F(DrivingStateTest, PluginGateOpensByStepsOrInTheFirstTenBatches)
         d->mrStartBatch = c.startBatch;
         EXPECT_EQ(d->isPluginHookDue(c.steps), c.due)
             << "by steps " << c.bySteps << " batch " << c.batch << " start " << c.startBatch << " steps " << c.steps;
+        // Inside the vehicle's step the same answer comes from what the step took.
+        const stephookgate::Scope step(d->pluginGateForStep());
+        EXPECT_EQ(d->isPluginHookDue(c.steps), c.due) << "in a step: by steps " << c.bySteps << " batch " << c.batch
+                                                      << " start " << c.startBatch << " steps " << c.steps;
     }
+}
+
+TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnlyItsVehicle)
+{
+    const auto withoutPlugin = makeDriving();
+    simutest::PluginScope plugin;
+    const auto d = makeDriving();
+    const auto other = makeDriving();
+    gbCustSimuBySteps = true;
+    d->mrStartBatch = 0;
+    other->mrStartBatch = 1195;
+    // A sequence of steps of d; between two steps the batch number, the start batch or the run's
+    // flag moves. In each step the answers are the full look-up's as it stands at the step's start.
+    struct Step
+    {
+        int batch;
+        double startBatch;
+        bool bySteps;
+        bool dueEvery300; // a hook with a step count of 300
+        bool dueEvery7;
+    };
+    const Step steps[] = {
+        {1201, 0, true, false, false},  {1200, 0, true, true, false},     {1201, 0, true, false, false},
+        {1204, 1200, true, true, true}, {1210, 1200, true, false, false}, {1211, 1200, false, true, true},
+        {2100, 0, true, true, true},
+    };
+    for (const Step& s : steps) {
+        gSimuConfig.setBatchNumber(s.batch);
+        d->mrStartBatch = s.startBatch;
+        gbCustSimuBySteps = s.bySteps;
+        const stephookgate::Scope step(d->pluginGateForStep());
+        EXPECT_EQ(d->isPluginHookDue(300), s.dueEvery300) << "batch " << s.batch;
+        EXPECT_EQ(d->isPluginHookDue(7), s.dueEvery7) << "batch " << s.batch;
+        EXPECT_EQ(d->isPluginHookDue(300), d->pluginHookDueLookedUp(300)) << "batch " << s.batch;
+        // The other vehicles asked during d's step answer for themselves.
+        EXPECT_EQ(other->isPluginHookDue(300), other->pluginHookDueLookedUp(300)) << "batch " << s.batch;
+        EXPECT_EQ(other->isPluginHookDue(7), s.batch - 1195 < 10 || !s.bySteps || s.batch % 7 == 0)
+            << "batch " << s.batch;
+        EXPECT_FALSE(withoutPlugin->isPluginHookDue(1)) << "batch " << s.batch;
+        {
+            // A step of another vehicle inside d's (the manager stepping a vehicle from a
+            // plug-in call) has its own gate, and d's is back once it ends.
+            const stephookgate::Scope inner(withoutPlugin->pluginGateForStep());
+            EXPECT_FALSE(withoutPlugin->isPluginHookDue(1));
+            EXPECT_EQ(d->isPluginHookDue(300), s.dueEvery300);
+        }
+        EXPECT_EQ(d->isPluginHookDue(7), s.dueEvery7) << "batch " << s.batch;
+    }
+    // Once the step is over, a question asked about d (by the window, say) is looked up.
+    gSimuConfig.setBatchNumber(1203);
+    d->mrStartBatch = 0;
+    gbCustSimuBySteps = true;
+    EXPECT_FALSE(d->isPluginHookDue(300));
+    EXPECT_TRUE(d->isPluginHookDue(1203));
 }
 
 // What the scripting module answers for the run's simulator: only afterStep is overridden.

@@ -232,6 +232,49 @@ TEST_F(VirtualLanesTest, NeighboursOnTheStripsAroundAndTheLeaderOnTheOwnStrip)
         << "the ordinary record is left alone";
 }
 
+// Where the lane has no strips (here: narrowed below 2.4 m) the vehicle leaves its strip and its
+// virtual record is emptied as a new record is: no neighbour, far gaps and the strips' speeds.
+TEST_F(VirtualLanesTest, OnALaneWithoutStripsTheVirtualRecordIsEmptiedAsANewOne)
+{
+    GVehicle* own = onStrip(1, 20);
+    onStrip(1, 30);
+    onStrip(2, 25);
+    onStrip(0, 15);
+    sortRegistry();
+    refresh(own);
+    ASSERT_NE(own->driver()->virtualNeighborVehicle().mpFront, nullptr);
+
+    lane(mApproach)->laneRecord()->width = 2.0;
+    lane(mApproach)->buildVirtualLane();
+    ASSERT_EQ(lane(mApproach)->virtualLaneCount(), 0);
+    refresh(own);
+    EXPECT_EQ(own->driver()->mVirtualLaneIndex, -1);
+    // The record itself, which the law reads whole (speeds too), not the copy handed out.
+    const VirtualNeighborVehicle& n = own->driver()->mVirtualNeighborVehicle;
+    const VirtualNeighborVehicle fresh;
+    using Vehicles = RelaxedAtomic<GVehicle*> NeighborVehicle::*;
+    for (Vehicles field : {&NeighborVehicle::mpFront, &NeighborVehicle::mpRear, &NeighborVehicle::mpLFront,
+                           &NeighborVehicle::mpLRear, &NeighborVehicle::mpRFront, &NeighborVehicle::mpRRear})
+        EXPECT_EQ((n.*field).load(), nullptr);
+    using Values = RelaxedAtomic<double> NeighborVehicle::*;
+    const struct
+    {
+        const char* name;
+        Values field;
+    } values[] = {
+        {"dist front", &NeighborVehicle::mDistFront},        {"speed front", &NeighborVehicle::mSpeedFront},
+        {"speed rear", &NeighborVehicle::mSpeedRear},        {"headway front", &NeighborVehicle::mHeadwayFront},
+        {"dist rear", &NeighborVehicle::mDistRear},          {"headway rear", &NeighborVehicle::mHeadwayRear},
+        {"dist left front", &NeighborVehicle::mDistLFront},  {"speed left front", &NeighborVehicle::mSpeedLFront},
+        {"dist left rear", &NeighborVehicle::mDistLRear},    {"speed left rear", &NeighborVehicle::mSpeedLRear},
+        {"dist right front", &NeighborVehicle::mDistRFront}, {"speed right front", &NeighborVehicle::mSpeedRFront},
+        {"dist right rear", &NeighborVehicle::mDistRRear},   {"speed right rear", &NeighborVehicle::mSpeedRRear},
+    };
+    for (const auto& v : values)
+        EXPECT_EQ((n.*v.field).load(), (fresh.*v.field).load()) << v.name;
+    EXPECT_DOUBLE_EQ(n.mSpeedFront, m(150 / 3.6)) << "the strips' leader speed, not the lanes' 150 m/s";
+}
+
 // A vehicle on the next strip whose body reaches over the own strip leads when it is nearer
 // than the leader on the own strip; a narrow one beside it does not.
 TEST_F(VirtualLanesTest, AWideVehicleOnTheNextStripThatReachesOverLeads)
