@@ -552,6 +552,10 @@ namespace {
 
 bool checkTablesAndRules(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink, Part part)
 {
+    // The rules ask the catalogue about the same tables again and again (the checks only read):
+    // answered once, for every table at once on a server.
+    const DbSchemaProbe::Hold catalogue;
+    DbSchemaProbe::learnAllColumns(db);
     bool ok = true;
     for (const QString& table : part == Part::References ? QStringList() : requiredTables()) {
         if (!DbSchemaProbe::tableExists(db, table)) {
@@ -714,6 +718,8 @@ QStringList networkFailures(QSqlDatabase& db, long netId)
         if (!r.refusedRecord)
             texts << r.errorText;
     };
+    const DbSchemaProbe::Hold catalogue;
+    DbSchemaProbe::learnAllColumns(db);
     checkTablesAndRules(db, netId, failures, Part::Failures);
     // What else the readers find while they read: the tables and columns they need, and the bound
     // of the lanes the links would hold, which the link reader checks before it reads a link.

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -610,26 +611,61 @@ TEST_F(RowChecksServerTest, AFailedStatementInTheReadIsNamedAsTheRulesNameItOneB
     QSqlDatabase& db = mPg->db();
     ASSERT_TRUE(runAll(db, {QStringLiteral("alter table Lane alter column Width type text"),
                             QStringLiteral("update LinkVertex set LinkID = -1 where VertexID = 2")}));
-    const ServerFindings found = serverFindingsOf(db);
-    EXPECT_EQ(found.whole.texts(), found.oneByOne.texts());
-    EXPECT_FALSE(found.whole.failures.isEmpty());
-    // With the catalogue held, the whole read has learnt every table before the failure, so the
-    // failed transaction is named for more of the later rules; the first failure is the same,
-    // and so is every text the rules one by one give.
-    const ServerFindings held = serverFindingsOf(db, true);
-    ASSERT_FALSE(held.oneByOne.failures.isEmpty());
-    ASSERT_FALSE(held.whole.failures.isEmpty());
-    EXPECT_EQ(held.whole.failures.first().errorText, held.oneByOne.failures.first().errorText);
-    for (const CallDbResult& r : held.oneByOne.failures)
-        EXPECT_TRUE(std::any_of(held.whole.failures.cbegin(), held.whole.failures.cend(),
-                                [&](const CallDbResult& w) { return w.errorText == r.errorText; }))
-            << r.errorText.toStdString();
+    // The whole read has learnt every table before the failure, so the failed transaction may be
+    // named for more of the later rules than the rules one by one name it for (they learn each
+    // table as they come to it, and learn nothing once the transaction failed); the first failure
+    // is the same, and so is every text the rules one by one give.
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "catalogue held" : "catalogue not held");
+        const ServerFindings found = serverFindingsOf(db, held);
+        ASSERT_FALSE(found.oneByOne.failures.isEmpty());
+        ASSERT_FALSE(found.whole.failures.isEmpty());
+        EXPECT_EQ(found.whole.failures.first().errorText, found.oneByOne.failures.first().errorText);
+        for (const CallDbResult& r : found.oneByOne.failures)
+            EXPECT_TRUE(std::any_of(found.whole.failures.cbegin(), found.whole.failures.cend(),
+                                    [&](const CallDbResult& w) { return w.errorText == r.errorText; }))
+                << r.errorText.toStdString();
+    }
     // Outside a transaction a failed statement ends nothing: the same again.
     Recorded whole;
     Recorded oneByOne;
     DbRowChecks::checkNetwork(db, -1, whole.sink());
     DbRowChecks::checkRules(db, -1, DbRowChecks::networkRules(), oneByOne.sink());
     EXPECT_EQ(whole.texts(), oneByOne.texts());
+}
+
+// The columns of every table learnt in one look-up are those each table's own look-up gives,
+// letter case of the name ignored, none for a table the schema lacks; they are forgotten with
+// the hold (a table made afterwards is seen).
+TEST_F(RowChecksServerTest, ColumnsLearntForAllTablesAreEachTablesOwn)
+{
+    QSqlDatabase& db = mPg->db();
+    const QStringList tables = {QStringLiteral("Link"),          QStringLiteral("lane"),
+                                QStringLiteral("LANECONNECTOR"), QStringLiteral("Configuration"),
+                                QStringLiteral("NoSuchTable"),   QStringLiteral("IDGenerater")};
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    QHash<QString, QStringList> own;
+    for (const QString& table : tables)
+        own.insert(table, sorted(DbSchemaProbe::tableColumns(db, table)));
+    EXPECT_FALSE(own.value(QStringLiteral("LANECONNECTOR")).isEmpty());
+    EXPECT_TRUE(own.value(QStringLiteral("NoSuchTable")).isEmpty());
+    {
+        const DbSchemaProbe::Hold hold;
+        DbSchemaProbe::learnAllColumns(db);
+        for (const QString& table : tables) {
+            EXPECT_EQ(sorted(DbSchemaProbe::tableColumns(db, table)), own.value(table)) << table.toStdString();
+            for (const QString& column : own.value(table))
+                EXPECT_TRUE(DbSchemaProbe::tableHasColumn(db, table, column.toUpper())) << column.toStdString();
+        }
+        EXPECT_FALSE(DbSchemaProbe::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("NoSuchColumn")));
+    }
+    ASSERT_TRUE(runAll(db, {QStringLiteral("create table NoSuchTable (a bigint)")}));
+    const DbSchemaProbe::Hold hold;
+    DbSchemaProbe::learnAllColumns(db);
+    EXPECT_EQ(DbSchemaProbe::tableColumns(db, QStringLiteral("NoSuchTable")), QStringList{QStringLiteral("a")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RowChecksServerTest, testing::ValuesIn(rowCases()),
