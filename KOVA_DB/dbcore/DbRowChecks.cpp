@@ -1,7 +1,7 @@
 #include "DbRowChecks.h"
 
-#include <QObject>
 #include <QHash>
+#include <QObject>
 #include <QPair>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -375,8 +375,7 @@ bool ruleStatements(QSqlDatabase& db, long netId, const Rule& rule, Part part, R
     const bool ofNetwork = netId >= 0 && DbSchemaProbe::tableHasColumn(db, rule.table, QStringLiteral("NetId"));
     const QString& column = out.column;
     out.key = !out.sqlite && rule.key == QLatin1String("rowid") ? QStringLiteral("''") : rule.key;
-    out.shown =
-        out.sqlite ? QStringLiteral("quote(%1)").arg(column) : QStringLiteral("cast(%1 as text)").arg(column);
+    out.shown = out.sqlite ? QStringLiteral("quote(%1)").arg(column) : QStringLiteral("cast(%1 as text)").arg(column);
     out.netFilter = ofNetwork ? QStringLiteral("NetId = %1 and ").arg(netId) : QString();
     if (rule.kind == K::Json) {
         // Only SQLite can tell well-formed text from other text in a statement.

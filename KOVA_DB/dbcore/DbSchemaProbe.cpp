@@ -19,7 +19,7 @@ struct SchemaProbeCache
     QHash<QString, QStringList> tables;                    // connection -> tables
     QHash<QString, QStringList> columns;                   // connection + '\n' + lower-case table -> columns
     QHash<QString, std::shared_ptr<QSqlQuery>> statements; // connection + '\n' + text -> prepared
-    QSet<QString> allColumns; // connections whose every table's columns are in columns
+    QSet<QString> allColumns;                              // connections whose every table's columns are in columns
 };
 
 SchemaProbeCache& schemaProbeCache()

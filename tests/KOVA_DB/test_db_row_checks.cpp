@@ -10,8 +10,8 @@
 #include <memory>
 
 #include <QFile>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -256,11 +256,11 @@ INSTANTIATE_TEST_SUITE_P(Values, RowChecksTest, testing::ValuesIn(rowCases()),
 // none of whose rules finds a row is answered by one statement, and must hide nothing.
 struct WholeReadFindings
 {
-    Recorded whole;      // checkNetwork
-    Recorded oneByOne;   // checkRules over networkRules
-    QStringList probed;  // networkFailures
+    Recorded whole;       // checkNetwork
+    Recorded oneByOne;    // checkRules over networkRules
+    QStringList probed;   // networkFailures
     QStringList failures; // the failures (not the refusals) of oneByOne
-    Recorded references; // checkReferences
+    Recorded references;  // checkReferences
 };
 
 WholeReadFindings findingsOf(QSqlDatabase& db)
@@ -330,9 +330,8 @@ TEST_F(RowChecksTest, DamagesTogetherAreNamedAsTheRulesNameThemOneByOne)
         ASSERT_TRUE(runAll(mDb, damages));
         const WholeReadFindings found = findingsOf(mDb);
         EXPECT_EQ(found.whole.failures.size(), damages.size()) << name << ": " << found.whole.texts().toStdString();
-        const bool referencesAlone =
-            std::all_of(found.oneByOne.failures.cbegin(), found.oneByOne.failures.cend(),
-                        [](const CallDbResult& r) { return r.refusedRecord; });
+        const bool referencesAlone = std::all_of(found.oneByOne.failures.cbegin(), found.oneByOne.failures.cend(),
+                                                 [](const CallDbResult& r) { return r.refusedRecord; });
         expectWholeReadAsOneByOne(mDb, name, referencesAlone);
         mDb.rollback();
     }
