@@ -1,5 +1,6 @@
 #include "DbRowChecks.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPair>
 #include <QSqlDatabase>
@@ -348,21 +349,67 @@ QString whyText(const Rule& rule)
 // same unchanged file).
 enum class Part { All, Failures, References };
 
+// The texts of a rule's statements, or false when none of them runs (a name that cannot be
+// quoted, a table or column the database lacks).
+struct RuleStatements
+{
+    bool sqlite = false;
+    QString table;     // quoted
+    QString column;    // quoted
+    QString key;       // the key expression selected
+    QString shown;     // the value as a failure text shows it
+    QString netFilter; // "NetId = n and " or empty
+    // Conditions of the bad rows (after netFilter): the value check (empty when it does not run
+    // for the part) and the reference look-up (empty when it does not run).
+    QString valueCondition;
+    QString referenceCondition;
+};
+
+bool ruleStatements(QSqlDatabase& db, long netId, const Rule& rule, Part part, RuleStatements& out)
+{
+    out.sqlite = db.driverName() == QLatin1String("QSQLITE");
+    if (!DbIdentifier::quote(db, rule.table, out.table) || !DbIdentifier::quote(db, rule.column, out.column))
+        return false;
+    if (!DbSchemaProbe::tableExists(db, rule.table) || !DbSchemaProbe::tableHasColumn(db, rule.table, rule.column))
+        return false;
+    const bool ofNetwork = netId >= 0 && DbSchemaProbe::tableHasColumn(db, rule.table, QStringLiteral("NetId"));
+    const QString& column = out.column;
+    out.key = !out.sqlite && rule.key == QLatin1String("rowid") ? QStringLiteral("''") : rule.key;
+    out.shown = out.sqlite ? QStringLiteral("quote(%1)").arg(column) : QStringLiteral("cast(%1 as text)").arg(column);
+    out.netFilter = ofNetwork ? QStringLiteral("NetId = %1 and ").arg(netId) : QString();
+    if (rule.kind == K::Json) {
+        // Only SQLite can tell well-formed text from other text in a statement.
+        if (out.sqlite && part != Part::References)
+            out.valueCondition =
+                QStringLiteral("%1 is not null and %1 <> '' and (typeof(%1) <> 'text' or json_valid(%1) = 0)")
+                    .arg(column);
+        return true;
+    }
+    if (part != Part::References)
+        out.valueCondition = QStringLiteral("(%1)").arg(badRowCondition(rule, column, out.sqlite));
+    if (rule.kind != K::Reference || part == Part::Failures)
+        return true;
+    QString refTable;
+    QString refColumn;
+    if (!DbIdentifier::quote(db, rule.refTable, refTable) || !DbIdentifier::quote(db, rule.refColumn, refColumn))
+        return true;
+    if (!DbSchemaProbe::tableExists(db, rule.refTable))
+        return true; // the missing table is a failure of its own
+    const bool refOfNetwork = netId >= 0 && DbSchemaProbe::tableHasColumn(db, rule.refTable, QStringLiteral("NetId"));
+    out.referenceCondition =
+        QStringLiteral("%1 is not null%5 and %1 not in (select %2 from %3%4)")
+            .arg(column, refColumn, refTable,
+                 refOfNetwork ? QStringLiteral(" where NetId = %1 and %2 is not null").arg(netId).arg(refColumn)
+                              : QStringLiteral(" where %1 is not null").arg(refColumn),
+                 rule.zeroIsDefault ? QStringLiteral(" and %1 <> 0").arg(column) : QString());
+    return true;
+}
+
 bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult::Sink& sink, Part part)
 {
-    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
-    QString table;
-    QString column;
-    if (!DbIdentifier::quote(db, rule.table, table) || !DbIdentifier::quote(db, rule.column, column))
+    RuleStatements s;
+    if (!ruleStatements(db, netId, rule, part, s))
         return true;
-    if (!DbSchemaProbe::tableExists(db, rule.table) || !DbSchemaProbe::tableHasColumn(db, rule.table, rule.column))
-        return true;
-    const bool ofNetwork = netId >= 0 && DbSchemaProbe::tableHasColumn(db, rule.table, QStringLiteral("NetId"));
-    const QString key = !sqlite && rule.key == QLatin1String("rowid") ? QStringLiteral("''") : rule.key;
-    const QString shown =
-        sqlite ? QStringLiteral("quote(%1)").arg(column) : QStringLiteral("cast(%1 as text)").arg(column);
-    const QString netFilter = ofNetwork ? QStringLiteral("NetId = %1 and ").arg(netId) : QString();
-
     bool ok = true;
     const auto report = [&](QSqlQuery& query, bool refusal, const QString& why) {
         while (query.next()) {
@@ -374,47 +421,95 @@ bool runRule(QSqlDatabase& db, long netId, const Rule& rule, const CallDbResult:
         }
     };
     if (rule.kind == K::Json) {
-        // Only SQLite can tell well-formed text from other text in a statement.
-        if (!sqlite || part == Part::References)
+        if (s.valueCondition.isEmpty())
             return true;
         QSqlQuery query(db);
-        const QString statement =
-            QStringLiteral("select %1, substr(%2, 1, 40) from %3 where %4%2 is not null and %2 <> '' and "
-                           "(typeof(%2) <> 'text' or json_valid(%2) = 0)")
-                .arg(key, column, table, netFilter);
+        const QString statement = QStringLiteral("select %1, substr(%2, 1, 40) from %3 where %4%5")
+                                      .arg(s.key, s.column, s.table, s.netFilter, s.valueCondition);
         if (!query.exec(statement))
             return CallDbResult::checkQuery(query, sink);
         report(query, false, QObject::tr("不是完整的 JSON 文本"));
         return ok;
     }
-    if (part != Part::References) {
+    if (!s.valueCondition.isEmpty()) {
         QSqlQuery query(db);
-        const QString statement = QStringLiteral("select %1, %2 from %3 where %4(%5)")
-                                      .arg(key, shown, table, netFilter, badRowCondition(rule, column, sqlite));
+        const QString statement = QStringLiteral("select %1, %2 from %3 where %4%5")
+                                      .arg(s.key, s.shown, s.table, s.netFilter, s.valueCondition);
         if (!query.exec(statement))
             return CallDbResult::checkQuery(query, sink);
         report(query, false, whyText(rule));
     }
-    if (rule.kind != K::Reference || !ok || part == Part::Failures)
+    if (s.referenceCondition.isEmpty() || !ok)
         return ok;
-    QString refTable;
-    QString refColumn;
-    if (!DbIdentifier::quote(db, rule.refTable, refTable) || !DbIdentifier::quote(db, rule.refColumn, refColumn))
-        return ok;
-    if (!DbSchemaProbe::tableExists(db, rule.refTable))
-        return ok; // the missing table is a failure of its own
-    const bool refOfNetwork = netId >= 0 && DbSchemaProbe::tableHasColumn(db, rule.refTable, QStringLiteral("NetId"));
     QSqlQuery query(db);
-    const QString statement =
-        QStringLiteral("select %1, %2 from %3 where %4%5 is not null%9 and %5 not in (select %6 from %7%8)")
-            .arg(key, shown, table, netFilter, column, refColumn, refTable,
-                 refOfNetwork ? QStringLiteral(" where NetId = %1 and %2 is not null").arg(netId).arg(refColumn)
-                              : QStringLiteral(" where %1 is not null").arg(refColumn),
-                 rule.zeroIsDefault ? QStringLiteral(" and %1 <> 0").arg(column) : QString());
+    const QString statement = QStringLiteral("select %1, %2 from %3 where %4%5")
+                                  .arg(s.key, s.shown, s.table, s.netFilter, s.referenceCondition);
     if (!query.exec(statement))
         return CallDbResult::checkQuery(query, sink);
     report(query, true, QObject::tr("没有 %1 的 %2 为此值的记录").arg(rule.refTable, rule.refColumn));
     return ok;
+}
+
+// The tables (as the rules name them) in which no rule of the part would find a row: one
+// statement a table, whose condition is that of every statement its rules would run, joined
+// by "or", and whose columns are their keys and values (so that a name a rule's statement
+// could not resolve fails this one too). A table whose statement finds a row or fails is not
+// among them: its rules run one by one, and say what they find as they always did. On a
+// server the statements run under a savepoint (a failed statement would otherwise end the
+// read's transaction); outside a transaction, where none can be made, no table is judged so.
+QSet<QString> tablesWithoutBadRows(QSqlDatabase& db, long netId, const QList<Rule>& rules, Part part)
+{
+    struct TableStatement
+    {
+        QString table;
+        QString netFilter;
+        QStringList columns;
+        QStringList conditions;
+    };
+    QList<TableStatement> tables;
+    QHash<QString, int> index;
+    for (const Rule& rule : rules) {
+        RuleStatements s;
+        if (!ruleStatements(db, netId, rule, part, s))
+            continue;
+        auto found = index.constFind(rule.table);
+        if (found == index.constEnd()) {
+            found = index.insert(rule.table, tables.size());
+            tables.append(TableStatement{s.table, s.netFilter, {}, {}});
+        }
+        TableStatement& t = tables[*found];
+        t.columns << s.key << (rule.kind == K::Json ? s.column : s.shown);
+        for (const QString& condition : {s.valueCondition, s.referenceCondition})
+            if (!condition.isEmpty())
+                t.conditions << QStringLiteral("(%1)").arg(condition);
+    }
+    QSet<QString> clean;
+    if (tables.isEmpty())
+        return clean;
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    const QString savepoint = QStringLiteral("kova_row_checks");
+    if (!sqlite && !QSqlQuery(db).exec(QStringLiteral("savepoint %1").arg(savepoint)))
+        return clean;
+    for (auto it = index.constBegin(); it != index.constEnd(); ++it) {
+        const TableStatement& t = tables.at(*it);
+        if (t.conditions.isEmpty()) {
+            clean.insert(it.key());
+            continue;
+        }
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        const bool ran = query.exec(QStringLiteral("select %1 from %2 where %3(%4) limit 1")
+                                        .arg(t.columns.join(QStringLiteral(", ")), t.table, t.netFilter,
+                                             t.conditions.join(QStringLiteral(" or "))));
+        if (ran && !query.next())
+            clean.insert(it.key());
+        query.finish();
+        if (!ran && !sqlite)
+            QSqlQuery(db).exec(QStringLiteral("rollback to savepoint %1").arg(savepoint));
+    }
+    if (!sqlite)
+        QSqlQuery(db).exec(QStringLiteral("release savepoint %1").arg(savepoint));
+    return clean;
 }
 
 } // namespace
@@ -456,6 +551,10 @@ namespace {
 
 bool checkTablesAndRules(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink, Part part)
 {
+    // The rules ask the catalogue about the same tables again and again (the checks only read):
+    // answered once, for every table at once on a server.
+    const DbSchemaProbe::Hold catalogue;
+    DbSchemaProbe::learnAllColumns(db);
     bool ok = true;
     for (const QString& table : part == Part::References ? QStringList() : requiredTables()) {
         if (!DbSchemaProbe::tableExists(db, table)) {
@@ -463,8 +562,21 @@ bool checkTablesAndRules(QSqlDatabase& db, long netId, const CallDbResult::Sink&
             ok = false;
         }
     }
-    for (const Rule& rule : networkRules())
-        ok = runRule(db, netId, rule, sink, part) && ok;
+    // The rules of a table no rule would find a row of run no statement of their own. On a
+    // server, a statement that fails in a transaction fails every later one: once a rule's
+    // statement may have failed, every later rule runs its own statements again, so that each
+    // says so as it did.
+    const QList<Rule> rules = networkRules();
+    const bool sqlite = db.driverName() == QLatin1String("QSQLITE");
+    QSet<QString> clean = tablesWithoutBadRows(db, netId, rules, part);
+    for (const Rule& rule : rules) {
+        if (clean.contains(rule.table))
+            continue;
+        const bool found = !runRule(db, netId, rule, sink, part);
+        ok = !found && ok;
+        if (found && !sqlite && !clean.isEmpty() && !QSqlQuery(db).exec(QStringLiteral("select 1")))
+            clean.clear();
+    }
     return ok;
 }
 
@@ -605,6 +717,8 @@ QStringList networkFailures(QSqlDatabase& db, long netId)
         if (!r.refusedRecord)
             texts << r.errorText;
     };
+    const DbSchemaProbe::Hold catalogue;
+    DbSchemaProbe::learnAllColumns(db);
     checkTablesAndRules(db, netId, failures, Part::Failures);
     // What else the readers find while they read: the tables and columns they need, and the bound
     // of the lanes the links would hold, which the link reader checks before it reads a link.

@@ -1,6 +1,7 @@
 #include "DbSchemaProbe.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -18,6 +19,7 @@ struct SchemaProbeCache
     QHash<QString, QStringList> tables;                    // connection -> tables
     QHash<QString, QStringList> columns;                   // connection + '\n' + lower-case table -> columns
     QHash<QString, std::shared_ptr<QSqlQuery>> statements; // connection + '\n' + text -> prepared
+    QSet<QString> allColumns;                              // connections whose every table's columns are in columns
 };
 
 SchemaProbeCache& schemaProbeCache()
@@ -40,6 +42,7 @@ void DbSchemaProbe::release()
         cache.tables.clear();
         cache.columns.clear();
         cache.statements.clear();
+        cache.allColumns.clear();
     }
 }
 
@@ -49,6 +52,7 @@ void DbSchemaProbe::forget(const QSqlDatabase& db)
     const QString name = db.connectionName();
     const QString prefix = name + QLatin1Char('\n');
     cache.tables.remove(name);
+    cache.allColumns.remove(name);
     for (auto it = cache.columns.begin(); it != cache.columns.end();)
         it = it.key().startsWith(prefix) ? cache.columns.erase(it) : std::next(it);
     for (auto it = cache.statements.begin(); it != cache.statements.end();)
@@ -103,6 +107,9 @@ QStringList DbSchemaProbe::tableColumns(QSqlDatabase& db, const QString& table)
     const auto known = cache.columns.constFind(key);
     if (known != cache.columns.constEnd())
         return known.value();
+    // A table the schema-wide look-up did not list has no columns (it does not exist).
+    if (cache.allColumns.contains(db.connectionName()))
+        return QStringList();
     const QStringList columns = probeTableColumns(db, table);
     cache.columns.insert(key, columns);
     return columns;
@@ -128,4 +135,26 @@ QStringList DbSchemaProbe::probeTableColumns(QSqlDatabase& db, const QString& ta
     for (int i = 0; i < record.count(); ++i)
         columns << record.fieldName(i).toLower();
     return columns;
+}
+
+void DbSchemaProbe::learnAllColumns(QSqlDatabase& db)
+{
+    SchemaProbeCache& cache = schemaProbeCache();
+    const QString name = db.connectionName();
+    if (cache.holds == 0 || db.driverName() != QLatin1String("QPSQL") || cache.allColumns.contains(name))
+        return;
+    // The same catalogue and the same folding as probeTableColumns, for every table at once, each
+    // table's columns in their order.
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("select lower(table_name), column_name from information_schema.columns where "
+                                   "table_schema = current_schema() order by 1, ordinal_position")))
+        return;
+    QHash<QString, QStringList> learnt;
+    while (query.next())
+        learnt[query.value(0).toString()] << query.value(1).toString().toLower();
+    const QString prefix = name + QLatin1Char('\n');
+    for (auto it = learnt.cbegin(); it != learnt.cend(); ++it)
+        cache.columns.insert(prefix + it.key(), it.value());
+    cache.allColumns.insert(name);
 }

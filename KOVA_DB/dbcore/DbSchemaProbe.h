@@ -46,6 +46,12 @@ public:
     // The table's column names in lower case, from one catalogue look-up (empty for a
     // missing table). Writers probing several columns ask this once.
     static QStringList tableColumns(QSqlDatabase& db, const QString& table);
+    // Under a hold, learns the columns of every table of db's schema in one catalogue look-up
+    // (a server answers one question for all tables about as fast as one for a single table), so
+    // that tableColumns and tableHasColumn answer every table from it: for a caller about to ask
+    // about many tables. Nothing without a hold, on a file (its answers cost no round trip) or
+    // when the look-up fails (each table is then asked about as before).
+    static void learnAllColumns(QSqlDatabase& db);
 
 private:
     // One catalogue look-up of tableColumns.

@@ -47,12 +47,14 @@ void OpenFileWatcherWindow::openWindow(QString path, long netId, bool center)
     }
     mNetPath = path;
     mNetId = netId;
-    // On the screen before the load starts (a short load hides it again at once).
+    // On the screen before the load starts (a short load hides it again at once). Once it is
+    // exposed it has painted: the load starts at the first turn of the window's own event loop,
+    // with no wait of its own.
     SecondaryWindows::showExposed(this);
     if (!path.isEmpty())
-        QTimer::singleShot(100, this, SLOT(openFileByKey()));
+        QTimer::singleShot(0, this, SLOT(openFileByKey()));
     else if (DBTools::mDbDriver == QLatin1String("QPSQL"))
-        QTimer::singleShot(100, this, SLOT(openPostgreSql()));
+        QTimer::singleShot(0, this, SLOT(openPostgreSql()));
     else
         return;
     exec();

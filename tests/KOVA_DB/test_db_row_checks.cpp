@@ -5,8 +5,13 @@
 // read without aborting it. Ids drawn during a read are counted in memory: nothing is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -247,6 +252,91 @@ TEST_P(RowChecksTest, DamagedValueIsNamedOnceWithItsRow)
 INSTANTIATE_TEST_SUITE_P(Values, RowChecksTest, testing::ValuesIn(rowCases()),
                          [](const testing::TestParamInfo<RowCase>& info) { return info.param.name; });
 
+// What the whole read's checks name, in their order, against the rules run one by one: a table
+// none of whose rules finds a row is answered by one statement, and must hide nothing.
+struct WholeReadFindings
+{
+    Recorded whole;       // checkNetwork
+    Recorded oneByOne;    // checkRules over networkRules
+    QStringList probed;   // networkFailures
+    QStringList failures; // the failures (not the refusals) of oneByOne
+    Recorded references;  // checkReferences
+};
+
+WholeReadFindings findingsOf(QSqlDatabase& db)
+{
+    WholeReadFindings found;
+    DbRowChecks::checkNetwork(db, -1, found.whole.sink());
+    DbRowChecks::checkRules(db, -1, DbRowChecks::networkRules(), found.oneByOne.sink());
+    for (const CallDbResult& r : qAsConst(found.oneByOne.failures))
+        if (!r.refusedRecord)
+            found.failures << r.errorText;
+    found.probed = DbRowChecks::networkFailures(db, -1);
+    const int before = DbFailureList::snapshot().size();
+    DbRowChecks::checkReferences(db, -1);
+    found.references.failures = DbFailureList::snapshot().mid(before);
+    return found;
+}
+
+// Damages stored together, in tables of their own or in one table: each named once, in the
+// order of the rules.
+const QList<QPair<const char*, QStringList>>& damageSets()
+{
+    static const QList<QPair<const char*, QStringList>> sets = {
+        {"Sound", {}},
+        {"ValueAndReferenceInTwoTables",
+         {QStringLiteral("update Vertex set X = 'x' where VertexID = 2"),
+          QStringLiteral("update Lane set LinkID = 7 where LaneID = 21")}},
+        {"TwoReferencesInTwoTables",
+         {QStringLiteral("update LinkVertex set LinkID = -1 where VertexID = 2"),
+          QStringLiteral("update Connector set StartLinkID = 100000")}},
+        {"TwoValuesInOneTable",
+         {QStringLiteral("update Link set laneNumber = 0 where LinkID = 2"),
+          QStringLiteral("update Link set LimitSpeed = 'x' where LinkID = 1")}},
+        {"ValueOfTheLastTableAndReferenceOfTheFirst",
+         {QStringLiteral("update Configuration set scale = 1e9"),
+          QStringLiteral("update LinkVertex set VertexID = 99 where VertexID = 4")}},
+        {"AReferenceBadAsAValueToo",
+         {QStringLiteral("update LaneConnector set EndLaneID = 9223372036854775807"),
+          QStringLiteral("update LaneConnector set connID = 77")}},
+    };
+    return sets;
+}
+
+void expectWholeReadAsOneByOne(QSqlDatabase& db, const std::string& name, bool referencesAlone)
+{
+    SCOPED_TRACE(name);
+    const WholeReadFindings found = findingsOf(db);
+    EXPECT_EQ(found.whole.texts(), found.oneByOne.texts());
+    EXPECT_EQ(found.probed, found.failures);
+    // Where no value is bad, the references alone name what the whole read names.
+    if (referencesAlone)
+        EXPECT_EQ(found.references.texts(), found.oneByOne.texts());
+}
+
+TEST_P(RowChecksTest, TheWholeReadNamesWhatTheRulesNameOneByOne)
+{
+    const RowCase& c = GetParam();
+    ASSERT_TRUE(runAll(mDb, readerTableStatements()));
+    ASSERT_TRUE(runAll(mDb, {QString::fromLatin1(c.damage)}));
+    expectWholeReadAsOneByOne(mDb, c.name, c.refusal);
+}
+
+TEST_F(RowChecksTest, DamagesTogetherAreNamedAsTheRulesNameThemOneByOne)
+{
+    ASSERT_TRUE(runAll(mDb, readerTableStatements()));
+    for (const auto& [name, damages] : damageSets()) {
+        ASSERT_TRUE(mDb.transaction());
+        ASSERT_TRUE(runAll(mDb, damages));
+        const WholeReadFindings found = findingsOf(mDb);
+        EXPECT_EQ(found.whole.failures.size(), damages.size()) << name << ": " << found.whole.texts().toStdString();
+        const bool referencesAlone = std::all_of(found.oneByOne.failures.cbegin(), found.oneByOne.failures.cend(),
+                                                 [](const CallDbResult& r) { return r.refusedRecord; });
+        expectWholeReadAsOneByOne(mDb, name, referencesAlone);
+        mDb.rollback();
+    }
+}
+
 TEST_F(RowChecksTest, MissingRequiredTableFailsTheNetworkCheck)
 {
     ASSERT_TRUE(runAll(mDb, {QStringLiteral("drop table Lane")}));
@@ -468,6 +558,113 @@ TEST_P(RowChecksServerTest, DamagedValueIsNamedOnTheServerToo)
     EXPECT_FALSE(DbRowChecks::checkRules(db, -1, DbRowChecks::networkRules(), recorded.sink()));
     ASSERT_EQ(recorded.failures.size(), 1) << recorded.texts().toStdString();
     EXPECT_EQ(recorded.failures.first().refusedRecord, c.refusal) << recorded.texts().toStdString();
+}
+
+// Inside a read on the server the whole read's checks name what the rules name one by one,
+// each in a transaction of its own.
+struct ServerFindings
+{
+    Recorded whole;
+    Recorded oneByOne;
+};
+
+// With the catalogue's answers held (as a probe holds them), a statement after a failed one is
+// still run, and fails.
+ServerFindings serverFindingsOf(QSqlDatabase& db, bool catalogueHeld = false)
+{
+    ServerFindings found;
+    const auto inTransaction = [&](const std::function<void()>& check) {
+        std::unique_ptr<DbSchemaProbe::Hold> hold;
+        if (catalogueHeld) {
+            hold = std::make_unique<DbSchemaProbe::Hold>();
+            DbSchemaProbe::tableColumns(db, QStringLiteral("Link")); // learnt before the transaction
+        }
+        EXPECT_TRUE(db.transaction());
+        check();
+        db.rollback();
+        if (hold)
+            DbSchemaProbe::forget(db);
+    };
+    inTransaction([&] { DbRowChecks::checkNetwork(db, -1, found.whole.sink()); });
+    inTransaction([&] { DbRowChecks::checkRules(db, -1, DbRowChecks::networkRules(), found.oneByOne.sink()); });
+    return found;
+}
+
+TEST_P(RowChecksServerTest, TheWholeReadNamesWhatTheRulesNameOneByOne)
+{
+    const RowCase& c = GetParam();
+    if (!c.onServer)
+        GTEST_SKIP() << "a typed column cannot hold it";
+    QSqlDatabase& db = mPg->db();
+    ASSERT_TRUE(runAll(db, {QString::fromLatin1(c.damage)}));
+    const ServerFindings found = serverFindingsOf(db);
+    EXPECT_EQ(found.whole.texts(), found.oneByOne.texts());
+    EXPECT_EQ(found.whole.failures.size(), 1) << found.whole.texts().toStdString();
+}
+
+// A column of the wrong type makes a rule's statement fail, which ends the read's transaction:
+// the later rules' statements fail too, and the whole read's checks say so as the rules one by
+// one do. (A probe that meets such a failure judges again outside a transaction.)
+TEST_F(RowChecksServerTest, AFailedStatementInTheReadIsNamedAsTheRulesNameItOneByOne)
+{
+    QSqlDatabase& db = mPg->db();
+    ASSERT_TRUE(runAll(db, {QStringLiteral("alter table Lane alter column Width type text"),
+                            QStringLiteral("update LinkVertex set LinkID = -1 where VertexID = 2")}));
+    // The whole read has learnt every table before the failure, so the failed transaction may be
+    // named for more of the later rules than the rules one by one name it for (they learn each
+    // table as they come to it, and learn nothing once the transaction failed); the first failure
+    // is the same, and so is every text the rules one by one give.
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "catalogue held" : "catalogue not held");
+        const ServerFindings found = serverFindingsOf(db, held);
+        ASSERT_FALSE(found.oneByOne.failures.isEmpty());
+        ASSERT_FALSE(found.whole.failures.isEmpty());
+        EXPECT_EQ(found.whole.failures.first().errorText, found.oneByOne.failures.first().errorText);
+        for (const CallDbResult& r : found.oneByOne.failures)
+            EXPECT_TRUE(std::any_of(found.whole.failures.cbegin(), found.whole.failures.cend(),
+                                    [&](const CallDbResult& w) { return w.errorText == r.errorText; }))
+                << r.errorText.toStdString();
+    }
+    // Outside a transaction a failed statement ends nothing: the same again.
+    Recorded whole;
+    Recorded oneByOne;
+    DbRowChecks::checkNetwork(db, -1, whole.sink());
+    DbRowChecks::checkRules(db, -1, DbRowChecks::networkRules(), oneByOne.sink());
+    EXPECT_EQ(whole.texts(), oneByOne.texts());
+}
+
+// The columns of every table learnt in one look-up are those each table's own look-up gives,
+// letter case of the name ignored, none for a table the schema lacks; they are forgotten with
+// the hold (a table made afterwards is seen).
+TEST_F(RowChecksServerTest, ColumnsLearntForAllTablesAreEachTablesOwn)
+{
+    QSqlDatabase& db = mPg->db();
+    const QStringList tables = {QStringLiteral("Link"),          QStringLiteral("lane"),
+                                QStringLiteral("LANECONNECTOR"), QStringLiteral("Configuration"),
+                                QStringLiteral("NoSuchTable"),   QStringLiteral("IDGenerater")};
+    const auto sorted = [](QStringList list) {
+        list.sort();
+        return list;
+    };
+    QHash<QString, QStringList> own;
+    for (const QString& table : tables)
+        own.insert(table, sorted(DbSchemaProbe::tableColumns(db, table)));
+    EXPECT_FALSE(own.value(QStringLiteral("LANECONNECTOR")).isEmpty());
+    EXPECT_TRUE(own.value(QStringLiteral("NoSuchTable")).isEmpty());
+    {
+        const DbSchemaProbe::Hold hold;
+        DbSchemaProbe::learnAllColumns(db);
+        for (const QString& table : tables) {
+            EXPECT_EQ(sorted(DbSchemaProbe::tableColumns(db, table)), own.value(table)) << table.toStdString();
+            for (const QString& column : own.value(table))
+                EXPECT_TRUE(DbSchemaProbe::tableHasColumn(db, table, column.toUpper())) << column.toStdString();
+        }
+        EXPECT_FALSE(DbSchemaProbe::tableHasColumn(db, QStringLiteral("Link"), QStringLiteral("NoSuchColumn")));
+    }
+    ASSERT_TRUE(runAll(db, {QStringLiteral("create table NoSuchTable (a bigint)")}));
+    const DbSchemaProbe::Hold hold;
+    DbSchemaProbe::learnAllColumns(db);
+    EXPECT_EQ(DbSchemaProbe::tableColumns(db, QStringLiteral("NoSuchTable")), QStringList{QStringLiteral("a")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RowChecksServerTest, testing::ValuesIn(rowCases()),
