@@ -62,10 +62,42 @@ template <typename Visit> void forEachScenePhase(Visit visit)
 std::vector<SignalPhase*> gScenePhases;
 constexpr std::size_t kPhasesAhead = 8;
 
+// The walk's own reads go from a controller to its plan list, the plans, their phase lists and the
+// phases, each cold and each needing the one before: the controllers are therefore asked for eight
+// ahead, the plans of the controller four ahead and the phases of the one two ahead, so that the
+// walk finds its memory come in. Reads only, so the walk visits what forEachScenePhase visits.
 void takeScenePhases()
 {
     gScenePhases.clear();
-    forEachScenePhase([](SignalPhase* phase) { gScenePhases.push_back(phase); });
+    if (!gpScene)
+        return;
+    const QList<SignalController*>& controllers = gpScene->mlTrafficLight;
+    const int count = controllers.size();
+    const auto at = [&controllers, count](int i) { return i < count ? controllers.at(i) : nullptr; };
+    for (int i = 0; i < count; ++i) {
+        if (SignalController* ahead = at(i + 8))
+            __builtin_prefetch(&ahead->mPlans);
+        if (SignalController* ahead = at(i + 4))
+            for (SignalPlan* plan : qAsConst(ahead->mPlans))
+                if (plan)
+                    __builtin_prefetch(&plan->mPhases);
+        if (SignalController* ahead = at(i + 2))
+            for (SignalPlan* plan : qAsConst(ahead->mPlans))
+                if (plan)
+                    for (SignalPhase* phase : qAsConst(plan->mPhases))
+                        if (phase)
+                            phase->prefetchStep();
+        SignalController* controller = controllers.at(i);
+        if (!controller)
+            continue;
+        for (SignalPlan* plan : qAsConst(controller->mPlans)) {
+            if (!plan)
+                continue;
+            for (SignalPhase* phase : qAsConst(plan->mPhases))
+                if (phase)
+                    gScenePhases.push_back(phase);
+        }
+    }
 }
 
 // Runs visit(phase, place) for each phase of gScenePhases in order, each phase asked for a few
