@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "CustomerSimulator.h"
@@ -55,6 +56,64 @@ template <typename Visit> void forEachScenePhase(Visit visit)
     }
 }
 
+// The scene's phases in the order forEachScenePhase visits them, taken by one walk: the passes
+// then go over a flat array and ask for each phase a few phases ahead, while the walk's own lists
+// are read once (manager thread only).
+std::vector<SignalPhase*> gScenePhases;
+constexpr std::size_t kPhasesAhead = 8;
+
+// The walk's own reads go from a controller to its plan list, the plans, their phase lists and the
+// phases, each cold and each needing the one before: the controllers are therefore asked for eight
+// ahead, the plans of the controller four ahead and the phases of the one two ahead, so that the
+// walk finds its memory come in. Reads only, so the walk visits what forEachScenePhase visits.
+void takeScenePhases()
+{
+    gScenePhases.clear();
+    if (!gpScene)
+        return;
+    const QList<SignalController*>& controllers = gpScene->mlTrafficLight;
+    const int count = controllers.size();
+    const auto at = [&controllers, count](int i) { return i < count ? controllers.at(i) : nullptr; };
+    for (int i = 0; i < count; ++i) {
+        if (SignalController* ahead = at(i + 8))
+            __builtin_prefetch(&ahead->mPlans);
+        if (SignalController* ahead = at(i + 4))
+            for (SignalPlan* plan : qAsConst(ahead->mPlans))
+                if (plan)
+                    __builtin_prefetch(&plan->mPhases);
+        if (SignalController* ahead = at(i + 2))
+            for (SignalPlan* plan : qAsConst(ahead->mPlans))
+                if (plan)
+                    for (SignalPhase* phase : qAsConst(plan->mPhases))
+                        if (phase)
+                            phase->prefetchStep();
+        SignalController* controller = controllers.at(i);
+        if (!controller)
+            continue;
+        for (SignalPlan* plan : qAsConst(controller->mPlans)) {
+            if (!plan)
+                continue;
+            for (SignalPhase* phase : qAsConst(plan->mPhases))
+                if (phase)
+                    gScenePhases.push_back(phase);
+        }
+    }
+}
+
+// Runs visit(phase, place) for each phase of gScenePhases in order, each phase asked for a few
+// phases ahead.
+template <typename Visit> void forEachTakenPhase(Visit visit)
+{
+    const std::size_t count = gScenePhases.size();
+    for (std::size_t i = 0; i < std::min(kPhasesAhead, count); ++i)
+        gScenePhases[i]->prefetchStep();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPhasesAhead < count)
+            gScenePhases[i + kPhasesAhead]->prefetchStep();
+        visit(gScenePhases[i], i);
+    }
+}
+
 // --- Results the lamp step keeps between batches (manager thread only) ---
 // A lamp's built-in colour changes only when the simulated time leaves its colour interval,
 // crosses a plan window's bound, or the settings change. Each lamp keeps the time range in which
@@ -80,7 +139,17 @@ struct PhaseSettings
                offset == o.offset;
     }
 };
-QHash<SignalPhase*, PhaseSettings> gPhaseSettings;
+std::unordered_map<SignalPhase*, PhaseSettings> gPhaseSettings;
+// The entry of gPhaseSettings of the phase at each place of gScenePhases in the last batch, so that
+// a phase at the same place finds its entry without a look-up (map entries stay where they are
+// until the map is cleared, and both are cleared together).
+std::vector<std::pair<SignalPhase*, PhaseSettings*>> gPhaseSettingsByPlace;
+
+void forgetPhaseSettings()
+{
+    gPhaseSettings.clear();
+    gPhaseSettingsByPlace.clear();
+}
 
 void voidKeptResults()
 {
@@ -114,8 +183,9 @@ template <typename Call> void countingOwnVoids(quint64& own, Call call)
     own += GSignalLamp::stepVoids() - before;
 }
 
-// Raises the generation when the phase's settings differ from those of the last batch.
-void notePhaseSettings(SignalPhase* phase)
+// Raises the generation when the phase's settings differ from those of the last batch. `place`:
+// the phase's place in gScenePhases.
+void notePhaseSettings(SignalPhase* phase, std::size_t place)
 {
     PhaseSettings now;
     now.colorRevision = phase->colorRevision();
@@ -126,12 +196,20 @@ void notePhaseSettings(SignalPhase* phase)
         now.to = now.plan->mEndTime;
         now.offset = now.plan->mPhasedifference;
     }
-    auto it = gPhaseSettings.find(phase);
-    if (it == gPhaseSettings.end()) {
-        gPhaseSettings.insert(phase, now);
-        voidKeptResults();
-    } else if (!(*it == now)) {
-        *it = now;
+    if (place >= gPhaseSettingsByPlace.size())
+        gPhaseSettingsByPlace.resize(place + 1, {nullptr, nullptr});
+    std::pair<SignalPhase*, PhaseSettings*>& slot = gPhaseSettingsByPlace[place];
+    if (slot.first != phase) {
+        auto it = gPhaseSettings.find(phase);
+        if (it == gPhaseSettings.end()) {
+            slot = {phase, &gPhaseSettings.emplace(phase, now).first->second};
+            voidKeptResults();
+            return;
+        }
+        slot = {phase, &it->second};
+    }
+    if (!(*slot.second == now)) {
+        *slot.second = now;
         voidKeptResults();
     }
 }
@@ -316,7 +394,7 @@ void stepCrosswalkLight(TGraphicsTrafficLightItem* light, long batchNumber, qint
 void LampColorSimulator::reset()
 {
     gbLampStepTakenOver = false;
-    gPhaseSettings.clear();
+    forgetPhaseSettings();
     voidKeptResults();
     forgetKeptLamps();
 }
@@ -324,7 +402,7 @@ void LampColorSimulator::reset()
 void LampColorSimulator::initSignalGroup()
 {
     gbLampStepTakenOver = false;
-    gPhaseSettings.clear();
+    forgetPhaseSettings();
     voidKeptResults();
     forgetKeptLamps();
     forEachScenePhase([](SignalPhase* phase) { phase->resetRunTiming(); });
@@ -347,9 +425,10 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
         gbLastRunFlag = gNetDisplayConfig.simuRunning;
         voidKeptResults();
     }
-    forEachScenePhase([&](SignalPhase* phase) {
+    takeScenePhases();
+    forEachTakenPhase([&](SignalPhase* phase, std::size_t place) {
         phase->calcLampColor(batchNumber, runStart, simuTimeMs);
-        notePhaseSettings(phase);
+        notePhaseSettings(phase, place);
     });
 
     if (gpScene) {
@@ -433,7 +512,9 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
 
     if (plugin) {
         const qint64 now = simuTimeMs;
-        forEachScenePhase([&](SignalPhase* phase) {
+        // Taken again: the plug-in was called about the lamps since the first walk.
+        takeScenePhases();
+        forEachTakenPhase([&](SignalPhase* phase, std::size_t) {
             const qint64 cycleMs = static_cast<qint64>(phase->cycleTime()) * 1000;
             if (cycleMs > 0 && (now - phase->timeOffsetMs()) % cycleMs == 0)
                 plugin->signalPhaseOnPeriodBegin(phase);

@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <thread>
+#include <vector>
 
 #include "CrossWalkSignalLamp.h"
 #include "ISignalLamp.h"
@@ -286,6 +287,123 @@ TEST(PhaseColor, ReplacingTheListWhileColoursAreComputed)
     }
     manager.join();
 }
+
+// One phase stepped through a run of times, with its colour list replaced on the way, must show
+// at every step what a phase that walks its whole list at that step shows: the walk's answer
+// comes from the list and the time alone, whatever the phase found in the steps before.
+struct SteppedColours
+{
+    long timeMs;                      // the step's simulated time
+    QList<Online::ColorInterval> now; // when not empty, the colour list set at the step's time first
+};
+
+struct SteppedCase
+{
+    const char* name;
+    QList<Online::ColorInterval> colours; // set at simulated time 0
+    std::vector<SteppedColours> steps;
+};
+
+void PrintTo(const SteppedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PhaseSteppedOverTime : public WithHost, public ::testing::WithParamInterface<SteppedCase>
+{};
+
+TEST_P(PhaseSteppedOverTime, EveryStepShowsWhatAWholeWalkShows)
+{
+    const SteppedCase& c = GetParam();
+    // The plan's window is 10 s to 500 s, so that steps outside it are grey.
+    SignalPlan plan(11, QStringLiteral("p"), 60, 0, 10, 500);
+    SignalPhase stepped;
+    SignalPhase walked;
+    stepped.setSignalPlan(&plan);
+    walked.setSignalPlan(&plan);
+    QList<Online::ColorInterval> colours = c.colours;
+    long changedAt = 0;
+    host.simu.nowMs = changedAt;
+    stepped.setColorList(colours);
+    long batch = 0;
+    for (const SteppedColours& step : c.steps) {
+        ++batch;
+        if (!step.now.isEmpty()) {
+            colours = step.now;
+            changedAt = step.timeMs;
+            host.simu.nowMs = changedAt;
+            stepped.setColorList(colours);
+        }
+        // The same list set again at the time of the change: the same offset, and nothing kept
+        // from earlier steps.
+        host.simu.nowMs = changedAt;
+        walked.setColorList(colours);
+        stepped.calcLampColor(batch, 5000000, step.timeMs);
+        walked.calcLampColor(batch, 5000000, step.timeMs);
+        const LampColor a = stepped.lampColor();
+        const LampColor b = walked.lampColor();
+        SCOPED_TRACE(testing::Message() << "step " << batch << " at " << step.timeMs << " ms");
+        EXPECT_EQ(a.color, b.color);
+        EXPECT_EQ(a.batchNumber, b.batchNumber);
+        EXPECT_EQ(a.timestampMs, b.timestampMs);
+        EXPECT_EQ(a.intervalMs, b.intervalMs);
+        EXPECT_EQ(a.elapsedMs, b.elapsedMs);
+        EXPECT_EQ(a.remainingMs, b.remainingMs);
+        EXPECT_EQ(stepped.cycleTime(), walked.cycleTime());
+    }
+}
+
+QList<Online::ColorInterval> colourList(std::initializer_list<std::pair<const char*, int>> intervals)
+{
+    QList<Online::ColorInterval> list;
+    for (const auto& interval : intervals)
+        list.append(Online::ColorInterval(QString::fromUtf8(interval.first), interval.second));
+    return list;
+}
+
+std::vector<SteppedColours> atTimes(std::initializer_list<long> times)
+{
+    std::vector<SteppedColours> steps;
+    for (long time : times)
+        steps.push_back({time, {}});
+    return steps;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PhaseSteppedOverTime,
+                         ::testing::Values(
+                             // Forward in 100 ms batches across interval ends and a cycle end.
+                             SteppedCase{"batches across interval ends", colourList({{"r", 30}, {"g", 25}, {"y", 5}}),
+                                         atTimes({29800, 29900, 30000, 30100, 54900, 55000, 55100, 59900, 60000, 60100,
+                                                  89900, 90000})},
+                             // Backwards onto an interval's end: the end belongs to the earlier interval.
+                             SteppedCase{"back onto interval ends", colourList({{"r", 30}, {"g", 25}, {"y", 5}}),
+                                         atTimes({30001, 30000, 55001, 55000, 30001, 12000, 59999, 60000})},
+                             // A zero-length interval is never shown: its one position belongs to the one before.
+                             SteppedCase{"zero-length interval", colourList({{"r", 30}, {"g", 0}, {"y", 5}}),
+                                         atTimes({29999, 30000, 30001, 30000, 34999, 35000, 35001, 30000})},
+                             // A negative length: the intervals' ranges overlap, so the last one found says nothing
+                             // about the next position.
+                             SteppedCase{"negative length", colourList({{"r", 10}, {"g", -5}, {"y", 10}}),
+                                         atTimes({42000, 44999, 37000, 42000, 35000, 40001, 45000, 50000})},
+                             // Out of the plan's window and back into it.
+                             SteppedCase{"plan window", colourList({{"r", 30}, {"g", 30}}),
+                                         atTimes({9000, 10000, 10100, 500000, 500001, 600000, 499999, 9999, 10000})},
+                             // Lists replaced: a new cycle start, other words at the same places, an empty list and
+                             // a list of zeros (grey), and a list again.
+                             SteppedCase{"lists replaced",
+                                         colourList({{"r", 30}, {"g", 25}, {"y", 5}}),
+                                         {{20000, {}},
+                                          {20100, colourList({{"g", 30}, {"r", 25}, {"y", 5}})},
+                                          {20200, {}},
+                                          {50200, {}},
+                                          {50300, colourList({{"y", 1}})},
+                                          {50400, {}},
+                                          {51300, {}},
+                                          {51400, colourList({{"r", 0}, {"g", 0}})},
+                                          {51500, {}},
+                                          {51600, colourList({{"r", 30}, {"g", 25}, {"y", 5}})},
+                                          {81600, {}},
+                                          {81700, {}}}}));
 
 TEST(PhaseLamps, NoApplicationGivesNoLamps)
 {

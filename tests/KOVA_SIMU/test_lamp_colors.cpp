@@ -3,6 +3,7 @@
 // run flag, the plug-in's take-over of single lamps and of the whole step, its cycle-start
 // calls, a phase whose colours last 0 s, the lamp states a run records, and lamps a plug-in
 // changes while it is asked about another.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -466,6 +467,74 @@ TEST_F(LampColorsTest, TheStepShowsWhatThePerLampRuleShowsInEveryBatch)
             ASSERT_EQ(l->intervalMs(), twin->intervalMs()) << "lamp " << i << " at " << ms;
             ASSERT_EQ(l->elapsedMs(), twin->elapsedMs()) << "lamp " << i << " at " << ms;
             ASSERT_EQ(l->remainingMs(), twin->remainingMs()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->signalLamp()->signalPhase, twin->signalLamp()->signalPhase) << "lamp " << i << " at " << ms;
+        }
+    }
+}
+
+// Phases that move to other places in their plan between batches, one that joins the plan with
+// the same plan, cycle and number of colour changes as another, and colour lists changed after
+// the moves: the lamps show what the per-lamp rule shows in every batch.
+TEST_F(LampColorsTest, LampsFollowTheRuleWhilePhasesMoveInTheirPlan)
+{
+    SignalPlan* shared = plan(60, 0, 0, 3600);
+    SignalPhase* first = phase(shared, {{"G", 30}, {"R", 30}});
+    SignalPhase* kept = phase(shared, {{"G", 20}, {"R", 40}});
+    // Built alike (the same plan, cycle and list changes), but red first; not in the plan yet.
+    SignalPhase* later = phase(shared, {{"R", 30}, {"G", 30}});
+    shared->mPhases.removeAll(later);
+    QList<GSignalLamp*> lamps = {lamp(first, 0), lamp(kept, 1), lamp(later, 0)};
+    for (GSignalLamp* l : lamps)
+        ASSERT_NE(l, nullptr);
+    std::vector<std::unique_ptr<GSignalLamp>> twins;
+    for (GSignalLamp* l : lamps)
+        twins.emplace_back(new GSignalLamp(nullptr, new SignalLamp(*l->signalLamp())));
+
+    struct Change
+    {
+        long ms;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        // The new phase in front: the other two move a place on.
+        {10000, [&] { shared->mPhases.prepend(later); }},
+        // A moved phase's colours changed.
+        {15000,
+         [&] {
+             kovatest::testHost().setSimuTime(15000);
+             kept->setColorList({{"G", 10}, {"R", 10}});
+         }},
+        // The first phase out: the new one and the kept one in the first two places.
+        {20000, [&] { shared->mPhases.removeAll(first); }},
+        // The first one back at the end, its colours changed there.
+        {25000,
+         [&] {
+             shared->mPhases.append(first);
+             kovatest::testHost().setSimuTime(25000);
+             first->setColorList({{"R", 5}, {"G", 5}});
+         }},
+        // The new phase's colours changed, then its place swapped with the kept one's.
+        {30000,
+         [&] {
+             kovatest::testHost().setSimuTime(30000);
+             later->setColorList({{"Y", 4}, {"R", 4}});
+             shared->mPhases.swapItemsAt(0, 1);
+         }},
+    };
+    long batch = 0;
+    for (long ms = 0; ms <= 40000; ms += 100) {
+        ++batch;
+        for (const Change& change : changes)
+            if (change.ms == ms)
+                change.apply();
+        LampColorSimulator::calcLampColors(ms, batch);
+        for (int i = 0; i < lamps.size(); ++i) {
+            GSignalLamp* l = lamps.at(i);
+            GSignalLamp* twin = twins.at(i).get();
+            LampColorSimulator::calcLampColor(twin, batch, ms);
+            ASSERT_EQ(l->color(), twin->color()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->intervalMs(), twin->intervalMs()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->elapsedMs(), twin->elapsedMs()) << "lamp " << i << " at " << ms;
             ASSERT_EQ(l->signalLamp()->signalPhase, twin->signalLamp()->signalPhase) << "lamp " << i << " at " << ms;
         }
     }

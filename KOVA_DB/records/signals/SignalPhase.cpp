@@ -94,14 +94,27 @@ void SignalPhase::calcLampColor(long batchNumber, qint64 startMsecsSinceEpoch, l
     if (mSignalPlan && (simuTimeMs < static_cast<qint64>(mSignalPlan->mStartTime) * 1000 ||
                         simuTimeMs > static_cast<qint64>(mSignalPlan->mEndTime) * 1000)) {
         mLampColor = LampColor(0, 0, QStringLiteral("gray"), 0, 0, 0);
+        mStep.shown = nullptr;
         return;
     }
-    int sum = 0;
-    for (const SignalColor* c : qAsConst(mlColor))
-        sum += c->interval;
+    // The list changes only with its revision, under this lock; so do the colour objects, which a
+    // change deletes or adds.
+    const unsigned revision = mColorRevision.load(std::memory_order_relaxed);
+    if (!mStep.known || mStep.revision != revision) {
+        mStep = StepCycle();
+        mStep.known = true;
+        mStep.revision = revision;
+        mStep.ordered = true;
+        for (const SignalColor* c : qAsConst(mlColor)) {
+            mStep.sum += c->interval;
+            mStep.ordered = mStep.ordered && c->interval >= 0;
+        }
+    }
+    const int sum = mStep.sum;
     mCycleCache = sum;
     if (sum == 0) {
         mLampColor = LampColor(0, 0, QStringLiteral("gray"), 0, 0, 0);
+        mStep.shown = nullptr;
         return;
     }
     const qint64 cycleMs = static_cast<qint64>(sum) * 1000;
@@ -110,15 +123,43 @@ void SignalPhase::calcLampColor(long batchNumber, qint64 startMsecsSinceEpoch, l
     // negative remainder; take it into the cycle instead.
     if (t < 0)
         t += cycleMs;
-    for (const SignalColor* c : qAsConst(mlColor)) {
-        const qint64 f = static_cast<qint64>(c->interval) * 1000;
-        if (t <= f) {
-            mLampColor = LampColor(static_cast<int>(batchNumber), startMsecsSinceEpoch + simuTimeMs, c->color,
-                                   static_cast<int>(f), static_cast<int>(t), static_cast<int>(f - t));
-            return;
+    // The first interval whose end, counted from the cycle start, is at or after the position.
+    // With no negative length the intervals before the one found last all end before its start, so
+    // a position in its range finds it again.
+    const bool sameInterval = mStep.found && mStep.ordered && t <= mStep.toMs && (mStep.index == 0 || t > mStep.fromMs);
+    if (!sameInterval) {
+        mStep.found = nullptr;
+        qint64 from = 0;
+        int index = 0;
+        for (const SignalColor* c : qAsConst(mlColor)) {
+            const qint64 f = static_cast<qint64>(c->interval) * 1000;
+            if (t - from <= f) {
+                mStep.found = c;
+                mStep.fromMs = from;
+                mStep.toMs = from + f;
+                mStep.index = index;
+                break;
+            }
+            from += f;
+            ++index;
         }
-        t -= f;
+        if (!mStep.found)
+            return;
     }
+    const SignalColor* c = mStep.found;
+    const qint64 f = static_cast<qint64>(c->interval) * 1000;
+    t -= mStep.fromMs;
+    // The colour word is copied only when the interval changes: the copy reads the word's shared
+    // text, one more cold line a batch.
+    if (mStep.shown != c) {
+        mLampColor.color = c->color;
+        mStep.shown = c;
+    }
+    mLampColor.batchNumber = static_cast<int>(batchNumber);
+    mLampColor.timestampMs = startMsecsSinceEpoch + simuTimeMs;
+    mLampColor.intervalMs = static_cast<int>(f);
+    mLampColor.elapsedMs = static_cast<int>(t);
+    mLampColor.remainingMs = static_cast<int>(f - t);
 }
 
 bool SignalPhase::intervalAt(qint64 positionMs, QString& color, qint64& lengthMs, qint64& positionInMs) const

@@ -76,6 +76,14 @@ public:
     QString signalColorInStr() const;
 
     int timeOffsetMs() const { return mTimeOffsetMs; }
+    // Asks for the memory calcLampColor reads first (the lock, the state, the kept cycle), so that
+    // a pass over many phases can have it come in a few phases ahead. A hint only.
+    void prefetchStep() const
+    {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&mLock);
+        __builtin_prefetch(&mStep);
+    }
 
     // --- Run set-up (simulation manager thread, before the first lamp step) ---
     // Clears the run-time cycle length and the cycle reference time, so that a run measures the
@@ -103,6 +111,23 @@ private:
     LampColor mLampColor;
     std::atomic<int> mCycleCache{0};   // s
     std::atomic<int> mTimeOffsetMs{0}; // simulated ms at which the cycle starts
+
+    // What calcLampColor keeps of the colour list between its calls (under mLock), so that a call
+    // whose time is still in the interval of the last call walks no list: the colours are separate
+    // objects, cold by the next batch. Taken again whenever the list's revision moves.
+    struct StepCycle
+    {
+        bool known = false;
+        unsigned revision = 0;
+        int sum = 0;                        // s, the sum of the interval lengths
+        bool ordered = false;               // no length is negative: each interval holds one range of positions
+        const SignalColor* found = nullptr; // the interval the last call found, or none
+        qint64 fromMs = 0;                  // the positions in the cycle that give it: (fromMs, toMs],
+        qint64 toMs = 0;                    // and 0 as well for the first interval
+        int index = 0;                      // its place in the list
+        const SignalColor* shown = nullptr; // the interval whose colour word mLampColor holds, or none
+    };
+    StepCycle mStep;
 
     // --- Change count of the colour list ---
 public:
