@@ -61,6 +61,11 @@
 //                   lane 1 from 120 m, for cars) and a decision point at 20 m sending 10 % of the
 //                   cars there for 60 s, on every route through the link; prints how many
 //                   cars parked]
+//                  [--every-hook: the plug-in is asked every per-vehicle hook, as the kernel asks a
+//                   native plug-in that does not say which hooks it overrides; by default the
+//                   bench says that its simulator overrides afterStep alone (as the scripting
+//                   module says it of a script's simulator), so a vehicle's step asks the plug-in
+//                   only that, as a run without a plug-in asks nothing]
 //                  [--no-hand-over: simu_grid_3d only; the plug-in's parts are made but its
 //                   hand-over is not called, so that what linking the window's model library costs
 //                   is seen apart from what the hand-over costs]
@@ -107,6 +112,7 @@
 #include "GJunction.h"
 #include "GLink.h"
 #include "GVehicle.h"
+#include "KovaScriptHooks.h"
 #include "GraphicsScene.h"
 #include "ILink.h"
 #include "IModelNet.h"
@@ -191,6 +197,17 @@ bool setUpToll(ModelManager& models, const samplenets::SampleNetwork& built)
 }
 // The pedestrian model switched off among the registered models (--no-pedestrians).
 bool gWithoutPedestrians = false;
+bool gEveryHook = false;
+// The bench's own simulator, whose per-vehicle hooks the kernel is told (see --every-hook).
+const void* gpCountingSimulator = nullptr;
+bool countingSimulatorHooks(const void* simulator, SimulatorHookSet& overridden)
+{
+    if (!simulator || simulator != gpCountingSimulator)
+        return false;
+    overridden = SimulatorHookSet::none();
+    overridden.set(SimulatorHook::afterStep);
+    return true;
+}
 // The only models left active (--only, keys of ModelTypes); empty: every registered one.
 QStringList gOnlyModels;
 // The roadside parking model alone, with regions on 20 inner links (--parking).
@@ -623,6 +640,10 @@ int runOnce(int workers, int seconds, int flow)
     PacingClock clock;
     CountingPlugin plugin(clock);
     gpKovaPlugin = &plugin;
+    if (!gEveryHook) {
+        gpCountingSimulator = &plugin.mSimulator;
+        KovaScriptHooks::gOverriddenHooks.store(&countingSimulatorHooks, std::memory_order_release);
+    }
 #ifdef KOVA_SIMU_GRID_WITH_3D
     VynTraffic3D handOverParts;
     if (!gWithoutHandOver)
@@ -836,6 +857,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gWithoutPedestrians = true;
             continue;
         }
+        if (a == QLatin1String("--every-hook")) {
+            gEveryHook = true;
+            continue;
+        }
         if (a == QLatin1String("--parking")) {
             gWithModels = gWithParking = true;
             continue;
@@ -957,6 +982,8 @@ int main(int argc, char** argv)
         std::printf("built-in models registered, a junction over each crossing evaluated every 30 s\n");
     else if (gWithModels)
         std::printf("built-in models registered: the interaction model yields vehicles at crossing points\n");
+    std::printf(gEveryHook ? "the plug-in is asked every per-vehicle hook\n"
+                           : "the plug-in is asked afterStep alone of the per-vehicle hooks\n");
     std::fflush(stdout);
     int failures = 0;
     for (int n : workers) {
@@ -981,6 +1008,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--statistics");
         if (gWithoutPedestrians)
             arguments << QStringLiteral("--no-pedestrians");
+        if (gEveryHook)
+            arguments << QStringLiteral("--every-hook");
         if (!gOnlyModels.isEmpty())
             arguments << QStringLiteral("--only") << gOnlyModels.join(QLatin1Char(','));
         if (gWithoutHandOver)
