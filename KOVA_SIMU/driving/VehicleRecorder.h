@@ -16,7 +16,6 @@
 #include <QLineF>
 #include <QList>
 #include <QVector>
-#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -267,14 +266,7 @@ public:
     // The newest passage, for its leave values; null without one. Valid until the next
     // addPassage (the records lie in one block).
     VehiPassingSection* lastPassage() { return mlPassages.isEmpty() ? nullptr : &mlPassages.last(); }
-    void addPassage(const VehiPassingSection& passage)
-    {
-        // Grown by half from 8 (8, 12, 18, 27...): Qt's doubling leaves a vehicle's block up to
-        // half empty, and a vehicle passes a few tens of roads.
-        if (mlPassages.size() == mlPassages.capacity())
-            mlPassages.reserve(std::max(8, mlPassages.size() + mlPassages.size() / 2));
-        mlPassages.append(passage);
-    }
+    void addPassage(const VehiPassingSection& passage) { mlPassages.append(passage); }
     void clearPassages() { mlPassages.clear(); }
 
     // --- Past traces (owned) ---

@@ -151,7 +151,7 @@ TEST(VehicleRecorderStandstills, BegunInAHalfOpenIntervalAndHandedToAVisit)
     }
 }
 
-// The passages lie in one block grown by half: across every growth step, and after a clear (the
+// The passages lie in one block: across the block's moves as it grows, and after a clear (the
 // block is kept for the vehicle's next trip), each record stays in its place with all its
 // fields, and the newest one is the one lastPassage() changes.
 TEST(VehicleRecorderPassages, KeepEveryRecordInOrderAcrossGrowthAndClear)
