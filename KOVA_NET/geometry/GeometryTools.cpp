@@ -96,14 +96,13 @@ QPointF nearestOnSegment(const QPointF& p, const QPointF& a, const QPointF& b)
     return length(a, f) < length(b, f) ? a : b;
 }
 
-} // namespace
-
-void GeometryTools::getNearestProofFromPointToPoints(QPointF p, const QList<QPointF>& points, QPointF& outPoint,
-                                                     int& outIndex, int start) const
+// The polyline bodies below serve the list and the vector forms alike (one body, the same answers).
+template <typename Points>
+void nearestOnPolyline(QPointF p, const Points& points, QPointF& outPoint, int& outIndex, int start)
 {
     const int n = points.size();
     const int last = n - 1;
-    double bestDist = kFarAway;
+    double bestDist = GeometryTools::kFarAway;
     QPointF bestPoint(0, 0);
     int bestIndex = -1;
     // Takes segment i when it is strictly nearer than the best so far.
@@ -138,6 +137,20 @@ void GeometryTools::getNearestProofFromPointToPoints(QPointF p, const QList<QPoi
     outIndex = bestIndex;
 }
 
+} // namespace
+
+void GeometryTools::getNearestProofFromPointToPoints(QPointF p, const QList<QPointF>& points, QPointF& outPoint,
+                                                     int& outIndex, int start) const
+{
+    nearestOnPolyline(p, points, outPoint, outIndex, start);
+}
+
+void GeometryTools::getNearestProofFromPointToPoints(QPointF p, const QVector<QPointF>& points, QPointF& outPoint,
+                                                     int& outIndex, int start) const
+{
+    nearestOnPolyline(p, points, outPoint, outIndex, start);
+}
+
 void GeometryTools::getNearestProofFromPointToPoints(QPointF p, const QList<QPointF>* points, QPointF& outPoint,
                                                      int& outIndex, int start) const
 {
@@ -147,7 +160,7 @@ void GeometryTools::getNearestProofFromPointToPoints(QPointF p, const QList<QPoi
 namespace {
 
 // First segment i (from 0) holding p, or -1.
-int firstSegmentHolding(const GeometryTools& tools, const QPointF& p, const QList<QPointF>& points)
+template <typename Points> int firstSegmentHolding(const GeometryTools& tools, const QPointF& p, const Points& points)
 {
     for (int i = 0; i + 1 < points.size(); ++i)
         if (tools.isBetweenTwoPoint(p, points.at(i), points.at(i + 1)))
@@ -155,11 +168,10 @@ int firstSegmentHolding(const GeometryTools& tools, const QPointF& p, const QLis
     return -1;
 }
 
-} // namespace
-
-double GeometryTools::distToFirstPoint(const QPointF& p, const QList<QPointF>& points, int& outIndex) const
+template <typename Points>
+double distToFirstOf(const GeometryTools& tools, const QPointF& p, const Points& points, int& outIndex)
 {
-    outIndex = firstSegmentHolding(*this, p, points);
+    outIndex = firstSegmentHolding(tools, p, points);
     if (outIndex < 0)
         return -1;
     double dist = length(p, points.at(outIndex));
@@ -168,25 +180,10 @@ double GeometryTools::distToFirstPoint(const QPointF& p, const QList<QPointF>& p
     return dist;
 }
 
-double GeometryTools::distToFirstPoint(const QPointF& p, const QList<QPointF>& points) const
+template <typename Points>
+double distToLastOf(const GeometryTools& tools, const QPointF& p, const Points& points, int& outIndex)
 {
-    int index = -1;
-    return distToFirstPoint(p, points, index);
-}
-
-double GeometryTools::distToFirstPoint(const QPointF& p, const QList<QPointF>* points, int& outIndex) const
-{
-    return distToFirstPoint(p, orEmpty(points), outIndex);
-}
-
-double GeometryTools::distToFirstPoint(const QPointF& p, const QList<QPointF>* points) const
-{
-    return distToFirstPoint(p, orEmpty(points));
-}
-
-double GeometryTools::distToLastPoint(const QPointF& p, const QList<QPointF>& points, int& outIndex) const
-{
-    outIndex = firstSegmentHolding(*this, p, points);
+    outIndex = firstSegmentHolding(tools, p, points);
     if (outIndex < 0)
         return -1;
     double dist = length(p, points.at(outIndex + 1));
@@ -195,27 +192,12 @@ double GeometryTools::distToLastPoint(const QPointF& p, const QList<QPointF>& po
     return dist;
 }
 
-double GeometryTools::distToLastPoint(const QPointF& p, const QList<QPointF>& points) const
-{
-    int index = -1;
-    return distToLastPoint(p, points, index);
-}
-
-double GeometryTools::distToLastPoint(const QPointF& p, const QList<QPointF>* points, int& outIndex) const
-{
-    return distToLastPoint(p, orEmpty(points), outIndex);
-}
-
-double GeometryTools::distToLastPoint(const QPointF& p, const QList<QPointF>* points) const
-{
-    return distToLastPoint(p, orEmpty(points));
-}
-
-bool GeometryTools::getPointAndIndexByPointAndDist(QPointF p, double dist, const QList<QPointF>& points,
-                                                   QPointF& outPoint, int& outIndex) const
+template <typename Points>
+bool pointAfter(const GeometryTools& tools, QPointF p, double dist, const Points& points, QPointF& outPoint,
+                int& outIndex)
 {
     outIndex = -1;
-    const int i = firstSegmentHolding(*this, p, points);
+    const int i = firstSegmentHolding(tools, p, points);
     if (i < 0)
         return false;
     const QPointF next = points.at(i + 1);
@@ -243,21 +225,16 @@ bool GeometryTools::getPointAndIndexByPointAndDist(QPointF p, double dist, const
     return false;
 }
 
-bool GeometryTools::getPointAndIndexByPointAndDist(QPointF p, double dist, const QList<QPointF>* points,
-                                                   QPointF& outPoint, int& outIndex) const
-{
-    return getPointAndIndexByPointAndDist(p, dist, orEmpty(points), outPoint, outIndex);
-}
-
-bool GeometryTools::getVect3DAndIndexByPointAndDist(QVector3D p, double dist, const QList<QVector3D>& points,
-                                                    QVector3D& outPoint, int& outIndex) const
+template <typename Points>
+bool point3DAfter(const GeometryTools& tools, QVector3D p, double dist, const Points& points, QVector3D& outPoint,
+                  int& outIndex)
 {
     QList<QPointF> flat;
     flat.reserve(points.size());
     for (const QVector3D& v : points)
         flat.append(QPointF(v.x(), v.y()));
     QPointF q;
-    if (!getPointAndIndexByPointAndDist(QPointF(p.x(), p.y()), dist, flat, q, outIndex)) {
+    if (!pointAfter(tools, QPointF(p.x(), p.y()), dist, flat, q, outIndex)) {
         outIndex = -1;
         return false;
     }
@@ -270,6 +247,96 @@ bool GeometryTools::getVect3DAndIndexByPointAndDist(QVector3D p, double dist, co
                          : double(a.z()) + (double(b.z()) - double(a.z())) * length(q, flat.at(outIndex)) / segment;
     outPoint = QVector3D(float(q.x()), float(q.y()), float(z));
     return true;
+}
+
+} // namespace
+
+double GeometryTools::distToFirstPoint(const QPointF& p, const QList<QPointF>& points, int& outIndex) const
+{
+    return distToFirstOf(*this, p, points, outIndex);
+}
+
+double GeometryTools::distToFirstPoint(const QPointF& p, const QVector<QPointF>& points, int& outIndex) const
+{
+    return distToFirstOf(*this, p, points, outIndex);
+}
+
+double GeometryTools::distToFirstPoint(const QPointF& p, const QList<QPointF>& points) const
+{
+    int index = -1;
+    return distToFirstPoint(p, points, index);
+}
+
+double GeometryTools::distToFirstPoint(const QPointF& p, const QVector<QPointF>& points) const
+{
+    int index = -1;
+    return distToFirstPoint(p, points, index);
+}
+
+double GeometryTools::distToFirstPoint(const QPointF& p, const QList<QPointF>* points, int& outIndex) const
+{
+    return distToFirstPoint(p, orEmpty(points), outIndex);
+}
+
+double GeometryTools::distToFirstPoint(const QPointF& p, const QList<QPointF>* points) const
+{
+    return distToFirstPoint(p, orEmpty(points));
+}
+
+double GeometryTools::distToLastPoint(const QPointF& p, const QList<QPointF>& points, int& outIndex) const
+{
+    return distToLastOf(*this, p, points, outIndex);
+}
+
+double GeometryTools::distToLastPoint(const QPointF& p, const QVector<QPointF>& points, int& outIndex) const
+{
+    return distToLastOf(*this, p, points, outIndex);
+}
+
+double GeometryTools::distToLastPoint(const QPointF& p, const QList<QPointF>& points) const
+{
+    int index = -1;
+    return distToLastPoint(p, points, index);
+}
+
+double GeometryTools::distToLastPoint(const QPointF& p, const QList<QPointF>* points, int& outIndex) const
+{
+    return distToLastPoint(p, orEmpty(points), outIndex);
+}
+
+double GeometryTools::distToLastPoint(const QPointF& p, const QList<QPointF>* points) const
+{
+    return distToLastPoint(p, orEmpty(points));
+}
+
+bool GeometryTools::getPointAndIndexByPointAndDist(QPointF p, double dist, const QList<QPointF>& points,
+                                                   QPointF& outPoint, int& outIndex) const
+{
+    return pointAfter(*this, p, dist, points, outPoint, outIndex);
+}
+
+bool GeometryTools::getPointAndIndexByPointAndDist(QPointF p, double dist, const QVector<QPointF>& points,
+                                                   QPointF& outPoint, int& outIndex) const
+{
+    return pointAfter(*this, p, dist, points, outPoint, outIndex);
+}
+
+bool GeometryTools::getPointAndIndexByPointAndDist(QPointF p, double dist, const QList<QPointF>* points,
+                                                   QPointF& outPoint, int& outIndex) const
+{
+    return getPointAndIndexByPointAndDist(p, dist, orEmpty(points), outPoint, outIndex);
+}
+
+bool GeometryTools::getVect3DAndIndexByPointAndDist(QVector3D p, double dist, const QList<QVector3D>& points,
+                                                    QVector3D& outPoint, int& outIndex) const
+{
+    return point3DAfter(*this, p, dist, points, outPoint, outIndex);
+}
+
+bool GeometryTools::getVect3DAndIndexByPointAndDist(QVector3D p, double dist, const QVector<QVector3D>& points,
+                                                    QVector3D& outPoint, int& outIndex) const
+{
+    return point3DAfter(*this, p, dist, points, outPoint, outIndex);
 }
 
 QPointF GeometryTools::pointOnLine(const QList<QPointF>& points, double dist) const

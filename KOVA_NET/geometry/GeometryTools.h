@@ -1,4 +1,5 @@
-// The stateless 2D geometry toolbox over polylines (ordered QList<QPointF>): nearest points,
+// The stateless 2D geometry toolbox over polylines (ordered QList<QPointF>; the queries that
+// the driving asks of lane connectors also take QVector<QPointF>, with the same bodies): nearest points,
 // lengths along a line, points at a distance, polygon distances, border lines, connector
 // curves, crossings and bearings. One instance is the global gGeometryTools; every instance
 // behaves alike. The operations keep no state and never modify the lists they read, so the
@@ -62,17 +63,22 @@ public:
                                           int start) const;
     void getNearestProofFromPointToPoints(QPointF p, const QList<QPointF>* points, QPointF& outPoint, int& outIndex,
                                           int start) const;
+    void getNearestProofFromPointToPoints(QPointF p, const QVector<QPointF>& points, QPointF& outPoint, int& outIndex,
+                                          int start) const;
     // Length along the polyline from its first point to p (p must lie on it), or -1 with
     // index -1. The index receives the first segment holding p.
     double distToFirstPoint(const QPointF& p, const QList<QPointF>& points, int& outIndex) const;
     double distToFirstPoint(const QPointF& p, const QList<QPointF>& points) const;
     double distToFirstPoint(const QPointF& p, const QList<QPointF>* points, int& outIndex) const;
     double distToFirstPoint(const QPointF& p, const QList<QPointF>* points) const;
+    double distToFirstPoint(const QPointF& p, const QVector<QPointF>& points, int& outIndex) const;
+    double distToFirstPoint(const QPointF& p, const QVector<QPointF>& points) const;
     // Length along the polyline from p (on it) to its last point, or -1 with index -1.
     double distToLastPoint(const QPointF& p, const QList<QPointF>& points, int& outIndex) const;
     double distToLastPoint(const QPointF& p, const QList<QPointF>& points) const;
     double distToLastPoint(const QPointF& p, const QList<QPointF>* points, int& outIndex) const;
     double distToLastPoint(const QPointF& p, const QList<QPointF>* points) const;
+    double distToLastPoint(const QPointF& p, const QVector<QPointF>& points, int& outIndex) const;
     // The point dist pixels further along the polyline than p (p on it; a negative dist goes
     // back along p's segment) and its segment index. False, index -1 and outPoint untouched
     // when p lies on no segment or the polyline ends first.
@@ -80,10 +86,14 @@ public:
                                         int& outIndex) const;
     bool getPointAndIndexByPointAndDist(QPointF p, double dist, const QList<QPointF>* points, QPointF& outPoint,
                                         int& outIndex) const;
+    bool getPointAndIndexByPointAndDist(QPointF p, double dist, const QVector<QPointF>& points, QPointF& outPoint,
+                                        int& outIndex) const;
     // The same on the x-y plane of a 3D polyline (pixels; heights as stored), the height
     // interpolated along the segment found; on a segment of no 2D length the end's height.
     bool getVect3DAndIndexByPointAndDist(QVector3D p, double dist, const QList<QVector3D>& points, QVector3D& outPoint,
                                          int& outIndex) const;
+    bool getVect3DAndIndexByPointAndDist(QVector3D p, double dist, const QVector<QVector3D>& points,
+                                         QVector3D& outPoint, int& outIndex) const;
     // The point dist pixels along the polyline from its first point, or (0, 0).
     QPointF pointOnLine(const QList<QPointF>& points, double dist) const;
     // p1 moved dist pixels towards p2 (p1 itself when the two are fuzzy-equal).
@@ -165,6 +175,7 @@ public:
     // Every crossing of a segment of a with a segment of b (a crossing at a shared vertex once
     // per segment pair).
     QList<QPointF> lPointTwoLine(const QList<QPointF>& a, const QList<QPointF>& b) const;
+    QList<QPointF> lPointTwoLine(const QVector<QPointF>& a, const QVector<QPointF>& b) const;
     // Compass bearing of from->to: 0 up the screen, clockwise; degrees in [0, 360), radians in
     // [0, 2*pi). Points closer than 1e-4 pixels give 0.
     double calcAnge(const QPointF& from, const QPointF& to) const;

@@ -382,18 +382,32 @@ bool GeometryTools::crossPointTwoLine(QPointF p1, QPointF p2, QPointF p3, QPoint
     return true;
 }
 
-QList<QPointF> GeometryTools::lPointTwoLine(const QList<QPointF>& a, const QList<QPointF>& b) const
+namespace {
+
+template <typename Points> QList<QPointF> crossingsOf(const GeometryTools& tools, const Points& a, const Points& b)
 {
     QList<QPointF> crossings;
     for (int i = 0; i + 1 < a.size(); ++i) {
         for (int j = 0; j + 1 < b.size(); ++j) {
             QPointF c;
-            if (crossPointTwoLine(a.at(i), a.at(i + 1), b.at(j), b.at(j + 1), c) &&
-                isBetweenTwoPoint(c, a.at(i), a.at(i + 1)) && isBetweenTwoPoint(c, b.at(j), b.at(j + 1)))
+            if (tools.crossPointTwoLine(a.at(i), a.at(i + 1), b.at(j), b.at(j + 1), c) &&
+                tools.isBetweenTwoPoint(c, a.at(i), a.at(i + 1)) && tools.isBetweenTwoPoint(c, b.at(j), b.at(j + 1)))
                 crossings.append(c);
         }
     }
     return crossings;
+}
+
+} // namespace
+
+QList<QPointF> GeometryTools::lPointTwoLine(const QList<QPointF>& a, const QList<QPointF>& b) const
+{
+    return crossingsOf(*this, a, b);
+}
+
+QList<QPointF> GeometryTools::lPointTwoLine(const QVector<QPointF>& a, const QVector<QPointF>& b) const
+{
+    return crossingsOf(*this, a, b);
 }
 
 double GeometryTools::calcRadian(const QPointF& from, const QPointF& to) const

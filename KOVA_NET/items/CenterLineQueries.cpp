@@ -12,7 +12,7 @@ double planar(const QPointF& a, const QPointF& b)
 }
 
 // Border point i moved towards point i + 1 by the share that the foot splits centre segment i.
-QVector3D mixAt(const QList<QPointF>& centre, const QList<QVector3D>& border, const QPointF& foot, int i)
+template <typename Line> QVector3D mixAt(const Line& centre, const QList<QVector3D>& border, const QPointF& foot, int i)
 {
     const double before = planar(foot, centre.at(i));
     const double after = i + 1 < centre.size() ? planar(centre.at(i + 1), foot) : 0;
@@ -21,10 +21,10 @@ QVector3D mixAt(const QList<QPointF>& centre, const QList<QVector3D>& border, co
         return border.at(i);
     return border.at(i) + float(t) * (border.at(i + 1) - border.at(i));
 }
-} // namespace
 
-double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex,
-                   bool useIndex)
+// The bodies below serve the lane's lists and the lane connector's vectors alike.
+template <typename Line, typename Segments>
+double distToFirstOf(const Line& centre, const Segments& segments, QPointF p, int& segmIndex, bool useIndex)
 {
     if (useIndex && segmIndex >= 0 && segmIndex < segments.size()) {
         const SegmData& s = segments.at(segmIndex);
@@ -40,7 +40,8 @@ double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& segments
     return planar(foot, s.startPoint) + s.startDist;
 }
 
-double distToStart(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p)
+template <typename Line, typename Segments>
+double distToStartOf(const Line& centre, const Segments& segments, QPointF p)
 {
     QPointF foot;
     int found = -1;
@@ -51,8 +52,9 @@ double distToStart(const QList<QPointF>& centre, const QList<SegmData>& segments
     return planar(foot, s.startPoint) + s.startDist;
 }
 
-bool pointAndIndexByDist(const QList<QPointF>& centre, const QList<SegmData>& segments, double d, QPointF& point,
-                         int& segmIndex, bool withEstimate)
+template <typename Line, typename Segments>
+bool pointAndIndexByDistOf(const Line& centre, const Segments& segments, double d, QPointF& point, int& segmIndex,
+                           bool withEstimate)
 {
     if (withEstimate) {
         for (int i = segments.size() - 1; i >= 0; --i) {
@@ -76,7 +78,8 @@ bool pointAndIndexByDist(const QList<QPointF>& centre, const QList<SegmData>& se
     return true;
 }
 
-QList<QVector3D> borderPiece(const QList<QPointF>& centre, const QList<QVector3D>& border, QPointF from, QPointF to)
+template <typename Line>
+QList<QVector3D> borderPieceOf(const Line& centre, const QList<QVector3D>& border, QPointF from, QPointF to)
 {
     QList<QVector3D> out;
     QPointF f1, f2;
@@ -92,12 +95,67 @@ QList<QVector3D> borderPiece(const QList<QPointF>& centre, const QList<QVector3D
     return out;
 }
 
-std::vector<double> segmentLengths(const QList<QPointF>& points)
+template <typename Line> std::vector<double> segmentLengthsOf(const Line& points)
 {
     std::vector<double> lengths(size_t(points.size()), 0.0);
     for (int i = 0; i + 1 < points.size(); ++i)
         lengths[size_t(i)] = planar(points.at(i), points.at(i + 1));
     return lengths;
+}
+} // namespace
+
+double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex,
+                   bool useIndex)
+{
+    return distToFirstOf(centre, segments, p, segmIndex, useIndex);
+}
+
+double distToFirst(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p, int& segmIndex,
+                   bool useIndex)
+{
+    return distToFirstOf(centre, segments, p, segmIndex, useIndex);
+}
+
+double distToStart(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p)
+{
+    return distToStartOf(centre, segments, p);
+}
+
+double distToStart(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p)
+{
+    return distToStartOf(centre, segments, p);
+}
+
+bool pointAndIndexByDist(const QList<QPointF>& centre, const QList<SegmData>& segments, double d, QPointF& point,
+                         int& segmIndex, bool withEstimate)
+{
+    return pointAndIndexByDistOf(centre, segments, d, point, segmIndex, withEstimate);
+}
+
+bool pointAndIndexByDist(const QVector<QPointF>& centre, const QVector<SegmData>& segments, double d, QPointF& point,
+                         int& segmIndex, bool withEstimate)
+{
+    return pointAndIndexByDistOf(centre, segments, d, point, segmIndex, withEstimate);
+}
+
+QList<QVector3D> borderPiece(const QList<QPointF>& centre, const QList<QVector3D>& border, QPointF from, QPointF to)
+{
+    return borderPieceOf(centre, border, from, to);
+}
+
+QList<QVector3D> borderPiece(const QVector<QPointF>& centre, const QList<QVector3D>& border, QPointF from, QPointF to)
+{
+    return borderPieceOf(centre, border, from, to);
+}
+
+std::vector<double> segmentLengths(const QList<QPointF>& points)
+{
+    return segmentLengthsOf(points);
+}
+
+std::vector<double> segmentLengths(const QVector<QPointF>& points)
+{
+    return segmentLengthsOf(points);
 }
 
 double segmentLength(const std::vector<double>& lengths, int points, int i)

@@ -1,12 +1,14 @@
 // Distance and point queries along a centre line with its segment data, shared by the lane
 // and lane connector items (which answer them for the driving logic every step). Plain
 // functions over the caller's lists; they only read. All points and distances are scene
-// pixels; the callers convert Metric at their boundary.
+// pixels; the callers convert Metric at their boundary. Every query takes the lane's lists or
+// the lane connector's vectors, with one body for both.
 #pragma once
 #include <QList>
 #include <QPointF>
 #include <QPolygonF>
 #include <QVector3D>
+#include <QVector>
 
 #include <vector>
 
@@ -19,20 +21,27 @@ namespace CenterLineQueries {
 // given index, which receives the segment found; 0 when none is found.
 double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex,
                    bool useIndex);
+double distToFirst(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p, int& segmIndex,
+                   bool useIndex);
 // Distance from the line's start to the foot of p, searched over every segment; -1 when none.
 double distToStart(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p);
+double distToStart(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p);
 // The point at distance d from the line's start and its segment. With withEstimate the
 // outputs first receive the estimate from the segment data (last segment starting before d)
 // and keep it when the walk along the line fails; without it a failure leaves them untouched.
 bool pointAndIndexByDist(const QList<QPointF>& centre, const QList<SegmData>& segments, double d, QPointF& point,
+                         int& segmIndex, bool withEstimate);
+bool pointAndIndexByDist(const QVector<QPointF>& centre, const QVector<SegmData>& segments, double d, QPointF& point,
                          int& segmIndex, bool withEstimate);
 // The piece of a 3D border between the feet of two points on the centre line: the border
 // mixed at the first foot, the border points after it up to the second foot's segment, the
 // border mixed at the second foot. Empty when a foot is not found; the border indexes follow
 // the centre line's, and indexes beyond the border are left out.
 QList<QVector3D> borderPiece(const QList<QPointF>& centre, const QList<QVector3D>& border, QPointF from, QPointF to);
+QList<QVector3D> borderPiece(const QVector<QPointF>& centre, const QList<QVector3D>& border, QPointF from, QPointF to);
 // Segment lengths of a line: one slot per point, slot i the length of segment i (last unused).
 std::vector<double> segmentLengths(const QList<QPointF>& points);
+std::vector<double> segmentLengths(const QVector<QPointF>& points);
 // Slot i of the lengths when it names a segment of a line of `points` points, else 0.
 double segmentLength(const std::vector<double>& lengths, int points, int i);
 

@@ -121,10 +121,14 @@ void GLaneConnector::calculateCenterPoints()
     mlCenterPoint.clear();
     mlCenterPoint3D.clear();
     if (!PointColumns::data(mpLaneConnector->centerLinePointsJson).isEmpty()) {
-        PointColumns::read(mpLaneConnector->centerLinePointsJson, &mlCenterPoint, &mlCenterPoint3D);
+        QList<QPointF> centre;
+        QList<QVector3D> centre3d;
+        PointColumns::read(mpLaneConnector->centerLinePointsJson, &centre, &centre3d);
+        mlCenterPoint = centre.toVector();
+        mlCenterPoint3D = centre3d.toVector();
         calculateLength();
         calcSegmLength();
-        mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+        mlSegmData = SegmData::calcSegmVector(mlCenterPoint);
         mlDrawnCenterPoint = mlCenterPoint;
         return;
     }
@@ -133,7 +137,7 @@ void GLaneConnector::calculateCenterPoints()
     if (from.size() < 2 || to.size() < 2) {
         calculateLength();
         calcSegmLength();
-        mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+        mlSegmData = SegmData::calcSegmVector(mlCenterPoint);
         mlDrawnCenterPoint = mlCenterPoint;
         return;
     }
@@ -149,11 +153,13 @@ void GLaneConnector::calculateCenterPoints()
         if (ItemHooks::pluginNet() &&
             !(gpKovaInterface && gpKovaInterface->config().value(QStringLiteral("__efficiency")).toInt() > 1))
             askPluginForLegs(mpGConnector, e1, e2);
-        gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, mlCenterPoint, connectorPoints);
+        QList<QPointF> curve;
+        gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, curve, connectorPoints);
+        mlCenterPoint = curve.toVector();
     }
     calculateLength();
     calcSegmLength();
-    mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+    mlSegmData = SegmData::calcSegmVector(mlCenterPoint);
     const QList<QVector3D> from3d = mpFromGLane->centerBreakPoint3Ds(Default);
     const QList<QVector3D> to3d = mpToGLane->centerBreakPoint3Ds(Default);
     const double za = from3d.isEmpty() ? 0 : from3d.last().z();
@@ -298,7 +304,7 @@ void GLaneConnector::buildVirtualLaneConnector(int i, int j)
 
 void GLaneConnector::calculateLength()
 {
-    mrLength = gGeometryTools.lengthOfLine(mlCenterPoint);
+    mrLength = gGeometryTools.lengthOfLine(mlCenterPoint.toList());
     mpLaneConnector->mrLength = mrLength;
 }
 
@@ -314,7 +320,7 @@ double GLaneConnector::segmLength(int i) const
 
 void GLaneConnector::buildJsonPoints()
 {
-    mpLaneConnector->centerLinePointsJson = PointColumns::fromPoints(mlCenterPoint3D);
+    mpLaneConnector->centerLinePointsJson = PointColumns::fromPoints(mlCenterPoint3D.toList());
     mpLaneConnector->leftBreakPointsJson = PointColumns::fromPoints(border3D(true));
     mpLaneConnector->rightBreakPointsJson = PointColumns::fromPoints(border3D(false));
 }
@@ -326,10 +332,10 @@ void GLaneConnector::reBuildPoints(QMap<QString, QList<QVector3D>> points)
     const QList<QVector3D> right = points.value(QStringLiteral("right"));
     if (centre.size() < 2 || left.size() < 2 || right.size() < 2)
         return;
-    mlCenterPoint3D = centre;
+    mlCenterPoint3D = centre.toVector();
     mlGivenLeftBreakPoint3D = left.toVector();
     mlGivenRightBreakPoint3D = right.toVector();
-    mlCenterPoint = PointColumns::planar(centre);
+    mlCenterPoint = PointColumns::planar(centre).toVector();
     mlLeftBreakPoint = PointColumns::planar(left).toVector();
     mlRightBreakPoint = PointColumns::planar(right).toVector();
 }
@@ -459,7 +465,7 @@ ILaneObject* GLaneConnector::toLaneObject(long)
 
 QList<QPointF> GLaneConnector::centerBreakPoints(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mlCenterPoint, unit);
+    return NetUnits::toUnit(mlCenterPoint.toList(), unit);
 }
 
 QList<QPointF> GLaneConnector::leftBreakPoints(UnitOfMeasure unit)
@@ -474,7 +480,7 @@ QList<QPointF> GLaneConnector::rightBreakPoints(UnitOfMeasure unit)
 
 QList<QVector3D> GLaneConnector::centerBreakPoint3Ds(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mlCenterPoint3D, unit);
+    return NetUnits::toUnit(mlCenterPoint3D.toList(), unit);
 }
 
 QList<QVector3D> GLaneConnector::leftBreakPoint3Ds(UnitOfMeasure unit)

@@ -112,8 +112,11 @@ public:
     LaneConnector* laneConnectorRecord() const { return mpLaneConnector; }
     GLane* fromGLane() const { return mpFromGLane; }
     GLane* toGLane() const { return mpToGLane; }
-    const QList<QPointF>& centerPoints() const { return mlCenterPoint; }
-    const QList<SegmData>& segmData() const { return mlSegmData; }
+    // The stored centre line, its segments and its 3D line (pixels), read by the driving every
+    // step; the ILaneObject accessors answer list copies of them.
+    const QVector<QPointF>& centerPoints() const { return mlCenterPoint; }
+    const QVector<SegmData>& segmData() const { return mlSegmData; }
+    const QVector<QVector3D>& centerLine3D() const { return mlCenterPoint3D; }
 
     // --- Virtual lane connectors (the paths continuing the virtual lanes of the two lanes) ---
     // Destroys the current ones and builds them again from the two lanes' strips.
@@ -138,14 +141,15 @@ private:
     LaneConnector* mpLaneConnector = nullptr;
     GLane* mpFromGLane = nullptr;
     GLane* mpToGLane = nullptr;
-    QList<SegmData> mlSegmData;
-    QList<QPointF> mlCenterPoint;
-    QList<QPointF> mlDrawnCenterPoint;
+    // Contiguous: a list would hold every point and segment in a heap node of its own.
+    QVector<SegmData> mlSegmData;
+    QVector<QPointF> mlCenterPoint;
+    QVector<QPointF> mlDrawnCenterPoint; // shares mlCenterPoint's block
     // The borders are read whole (outline, painting, the 3D view, the saved columns), never by
     // the driving: kept contiguous, the few readers that want lists get copies.
     QVector<QPointF> mlLeftBreakPoint;
     QVector<QPointF> mlRightBreakPoint;
-    QList<QVector3D> mlCenterPoint3D; // a list: the driving takes shared copies every step
+    QVector<QVector3D> mlCenterPoint3D;
     // The 3D borders are made when asked for (the 3D view, the saved columns, scripts read them;
     // the driving never does): the first and last points are the lanes' border ends as they stood
     // when the border was computed, the points between are the 2D border's with the height

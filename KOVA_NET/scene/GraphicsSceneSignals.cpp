@@ -81,7 +81,7 @@ void GraphicsScene::loadSignalLamp(QSqlDatabase& db, long netId)
                 delete record;
                 continue;
             }
-            const QList<QPointF>& line = glc->centerPoints();
+            const QList<QPointF> line = glc->centerPoints().toList();
             int found = -1;
             gGeometryTools.getNearestProofFromPointToPoints(at, line, foot, found, 0);
             scene_signals::placeOnLine(at, line, found >= 0 ? glc->segmLength(found) : 0, index, fraction, found);

@@ -75,11 +75,11 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
         if (mVirtualLaneIndex >= 0 && lc->virtualLaneConnectorCount() > 0)
             virtualLine = index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
         if (!virtualLine) {
-            const QList<QPointF>& points = lc->centerPoints();
+            const QVector<QPointF>& points = lc->centerPoints();
             if (i >= 0 && i + 1 < points.size()) {
                 const double len = lc->segmLength(i);
                 theta = segmentHeading(points.at(i), points.at(i + 1), len, direction);
-                const QList<QVector3D> heights = lc->centerBreakPoint3Ds();
+                const QVector<QVector3D>& heights = lc->centerLine3D();
                 if (i + 1 < heights.size())
                     mrSlopeAngle = segmentSlope(len, heights.at(i).z(), heights.at(i + 1).z());
             }
@@ -124,7 +124,7 @@ QVector3D VehicleDriving::calcEuler(bool bPositive)
             v = k >= 0 && k < n - 1 ? points.at(k + 1) - points.at(k) : points.at(n - 1) - points.at(n - 2);
         }
     } else if (index.mpRoad && index.mpLaneConnector) {
-        const QList<QVector3D> points = index.mpLaneConnector->centerBreakPoint3Ds();
+        const QVector<QVector3D>& points = index.mpLaneConnector->centerLine3D();
         if (i >= 0 && i + 1 < points.size())
             v = points.at(i + 1) - points.at(i);
     } else {

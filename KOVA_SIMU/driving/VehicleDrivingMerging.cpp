@@ -70,7 +70,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     // lane connector has a few): as the run's image measured them when the scene still has them
     // so, else measured here.
     QVarLengthArray<QPair<double, CrossPointInfo*>, 16> points;
-    const QList<QPointF>& centre = lc->centerPoints();
+    const QVector<QPointF>& centre = lc->centerPoints();
     if (const std::vector<runimage::Crossing>* measured = runimage::crossingsAlong(lc, infos, centre)) {
         for (const runimage::Crossing& crossing : *measured)
             points.append({crossing.along, crossing.info});

@@ -52,8 +52,9 @@ GLane* laneOf(GLink* link, int index)
     return link->mlGLane.at(index);
 }
 
-// Height at t (0..1) between points i and i+1 of a 3D polyline; fallback when it has no such pair.
-bool heightBetween(const QList<QVector3D>& points, int i, double t, double& z)
+// Height at t (0..1) between points i and i+1 of a 3D polyline (a lane's list or a lane
+// connector's vector); fallback when it has no such pair.
+template <typename Line3D> bool heightBetween(const Line3D& points, int i, double t, double& z)
 {
     if (i < 0 || i + 1 >= points.size())
         return false;
@@ -67,7 +68,7 @@ QPointF interpolate(const QPointF& a, const QPointF& b, double t)
 }
 
 // Start distance of segment j of a polyline from its segment data, else summed from its points.
-double segmentStart(const QList<SegmData>& segments, const QList<QPointF>& points, int j)
+template <typename Segments, typename Line> double segmentStart(const Segments& segments, const Line& points, int j)
 {
     if (j >= 0 && j < segments.size())
         return segments.at(j).startDist;
@@ -79,8 +80,9 @@ double segmentStart(const QList<SegmData>& segments, const QList<QPointF>& point
 
 // Puts the vehicle at t (0..1) along the segment a -> b of a road: its position, the road's
 // level and the height between points i and i+1 of the 3D line, else of the fallback line.
+template <typename Heights, typename Fallback>
 void placeOnSegment(VehicleDriving& d, const QPointF& a, const QPointF& b, double t, ISection* road,
-                    const QList<QVector3D>& heights, int i, const QList<QVector3D>& fallback, int fallbackIndex)
+                    const Heights& heights, int i, const Fallback& fallback, int fallbackIndex)
 {
     const QPointF p = interpolate(a, b, t);
     d.mrX = p.x();
@@ -741,29 +743,33 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         }
     }
     mMotion.change([&](RoadAndSegmIndex& p) { p.mpVirtualLaneConnector = virtualLine; });
-    const QList<QPointF>& points =
-        virtualLine && virtualLine->mlPoint.size() >= 2 ? virtualLine->mlPoint : chosen->centerPoints();
-    const QList<SegmData>& segments =
-        virtualLine && virtualLine->mlPoint.size() >= 2 ? virtualLine->mlSegmData : chosen->segmData();
-    QPointF point;
-    int j = -1;
-    if (!points.isEmpty() && mGeometryTools.getPointAndIndexByPointAndDist(points.first(), left, points, point, j)) {
-        mrX = point.x();
-        mrY = point.y();
-        setSegmIndex(j, true);
-        mrCurrDistanceInSegment = left - segmentStart(segments, points, j);
+    // The path entered: the virtual lane connector's line (lists), else the lane connector's own
+    // (vectors); one body for both.
+    const auto enter = [&](const auto& points, const auto& segments) {
+        QPointF point;
+        int j = -1;
+        if (!points.isEmpty() &&
+            mGeometryTools.getPointAndIndexByPointAndDist(points.first(), left, points, point, j)) {
+            mrX = point.x();
+            mrY = point.y();
+            setSegmIndex(j, true);
+            mrCurrDistanceInSegment = left - segmentStart(segments, points, j);
+            gVehicleSupervisor.put(mpGVehicle, connector, true);
+            return true;
+        }
+        // Past the whole lane connector: from its end the movement goes on into the next link.
+        if (!points.isEmpty()) {
+            mrX = points.last().x();
+            mrY = points.last().y();
+        }
+        mrCurrDistanceInRoad = 0;
+        mrCurrDistanceInSegment = 0;
         gVehicleSupervisor.put(mpGVehicle, connector, true);
-        return true;
-    }
-    // Past the whole lane connector: from its end the movement goes on into the next link.
-    if (!points.isEmpty()) {
-        mrX = points.last().x();
-        mrY = points.last().y();
-    }
-    mrCurrDistanceInRoad = 0;
-    mrCurrDistanceInSegment = 0;
-    gVehicleSupervisor.put(mpGVehicle, connector, true);
-    return travel(left, depth + 1);
+        return travel(left, depth + 1);
+    };
+    if (virtualLine && virtualLine->mlPoint.size() >= 2)
+        return enter(virtualLine->mlPoint, virtualLine->mlSegmData);
+    return enter(chosen->centerPoints(), chosen->segmData());
 }
 
 bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist, int depth)
@@ -786,27 +792,30 @@ bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist,
     const VirtualLaneConnector* virtualLine =
         index.mpVirtualLaneConnector && index.mpVirtualLaneConnector->mlPoint.size() >= 2 ? index.mpVirtualLaneConnector
                                                                                           : nullptr;
-    const QList<QPointF>& points = virtualLine ? virtualLine->mlPoint : lc->centerPoints();
-    const int count = points.size();
-    int i = std::max(0, index.mSegmIndex);
-    double r = dist + mrCurrDistanceInSegment;
-    double g = 0;
-    // 1. Here a segment as long as the distance left keeps the vehicle at its end.
-    for (; i < count - 1; ++i) {
-        g = virtualLine ? QLineF(points.at(i), points.at(i + 1)).length() : lc->segmLength(i);
-        if (g >= r)
-            break;
-        r -= g;
-    }
-    if (i >= count - 1)
-        return enterLink(index, r, depth);
-    // Still on the lane connector: the position on the segment reached.
-    setSegmIndex(i, true);
-    mrCurrDistanceInSegment = r;
-    const double t = g > 0 ? r / g : 0;
-    placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lc->centerBreakPoint3Ds(), i,
-                   QList<QVector3D>(), i);
-    return true;
+    // The virtual line's points are a list, the lane connector's a vector: one body for both.
+    const auto walk = [&](const auto& points) {
+        const int count = points.size();
+        int i = std::max(0, index.mSegmIndex);
+        double r = dist + mrCurrDistanceInSegment;
+        double g = 0;
+        // 1. Here a segment as long as the distance left keeps the vehicle at its end.
+        for (; i < count - 1; ++i) {
+            g = virtualLine ? QLineF(points.at(i), points.at(i + 1)).length() : lc->segmLength(i);
+            if (g >= r)
+                break;
+            r -= g;
+        }
+        if (i >= count - 1)
+            return enterLink(index, r, depth);
+        // Still on the lane connector: the position on the segment reached.
+        setSegmIndex(i, true);
+        mrCurrDistanceInSegment = r;
+        const double t = g > 0 ? r / g : 0;
+        placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lc->centerLine3D(), i,
+                       QVector<QVector3D>(), i);
+        return true;
+    };
+    return virtualLine ? walk(virtualLine->mlPoint) : walk(lc->centerPoints());
 }
 
 bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)

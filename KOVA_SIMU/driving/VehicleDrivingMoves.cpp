@@ -114,7 +114,8 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
         return false;
     ISection* former = getCurrRoad();
     const bool otherRoad = former != connector;
-    beginMove(point, dist, lc->segmData(), index);
+    // A move asked by a script, not a step: the segments go over as a list.
+    beginMove(point, dist, lc->segmData().toList(), index);
     if (otherRoad)
         gVehicleSupervisor.remove(mpGVehicle, false);
     if (lc->fromGLane())

@@ -257,7 +257,7 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
             if (!sibling || sibling == own || sibling->fromGLane() != fromLane || sibling->centerPoints().size() < 2)
                 continue;
             // Still running together: the sibling's point at the own distance lies within 0.8 m.
-            const QList<QPointF>& points = sibling->centerPoints();
+            const QVector<QPointF>& points = sibling->centerPoints();
             QPointF at;
             int segment = -1;
             if (!mGeometryTools.getPointAndIndexByPointAndDist(points.first(), ownDist, points, at, segment) ||

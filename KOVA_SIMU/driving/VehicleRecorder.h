@@ -15,6 +15,7 @@
 #pragma once
 #include <QLineF>
 #include <QList>
+#include <QVector>
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
@@ -261,8 +262,9 @@ public:
     }
 
     // --- Roads passed (kept by the registry, oldest first) ---
-    const QList<VehiPassingSection>& passages() const { return mlPassages; }
-    // The newest passage, for its leave values; null without one.
+    const QVector<VehiPassingSection>& passages() const { return mlPassages; }
+    // The newest passage, for its leave values; null without one. Valid until the next
+    // addPassage (the records lie in one block).
     VehiPassingSection* lastPassage() { return mlPassages.isEmpty() ? nullptr : &mlPassages.last(); }
     void addPassage(const VehiPassingSection& passage) { mlPassages.append(passage); }
     void clearPassages() { mlPassages.clear(); }
@@ -281,6 +283,6 @@ private:
     double mrStopCount = 0;
     QList<Parking*> mlStandstills;
     mutable std::mutex mStandstillLock;
-    QList<VehiPassingSection> mlPassages;
+    QVector<VehiPassingSection> mlPassages; // contiguous: a list would give each record a heap node
     QList<Trace*> mlPastTraces;
 };

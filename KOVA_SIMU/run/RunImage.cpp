@@ -40,7 +40,8 @@ void publish(std::unique_ptr<const Image> image)
         gPublished.pop_front();
 }
 
-void fillLine(Path& path, const QList<QPointF>& points)
+// A lane's centre line (a list) or a lane connector's (a vector).
+template <typename Line> void fillLine(Path& path, const Line& points)
 {
     path.centre.reserve(points.size());
     path.along.reserve(points.size());
@@ -56,7 +57,7 @@ void fillLine(Path& path, const QList<QPointF>& points)
 // The crossing points of a lane connector with their distances along it, measured and ordered as
 // a vehicle on it measures and orders them (VehicleDriving::crossingRoad), once per image instead
 // of once per vehicle step.
-void fillCrossings(Path& path, const QList<CrossPointInfo*>* infos, const QList<QPointF>& centre)
+void fillCrossings(Path& path, const QList<CrossPointInfo*>* infos, const QVector<QPointF>& centre)
 {
     path.crossingList = infos;
     if (!infos)
@@ -488,7 +489,7 @@ const QVector<GLaneConnector*>* mergingOnto(const GLane* lane)
 }
 
 const std::vector<Crossing>* crossingsAlong(const GLaneConnector* laneConnector, const QList<CrossPointInfo*>* infos,
-                                            const QList<QPointF>& centre)
+                                            const QVector<QPointF>& centre)
 {
     const Path* path = infos ? pathOf(laneConnector) : nullptr;
     if (!path || !path->laneConnector || path->crossingList != infos || path->crossingListSize != infos->size() ||

@@ -85,7 +85,7 @@ struct KOVA_SIMU_EXPORT Path
     // The centre line the distances were measured on, sharing the lane connector's own list: while
     // the lane connector keeps that list unchanged the comparison is one of two pointers (a change
     // gives the lane connector a list of its own, which compares point by point).
-    QList<QPointF> crossingCentre;
+    QVector<QPointF> crossingCentre;
 };
 
 // A link or connector.
@@ -232,7 +232,7 @@ KOVA_SIMU_EXPORT const QVector<GLaneConnector*>* mergingOnto(const GLane* lane);
 // does not hold, after the scene changed them): then the caller measures them.
 KOVA_SIMU_EXPORT const std::vector<Crossing>* crossingsAlong(const GLaneConnector* laneConnector,
                                                              const QList<CrossPointInfo*>* infos,
-                                                             const QList<QPointF>& centre);
+                                                             const QVector<QPointF>& centre);
 // The road of the section in the run's image; null outside a run and for a section it does not hold.
 KOVA_SIMU_EXPORT const Road* roadOf(const ISection* section);
 

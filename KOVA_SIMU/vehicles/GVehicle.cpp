@@ -137,11 +137,11 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
         d->nextRoad(index, false, false);
     }
     const VirtualLaneConnector* virtualLine = d->motion().own().mpVirtualLaneConnector;
-    const QList<QPointF>& start =
-        virtualLine && !virtualLine->mlPoint.isEmpty() ? virtualLine->mlPoint : laneConnector->centerPoints();
-    if (!start.isEmpty()) {
-        d->mrX = start.first().x();
-        d->mrY = start.first().y();
+    const bool alongVirtualLine = virtualLine && !virtualLine->mlPoint.isEmpty();
+    if (alongVirtualLine || !laneConnector->centerPoints().isEmpty()) {
+        const QPointF start = alongVirtualLine ? virtualLine->mlPoint.first() : laneConnector->centerPoints().first();
+        d->mrX = start.x();
+        d->mrY = start.y();
     }
     setZValue(connector->zValue() + 0.001);
     {
@@ -610,7 +610,7 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
         }
     }
     if (chosen && !chosen->centerPoints().isEmpty()) {
-        const QList<QPointF>& centre = chosen->centerPoints();
+        const QList<QPointF> centre = chosen->centerPoints().toList(); // a placement, not a step
         QPointF point;
         int index = -1;
         if (d->mGeometryTools.getPointAndIndexByPointAndDist(centre.first(), dist, centre, point, index)) {

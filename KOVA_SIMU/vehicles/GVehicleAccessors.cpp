@@ -342,7 +342,7 @@ QList<QPointF> GVehicle::lLaneObjectVertex(UnitOfMeasure unit)
         const QList<QPointF>* points = lane->centerPoints();
         return points ? *points : QList<QPointF>();
     }
-    return laneConnector->centerPoints();
+    return laneConnector->centerPoints().toList();
 }
 
 IVehicleDriving* GVehicle::vehicleDriving()

@@ -106,7 +106,7 @@ QString laneConnectorRows(double scale)
         for (GLaneConnector* laneConnector : connector->gLaneConnectors())
             out += row({QString::number(connector->id()), idOf(connector->fromGLink()),
                         idOf(laneConnector->fromGLane()), idOf(connector->toGLink()), idOf(laneConnector->toGLane()),
-                        points(laneConnector->centerPoints(), scale)});
+                        points(laneConnector->centerPoints().toList(), scale)});
     }
     return out;
 }

@@ -47,7 +47,7 @@ LaneObjectClick LaneObjectClick::on(ILaneObject* laneObject, QPointF point)
         click.laneNumber = serialOf(click.lane);
     } else if (laneObject->gtype() == NetItemType::GLaneConnectorType) {
         click.laneConnector = static_cast<GLaneConnector*>(laneObject);
-        click.centreLine = click.laneConnector->centerPoints();
+        click.centreLine = click.laneConnector->centerPoints().toList();
         click.roadId = click.laneConnector->gConnector() ? click.laneConnector->gConnector()->id() : 0;
         click.laneNumber = serialOf(click.laneConnector->fromGLane());
         click.toLaneNumber = serialOf(click.laneConnector->toGLane());

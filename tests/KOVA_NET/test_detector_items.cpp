@@ -96,7 +96,7 @@ TEST_F(DetectorItemsTest, MetricInputsAreDividedByTheScale)
 TEST_F(DetectorItemsTest, CollectorOnLaneConnectorSegmentTowardsMinusX)
 {
     GLaneConnector* glc = mConnector->gLaneConnectors().first();
-    const QList<QPointF>& line = glc->centerPoints();
+    const QVector<QPointF>& line = glc->centerPoints();
     ASSERT_GE(line.size(), 2);
     auto* r = collectorRecord(9, 1, 0);
     r->roadID = 3;

@@ -41,7 +41,7 @@ protected:
 TEST_F(LaneConnectorItemTest, FollowsTheCurveFromLaneEndToLaneStart)
 {
     buildTurn(0, 3);
-    const QList<QPointF> centre = mGlc->centerPoints();
+    const QList<QPointF> centre = mGlc->centerPoints().toList();
     const QList<QPointF> connectorLine = mConnector->centerPoints();
     ASSERT_GE(connectorLine.size(), 4);
     ASSERT_EQ(centre.size(), connectorLine.size());
@@ -238,7 +238,7 @@ struct ConnectorGeometry
         lines << c->centerPoints() << c->leftPoints() << c->rightPoints() << c->polygon().toList();
         lengths << c->length(Pixel);
         for (GLaneConnector* glc : c->gLaneConnectors()) {
-            lines << glc->centerPoints() << glc->leftBreakPoints(Pixel) << glc->rightBreakPoints(Pixel);
+            lines << glc->centerPoints().toList() << glc->leftBreakPoints(Pixel) << glc->rightBreakPoints(Pixel);
             heights << glc->centerBreakPoint3Ds(Pixel) << glc->leftBreakPoint3Ds(Pixel)
                     << glc->rightBreakPoint3Ds(Pixel);
             lengths << glc->length(Pixel);

@@ -240,8 +240,8 @@ TEST_F(ReduceSpeedAreaItemTest, AreaOnALaneConnectorFindsItByLaneNumbers)
     EXPECT_EQ(area->parentItem(), connector);
     EXPECT_DOUBLE_EQ(area->zValue(), connector->zValue() + 0.0001);
     EXPECT_FALSE(area->shape().isEmpty());
-    const QPointF inside = gGeometryTools.pointOnLine(second->centerPoints(), 10);
-    const QPointF beyond = gGeometryTools.pointOnLine(second->centerPoints(), 25);
+    const QPointF inside = gGeometryTools.pointOnLine(second->centerPoints().toList(), 10);
+    const QPointF beyond = gGeometryTools.pointOnLine(second->centerPoints().toList(), 25);
     EXPECT_TRUE(area->polygon().containsPoint(inside, Qt::OddEvenFill));
     EXPECT_FALSE(area->polygon().containsPoint(beyond, Qt::OddEvenFill));
     GReduceSpeedArea* missing = addArea(makeRecord(6, 10, 1, 2, 5, 10)); // no lane connector 1 -> 2

@@ -89,7 +89,8 @@ TEST_F(RunImageTest, EveryLaneAndLaneConnectorHasADenseIndexWithItsLineWhatFollo
         const runimage::Road& road = image->roads()[std::size_t(path.road)];
         EXPECT_TRUE(road.paths.contains(i));
 
-        const QList<QPointF> centre = path.lane ? *path.lane->centerPoints() : path.laneConnector->centerPoints();
+        const QList<QPointF> centre =
+            path.lane ? *path.lane->centerPoints() : path.laneConnector->centerPoints().toList();
         ASSERT_EQ(path.centre.size(), centre.size());
         ASSERT_EQ(path.along.size(), centre.size());
         EXPECT_EQ(path.centre.toList(), centre);
@@ -359,16 +360,16 @@ TEST_F(RunImageTest, CrossingPointsComeMeasuredOnlyWhileTheSceneHasThemAsTaken)
     const QList<CrossPointInfo*>* infos = gpScene->lCrossPointInfo(crossed);
     CrossPointInfo* record = infos->first();
     const QList<CrossPointInfo*> copied = *infos;
-    QList<QPointF> bent = crossed->centerPoints();
+    QVector<QPointF> bent = crossed->centerPoints();
     bent[bent.size() / 2] += QPointF(0, 0.5);
-    QList<QPointF> shorter = crossed->centerPoints();
+    QVector<QPointF> shorter = crossed->centerPoints();
     shorter.removeLast();
     EXPECT_EQ(runimage::crossingsAlong(crossed, &copied, crossed->centerPoints()), nullptr);
     EXPECT_EQ(runimage::crossingsAlong(crossed, infos, bent), nullptr);
     EXPECT_EQ(runimage::crossingsAlong(crossed, infos, shorter), nullptr);
     EXPECT_EQ(runimage::crossingsAlong(crossed, nullptr, crossed->centerPoints()), nullptr);
     // A centre line of the same points in a list of its own is the same line.
-    const QList<QPointF> samePoints(crossed->centerPoints().cbegin(), crossed->centerPoints().cend());
+    const QVector<QPointF> samePoints(crossed->centerPoints().cbegin(), crossed->centerPoints().cend());
     EXPECT_NE(runimage::crossingsAlong(crossed, infos, samePoints), nullptr);
     const QPointF at = record->point;
     record->point += QPointF(0.25, 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -147,6 +148,46 @@ TEST(VehicleRecorderStandstills, BegunInAHalfOpenIntervalAndHandedToAVisit)
         EXPECT_DOUBLE_EQ(visit.last().mFirstTime, dropNewest ? 2000 : 3000);
         EXPECT_TRUE(recorder.standstills().isEmpty());
         EXPECT_EQ(recorder.standstillsBegunBetween(0, 10000), 0);
+    }
+}
+
+// The passages lie in one block: across the block's moves as it grows, and after a clear (the
+// block is kept for the vehicle's next trip), each record stays in its place with all its
+// fields, and the newest one is the one lastPassage() changes.
+TEST(VehicleRecorderPassages, KeepEveryRecordInOrderAcrossGrowthAndClear)
+{
+    VehicleRecorder recorder;
+    EXPECT_EQ(recorder.lastPassage(), nullptr);
+    for (int trip = 0; trip < 2; ++trip) {
+        SCOPED_TRACE(trip);
+        recorder.clearPassages();
+        const int count = trip == 0 ? 61 : 9;
+        for (int i = 0; i < count; ++i) {
+            VehiPassingSection p;
+            p.mVehicleId = 100 + trip;
+            p.mpSection = reinterpret_cast<ISection*>(std::uintptr_t(0x1000 + 16 * i));
+            p.mDrivDistanceAtEntry = 10.5 * i;
+            p.mOrder = 1000 * i + trip;
+            p.mDistInRoadAtEntry = 0.25 * i;
+            recorder.addPassage(p);
+            VehiPassingSection* last = recorder.lastPassage();
+            ASSERT_NE(last, nullptr);
+            last->mLeaveTime = 1000 * i + 999;
+            last->mDistInRoadAtLeave = 3.0 * i;
+        }
+        const QVector<VehiPassingSection>& passages = recorder.passages();
+        ASSERT_EQ(passages.size(), count);
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(i);
+            const VehiPassingSection& p = passages.at(i);
+            EXPECT_EQ(p.mVehicleId, 100 + trip);
+            EXPECT_EQ(p.mpSection, reinterpret_cast<ISection*>(std::uintptr_t(0x1000 + 16 * i)));
+            EXPECT_EQ(p.mDrivDistanceAtEntry, 10.5 * i);
+            EXPECT_EQ(p.mOrder, 1000 * i + trip);
+            EXPECT_EQ(p.mDistInRoadAtEntry, 0.25 * i);
+            EXPECT_EQ(p.mLeaveTime, 1000 * i + 999);
+            EXPECT_EQ(p.mDistInRoadAtLeave, 3.0 * i);
+        }
     }
 }
 

@@ -154,7 +154,7 @@ TEST_F(VehicleRegistryTest, RegisteringTwiceKeepsOneEntryAndClosesThePassage)
     gSimuConfig.setBatchNumber(30);
     gVehicleSupervisor.put(v, mLink, true);
     EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()).count(v), 1);
-    const QList<VehiPassingSection>& passages = v->driver()->recorder().passages();
+    const QVector<VehiPassingSection>& passages = v->driver()->recorder().passages();
     ASSERT_EQ(passages.size(), 2);
     EXPECT_EQ(passages.at(0).mOrder, 2000);
     EXPECT_EQ(passages.at(0).mLeaveTime, 3000);

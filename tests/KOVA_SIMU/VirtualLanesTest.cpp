@@ -110,7 +110,7 @@ protected:
         GVehicle* v = started(pooledVehicle(lc, new Vehicle(VehicleType())), 0.6, lengthMetres, QStringLiteral("bike"));
         VehicleDriving* d = v->driver();
         const double dist = NetUnits::metresToPixels(distMetres);
-        const QList<QPointF>& points = path ? path->mlPoint : lc->centerPoints();
+        const QList<QPointF> points = path ? path->mlPoint : lc->centerPoints().toList();
         QPointF point;
         int segment = -1;
         EXPECT_TRUE(gGeometryTools.getPointAndIndexByPointAndDist(points.first(), dist, points, point, segment));

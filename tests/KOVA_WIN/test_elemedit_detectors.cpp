@@ -262,7 +262,7 @@ TEST_F(DetectorWindowsTest, NewCollectorOnALaneConnectorStoresTheConnectorAndBot
                 laneConnector = lc;
     ASSERT_NE(laneConnector, nullptr);
     VehicleDrivInfoCollecterEditor* editor = mWindow->vehicleDrivInfoCollecterEditor();
-    const QList<QPointF>& line = laneConnector->centerPoints();
+    const QVector<QPointF>& line = laneConnector->centerPoints();
     editor->openWindow(line.at(1), laneConnector);
     ASSERT_TRUE(editor->isVisible());
     EXPECT_EQ(text(editor, "lblRoadID"), QString::number(laneConnector->gConnector()->id()));

@@ -422,7 +422,7 @@ TEST_F(MapToolsTest, RescaleRefitsInPlaceAsAReopenedFileWouldBuild)
         for (GConnector* connector : gpScene->mlGConnector)
             for (int k = 0; k < connector->gLaneConnectors().size(); ++k)
                 out.insert(QStringLiteral("connector %1 lane connector %2").arg(connector->id()).arg(k),
-                           connector->gLaneConnectors().at(k)->centerPoints());
+                           connector->gLaneConnectors().at(k)->centerPoints().toList());
         return out;
     };
     const QMap<long, QList<long>> areas = areasByMembers();

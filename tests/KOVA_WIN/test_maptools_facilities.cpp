@@ -126,7 +126,7 @@ protected:
         };
         for (GConnector* connector : gpScene->mlGConnector)
             for (GLaneConnector* laneConnector : connector->gLaneConnectors()) {
-                const QList<QPointF>& line = laneConnector->centerPoints();
+                const QList<QPointF> line = laneConnector->centerPoints().toList();
                 if (line.size() < 2)
                     continue;
                 for (double share : {0.5, 0.3, 0.7, 0.2, 0.8}) {

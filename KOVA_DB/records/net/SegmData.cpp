@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-QList<SegmData> SegmData::calcSegmData(const QList<QPointF>& points)
+namespace {
+template <typename Segments, typename Points> Segments segmentsOf(const Points& points)
 {
-    QList<SegmData> result;
+    Segments result;
     result.reserve(std::max(0, int(points.size()) - 1));
     for (int i = 0; i + 1 < points.size(); ++i) {
         SegmData segment;
@@ -18,4 +19,15 @@ QList<SegmData> SegmData::calcSegmData(const QList<QPointF>& points)
         result.append(segment);
     }
     return result;
+}
+} // namespace
+
+QList<SegmData> SegmData::calcSegmData(const QList<QPointF>& points)
+{
+    return segmentsOf<QList<SegmData>>(points);
+}
+
+QVector<SegmData> SegmData::calcSegmVector(const QVector<QPointF>& points)
+{
+    return segmentsOf<QVector<SegmData>>(points);
 }

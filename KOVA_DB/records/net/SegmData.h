@@ -3,6 +3,7 @@
 #pragma once
 #include <QList>
 #include <QPointF>
+#include <QVector>
 
 #include "KovaDbGlobal.h"
 
@@ -12,6 +13,8 @@ public:
     // One entry per consecutive pair of points (none for fewer than two), with running
     // start distances.
     static QList<SegmData> calcSegmData(const QList<QPointF>& points);
+    // The same as a vector (a list named differently, so that a braced list of points stays unambiguous).
+    static QVector<SegmData> calcSegmVector(const QVector<QPointF>& points);
 
     int index = 0;
     double length = 0;

@@ -77,7 +77,7 @@ QList<QPointF> GVehicleDetector::laneLine() const
     if (GLane* lane = gLane())
         return lane->centerPoints() ? *lane->centerPoints() : QList<QPointF>();
     if (GLaneConnector* glc = gLaneConnector())
-        return glc->centerPoints();
+        return glc->centerPoints().toList();
     return {};
 }
 

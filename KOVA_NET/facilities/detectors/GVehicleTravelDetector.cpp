@@ -114,7 +114,7 @@ QList<QPointF> GVehicleTravelDetector::ownLine() const
     if (auto* link = dynamic_cast<GLink*>(mpSection))
         return link->getPointList();
     GLaneConnector* glc = laneConnectorOf(mbIsStart);
-    return glc ? glc->centerPoints() : QList<QPointF>();
+    return glc ? glc->centerPoints().toList() : QList<QPointF>();
 }
 
 void GVehicleTravelDetector::adjust()
@@ -147,7 +147,8 @@ void GVehicleTravelDetector::calcAngle()
         mrAngle = 0;
         return;
     }
-    mrAngle = DetectorPlacement::angleAtDistance(mpLaneConnector->centerPoints(), *ownEnd().dist, miSegmentIndex);
+    mrAngle =
+        DetectorPlacement::angleAtDistance(mpLaneConnector->centerPoints().toList(), *ownEnd().dist, miSegmentIndex);
 }
 
 void GVehicleTravelDetector::releaseVehiTravel()
@@ -249,7 +250,7 @@ QPolygonF GVehicleTravelDetector::polygonOf(bool start)
         return {};
     if (!item->mpLaneConnector)
         return item->shape().toFillPolygon();
-    const QList<QPointF>& line = item->mpLaneConnector->centerPoints();
+    const QVector<QPointF>& line = item->mpLaneConnector->centerPoints();
     const int i = item->miSegmentIndex;
     if (i < 0 || i + 1 >= line.size())
         return {};
@@ -406,7 +407,8 @@ void GVehicleTravelDetector::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
         if (onLink)
             setPos(0, 0);
         const QList<QPointF> line =
-            onLink ? link->getPointList() : (mpLaneConnector ? mpLaneConnector->centerPoints() : QList<QPointF>());
+            onLink ? link->getPointList()
+                   : (mpLaneConnector ? mpLaneConnector->centerPoints().toList() : QList<QPointF>());
         QPointF foot;
         int index = -1;
         if (DetectorPlacement::footOnLine(s, line, foot, index) && s != mPressPos) {

@@ -88,8 +88,8 @@ public:
             mrAngle = 0;
             return;
         }
-        mrAngle =
-            DetectorPlacement::angleAtDistance(mpLaneConnector->centerPoints(), mpRecord->distance, miSegmentIndex);
+        mrAngle = DetectorPlacement::angleAtDistance(mpLaneConnector->centerPoints().toList(), mpRecord->distance,
+                                                     miSegmentIndex);
     }
 
     QPainterPath shape() const override
@@ -117,7 +117,7 @@ public:
             return shape().toFillPolygon();
         if (!mpLaneConnector)
             return {};
-        const QList<QPointF>& line = mpLaneConnector->centerPoints();
+        const QVector<QPointF>& line = mpLaneConnector->centerPoints();
         if (miSegmentIndex < 0 || miSegmentIndex + 1 >= line.size())
             return {};
         return DetectorPlacement::turnedRect(
@@ -247,7 +247,7 @@ protected:
             if (mpLane->laneRecord())
                 mpRecord->laneNumber = mpLane->laneRecord()->serialNumber;
         } else if (mpLaneConnector) {
-            const QList<QPointF>& line = mpLaneConnector->centerPoints();
+            const QList<QPointF> line = mpLaneConnector->centerPoints().toList();
             if (line.isEmpty())
                 return;
             QPointF point;
@@ -301,7 +301,8 @@ protected:
                 }
                 setPos(0, 0);
             } else {
-                const QList<QPointF> line = mpLaneConnector ? mpLaneConnector->centerPoints() : QList<QPointF>();
+                const QList<QPointF> line =
+                    mpLaneConnector ? mpLaneConnector->centerPoints().toList() : QList<QPointF>();
                 const bool found = DetectorPlacement::footOnLine(s, line, foot, index);
                 if (found) {
                     mpRecord->x = foot.x();

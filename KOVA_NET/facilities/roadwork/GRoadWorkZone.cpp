@@ -203,7 +203,7 @@ void GRoadWorkZone::calcTeminalVertex(bool prepare)
             mpSection = connector;
             sectionItem = connector;
             if (GLaneConnector* lc = laneConnectorOf(middleLaneNumber(), middleToLaneNumber()))
-                line = lc->centerPoints();
+                line = lc->centerPoints().toList();
         }
         if (sectionItem) {
             setParentItem(sectionItem);
@@ -452,7 +452,7 @@ void GRoadWorkZone::adjust()
         }
     } else if (onConnectorSection()) {
         if (GLaneConnector* lc = laneConnectorOf(firstLaneNumber(), firstToLaneNumber())) {
-            const QList<QPointF>& line = lc->centerPoints();
+            const QList<QPointF> line = lc->centerPoints().toList();
             if (line.size() >= 2) {
                 QPointF fs, fe;
                 int is = -1, ie = -1;

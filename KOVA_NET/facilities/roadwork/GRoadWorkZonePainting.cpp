@@ -79,7 +79,7 @@ void GRoadWorkZone::drawLabel(QPainter* painter, const QColor& colour, const QSt
             return;
         line = laneEntryCount() % 2 ? lane->centerBreakPoints() : lane->rightBreakPoints();
     } else if (GLaneConnector* lc = laneConnectorOf(firstLaneNumber(), firstToLaneNumber())) {
-        line = lc->centerPoints();
+        line = lc->centerPoints().toList();
         along = r->location + r->zoneLength * 0.5;
         size = NetUnits::metresToPixels(2);
     } else {

@@ -155,7 +155,7 @@ void GRsu::calcRoadWatched()
     for (GConnector* connector : gpScene->mlGConnector) {
         QList<QList<QPointF>> lines;
         for (GLaneConnector* glc : connector->gLaneConnectors())
-            lines.append(glc->centerPoints());
+            lines.append(glc->centerPoints().toList());
         if (mpRsu->detectDist > rsu_item::nearestLine(unit, lines))
             mlWatchedConnector.append(connector);
     }

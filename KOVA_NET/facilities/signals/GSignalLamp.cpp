@@ -370,7 +370,7 @@ QList<QPointF> GSignalLamp::centerLine() const
         return points ? *points : QList<QPointF>();
     }
     if (GLaneConnector* glc = laneConnectorOf(mpLaneObject))
-        return glc->centerPoints();
+        return glc->centerPoints().toList();
     return {};
 }
 
@@ -434,7 +434,7 @@ void GSignalLamp::adjust()
             point = line.first();
         }
     } else if (GLaneConnector* glc = laneConnectorOf(mpLaneObject)) {
-        const QList<QPointF> line = glc->centerPoints();
+        const QList<QPointF> line = glc->centerPoints().toList();
         if (line.isEmpty())
             return;
         int index = -1;

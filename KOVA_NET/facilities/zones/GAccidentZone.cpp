@@ -428,7 +428,7 @@ void GAccidentZone::drawLabel(QPainter* painter, const QColor& colour)
         GLaneConnector* lc =
             ZoneGeometry::laneConnectorByNumbers(connector, lanes.first()->laneNumber, lanes.first()->toLaneNumber);
         if (lc)
-            ZoneGeometry::drawLabel(painter, lc->centerPoints(), zoneLocation(), text, size, colour);
+            ZoneGeometry::drawLabel(painter, lc->centerPoints().toList(), zoneLocation(), text, size, colour);
     }
 }
 

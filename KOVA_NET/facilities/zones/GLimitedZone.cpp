@@ -109,7 +109,7 @@ void GLimitedZone::calcTeminalVertex(bool prepare)
         if (connector) {
             attachTo(connector);
             if (GLaneConnector* lc = entryLaneConnector(true))
-                placeOnLine(lc->centerPoints());
+                placeOnLine(lc->centerPoints().toList());
         }
     }
     if (prepare)
@@ -347,7 +347,7 @@ void GLimitedZone::drawLabel(QPainter* painter, const QColor& colour)
         if (lane)
             ZoneGeometry::drawLabel(painter, *lane->centerPoints(), anchor, text, std::max(1.0, size), colour);
     } else if (GLaneConnector* lc = entryLaneConnector(false)) {
-        ZoneGeometry::drawLabel(painter, lc->centerPoints(), anchor, text, size, colour);
+        ZoneGeometry::drawLabel(painter, lc->centerPoints().toList(), anchor, text, size, colour);
     }
 }
 

@@ -211,7 +211,7 @@ void VehicleDrivInfoCollecterEditor::openWindow(QPointF point, GLane* fromLane, 
     mpLane = nullptr;
     if (!mpLaneConnector)
         return;
-    const QList<QPointF>& line = mpLaneConnector->centerPoints();
+    const QList<QPointF> line = mpLaneConnector->centerPoints().toList();
     QPointF foot;
     int index = -1;
     gGeometryTools.getNearestProofFromPointToPoints(point, line, foot, index, 0);
@@ -246,7 +246,7 @@ void VehicleDrivInfoCollecterEditor::save()
         if (mpLane && mpLane->centerPoints())
             polyline = *mpLane->centerPoints();
     } else if (mpLaneConnector) {
-        polyline = mpLaneConnector->centerPoints();
+        polyline = mpLaneConnector->centerPoints().toList();
     }
     QPointF found;
     int index = -1;

@@ -41,7 +41,7 @@ QList<QPointF> centreLine(ILaneObject* laneObject)
     if (auto* lane = dynamic_cast<GLane*>(laneObject))
         return lane->centerBreakPoints();
     if (auto* connector = dynamic_cast<GLaneConnector*>(laneObject))
-        return connector->centerPoints();
+        return connector->centerPoints().toList();
     return laneObject ? laneObject->centerBreakPoints() : QList<QPointF>();
 }
 

@@ -464,7 +464,7 @@ TEST_F(MapTools3D, PillarToolOpensItsWindowOnALaneOnly)
     const QString form = QStringLiteral("ViableEdtorClass");
     GConnector* connector = gpScene->mlGConnector.first();
     ASSERT_FALSE(connector->gLaneConnectors().isEmpty());
-    const QList<QPointF> connectorLine = connector->gLaneConnectors().first()->centerPoints();
+    const QList<QPointF> connectorLine = connector->gLaneConnectors().first()->centerPoints().toList();
     ASSERT_GE(connectorLine.size(), 2);
     const QPointF onConnector = connectorLine.at(connectorLine.size() / 2);
     ASSERT_TRUE(gpScene->identifyGLaneConnector(onConnector));
