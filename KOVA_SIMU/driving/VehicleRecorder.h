@@ -18,7 +18,9 @@
 #include <QVector>
 #include <atomic>
 #include <mutex>
+#include <new>
 #include <shared_mutex>
+#include <type_traits>
 
 #include "KovaGlobalNumeric.h"
 #include "KovaSimuGlobal.h"
@@ -79,7 +81,10 @@ private:
     void append(double simuTime)
     {
         Node* node = gSpeedAndPosition.acquireNode();
-        node->mElement = SpeedAndPosition(); // a pooled node keeps its former vehicle's values
+        // A pooled node keeps its former vehicle's values: the sample is built anew in place (it
+        // holds plain values only, so nothing is left to destroy).
+        static_assert(std::is_trivially_destructible<SpeedAndPosition>::value, "built in place");
+        new (&node->mElement) SpeedAndPosition();
         node->mpNext = nullptr;
         node->mpPrev = mpLast;
         if (mpLast)

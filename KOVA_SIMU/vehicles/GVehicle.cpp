@@ -70,7 +70,8 @@ void GVehicle::rebuildDriving()
     mpVehicleDriving->initalSpeed(-1, Default);
 }
 
-bool GVehicle::hookDue(SimulatorHook hook, int steps) const
+// Asked three times in every step of a vehicle, and only from this file: inline here.
+inline bool GVehicle::hookDue(SimulatorHook hook, int steps) const
 {
     if (!mpVehicleDriving)
         return false;
