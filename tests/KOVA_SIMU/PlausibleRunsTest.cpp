@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 
+#include "Configuration.h"
 #include "CustomerSimulator.h"
 #include "DBTools.h"
 #include "DbSchema.h"
