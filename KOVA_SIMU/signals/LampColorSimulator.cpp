@@ -37,23 +37,27 @@ CustomerSimulator* pluginSimulator()
     return gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
 }
 
+// Every phase of every plan of the controller, in its order. The lists themselves, not copies:
+// this runs in every batch.
+template <typename Visit> void forEachPhaseOf(const SignalController* controller, Visit visit)
+{
+    for (SignalPlan* plan : qAsConst(controller->mPlans)) {
+        if (!plan)
+            continue;
+        for (SignalPhase* phase : qAsConst(plan->mPhases))
+            if (phase)
+                visit(phase);
+    }
+}
+
 // Every phase of every plan of every controller of the scene, in scene order.
 template <typename Visit> void forEachScenePhase(Visit visit)
 {
     if (!gpScene)
         return;
-    for (SignalController* controller : qAsConst(gpScene->mlTrafficLight)) {
-        if (!controller)
-            continue;
-        // The lists themselves, not copies: this runs twice in every batch.
-        for (SignalPlan* plan : qAsConst(controller->mPlans)) {
-            if (!plan)
-                continue;
-            for (SignalPhase* phase : qAsConst(plan->mPhases))
-                if (phase)
-                    visit(phase);
-        }
-    }
+    for (SignalController* controller : qAsConst(gpScene->mlTrafficLight))
+        if (controller)
+            forEachPhaseOf(controller, visit);
 }
 
 // The scene's phases in the order forEachScenePhase visits them, taken by one walk: the passes
@@ -82,21 +86,9 @@ void takeScenePhases()
                 if (plan)
                     __builtin_prefetch(&plan->mPhases);
         if (SignalController* ahead = at(i + 2))
-            for (SignalPlan* plan : qAsConst(ahead->mPlans))
-                if (plan)
-                    for (SignalPhase* phase : qAsConst(plan->mPhases))
-                        if (phase)
-                            phase->prefetchStep();
-        SignalController* controller = controllers.at(i);
-        if (!controller)
-            continue;
-        for (SignalPlan* plan : qAsConst(controller->mPlans)) {
-            if (!plan)
-                continue;
-            for (SignalPhase* phase : qAsConst(plan->mPhases))
-                if (phase)
-                    gScenePhases.push_back(phase);
-        }
+            forEachPhaseOf(ahead, [](SignalPhase* phase) { phase->prefetchStep(); });
+        if (SignalController* controller = controllers.at(i))
+            forEachPhaseOf(controller, [](SignalPhase* phase) { gScenePhases.push_back(phase); });
     }
 }
 
