@@ -12,6 +12,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RoadWorkZone.h"
+#include "RunImage.h"
 #include "V2xDynaInfo.h"
 #include "VehicleDriving.h"
 
@@ -112,9 +113,16 @@ void EventObjChecker::check(long long simuTime, GVehicle* vehicle, QList<Caution
     VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
     if (!driving || !gpScene)
         return;
-    // The event objects on the vehicle's road.
+    // The event objects on the vehicle's road: the run's image holds them as the scene's road
+    // relation lists them; the scene is asked outside a run and for a road the image does not hold.
     ISection* road = driving->getCurrRoad();
-    const QList<CustomerGraphicsObject*> objects = gpScene->mhCustomerItemOnRoad.values(road);
+    QVector<CustomerGraphicsObject*> asked;
+    const QVector<CustomerGraphicsObject*>* held = runimage::eventObjectsOn(road);
+    if (!held) {
+        asked = gpScene->mhCustomerItemOnRoad.values(road).toVector();
+        held = &asked;
+    }
+    const QVector<CustomerGraphicsObject*>& objects = *held;
     // The zone of the caution the vehicle follows now.
     CustomerGraphicsObject* current = nullptr;
     if (V2xDynaInfo* info = vehicle->v2xDynaInfo())

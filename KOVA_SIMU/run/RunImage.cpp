@@ -199,6 +199,7 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
         path.lamps = scene->lGSignalLampOnLaneObject(path.object).toVector();
         path.reduceSpeedAreas = scene->lGReduceSpeedAreaOnLaneObject(path.object).toVector();
     }
+    takeStanding(scene);
 }
 
 void Image::addPath(Road& road, Path path, const void* interfaceKey)
@@ -316,6 +317,8 @@ bool Image::isOutOf(GraphicsScene* scene) const
     if (scene->mlGLink != mSceneLinks || scene->mlGConnector != mSceneConnectors || scene->mlGLane != mSceneLanes ||
         scene->mlGLaneConnector != mSceneLaneConnectors || scene->mlGSignalLamp != mSceneLamps ||
         scene->mlGReduceSpeedArea != mSceneAreas || scene->mlGDecisionPoint != mScenePoints)
+        return true;
+    if (standingIsOutOf(scene))
         return true;
     // The same lamps and areas: each one's lane object is compared only after some lamp or area
     // was given one since (a network of a few thousand lamps costs tens of thousands of

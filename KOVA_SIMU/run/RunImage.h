@@ -8,6 +8,8 @@
 //    on it, each in the order the scene lists them;
 //  - every link and connector (a "road") by a dense index, with its paths and, for a link, the
 //    first decision point of the scene's list that stands on it;
+//  - what else stands on a road or path, each kind in the order the step searched the scene for
+//    it (RunImageStanding.cpp): the scene's event objects on a road;
 //  - for a lane connector, the points where other lane connectors cross it (the scene's
 //    relations), nearest to its start first, each with its distance along the centre line.
 // The interface pointers of these objects (as a plug-in or a vehicle's position holds them) are
@@ -28,11 +30,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "KovaSimuGlobal.h"
 
 class CrossPointInfo;
+class CustomerGraphicsObject;
 class GConnector;
 class GDecisionPoint;
 class GLane;
@@ -96,6 +100,9 @@ struct KOVA_SIMU_EXPORT Road
     GConnector* connector = nullptr;
     QVector<int> paths;                      // a link's lanes in their order, a connector's lane connectors in theirs
     GDecisionPoint* decisionPoint = nullptr; // link: the first decision point of the scene's list on it
+    // The scene's items on it (road-work, accident and limited zones among them), as the scene's
+    // road relation lists them for it (GraphicsScene::mhCustomerItemOnRoad.values).
+    QVector<CustomerGraphicsObject*> eventObjects;
 };
 
 class KOVA_SIMU_EXPORT Image
@@ -139,6 +146,10 @@ private:
     void addKey(const void* key, int path, int road);
     void buildTable();
     const Entry* find(const void* key) const;
+    // What stands on the roads and paths besides lamps and areas: taken once the roads and paths
+    // are in, and whether the scene's differ now (RunImageStanding.cpp).
+    void takeStanding(GraphicsScene* scene);
+    bool standingIsOutOf(GraphicsScene* scene) const;
 
     std::uint64_t mSerial = 0;
     std::vector<Path> mPaths;
@@ -161,6 +172,8 @@ private:
     QVector<ILaneObject*> mAreaObjects; // each area's lane object when the image was taken
     QList<GDecisionPoint*> mScenePoints;
     QVector<ILink*> mPointLinks; // each decision point's link when the image was taken
+    // The scene's road relation of its items as it was iterated when the image was taken.
+    std::vector<std::pair<ISection*, CustomerGraphicsObject*>> mSceneEventObjects;
 };
 
 namespace detail {
@@ -225,6 +238,9 @@ KOVA_SIMU_EXPORT const QVector<GSignalLamp*>* lampsOn(const ILaneObject* object)
 // The same for the reduced-speed areas on a lane object and the lane connectors ending on a lane.
 KOVA_SIMU_EXPORT const QVector<GReduceSpeedArea*>* reduceSpeedAreasOn(const ILaneObject* object);
 KOVA_SIMU_EXPORT const QVector<GLaneConnector*>* mergingOnto(const GLane* lane);
+// The scene's items on the section (its event objects) as the run's image holds them; null
+// outside a run and for a section the image does not hold (then the scene is asked).
+KOVA_SIMU_EXPORT const QVector<CustomerGraphicsObject*>* eventObjectsOn(const ISection* section);
 // The points crossing the lane connector, nearest to its start first, with their distances along
 // it, when the run's image holds them as the scene has them now: the same list (infos, the scene's
 // lCrossPointInfo), the same records at the same points and the same centre line (centre, the

@@ -1,0 +1,193 @@
+// What the run's image holds as standing on its roads and paths besides lamps and areas: for each
+// kind the same objects in the same order as the scene's own answer that a vehicle's step asked
+// before, on several sample networks; and a new image between batches once one of them was added,
+// moved or removed.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "AccidentZone.h"
+#include "GAccidentZone.h"
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLimitedZone.h"
+#include "GLink.h"
+#include "GRoadWorkZone.h"
+#include "GraphicsScene.h"
+#include "LimitedZone.h"
+#include "RoadWorkZone.h"
+#include "RunImage.h"
+#include "SampleNets.h"
+#include "SimuNetFixture.h"
+#include "ZoneLane.h"
+
+namespace run_image_standing_test {
+
+enum class Sample { Crossroads, Grid, TollPlazaRoads };
+
+struct SampleCase
+{
+    const char* name;
+    Sample sample;
+};
+
+class RunImageStandingTest : public simutest::SimuNetFixture, public ::testing::WithParamInterface<SampleCase>
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        switch (GetParam().sample) {
+        case Sample::Crossroads:
+            mBuilt = samplenets::buildCrossroads(net());
+            break;
+        case Sample::Grid:
+            mBuilt = samplenets::buildGrid(net(), samplenets::kGridFlowPerEntry, 3);
+            break;
+        case Sample::TollPlazaRoads:
+            mBuilt = samplenets::buildTollPlazaRoads(net(), 600);
+            break;
+        }
+        ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
+        ASSERT_GE(gpScene->mlGLink.size(), 2);
+        gpScene->buildRelations();
+    }
+    void TearDown() override
+    {
+        runimage::clear();
+        SimuNetFixture::TearDown();
+    }
+
+    GLink* linkAt(int i) const { return gpScene->mlGLink.at(i % gpScene->mlGLink.size()); }
+
+    // Zones on a link (metres = pixels at the fixture's scale), each the scene's newest item.
+    GRoadWorkZone* roadWork(GLink* link, double location, double length)
+    {
+        auto* r = new RoadWorkZone();
+        r->roadWorkZoneId = ++mZoneId;
+        r->roadID = int(link->id());
+        r->location = location;
+        r->zoneLength = length;
+        r->limitSpeed = 10;
+        r->lanes.append(new ZoneLane(int(mZoneId), 0, -1));
+        auto* zone = new GRoadWorkZone(r, false);
+        gpScene->addCustomerItem(zone);
+        return zone;
+    }
+    GAccidentZone* accident(GLink* link, double location, double length)
+    {
+        auto* r = new AccidentZone();
+        r->accidentZoneId = ++mZoneId;
+        r->roadId = link->id();
+        r->location = float(location);
+        r->zoneLength = float(length);
+        r->limitedSpeed = 5;
+        r->lanes.append(new ZoneLane(int(mZoneId), 0, -1));
+        auto* zone = new GAccidentZone(r);
+        gpScene->addCustomerItem(zone);
+        return zone;
+    }
+    GLimitedZone* limited(GLink* link, double location, double length)
+    {
+        auto* r = new LimitedZone();
+        r->limitedZoneId = ++mZoneId;
+        r->roadId = int(link->id());
+        r->location = location;
+        r->zoneLength = length;
+        r->limitSpeed = 8;
+        r->lanes.append(new ZoneLane(int(mZoneId), 0, -1));
+        auto* zone = new GLimitedZone(r);
+        gpScene->addCustomerItem(zone);
+        return zone;
+    }
+    // Zones of each kind on a few links, several on one link (the order of equals matters).
+    void addZones()
+    {
+        roadWork(linkAt(0), 20, 30);
+        accident(linkAt(0), 60, 10);
+        limited(linkAt(0), 90, 20);
+        limited(linkAt(1), 10, 20);
+        roadWork(linkAt(1), 50, 40);
+        accident(linkAt(2), 30, 10);
+    }
+
+    // Every road's event objects in the image against the scene's own answer.
+    void expectEventObjectsAsTheSceneLists()
+    {
+        const runimage::Image* image = runimage::current();
+        ASSERT_NE(image, nullptr);
+        for (const runimage::Road& road : image->roads()) {
+            SCOPED_TRACE(road.section->sectionId());
+            EXPECT_EQ(road.eventObjects, gpScene->mhCustomerItemOnRoad.values(road.section).toVector());
+            ASSERT_EQ(runimage::eventObjectsOn(road.section), &road.eventObjects);
+        }
+    }
+
+    samplenets::SampleNetwork mBuilt;
+    long mZoneId = 0;
+};
+
+TEST_P(RunImageStandingTest, EventObjectsComeAsTheScenesRoadRelationListsThem)
+{
+    addZones();
+    runimage::build(gpScene);
+    expectEventObjectsAsTheSceneLists();
+    ASSERT_EQ(runimage::eventObjectsOn(linkAt(0))->size(), 3);
+    // Outside a run the scene is asked.
+    runimage::clear();
+    EXPECT_EQ(runimage::eventObjectsOn(linkAt(0)), nullptr);
+}
+
+TEST_P(RunImageStandingTest, AnEventObjectAddedMovedOrRemovedBetweenBatchesGivesANewImage)
+{
+    addZones();
+    runimage::build(gpScene);
+    EXPECT_FALSE(runimage::refresh(gpScene));
+    GLimitedZone* moving = nullptr;
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+        bool renews; // false: the image may stay or be renewed
+    };
+    const Change changes[] = {
+        {"added", [&] { moving = limited(linkAt(1), 120, 10); }, true},
+        {"moved to another road",
+         [&] {
+             gpScene->mhCustomerItemOnRoad.remove(linkAt(1), moving);
+             gpScene->mhCustomerItemOnRoad.insert(linkAt(2), moving);
+         },
+         true},
+        {"moved back",
+         [&] {
+             gpScene->mhCustomerItemOnRoad.remove(linkAt(2), moving);
+             gpScene->mhCustomerItemOnRoad.insert(linkAt(1), moving);
+         },
+         true},
+        {"removed", [&] { gpScene->removeCustomerItem(moving, nullptr, false); }, true},
+        {"relations built anew", [&] { gpScene->buildRelations(); }, false},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const runimage::Image* before = runimage::current();
+        change.apply();
+        const bool renewed = runimage::refresh(gpScene);
+        if (change.renews) {
+            EXPECT_TRUE(renewed);
+            EXPECT_NE(runimage::current(), before);
+        }
+        expectEventObjectsAsTheSceneLists();
+        EXPECT_FALSE(runimage::refresh(gpScene));
+    }
+}
+
+const SampleCase kSamples[] = {
+    {"Crossroads", Sample::Crossroads},
+    {"Grid", Sample::Grid},
+    {"TollPlazaRoads", Sample::TollPlazaRoads},
+};
+
+INSTANTIATE_TEST_SUITE_P(Samples, RunImageStandingTest, ::testing::ValuesIn(kSamples),
+                         [](const ::testing::TestParamInfo<SampleCase>& info) { return info.param.name; });
+
+} // namespace run_image_standing_test
