@@ -432,13 +432,24 @@ void VehicleDriving::calcIsEnteringBusStation(RoadAndSegmIndex& index)
     const double half = vdo::halfLength(mpVehicle);
     GBusStation* best = nullptr;
     double bestRest = 0;
-    for (GBusStation* station : line->busStationOnLink(link)) {
+    // The line's stations on the link as the run's image holds them, else as the line lists them.
+    QList<GBusStation*> asked;
+    const QVector<GBusStation*>* held = runimage::busStationsOn(line, index.mpRoad);
+    if (!held)
+        asked = line->busStationOnLink(link);
+    auto each = [&](auto visit) {
+        if (held)
+            std::for_each(held->cbegin(), held->cend(), visit);
+        else
+            std::for_each(asked.cbegin(), asked.cend(), visit);
+    };
+    each([&](GBusStation* station) {
         const double rest = station->distance() + station->length() - mrCurrDistanceInRoad - half;
         if (rest > 0.0001 && (!best || rest < bestRest)) {
             best = station;
             bestRest = rest;
         }
-    }
+    });
     const bool lost = mBusStop.station() && !best;
     mBusStop.setStation(best);
     // A bus past its last station on the link chooses its next road again.

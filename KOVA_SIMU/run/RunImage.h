@@ -9,7 +9,8 @@
 //  - every link and connector (a "road") by a dense index, with its paths and, for a link, the
 //    first decision point of the scene's list that stands on it;
 //  - what else stands on a road or path, each kind in the order the step searched the scene for
-//    it (RunImageStanding.cpp): the scene's event objects on a road;
+//    it (RunImageStanding.cpp): the scene's event objects on a road; for a link, each bus line's
+//    stations on it;
 //  - for a lane connector, the points where other lane connectors cross it (the scene's
 //    relations), nearest to its start first, each with its distance along the centre line.
 // The interface pointers of these objects (as a plug-in or a vehicle's position holds them) are
@@ -37,6 +38,8 @@
 
 class CrossPointInfo;
 class CustomerGraphicsObject;
+class GBusLine;
+class GBusStation;
 class GConnector;
 class GDecisionPoint;
 class GLane;
@@ -103,6 +106,14 @@ struct KOVA_SIMU_EXPORT Road
     // The scene's items on it (road-work, accident and limited zones among them), as the scene's
     // road relation lists them for it (GraphicsScene::mhCustomerItemOnRoad.values).
     QVector<CustomerGraphicsObject*> eventObjects;
+    // Link: each bus line of the scene that has a station on it, in the scene's order of lines,
+    // with those stations in the line's order (GBusLine::busStationOnLink).
+    struct LineStations
+    {
+        GBusLine* line = nullptr;
+        QVector<GBusStation*> stations;
+    };
+    QVector<LineStations> busStations;
 };
 
 class KOVA_SIMU_EXPORT Image
@@ -131,6 +142,8 @@ public:
     // Whether the scene's roads, paths, lamps, areas or decision points differ from those the image
     // was taken from.
     bool isOutOf(GraphicsScene* scene) const;
+    // Whether the bus line is one of the scene's lines the image was taken with.
+    bool holdsBusLine(const GBusLine* line) const;
 
 private:
     struct Entry
@@ -174,6 +187,12 @@ private:
     QVector<ILink*> mPointLinks; // each decision point's link when the image was taken
     // The scene's road relation of its items as it was iterated when the image was taken.
     std::vector<std::pair<ISection*, CustomerGraphicsObject*>> mSceneEventObjects;
+    // The scene's bus lines (and the same sorted, to tell whether the image holds one), each
+    // line's stations and each of those stations' link when the image was taken.
+    QList<GBusLine*> mSceneBusLines;
+    std::vector<const GBusLine*> mBusLinesSorted;
+    std::vector<QList<GBusStation*>> mLineStations;
+    std::vector<GLink*> mLineStationLinks;
 };
 
 namespace detail {
@@ -241,6 +260,9 @@ KOVA_SIMU_EXPORT const QVector<GLaneConnector*>* mergingOnto(const GLane* lane);
 // The scene's items on the section (its event objects) as the run's image holds them; null
 // outside a run and for a section the image does not hold (then the scene is asked).
 KOVA_SIMU_EXPORT const QVector<CustomerGraphicsObject*>* eventObjectsOn(const ISection* section);
+// The line's stations on the link, in the line's order, as the run's image holds them; null
+// outside a run and for a line or link the image does not hold (then the line is asked).
+KOVA_SIMU_EXPORT const QVector<GBusStation*>* busStationsOn(const GBusLine* line, const ISection* link);
 // The points crossing the lane connector, nearest to its start first, with their distances along
 // it, when the run's image holds them as the scene has them now: the same list (infos, the scene's
 // lCrossPointInfo), the same records at the same points and the same centre line (centre, the

@@ -3,7 +3,11 @@
 // so that a reader of the image finds the same objects in the same order; and the comparison that
 // tells the manager thread, between batches, that the scene's differ from those taken.
 #include <QMultiHash>
+#include <algorithm>
 
+#include "GBusLine.h"
+#include "GBusStation.h"
+#include "GLink.h"
 #include "GraphicsScene.h"
 #include "RunImage.h"
 
@@ -20,6 +24,36 @@ void Image::takeStanding(GraphicsScene* scene)
     if (!onRoad.isEmpty())
         for (Road& road : mRoads)
             road.eventObjects = onRoad.values(road.section).toVector();
+
+    // Bus stations: line after line, each station on the link the line's list puts it.
+    mSceneBusLines = QList<GBusLine*>(scene->mlGBusLine.cbegin(), scene->mlGBusLine.cend());
+    mLineStations.reserve(std::size_t(mSceneBusLines.size()));
+    for (GBusLine* line : qAsConst(mSceneBusLines)) {
+        if (!line) {
+            mLineStations.emplace_back();
+            continue;
+        }
+        const QList<GBusStation*>& stations = line->gBusStations();
+        mLineStations.emplace_back(stations.cbegin(), stations.cend());
+        mBusLinesSorted.push_back(line);
+        for (GBusStation* station : stations) {
+            GLink* link = station ? station->gLink() : nullptr;
+            mLineStationLinks.push_back(link);
+            const Road* held = link ? road(link) : nullptr;
+            if (!held || held->link != link)
+                continue;
+            Road& on = mRoads[std::size_t(held - mRoads.data())];
+            if (on.busStations.isEmpty() || on.busStations.last().line != line)
+                on.busStations.append(Road::LineStations{line, {}});
+            on.busStations.last().stations.append(station);
+        }
+    }
+    std::sort(mBusLinesSorted.begin(), mBusLinesSorted.end());
+}
+
+bool Image::holdsBusLine(const GBusLine* line) const
+{
+    return std::binary_search(mBusLinesSorted.begin(), mBusLinesSorted.end(), line);
 }
 
 bool Image::standingIsOutOf(GraphicsScene* scene) const
@@ -33,6 +67,22 @@ bool Image::standingIsOutOf(GraphicsScene* scene) const
     for (auto it = onRoad.cbegin(); it != onRoad.cend(); ++it, ++i)
         if (mSceneEventObjects[i].first != it.key() || mSceneEventObjects[i].second != it.value())
             return true;
+
+    // The same lines with the same stations on the same links.
+    if (scene->mlGBusLine != mSceneBusLines)
+        return true;
+    std::size_t station = 0;
+    for (int l = 0; l < mSceneBusLines.size(); ++l) {
+        const GBusLine* line = mSceneBusLines.at(l);
+        if (!line)
+            continue;
+        const QList<GBusStation*>& stations = line->gBusStations();
+        if (stations != mLineStations[std::size_t(l)])
+            return true;
+        for (const GBusStation* s : stations)
+            if ((s ? s->gLink() : nullptr) != mLineStationLinks[station++])
+                return true;
+    }
     return false;
 }
 
@@ -40,6 +90,19 @@ const QVector<CustomerGraphicsObject*>* eventObjectsOn(const ISection* section)
 {
     const Road* road = section ? roadOf(section) : nullptr;
     return road ? &road->eventObjects : nullptr;
+}
+
+const QVector<GBusStation*>* busStationsOn(const GBusLine* line, const ISection* link)
+{
+    const Image* image = line && link ? current() : nullptr;
+    const Road* road = image && image->holdsBusLine(line) ? image->road(link) : nullptr;
+    if (!road || !road->link)
+        return nullptr;
+    static const QVector<GBusStation*> none;
+    for (const Road::LineStations& served : road->busStations)
+        if (served.line == line)
+            return &served.stations;
+    return &none;
 }
 
 } // namespace runimage

@@ -8,12 +8,16 @@
 
 #include "AccidentZone.h"
 #include "GAccidentZone.h"
+#include "GBusLine.h"
+#include "GBusStation.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLimitedZone.h"
 #include "GLink.h"
 #include "GRoadWorkZone.h"
 #include "GraphicsScene.h"
+#include "IBusLine.h"
+#include "IBusStation.h"
 #include "LimitedZone.h"
 #include "RoadWorkZone.h"
 #include "RunImage.h"
@@ -123,8 +127,52 @@ protected:
         }
     }
 
+    // A link with a road after it (the first of the scene's, from the i-th on), and that road.
+    std::pair<GLink*, GLink*> linkWithNext(int i) const
+    {
+        for (int k = 0; k < gpScene->mlGLink.size(); ++k) {
+            GLink* link = linkAt(i + k);
+            for (GConnector* connector : link->mlToGConnector)
+                if (connector && connector->toGLink())
+                    return {link, connector->toGLink()};
+        }
+        return {nullptr, nullptr};
+    }
+    GBusStation* station(GLink* link, double at, double metres)
+    {
+        return GBusStation::iToGBusStation(
+            net()->createBusStation(link->mlGLane.first(), metres, at, QString(), Metric));
+    }
+    // Two lines, each with stations on both its links, one station served by both.
+    void addBusLines()
+    {
+        const auto [from, to] = linkWithNext(0);
+        ASSERT_NE(from, nullptr);
+        mLines[0] = GBusLine::iToBusLine(net()->createBusLine({from, to}));
+        mLines[1] = GBusLine::iToBusLine(net()->createBusLine({from, to}));
+        ASSERT_TRUE(mLines[0] && mLines[1]);
+        GBusStation* shared = station(from, 60, 15);
+        for (GBusStation* s : {station(from, 20, 15), shared, station(to, 30, 15)})
+            ASSERT_TRUE(net()->addBusStationToLine(mLines[0], s));
+        for (GBusStation* s : {shared, station(from, 100, 15), station(to, 80, 15)})
+            ASSERT_TRUE(net()->addBusStationToLine(mLines[1], s));
+    }
+    void expectBusStationsAsTheLinesList()
+    {
+        const runimage::Image* image = runimage::current();
+        ASSERT_NE(image, nullptr);
+        for (GBusLine* line : qAsConst(gpScene->mlGBusLine))
+            for (GLink* link : qAsConst(gpScene->mlGLink)) {
+                SCOPED_TRACE(link->id());
+                const QVector<GBusStation*>* held = runimage::busStationsOn(line, link);
+                ASSERT_NE(held, nullptr);
+                EXPECT_EQ(*held, line->busStationOnLink(link).toVector());
+            }
+    }
+
     samplenets::SampleNetwork mBuilt;
     long mZoneId = 0;
+    GBusLine* mLines[2] = {nullptr, nullptr};
 };
 
 TEST_P(RunImageStandingTest, EventObjectsComeAsTheScenesRoadRelationListsThem)
@@ -177,6 +225,62 @@ TEST_P(RunImageStandingTest, AnEventObjectAddedMovedOrRemovedBetweenBatchesGives
             EXPECT_NE(runimage::current(), before);
         }
         expectEventObjectsAsTheSceneLists();
+        EXPECT_FALSE(runimage::refresh(gpScene));
+    }
+}
+
+TEST_P(RunImageStandingTest, BusStationsComeAsEachLineListsThemOnALink)
+{
+    addBusLines();
+    runimage::build(gpScene);
+    expectBusStationsAsTheLinesList();
+    const auto [from, to] = linkWithNext(0);
+    EXPECT_EQ(runimage::busStationsOn(mLines[0], from)->size(), 2);
+    EXPECT_EQ(runimage::busStationsOn(mLines[1], to)->size(), 1);
+    // A line the image does not hold, a connector, and outside a run: the line is asked.
+    GBusLine* other = GBusLine::iToBusLine(net()->createBusLine({from, to}));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(runimage::busStationsOn(other, from), nullptr);
+    if (!from->mlToGConnector.isEmpty())
+        EXPECT_EQ(runimage::busStationsOn(mLines[0], from->mlToGConnector.first()), nullptr);
+    runimage::clear();
+    EXPECT_EQ(runimage::busStationsOn(mLines[0], from), nullptr);
+}
+
+TEST_P(RunImageStandingTest, ABusStationAddedMovedOrRemovedBetweenBatchesGivesANewImage)
+{
+    addBusLines();
+    runimage::build(gpScene);
+    EXPECT_FALSE(runimage::refresh(gpScene));
+    const auto [from, to] = linkWithNext(0);
+    GBusStation* added = nullptr;
+    GBusStation* first = mLines[0]->gBusStations().first();
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"added to a line", [&] { ASSERT_TRUE(net()->addBusStationToLine(mLines[0], added = station(to, 120, 10))); }},
+        {"taken off a line", [&] { ASSERT_TRUE(net()->removeBusStationFromLine(mLines[0], first)); }},
+        {"put back on the line", [&] { ASSERT_TRUE(net()->addBusStationToLine(mLines[0], first)); }},
+        {"taken off its line and removed",
+         [&] {
+             ASSERT_TRUE(net()->removeBusStationFromLine(mLines[0], added));
+             ASSERT_TRUE(net()->removeBusStation(added));
+         }},
+        {"a new line",
+         [&] {
+             ASSERT_NE(net()->createBusLine({from, to}), nullptr);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const runimage::Image* before = runimage::current();
+        change.apply();
+        EXPECT_TRUE(runimage::refresh(gpScene));
+        EXPECT_NE(runimage::current(), before);
+        expectBusStationsAsTheLinesList();
         EXPECT_FALSE(runimage::refresh(gpScene));
     }
 }
