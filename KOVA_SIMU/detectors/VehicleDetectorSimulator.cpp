@@ -51,26 +51,37 @@ IVehicle* VehicleDetectorSimulator::occupant(GVehicleDetector* detector, GLane* 
 
 void VehicleDetectorSimulator::detect(GVehicleDetector* detector, long simuTimeMs)
 {
+    detectOn(detector, detectionLane(detector), simuTimeMs);
+}
+
+void VehicleDetectorSimulator::detectOn(GVehicleDetector* detector, GLane* lane, long simuTimeMs)
+{
     VehicleDetector* record = detector ? detector->record() : nullptr;
     if (!record || record->signalGroupID == 0 || record->phaseNumber == 0)
         return;
     QList<IVehicle*> laneVehicles;
-    if (GLane* lane = detectionLane(detector)) {
+    if (lane) {
         const QList<GVehicle*> listed = gVehicleSupervisor.lGVehicleInSameLane(lane);
         laneVehicles.reserve(listed.size());
         for (GVehicle* vehicle : listed)
             laneVehicles.append(vehicle);
     }
-    detect(detector, simuTimeMs, laneVehicles);
+    detect(detector, lane, simuTimeMs, laneVehicles);
 }
 
 void VehicleDetectorSimulator::detect(GVehicleDetector* detector, long simuTimeMs, const QList<IVehicle*>& laneVehicles)
+{
+    detect(detector, detectionLane(detector), simuTimeMs, laneVehicles);
+}
+
+void VehicleDetectorSimulator::detect(GVehicleDetector* detector, GLane* lane, long simuTimeMs,
+                                      const QList<IVehicle*>& laneVehicles)
 {
     VehicleDetector* record = detector ? detector->record() : nullptr;
     if (!record || record->signalGroupID == 0 || record->phaseNumber == 0)
         return;
     detector->miCurrentInterval = static_cast<int>(simuTimeMs);
-    if (IVehicle* vehicle = occupant(detector, detectionLane(detector), laneVehicles)) {
+    if (IVehicle* vehicle = occupant(detector, lane, laneVehicles)) {
         const bool same = detector->mpCurrentVehicle && detector->mpCurrentVehicle->id() == vehicle->id();
         detector->miCurrentState = same ? StillThere : Entered;
         detector->mpCurrentVehicle = vehicle;

@@ -27,6 +27,9 @@ public:
     void detect(GVehicleDetector* detector, long simuTimeMs);
     // The same step given the vehicles of the detector's lane in the registry's order.
     void detect(GVehicleDetector* detector, long simuTimeMs, const QList<IVehicle*>& laneVehicles);
+    // The step of detect(detector, simuTimeMs) given the lane the detector watches (what
+    // detectionLane answers; the run's image holds it).
+    void detectOn(GVehicleDetector* detector, GLane* lane, long simuTimeMs);
 
     // The lane the detector watches: the lane `laneNumber` (from 1) of its link as the scene finds
     // it now; null for a detector on a lane connector, a missing link or a lane number outside it.
@@ -42,4 +45,7 @@ public:
     bool writeToFile(GVehicleDetector* detector, const QString& dir, QString* error = nullptr);
     // The file name writeToFile uses (without the folder).
     static QString sampleFileName(GVehicleDetector* detector);
+
+private:
+    void detect(GVehicleDetector* detector, GLane* lane, long simuTimeMs, const QList<IVehicle*>& laneVehicles);
 };

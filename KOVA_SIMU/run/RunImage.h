@@ -10,7 +10,7 @@
 //    first decision point of the scene's list that stands on it;
 //  - what else stands on a road or path, each kind in the order the step searched the scene for
 //    it (RunImageStanding.cpp): the scene's event objects on a road; for a link, each bus line's
-//    stations on it;
+//    stations on it; every vehicle detector with the lane it watches;
 //  - for a lane connector, the points where other lane connectors cross it (the scene's
 //    relations), nearest to its start first, each with its distance along the centre line.
 // The interface pointers of these objects (as a plug-in or a vehicle's position holds them) are
@@ -47,6 +47,8 @@ class GLaneConnector;
 class GLink;
 class GReduceSpeedArea;
 class GSignalLamp;
+class GVehicleDetector;
+class VehicleDetector;
 class GraphicsScene;
 class IConnector;
 class ILane;
@@ -116,6 +118,13 @@ struct KOVA_SIMU_EXPORT Road
     QVector<LineStations> busStations;
 };
 
+// A vehicle detector of the scene with the lane it watches (VehicleDetectorSimulator::detectionLane).
+struct WatchedLane
+{
+    GVehicleDetector* detector = nullptr;
+    GLane* lane = nullptr; // null: none (on a lane connector, no such link or lane)
+};
+
 class KOVA_SIMU_EXPORT Image
 {
 public:
@@ -144,6 +153,8 @@ public:
     bool isOutOf(GraphicsScene* scene) const;
     // Whether the bus line is one of the scene's lines the image was taken with.
     bool holdsBusLine(const GBusLine* line) const;
+    // The scene's vehicle detectors in its order, each with the lane it watches.
+    const std::vector<WatchedLane>& vehicleDetectors() const { return mVehicleDetectors; }
 
 private:
     struct Entry
@@ -193,6 +204,19 @@ private:
     std::vector<const GBusLine*> mBusLinesSorted;
     std::vector<QList<GBusStation*>> mLineStations;
     std::vector<GLink*> mLineStationLinks;
+    // The scene's vehicle detectors, and what each one's lane was found from: its record's place
+    // and the link of that id.
+    QList<GVehicleDetector*> mSceneVehicleDetectors;
+    std::vector<WatchedLane> mVehicleDetectors;
+    struct DetectorPlace
+    {
+        const VehicleDetector* record = nullptr;
+        bool onLink = false;
+        long roadId = 0;
+        int laneNumber = 0;
+        GLink* link = nullptr;
+    };
+    std::vector<DetectorPlace> mDetectorPlaces;
 };
 
 namespace detail {
@@ -263,6 +287,9 @@ KOVA_SIMU_EXPORT const QVector<CustomerGraphicsObject*>* eventObjectsOn(const IS
 // The line's stations on the link, in the line's order, as the run's image holds them; null
 // outside a run and for a line or link the image does not hold (then the line is asked).
 KOVA_SIMU_EXPORT const QVector<GBusStation*>* busStationsOn(const GBusLine* line, const ISection* link);
+// The scene's vehicle detectors with the lanes they watch as the run's image holds them; null
+// outside a run (then each detector's lane is found anew).
+KOVA_SIMU_EXPORT const std::vector<WatchedLane>* vehicleDetectors();
 // The points crossing the lane connector, nearest to its start first, with their distances along
 // it, when the run's image holds them as the scene has them now: the same list (infos, the scene's
 // lCrossPointInfo), the same records at the same points and the same centre line (centre, the

@@ -7,9 +7,12 @@
 
 #include "GBusLine.h"
 #include "GBusStation.h"
+#include "GLane.h"
 #include "GLink.h"
+#include "GVehicleDetector.h"
 #include "GraphicsScene.h"
 #include "RunImage.h"
+#include "VehicleDetector.h"
 
 namespace runimage {
 
@@ -49,6 +52,28 @@ void Image::takeStanding(GraphicsScene* scene)
         }
     }
     std::sort(mBusLinesSorted.begin(), mBusLinesSorted.end());
+
+    // Vehicle detectors: the lane lane number of the link whose id the record names, found as the
+    // detector pass found it in every batch.
+    mSceneVehicleDetectors =
+        QList<GVehicleDetector*>(scene->mlGVehicleDetector.cbegin(), scene->mlGVehicleDetector.cend());
+    mVehicleDetectors.reserve(std::size_t(mSceneVehicleDetectors.size()));
+    mDetectorPlaces.reserve(std::size_t(mSceneVehicleDetectors.size()));
+    for (GVehicleDetector* detector : qAsConst(mSceneVehicleDetectors)) {
+        const VehicleDetector* record = detector ? detector->record() : nullptr;
+        DetectorPlace place;
+        WatchedLane watched;
+        watched.detector = detector;
+        if (record) {
+            place = {record, record->isOnLink(), record->roadId, record->laneNumber, nullptr};
+            if (place.onLink)
+                place.link = scene->findGLinkByLinkID(record->roadId);
+            if (place.link && record->laneNumber >= 1 && record->laneNumber <= place.link->mlGLane.size())
+                watched.lane = place.link->mlGLane.at(record->laneNumber - 1);
+        }
+        mDetectorPlaces.push_back(place);
+        mVehicleDetectors.push_back(watched);
+    }
 }
 
 bool Image::holdsBusLine(const GBusLine* line) const
@@ -83,6 +108,28 @@ bool Image::standingIsOutOf(GraphicsScene* scene) const
             if ((s ? s->gLink() : nullptr) != mLineStationLinks[station++])
                 return true;
     }
+
+    // The same detectors at the same places: a record moved to another road or lane, or a link
+    // whose lanes changed.
+    if (scene->mlGVehicleDetector != mSceneVehicleDetectors)
+        return true;
+    for (std::size_t i = 0; i < mDetectorPlaces.size(); ++i) {
+        const GVehicleDetector* detector = mSceneVehicleDetectors.at(int(i));
+        const VehicleDetector* record = detector ? detector->record() : nullptr;
+        const DetectorPlace& place = mDetectorPlaces[i];
+        if (record != place.record)
+            return true;
+        if (!record)
+            continue;
+        if (record->isOnLink() != place.onLink || record->roadId != place.roadId ||
+            record->laneNumber != place.laneNumber)
+            return true;
+        const GLane* lane = mVehicleDetectors[i].lane;
+        if (place.link && (record->laneNumber >= 1 && record->laneNumber <= place.link->mlGLane.size()
+                               ? place.link->mlGLane.at(record->laneNumber - 1)
+                               : nullptr) != lane)
+            return true;
+    }
     return false;
 }
 
@@ -103,6 +150,12 @@ const QVector<GBusStation*>* busStationsOn(const GBusLine* line, const ISection*
         if (served.line == line)
             return &served.stations;
     return &none;
+}
+
+const std::vector<WatchedLane>* vehicleDetectors()
+{
+    const Image* image = current();
+    return image ? &image->vehicleDetectors() : nullptr;
 }
 
 } // namespace runimage

@@ -290,12 +290,23 @@ void VehicleDrivingManagerTask::runDetectorPass(int type)
     if (type == NetItemType::GVehicleDetectorType) {
         if (!gpVehicleDetectorSimulator)
             return;
-        for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector)) {
+        // In the scene's order, each with the lane the run's image found for it.
+        auto detectOne = [&](GVehicleDetector* detector, GLane* lane, bool found) {
             try {
-                gpVehicleDetectorSimulator->detect(detector, now);
+                if (found)
+                    gpVehicleDetectorSimulator->detectOn(detector, lane, now);
+                else
+                    gpVehicleDetectorSimulator->detect(detector, now);
             } catch (const std::exception&) {
                 // One detector's failure ends only its own step.
             }
+        };
+        if (const std::vector<runimage::WatchedLane>* watched = runimage::vehicleDetectors()) {
+            for (const runimage::WatchedLane& one : *watched)
+                detectOne(one.detector, one.lane, true);
+        } else {
+            for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
+                detectOne(detector, nullptr, false);
         }
         return;
     }

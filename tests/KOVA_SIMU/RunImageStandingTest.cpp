@@ -15,6 +15,7 @@
 #include "GLimitedZone.h"
 #include "GLink.h"
 #include "GRoadWorkZone.h"
+#include "GVehicleDetector.h"
 #include "GraphicsScene.h"
 #include "IBusLine.h"
 #include "IBusStation.h"
@@ -23,6 +24,8 @@
 #include "RunImage.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
+#include "VehicleDetector.h"
+#include "VehicleDetectorSimulator.h"
 #include "ZoneLane.h"
 
 namespace run_image_standing_test {
@@ -170,8 +173,45 @@ protected:
             }
     }
 
+    // A vehicle detector of the scene (its newest) on the lane number (from 1) of the road.
+    GVehicleDetector* detector(long roadId, int laneNumber, int toLaneNumber = -1)
+    {
+        auto* record = new VehicleDetector();
+        record->vehicleDetectorId = ++mDetectorId;
+        record->roadId = roadId;
+        record->laneNumber = laneNumber;
+        record->toLaneNumber = toLaneNumber;
+        auto* item = new GVehicleDetector(record);
+        gpScene->mlGVehicleDetector.append(item);
+        return item;
+    }
+    // On lanes of two links, past a link's lanes, on a lane connector and on a road no link has.
+    void addDetectors()
+    {
+        detector(linkAt(0)->id(), 1);
+        detector(linkAt(1)->id(), linkAt(1)->mlGLane.size());
+        detector(linkAt(0)->id(), 1);
+        detector(linkAt(0)->id(), linkAt(0)->mlGLane.size() + 1);
+        detector(linkAt(0)->id(), 0);
+        detector(linkAt(1)->id(), 1, 1);
+        detector(-5, 1);
+    }
+    void expectDetectorLanesAsFoundAnew()
+    {
+        const std::vector<runimage::WatchedLane>* watched = runimage::vehicleDetectors();
+        ASSERT_NE(watched, nullptr);
+        ASSERT_EQ(watched->size(), std::size_t(gpScene->mlGVehicleDetector.size()));
+        for (int i = 0; i < gpScene->mlGVehicleDetector.size(); ++i) {
+            SCOPED_TRACE(i);
+            GVehicleDetector* detector = gpScene->mlGVehicleDetector.at(i);
+            EXPECT_EQ((*watched)[std::size_t(i)].detector, detector);
+            EXPECT_EQ((*watched)[std::size_t(i)].lane, VehicleDetectorSimulator::detectionLane(detector));
+        }
+    }
+
     samplenets::SampleNetwork mBuilt;
     long mZoneId = 0;
+    long mDetectorId = 0;
     GBusLine* mLines[2] = {nullptr, nullptr};
 };
 
@@ -283,6 +323,52 @@ TEST_P(RunImageStandingTest, ABusStationAddedMovedOrRemovedBetweenBatchesGivesAN
         expectBusStationsAsTheLinesList();
         EXPECT_FALSE(runimage::refresh(gpScene));
     }
+}
+
+TEST_P(RunImageStandingTest, VehicleDetectorsComeInTheScenesOrderWithTheLanesTheyWatch)
+{
+    addDetectors();
+    runimage::build(gpScene);
+    expectDetectorLanesAsFoundAnew();
+    const std::vector<runimage::WatchedLane>& watched = *runimage::vehicleDetectors();
+    EXPECT_EQ(watched[0].lane, linkAt(0)->mlGLane.first());
+    EXPECT_EQ(watched[3].lane, nullptr);
+    EXPECT_EQ(watched[5].lane, nullptr);
+    EXPECT_EQ(watched[6].lane, nullptr);
+    runimage::clear();
+    EXPECT_EQ(runimage::vehicleDetectors(), nullptr);
+}
+
+TEST_P(RunImageStandingTest, AVehicleDetectorAddedMovedOrRemovedBetweenBatchesGivesANewImage)
+{
+    addDetectors();
+    runimage::build(gpScene);
+    EXPECT_FALSE(runimage::refresh(gpScene));
+    VehicleDetector* first = gpScene->mlGVehicleDetector.first()->record();
+    GVehicleDetector* added = nullptr;
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"added", [&] { added = detector(linkAt(1)->id(), 1); }},
+        {"to another lane", [&] { first->laneNumber = 2; }},
+        {"to another road", [&] { first->roadId = linkAt(2)->id(); }},
+        {"onto a lane connector", [&] { first->toLaneNumber = 1; }},
+        {"back onto the link", [&] { first->toLaneNumber = -1; }},
+        {"removed", [&] { gpScene->mlGVehicleDetector.removeAll(added); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const runimage::Image* before = runimage::current();
+        change.apply();
+        EXPECT_TRUE(runimage::refresh(gpScene));
+        EXPECT_NE(runimage::current(), before);
+        expectDetectorLanesAsFoundAnew();
+        EXPECT_FALSE(runimage::refresh(gpScene));
+    }
+    delete added;
 }
 
 const SampleCase kSamples[] = {
