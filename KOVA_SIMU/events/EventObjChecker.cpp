@@ -127,6 +127,9 @@ void EventObjChecker::check(long long simuTime, GVehicle* vehicle, QList<Caution
     CustomerGraphicsObject* current = nullptr;
     if (V2xDynaInfo* info = vehicle->v2xDynaInfo())
         current = zoneItem(info->currCaution());
+    // No object on the road and no zone followed: nothing to find or to drop.
+    if (objects.isEmpty() && !current)
+        return;
     // Each object within reach ahead of the vehicle's position.
     const double pos = driving->currDistanceInRoad(Default);
     const double R = reach();

@@ -151,6 +151,8 @@ public:
     // Whether the scene's roads, paths, lamps, areas or decision points differ from those the image
     // was taken from.
     bool isOutOf(GraphicsScene* scene) const;
+    // Whether the scene's road relation held no item when the image was taken.
+    bool noEventObjects() const { return mSceneEventObjects.empty(); }
     // Whether the bus line is one of the scene's lines the image was taken with.
     bool holdsBusLine(const GBusLine* line) const;
     // The scene's vehicle detectors in its order, each with the lane it watches.
@@ -282,7 +284,9 @@ KOVA_SIMU_EXPORT const QVector<GSignalLamp*>* lampsOn(const ILaneObject* object)
 KOVA_SIMU_EXPORT const QVector<GReduceSpeedArea*>* reduceSpeedAreasOn(const ILaneObject* object);
 KOVA_SIMU_EXPORT const QVector<GLaneConnector*>* mergingOnto(const GLane* lane);
 // The scene's items on the section (its event objects) as the run's image holds them; null
-// outside a run and for a section the image does not hold (then the scene is asked).
+// outside a run and for a section the image does not hold (then the scene is asked). An image
+// taken while the relation held none answers an empty list for every section without looking
+// it up (the relation is compared between batches, so the scene's answer is empty as well).
 KOVA_SIMU_EXPORT const QVector<CustomerGraphicsObject*>* eventObjectsOn(const ISection* section);
 // The line's stations on the link, in the line's order, as the run's image holds them; null
 // outside a run and for a line or link the image does not hold (then the line is asked).

@@ -135,7 +135,13 @@ bool Image::standingIsOutOf(GraphicsScene* scene) const
 
 const QVector<CustomerGraphicsObject*>* eventObjectsOn(const ISection* section)
 {
-    const Road* road = section ? roadOf(section) : nullptr;
+    const Image* image = section ? current() : nullptr;
+    if (!image)
+        return nullptr;
+    static const QVector<CustomerGraphicsObject*> none;
+    if (image->noEventObjects())
+        return &none;
+    const Road* road = image->road(section);
     return road ? &road->eventObjects : nullptr;
 }
 

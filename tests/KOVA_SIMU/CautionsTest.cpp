@@ -37,6 +37,7 @@
 #include "RoadWorkZone.h"
 #include "Rsu.h"
 #include "RsuSimulator.h"
+#include "RunImage.h"
 #include "SampleNets.h"
 #include "SectionRecords.h"
 #include "SimuNetFixture.h"
@@ -247,29 +248,35 @@ TEST_F(CautionsTest, RoadWorkCautionsFollowDistanceReachAndSpeed)
         {"beyond the reach", 3, 10, 36, 0, 0, 0, 0, QString()},
         {"further past than its control length", 1, 280, 36, 0, 0, 0, 0, QString()},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        setScale(c.scale);
-        GRoadWorkZone* zone = roadWork(210, 30, 40 * c.scale);
-        GVehicle* v = start(c.position, kmh(c.speedKmh) / c.scale);
-        QList<Caution*> out = checkNow(v);
-        ASSERT_EQ(out.size(), c.count);
-        if (c.count == 1) {
-            const Caution* caution = out.first();
-            EXPECT_EQ(caution->mGrade, c.grade);
-            EXPECT_EQ(caution->mKind, c.kind);
-            EXPECT_EQ(caution->mSubKind, c.subKind);
-            EXPECT_EQ(caution->mMessage, c.message);
-            EXPECT_EQ(caution->mSource, 1);
-            EXPECT_EQ(caution->mpEventObj, static_cast<CustomerGraphicsObject*>(zone));
-            EXPECT_DOUBLE_EQ(caution->mExtent, 30);
-            EXPECT_EQ(caution->mVehiId, int(v->id()));
+    // Each case asks the scene's relation, and the run's image taken from it.
+    for (const Case& c : cases)
+        for (const bool imaged : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(imaged ? "from the run's image" : "from the scene");
+            setScale(c.scale);
+            GRoadWorkZone* zone = roadWork(210, 30, 40 * c.scale);
+            if (imaged)
+                runimage::build(gpScene);
+            GVehicle* v = start(c.position, kmh(c.speedKmh) / c.scale);
+            QList<Caution*> out = checkNow(v);
+            ASSERT_EQ(out.size(), c.count);
+            if (c.count == 1) {
+                const Caution* caution = out.first();
+                EXPECT_EQ(caution->mGrade, c.grade);
+                EXPECT_EQ(caution->mKind, c.kind);
+                EXPECT_EQ(caution->mSubKind, c.subKind);
+                EXPECT_EQ(caution->mMessage, c.message);
+                EXPECT_EQ(caution->mSource, 1);
+                EXPECT_EQ(caution->mpEventObj, static_cast<CustomerGraphicsObject*>(zone));
+                EXPECT_DOUBLE_EQ(caution->mExtent, 30);
+                EXPECT_EQ(caution->mVehiId, int(v->id()));
+            }
+            qDeleteAll(out);
+            runimage::clear();
+            gpScene->takeOutCustomerItem(zone);
+            delete zone;
+            setScale(1);
         }
-        qDeleteAll(out);
-        gpScene->takeOutCustomerItem(zone);
-        delete zone;
-        setScale(1);
-    }
 }
 
 TEST_F(CautionsTest, PassedOrHiddenZonesLoseTheirCautionsAndSetTheEventState)
@@ -292,30 +299,36 @@ TEST_F(CautionsTest, PassedOrHiddenZonesLoseTheirCautionsAndSetTheEventState)
         {"visible accident zone ahead", Accident, false, true, -1},
         {"limited zone passed", Limited, false, true, 3},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CustomerGraphicsObject* zone = c.kind == RoadWork ? static_cast<CustomerGraphicsObject*>(roadWork(20, 30, 40))
-                                       : c.kind == Accident
-                                           ? static_cast<CustomerGraphicsObject*>(accident(150, 20, 30))
-                                           : static_cast<CustomerGraphicsObject*>(limited(10, 20));
-        GVehicle* v = start(120, kmh(36));
-        auto* caution = new Caution(qint64(500));
-        caution->mpEventObj = zone;
-        caution->mSubKind = 2; // a zone caution
-        v->driver()->mpEventObjChecker->applyCaution(v, caution);
-        zone->setVisible(!c.hide);
+    // Each case asks the scene's relation, and the run's image taken from it.
+    for (const Case& c : cases)
+        for (const bool imaged : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(imaged ? "from the run's image" : "from the scene");
+            CustomerGraphicsObject* zone =
+                c.kind == RoadWork   ? static_cast<CustomerGraphicsObject*>(roadWork(20, 30, 40))
+                : c.kind == Accident ? static_cast<CustomerGraphicsObject*>(accident(150, 20, 30))
+                                     : static_cast<CustomerGraphicsObject*>(limited(10, 20));
+            if (imaged)
+                runimage::build(gpScene);
+            GVehicle* v = start(120, kmh(36));
+            auto* caution = new Caution(qint64(500));
+            caution->mpEventObj = zone;
+            caution->mSubKind = 2; // a zone caution
+            v->driver()->mpEventObjChecker->applyCaution(v, caution);
+            zone->setVisible(!c.hide);
 
-        qDeleteAll(checkNow(v, 7000));
+            qDeleteAll(checkNow(v, 7000));
 
-        V2xDynaInfo* info = v->v2xDynaInfo();
-        EXPECT_EQ(info->mhCloudCaution.contains(V2xDynaInfo::keyOf(zone)), c.kept);
-        EXPECT_EQ(info->mEventState.load(), c.state);
-        if (c.state > 0)
-            EXPECT_EQ(info->mEventTime.load(), 7000);
-        gpScene->takeOutCustomerItem(zone);
-        v->releaseV2xDynaInfo();
-        delete zone;
-    }
+            V2xDynaInfo* info = v->v2xDynaInfo();
+            EXPECT_EQ(info->mhCloudCaution.contains(V2xDynaInfo::keyOf(zone)), c.kept);
+            EXPECT_EQ(info->mEventState.load(), c.state);
+            if (c.state > 0)
+                EXPECT_EQ(info->mEventTime.load(), 7000);
+            runimage::clear();
+            gpScene->takeOutCustomerItem(zone);
+            v->releaseV2xDynaInfo();
+            delete zone;
+        }
 }
 
 TEST_F(CautionsTest, FilingASecondCautionForAZoneReplacesTheFirstAndOtherSourcesAreNotKept)

@@ -126,7 +126,9 @@ protected:
         for (const runimage::Road& road : image->roads()) {
             SCOPED_TRACE(road.section->sectionId());
             EXPECT_EQ(road.eventObjects, gpScene->mhCustomerItemOnRoad.values(road.section).toVector());
-            ASSERT_EQ(runimage::eventObjectsOn(road.section), &road.eventObjects);
+            const QVector<CustomerGraphicsObject*>* held = runimage::eventObjectsOn(road.section);
+            ASSERT_NE(held, nullptr);
+            EXPECT_EQ(*held, road.eventObjects);
         }
     }
 
@@ -217,6 +219,9 @@ protected:
 
 TEST_P(RunImageStandingTest, EventObjectsComeAsTheScenesRoadRelationListsThem)
 {
+    // None on any road: an empty list for each.
+    runimage::build(gpScene);
+    expectEventObjectsAsTheSceneLists();
     addZones();
     runimage::build(gpScene);
     expectEventObjectsAsTheSceneLists();
