@@ -69,22 +69,30 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     // The crossing points by their distance along the own lane connector (kept on the stack: a
     // lane connector has a few): as the run's image measured them when the scene still has them
     // so, else measured here.
-    QVarLengthArray<QPair<double, CrossPointInfo*>, 16> points;
+    // Each with the image's index of the crossing lane connector while the record still names it
+    // (-1: found by the lane connector).
+    struct Point
+    {
+        double along;
+        CrossPointInfo* info;
+        int otherPath;
+    };
+    QVarLengthArray<Point, 16> points;
     const QVector<QPointF>& centre = lc->centerPoints();
     if (const std::vector<runimage::Crossing>* measured = runimage::crossingsAlong(lc, infos, centre)) {
         for (const runimage::Crossing& crossing : *measured)
-            points.append({crossing.along, crossing.info});
+            points.append(
+                {crossing.along, crossing.info, crossing.other == crossing.info->otherGlc ? crossing.otherPath : -1});
     } else {
         for (CrossPointInfo* info : *infos)
             if (info)
-                points.append({mGeometryTools.distToFirstPoint(info->point, centre), info});
+                points.append({mGeometryTools.distToFirstPoint(info->point, centre), info, -1});
         drivingshorthands::stableSortShort(points.begin(), points.end(),
-                                           [](const QPair<double, CrossPointInfo*>& a,
-                                              const QPair<double, CrossPointInfo*>& b) { return a.first < b.first; });
+                                           [](const Point& a, const Point& b) { return a.along < b.along; });
     }
     const double p = mrCurrDistanceInRoad;
     int first = 0;
-    while (first < points.size() && points.at(first).first <= p)
+    while (first < points.size() && points.at(first).along <= p)
         ++first;
     if (first >= points.size())
         return -1;
@@ -105,13 +113,14 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     double e = m2p(1000);
     double g = 0;
     for (int i = first; i < points.size() && !conflict; ++i) {
-        CrossPointInfo* c = points.at(i).second;
+        CrossPointInfo* c = points.at(i).info;
         // The nearest vehicles before and past the crossing point on the crossing lane connector, and the own
         // gap to the point.
         double d2 = 0;
         double d3 = 0;
-        GVehicle* V2 = gVehicleSupervisor.vehicleInLaneConnectorToCross(c, d2, false);
-        GVehicle* V3 = gVehicleSupervisor.vehicleInLaneConnectorToCross(c, d3, true);
+        GVehicle* V2 = nullptr;
+        GVehicle* V3 = nullptr;
+        gVehicleSupervisor.vehiclesInLaneConnectorToCross(c, points.at(i).otherPath, V2, d2, V3, d3);
         const double q = QLineF(own, c->point).length();
         g = q - L / 2;
         if (g < front || g < m2p(3))

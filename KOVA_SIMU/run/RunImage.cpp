@@ -67,7 +67,8 @@ void fillCrossings(Path& path, const QList<CrossPointInfo*>* infos, const QVecto
     path.crossingsListed.reserve(std::size_t(infos->size()));
     for (CrossPointInfo* info : *infos)
         if (info)
-            path.crossingsListed.push_back({info, info->point, gGeometryTools.distToFirstPoint(info->point, centre)});
+            path.crossingsListed.push_back(
+                {info, info->point, gGeometryTools.distToFirstPoint(info->point, centre), info->otherGlc, -1});
     path.crossingsAlong = path.crossingsListed;
     drivingshorthands::stableSortShort(path.crossingsAlong.begin(), path.crossingsAlong.end(),
                                        [](const Crossing& a, const Crossing& b) { return a.along < b.along; });
@@ -196,6 +197,10 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
                 mPaths[std::size_t(to)].predecessors.append(i);
             }
         }
+        // Each crossing's other lane connector by its index.
+        for (std::vector<Crossing>* crossings : {&path.crossingsListed, &path.crossingsAlong})
+            for (Crossing& crossing : *crossings)
+                crossing.otherPath = pathIndex(crossing.other);
         path.lamps = scene->lGSignalLampOnLaneObject(path.object).toVector();
         path.reduceSpeedAreas = scene->lGReduceSpeedAreaOnLaneObject(path.object).toVector();
     }

@@ -65,6 +65,10 @@ struct Crossing
     CrossPointInfo* info = nullptr;
     QPointF point;    // info->point when the image was taken, pixels
     double along = 0; // from the lane connector's start along its centre line to the point, pixels
+    // The lane connector that crosses (info->otherGlc when the image was taken) and its path index
+    // (-1 when the image does not hold it): the conflict as an index into the image's paths.
+    GLaneConnector* other = nullptr;
+    int otherPath = -1;
 };
 
 // A lane or lane connector.

@@ -49,6 +49,19 @@ public:
         return true;
     }
 
+    // The same for the path of that index in the run's current image.
+    bool findAt(int path, const List*& out) const
+    {
+        const std::uint64_t serial = mSerial.load(std::memory_order_acquire);
+        if (serial == 0 || path < 0 || path >= mSlotCount)
+            return false;
+        const runimage::Image* image = runimage::current();
+        if (!image || image->serial() != serial)
+            return false;
+        out = mpSlots[path].current.load(std::memory_order_acquire);
+        return true;
+    }
+
     // --- Writers, under the registry's list lock ---
     // The rebuild's start: the copies published during the batch go back into their slots' own
     // objects and are freed; for an image other than the slots' own, the slots are made anew for

@@ -375,6 +375,11 @@ public:
     // The started vehicle of the crossing lane connector nearest before (towardsFront false) or
     // past (true) the crossing point, with its distance to the point along that lane connector.
     GVehicle* vehicleInLaneConnectorToCross(CrossPointInfo* info, double& dist, bool towardsFront);
+    // Both answers of vehicleInLaneConnectorToCross for the crossing (before the point: towardsFront
+    // false; past it: true) from one walk of the crossing lane connector's list, read by the run
+    // image's index of that lane connector (otherPath, -1: by the lane connector).
+    void vehiclesInLaneConnectorToCross(CrossPointInfo* info, int otherPath, GVehicle*& before, double& beforeDist,
+                                        GVehicle*& past, double& pastDist) const;
 };
 
 // The registry of the running vehicles.

@@ -13,6 +13,7 @@
 #include "NetUnits.h"
 #include "RunConstants.h"
 #include "RunImage.h"
+#include "SteppedOnThisThread.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
 
@@ -59,6 +60,46 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(QList<GVehicle*>& l
 {
     Q_UNUSED(list);
     return lGVehicleMergingSameLane(vehicle, RunConstants::metresToPixels(10000));
+}
+
+void VehicleSupervisor::vehiclesInLaneConnectorToCross(CrossPointInfo* info, int otherPath, GVehicle*& before,
+                                                       double& beforeDist, GVehicle*& past, double& pastDist) const
+{
+    before = past = nullptr;
+    beforeDist = pastDist = RunConstants::metresToPixels(1000);
+    if (!info || !info->otherGlc)
+        return;
+    // The published list by the image's index where a stepping thread may read it, else as
+    // lGVehileInSameGLC finds it.
+    const QList<GVehicle*>* published = nullptr;
+    QList<GVehicle*> asked;
+    if (!(otherPath >= 0 && steppedonthisthread::tpStepped && mPublished.findAt(otherPath, published))) {
+        asked = lGVehileInSameGLC(info->otherGlc);
+        published = &asked;
+    }
+    if (!published)
+        return;
+    double bestBefore = std::numeric_limits<double>::max();
+    double bestPast = std::numeric_limits<double>::max();
+    for (GVehicle* c : *published) {
+        if (!c->isStarted() || !c->driver())
+            continue;
+        const double m = c->driver()->mrCurrDistanceInRoad;
+        const double ahead = info->distance - m;
+        if (ahead > 0 && ahead < bestBefore) {
+            bestBefore = ahead;
+            before = c;
+        }
+        const double behind = m - info->distance;
+        if (behind > 0 && behind < bestPast) {
+            bestPast = behind;
+            past = c;
+        }
+    }
+    if (before)
+        beforeDist = bestBefore;
+    if (past)
+        pastDist = bestPast;
 }
 
 GVehicle* VehicleSupervisor::vehicleInLaneConnectorToCross(CrossPointInfo* info, double& dist, bool towardsFront)

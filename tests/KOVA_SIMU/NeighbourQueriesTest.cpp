@@ -7,6 +7,7 @@
 #include <QColor>
 #include <functional>
 
+#include "CrossPointInfo.h"
 #include "CrossroadsVehiclesFixture.h"
 #include "GConnector.h"
 #include "GLane.h"
@@ -20,6 +21,7 @@
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "RunImage.h"
 #include "SampleNets.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
@@ -389,6 +391,82 @@ TEST_F(NeighbourQueriesTest, WithoutABusStationTheDistanceToItIsMinusOne)
     RoadAndSegmIndex index = positionOf(v);
     v->driver()->calcIsEnteringBusStation(index);
     EXPECT_EQ(v->driver()->busStop().station(), nullptr);
+}
+
+// Both vehicles at a crossing point (the nearest before it and the nearest past it on the crossing
+// lane connector) come from one walk as the two single searches give them, ties and a vehicle right
+// at the point included, from the registry's tables and from the published list the run image's
+// index names.
+TEST_F(NeighbourQueriesTest, BothVehiclesAtACrossingPointComeFromOneWalkAsFromTwoSearches)
+{
+    gpScene->buildRelations();
+    CrossPointInfo* info = nullptr;
+    GLaneConnector* crossed = nullptr;
+    for (GLaneConnector* lc : qAsConst(gpScene->mlGLaneConnector))
+        if (const QList<CrossPointInfo*>* infos = gpScene->lCrossPointInfo(lc))
+            for (CrossPointInfo* candidate : *infos)
+                if (!info && candidate && candidate->otherGlc && candidate->distance > 12 &&
+                    candidate->distance + 8 < candidate->otherGlc->length()) {
+                    info = candidate;
+                    crossed = lc;
+                }
+    ASSERT_NE(info, nullptr) << "the crossroads has no crossing point";
+    runimage::build(gpScene);
+    const runimage::Image* image = runimage::current();
+    const std::vector<runimage::Crossing>* crossings =
+        runimage::crossingsAlong(crossed, gpScene->lCrossPointInfo(crossed), crossed->centerPoints());
+    ASSERT_NE(crossings, nullptr);
+    int otherPath = -2;
+    for (const runimage::Crossing& crossing : *crossings)
+        if (crossing.info == info) {
+            EXPECT_EQ(crossing.other, info->otherGlc);
+            otherPath = crossing.otherPath;
+        }
+    ASSERT_GE(otherPath, 0);
+    EXPECT_EQ(image->paths()[std::size_t(otherPath)].laneConnector, info->otherGlc);
+
+    GLaneConnector* other = info->otherGlc;
+    const double at = info->distance;
+    struct Case
+    {
+        const char* name;
+        std::vector<double> offsets; // from the point along the crossing lane connector, pixels
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"one before", {-6}},
+        {"one past", {4}},
+        {"before and past, two at the same distance each", {-6, 4, -6, 4, -10, 7}},
+        {"right at the point", {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        releaseVehicles();
+        for (double offset : c.offsets)
+            placeOn(other, at + offset);
+        gVehicleSupervisor.calcGVehicleOnLane();
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        for (const bool stepping : {false, true}) {
+            SCOPED_TRACE(stepping ? "published list by index" : "registry's tables");
+            const steppedonthisthread::Scope scope(stepping && !mVehicles.isEmpty() ? mVehicles.first()->driver()
+                                                                                    : nullptr);
+            double before = -1, past = -1;
+            GVehicle* expectedBefore = gVehicleSupervisor.vehicleInLaneConnectorToCross(info, before, false);
+            GVehicle* expectedPast = gVehicleSupervisor.vehicleInLaneConnectorToCross(info, past, true);
+            GVehicle* foundBefore = nullptr;
+            GVehicle* foundPast = nullptr;
+            double beforeDist = -2, pastDist = -2;
+            gVehicleSupervisor.vehiclesInLaneConnectorToCross(info, stepping ? otherPath : -1, foundBefore, beforeDist,
+                                                              foundPast, pastDist);
+            EXPECT_EQ(foundBefore, expectedBefore);
+            EXPECT_EQ(foundPast, expectedPast);
+            EXPECT_EQ(beforeDist, before);
+            EXPECT_EQ(pastDist, past);
+        }
+    }
+    releaseVehicles();
+    gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    runimage::clear();
 }
 
 } // namespace neighbour_queries_test
