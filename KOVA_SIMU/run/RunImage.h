@@ -19,8 +19,8 @@
 // stand-in) is answered by the cast, as before.
 //
 // The manager thread builds the image at a run's start and, between batches, builds it again when
-// the scene's links, connectors, lanes, lane connectors or lamps changed (a plug-in, script or
-// model that builds during the run, or changes an area's or lamp's lane). A replaced image stays
+// the scene's links, connectors, lanes, lane connectors, lamps or what else stands on them changed
+// (a plug-in, script or model that builds during the run, or changes an area's or lamp's lane). A replaced image stays
 // allocated for the next kRetiredKept replacements (the driving threads read the image anew in
 // every call and hold none across batches; a reader on another thread, the window or a script,
 // holds one for the length of one call), and the last until the next run starts.
@@ -152,8 +152,8 @@ public:
     GLane* lane(const ILane* lane) const;
     GLaneConnector* laneConnector(const ILaneConnector* laneConnector) const;
 
-    // Whether the scene's roads, paths, lamps, areas or decision points differ from those the image
-    // was taken from.
+    // Whether the scene's roads, paths, lamps, areas, decision points, event objects, bus lines'
+    // stations or vehicle detectors differ from those the image was taken from.
     bool isOutOf(GraphicsScene* scene) const;
     // Whether the scene's road relation held no item when the image was taken.
     bool noEventObjects() const { return mSceneEventObjects.empty(); }
