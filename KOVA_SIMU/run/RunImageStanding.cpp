@@ -53,7 +53,7 @@ void Image::takeStanding(GraphicsScene* scene)
     }
     std::sort(mBusLinesSorted.begin(), mBusLinesSorted.end());
 
-    // Vehicle detectors: the lane lane number of the link whose id the record names, found as the
+    // Vehicle detectors: the lane of the record's lane number on the link whose id it names, found as the
     // detector pass found it in every batch.
     mSceneVehicleDetectors =
         QList<GVehicleDetector*>(scene->mlGVehicleDetector.cbegin(), scene->mlGVehicleDetector.cend());
