@@ -341,7 +341,10 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
     if (k + 2 < count)
         if (const GVehicle* vehicle = items[k + 2])
             if (const VehicleDriving* d = vehicle->driver())
-                if (slotOf(roadWhileNoneMoves(d))) {
+                if (const Slot* slot = slotOf(roadWhileNoneMoves(d))) {
+                    const Road& road = mRoads[static_cast<size_t>(slot->index)];
+                    __builtin_prefetch(&road.link);
+                    __builtin_prefetch(&road.through);
                     const NeighborVehicle& neighbours = d->mNeighborVehicle;
                     for (const GVehicle* other :
                          {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
