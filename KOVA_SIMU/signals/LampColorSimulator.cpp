@@ -438,20 +438,18 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
         // The range is the list's as the pass begins, as a range-for over it would take it.
         const auto first = qAsConst(gpScene->mlGSignalLamp).begin();
         const int count = gpScene->mlGSignalLamp.size();
-        bool sameLamps = gKeptLamps.size() == std::size_t(count);
-        for (int i = 0; sameLamps && i < count; ++i)
-            sameLamps = gKeptLamps[std::size_t(i)].lamp == first[i];
-        if (!sameLamps) {
+        // Each place's copy names the lamp it was taken for, and every pass leaves at each place the
+        // copy of the lamp it found there: a copy made for another lamp (the list has changed at that
+        // place) is not used, and the place starts afresh with its lamp. So a lamp's copy is always
+        // from the last pass, made where the lamp is now, and the list is compared as it is walked.
+        if (gKeptLamps.size() != std::size_t(count))
             gKeptLamps.assign(std::size_t(count), KeptLamp());
-            for (int i = 0; i < count; ++i)
-                gKeptLamps[std::size_t(i)].lamp = first[i];
-        }
         // The copies stand while no void but the step's own has been counted since they were
         // taken, which is asked again before each copy is used: a plug-in called in this pass may
         // change a lamp further on.
         const quint64 voidsAtStart = GSignalLamp::stepVoids();
         quint64 ownVoids = 0;
-        bool copiesStand = sameLamps && voidsAtStart == gVoidsSeen;
+        bool copiesStand = voidsAtStart == gVoidsSeen;
         // Lamps read one after another are asked for a few lamps ahead, so that the reads overlap.
         constexpr int ahead = 8;
         if (!copiesStand)
@@ -463,9 +461,13 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
                 if (GSignalLamp* later = first[i + ahead])
                     later->prefetchBatchFields();
             GSignalLamp* lamp = first[i];
+            KeptLamp& copy = gKeptLamps[std::size_t(i)];
+            if (copy.lamp != lamp) {
+                copy.lamp = lamp;
+                copy.held = false;
+            }
             if (!lamp)
                 continue;
-            KeptLamp& copy = gKeptLamps[std::size_t(i)];
             if ((!controlled.isEmpty() && controlled.contains(lamp)) || (plugin && plugin->calcLampColor(lamp))) {
                 // Left to its controller or to the plug-in: it shows the timing it had.
                 countingOwnVoids(ownVoids, [&] { lamp->stopFollowingClock(); });

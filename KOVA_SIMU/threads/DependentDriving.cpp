@@ -18,18 +18,18 @@ void DependentDriving::follow(int to, int from)
 void DependentDriving::resetObjects(size_t objects)
 {
     // Only the objects the last plan touched hold anything, unless the network has changed.
-    if (mLastWrite.size() != objects) {
-        mLastWrite.assign(objects, -1);
-        mReaders.assign(objects, {});
-        mSeen.assign(objects, 0);
+    if (mObjects.size() != objects) {
+        mObjects.assign(objects, ObjectState());
         mSeenNow = 0;
     } else {
         for (int object : mTouched) {
-            mLastWrite[static_cast<size_t>(object)] = -1;
-            mReaders[static_cast<size_t>(object)].clear();
+            ObjectState& state = mObjects[static_cast<size_t>(object)];
+            state.lastWrite = -1;
+            state.firstReader = state.lastReader = -1;
         }
     }
     mTouched.clear();
+    mReaderCells.clear();
     mPlanFirstSeen = mSeenNow + 1;
 }
 
@@ -48,9 +48,11 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
     const JunctionAdjacency::Distances distances = JunctionAdjacency::distancesNow();
     // The last vehicle whose road was not known: every later vehicle follows it.
     int barrier = -1;
+    GVehicle* const* items = mItems.data();
     for (int k = 0; k < static_cast<int>(n); ++k) {
+        adjacency.prefetchForPlan(items, static_cast<int>(n), k);
         follow(k, barrier);
-        GVehicle* vehicle = mItems[static_cast<size_t>(k)];
+        GVehicle* vehicle = items[k];
         if (!adjacency.reachOf(vehicle, limit.of(vehicle), distances, mReach)) {
             for (int before = barrier + 1; before < k; ++before)
                 follow(k, before);
@@ -66,10 +68,10 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
             if (!firstSight(object))
                 continue;
             mReach.writes[writes++] = object;
-            const size_t o = static_cast<size_t>(object);
-            follow(k, mLastWrite[o]);
-            for (int reader : mReaders[o])
-                follow(k, reader);
+            const ObjectState& state = mObjects[static_cast<size_t>(object)];
+            follow(k, state.lastWrite);
+            for (int cell = state.firstReader; cell >= 0; cell = mReaderCells[static_cast<size_t>(cell)].next)
+                follow(k, mReaderCells[static_cast<size_t>(cell)].vehicle);
         }
         mReach.writes.resize(writes);
         size_t reads = 0;
@@ -77,16 +79,24 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
             if (!firstSight(object))
                 continue;
             mReach.reads[reads++] = object;
-            follow(k, mLastWrite[static_cast<size_t>(object)]);
+            follow(k, mObjects[static_cast<size_t>(object)].lastWrite);
         }
         mReach.reads.resize(reads);
         for (int object : mReach.writes) {
-            const size_t o = static_cast<size_t>(object);
-            mLastWrite[o] = k;
-            mReaders[o].clear();
+            ObjectState& state = mObjects[static_cast<size_t>(object)];
+            state.lastWrite = k;
+            state.firstReader = state.lastReader = -1;
         }
-        for (int object : mReach.reads)
-            mReaders[static_cast<size_t>(object)].push_back(k);
+        for (int object : mReach.reads) {
+            ObjectState& state = mObjects[static_cast<size_t>(object)];
+            const int cell = static_cast<int>(mReaderCells.size());
+            mReaderCells.push_back({k, -1});
+            if (state.lastReader >= 0)
+                mReaderCells[static_cast<size_t>(state.lastReader)].next = cell;
+            else
+                state.firstReader = cell;
+            state.lastReader = cell;
+        }
     }
     // Successor rows by counting.
     mFirstSuccessor.assign(n + 1, 0);

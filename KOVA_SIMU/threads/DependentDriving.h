@@ -100,7 +100,8 @@ private:
     void nextVehicleSeen()
     {
         if (++mSeenNow == 0) { // wrapped: every stamp is stale
-            std::fill(mSeen.begin(), mSeen.end(), 0u);
+            for (ObjectState& state : mObjects)
+                state.seen = 0;
             mSeenNow = 1;
             mPlanFirstSeen = 1; // objects touched before are in mTouched already
         }
@@ -109,7 +110,7 @@ private:
     // remembered as touched by the plan).
     bool firstSight(int object)
     {
-        unsigned& seen = mSeen[static_cast<size_t>(object)];
+        unsigned& seen = mObjects[static_cast<size_t>(object)].seen;
         if (seen == mSeenNow)
             return false;
         if (seen < mPlanFirstSeen)
@@ -130,12 +131,25 @@ private:
     std::vector<int> mFirstSuccessor, mSuccessors;
     std::vector<int> mPredecessors; // how many vehicles each follows
     std::vector<int> mHeight;       // vehicles in the longest chain from each on, itself included
-    // Planning tables, kept between batches.
-    std::vector<int> mLastWrite;             // per object: the last vehicle that wrote it
-    std::vector<std::vector<int>> mReaders;  // per object: the vehicles that read it since
+    // Planning tables, kept between batches. What the plan keeps of one object sits together,
+    // so that a vehicle's reach reads one place per object; the readers since the last write are
+    // a list, oldest first, through the plan's reader cells (emptied with every plan).
+    struct ObjectState
+    {
+        int lastWrite = -1;   // the last vehicle that wrote it
+        int firstReader = -1; // the cell of the first vehicle that read it since, or -1
+        int lastReader = -1;  // the cell of the last one
+        unsigned seen = 0;    // the stamp of the vehicle that last named it
+    };
+    struct ReaderCell
+    {
+        int vehicle = -1;
+        int next = -1; // the cell of the next reader of the same object, or -1
+    };
+    std::vector<ObjectState> mObjects;
+    std::vector<ReaderCell> mReaderCells;
     std::vector<std::pair<int, int>> mEdges; // (from, to)
     std::vector<int> mTouched;               // objects with a writer or readers in the last plan
-    std::vector<unsigned> mSeen;             // per object: the stamp of the vehicle that last named it
     unsigned mSeenNow = 0;                   // the current vehicle's stamp (0: none)
     unsigned mPlanFirstSeen = 1;             // the first vehicle stamp of the current plan
     std::vector<int> mMark, mDepth;

@@ -306,6 +306,54 @@ double JunctionAdjacency::StepLimit::of(GVehicle* vehicle) const
     return bound >= 0 ? bound : common;
 }
 
+void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k) const
+{
+    if (k + 16 < count)
+        if (const GVehicle* vehicle = items[k + 16])
+            vehicle->prefetchListFields(); // its driving record and started flag
+    if (k + 8 < count)
+        if (const GVehicle* vehicle = items[k + 8])
+            if (const VehicleDriving* d = vehicle->driver()) {
+                __builtin_prefetch(&d->motion());
+                __builtin_prefetch(&d->mNeighborVehicle);
+                __builtin_prefetch(&d->mrCurrSpeed);
+                __builtin_prefetch(&d->mrPrevSpeed);
+                __builtin_prefetch(&d->mrCurrDistanceInRoad);
+                __builtin_prefetch(&d->mVirtualLaneIndex);
+                __builtin_prefetch(&d->mpCustomerSimulator);
+            }
+    if (k + 4 < count)
+        if (const GVehicle* vehicle = items[k + 4])
+            if (const VehicleDriving* d = vehicle->driver()) {
+                if (!mSlots.empty())
+                    if (const ISection* road = roadWhileNoneMoves(d))
+                        __builtin_prefetch(&mSlots[roadSlotOf(road, mSlots.size() - 1)]);
+                if (const Vehicle* record = d->vehicleRecord())
+                    __builtin_prefetch(&record->mMaxAcce);
+                const NeighborVehicle& neighbours = d->mNeighborVehicle;
+                for (const GVehicle* other :
+                     {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
+                      neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()})
+                    if (other)
+                        other->prefetchListFields();
+            }
+    // The neighbours' records are read as reachOf reads them: only for a vehicle on a known road.
+    if (k + 2 < count)
+        if (const GVehicle* vehicle = items[k + 2])
+            if (const VehicleDriving* d = vehicle->driver())
+                if (const Slot* slot = slotOf(roadWhileNoneMoves(d))) {
+                    const Road& road = mRoads[static_cast<size_t>(slot->index)];
+                    __builtin_prefetch(&road.link);
+                    __builtin_prefetch(&road.through);
+                    const NeighborVehicle& neighbours = d->mNeighborVehicle;
+                    for (const GVehicle* other :
+                         {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
+                          neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()})
+                        if (const VehicleDriving* od = other ? other->driver() : nullptr)
+                            __builtin_prefetch(&od->motion());
+                }
+}
+
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const
 {
     return reachOf(vehicle, maxStep, distancesNow(), reach);

@@ -42,6 +42,14 @@ public:
     static Distances distancesNow();
     bool reachOf(GVehicle* vehicle, double maxStep, const Distances& distances, Reach& reach) const;
 
+    // A hint for a plan's pass over `items`, made before the k-th vehicle's reach: asks for what
+    // reachOf and StepLimit::of read of the vehicles a few places ahead, one stage a place (the
+    // vehicle 16 ahead, the driving record of the one 8 ahead, the road slot, vehicle record and
+    // neighbours of the one 4 ahead, the road and the neighbours' positions of the one 2 ahead),
+    // each stage reading only what the one before asked for. Reads only what reachOf reads of those vehicles, in the
+    // same cases; nothing is written.
+    void prefetchForPlan(GVehicle* const* items, int count, int k) const;
+
     // How far each vehicle of a plan may get in its step (pixels): the common bound, or, for a
     // vehicle whose speed and movement no plug-in hook sets, the bound stepBoundOf gives.
     struct StepLimit

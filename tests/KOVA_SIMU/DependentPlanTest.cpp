@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "CrossroadsVehiclesFixture.h"
@@ -154,6 +155,106 @@ TEST_F(DependentPlanTest, VehiclesWhoseReachesMeetAreDrivenInListOrder)
         // Not everything meets: the plan leaves some vehicles free of each other.
         EXPECT_GT(met, 0) << "round " << round;
         EXPECT_LT(chains, count) << "round " << round;
+    }
+}
+
+// The plan's successor rows as the rule says them, pair by pair: vehicle j goes before a later k
+// when an object is written by both and nobody writes it between them, written by one and read by
+// the other (an object a vehicle writes counts as written only) with no write between them, or
+// when one of them is on a road the adjacency does not know (then k follows every vehicle since
+// the last such vehicle before it, that one included, and every vehicle after k follows k).
+std::vector<std::vector<int>> successorsByTheRule(const QList<GVehicle*>& list, const JunctionAdjacency& adjacency,
+                                                  double step)
+{
+    const int count = list.size();
+    std::vector<bool> known(static_cast<size_t>(count));
+    std::vector<std::set<int>> writes(static_cast<size_t>(count)), reads(static_cast<size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        JunctionAdjacency::Reach reach;
+        known[static_cast<size_t>(k)] = adjacency.reachOf(list.at(k), step, reach);
+        writes[static_cast<size_t>(k)].insert(reach.writes.begin(), reach.writes.end());
+        for (int object : reach.reads)
+            if (!writes[static_cast<size_t>(k)].count(object))
+                reads[static_cast<size_t>(k)].insert(object);
+    }
+    const auto writtenBetween = [&](int object, int j, int k) {
+        for (int i = j + 1; i < k; ++i)
+            if (known[static_cast<size_t>(i)] && writes[static_cast<size_t>(i)].count(object))
+                return true;
+        return false;
+    };
+    std::vector<std::vector<int>> rows(static_cast<size_t>(count));
+    int lastUnknown = -1;
+    for (int k = 0; k < count; ++k) {
+        for (int j = 0; j < k; ++j) {
+            bool follows = j == lastUnknown || (!known[static_cast<size_t>(k)] && j > lastUnknown);
+            if (!follows && known[static_cast<size_t>(j)] && known[static_cast<size_t>(k)]) {
+                const std::set<int>&wj = writes[static_cast<size_t>(j)], &rj = reads[static_cast<size_t>(j)];
+                const std::set<int>&wk = writes[static_cast<size_t>(k)], &rk = reads[static_cast<size_t>(k)];
+                for (int object : wk)
+                    follows = follows || ((wj.count(object) || rj.count(object)) && !writtenBetween(object, j, k));
+                for (int object : rk)
+                    follows = follows || (wj.count(object) && !writtenBetween(object, j, k));
+            }
+            if (follows)
+                rows[static_cast<size_t>(j)].push_back(k);
+        }
+        if (!known[static_cast<size_t>(k)])
+            lastUnknown = k;
+    }
+    return rows;
+}
+
+// The plan's tables are built for speed (per-object state, reader lists through shared cells, kept
+// between plans); whatever the list, its edges must be exactly those of the rule above: no edge
+// lost (a reader left out of a list), none added (a reader or writer of an earlier list).
+TEST_F(DependentPlanTest, ThePlanHasExactlyTheEdgesOfThePairwiseRule)
+{
+    ASSERT_GE(mBuilt.entryLinks.size(), 2);
+    ASSERT_FALSE(mBuilt.exitLinks.isEmpty());
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    QList<GLink*> links;
+    for (int entry = 0; entry < std::min(3, mBuilt.entryLinks.size()); ++entry)
+        links.append(GLink::iToGLink(mBuilt.entryLinks.at(entry)));
+    links.append(GLink::iToGLink(mBuilt.exitLinks.first()));
+    std::vector<GVehicle*> vehicles;
+    for (GLink* link : qAsConst(links)) {
+        const double length = link->length();
+        for (int laneIndex = 0; laneIndex < std::min(2, link->mlGLane.size()); ++laneIndex)
+            for (double dist : {length - m(1), length - m(3), length - m(30), length - m(62), m(4), length / 2})
+                vehicles.push_back(placeOnLink(link, laneIndex, dist));
+    }
+    const size_t n = vehicles.size();
+    for (size_t i = 0; i < n; i += 5) {
+        vehicles[i]->driver()->mNeighborVehicle.mpFront = vehicles[(i + 7) % n];
+        vehicles[(i + 2) % n]->driver()->mNeighborVehicle.mpRRear = vehicles[(i + 11) % n];
+    }
+    // Two vehicles on no road the adjacency knows.
+    for (size_t i : {size_t(3), n / 2})
+        vehicles[i]->driver()->motion().reset();
+
+    std::mt19937 random(20261230u);
+    DependentDriving planner;
+    for (int round = 0; round < 24; ++round) {
+        std::vector<GVehicle*> order = vehicles;
+        std::shuffle(order.begin(), order.end(), random);
+        order.resize(n - static_cast<size_t>(round % 5) * 4);
+        QList<GVehicle*> list;
+        for (GVehicle* vehicle : order)
+            list.append(vehicle);
+        const double step = m(round % 3 == 0 ? 60 : 10);
+        planner.plan(list, adjacency, step);
+        const std::vector<std::vector<int>> expected = successorsByTheRule(list, adjacency, step);
+        std::vector<int> predecessors(static_cast<size_t>(list.size()), 0);
+        for (int j = 0; j < list.size(); ++j) {
+            EXPECT_EQ(planner.successorsOf(j), expected[static_cast<size_t>(j)]) << "round " << round << ", vehicle " << j;
+            for (int k : expected[static_cast<size_t>(j)])
+                ++predecessors[static_cast<size_t>(k)];
+        }
+        for (int k = 0; k < list.size(); ++k)
+            EXPECT_EQ(planner.predecessorsOf(k), predecessors[static_cast<size_t>(k)]) << "round " << round << ", vehicle " << k;
     }
 }
 

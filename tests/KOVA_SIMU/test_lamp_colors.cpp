@@ -540,4 +540,77 @@ TEST_F(LampColorsTest, LampsFollowTheRuleWhilePhasesMoveInTheirPlan)
     }
 }
 
+// The scene's lamp list changing between batches: lamps swapping places, one leaving and coming
+// back at another place, one taken over by the plug-in while at another place and then back at its
+// own. Every lamp in the list and not the plug-in's shows in every batch what the per-lamp rule
+// shows (a lamp's kept result from another place, or from before it moved, would show an old
+// colour or timing).
+TEST_F(LampColorsTest, LampsFollowTheRuleWhileTheirPlacesInTheListChange)
+{
+    PluginScope scope;
+    SignalPlan* shared = plan(60, 0, 0, 3600);
+    const std::vector<SignalPhase*> phases = {
+        phase(shared, {{"G", 30}, {"R", 30}}), phase(shared, {{"R", 7}, {"G", 13}, {"Y", 3}}),
+        phase(shared, {{"G", 4}, {"R", 4}, {"Y", 4}}), phase(shared, {{"Y", 11}, {"G", 2}})};
+    QList<GSignalLamp*> lamps;
+    for (size_t i = 0; i < phases.size(); ++i)
+        lamps.append(lamp(phases[i], int(i % 2)));
+    for (GSignalLamp* l : lamps)
+        ASSERT_NE(l, nullptr);
+    std::vector<std::unique_ptr<GSignalLamp>> twins;
+    for (GSignalLamp* l : lamps)
+        twins.emplace_back(new GSignalLamp(nullptr, new SignalLamp(*l->signalLamp())));
+    QList<GSignalLamp*>& list = gpScene->mlGSignalLamp;
+    const QList<GSignalLamp*> original = list;
+    const auto placeOf = [&](int i) { return list.indexOf(lamps.at(i)); };
+
+    struct Change
+    {
+        long ms;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {5000, [&] { list.swapItemsAt(placeOf(0), placeOf(1)); }},
+        {8000, [&] { list.removeAll(lamps.at(2)); }},
+        {9000, [&] { list.prepend(lamps.at(2)); }},
+        // Lamp 3 at the front while the plug-in sets it, then back at its place.
+        {9500,
+         [&] {
+             list.removeAll(lamps.at(3));
+             list.prepend(lamps.at(3));
+             scope.plugin().mlOwnLamps = {lamps.at(3)->id()};
+         }},
+        {9600,
+         [&] {
+             scope.plugin().mlOwnLamps.clear();
+             list = original;
+         }},
+        {14000, [&] { list.swapItemsAt(placeOf(1), placeOf(3)); }},
+        {14100, [&] { list.append(nullptr); }},
+        {14200, [&] { list.swapItemsAt(placeOf(1), list.size() - 1); }},
+        {19000, [&] { list = original; }},
+    };
+    long batch = 0;
+    for (long ms = 0; ms <= 25000; ms += 100) {
+        ++batch;
+        for (const Change& change : changes)
+            if (change.ms == ms)
+                change.apply();
+        LampColorSimulator::calcLampColors(ms, batch);
+        for (int i = 0; i < lamps.size(); ++i) {
+            GSignalLamp* l = lamps.at(i);
+            GSignalLamp* twin = twins.at(i).get();
+            LampColorSimulator::calcLampColor(twin, batch, ms);
+            if (!list.contains(l) || scope.plugin().mlOwnLamps.contains(l->id()))
+                continue;
+            ASSERT_EQ(l->color(), twin->color()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->intervalMs(), twin->intervalMs()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->elapsedMs(), twin->elapsedMs()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->remainingMs(), twin->remainingMs()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->signalLamp()->signalPhase, twin->signalLamp()->signalPhase) << "lamp " << i << " at " << ms;
+        }
+    }
+    list = original;
+}
+
 } // namespace lamp_colors_test
