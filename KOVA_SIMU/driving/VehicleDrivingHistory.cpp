@@ -102,10 +102,9 @@ PhaseStartState VehicleDriving::seenState()
     return liveState();
 }
 
-RoadAndSegmIndex VehicleDriving::roadAndSegm() const
+RoadAndSegmIndex VehicleDriving::roadSeenByOthers() const
 {
-    // The stepping thread is the only writer: it reads the fields as they stand.
-    return steppedonthisthread::isStepping(this) ? mMotion.own() : mMotion.road();
+    return mMotion.road();
 }
 
 void VehicleDriving::recordSpeedAndPosition(double simuTime)
