@@ -30,7 +30,8 @@ void SpeedAndPositionHistory::releaseAll()
         gSpeedAndPosition.releaseNode(node);
         node = next;
     }
-    mpFirst = mpLast = nullptr;
+    gSpeedAndPosition.releaseNode(mpSpare);
+    mpFirst = mpLast = mpSpare = nullptr;
     mCount = 0;
     mNewestBatch.store(kNoSample, std::memory_order_release);
 }
