@@ -130,6 +130,9 @@ public:
     QList<QPointF> leftBreakPoints(UnitOfMeasure unit = Default) override;
     QList<QPointF> rightBreakPoints(UnitOfMeasure unit = Default) override;
     QList<QVector3D> centerBreakPoint3Ds(UnitOfMeasure unit = Default) override;
+    // The centre line's 3D points (px) as centerBreakPoint3Ds(Default) gives them, without the
+    // copy: for the vehicles' step, which reads them every step while the network stands still.
+    const QList<QVector3D>& centerPoint3Ds() const { return mlCenterPoint3D; }
     QList<QVector3D> leftBreakPoint3Ds(UnitOfMeasure unit = Default) override;
     QList<QVector3D> rightBreakPoint3Ds(UnitOfMeasure unit = Default) override;
     QList<QVector3D> leftBreak3DsPartly(QPointF fromPoint, QPointF toPoint, UnitOfMeasure unit = Default) override;

@@ -236,11 +236,6 @@ void VehicleDriving::setAngle(double angle)
     mrAngle = angle;
 }
 
-ISection* VehicleDriving::getCurrRoad()
-{
-    return steppedonthisthread::isStepping(this) ? mMotion.ownRoad() : mMotion.road().mpRoad;
-}
-
 ISection* VehicleDriving::getNextRoad()
 {
     return mRoute.nextRoad();

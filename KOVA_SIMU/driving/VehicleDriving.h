@@ -47,6 +47,7 @@
 #include "RouteFollower.h"
 #include "SimulatorHooks.h"
 #include "StepHookGate.h"
+#include "SteppedOnThisThread.h"
 #include "StepsPerCall.h"
 #include "Trace.h"
 #include "VehicleLock.h"
@@ -72,7 +73,7 @@ class SegmData;
 class VirtualLaneConnector;
 class Vehicle;
 
-class KOVA_SIMU_EXPORT VehicleDriving : public IVehicleDriving, public DrivingStates
+class KOVA_SIMU_EXPORT VehicleDriving final : public IVehicleDriving, public DrivingStates
 {
 public:
     // TracingType and FollowingType with their enumerators (VehicleDriving::ToLeftLane, ...) come
@@ -112,7 +113,11 @@ public:
     int tracingType() override;
     void setTracingType(int type) override;
     void setAngle(double angle) override;
-    ISection* getCurrRoad() override;
+    // The road as roadAndSegm() gives it, without copying the rest of the position.
+    ISection* getCurrRoad() override
+    {
+        return steppedonthisthread::isStepping(this) ? mMotion.ownRoad() : roadSeenByOthers().mpRoad;
+    }
     ISection* getNextRoad() override;
     ISignalLamp* getCurrSignalLamp() override;
     int differToTargetLaneNumber() override;
@@ -289,7 +294,15 @@ public:
     double timeIntervalToAnathorVehi(GVehicle* other, double gap);
     // The vehicle's position: as it stands for the thread that steps it, else as another thread
     // sees it (MotionState.h gives who writes it and who may read it when).
-    RoadAndSegmIndex roadAndSegm() const;
+    // Inline for the stepping thread: a step asks for it a score of times, from most of the
+    // logic's source files.
+    RoadAndSegmIndex roadAndSegm() const
+    {
+        // The stepping thread is the only writer: it reads the fields as they stand.
+        return steppedonthisthread::isStepping(this) ? mMotion.own() : roadSeenByOthers();
+    }
+    // roadAndSegm() for any other thread (MotionState::road()).
+    RoadAndSegmIndex roadSeenByOthers() const;
     // Where every change of the position goes.
     MotionState& motion() { return mMotion; }
     const MotionState& motion() const { return mMotion; }

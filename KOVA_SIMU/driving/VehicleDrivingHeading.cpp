@@ -64,7 +64,7 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
             if (centre && i + 1 < centre->size()) {
                 const double len = lane->segmLength(i);
                 theta = segmentHeading(centre->at(i), centre->at(i + 1), len, direction);
-                const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
+                const QList<QVector3D>& heights = lane->centerPoint3Ds();
                 if (i + 1 < heights.size())
                     mrSlopeAngle = segmentSlope(len, heights.at(i).z(), heights.at(i + 1).z());
             }

@@ -30,7 +30,8 @@ void SpeedAndPositionHistory::releaseAll()
         gSpeedAndPosition.releaseNode(node);
         node = next;
     }
-    mpFirst = mpLast = nullptr;
+    gSpeedAndPosition.releaseNode(mpSpare);
+    mpFirst = mpLast = mpSpare = nullptr;
     mCount = 0;
     mNewestBatch.store(kNoSample, std::memory_order_release);
 }
@@ -102,10 +103,9 @@ PhaseStartState VehicleDriving::seenState()
     return liveState();
 }
 
-RoadAndSegmIndex VehicleDriving::roadAndSegm() const
+RoadAndSegmIndex VehicleDriving::roadSeenByOthers() const
 {
-    // The stepping thread is the only writer: it reads the fields as they stand.
-    return steppedonthisthread::isStepping(this) ? mMotion.own() : mMotion.road();
+    return mMotion.road();
 }
 
 void VehicleDriving::recordSpeedAndPosition(double simuTime)

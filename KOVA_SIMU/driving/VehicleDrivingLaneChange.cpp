@@ -274,7 +274,8 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
 
     // 3. The target polyline: a virtual lane of a shared or non-motor lane, else the centre line.
     const QList<QPointF>* polyline = to->centerPoints();
-    const QString type = to->laneRecord() ? to->laneRecord()->actionType : QString();
+    static const QString none;
+    const QString& type = to->laneRecord() ? to->laneRecord()->actionType : none;
     if ((type == gSpecialWords.mMixedLane || type == gSpecialWords.mMixedLaneAlt ||
          type == gSpecialWords.mNonMotorizedLane) &&
         to->virtualLaneCount() > 0) {

@@ -578,7 +578,7 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
     // Placed on the segment that holds the distance.
     mrCurrDistanceInSegment = r;
     const double t = g > 0 ? r / g : 0;
-    placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lane->centerBreakPoint3Ds(), i,
+    placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lane->centerPoint3Ds(), i,
                    link->mlCenterPoint3D, i);
     const QPointF p(mrX, mrY);
     int segm = i;

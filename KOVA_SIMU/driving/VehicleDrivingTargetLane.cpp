@@ -35,9 +35,12 @@ GLane* laneOf(GLink* link, int index)
     return link && index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
 }
 
-QString laneType(GLane* lane)
+// By reference: the type is compared a few times a step, and a copy would count the string's
+// references up and down each time.
+const QString& laneType(GLane* lane)
 {
-    return lane && lane->laneRecord() ? lane->laneRecord()->actionType : QString();
+    static const QString none;
+    return lane && lane->laneRecord() ? lane->laneRecord()->actionType : none;
 }
 
 IModelSimu* modelSimu()
@@ -55,7 +58,7 @@ bool VehicleDriving::judgeIfOnTargetLaneByVehiType(GLane* lane)
 {
     const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
     const bool nonMotor = code == 5 || code == 6 || code == 7;
-    const QString type = vdtl::laneType(lane);
+    const QString& type = vdtl::laneType(lane);
     if (type == gSpecialWords.mMixedLane)
         return true;
     if (type == gSpecialWords.mNonMotorizedLane)

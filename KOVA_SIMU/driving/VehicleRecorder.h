@@ -59,9 +59,10 @@ public:
 
 private:
     friend class VehicleRecorder;
-    // Frees every sample back to the pool (takes the lock).
+    // Frees every sample back to the pool, the spare node too (takes the lock).
     void releaseAll();
-    // Takes the oldest sample off (lock held for writing).
+    // Takes the oldest sample off (lock held for writing). Its node becomes the spare when there
+    // is none, else it goes back to the pool.
     void dropOldest()
     {
         Node* oldest = mpFirst;
@@ -73,14 +74,24 @@ private:
         else
             mpLast = nullptr;
         --mCount;
-        gSpeedAndPosition.releaseNode(oldest);
+        if (mpSpare) {
+            gSpeedAndPosition.releaseNode(oldest);
+        } else {
+            oldest->mpNext = nullptr;
+            mpSpare = oldest;
+        }
         if (!mpLast)
             mNewestBatch.store(kNoSample, std::memory_order_release);
     }
-    // Appends a cleared sample at simuTime (lock held for writing).
+    // Appends a cleared sample at simuTime (lock held for writing), in the spare node when there
+    // is one.
     void append(double simuTime)
     {
-        Node* node = gSpeedAndPosition.acquireNode();
+        Node* node = mpSpare;
+        if (node)
+            mpSpare = nullptr;
+        else
+            node = gSpeedAndPosition.acquireNode();
         // A pooled node keeps its former vehicle's values: the sample is built anew in place (it
         // holds plain values only, so nothing is left to destroy).
         static_assert(std::is_trivially_destructible<SpeedAndPosition>::value, "built in place");
@@ -99,6 +110,9 @@ private:
     int mCount = 0;
     Node* mpFirst = nullptr;
     Node* mpLast = nullptr;
+    // The node of the sample dropped last, kept out of the chain for the next append: a step
+    // drops the oldest sample and appends one, and the pool's lock is then taken for neither.
+    Node* mpSpare = nullptr;
     // The batch number of the newest sample (kNoSample when empty), written under the lock with
     // every change of the newest sample and read without it.
     std::atomic<int> mNewestBatch{kNoSample};

@@ -2,8 +2,12 @@
 // parameter sets, the plug-in gate, the random draws and the plain setters with their units.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "CarFollowingLaws.h"
 #include "KovaNetGlobals.h"
@@ -16,6 +20,7 @@
 #include "SimuNetFixture.h"
 #include "SimuTestPlugin.h"
 #include "StepHookGate.h"
+#include "SteppedOnThisThread.h"
 #include "StepsPerCall.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -38,6 +43,65 @@ protected:
 
     std::unique_ptr<Vehicle> mRecord;
 };
+
+// The position readers (roadAndSegm, getCurrRoad) answer the thread that steps the vehicle from
+// the fields as it wrote them, and every other thread with a whole position: while the stepping
+// thread moves the vehicle back and forth, a reader elsewhere sees one of the two positions, never
+// a mix of both.
+TEST_F(DrivingStateTest, PositionReadersGiveTheSteppingThreadItsWritesAndOthersWholePositions)
+{
+    const auto d = makeDriving();
+    const auto fake = [](std::uintptr_t n) {
+        RoadAndSegmIndex p;
+        p.mpRoad = reinterpret_cast<ISection*>(n * 64); // stand-ins, never dereferenced
+        p.mpLane = reinterpret_cast<GLane*>((n + 1) * 64);
+        p.mpLaneConnector = reinterpret_cast<GLaneConnector*>((n + 2) * 64);
+        p.mpVirtualLaneConnector = reinterpret_cast<VirtualLaneConnector*>((n + 3) * 64);
+        p.mSegmIndex = int(n);
+        return p;
+    };
+    const auto same = [](const RoadAndSegmIndex& a, const RoadAndSegmIndex& b) {
+        return a.mpRoad == b.mpRoad && a.mpLane == b.mpLane && a.mpLaneConnector == b.mpLaneConnector &&
+               a.mpVirtualLaneConnector == b.mpVirtualLaneConnector && a.mSegmIndex == b.mSegmIndex;
+    };
+    const RoadAndSegmIndex first = fake(100);
+    const RoadAndSegmIndex second = fake(200);
+    d->motion().set(first);
+    std::atomic<bool> moving{true};
+    std::atomic<int> torn{0}, whole{0}, wrongRoad{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r)
+        readers.emplace_back([&] {
+            for (int reads = 0; moving.load() || reads < 1000; ++reads) {
+                const RoadAndSegmIndex seen = d->roadAndSegm();
+                (same(seen, first) || same(seen, second) ? whole : torn).fetch_add(1);
+                ISection* road = d->getCurrRoad();
+                if (road != first.mpRoad && road != second.mpRoad)
+                    wrongRoad.fetch_add(1);
+            }
+        });
+    int ownMismatches = 0;
+    std::thread stepping([&] {
+        const steppedonthisthread::Scope scope(d.get());
+        for (int i = 0; i < 200000; ++i) {
+            const RoadAndSegmIndex& to = i % 2 ? first : second;
+            d->motion().set(to);
+            if (!same(d->roadAndSegm(), to) || d->getCurrRoad() != to.mpRoad)
+                ++ownMismatches;
+        }
+    });
+    stepping.join();
+    moving = false;
+    for (std::thread& reader : readers)
+        reader.join();
+    EXPECT_EQ(ownMismatches, 0);
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(wrongRoad.load(), 0);
+    EXPECT_GT(whole.load(), 0);
+    EXPECT_TRUE(same(d->roadAndSegm(), first));
+    EXPECT_EQ(d->getCurrRoad(), first.mpRoad);
+    d->motion().reset(); // the stand-ins go before the state does
+}
 
 TEST_F(DrivingStateTest, KindAndLaneChangeIntervalFollowTheVehicleSize)
 {

@@ -75,6 +75,65 @@ TEST(VehicleRecorderHistory, KeepsTheLastFiveBatchesOrTheTimeSpanAndOneSamplePer
     EXPECT_EQ(gSpeedAndPosition.inUseCount(), inUse) << "the recorder gives its samples back when it goes";
 }
 
+// A step drops the oldest sample and records a new one, which then takes the dropped sample's
+// node: the new sample must start as a new one whatever the node held, and the nodes of samples
+// dropped several at a time must go back to the pool (none is lost while the recorder runs).
+TEST(VehicleRecorderHistory, ANewSampleInADroppedSamplesPlaceStartsAsNewAndNoNodeIsLost)
+{
+    const long inUse = gSpeedAndPosition.inUseCount();
+    const SpeedAndPosition fresh;
+    {
+        VehicleRecorder recorder;
+        int expectedCount = 0;
+        for (int batch = 1; batch <= 40; ++batch) {
+            // Every tenth sample is bounded by a span that drops all but the newest samples.
+            const double time = batch * 100.0;
+            const bool bySpan = batch % 10 == 0;
+            std::unique_lock<VehicleLock> lock(recorder.history().lock());
+            if (bySpan)
+                recorder.dropOlderThan(time, 150);
+            else
+                recorder.dropBatchesBefore(batch, 5);
+            SpeedAndPosition& sample = recorder.sampleAt(time);
+            EXPECT_EQ(sample.mRoadId, fresh.mRoadId) << batch;
+            EXPECT_EQ(sample.mLaneId, fresh.mLaneId) << batch;
+            EXPECT_EQ(sample.mLaneNumber, fresh.mLaneNumber) << batch;
+            EXPECT_EQ(sample.mRandIndex, fresh.mRandIndex) << batch;
+            EXPECT_EQ(sample.mStarted, fresh.mStarted) << batch;
+            EXPECT_DOUBLE_EQ(sample.mSpeed, fresh.mSpeed) << batch;
+            EXPECT_DOUBLE_EQ(sample.mX, fresh.mX) << batch;
+            EXPECT_DOUBLE_EQ(sample.mFrontSpeed, fresh.mFrontSpeed) << batch;
+            EXPECT_DOUBLE_EQ(sample.mFrontDist, fresh.mFrontDist) << batch;
+            EXPECT_DOUBLE_EQ(sample.mSimuTime, time) << batch;
+            // What a step writes into a sample, for the node's next user to find.
+            sample.mRoadId = 7;
+            sample.mLaneId = 8;
+            sample.mLaneNumber = 2;
+            sample.mRandIndex = 9;
+            sample.mStarted = true;
+            sample.mSpeed = 11;
+            sample.mX = 12;
+            sample.mFrontSpeed = 13;
+            sample.mFrontDist = 14;
+            recorder.markNewest(batch);
+            lock.unlock();
+            expectedCount = bySpan ? 2 : std::min(expectedCount + 1, 5);
+            EXPECT_EQ(recorder.history().count(), expectedCount) << batch;
+            // The samples' nodes and one kept for the next sample, no more.
+            EXPECT_LE(gSpeedAndPosition.inUseCount() - inUse, recorder.history().count() + 1) << batch;
+        }
+        // The same time again with a bound that drops the older sample: no new sample takes its node.
+        record(recorder, {4000, 0, 0}, 40, 0);
+        EXPECT_EQ(recorder.history().count(), 1);
+        recorder.releaseHistory();
+        EXPECT_EQ(gSpeedAndPosition.inUseCount(), inUse) << "the kept node goes back with the samples";
+        record(recorder, {5000, 0, 0}, 50);
+        record(recorder, {5100, 0, 0}, 56);
+        EXPECT_EQ(recorder.history().count(), 1);
+    }
+    EXPECT_EQ(gSpeedAndPosition.inUseCount(), inUse) << "and when the recorder goes";
+}
+
 TEST(VehicleRecorderHistory, SpeedsFromTheSamples)
 {
     struct Case
