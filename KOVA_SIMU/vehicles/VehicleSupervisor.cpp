@@ -101,6 +101,7 @@ void VehicleSupervisor::init()
     }
     std::lock_guard<std::mutex> guard(mChangedLock);
     mhLaneChanged.clear();
+    mFlaggedLanes.clear();
     mhLaneConnectorChanged.clear();
 }
 
@@ -470,15 +471,46 @@ void VehicleSupervisor::takeSceneLanes()
         return;
     seen.lanesImage = serial;
     seen.lanes.clear();
+    seen.firstPlaceOfLane.clear();
     seen.firstLane.assign(std::size_t(seen.links.size()) + 1, 0);
+    QHash<GLane*, int> lastPlaceOfLane;
     for (int at = 0; at < seen.links.size(); ++at) {
         seen.firstLane[std::size_t(at)] = int(seen.lanes.size());
         if (GLink* link = seen.links.at(at))
             for (GLane* lane : qAsConst(link->mlGLane))
-                if (lane)
-                    seen.lanes.push_back({lane, lane->id(), lane->number(), lane->gLink() != link});
+                if (lane) {
+                    const int place = int(seen.lanes.size());
+                    SceneLane sceneLane;
+                    sceneLane.lane = lane;
+                    sceneLane.id = lane->id();
+                    sceneLane.number = lane->number();
+                    sceneLane.onOtherLink = lane->gLink() != link;
+                    // A lane the rebuild has not seen yet answers as one without a record.
+                    sceneLane.nearest = &mhLaneNearestToStart[sceneLane.id];
+                    seen.lanes.push_back(sceneLane);
+                    const auto last = lastPlaceOfLane.find(lane);
+                    if (last == lastPlaceOfLane.end()) {
+                        seen.firstPlaceOfLane.insert(lane, place);
+                        lastPlaceOfLane.insert(lane, place);
+                    } else {
+                        seen.lanes[std::size_t(last.value())].nextOfSameLane = place;
+                        last.value() = place;
+                    }
+                }
     }
     seen.firstLane.back() = int(seen.lanes.size());
+}
+
+bool VehicleSupervisor::rebuiltInLastPass(GLane* lane) const
+{
+    const SceneSections& seen = mSeenSections;
+    const auto first = seen.firstPlaceOfLane.constFind(lane);
+    if (first == seen.firstPlaceOfLane.constEnd())
+        return false;
+    for (int place = first.value(); place >= 0; place = seen.lanes[std::size_t(place)].nextOfSameLane)
+        if (seen.lanes[std::size_t(place)].rebuiltIn == mLaneRebuilds)
+            return true;
+    return false;
 }
 
 void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
@@ -554,18 +586,18 @@ void VehicleSupervisor::calcGVehicleOnLane()
     if (!gpScene)
         return;
     const double farAway = RunConstants::metresToPixels(1000);
-    QList<GLane*> rebuilt;
     std::unique_lock<std::shared_mutex> lock(mListLock);
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
     beginPublishing();
+    ++mLaneRebuilds;
     // A quiet link keeps empty lists.
     mLinksWithVehicles.clear();
     SectionBuffer onLink;
-    SectionBuffer fresh; // a lane's vehicles, front-most first
+    std::vector<GVehicle*>& fresh = mLaneScratch; // a lane's vehicles, front-most first
     // The scene's links in its order.
     takeSceneSections();
     takeSceneLanes();
-    const SceneSections& seen = mSeenSections;
+    SceneSections& seen = mSeenSections;
     const int linkCount = seen.links.size();
     for (int at = 0; at < linkCount; ++at) {
         prefetchRecordsAhead(seen.linkRefs, at, linkCount);
@@ -593,7 +625,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
         // The link's lanes as last taken: no read of the link or lane items in every batch.
         const int lanesEnd = seen.firstLane[std::size_t(at) + 1];
         for (int l = seen.firstLane[std::size_t(at)]; l < lanesEnd; ++l) {
-            const SceneLane& sceneLane = seen.lanes[std::size_t(l)];
+            SceneLane& sceneLane = seen.lanes[std::size_t(l)];
             GLane* lane = sceneLane.lane;
             const int index = sceneLane.number;
             QList<GVehicle*>& list = laneMap[sceneLane.id];
@@ -608,13 +640,14 @@ void VehicleSupervisor::calcGVehicleOnLane()
                     keep = (d->mTracingType == VehicleDriving::ToLeftLane && d->mLaneNumber - 1 == index) ||
                            (d->mTracingType == VehicleDriving::ToRightLane && d->mLaneNumber + 1 == index);
                 if (keep)
-                    fresh.append(v);
+                    fresh.push_back(v);
             }
             drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), isFurtherAlong);
-            if (list.size() == fresh.size() && std::equal(fresh.cbegin(), fresh.cend(), list.cbegin())) {
+            const int freshCount = int(fresh.size());
+            if (list.size() == freshCount && std::equal(fresh.cbegin(), fresh.cend(), list.cbegin())) {
                 // The same vehicles in the same order: the list and its published copy stay.
-                for (int i = 0; i < fresh.size(); ++i)
-                    fresh[i]->setListIndex(i);
+                for (int i = 0; i < freshCount; ++i)
+                    fresh[std::size_t(i)]->setListIndex(i);
             } else {
                 // The published list lets go of the storage first, so that it is kept, not copied.
                 const int slot = mPublished.indexOf(lane);
@@ -636,17 +669,24 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 nearest.vehicle = list.constLast();
                 nearest.distance = list.constLast()->driver()->mrCurrDistanceInRoad;
             }
-            mhLaneNearestToStart.insert(sceneLane.id, nearest);
-            rebuilt.append(lane);
+            *sceneLane.nearest = nearest;
+            sceneLane.rebuiltIn = mLaneRebuilds;
         }
         if (busy)
             mLinksWithVehicles.append(key);
         if (!registered)
             setQuietLocked(section);
     }
+    // The flags of the lanes rebuilt are cleared; the others stay set.
     std::lock_guard<std::mutex> guard(mChangedLock);
-    for (GLane* lane : rebuilt)
-        mhLaneChanged.insert(lane, false);
+    std::size_t stillFlagged = 0;
+    for (GLane* lane : mFlaggedLanes) {
+        if (rebuiltInLastPass(lane))
+            mhLaneChanged[lane] = false;
+        else
+            mFlaggedLanes[stillFlagged++] = lane;
+    }
+    mFlaggedLanes.resize(stillFlagged);
 }
 
 void VehicleSupervisor::calcGVehicleOnLaneConnector()
@@ -939,7 +979,11 @@ void VehicleSupervisor::markLaneChanged(GLane* lane)
     if (!lane)
         return;
     std::lock_guard<std::mutex> guard(mChangedLock);
-    mhLaneChanged.insert(lane, true);
+    bool& flag = mhLaneChanged[lane];
+    if (!flag) {
+        flag = true;
+        mFlaggedLanes.push_back(lane);
+    }
 }
 
 void VehicleSupervisor::markLaneConnectorChanged(GLaneConnector* laneConnector)

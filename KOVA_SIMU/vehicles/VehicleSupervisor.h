@@ -126,6 +126,22 @@ public:
     void vehiclesOnRoadInto(long id, int type, QList<GVehicle*>& out) const;
     // Whether any vehicle is registered on the section (as lGVehicleOnRoad), without copying them.
     bool hasVehiclesOnRoad(long id, int type) const;
+    // Many links' vehicles read in one pass (manager thread, while no worker drives): the section
+    // lock is held for reading while the pass lives, taken once for the pass rather than once a link.
+    class SectionReadPass
+    {
+    public:
+        explicit SectionReadPass(const VehicleSupervisor& registry) : mRegistry(registry), mLock(registry.mSectionLock)
+        {}
+        // What vehiclesOnRoadInto(linkId, the link type, out) gives less the vehicles keep(vehicle)
+        // refuses, in the same order, written over out in place: out keeps its storage, and an
+        // empty one is given none.
+        template <typename Keep> void linkVehiclesInto(long linkId, QList<GVehicle*>& out, Keep keep) const;
+
+    private:
+        const VehicleSupervisor& mRegistry;
+        std::shared_lock<std::shared_mutex> mLock;
+    };
     // The rear-most vehicle of a lane (by id) or lane connector; a null vehicle and distance 0
     // for one the rebuild has not seen.
     NearestToStart laneNearestToStart(long laneId) const;
@@ -254,6 +270,15 @@ private:
     // The changed flags, under mChangedLock (several workers set them at once).
     mutable std::mutex mChangedLock;
     QHash<GLane*, bool> mhLaneChanged;
+    // The lanes whose flag is set (each once), so that a rebuild clears the flags of the lanes it
+    // rebuilt without a write for every lane it rebuilt.
+    std::vector<GLane*> mFlaggedLanes;
+    // Under mListLock: the lane-list rebuilds so far (SceneLane::rebuiltIn).
+    std::uint64_t mLaneRebuilds = 0;
+    // Under mListLock and mChangedLock: whether the last lane-list rebuild rebuilt the lane.
+    bool rebuiltInLastPass(GLane* lane) const;
+    // Scratch of the lane-list rebuild: a lane's vehicles, front-most first.
+    std::vector<GVehicle*> mLaneScratch;
     QHash<GLaneConnector*, bool> mhLaneConnectorChanged;
 
     // Section keys whose lists the last rebuild left empty and on which no vehicle has been
@@ -276,6 +301,13 @@ private:
         long id = 0;
         int number = 0;
         bool onOtherLink = false; // the lane names another link as its own
+        // The lane's nearest-to-start record in mhLaneNearestToStart (its node: the table is never
+        // copied, so that a node stays where it is until the table is emptied, which clearAll does
+        // before init forgets these lanes).
+        NearestToStart* nearest = nullptr;
+        // The number of the last lane-list rebuild that rebuilt the lane here (0: none).
+        std::uint64_t rebuiltIn = 0;
+        int nextOfSameLane = -1; // the next place in lanes with the same lane, -1 for none
     };
     struct SceneSections
     {
@@ -286,6 +318,7 @@ private:
         std::vector<SectionRef> connectorRefs; // by the place in connectors
         std::vector<SceneLane> lanes;          // the links' lanes, link after link, null lanes left out
         std::vector<int> firstLane;            // by the place in links: its first in lanes; one more at the end
+        QHash<GLane*, int> firstPlaceOfLane;   // each lane's first place in lanes
         std::uint64_t lanesImage = 0;          // the serial of the image the lanes were taken under, 0: none
     };
     SceneSections mSeenSections;
@@ -376,6 +409,35 @@ public:
     // past (true) the crossing point, with its distance to the point along that lane connector.
     GVehicle* vehicleInLaneConnectorToCross(CrossPointInfo* info, double& dist, bool towardsFront);
 };
+
+template <typename Keep>
+void VehicleSupervisor::SectionReadPass::linkVehiclesInto(long linkId, QList<GVehicle*>& out, Keep keep) const
+{
+    // The list is written over rather than emptied and appended to: a refill that finds as many
+    // vehicles as the last one calls nothing of the list's but its element writes.
+    int kept = 0;
+    const auto take = [&](GVehicle* vehicle) {
+        if (!keep(vehicle))
+            return;
+        if (kept < out.size())
+            out[kept] = vehicle;
+        else
+            out.append(vehicle);
+        ++kept;
+    };
+    // The order of values(key): the most recently registered first.
+    if (const SectionTable::Entry* entry = mRegistry.mSectionTable.find(linkId)) {
+        if (entry->vehicles.load(std::memory_order_acquire) > 0)
+            for (auto it = entry->registered.crbegin(); it != entry->registered.crend(); ++it)
+                take(*it);
+    } else {
+        const QMultiHash<long, GVehicle*>& sets = mRegistry.mhSectionVehis;
+        for (auto it = sets.constFind(linkId); it != sets.constEnd() && it.key() == linkId; ++it)
+            take(it.value());
+    }
+    if (kept < out.size())
+        out.erase(out.begin() + kept, out.end());
+}
 
 // The registry of the running vehicles.
 extern KOVA_SIMU_EXPORT VehicleSupervisor gVehicleSupervisor;
