@@ -409,6 +409,22 @@ void VehicleSupervisor::sectionVehiclesInto(const SectionRef& section, SectionBu
         out.append(*it);
 }
 
+void VehicleSupervisor::sectionVehiclesIntoLocked(const SectionRef& section, SectionBuffer& out) const
+{
+    out.clear();
+    const SectionTable::Entry* entry = section.entry ? section.entry : mSectionTable.find(section.key);
+    if (entry) {
+        if (entry->vehicles.load(std::memory_order_acquire) == 0)
+            return;
+        for (auto it = entry->registered.crbegin(); it != entry->registered.crend(); ++it)
+            out.append(*it);
+        return;
+    }
+    for (auto it = mhSectionVehis.constFind(section.key); it != mhSectionVehis.constEnd() && it.key() == section.key;
+         ++it)
+        out.append(it.value());
+}
+
 bool VehicleSupervisor::hasSectionVehicles(const SectionRef& section) const
 {
     return section.entry ? section.entry->vehicles.load(std::memory_order_acquire) > 0
@@ -430,6 +446,7 @@ void VehicleSupervisor::takeSceneSections()
         return;
     seen.taken = true;
     seen.lanesImage = 0;
+    seen.placesTaken = false;
     seen.firstLane.clear();
     seen.links = links;
     seen.linkRefs.assign(std::size_t(links.size()), SectionRef());
@@ -445,6 +462,95 @@ void VehicleSupervisor::takeSceneSections()
             const long key = connector->id() + kConnectorKeyOffset;
             seen.connectorRefs[std::size_t(i)] = {key, mSectionTable.find(key)};
         }
+}
+
+void VehicleSupervisor::takeScenePlaces()
+{
+    SceneSections& seen = mSeenSections;
+    if (seen.placesTaken)
+        return;
+    seen.placesTaken = true;
+    const auto take = [](std::vector<SectionRef>& refs, bool connectors, std::vector<int>& always) {
+        for (SectionRef& ref : refs)
+            if (ref.entry)
+                ref.entry->scenePlace = SectionTable::kNoPlace;
+        for (std::size_t at = 0; at < refs.size(); ++at)
+            if (SectionTable::Entry* entry = refs[at].entry) {
+                const bool first = entry->scenePlace == SectionTable::kNoPlace;
+                entry->scenePlace = first ? int(at) : SectionTable::kSeveralPlaces;
+                entry->sceneConnector = connectors;
+            }
+        always.clear();
+        for (std::size_t at = 0; at < refs.size(); ++at) {
+            const SectionRef& ref = refs[at];
+            if (ref.key != 0 && (!ref.entry || ref.entry->scenePlace == SectionTable::kSeveralPlaces))
+                always.push_back(int(at));
+        }
+    };
+    // A key among both the links and the connectors is walked at every place in both.
+    for (SectionRef& ref : seen.connectorRefs)
+        if (ref.entry)
+            ref.entry->scenePlace = SectionTable::kNoPlace;
+    take(seen.linkRefs, false, seen.alwaysLinks);
+    for (const SectionRef& ref : seen.connectorRefs)
+        if (ref.entry && ref.entry->scenePlace != SectionTable::kNoPlace)
+            ref.entry->scenePlace = SectionTable::kSeveralPlaces;
+    for (std::size_t at = 0; at < seen.linkRefs.size(); ++at) {
+        const SectionRef& ref = seen.linkRefs[at];
+        if (ref.entry && ref.entry->scenePlace == SectionTable::kSeveralPlaces &&
+            std::find(seen.alwaysLinks.begin(), seen.alwaysLinks.end(), int(at)) == seen.alwaysLinks.end())
+            seen.alwaysLinks.push_back(int(at));
+    }
+    std::sort(seen.alwaysLinks.begin(), seen.alwaysLinks.end());
+    std::vector<bool> sharedWithLinks(seen.connectorRefs.size(), false);
+    for (std::size_t at = 0; at < seen.connectorRefs.size(); ++at) {
+        const SectionRef& ref = seen.connectorRefs[at];
+        sharedWithLinks[at] = ref.entry && ref.entry->scenePlace == SectionTable::kSeveralPlaces;
+    }
+    take(seen.connectorRefs, true, seen.alwaysConnectors);
+    for (std::size_t at = 0; at < seen.connectorRefs.size(); ++at)
+        if (sharedWithLinks[at]) {
+            seen.connectorRefs[at].entry->scenePlace = SectionTable::kSeveralPlaces;
+            seen.alwaysConnectors.push_back(int(at));
+        }
+    std::sort(seen.alwaysConnectors.begin(), seen.alwaysConnectors.end());
+    seen.alwaysConnectors.erase(std::unique(seen.alwaysConnectors.begin(), seen.alwaysConnectors.end()),
+                                seen.alwaysConnectors.end());
+    // New places: every place is walked once.
+    mLinkPlaces.all = true;
+    mConnectorPlaces.all = true;
+}
+
+void VehicleSupervisor::takePlacesToWalk(PlacesToWalk& places, const std::vector<int>& always, int count)
+{
+    std::vector<int>& walk = places.walk;
+    walk.clear();
+    if (places.all) {
+        walk.resize(std::size_t(count));
+        for (int at = 0; at < count; ++at)
+            walk[std::size_t(at)] = at;
+    } else {
+        walk.insert(walk.end(), places.notQuiet.begin(), places.notQuiet.end());
+        walk.insert(walk.end(), always.begin(), always.end());
+        for (int at : places.woken)
+            if (at >= 0 && at < count)
+                walk.push_back(at);
+        std::sort(walk.begin(), walk.end());
+        walk.erase(std::unique(walk.begin(), walk.end()), walk.end());
+    }
+    places.all = false;
+    places.woken.clear();
+    places.notQuiet.clear();
+}
+
+void VehicleSupervisor::prefetchRecordsAhead(const std::vector<SectionRef>& refs, const std::vector<int>& walk,
+                                             std::size_t i)
+{
+    if (i == 0)
+        for (std::size_t k = 0; k < std::min(std::size_t(kRecordsAhead), walk.size()); ++k)
+            prefetchRecord(refs[std::size_t(walk[k])]);
+    if (i + kRecordsAhead < walk.size())
+        prefetchRecord(refs[std::size_t(walk[i + kRecordsAhead])]);
 }
 
 void VehicleSupervisor::prefetchRecordsAhead(const std::vector<SectionRef>& refs, int at, int count)
@@ -529,10 +635,15 @@ void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
 void VehicleSupervisor::noteSectionBusy(long key)
 {
     std::lock_guard<std::mutex> guard(mQuietLock);
-    if (SectionTable::Entry* entry = mSectionTable.find(key))
-        entry->quiet = false;
-    else
+    if (SectionTable::Entry* entry = mSectionTable.find(key)) {
+        if (entry->quiet) {
+            entry->quiet = false;
+            if (entry->scenePlace >= 0)
+                (entry->sceneConnector ? mConnectorPlaces : mLinkPlaces).woken.push_back(entry->scenePlace);
+        }
+    } else {
         mQuietSections.remove(key);
+    }
 }
 
 void VehicleSupervisor::forgetQuietSections()
@@ -540,6 +651,8 @@ void VehicleSupervisor::forgetQuietSections()
     std::lock_guard<std::mutex> guard(mQuietLock);
     mQuietSections.clear();
     mSectionTable.forgetQuiet();
+    mLinkPlaces.all = true;
+    mConnectorPlaces.all = true;
 }
 
 bool VehicleSupervisor::isQuietLocked(long key) const
@@ -597,22 +710,28 @@ void VehicleSupervisor::calcGVehicleOnLane()
     // The scene's links in its order.
     takeSceneSections();
     takeSceneLanes();
+    takeScenePlaces();
     SceneSections& seen = mSeenSections;
-    const int linkCount = seen.links.size();
-    for (int at = 0; at < linkCount; ++at) {
-        prefetchRecordsAhead(seen.linkRefs, at, linkCount);
+    // The links in the scene's order, of them those that are not quiet: a quiet link (left with
+    // empty lists, and no vehicle registered on it since) would be rebuilt into the same empty
+    // lists and far-away nearest records.
+    takePlacesToWalk(mLinkPlaces, seen.alwaysLinks, seen.links.size());
+    const std::vector<int>& walk = mLinkPlaces.walk;
+    // The section sets are read for every link walked; no worker registers a vehicle now.
+    std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
+    for (std::size_t w = 0; w < walk.size(); ++w) {
+        prefetchRecordsAhead(seen.linkRefs, walk, w);
+        const int at = walk[w];
         GLink* link = seen.links.at(at);
         if (!link)
             continue;
         const SectionRef& section = seen.linkRefs[std::size_t(at)];
         const long key = section.key;
-        // A link left with empty lists and no vehicle registered on it since would be rebuilt
-        // into the same empty lists and far-away nearest records.
         if (isQuietLocked(section))
             continue;
         QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[key];
         // The link's started vehicles that have a road, looked at once for all its lanes.
-        sectionVehiclesInto(section, onLink);
+        sectionVehiclesIntoLocked(section, onLink);
         prefetchLanePlaces(onLink);
         const bool registered = !onLink.isEmpty();
         onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
@@ -676,7 +795,10 @@ void VehicleSupervisor::calcGVehicleOnLane()
             mLinksWithVehicles.append(key);
         if (!registered)
             setQuietLocked(section);
+        else
+            mLinkPlaces.notQuiet.push_back(at);
     }
+    sectionLock.unlock();
     // The flags of the lanes rebuilt are cleared; the others stay set.
     std::lock_guard<std::mutex> guard(mChangedLock);
     std::size_t stillFlagged = 0;
@@ -713,20 +835,26 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     SectionBuffer onConnector;
     // The scene's connectors in its order.
     takeSceneSections();
+    takeScenePlaces();
     const SceneSections& seen = mSeenSections;
-    const int connectorCount = seen.connectors.size();
-    for (int at = 0; at < connectorCount; ++at) {
-        prefetchRecordsAhead(seen.connectorRefs, at, connectorCount);
+    // Of the connectors in the scene's order those that are not quiet: every list of a quiet one
+    // was empty at its last rebuild and no vehicle has been registered on it since (leaving only
+    // shortens lists), so a rebuild would change nothing.
+    takePlacesToWalk(mConnectorPlaces, seen.alwaysConnectors, seen.connectors.size());
+    const std::vector<int>& walk = mConnectorPlaces.walk;
+    // The section sets are read for every connector walked; no worker registers a vehicle now.
+    std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
+    for (std::size_t w = 0; w < walk.size(); ++w) {
+        prefetchRecordsAhead(seen.connectorRefs, walk, w);
+        const int at = walk[w];
         GConnector* connector = seen.connectors.at(at);
         if (!connector)
             continue;
         const SectionRef& section = seen.connectorRefs[std::size_t(at)];
-        // Quiet: every list of the connector was empty at its last rebuild and no vehicle has been
-        // registered on it since (leaving only shortens lists), so a rebuild would change nothing.
         if (isQuietLocked(section))
             continue;
         QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
-        sectionVehiclesInto(section, onConnector);
+        sectionVehiclesIntoLocked(section, onConnector);
         const bool registered = !onConnector.isEmpty();
         placed.clear();
         for (GVehicle* v : onConnector) {
@@ -776,6 +904,8 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
             mConnectorsWithVehicles.append(connector);
         if (!registered && allEmpty)
             setQuietLocked(section);
+        else
+            mConnectorPlaces.notQuiet.push_back(at);
     }
 }
 

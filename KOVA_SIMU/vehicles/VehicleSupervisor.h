@@ -197,6 +197,8 @@ private:
     };
     // The same from the section's record.
     void sectionVehiclesInto(const SectionRef& section, SectionBuffer& out) const;
+    // The same with the section lock held.
+    void sectionVehiclesIntoLocked(const SectionRef& section, SectionBuffer& out) const;
     bool hasSectionVehicles(const SectionRef& section) const;
     // Brings mSeenSections up to the scene's lists of links and connectors.
     void takeSceneSections();
@@ -320,7 +322,29 @@ private:
         std::vector<int> firstLane;            // by the place in links: its first in lanes; one more at the end
         QHash<GLane*, int> firstPlaceOfLane;   // each lane's first place in lanes
         std::uint64_t lanesImage = 0;          // the serial of the image the lanes were taken under, 0: none
+        // The records' places written (SectionTable::Entry::scenePlace), and the places every
+        // rebuild walks: of a section without a record or one listed at several places.
+        bool placesTaken = false;
+        std::vector<int> alwaysLinks;
+        std::vector<int> alwaysConnectors;
     };
+    // The places of one kind (links or connectors) the next rebuild of their lists walks besides
+    // those always walked: every place while `all`, else those whose section the last rebuild left
+    // not quiet and those of sections woken since (a vehicle registered on a quiet section). A
+    // place walked needlessly finds its section quiet and is passed over.
+    struct PlacesToWalk
+    {
+        std::vector<int> notQuiet; // ascending; manager thread, under mQuietLock
+        std::vector<int> woken;    // under mQuietLock
+        bool all = true;           // under mQuietLock
+        std::vector<int> walk;     // this rebuild's places, ascending
+    };
+    PlacesToWalk mLinkPlaces;
+    PlacesToWalk mConnectorPlaces;
+    // Under mQuietLock, after takeSceneSections: the records' places and the places always walked.
+    void takeScenePlaces();
+    // Under mQuietLock: this rebuild's places of the kind into places.walk (count: the places).
+    static void takePlacesToWalk(PlacesToWalk& places, const std::vector<int>& always, int count);
     SceneSections mSeenSections;
     // Brings mSeenSections' lanes up to its links and the run image (after takeSceneSections).
     void takeSceneLanes();
@@ -331,6 +355,8 @@ private:
     // In a walk over `count` records at place `at`: the record kRecordsAhead places on (and, at
     // the walk's start, the first ones).
     static void prefetchRecordsAhead(const std::vector<SectionRef>& refs, int at, int count);
+    // The same in a walk over the places listed in walk, at walk[i].
+    static void prefetchRecordsAhead(const std::vector<SectionRef>& refs, const std::vector<int>& walk, std::size_t i);
 
 public:
     // --- Neighbour and gap queries (VehicleSupervisorQueries.cpp) ---

@@ -806,4 +806,79 @@ TEST_F(VehicleRegistryTest, ALinksVehiclesAreWrittenOverTheListAsTheRoadsVehicle
     }
 }
 
+// A rebuild walks the links and connectors that are not quiet: one left quiet (its lists empty
+// and nothing registered on it since) is rebuilt again once a vehicle is registered on it or
+// moved onto it, in every later rebuild while it holds one, and left again once it is empty.
+TEST_F(VehicleRegistryTest, AQuietLinkOrConnectorIsRebuiltAgainOnceAVehicleEntersIt)
+{
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    runimage::build(gpScene);
+    GLink* other = GLink::iToGLink(mBuilt.entryLinks.last());
+    ASSERT_NE(other, mLink);
+    GLane* otherLane = GLane::iToGLane(other->lanes().first());
+    GConnector* connector = GConnector::iToGConnector(mBuilt.connectors.first());
+    GLaneConnector* lc = GLaneConnector::iToGLaneConnector(mBuilt.connectors.first()->laneConnectors().first());
+    startOnLane(0, 30);
+    GVehicle* entering = nullptr;
+    GVehicle* onConnector = nullptr;
+    const auto newOnConnector = [&](double dist) {
+        GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
+        v->startDriving();
+        v->driver()->mrCurrDistanceInRoad = dist;
+        gVehicleSupervisor.put(v, connector, true);
+        return v;
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        std::function<QList<GVehicle*>()> otherLink; // the other link's first lane
+        std::function<QList<GVehicle*>()> laneConnector;
+    };
+    const auto none = [] { return QList<GVehicle*>(); };
+    const std::vector<Step> steps = {
+        {"only the first link busy", [] {}, none, none},
+        {"still quiet", [] {}, none, none},
+        {"a vehicle registered on the quiet link",
+         [&] {
+             entering = pooledVehicle(other, new Vehicle(VehicleType()));
+             entering->startDriving();
+             entering->driver()->mrCurrDistanceInRoad = 12;
+         },
+         [&] { return QList<GVehicle*>{entering}; }, none},
+        {"the vehicle moving on the link", [&] { entering->driver()->mrCurrDistanceInRoad = 20; },
+         [&] { return QList<GVehicle*>{entering}; }, none},
+        {"the vehicle gone", [&] { gVehicleSupervisor.remove(entering, false); }, none, none},
+        {"quiet again", [] {}, none, none},
+        {"the vehicle registered on it again", [&] { gVehicleSupervisor.put(entering, other, true); },
+         [&] { return QList<GVehicle*>{entering}; }, none},
+        {"a vehicle on the quiet connector", [&] { onConnector = newOnConnector(8); },
+         [&] { return QList<GVehicle*>{entering}; }, [&] { return QList<GVehicle*>{onConnector}; }},
+        {"the connector's vehicle gone, a second one after it went quiet",
+         [&] {
+             gVehicleSupervisor.remove(onConnector, false);
+             gVehicleSupervisor.calcGVehicleOnLane();
+             gVehicleSupervisor.calcGVehicleOnLaneConnector();
+             gVehicleSupervisor.calcGVehicleOnLaneConnector();
+             onConnector = newOnConnector(3);
+         },
+         [&] { return QList<GVehicle*>{entering}; }, [&] { return QList<GVehicle*>{onConnector}; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        ASSERT_FALSE(HasFatalFailure());
+        gVehicleSupervisor.calcGVehicleOnLane();
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(otherLane), step.otherLink());
+        EXPECT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), step.laneConnector());
+        const QList<GVehicle*> expected = step.otherLink();
+        const NearestToStart nearest = gVehicleSupervisor.laneNearestToStart(otherLane->id());
+        EXPECT_EQ(nearest.vehicle, expected.isEmpty() ? nullptr : expected.last());
+    }
+    gVehicleSupervisor.removeAll();
+    runimage::clear();
+}
+
 } // namespace vehicle_registry_test
