@@ -530,13 +530,19 @@ void VehicleSupervisor::takePlacesToWalk(PlacesToWalk& places, const std::vector
         for (int at = 0; at < count; ++at)
             walk[std::size_t(at)] = at;
     } else {
-        walk.insert(walk.end(), places.notQuiet.begin(), places.notQuiet.end());
-        walk.insert(walk.end(), always.begin(), always.end());
-        for (int at : places.woken)
-            if (at >= 0 && at < count)
-                walk.push_back(at);
-        std::sort(walk.begin(), walk.end());
-        walk.erase(std::unique(walk.begin(), walk.end()), walk.end());
+        // Three ascending lists merged (the woken ones, few, sorted first), with no sort of the
+        // rest; the last rebuild's list, merged from, takes the result and is swapped in.
+        std::vector<int>& woken = places.woken;
+        woken.erase(std::remove_if(woken.begin(), woken.end(), [count](int at) { return at < 0 || at >= count; }),
+                    woken.end());
+        std::sort(woken.begin(), woken.end());
+        std::vector<int>& notQuiet = places.notQuiet;
+        walk.resize(notQuiet.size() + always.size());
+        std::merge(notQuiet.begin(), notQuiet.end(), always.begin(), always.end(), walk.begin());
+        notQuiet.resize(walk.size() + woken.size());
+        std::merge(walk.begin(), walk.end(), woken.begin(), woken.end(), notQuiet.begin());
+        notQuiet.erase(std::unique(notQuiet.begin(), notQuiet.end()), notQuiet.end());
+        walk.swap(notQuiet);
     }
     places.all = false;
     places.woken.clear();
