@@ -855,29 +855,28 @@ void VehicleDrivingManagerTask::stopWorkers(qint64 passStart)
 
 // --- Link distribution ---
 
-void VehicleDrivingManagerTask::refill(LinkWithVehicles* record)
-{
-    if (record->mLinkId == 0)
-        record->mLinkId = record->mpGLink->id();
-    vehiclesOnLinkInto(record->mpGLink, record->mLinkId, record->mlGVehicle);
-}
-
-void VehicleDrivingManagerTask::vehiclesOnLinkInto(GLink* link, long linkId, QList<GVehicle*>& vehicles)
+namespace {
+// The vehicles whose current road is the link (of that id), into the list.
+void vehiclesOnLinkInto(GLink* link, long linkId, QList<GVehicle*>& vehicles,
+                        const VehicleSupervisor::SectionReadPass& sections)
 {
     // The registry may still list vehicles that have moved on to another road. The road is
     // compared as the section it is, without a cast per vehicle and batch. The list keeps its
     // storage from batch to batch; an empty one is left without (an erase would allocate).
-    gVehicleSupervisor.vehiclesOnRoadInto(linkId, NetItemType::GLinkType, vehicles);
-    if (vehicles.isEmpty())
-        return;
     const ISection* road = link;
-    vehicles.erase(std::remove_if(vehicles.begin(), vehicles.end(),
-                                  [road](GVehicle* vehicle) {
-                                      return !vehicle->driver() ||
-                                             JunctionAdjacency::roadWhileNoneMoves(vehicle->driver()) != road;
-                                  }),
-                   vehicles.end());
+    sections.linkVehiclesInto(linkId, vehicles, [road](GVehicle* vehicle) {
+        return vehicle->driver() && JunctionAdjacency::roadWhileNoneMoves(vehicle->driver()) == road;
+    });
 }
+
+// The same into the record's list, the link's id taken from it once.
+void refill(LinkWithVehicles* record, const VehicleSupervisor::SectionReadPass& sections)
+{
+    if (record->mLinkId == 0)
+        record->mLinkId = record->mpGLink->id();
+    vehiclesOnLinkInto(record->mpGLink, record->mLinkId, record->mlGVehicle, sections);
+}
+} // namespace
 
 void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles)
 {
@@ -919,7 +918,7 @@ LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const
 {
     auto* record = new LinkWithVehicles;
     record->mpGLink = link;
-    refill(record);
+    refill(record, VehicleSupervisor::SectionReadPass(gVehicleSupervisor));
     return record;
 }
 
@@ -956,9 +955,12 @@ void VehicleDrivingManagerTask::assignRecords(QList<LinkWithVehicles*> records)
 void VehicleDrivingManagerTask::distributeLinkForTaskThread()
 {
     if (mbLinkDistributed) {
-        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
-            for (LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
-                refill(record);
+        {
+            const VehicleSupervisor::SectionReadPass sections(gVehicleSupervisor);
+            for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
+                for (LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
+                    refill(record, sections);
+            }
         }
         if (!mbLinksPartitioned)
             rebalanceLinks();

@@ -209,10 +209,6 @@ private:
     // wait for the next batch.
     void driveVehi(const QList<GVehicle*>& vehicles);
     void planDependent(const QList<GVehicle*>& vehicles);
-    // The vehicles whose current road is the link (of that id), into the list.
-    static void vehiclesOnLinkInto(GLink* link, long linkId, QList<GVehicle*>& vehicles);
-    // The same into the record's list, the link's id taken from it once.
-    static void refill(LinkWithVehicles* record);
 
     SimulateConfiguration& mConfig;
     SimuThreadClock* mpClock;

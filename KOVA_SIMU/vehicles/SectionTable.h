@@ -27,6 +27,8 @@ class SectionTable
 {
 public:
     static constexpr int kRetiredKept = 4;
+    static constexpr int kNoPlace = -1;
+    static constexpr int kSeveralPlaces = -2;
 
     struct Entry
     {
@@ -34,6 +36,11 @@ public:
         std::atomic<int> vehicles{0};
         bool quiet = false;
         std::vector<GVehicle*> registered; // the earliest registered first
+        // Where the registry's passes find the section in the scene's list of its kind (links or
+        // connectors): kNoPlace, its place there, or kSeveralPlaces. Written by the manager's
+        // passes, read by the registry under its quiet lock.
+        int scenePlace = kNoPlace;
+        bool sceneConnector = false; // the place is in the list of connectors
     };
 
     SectionTable() = default;

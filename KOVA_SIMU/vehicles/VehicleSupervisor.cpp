@@ -101,6 +101,7 @@ void VehicleSupervisor::init()
     }
     std::lock_guard<std::mutex> guard(mChangedLock);
     mhLaneChanged.clear();
+    mFlaggedLanes.clear();
     mhLaneConnectorChanged.clear();
 }
 
@@ -408,6 +409,22 @@ void VehicleSupervisor::sectionVehiclesInto(const SectionRef& section, SectionBu
         out.append(*it);
 }
 
+void VehicleSupervisor::sectionVehiclesIntoLocked(const SectionRef& section, SectionBuffer& out) const
+{
+    out.clear();
+    const SectionTable::Entry* entry = section.entry ? section.entry : mSectionTable.find(section.key);
+    if (entry) {
+        if (entry->vehicles.load(std::memory_order_acquire) == 0)
+            return;
+        for (auto it = entry->registered.crbegin(); it != entry->registered.crend(); ++it)
+            out.append(*it);
+        return;
+    }
+    for (auto it = mhSectionVehis.constFind(section.key); it != mhSectionVehis.constEnd() && it.key() == section.key;
+         ++it)
+        out.append(it.value());
+}
+
 bool VehicleSupervisor::hasSectionVehicles(const SectionRef& section) const
 {
     return section.entry ? section.entry->vehicles.load(std::memory_order_acquire) > 0
@@ -429,6 +446,7 @@ void VehicleSupervisor::takeSceneSections()
         return;
     seen.taken = true;
     seen.lanesImage = 0;
+    seen.placesTaken = false;
     seen.firstLane.clear();
     seen.links = links;
     seen.linkRefs.assign(std::size_t(links.size()), SectionRef());
@@ -444,6 +462,101 @@ void VehicleSupervisor::takeSceneSections()
             const long key = connector->id() + kConnectorKeyOffset;
             seen.connectorRefs[std::size_t(i)] = {key, mSectionTable.find(key)};
         }
+}
+
+void VehicleSupervisor::takeScenePlaces()
+{
+    SceneSections& seen = mSeenSections;
+    if (seen.placesTaken)
+        return;
+    seen.placesTaken = true;
+    const auto take = [](std::vector<SectionRef>& refs, bool connectors, std::vector<int>& always) {
+        for (SectionRef& ref : refs)
+            if (ref.entry)
+                ref.entry->scenePlace = SectionTable::kNoPlace;
+        for (std::size_t at = 0; at < refs.size(); ++at)
+            if (SectionTable::Entry* entry = refs[at].entry) {
+                const bool first = entry->scenePlace == SectionTable::kNoPlace;
+                entry->scenePlace = first ? int(at) : SectionTable::kSeveralPlaces;
+                entry->sceneConnector = connectors;
+            }
+        always.clear();
+        for (std::size_t at = 0; at < refs.size(); ++at) {
+            const SectionRef& ref = refs[at];
+            if (ref.key != 0 && (!ref.entry || ref.entry->scenePlace == SectionTable::kSeveralPlaces))
+                always.push_back(int(at));
+        }
+    };
+    // A key among both the links and the connectors is walked at every place in both.
+    for (SectionRef& ref : seen.connectorRefs)
+        if (ref.entry)
+            ref.entry->scenePlace = SectionTable::kNoPlace;
+    take(seen.linkRefs, false, seen.alwaysLinks);
+    for (const SectionRef& ref : seen.connectorRefs)
+        if (ref.entry && ref.entry->scenePlace != SectionTable::kNoPlace)
+            ref.entry->scenePlace = SectionTable::kSeveralPlaces;
+    for (std::size_t at = 0; at < seen.linkRefs.size(); ++at) {
+        const SectionRef& ref = seen.linkRefs[at];
+        if (ref.entry && ref.entry->scenePlace == SectionTable::kSeveralPlaces &&
+            std::find(seen.alwaysLinks.begin(), seen.alwaysLinks.end(), int(at)) == seen.alwaysLinks.end())
+            seen.alwaysLinks.push_back(int(at));
+    }
+    std::sort(seen.alwaysLinks.begin(), seen.alwaysLinks.end());
+    std::vector<bool> sharedWithLinks(seen.connectorRefs.size(), false);
+    for (std::size_t at = 0; at < seen.connectorRefs.size(); ++at) {
+        const SectionRef& ref = seen.connectorRefs[at];
+        sharedWithLinks[at] = ref.entry && ref.entry->scenePlace == SectionTable::kSeveralPlaces;
+    }
+    take(seen.connectorRefs, true, seen.alwaysConnectors);
+    for (std::size_t at = 0; at < seen.connectorRefs.size(); ++at)
+        if (sharedWithLinks[at]) {
+            seen.connectorRefs[at].entry->scenePlace = SectionTable::kSeveralPlaces;
+            seen.alwaysConnectors.push_back(int(at));
+        }
+    std::sort(seen.alwaysConnectors.begin(), seen.alwaysConnectors.end());
+    seen.alwaysConnectors.erase(std::unique(seen.alwaysConnectors.begin(), seen.alwaysConnectors.end()),
+                                seen.alwaysConnectors.end());
+    // New places: every place is walked once.
+    mLinkPlaces.all = true;
+    mConnectorPlaces.all = true;
+}
+
+void VehicleSupervisor::takePlacesToWalk(PlacesToWalk& places, const std::vector<int>& always, int count)
+{
+    std::vector<int>& walk = places.walk;
+    walk.clear();
+    if (places.all) {
+        walk.resize(std::size_t(count));
+        for (int at = 0; at < count; ++at)
+            walk[std::size_t(at)] = at;
+    } else {
+        // Three ascending lists merged (the woken ones, few, sorted first), with no sort of the
+        // rest; the last rebuild's list, merged from, takes the result and is swapped in.
+        std::vector<int>& woken = places.woken;
+        woken.erase(std::remove_if(woken.begin(), woken.end(), [count](int at) { return at < 0 || at >= count; }),
+                    woken.end());
+        std::sort(woken.begin(), woken.end());
+        std::vector<int>& notQuiet = places.notQuiet;
+        walk.resize(notQuiet.size() + always.size());
+        std::merge(notQuiet.begin(), notQuiet.end(), always.begin(), always.end(), walk.begin());
+        notQuiet.resize(walk.size() + woken.size());
+        std::merge(walk.begin(), walk.end(), woken.begin(), woken.end(), notQuiet.begin());
+        notQuiet.erase(std::unique(notQuiet.begin(), notQuiet.end()), notQuiet.end());
+        walk.swap(notQuiet);
+    }
+    places.all = false;
+    places.woken.clear();
+    places.notQuiet.clear();
+}
+
+void VehicleSupervisor::prefetchRecordsAhead(const std::vector<SectionRef>& refs, const std::vector<int>& walk,
+                                             std::size_t i)
+{
+    if (i == 0)
+        for (std::size_t k = 0; k < std::min(std::size_t(kRecordsAhead), walk.size()); ++k)
+            prefetchRecord(refs[std::size_t(walk[k])]);
+    if (i + kRecordsAhead < walk.size())
+        prefetchRecord(refs[std::size_t(walk[i + kRecordsAhead])]);
 }
 
 void VehicleSupervisor::prefetchRecordsAhead(const std::vector<SectionRef>& refs, int at, int count)
@@ -470,15 +583,46 @@ void VehicleSupervisor::takeSceneLanes()
         return;
     seen.lanesImage = serial;
     seen.lanes.clear();
+    seen.firstPlaceOfLane.clear();
     seen.firstLane.assign(std::size_t(seen.links.size()) + 1, 0);
+    QHash<GLane*, int> lastPlaceOfLane;
     for (int at = 0; at < seen.links.size(); ++at) {
         seen.firstLane[std::size_t(at)] = int(seen.lanes.size());
         if (GLink* link = seen.links.at(at))
             for (GLane* lane : qAsConst(link->mlGLane))
-                if (lane)
-                    seen.lanes.push_back({lane, lane->id(), lane->number(), lane->gLink() != link});
+                if (lane) {
+                    const int place = int(seen.lanes.size());
+                    SceneLane sceneLane;
+                    sceneLane.lane = lane;
+                    sceneLane.id = lane->id();
+                    sceneLane.number = lane->number();
+                    sceneLane.onOtherLink = lane->gLink() != link;
+                    // A lane the rebuild has not seen yet answers as one without a record.
+                    sceneLane.nearest = &mhLaneNearestToStart[sceneLane.id];
+                    seen.lanes.push_back(sceneLane);
+                    const auto last = lastPlaceOfLane.find(lane);
+                    if (last == lastPlaceOfLane.end()) {
+                        seen.firstPlaceOfLane.insert(lane, place);
+                        lastPlaceOfLane.insert(lane, place);
+                    } else {
+                        seen.lanes[std::size_t(last.value())].nextOfSameLane = place;
+                        last.value() = place;
+                    }
+                }
     }
     seen.firstLane.back() = int(seen.lanes.size());
+}
+
+bool VehicleSupervisor::rebuiltInLastPass(GLane* lane) const
+{
+    const SceneSections& seen = mSeenSections;
+    const auto first = seen.firstPlaceOfLane.constFind(lane);
+    if (first == seen.firstPlaceOfLane.constEnd())
+        return false;
+    for (int place = first.value(); place >= 0; place = seen.lanes[std::size_t(place)].nextOfSameLane)
+        if (seen.lanes[std::size_t(place)].rebuiltIn == mLaneRebuilds)
+            return true;
+    return false;
 }
 
 void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
@@ -497,10 +641,15 @@ void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
 void VehicleSupervisor::noteSectionBusy(long key)
 {
     std::lock_guard<std::mutex> guard(mQuietLock);
-    if (SectionTable::Entry* entry = mSectionTable.find(key))
-        entry->quiet = false;
-    else
+    if (SectionTable::Entry* entry = mSectionTable.find(key)) {
+        if (entry->quiet) {
+            entry->quiet = false;
+            if (entry->scenePlace >= 0)
+                (entry->sceneConnector ? mConnectorPlaces : mLinkPlaces).woken.push_back(entry->scenePlace);
+        }
+    } else {
         mQuietSections.remove(key);
+    }
 }
 
 void VehicleSupervisor::forgetQuietSections()
@@ -508,6 +657,8 @@ void VehicleSupervisor::forgetQuietSections()
     std::lock_guard<std::mutex> guard(mQuietLock);
     mQuietSections.clear();
     mSectionTable.forgetQuiet();
+    mLinkPlaces.all = true;
+    mConnectorPlaces.all = true;
 }
 
 bool VehicleSupervisor::isQuietLocked(long key) const
@@ -554,33 +705,39 @@ void VehicleSupervisor::calcGVehicleOnLane()
     if (!gpScene)
         return;
     const double farAway = RunConstants::metresToPixels(1000);
-    QList<GLane*> rebuilt;
     std::unique_lock<std::shared_mutex> lock(mListLock);
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
     beginPublishing();
+    ++mLaneRebuilds;
     // A quiet link keeps empty lists.
     mLinksWithVehicles.clear();
     SectionBuffer onLink;
-    SectionBuffer fresh; // a lane's vehicles, front-most first
+    std::vector<GVehicle*>& fresh = mLaneScratch; // a lane's vehicles, front-most first
     // The scene's links in its order.
     takeSceneSections();
     takeSceneLanes();
-    const SceneSections& seen = mSeenSections;
-    const int linkCount = seen.links.size();
-    for (int at = 0; at < linkCount; ++at) {
-        prefetchRecordsAhead(seen.linkRefs, at, linkCount);
+    takeScenePlaces();
+    SceneSections& seen = mSeenSections;
+    // The links in the scene's order, of them those that are not quiet: a quiet link (left with
+    // empty lists, and no vehicle registered on it since) would be rebuilt into the same empty
+    // lists and far-away nearest records.
+    takePlacesToWalk(mLinkPlaces, seen.alwaysLinks, seen.links.size());
+    const std::vector<int>& walk = mLinkPlaces.walk;
+    // The section sets are read for every link walked; no worker registers a vehicle now.
+    std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
+    for (std::size_t w = 0; w < walk.size(); ++w) {
+        prefetchRecordsAhead(seen.linkRefs, walk, w);
+        const int at = walk[w];
         GLink* link = seen.links.at(at);
         if (!link)
             continue;
         const SectionRef& section = seen.linkRefs[std::size_t(at)];
         const long key = section.key;
-        // A link left with empty lists and no vehicle registered on it since would be rebuilt
-        // into the same empty lists and far-away nearest records.
         if (isQuietLocked(section))
             continue;
         QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[key];
         // The link's started vehicles that have a road, looked at once for all its lanes.
-        sectionVehiclesInto(section, onLink);
+        sectionVehiclesIntoLocked(section, onLink);
         prefetchLanePlaces(onLink);
         const bool registered = !onLink.isEmpty();
         onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
@@ -593,7 +750,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
         // The link's lanes as last taken: no read of the link or lane items in every batch.
         const int lanesEnd = seen.firstLane[std::size_t(at) + 1];
         for (int l = seen.firstLane[std::size_t(at)]; l < lanesEnd; ++l) {
-            const SceneLane& sceneLane = seen.lanes[std::size_t(l)];
+            SceneLane& sceneLane = seen.lanes[std::size_t(l)];
             GLane* lane = sceneLane.lane;
             const int index = sceneLane.number;
             QList<GVehicle*>& list = laneMap[sceneLane.id];
@@ -608,13 +765,14 @@ void VehicleSupervisor::calcGVehicleOnLane()
                     keep = (d->mTracingType == VehicleDriving::ToLeftLane && d->mLaneNumber - 1 == index) ||
                            (d->mTracingType == VehicleDriving::ToRightLane && d->mLaneNumber + 1 == index);
                 if (keep)
-                    fresh.append(v);
+                    fresh.push_back(v);
             }
             drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), isFurtherAlong);
-            if (list.size() == fresh.size() && std::equal(fresh.cbegin(), fresh.cend(), list.cbegin())) {
+            const int freshCount = int(fresh.size());
+            if (list.size() == freshCount && std::equal(fresh.cbegin(), fresh.cend(), list.cbegin())) {
                 // The same vehicles in the same order: the list and its published copy stay.
-                for (int i = 0; i < fresh.size(); ++i)
-                    fresh[i]->setListIndex(i);
+                for (int i = 0; i < freshCount; ++i)
+                    fresh[std::size_t(i)]->setListIndex(i);
             } else {
                 // The published list lets go of the storage first, so that it is kept, not copied.
                 const int slot = mPublished.indexOf(lane);
@@ -636,17 +794,27 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 nearest.vehicle = list.constLast();
                 nearest.distance = list.constLast()->driver()->mrCurrDistanceInRoad;
             }
-            mhLaneNearestToStart.insert(sceneLane.id, nearest);
-            rebuilt.append(lane);
+            *sceneLane.nearest = nearest;
+            sceneLane.rebuiltIn = mLaneRebuilds;
         }
         if (busy)
             mLinksWithVehicles.append(key);
         if (!registered)
             setQuietLocked(section);
+        else
+            mLinkPlaces.notQuiet.push_back(at);
     }
+    sectionLock.unlock();
+    // The flags of the lanes rebuilt are cleared; the others stay set.
     std::lock_guard<std::mutex> guard(mChangedLock);
-    for (GLane* lane : rebuilt)
-        mhLaneChanged.insert(lane, false);
+    std::size_t stillFlagged = 0;
+    for (GLane* lane : mFlaggedLanes) {
+        if (rebuiltInLastPass(lane))
+            mhLaneChanged[lane] = false;
+        else
+            mFlaggedLanes[stillFlagged++] = lane;
+    }
+    mFlaggedLanes.resize(stillFlagged);
 }
 
 void VehicleSupervisor::calcGVehicleOnLaneConnector()
@@ -673,20 +841,26 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     SectionBuffer onConnector;
     // The scene's connectors in its order.
     takeSceneSections();
+    takeScenePlaces();
     const SceneSections& seen = mSeenSections;
-    const int connectorCount = seen.connectors.size();
-    for (int at = 0; at < connectorCount; ++at) {
-        prefetchRecordsAhead(seen.connectorRefs, at, connectorCount);
+    // Of the connectors in the scene's order those that are not quiet: every list of a quiet one
+    // was empty at its last rebuild and no vehicle has been registered on it since (leaving only
+    // shortens lists), so a rebuild would change nothing.
+    takePlacesToWalk(mConnectorPlaces, seen.alwaysConnectors, seen.connectors.size());
+    const std::vector<int>& walk = mConnectorPlaces.walk;
+    // The section sets are read for every connector walked; no worker registers a vehicle now.
+    std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
+    for (std::size_t w = 0; w < walk.size(); ++w) {
+        prefetchRecordsAhead(seen.connectorRefs, walk, w);
+        const int at = walk[w];
         GConnector* connector = seen.connectors.at(at);
         if (!connector)
             continue;
         const SectionRef& section = seen.connectorRefs[std::size_t(at)];
-        // Quiet: every list of the connector was empty at its last rebuild and no vehicle has been
-        // registered on it since (leaving only shortens lists), so a rebuild would change nothing.
         if (isQuietLocked(section))
             continue;
         QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
-        sectionVehiclesInto(section, onConnector);
+        sectionVehiclesIntoLocked(section, onConnector);
         const bool registered = !onConnector.isEmpty();
         placed.clear();
         for (GVehicle* v : onConnector) {
@@ -736,6 +910,8 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
             mConnectorsWithVehicles.append(connector);
         if (!registered && allEmpty)
             setQuietLocked(section);
+        else
+            mConnectorPlaces.notQuiet.push_back(at);
     }
 }
 
@@ -939,7 +1115,11 @@ void VehicleSupervisor::markLaneChanged(GLane* lane)
     if (!lane)
         return;
     std::lock_guard<std::mutex> guard(mChangedLock);
-    mhLaneChanged.insert(lane, true);
+    bool& flag = mhLaneChanged[lane];
+    if (!flag) {
+        flag = true;
+        mFlaggedLanes.push_back(lane);
+    }
 }
 
 void VehicleSupervisor::markLaneConnectorChanged(GLaneConnector* laneConnector)

@@ -126,6 +126,22 @@ public:
     void vehiclesOnRoadInto(long id, int type, QList<GVehicle*>& out) const;
     // Whether any vehicle is registered on the section (as lGVehicleOnRoad), without copying them.
     bool hasVehiclesOnRoad(long id, int type) const;
+    // Many links' vehicles read in one pass (manager thread, while no worker drives): the section
+    // lock is held for reading while the pass lives, taken once for the pass rather than once a link.
+    class SectionReadPass
+    {
+    public:
+        explicit SectionReadPass(const VehicleSupervisor& registry) : mRegistry(registry), mLock(registry.mSectionLock)
+        {}
+        // What vehiclesOnRoadInto(linkId, the link type, out) gives less the vehicles keep(vehicle)
+        // refuses, in the same order, written over out in place: out keeps its storage, and an
+        // empty one is given none.
+        template <typename Keep> void linkVehiclesInto(long linkId, QList<GVehicle*>& out, Keep keep) const;
+
+    private:
+        const VehicleSupervisor& mRegistry;
+        std::shared_lock<std::shared_mutex> mLock;
+    };
     // The rear-most vehicle of a lane (by id) or lane connector; a null vehicle and distance 0
     // for one the rebuild has not seen.
     NearestToStart laneNearestToStart(long laneId) const;
@@ -181,6 +197,8 @@ private:
     };
     // The same from the section's record.
     void sectionVehiclesInto(const SectionRef& section, SectionBuffer& out) const;
+    // The same with the section lock held.
+    void sectionVehiclesIntoLocked(const SectionRef& section, SectionBuffer& out) const;
     bool hasSectionVehicles(const SectionRef& section) const;
     // Brings mSeenSections up to the scene's lists of links and connectors.
     void takeSceneSections();
@@ -254,6 +272,15 @@ private:
     // The changed flags, under mChangedLock (several workers set them at once).
     mutable std::mutex mChangedLock;
     QHash<GLane*, bool> mhLaneChanged;
+    // The lanes whose flag is set (each once), so that a rebuild clears the flags of the lanes it
+    // rebuilt without a write for every lane it rebuilt.
+    std::vector<GLane*> mFlaggedLanes;
+    // Under mListLock: the lane-list rebuilds so far (SceneLane::rebuiltIn).
+    std::uint64_t mLaneRebuilds = 0;
+    // Under mListLock and mChangedLock: whether the last lane-list rebuild rebuilt the lane.
+    bool rebuiltInLastPass(GLane* lane) const;
+    // Scratch of the lane-list rebuild: a lane's vehicles, front-most first.
+    std::vector<GVehicle*> mLaneScratch;
     QHash<GLaneConnector*, bool> mhLaneConnectorChanged;
 
     // Section keys whose lists the last rebuild left empty and on which no vehicle has been
@@ -276,6 +303,13 @@ private:
         long id = 0;
         int number = 0;
         bool onOtherLink = false; // the lane names another link as its own
+        // The lane's nearest-to-start record in mhLaneNearestToStart (its node: the table is never
+        // copied, so that a node stays where it is until the table is emptied, which clearAll does
+        // before init forgets these lanes).
+        NearestToStart* nearest = nullptr;
+        // The number of the last lane-list rebuild that rebuilt the lane here (0: none).
+        std::uint64_t rebuiltIn = 0;
+        int nextOfSameLane = -1; // the next place in lanes with the same lane, -1 for none
     };
     struct SceneSections
     {
@@ -286,8 +320,31 @@ private:
         std::vector<SectionRef> connectorRefs; // by the place in connectors
         std::vector<SceneLane> lanes;          // the links' lanes, link after link, null lanes left out
         std::vector<int> firstLane;            // by the place in links: its first in lanes; one more at the end
+        QHash<GLane*, int> firstPlaceOfLane;   // each lane's first place in lanes
         std::uint64_t lanesImage = 0;          // the serial of the image the lanes were taken under, 0: none
+        // The records' places written (SectionTable::Entry::scenePlace), and the places every
+        // rebuild walks: of a section without a record or one listed at several places.
+        bool placesTaken = false;
+        std::vector<int> alwaysLinks;
+        std::vector<int> alwaysConnectors;
     };
+    // The places of one kind (links or connectors) the next rebuild of their lists walks besides
+    // those always walked: every place while `all`, else those whose section the last rebuild left
+    // not quiet and those of sections woken since (a vehicle registered on a quiet section). A
+    // place walked needlessly finds its section quiet and is passed over.
+    struct PlacesToWalk
+    {
+        std::vector<int> notQuiet; // ascending; manager thread, under mQuietLock
+        std::vector<int> woken;    // under mQuietLock
+        bool all = true;           // under mQuietLock
+        std::vector<int> walk;     // this rebuild's places, ascending
+    };
+    PlacesToWalk mLinkPlaces;
+    PlacesToWalk mConnectorPlaces;
+    // Under mQuietLock, after takeSceneSections: the records' places and the places always walked.
+    void takeScenePlaces();
+    // Under mQuietLock: this rebuild's places of the kind into places.walk (count: the places).
+    static void takePlacesToWalk(PlacesToWalk& places, const std::vector<int>& always, int count);
     SceneSections mSeenSections;
     // Brings mSeenSections' lanes up to its links and the run image (after takeSceneSections).
     void takeSceneLanes();
@@ -298,6 +355,8 @@ private:
     // In a walk over `count` records at place `at`: the record kRecordsAhead places on (and, at
     // the walk's start, the first ones).
     static void prefetchRecordsAhead(const std::vector<SectionRef>& refs, int at, int count);
+    // The same in a walk over the places listed in walk, at walk[i].
+    static void prefetchRecordsAhead(const std::vector<SectionRef>& refs, const std::vector<int>& walk, std::size_t i);
 
 public:
     // --- Neighbour and gap queries (VehicleSupervisorQueries.cpp) ---
@@ -381,6 +440,35 @@ public:
     void vehiclesInLaneConnectorToCross(CrossPointInfo* info, int otherPath, GVehicle*& before, double& beforeDist,
                                         GVehicle*& past, double& pastDist) const;
 };
+
+template <typename Keep>
+void VehicleSupervisor::SectionReadPass::linkVehiclesInto(long linkId, QList<GVehicle*>& out, Keep keep) const
+{
+    // The list is written over rather than emptied and appended to: a refill that finds as many
+    // vehicles as the last one calls nothing of the list's but its element writes.
+    int kept = 0;
+    const auto take = [&](GVehicle* vehicle) {
+        if (!keep(vehicle))
+            return;
+        if (kept < out.size())
+            out[kept] = vehicle;
+        else
+            out.append(vehicle);
+        ++kept;
+    };
+    // The order of values(key): the most recently registered first.
+    if (const SectionTable::Entry* entry = mRegistry.mSectionTable.find(linkId)) {
+        if (entry->vehicles.load(std::memory_order_acquire) > 0)
+            for (auto it = entry->registered.crbegin(); it != entry->registered.crend(); ++it)
+                take(*it);
+    } else {
+        const QMultiHash<long, GVehicle*>& sets = mRegistry.mhSectionVehis;
+        for (auto it = sets.constFind(linkId); it != sets.constEnd() && it.key() == linkId; ++it)
+            take(it.value());
+    }
+    if (kept < out.size())
+        out.erase(out.begin() + kept, out.end());
+}
 
 // The registry of the running vehicles.
 extern KOVA_SIMU_EXPORT VehicleSupervisor gVehicleSupervisor;

@@ -635,4 +635,250 @@ TEST_F(VehicleRegistryTest, WorkersRegisteringAtOnceLeaveOneEntryPerVehicle)
         EXPECT_EQ(registered.count(v), 1);
 }
 
+// A lane's changed flag stays set until a lane-list rebuild rebuilds the lane: a rebuild that
+// passes over the lane's link (its lists were left empty and no vehicle was registered on it
+// since) leaves it set, and a lane flagged again after a rebuild cleared it is cleared by the next.
+TEST_F(VehicleRegistryTest, ALanesChangedFlagStaysSetUntilARebuildRebuildsTheLane)
+{
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    runimage::build(gpScene);
+    GLink* other = GLink::iToGLink(mBuilt.entryLinks.last());
+    ASSERT_NE(other, mLink);
+    GLane* quietLane = GLane::iToGLane(other->lanes().first());
+    startOnLane(0, 30);
+    gVehicleSupervisor.calcGVehicleOnLane(); // leaves the other link quiet
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        // The flags of lane 0 and 1 of the busy link and of the quiet link's lane after the rebuild.
+        bool lane0, lane1, quiet;
+    };
+    const auto mark = [](GLane* lane) { return [lane] { gVehicleSupervisor.markLaneChanged(lane); }; };
+    const std::vector<Step> steps = {
+        {"nothing flagged", [] {}, false, false, false},
+        {"a lane of the busy link", mark(lane(1)), false, false, false},
+        {"a lane of a link the rebuild passes over", mark(quietLane), false, false, true},
+        {"still passed over", [] {}, false, false, true},
+        {"a vehicle registered on that link",
+         [&] {
+             GVehicle* v = pooledVehicle(other, new Vehicle(VehicleType()));
+             v->startDriving();
+         },
+         false, false, false},
+        {"flagged twice between two rebuilds",
+         [&] {
+             mark(lane(0))();
+             mark(lane(0))();
+         },
+         false, false, false},
+        {"flagged again after the last rebuild cleared it", mark(lane(1)), false, false, false},
+        {"both links' lanes",
+         [&] {
+             mark(lane(1))();
+             mark(quietLane)();
+         },
+         false, false, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        gVehicleSupervisor.calcGVehicleOnLane();
+        EXPECT_EQ(gVehicleSupervisor.isLaneChanged(lane(0)), step.lane0);
+        EXPECT_EQ(gVehicleSupervisor.isLaneChanged(lane(1)), step.lane1);
+        EXPECT_EQ(gVehicleSupervisor.isLaneChanged(quietLane), step.quiet);
+    }
+    // Flags set since the last rebuild read as set until the next.
+    gVehicleSupervisor.markLaneChanged(lane(1));
+    EXPECT_TRUE(gVehicleSupervisor.isLaneChanged(lane(1)));
+    gVehicleSupervisor.init();
+    EXPECT_FALSE(gVehicleSupervisor.isLaneChanged(lane(1))) << "the run's start forgets every flag";
+    gVehicleSupervisor.removeAll();
+    runimage::clear();
+}
+
+// The nearest-to-start records follow every rebuild, also after the image was taken anew (the
+// rebuild takes the scene's lanes again) and after the registry was emptied and started again.
+TEST_F(VehicleRegistryTest, NearestRecordsFollowTheRebuildsAcrossNewImagesAndARestart)
+{
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    runimage::build(gpScene);
+    GVehicle* front = startOnLane(0, 40);
+    GVehicle* rear = startOnLane(0, 20);
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        GVehicle* nearest;
+        double distance;
+    };
+    const double farAway = NetUnits::metresToPixels(1000);
+    const std::vector<Step> steps = {
+        {"two vehicles", [] {}, rear, 20},
+        {"the rear one moved on", [&] { rear->driver()->mrCurrDistanceInRoad = 25; }, rear, 25},
+        {"a new image", [&] { runimage::build(gpScene); }, rear, 25},
+        {"the rear one gone",
+         [&] {
+             gVehicleSupervisor.remove(rear, false);
+             rear->driver()->mLaneNumber = 1;
+         },
+         front, 40},
+        {"emptied and started again",
+         [&] {
+             gVehicleSupervisor.clearAll();
+             gVehicleSupervisor.init();
+             gVehicleSupervisor.put(front, mLink, true);
+             front->driver()->mrCurrDistanceInRoad = 45;
+         },
+         front, 45},
+        {"no vehicle left", [&] { gVehicleSupervisor.remove(front, false); }, nullptr, farAway},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        gVehicleSupervisor.calcGVehicleOnLane();
+        const NearestToStart nearest = gVehicleSupervisor.laneNearestToStart(lane(0)->id());
+        EXPECT_EQ(nearest.vehicle, step.nearest);
+        EXPECT_DOUBLE_EQ(nearest.distance, step.distance);
+    }
+    gVehicleSupervisor.removeAll();
+    runimage::clear();
+}
+
+// The link records' refill: a link's registered vehicles less those refused, in the order
+// vehiclesOnRoadInto gives them, written over a list that held more, fewer or no vehicles
+// before, with the run's table of sections and without it.
+TEST_F(VehicleRegistryTest, ALinksVehiclesAreWrittenOverTheListAsTheRoadsVehiclesLessThoseRefused)
+{
+    for (const bool withRunTable : {true, false}) {
+        SCOPED_TRACE(withRunTable ? "with the run's table" : "without it");
+        gVehicleSupervisor.clearAll();
+        if (withRunTable)
+            gVehicleSupervisor.init();
+        else
+            initWithoutScene();
+        QList<GVehicle*> onLink;
+        for (int i = 0; i < 6; ++i)
+            onLink.append(startOnLane(i % 2, 10 * i));
+        struct Step
+        {
+            const char* name;
+            QList<GVehicle*> before; // the list's content before the refill
+            std::function<bool(GVehicle*)> keep;
+        };
+        const QList<GVehicle*> many = onLink + onLink;
+        const std::vector<Step> steps = {
+            {"into an empty list, every vehicle kept", {}, [](GVehicle*) { return true; }},
+            {"over a list as long", onLink, [](GVehicle*) { return true; }},
+            {"over a longer list", many, [](GVehicle*) { return true; }},
+            {"over a shorter list, every other one refused", onLink.mid(0, 1),
+             [](GVehicle* v) { return v->driver()->mLaneNumber == 0; }},
+            {"every vehicle refused", onLink, [](GVehicle*) { return false; }},
+            {"the middle one refused", onLink, [&](GVehicle* v) { return v != onLink.at(3); }},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            QList<GVehicle*> expected;
+            gVehicleSupervisor.vehiclesOnRoadInto(mLink->id(), mLink->type(), expected);
+            expected.erase(std::remove_if(expected.begin(), expected.end(), [&](GVehicle* v) { return !step.keep(v); }),
+                           expected.end());
+            QList<GVehicle*> list = step.before;
+            {
+                const VehicleSupervisor::SectionReadPass sections(gVehicleSupervisor);
+                sections.linkVehiclesInto(mLink->id(), list, step.keep);
+            }
+            EXPECT_EQ(list, expected);
+        }
+        // A link with no vehicle leaves an empty list empty, and empties one that held vehicles.
+        GLink* empty = GLink::iToGLink(mBuilt.entryLinks.last());
+        QList<GVehicle*> list;
+        QList<GVehicle*> held = onLink;
+        {
+            const VehicleSupervisor::SectionReadPass sections(gVehicleSupervisor);
+            sections.linkVehiclesInto(empty->id(), list, [](GVehicle*) { return true; });
+            sections.linkVehiclesInto(empty->id(), held, [](GVehicle*) { return true; });
+        }
+        EXPECT_TRUE(list.isEmpty());
+        EXPECT_TRUE(held.isEmpty());
+        gVehicleSupervisor.removeAll();
+    }
+}
+
+// A rebuild walks the links and connectors that are not quiet: one left quiet (its lists empty
+// and nothing registered on it since) is rebuilt again once a vehicle is registered on it or
+// moved onto it, in every later rebuild while it holds one, and left again once it is empty.
+TEST_F(VehicleRegistryTest, AQuietLinkOrConnectorIsRebuiltAgainOnceAVehicleEntersIt)
+{
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    runimage::build(gpScene);
+    GLink* other = GLink::iToGLink(mBuilt.entryLinks.last());
+    ASSERT_NE(other, mLink);
+    GLane* otherLane = GLane::iToGLane(other->lanes().first());
+    GConnector* connector = GConnector::iToGConnector(mBuilt.connectors.first());
+    GLaneConnector* lc = GLaneConnector::iToGLaneConnector(mBuilt.connectors.first()->laneConnectors().first());
+    startOnLane(0, 30);
+    GVehicle* entering = nullptr;
+    GVehicle* onConnector = nullptr;
+    const auto newOnConnector = [&](double dist) {
+        GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
+        v->startDriving();
+        v->driver()->mrCurrDistanceInRoad = dist;
+        gVehicleSupervisor.put(v, connector, true);
+        return v;
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        std::function<QList<GVehicle*>()> otherLink; // the other link's first lane
+        std::function<QList<GVehicle*>()> laneConnector;
+    };
+    const auto none = [] { return QList<GVehicle*>(); };
+    const std::vector<Step> steps = {
+        {"only the first link busy", [] {}, none, none},
+        {"still quiet", [] {}, none, none},
+        {"a vehicle registered on the quiet link",
+         [&] {
+             entering = pooledVehicle(other, new Vehicle(VehicleType()));
+             entering->startDriving();
+             entering->driver()->mrCurrDistanceInRoad = 12;
+         },
+         [&] { return QList<GVehicle*>{entering}; }, none},
+        {"the vehicle moving on the link", [&] { entering->driver()->mrCurrDistanceInRoad = 20; },
+         [&] { return QList<GVehicle*>{entering}; }, none},
+        {"the vehicle gone", [&] { gVehicleSupervisor.remove(entering, false); }, none, none},
+        {"quiet again", [] {}, none, none},
+        {"the vehicle registered on it again", [&] { gVehicleSupervisor.put(entering, other, true); },
+         [&] { return QList<GVehicle*>{entering}; }, none},
+        {"a vehicle on the quiet connector", [&] { onConnector = newOnConnector(8); },
+         [&] { return QList<GVehicle*>{entering}; }, [&] { return QList<GVehicle*>{onConnector}; }},
+        {"the connector's vehicle gone, a second one after it went quiet",
+         [&] {
+             gVehicleSupervisor.remove(onConnector, false);
+             gVehicleSupervisor.calcGVehicleOnLane();
+             gVehicleSupervisor.calcGVehicleOnLaneConnector();
+             gVehicleSupervisor.calcGVehicleOnLaneConnector();
+             onConnector = newOnConnector(3);
+         },
+         [&] { return QList<GVehicle*>{entering}; }, [&] { return QList<GVehicle*>{onConnector}; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        ASSERT_FALSE(HasFatalFailure());
+        gVehicleSupervisor.calcGVehicleOnLane();
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(otherLane), step.otherLink());
+        EXPECT_EQ(gVehicleSupervisor.lGVehileInSameGLC(lc), step.laneConnector());
+        const QList<GVehicle*> expected = step.otherLink();
+        const NearestToStart nearest = gVehicleSupervisor.laneNearestToStart(otherLane->id());
+        EXPECT_EQ(nearest.vehicle, expected.isEmpty() ? nullptr : expected.last());
+    }
+    gVehicleSupervisor.removeAll();
+    runimage::clear();
+}
+
 } // namespace vehicle_registry_test
