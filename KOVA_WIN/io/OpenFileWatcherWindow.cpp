@@ -411,6 +411,13 @@ void OpenFileWatcherWindow::reportReadFailures(int firstFailure)
         QMessageBox::Ok);
 }
 
+QList<QPair<QString, QString>> OpenFileWatcherWindow::accountedTables()
+{
+    return {{QStringLiteral("Link"), QStringLiteral("LinkID")},
+            {QStringLiteral("Lane"), QStringLiteral("LaneID")},
+            {QStringLiteral("Connector"), QStringLiteral("ConnID")}};
+}
+
 void OpenFileWatcherWindow::accountRoadRows(QSqlDatabase& db, long netId)
 {
     QSet<long> links;
@@ -423,10 +430,20 @@ void OpenFileWatcherWindow::accountRoadRows(QSqlDatabase& db, long netId)
     QSet<long> connectors;
     for (GConnector* connector : qAsConst(gpScene->mlGConnector))
         connectors.insert(connector->id());
+    const QSet<long>* built[] = {&links, &lanes, &connectors};
+    const QList<QPair<QString, QString>> tables = accountedTables();
     timedRead([&] {
-        DbRowChecks::accountBuilt(db, netId, QStringLiteral("Link"), QStringLiteral("LinkID"), links);
-        DbRowChecks::accountBuilt(db, netId, QStringLiteral("Lane"), QStringLiteral("LaneID"), lanes);
-        DbRowChecks::accountBuilt(db, netId, QStringLiteral("Connector"), QStringLiteral("ConnID"), connectors);
+        for (int i = 0; i < tables.size(); ++i) {
+            const QString& table = tables.at(i).first;
+            const QString& key = tables.at(i).second;
+            // The ids the road reader read at the read's snapshot while the passes ran, or
+            // read here as without one.
+            QList<long> ids;
+            if (mpRoadReader && mpRoadReader->takeAccountedIds(table, key, ids))
+                DbRowChecks::accountIds(table, key, ids, *built[i]);
+            else
+                DbRowChecks::accountBuilt(db, netId, table, key, *built[i]);
+        }
     });
 }
 
@@ -574,9 +591,9 @@ QList<long> OpenFileWatcherWindow::loadByPass(QSqlDatabase& db, long netId, cons
         batched(mpConnectorLines);
     else
         createItemsByThread(db, type, 200, ids);
-    // The links' reader goes on with the connectors meanwhile (see startRoadReader).
-    if (type == NetItemType::GConnectorType)
-        mpRoadReader.reset();
+    // The links' reader goes on with the connectors meanwhile (see startRoadReader); after
+    // them it reads the ids of the row accounting while the other passes run, and the read's
+    // end ends it.
     return ids;
 }
 
@@ -600,6 +617,7 @@ void OpenFileWatcherWindow::startRoadReader(QSqlDatabase& db, long netId, int ty
     mpRoadReader = std::make_unique<RoadReaderThread>(
         db.connectionName(), mReadSnapshot, netId,
         links ? RoadReaderThread::Kind::Links : RoadReaderThread::Kind::Connectors, ids, links);
+    mpRoadReader->accountAfterwards(accountedTables());
     mpRoadReader->start();
 }
 

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QProgressBar>
 #include <QSqlDatabase>
 #include <QString>
@@ -139,6 +140,8 @@ private:
     void loadLayers(QSqlDatabase& db, long netId);
     // Link, lane and connector rows that no scene item was built from are named as refusals.
     void accountRoadRows(QSqlDatabase& db, long netId);
+    // The tables of the row accounting (name, key column), in the order it names their rows.
+    static QList<QPair<QString, QString>> accountedTables();
     // Rows 25 to 36: the eight area kinds, the crosswalk lights and the path start, decision and
     // end points (OpenFileWatcherPedestrian.cpp). Rows with unusable geometry are skipped and
     // logged by table and id.
