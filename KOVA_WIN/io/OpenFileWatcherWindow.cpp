@@ -129,6 +129,14 @@ void OpenFileWatcherWindow::setTitle(const QString& title)
 
 void OpenFileWatcherWindow::showCount(int done, int total)
 {
+    // The bar paints a changed value before setValue returns: counted per record or per worker
+    // of 200 records, a city network's passes spent more time painting the bar than counting.
+    constexpr qint64 kSteps = 20;
+    const int step = total > 0 ? int(qint64(done) * kSteps / total) : 0;
+    if (done > 1 && done != total && total == mCountTotal && step == mCountStep)
+        return;
+    mCountTotal = total;
+    mCountStep = step;
     mForm.lblMessage->setText(filledCount(done, total));
     mForm.progressBar->setValue(done);
 }

@@ -189,6 +189,8 @@ private:
     // Closes the database that was open and scrambles its file back (safely).
     void closePreviousDatabase(QSqlDatabase& db);
     void setTitle(const QString& title);
+    // "done of total" in the label and the bar: the first, the last, and one in each twentieth
+    // of the pass between (each value shown repaints the bar at once).
     void showCount(int done, int total);
     void resetMainWindowTitle();
     QString mainWindowBaseTitle() const;
@@ -233,6 +235,9 @@ private:
     bool mbReadRefused = false;
     // The network read began at the snapshot of a probe that found no failure of the row rules.
     bool mbReadAtProbe = false;
+    // The count showCount showed last: its pass's total and its twentieth.
+    int mCountTotal = -1;
+    int mCountStep = -1;
 };
 
 // Defined here: the loader's pedestrian rows (another file) make their items through it too.
