@@ -1,13 +1,14 @@
 #include "RoadReaderThread.h"
 
-#include <QSqlDatabase>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <atomic>
 
 #include "DBTools.h"
 #include "DbFailureList.h"
+#include "DbRowChecks.h"
 #include "DbSharedRead.h"
 #include "DbStatementWatchdog.h"
 #include "Link.h"
@@ -139,6 +140,7 @@ void RoadReaderThread::run()
                 }
             }
             decide(Continuation::Declined);
+            readAccounted(db);
             // The read's end says nothing about the rows read in it: what it records is the
             // reader's own business (its transaction changed nothing).
             QList<CallDbResult> ignored;
@@ -153,6 +155,55 @@ void RoadReaderThread::run()
     if (mContinuation == Continuation::Undecided)
         mContinuation = Continuation::Declined;
     mChanged.notify_all();
+}
+
+void RoadReaderThread::accountAfterwards(const QList<QPair<QString, QString>>& tables)
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    mAccounted = tables;
+}
+
+void RoadReaderThread::readAccounted(QSqlDatabase& db)
+{
+    QList<QPair<QString, QString>> tables;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        tables = mAccounted;
+    }
+    for (const QPair<QString, QString>& table : qAsConst(tables)) {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            if (mStop)
+                break;
+        }
+        // What a failed read records is the loader's to record, when it reads the list itself.
+        QList<CallDbResult> recorded;
+        const DbFailureList::Diversion diverted(recorded);
+        QList<long> ids;
+        if (!DbRowChecks::readAccountedIds(db, mNetId, table.first, table.second, ids) || !recorded.isEmpty())
+            continue;
+        std::lock_guard<std::mutex> lock(mMutex);
+        mAccountedIds.insert(table, ids);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mAccountedDone = true;
+    }
+    mChanged.notify_all();
+}
+
+bool RoadReaderThread::takeAccountedIds(const QString& table, const QString& keyColumn, QList<long>& ids)
+{
+    std::unique_lock<std::mutex> lock(mMutex);
+    const QPair<QString, QString> key(table, keyColumn);
+    if (!mAccounted.contains(key))
+        return false;
+    mChanged.wait(lock, [this] { return mAccountedDone || mFinished; });
+    const auto read = mAccountedIds.constFind(key);
+    if (read == mAccountedIds.constEnd())
+        return false;
+    ids = read.value();
+    return true;
 }
 
 bool RoadReaderThread::continueWithConnectors(const QList<long>& ids)

@@ -24,10 +24,18 @@
 // the reader only when both lists are the same (continueWithConnectors); what the reader recorded
 // reading its list is its own business.
 //
+// Once its records are read, a reader given tables to account (accountAfterwards) reads the ids
+// the load's row accounting reads of them (DbRowChecks::readAccountedIds) at the same snapshot,
+// while the loader builds the rest of the network; takeAccountedIds hands them over. A list
+// whose statement would read nothing or failed is not served: the loader reads it itself then,
+// so every message is the one of the loader's own read.
+//
 // Threads: made, started, taken from and destroyed on the loader's thread; run() alone on the
 // reader's. What passes between them goes through the queue under mMutex.
 #pragma once
 #include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 #include <QThread>
 
@@ -44,11 +52,7 @@ class Connector;
 class KOVA_DB_EXPORT RoadReaderThread : public QThread
 {
 public:
-    enum class Kind
-    {
-        Links,
-        Connectors
-    };
+    enum class Kind { Links, Connectors };
 
     // A reader of the records of `ids` (of network netId) through a clone of the connection named
     // sourceConnection, at the exported snapshot; a reader of links then goes on with the
@@ -68,6 +72,12 @@ public:
     // reads the connectors of exactly `ids` (in that order), which takeConnector then serves;
     // false when it does not (a link without lanes, its list failed or differs): destroy it then.
     bool continueWithConnectors(const QList<long>& ids);
+    // Before start(): the tables (name, key column) whose ids the reader reads after its records.
+    void accountAfterwards(const QList<QPair<QString, QString>>& tables);
+    // Waits for the reader's read of table's ids: true with them when it read them, false when
+    // it does not serve them (not asked, could not join, stopped, or its statement read none
+    // or failed).
+    bool takeAccountedIds(const QString& table, const QString& keyColumn, QList<long>& ids);
 
     // For tests: the server ends the session of the next readers of kind before they read the
     // record at `position` of their list (-1: never), as a connection cut on the way would be.
@@ -84,12 +94,7 @@ private:
         void* record = nullptr;
         QList<CallDbResult> failures;
     };
-    enum class Continuation
-    {
-        Undecided,
-        Reading,
-        Declined
-    };
+    enum class Continuation { Undecided, Reading, Declined };
     void* take(Kind kind, long id, bool* served);
     // Reads the records of mIds[kind]; false when asked to stop. lanesAll: every link read has
     // its lanes.
@@ -97,6 +102,8 @@ private:
     // The connector ids of the network on the reader's connection, or false.
     bool readConnectorIds(QSqlDatabase& db, QList<long>& ids);
     void decide(Continuation continuation, const QList<long>& ids = {});
+    // Reads the ids of mAccounted, each into mAccountedIds when it read them.
+    void readAccounted(QSqlDatabase& db);
 
     const QString mSourceConnection;
     const QString mSnapshot;
@@ -114,6 +121,9 @@ private:
     int mTaken[2] = {0, 0}; // entries of each kind taken: the position of the next id of its list
     Continuation mContinuation = Continuation::Undecided;
     bool mServesConnectors = false;
+    QList<QPair<QString, QString>> mAccounted;                // set before start()
+    QMap<QPair<QString, QString>, QList<long>> mAccountedIds; // those read
+    bool mAccountedDone = false;                              // every table of mAccounted was tried
 
     // Held by run() while it reads one record; taken by the loader's thread to complete parked
     // links' lanes between two records.

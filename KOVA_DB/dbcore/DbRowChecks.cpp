@@ -740,27 +740,65 @@ bool checkReferences(QSqlDatabase& db, long netId)
         db, netId, [](const CallDbResult& r) { DbFailureList::add(r); }, Part::References);
 }
 
-void accountBuilt(QSqlDatabase& db, long netId, const QString& table, const QString& keyColumn, const QSet<long>& built)
+namespace {
+
+// The statement of accountBuilt for table; empty when it reads nothing (a name it cannot quote,
+// a table the database lacks).
+QString accountStatement(QSqlDatabase& db, long netId, const QString& table, const QString& keyColumn)
 {
     QString tableText;
     QString keyText;
     if (!DbIdentifier::quote(db, table, tableText) || !DbIdentifier::quote(db, keyColumn, keyText) ||
         !DbSchemaProbe::tableExists(db, table))
-        return;
+        return QString();
     const bool ofNetwork = netId >= 0 && DbSchemaProbe::tableHasColumn(db, table, QStringLiteral("NetId"));
+    return QStringLiteral("select %1 from %2%3")
+        .arg(keyText, tableText, ofNetwork ? QStringLiteral(" where NetId = %1").arg(netId) : QString());
+}
+
+void readIds(QSqlQuery& query, QList<long>& ids)
+{
+    while (query.next())
+        ids.append(long(query.value(0).toLongLong()));
+}
+
+} // namespace
+
+void accountBuilt(QSqlDatabase& db, long netId, const QString& table, const QString& keyColumn, const QSet<long>& built)
+{
+    const QString statement = accountStatement(db, netId, table, keyColumn);
+    if (statement.isEmpty())
+        return;
     QSqlQuery query(db);
-    if (!query.exec(
-            QStringLiteral("select %1 from %2%3")
-                .arg(keyText, tableText, ofNetwork ? QStringLiteral(" where NetId = %1").arg(netId) : QString()))) {
+    if (!query.exec(statement)) {
         DbFailureList::validateQuery(query);
         return;
     }
-    while (query.next()) {
-        const long id = long(query.value(0).toLongLong());
+    QList<long> ids;
+    readIds(query, ids);
+    accountIds(table, keyColumn, ids, built);
+}
+
+bool readAccountedIds(QSqlDatabase& db, long netId, const QString& table, const QString& keyColumn, QList<long>& ids)
+{
+    ids.clear();
+    const QString statement = accountStatement(db, netId, table, keyColumn);
+    if (statement.isEmpty())
+        return false;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(statement))
+        return false;
+    readIds(query, ids);
+    return true;
+}
+
+void accountIds(const QString& table, const QString& keyColumn, const QList<long>& ids, const QSet<long>& built)
+{
+    for (long id : ids)
         if (!built.contains(id))
             DbFailureList::add(CallDbResult::refusal(
                 rowText(table, QString::number(id), keyColumn, QString::number(id), QObject::tr("未能建成对象"))));
-    }
 }
 
 } // namespace DbRowChecks

@@ -95,6 +95,13 @@ KOVA_DB_EXPORT bool checkReferences(QSqlDatabase& db, long netId);
 // vertex rows were refused), so that every row the read skipped is named.
 KOVA_DB_EXPORT void accountBuilt(QSqlDatabase& db, long netId, const QString& table, const QString& keyColumn,
                                  const QSet<long>& built);
+// accountBuilt in two steps, for a read of the ids on another connection at the same snapshot:
+// the ids its statement reads (false, nothing recorded, when it would read none or the statement
+// failed: accountBuilt then records what it records), then its refusals for those ids.
+KOVA_DB_EXPORT bool readAccountedIds(QSqlDatabase& db, long netId, const QString& table, const QString& keyColumn,
+                                     QList<long>& ids);
+KOVA_DB_EXPORT void accountIds(const QString& table, const QString& keyColumn, const QList<long>& ids,
+                               const QSet<long>& built);
 // The text of a failure about one row.
 KOVA_DB_EXPORT QString rowText(const QString& table, const QString& key, const QString& column, const QString& value,
                                const QString& why);

@@ -139,10 +139,45 @@ void GLink::refitVertexLines(bool rewriteColumns)
     mlCenterPoint3D.clear();
     for (GVertex* v : mlGVertex)
         mlCenterPoint3D.append(v->toVector3D());
+    if (mpPendingLines) {
+        // The borders are the batch's: the centre column, which the height re-fit reads, is
+        // written now; the border columns with the borders they are written from.
+        PendingBorders borders;
+        borders.rewriteColumns = rewriteColumns;
+        if (rewriteColumns)
+            for (const Vertex* v : mpLink->mlVertex)
+                borders.heights.append(v->z);
+        if (mpPendingLines->deferBorders(this, std::move(borders))) {
+            if (rewriteColumns)
+                mpLink->centerLinePointsJson = PointColumns::fromPoints(mlCenterPoint3D);
+            return;
+        }
+    }
     calculateLeftBreakPoints();
     calculateRightBreakPoints();
     if (rewriteColumns)
         buildJsonPoints();
+}
+
+void GLink::computeBorders(const PendingBorders& pending, bool refitted)
+{
+    // Nothing reads the first borders before a re-fit makes them again, unless the columns
+    // are written from them.
+    if (pending.rewriteColumns || !refitted) {
+        const QVector<double>* heights = pending.rewriteColumns ? &pending.heights : nullptr;
+        calculateBreakPoints(mpLink->leftBreakPointsJson, -mpLink->width() / 2, mlLeftBreakPoint, mlLeftBreakPoint3D,
+                             heights);
+        calculateBreakPoints(mpLink->rightBreakPointsJson, mpLink->width() / 2, mlRightBreakPoint, mlRightBreakPoint3D,
+                             heights);
+        if (pending.rewriteColumns) {
+            mpLink->leftBreakPointsJson = PointColumns::fromPoints(mlLeftBreakPoint3D);
+            mpLink->rightBreakPointsJson = PointColumns::fromPoints(mlRightBreakPoint3D);
+        }
+    }
+    if (refitted) {
+        calculateLeftBreakPoints();
+        calculateRightBreakPoints();
+    }
 }
 
 void GLink::buildGLanes()
@@ -237,7 +272,7 @@ void GLink::buildJsonPoints()
 }
 
 void GLink::calculateBreakPoints(const QJsonObject& column, double offsetMetres, QList<QPointF>& out2d,
-                                 QList<QVector3D>& out3d) const
+                                 QList<QVector3D>& out3d, const QVector<double>* heights) const
 {
     out2d.clear();
     out3d.clear();
@@ -247,8 +282,14 @@ void GLink::calculateBreakPoints(const QJsonObject& column, double offsetMetres,
     }
     gGeometryTools.borderlineBreakPoints(getPointList(), NetUnits::metresToPixels(offsetMetres), out2d);
     const QList<Vertex*>& records = mpLink->mlVertex;
-    for (int i = 0; i < out2d.size(); ++i)
-        out3d.append(QVector3D(out2d.at(i)) + QVector3D(0, 0, i < records.size() ? float(records.at(i)->z) : 0.f));
+    for (int i = 0; i < out2d.size(); ++i) {
+        float z = 0.f;
+        if (heights)
+            z = i < heights->size() ? float(heights->at(i)) : 0.f;
+        else if (i < records.size())
+            z = float(records.at(i)->z);
+        out3d.append(QVector3D(out2d.at(i)) + QVector3D(0, 0, z));
+    }
 }
 
 void GLink::calculateLeftBreakPoints()
@@ -391,7 +432,7 @@ void GLink::adjust()
     if (!lanesPending)
         for (GLane* lane : mlGLane)
             lane->adjust();
-    refitLines();
+    refitLines(!(lanesPending && mpPendingLines->bordersDeferred(this)));
     adjustDecisionPoint();
     adjustSignalLamp();
     adjustDrivInfoCollecter();
@@ -433,11 +474,13 @@ bool GLink::refreshCenterPoints()
     return !mlGLane.isEmpty();
 }
 
-void GLink::refitLines()
+void GLink::refitLines(bool borders)
 {
     calculateCenterVertexZValue();
-    calculateLeftBreakPoints();
-    calculateRightBreakPoints();
+    if (borders) {
+        calculateLeftBreakPoints();
+        calculateRightBreakPoints();
+    }
     if (mpCenterLine)
         mpCenterLine->adjust();
     buildLeftRightCenterPoints();

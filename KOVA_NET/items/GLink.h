@@ -14,6 +14,7 @@
 #include <QList>
 #include <QMap>
 #include <QVector3D>
+#include <QVector>
 
 #include "ILink.h"
 #include "KovaNetGlobal.h"
@@ -110,6 +111,22 @@ public:
     // lanes' neighbour lines, then with `adjusted` (adjust() reached the lanes) the record's
     // border columns from the outer lanes, and the geometry announcement. GUI thread.
     void finishLaneLines(bool adjusted);
+    // The link's own border lines left to a LinkLineBatch by buildSelf(): what they are made
+    // from when the batch computes them.
+    struct PendingBorders
+    {
+        // The three columns were stale and are written again from the first borders.
+        bool rewriteColumns = false;
+        // With rewriteColumns: the vertex heights (as the records held them) when buildSelf()
+        // came to the borders, before adjust() re-fitted them.
+        QVector<double> heights;
+    };
+    // Worker thread of a LinkLineBatch: the border lines (and with `pending.rewriteColumns` the
+    // record's border columns) buildSelf() would have left; `refitted`: its adjust() went on to
+    // re-fit the heights, after which the borders are made again as refitLines() makes them.
+    // Reads the vertex records, the lane records' widths and the link record's columns; writes
+    // only the link's border lines and border columns.
+    void computeBorders(const PendingBorders& pending, bool refitted);
     void buildGLanes();
     // Adds one lane record and its lane item at index (< 0 appends).
     void addLane(Lane* lane, int index);
@@ -265,11 +282,13 @@ private:
     // vertices or without lanes.
     bool refreshCenterPoints();
     // Heights, borders, centre line and the lanes' neighbour lines.
-    void refitLines();
+    // `borders` false: the border lines are the batch's (computeBorders).
+    void refitLines(bool borders = true);
     // The record's border columns from the outer lanes' stored borders (needs lanes).
     void takeOuterLaneBorders();
     // One side's border line from the record's column or at the offset (metres, positive
     // right) from the vertex line.
+    // `heights`: the vertex heights to use in place of the records' (null: the records').
     void calculateBreakPoints(const QJsonObject& column, double offsetMetres, QList<QPointF>& out2d,
-                              QList<QVector3D>& out3d) const;
+                              QList<QVector3D>& out3d, const QVector<double>* heights = nullptr) const;
 };

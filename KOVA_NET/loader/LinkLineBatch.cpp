@@ -41,6 +41,20 @@ bool LinkLineBatch::markAdjusted(GLink* link)
     return true;
 }
 
+bool LinkLineBatch::deferBorders(GLink* link, GLink::PendingBorders borders)
+{
+    if (mEntries.empty() || mEntries.back().link != link)
+        return false;
+    mEntries.back().bordersDeferred = true;
+    mEntries.back().borders = std::move(borders);
+    return true;
+}
+
+bool LinkLineBatch::bordersDeferred(const GLink* link) const
+{
+    return !mEntries.empty() && mEntries.back().link == link && mEntries.back().bordersDeferred;
+}
+
 void LinkLineBatch::finish()
 {
     size_t lanes = 0;
@@ -53,17 +67,26 @@ void LinkLineBatch::finish()
 void LinkLineBatch::finish(int workers)
 {
     const std::vector<Entry> entries = std::exchange(mEntries, {});
+    // A lane's lines, or (no lane) its link's own borders: neither reads what the other writes.
     struct Work
     {
         GLane* lane;
         const Entry* entry;
     };
     std::vector<Work> work;
-    for (const Entry& entry : entries)
+    for (const Entry& entry : entries) {
+        if (entry.bordersDeferred)
+            work.push_back({nullptr, &entry});
         for (GLane* lane : entry.link->mlGLane)
             work.push_back({lane, &entry});
-    batchworkers::run(workers, work.size(),
-                      [&work](size_t i) { work[i].lane->computeLines(work[i].entry->line, work[i].entry->adjusted); });
+    }
+    batchworkers::run(workers, work.size(), [&work](size_t i) {
+        const Entry& entry = *work[i].entry;
+        if (work[i].lane)
+            work[i].lane->computeLines(entry.line, entry.adjusted);
+        else
+            entry.link->computeBorders(entry.borders, entry.adjusted);
+    });
 
     for (const Entry& entry : entries) {
         for (GLane* lane : entry.link->mlGLane)

@@ -129,6 +129,14 @@ void OpenFileWatcherWindow::setTitle(const QString& title)
 
 void OpenFileWatcherWindow::showCount(int done, int total)
 {
+    // The bar paints a changed value before setValue returns: counted per record or per worker
+    // of 200 records, a city network's passes spent more time painting the bar than counting.
+    constexpr qint64 kSteps = 20;
+    const int step = total > 0 ? int(qint64(done) * kSteps / total) : 0;
+    if (done > 1 && done != total && total == mCountTotal && step == mCountStep)
+        return;
+    mCountTotal = total;
+    mCountStep = step;
     mForm.lblMessage->setText(filledCount(done, total));
     mForm.progressBar->setValue(done);
 }
@@ -411,6 +419,13 @@ void OpenFileWatcherWindow::reportReadFailures(int firstFailure)
         QMessageBox::Ok);
 }
 
+QList<QPair<QString, QString>> OpenFileWatcherWindow::accountedTables()
+{
+    return {{QStringLiteral("Link"), QStringLiteral("LinkID")},
+            {QStringLiteral("Lane"), QStringLiteral("LaneID")},
+            {QStringLiteral("Connector"), QStringLiteral("ConnID")}};
+}
+
 void OpenFileWatcherWindow::accountRoadRows(QSqlDatabase& db, long netId)
 {
     QSet<long> links;
@@ -423,10 +438,20 @@ void OpenFileWatcherWindow::accountRoadRows(QSqlDatabase& db, long netId)
     QSet<long> connectors;
     for (GConnector* connector : qAsConst(gpScene->mlGConnector))
         connectors.insert(connector->id());
+    const QSet<long>* built[] = {&links, &lanes, &connectors};
+    const QList<QPair<QString, QString>> tables = accountedTables();
     timedRead([&] {
-        DbRowChecks::accountBuilt(db, netId, QStringLiteral("Link"), QStringLiteral("LinkID"), links);
-        DbRowChecks::accountBuilt(db, netId, QStringLiteral("Lane"), QStringLiteral("LaneID"), lanes);
-        DbRowChecks::accountBuilt(db, netId, QStringLiteral("Connector"), QStringLiteral("ConnID"), connectors);
+        for (int i = 0; i < tables.size(); ++i) {
+            const QString& table = tables.at(i).first;
+            const QString& key = tables.at(i).second;
+            // The ids the road reader read at the read's snapshot while the passes ran, or
+            // read here as without one.
+            QList<long> ids;
+            if (mpRoadReader && mpRoadReader->takeAccountedIds(table, key, ids))
+                DbRowChecks::accountIds(table, key, ids, *built[i]);
+            else
+                DbRowChecks::accountBuilt(db, netId, table, key, *built[i]);
+        }
     });
 }
 
@@ -574,9 +599,9 @@ QList<long> OpenFileWatcherWindow::loadByPass(QSqlDatabase& db, long netId, cons
         batched(mpConnectorLines);
     else
         createItemsByThread(db, type, 200, ids);
-    // The links' reader goes on with the connectors meanwhile (see startRoadReader).
-    if (type == NetItemType::GConnectorType)
-        mpRoadReader.reset();
+    // The links' reader goes on with the connectors meanwhile (see startRoadReader); after
+    // them it reads the ids of the row accounting while the other passes run, and the read's
+    // end ends it.
     return ids;
 }
 
@@ -600,6 +625,7 @@ void OpenFileWatcherWindow::startRoadReader(QSqlDatabase& db, long netId, int ty
     mpRoadReader = std::make_unique<RoadReaderThread>(
         db.connectionName(), mReadSnapshot, netId,
         links ? RoadReaderThread::Kind::Links : RoadReaderThread::Kind::Connectors, ids, links);
+    mpRoadReader->accountAfterwards(accountedTables());
     mpRoadReader->start();
 }
 

@@ -17,6 +17,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QProgressBar>
 #include <QSqlDatabase>
 #include <QString>
@@ -139,6 +140,8 @@ private:
     void loadLayers(QSqlDatabase& db, long netId);
     // Link, lane and connector rows that no scene item was built from are named as refusals.
     void accountRoadRows(QSqlDatabase& db, long netId);
+    // The tables of the row accounting (name, key column), in the order it names their rows.
+    static QList<QPair<QString, QString>> accountedTables();
     // Rows 25 to 36: the eight area kinds, the crosswalk lights and the path start, decision and
     // end points (OpenFileWatcherPedestrian.cpp). Rows with unusable geometry are skipped and
     // logged by table and id.
@@ -186,6 +189,8 @@ private:
     // Closes the database that was open and scrambles its file back (safely).
     void closePreviousDatabase(QSqlDatabase& db);
     void setTitle(const QString& title);
+    // "done of total" in the label and the bar: the first, the last, and one in each twentieth
+    // of the pass between (each value shown repaints the bar at once).
     void showCount(int done, int total);
     void resetMainWindowTitle();
     QString mainWindowBaseTitle() const;
@@ -230,6 +235,9 @@ private:
     bool mbReadRefused = false;
     // The network read began at the snapshot of a probe that found no failure of the row rules.
     bool mbReadAtProbe = false;
+    // The count showCount showed last: its pass's total and its twentieth.
+    int mCountTotal = -1;
+    int mCountStep = -1;
 };
 
 // Defined here: the loader's pedestrian rows (another file) make their items through it too.

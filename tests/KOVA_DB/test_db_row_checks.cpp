@@ -22,7 +22,9 @@
 #include "DbReadSnapshot.h"
 #include "DbRowChecks.h"
 #include "DbSchemaProbe.h"
+#include "DbSharedRead.h"
 #include "KovaTestSupport.h"
+#include "RoadReaderThread.h"
 #include "test_db_v6_support.h"
 
 namespace {
@@ -636,6 +638,76 @@ TEST_F(RowChecksServerTest, AFailedStatementInTheReadIsNamedAsTheRulesNameItOneB
 // The columns of every table learnt in one look-up are those each table's own look-up gives,
 // letter case of the name ignored, none for a table the schema lacks; they are forgotten with
 // the hold (a table made afterwards is seen).
+// The row accounting's ids, read by the road reader on its own connection at the read's
+// snapshot, name what the read's own connection names: every row not built (of the network
+// only, not a row written after the snapshot), in the same order. A list the reader could not
+// read (a key column or a table the database lacks) it does not serve: the loader reads it
+// itself, with the failure of its own statement.
+TEST_F(RowChecksServerTest, IdsReadByTheRoadReaderNameWhatTheReadsOwnConnectionNames)
+{
+    QSqlDatabase& db = mPg->db();
+    constexpr long kNet = 1;
+    ASSERT_TRUE(runAll(db, {QStringLiteral("alter table Link add column NetId bigint"),
+                            QStringLiteral("update Link set NetId = 1"),
+                            QStringLiteral("insert into Link values (3, 1, 3.5, 60, 1), (9, 1, 3.5, 60, 2)")}));
+    using Table = QPair<QString, QString>;
+    const Table served[] = {{QStringLiteral("Link"), QStringLiteral("LinkID")},
+                            {QStringLiteral("Lane"), QStringLiteral("LaneID")},
+                            {QStringLiteral("Connector"), QStringLiteral("ConnID")}};
+    const Table unserved[] = {{QStringLiteral("Link"), QStringLiteral("NoSuchKey")},
+                              {QStringLiteral("NoSuchTable"), QStringLiteral("LinkID")}};
+    QList<Table> accounted(std::begin(served), std::end(served));
+    accounted << unserved[0] << unserved[1];
+    // What was built of each served table, by case: everything, nothing, a part.
+    const QList<QSet<long>> builtCases[] = {{{1, 2, 3}, {11, 21}, {5}}, {{}, {}, {}}, {{2}, {11}, {}}};
+    const auto texts = [](int from) {
+        QStringList out;
+        const QList<CallDbResult> failures = DbFailureList::snapshot().mid(from);
+        for (const CallDbResult& failure : failures)
+            out << QString::number(int(failure.refusedRecord)) + QLatin1Char('|') + failure.errorText;
+        return out;
+    };
+
+    DBTools::NetworkReadScope scope(db);
+    const QString snapshot = DbSharedRead::exportSnapshot(db);
+    ASSERT_FALSE(snapshot.isEmpty());
+    {
+        // Committed after the snapshot: neither read sees it.
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(db, QStringLiteral("row_checks_pg_other"));
+        ASSERT_TRUE(other.open());
+        EXPECT_TRUE(runAll(other, {QStringLiteral("insert into Link values (4, 1, 3.5, 60, 1)")}));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("row_checks_pg_other"));
+    RoadReaderThread reader(db.connectionName(), snapshot, kNet, RoadReaderThread::Kind::Links, {}, false);
+    reader.accountAfterwards(accounted);
+    reader.start();
+
+    for (const QList<QSet<long>>& built : builtCases) {
+        for (int i = 0; i < 3; ++i) {
+            const Table& table = served[i];
+            SCOPED_TRACE((table.first + QLatin1Char(' ') + QString::number(built.at(i).size())).toStdString());
+            int before = DbFailureList::snapshot().size();
+            DbRowChecks::accountBuilt(db, kNet, table.first, table.second, built.at(i));
+            const QStringList own = texts(before);
+            before = DbFailureList::snapshot().size();
+            QList<long> ids;
+            ASSERT_TRUE(reader.takeAccountedIds(table.first, table.second, ids));
+            DbRowChecks::accountIds(table.first, table.second, ids, built.at(i));
+            EXPECT_EQ(texts(before), own);
+            if (table.first == QLatin1String("Link"))
+                EXPECT_EQ(ids, (QList<long>{1, 2, 3}));
+        }
+    }
+    for (const Table& table : unserved) {
+        QList<long> ids;
+        EXPECT_FALSE(reader.takeAccountedIds(table.first, table.second, ids)) << table.second.toStdString();
+    }
+    // A table the reader was not asked about is not served either.
+    QList<long> ids;
+    EXPECT_FALSE(reader.takeAccountedIds(QStringLiteral("Vertex"), QStringLiteral("VertexID"), ids));
+}
+
 TEST_F(RowChecksServerTest, ColumnsLearntForAllTablesAreEachTablesOwn)
 {
     QSqlDatabase& db = mPg->db();

@@ -132,7 +132,10 @@ TEST_F(LinkLineBatchTest, LinesComputedTogetherEqualEachLinkMadeWhole)
     // heights), heights taken from a stored centre column, lanes with stored columns of the
     // right and of a stale point count, a shared lane and a cycle lane with strips and a
     // separation line, lane-change limits reaching across neighbours, a single vertex (the
-    // re-fit stops before the lanes) and no lanes at all.
+    // re-fit stops before the lanes) and no lanes at all; a link centre column of a stale
+    // point count (the link's three columns are written again from the first borders, before
+    // the re-fit), also with a single vertex and without lanes (no re-fit follows), and stored
+    // border columns of the link (read back, not computed). Heights that are no floats.
     enum Kind {
         Plain,
         AutoHeights,
@@ -143,25 +146,44 @@ TEST_F(LinkLineBatchTest, LinesComputedTogetherEqualEachLinkMadeWhole)
         Limits,
         OneVertex,
         NoLanes,
+        StaleLinkColumns,
+        StaleLinkColumnsOneVertex,
+        StaleLinkColumnsNoLanes,
+        StoredLinkBorders,
         Kinds
     };
-    constexpr int kLinks = 27;
+    constexpr int kLinks = 3 * Kinds;
     auto makeRecord = [this](int n) {
         const Kind kind = Kind(n % Kinds);
         const double dy = 40.0 * n;
         const long id = n + 1;
-        QList<VertexAt> vertices{{0, dy, 1}, {60, dy + 5, 4}, {120, dy + 30, 2}, {150, dy + 80, 9}};
+        QList<VertexAt> vertices{{0, dy, 1.1}, {60, dy + 5, 4.3}, {120, dy + 30, 2.7}, {150, dy + 80, 9.9}};
         QList<double> widths{3.5, 3.0, 4.5};
-        if (kind == OneVertex)
-            vertices = {{0, dy, 1}};
-        if (kind == NoLanes)
+        if (kind == OneVertex || kind == StaleLinkColumnsOneVertex)
+            vertices = {{0, dy, 1.1}};
+        if (kind == NoLanes || kind == StaleLinkColumnsNoLanes)
             widths.clear();
         Link* record = makeLinkRecord(id, vertices, widths);
-        record->mbAutoZ = kind == AutoHeights;
+        record->mbAutoZ = kind == AutoHeights || kind == StaleLinkColumns;
         const float y = float(dy);
-        if (kind == StoredLinkColumns)
-            record->centerLinePointsJson = PointColumns::fromPoints(
-                {QVector3D(0, y, 3), QVector3D(60, y + 5, 5), QVector3D(120, y + 30, 6), QVector3D(150, y + 80, 7)});
+        const QList<QVector3D> centre{QVector3D(0, y, 3), QVector3D(60, y + 5, 5), QVector3D(120, y + 30, 6),
+                                      QVector3D(150, y + 80, 7)};
+        if (kind == StoredLinkColumns || kind == StoredLinkBorders)
+            record->centerLinePointsJson = PointColumns::fromPoints(centre);
+        if (kind == StaleLinkColumns || kind == StaleLinkColumnsOneVertex || kind == StaleLinkColumnsNoLanes) {
+            record->centerLinePointsJson = PointColumns::fromPoints(centre.mid(0, 2));
+            record->leftBreakPointsJson = PointColumns::fromPoints(centre.mid(0, 2));
+            record->rightBreakPointsJson = PointColumns::fromPoints(centre.mid(1, 2));
+        }
+        if (kind == StoredLinkBorders) {
+            QList<QVector3D> left, right;
+            for (const QVector3D& p : centre) {
+                left << p + QVector3D(0, -5.25f, 0.5f);
+                right << p + QVector3D(0, 5.25f, -0.5f);
+            }
+            record->leftBreakPointsJson = PointColumns::fromPoints(left);
+            record->rightBreakPointsJson = PointColumns::fromPoints(right);
+        }
         if (kind == StoredLaneColumns || kind == StaleLaneColumns) {
             Lane* lane = record->mlLane.at(1);
             QList<QVector3D> centre{QVector3D(0, y + 1, 0), QVector3D(61, y + 6, 1), QVector3D(121, y + 31, 2),
