@@ -56,13 +56,11 @@ void VehicleDriving::init()
     mDownVirtualLaneIndex = -1;
     mrDistToSignalLamp = RunConstants::metresToPixels(1000);
     mSignalLampColorCode = 0;
-    mDifferToTargetLaneNumber = 0;
+    mLaneChanger.clearChange();
     mTracingType = AlongLane;
     mFollowingType = 1;
     mFollowingTypePriority = 0;
-    mbLaneChangePhase = false;
     mbNewLaneObject = true;
-    mrDistChangeLaneSafe = 0;
     mrLaneMaxSpeed = RunConstants::metresToPixels(60 / 3.6);
     mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
     mrReduceAreaSpeed = RunConstants::metresToPixels(60 / 3.6);
@@ -83,7 +81,6 @@ void VehicleDriving::init()
     mrCrossingDist = RunConstants::metresToPixels(1000);
     mbIsError = false;
     mbYieldRequest = false;
-    mbFreeLaneChangeTaken = false;
 
     // 2. No lane change yet, and the free lane-change interval.
     mLaneChanger.startRun((mpVehicle && mpVehicle->mLength > RunConstants::metresToPixels(10)) ? 60000 : 20000);

@@ -9,9 +9,9 @@
 // vehicles' workers read without a lock while this vehicle's worker may be writing them are relaxed atomics
 // (RelaxedAtomic): the neighbour records (a queue is walked leader by leader, gaps and speeds are read off the leader),
 // the speed and acceleration, the scene position, the distances in road and driven, the lane number, virtual lane
-// index, lane speed limit, heading, lamp ahead and distance to it, the tracing and following types, the target-lane
-// difference, the lane-change phase and index in the trace, the trace's kind and point count, whether the leader is on
-// another road, the road id, the batch of entry and (in BusStopPart) the bus-station flag. A reader gets the value of
+// index, lane speed limit, heading, lamp ahead and distance to it, the tracing and following types, the index in the
+// trace, the trace's kind and point count, whether the leader is on another road, the road id, the batch of entry, (in
+// LaneChanger) the target-lane difference and the lane-change phase and (in BusStopPart) the bus-station flag. A reader gets the value of
 // this or the last step, as before, without a data race and without a lock; relaxed loads and stores cost nothing on
 // x86-64 and leave the computed values unchanged. The remaining fields are read only by the own worker (or while no
 // worker runs). A new field another vehicle reads must join them.
@@ -210,7 +210,11 @@ public:
     // and the road, as other vehicles read them (as currSpeedValue).
     double seenAcceleration() const { return seenOr(&PhaseStartState::acceleration, mrAcce); }
     int seenTracingType() const { return seenOr(&PhaseStartState::tracingType, mTracingType); }
-    int seenTargetLaneDiff() const { return seenOr(&PhaseStartState::targetLaneDiff, mDifferToTargetLaneNumber); }
+    int seenTargetLaneDiff() const
+    {
+        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        return record ? record->targetLaneDiff : mLaneChanger.targetLaneDiff();
+    }
     ISection* seenRoad();
     // The speed, acceleration, lane-change state and road as other vehicles read them, in one.
     PhaseStartState seenState();
@@ -362,7 +366,6 @@ public:
     RelaxedAtomic<double> mrDistToSignalLamp = 0;
     int mSignalLampColorCode = 0;
     bool mbOnTrace = false; // the movement travels on a changing trace
-    RelaxedAtomic<int> mDifferToTargetLaneNumber = 0;
     RelaxedAtomic<int> mLaneNumber = 0;        // 0 = rightmost lane
     RelaxedAtomic<int> mVirtualLaneIndex = -1; // negative when none
     int mUpVirtualLaneIndex = 0;               // virtual lane to the left, negative when none
@@ -371,7 +374,6 @@ public:
     RelaxedAtomic<int> mFollowingType = 1;
     int mFollowingTypePriority = 0;
     double mrFollowingTypeTime = 0; // ms, when a non-zero priority was set
-    RelaxedAtomic<bool> mbLaneChangePhase = false;
     bool mbChangingTracingType = false;
     bool mbNewLaneObject = true;
     std::atomic<bool> mbYieldRequest{false};        // set by a neighbour that wants this lane
@@ -384,7 +386,6 @@ public:
     double mrLaneMinSpeed = 0;
     RelaxedAtomic<double> mrAcce = 0;
     double mrCrossingGap = 0;
-    double mrDistChangeLaneSafe = 0;
     // Room (pixels) to a point where the vehicle must stand, set by the lamp and bus-stop tracings
     // for the speed update of their step (negative: none); brakingLimit reads it.
     double mrStopRoom = -1;
@@ -401,7 +402,6 @@ public:
     GVehicle* mpVehicleNegotiated = nullptr;
     double mrPrevSpeed = 0;
     RelaxedAtomic<double> mrCurrSpeed = 0;
-    bool mbFreeLaneChangeTaken = false;
     StepsPerCall mStepsPerCall;
     int mCarFollowingModelIndex = 0; // law chosen by init: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
     CalcAcceFunction mpCalcAcceFunction = nullptr;

@@ -97,9 +97,9 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
 
     in.tracingType = d.mTracingType;
     in.followingType = d.mFollowingType;
-    in.targetLaneDiff = d.mDifferToTargetLaneNumber;
-    in.laneChangePhase = d.mbLaneChangePhase;
-    in.freeLaneChangeTaken = d.mbFreeLaneChangeTaken;
+    in.targetLaneDiff = d.laneChanger().targetLaneDiff();
+    in.laneChangePhase = d.laneChanger().inChangePhase();
+    in.freeLaneChangeTaken = d.laneChanger().freeChangeTaken();
     in.noLeaderOnRoad = d.mbFrontOnOtherRoad;
     in.neighboursCorrected = d.mbNeighboursCorrected;
     in.onLink = isLinkRoad(index.mpRoad);
@@ -108,7 +108,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.crossingGap = d.mrCrossingGap;
     in.crossingDistance = d.mrCrossingDist;
     in.distToEnd = d.distToEnd(false);
-    in.safeLaneChangeDistance = d.mrDistChangeLaneSafe;
+    in.safeLaneChangeDistance = d.laneChanger().safeChangeDistance();
     in.lampAhead = d.mpSignalLamp != nullptr;
     in.distToLamp = d.mrDistToSignalLamp;
 
@@ -138,7 +138,7 @@ void prepareState(VehicleDriving& d)
     CarFollowingState& st = d.mFollowingState;
     st.followingType = d.mFollowingType;
     st.followingTypeReset = false;
-    st.safeLaneChangeDistance = d.mrDistChangeLaneSafe;
+    st.safeLaneChangeDistance = d.laneChanger().safeChangeDistance();
     st.yieldRequest = YieldRequest::None;
     st.acceleration = d.mrAcce;
 }
@@ -150,7 +150,7 @@ void takeResults(VehicleDriving& d)
         d.setFollowingType(st.followingType, 0, nullptr);
     else
         d.mFollowingType = st.followingType;
-    d.mrDistChangeLaneSafe = st.safeLaneChangeDistance;
+    d.laneChanger().setSafeChangeDistance(st.safeLaneChangeDistance);
     // The neighbour's flag is atomic: the neighbour's own worker reads it while this one sets it.
     GVehicle* rear = st.yieldRequest == YieldRequest::LeftRear    ? d.mNeighborVehicle.mpLRear
                      : st.yieldRequest == YieldRequest::RightRear ? d.mNeighborVehicle.mpRRear

@@ -46,10 +46,10 @@ PhaseStartState VehicleDriving::liveState()
     live.speed = mrCurrSpeed;
     live.acceleration = mrAcce;
     live.tracingType = mTracingType;
-    live.targetLaneDiff = mDifferToTargetLaneNumber;
+    live.targetLaneDiff = mLaneChanger.targetLaneDiff();
     live.traceSegmentIndex = mIndexOfSegmInTrace;
     live.tracePointCount = mChangingTrace.mPointCount;
-    live.laneChangePhase = mbLaneChangePhase;
+    live.laneChangePhase = mLaneChanger.inChangePhase();
     return live;
 }
 
@@ -70,10 +70,9 @@ void VehicleDriving::prefetchPhaseStart() const
     __builtin_prefetch(&mrCurrSpeed);
     __builtin_prefetch(&mrAcce);
     __builtin_prefetch(&mTracingType);
-    __builtin_prefetch(&mDifferToTargetLaneNumber);
+    mLaneChanger.prefetchSeen();
     __builtin_prefetch(&mIndexOfSegmInTrace);
     __builtin_prefetch(&mChangingTrace.mPointCount);
-    __builtin_prefetch(&mbLaneChangePhase);
     __builtin_prefetch(&mPhaseStart, 1);
 }
 

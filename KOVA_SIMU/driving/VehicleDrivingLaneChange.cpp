@@ -296,7 +296,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         return false;
 
     // 5. The distance available for the change.
-    const int n = std::abs(mDifferToTargetLaneNumber);
+    const int n = std::abs(mLaneChanger.targetLaneDiff());
     double c = 0;
     if (bus && mBusStop.station()) {
         c = mBusStop.station()->distance() - m2p(10) - mrCurrDistanceInRoad - L / 2;
@@ -619,7 +619,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     if (mpCustomerSimulator)
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
     auto change = [&](bool force) {
-        mbFreeLaneChangeTaken = false;
+        mLaneChanger.setFreeChangeTaken(false);
         return left ? (toLeftLane(index, force), mTracingType == ToLeftLane)
                     : (toRightLane(index, force), mTracingType == ToRightLane);
     };
@@ -665,7 +665,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
             // as taken.
             const double T = timeIntervalToAnathorVehi(F, gapF);
             if (T < H && v < 2 * vF) {
-                mbFreeLaneChangeTaken = true;
+                mLaneChanger.setFreeChangeTaken(true);
                 return false;
             }
             VehicleDriving* w = W ? W->driver() : nullptr;
@@ -681,14 +681,14 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                     ((vF < 0.5 * v && gapF > leadGapToW && (left || gapF > 0.7 * L)) || (vF < v && vF > wSpeed))) {
                     if (A < gapSR && allowed)
                         return change(false);
-                    mbFreeLaneChangeTaken = true;
+                    mLaneChanger.setFreeChangeTaken(true);
                 }
                 // 6.6 Open lane.
                 if ((!SF || gapSF - gapF > 5 * (m2p(2) + L)) && (vSF > vF || v < kmh(1)) && (left || !bothLeft)) {
                     if ((gapF > m2p(5) || lead->seenTracingType() != sideTracing) && A < gapSR && allowed &&
                         (left || gapF > 0.7 * L))
                         return change(false);
-                    mbFreeLaneChangeTaken = true;
+                    mLaneChanger.setFreeChangeTaken(true);
                 }
             }
             // 6.7 A leader that stands.
@@ -700,7 +700,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                         return change(false);
                     if (gapF > 0.7 * L)
                         return change(true);
-                    mbFreeLaneChangeTaken = true;
+                    mLaneChanger.setFreeChangeTaken(true);
                 }
                 if ((left || !first) && gapSF - gapF > 1.5 * (m2p(2) + L) && SF && SF->driver()) {
                     double sideAvg = 0;
@@ -710,7 +710,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                         calcAvgSpeedFront(m2p(50), ownAvg, copy)) {
                         if (sideAvg > 1.2 * ownAvg && allowed)
                             return change(true);
-                        mbFreeLaneChangeTaken = true;
+                        mLaneChanger.setFreeChangeTaken(true);
                     }
                 }
             }
@@ -721,13 +721,13 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                         if (allowed)
                             return change(true);
                     } else if (gapSR < 0 || gapSF > 0) {
-                        mbFreeLaneChangeTaken = true;
+                        mLaneChanger.setFreeChangeTaken(true);
                     }
                 }
             } else if (L < m2p(8) && v < 0.5 * desired && T < 6 && gapSF > 1.2 * gapF && vSF > 1.2 * vF &&
                        gapSR > 0.7 * L) {
                 if (gapF <= 0.7 * L)
-                    mbFreeLaneChangeTaken = true;
+                    mLaneChanger.setFreeChangeTaken(true);
                 else if (allowed)
                     return change(true);
             }
@@ -818,7 +818,7 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
 {
     using vdlc::kmh;
     using vdlc::m2p;
-    if (mDifferToTargetLaneNumber != 0 || mChangingTrace.mlPoint.isEmpty() ||
+    if (mLaneChanger.targetLaneDiff() != 0 || mChangingTrace.mlPoint.isEmpty() ||
         mChangingTrace.mTraceKind != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
         mbYieldRequest.load())
         return false;

@@ -167,7 +167,7 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
     if (n < accuracy && mrCurrSpeed > RunConstants::metresToPixels(10) &&
         mrCurrDistanceInRoad > RunConstants::metresToPixels(50)) {
         bool thin;
-        if (mDifferToTargetLaneNumber != 0)
+        if (mLaneChanger.targetLaneDiff() != 0)
             thin = toEnd > RunConstants::metresToPixels(50) && frontDist > RunConstants::metresToPixels(20);
         else
             thin = toEnd > RunConstants::metresToPixels(30) &&
@@ -483,7 +483,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     // 2. Off the end.
     mrCurrDistanceInTrace = r;
     const double now = RunConstants::simuTimeMs();
-    if (mChangingTrace.mTraceKind < 1 && mDifferToTargetLaneNumber == 0) {
+    if (mChangingTrace.mTraceKind < 1 && mLaneChanger.targetLaneDiff() == 0) {
         mLaneChanger.noteChange(now, mTracingType == ToLeftLane    ? LaneChanger::Side::Left
                                      : mTracingType == ToRightLane ? LaneChanger::Side::Right
                                                                    : LaneChanger::Side::Neither);
@@ -522,7 +522,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     initTrace();
     const int formerTracingType = mTracingType;
     mTracingType = AlongLane;
-    mDifferToTargetLaneNumber = 0;
+    mLaneChanger.setTargetLaneDiff(0);
     if (mBusStop.lastVisit())
         mBusStop.lastVisit()->mState = 1;
     mRoute.setNextRoad(nullptr);
@@ -704,7 +704,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     mbChangingTracingType = false;
     mRoute.requestReRoute();
     mTracingType = AlongLane;
-    mDifferToTargetLaneNumber = 0;
+    mLaneChanger.setTargetLaneDiff(0);
     mMotion.change([&](RoadAndSegmIndex& p) {
         p.mpRoad = connector;
         p.mpLane = nullptr;
@@ -844,7 +844,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         mRoute.setLaneConnectorChosen(false);
         mTracingType = AlongLane;
         setFollowingType(Following, 0, nullptr);
-        mDifferToTargetLaneNumber = 0;
+        mLaneChanger.setTargetLaneDiff(0);
         mrCurrDistanceInRoad = left < 0 ? 0.001 : left;
         mCurrRoadId = link->id();
         mrCurrRoadLength = link->length();

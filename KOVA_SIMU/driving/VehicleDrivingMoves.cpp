@@ -54,7 +54,7 @@ void VehicleDriving::beginMove(const QPointF& point, double dist, const QList<Se
     mLaneChanger.clearTargetLanes();
     mbChangingTracingType = false;
     setFollowingType(1);
-    mDifferToTargetLaneNumber = 0;
+    mLaneChanger.setTargetLaneDiff(0);
     mVirtualLaneIndex = 0;
 }
 

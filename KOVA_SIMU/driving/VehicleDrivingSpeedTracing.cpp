@@ -139,7 +139,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         return;
     }
     // A vehicle in the following states 6 and 10 with lanes still to change follows normally.
-    const bool lanesRemain = mDifferToTargetLaneNumber != 0;
+    const bool lanesRemain = mLaneChanger.targetLaneDiff() != 0;
     if ((mFollowingType == CatchingUp || mFollowingType == CatchingUpSlightly) && lanesRemain) {
         traceSpeedNormally(index);
         return;
@@ -221,8 +221,8 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     if (!mbOnTrace) {
         const double e = carFollowing();
         if (colour == vdst::Colour::Red && d > 0.0001)
-            mrDistChangeLaneSafe = d;
-        apply(std::min(e, approach(mrDistChangeLaneSafe, 0.5)), colour == vdst::Colour::Red ? d : -1);
+            mLaneChanger.setSafeChangeDistance(d);
+        apply(std::min(e, approach(mLaneChanger.safeChangeDistance(), 0.5)), colour == vdst::Colour::Red ? d : -1);
         return;
     }
     if (!mbLaneSwitchedOnTrace) {

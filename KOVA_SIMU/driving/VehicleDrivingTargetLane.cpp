@@ -184,15 +184,15 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
             d = targets.at(int(batch % targets.size())) - mLaneNumber;
         }
     }
-    mDifferToTargetLaneNumber = d;
+    mLaneChanger.setTargetLaneDiff(d);
 }
 
 double VehicleDriving::distChangeLaneSafe()
 {
     using vdtl::m2p;
-    const double previous = mrDistChangeLaneSafe;
+    const double previous = mLaneChanger.safeChangeDistance();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const int d = std::abs(mDifferToTargetLaneNumber);
+    const int d = std::abs(mLaneChanger.targetLaneDiff());
     IVehicle* self = vehicle();
     double safe = 0;
     if (mpGVehicle && mpGVehicle->busLine() && mBusStop.station()) {
@@ -229,13 +229,13 @@ double VehicleDriving::distChangeLaneSafe()
         if (!cloud && re_calcChangeLaneSafeDist(zoneSafe) && zoneSafe < safe)
             safe = zoneSafe;
     }
-    mrDistChangeLaneSafe = safe;
+    mLaneChanger.setSafeChangeDistance(safe);
     // 3. A failed attempt with room again: the next road is chosen anew.
     if (previous < 0 && safe > m2p(100)) {
         RoadAndSegmIndex position = roadAndSegm();
         nextRoad(position, false, false);
     }
-    return mrDistChangeLaneSafe;
+    return mLaneChanger.safeChangeDistance();
 }
 
 bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
@@ -247,8 +247,8 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
     const double L = mpVehicle ? mpVehicle->mLength : 0;
     const double v = std::max(mrCurrSpeed.load(), 0.01);
     const double b = distToEnd(false) - L / 2;
-    const int d = std::abs(mDifferToTargetLaneNumber);
-    const double S = std::min(mrDistChangeLaneSafe, m2p(100));
+    const int d = std::abs(mLaneChanger.targetLaneDiff());
+    const double S = std::min(mLaneChanger.safeChangeDistance(), m2p(100));
     const double L3 = 3 * L;
     const QPointF own(mrX, mrY);
     auto positionOf = [](GVehicle* x) { return QPointF(x->driver()->mrX, x->driver()->mrY); };
@@ -302,7 +302,7 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
             return leaderTest(r);
     }
     // 3. Fallback.
-    if (b > m2p(100) && mrDistChangeLaneSafe < nb.mDistFront)
+    if (b > m2p(100) && mLaneChanger.safeChangeDistance() < nb.mDistFront)
         return true;
     if (nb.mpFront && b > d * m2p(250)) {
         if (mrCurrSpeed < 2 * nb.mSpeedFront)
@@ -340,7 +340,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (p <= L / 2 + m2p(2))
             return result;
         judgeIfOnTargetLane(index);
-        const int d = mDifferToTargetLaneNumber;
+        const int d = mLaneChanger.targetLaneDiff();
         if (d == 0)
             return result;
         const bool left = d > 0;
@@ -364,7 +364,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     const double m = !motor ? 0 : (mpGVehicle && mpGVehicle->startSection() == index.mpRoad ? m2p(10) : m2p(2));
     auto freeFallback = [&] {
         // A free change, on the target lane with no next road and past that start stretch.
-        if (mDifferToTargetLaneNumber == 0 && !mRoute.nextRoad() && p > m && motor && changeLaneFreely(snapshot, index))
+        if (mLaneChanger.targetLaneDiff() == 0 && !mRoute.nextRoad() && p > m && motor && changeLaneFreely(snapshot, index))
             return -1;
         return result;
     };
@@ -379,7 +379,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (p >= m2p(20) && distToGDCP(index) >= 0 && !(mpGVehicle && mpGVehicle->v2xDynaInfo()))
             return freeFallback();
     }
-    const int d = mDifferToTargetLaneNumber;
+    const int d = mLaneChanger.targetLaneDiff();
     const double b = distToEnd(false) - L / 2;
     if (d == 0) {
         // 5. On a target lane: free changes (not in the first metre before an accident area).
@@ -403,7 +403,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         const int ad = std::abs(d);
         const double v0 = mrCurrSpeed;
         const double v = (KOVA_GLOBAL::isEqual(v0, 0) && v0 <= 0.0001) ? 0 : v0;
-        double safe = mrDistChangeLaneSafe;
+        double safe = mLaneChanger.safeChangeDistance();
         if (snapshot.mpFront && snapshot.mSpeedFront < m2p(8))
             safe = std::min(safe, snapshot.mDistFront.load());
         // 6.1 Too early to change.
@@ -430,7 +430,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
                 } else if (mpSignalLamp || (ad < 2 && b < m2p(30)) || (ad >= 2 && b < m2p(40))) {
                     change(true);
                 }
-                if (!started() && mbFrontOnOtherRoad && mrDistChangeLaneSafe < snapshot.mDistFront - L / 2)
+                if (!started() && mbFrontOnOtherRoad && mLaneChanger.safeChangeDistance() < snapshot.mDistFront - L / 2)
                     change(true);
                 late = !started();
             } else {
@@ -451,7 +451,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             // 6.3 Far from the end.
             double gap = 0;
             if (!busLane && judgeChangeLaneFront(SF, gap)) {
-                if (mrDistChangeLaneSafe <= m2p(50))
+                if (mLaneChanger.safeChangeDistance() <= m2p(50))
                     late = true;
                 else
                     result = -1;
@@ -468,7 +468,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             }
         }
         // 6.4 The late rule.
-        if (late && mrDistChangeLaneSafe < m2p(1))
+        if (late && mLaneChanger.safeChangeDistance() < m2p(1))
             change(true);
         // 6.6 A lane closed to the vehicle type is left at once.
         if (!started() && result == 1 && mLaneChanger.typeClosedLanes().contains(mLaneNumber) && p > 5 * L)

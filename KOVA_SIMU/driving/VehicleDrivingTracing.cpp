@@ -132,7 +132,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     }
 
     // Ordinary following unless a test below finds otherwise.
-    mbFreeLaneChangeTaken = false;
+    mLaneChanger.setFreeChangeTaken(false);
     setFollowingType(Following, 0);
 
     // A lane change under way may be dismissed; else a change is judged on a link, or the
@@ -197,7 +197,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
 {
     const double L = mpVehicle ? mpVehicle->mLength : 0;
     const double b = distToEnd(false) - L / 2;
-    const int d = mDifferToTargetLaneNumber;
+    const int d = mLaneChanger.targetLaneDiff();
     double v = mrCurrSpeed;
     if (std::fabs(v) < 1e-6 && v <= 0.0001)
         v = 0;

@@ -546,7 +546,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
     double e = to->distToLastPoint(foot, along, true);
     if (e <= 0)
         e = std::max(m2p(0.1), QLineF(foot, to->mlPoint.last()).length());
-    if (right && std::abs(d.mDifferToTargetLaneNumber) > 1)
+    if (right && std::abs(d.laneChanger().targetLaneDiff()) > 1)
         e -= m2p(2);
     // The change's length: four and a half vehicle lengths.
     const double length = d.mpVehicle ? d.mpVehicle->mLength : 0;

@@ -763,7 +763,7 @@ TEST_F(CautionsTest, LaneChangeDistanceBeforeAZone)
                                           : checker.roadWorkCaution(0, v, roadWork(150, 30, 40), 100);
         checker.applyCaution(v, caution);
         v->v2xDynaInfo()->setCurrCaution(caution);
-        v->driver()->mDifferToTargetLaneNumber = c.lanesToChange;
+        v->driver()->laneChanger().setTargetLaneDiff(c.lanesToChange);
         double dist = 1e9;
         EXPECT_TRUE(v->driver()->re_calcChangeLaneSafeDist(dist));
         EXPECT_NEAR(dist, c.expected, 1e-6);

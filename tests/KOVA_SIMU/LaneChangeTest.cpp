@@ -123,6 +123,32 @@ TEST_F(LaneChangeOnCrossroadsTest, ChangesTowardsTheTargetLaneOnlyWithAcceptable
     }
 }
 
+TEST_F(LaneChangeOnCrossroadsTest, TheChangeStateTheLawAndTheOthersReadIsTheLaneChangersAndANewRunClearsIt)
+{
+    // The evaluation writes the lanes left and the safe distance into the lane changer; the
+    // vehicle's own answer and what another vehicle reads come from there, and a new run of the
+    // vehicle starts with all four values cleared.
+    GVehicle* own = carNeedingLeftLane(lane(0)->length() - 250, 10);
+    evaluate(own);
+    VehicleDriving* d = own->driver();
+    const LaneChanger& changer = d->laneChanger();
+    EXPECT_EQ(changer.targetLaneDiff(), 1);
+    EXPECT_EQ(d->differToTargetLaneNumber(), 1);
+    EXPECT_EQ(d->seenTargetLaneDiff(), 1);
+    EXPECT_NEAR(changer.safeChangeDistance(), 250 - 18, 0.01);
+    EXPECT_FALSE(changer.freeChangeTaken()) << "a change towards the route's lane is no free one";
+
+    d->laneChanger().setChangePhase(true);
+    d->laneChanger().setFreeChangeTaken(true);
+    EXPECT_TRUE(d->seenState().laneChangePhase);
+    d->init();
+    EXPECT_EQ(changer.targetLaneDiff(), 0);
+    EXPECT_EQ(d->differToTargetLaneNumber(), 0);
+    EXPECT_FALSE(changer.inChangePhase());
+    EXPECT_FALSE(changer.freeChangeTaken());
+    EXPECT_DOUBLE_EQ(changer.safeChangeDistance(), 0);
+}
+
 TEST_F(LaneChangeOnCrossroadsTest, TheChangeTowardsTheTargetLaneWaitsUntilTheConnectorIsNear)
 {
     // The safe distance (distance to the end less 2.25 m and 3.5 car lengths) must fall to 100 m
@@ -138,7 +164,7 @@ TEST_F(LaneChangeOnCrossroadsTest, TheChangeTowardsTheTargetLaneWaitsUntilTheCon
         releaseVehicles();
         GVehicle* own = carNeedingLeftLane(lane(0)->length() - row.toEnd, 10);
         evaluate(own);
-        EXPECT_NEAR(own->driver()->mrDistChangeLaneSafe, row.toEnd - 18, 0.01);
+        EXPECT_NEAR(own->driver()->laneChanger().safeChangeDistance(), row.toEnd - 18, 0.01);
         EXPECT_EQ(own->driver()->tracingType(), row.changes ? 1 : 0);
     }
 }
@@ -255,7 +281,7 @@ protected:
             std::unique_lock<VehicleLock> lock(d->mNeighborLock);
             d->mNeighborVehicle.mDistFront = frontGap;
         }
-        d->mDifferToTargetLaneNumber = lanesToChange;
+        d->laneChanger().setTargetLaneDiff(lanesToChange);
         return v;
     }
 
@@ -652,7 +678,7 @@ TEST_F(LaneChangeOnCrossroadsTest, AStoppedCarWithRoomBesideItStartsTowardsItsTa
         VehicleDriving* d = own->driver();
         d->calcVehicleFront(index);
         d->calcVehicleOther(index);
-        d->mDifferToTargetLaneNumber = 1;
+        d->laneChanger().setTargetLaneDiff(1);
         d->mbFrontOnOtherRoad = true;
         NeighborVehicle snapshot = d->neighborVehicle();
         const int result = d->judgeFollowingType(snapshot, index);

@@ -105,4 +105,44 @@ TEST(LaneChangerTimes, EachSideKeepsItsTimeAndAFreeChangeWaitsTheInterval)
     EXPECT_TRUE(changer.freeChangeWaitOver(20000));
 }
 
+TEST(LaneChangerChange, EachValueKeepsItsOwnWriteAndANewRunClearsOnlyThem)
+{
+    // Each row writes one of the values the car-following law reads; the others keep theirs, and
+    // clearChange clears all four but leaves the targets and the change times alone.
+    struct Row
+    {
+        const char* name;
+        void (*write)(LaneChanger&);
+        int targetLaneDiff;
+        bool changePhase;
+        bool freeChangeTaken;
+        double safeDistance;
+    };
+    const Row rows[] = {
+        {"lanes left to the target", [](LaneChanger& c) { c.setTargetLaneDiff(-2); }, -2, false, false, 0},
+        {"change phase", [](LaneChanger& c) { c.setChangePhase(true); }, 0, true, false, 0},
+        {"free change taken", [](LaneChanger& c) { c.setFreeChangeTaken(true); }, 0, false, true, 0},
+        {"safe distance", [](LaneChanger& c) { c.setSafeChangeDistance(37.5); }, 0, false, false, 37.5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LaneChanger changer;
+        changer.setTargetLanes({1, 2});
+        changer.noteChange(5000, LaneChanger::Side::Left);
+        row.write(changer);
+        EXPECT_EQ(changer.targetLaneDiff(), row.targetLaneDiff);
+        EXPECT_EQ(changer.inChangePhase(), row.changePhase);
+        EXPECT_EQ(changer.freeChangeTaken(), row.freeChangeTaken);
+        EXPECT_DOUBLE_EQ(changer.safeChangeDistance(), row.safeDistance);
+
+        changer.clearChange();
+        EXPECT_EQ(changer.targetLaneDiff(), 0);
+        EXPECT_FALSE(changer.inChangePhase());
+        EXPECT_FALSE(changer.freeChangeTaken());
+        EXPECT_DOUBLE_EQ(changer.safeChangeDistance(), 0);
+        EXPECT_EQ(changer.targetLanes(), (QList<int>{1, 2}));
+        EXPECT_EQ(changer.lastLeftChangeTime(), 5000);
+    }
+}
+
 } // namespace lanechangertest

@@ -37,8 +37,8 @@ protected:
         d->mrCurrSpeed = 10;
         d->mrAcce = 1.5;
         d->mTracingType = VehicleDriving::ToLeftLane;
-        d->mDifferToTargetLaneNumber = 1;
-        d->mbLaneChangePhase = true;
+        d->laneChanger().setTargetLaneDiff(1);
+        d->laneChanger().setChangePhase(true);
         d->mIndexOfSegmInTrace = 3;
     }
     static void step(VehicleDriving* d)
@@ -46,8 +46,8 @@ protected:
         d->mrCurrSpeed = 12;
         d->mrAcce = -0.5;
         d->mTracingType = 0;
-        d->mDifferToTargetLaneNumber = 0;
-        d->mbLaneChangePhase = false;
+        d->laneChanger().setTargetLaneDiff(0);
+        d->laneChanger().setChangePhase(false);
         d->mIndexOfSegmInTrace = 0;
     }
 

@@ -32,7 +32,7 @@ protected:
         d->mrCurrSpeed = 0;
         d->mTracingType = 0;
         d->mFollowingType = 1;
-        d->mDifferToTargetLaneNumber = 0;
+        d->laneChanger().setTargetLaneDiff(0);
         // On its target lane, as the evaluation finds it again (also from the route's own list).
         d->laneChanger().setTargetLanes({laneIndex});
         d->route().setRouteTargetLanes({laneIndex});
@@ -94,7 +94,7 @@ TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)
         GVehicle* own = placeFollowing(1, lane(1)->length() - 40);
         own->vehicleRecord()->mWidth = NetUnits::metresToPixels(c.ownWidthMetres);
         GVehicle* other = placeFollowing(c.side == Left ? 1 : 0, lane(1)->length() - 35, c.otherLengthMetres);
-        other->driver()->mDifferToTargetLaneNumber = c.otherDiffToTarget;
+        other->driver()->laneChanger().setTargetLaneDiff(c.otherDiffToTarget);
         other->driver()->mTracingType = c.otherTracing;
         other->driver()->mrCurrSpeed = NetUnits::metresToPixels(c.otherSpeedMs);
         NeighborVehicle neighbours;

@@ -184,7 +184,7 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
     if (speed > 0)
         lblHeadwayFront->setText(number(double(neighbours.mDistFront) / speed) + tr("秒"));
 
-    const int wish = driver->mDifferToTargetLaneNumber;
+    const int wish = driver->laneChanger().targetLaneDiff();
     if (wish > 0)
         lblChangeLaneInfo->setText(tr("%1%2次变道").arg(tr("左")).arg(wish));
     else if (wish < 0)
