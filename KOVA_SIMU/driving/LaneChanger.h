@@ -6,12 +6,14 @@
 //
 // It also keeps what the car-following law reads of the change: the lanes left to the nearest
 // target lane, whether a change phase is on, whether a free change was taken in this step, and the
-// distance within which the change must be done.
+// distance within which the change must be done. And it owns the changing trace: the path of a
+// lane change, also laid out by the bus-bay manoeuvres and the parking model (Trace.h), which
+// every one of them reaches through trace().
 //
 // Thread contract: written only by the thread that steps the vehicle, or while no worker runs
 // (set-up, the tests). Other vehicles' workers read two values while the owner may be writing
 // them, both relaxed atomics: the lanes left to the target (targetLaneDiff) and the change phase
-// (inChangePhase); in the workers' phase they read them from the vehicle's phase-start record where
+// (inChangePhase), and of the trace its kind and point count (Trace.h); in the workers' phase they read them from the vehicle's phase-start record where
 // the answer could depend on timing (PhaseStartState.h). Nothing else here is read by another
 // thread.
 //
@@ -21,6 +23,7 @@
 #include <QList>
 
 #include "RelaxedAtomic.h"
+#include "Trace.h"
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -155,6 +158,10 @@ public:
         __builtin_prefetch(&mbChangePhase);
     }
 
+    // --- The changing trace: a lane change's, a bus-bay manoeuvre's or a model's path ---
+    Trace& trace() { return mTrace; }
+    const Trace& trace() const { return mTrace; }
+
     // The tests set a past change time directly.
     void setLastChangeTime(double ms) { mrLastChangeTime = ms; }
 
@@ -185,4 +192,5 @@ private:
     RelaxedAtomic<bool> mbChangePhase = false;  // read by other vehicles
     bool mbFreeChangeTaken = false;
     double mrSafeChangeDistance = 0; // px
+    Trace mTrace;
 };

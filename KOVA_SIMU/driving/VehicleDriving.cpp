@@ -208,14 +208,14 @@ int VehicleDriving::followingType()
 
 void VehicleDriving::initTrace()
 {
-    mChangingTrace.init();
+    mLaneChanger.trace().init();
     mIndexOfSegmInTrace = 0;
     mrCurrDistanceInTrace = 0;
 }
 
 void VehicleDriving::calcTraceLength()
 {
-    mChangingTrace.calcLength();
+    mLaneChanger.trace().calcLength();
 }
 
 int VehicleDriving::tracingType()
@@ -352,7 +352,7 @@ IVehicle* VehicleDriving::getVehicleNegotiated()
 
 double VehicleDriving::changingTraceLength(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mChangingTrace.mLength, unit);
+    return NetUnits::toUnit(mLaneChanger.trace().mLength, unit);
 }
 
 double VehicleDriving::safeTimeInterval()

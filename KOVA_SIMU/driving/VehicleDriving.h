@@ -306,8 +306,8 @@ public:
     // The speed-and-position samples, standstills, roads passed and past traces (VehicleRecorder.h).
     VehicleRecorder& recorder() { return mRecorder; }
     const VehicleRecorder& recorder() const { return mRecorder; }
-    // The target lanes, the lanes closed to the type, the change times and the judged gaps
-    // (LaneChanger.h).
+    // The target lanes, the lanes closed to the type, the change times, the judged gaps, what the
+    // law reads of the change and the changing trace (LaneChanger.h).
     LaneChanger& laneChanger() { return mLaneChanger; }
     const LaneChanger& laneChanger() const { return mLaneChanger; }
     bool judgeIfParking();
@@ -350,7 +350,6 @@ public:
     double mrSlopeAngle = 0;           // longitudinal slope of the current segment, radians
     RelaxedAtomic<long> mCurrRoadId = 0;
     double mrCurrRoadLength = 0;
-    Trace mChangingTrace; // lane change or bus-bay path
     // Set by the parking model: 1 while the vehicle stands in a roadside stall (the vehicles
     // behind it in its lane do not follow it), -1 once it leaves; other workers read it.
     RelaxedAtomic<int> mParkedMarker = 0;

@@ -95,14 +95,10 @@ bool exitCurve(VehicleDriving& d, GBusStation* station, const QList<QPointF>& ba
 void startBayPath(VehicleDriving& d, GBusStation* station, const QList<QPointF>& path, int kind, int bayIndex,
                   int exitSegment, int laneIndex, DrivingStates::TracingType tracingType)
 {
-    Trace& trace = d.mChangingTrace;
+    Trace& trace = d.laneChanger().trace();
     trace.init();
     d.mIndexOfSegmInTrace = 0;
-    trace.mTraceKind = kind;
-    trace.mlPoint = path;
-    trace.mStartSegmIndex = bayIndex;
-    trace.mTargetSegmIndex = exitSegment;
-    trace.calcLength();
+    trace.lay(kind, path, bayIndex, exitSegment);
     d.mbChangingTracingType = true;
     d.mTracingType = tracingType;
     if ((gpKovaPlugin && gbIsCalcVehicleVector3D) || gbIs3DwWidgetVehicleVector) {

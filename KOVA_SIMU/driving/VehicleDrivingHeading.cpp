@@ -50,7 +50,7 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
     const int i = index.mSegmIndex;
     double theta = 0;
     double direction = 0;
-    const QList<QPointF>& trace = mChangingTrace.mlPoint;
+    const QList<QPointF>& trace = mLaneChanger.trace().mlPoint;
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
         const int k = mIndexOfSegmInTrace;
@@ -111,14 +111,14 @@ QVector3D VehicleDriving::calcEuler(bool bPositive)
     QVector3D v;
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
-        if (mChangingTrace.mlPoint.isEmpty()) {
+        if (mLaneChanger.trace().mlPoint.isEmpty()) {
             GLane* lane = link && mLaneNumber >= 0 && mLaneNumber < link->mlGLane.size() ? link->mlGLane.at(mLaneNumber)
                                                                                          : nullptr;
             const QList<QVector3D> points = lane ? lane->centerBreakPoint3Ds() : QList<QVector3D>();
             if (i >= 0 && i + 1 < points.size())
                 v = points.at(i + 1) - points.at(i);
-        } else if (mChangingTrace.mlPoint3D.size() >= 2) {
-            const QList<QVector3D>& points = mChangingTrace.mlPoint3D;
+        } else if (mLaneChanger.trace().mlPoint3D.size() >= 2) {
+            const QList<QVector3D>& points = mLaneChanger.trace().mlPoint3D;
             const int k = mIndexOfSegmInTrace;
             const int n = points.size();
             v = k >= 0 && k < n - 1 ? points.at(k + 1) - points.at(k) : points.at(n - 1) - points.at(n - 2);

@@ -48,7 +48,7 @@ PhaseStartState VehicleDriving::liveState()
     live.tracingType = mTracingType;
     live.targetLaneDiff = mLaneChanger.targetLaneDiff();
     live.traceSegmentIndex = mIndexOfSegmInTrace;
-    live.tracePointCount = mChangingTrace.mPointCount;
+    live.tracePointCount = mLaneChanger.trace().mPointCount;
     live.laneChangePhase = mLaneChanger.inChangePhase();
     return live;
 }
@@ -72,7 +72,7 @@ void VehicleDriving::prefetchPhaseStart() const
     __builtin_prefetch(&mTracingType);
     mLaneChanger.prefetchSeen();
     __builtin_prefetch(&mIndexOfSegmInTrace);
-    __builtin_prefetch(&mChangingTrace.mPointCount);
+    __builtin_prefetch(&mLaneChanger.trace().mPointCount);
     __builtin_prefetch(&mPhaseStart, 1);
 }
 
@@ -84,7 +84,7 @@ void VehicleDriving::prefetchLanePlace() const
     __builtin_prefetch(&mbLaneSwitchedOnTrace);
     __builtin_prefetch(&mTracingType);
     __builtin_prefetch(&mIndexOfSegmInTrace);
-    __builtin_prefetch(&mChangingTrace.mlPoint);
+    __builtin_prefetch(&mLaneChanger.trace().mlPoint);
 }
 
 ISection* VehicleDriving::seenRoad()

@@ -246,7 +246,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
 {
     using vdlc::m2p;
     // 1. No change, virtual change or bay path in progress, on a link, a lane on that side.
-    if (!mChangingTrace.mlPoint.isEmpty())
+    if (!mLaneChanger.trace().mlPoint.isEmpty())
         return false;
     GLink* link = castRoadToGLink(index.mpRoad);
     const int target = toLeft ? mLaneNumber + 1 : mLaneNumber - 1;
@@ -379,15 +379,15 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     // 11. The change starts.
     if (path.isEmpty())
         return false;
-    mChangingTrace.mlPoint = path;
-    mChangingTrace.mlPoint3D.clear();
+    mLaneChanger.trace().mlPoint = path;
+    mLaneChanger.trace().mlPoint3D.clear();
     mIndexOfSegmInTrace = 0;
     mrCurrDistanceInTrace = 0;
-    mChangingTrace.mStartSegmIndex = index.mSegmIndex;
-    mChangingTrace.mTargetSegmIndex = endSegm;
-    mChangingTrace.mTraceKind = Trace::LaneChange;
-    mChangingTrace.mVertPoint = position;
-    mChangingTrace.calcLength();
+    mLaneChanger.trace().mStartSegmIndex = index.mSegmIndex;
+    mLaneChanger.trace().mTargetSegmIndex = endSegm;
+    mLaneChanger.trace().mTraceKind = Trace::LaneChange;
+    mLaneChanger.trace().mVertPoint = position;
+    mLaneChanger.trace().calcLength();
     mbChangingTracingType = true;
     mTracingType = toLeft ? 1 : 2;
     const double now = RunConstants::simuTimeMs();
@@ -402,14 +402,14 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
             const double t = segment > 0 ? QLineF(points.at(endSegm), end).length() / segment : 0;
             endZ = heights.at(endSegm).z() + (heights.at(endSegm + 1).z() - heights.at(endSegm).z()) * t;
         }
-        mGeometryTools.calcVecter3DListByPointList(path, mrV3z, endZ, mChangingTrace.mlPoint3D);
+        mGeometryTools.calcVecter3DListByPointList(path, mrV3z, endZ, mLaneChanger.trace().mlPoint3D);
     }
     return true;
 }
 
 QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)
 {
-    QList<QPointF> points = mChangingTrace.mlPoint;
+    QList<QPointF> points = mLaneChanger.trace().mlPoint;
     const double factor = NetUnits::factor(unit);
     if (factor != 1.0)
         for (QPointF& p : points)
@@ -669,8 +669,8 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                 return false;
             }
             VehicleDriving* w = W ? W->driver() : nullptr;
-            const bool traceCondition = W && (lead->mChangingTrace.mPointCount == 0 ||
-                                              (vF < m2p(0.001) && w && w->mChangingTrace.mPointCount == 0));
+            const bool traceCondition = W && (lead->laneChanger().trace().mPointCount == 0 ||
+                                              (vF < m2p(0.001) && w && w->laneChanger().trace().mPointCount == 0));
             const double leadGapToW = lead->vehiDistFront();
             const double wSpeed = vdlc::speedOf(W);
             const bool bothLeft = lead->seenTracingType() == ToLeftLane && vdlc::tracingOf(W) == ToLeftLane;
@@ -818,8 +818,8 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
 {
     using vdlc::kmh;
     using vdlc::m2p;
-    if (mLaneChanger.targetLaneDiff() != 0 || mChangingTrace.mlPoint.isEmpty() ||
-        mChangingTrace.mTraceKind != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
+    if (mLaneChanger.targetLaneDiff() != 0 || mLaneChanger.trace().mlPoint.isEmpty() ||
+        mLaneChanger.trace().mTraceKind != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
         mbYieldRequest.load())
         return false;
     if (mTracingType != ToLeftLane && mTracingType != ToRightLane)
@@ -846,7 +846,7 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
 
 void VehicleDriving::dismissChangeLane()
 {
-    QList<QPointF>& points = mChangingTrace.mlPoint;
+    QList<QPointF>& points = mLaneChanger.trace().mlPoint;
     const int p = mIndexOfSegmInTrace;
     if (p <= 0 || p > points.size() / 3 || p + 1 >= points.size())
         return;
@@ -865,7 +865,7 @@ void VehicleDriving::dismissChangeLane()
     QPointF start;
     int startSegm = -1;
     mGeometryTools.getNearestProofFromPointToPoints(points.first(), centre, start, startSegm,
-                                                    mChangingTrace.mStartSegmIndex);
+                                                    mLaneChanger.trace().mStartSegmIndex);
     QPointF target;
     int targetSegm = -1;
     if (startSegm < 0 || !mGeometryTools.getPointAndIndexByPointAndDist(start, ahead, centre, target, targetSegm) ||
@@ -878,18 +878,18 @@ void VehicleDriving::dismissChangeLane()
                               pathPointCount());
     // A curve that does not reach the own lane, or one that is too long for the path, leaves the path as it
     // is; else it replaces the rest of the path.
-    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mChangingTrace.mLength)
+    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChanger.trace().mLength)
         return;
     while (points.size() > p + 1)
         points.removeLast();
     points.append(curve);
-    mChangingTrace.mTargetSegmIndex = targetSegm;
-    mChangingTrace.calcLength();
-    mChangingTrace.mTraceKind = Trace::Dismissed;
-    if (!mChangingTrace.mlPoint3D.isEmpty()) {
+    mLaneChanger.trace().mTargetSegmIndex = targetSegm;
+    mLaneChanger.trace().calcLength();
+    mLaneChanger.trace().mTraceKind = Trace::Dismissed;
+    if (!mLaneChanger.trace().mlPoint3D.isEmpty()) {
         const QList<QVector3D> heights = own->centerBreakPoint3Ds();
-        while (mChangingTrace.mlPoint3D.size() > p + 1)
-            mChangingTrace.mlPoint3D.removeLast();
+        while (mLaneChanger.trace().mlPoint3D.size() > p + 1)
+            mLaneChanger.trace().mlPoint3D.removeLast();
         for (int i = p + 1; i < points.size(); ++i) {
             int segm = -1;
             const double along = mGeometryTools.distToFirstPoint(points.at(i), centre, segm);
@@ -899,7 +899,7 @@ void VehicleDriving::dismissChangeLane()
                 const double t = segment > 0 ? QLineF(centre.at(segm), points.at(i)).length() / segment : 0;
                 z = heights.at(segm).z() + (heights.at(segm + 1).z() - heights.at(segm).z()) * t;
             }
-            mChangingTrace.mlPoint3D.append(QVector3D(points.at(i).x(), points.at(i).y(), z));
+            mLaneChanger.trace().mlPoint3D.append(QVector3D(points.at(i).x(), points.at(i).y(), z));
         }
     }
     // The vehicle ends on the lane it started from: a lane number already switched goes back (a

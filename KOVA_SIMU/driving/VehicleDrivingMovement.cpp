@@ -380,7 +380,7 @@ bool VehicleDriving::travel(double dist, int depth)
         mrCurrDistanceInTrace = 0;
     }
     // Along the trace first; what is left past its end goes on along the lane object.
-    if (!mChangingTrace.mlPoint.isEmpty()) {
+    if (!mLaneChanger.trace().mlPoint.isEmpty()) {
         double left = 0;
         const TraceEnd end = followTrace(index, dist, left);
         if (end != TraceEnd::OffEnd)
@@ -399,8 +399,8 @@ bool VehicleDriving::travel(double dist, int depth)
 VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, double dist, double& left)
 {
     IVehicle* self = vehicle();
-    const QList<QPointF>& points = mChangingTrace.mlPoint;
-    const QList<QVector3D>& points3D = mChangingTrace.mlPoint3D;
+    const QList<QPointF>& points = mLaneChanger.trace().mlPoint;
+    const QList<QVector3D>& points3D = mLaneChanger.trace().mlPoint3D;
     const int m = points.size();
     int k = std::max(0, mIndexOfSegmInTrace.load());
     double r = dist + mrCurrDistanceInTrace;
@@ -424,7 +424,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                 if (segm >= 0) {
                     setSegmentIndex(segm);
                     index.mSegmIndex = segm;
-                    mChangingTrace.mVertPoint = foot;
+                    mLaneChanger.trace().mVertPoint = foot;
                     // The step went along the diagonal trace; the distance in road is where the
                     // vehicle stands along the lane, so gaps and distances to the lane end agree
                     // with its position.
@@ -439,7 +439,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
         r -= segment;
         ++k;
-        const int kind = mChangingTrace.mTraceKind;
+        const int kind = mLaneChanger.trace().mTraceKind;
         if (kind > 0) {
             if (mBusStop.station()) {
                 const double at = mBusStop.station()->distance();
@@ -483,7 +483,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     // 2. Off the end.
     mrCurrDistanceInTrace = r;
     const double now = RunConstants::simuTimeMs();
-    if (mChangingTrace.mTraceKind < 1 && mLaneChanger.targetLaneDiff() == 0) {
+    if (mLaneChanger.trace().mTraceKind < 1 && mLaneChanger.targetLaneDiff() == 0) {
         mLaneChanger.noteChange(now, mTracingType == ToLeftLane    ? LaneChanger::Side::Left
                                      : mTracingType == ToRightLane ? LaneChanger::Side::Right
                                                                    : LaneChanger::Side::Neither);
@@ -492,7 +492,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         double written = dist;
         mpCustomerSimulator->leaveOffChangingTrace(self, r, written);
     }
-    const int kind = mChangingTrace.mTraceKind;
+    const int kind = mLaneChanger.trace().mTraceKind;
     if (kind == 3 || kind == 4)
         if (IModelSimu* model = modelSimu()) {
             double written = dist;
@@ -501,7 +501,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
     // Landing on the lane.
     GLane* lane = laneOf(link, mLaneNumber);
-    const int e = mChangingTrace.mTargetSegmIndex;
+    const int e = mLaneChanger.trace().mTargetSegmIndex;
     if (lane && m > 0) {
         const QList<QPointF>* centre = lane->centerPoints();
         if (centre && e >= 0 && e < centre->size())
@@ -582,10 +582,10 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
                    link->mlCenterPoint3D, i);
     const QPointF p(mrX, mrY);
     int segm = i;
-    if (!mChangingTrace.mlPoint.isEmpty()) {
-        mChangingTrace.mlPoint.clear();
-        mChangingTrace.mlPoint3D.clear();
-        mChangingTrace.mPointCount = 0;
+    if (!mLaneChanger.trace().mlPoint.isEmpty()) {
+        mLaneChanger.trace().mlPoint.clear();
+        mLaneChanger.trace().mlPoint3D.clear();
+        mLaneChanger.trace().mPointCount = 0;
         const double fromStart = mGeometryTools.distToFirstPoint(p, centre);
         if (fromStart >= 0 && fromStart < mrCurrRoadLength) {
             mrCurrDistanceInRoad = fromStart;

@@ -70,10 +70,10 @@ bool VehicleDriving::setRouting(IRouting* pRouting)
 
 void VehicleDriving::setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit)
 {
-    mChangingTrace.init();
+    mLaneChanger.trace().init();
     for (const QPointF& p : qAsConst(lPoint))
-        mChangingTrace.mlPoint.append(NetUnits::fromUnit(p, unit));
-    mChangingTrace.calcLength();
+        mLaneChanger.trace().mlPoint.append(NetUnits::fromUnit(p, unit));
+    mLaneChanger.trace().calcLength();
     mIndexOfSegmInTrace = 0;
     mrCurrDistanceInTrace = 0;
 }

@@ -122,9 +122,9 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         mBusStop.station()->record()->type == gSpecialWords.mBusBay) {
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
         if (mrCurrDistanceInRoad > mBusStop.station()->distance() - vdt::m2p(10) - half &&
-            mChangingTrace.mlPoint.isEmpty() && mBusStop.station()->laneNumber() == mLaneNumber + 1) {
+            mLaneChanger.trace().mlPoint.isEmpty() && mBusStop.station()->laneNumber() == mLaneNumber + 1) {
             toBusStation(mBusStop.station());
-            if (!mChangingTrace.mlPoint.isEmpty() && mChangingTrace.mLength < vdt::m2p(100))
+            if (!mLaneChanger.trace().mlPoint.isEmpty() && mLaneChanger.trace().mLength < vdt::m2p(100))
                 return;
         }
     } else {

@@ -581,7 +581,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
     if (path.isEmpty())
         return;
     // The curve becomes the vehicle's change trace.
-    Trace& trace = d.mChangingTrace;
+    Trace& trace = d.laneChanger().trace();
     trace.mlPoint = path;
     trace.mlPoint3D.clear();
     d.mIndexOfSegmInTrace = 0;
@@ -609,7 +609,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
 void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
 {
     GLane* lane = vdv::laneOnLink(index, mLaneNumber);
-    if (!mChangingTrace.mlPoint.isEmpty() || !lane || mUpVirtualLaneIndex < 0 ||
+    if (!mLaneChanger.trace().mlPoint.isEmpty() || !lane || mUpVirtualLaneIndex < 0 ||
         mVirtualLaneIndex >= lane->virtualLaneCount() - 1)
         return;
     vdv::startStripChange(*this, index, mUpVirtualLaneIndex, 3, false);
@@ -618,7 +618,7 @@ void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
 void VehicleDriving::toRightVirtualLane(RoadAndSegmIndex& index)
 {
     GLane* lane = vdv::laneOnLink(index, mLaneNumber);
-    if (!mChangingTrace.mlPoint.isEmpty() || !lane || mVirtualLaneIndex == 0 || mDownVirtualLaneIndex < 0)
+    if (!mLaneChanger.trace().mlPoint.isEmpty() || !lane || mVirtualLaneIndex == 0 || mDownVirtualLaneIndex < 0)
         return;
     vdv::startStripChange(*this, index, mDownVirtualLaneIndex, 4, true);
 }
@@ -1041,7 +1041,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
 
 bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
 {
-    if (isMotor() || mChangingTrace.mlPoint.isEmpty() || mChangingTrace.mTraceKind != Trace::LaneChange ||
+    if (isMotor() || mLaneChanger.trace().mlPoint.isEmpty() || mLaneChanger.trace().mTraceKind != Trace::LaneChange ||
         mIndexOfSegmInTrace < 2)
         return false;
     const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
@@ -1056,7 +1056,7 @@ bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
 
 void VehicleDriving::dismissChangeVirtualLane()
 {
-    Trace& trace = mChangingTrace;
+    Trace& trace = mLaneChanger.trace();
     const int m = trace.mlPoint.size();
     const int p = mIndexOfSegmInTrace;
     if (p < 0 || p > m / 3 || p + 1 >= m || mVirtualLaneIndex < 0)

@@ -366,8 +366,8 @@ QPointF GVehicle::vertPoint() const
 {
     if (!mpVehicleDriving)
         return QPointF();
-    if (!mpVehicleDriving->mChangingTrace.mlPoint.isEmpty())
-        return mpVehicleDriving->mChangingTrace.mVertPoint;
+    if (!mpVehicleDriving->laneChanger().trace().mlPoint.isEmpty())
+        return mpVehicleDriving->laneChanger().trace().mVertPoint;
     return QPointF(mpVehicleDriving->mrX, mpVehicleDriving->mrY);
 }
 

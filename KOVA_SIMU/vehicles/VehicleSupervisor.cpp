@@ -604,7 +604,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 // A lane change that has switched the lane index keeps the vehicle in its old lane
                 // until two thirds of the trace.
                 if (!keep && d->mbLaneSwitchedOnTrace &&
-                    2 * d->mChangingTrace.mlPoint.size() / 3 > d->mIndexOfSegmInTrace)
+                    2 * d->laneChanger().trace().mlPoint.size() / 3 > d->mIndexOfSegmInTrace)
                     keep = (d->mTracingType == VehicleDriving::ToLeftLane && d->mLaneNumber - 1 == index) ||
                            (d->mTracingType == VehicleDriving::ToRightLane && d->mLaneNumber + 1 == index);
                 if (keep)

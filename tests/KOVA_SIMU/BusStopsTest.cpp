@@ -413,7 +413,7 @@ TEST_F(BusBayTest, TheBayPathRunsFromTheLaneThroughTheStoppingPointBackToTheLane
         VehicleDriving* d = bus->driver();
         d->toBusStation(s);
         ASSERT_EQ(d->tracingType(), 7);
-        const Trace& trace = d->mChangingTrace;
+        const Trace& trace = d->laneChanger().trace();
         EXPECT_EQ(trace.mTraceKind, Trace::IntoBusStation);
         EXPECT_TRUE(d->mbChangingTracingType);
         ASSERT_GE(trace.mlPoint.size(), 3);
@@ -454,7 +454,7 @@ TEST_F(BusBayTest, ABayShorterThanTheEntryPointGivesAPathToItsEndWithOneHeightFr
     gbIs3DwWidgetVehicleVector = true;
     bus->driver()->toBusStation(s);
     gbIs3DwWidgetVehicleVector = was3D;
-    const Trace& trace = bus->driver()->mChangingTrace;
+    const Trace& trace = bus->driver()->laneChanger().trace();
     ASSERT_EQ(bus->driver()->tracingType(), 7);
     double nearest = 1e9;
     for (const QPointF& p : trace.mlPoint)
@@ -476,14 +476,14 @@ TEST_F(BusBayTest, NoPathOnceTheFrontIsInTheBaysLastEightMetresOrForARoadsideSta
     GVehicle* bus = startedBus(0);
     placeAt(bus, 100 + 20 - 3 - 6); // front 3 m before the end: 5 m into the last 8 m
     bus->driver()->toBusStation(s);
-    EXPECT_TRUE(bus->driver()->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_TRUE(bus->driver()->laneChanger().trace().mlPoint.isEmpty());
     EXPECT_EQ(bus->driver()->tracingType(), 0);
 
     s->setType(1);
     placeAt(bus, 80);
     bus->driver()->toBusStation(s);
     bus->driver()->outBusStation(s);
-    EXPECT_TRUE(bus->driver()->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_TRUE(bus->driver()->laneChanger().trace().mlPoint.isEmpty());
 }
 
 TEST_F(BusBayTest, TheExitPathAloneLeavesTheBayTwoMetresBeforeItsEnd)
@@ -494,17 +494,17 @@ TEST_F(BusBayTest, TheExitPathAloneLeavesTheBayTwoMetresBeforeItsEnd)
     VehicleDriving* d = bus->driver();
     d->outBusStation(s);
     ASSERT_EQ(d->tracingType(), 8);
-    EXPECT_EQ(d->mChangingTrace.mTraceKind, Trace::OutOfBusStation);
-    ASSERT_GE(d->mChangingTrace.mlPoint.size(), 2);
+    EXPECT_EQ(d->laneChanger().trace().mTraceKind, Trace::OutOfBusStation);
+    ASSERT_GE(d->laneChanger().trace().mlPoint.size(), 2);
     QPointF start;
     int index = -1;
     GeometryTools tools;
     ASSERT_TRUE(tools.getPointAndIndexByPointAndDist(s->bayCenterLine().first(), NetUnits::metresToPixels(18),
                                                      s->bayCenterLine(), start, index));
-    EXPECT_LT(QLineF(d->mChangingTrace.mlPoint.first(), start).length(), 1e-6);
+    EXPECT_LT(QLineF(d->laneChanger().trace().mlPoint.first(), start).length(), 1e-6);
     QPointF exit;
     ASSERT_TRUE(lane(0)->getPointByDist(NetUnits::metresToPixels(130), exit));
-    EXPECT_LT(QLineF(d->mChangingTrace.mlPoint.last(), exit).length(), 1e-6);
+    EXPECT_LT(QLineF(d->laneChanger().trace().mlPoint.last(), exit).length(), 1e-6);
 }
 
 TEST_F(BusBayTest, ABusDwellsInTheBayAndIsBackOnItsLaneAfterThePath)

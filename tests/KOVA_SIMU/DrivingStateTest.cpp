@@ -354,13 +354,13 @@ TEST_F(DrivingStateTest, SettersTakeAndGettersGiveMetresForMetric)
     EXPECT_DOUBLE_EQ(d->mrY, -7);
     d->mrCurrDistance = 2;
     EXPECT_DOUBLE_EQ(d->currDistance(Metric), 4);
-    d->mChangingTrace.mlPoint = {QPointF(0, 0), QPointF(6, 8)};
+    d->laneChanger().trace().mlPoint = {QPointF(0, 0), QPointF(6, 8)};
     d->calcTraceLength();
     EXPECT_DOUBLE_EQ(d->changingTraceLength(Default), 10);
     EXPECT_DOUBLE_EQ(d->changingTraceLength(Metric), 20);
     d->setIndexOfSegmInTrace(1);
     d->initTrace();
-    EXPECT_TRUE(d->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_TRUE(d->laneChanger().trace().mlPoint.isEmpty());
     EXPECT_EQ(d->mIndexOfSegmInTrace, 0);
     EXPECT_DOUBLE_EQ(d->mrCurrDistanceInTrace, 0);
 }

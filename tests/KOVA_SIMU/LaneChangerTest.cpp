@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QPointF>
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -143,6 +145,49 @@ TEST(LaneChangerChange, EachValueKeepsItsOwnWriteAndANewRunClearsOnlyThem)
         EXPECT_EQ(changer.targetLanes(), (QList<int>{1, 2}));
         EXPECT_EQ(changer.lastLeftChangeTime(), 5000);
     }
+}
+
+TEST(LaneChangerTrace, ALaidPathReplacesTheLastAndPublishesItsPointsAndLengths)
+{
+    // The bus bays and the parking model lay their paths out on the lane changer's trace: a path
+    // laid over an earlier one replaces it whole, and the count other vehicles read follows.
+    struct Row
+    {
+        const char* name;
+        int kind;
+        QList<QPointF> points;
+        int startSegm, targetSegm;
+        double length;
+    };
+    const Row rows[] = {
+        {"into a bay", Trace::IntoBusStation, {{0, 0}, {3, 4}, {3, 10}}, 2, 5, 11},
+        {"a model's path", 4, {{1, 1}, {1, 9}}, 0, 0, 8},
+        {"one point only", Trace::OutOfBusStation, {{7, 7}}, 1, 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LaneChanger changer;
+        Trace& earlier = changer.trace();
+        earlier.mlPoint = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+        earlier.calcLength();
+        changer.trace().lay(row.kind, row.points, row.startSegm, row.targetSegm);
+        const Trace& trace = static_cast<const LaneChanger&>(changer).trace();
+        EXPECT_EQ(&trace, &earlier) << "one trace, owned by the lane changer";
+        EXPECT_EQ(int(trace.mTraceKind), row.kind);
+        EXPECT_EQ(trace.mlPoint, row.points);
+        EXPECT_EQ(int(trace.mPointCount), row.points.size());
+        EXPECT_EQ(trace.mlSegmLength.size(), std::max(0, int(row.points.size()) - 1));
+        EXPECT_DOUBLE_EQ(trace.mLength, row.length);
+        EXPECT_EQ(trace.mStartSegmIndex, row.startSegm);
+        EXPECT_EQ(trace.mTargetSegmIndex, row.targetSegm);
+    }
+
+    Trace trace;
+    EXPECT_FALSE(trace.reversing());
+    trace.setReversing(true);
+    EXPECT_TRUE(trace.reversing());
+    trace.init();
+    EXPECT_FALSE(trace.reversing()) << "a new path runs forwards";
 }
 
 } // namespace lanechangertest

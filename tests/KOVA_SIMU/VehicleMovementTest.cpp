@@ -616,8 +616,8 @@ TEST_F(VehicleMovementTest, ALaneChangeTraceSwitchesTheLaneAfterItsSecondPointAn
     for (int i = 0; i < 8; ++i)
         points.append(from + (to - from) * (i / 7.0));
     d->setTrace(points);
-    d->mChangingTrace.mTraceKind = Trace::LaneChange;
-    d->mChangingTrace.mTargetSegmIndex = segm;
+    d->laneChanger().trace().mTraceKind = Trace::LaneChange;
+    d->laneChanger().trace().mTargetSegmIndex = segm;
     d->setTracingType(1);
     const double piece = QLineF(points.at(0), points.at(1)).length();
 
@@ -631,7 +631,7 @@ TEST_F(VehicleMovementTest, ALaneChangeTraceSwitchesTheLaneAfterItsSecondPointAn
     const double rest = 7 * piece - 2 * piece - 0.01;
     ASSERT_TRUE(d->travel(rest + 3, 1));
     EXPECT_EQ(d->tracingType(), 0);
-    EXPECT_TRUE(d->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_TRUE(d->laneChanger().trace().mlPoint.isEmpty());
     EXPECT_EQ(d->laneNumber(), 1);
     EXPECT_NEAR(d->mrY, to.y(), 1e-6) << "on the target lane's centre line";
     EXPECT_NEAR(d->mrX, to.x() + 3, 1e-6) << "the remainder driven along the target lane";
@@ -940,7 +940,7 @@ TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
     d->setIndexOfSegmInTrace(3);
     QList<QPointF> points{QPointF(0, 0), QPointF(3, 4)};
     d->setTrace(points, Metric);
-    EXPECT_EQ(d->mChangingTrace.mlPoint, (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
+    EXPECT_EQ(d->laneChanger().trace().mlPoint, (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
     EXPECT_DOUBLE_EQ(d->changingTraceLength(), 10);
     EXPECT_EQ(d->mIndexOfSegmInTrace, 0);
 }

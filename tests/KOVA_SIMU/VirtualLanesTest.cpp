@@ -429,15 +429,15 @@ TEST_F(VirtualLanesTest, TracingTypeOnTheRightmostStrip)
         RoadAndSegmIndex index = positionOf(own);
         d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->tracingType(), c.tracing) << c.name;
-        EXPECT_EQ(d->mChangingTrace.mlPoint.isEmpty(), c.tracing == 0) << c.name;
+        EXPECT_EQ(d->laneChanger().trace().mlPoint.isEmpty(), c.tracing == 0) << c.name;
         if (c.tracing == 3) {
             // The trace ends on strip 1.
             const QList<QPointF>& strip = lane(mApproach)->virtualLane(1)->mlPoint;
             QPointF foot;
             int segment = -1;
-            gGeometryTools.getNearestProofFromPointToPoints(d->mChangingTrace.mlPoint.last(), strip, foot, segment, 0);
+            gGeometryTools.getNearestProofFromPointToPoints(d->laneChanger().trace().mlPoint.last(), strip, foot, segment, 0);
             ASSERT_GE(segment, 0) << c.name;
-            EXPECT_LT(QLineF(foot, d->mChangingTrace.mlPoint.last()).length(), m(0.01)) << c.name;
+            EXPECT_LT(QLineF(foot, d->laneChanger().trace().mlPoint.last()).length(), m(0.01)) << c.name;
         }
         for (GVehicle* v : {own, front})
             gVehicleSupervisor.remove(v, true);
@@ -559,13 +559,13 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
         d->mIndexOfSegmInTrace = 2;
         EXPECT_EQ(d->judgeDismissChangeVirtualLaneFreely(), c.dismissed) << c.frontSpeed;
         d->calcTracingTypeOnVirtualLane(index);
-        EXPECT_EQ(d->mChangingTrace.mTraceKind, c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))
+        EXPECT_EQ(d->laneChanger().trace().mTraceKind, c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))
             << c.frontSpeed;
         const QList<QPointF>& home = lane(mApproach)->virtualLane(c.dismissed ? 1 : 2)->mlPoint;
         QPointF foot;
         int segment = -1;
-        gGeometryTools.getNearestProofFromPointToPoints(d->mChangingTrace.mlPoint.last(), home, foot, segment, 0);
-        EXPECT_LT(QLineF(foot, d->mChangingTrace.mlPoint.last()).length(), m(0.01)) << c.frontSpeed;
+        gGeometryTools.getNearestProofFromPointToPoints(d->laneChanger().trace().mlPoint.last(), home, foot, segment, 0);
+        EXPECT_LT(QLineF(foot, d->laneChanger().trace().mlPoint.last()).length(), m(0.01)) << c.frontSpeed;
         for (GVehicle* v : {own, front, leftFront})
             gVehicleSupervisor.remove(v, true);
         d->initTrace();
