@@ -50,8 +50,8 @@ void VehicleDriving::init()
     mpSignalLamp = nullptr;
     mpReduceSpeedArea = nullptr;
     mBusStop.setStation(nullptr);
-    mCurrRoadId = 0;
-    mLaneNumber = 0;
+    mMotion.setRoadId(0);
+    mMotion.setLaneNumber(0);
     mVirtualLaneIndex = -1;
     mDownVirtualLaneIndex = -1;
     mrDistToSignalLamp = RunConstants::metresToPixels(1000);
@@ -70,13 +70,16 @@ void VehicleDriving::init()
     mrPrevDistFront = 0;
     mrStepSimuTime = 0;
     mrStartSimuTime = 0;
-    mrCurrDistanceInRoad = 0;
-    mrVehiDrivDistance = 0;
+    mMotion.setDistanceInRoad(0);
+    mMotion.setDrivenDistance(0);
     mrCurrDistance = 0;
     mRecorder.resetCounters();
     mrPrevSpeed = 0;
-    mrCurrSpeed = 0;
-    mrX = mrY = mrZ = mrV3z = 0;
+    mMotion.setSpeed(0);
+    mMotion.setX(0);
+    mMotion.setY(0);
+    mMotion.setZ(0);
+    mrV3z = 0;
     mrSubStepLength = 0;
     mrCrossingDist = RunConstants::metresToPixels(1000);
     mbIsError = false;
@@ -255,22 +258,22 @@ int VehicleDriving::differToTargetLaneNumber()
 
 int VehicleDriving::laneNumber()
 {
-    return mLaneNumber;
+    return mMotion.laneNumber();
 }
 
 void VehicleDriving::setLaneNumber(int number)
 {
-    mLaneNumber = number;
+    mMotion.setLaneNumber(number);
 }
 
 void VehicleDriving::setCurrDistanceInRoad(double dist, UnitOfMeasure unit)
 {
-    mrCurrDistanceInRoad = NetUnits::fromUnit(dist, unit);
+    mMotion.setDistanceInRoad(NetUnits::fromUnit(dist, unit));
 }
 
 double VehicleDriving::currDistanceInRoad(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mrCurrDistanceInRoad, unit);
+    return NetUnits::toUnit(mMotion.distanceInRoad(), unit);
 }
 
 void VehicleDriving::setCurrDistanceInSegment(double dist, UnitOfMeasure unit)
@@ -292,12 +295,12 @@ void VehicleDriving::setSegmentIndex(int index)
 
 void VehicleDriving::setVehiDrivDistance(double dist, UnitOfMeasure unit)
 {
-    mrVehiDrivDistance = NetUnits::fromUnit(dist, unit);
+    mMotion.setDrivenDistance(NetUnits::fromUnit(dist, unit));
 }
 
 double VehicleDriving::getVehiDrivDistance(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mrVehiDrivDistance, unit);
+    return NetUnits::toUnit(mMotion.drivenDistance(), unit);
 }
 
 void VehicleDriving::setCurrDistanceInTrace(double dist, UnitOfMeasure unit)
@@ -322,12 +325,12 @@ double VehicleDriving::currDistance(UnitOfMeasure unit)
 
 void VehicleDriving::setX(double posX, UnitOfMeasure unit)
 {
-    mrX = NetUnits::fromUnit(posX, unit);
+    mMotion.setX(NetUnits::fromUnit(posX, unit));
 }
 
 void VehicleDriving::setY(double posY, UnitOfMeasure unit)
 {
-    mrY = NetUnits::fromUnit(posY, unit);
+    mMotion.setY(NetUnits::fromUnit(posY, unit));
 }
 
 void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
@@ -383,5 +386,5 @@ QString VehicleDriving::infor() const
     return QStringLiteral("vehicle %1: gap to leader %2 m, %3 m left on the road")
         .arg(mpVehicle ? mpVehicle->mId : 0)
         .arg(mNeighborVehicle.mDistFront * scale)
-        .arg((mrCurrRoadLength - mrCurrDistanceInRoad) * scale);
+        .arg((mrCurrRoadLength - mMotion.distanceInRoad()) * scale);
 }

@@ -164,7 +164,7 @@ void VehicleDriving::toBusStation(GBusStation* station)
     if (!lane || !vdbs::isBay(station))
         return;
     const double length = vdbs::lengthOf(mpVehicle);
-    const double front = mrCurrDistanceInRoad + length / 2;
+    const double front = mMotion.distanceInRoad() + length / 2;
     const double stationStart = station->distance();
     const double stationLength = station->length();
     // 1. Not once the front is within the station's last 8 m.
@@ -180,7 +180,7 @@ void VehicleDriving::toBusStation(GBusStation* station)
     // 2. The current point on the lane.
     QPointF q;
     int qSegment = -1;
-    if (!lane->getPointAndIndexByDist(mrCurrDistanceInRoad, q, qSegment) || qSegment < 0)
+    if (!lane->getPointAndIndexByDist(mMotion.distanceInRoad(), q, qSegment) || qSegment < 0)
         return;
     // 3. The entry point on the bay.
     QPointF r;
@@ -190,7 +190,7 @@ void VehicleDriving::toBusStation(GBusStation* station)
             rSegment = -1;
     } else {
         QPointF onLane;
-        if (lane->getPointByDist(0.65 * length + mrCurrDistanceInRoad, onLane))
+        if (lane->getPointByDist(0.65 * length + mMotion.distanceInRoad(), onLane))
             mGeometryTools.getNearestProofFromPointToPoints(onLane, bay, r, rSegment, 0);
     }
     QPointF afterR;
@@ -278,10 +278,10 @@ void VehicleDriving::serveBusStop()
     // 1. A bus standing at a station of its own lane, its centre more than half its length in.
     if (!line || !station || !mBusStop.lastVisit())
         return;
-    if (station->laneNumber() != mLaneNumber + 1)
+    if (station->laneNumber() != mMotion.laneNumber() + 1)
         return;
     const double half = vdbs::lengthOf(mpVehicle) / 2;
-    if (mrCurrDistanceInRoad - station->distance() <= half)
+    if (mMotion.distanceInRoad() - station->distance() <= half)
         return;
     BusStationLine* stop = line->busStationLine(station);
     if (!stop)

@@ -124,7 +124,7 @@ QList<int> linkLimitedLanes(VehicleDriving& d)
     if (!link)
         return {};
     GLane* lane = d.currLane();
-    const int a = lane ? d.mLaneNumber.load() : -1;
+    const int a = lane ? d.motion().laneNumber() : -1;
     QList<int> closed = link->getLimitLane(typeCode(d));
     const QList<int>& targets = d.route().routeTargetLanes();
     if (!targets.isEmpty() && std::all_of(targets.begin(), targets.end(), [&](int t) { return closed.contains(t); })) {
@@ -172,7 +172,7 @@ void VehicleDriving::collectEventZoneCautions()
             const bool borrowing = zone->record() && zone->record()->borrowed && zone->mpReconstruction &&
                                    !zone->mpReconstruction->revertedInSimu();
             const QList<int> lanes = dc::zoneLaneNumbers(zone);
-            if (borrowing && !lanes.isEmpty() && !lanes.contains(mLaneNumber)) {
+            if (borrowing && !lanes.isEmpty() && !lanes.contains(mMotion.laneNumber())) {
                 // Not for this vehicle's lane: nothing would own it.
                 delete caution;
                 continue;

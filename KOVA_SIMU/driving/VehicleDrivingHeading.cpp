@@ -57,9 +57,9 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
         if (trace.size() >= 2 && k >= 0 && k <= trace.size() - 2) {
             theta =
                 segmentHeading(trace.at(k), trace.at(k + 1), QLineF(trace.at(k), trace.at(k + 1)).length(), direction);
-        } else if (link && mLaneNumber >= 0 && mLaneNumber < link->mlGLane.size() && i >= 0 &&
+        } else if (link && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size() && i >= 0 &&
                    i < link->mlCenterPoint.size() - 1) {
-            GLane* lane = link->mlGLane.at(mLaneNumber);
+            GLane* lane = link->mlGLane.at(mMotion.laneNumber());
             const QList<QPointF>* centre = lane->centerPoints();
             if (centre && i + 1 < centre->size()) {
                 const double len = lane->segmLength(i);
@@ -112,7 +112,7 @@ QVector3D VehicleDriving::calcEuler(bool bPositive)
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
         if (mLaneChanger.trace().mlPoint.isEmpty()) {
-            GLane* lane = link && mLaneNumber >= 0 && mLaneNumber < link->mlGLane.size() ? link->mlGLane.at(mLaneNumber)
+            GLane* lane = link && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size() ? link->mlGLane.at(mMotion.laneNumber())
                                                                                          : nullptr;
             const QList<QVector3D> points = lane ? lane->centerBreakPoint3Ds() : QList<QVector3D>();
             if (i >= 0 && i + 1 < points.size())

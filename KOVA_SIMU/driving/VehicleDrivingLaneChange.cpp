@@ -249,8 +249,8 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     if (!mLaneChanger.trace().mlPoint.isEmpty())
         return false;
     GLink* link = castRoadToGLink(index.mpRoad);
-    const int target = toLeft ? mLaneNumber + 1 : mLaneNumber - 1;
-    GLane* own = vdlc::laneOf(link, mLaneNumber);
+    const int target = toLeft ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
+    GLane* own = vdlc::laneOf(link, mMotion.laneNumber());
     GLane* to = vdlc::laneOf(link, target);
     if (!own || !to || !own->centerPoints() || !to->centerPoints())
         return false;
@@ -288,7 +288,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     const QList<QPointF>& points = *polyline;
 
     // 4. The foot point on the target polyline.
-    const QPointF position(mrX, mrY);
+    const QPointF position(mMotion.x(), mMotion.y());
     QPointF foot;
     int footSegm = -1;
     mGeometryTools.getNearestProofFromPointToPoints(position, points, foot, footSegm, index.mSegmIndex);
@@ -299,7 +299,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     const int n = std::abs(mLaneChanger.targetLaneDiff());
     double c = 0;
     if (bus && mBusStop.station()) {
-        c = mBusStop.station()->distance() - m2p(10) - mrCurrDistanceInRoad - L / 2;
+        c = mBusStop.station()->distance() - m2p(10) - mMotion.distanceInRoad() - L / 2;
         if (c < 0)
             c = m2p(10);
         if (n > 1)
@@ -308,7 +308,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         c = vdlc::alongToLast(points, foot, footSegm);
         // Off the target lanes the change must be done before an event zone ahead.
         double zone = 0;
-        if (re_calcDistToEventObj(zone) && !mLaneChanger.isTargetLane(mLaneNumber))
+        if (re_calcDistToEventObj(zone) && !mLaneChanger.isTargetLane(mMotion.laneNumber()))
             c = std::min(c, zone);
         if (c < 0)
             c = QLineF(foot, points.last()).length();
@@ -319,7 +319,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     }
 
     // 6. The manoeuvre factor from the speed (and, slow to the left, the gap ahead).
-    const double v = mrCurrSpeed;
+    const double v = mMotion.speed();
     double k = 0;
     if (toLeft) {
         if (v < vdlc::kmh(15)) {
@@ -490,13 +490,13 @@ double VehicleDriving::requiredGap(bool head, double dv, double speed, char kind
 
 bool VehicleDriving::judgeChangeLaneByFrontVehicle(double gap, double speed, char kind, double& required)
 {
-    required = requiredGap(true, mrCurrSpeed - speed, speed, kind);
+    required = requiredGap(true, mMotion.speed() - speed, speed, kind);
     return gap > required;
 }
 
 bool VehicleDriving::judgeChangeLaneByRearVehicle(double gap, double speed, char kind, double& required)
 {
-    required = requiredGap(false, speed - mrCurrSpeed, speed, kind);
+    required = requiredGap(false, speed - mMotion.speed(), speed, kind);
     return gap > required;
 }
 
@@ -510,14 +510,14 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     // the left, bit 2 none to the right.
     int forbidden = 0;
     GLink* link = castRoadToGLink(index.mpRoad);
-    if (GLane* lane = vdlc::laneOf(link, mLaneNumber)) {
+    if (GLane* lane = vdlc::laneOf(link, mMotion.laneNumber())) {
         // The position is projected only on a lane that has a restriction to find.
         if (RunConstants::hasRestrictions(lane))
             forbidden = lane->getCurLocalLimitDirection(distToStartPoint(false, true, Metric));
         const QList<int> closed = link->getLimitLane(mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0);
-        if (closed.contains(mLaneNumber - 1))
+        if (closed.contains(mMotion.laneNumber() - 1))
             forbidden |= 2;
-        if (closed.contains(mLaneNumber + 1))
+        if (closed.contains(mMotion.laneNumber() + 1))
             forbidden |= 1;
     }
     // No free change before the free lane-change interval since the last change has passed, nor where an
@@ -526,12 +526,12 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     if (!mLaneChanger.freeChangeWaitOver(now) || forbidChangeLaneFreelyByEventZone())
         return false;
     // Each side in turn, the faster one first; closed sides and sides off the target lanes are left out.
-    const bool leftFirst = mLaneNumber == 0 || neighbours.mSpeedLFront > neighbours.mSpeedRFront;
+    const bool leftFirst = mMotion.laneNumber() == 0 || neighbours.mSpeedLFront > neighbours.mSpeedRFront;
     IVehicle* self = vehicle();
     auto trySide = [&](bool left) {
         if (forbidden & (left ? 1 : 2))
             return false;
-        if (!mLaneChanger.keepsToTargets(left ? mLaneNumber + 1 : mLaneNumber - 1))
+        if (!mLaneChanger.keepsToTargets(left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1))
             return false;
         bool keepOn = true;
         if (IModelSimu* model = vdlc::modelSimu())
@@ -565,7 +565,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     using vdlc::m2p;
     const NeighborVehicle nb = neighborVehicle();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double v = mrCurrSpeed;
+    const double v = mMotion.speed();
     const double b = distToEnd(false) - L / 2;
     const double desired = mpVehicle ? mpVehicle->mDesirSpeed : 0;
     GVehicle* F = nb.mpFront;
@@ -576,13 +576,13 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     const double vSF = left ? nb.mSpeedLFront : nb.mSpeedRFront;
     const double gapSR = left ? nb.mDistLRear : nb.mDistRRear;
     const double vSR = left ? nb.mSpeedLRear : nb.mSpeedRRear;
-    const int sideLane = left ? mLaneNumber + 1 : mLaneNumber - 1;
+    const int sideLane = left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
     const int sideTracing = left ? 1 : 2;
     const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
     GLink* link = castRoadToGLink(index.mpRoad);
 
     // 1. A lane on that side that is not a bus lane (type code 3 may use one).
-    if (!left && mLaneNumber <= 0)
+    if (!left && mMotion.laneNumber() <= 0)
         return false;
     if (link) {
         GLane* side = vdlc::laneOf(link, sideLane);
@@ -761,7 +761,7 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
         // models close.
         if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
             limited = mpCustomerSimulator->calcLimitedLaneNumber(self);
-        if (limited.contains(mLaneNumber + 1) || limited.contains(mLaneNumber - 1))
+        if (limited.contains(mMotion.laneNumber() + 1) || limited.contains(mMotion.laneNumber() - 1))
             return true;
     }
     // 2. The event context is the vehicle's V2X record with its cautions; without one nothing
@@ -781,13 +781,13 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
 bool VehicleDriving::judgeChangeLaneMotiveToLeft(double dv)
 {
     const NeighborVehicle nb = neighborVehicle();
-    return nb.mDistLFront > vdlc::m2p(100) && nb.mSpeedLFront - mrCurrSpeed > vdlc::kmh(dv);
+    return nb.mDistLFront > vdlc::m2p(100) && nb.mSpeedLFront - mMotion.speed() > vdlc::kmh(dv);
 }
 
 bool VehicleDriving::judgeChangeLaneMotiveToRight(double dv)
 {
     const NeighborVehicle nb = neighborVehicle();
-    return nb.mDistRFront > vdlc::m2p(100) && nb.mSpeedRFront - mrCurrSpeed > vdlc::kmh(dv);
+    return nb.mDistRFront > vdlc::m2p(100) && nb.mSpeedRFront - mMotion.speed() > vdlc::kmh(dv);
 }
 
 bool VehicleDriving::judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv)
@@ -853,7 +853,7 @@ void VehicleDriving::dismissChangeLane()
     GLink* link = castRoadToGLink(mMotion.ownRoad());
     // The lane the change started from (the lane number switches part-way along the path).
     const int from =
-        mbLaneSwitchedOnTrace ? (mTracingType == ToLeftLane ? mLaneNumber - 1 : mLaneNumber + 1) : mLaneNumber.load();
+        mbLaneSwitchedOnTrace ? (mTracingType == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1) : mMotion.laneNumber();
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())
         return;
@@ -905,9 +905,9 @@ void VehicleDriving::dismissChangeLane()
     // The vehicle ends on the lane it started from: a lane number already switched goes back (a
     // dismissed path switches no lane).
     if (mbLaneSwitchedOnTrace) {
-        gVehicleSupervisor.markLaneChanged(vdlc::laneOf(link, mLaneNumber));
+        gVehicleSupervisor.markLaneChanged(vdlc::laneOf(link, mMotion.laneNumber()));
         gVehicleSupervisor.markLaneChanged(own);
-        mLaneNumber = from;
+        mMotion.setLaneNumber(from);
         mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = own; });
         mbLaneSwitchedOnTrace = false;
     }

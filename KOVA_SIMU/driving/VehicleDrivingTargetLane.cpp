@@ -73,7 +73,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     GLink* link = castRoadToGLink(index.mpRoad);
     IVehicle* self = vehicle();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double p = mrCurrDistanceInRoad;
+    const double p = mMotion.distanceInRoad();
     const double toEnd = distToEnd(false);
     const bool bus = mpGVehicle && mpGVehicle->busLine();
     // 1. Lanes the plug-ins close to the vehicle.
@@ -108,7 +108,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
             mLaneChanger.leaveTypeClosedLanes(vdtl::laneCount(link));
             if (bus && mBusStop.station()) {
                 const int n = mBusStop.station()->laneNumber();
-                if (mBusStop.station()->distance() - p - L / 2 < (mLaneNumber - n + 2) * m2p(30))
+                if (mBusStop.station()->distance() - p - L / 2 < (mMotion.laneNumber() - n + 2) * m2p(30))
                     mLaneChanger.addTargetLane(n - 1);
             }
         } else if (toEnd < m2p(50) && !mRoute.routeTargetLanes().isEmpty()) {
@@ -129,14 +129,14 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     if (bus && mBusStop.station()) {
         const int stationLane = mBusStop.station()->laneNumber() - 1;
         if (mLaneChanger.keepsToTargets(stationLane)) {
-            d = stationLane - mLaneNumber;
+            d = stationLane - mMotion.laneNumber();
             decided = true;
         }
     } else if (bus) {
         if (b > m2p(100) && link) {
             for (int i = 0; i < link->mlGLane.size(); ++i)
                 if (vdtl::laneType(link->mlGLane.at(i)) == gSpecialWords.mBusLane) {
-                    d = i - mLaneNumber;
+                    d = i - mMotion.laneNumber();
                     break;
                 }
         }
@@ -146,23 +146,23 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
         long k = -1;
         if (IModelSimu* model = vdtl::modelSimu())
             if (model->shouldHookUpPedestrian(self, k) && k != -1) {
-                d = int(k) - mLaneNumber;
+                d = int(k) - mMotion.laneNumber();
                 mLaneChanger.setTargetLanes({int(k)});
                 decided = true;
             }
     }
     if (!decided) {
-        const bool onBusLane = link && vdtl::laneType(vdtl::laneOf(link, mLaneNumber)) == gSpecialWords.mBusLane;
+        const bool onBusLane = link && vdtl::laneType(vdtl::laneOf(link, mMotion.laneNumber())) == gSpecialWords.mBusLane;
         const QList<int>& targets = mLaneChanger.targetLanes();
-        const bool lacking = !mLaneChanger.keepsToTargets(mLaneNumber);
+        const bool lacking = !mLaneChanger.keepsToTargets(mMotion.laneNumber());
         if (mRoute.routing() || bus || !link || !onBusLane) {
             if (lacking) {
-                const int t = mLaneChanger.distanceToNearestTarget(mLaneNumber);
-                const bool hasLeft = mLaneChanger.isTargetLane(mLaneNumber + t);
-                const bool hasRight = mLaneChanger.isTargetLane(mLaneNumber - t);
+                const int t = mLaneChanger.distanceToNearestTarget(mMotion.laneNumber());
+                const bool hasLeft = mLaneChanger.isTargetLane(mMotion.laneNumber() + t);
+                const bool hasRight = mLaneChanger.isTargetLane(mMotion.laneNumber() - t);
                 int chosen = targets.first();
                 if (hasLeft != hasRight) {
-                    chosen = hasLeft ? mLaneNumber + t : mLaneNumber - t;
+                    chosen = hasLeft ? mMotion.laneNumber() + t : mMotion.laneNumber() - t;
                 } else if (targets.size() > 1) {
                     const NeighborVehicle nb = neighborVehicle();
                     int side = 0; // 1 left, -1 right
@@ -173,15 +173,15 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
                     else if (nb.mpRFront)
                         side = -1;
                     if (side == 1 && hasLeft)
-                        chosen = mLaneNumber + t;
+                        chosen = mMotion.laneNumber() + t;
                     else if (side == -1 && hasRight)
-                        chosen = mLaneNumber - t;
+                        chosen = mMotion.laneNumber() - t;
                 }
-                d = chosen - mLaneNumber;
+                d = chosen - mMotion.laneNumber();
             }
         } else if (lacking) {
             const long batch = mpGVehicle ? mpGVehicle->currBatchNumber() : 0;
-            d = targets.at(int(batch % targets.size())) - mLaneNumber;
+            d = targets.at(int(batch % targets.size())) - mMotion.laneNumber();
         }
     }
     mLaneChanger.setTargetLaneDiff(d);
@@ -197,7 +197,7 @@ double VehicleDriving::distChangeLaneSafe()
     double safe = 0;
     if (mpGVehicle && mpGVehicle->busLine() && mBusStop.station()) {
         // 1. A bus towards its station.
-        safe = mBusStop.station()->distance() - mrCurrDistanceInRoad - m2p(10) - L / 2 - d * L * 3.5;
+        safe = mBusStop.station()->distance() - mMotion.distanceInRoad() - m2p(10) - L / 2 - d * L * 3.5;
         if (safe < 0)
             safe = m2p(1);
     } else {
@@ -245,13 +245,13 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
         return false;
     const NeighborVehicle nb = neighborVehicle();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double v = std::max(mrCurrSpeed.load(), 0.01);
+    const double v = std::max(mMotion.speed(), 0.01);
     const double b = distToEnd(false) - L / 2;
     const int d = std::abs(mLaneChanger.targetLaneDiff());
     const double S = std::min(mLaneChanger.safeChangeDistance(), m2p(100));
     const double L3 = 3 * L;
-    const QPointF own(mrX, mrY);
-    auto positionOf = [](GVehicle* x) { return QPointF(x->driver()->mrX, x->driver()->mrY); };
+    const QPointF own(mMotion.x(), mMotion.y());
+    auto positionOf = [](GVehicle* x) { return QPointF(x->driver()->motion().x(), x->driver()->motion().y()); };
     auto lengthOf = [](GVehicle* x) { return x->vehicleRecord() ? x->vehicleRecord()->mLength : 0; };
     auto leaderTest = [&](double e) {
         GVehicle* leader = nb.mpFront;
@@ -305,9 +305,9 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
     if (b > m2p(100) && mLaneChanger.safeChangeDistance() < nb.mDistFront)
         return true;
     if (nb.mpFront && b > d * m2p(250)) {
-        if (mrCurrSpeed < 2 * nb.mSpeedFront)
+        if (mMotion.speed() < 2 * nb.mSpeedFront)
             return true;
-        if (mrCurrSpeed < 4 * nb.mSpeedFront)
+        if (mMotion.speed() < 4 * nb.mSpeedFront)
             return nb.mpFront->driver() && nb.mpFront->driver()->vehiDistFront() > m2p(500);
     }
     return false;
@@ -319,11 +319,11 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     endEvaluation = false;
     int result = Following;
     const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double p = mrCurrDistanceInRoad;
+    const double p = mMotion.distanceInRoad();
     const bool motor = isMotor();
     const bool bus = mpGVehicle && mpGVehicle->busLine();
     GLink* link = castRoadToGLink(index.mpRoad);
-    GLane* lane = vdtl::laneOf(link, mLaneNumber);
+    GLane* lane = vdtl::laneOf(link, mMotion.laneNumber());
     const bool busLane = vdtl::laneType(lane) == gSpecialWords.mBusLane;
     IVehicle* self = vehicle();
     auto started = [&] { return mTracingType != AlongLane; };
@@ -401,7 +401,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         // 6. Towards the target lane.
         const bool left = d > 0;
         const int ad = std::abs(d);
-        const double v0 = mrCurrSpeed;
+        const double v0 = mMotion.speed();
         const double v = (KOVA_GLOBAL::isEqual(v0, 0) && v0 <= 0.0001) ? 0 : v0;
         double safe = mLaneChanger.safeChangeDistance();
         if (snapshot.mpFront && snapshot.mSpeedFront < m2p(8))
@@ -471,7 +471,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (late && mLaneChanger.safeChangeDistance() < m2p(1))
             change(true);
         // 6.6 A lane closed to the vehicle type is left at once.
-        if (!started() && result == 1 && mLaneChanger.typeClosedLanes().contains(mLaneNumber) && p > 5 * L)
+        if (!started() && result == 1 && mLaneChanger.typeClosedLanes().contains(mMotion.laneNumber()) && p > 5 * L)
             change(true);
         if (!started() && result == 1) {
             if (left && isPluginHookDue(SimulatorHook::reCalcToLeftLane, mStepsPerCall.steps_reCalcToLeftLane) &&

@@ -73,7 +73,7 @@ GVehicle* VehicleSupervisor::vehicleInLaneConnectorToCross(CrossPointInfo* info,
     for (GVehicle* c : listed) {
         if (!c->isStarted() || !c->driver())
             continue;
-        const double m = c->driver()->mrCurrDistanceInRoad;
+        const double m = c->driver()->motion().distanceInRoad();
         const double gap = towardsFront ? m - info->distance : info->distance - m;
         if (gap > 0 && gap < best) {
             best = gap;

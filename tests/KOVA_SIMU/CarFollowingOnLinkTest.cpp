@@ -63,7 +63,7 @@ protected:
         VehicleDriving* d = v->driver();
         d->mrLaneMaxSpeed = 30;
         d->mrLaneMinSpeed = 0;
-        d->mrCurrSpeed = speed;
+        d->motion().setSpeed(speed);
         d->mrSubStepLength = 0.1;
         return v;
     }
@@ -139,7 +139,7 @@ TEST_F(CarFollowingOnLinkTest, PressingTowardsTheTargetLaneAsksTheRearVehicleToY
         d->laneChanger().setTargetLaneDiff(row.diff);
         // The law computes the safe lane-change distance: the distance to the end less half the
         // length (2.25 m) and one lane's 3.5 lengths (15.75 m); the car is placed to give it.
-        d->mrX = mLink->length() - (row.safeDistance + 18);
+        d->motion().setX(mLink->length() - (row.safeDistance + 18));
         d->calcAcce(mIndex);
         EXPECT_EQ(leftRear->driver()->mbYieldRequest.load(), row.leftYields);
         EXPECT_EQ(rightRear->driver()->mbYieldRequest.load(), row.rightYields);
@@ -222,9 +222,9 @@ TEST_F(CarFollowingOnLinkTest, AverageSpeedAhead)
     GVehicle* own = car(10);
     GVehicle* first = car(6);
     GVehicle* second = car(8);
-    own->driver()->mrX = 0;
-    first->driver()->mrX = 20;
-    second->driver()->mrX = 40;
+    own->driver()->motion().setX(0);
+    first->driver()->motion().setX(20);
+    second->driver()->motion().setX(40);
     own->driver()->mNeighborVehicle.mpFront = first;
     own->driver()->mNeighborVehicle.mDistFront = 15.5;
     first->driver()->mNeighborVehicle.mpFront = second;

@@ -128,8 +128,8 @@ protected:
         v->initLane(lane, dist, -1);
         VehicleDriving* d = v->driver();
         d->mpVehicle->mLength = length;
-        d->mrCurrSpeed = d->mrPrevSpeed = speed;
-        d->mrAcce = 0;
+        d->motion().setSpeed(d->mrPrevSpeed = speed);
+        d->motion().setAcceleration(0);
         return v;
     }
 
@@ -447,7 +447,7 @@ TEST_F(CautionsTest, AnUnsignalledJunctionIsAnnouncedWithin100Metres)
         checker.checkByTrackside(5000, v, out);
         ASSERT_EQ(out.size(), c.count);
         if (c.count == 1) {
-            const double d = mEntry->length() - v->driver()->mrCurrDistanceInRoad;
+            const double d = mEntry->length() - v->driver()->motion().distanceInRoad();
             EXPECT_EQ(out.first()->mSubKind, 7);
             EXPECT_EQ(out.first()->mGrade, 1);
             EXPECT_EQ(out.first()->mpEventObj, area);
@@ -530,11 +530,11 @@ protected:
         QPointF point;
         int segment = 0;
         EXPECT_TRUE(mOther->getPointAndIndexByDist(dist, point, segment));
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = dist;
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        d->motion().setDistanceInRoad(dist);
         d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
-        d->mrCurrSpeed = speed;
+        d->motion().setSpeed(speed);
         gVehicleSupervisor.calcGVehicleOnLaneConnector();
         return v;
     }
@@ -566,7 +566,7 @@ TEST_F(MergingCautionTest, AFirstCarBeforeASharpMergeIsWarnedOnlyWhenItArrivesWi
         const double E = c.front + mTurn->length(Default);
         GVehicle* v = carBeforeTheEnd(c.front, c.speed);
         // Within the case's own time to go, the other vehicle arrives about together.
-        other->driver()->mrCurrSpeed = c.speed > 2 ? (20.0 / (E / c.speed)) : 2;
+        other->driver()->motion().setSpeed(c.speed > 2 ? (20.0 / (E / c.speed)) : 2);
         CautionChecker checker;
         QList<Caution*> out;
         checker.checkByTrackside(4000, v, out);
@@ -818,9 +818,9 @@ TEST_F(CautionsTest, AVehicleSlowsToTheLimitOfAnAccidentZoneWhileItPassesIt)
     d->mpCustomerSimulator = mLaneJudgement.customerSimulator();
     d->mpVehicle->mDesirSpeed = kmh(50);
     double fastestBefore = 0, fastestInside = 0;
-    for (int batch = 0; batch < 400 && d->getCurrRoad() == mEntry && d->mrCurrDistanceInRoad < 230; ++batch) {
+    for (int batch = 0; batch < 400 && d->getCurrRoad() == mEntry && d->motion().distanceInRoad() < 230; ++batch) {
         drive(v);
-        const double front = d->mrCurrDistanceInRoad + 2.5;
+        const double front = d->motion().distanceInRoad() + 2.5;
         if (front > 120 && front < 160)
             fastestBefore = std::max(fastestBefore, d->currSpeedValue());
         if (front > 205 && front < 230)
@@ -858,7 +858,7 @@ TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
             currentZoneCaution(v, zone, 150);
         RoadAndSegmIndex index = d->roadAndSegm();
         d->traceSpeedNormally(index);
-        EXPECT_NEAR(d->mrCurrSpeed, 15 - (c.caution ? 3 : 8) * 0.1, 1e-9);
+        EXPECT_NEAR(d->motion().speed(), 15 - (c.caution ? 3 : 8) * 0.1, 1e-9);
     }
 }
 

@@ -44,7 +44,7 @@ void makeCar(GVehicle* v, double speed)
     record->mDesirDece = 2;
     record->mMaxDece = 6;
     VehicleDriving* d = v->driver();
-    d->mrCurrSpeed = speed;
+    d->motion().setSpeed(speed);
     d->mrLaneMaxSpeed = 20;
     d->mTracingType = 0;
     d->mFollowingType = 1;
@@ -229,10 +229,10 @@ TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRe
     // On the centre line of the new lane, past the end of the path.
     QPointF foot;
     int segment = -1;
-    GeometryTools().getNearestProofFromPointToPoints(QPointF(d->mrX, d->mrY), lane(1)->centerPoints(), foot, segment,
+    GeometryTools().getNearestProofFromPointToPoints(QPointF(d->motion().x(), d->motion().y()), lane(1)->centerPoints(), foot, segment,
                                                      0);
-    EXPECT_LT(QLineF(foot, QPointF(d->mrX, d->mrY)).length(), 0.01);
-    EXPECT_GE(lane(1)->distToStartPoint(QPointF(d->mrX, d->mrY)) + 0.01, lane(1)->distToStartPoint(end));
+    EXPECT_LT(QLineF(foot, QPointF(d->motion().x(), d->motion().y())).length(), 0.01);
+    EXPECT_GE(lane(1)->distToStartPoint(QPointF(d->motion().x(), d->motion().y())) + 0.01, lane(1)->distToStartPoint(end));
 
     gVehicleSupervisor.calcGVehicleOnLane();
     EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(1)).contains(own));
@@ -268,10 +268,10 @@ protected:
         QPointF point;
         int segment = 0;
         EXPECT_TRUE(lane(laneIndex)->getPointAndIndexByDist(dist, point, segment));
-        d->mLaneNumber = laneIndex;
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = dist;
+        d->motion().setLaneNumber(laneIndex);
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        d->motion().setDistanceInRoad(dist);
         d->motion().change([&](RoadAndSegmIndex& p) {
             p.mpRoad = mLink;
             p.mpLane = lane(laneIndex);
@@ -313,7 +313,7 @@ TEST_F(LaneChangeStartTest, TheManoeuvreLengthFollowsSpeedGapAndRoomLeft)
         const int from = row.left ? 0 : 1;
         GVehicle* v = carAt(from, lane(from)->length() - row.toLaneEnd, row.kmh, row.frontGap, row.lanesToChange);
         VehicleDriving* d = v->driver();
-        const QPointF start(d->mrX, d->mrY);
+        const QPointF start(d->motion().x(), d->motion().y());
         RoadAndSegmIndex index = d->roadAndSegm();
         row.left ? d->toLeftLane(index, false) : d->toRightLane(index, false);
         EXPECT_EQ(d->tracingType(), row.starts ? (row.left ? 1 : 2) : 0);
@@ -372,7 +372,7 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
             d->mNeighborVehicle.mDistLFront = 1;
             d->mNeighborVehicle.mSpeedLFront = 0;
         }
-        d->mrCurrSpeed = 0.05;
+        d->motion().setSpeed(0.05);
         EXPECT_TRUE(d->judgeDismissChangeLaneFreely());
         d->mIndexOfSegmInTrace = row.segmentInPath;
         d->dismissChangeLane();
@@ -498,9 +498,9 @@ protected:
         QPointF point;
         int segment = 0;
         EXPECT_TRUE(lc->getPointAndIndexByDist(dist, point, segment));
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = dist;
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        d->motion().setDistanceInRoad(dist);
         d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
         mVehicles.append(v);
         return v;
@@ -639,9 +639,9 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     QPointF point;
     int segment = 0;
     ASSERT_TRUE(lane(1)->getPointAndIndexByDist(lane(1)->length() - 30, point, segment));
-    d->mrX = point.x();
-    d->mrY = point.y();
-    d->mrCurrDistanceInRoad = lane(1)->length() - 30;
+    d->motion().setX(point.x());
+    d->motion().setY(point.y());
+    d->motion().setDistanceInRoad(lane(1)->length() - 30);
     d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
     index = positionOf(own);
     d->judgeIfOnTargetLane(index);
@@ -714,7 +714,7 @@ TEST_F(LaneChangeOnCrossroadsTest, GapAcceptanceAddsTheFixedTermsUnscaledAndConv
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "scale " << row.scale << ", speed " << row.leaderSpeed);
         setScale(row.scale);
-        leader->driver()->mrCurrSpeed = row.leaderSpeed;
+        leader->driver()->motion().setSpeed(row.leaderSpeed);
         EXPECT_EQ(own->driver()->judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'), row.passes);
         EXPECT_NEAR(own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }

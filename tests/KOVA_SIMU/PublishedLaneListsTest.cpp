@@ -47,15 +47,15 @@ protected:
     {
         GVehicle* v = pooledVehicle(link, new Vehicle(VehicleType()));
         v->startDriving();
-        v->driver()->mLaneNumber = lane;
-        v->driver()->mrCurrDistanceInRoad = dist;
+        v->driver()->motion().setLaneNumber(lane);
+        v->driver()->motion().setDistanceInRoad(dist);
         return v;
     }
     GVehicle* onLaneConnector(GLaneConnector* lc, double dist)
     {
         GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
         v->startDriving();
-        v->driver()->mrCurrDistanceInRoad = dist;
+        v->driver()->motion().setDistanceInRoad(dist);
         gVehicleSupervisor.put(v, lc->gConnector(), true);
         return v;
     }

@@ -48,8 +48,8 @@ protected:
     {
         GVehicle* v = pooledVehicle(mLink, new Vehicle(VehicleType()));
         v->startDriving();
-        v->driver()->mLaneNumber = lane;
-        v->driver()->mrCurrDistanceInRoad = dist;
+        v->driver()->motion().setLaneNumber(lane);
+        v->driver()->motion().setDistanceInRoad(dist);
         return v;
     }
 
@@ -118,7 +118,7 @@ TEST_F(VehicleRegistryTest, ListsAreCopiesThatLaterChangesDoNotTouch)
 
     const QList<GVehicle*> before = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
     gVehicleSupervisor.remove(a, false);
-    b->driver()->mrCurrDistanceInRoad = 60;
+    b->driver()->motion().setDistanceInRoad(60);
     gVehicleSupervisor.calcGVehicleOnLane();
     EXPECT_EQ(before, (QList<GVehicle*>{a, b}));
     EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), QList<GVehicle*>{b});
@@ -409,8 +409,8 @@ TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesA
          }},
         {"a lane change and an overtaking",
          [&] {
-             onLink.at(2)->driver()->mLaneNumber = 0;
-             onLink.at(0)->driver()->mrCurrDistanceInRoad = 55;
+             onLink.at(2)->driver()->motion().setLaneNumber(0);
+             onLink.at(0)->driver()->motion().setDistanceInRoad(55);
          }},
         {"a removal and a new vehicle",
          [&] {
@@ -428,7 +428,7 @@ TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesA
              runimage::clear();
              const int number = addLane();
              enter(number, 35);
-             onLink.at(1)->driver()->mLaneNumber = number;
+             onLink.at(1)->driver()->motion().setLaneNumber(number);
          }},
         {"every vehicle gone",
          [&] {
@@ -445,10 +445,10 @@ TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesA
         for (GLane* lane : qAsConst(mLink->mlGLane)) {
             QList<GVehicle*> expected;
             for (GVehicle* v : qAsConst(onLink))
-                if (v->driver()->mLaneNumber == lane->number())
+                if (v->driver()->motion().laneNumber() == lane->number())
                     expected.append(v);
             std::sort(expected.begin(), expected.end(), [](GVehicle* a, GVehicle* b) {
-                return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
+                return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
             });
             EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane), expected) << "lane " << lane->number();
         }
@@ -567,7 +567,7 @@ TEST_F(VehicleRegistryTest, ChainKeepsCreationOrderAndFindsOnlyVisibleVehicles)
     GVehicle* started = startOnLane(0, 5);
     GVehicle* waiting = pooledVehicle(mLink, new Vehicle(VehicleType()));
     GVehicle* far = pooledVehicle(mLink, new Vehicle(VehicleType()));
-    far->driver()->mrVehiDrivDistance = NetUnits::metresToPixels(21);
+    far->driver()->motion().setDrivenDistance(NetUnits::metresToPixels(21));
     for (GVehicle* v : {started, waiting, far})
         gVehicleSupervisor.appendGVehicleToQueue(VehicleSupervisor::Node::nodeOf(v));
     gVehicleSupervisor.appendGVehicleToQueue(nullptr);

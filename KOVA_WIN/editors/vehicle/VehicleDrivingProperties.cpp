@@ -192,7 +192,7 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
     else if (driver->laneChanger().trace().mTraceKind == Trace::Dismissed)
         lblChangeLaneInfo->setText(tr("撤销变道"));
 
-    lblRoadID->setText(QString::number(long(driver->mCurrRoadId)));
+    lblRoadID->setText(QString::number(long(driver->motion().roadId())));
     lblRoadLength->setText(number(driver->mrCurrRoadLength * s) + QStringLiteral("(m)"));
     lblDistToLastP->setText(number((driver->distToEnd(true) - vehicle->length(Default) / 2) * s) +
                             QStringLiteral("(m)"));
@@ -221,7 +221,7 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
     }
     ISection* section = vehicle->section();
     if (section && section->gtype() == NetItemType::GLinkType)
-        lblLaneNumber->setText(QString::number(int(driver->mLaneNumber) + 1));
+        lblLaneNumber->setText(QString::number(int(driver->motion().laneNumber()) + 1));
 
     QStringList info;
     if (vehicle->isQueued())
@@ -345,7 +345,7 @@ void VehicleDrivingProperties::reCalculate()
     }
     if (driver->nextPoint()) {
         static_cast<QGraphicsItem*>(vehicle)->setPos(vehicle->pos(Default));
-        vehicle->setZValue(double(driver->mrZ) + 0.0001);
+        vehicle->setZValue(double(driver->motion().z()) + 0.0001);
     }
     driver->checkIfError();
     if (CustomerSimulator* simulator = pluginSimulator())
