@@ -415,7 +415,7 @@ void RunController::refreshVehicles(bool turnItems)
                     vehicle->setPos(position);
                     vehicle->setZValue(driving->motion().z() + 0.011);
                     if (turnItems && !vehicle->dynaInfo())
-                        vehicle->setRotation(driving->mrAngle);
+                        vehicle->setRotation(driving->angle());
                 }
             }
             ++running;

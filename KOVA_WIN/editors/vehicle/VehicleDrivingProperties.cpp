@@ -209,10 +209,10 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
     if (neighbours.mpRRear)
         lblDistRRear->setText(number(double(neighbours.mDistRRear) * s) + QStringLiteral("(m)"));
 
-    lblFollowingType->setText(followingText(driver->mFollowingType));
+    lblFollowingType->setText(followingText(driver->followingType()));
     if (wish != 0) {
         if (driver->laneChanger().trace().mPointCount == 0) {
-            const int tracing = driver->mTracingType;
+            const int tracing = driver->tracingType();
             lblTracingType->setText(tracing == 5 ? tr("左转待转") : tracing == 6 ? tr("右转待转") : tr("尚未变道"));
         } else {
             lblTracingType->setText(driver->mbLaneSwitchedOnTrace ? tr("已变至目标车道，但未完成")
