@@ -108,21 +108,17 @@ void layTrace(VehicleDriving* drv, const QList<QPointF>& points, double height, 
 {
     drv->setChangingTracingType(true);
     drv->initTrace();
-    Trace& trace = drv->mChangingTrace;
-    if (reverse)
-        trace.mReverseMarker = 0;
-    for (const QPointF& p : points) {
-        trace.mlPoint.append(p);
+    Trace& trace = drv->laneChanger().trace();
+    trace.lay(kind, points, 0, 0);
+    trace.setReversing(reverse);
+    for (const QPointF& p : points)
         trace.mlPoint3D.append(QVector3D(float(p.x()), float(p.y()), float(height)));
-    }
-    trace.mTraceKind = kind;
-    trace.calcLength();
 }
 
 // Metres of the trace still ahead of the vehicle.
 double traceLeft(VehicleDriving* drv)
 {
-    const QList<QPointF>& points = drv->mChangingTrace.mlPoint;
+    const QList<QPointF>& points = drv->laneChanger().trace().mlPoint;
     double left = 0;
     for (int k = std::max(0, drv->mIndexOfSegmInTrace.load()); k + 1 < points.size(); ++k)
         left += QLineF(points.at(k), points.at(k + 1)).length();
@@ -361,7 +357,7 @@ void tryStartExit(IVehicle* v, ParkingVehicleInfo& r)
             QPointF foot;
             int segment = -1;
             gGeometryTools.getNearestProofFromPointToPoints(path.last(), lane->centerPoints(), foot, segment, 0);
-            drv->mChangingTrace.mTargetSegmIndex = std::max(segment, 0);
+            drv->laneChanger().trace().mTargetSegmIndex = std::max(segment, 0);
         }
     }
 }
@@ -641,7 +637,7 @@ bool calcParkingAcceleration(IVehicle* v, double& acce)
         }
     }
     VehicleDriving* drv = driverOf(v);
-    const int kind = drv ? int(drv->mChangingTrace.mTraceKind) : 0;
+    const int kind = drv ? int(drv->laneChanger().trace().mTraceKind) : 0;
     if (kind == 3)
         return followEntryTrace(v, acce, c);
     if (kind == 4 && r) {
@@ -763,13 +759,13 @@ bool endOfTrace(IVehicle* v)
     VehicleDriving* drv = driverOf(v);
     if (!r || !drv)
         return true;
-    const QList<QPointF>& points = drv->mChangingTrace.mlPoint;
+    const QList<QPointF>& points = drv->laneChanger().trace().mlPoint;
     switch (r->state) {
     case 7:
         r->state = 8;
         r->garage->releaseStall(*r);
         r->leaveTime = nowMs();
-        drv->mChangingTrace.mReverseMarker = -1;
+        drv->laneChanger().trace().setReversing(false);
         return true;
     case 4:
         r->state = 5;
@@ -792,7 +788,7 @@ bool reverseAngle(IVehicle* v, double& angle)
     VehicleDriving* drv = driverOf(v);
     if (!drv || store().isEmpty())
         return false;
-    const int kind = drv->mChangingTrace.mTraceKind;
+    const int kind = drv->laneChanger().trace().mTraceKind;
     if (kind != 3 && kind != 4)
         return false;
     const auto r = store().findVehicleRecord(v->id(), true);
@@ -800,11 +796,11 @@ bool reverseAngle(IVehicle* v, double& angle)
         return false;
     const int type = regionOf(*r).parkingType;
     if ((kind == 3 && type == 2) || (kind == 4 && type == 1)) {
-        drv->mChangingTrace.mReverseMarker = 0;
+        drv->laneChanger().trace().setReversing(true);
         angle += 180;
         return true;
     }
-    drv->mChangingTrace.mReverseMarker = -1;
+    drv->laneChanger().trace().setReversing(false);
     return false;
 }
 

@@ -4,13 +4,26 @@
 // VehicleDriving, which decides the changes (it needs the neighbours, the route, the plug-ins and
 // the network) and keeps their outcome here; the rules that need this state alone are here.
 //
-// Thread contract: written and read only by the thread that steps the vehicle, or while no worker
-// runs (set-up, the tests). Other vehicles read none of it.
+// It also keeps what the car-following law reads of the change: the lanes left to the nearest
+// target lane, whether a change phase is on, whether a free change was taken in this step, and the
+// distance within which the change must be done. And it owns the changing trace: the path of a
+// lane change, also laid out by the bus-bay manoeuvres and the parking model (Trace.h), which
+// every one of them reaches through trace().
 //
-// Units: times in ms of simulation time, gaps in scene pixels; lanes by number on the current
-// link (0 the rightmost).
+// Thread contract: written only by the thread that steps the vehicle, or while no worker runs
+// (set-up, the tests). Other vehicles' workers read two values while the owner may be writing
+// them, both relaxed atomics: the lanes left to the target (targetLaneDiff) and the change phase
+// (inChangePhase), and of the trace its kind and point count (Trace.h); in the workers' phase they read them from the vehicle's phase-start record where
+// the answer could depend on timing (PhaseStartState.h). Nothing else here is read by another
+// thread.
+//
+// Units: times in ms of simulation time, gaps and distances in scene pixels; lanes by number on
+// the current link (0 the rightmost).
 #pragma once
 #include <QList>
+
+#include "RelaxedAtomic.h"
+#include "Trace.h"
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -114,6 +127,41 @@ public:
     double requiredGapFront() const { return mrRequiredGapFront; }
     double requiredGapRear() const { return mrRequiredGapRear; }
 
+    // --- What the car-following law reads of the change ---
+    // Lanes between the current lane and the nearest target lane: positive to the left, negative
+    // to the right, 0 on a target lane (or without targets).
+    int targetLaneDiff() const { return mTargetLaneDiff; }
+    void setTargetLaneDiff(int lanes) { mTargetLaneDiff = lanes; }
+    // Whether a change phase is on (nothing in the kernel starts one; the law and the neighbours
+    // read it, and it is cleared at the start of a run).
+    bool inChangePhase() const { return mbChangePhase; }
+    void setChangePhase(bool on) { mbChangePhase = on; }
+    // Whether the step's free-change judgement started a change (cleared when the judgement begins).
+    bool freeChangeTaken() const { return mbFreeChangeTaken; }
+    void setFreeChangeTaken(bool taken) { mbFreeChangeTaken = taken; }
+    // The distance (px) within which the change to the target lanes must be done, as the last
+    // judgement (or the law) set it.
+    double safeChangeDistance() const { return mrSafeChangeDistance; }
+    void setSafeChangeDistance(double px) { mrSafeChangeDistance = px; }
+    // A new run: no lanes left to change, no phase, no free change, no distance.
+    void clearChange()
+    {
+        mTargetLaneDiff = 0;
+        mbChangePhase = false;
+        mbFreeChangeTaken = false;
+        mrSafeChangeDistance = 0;
+    }
+    // Asks the processor for what other vehicles read here, ahead of the read (a hint only).
+    void prefetchSeen() const
+    {
+        __builtin_prefetch(&mTargetLaneDiff);
+        __builtin_prefetch(&mbChangePhase);
+    }
+
+    // --- The changing trace: a lane change's, a bus-bay manoeuvre's or a model's path ---
+    Trace& trace() { return mTrace; }
+    const Trace& trace() const { return mTrace; }
+
     // The tests set a past change time directly.
     void setLastChangeTime(double ms) { mrLastChangeTime = ms; }
 
@@ -140,4 +188,9 @@ private:
     int mFreeChangeInterval = 20000;   // ms
     double mrRequiredGapFront = 0;     // px
     double mrRequiredGapRear = 0;      // px
+    RelaxedAtomic<int> mTargetLaneDiff = 0;     // lanes, read by other vehicles
+    RelaxedAtomic<bool> mbChangePhase = false;  // read by other vehicles
+    bool mbFreeChangeTaken = false;
+    double mrSafeChangeDistance = 0; // px
+    Trace mTrace;
 };

@@ -15,11 +15,24 @@
 //   lock would give it. Which of the two it gets while a worker steps the vehicle is for the
 //   caller's order of reads to settle (PhaseStartState.h): in the workers' phase a vehicle on
 //   another road is read from its phase-start record wherever the answer could depend on timing.
+//
+// Beside the position it keeps the values that go with it: the lane number, the distance in the
+// road and the distance driven, the speed and acceleration, the road's id and the scene position.
+// They have the same one writer as the position (the stepping thread, or set-up while nothing
+// steps the vehicle), each through its setter; other threads read them one by one through their
+// getters while the writer may be at work, so each is a relaxed atomic (RelaxedAtomic.h): a
+// reader gets the value of this or the last step, whole, and on x86-64 a getter or a setter is a
+// plain move. They are not published with the position: a reader that needs the two to agree
+// reads in the workers' phase from the phase-start record.
+//
+// Units: lengths and positions in scene pixels, speeds in pixels per second, the acceleration in
+// pixels per second squared; the lane number counts from 0, the rightmost lane of a link.
 #pragma once
 #include <atomic>
 #include <thread>
 
 #include "KovaSimuGlobal.h"
+#include "RelaxedAtomic.h"
 #include "RoadAndSegmIndex.h"
 
 class MotionState
@@ -62,6 +75,39 @@ public:
         change([&](RoadAndSegmIndex& p) { p = position; });
     }
     void reset() { set(RoadAndSegmIndex()); }
+
+    // --- The values that go with the position (see the head of the file) ---
+    int laneNumber() const { return mLaneNumber; }
+    void setLaneNumber(int number) { mLaneNumber = number; }
+    double distanceInRoad() const { return mrDistanceInRoad; }
+    void setDistanceInRoad(double px) { mrDistanceInRoad = px; }
+    double drivenDistance() const { return mrDrivenDistance; }
+    void setDrivenDistance(double px) { mrDrivenDistance = px; }
+    double speed() const { return mrSpeed; }
+    void setSpeed(double pxPerS) { mrSpeed = pxPerS; }
+    double acceleration() const { return mrAcceleration; }
+    void setAcceleration(double pxPerS2) { mrAcceleration = pxPerS2; }
+    long roadId() const { return mRoadId; }
+    void setRoadId(long id) { mRoadId = id; }
+    double x() const { return mrX; }
+    void setX(double px) { mrX = px; }
+    double y() const { return mrY; }
+    void setY(double px) { mrY = px; }
+    // The height from the lane's 3D points (the window's refresh reads it).
+    double z() const { return mrZ; }
+    void setZ(double px) { mrZ = px; }
+    // Asks the processor for the speed and acceleration ahead of another thread's read (a hint).
+    void prefetchDynamics() const
+    {
+        __builtin_prefetch(&mrSpeed);
+        __builtin_prefetch(&mrAcceleration);
+    }
+    // The same for the lane number and the distance in the road.
+    void prefetchLanePlace() const
+    {
+        __builtin_prefetch(&mLaneNumber);
+        __builtin_prefetch(&mrDistanceInRoad);
+    }
 
 private:
     // The copy again after it met a write under way (rare: a write is five stores).
@@ -124,4 +170,13 @@ private:
     std::atomic<GLaneConnector*> mpLaneConnector{nullptr};
     std::atomic<VirtualLaneConnector*> mpVirtualLaneConnector{nullptr};
     std::atomic<int> mSegmIndex{0};
+
+    RelaxedAtomic<int> mLaneNumber = 0;
+    RelaxedAtomic<double> mrDistanceInRoad = 0; // px
+    RelaxedAtomic<double> mrDrivenDistance = 0; // px
+    RelaxedAtomic<double> mrSpeed = 0;          // px/s
+    RelaxedAtomic<double> mrAcceleration = 0;   // px/s²
+    RelaxedAtomic<long> mRoadId = 0;
+    RelaxedAtomic<double> mrX = 0, mrY = 0; // scene position, px
+    RelaxedAtomic<double> mrZ = 0;          // px
 };

@@ -35,6 +35,20 @@ public:
     double calcLength();
     // Nothing to build for a plain path.
     void build() {}
+    // Lays a manoeuvre's path out (a bus bay's or a model's): its kind, its points and the segment
+    // indexes on the origin and the target, then the lengths and the published point count as
+    // calcLength gives them. The 3D points, where wanted, follow with the caller.
+    void lay(int kind, const QList<QPointF>& points, int startSegmIndex, int targetSegmIndex)
+    {
+        mTraceKind = kind;
+        mlPoint = points;
+        mStartSegmIndex = startSegmIndex;
+        mTargetSegmIndex = targetSegmIndex;
+        calcLength();
+    }
+    // Whether the vehicle moves backwards along a model's path (mReverseMarker 0) or not (-1).
+    bool reversing() const { return mReverseMarker == 0; }
+    void setReversing(bool backwards) { mReverseMarker = backwards ? 0 : -1; }
 
     int mStartSegmIndex = 0;           // on the origin lane
     int mTargetSegmIndex = 0;          // on the target lane or polyline

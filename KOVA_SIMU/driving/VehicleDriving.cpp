@@ -50,19 +50,17 @@ void VehicleDriving::init()
     mpSignalLamp = nullptr;
     mpReduceSpeedArea = nullptr;
     mBusStop.setStation(nullptr);
-    mCurrRoadId = 0;
-    mLaneNumber = 0;
+    mMotion.setRoadId(0);
+    mMotion.setLaneNumber(0);
     mVirtualLaneIndex = -1;
     mDownVirtualLaneIndex = -1;
     mrDistToSignalLamp = RunConstants::metresToPixels(1000);
     mSignalLampColorCode = 0;
-    mDifferToTargetLaneNumber = 0;
+    mLaneChanger.clearChange();
     mTracingType = AlongLane;
     mFollowingType = 1;
     mFollowingTypePriority = 0;
-    mbLaneChangePhase = false;
     mbNewLaneObject = true;
-    mrDistChangeLaneSafe = 0;
     mrLaneMaxSpeed = RunConstants::metresToPixels(60 / 3.6);
     mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
     mrReduceAreaSpeed = RunConstants::metresToPixels(60 / 3.6);
@@ -72,18 +70,20 @@ void VehicleDriving::init()
     mrPrevDistFront = 0;
     mrStepSimuTime = 0;
     mrStartSimuTime = 0;
-    mrCurrDistanceInRoad = 0;
-    mrVehiDrivDistance = 0;
+    mMotion.setDistanceInRoad(0);
+    mMotion.setDrivenDistance(0);
     mrCurrDistance = 0;
     mRecorder.resetCounters();
     mrPrevSpeed = 0;
-    mrCurrSpeed = 0;
-    mrX = mrY = mrZ = mrV3z = 0;
+    mMotion.setSpeed(0);
+    mMotion.setX(0);
+    mMotion.setY(0);
+    mMotion.setZ(0);
+    mrV3z = 0;
     mrSubStepLength = 0;
     mrCrossingDist = RunConstants::metresToPixels(1000);
     mbIsError = false;
     mbYieldRequest = false;
-    mbFreeLaneChangeTaken = false;
 
     // 2. No lane change yet, and the free lane-change interval.
     mLaneChanger.startRun((mpVehicle && mpVehicle->mLength > RunConstants::metresToPixels(10)) ? 60000 : 20000);
@@ -211,14 +211,14 @@ int VehicleDriving::followingType()
 
 void VehicleDriving::initTrace()
 {
-    mChangingTrace.init();
+    mLaneChanger.trace().init();
     mIndexOfSegmInTrace = 0;
     mrCurrDistanceInTrace = 0;
 }
 
 void VehicleDriving::calcTraceLength()
 {
-    mChangingTrace.calcLength();
+    mLaneChanger.trace().calcLength();
 }
 
 int VehicleDriving::tracingType()
@@ -253,22 +253,22 @@ int VehicleDriving::differToTargetLaneNumber()
 
 int VehicleDriving::laneNumber()
 {
-    return mLaneNumber;
+    return mMotion.laneNumber();
 }
 
 void VehicleDriving::setLaneNumber(int number)
 {
-    mLaneNumber = number;
+    mMotion.setLaneNumber(number);
 }
 
 void VehicleDriving::setCurrDistanceInRoad(double dist, UnitOfMeasure unit)
 {
-    mrCurrDistanceInRoad = NetUnits::fromUnit(dist, unit);
+    mMotion.setDistanceInRoad(NetUnits::fromUnit(dist, unit));
 }
 
 double VehicleDriving::currDistanceInRoad(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mrCurrDistanceInRoad, unit);
+    return NetUnits::toUnit(mMotion.distanceInRoad(), unit);
 }
 
 void VehicleDriving::setCurrDistanceInSegment(double dist, UnitOfMeasure unit)
@@ -290,12 +290,12 @@ void VehicleDriving::setSegmentIndex(int index)
 
 void VehicleDriving::setVehiDrivDistance(double dist, UnitOfMeasure unit)
 {
-    mrVehiDrivDistance = NetUnits::fromUnit(dist, unit);
+    mMotion.setDrivenDistance(NetUnits::fromUnit(dist, unit));
 }
 
 double VehicleDriving::getVehiDrivDistance(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mrVehiDrivDistance, unit);
+    return NetUnits::toUnit(mMotion.drivenDistance(), unit);
 }
 
 void VehicleDriving::setCurrDistanceInTrace(double dist, UnitOfMeasure unit)
@@ -320,12 +320,12 @@ double VehicleDriving::currDistance(UnitOfMeasure unit)
 
 void VehicleDriving::setX(double posX, UnitOfMeasure unit)
 {
-    mrX = NetUnits::fromUnit(posX, unit);
+    mMotion.setX(NetUnits::fromUnit(posX, unit));
 }
 
 void VehicleDriving::setY(double posY, UnitOfMeasure unit)
 {
-    mrY = NetUnits::fromUnit(posY, unit);
+    mMotion.setY(NetUnits::fromUnit(posY, unit));
 }
 
 void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
@@ -350,7 +350,7 @@ IVehicle* VehicleDriving::getVehicleNegotiated()
 
 double VehicleDriving::changingTraceLength(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mChangingTrace.mLength, unit);
+    return NetUnits::toUnit(mLaneChanger.trace().mLength, unit);
 }
 
 double VehicleDriving::safeTimeInterval()
@@ -381,5 +381,5 @@ QString VehicleDriving::infor() const
     return QStringLiteral("vehicle %1: gap to leader %2 m, %3 m left on the road")
         .arg(mpVehicle ? mpVehicle->mId : 0)
         .arg(mNeighborVehicle.mDistFront * scale)
-        .arg((mrCurrRoadLength - mrCurrDistanceInRoad) * scale);
+        .arg((mrCurrRoadLength - mMotion.distanceInRoad()) * scale);
 }

@@ -8,10 +8,11 @@
 // vehicle, their only writer, reads the history without its lock: SteppedOnThisThread.h). The single fields that other
 // vehicles' workers read without a lock while this vehicle's worker may be writing them are relaxed atomics
 // (RelaxedAtomic): the neighbour records (a queue is walked leader by leader, gaps and speeds are read off the leader),
-// the speed and acceleration, the scene position, the distances in road and driven, the lane number, virtual lane
-// index, lane speed limit, heading, lamp ahead and distance to it, the tracing and following types, the target-lane
-// difference, the lane-change phase and index in the trace, the trace's kind and point count, whether the leader is on
-// another road, the road id, the batch of entry and (in BusStopPart) the bus-station flag. A reader gets the value of
+// the speed and acceleration, the scene position, the distances in road and driven, the lane number and the road id
+// (these in MotionState, beside the position), the virtual lane index, lane speed limit, heading, lamp ahead and
+// distance to it, the tracing and following types, the index in the trace, whether the leader is on another road, the
+// batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase and the trace's kind and point
+// count, and (in BusStopPart) the bus-station flag. A reader gets the value of
 // this or the last step, as before, without a data race and without a lock; relaxed loads and stores cost nothing on
 // x86-64 and leave the computed values unchanged. The remaining fields are read only by the own worker (or while no
 // worker runs). A new field another vehicle reads must join them.
@@ -210,12 +211,24 @@ public:
     bool pluginOverrides(SimulatorHook hook) const { return mPluginHooks.has(hook); }
     // The current speed (pixels per second), for the other vehicles' logic: in a worker's phase,
     // of a vehicle that started it on another road, its speed at the phase's start.
-    double currSpeedValue() const { return seenOr(&PhaseStartState::speed, mrCurrSpeed); }
+    double currSpeedValue() const
+    {
+        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        return record ? record->speed : mMotion.speed();
+    }
     // The acceleration (pixels per second squared), the tracing type, the target-lane difference
     // and the road, as other vehicles read them (as currSpeedValue).
-    double seenAcceleration() const { return seenOr(&PhaseStartState::acceleration, mrAcce); }
+    double seenAcceleration() const
+    {
+        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        return record ? record->acceleration : mMotion.acceleration();
+    }
     int seenTracingType() const { return seenOr(&PhaseStartState::tracingType, mTracingType); }
-    int seenTargetLaneDiff() const { return seenOr(&PhaseStartState::targetLaneDiff, mDifferToTargetLaneNumber); }
+    int seenTargetLaneDiff() const
+    {
+        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        return record ? record->targetLaneDiff : mLaneChanger.targetLaneDiff();
+    }
     ISection* seenRoad();
     // The speed, acceleration, lane-change state and road as other vehicles read them, in one.
     PhaseStartState seenState();
@@ -315,8 +328,8 @@ public:
     // The speed-and-position samples, standstills, roads passed and past traces (VehicleRecorder.h).
     VehicleRecorder& recorder() { return mRecorder; }
     const VehicleRecorder& recorder() const { return mRecorder; }
-    // The target lanes, the lanes closed to the type, the change times and the judged gaps
-    // (LaneChanger.h).
+    // The target lanes, the lanes closed to the type, the change times, the judged gaps, what the
+    // law reads of the change and the changing trace (LaneChanger.h).
     LaneChanger& laneChanger() { return mLaneChanger; }
     const LaneChanger& laneChanger() const { return mLaneChanger; }
     bool judgeIfParking();
@@ -357,9 +370,7 @@ public:
     RelaxedAtomic<double> mrAngle = 0; // heading, degrees clockwise from scene "up", 0 to 360
     double mrDirectionAngle = 0;       // the same direction before the west-side reflection, 0 to 180
     double mrSlopeAngle = 0;           // longitudinal slope of the current segment, radians
-    RelaxedAtomic<long> mCurrRoadId = 0;
     double mrCurrRoadLength = 0;
-    Trace mChangingTrace; // lane change or bus-bay path
     // Set by the parking model: 1 while the vehicle stands in a roadside stall (the vehicles
     // behind it in its lane do not follow it), -1 once it leaves; other workers read it.
     RelaxedAtomic<int> mParkedMarker = 0;
@@ -375,8 +386,6 @@ public:
     RelaxedAtomic<double> mrDistToSignalLamp = 0;
     int mSignalLampColorCode = 0;
     bool mbOnTrace = false; // the movement travels on a changing trace
-    RelaxedAtomic<int> mDifferToTargetLaneNumber = 0;
-    RelaxedAtomic<int> mLaneNumber = 0;        // 0 = rightmost lane
     RelaxedAtomic<int> mVirtualLaneIndex = -1; // negative when none
     int mUpVirtualLaneIndex = 0;               // virtual lane to the left, negative when none
     int mDownVirtualLaneIndex = -1;            // virtual lane to the right, negative when none
@@ -384,20 +393,15 @@ public:
     RelaxedAtomic<int> mFollowingType = 1;
     int mFollowingTypePriority = 0;
     double mrFollowingTypeTime = 0; // ms, when a non-zero priority was set
-    RelaxedAtomic<bool> mbLaneChangePhase = false;
     bool mbChangingTracingType = false;
     bool mbNewLaneObject = true;
     std::atomic<bool> mbYieldRequest{false};        // set by a neighbour that wants this lane
     RelaxedAtomic<bool> mbFrontOnOtherRoad = false; // no leader, or the leader is on another road
     bool mbNeighboursCorrected = false;
-    RelaxedAtomic<double> mrX = 0, mrY = 0; // scene position
-    RelaxedAtomic<double> mrZ = 0;          // height from the lane's 3D points (the window's refresh reads it)
     double mrV3z = 0;                       // 3D height set from outside
     RelaxedAtomic<double> mrLaneMaxSpeed = 0;
     double mrLaneMinSpeed = 0;
-    RelaxedAtomic<double> mrAcce = 0;
     double mrCrossingGap = 0;
-    double mrDistChangeLaneSafe = 0;
     // Room (pixels) to a point where the vehicle must stand, set by the lamp and bus-stop tracings
     // for the speed update of their step (negative: none); brakingLimit reads it.
     double mrStopRoom = -1;
@@ -408,13 +412,9 @@ public:
     double mrStepSimuTime = 0;              // ms
     double mrStartSimuTime = 0;             // ms
     RelaxedAtomic<double> mrStartBatch = 0; // batch number at which the vehicle entered
-    RelaxedAtomic<double> mrCurrDistanceInRoad = 0;
-    RelaxedAtomic<double> mrVehiDrivDistance = 0;
     double mrCurrDistance = 0; // distance moved in the last step
     GVehicle* mpVehicleNegotiated = nullptr;
     double mrPrevSpeed = 0;
-    RelaxedAtomic<double> mrCurrSpeed = 0;
-    bool mbFreeLaneChangeTaken = false;
     StepsPerCall mStepsPerCall;
     int mCarFollowingModelIndex = 0; // law chosen by init: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
     CalcAcceFunction mpCalcAcceFunction = nullptr;

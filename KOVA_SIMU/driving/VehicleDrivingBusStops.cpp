@@ -95,14 +95,10 @@ bool exitCurve(VehicleDriving& d, GBusStation* station, const QList<QPointF>& ba
 void startBayPath(VehicleDriving& d, GBusStation* station, const QList<QPointF>& path, int kind, int bayIndex,
                   int exitSegment, int laneIndex, DrivingStates::TracingType tracingType)
 {
-    Trace& trace = d.mChangingTrace;
+    Trace& trace = d.laneChanger().trace();
     trace.init();
     d.mIndexOfSegmInTrace = 0;
-    trace.mTraceKind = kind;
-    trace.mlPoint = path;
-    trace.mStartSegmIndex = bayIndex;
-    trace.mTargetSegmIndex = exitSegment;
-    trace.calcLength();
+    trace.lay(kind, path, bayIndex, exitSegment);
     d.mbChangingTracingType = true;
     d.mTracingType = tracingType;
     if ((gpKovaPlugin && gbIsCalcVehicleVector3D) || gbIs3DwWidgetVehicleVector) {
@@ -168,7 +164,7 @@ void VehicleDriving::toBusStation(GBusStation* station)
     if (!lane || !vdbs::isBay(station))
         return;
     const double length = vdbs::lengthOf(mpVehicle);
-    const double front = mrCurrDistanceInRoad + length / 2;
+    const double front = mMotion.distanceInRoad() + length / 2;
     const double stationStart = station->distance();
     const double stationLength = station->length();
     // 1. Not once the front is within the station's last 8 m.
@@ -184,7 +180,7 @@ void VehicleDriving::toBusStation(GBusStation* station)
     // 2. The current point on the lane.
     QPointF q;
     int qSegment = -1;
-    if (!lane->getPointAndIndexByDist(mrCurrDistanceInRoad, q, qSegment) || qSegment < 0)
+    if (!lane->getPointAndIndexByDist(mMotion.distanceInRoad(), q, qSegment) || qSegment < 0)
         return;
     // 3. The entry point on the bay.
     QPointF r;
@@ -194,7 +190,7 @@ void VehicleDriving::toBusStation(GBusStation* station)
             rSegment = -1;
     } else {
         QPointF onLane;
-        if (lane->getPointByDist(0.65 * length + mrCurrDistanceInRoad, onLane))
+        if (lane->getPointByDist(0.65 * length + mMotion.distanceInRoad(), onLane))
             mGeometryTools.getNearestProofFromPointToPoints(onLane, bay, r, rSegment, 0);
     }
     QPointF afterR;
@@ -282,10 +278,10 @@ void VehicleDriving::serveBusStop()
     // 1. A bus standing at a station of its own lane, its centre more than half its length in.
     if (!line || !station || !mBusStop.lastVisit())
         return;
-    if (station->laneNumber() != mLaneNumber + 1)
+    if (station->laneNumber() != mMotion.laneNumber() + 1)
         return;
     const double half = vdbs::lengthOf(mpVehicle) / 2;
-    if (mrCurrDistanceInRoad - station->distance() <= half)
+    if (mMotion.distanceInRoad() - station->distance() <= half)
         return;
     BusStationLine* stop = line->busStationLine(station);
     if (!stop)

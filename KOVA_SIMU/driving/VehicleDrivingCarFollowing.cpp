@@ -74,7 +74,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
 {
     CarFollowingInput in;
     in.metresPerPixel = RunConstants::scale();
-    in.speed = d.mrCurrSpeed;
+    in.speed = d.motion().speed();
     in.desiredSpeed = d.desirSpeed(Default);
     if (const Vehicle* record = d.mpVehicle) {
         in.maxAcce = record->mMaxAcce;
@@ -97,18 +97,18 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
 
     in.tracingType = d.mTracingType;
     in.followingType = d.mFollowingType;
-    in.targetLaneDiff = d.mDifferToTargetLaneNumber;
-    in.laneChangePhase = d.mbLaneChangePhase;
-    in.freeLaneChangeTaken = d.mbFreeLaneChangeTaken;
+    in.targetLaneDiff = d.laneChanger().targetLaneDiff();
+    in.laneChangePhase = d.laneChanger().inChangePhase();
+    in.freeLaneChangeTaken = d.laneChanger().freeChangeTaken();
     in.noLeaderOnRoad = d.mbFrontOnOtherRoad;
     in.neighboursCorrected = d.mbNeighboursCorrected;
     in.onLink = isLinkRoad(index.mpRoad);
     in.virtualLaneIndex = d.mVirtualLaneIndex;
-    in.changingTraceKind = d.mChangingTrace.mTraceKind;
+    in.changingTraceKind = d.laneChanger().trace().mTraceKind;
     in.crossingGap = d.mrCrossingGap;
     in.crossingDistance = d.mrCrossingDist;
     in.distToEnd = d.distToEnd(false);
-    in.safeLaneChangeDistance = d.mrDistChangeLaneSafe;
+    in.safeLaneChangeDistance = d.laneChanger().safeChangeDistance();
     in.lampAhead = d.mpSignalLamp != nullptr;
     in.distToLamp = d.mrDistToSignalLamp;
 
@@ -138,9 +138,9 @@ void prepareState(VehicleDriving& d)
     CarFollowingState& st = d.mFollowingState;
     st.followingType = d.mFollowingType;
     st.followingTypeReset = false;
-    st.safeLaneChangeDistance = d.mrDistChangeLaneSafe;
+    st.safeLaneChangeDistance = d.laneChanger().safeChangeDistance();
     st.yieldRequest = YieldRequest::None;
-    st.acceleration = d.mrAcce;
+    st.acceleration = d.motion().acceleration();
 }
 
 void takeResults(VehicleDriving& d)
@@ -150,7 +150,7 @@ void takeResults(VehicleDriving& d)
         d.setFollowingType(st.followingType, 0, nullptr);
     else
         d.mFollowingType = st.followingType;
-    d.mrDistChangeLaneSafe = st.safeLaneChangeDistance;
+    d.laneChanger().setSafeChangeDistance(st.safeLaneChangeDistance);
     // The neighbour's flag is atomic: the neighbour's own worker reads it while this one sets it.
     GVehicle* rear = st.yieldRequest == YieldRequest::LeftRear    ? d.mNeighborVehicle.mpLRear
                      : st.yieldRequest == YieldRequest::RightRear ? d.mNeighborVehicle.mpRRear
@@ -293,19 +293,19 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
     // 1. The plug-in's acceleration, offered the previous one.
     if (CustomerSimulator* plugin = DrivingEnvironment::pluginHookDue(
             d, SimulatorHook::calcAcce, d.mStepsPerCall.steps_calcAcce, askPluginEachTime)) {
-        double acce = d.mrAcce;
+        double acce = d.motion().acceleration();
         if (DrivingPluginCalls::askBothForms(
                 acce, scale, [&](double& v) { return plugin->calcAcce(self, v); },
                 [&](double& v, UnitOfMeasure* unit) { return plugin->calcAcce(self, v, unit); })) {
-            d.mrAcce = acce;
+            d.motion().setAcceleration(acce);
             return acce;
         }
     }
     // 2. The composite model's acceleration (never gated).
     if (IModelSimu* model = gpPubModel ? gpPubModel->modelSimu() : nullptr) {
-        double acce = d.mrAcce;
+        double acce = d.motion().acceleration();
         if (model->calcAcce(self, acce)) {
-            d.mrAcce = acce;
+            d.motion().setAcceleration(acce);
             return acce;
         }
     }
@@ -326,7 +326,7 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
                 [&](double& v, UnitOfMeasure* unit) { return plugin->reSetAcce(self, v, unit); }))
             acce = corrected;
     }
-    d.mrAcce = acce;
+    d.motion().setAcceleration(acce);
     return acce;
 }
 
@@ -372,5 +372,5 @@ double VehicleDriving::calcAcce(double dist, double time)
     // A time of 0 leaves no acceleration to compute; the vehicle keeps its speed.
     if (time <= 0)
         return 0;
-    return 2 * (dist - mrCurrSpeed * time) / (time * time);
+    return 2 * (dist - mMotion.speed() * time) / (time * time);
 }

@@ -124,7 +124,7 @@ QList<int> linkLimitedLanes(VehicleDriving& d)
     if (!link)
         return {};
     GLane* lane = d.currLane();
-    const int a = lane ? d.mLaneNumber.load() : -1;
+    const int a = lane ? d.motion().laneNumber() : -1;
     QList<int> closed = link->getLimitLane(typeCode(d));
     const QList<int>& targets = d.route().routeTargetLanes();
     if (!targets.isEmpty() && std::all_of(targets.begin(), targets.end(), [&](int t) { return closed.contains(t); })) {
@@ -172,7 +172,7 @@ void VehicleDriving::collectEventZoneCautions()
             const bool borrowing = zone->record() && zone->record()->borrowed && zone->mpReconstruction &&
                                    !zone->mpReconstruction->revertedInSimu();
             const QList<int> lanes = dc::zoneLaneNumbers(zone);
-            if (borrowing && !lanes.isEmpty() && !lanes.contains(mLaneNumber)) {
+            if (borrowing && !lanes.isEmpty() && !lanes.contains(mMotion.laneNumber())) {
                 // Not for this vehicle's lane: nothing would own it.
                 delete caution;
                 continue;
@@ -297,7 +297,7 @@ bool VehicleDriving::re_calcChangeLaneSafeDist(double& dist)
             // Where the change must be done: before the zone less the lanes still to cross (3.5 lengths each,
             // at most two) and the margin; 20 m more per lane for long vehicles and others than motor vehicles.
             const double L = dc::vehicleLength(*this);
-            const int k = std::min(std::abs(mDifferToTargetLaneNumber), 2);
+            const int k = std::min(std::abs(mLaneChanger.targetLaneDiff()), 2);
             const double a = double(float(caution->mDistance)) - L / 2 - k * L * 3.5;
             dist = a - margin;
             if (!(dc::motor(*this) && L <= dc::m2p(10)))

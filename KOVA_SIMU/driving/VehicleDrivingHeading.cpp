@@ -50,16 +50,16 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
     const int i = index.mSegmIndex;
     double theta = 0;
     double direction = 0;
-    const QList<QPointF>& trace = mChangingTrace.mlPoint;
+    const QList<QPointF>& trace = mLaneChanger.trace().mlPoint;
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
         const int k = mIndexOfSegmInTrace;
         if (trace.size() >= 2 && k >= 0 && k <= trace.size() - 2) {
             theta =
                 segmentHeading(trace.at(k), trace.at(k + 1), QLineF(trace.at(k), trace.at(k + 1)).length(), direction);
-        } else if (link && mLaneNumber >= 0 && mLaneNumber < link->mlGLane.size() && i >= 0 &&
+        } else if (link && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size() && i >= 0 &&
                    i < link->mlCenterPoint.size() - 1) {
-            GLane* lane = link->mlGLane.at(mLaneNumber);
+            GLane* lane = link->mlGLane.at(mMotion.laneNumber());
             const QList<QPointF>* centre = lane->centerPoints();
             if (centre && i + 1 < centre->size()) {
                 const double len = lane->segmLength(i);
@@ -111,14 +111,14 @@ QVector3D VehicleDriving::calcEuler(bool bPositive)
     QVector3D v;
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
-        if (mChangingTrace.mlPoint.isEmpty()) {
-            GLane* lane = link && mLaneNumber >= 0 && mLaneNumber < link->mlGLane.size() ? link->mlGLane.at(mLaneNumber)
+        if (mLaneChanger.trace().mlPoint.isEmpty()) {
+            GLane* lane = link && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size() ? link->mlGLane.at(mMotion.laneNumber())
                                                                                          : nullptr;
             const QList<QVector3D> points = lane ? lane->centerBreakPoint3Ds() : QList<QVector3D>();
             if (i >= 0 && i + 1 < points.size())
                 v = points.at(i + 1) - points.at(i);
-        } else if (mChangingTrace.mlPoint3D.size() >= 2) {
-            const QList<QVector3D>& points = mChangingTrace.mlPoint3D;
+        } else if (mLaneChanger.trace().mlPoint3D.size() >= 2) {
+            const QList<QVector3D>& points = mLaneChanger.trace().mlPoint3D;
             const int k = mIndexOfSegmInTrace;
             const int n = points.size();
             v = k >= 0 && k < n - 1 ? points.at(k + 1) - points.at(k) : points.at(n - 1) - points.at(n - 2);

@@ -44,13 +44,13 @@ PhaseStartState VehicleDriving::liveState()
 {
     PhaseStartState live;
     live.road = getCurrRoad();
-    live.speed = mrCurrSpeed;
-    live.acceleration = mrAcce;
+    live.speed = mMotion.speed();
+    live.acceleration = mMotion.acceleration();
     live.tracingType = mTracingType;
-    live.targetLaneDiff = mDifferToTargetLaneNumber;
+    live.targetLaneDiff = mLaneChanger.targetLaneDiff();
     live.traceSegmentIndex = mIndexOfSegmInTrace;
-    live.tracePointCount = mChangingTrace.mPointCount;
-    live.laneChangePhase = mbLaneChangePhase;
+    live.tracePointCount = mLaneChanger.trace().mPointCount;
+    live.laneChangePhase = mLaneChanger.inChangePhase();
     return live;
 }
 
@@ -68,25 +68,22 @@ void VehicleDriving::prefetchPhaseStart() const
     // The fields lie on several lines of a large object that the worker that stepped the vehicle
     // wrote last; asked for a few vehicles ahead, their transfers overlap.
     __builtin_prefetch(&mMotion);
-    __builtin_prefetch(&mrCurrSpeed);
-    __builtin_prefetch(&mrAcce);
+    mMotion.prefetchDynamics();
     __builtin_prefetch(&mTracingType);
-    __builtin_prefetch(&mDifferToTargetLaneNumber);
+    mLaneChanger.prefetchSeen();
     __builtin_prefetch(&mIndexOfSegmInTrace);
-    __builtin_prefetch(&mChangingTrace.mPointCount);
-    __builtin_prefetch(&mbLaneChangePhase);
+    __builtin_prefetch(&mLaneChanger.trace().mPointCount);
     __builtin_prefetch(&mPhaseStart, 1);
 }
 
 void VehicleDriving::prefetchLanePlace() const
 {
     __builtin_prefetch(&mMotion);
-    __builtin_prefetch(&mLaneNumber);
-    __builtin_prefetch(&mrCurrDistanceInRoad);
+    mMotion.prefetchLanePlace();
     __builtin_prefetch(&mbLaneSwitchedOnTrace);
     __builtin_prefetch(&mTracingType);
     __builtin_prefetch(&mIndexOfSegmInTrace);
-    __builtin_prefetch(&mChangingTrace.mlPoint);
+    __builtin_prefetch(&mLaneChanger.trace().mlPoint);
 }
 
 ISection* VehicleDriving::seenRoad()
@@ -134,7 +131,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
         GLane* lane =
-            link && mLaneNumber >= 0 && mLaneNumber < link->mlGLane.size() ? link->mlGLane.at(mLaneNumber) : nullptr;
+            link && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size() ? link->mlGLane.at(mMotion.laneNumber()) : nullptr;
         sample.mRoadId = index.mpRoad->id();
         sample.mRoadKind = 'l';
         sample.mLaneId = lane ? lane->id() : 0;
@@ -150,17 +147,17 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     }
     sample.mRealTime = qint64(RunConstants::startMSecsSinceEpoch() + simuTime);
     sample.mStarted = mpGVehicle && mpGVehicle->isStarted();
-    sample.mSpeed = mrCurrSpeed;
-    sample.mAcce = mrAcce;
+    sample.mSpeed = mMotion.speed();
+    sample.mAcce = mMotion.acceleration();
     sample.mAngle = mrAngle;
     sample.mAngle2 = mrDirectionAngle;
     sample.mDriving = qint64(mrSlopeAngle);
     sample.mZ = mrV3z;
-    sample.mX = mrX;
-    sample.mY = mrY;
-    sample.mPosZ = mrZ;
-    sample.mDistInRoad = mrCurrDistanceInRoad;
-    sample.mDrivDistance = mrVehiDrivDistance;
+    sample.mX = mMotion.x();
+    sample.mY = mMotion.y();
+    sample.mPosZ = mMotion.z();
+    sample.mDistInRoad = mMotion.distanceInRoad();
+    sample.mDrivDistance = mMotion.drivenDistance();
     sample.mTracingType = mTracingType;
     sample.mFollowingType = mFollowingType;
     sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
@@ -168,7 +165,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     GVehicle* front = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;
     if (front && front->driver()) {
         sample.mFrontSpeed = front->driver()->currSpeedValue();
-        sample.mFrontDist = QLineF(QPointF(mrX, mrY), front->vertPoint()).length();
+        sample.mFrontDist = QLineF(QPointF(mMotion.x(), mMotion.y()), front->vertPoint()).length();
     }
     lock.unlock();
     // The plug-in's angles are asked without the history's lock: a script's hook waits for the
@@ -183,36 +180,36 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     // 4. Standstill counters.
     const double step = RunConstants::byCpuTime() ? RunConstants::lastStepMSecs()
                                                   : double(1000 / std::max(1, RunConstants::accuracy()));
-    mRecorder.countStep(KOVA_GLOBAL::isEqual(mrCurrSpeed, 0), step);
+    mRecorder.countStep(KOVA_GLOBAL::isEqual(mMotion.speed(), 0), step);
 }
 
 double VehicleDriving::speed(bool bRecent)
 {
-    double result = mrCurrSpeed;
+    double result = mMotion.speed();
     if (bRecent) {
         const auto lock = steppedonthisthread::readLockUnlessStepping(this, mRecorder.history().lock());
         result = mRecorder.speedOverLastSecond(result);
     }
     if (KOVA_GLOBAL::isEqual(result, 0))
-        result = mrCurrSpeed > 0.0001 ? mrCurrSpeed.load() : 0;
+        result = mMotion.speed() > 0.0001 ? mMotion.speed() : 0;
     return result;
 }
 
 double VehicleDriving::speedByTimeAndLocation(double intervalMs)
 {
     const auto lock = steppedonthisthread::readLockUnlessStepping(this, mRecorder.history().lock());
-    return mRecorder.speedOver(intervalMs, mrCurrSpeed);
+    return mRecorder.speedOver(intervalMs, mMotion.speed());
 }
 
 double VehicleDriving::timeInterval(double dist, bool bFlag)
 {
-    double v = mrCurrSpeed;
+    double v = mMotion.speed();
     if (KOVA_GLOBAL::isEqual(v, 0) && v <= 0.0001)
         v = 0;
     if (v <= 0)
         v = 0.01;
     const double desired = mpVehicle ? mpVehicle->mDesirAcce : 0;
-    const double a = mrAcce < 0 ? mrAcce.load() : (bFlag ? desired : 0.01);
+    const double a = mMotion.acceleration() < 0 ? mMotion.acceleration() : (bFlag ? desired : 0.01);
     return (std::sqrt(2 * desired * dist + v * v) - v) / a;
 }
 
@@ -224,7 +221,7 @@ double VehicleDriving::timeIntervalToAnathorVehi(GVehicle* other, double gap)
         return 0;
     const double otherSpeed = other->currSpeed();
     // A leader as fast as the vehicle is never reached either (no division by zero).
-    if (otherSpeed >= mrCurrSpeed)
+    if (otherSpeed >= mMotion.speed())
         return 3600;
-    return gap / (mrCurrSpeed - otherSpeed);
+    return gap / (mMotion.speed() - otherSpeed);
 }

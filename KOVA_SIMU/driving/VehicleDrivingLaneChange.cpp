@@ -246,11 +246,11 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
 {
     using vdlc::m2p;
     // 1. No change, virtual change or bay path in progress, on a link, a lane on that side.
-    if (!mChangingTrace.mlPoint.isEmpty())
+    if (!mLaneChanger.trace().mlPoint.isEmpty())
         return false;
     GLink* link = castRoadToGLink(index.mpRoad);
-    const int target = toLeft ? mLaneNumber + 1 : mLaneNumber - 1;
-    GLane* own = vdlc::laneOf(link, mLaneNumber);
+    const int target = toLeft ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
+    GLane* own = vdlc::laneOf(link, mMotion.laneNumber());
     GLane* to = vdlc::laneOf(link, target);
     if (!own || !to || !own->centerPoints() || !to->centerPoints())
         return false;
@@ -289,7 +289,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     const QList<QPointF>& points = *polyline;
 
     // 4. The foot point on the target polyline.
-    const QPointF position(mrX, mrY);
+    const QPointF position(mMotion.x(), mMotion.y());
     QPointF foot;
     int footSegm = -1;
     mGeometryTools.getNearestProofFromPointToPoints(position, points, foot, footSegm, index.mSegmIndex);
@@ -297,10 +297,10 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         return false;
 
     // 5. The distance available for the change.
-    const int n = std::abs(mDifferToTargetLaneNumber);
+    const int n = std::abs(mLaneChanger.targetLaneDiff());
     double c = 0;
     if (bus && mBusStop.station()) {
-        c = mBusStop.station()->distance() - m2p(10) - mrCurrDistanceInRoad - L / 2;
+        c = mBusStop.station()->distance() - m2p(10) - mMotion.distanceInRoad() - L / 2;
         if (c < 0)
             c = m2p(10);
         if (n > 1)
@@ -309,7 +309,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         c = vdlc::alongToLast(points, foot, footSegm);
         // Off the target lanes the change must be done before an event zone ahead.
         double zone = 0;
-        if (re_calcDistToEventObj(zone) && !mLaneChanger.isTargetLane(mLaneNumber))
+        if (re_calcDistToEventObj(zone) && !mLaneChanger.isTargetLane(mMotion.laneNumber()))
             c = std::min(c, zone);
         if (c < 0)
             c = QLineF(foot, points.last()).length();
@@ -320,7 +320,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     }
 
     // 6. The manoeuvre factor from the speed (and, slow to the left, the gap ahead).
-    const double v = mrCurrSpeed;
+    const double v = mMotion.speed();
     double k = 0;
     if (toLeft) {
         if (v < vdlc::kmh(15)) {
@@ -380,15 +380,15 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     // 11. The change starts.
     if (path.isEmpty())
         return false;
-    mChangingTrace.mlPoint = path;
-    mChangingTrace.mlPoint3D.clear();
+    mLaneChanger.trace().mlPoint = path;
+    mLaneChanger.trace().mlPoint3D.clear();
     mIndexOfSegmInTrace = 0;
     mrCurrDistanceInTrace = 0;
-    mChangingTrace.mStartSegmIndex = index.mSegmIndex;
-    mChangingTrace.mTargetSegmIndex = endSegm;
-    mChangingTrace.mTraceKind = Trace::LaneChange;
-    mChangingTrace.mVertPoint = position;
-    mChangingTrace.calcLength();
+    mLaneChanger.trace().mStartSegmIndex = index.mSegmIndex;
+    mLaneChanger.trace().mTargetSegmIndex = endSegm;
+    mLaneChanger.trace().mTraceKind = Trace::LaneChange;
+    mLaneChanger.trace().mVertPoint = position;
+    mLaneChanger.trace().calcLength();
     mbChangingTracingType = true;
     mTracingType = toLeft ? 1 : 2;
     const double now = RunConstants::simuTimeMs();
@@ -403,14 +403,14 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
             const double t = segment > 0 ? QLineF(points.at(endSegm), end).length() / segment : 0;
             endZ = heights.at(endSegm).z() + (heights.at(endSegm + 1).z() - heights.at(endSegm).z()) * t;
         }
-        mGeometryTools.calcVecter3DListByPointList(path, mrV3z, endZ, mChangingTrace.mlPoint3D);
+        mGeometryTools.calcVecter3DListByPointList(path, mrV3z, endZ, mLaneChanger.trace().mlPoint3D);
     }
     return true;
 }
 
 QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)
 {
-    QList<QPointF> points = mChangingTrace.mlPoint;
+    QList<QPointF> points = mLaneChanger.trace().mlPoint;
     const double factor = NetUnits::factor(unit);
     if (factor != 1.0)
         for (QPointF& p : points)
@@ -491,13 +491,13 @@ double VehicleDriving::requiredGap(bool head, double dv, double speed, char kind
 
 bool VehicleDriving::judgeChangeLaneByFrontVehicle(double gap, double speed, char kind, double& required)
 {
-    required = requiredGap(true, mrCurrSpeed - speed, speed, kind);
+    required = requiredGap(true, mMotion.speed() - speed, speed, kind);
     return gap > required;
 }
 
 bool VehicleDriving::judgeChangeLaneByRearVehicle(double gap, double speed, char kind, double& required)
 {
-    required = requiredGap(false, speed - mrCurrSpeed, speed, kind);
+    required = requiredGap(false, speed - mMotion.speed(), speed, kind);
     return gap > required;
 }
 
@@ -511,14 +511,14 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     // the left, bit 2 none to the right.
     int forbidden = 0;
     GLink* link = castRoadToGLink(index.mpRoad);
-    if (GLane* lane = vdlc::laneOf(link, mLaneNumber)) {
+    if (GLane* lane = vdlc::laneOf(link, mMotion.laneNumber())) {
         // The position is projected only on a lane that has a restriction to find.
         if (RunConstants::hasRestrictions(lane))
             forbidden = lane->getCurLocalLimitDirection(distToStartPoint(false, true, Metric));
         const QList<int> closed = link->getLimitLane(mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0);
-        if (closed.contains(mLaneNumber - 1))
+        if (closed.contains(mMotion.laneNumber() - 1))
             forbidden |= 2;
-        if (closed.contains(mLaneNumber + 1))
+        if (closed.contains(mMotion.laneNumber() + 1))
             forbidden |= 1;
     }
     // No free change before the free lane-change interval since the last change has passed, nor where an
@@ -527,12 +527,12 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     if (!mLaneChanger.freeChangeWaitOver(now) || forbidChangeLaneFreelyByEventZone())
         return false;
     // Each side in turn, the faster one first; closed sides and sides off the target lanes are left out.
-    const bool leftFirst = mLaneNumber == 0 || neighbours.mSpeedLFront > neighbours.mSpeedRFront;
+    const bool leftFirst = mMotion.laneNumber() == 0 || neighbours.mSpeedLFront > neighbours.mSpeedRFront;
     IVehicle* self = vehicle();
     auto trySide = [&](bool left) {
         if (forbidden & (left ? 1 : 2))
             return false;
-        if (!mLaneChanger.keepsToTargets(left ? mLaneNumber + 1 : mLaneNumber - 1))
+        if (!mLaneChanger.keepsToTargets(left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1))
             return false;
         bool keepOn = true;
         if (IModelSimu* model = vdlc::modelSimu())
@@ -566,7 +566,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     using vdlc::m2p;
     const NeighborVehicle nb = neighborVehicle();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double v = mrCurrSpeed;
+    const double v = mMotion.speed();
     const double b = distToEnd(false) - L / 2;
     const double desired = mpVehicle ? mpVehicle->mDesirSpeed : 0;
     GVehicle* F = nb.mpFront;
@@ -577,13 +577,13 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     const double vSF = left ? nb.mSpeedLFront : nb.mSpeedRFront;
     const double gapSR = left ? nb.mDistLRear : nb.mDistRRear;
     const double vSR = left ? nb.mSpeedLRear : nb.mSpeedRRear;
-    const int sideLane = left ? mLaneNumber + 1 : mLaneNumber - 1;
+    const int sideLane = left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
     const int sideTracing = left ? 1 : 2;
     const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
     GLink* link = castRoadToGLink(index.mpRoad);
 
     // 1. A lane on that side that is not a bus lane (type code 3 may use one).
-    if (!left && mLaneNumber <= 0)
+    if (!left && mMotion.laneNumber() <= 0)
         return false;
     if (link) {
         GLane* side = vdlc::laneOf(link, sideLane);
@@ -620,7 +620,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     if (mpCustomerSimulator)
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
     auto change = [&](bool force) {
-        mbFreeLaneChangeTaken = false;
+        mLaneChanger.setFreeChangeTaken(false);
         return left ? (toLeftLane(index, force), mTracingType == ToLeftLane)
                     : (toRightLane(index, force), mTracingType == ToRightLane);
     };
@@ -666,12 +666,12 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
             // as taken.
             const double T = timeIntervalToAnathorVehi(F, gapF);
             if (T < H && v < 2 * vF) {
-                mbFreeLaneChangeTaken = true;
+                mLaneChanger.setFreeChangeTaken(true);
                 return false;
             }
             VehicleDriving* w = W ? W->driver() : nullptr;
-            const bool traceCondition = W && (lead->mChangingTrace.mPointCount == 0 ||
-                                              (vF < m2p(0.001) && w && w->mChangingTrace.mPointCount == 0));
+            const bool traceCondition = W && (lead->laneChanger().trace().mPointCount == 0 ||
+                                              (vF < m2p(0.001) && w && w->laneChanger().trace().mPointCount == 0));
             const double leadGapToW = lead->vehiDistFront();
             const double wSpeed = vdlc::speedOf(W);
             const bool bothLeft = lead->seenTracingType() == ToLeftLane && vdlc::tracingOf(W) == ToLeftLane;
@@ -682,14 +682,14 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                     ((vF < 0.5 * v && gapF > leadGapToW && (left || gapF > 0.7 * L)) || (vF < v && vF > wSpeed))) {
                     if (A < gapSR && allowed)
                         return change(false);
-                    mbFreeLaneChangeTaken = true;
+                    mLaneChanger.setFreeChangeTaken(true);
                 }
                 // 6.6 Open lane.
                 if ((!SF || gapSF - gapF > 5 * (m2p(2) + L)) && (vSF > vF || v < kmh(1)) && (left || !bothLeft)) {
                     if ((gapF > m2p(5) || lead->seenTracingType() != sideTracing) && A < gapSR && allowed &&
                         (left || gapF > 0.7 * L))
                         return change(false);
-                    mbFreeLaneChangeTaken = true;
+                    mLaneChanger.setFreeChangeTaken(true);
                 }
             }
             // 6.7 A leader that stands.
@@ -701,7 +701,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                         return change(false);
                     if (gapF > 0.7 * L)
                         return change(true);
-                    mbFreeLaneChangeTaken = true;
+                    mLaneChanger.setFreeChangeTaken(true);
                 }
                 if ((left || !first) && gapSF - gapF > 1.5 * (m2p(2) + L) && SF && SF->driver()) {
                     double sideAvg = 0;
@@ -711,7 +711,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                         calcAvgSpeedFront(m2p(50), ownAvg, copy)) {
                         if (sideAvg > 1.2 * ownAvg && allowed)
                             return change(true);
-                        mbFreeLaneChangeTaken = true;
+                        mLaneChanger.setFreeChangeTaken(true);
                     }
                 }
             }
@@ -722,13 +722,13 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                         if (allowed)
                             return change(true);
                     } else if (gapSR < 0 || gapSF > 0) {
-                        mbFreeLaneChangeTaken = true;
+                        mLaneChanger.setFreeChangeTaken(true);
                     }
                 }
             } else if (L < m2p(8) && v < 0.5 * desired && T < 6 && gapSF > 1.2 * gapF && vSF > 1.2 * vF &&
                        gapSR > 0.7 * L) {
                 if (gapF <= 0.7 * L)
-                    mbFreeLaneChangeTaken = true;
+                    mLaneChanger.setFreeChangeTaken(true);
                 else if (allowed)
                     return change(true);
             }
@@ -762,7 +762,7 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
         // models close.
         if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
             limited = mpCustomerSimulator->calcLimitedLaneNumber(self);
-        if (limited.contains(mLaneNumber + 1) || limited.contains(mLaneNumber - 1))
+        if (limited.contains(mMotion.laneNumber() + 1) || limited.contains(mMotion.laneNumber() - 1))
             return true;
     }
     // 2. The event context is the vehicle's V2X record with its cautions; without one nothing
@@ -782,13 +782,13 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
 bool VehicleDriving::judgeChangeLaneMotiveToLeft(double dv)
 {
     const NeighborVehicle nb = neighborVehicle();
-    return nb.mDistLFront > vdlc::m2p(100) && nb.mSpeedLFront - mrCurrSpeed > vdlc::kmh(dv);
+    return nb.mDistLFront > vdlc::m2p(100) && nb.mSpeedLFront - mMotion.speed() > vdlc::kmh(dv);
 }
 
 bool VehicleDriving::judgeChangeLaneMotiveToRight(double dv)
 {
     const NeighborVehicle nb = neighborVehicle();
-    return nb.mDistRFront > vdlc::m2p(100) && nb.mSpeedRFront - mrCurrSpeed > vdlc::kmh(dv);
+    return nb.mDistRFront > vdlc::m2p(100) && nb.mSpeedRFront - mMotion.speed() > vdlc::kmh(dv);
 }
 
 bool VehicleDriving::judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv)
@@ -819,8 +819,8 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
 {
     using vdlc::kmh;
     using vdlc::m2p;
-    if (mDifferToTargetLaneNumber != 0 || mChangingTrace.mlPoint.isEmpty() ||
-        mChangingTrace.mTraceKind != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
+    if (mLaneChanger.targetLaneDiff() != 0 || mLaneChanger.trace().mlPoint.isEmpty() ||
+        mLaneChanger.trace().mTraceKind != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
         mbYieldRequest.load())
         return false;
     if (mTracingType != ToLeftLane && mTracingType != ToRightLane)
@@ -847,14 +847,14 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
 
 void VehicleDriving::dismissChangeLane()
 {
-    QList<QPointF>& points = mChangingTrace.mlPoint;
+    QList<QPointF>& points = mLaneChanger.trace().mlPoint;
     const int p = mIndexOfSegmInTrace;
     if (p <= 0 || p > points.size() / 3 || p + 1 >= points.size())
         return;
     GLink* link = castRoadToGLink(mMotion.ownRoad());
     // The lane the change started from (the lane number switches part-way along the path).
     const int from =
-        mbLaneSwitchedOnTrace ? (mTracingType == ToLeftLane ? mLaneNumber - 1 : mLaneNumber + 1) : mLaneNumber.load();
+        mbLaneSwitchedOnTrace ? (mTracingType == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1) : mMotion.laneNumber();
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())
         return;
@@ -866,7 +866,7 @@ void VehicleDriving::dismissChangeLane()
     QPointF start;
     int startSegm = -1;
     mGeometryTools.getNearestProofFromPointToPoints(points.first(), centre, start, startSegm,
-                                                    mChangingTrace.mStartSegmIndex);
+                                                    mLaneChanger.trace().mStartSegmIndex);
     QPointF target;
     int targetSegm = -1;
     if (startSegm < 0 || !mGeometryTools.getPointAndIndexByPointAndDist(start, ahead, centre, target, targetSegm) ||
@@ -879,18 +879,18 @@ void VehicleDriving::dismissChangeLane()
                               pathPointCount());
     // A curve that does not reach the own lane, or one that is too long for the path, leaves the path as it
     // is; else it replaces the rest of the path.
-    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mChangingTrace.mLength)
+    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChanger.trace().mLength)
         return;
     while (points.size() > p + 1)
         points.removeLast();
     points.append(curve);
-    mChangingTrace.mTargetSegmIndex = targetSegm;
-    mChangingTrace.calcLength();
-    mChangingTrace.mTraceKind = Trace::Dismissed;
-    if (!mChangingTrace.mlPoint3D.isEmpty()) {
+    mLaneChanger.trace().mTargetSegmIndex = targetSegm;
+    mLaneChanger.trace().calcLength();
+    mLaneChanger.trace().mTraceKind = Trace::Dismissed;
+    if (!mLaneChanger.trace().mlPoint3D.isEmpty()) {
         const QList<QVector3D> heights = own->centerBreakPoint3Ds();
-        while (mChangingTrace.mlPoint3D.size() > p + 1)
-            mChangingTrace.mlPoint3D.removeLast();
+        while (mLaneChanger.trace().mlPoint3D.size() > p + 1)
+            mLaneChanger.trace().mlPoint3D.removeLast();
         for (int i = p + 1; i < points.size(); ++i) {
             int segm = -1;
             const double along = mGeometryTools.distToFirstPoint(points.at(i), centre, segm);
@@ -900,15 +900,15 @@ void VehicleDriving::dismissChangeLane()
                 const double t = segment > 0 ? QLineF(centre.at(segm), points.at(i)).length() / segment : 0;
                 z = heights.at(segm).z() + (heights.at(segm + 1).z() - heights.at(segm).z()) * t;
             }
-            mChangingTrace.mlPoint3D.append(QVector3D(points.at(i).x(), points.at(i).y(), z));
+            mLaneChanger.trace().mlPoint3D.append(QVector3D(points.at(i).x(), points.at(i).y(), z));
         }
     }
     // The vehicle ends on the lane it started from: a lane number already switched goes back (a
     // dismissed path switches no lane).
     if (mbLaneSwitchedOnTrace) {
-        gVehicleSupervisor.markLaneChanged(vdlc::laneOf(link, mLaneNumber));
+        gVehicleSupervisor.markLaneChanged(vdlc::laneOf(link, mMotion.laneNumber()));
         gVehicleSupervisor.markLaneChanged(own);
-        mLaneNumber = from;
+        mMotion.setLaneNumber(from);
         mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = own; });
         mbLaneSwitchedOnTrace = false;
     }

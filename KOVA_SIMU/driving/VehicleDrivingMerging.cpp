@@ -38,7 +38,7 @@ double widthOf(GVehicle* vehicle)
 
 QPointF positionOf(GVehicle* vehicle)
 {
-    return QPointF(vehicle->driver()->mrX, vehicle->driver()->mrY);
+    return QPointF(vehicle->driver()->motion().x(), vehicle->driver()->motion().y());
 }
 
 bool isRed(GSignalLamp* lamp)
@@ -90,7 +90,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
         drivingshorthands::stableSortShort(points.begin(), points.end(),
                                            [](const Point& a, const Point& b) { return a.along < b.along; });
     }
-    const double p = mrCurrDistanceInRoad;
+    const double p = mMotion.distanceInRoad();
     int first = 0;
     while (first < points.size() && points.at(first).along <= p)
         ++first;
@@ -99,14 +99,14 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
 
     const double L = mpVehicle ? mpVehicle->mLength : 0;
     const double ownWidth = mpVehicle ? mpVehicle->mWidth : 0;
-    const double v = mrCurrSpeed;
+    const double v = mMotion.speed();
     const double desired = desirSpeed(Default);
     double front = snapshot.mDistFront;
     if (mVirtualLaneIndex >= 0) {
         std::shared_lock<VehicleLock> lock(mVirtualNeighborLock);
         front = mVirtualNeighborVehicle.mDistFront;
     }
-    const QPointF own(mrX, mrY);
+    const QPointF own(mMotion.x(), mMotion.y());
     bool conflict = false;
     double h = m2p(1000);
     int firstFollowing = -1;
@@ -215,7 +215,7 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
     const double toEnd = distToEnd(false);
     const double b = toEnd - L / 2;
     const NeighborVehicle nb = neighborVehicle();
-    const QPointF own(mrX, mrY);
+    const QPointF own(mMotion.x(), mMotion.y());
     GVehicle* candidate = nullptr;
     double best = 0;
     // The merging vehicles one by one: the closest one ahead becomes the candidate leader; one side by side
@@ -254,7 +254,7 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
             QPointF ownFront;
             QPointF beside;
             GLaneConnector* wlc = wPos.mpLaneConnector;
-            if (wlc && lc->getPointByDist(mrCurrDistanceInRoad + L / 2, ownFront) &&
+            if (wlc && lc->getPointByDist(mMotion.distanceInRoad() + L / 2, ownFront) &&
                 wlc->getPointByDist(wlc->length() - (toEnd - L / 2), beside) &&
                 QLineF(ownFront, beside).length() < m2p(3.5)) {
                 setFollowingType(HeldInPlace, 0);
@@ -269,7 +269,7 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
     GLaneConnector* clc = cd->roadAndSegm().mpLaneConnector;
     QPointF ownAt;
     QPointF theirs;
-    if (!clc || !lc->getPointByDist(mrCurrDistanceInRoad + best, ownAt) ||
+    if (!clc || !lc->getPointByDist(mMotion.distanceInRoad() + best, ownAt) ||
         !clc->getPointByDist(clc->length() - cd->distToEnd(false), theirs))
         return;
     const double q = QLineF(ownAt, theirs).length();

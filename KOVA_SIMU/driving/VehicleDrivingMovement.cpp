@@ -85,9 +85,9 @@ void placeOnSegment(VehicleDriving& d, const QPointF& a, const QPointF& b, doubl
                     const Heights& heights, int i, const Fallback& fallback, int fallbackIndex)
 {
     const QPointF p = interpolate(a, b, t);
-    d.mrX = p.x();
-    d.mrY = p.y();
-    d.mrZ = road->v3z();
+    d.motion().setX(p.x());
+    d.motion().setY(p.y());
+    d.motion().setZ(road->v3z());
     double z = d.mrV3z;
     if (!heightBetween(heights, i, t, z))
         heightBetween(fallback, fallbackIndex, t, z);
@@ -105,14 +105,14 @@ double VehicleDriving::quickDistToEnd() const
     double length = 0;
     const RoadAndSegmIndex position = mMotion.own();
     if (position.mpRoad && position.mpRoad->isLink()) {
-        GLane* lane = laneOf(castRoadToGLink(position.mpRoad), mLaneNumber);
+        GLane* lane = laneOf(castRoadToGLink(position.mpRoad), mMotion.laneNumber());
         length = lane ? lane->length() : mrCurrRoadLength;
     } else if (position.mpLaneConnector) {
         length = position.mpLaneConnector->length();
     } else {
         length = mrCurrRoadLength;
     }
-    return length - mrCurrDistanceInRoad;
+    return length - mMotion.distanceInRoad();
 }
 
 int VehicleDriving::subStepCount(const RoadAndSegmIndex& index) const
@@ -122,7 +122,7 @@ int VehicleDriving::subStepCount(const RoadAndSegmIndex& index) const
         return 1;
     if (!index.mpRoad || !index.mpRoad->isLink())
         return 5;
-    const double perBatch = mrCurrSpeed / accuracy;
+    const double perBatch = mMotion.speed() / accuracy;
     if (perBatch + RunConstants::metresToPixels(20) > quickDistToEnd())
         return 5;
     if (mNeighborVehicle.mpFront && perBatch + RunConstants::metresToPixels(2) > mNeighborVehicle.mDistFront)
@@ -159,20 +159,20 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
     const double frontDist = mNeighborVehicle.mDistFront;
     const double toEnd = distToEnd(true) - half;
     if (n < 2 * accuracy && front && front->currSpeed() < RunConstants::metresToPixels(0.1) &&
-        mrCurrSpeed < RunConstants::metresToPixels(0.001) && frontDist < RunConstants::metresToPixels(5) &&
+        mMotion.speed() < RunConstants::metresToPixels(0.001) && frontDist < RunConstants::metresToPixels(5) &&
         toEnd > RunConstants::metresToPixels(2)) {
         ++mNeighbourSkipCount;
         return Refresh::None;
     }
-    if (n < accuracy && mrCurrSpeed > RunConstants::metresToPixels(10) &&
-        mrCurrDistanceInRoad > RunConstants::metresToPixels(50)) {
+    if (n < accuracy && mMotion.speed() > RunConstants::metresToPixels(10) &&
+        mMotion.distanceInRoad() > RunConstants::metresToPixels(50)) {
         bool thin;
-        if (mDifferToTargetLaneNumber != 0)
+        if (mLaneChanger.targetLaneDiff() != 0)
             thin = toEnd > RunConstants::metresToPixels(50) && frontDist > RunConstants::metresToPixels(20);
         else
             thin = toEnd > RunConstants::metresToPixels(30) &&
                    (frontDist > RunConstants::metresToPixels(15) ||
-                    (frontDist > RunConstants::metresToPixels(10) && mNeighborVehicle.mSpeedFront > mrCurrSpeed));
+                    (frontDist > RunConstants::metresToPixels(10) && mNeighborVehicle.mSpeedFront > mMotion.speed()));
         if (thin) {
             ++mNeighbourSkipCount;
             return Refresh::LampOnly;
@@ -262,7 +262,7 @@ bool VehicleDriving::runSubStep(bool& result)
         if (mBusStop.station()) {
             if (mTracingType != BusBayPath && mpSignalLamp)
                 traceSpeedWithSignalLamp(index);
-            else if (mBusStop.station()->laneNumber() - 1 == mLaneNumber)
+            else if (mBusStop.station()->laneNumber() - 1 == mMotion.laneNumber())
                 traceSpeedWithBusStation(index);
             else
                 traceSpeedNormally(index);
@@ -273,26 +273,26 @@ bool VehicleDriving::runSubStep(bool& result)
         }
 
         // The distance of the sub-step: the mean of the speeds at its start and end.
-        const double d = std::max(0.0, (mrPrevSpeed + mrCurrSpeed) * mrSubStepLength * 0.5);
+        const double d = std::max(0.0, (mrPrevSpeed + mMotion.speed()) * mrSubStepLength * 0.5);
         mrCurrDistance = d;
         bool parked = false;
-        if (mrPrevSpeed <= 0 && mrAcce < 0) {
+        if (mrPrevSpeed <= 0 && mMotion.acceleration() < 0) {
             // 13. A standing vehicle that brakes does not move.
-            mrCurrSpeed = 0;
+            mMotion.setSpeed(0);
             parked = judgeIfParking();
             result = true;
         } else {
             // A following vehicle moves: distances first, then along its trace, lane or lane
             // connector.
             if (mFollowingType != HeldInPlace && d > 0) {
-                mrCurrDistanceInRoad += d;
-                mrVehiDrivDistance += d;
+                mMotion.setDistanceInRoad(mMotion.distanceInRoad() + (d));
+                mMotion.setDrivenDistance(mMotion.drivenDistance() + (d));
                 if (mBusStop.lastVisit())
                     mBusStop.lastVisit()->mDrivDistance += d;
                 const double length = mpVehicle ? mpVehicle->mLength : 0;
-                if (mrCurrRoadLength - mrCurrDistanceInRoad < length && mRoute.nextRoad() && index.mpRoad &&
+                if (mrCurrRoadLength - mMotion.distanceInRoad() < length && mRoute.nextRoad() && index.mpRoad &&
                     mRoute.nextRoad()->v3z() > index.mpRoad->v3z())
-                    mrZ = mRoute.nextRoad()->v3z();
+                    mMotion.setZ(mRoute.nextRoad()->v3z());
                 try {
                     result = travel(d, 1);
                 } catch (...) {
@@ -300,7 +300,7 @@ bool VehicleDriving::runSubStep(bool& result)
                 }
             }
             // A slow vehicle may be standing (a bus at its stop).
-            parked = mrCurrSpeed < RunConstants::metresToPixels(2) ? judgeIfParking() : false;
+            parked = mMotion.speed() < RunConstants::metresToPixels(2) ? judgeIfParking() : false;
             if (!result) {
                 // The dwell of a bus found standing.
                 if (parked)
@@ -380,7 +380,7 @@ bool VehicleDriving::travel(double dist, int depth)
         mrCurrDistanceInTrace = 0;
     }
     // Along the trace first; what is left past its end goes on along the lane object.
-    if (!mChangingTrace.mlPoint.isEmpty()) {
+    if (!mLaneChanger.trace().mlPoint.isEmpty()) {
         double left = 0;
         const TraceEnd end = followTrace(index, dist, left);
         if (end != TraceEnd::OffEnd)
@@ -399,8 +399,8 @@ bool VehicleDriving::travel(double dist, int depth)
 VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, double dist, double& left)
 {
     IVehicle* self = vehicle();
-    const QList<QPointF>& points = mChangingTrace.mlPoint;
-    const QList<QVector3D>& points3D = mChangingTrace.mlPoint3D;
+    const QList<QPointF>& points = mLaneChanger.trace().mlPoint;
+    const QList<QVector3D>& points3D = mLaneChanger.trace().mlPoint3D;
     const int m = points.size();
     int k = std::max(0, mIndexOfSegmInTrace.load());
     double r = dist + mrCurrDistanceInTrace;
@@ -415,21 +415,21 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
             const double t = segment > 0 ? r / segment : 0;
             placeOnSegment(*this, points.at(k), points.at(k + 1), t, index.mpRoad, points3D, k,
                            link ? link->mlCenterPoint3D : QList<QVector3D>(), index.mSegmIndex);
-            const QPointF p(mrX, mrY);
+            const QPointF p(mMotion.x(), mMotion.y());
             mIndexOfSegmInTrace = k;
-            if (GLane* lane = laneOf(link, mLaneNumber)) {
+            if (GLane* lane = laneOf(link, mMotion.laneNumber())) {
                 QPointF foot;
                 int segm = -1;
                 mGeometryTools.getNearestProofFromPointToPoints(p, lane->centerPoints(), foot, segm, index.mSegmIndex);
                 if (segm >= 0) {
                     setSegmentIndex(segm);
                     index.mSegmIndex = segm;
-                    mChangingTrace.mVertPoint = foot;
+                    mLaneChanger.trace().mVertPoint = foot;
                     // The step went along the diagonal trace; the distance in road is where the
                     // vehicle stands along the lane, so gaps and distances to the lane end agree
                     // with its position.
                     int at = segm;
-                    mrCurrDistanceInRoad = std::min(lane->distToFirstPoint(foot, at, true), mrCurrRoadLength);
+                    mMotion.setDistanceInRoad(std::min(lane->distToFirstPoint(foot, at, true), mrCurrRoadLength));
                 }
             }
             calcAngle(index);
@@ -439,25 +439,25 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
         r -= segment;
         ++k;
-        const int kind = mChangingTrace.mTraceKind;
+        const int kind = mLaneChanger.trace().mTraceKind;
         if (kind > 0) {
             if (mBusStop.station()) {
                 const double at = mBusStop.station()->distance();
-                mBusStop.setInStationZone(mrCurrDistanceInRoad > at - half &&
-                                          mrCurrDistanceInRoad < at + mBusStop.station()->length() - half);
+                mBusStop.setInStationZone(mMotion.distanceInRoad() > at - half &&
+                                          mMotion.distanceInRoad() < at + mBusStop.station()->length() - half);
             } else {
                 mBusStop.setInStationZone(false);
             }
         }
         if (kind == Trace::LaneChange) {
-            GLane* current = laneOf(link, mLaneNumber);
+            GLane* current = laneOf(link, mMotion.laneNumber());
             if (!mbLaneSwitchedOnTrace && k >= m / 4) {
                 mbLaneSwitchedOnTrace = true;
                 if (mTracingType == ToLeftLane || mTracingType == ToRightLane) {
-                    const int to = mTracingType == ToLeftLane ? mLaneNumber + 1 : mLaneNumber - 1;
+                    const int to = mTracingType == ToLeftLane ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, to));
-                    mLaneNumber = to;
+                    mMotion.setLaneNumber(to);
                     GLane* now = laneOf(link, to);
                     mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = now; });
                     index.mpLane = now;
@@ -471,10 +471,10 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
             } else if (mbLaneSwitchedOnTrace) {
                 if (mTracingType == ToLeftLane) {
                     gVehicleSupervisor.markLaneChanged(current);
-                    gVehicleSupervisor.markLaneChanged(laneOf(link, mLaneNumber - 1));
+                    gVehicleSupervisor.markLaneChanged(laneOf(link, mMotion.laneNumber() - 1));
                 } else if (mTracingType == ToRightLane) {
                     gVehicleSupervisor.markLaneChanged(current);
-                    gVehicleSupervisor.markLaneChanged(laneOf(link, mLaneNumber + 1));
+                    gVehicleSupervisor.markLaneChanged(laneOf(link, mMotion.laneNumber() + 1));
                 }
             }
         }
@@ -483,7 +483,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     // 2. Off the end.
     mrCurrDistanceInTrace = r;
     const double now = RunConstants::simuTimeMs();
-    if (mChangingTrace.mTraceKind < 1 && mDifferToTargetLaneNumber == 0) {
+    if (mLaneChanger.trace().mTraceKind < 1 && mLaneChanger.targetLaneDiff() == 0) {
         mLaneChanger.noteChange(now, mTracingType == ToLeftLane    ? LaneChanger::Side::Left
                                      : mTracingType == ToRightLane ? LaneChanger::Side::Right
                                                                    : LaneChanger::Side::Neither);
@@ -492,7 +492,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         double written = dist;
         mpCustomerSimulator->leaveOffChangingTrace(self, r, written);
     }
-    const int kind = mChangingTrace.mTraceKind;
+    const int kind = mLaneChanger.trace().mTraceKind;
     if (kind == 3 || kind == 4)
         if (IModelSimu* model = modelSimu()) {
             double written = dist;
@@ -500,14 +500,14 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                 return TraceEnd::Held;
         }
     // Landing on the lane.
-    GLane* lane = laneOf(link, mLaneNumber);
-    const int e = mChangingTrace.mTargetSegmIndex;
+    GLane* lane = laneOf(link, mMotion.laneNumber());
+    const int e = mLaneChanger.trace().mTargetSegmIndex;
     if (lane && m > 0) {
         const QList<QPointF>* centre = lane->centerPoints();
         if (centre && e >= 0 && e < centre->size())
             mrCurrDistanceInSegment = QLineF(centre->at(e), points.last()).length();
-        mrX = points.last().x();
-        mrY = points.last().y();
+        mMotion.setX(points.last().x());
+        mMotion.setY(points.last().y());
         // Measured again where the vehicle lands (see the steps on the trace above), with the rest
         // of the step that the movement along the lane goes on with.
         QPointF foot;
@@ -515,14 +515,14 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         if (centre)
             mGeometryTools.getNearestProofFromPointToPoints(points.last(), centre, foot, segm, std::max(e, 0));
         if (segm >= 0)
-            mrCurrDistanceInRoad = lane->distToFirstPoint(foot, segm, true) + std::max(r, 0.0);
+            mMotion.setDistanceInRoad(lane->distToFirstPoint(foot, segm, true) + std::max(r, 0.0));
     }
     setSegmIndex(e, true);
     mbLaneSwitchedOnTrace = false;
     initTrace();
     const int formerTracingType = mTracingType;
     mTracingType = AlongLane;
-    mDifferToTargetLaneNumber = 0;
+    mLaneChanger.setTargetLaneDiff(0);
     if (mBusStop.lastVisit())
         mBusStop.lastVisit()->mState = 1;
     mRoute.setNextRoad(nullptr);
@@ -553,7 +553,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
 bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int depth)
 {
     GLink* link = castRoadToGLink(index.mpRoad);
-    GLane* lane = laneOf(link, mLaneNumber);
+    GLane* lane = laneOf(link, mMotion.laneNumber());
     if (!lane || !lane->centerPoints()) {
         stopVehicle();
         return false;
@@ -580,15 +580,15 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
     const double t = g > 0 ? r / g : 0;
     placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lane->centerPoint3Ds(), i,
                    link->mlCenterPoint3D, i);
-    const QPointF p(mrX, mrY);
+    const QPointF p(mMotion.x(), mMotion.y());
     int segm = i;
-    if (!mChangingTrace.mlPoint.isEmpty()) {
-        mChangingTrace.mlPoint.clear();
-        mChangingTrace.mlPoint3D.clear();
-        mChangingTrace.mPointCount = 0;
+    if (!mLaneChanger.trace().mlPoint.isEmpty()) {
+        mLaneChanger.trace().mlPoint.clear();
+        mLaneChanger.trace().mlPoint3D.clear();
+        mLaneChanger.trace().mPointCount = 0;
         const double fromStart = mGeometryTools.distToFirstPoint(p, centre);
         if (fromStart >= 0 && fromStart < mrCurrRoadLength) {
-            mrCurrDistanceInRoad = fromStart;
+            mMotion.setDistanceInRoad(fromStart);
             int found = i;
             lane->distToFirstPoint(p, found, false);
             segm = found;
@@ -697,14 +697,14 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     // Onto the connector.
     if (chosen && chosen->gConnector())
         connector = chosen->gConnector();
-    mCurrRoadId = connector->id();
+    mMotion.setRoadId(connector->id());
     mrCurrRoadLength = connector->length();
-    mrCurrDistanceInRoad = left;
+    mMotion.setDistanceInRoad(left);
     mrCurrDistanceInSegment = 0;
     mbChangingTracingType = false;
     mRoute.requestReRoute();
     mTracingType = AlongLane;
-    mDifferToTargetLaneNumber = 0;
+    mLaneChanger.setTargetLaneDiff(0);
     mMotion.change([&](RoadAndSegmIndex& p) {
         p.mpRoad = connector;
         p.mpLane = nullptr;
@@ -750,8 +750,8 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         int j = -1;
         if (!points.isEmpty() &&
             mGeometryTools.getPointAndIndexByPointAndDist(points.first(), left, points, point, j)) {
-            mrX = point.x();
-            mrY = point.y();
+            mMotion.setX(point.x());
+            mMotion.setY(point.y());
             setSegmIndex(j, true);
             mrCurrDistanceInSegment = left - segmentStart(segments, points, j);
             gVehicleSupervisor.put(mpGVehicle, connector, true);
@@ -759,10 +759,10 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         }
         // Past the whole lane connector: from its end the movement goes on into the next link.
         if (!points.isEmpty()) {
-            mrX = points.last().x();
-            mrY = points.last().y();
+            mMotion.setX(points.last().x());
+            mMotion.setY(points.last().y());
         }
-        mrCurrDistanceInRoad = 0;
+        mMotion.setDistanceInRoad(0);
         mrCurrDistanceInSegment = 0;
         gVehicleSupervisor.put(mpGVehicle, connector, true);
         return travel(left, depth + 1);
@@ -835,7 +835,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         gVehicleSupervisor.remove(mpGVehicle, false);
         const VirtualLaneConnector* virtualLine =
             index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
-        mLaneNumber = toLane->number();
+        mMotion.setLaneNumber(toLane->number());
         mLaneChanger.clearTargetLanes();
         mrCurrDistanceInSegment = 0;
         mIndexOfSegmInTrace = 0;
@@ -844,9 +844,9 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         mRoute.setLaneConnectorChosen(false);
         mTracingType = AlongLane;
         setFollowingType(Following, 0, nullptr);
-        mDifferToTargetLaneNumber = 0;
-        mrCurrDistanceInRoad = left < 0 ? 0.001 : left;
-        mCurrRoadId = link->id();
+        mLaneChanger.setTargetLaneDiff(0);
+        mMotion.setDistanceInRoad(left < 0 ? 0.001 : left);
+        mMotion.setRoadId(link->id());
         mrCurrRoadLength = link->length();
         mMotion.change([&](RoadAndSegmIndex& p) {
             p.mpRoad = link;
@@ -875,13 +875,13 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         const bool found = !points.isEmpty() && left >= 0 &&
                            mGeometryTools.getPointAndIndexByPointAndDist(points.first(), left, points, point, j);
         if (found) {
-            mrX = point.x();
-            mrY = point.y();
+            mMotion.setX(point.x());
+            mMotion.setY(point.y());
             setSegmIndex(j, true);
             mrCurrDistanceInSegment = left - segmentStart(segments, points, j);
         } else if (!points.isEmpty()) {
-            mrX = points.first().x();
-            mrY = points.first().y();
+            mMotion.setX(points.first().x());
+            mMotion.setY(points.first().y());
             mrCurrDistanceInSegment = 0;
         }
         // 5. In a distributed run another node may take the vehicle over.

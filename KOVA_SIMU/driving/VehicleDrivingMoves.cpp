@@ -46,15 +46,15 @@ bool VehicleDriving::move(ILaneObject* pILaneObject, double dist, UnitOfMeasure 
 void VehicleDriving::beginMove(const QPointF& point, double dist, const QList<SegmData>& segments, int index)
 {
     setTracingType(0);
-    mrX = point.x();
-    mrY = point.y();
-    mrVehiDrivDistance += dist - mrCurrDistanceInRoad;
-    mrCurrDistanceInRoad = dist;
+    mMotion.setX(point.x());
+    mMotion.setY(point.y());
+    mMotion.setDrivenDistance(mMotion.drivenDistance() + (dist - mMotion.distanceInRoad()));
+    mMotion.setDistanceInRoad(dist);
     mrCurrDistanceInSegment = index < segments.size() ? dist - segments.at(index).startDist : 0;
     mLaneChanger.clearTargetLanes();
     mbChangingTracingType = false;
     setFollowingType(1);
-    mDifferToTargetLaneNumber = 0;
+    mLaneChanger.setTargetLaneDiff(0);
     mVirtualLaneIndex = 0;
 }
 
@@ -87,12 +87,12 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
     ISection* former = getCurrRoad();
     beginMove(point, dist, lane->segmData(), index);
     gVehicleSupervisor.remove(mpGVehicle, false);
-    mCurrRoadId = link->id();
+    mMotion.setRoadId(link->id());
     if (former != link) {
         mbNewLaneObject = true;
         mRoute.setRouting(nullptr);
     }
-    mLaneNumber = lane->number();
+    mMotion.setLaneNumber(lane->number());
     mrCurrRoadLength = lane->length();
     mMotion.set(RoadAndSegmIndex{link, lane, nullptr, nullptr, index});
     // The registry marks the lane changed and lists the vehicle on it at once (the manager
@@ -119,10 +119,10 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
     if (otherRoad)
         gVehicleSupervisor.remove(mpGVehicle, false);
     if (lc->fromGLane())
-        mLaneNumber = lc->fromGLane()->number();
+        mMotion.setLaneNumber(lc->fromGLane()->number());
     mMotion.set(RoadAndSegmIndex{connector, nullptr, lc, nullptr, index});
     if (otherRoad) {
-        mCurrRoadId = connector->id();
+        mMotion.setRoadId(connector->id());
         mrCurrRoadLength = connector->length();
         mbNewLaneObject = true;
         gVehicleSupervisor.put(mpGVehicle, connector, true);

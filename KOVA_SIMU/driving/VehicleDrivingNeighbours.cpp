@@ -115,7 +115,7 @@ void VehicleDriving::calcVehicleFront(bool crossSections)
     }
     const double ownHalf = vdn::halfLength(mpGVehicle);
     double gap = dist - ownHalf - (front ? vdn::halfLength(front) : 0);
-    if (gpKovaPlugin && front && mrVehiDrivDistance > vdn::m2p(10) && !front->isStarted()) {
+    if (gpKovaPlugin && front && mMotion.drivenDistance() > vdn::m2p(10) && !front->isStarted()) {
         front = nullptr;
         gap = vdn::m2p(1000) - ownHalf - vdn::halfLength(nullptr);
     }
@@ -208,7 +208,7 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
         return;
     // The link's own lists: no list is made for them in every step.
     GLink* link = castRoadToGLink(index.mpRoad);
-    GLane* ownLane = drivingshorthands::laneOfLink(link, mLaneNumber);
+    GLane* ownLane = drivingshorthands::laneOfLink(link, mMotion.laneNumber());
     if (!ownLane)
         return;
     const long ownLaneId = ownLane->id();
@@ -244,8 +244,8 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
     GLink* fromLink = fromLane ? fromLane->gLink() : nullptr;
     if (!fromLink || own->centerPoints().size() < 2)
         return;
-    const QPointF ownPoint(mrX, mrY);
-    const double ownDist = mrCurrDistanceInRoad;
+    const QPointF ownPoint(mMotion.x(), mMotion.y());
+    const double ownDist = mMotion.distanceInRoad();
     const int ownType = index.mpRoad->gtype();
     GVehicle* best = nullptr;
     double bestDiff = 0;
@@ -269,7 +269,7 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
                 ISection* road = vdn::roadOf(w);
                 if (w == mpGVehicle || !w->driver() || !road || road->gtype() != ownType)
                     continue;
-                const double diff = w->driver()->mrCurrDistanceInRoad - ownDist;
+                const double diff = w->driver()->motion().distanceInRoad() - ownDist;
                 if (diff <= 0)
                     continue;
                 if (best && diff >= bestDiff)
@@ -296,7 +296,7 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
     int aheadIndex = -1;
     if (!mGeometryTools.getPointAndIndexByPointAndDist(ownPoint, gap, own->centerPoints(), ahead, aheadIndex))
         return;
-    const QPointF candidate(best->driver()->mrX, best->driver()->mrY);
+    const QPointF candidate(best->driver()->motion().x(), best->driver()->motion().y());
     double turn =
         std::fabs(mGeometryTools.calcAnge(bestSiblingPoint, candidate) - mGeometryTools.calcAnge(ownPoint, ahead));
     if (turn > 180)
@@ -316,12 +316,12 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
         return false;
     QList<GVehicle*> started, waiting;
     for (GVehicle* v : gVehicleSupervisor.lGVehicleOnRoad(start->id(), NetItemType::GLinkType)) {
-        if (!v->driver() || v->driver()->mLaneNumber != mLaneNumber)
+        if (!v->driver() || v->driver()->motion().laneNumber() != mMotion.laneNumber())
             continue;
         (v->isStarted() ? started : waiting).append(v);
     }
     std::stable_sort(started.begin(), started.end(), [](GVehicle* a, GVehicle* b) {
-        return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
+        return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
     });
     std::stable_sort(waiting.begin(), waiting.end(),
                      [](GVehicle* a, GVehicle* b) { return a->startSimuTimeValue() < b->startSimuTimeValue(); });
@@ -334,7 +334,7 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
             GVehicle* previous = i > 0 ? ordered.at(i - 1) : nullptr;
             if (previous && previous->isStarted()) {
                 const double gap =
-                    previous->driver()->mrVehiDrivDistance - vdn::halfLength(previous) - vdn::halfLength(mpGVehicle);
+                    previous->driver()->motion().drivenDistance() - vdn::halfLength(previous) - vdn::halfLength(mpGVehicle);
                 if (gap > vdn::m2p(2)) {
                     std::unique_lock<VehicleLock> lock(mNeighborLock);
                     vdn::storeLeader(*this, previous, gap);
@@ -371,7 +371,7 @@ bool VehicleDriving::isFirstVehi(bool bOnRoad)
 bool VehicleDriving::isInViewFirstly(const QRectF& rect)
 {
     const bool inView =
-        mrX > rect.left() + 50 && mrX < rect.right() + 50 && mrY > rect.top() + 50 && mrY < rect.bottom() + 50;
+        mMotion.x() > rect.left() + 50 && mMotion.x() < rect.right() + 50 && mMotion.y() > rect.top() + 50 && mMotion.y() < rect.bottom() + 50;
     const bool firstly = inView && !mbInViewFirstly2;
     mbInViewFirstly2 = inView;
     mbInViewFirstly = firstly;

@@ -67,7 +67,7 @@ double halfLength(Vehicle* record)
 ILaneObject* VehicleDriving::laneObjectOrStop(RoadAndSegmIndex& position)
 {
     position = roadAndSegm();
-    ILaneObject* laneObject = vdo::laneObjectOf(position, mLaneNumber);
+    ILaneObject* laneObject = vdo::laneObjectOf(position, mMotion.laneNumber());
     if (!laneObject)
         stopVehicle();
     return laneObject;
@@ -76,8 +76,8 @@ ILaneObject* VehicleDriving::laneObjectOrStop(RoadAndSegmIndex& position)
 inline const VehicleDriving::AlongLaneObject* VehicleDriving::keptAlongLaneObject(bool bOnCentLine) const
 {
     const AlongLaneObject& kept = mAlongLaneObject;
-    if (kept.object && kept.positionWrites == mMotion.ownWrites() && kept.laneNumber == mLaneNumber &&
-        kept.onCentreLine == bOnCentLine && kept.x == mrX && kept.y == mrY && kept.batch == RunConstants::batchNumber())
+    if (kept.object && kept.positionWrites == mMotion.ownWrites() && kept.laneNumber == mMotion.laneNumber() &&
+        kept.onCentreLine == bOnCentLine && kept.x == mMotion.x() && kept.y == mMotion.y() && kept.batch == RunConstants::batchNumber())
         return &kept;
     return nullptr;
 }
@@ -116,8 +116,8 @@ ILaneObject* VehicleDriving::alongLaneObject(bool bOnCentLine, double& along, do
 ILaneObject* VehicleDriving::measureAlongLaneObject(const RoadAndSegmIndex& position, bool stepping, bool bOnCentLine,
                                                     double& along)
 {
-    const int laneNumber = mLaneNumber;
-    const double x = mrX, y = mrY;
+    const int laneNumber = mMotion.laneNumber();
+    const double x = mMotion.x(), y = mMotion.y();
     const long batch = RunConstants::batchNumber();
     ILaneObject* laneObject = vdo::laneObjectOf(position, laneNumber);
     if (!laneObject) {
@@ -182,17 +182,17 @@ double VehicleDriving::distToEndOnReferenceLine(bool bExact)
         return 0;
 
     if (position.mpRoad->isLink()) {
-        GLane* lane = drivingshorthands::laneOfLink(position.mpRoad->castToLink(), mLaneNumber);
+        GLane* lane = drivingshorthands::laneOfLink(position.mpRoad->castToLink(), mMotion.laneNumber());
         if (!lane)
-            return mrCurrRoadLength - mrCurrDistanceInRoad;
+            return mrCurrRoadLength - mMotion.distanceInRoad();
         // On a virtual lane the virtual lane is the reference line.
         const VirtualLane* strip = mVirtualLaneIndex >= 0 ? lane->virtualLane(mVirtualLaneIndex) : nullptr;
         if (strip && strip->mlPoint.size() < 2)
             strip = nullptr;
         const double length = strip ? strip->mLength : lane->length(Default);
         if (!bExact)
-            return length - mrCurrDistanceInRoad;
-        QPointF point(mrX, mrY);
+            return length - mMotion.distanceInRoad();
+        QPointF point(mMotion.x(), mMotion.y());
         int segment = position.mSegmIndex;
         if (mTracingType != AlongLane) {
             QPointF foot;
@@ -207,10 +207,10 @@ double VehicleDriving::distToEndOnReferenceLine(bool bExact)
         const double g =
             strip ? strip->distToLastPoint(point, segment, true) : lane->distToLastPoint(point, segment, true);
         if (g >= 0 && g < length) {
-            mrCurrDistanceInRoad = length - g;
+            mMotion.setDistanceInRoad(length - g);
             return g;
         }
-        return length - mrCurrDistanceInRoad;
+        return length - mMotion.distanceInRoad();
     }
     GLaneConnector* lc = position.mpLaneConnector;
     if (!lc)
@@ -223,15 +223,15 @@ double VehicleDriving::distToEndOnReferenceLine(bool bExact)
         path = nullptr;
     const double length = path ? path->mLength : lc->length(Default);
     if (!bExact)
-        return length - mrCurrDistanceInRoad;
+        return length - mMotion.distanceInRoad();
     int segment = position.mSegmIndex;
-    const double g = path ? path->distToLastPoint(QPointF(mrX, mrY), segment, true)
-                          : length - lc->distToStartPointWithSegmIndex(QPointF(mrX, mrY), segment, true, Default);
+    const double g = path ? path->distToLastPoint(QPointF(mMotion.x(), mMotion.y()), segment, true)
+                          : length - lc->distToStartPointWithSegmIndex(QPointF(mMotion.x(), mMotion.y()), segment, true, Default);
     if (g >= 0 && g < length) {
-        mrCurrDistanceInRoad = length - g;
+        mMotion.setDistanceInRoad(length - g);
         return g;
     }
-    return length - mrCurrDistanceInRoad;
+    return length - mMotion.distanceInRoad();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -263,7 +263,7 @@ double VehicleDriving::distToGSL(GSignalLamp* lamp, RoadAndSegmIndex& index, boo
             return vdo::m2p(1000);
         int ownIndex = index.mSegmIndex;
         return path->distToFirstPoint(foot, footIndex, true) -
-               path->distToFirstPoint(QPointF(mrX, mrY), ownIndex, true) - half;
+               path->distToFirstPoint(QPointF(mMotion.x(), mMotion.y()), ownIndex, true) - half;
     }
     return e - d - half;
 }
@@ -287,9 +287,9 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
     if (gpScene) {
         if (index.mpRoad->isLink()) {
             GLink* link = castRoadToGLink(index.mpRoad);
-            if (!link || mLaneNumber < 0 || mLaneNumber >= link->mlGLane.size())
+            if (!link || mMotion.laneNumber() < 0 || mMotion.laneNumber() >= link->mlGLane.size())
                 return;
-            addLampsOf(link->mlGLane.at(mLaneNumber));
+            addLampsOf(link->mlGLane.at(mMotion.laneNumber()));
             if (index.mpLaneConnector)
                 addLampsOf(index.mpLaneConnector);
         } else if (index.mpLaneConnector) {
@@ -319,7 +319,7 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
         }
     }
     if (chosen && gpKovaPlugin &&
-        QLineF(QPointF(mrX, mrY), chosen->scenePos()).length() - vdo::halfLength(mpVehicle) > vdo::m2p(30))
+        QLineF(QPointF(mMotion.x(), mMotion.y()), chosen->scenePos()).length() - vdo::halfLength(mpVehicle) > vdo::m2p(30))
         chosen = nullptr;
     if (chosen) {
         mpSignalLamp = chosen;
@@ -351,9 +351,9 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
     ILaneObject* object = nullptr;
     if (index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
-        if (!link || mLaneNumber < 0 || mLaneNumber >= link->mlGLane.size())
+        if (!link || mMotion.laneNumber() < 0 || mMotion.laneNumber() >= link->mlGLane.size())
             return;
-        object = link->mlGLane.at(mLaneNumber);
+        object = link->mlGLane.at(mMotion.laneNumber());
     } else if (index.mpLaneConnector) {
         object = index.mpLaneConnector;
     }
@@ -384,7 +384,7 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
     for (GReduceSpeedArea* area : areas) {
         ReduceSpeedArea* record = area ? area->record() : nullptr;
         if (!record ||
-            !(record->location < mrCurrDistanceInRoad && mrCurrDistanceInRoad < record->location + record->areaLength))
+            !(record->location < mMotion.distanceInRoad() && mMotion.distanceInRoad() < record->location + record->areaLength))
             continue;
         for (ReduceSpeedInterval* interval : record->intervals) {
             if (!inForce(interval))
@@ -403,14 +403,14 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
         return;
     for (GReduceSpeedArea* area : areas) {
         ReduceSpeedArea* record = area ? area->record() : nullptr;
-        if (!record || record->location <= mrCurrDistanceInRoad)
+        if (!record || record->location <= mMotion.distanceInRoad())
             continue;
         for (ReduceSpeedInterval* interval : record->intervals) {
             if (!inForce(interval))
                 continue;
             entrySpeed(interval, mrReduceAreaSpeed);
-            if (mrCurrSpeed > mrReduceAreaSpeed) {
-                mrReduceAreaDist = record->location - mrCurrDistanceInRoad;
+            if (mMotion.speed() > mrReduceAreaSpeed) {
+                mrReduceAreaDist = record->location - mMotion.distanceInRoad();
                 break;
             }
         }
@@ -444,7 +444,7 @@ void VehicleDriving::calcIsEnteringBusStation(RoadAndSegmIndex& index)
             std::for_each(asked.cbegin(), asked.cend(), visit);
     };
     each([&](GBusStation* station) {
-        const double rest = station->distance() + station->length() - mrCurrDistanceInRoad - half;
+        const double rest = station->distance() + station->length() - mMotion.distanceInRoad() - half;
         if (rest > 0.0001 && (!best || rest < bestRest)) {
             best = station;
             bestRest = rest;
@@ -461,7 +461,7 @@ double VehicleDriving::distToGBusStation()
 {
     if (!mBusStop.station())
         return -1;
-    return mBusStop.station()->distance() - mrCurrDistanceInRoad - vdo::halfLength(mpVehicle);
+    return mBusStop.station()->distance() - mMotion.distanceInRoad() - vdo::halfLength(mpVehicle);
 }
 
 double VehicleDriving::distToGDCP(RoadAndSegmIndex& index)

@@ -109,7 +109,7 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
     } else {
         // 4. Before a decision point the vehicle waits for the draw there.
         GDecisionPoint* point = link ? link->mpGDecisionPoint : nullptr;
-        if (point && mrCurrDistanceInRoad < link->mrDeciPointDist) {
+        if (point && mMotion.distanceInRoad() < link->mrDeciPointDist) {
             mRoute.setNextRoad(nullptr);
             if (!point->mlGRouting.isEmpty() && mRoute.routing() && mRoute.routing()->decisionPoint())
                 mRoute.setRouting(nullptr);
@@ -143,7 +143,7 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
         if (GLink* to = castRoadToGLink(mRoute.nextRoad())) {
             const int at = to->mlGLane.indexOf(index.mpLaneConnector->toGLane());
             if (at >= 0)
-                mLaneNumber = at;
+                mMotion.setLaneNumber(at);
         }
     return mRoute.nextRoad();
 }
@@ -235,7 +235,7 @@ void VehicleDriving::chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& inde
                 for (const LCStruct* pair : pairs) {
                     for (GLaneConnector* lc : between->gLaneConnectors())
                         if (lc && lc->fromGLane() && pair && lc->fromGLane()->id() == pair->laneID1) {
-                            laneDistance = std::min(laneDistance, std::abs(lc->fromGLane()->number() - mLaneNumber));
+                            laneDistance = std::min(laneDistance, std::abs(lc->fromGLane()->number() - mMotion.laneNumber()));
                             break;
                         }
                     if (laneDistance == 0)
@@ -373,7 +373,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                     bus.append(stopLane);
             }
         } else {
-            GLane* current = lanes.value(mLaneNumber, nullptr);
+            GLane* current = lanes.value(mMotion.laneNumber(), nullptr);
             QList<GLaneConnector*> all;
             QList<ILaneConnector*> fromCurrent;
             for (GConnector* c : link->mlToGConnector)
@@ -387,7 +387,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
             if (bFlag && gpKovaPlugin && mpCustomerSimulator)
                 fromCurrent = mpCustomerSimulator->candidateLaneConnectors(vehicle(), fromCurrent);
             const bool leaderHolds =
-                mbFrontOnOtherRoad || (mNeighborVehicle.mpFront && mNeighborVehicle.mSpeedFront > mrCurrSpeed);
+                mbFrontOnOtherRoad || (mNeighborVehicle.mpFront && mNeighborVehicle.mSpeedFront > mMotion.speed());
             if (fromCurrent.isEmpty()) {
                 for (GLaneConnector* lc : all)
                     if (lc->fromGLane() && lc->fromGLane() != current)
@@ -408,13 +408,13 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                         : freestAtStart(candidates, [](GLaneConnector* lc) { return freeInLaneConnector(lc, false); });
                 if (taken && taken->gConnector()) {
                     mRoute.setNextRoad(taken->gConnector());
-                    if (mLaneNumber >= 0 && mLaneNumber < lanes.size())
-                        ordinary.append(mLaneNumber);
+                    if (mMotion.laneNumber() >= 0 && mMotion.laneNumber() < lanes.size())
+                        ordinary.append(mMotion.laneNumber());
                 } else if (bRandomConnector && !link->mlToGConnector.isEmpty()) {
                     const int count = link->mlToGConnector.size();
                     mRoute.setNextRoad(link->mlToGConnector.at(int(positiveModulo(getRandomNumber(), count))));
-                    if (mLaneNumber >= 0 && mLaneNumber < lanes.size())
-                        ordinary.append(mLaneNumber);
+                    if (mMotion.laneNumber() >= 0 && mMotion.laneNumber() < lanes.size())
+                        ordinary.append(mMotion.laneNumber());
                 }
             } else {
                 for (GLaneConnector* lc : all)
@@ -449,9 +449,9 @@ void VehicleDriving::nextLaneConnector(RoadAndSegmIndex& index, bool bLock)
 {
     GLink* link = castRoadToGLink(index.mpRoad);
     GConnector* next = castRoadToGConnector(mRoute.nextRoad());
-    if (!link || !next || mLaneNumber < 0 || mLaneNumber >= link->mlGLane.size())
+    if (!link || !next || mMotion.laneNumber() < 0 || mMotion.laneNumber() >= link->mlGLane.size())
         return;
-    GLane* lane = link->mlGLane.at(mLaneNumber);
+    GLane* lane = link->mlGLane.at(mMotion.laneNumber());
     const bool isBus = mpGVehicle && mpGVehicle->busLine();
     // 1. The lane connections the route allows.
     QList<QPair<long, long>> allowed;
@@ -493,5 +493,5 @@ bool VehicleDriving::isHavingDeciPointOnLink()
     GLink* link = castRoadToGLink(getCurrRoad());
     if (link && link->mpGDecisionPoint)
         return true;
-    return mrVehiDrivDistance < 1;
+    return mMotion.drivenDistance() < 1;
 }

@@ -22,7 +22,7 @@ void VehicleDriving::stopVehicle()
 {
     // 1. A vehicle held at a lane end it may not leave only loses its speed.
     if (mpGVehicle && mpGVehicle->isHold()) {
-        mrCurrSpeed = 0;
+        mMotion.setSpeed(0);
         return;
     }
     // Any other vehicle leaves the registry (its leave time recorded) and stops driving.
@@ -36,8 +36,8 @@ void VehicleDriving::stopVehicle()
         mbChangingTracingType = false;
         mRoute.requestReRoute();
         mRoute.setNextRoad(nullptr);
-        mLaneNumber = 0;
-        mrCurrDistanceInRoad = 0;
+        mMotion.setLaneNumber(0);
+        mMotion.setDistanceInRoad(0);
         mrCurrDistanceInSegment = 0;
         mMotion.reset();
         mIndexOfSegmInTrace = 0;
@@ -70,10 +70,10 @@ bool VehicleDriving::setRouting(IRouting* pRouting)
 
 void VehicleDriving::setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit)
 {
-    mChangingTrace.init();
+    mLaneChanger.trace().init();
     for (const QPointF& p : qAsConst(lPoint))
-        mChangingTrace.mlPoint.append(NetUnits::fromUnit(p, unit));
-    mChangingTrace.calcLength();
+        mLaneChanger.trace().mlPoint.append(NetUnits::fromUnit(p, unit));
+    mLaneChanger.trace().calcLength();
     mIndexOfSegmInTrace = 0;
     mrCurrDistanceInTrace = 0;
 }
@@ -134,9 +134,9 @@ void VehicleDriving::setSegmIndex(int index, bool bLock)
 GLane* VehicleDriving::currLane()
 {
     GLink* link = castRoadToGLink(getCurrRoad());
-    if (!link || mLaneNumber < 0 || mLaneNumber >= link->mlGLane.size())
+    if (!link || mMotion.laneNumber() < 0 || mMotion.laneNumber() >= link->mlGLane.size())
         return nullptr;
-    return link->mlGLane.at(mLaneNumber);
+    return link->mlGLane.at(mMotion.laneNumber());
 }
 
 GLaneConnector* VehicleDriving::currLaneConnector()

@@ -82,11 +82,11 @@ OwnRecord ownRecordOf(const Vehicle* record)
 void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
 {
     // The speed at the start of the step; the maximum speed in force at least refreshed.
-    mrPrevSpeed = mrCurrSpeed;
+    mrPrevSpeed = mMotion.speed();
     if (mrLaneMaxSpeed <= 0)
         mrLaneMaxSpeed = desirSpeed(Default);
-    if (mrCurrSpeed < 0)
-        mrCurrSpeed = 0;
+    if (mMotion.speed() < 0)
+        mMotion.setSpeed(0);
 
     // 2. A vehicle holding a current caution that follows normally (type 1) and gets exactly minus
     // its maximum deceleration brakes with its own deceleration.
@@ -105,13 +105,13 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
     // 3. to 7. On a virtual lane a motor vehicle is held to the maximum speed in force whatever
     // its following type; the shared update caps it under following type 1 only.
     const bool motor = mpVehicle && mpVehicle->mVehicleType.vehicleTypeCode <= 13;
-    if (onVirtualLane && motor && mrSubStepLength > 0 && mrCurrSpeed + acce * mrSubStepLength > mrLaneMaxSpeed)
-        acce = (mrLaneMaxSpeed - mrCurrSpeed) / mrSubStepLength;
+    if (onVirtualLane && motor && mrSubStepLength > 0 && mMotion.speed() + acce * mrSubStepLength > mrLaneMaxSpeed)
+        acce = (mrLaneMaxSpeed - mMotion.speed()) / mrSubStepLength;
     calcCurrSpeed(acce);
 
     // A speed that is not a number becomes 0 rather than spreading.
-    if (std::isnan(mrCurrSpeed))
-        mrCurrSpeed = 0;
+    if (std::isnan(mMotion.speed()))
+        mMotion.setSpeed(0);
 }
 
 void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
@@ -139,7 +139,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         return;
     }
     // A vehicle in the following states 6 and 10 with lanes still to change follows normally.
-    const bool lanesRemain = mDifferToTargetLaneNumber != 0;
+    const bool lanesRemain = mLaneChanger.targetLaneDiff() != 0;
     if ((mFollowingType == CatchingUp || mFollowingType == CatchingUpSlightly) && lanesRemain) {
         traceSpeedNormally(index);
         return;
@@ -148,7 +148,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     const double d = distToGSL(lamp, index, true);
     const vdst::Colour colour = vdst::colourOf(lamp->lampColor());
     const OwnRecord own = ownRecordOf(mpVehicle);
-    const double v = std::max(mrCurrSpeed.load(), 0.0);
+    const double v = std::max(mMotion.speed(), 0.0);
     const auto approach = [&](double s, double s0Metres) {
         const carfollowing::FollowingParameters& p = followingModel().parameters();
         return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, desirSpeed(Default),
@@ -162,7 +162,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     // the line gives that update the room to the line, so that a vehicle that can no longer stop
     // there with its maximum deceleration may brake up to the emergency limit.
     const auto apply = [&](double acce, double stopRoom = -1) {
-        mrAcce = acce;
+        mMotion.setAcceleration(acce);
         mrStopRoom = stopRoom;
         calcCurrSpeed(acce);
         mrStopRoom = -1;
@@ -221,8 +221,8 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     if (!mbOnTrace) {
         const double e = carFollowing();
         if (colour == vdst::Colour::Red && d > 0.0001)
-            mrDistChangeLaneSafe = d;
-        apply(std::min(e, approach(mrDistChangeLaneSafe, 0.5)), colour == vdst::Colour::Red ? d : -1);
+            mLaneChanger.setSafeChangeDistance(d);
+        apply(std::min(e, approach(mLaneChanger.safeChangeDistance(), 0.5)), colour == vdst::Colour::Red ? d : -1);
         return;
     }
     if (!mbLaneSwitchedOnTrace) {
@@ -242,7 +242,7 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     }
     // The gap from the front to the station's start, and to the stopping point.
     const OwnRecord own = ownRecordOf(mpVehicle);
-    const double a = station->distance() - mrCurrDistanceInRoad - own.length / 2;
+    const double a = station->distance() - mMotion.distanceInRoad() - own.length / 2;
     double f = a + station->length();
     if (station->record() && station->record()->type == gSpecialWords.mBusBay)
         f -= vdst::m2p(2);
@@ -259,7 +259,7 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     }
 
     // Braking towards the stopping point.
-    const double v = std::max(mrCurrSpeed.load(), 0.0);
+    const double v = std::max(mMotion.speed(), 0.0);
     const double vd = desirSpeed(Default);
     const carfollowing::FollowingParameters& p = followingModel().parameters();
     const double alfa = p.accelerationExponent, beit = p.gapExponent;
@@ -283,7 +283,7 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
         }
     }
     // Applied from 30 m before the station's start; farther away the bus follows normally.
-    mrAcce = acc;
+    mMotion.setAcceleration(acc);
     if (a >= vdst::m2p(30)) {
         traceSpeedNormally(index);
     } else {

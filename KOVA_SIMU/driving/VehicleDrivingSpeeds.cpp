@@ -207,11 +207,11 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
             if (pluginOverrides(SimulatorHook::reCalcdesirSpeed))
                 desiredByPlugin = pluginDesiredSpeed(*this, mpCustomerSimulator, desired);
             if (pluginOverrides(SimulatorHook::calcSpeedLimitByLane))
-                laneLimitFound = pluginLaneLimit(mpCustomerSimulator, link, mLaneNumber, limitKmh);
+                laneLimitFound = pluginLaneLimit(mpCustomerSimulator, link, mMotion.laneNumber(), limitKmh);
         }
-        if (!laneLimitFound && mLaneNumber >= 0 && mLaneNumber < link->mlGLane.size()) {
+        if (!laneLimitFound && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size()) {
             double minimumKmh = 0;
-            laneLimitFound = link->mlGLane.at(mLaneNumber)->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh);
+            laneLimitFound = link->mlGLane.at(mMotion.laneNumber())->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh);
         }
         if (!desiredByPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
             double out = desired;
@@ -269,7 +269,7 @@ double VehicleDriving::initalSpeed(double speed, UnitOfMeasure unit)
     if (speed < 0)
         speed = desirSpeed(Default);
     mrPrevSpeed = speed;
-    mrCurrSpeed = speed;
+    mMotion.setSpeed(speed);
     return speed;
 }
 
@@ -279,7 +279,7 @@ double VehicleDriving::brakingLimit()
     const double emergency = std::max(maxDece, RunConstants::metresToPixels(kEmergencyDecelerationMetres));
     if (maxDece <= 0)
         return emergency;
-    const double v = std::max(mrCurrSpeed.load(), 0.0);
+    const double v = std::max(mMotion.speed(), 0.0);
     // The deceleration that stops the vehicle within room, or brings it to speedAhead within it.
     const auto needed = [v](double room, double speedAhead) {
         if (v <= speedAhead)
@@ -302,36 +302,35 @@ void VehicleDriving::calcCurrSpeed(double acce)
     const double limit = mrSubStepLength > 0 && acce < 0 ? brakingLimit() : HUGE_VAL;
     if (acce < -limit) {
         acce = -limit;
-        mrAcce = acce;
+        mMotion.setAcceleration(acce);
     }
-    mrPrevSpeed = mrCurrSpeed;
+    mrPrevSpeed = mMotion.speed();
     if (mrLaneMaxSpeed <= 0)
         mrLaneMaxSpeed = desirSpeed(Default);
-    mrCurrSpeed =
-        SpeedRules::advancedSpeed(mrPrevSpeed, acce, mrSubStepLength, mrLaneMaxSpeed, mFollowingType, typeCode(*this));
+    mMotion.setSpeed(SpeedRules::advancedSpeed(mrPrevSpeed, acce, mrSubStepLength, mrLaneMaxSpeed, mFollowingType, typeCode(*this)));
     // The cap at the maximum speed in force (a slower road ahead, an entry above it) lowers the
     // speed no faster than the vehicle brakes either.
     const double start = std::max(mrPrevSpeed, 0.0);
     const double uncapped = start + acce * mrSubStepLength;
-    if (mrSubStepLength > 0 && mrCurrSpeed < uncapped) {
+    if (mrSubStepLength > 0 && mMotion.speed() < uncapped) {
         const double maxDece = mpVehicle && mpVehicle->mMaxDece != 0
                                    ? std::abs(mpVehicle->mMaxDece)
                                    : RunConstants::metresToPixels(kEmergencyDecelerationMetres);
-        mrCurrSpeed = std::max(mrCurrSpeed.load(), std::min(uncapped, start - maxDece * mrSubStepLength));
+        mMotion.setSpeed(std::max(mMotion.speed(), std::min(uncapped, start - maxDece * mrSubStepLength)));
     }
     IVehicle* self = vehicle();
     if (IModelSimu* model = gpPubModel ? gpPubModel->modelSimu() : nullptr) {
-        double speed = mrCurrSpeed;
+        double speed = mMotion.speed();
         if (model->reSetSpeed(self, speed))
-            mrCurrSpeed = speed;
+            mMotion.setSpeed(speed);
     }
     if (isPluginHookDue(SimulatorHook::reSetSpeed, mStepsPerCall.steps_reSetSpeed)) {
         CustomerSimulator* plugin = mpCustomerSimulator;
-        double speed = mrCurrSpeed;
+        double speed = mMotion.speed();
         if (DrivingPluginCalls::askBothForms(
                 speed, RunConstants::scale(), [&](double& v) { return plugin->reSetSpeed(self, v); },
                 [&](double& v, UnitOfMeasure* unit) { return plugin->reSetSpeed(self, v, unit); }))
-            mrCurrSpeed = speed;
+            mMotion.setSpeed(speed);
     }
 }
 
@@ -346,9 +345,9 @@ bool VehicleDriving::calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadA
     GVehicle* leader = neighbours.mpFront;
     if (dist > lookAhead || !leader || !leader->driver() || roadOfVehicle(leader) != index.mpRoad)
         return true;
-    const QPointF own(mrX, mrY);
-    const auto positionOf = [](const VehicleDriving* driving) { return QPointF(driving->mrX, driving->mrY); };
-    double sum = leader->driver()->mrCurrSpeed;
+    const QPointF own(mMotion.x(), mMotion.y());
+    const auto positionOf = [](const VehicleDriving* driving) { return QPointF(driving->motion().x(), driving->motion().y()); };
+    double sum = leader->driver()->motion().speed();
     int count = 1;
     double farthest = QLineF(own, positionOf(leader->driver())).length();
     GVehicle* next = leader->driver()->vehicleFront();
@@ -362,7 +361,7 @@ bool VehicleDriving::calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadA
                 break;
             farthest = q;
             dist += (next->vehicleRecord() ? next->vehicleRecord()->mLength : 0) + driving->vehiDistFront();
-            sum += driving->mrCurrSpeed;
+            sum += driving->motion().speed();
             ++count;
             next = driving->vehicleFront();
             if (!next || !next->driver() || !next->isStarted())

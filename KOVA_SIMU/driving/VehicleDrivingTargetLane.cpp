@@ -76,7 +76,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     GLink* link = castRoadToGLink(index.mpRoad);
     IVehicle* self = vehicle();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double p = mrCurrDistanceInRoad;
+    const double p = mMotion.distanceInRoad();
     const double toEnd = distToEnd(false);
     const bool bus = mpGVehicle && mpGVehicle->busLine();
     // 1. Lanes the plug-ins close to the vehicle.
@@ -111,7 +111,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
             mLaneChanger.leaveTypeClosedLanes(vdtl::laneCount(link));
             if (bus && mBusStop.station()) {
                 const int n = mBusStop.station()->laneNumber();
-                if (mBusStop.station()->distance() - p - L / 2 < (mLaneNumber - n + 2) * m2p(30))
+                if (mBusStop.station()->distance() - p - L / 2 < (mMotion.laneNumber() - n + 2) * m2p(30))
                     mLaneChanger.addTargetLane(n - 1);
             }
         } else if (toEnd < m2p(50) && !mRoute.routeTargetLanes().isEmpty()) {
@@ -132,14 +132,14 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     if (bus && mBusStop.station()) {
         const int stationLane = mBusStop.station()->laneNumber() - 1;
         if (mLaneChanger.keepsToTargets(stationLane)) {
-            d = stationLane - mLaneNumber;
+            d = stationLane - mMotion.laneNumber();
             decided = true;
         }
     } else if (bus) {
         if (b > m2p(100) && link) {
             for (int i = 0; i < link->mlGLane.size(); ++i)
                 if (vdtl::laneType(link->mlGLane.at(i)) == gSpecialWords.mBusLane) {
-                    d = i - mLaneNumber;
+                    d = i - mMotion.laneNumber();
                     break;
                 }
         }
@@ -149,23 +149,23 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
         long k = -1;
         if (IModelSimu* model = vdtl::modelSimu())
             if (model->shouldHookUpPedestrian(self, k) && k != -1) {
-                d = int(k) - mLaneNumber;
+                d = int(k) - mMotion.laneNumber();
                 mLaneChanger.setTargetLanes({int(k)});
                 decided = true;
             }
     }
     if (!decided) {
-        const bool onBusLane = link && vdtl::laneType(vdtl::laneOf(link, mLaneNumber)) == gSpecialWords.mBusLane;
+        const bool onBusLane = link && vdtl::laneType(vdtl::laneOf(link, mMotion.laneNumber())) == gSpecialWords.mBusLane;
         const QList<int>& targets = mLaneChanger.targetLanes();
-        const bool lacking = !mLaneChanger.keepsToTargets(mLaneNumber);
+        const bool lacking = !mLaneChanger.keepsToTargets(mMotion.laneNumber());
         if (mRoute.routing() || bus || !link || !onBusLane) {
             if (lacking) {
-                const int t = mLaneChanger.distanceToNearestTarget(mLaneNumber);
-                const bool hasLeft = mLaneChanger.isTargetLane(mLaneNumber + t);
-                const bool hasRight = mLaneChanger.isTargetLane(mLaneNumber - t);
+                const int t = mLaneChanger.distanceToNearestTarget(mMotion.laneNumber());
+                const bool hasLeft = mLaneChanger.isTargetLane(mMotion.laneNumber() + t);
+                const bool hasRight = mLaneChanger.isTargetLane(mMotion.laneNumber() - t);
                 int chosen = targets.first();
                 if (hasLeft != hasRight) {
-                    chosen = hasLeft ? mLaneNumber + t : mLaneNumber - t;
+                    chosen = hasLeft ? mMotion.laneNumber() + t : mMotion.laneNumber() - t;
                 } else if (targets.size() > 1) {
                     const NeighborVehicle nb = neighborVehicle();
                     int side = 0; // 1 left, -1 right
@@ -176,31 +176,31 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
                     else if (nb.mpRFront)
                         side = -1;
                     if (side == 1 && hasLeft)
-                        chosen = mLaneNumber + t;
+                        chosen = mMotion.laneNumber() + t;
                     else if (side == -1 && hasRight)
-                        chosen = mLaneNumber - t;
+                        chosen = mMotion.laneNumber() - t;
                 }
-                d = chosen - mLaneNumber;
+                d = chosen - mMotion.laneNumber();
             }
         } else if (lacking) {
             const long batch = mpGVehicle ? mpGVehicle->currBatchNumber() : 0;
-            d = targets.at(int(batch % targets.size())) - mLaneNumber;
+            d = targets.at(int(batch % targets.size())) - mMotion.laneNumber();
         }
     }
-    mDifferToTargetLaneNumber = d;
+    mLaneChanger.setTargetLaneDiff(d);
 }
 
 double VehicleDriving::distChangeLaneSafe()
 {
     using vdtl::m2p;
-    const double previous = mrDistChangeLaneSafe;
+    const double previous = mLaneChanger.safeChangeDistance();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const int d = std::abs(mDifferToTargetLaneNumber);
+    const int d = std::abs(mLaneChanger.targetLaneDiff());
     IVehicle* self = vehicle();
     double safe = 0;
     if (mpGVehicle && mpGVehicle->busLine() && mBusStop.station()) {
         // 1. A bus towards its station.
-        safe = mBusStop.station()->distance() - mrCurrDistanceInRoad - m2p(10) - L / 2 - d * L * 3.5;
+        safe = mBusStop.station()->distance() - mMotion.distanceInRoad() - m2p(10) - L / 2 - d * L * 3.5;
         if (safe < 0)
             safe = m2p(1);
     } else {
@@ -232,13 +232,13 @@ double VehicleDriving::distChangeLaneSafe()
         if (!cloud && re_calcChangeLaneSafeDist(zoneSafe) && zoneSafe < safe)
             safe = zoneSafe;
     }
-    mrDistChangeLaneSafe = safe;
+    mLaneChanger.setSafeChangeDistance(safe);
     // 3. A failed attempt with room again: the next road is chosen anew.
     if (previous < 0 && safe > m2p(100)) {
         RoadAndSegmIndex position = roadAndSegm();
         nextRoad(position, false, false);
     }
-    return mrDistChangeLaneSafe;
+    return mLaneChanger.safeChangeDistance();
 }
 
 bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
@@ -248,13 +248,13 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
         return false;
     const NeighborVehicle nb = neighborVehicle();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double v = std::max(mrCurrSpeed.load(), 0.01);
+    const double v = std::max(mMotion.speed(), 0.01);
     const double b = distToEnd(false) - L / 2;
-    const int d = std::abs(mDifferToTargetLaneNumber);
-    const double S = std::min(mrDistChangeLaneSafe, m2p(100));
+    const int d = std::abs(mLaneChanger.targetLaneDiff());
+    const double S = std::min(mLaneChanger.safeChangeDistance(), m2p(100));
     const double L3 = 3 * L;
-    const QPointF own(mrX, mrY);
-    auto positionOf = [](GVehicle* x) { return QPointF(x->driver()->mrX, x->driver()->mrY); };
+    const QPointF own(mMotion.x(), mMotion.y());
+    auto positionOf = [](GVehicle* x) { return QPointF(x->driver()->motion().x(), x->driver()->motion().y()); };
     auto lengthOf = [](GVehicle* x) { return x->vehicleRecord() ? x->vehicleRecord()->mLength : 0; };
     auto leaderTest = [&](double e) {
         GVehicle* leader = nb.mpFront;
@@ -305,12 +305,12 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
             return leaderTest(r);
     }
     // 3. Fallback.
-    if (b > m2p(100) && mrDistChangeLaneSafe < nb.mDistFront)
+    if (b > m2p(100) && mLaneChanger.safeChangeDistance() < nb.mDistFront)
         return true;
     if (nb.mpFront && b > d * m2p(250)) {
-        if (mrCurrSpeed < 2 * nb.mSpeedFront)
+        if (mMotion.speed() < 2 * nb.mSpeedFront)
             return true;
-        if (mrCurrSpeed < 4 * nb.mSpeedFront)
+        if (mMotion.speed() < 4 * nb.mSpeedFront)
             return nb.mpFront->driver() && nb.mpFront->driver()->vehiDistFront() > m2p(500);
     }
     return false;
@@ -322,11 +322,11 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     endEvaluation = false;
     int result = Following;
     const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double p = mrCurrDistanceInRoad;
+    const double p = mMotion.distanceInRoad();
     const bool motor = isMotor();
     const bool bus = mpGVehicle && mpGVehicle->busLine();
     GLink* link = castRoadToGLink(index.mpRoad);
-    GLane* lane = vdtl::laneOf(link, mLaneNumber);
+    GLane* lane = vdtl::laneOf(link, mMotion.laneNumber());
     const bool busLane = vdtl::laneType(lane) == gSpecialWords.mBusLane;
     IVehicle* self = vehicle();
     auto started = [&] { return mTracingType != AlongLane; };
@@ -343,7 +343,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (p <= L / 2 + m2p(2))
             return result;
         judgeIfOnTargetLane(index);
-        const int d = mDifferToTargetLaneNumber;
+        const int d = mLaneChanger.targetLaneDiff();
         if (d == 0)
             return result;
         const bool left = d > 0;
@@ -367,7 +367,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     const double m = !motor ? 0 : (mpGVehicle && mpGVehicle->startSection() == index.mpRoad ? m2p(10) : m2p(2));
     auto freeFallback = [&] {
         // A free change, on the target lane with no next road and past that start stretch.
-        if (mDifferToTargetLaneNumber == 0 && !mRoute.nextRoad() && p > m && motor && changeLaneFreely(snapshot, index))
+        if (mLaneChanger.targetLaneDiff() == 0 && !mRoute.nextRoad() && p > m && motor && changeLaneFreely(snapshot, index))
             return -1;
         return result;
     };
@@ -382,7 +382,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (p >= m2p(20) && distToGDCP(index) >= 0 && !(mpGVehicle && mpGVehicle->v2xDynaInfo()))
             return freeFallback();
     }
-    const int d = mDifferToTargetLaneNumber;
+    const int d = mLaneChanger.targetLaneDiff();
     const double b = distToEnd(false) - L / 2;
     if (d == 0) {
         // 5. On a target lane: free changes (not in the first metre before an accident area).
@@ -404,9 +404,9 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         // 6. Towards the target lane.
         const bool left = d > 0;
         const int ad = std::abs(d);
-        const double v0 = mrCurrSpeed;
+        const double v0 = mMotion.speed();
         const double v = (KOVA_GLOBAL::isEqual(v0, 0) && v0 <= 0.0001) ? 0 : v0;
-        double safe = mrDistChangeLaneSafe;
+        double safe = mLaneChanger.safeChangeDistance();
         if (snapshot.mpFront && snapshot.mSpeedFront < m2p(8))
             safe = std::min(safe, snapshot.mDistFront.load());
         // 6.1 Too early to change.
@@ -433,7 +433,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
                 } else if (mpSignalLamp || (ad < 2 && b < m2p(30)) || (ad >= 2 && b < m2p(40))) {
                     change(true);
                 }
-                if (!started() && mbFrontOnOtherRoad && mrDistChangeLaneSafe < snapshot.mDistFront - L / 2)
+                if (!started() && mbFrontOnOtherRoad && mLaneChanger.safeChangeDistance() < snapshot.mDistFront - L / 2)
                     change(true);
                 late = !started();
             } else {
@@ -454,7 +454,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             // 6.3 Far from the end.
             double gap = 0;
             if (!busLane && judgeChangeLaneFront(SF, gap)) {
-                if (mrDistChangeLaneSafe <= m2p(50))
+                if (mLaneChanger.safeChangeDistance() <= m2p(50))
                     late = true;
                 else
                     result = -1;
@@ -471,10 +471,10 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             }
         }
         // 6.4 The late rule.
-        if (late && mrDistChangeLaneSafe < m2p(1))
+        if (late && mLaneChanger.safeChangeDistance() < m2p(1))
             change(true);
         // 6.6 A lane closed to the vehicle type is left at once.
-        if (!started() && result == 1 && mLaneChanger.typeClosedLanes().contains(mLaneNumber) && p > 5 * L)
+        if (!started() && result == 1 && mLaneChanger.typeClosedLanes().contains(mMotion.laneNumber()) && p > 5 * L)
             change(true);
         if (!started() && result == 1) {
             if (left && isPluginHookDue(SimulatorHook::reCalcToLeftLane, mStepsPerCall.steps_reCalcToLeftLane) &&

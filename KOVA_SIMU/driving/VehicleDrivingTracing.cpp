@@ -121,10 +121,10 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     if (mBusStop.station() && mBusStop.station()->record() &&
         mBusStop.station()->record()->type == gSpecialWords.mBusBay) {
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
-        if (mrCurrDistanceInRoad > mBusStop.station()->distance() - vdt::m2p(10) - half &&
-            mChangingTrace.mlPoint.isEmpty() && mBusStop.station()->laneNumber() == mLaneNumber + 1) {
+        if (mMotion.distanceInRoad() > mBusStop.station()->distance() - vdt::m2p(10) - half &&
+            mLaneChanger.trace().mlPoint.isEmpty() && mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
             toBusStation(mBusStop.station());
-            if (!mChangingTrace.mlPoint.isEmpty() && mChangingTrace.mLength < vdt::m2p(100))
+            if (!mLaneChanger.trace().mlPoint.isEmpty() && mLaneChanger.trace().mLength < vdt::m2p(100))
                 return;
         }
     } else {
@@ -132,7 +132,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     }
 
     // Ordinary following unless a test below finds otherwise.
-    mbFreeLaneChangeTaken = false;
+    mLaneChanger.setFreeChangeTaken(false);
     setFollowingType(Following, 0);
 
     // A lane change under way may be dismissed; else a change is judged on a link, or the
@@ -171,7 +171,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         if (mFollowingType == Following) {
             GLane* lane = nullptr;
             if (onLink)
-                lane = drivingshorthands::laneOfLink(index.mpRoad->castToLink(), mLaneNumber);
+                lane = drivingshorthands::laneOfLink(index.mpRoad->castToLink(), mMotion.laneNumber());
             const bool busLane = lane && lane->laneRecord() && lane->laneRecord()->actionType == gSpecialWords.mBusLane;
             if (busLane)
                 skipApply = true;
@@ -184,7 +184,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     if (!skipApply)
         applyJudgedFollowingType(result);
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
-    if (mFollowingType == Following && mrCurrSpeed > mrLaneMaxSpeed && typeCode < 14)
+    if (mFollowingType == Following && mMotion.speed() > mrLaneMaxSpeed && typeCode < 14)
         setFollowingType(ClosingInGently, 0);
 
     // The plug-in hears of the tracing type.
@@ -197,8 +197,8 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
 {
     const double L = mpVehicle ? mpVehicle->mLength : 0;
     const double b = distToEnd(false) - L / 2;
-    const int d = mDifferToTargetLaneNumber;
-    double v = mrCurrSpeed;
+    const int d = mLaneChanger.targetLaneDiff();
+    double v = mMotion.speed();
     if (std::fabs(v) < 1e-6 && v <= 0.0001)
         v = 0;
     GVehicle* lf = neighbours.mpLFront;

@@ -87,12 +87,12 @@ ISection* roadOf(GVehicle* vehicle)
 QPointF pointOf(GVehicle* vehicle)
 {
     VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    return d ? QPointF(d->mrX, d->mrY) : QPointF();
+    return d ? QPointF(d->motion().x(), d->motion().y()) : QPointF();
 }
 
 double distInRoad(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->mrCurrDistanceInRoad.load() : 0;
+    return vehicle && vehicle->driver() ? vehicle->driver()->motion().distanceInRoad() : 0;
 }
 
 int virtualIndexOf(GVehicle* vehicle)
@@ -160,7 +160,7 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
     double gap = 0;
     if (index.mpRoad && index.mpRoad->isLink()) {
         // On a lane without virtual lanes there is no leader on a strip.
-        GLane* lane = laneOnLink(index, d.mLaneNumber);
+        GLane* lane = laneOnLink(index, d.motion().laneNumber());
         if (!lane || lane->virtualLaneCount() <= 0) {
             dist = m2p(1000);
             return nullptr;
@@ -244,13 +244,13 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
                 leader = laneFront;
                 gap = laneFrontGap;
             }
-        } else if (d.mrCurrDistanceInRoad < m2p(20)) {
+        } else if (d.motion().distanceInRoad() < m2p(20)) {
             // A narrow vehicle in the first 20 m of a connector: the closest vehicle ahead on the strips
             // leaving the same link that overlaps its path.
             VirtualLaneConnector* path = d.virtualLaneConnector(index);
             GConnector* connector = VehicleDriving::castRoadToGConnector(index.mpRoad);
             GLink* from = connector ? connector->fromGLink() : nullptr;
-            const double own0 = d.mrCurrDistanceInRoad;
+            const double own0 = d.motion().distanceInRoad();
             double best = own.mDistFront;
             if (from && path) {
                 for (GConnector* c : from->mlToGConnector) {
@@ -365,7 +365,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     const double ownHalf = vdv::halfLength(self);
     const double ownWidth = vdv::widthOf(self);
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    GLane* lane = onLink ? vdv::laneOnLink(index, mLaneNumber) : nullptr;
+    GLane* lane = onLink ? vdv::laneOnLink(index, mMotion.laneNumber()) : nullptr;
     GLaneConnector* lc = onLink ? nullptr : index.mpLaneConnector;
 
     // A lane or lane connector without strips: no strip and no strip neighbours.
@@ -394,7 +394,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     // The vehicles of the same lane or lane connector are the candidates.
     const QList<GVehicle*> vehicles =
         lane ? gVehicleSupervisor.lGVehicleInSameLane(lane) : gVehicleSupervisor.lGVehileInSameGLC(lc);
-    const double ownDist = mrCurrDistanceInRoad;
+    const double ownDist = mMotion.distanceInRoad();
     const VirtualLane* ownStrip = lane ? lane->virtualLane(own) : nullptr;
     const QList<QPointF> ownPath = ownStrip ? ownStrip->mlPoint : QList<QPointF>();
     const int keptLeft = mUpVirtualLaneIndex;
@@ -528,11 +528,11 @@ namespace vdv {
 // hand when more than one lane remains to be changed.
 void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, int tracingType, bool right)
 {
-    GLane* lane = laneOnLink(index, d.mLaneNumber);
+    GLane* lane = laneOnLink(index, d.motion().laneNumber());
     const VirtualLane* to = lane ? lane->virtualLane(target) : nullptr;
     if (!to || to->mlPoint.size() < 2)
         return;
-    const QPointF position(d.mrX, d.mrY);
+    const QPointF position(d.motion().x(), d.motion().y());
     const int segment = d.roadAndSegm().mSegmIndex;
     // The foot of the vehicle's position on the target strip.
     QPointF foot;
@@ -546,7 +546,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
     double e = to->distToLastPoint(foot, along, true);
     if (e <= 0)
         e = std::max(m2p(0.1), QLineF(foot, to->mlPoint.last()).length());
-    if (right && std::abs(d.mDifferToTargetLaneNumber) > 1)
+    if (right && std::abs(d.laneChanger().targetLaneDiff()) > 1)
         e -= m2p(2);
     // The change's length: four and a half vehicle lengths.
     const double length = d.mpVehicle ? d.mpVehicle->mLength : 0;
@@ -581,7 +581,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
     if (path.isEmpty())
         return;
     // The curve becomes the vehicle's change trace.
-    Trace& trace = d.mChangingTrace;
+    Trace& trace = d.laneChanger().trace();
     trace.mlPoint = path;
     trace.mlPoint3D.clear();
     d.mIndexOfSegmInTrace = 0;
@@ -608,8 +608,8 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
 
 void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
 {
-    GLane* lane = vdv::laneOnLink(index, mLaneNumber);
-    if (!mChangingTrace.mlPoint.isEmpty() || !lane || mUpVirtualLaneIndex < 0 ||
+    GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
+    if (!mLaneChanger.trace().mlPoint.isEmpty() || !lane || mUpVirtualLaneIndex < 0 ||
         mVirtualLaneIndex >= lane->virtualLaneCount() - 1)
         return;
     vdv::startStripChange(*this, index, mUpVirtualLaneIndex, 3, false);
@@ -617,8 +617,8 @@ void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
 
 void VehicleDriving::toRightVirtualLane(RoadAndSegmIndex& index)
 {
-    GLane* lane = vdv::laneOnLink(index, mLaneNumber);
-    if (!mChangingTrace.mlPoint.isEmpty() || !lane || mVirtualLaneIndex == 0 || mDownVirtualLaneIndex < 0)
+    GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
+    if (!mLaneChanger.trace().mlPoint.isEmpty() || !lane || mVirtualLaneIndex == 0 || mDownVirtualLaneIndex < 0)
         return;
     vdv::startStripChange(*this, index, mDownVirtualLaneIndex, 4, true);
 }
@@ -653,11 +653,11 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
         distChangeLaneSafe();
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
         const bool pastStart =
-            !mpGVehicle || mpGVehicle->startSection() != index.mpRoad || mrCurrDistanceInRoad > half + vdv::m2p(2);
-        GLane* lane = vdv::laneOnLink(index, mLaneNumber);
+            !mpGVehicle || mpGVehicle->startSection() != index.mpRoad || mMotion.distanceInRoad() > half + vdv::m2p(2);
+        GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
         if (pastStart && distToEnd(false) <= vdv::m2p(1000) && distToGDCP(index) < 0 && lane &&
             lane->virtualLaneCount() > 0 && changeVirtualLaneFreely(index)) {
-            if (mFollowingType == Following && mrCurrSpeed > mrLaneMaxSpeed)
+            if (mFollowingType == Following && mMotion.speed() > mrLaneMaxSpeed)
                 setFollowingType(ClosingInGently, 0);
             return;
         }
@@ -683,7 +683,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     if (apply && result != -1 && !applyJudgedFollowingType(result))
         setFollowingType(result, 0);
     // Faster than the lane allows: close in gently.
-    if (mFollowingType == Following && mrCurrSpeed > mrLaneMaxSpeed)
+    if (mFollowingType == Following && mMotion.speed() > mrLaneMaxSpeed)
         setFollowingType(ClosingInGently, 0);
 }
 
@@ -731,7 +731,7 @@ double closingTime(double gap, double speedBehind, double v)
 
 bool sharedLane(VehicleDriving& d, RoadAndSegmIndex& index)
 {
-    GLane* lane = laneOnLink(index, d.mLaneNumber);
+    GLane* lane = laneOnLink(index, d.motion().laneNumber());
     return lane && lane->laneRecord() && lane->laneRecord()->actionType == gSpecialWords.mMixedLaneAlt;
 }
 
@@ -743,10 +743,10 @@ namespace vdv {
 struct StripSituation
 {
     StripSituation(VehicleDriving& d, RoadAndSegmIndex& index)
-        : vn(d.mVirtualNeighborVehicle), i(d.mVirtualLaneIndex), motor(d.isMotor()), v(d.mrCurrSpeed),
+        : vn(d.mVirtualNeighborVehicle), i(d.mVirtualLaneIndex), motor(d.isMotor()), v(d.motion().speed()),
           vdes(d.desirSpeed(Default)), len(d.mpVehicle ? d.mpVehicle->mLength : 0)
     {
-        GLane* lane = laneOnLink(index, d.mLaneNumber);
+        GLane* lane = laneOnLink(index, d.motion().laneNumber());
         n = lane ? lane->virtualLaneCount() : 0;
         vF = vn.mpFront ? speedOf(vn.mpFront) : vn.mSpeedFront.load();
     }
@@ -785,7 +785,7 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
     }
     // 4. Getting ready to turn.
     GLink* link = castRoadToGLink(index.mpRoad);
-    GLane* lane = vdv::laneOnLink(index, mLaneNumber);
+    GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
     if (!motor && toEnd < vdv::m2p(50) && link && lane && link->mlToGConnector.size() >= 2) {
         if (mVirtualLaneIndex == 1 && vdv::isPedestrian(vn.mpRFront))
             return true;
@@ -1041,7 +1041,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
 
 bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
 {
-    if (isMotor() || mChangingTrace.mlPoint.isEmpty() || mChangingTrace.mTraceKind != Trace::LaneChange ||
+    if (isMotor() || mLaneChanger.trace().mlPoint.isEmpty() || mLaneChanger.trace().mTraceKind != Trace::LaneChange ||
         mIndexOfSegmInTrace < 2)
         return false;
     const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
@@ -1056,18 +1056,18 @@ bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
 
 void VehicleDriving::dismissChangeVirtualLane()
 {
-    Trace& trace = mChangingTrace;
+    Trace& trace = mLaneChanger.trace();
     const int m = trace.mlPoint.size();
     const int p = mIndexOfSegmInTrace;
     if (p < 0 || p > m / 3 || p + 1 >= m || mVirtualLaneIndex < 0)
         return;
     const RoadAndSegmIndex index = roadAndSegm();
-    GLane* lane = vdv::laneOnLink(index, mLaneNumber);
+    GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
     const VirtualLane* strip = lane ? lane->virtualLane(mVirtualLaneIndex) : nullptr;
     if (!strip || strip->mlPoint.size() < 2)
         return;
     // 1. The point back on the own strip, as far along as the trace has come.
-    const double along = mrCurrDistanceInRoad + QLineF(trace.mlPoint.first(), trace.mlPoint.at(p)).length();
+    const double along = mMotion.distanceInRoad() + QLineF(trace.mlPoint.first(), trace.mlPoint.at(p)).length();
     QPointF back;
     int backIndex = -1;
     if (!mGeometryTools.getPointAndIndexByPointAndDist(strip->mlPoint.first(), along, strip->mlPoint, back,

@@ -235,7 +235,7 @@ void VehicleDrivingManagerTask::removeVehiFromMem(long nowMs, int maxIntervalSec
         if (!driving || !record || record->mId < 0 || vehicle->isStarted())
             continue;
         const long stoppedAt = vehicle->simuTimeOnStop();
-        if (stoppedAt <= 0 || driving->mrVehiDrivDistance <= minDistance)
+        if (stoppedAt <= 0 || driving->motion().drivenDistance() <= minDistance)
             continue;
         if ((nowMs - stoppedAt) / 1000 <= maxIntervalSeconds + 10)
             continue;

@@ -284,11 +284,11 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
     driving->initalSpeed(front ? std::min(front->currSpeed(), driving->desirSpeed(Default)) : -1);
     const QList<QPointF>* centre = lane->centerPoints();
     if (virtualLane && !virtualLane->mlPoint.isEmpty()) {
-        driving->mrX = virtualLane->mlPoint.first().x();
-        driving->mrY = virtualLane->mlPoint.first().y();
+        driving->motion().setX(virtualLane->mlPoint.first().x());
+        driving->motion().setY(virtualLane->mlPoint.first().y());
     } else if (centre && !centre->isEmpty()) {
-        driving->mrX = centre->first().x();
-        driving->mrY = centre->first().y();
+        driving->motion().setX(centre->first().x());
+        driving->motion().setY(centre->first().y());
     }
     RoadAndSegmIndex position = driving->roadAndSegm();
     driving->calcAngle(position);

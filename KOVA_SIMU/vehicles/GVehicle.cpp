@@ -121,7 +121,7 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
     if (!connector)
         return;
     VehicleDriving* d = mpVehicleDriving;
-    d->mCurrRoadId = connector->id();
+    d->motion().setRoadId(connector->id());
     d->motion().change([&](RoadAndSegmIndex& p) {
         p = RoadAndSegmIndex();
         p.mpRoad = connector;
@@ -130,8 +130,8 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
             p.mpVirtualLaneConnector = laneConnector->virtualLaneConnector(d->mVirtualLaneIndex);
     });
     d->mrCurrRoadLength = connector->length();
-    d->mrVehiDrivDistance = fromLink ? fromLink->length() : 0;
-    d->mrCurrDistanceInRoad = 0;
+    d->motion().setDrivenDistance(fromLink ? fromLink->length() : 0);
+    d->motion().setDistanceInRoad(0);
     d->mrStartBatch = 0;
     {
         RoadAndSegmIndex index = currentPosition();
@@ -141,8 +141,8 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
     const bool alongVirtualLine = virtualLine && !virtualLine->mlPoint.isEmpty();
     if (alongVirtualLine || !laneConnector->centerPoints().isEmpty()) {
         const QPointF start = alongVirtualLine ? virtualLine->mlPoint.first() : laneConnector->centerPoints().first();
-        d->mrX = start.x();
-        d->mrY = start.y();
+        d->motion().setX(start.x());
+        d->motion().setY(start.y());
     }
     setZValue(connector->zValue() + 0.001);
     {
@@ -152,7 +152,7 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
     }
     mbQueued = false;
     mbStarted = false;
-    setPos(d->mrX, d->mrY);
+    setPos(d->motion().x(), d->motion().y());
 }
 
 void GVehicle::initVehicleDriving()
@@ -162,13 +162,13 @@ void GVehicle::initVehicleDriving()
 
     // 1. A fresh start on the link.
     d->recorder().clearPassages();
-    d->mCurrRoadId = link ? link->id() : 0;
+    d->motion().setRoadId(link ? link->id() : 0);
     d->motion().change([&](RoadAndSegmIndex& p) {
         p = RoadAndSegmIndex();
         p.mpRoad = mpStartLink;
     });
-    d->mrVehiDrivDistance = 0;
-    d->mrCurrDistanceInRoad = 0;
+    d->motion().setDrivenDistance(0);
+    d->motion().setDistanceInRoad(0);
     d->mrStartBatch = 0;
     d->mrStartSimuTime = 0;
     d->mrStepSimuTime = 0;
@@ -235,7 +235,7 @@ void GVehicle::initVehicleDriving()
             }
             if (laneIndex < 0 || laneIndex >= n)
                 laneIndex = int((id % n + n) % n);
-            d->mLaneNumber = laneIndex;
+            d->motion().setLaneNumber(laneIndex);
 
             // 7. Position within a shared or non-motor lane.
             GLane* chosen = lanes.at(laneIndex);
@@ -265,8 +265,8 @@ void GVehicle::initVehicleDriving()
             // 8. Position at the lane's start.
             const QList<QPointF>* centre = chosen->centerPoints();
             if (centre && !centre->isEmpty()) {
-                d->mrX = centre->first().x();
-                d->mrY = centre->first().y();
+                d->motion().setX(centre->first().x());
+                d->motion().setY(centre->first().y());
             }
             d->motion().change([&](RoadAndSegmIndex& p) {
                 p.mpLane = chosen;
@@ -283,7 +283,7 @@ void GVehicle::initVehicleDriving()
         }
         mbQueued = false;
         mbStarted = false;
-        setPos(d->mrX, d->mrY);
+        setPos(d->motion().x(), d->motion().y());
     }
 
     // 9. Per-trip fields.
@@ -326,22 +326,22 @@ void GVehicle::startDriving()
         return;
     // The start time of the run through the network; nothing driven yet.
     d->mrStartSimuTime = RunConstants::simuTimeMs();
-    d->mrVehiDrivDistance = 0;
-    d->mrCurrDistanceInRoad = 0;
+    d->motion().setDrivenDistance(0);
+    d->motion().setDistanceInRoad(0);
     // Registered on its start link.
     gVehicleSupervisor.put(this, mpStartLink, true);
     // 3. Position at the start of the lane.
     if (GLane* lane = laneAtNumber()) {
         const QList<QPointF>* centre = lane->centerPoints();
         if (centre && !centre->isEmpty()) {
-            d->mrX = centre->first().x();
-            d->mrY = centre->first().y();
+            d->motion().setX(centre->first().x());
+            d->motion().setY(centre->first().y());
         }
     }
     if (mpStartLink && mpStartLink->isLink())
         if (GLink* link = runimage::gLink(mpStartLink->castToLink()))
             setZValue(link->zValue());
-    setPos(d->mrX, d->mrY);
+    setPos(d->motion().x(), d->motion().y());
     // The toolkit scene belongs to the GUI thread: from there the vehicle goes in at once; the
     // driving threads announce it through the registry, whose signal reaches the GUI thread.
     if (!scene() && gpScene && gpScene->scene()) {
@@ -386,7 +386,7 @@ void GVehicle::driving()
     bool valid;
     if (position.mpRoad->isLink()) {
         ILink* link = position.mpRoad->castToLink();
-        valid = link && d->mLaneNumber >= 0 && d->mLaneNumber < link->laneCount();
+        valid = link && d->motion().laneNumber() >= 0 && d->motion().laneNumber() < link->laneCount();
     } else {
         valid = position.mpLaneConnector != nullptr;
     }
@@ -458,19 +458,19 @@ void GVehicle::recordTrace()
     const double scale = RunConstants::scale();
     const RoadAndSegmIndex position = currentPosition();
     t.mSimuTime = d->mrStepSimuTime;
-    t.mSpeed = d->mrCurrSpeed;
-    t.mAcce = d->mrAcce;
-    t.mDrivDistance = d->mrVehiDrivDistance;
-    t.mX = float(d->mrX);
-    t.mY = float(d->mrY);
+    t.mSpeed = d->motion().speed();
+    t.mAcce = d->motion().acceleration();
+    t.mDrivDistance = d->motion().drivenDistance();
+    t.mX = float(d->motion().x());
+    t.mY = float(d->motion().y());
     t.mZ = float(d->mrV3z);
-    t.mXMetre = float(d->mrX * scale);
-    t.mYMetre = float(-d->mrY * scale);
+    t.mXMetre = float(d->motion().x() * scale);
+    t.mYMetre = float(-d->motion().y() * scale);
     t.mZMetre = float(d->mrV3z * scale);
     t.mAngle = d->mrAngle;
     t.mAngle2 = d->mrDirectionAngle;
     t.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
-    t.mRoadId = d->mCurrRoadId;
+    t.mRoadId = d->motion().roadId();
     t.mBatchNumber = mCurrBatchNumber;
     t.mTracingType = d->mTracingType;
     t.mFollowingType = d->mFollowingType;
@@ -560,11 +560,11 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
         int index = -1;
         if (d->mGeometryTools.getPointAndIndexByPointAndDist(centre->first(), dist, *centre, point, index)) {
             GLane* left = laneAtNumber();
-            d->mLaneNumber = laneNumber;
-            d->mrX = point.x();
-            d->mrY = point.y();
-            d->mrCurrDistanceInRoad = dist;
-            d->mrVehiDrivDistance = dist;
+            d->motion().setLaneNumber(laneNumber);
+            d->motion().setX(point.x());
+            d->motion().setY(point.y());
+            d->motion().setDistanceInRoad(dist);
+            d->motion().setDrivenDistance(dist);
             d->mrCurrDistanceInSegment = distanceInSegment(*centre, index, dist);
             d->motion().change([&](RoadAndSegmIndex& p) {
                 p.mpLane = lane;
@@ -615,15 +615,15 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
         QPointF point;
         int index = -1;
         if (d->mGeometryTools.getPointAndIndexByPointAndDist(centre.first(), dist, centre, point, index)) {
-            d->mLaneNumber = laneNumber;
+            d->motion().setLaneNumber(laneNumber);
             d->motion().change([&](RoadAndSegmIndex& p) {
                 p.mSegmIndex = index;
                 p.mpLaneConnector = chosen;
             });
-            d->mrX = point.x();
-            d->mrY = point.y();
-            d->mrCurrDistanceInRoad = dist;
-            d->mrVehiDrivDistance += dist;
+            d->motion().setX(point.x());
+            d->motion().setY(point.y());
+            d->motion().setDistanceInRoad(dist);
+            d->motion().setDrivenDistance(d->motion().drivenDistance() + (dist));
             d->mrCurrDistanceInSegment = distanceInSegment(centre, index, dist);
             d->mrV3z = heightInSegment(chosen->centerBreakPoint3Ds(), index, d->mrCurrDistanceInSegment);
             setPos(point);

@@ -232,7 +232,7 @@ void* GVehicle::road()
 
 long GVehicle::roadId()
 {
-    return mpVehicleDriving ? mpVehicleDriving->mCurrRoadId.load() : 0;
+    return mpVehicleDriving ? mpVehicleDriving->motion().roadId() : 0;
 }
 
 ISection* GVehicle::section()
@@ -265,7 +265,7 @@ GLane* GVehicle::laneAtNumber() const
     ISection* road = currentPosition().mpRoad;
     if (!road || !road->isLink())
         return nullptr;
-    return laneNumbered(road, mpVehicleDriving->mLaneNumber);
+    return laneNumbered(road, mpVehicleDriving->motion().laneNumber());
 }
 
 ILaneObject* GVehicle::laneObj(GLane*& lane, GLaneConnector*& laneConnector)
@@ -275,7 +275,7 @@ ILaneObject* GVehicle::laneObj(GLane*& lane, GLaneConnector*& laneConnector)
     if (!position.mpRoad)
         return nullptr;
     if (position.mpRoad->isLink()) {
-        lane = laneNumbered(position.mpRoad, mpVehicleDriving->mLaneNumber);
+        lane = laneNumbered(position.mpRoad, mpVehicleDriving->motion().laneNumber());
         return lane;
     }
     laneConnector = position.mpLaneConnector;
@@ -359,21 +359,21 @@ QPointF GVehicle::pos(UnitOfMeasure unit)
 {
     if (!mpVehicleDriving)
         return QPointF();
-    return NetUnits::toUnit(QPointF(mpVehicleDriving->mrX, mpVehicleDriving->mrY), unit);
+    return NetUnits::toUnit(QPointF(mpVehicleDriving->motion().x(), mpVehicleDriving->motion().y()), unit);
 }
 
 QPointF GVehicle::vertPoint() const
 {
     if (!mpVehicleDriving)
         return QPointF();
-    if (!mpVehicleDriving->mChangingTrace.mlPoint.isEmpty())
-        return mpVehicleDriving->mChangingTrace.mVertPoint;
-    return QPointF(mpVehicleDriving->mrX, mpVehicleDriving->mrY);
+    if (!mpVehicleDriving->laneChanger().trace().mlPoint.isEmpty())
+        return mpVehicleDriving->laneChanger().trace().mVertPoint;
+    return QPointF(mpVehicleDriving->motion().x(), mpVehicleDriving->motion().y());
 }
 
 double GVehicle::zValue(UnitOfMeasure unit)
 {
-    return mpVehicleDriving ? inUnit(mpVehicleDriving->mrZ, unit) : 0;
+    return mpVehicleDriving ? inUnit(mpVehicleDriving->motion().z(), unit) : 0;
 }
 
 double GVehicle::v3z()

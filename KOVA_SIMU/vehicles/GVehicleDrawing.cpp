@@ -230,7 +230,7 @@ QColor GVehicle::bodyColor() const
         if (it != gNetDisplayConfig.mVehicle_DiyColor_VehicleType.constEnd())
             colour = QColor(it.value());
     } else if (rule == QObject::tr("按车辆速度")) {
-        const double kmh = NetUnits::pixelsToMetres(mpVehicleDriving->mrCurrSpeed) * 3.6;
+        const double kmh = NetUnits::pixelsToMetres(mpVehicleDriving->motion().speed()) * 3.6;
         colour = QColor(
             NetDisplayConfig::interpHtmlColor(gNetDisplayConfig.mVehicle_DiyColor_Speed, kmh,
                                               gNetDisplayConfig.mbVehicle_DiyColor_Speed_Interpolation_DispOrNot));
@@ -246,8 +246,8 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     VehicleDriving* d = mpVehicleDriving;
     if (!painter || !mpVehicle || !d || gNetDisplayConfig.mbVehicle_HideOrNot || !mbStarted)
         return;
-    setZValue(d->mrZ + 0.011);
-    setPos(d->mrX, d->mrY);
+    setZValue(d->motion().z() + 0.011);
+    setPos(d->motion().x(), d->motion().y());
     const bool pluginHooks = pluginDrawsToo();
     if (pluginHooks) {
         double rotationAngle = d->mrAngle;
@@ -298,7 +298,7 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
         }
     }
 
-    if (drawMarker && d->mDifferToTargetLaneNumber != 0 && d->mChangingTrace.mTraceKind != 3) {
+    if (drawMarker && d->laneChanger().targetLaneDiff() != 0 && d->laneChanger().trace().mTraceKind != 3) {
         const double r = px(isMotor() ? 0.8 : 0.4);
         QColor inner(Qt::yellow);
         QColor outer(Qt::darkYellow);

@@ -110,7 +110,7 @@ long VehicleSupervisor::sectionKey(GVehicle* vehicle)
     const RoadAndSegmIndex position = positionOf(vehicle);
     if (!position.mpRoad)
         return 0;
-    const long id = vehicle->driver()->mCurrRoadId;
+    const long id = vehicle->driver()->motion().roadId();
     return position.mpRoad->isLink() ? id : id + kConnectorKeyOffset;
 }
 
@@ -124,17 +124,17 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
     if (!d)
         return;
     const RoadAndSegmIndex position = positionOf(vehicle);
-    if (!position.mpRoad || d->mCurrRoadId == 0)
+    if (!position.mpRoad || d->motion().roadId() == 0)
         return;
     remove(vehicle, true);
 
     long key;
     if (!position.mpRoad->isLink()) {
-        key = d->mCurrRoadId + kConnectorKeyOffset;
+        key = d->motion().roadId() + kConnectorKeyOffset;
         markLaneConnectorChanged(position.mpLaneConnector);
     } else {
-        key = d->mCurrRoadId;
-        markLaneChanged(laneAt(position.mpRoad, d->mLaneNumber));
+        key = d->motion().roadId();
+        markLaneChanged(laneAt(position.mpRoad, d->motion().laneNumber()));
     }
     {
         std::unique_lock<std::shared_mutex> lock(mSectionLock);
@@ -171,9 +171,9 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
     VehiPassingSection passing;
     passing.mVehicleId = vehicle->id();
     passing.mpSection = enteredSection;
-    passing.mDrivDistanceAtEntry = d->mrVehiDrivDistance;
+    passing.mDrivDistanceAtEntry = d->motion().drivenDistance();
     passing.mOrder = simuTimeMs();
-    passing.mDistInRoadAtEntry = d->mrCurrDistanceInRoad;
+    passing.mDistInRoadAtEntry = d->motion().distanceInRoad();
     d->recorder().addPassage(passing);
 }
 
@@ -188,7 +188,7 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
     const long t = simuTimeMs();
     long key;
     if (!position.mpRoad->isLink()) {
-        key = d->mCurrRoadId + kConnectorKeyOffset;
+        key = d->motion().roadId() + kConnectorKeyOffset;
         GLaneConnector* lc = position.mpLaneConnector;
         GConnector* connector = lc ? lc->gConnector() : nullptr;
         {
@@ -202,13 +202,13 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
         }
         markLaneConnectorChanged(lc);
     } else {
-        key = d->mCurrRoadId;
+        key = d->motion().roadId();
         ILink* link = position.mpRoad->castToLink();
         {
             std::unique_lock<std::shared_mutex> lock(mListLock);
             takeOutOfLinkLists(vehicle, position.mpRoad, link ? link->id() : 0);
         }
-        markLaneChanged(laneAt(position.mpRoad, d->mLaneNumber));
+        markLaneChanged(laneAt(position.mpRoad, d->motion().laneNumber()));
     }
     {
         std::unique_lock<std::shared_mutex> lock(mSectionLock);
@@ -224,7 +224,7 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
         d->mrLeaveTime = t;
     if (VehiPassingSection* last = d->recorder().lastPassage()) {
         last->mLeaveTime = t;
-        last->mDistInRoadAtLeave = d->mrCurrDistanceInRoad;
+        last->mDistInRoadAtLeave = d->motion().distanceInRoad();
     }
 }
 
@@ -338,7 +338,7 @@ void VehicleSupervisor::emptyKeepingStorage(QList<GVehicle*>& list)
 
 bool VehicleSupervisor::isFurtherAlong(GVehicle* a, GVehicle* b)
 {
-    return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
+    return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
 }
 
 void VehicleSupervisor::sortFrontFirst(QList<GVehicle*>& list)
@@ -757,13 +757,13 @@ void VehicleSupervisor::calcGVehicleOnLane()
             fresh.clear();
             for (GVehicle* v : onLink) {
                 const VehicleDriving* d = v->driver();
-                bool keep = d->mLaneNumber == index;
+                bool keep = d->motion().laneNumber() == index;
                 // A lane change that has switched the lane index keeps the vehicle in its old lane
                 // until two thirds of the trace.
                 if (!keep && d->mbLaneSwitchedOnTrace &&
-                    2 * d->mChangingTrace.mlPoint.size() / 3 > d->mIndexOfSegmInTrace)
-                    keep = (d->mTracingType == VehicleDriving::ToLeftLane && d->mLaneNumber - 1 == index) ||
-                           (d->mTracingType == VehicleDriving::ToRightLane && d->mLaneNumber + 1 == index);
+                    2 * d->laneChanger().trace().mlPoint.size() / 3 > d->mIndexOfSegmInTrace)
+                    keep = (d->mTracingType == VehicleDriving::ToLeftLane && d->motion().laneNumber() - 1 == index) ||
+                           (d->mTracingType == VehicleDriving::ToRightLane && d->motion().laneNumber() + 1 == index);
                 if (keep)
                     fresh.push_back(v);
             }
@@ -792,7 +792,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
             } else {
                 busy = true;
                 nearest.vehicle = list.constLast();
-                nearest.distance = list.constLast()->driver()->mrCurrDistanceInRoad;
+                nearest.distance = list.constLast()->driver()->motion().distanceInRoad();
             }
             *sceneLane.nearest = nearest;
             sceneLane.rebuiltIn = mLaneRebuilds;
@@ -902,7 +902,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
             } else {
                 allEmpty = false;
                 nearest.vehicle = list.constLast();
-                nearest.distance = list.constLast()->driver()->mrCurrDistanceInRoad;
+                nearest.distance = list.constLast()->driver()->motion().distanceInRoad();
             }
             mhLaneConnectorNearestToStart.insert(lc, nearest);
         }
@@ -1042,11 +1042,11 @@ GLane* VehicleSupervisor::laneListedOn(GVehicle* vehicle, bool& onLink)
     onLink = d && position.mpRoad && position.mpRoad->isLink();
     if (!onLink)
         return nullptr;
-    if (!hasSectionVehicles(d->mCurrRoadId)) {
+    if (!hasSectionVehicles(d->motion().roadId())) {
         remove(vehicle, false);
-        d->mCurrRoadId = position.mpRoad->id();
+        d->motion().setRoadId(position.mpRoad->id());
     }
-    return laneAt(position.mpRoad, d->mLaneNumber);
+    return laneAt(position.mpRoad, d->motion().laneNumber());
 }
 
 VehicleSupervisor::ListTables VehicleSupervisor::listTables() const
@@ -1152,7 +1152,7 @@ bool isVisible(GVehicle* v)
     if (v->isStarted())
         return true;
     VehicleDriving* d = v->driver();
-    return d && positionOf(v).mpRoad && d->mrVehiDrivDistance <= RunConstants::metresToPixels(20);
+    return d && positionOf(v).mpRoad && d->motion().drivenDistance() <= RunConstants::metresToPixels(20);
 }
 } // namespace
 

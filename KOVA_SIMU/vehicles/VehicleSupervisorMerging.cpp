@@ -84,7 +84,7 @@ void VehicleSupervisor::vehiclesInLaneConnectorToCross(CrossPointInfo* info, int
     for (GVehicle* c : *published) {
         if (!c->isStarted() || !c->driver())
             continue;
-        const double m = c->driver()->mrCurrDistanceInRoad;
+        const double m = c->driver()->motion().distanceInRoad();
         const double ahead = info->distance - m;
         if (ahead > 0 && ahead < bestBefore) {
             bestBefore = ahead;
@@ -114,7 +114,7 @@ GVehicle* VehicleSupervisor::vehicleInLaneConnectorToCross(CrossPointInfo* info,
     for (GVehicle* c : listed) {
         if (!c->isStarted() || !c->driver())
             continue;
-        const double m = c->driver()->mrCurrDistanceInRoad;
+        const double m = c->driver()->motion().distanceInRoad();
         const double gap = towardsFront ? m - info->distance : info->distance - m;
         if (gap > 0 && gap < best) {
             best = gap;

@@ -51,7 +51,7 @@ GLane* laneWithOffset(GVehicle* vehicle, const RoadAndSegmIndex& position, int o
     if (!link || !vehicle->driver())
         return nullptr;
     // The link's own lane list: no copy of it in every query.
-    const int index = vehicle->driver()->mLaneNumber + offset;
+    const int index = vehicle->driver()->motion().laneNumber() + offset;
     return index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
 }
 
@@ -153,7 +153,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     const QList<GVehicle*>& listed = listedOnLink ? laneList(listedLane, copy) : copy;
     if (!listed.contains(vehicle))
         return nullptr;
-    const bool traceMode = !d->mChangingTrace.mlPoint.isEmpty() && d->mChangingTrace.mTraceKind >= 1 &&
+    const bool traceMode = !d->laneChanger().trace().mlPoint.isEmpty() && d->laneChanger().trace().mTraceKind >= 1 &&
                            !d->recorder().pastTraces().isEmpty();
     // Only a search along the trace changes the list: it works on its own copy.
     QList<GVehicle*> traced;
@@ -165,7 +165,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
         traced.erase(std::remove_if(traced.begin(), traced.end(),
                                   [&](GVehicle* c) {
                                       const RoadAndSegmIndex p = vsq::positionOf(c);
-                                      return c == vehicle || c->driver()->mChangingTrace.mPointCount == 0 ||
+                                      return c == vehicle || c->driver()->laneChanger().trace().mPointCount == 0 ||
                                              !p.mpRoad || p.mpRoad->isLink() != ownIsLink;
                                   }),
                      traced.end());
@@ -284,14 +284,14 @@ GVehicle* VehicleSupervisor::distanceInSameLaneConnectorFront(GVehicle* vehicle,
     if (index >= 0 && index < list.size() && list.at(index) == vehicle) {
         if (index > 0) {
             found = list.at(index - 1);
-            dist = found->driver()->mrCurrDistanceInRoad - own;
+            dist = found->driver()->motion().distanceInRoad() - own;
         }
     } else {
         // A stale index: bisect for the boundary between the vehicles ahead and the others.
         int lo = 0, hi = list.size();
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (list.at(mid)->driver()->mrCurrDistanceInRoad - own > 0)
+            if (list.at(mid)->driver()->motion().distanceInRoad() - own > 0)
                 lo = mid + 1;
             else
                 hi = mid;
@@ -299,7 +299,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneConnectorFront(GVehicle* vehicle,
         for (int i = lo - 1; i >= 0 && !found; --i)
             if (list.at(i) != vehicle && vsq::onConnector(vsq::positionOf(list.at(i)))) {
                 found = list.at(i);
-                dist = found->driver()->mrCurrDistanceInRoad - own;
+                dist = found->driver()->motion().distanceInRoad() - own;
             }
     }
     if (found || !crossSections)
@@ -372,7 +372,7 @@ GVehicle* frontOf(const QList<GVehicle*>& list, LanePositions& at, double p, dou
     const auto bound = std::partition_point(list.begin(), list.end(), [&](GVehicle* c) { return at.of(c) > p; });
     for (int i = int(bound - list.begin()) - 1; i >= 0; --i) {
         GVehicle* c = list.at(i);
-        const int kind = c->driver()->mChangingTrace.mTraceKind;
+        const int kind = c->driver()->laneChanger().trace().mTraceKind;
         if (kind == 3 || kind == 4)
             continue;
         dist = c->driver()->distToStartPoint(false, true) - p;
@@ -409,7 +409,7 @@ GVehicle* rearOf(const QList<GVehicle*>& list, LanePositions& at, double p, GVeh
 {
     auto measured = [&](GVehicle* c) {
         const double m = at.of(c);
-        return m < 0 ? c->driver()->mrCurrDistanceInRoad.load() : m;
+        return m < 0 ? c->driver()->motion().distanceInRoad() : m;
     };
     const auto bound = std::partition_point(list.begin(), list.end(), [&](GVehicle* c) { return measured(c) >= p; });
     for (auto it = bound; it != list.end(); ++it) {
@@ -678,7 +678,7 @@ GVehicle* VehicleSupervisor::vehicleInLaneConnectorToPoint(GLaneConnector* laneC
     for (GVehicle* c : listed) {
         if (!c->isStarted())
             continue;
-        const double m = c->driver()->mrCurrDistanceInRoad;
+        const double m = c->driver()->motion().distanceInRoad();
         const double gap = towardsFront ? m - p : p - m;
         if (gap > 0 && gap < best) {
             best = gap;

@@ -409,13 +409,13 @@ void RunController::refreshVehicles(bool turnItems)
                 vehicle->setVisible(true);
             }
             if (driving) {
-                const QPointF position(driving->mrX, driving->mrY);
+                const QPointF position(driving->motion().x(), driving->motion().y());
                 // Vehicles out of sight keep their old item position.
                 if (visible.contains(position) || visible.intersects(vehicle->boundingPolygon().boundingRect())) {
                     vehicle->setPos(position);
-                    vehicle->setZValue(driving->mrZ + 0.011);
+                    vehicle->setZValue(driving->motion().z() + 0.011);
                     if (turnItems && !vehicle->dynaInfo())
-                        vehicle->setRotation(driving->mrAngle);
+                        vehicle->setRotation(driving->angle());
                 }
             }
             ++running;

@@ -81,7 +81,7 @@ protected:
         Vehicle::generId = id - 1;
         GVehicle* v = gGVehicleMemPool.acquire();
         v->init(mpLink, new Vehicle());
-        v->driver()->mrVehiDrivDistance = metres / 2;
+        v->driver()->motion().setDrivenDistance(metres / 2);
         mLine->mlBus.append(v);
         mBuses.append(v);
         return v;

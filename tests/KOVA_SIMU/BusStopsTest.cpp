@@ -188,7 +188,7 @@ protected:
         mVehicles.append(bus);
         bus->vehicleRecord()->mLength = NetUnits::metresToPixels(12);
         VehicleDriving* d = bus->driver();
-        d->mLaneNumber = 0;
+        d->motion().setLaneNumber(0);
         bus->startDriving();
         d->motion().change([&](RoadAndSegmIndex& p) {
             p.mpLane = lane(0);
@@ -224,12 +224,12 @@ TEST_F(BusStopsTest, ABusDwellsAtARoadsideStationForItsPassengersAndLeaves)
     EXPECT_EQ(d->busStop().visits().first()->mpBusStation, s);
 
     ASSERT_TRUE(stepUntil(bus, [&] { return d->busStop().visits().first()->mState == 2; }))
-        << "the bus never arrived; it is at " << d->mrCurrDistanceInRoad;
+        << "the bus never arrived; it is at " << d->motion().distanceInRoad();
     const EnteringBusStation* visit = d->busStop().visits().first();
     const double arrival = visit->mArrivalTime;
     const double half = NetUnits::metresToPixels(6);
-    EXPECT_GT(d->mrCurrDistanceInRoad - half, s->distance()) << "stands inside the station";
-    EXPECT_LE(d->mrCurrDistanceInRoad + half, s->distance() + s->length());
+    EXPECT_GT(d->motion().distanceInRoad() - half, s->distance()) << "stands inside the station";
+    EXPECT_LE(d->motion().distanceInRoad() + half, s->distance() + s->length());
     EXPECT_LT(d->currSpeedValue(), NetUnits::metresToPixels(0.5));
     ASSERT_EQ(mPlugin.mRecorder.mArrivals.size(), 1);
     EXPECT_EQ(mPlugin.mRecorder.mArrivals.first(), mLine->busStationLine(s));
@@ -264,7 +264,7 @@ TEST_F(BusStopsTest, ABusDwellsAtARoadsideStationForItsPassengersAndLeaves)
     // It drives on past the station and does not stop there again.
     const double end = s->distance() + s->length();
     ASSERT_TRUE(stepUntil(
-        bus, [&] { return d->mrCurrDistanceInRoad - half > end || !bus->isStarted(); }, 600));
+        bus, [&] { return d->motion().distanceInRoad() - half > end || !bus->isStarted(); }, 600));
     EXPECT_EQ(mPlugin.mRecorder.mArrivals.size(), 1);
     EXPECT_EQ(d->busStop().visits().size(), 2);
 
@@ -317,8 +317,8 @@ TEST_F(BusStopsTest, TheStopNeedsTheStationsLaneAndTheWholeBusInside)
     // The centre must be more than half the length (6 m) past the station's start.
     for (const Case& c : {Case{1, 115, false}, Case{0, 105, false}, Case{0, 106.5, true}}) {
         SCOPED_TRACE(testing::Message() << "lane " << c.lane << " at " << c.centreMetres);
-        d->mLaneNumber = c.lane;
-        d->mrCurrDistanceInRoad = NetUnits::metresToPixels(c.centreMetres);
+        d->motion().setLaneNumber(c.lane);
+        d->motion().setDistanceInRoad(NetUnits::metresToPixels(c.centreMetres));
         d->serveBusStop();
         EXPECT_EQ(d->busStop().visits().first()->mState == 2, c.arrives);
         EXPECT_EQ(mPlugin.mRecorder.mArrivals.size(), c.arrives ? 1 : 0);
@@ -332,11 +332,11 @@ TEST_F(BusStopsTest, ABusOnAnotherLaneDoesNotStop)
     VehicleDriving* d = bus->driver();
     // The station's lane is closed to it, so that it stays on its own lane.
     mPlugin.mRecorder.mClosedLanes = {0};
-    d->mLaneNumber = 1;
+    d->motion().setLaneNumber(1);
     d->motion().change([&](RoadAndSegmIndex& p) { p.mpLane = lane(1); });
     const double end = s->distance() + s->length();
     ASSERT_TRUE(stepUntil(
-        bus, [&] { return d->mrCurrDistanceInRoad > end; }, 600));
+        bus, [&] { return d->motion().distanceInRoad() > end; }, 600));
     EXPECT_TRUE(mPlugin.mRecorder.mArrivals.isEmpty());
     EXPECT_EQ(d->busStop().visits().size(), 1);
     EXPECT_EQ(d->busStop().visits().first()->mState, 1);
@@ -347,11 +347,11 @@ TEST_F(BusStopsTest, ABusOnAnotherLaneChangesToTheStationLaneAndStops)
     GBusStation* s = station(100, 30, 5, 30, 2, 3);
     GVehicle* bus = startedBus(10);
     VehicleDriving* d = bus->driver();
-    d->mLaneNumber = 1;
+    d->motion().setLaneNumber(1);
     d->motion().change([&](RoadAndSegmIndex& p) { p.mpLane = lane(1); });
     const double end = s->distance() + s->length();
     ASSERT_TRUE(stepUntil(
-        bus, [&] { return !mPlugin.mRecorder.mArrivals.isEmpty() || d->mrCurrDistanceInRoad > end; }, 600));
+        bus, [&] { return !mPlugin.mRecorder.mArrivals.isEmpty() || d->motion().distanceInRoad() > end; }, 600));
     EXPECT_EQ(d->laneNumber(), 0);
     EXPECT_EQ(mPlugin.mRecorder.mArrivals.size(), 1);
 }
@@ -379,9 +379,9 @@ protected:
         QPointF point;
         int segment = 0;
         ASSERT_TRUE(lane(0)->getPointAndIndexByDist(NetUnits::metresToPixels(metres), point, segment));
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = NetUnits::metresToPixels(metres);
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        d->motion().setDistanceInRoad(NetUnits::metresToPixels(metres));
         d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
     }
     // Distance of p from the polyline.
@@ -413,13 +413,13 @@ TEST_F(BusBayTest, TheBayPathRunsFromTheLaneThroughTheStoppingPointBackToTheLane
         VehicleDriving* d = bus->driver();
         d->toBusStation(s);
         ASSERT_EQ(d->tracingType(), 7);
-        const Trace& trace = d->mChangingTrace;
+        const Trace& trace = d->laneChanger().trace();
         EXPECT_EQ(trace.mTraceKind, Trace::IntoBusStation);
         EXPECT_TRUE(d->mbChangingTracingType);
         ASSERT_GE(trace.mlPoint.size(), 3);
         EXPECT_GT(trace.mLength, NetUnits::metresToPixels(30));
         const QList<QPointF> centre = *lane(0)->centerPoints();
-        EXPECT_LT(QLineF(trace.mlPoint.first(), QPointF(d->mrX, d->mrY)).length(), 1e-6) << "starts at the bus";
+        EXPECT_LT(QLineF(trace.mlPoint.first(), QPointF(d->motion().x(), d->motion().y())).length(), 1e-6) << "starts at the bus";
         QPointF exit;
         ASSERT_TRUE(lane(0)->getPointByDist(NetUnits::metresToPixels(100 + 20 + 10), exit));
         EXPECT_LT(QLineF(trace.mlPoint.last(), exit).length(), 1e-6) << "ends 10 m past the bay on the lane";
@@ -454,7 +454,7 @@ TEST_F(BusBayTest, ABayShorterThanTheEntryPointGivesAPathToItsEndWithOneHeightFr
     gbIs3DwWidgetVehicleVector = true;
     bus->driver()->toBusStation(s);
     gbIs3DwWidgetVehicleVector = was3D;
-    const Trace& trace = bus->driver()->mChangingTrace;
+    const Trace& trace = bus->driver()->laneChanger().trace();
     ASSERT_EQ(bus->driver()->tracingType(), 7);
     double nearest = 1e9;
     for (const QPointF& p : trace.mlPoint)
@@ -476,14 +476,14 @@ TEST_F(BusBayTest, NoPathOnceTheFrontIsInTheBaysLastEightMetresOrForARoadsideSta
     GVehicle* bus = startedBus(0);
     placeAt(bus, 100 + 20 - 3 - 6); // front 3 m before the end: 5 m into the last 8 m
     bus->driver()->toBusStation(s);
-    EXPECT_TRUE(bus->driver()->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_TRUE(bus->driver()->laneChanger().trace().mlPoint.isEmpty());
     EXPECT_EQ(bus->driver()->tracingType(), 0);
 
     s->setType(1);
     placeAt(bus, 80);
     bus->driver()->toBusStation(s);
     bus->driver()->outBusStation(s);
-    EXPECT_TRUE(bus->driver()->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_TRUE(bus->driver()->laneChanger().trace().mlPoint.isEmpty());
 }
 
 TEST_F(BusBayTest, TheExitPathAloneLeavesTheBayTwoMetresBeforeItsEnd)
@@ -494,17 +494,17 @@ TEST_F(BusBayTest, TheExitPathAloneLeavesTheBayTwoMetresBeforeItsEnd)
     VehicleDriving* d = bus->driver();
     d->outBusStation(s);
     ASSERT_EQ(d->tracingType(), 8);
-    EXPECT_EQ(d->mChangingTrace.mTraceKind, Trace::OutOfBusStation);
-    ASSERT_GE(d->mChangingTrace.mlPoint.size(), 2);
+    EXPECT_EQ(d->laneChanger().trace().mTraceKind, Trace::OutOfBusStation);
+    ASSERT_GE(d->laneChanger().trace().mlPoint.size(), 2);
     QPointF start;
     int index = -1;
     GeometryTools tools;
     ASSERT_TRUE(tools.getPointAndIndexByPointAndDist(s->bayCenterLine().first(), NetUnits::metresToPixels(18),
                                                      s->bayCenterLine(), start, index));
-    EXPECT_LT(QLineF(d->mChangingTrace.mlPoint.first(), start).length(), 1e-6);
+    EXPECT_LT(QLineF(d->laneChanger().trace().mlPoint.first(), start).length(), 1e-6);
     QPointF exit;
     ASSERT_TRUE(lane(0)->getPointByDist(NetUnits::metresToPixels(130), exit));
-    EXPECT_LT(QLineF(d->mChangingTrace.mlPoint.last(), exit).length(), 1e-6);
+    EXPECT_LT(QLineF(d->laneChanger().trace().mlPoint.last(), exit).length(), 1e-6);
 }
 
 TEST_F(BusBayTest, ABusDwellsInTheBayAndIsBackOnItsLaneAfterThePath)
@@ -524,7 +524,7 @@ TEST_F(BusBayTest, ABusDwellsInTheBayAndIsBackOnItsLaneAfterThePath)
         << "never left the path";
     EXPECT_EQ(d->busStop().visits().last()->mState, 1);
     EXPECT_EQ(d->laneNumber(), 0);
-    EXPECT_GT(d->mrCurrDistanceInRoad, s->distance() + s->length());
+    EXPECT_GT(d->motion().distanceInRoad(), s->distance() + s->length());
 }
 
 } // namespace bus_stops_test

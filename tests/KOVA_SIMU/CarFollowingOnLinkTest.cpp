@@ -63,7 +63,7 @@ protected:
         VehicleDriving* d = v->driver();
         d->mrLaneMaxSpeed = 30;
         d->mrLaneMinSpeed = 0;
-        d->mrCurrSpeed = speed;
+        d->motion().setSpeed(speed);
         d->mrSubStepLength = 0.1;
         return v;
     }
@@ -95,12 +95,12 @@ TEST_F(CarFollowingOnLinkTest, TheLawSeesTheLeaderAsItDrives)
 
     // A leader 10 m long that waits to change lanes on a road of the follower's type: s0 = 0.8 * 10.
     leader->vehicleRecord()->mLength = 10;
-    leader->driver()->mDifferToTargetLaneNumber = 1;
+    leader->driver()->laneChanger().setTargetLaneDiff(1);
     EXPECT_NEAR(follower->driver()->calcAcce(mIndex), r(30, 9, 8), 1e-12);
     EXPECT_NEAR(follower->driver()->mFollowingState.stoppingDistance, 8, 1e-12);
 
     // A leader on a road that is neither this one nor the next is ignored: free road.
-    leader->driver()->mDifferToTargetLaneNumber = 0;
+    leader->driver()->laneChanger().setTargetLaneDiff(0);
     ILink* other = net()->createLink3D({QVector3D(0, 50, 0), QVector3D(300, 50, 0)}, 1);
     ASSERT_TRUE(other);
     leader->driver()->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = GLink::iToGLink(other); });
@@ -136,10 +136,10 @@ TEST_F(CarFollowingOnLinkTest, PressingTowardsTheTargetLaneAsksTheRearVehicleToY
         d->mNeighborVehicle.mDistLRear = row.rearGap;
         d->mNeighborVehicle.mpRRear = rightRear;
         d->mNeighborVehicle.mDistRRear = row.rearGap;
-        d->mDifferToTargetLaneNumber = row.diff;
+        d->laneChanger().setTargetLaneDiff(row.diff);
         // The law computes the safe lane-change distance: the distance to the end less half the
         // length (2.25 m) and one lane's 3.5 lengths (15.75 m); the car is placed to give it.
-        d->mrX = mLink->length() - (row.safeDistance + 18);
+        d->motion().setX(mLink->length() - (row.safeDistance + 18));
         d->calcAcce(mIndex);
         EXPECT_EQ(leftRear->driver()->mbYieldRequest.load(), row.leftYields);
         EXPECT_EQ(rightRear->driver()->mbYieldRequest.load(), row.rightYields);
@@ -222,9 +222,9 @@ TEST_F(CarFollowingOnLinkTest, AverageSpeedAhead)
     GVehicle* own = car(10);
     GVehicle* first = car(6);
     GVehicle* second = car(8);
-    own->driver()->mrX = 0;
-    first->driver()->mrX = 20;
-    second->driver()->mrX = 40;
+    own->driver()->motion().setX(0);
+    first->driver()->motion().setX(20);
+    second->driver()->motion().setX(40);
     own->driver()->mNeighborVehicle.mpFront = first;
     own->driver()->mNeighborVehicle.mDistFront = 15.5;
     first->driver()->mNeighborVehicle.mpFront = second;

@@ -129,8 +129,8 @@ protected:
         v->initLane(lane, dist, -1);
         VehicleDriving* d = v->driver();
         d->mpVehicle->mLength = length;
-        d->mrCurrSpeed = d->mrPrevSpeed = speed;
-        d->mrAcce = 0;
+        d->motion().setSpeed(d->mrPrevSpeed = speed);
+        d->motion().setAcceleration(0);
         return v;
     }
 
@@ -460,7 +460,7 @@ TEST_F(CautionsTest, AnUnsignalledJunctionIsAnnouncedWithin100Metres)
         checker.checkByTrackside(5000, v, out);
         ASSERT_EQ(out.size(), c.count);
         if (c.count == 1) {
-            const double d = mEntry->length() - v->driver()->mrCurrDistanceInRoad;
+            const double d = mEntry->length() - v->driver()->motion().distanceInRoad();
             EXPECT_EQ(out.first()->mSubKind, 7);
             EXPECT_EQ(out.first()->mGrade, 1);
             EXPECT_EQ(out.first()->mpEventObj, area);
@@ -543,11 +543,11 @@ protected:
         QPointF point;
         int segment = 0;
         EXPECT_TRUE(mOther->getPointAndIndexByDist(dist, point, segment));
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = dist;
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        d->motion().setDistanceInRoad(dist);
         d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
-        d->mrCurrSpeed = speed;
+        d->motion().setSpeed(speed);
         gVehicleSupervisor.calcGVehicleOnLaneConnector();
         return v;
     }
@@ -579,7 +579,7 @@ TEST_F(MergingCautionTest, AFirstCarBeforeASharpMergeIsWarnedOnlyWhenItArrivesWi
         const double E = c.front + mTurn->length(Default);
         GVehicle* v = carBeforeTheEnd(c.front, c.speed);
         // Within the case's own time to go, the other vehicle arrives about together.
-        other->driver()->mrCurrSpeed = c.speed > 2 ? (20.0 / (E / c.speed)) : 2;
+        other->driver()->motion().setSpeed(c.speed > 2 ? (20.0 / (E / c.speed)) : 2);
         CautionChecker checker;
         QList<Caution*> out;
         checker.checkByTrackside(4000, v, out);
@@ -776,7 +776,7 @@ TEST_F(CautionsTest, LaneChangeDistanceBeforeAZone)
                                           : checker.roadWorkCaution(0, v, roadWork(150, 30, 40), 100);
         checker.applyCaution(v, caution);
         v->v2xDynaInfo()->setCurrCaution(caution);
-        v->driver()->mDifferToTargetLaneNumber = c.lanesToChange;
+        v->driver()->laneChanger().setTargetLaneDiff(c.lanesToChange);
         double dist = 1e9;
         EXPECT_TRUE(v->driver()->re_calcChangeLaneSafeDist(dist));
         EXPECT_NEAR(dist, c.expected, 1e-6);
@@ -831,9 +831,9 @@ TEST_F(CautionsTest, AVehicleSlowsToTheLimitOfAnAccidentZoneWhileItPassesIt)
     d->mpCustomerSimulator = mLaneJudgement.customerSimulator();
     d->mpVehicle->mDesirSpeed = kmh(50);
     double fastestBefore = 0, fastestInside = 0;
-    for (int batch = 0; batch < 400 && d->getCurrRoad() == mEntry && d->mrCurrDistanceInRoad < 230; ++batch) {
+    for (int batch = 0; batch < 400 && d->getCurrRoad() == mEntry && d->motion().distanceInRoad() < 230; ++batch) {
         drive(v);
-        const double front = d->mrCurrDistanceInRoad + 2.5;
+        const double front = d->motion().distanceInRoad() + 2.5;
         if (front > 120 && front < 160)
             fastestBefore = std::max(fastestBefore, d->currSpeedValue());
         if (front > 205 && front < 230)
@@ -871,7 +871,7 @@ TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
             currentZoneCaution(v, zone, 150);
         RoadAndSegmIndex index = d->roadAndSegm();
         d->traceSpeedNormally(index);
-        EXPECT_NEAR(d->mrCurrSpeed, 15 - (c.caution ? 3 : 8) * 0.1, 1e-9);
+        EXPECT_NEAR(d->motion().speed(), 15 - (c.caution ? 3 : 8) * 0.1, 1e-9);
     }
 }
 

@@ -58,10 +58,10 @@ protected:
         QPointF point;
         int segment = 0;
         EXPECT_TRUE(lane(laneIndex)->getPointAndIndexByDist(dist, point, segment));
-        d->mLaneNumber = laneIndex;
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = dist;
+        d->motion().setLaneNumber(laneIndex);
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        d->motion().setDistanceInRoad(dist);
         d->motion().change([&](RoadAndSegmIndex& p) {
             p.mpLane = lane(laneIndex);
             p.mSegmIndex = segment;

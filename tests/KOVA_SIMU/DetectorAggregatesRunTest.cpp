@@ -82,7 +82,7 @@ public:
         step.time = gSimuConfig.simuTimeIntervalWithAcceMutiples();
         step.road = road->id();
         step.onLink = road->isLink();
-        step.lane = d->mLaneNumber;
+        step.lane = d->motion().laneNumber();
         step.position = d->currDistanceInRoad();
         step.speed = g->currSpeed() * 3.6;
         step.driven = d->getVehiDrivDistance();

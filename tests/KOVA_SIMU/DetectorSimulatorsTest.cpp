@@ -140,12 +140,12 @@ protected:
         VehicleDriving* d = v->driver();
         QPointF point;
         int segment = 0;
-        lane(d->mLaneNumber)->getPointAndIndexByDist(dist, point, segment);
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrVehiDrivDistance += dist - d->mrCurrDistanceInRoad;
-        d->mrCurrDistanceInRoad = dist;
-        d->mrCurrSpeed = kmh / 3.6;
+        lane(d->motion().laneNumber())->getPointAndIndexByDist(dist, point, segment);
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        d->motion().setDrivenDistance(d->motion().drivenDistance() + (dist - d->motion().distanceInRoad()));
+        d->motion().setDistanceInRoad(dist);
+        d->motion().setSpeed(kmh / 3.6);
         d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
         d->recordSpeedAndPosition(timeMs);
         gVehicleSupervisor.calcGVehicleOnLane();
@@ -153,7 +153,7 @@ protected:
     // Takes the vehicle off the network (its lane no longer lists it).
     void leave(GVehicle* v)
     {
-        v->driver()->mLaneNumber = 99;
+        v->driver()->motion().setLaneNumber(99);
         gVehicleSupervisor.calcGVehicleOnLane();
     }
 

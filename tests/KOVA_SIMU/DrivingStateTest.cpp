@@ -403,7 +403,7 @@ TEST_F(DrivingStateTest, SettersTakeAndGettersGiveMetresForMetric)
     setScale(2);
     const auto d = makeDriving();
     d->setCurrDistanceInRoad(10, Metric);
-    EXPECT_DOUBLE_EQ(d->mrCurrDistanceInRoad, 5);
+    EXPECT_DOUBLE_EQ(d->motion().distanceInRoad(), 5);
     EXPECT_DOUBLE_EQ(d->currDistanceInRoad(Metric), 10);
     EXPECT_DOUBLE_EQ(d->currDistanceInRoad(Default), 5);
     d->setCurrDistanceInSegment(4, Pixel);
@@ -414,19 +414,65 @@ TEST_F(DrivingStateTest, SettersTakeAndGettersGiveMetresForMetric)
     EXPECT_DOUBLE_EQ(d->mrCurrDistanceInTrace, 1.5);
     d->setX(7, Metric);
     d->setY(-7, Default);
-    EXPECT_DOUBLE_EQ(d->mrX, 3.5);
-    EXPECT_DOUBLE_EQ(d->mrY, -7);
+    EXPECT_DOUBLE_EQ(d->motion().x(), 3.5);
+    EXPECT_DOUBLE_EQ(d->motion().y(), -7);
     d->mrCurrDistance = 2;
     EXPECT_DOUBLE_EQ(d->currDistance(Metric), 4);
-    d->mChangingTrace.mlPoint = {QPointF(0, 0), QPointF(6, 8)};
+    d->laneChanger().trace().mlPoint = {QPointF(0, 0), QPointF(6, 8)};
     d->calcTraceLength();
     EXPECT_DOUBLE_EQ(d->changingTraceLength(Default), 10);
     EXPECT_DOUBLE_EQ(d->changingTraceLength(Metric), 20);
     d->setIndexOfSegmInTrace(1);
     d->initTrace();
-    EXPECT_TRUE(d->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_TRUE(d->laneChanger().trace().mlPoint.isEmpty());
     EXPECT_EQ(d->mIndexOfSegmInTrace, 0);
     EXPECT_DOUBLE_EQ(d->mrCurrDistanceInTrace, 0);
+}
+
+TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWrittenAndANewRunClearsThem)
+{
+    // Each row writes one value through the vehicle's public operations; the motion state holds
+    // it, the vehicle's answers come from there, and init clears it again (all but the
+    // acceleration, which the first speed update sets; a reused vehicle gets a new driving state).
+    setScale(2);
+    struct Row
+    {
+        const char* name;
+        void (*write)(VehicleDriving&);
+        double (*fromMotion)(const MotionState&);
+        double (*fromVehicle)(VehicleDriving&);
+        double px;
+        bool clearedByInit = true;
+    };
+    const Row rows[] = {
+        {"lane number", [](VehicleDriving& d) { d.setLaneNumber(3); },
+         [](const MotionState& m) { return double(m.laneNumber()); }, [](VehicleDriving& d) { return double(d.laneNumber()); },
+         3},
+        {"distance in road", [](VehicleDriving& d) { d.setCurrDistanceInRoad(10, Metric); },
+         [](const MotionState& m) { return m.distanceInRoad(); }, [](VehicleDriving& d) { return d.currDistanceInRoad(); },
+         5},
+        {"distance driven", [](VehicleDriving& d) { d.setVehiDrivDistance(44, Metric); },
+         [](const MotionState& m) { return m.drivenDistance(); }, [](VehicleDriving& d) { return d.getVehiDrivDistance(); },
+         22},
+        {"x", [](VehicleDriving& d) { d.setX(9, Metric); }, [](const MotionState& m) { return m.x(); },
+         [](VehicleDriving& d) { return d.motion().x(); }, 4.5},
+        {"y", [](VehicleDriving& d) { d.setY(-6, Default); }, [](const MotionState& m) { return m.y(); },
+         [](VehicleDriving& d) { return d.motion().y(); }, -6},
+        {"speed", [](VehicleDriving& d) { d.motion().setSpeed(8); }, [](const MotionState& m) { return m.speed(); },
+         [](VehicleDriving& d) { return d.currSpeedValue(); }, 8},
+        {"acceleration", [](VehicleDriving& d) { d.motion().setAcceleration(-1.25); },
+         [](const MotionState& m) { return m.acceleration(); }, [](VehicleDriving& d) { return d.seenAcceleration(); },
+         -1.25, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto d = makeDriving();
+        row.write(*d);
+        EXPECT_DOUBLE_EQ(row.fromMotion(d->motion()), row.px);
+        EXPECT_DOUBLE_EQ(row.fromVehicle(*d), row.px);
+        d->init();
+        EXPECT_DOUBLE_EQ(row.fromMotion(d->motion()), row.clearedByInit ? 0 : row.px);
+    }
 }
 
 TEST_F(DrivingStateTest, FollowingTypeWithAPriorityRemembersItsTime)

@@ -63,7 +63,7 @@ protected:
         VehicleDriving& driving = *mDrivings.back();
         driving.init();
         driving.mrLaneMaxSpeed = NetUnits::metresToPixels(30);
-        driving.mrCurrSpeed = NetUnits::metresToPixels(10);
+        driving.motion().setSpeed(NetUnits::metresToPixels(10));
         driving.mrSubStepLength = 0.1;
         return driving;
     }

@@ -107,7 +107,7 @@ public:
             link && laneNumber >= 0 && laneNumber < link->mlGLane.size() ? link->mlGLane.at(laneNumber) : nullptr;
         std::lock_guard<std::mutex> guard(mMutex);
         Journey& j = mJourneys[vehicle->id()];
-        if (!std::isfinite(d->mrX) || !std::isfinite(d->mrY) || !std::isfinite(speed))
+        if (!std::isfinite(d->motion().x()) || !std::isfinite(d->motion().y()) || !std::isfinite(speed))
             j.finite = false;
         if (j.roads.isEmpty() || j.roads.last() != road->id() || j.roadIsLink.last() != road->isLink()) {
             j.roads.append(road->id());
@@ -526,7 +526,7 @@ public:
             const Vehicle* record = vehicle.vehicleRecord();
             const VehicleDriving* driving = vehicle.driver();
             if (!record || record->mId < 0 || !driving || vehicle.isStarted() || vehicle.simuTimeOnStop() <= 0 ||
-                driving->mrVehiDrivDistance <= tenMetres)
+                driving->motion().drivenDistance() <= tenMetres)
                 continue;
             mOldestLeftMs = std::max(mOldestLeftMs, now - vehicle.simuTimeOnStop());
         }

@@ -44,7 +44,7 @@ void makeCar(GVehicle* v, double speed)
     record->mDesirDece = 2;
     record->mMaxDece = 6;
     VehicleDriving* d = v->driver();
-    d->mrCurrSpeed = speed;
+    d->motion().setSpeed(speed);
     d->mrLaneMaxSpeed = 20;
     d->mTracingType = 0;
     d->mFollowingType = 1;
@@ -118,9 +118,35 @@ TEST_F(LaneChangeOnCrossroadsTest, ChangesTowardsTheTargetLaneOnlyWithAcceptable
         VehicleDriving* d = own->driver();
         EXPECT_EQ(d->differToTargetLaneNumber(), 1);
         EXPECT_EQ(d->tracingType(), row.changes ? 1 : 0);
-        EXPECT_EQ(d->mChangingTrace.mlPoint.isEmpty(), !row.changes);
+        EXPECT_EQ(d->laneChanger().trace().mlPoint.isEmpty(), !row.changes);
         EXPECT_EQ(d->laneNumber(), 0) << "the lane switches only with the movement";
     }
+}
+
+TEST_F(LaneChangeOnCrossroadsTest, TheChangeStateTheLawAndTheOthersReadIsTheLaneChangersAndANewRunClearsIt)
+{
+    // The evaluation writes the lanes left and the safe distance into the lane changer; the
+    // vehicle's own answer and what another vehicle reads come from there, and a new run of the
+    // vehicle starts with all four values cleared.
+    GVehicle* own = carNeedingLeftLane(lane(0)->length() - 250, 10);
+    evaluate(own);
+    VehicleDriving* d = own->driver();
+    const LaneChanger& changer = d->laneChanger();
+    EXPECT_EQ(changer.targetLaneDiff(), 1);
+    EXPECT_EQ(d->differToTargetLaneNumber(), 1);
+    EXPECT_EQ(d->seenTargetLaneDiff(), 1);
+    EXPECT_NEAR(changer.safeChangeDistance(), 250 - 18, 0.01);
+    EXPECT_FALSE(changer.freeChangeTaken()) << "a change towards the route's lane is no free one";
+
+    d->laneChanger().setChangePhase(true);
+    d->laneChanger().setFreeChangeTaken(true);
+    EXPECT_TRUE(d->seenState().laneChangePhase);
+    d->init();
+    EXPECT_EQ(changer.targetLaneDiff(), 0);
+    EXPECT_EQ(d->differToTargetLaneNumber(), 0);
+    EXPECT_FALSE(changer.inChangePhase());
+    EXPECT_FALSE(changer.freeChangeTaken());
+    EXPECT_DOUBLE_EQ(changer.safeChangeDistance(), 0);
 }
 
 TEST_F(LaneChangeOnCrossroadsTest, TheChangeTowardsTheTargetLaneWaitsUntilTheConnectorIsNear)
@@ -138,7 +164,7 @@ TEST_F(LaneChangeOnCrossroadsTest, TheChangeTowardsTheTargetLaneWaitsUntilTheCon
         releaseVehicles();
         GVehicle* own = carNeedingLeftLane(lane(0)->length() - row.toEnd, 10);
         evaluate(own);
-        EXPECT_NEAR(own->driver()->mrDistChangeLaneSafe, row.toEnd - 18, 0.01);
+        EXPECT_NEAR(own->driver()->laneChanger().safeChangeDistance(), row.toEnd - 18, 0.01);
         EXPECT_EQ(own->driver()->tracingType(), row.changes ? 1 : 0);
     }
 }
@@ -180,7 +206,7 @@ TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRe
     evaluate(own);
     VehicleDriving* d = own->driver();
     ASSERT_EQ(d->tracingType(), 1);
-    const QPointF end = d->mChangingTrace.mlPoint.last();
+    const QPointF end = d->laneChanger().trace().mlPoint.last();
 
     bool switched = false;
     for (int step = 0; step < 200 && d->tracingType() != 0; ++step) {
@@ -196,17 +222,17 @@ TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRe
     }
     EXPECT_TRUE(switched);
     EXPECT_EQ(d->tracingType(), 0);
-    EXPECT_TRUE(d->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_TRUE(d->laneChanger().trace().mlPoint.isEmpty());
     EXPECT_EQ(d->laneNumber(), 1);
     EXPECT_EQ(positionOf(own).mpLane, lane(1));
     EXPECT_EQ(d->differToTargetLaneNumber(), 0);
     // On the centre line of the new lane, past the end of the path.
     QPointF foot;
     int segment = -1;
-    GeometryTools().getNearestProofFromPointToPoints(QPointF(d->mrX, d->mrY), lane(1)->centerPoints(), foot, segment,
+    GeometryTools().getNearestProofFromPointToPoints(QPointF(d->motion().x(), d->motion().y()), lane(1)->centerPoints(), foot, segment,
                                                      0);
-    EXPECT_LT(QLineF(foot, QPointF(d->mrX, d->mrY)).length(), 0.01);
-    EXPECT_GE(lane(1)->distToStartPoint(QPointF(d->mrX, d->mrY)) + 0.01, lane(1)->distToStartPoint(end));
+    EXPECT_LT(QLineF(foot, QPointF(d->motion().x(), d->motion().y())).length(), 0.01);
+    EXPECT_GE(lane(1)->distToStartPoint(QPointF(d->motion().x(), d->motion().y())) + 0.01, lane(1)->distToStartPoint(end));
 
     gVehicleSupervisor.calcGVehicleOnLane();
     EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(1)).contains(own));
@@ -242,10 +268,10 @@ protected:
         QPointF point;
         int segment = 0;
         EXPECT_TRUE(lane(laneIndex)->getPointAndIndexByDist(dist, point, segment));
-        d->mLaneNumber = laneIndex;
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = dist;
+        d->motion().setLaneNumber(laneIndex);
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        d->motion().setDistanceInRoad(dist);
         d->motion().change([&](RoadAndSegmIndex& p) {
             p.mpRoad = mLink;
             p.mpLane = lane(laneIndex);
@@ -255,7 +281,7 @@ protected:
             std::unique_lock<VehicleLock> lock(d->mNeighborLock);
             d->mNeighborVehicle.mDistFront = frontGap;
         }
-        d->mDifferToTargetLaneNumber = lanesToChange;
+        d->laneChanger().setTargetLaneDiff(lanesToChange);
         return v;
     }
 
@@ -287,25 +313,25 @@ TEST_F(LaneChangeStartTest, TheManoeuvreLengthFollowsSpeedGapAndRoomLeft)
         const int from = row.left ? 0 : 1;
         GVehicle* v = carAt(from, lane(from)->length() - row.toLaneEnd, row.kmh, row.frontGap, row.lanesToChange);
         VehicleDriving* d = v->driver();
-        const QPointF start(d->mrX, d->mrY);
+        const QPointF start(d->motion().x(), d->motion().y());
         RoadAndSegmIndex index = d->roadAndSegm();
         row.left ? d->toLeftLane(index, false) : d->toRightLane(index, false);
         EXPECT_EQ(d->tracingType(), row.starts ? (row.left ? 1 : 2) : 0);
-        ASSERT_EQ(d->mChangingTrace.mlPoint.isEmpty(), !row.starts);
+        ASSERT_EQ(d->laneChanger().trace().mlPoint.isEmpty(), !row.starts);
         if (!row.starts)
             continue;
-        const QPointF end = d->mChangingTrace.mlPoint.last();
+        const QPointF end = d->laneChanger().trace().mlPoint.last();
         EXPECT_NEAR(end.x() - start.x(), row.length, 1e-6);
         const int to = row.left ? from + 1 : from - 1;
         EXPECT_NEAR(end.y(), lane(to)->centerPoints()->first().y(), 1e-6) << "ends on the target lane";
-        EXPECT_EQ(d->mChangingTrace.mlPoint.first(), start);
-        EXPECT_EQ(d->mChangingTrace.mlPoint.size(), VehicleDriving::pathPointCount());
-        EXPECT_NEAR(d->mChangingTrace.mLength, d->changingTraceLength(), 1e-9);
+        EXPECT_EQ(d->laneChanger().trace().mlPoint.first(), start);
+        EXPECT_EQ(d->laneChanger().trace().mlPoint.size(), VehicleDriving::pathPointCount());
+        EXPECT_NEAR(d->laneChanger().trace().mLength, d->changingTraceLength(), 1e-9);
 
         // A second start while the path exists changes nothing.
-        const QList<QPointF> path = d->mChangingTrace.mlPoint;
+        const QList<QPointF> path = d->laneChanger().trace().mlPoint;
         row.left ? d->toRightLane(index, true) : d->toLeftLane(index, true);
-        EXPECT_EQ(d->mChangingTrace.mlPoint, path);
+        EXPECT_EQ(d->laneChanger().trace().mlPoint, path);
         EXPECT_EQ(d->tracingType(), row.left ? 1 : 2);
     }
 }
@@ -346,14 +372,14 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
             d->mNeighborVehicle.mDistLFront = 1;
             d->mNeighborVehicle.mSpeedLFront = 0;
         }
-        d->mrCurrSpeed = 0.05;
+        d->motion().setSpeed(0.05);
         EXPECT_TRUE(d->judgeDismissChangeLaneFreely());
         d->mIndexOfSegmInTrace = row.segmentInPath;
         d->dismissChangeLane();
-        EXPECT_EQ(d->mChangingTrace.mTraceKind, row.bent ? int(Trace::Dismissed) : int(Trace::LaneChange));
+        EXPECT_EQ(d->laneChanger().trace().mTraceKind, row.bent ? int(Trace::Dismissed) : int(Trace::LaneChange));
         if (row.bent) {
             // The path now ends on the own lane.
-            EXPECT_NEAR(d->mChangingTrace.mlPoint.last().y(), lane(0)->centerPoints()->first().y(), 1e-6);
+            EXPECT_NEAR(d->laneChanger().trace().mlPoint.last().y(), lane(0)->centerPoints()->first().y(), 1e-6);
             EXPECT_FALSE(d->judgeDismissChangeLaneFreely()) << "a dismissed path is not dismissed again";
         }
         // With the target lane still ahead the change is kept.
@@ -472,9 +498,9 @@ protected:
         QPointF point;
         int segment = 0;
         EXPECT_TRUE(lc->getPointAndIndexByDist(dist, point, segment));
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = dist;
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        d->motion().setDistanceInRoad(dist);
         d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
         mVehicles.append(v);
         return v;
@@ -613,9 +639,9 @@ TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers
     QPointF point;
     int segment = 0;
     ASSERT_TRUE(lane(1)->getPointAndIndexByDist(lane(1)->length() - 30, point, segment));
-    d->mrX = point.x();
-    d->mrY = point.y();
-    d->mrCurrDistanceInRoad = lane(1)->length() - 30;
+    d->motion().setX(point.x());
+    d->motion().setY(point.y());
+    d->motion().setDistanceInRoad(lane(1)->length() - 30);
     d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
     index = positionOf(own);
     d->judgeIfOnTargetLane(index);
@@ -652,7 +678,7 @@ TEST_F(LaneChangeOnCrossroadsTest, AStoppedCarWithRoomBesideItStartsTowardsItsTa
         VehicleDriving* d = own->driver();
         d->calcVehicleFront(index);
         d->calcVehicleOther(index);
-        d->mDifferToTargetLaneNumber = 1;
+        d->laneChanger().setTargetLaneDiff(1);
         d->mbFrontOnOtherRoad = true;
         NeighborVehicle snapshot = d->neighborVehicle();
         const int result = d->judgeFollowingType(snapshot, index);
@@ -688,7 +714,7 @@ TEST_F(LaneChangeOnCrossroadsTest, GapAcceptanceAddsTheFixedTermsUnscaledAndConv
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "scale " << row.scale << ", speed " << row.leaderSpeed);
         setScale(row.scale);
-        leader->driver()->mrCurrSpeed = row.leaderSpeed;
+        leader->driver()->motion().setSpeed(row.leaderSpeed);
         EXPECT_EQ(own->driver()->judgeChangeLaneToLeft(leader, row.gap, nullptr, 0, 'D'), row.passes);
         EXPECT_NEAR(own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }

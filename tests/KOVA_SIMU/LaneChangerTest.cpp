@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QPointF>
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -103,6 +105,89 @@ TEST(LaneChangerTimes, EachSideKeepsItsTimeAndAFreeChangeWaitsTheInterval)
     changer.startRun(20000);
     EXPECT_EQ(changer.freeChangeInterval(), 20000);
     EXPECT_TRUE(changer.freeChangeWaitOver(20000));
+}
+
+TEST(LaneChangerChange, EachValueKeepsItsOwnWriteAndANewRunClearsOnlyThem)
+{
+    // Each row writes one of the values the car-following law reads; the others keep theirs, and
+    // clearChange clears all four but leaves the targets and the change times alone.
+    struct Row
+    {
+        const char* name;
+        void (*write)(LaneChanger&);
+        int targetLaneDiff;
+        bool changePhase;
+        bool freeChangeTaken;
+        double safeDistance;
+    };
+    const Row rows[] = {
+        {"lanes left to the target", [](LaneChanger& c) { c.setTargetLaneDiff(-2); }, -2, false, false, 0},
+        {"change phase", [](LaneChanger& c) { c.setChangePhase(true); }, 0, true, false, 0},
+        {"free change taken", [](LaneChanger& c) { c.setFreeChangeTaken(true); }, 0, false, true, 0},
+        {"safe distance", [](LaneChanger& c) { c.setSafeChangeDistance(37.5); }, 0, false, false, 37.5},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LaneChanger changer;
+        changer.setTargetLanes({1, 2});
+        changer.noteChange(5000, LaneChanger::Side::Left);
+        row.write(changer);
+        EXPECT_EQ(changer.targetLaneDiff(), row.targetLaneDiff);
+        EXPECT_EQ(changer.inChangePhase(), row.changePhase);
+        EXPECT_EQ(changer.freeChangeTaken(), row.freeChangeTaken);
+        EXPECT_DOUBLE_EQ(changer.safeChangeDistance(), row.safeDistance);
+
+        changer.clearChange();
+        EXPECT_EQ(changer.targetLaneDiff(), 0);
+        EXPECT_FALSE(changer.inChangePhase());
+        EXPECT_FALSE(changer.freeChangeTaken());
+        EXPECT_DOUBLE_EQ(changer.safeChangeDistance(), 0);
+        EXPECT_EQ(changer.targetLanes(), (QList<int>{1, 2}));
+        EXPECT_EQ(changer.lastLeftChangeTime(), 5000);
+    }
+}
+
+TEST(LaneChangerTrace, ALaidPathReplacesTheLastAndPublishesItsPointsAndLengths)
+{
+    // The bus bays and the parking model lay their paths out on the lane changer's trace: a path
+    // laid over an earlier one replaces it whole, and the count other vehicles read follows.
+    struct Row
+    {
+        const char* name;
+        int kind;
+        QList<QPointF> points;
+        int startSegm, targetSegm;
+        double length;
+    };
+    const Row rows[] = {
+        {"into a bay", Trace::IntoBusStation, {{0, 0}, {3, 4}, {3, 10}}, 2, 5, 11},
+        {"a model's path", 4, {{1, 1}, {1, 9}}, 0, 0, 8},
+        {"one point only", Trace::OutOfBusStation, {{7, 7}}, 1, 1, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LaneChanger changer;
+        Trace& earlier = changer.trace();
+        earlier.mlPoint = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+        earlier.calcLength();
+        changer.trace().lay(row.kind, row.points, row.startSegm, row.targetSegm);
+        const Trace& trace = static_cast<const LaneChanger&>(changer).trace();
+        EXPECT_EQ(&trace, &earlier) << "one trace, owned by the lane changer";
+        EXPECT_EQ(int(trace.mTraceKind), row.kind);
+        EXPECT_EQ(trace.mlPoint, row.points);
+        EXPECT_EQ(int(trace.mPointCount), row.points.size());
+        EXPECT_EQ(trace.mlSegmLength.size(), std::max(0, int(row.points.size()) - 1));
+        EXPECT_DOUBLE_EQ(trace.mLength, row.length);
+        EXPECT_EQ(trace.mStartSegmIndex, row.startSegm);
+        EXPECT_EQ(trace.mTargetSegmIndex, row.targetSegm);
+    }
+
+    Trace trace;
+    EXPECT_FALSE(trace.reversing());
+    trace.setReversing(true);
+    EXPECT_TRUE(trace.reversing());
+    trace.init();
+    EXPECT_FALSE(trace.reversing()) << "a new path runs forwards";
 }
 
 } // namespace lanechangertest

@@ -55,6 +55,68 @@ TEST(MotionStateTest, AChangeEditsWhatItNamesAndResetClearsEverything)
 
 // One writer moves between two positions while readers on other threads read without a lock:
 // each read is one of the two whole, and the readers saw both.
+
+// The values that go with the position, in the order of the rows below.
+struct Values
+{
+    int lane;
+    double inRoad, driven, speed, acceleration;
+    long road;
+    double x, y, z;
+};
+
+Values valuesOf(const MotionState& m)
+{
+    return {m.laneNumber(), m.distanceInRoad(), m.drivenDistance(), m.speed(), m.acceleration(),
+            m.roadId(),     m.x(),              m.y(),             m.z()};
+}
+
+void expectValues(const Values& got, const Values& want)
+{
+    EXPECT_EQ(got.lane, want.lane);
+    EXPECT_DOUBLE_EQ(got.inRoad, want.inRoad);
+    EXPECT_DOUBLE_EQ(got.driven, want.driven);
+    EXPECT_DOUBLE_EQ(got.speed, want.speed);
+    EXPECT_DOUBLE_EQ(got.acceleration, want.acceleration);
+    EXPECT_EQ(got.road, want.road);
+    EXPECT_DOUBLE_EQ(got.x, want.x);
+    EXPECT_DOUBLE_EQ(got.y, want.y);
+    EXPECT_DOUBLE_EQ(got.z, want.z);
+}
+
+TEST(MotionStateValues, EachSetterKeepsItsValueAndLeavesTheOthersAndThePosition)
+{
+    struct Row
+    {
+        const char* name;
+        void (*write)(MotionState&);
+        Values want;
+    };
+    const Row rows[] = {
+        {"lane number", [](MotionState& m) { m.setLaneNumber(2); }, {2, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"distance in road", [](MotionState& m) { m.setDistanceInRoad(12.5); }, {0, 12.5, 0, 0, 0, 0, 0, 0, 0}},
+        {"distance driven", [](MotionState& m) { m.setDrivenDistance(300); }, {0, 0, 300, 0, 0, 0, 0, 0, 0}},
+        {"speed", [](MotionState& m) { m.setSpeed(13.9); }, {0, 0, 0, 13.9, 0, 0, 0, 0, 0}},
+        {"acceleration", [](MotionState& m) { m.setAcceleration(-2.5); }, {0, 0, 0, 0, -2.5, 0, 0, 0, 0}},
+        {"road id", [](MotionState& m) { m.setRoadId(40001); }, {0, 0, 0, 0, 0, 40001, 0, 0, 0}},
+        {"x", [](MotionState& m) { m.setX(-7.25); }, {0, 0, 0, 0, 0, 0, -7.25, 0, 0}},
+        {"y", [](MotionState& m) { m.setY(99); }, {0, 0, 0, 0, 0, 0, 0, 99, 0}},
+        {"z", [](MotionState& m) { m.setZ(1.5); }, {0, 0, 0, 0, 0, 0, 0, 0, 1.5}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MotionState motion;
+        motion.set(position(5));
+        row.write(motion);
+        expectValues(valuesOf(motion), row.want);
+        EXPECT_TRUE(samePosition(motion.road(), position(5))) << "the position is not touched";
+        const unsigned writes = motion.ownWrites();
+        motion.reset();
+        expectValues(valuesOf(motion), row.want);
+        EXPECT_EQ(motion.ownWrites(), writes + 2) << "only the position counts its writes";
+    }
+}
+
 TEST(MotionStateTest, ReadersOnOtherThreadsNeverSeeAHalfWrittenPosition)
 {
     MotionState motion;

@@ -52,9 +52,9 @@ protected:
         QPointF point;
         int segment = 0;
         EXPECT_TRUE(lc->getPointAndIndexByDist(dist, point, segment));
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = dist;
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        d->motion().setDistanceInRoad(dist);
         d->motion().change([&](RoadAndSegmIndex& p) { p.mSegmIndex = segment; });
         mVehicles.append(v);
         return v;
@@ -163,8 +163,8 @@ TEST_F(NeighbourQueriesTest, DrivingStateStoresNetGapsAndSpeeds)
     GVehicle* rear = place(0, 50);
     GVehicle* middle = place(0, 80);
     GVehicle* front = place(0, 120);
-    front->driver()->mrCurrSpeed = 7;
-    rear->driver()->mrCurrSpeed = 3;
+    front->driver()->motion().setSpeed(7);
+    rear->driver()->motion().setSpeed(3);
     gVehicleSupervisor.calcGVehicleOnLane();
 
     VehicleDriving* d = middle->driver();
@@ -294,7 +294,7 @@ TEST_F(NeighbourQueriesTest, TheSteppingThreadsKeptDistancesFollowEveryMove)
         const char* what;
         std::function<void()> apply;
     };
-    const QPointF onLane(d->mrX, d->mrY);
+    const QPointF onLane(d->motion().x(), d->motion().y());
     const Move moves[] = {
         {"as placed", [] {}},
         {"onto the lane connector at the same point",
@@ -314,11 +314,11 @@ TEST_F(NeighbourQueriesTest, TheSteppingThreadsKeptDistancesFollowEveryMove)
                  p.mpLaneConnector = nullptr;
              });
          }},
-        {"the next lane, the same point", [&] { d->mLaneNumber = 1; }},
+        {"the next lane, the same point", [&] { d->motion().setLaneNumber(1); }},
         {"another point",
          [&] {
-             d->mrX = onLane.x() + 5;
-             d->mrY = onLane.y();
+             d->motion().setX(onLane.x() + 5);
+             d->motion().setY(onLane.y());
          }},
         {"a write that leaves the position as it was", [&] { d->motion().change([](RoadAndSegmIndex&) {}); }},
     };

@@ -34,20 +34,20 @@ protected:
     // state it reaches in its step.
     static void setStart(VehicleDriving* d)
     {
-        d->mrCurrSpeed = 10;
-        d->mrAcce = 1.5;
+        d->motion().setSpeed(10);
+        d->motion().setAcceleration(1.5);
         d->mTracingType = VehicleDriving::ToLeftLane;
-        d->mDifferToTargetLaneNumber = 1;
-        d->mbLaneChangePhase = true;
+        d->laneChanger().setTargetLaneDiff(1);
+        d->laneChanger().setChangePhase(true);
         d->mIndexOfSegmInTrace = 3;
     }
     static void step(VehicleDriving* d)
     {
-        d->mrCurrSpeed = 12;
-        d->mrAcce = -0.5;
+        d->motion().setSpeed(12);
+        d->motion().setAcceleration(-0.5);
         d->mTracingType = 0;
-        d->mDifferToTargetLaneNumber = 0;
-        d->mbLaneChangePhase = false;
+        d->laneChanger().setTargetLaneDiff(0);
+        d->laneChanger().setChangePhase(false);
         d->mIndexOfSegmInTrace = 0;
     }
 

@@ -63,7 +63,7 @@ public:
             return false;
         if (mLaw >= 0)
             d->mCarFollowingModelIndex = mLaw;
-        tStep = {g, d->mrVehiDrivDistance, JunctionAdjacency::stepBoundOf(d, JunctionAdjacency::stepSeconds()),
+        tStep = {g, d->motion().drivenDistance(), JunctionAdjacency::stepBoundOf(d, JunctionAdjacency::stepSeconds()),
                  d->mpSignalLamp != nullptr};
         return false;
     }
@@ -86,7 +86,7 @@ public:
             return;
         GLane* lane = link->mlGLane.at(number);
         int segment = -1;
-        const double along = lane->distToFirstPoint(QPointF(d->mrX, d->mrY), segment, false);
+        const double along = lane->distToFirstPoint(QPointF(d->motion().x(), d->motion().y()), segment, false);
         const double distance = d->currDistanceInRoad();
         const double off = NetUnits::pixelsToMetres(std::abs(distance - along));
         const double beyond = NetUnits::pixelsToMetres(distance - link->length());
@@ -108,7 +108,7 @@ public:
     // The distance the step drove against its bound.
     void checkStepBound(VehicleDriving* d)
     {
-        const double moved = d->mrVehiDrivDistance - tStep.start;
+        const double moved = d->motion().drivenDistance() - tStep.start;
         std::lock_guard<std::mutex> guard(mMutex);
         if (tStep.bound < 0) {
             ++mUnbounded;

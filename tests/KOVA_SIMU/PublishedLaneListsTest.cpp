@@ -47,15 +47,15 @@ protected:
     {
         GVehicle* v = pooledVehicle(link, new Vehicle(VehicleType()));
         v->startDriving();
-        v->driver()->mLaneNumber = lane;
-        v->driver()->mrCurrDistanceInRoad = dist;
+        v->driver()->motion().setLaneNumber(lane);
+        v->driver()->motion().setDistanceInRoad(dist);
         return v;
     }
     GVehicle* onLaneConnector(GLaneConnector* lc, double dist)
     {
         GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
         v->startDriving();
-        v->driver()->mrCurrDistanceInRoad = dist;
+        v->driver()->motion().setDistanceInRoad(dist);
         gVehicleSupervisor.put(v, lc->gConnector(), true);
         return v;
     }
@@ -147,7 +147,7 @@ TEST_F(PublishedLaneListsTest, SteppingThreadsReadWhatTheTablesHoldAfterEveryCha
              VehicleDriving* d = changing->driver();
              d->mTracingType = VehicleDriving::ToLeftLane; // from lane 0, its index already switched
              d->mbLaneSwitchedOnTrace = true;
-             d->mChangingTrace.mlPoint = {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(3, 0)};
+             d->laneChanger().trace().mlPoint = {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(3, 0)};
              d->mIndexOfSegmInTrace = 0;
              rebuild();
              ASSERT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(mLink, 0)).contains(changing));

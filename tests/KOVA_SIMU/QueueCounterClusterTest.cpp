@@ -93,7 +93,7 @@ protected:
         v->setLength(4.5);
         VehicleDriving* d = v->driver();
         d->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = mLink; });
-        d->mrCurrSpeed = 0;
+        d->motion().setSpeed(0);
         d->recordSpeedAndPosition(5000);
         gVehicleSupervisor.calcGVehicleOnLane();
     }
@@ -159,7 +159,7 @@ TEST_F(QueueCounterClusterTest, AQueueReachingAnotherProcesssConnectorIsHandedOv
         }
         // Off the lane for the next case (the vehicles go back to their pool at the end).
         for (GVehicle* v : qAsConst(mVehicles))
-            v->driver()->mLaneNumber = 99;
+            v->driver()->motion().setLaneNumber(99);
         gVehicleSupervisor.calcGVehicleOnLane();
     }
 }
@@ -184,7 +184,7 @@ TEST_F(QueueCounterClusterTest, AQueueEndingFarFromTheConnectorStaysHere)
         {
             v->driver()->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = mLink; });
         }
-        v->driver()->mrCurrSpeed = 0;
+        v->driver()->motion().setSpeed(0);
         v->driver()->recordSpeedAndPosition(5000);
     }
     gVehicleSupervisor.calcGVehicleOnLane();

@@ -186,14 +186,14 @@ protected:
     {
         GVehicle* v = pooledVehicle(mLaneConnector, new Vehicle(VehicleType()));
         v->startDriving();
-        v->driver()->mrVehiDrivDistance = driven;
+        v->driver()->motion().setDrivenDistance(driven);
         return v;
     }
     GVehicle* onExit(double driven)
     {
         GVehicle* v = pooledVehicle(mExit, new Vehicle(VehicleType()));
         v->startDriving();
-        v->driver()->mrVehiDrivDistance = driven;
+        v->driver()->motion().setDrivenDistance(driven);
         return v;
     }
 

@@ -234,7 +234,7 @@ TEST_F(RunningVehicleTest, AVehicleWithoutAValidPositionStops)
 
     GVehicle* badLane = place(link, 2);
     badLane->startDriving();
-    badLane->driver()->mLaneNumber = 2;
+    badLane->driver()->motion().setLaneNumber(2);
     badLane->driving();
     EXPECT_FALSE(badLane->isStarted());
     EXPECT_EQ(plugin.simulator().mNextPointCalls, 0) << "no step is asked for an invalid position";
@@ -323,9 +323,9 @@ TEST_F(RunningVehicleTest, TrajectoryPointsAppendInOrderAndReturnToTheirPool)
     const long inUse = gVehicleTraceMemPool.inUseCount();
     VehicleDriving* d = v->driver();
     d->mrStepSimuTime = 100;
-    d->mrCurrSpeed = 5;
-    d->mrX = 10;
-    d->mrY = 20;
+    d->motion().setSpeed(5);
+    d->motion().setX(10);
+    d->motion().setY(20);
     v->recordTrace();
     d->mrStepSimuTime = 200;
     v->recordTrace();

@@ -306,9 +306,9 @@ TEST_F(SimuInterfaceOnlineTest, StatusOfEveryStartedVehicleInMetres)
     gSimuConfig.setBatchNumber(9);
     GVehicle* a = withHistory(0, 40, {6, 7, 8});
     GVehicle* b = withHistory(1, 80, {8});
-    a->driver()->mrCurrSpeed = 20; // pixels per second
-    a->driver()->mrAcce = -4;
-    a->driver()->mrVehiDrivDistance = 40;
+    a->driver()->motion().setSpeed(20); // pixels per second
+    a->driver()->motion().setAcceleration(-4);
+    a->driver()->motion().setDrivenDistance(40);
     GVehicle* waiting = made(); // not started: never reported
     gVehicleSupervisor.appendGVehicleToQueue(nodeOf(waiting));
 
@@ -324,8 +324,8 @@ TEST_F(SimuInterfaceOnlineTest, StatusOfEveryStartedVehicleInMetres)
     EXPECT_DOUBLE_EQ(s.mrSpeed, 10.0);
     EXPECT_DOUBLE_EQ(s.mrAcce, -2.0);
     EXPECT_DOUBLE_EQ(s.mrDrivDistance, 20.0);
-    EXPECT_FLOAT_EQ(s.mPoint.x(), float(a->driver()->mrX * 0.5));
-    EXPECT_FLOAT_EQ(s.mPoint.y(), float(a->driver()->mrY * 0.5));
+    EXPECT_FLOAT_EQ(s.mPoint.x(), float(a->driver()->motion().x() * 0.5));
+    EXPECT_FLOAT_EQ(s.mPoint.y(), float(a->driver()->motion().y() * 0.5));
     EXPECT_EQ(s.mrRoadId, mLink->id());
     EXPECT_EQ(s.roadType, QStringLiteral("L"));
     EXPECT_EQ(s.mrLaneNumber, lane(0)->number()) << "the lane's number from the sample";
@@ -336,7 +336,7 @@ TEST_F(SimuInterfaceOnlineTest, StatusOfEveryStartedVehicleInMetres)
     // Pixels for the default unit.
     const QList<Online::VehicleStatus> inPixels = mSimu.getVehisStatus(0, Default);
     ASSERT_EQ(inPixels.size(), 2);
-    EXPECT_FLOAT_EQ(inPixels.first().mPoint.x(), float(a->driver()->mrX));
+    EXPECT_FLOAT_EQ(inPixels.first().mPoint.x(), float(a->driver()->motion().x()));
 
     // A batch that only one history still holds.
     const QList<Online::VehicleStatus> ofBatch7 = mSimu.getVehisStatus(7, Default);
@@ -351,8 +351,8 @@ TEST_F(SimuInterfaceOnlineTest, TraceOfOneVehicleInStoredOrder)
     for (int batch = 1; batch <= 3; ++batch) {
         v->setCurrBatchNumber(batch);
         v->driver()->mrStepSimuTime = batch * 100.0 + 0.7;
-        v->driver()->mrX = 10.0 * batch;
-        v->driver()->mrY = -5.0;
+        v->driver()->motion().setX(10.0 * batch);
+        v->driver()->motion().setY(-5.0);
         v->driver()->mrAngle = 90 + batch;
         v->recordTrace();
     }

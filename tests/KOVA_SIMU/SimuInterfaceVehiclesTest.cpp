@@ -210,13 +210,13 @@ TEST_F(SimuInterfaceVehiclesTest, PlacedOnTheLaneAtTheDistanceWithTheSpeed)
     ASSERT_TRUE(v);
     VehicleDriving* d = v->driver();
     EXPECT_EQ(d->laneNumber(), 1);
-    EXPECT_DOUBLE_EQ(d->mrCurrDistanceInRoad, 100.0) << "50 m at 0.5 m per pixel";
+    EXPECT_DOUBLE_EQ(d->motion().distanceInRoad(), 100.0) << "50 m at 0.5 m per pixel";
     EXPECT_DOUBLE_EQ(v->currSpeed(Default), 20.0);
     QPointF onLane;
     int segment = 0;
     ASSERT_TRUE(lane(1)->getPointAndIndexByDist(100.0, onLane, segment));
-    EXPECT_NEAR(d->mrX, onLane.x(), 1e-6);
-    EXPECT_NEAR(d->mrY, onLane.y(), 1e-6);
+    EXPECT_NEAR(d->motion().x(), onLane.x(), 1e-6);
+    EXPECT_NEAR(d->motion().y(), onLane.y(), 1e-6);
     EXPECT_EQ(v->name(), QStringLiteral("probe"));
     EXPECT_EQ(v->startSimuTime(), 3000);
     EXPECT_DOUBLE_EQ(v->simuTimeOnCreate(), 3000.0);
@@ -269,7 +269,7 @@ TEST_F(SimuInterfaceVehiclesTest, WithoutTheLaneRequestTheVehicleKeepsTheLaneOfI
     GVehicle* v = GVehicle::gvehileByInterface(mSimu.createGVehicle(onLink(mLink->id(), requested, 30), true, false));
     ASSERT_TRUE(v);
     EXPECT_EQ(v->driver()->laneNumber(), chosen);
-    EXPECT_DOUBLE_EQ(v->driver()->mrCurrDistanceInRoad, 30.0) << "the distance still applies";
+    EXPECT_DOUBLE_EQ(v->driver()->motion().distanceInRoad(), 30.0) << "the distance still applies";
 }
 
 TEST_F(SimuInterfaceVehiclesTest, PlacedOnALaneConnector)
@@ -279,7 +279,7 @@ TEST_F(SimuInterfaceVehiclesTest, PlacedOnALaneConnector)
     EXPECT_FALSE(v->roadIsLink());
     EXPECT_EQ(v->roadId(), mConnector->id());
     EXPECT_EQ(v->laneConnector(), mLaneConnector);
-    EXPECT_DOUBLE_EQ(v->driver()->mrCurrDistanceInRoad, 4.0);
+    EXPECT_DOUBLE_EQ(v->driver()->motion().distanceInRoad(), 4.0);
     EXPECT_DOUBLE_EQ(v->currSpeed(Default), 3.0);
     EXPECT_EQ(mSimu.vehisInConnector(mConnector->id()), QList<IVehicle*>{v});
     EXPECT_TRUE(mSimu.vehisInLink(mLink->id()).isEmpty());

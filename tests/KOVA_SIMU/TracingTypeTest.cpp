@@ -29,10 +29,10 @@ protected:
         GVehicle* v = place(laneIndex, dist);
         v->vehicleRecord()->mLength = NetUnits::metresToPixels(lengthMetres);
         VehicleDriving* d = v->driver();
-        d->mrCurrSpeed = 0;
+        d->motion().setSpeed(0);
         d->mTracingType = 0;
         d->mFollowingType = 1;
-        d->mDifferToTargetLaneNumber = 0;
+        d->laneChanger().setTargetLaneDiff(0);
         // On its target lane, as the evaluation finds it again (also from the route's own list).
         d->laneChanger().setTargetLanes({laneIndex});
         d->route().setRouteTargetLanes({laneIndex});
@@ -94,9 +94,9 @@ TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)
         GVehicle* own = placeFollowing(1, lane(1)->length() - 40);
         own->vehicleRecord()->mWidth = NetUnits::metresToPixels(c.ownWidthMetres);
         GVehicle* other = placeFollowing(c.side == Left ? 1 : 0, lane(1)->length() - 35, c.otherLengthMetres);
-        other->driver()->mDifferToTargetLaneNumber = c.otherDiffToTarget;
+        other->driver()->laneChanger().setTargetLaneDiff(c.otherDiffToTarget);
         other->driver()->mTracingType = c.otherTracing;
-        other->driver()->mrCurrSpeed = NetUnits::metresToPixels(c.otherSpeedMs);
+        other->driver()->motion().setSpeed(NetUnits::metresToPixels(c.otherSpeedMs));
         NeighborVehicle neighbours;
         if (c.side == Left) {
             neighbours.mpLFront = other;
@@ -130,7 +130,7 @@ TEST_F(TracingTypeTest, FasterThanTheDefaultSpeedGivesTypeFourBelowTypeCodeFourt
         GVehicle* v = placeFollowing(0, 100);
         v->vehicleRecord()->mVehicleType.vehicleTypeCode = c.typeCode;
         v->driver()->mrLaneMaxSpeed = NetUnits::metresToPixels(10);
-        v->driver()->mrCurrSpeed = NetUnits::metresToPixels(12);
+        v->driver()->motion().setSpeed(NetUnits::metresToPixels(12));
         RoadAndSegmIndex index = positionOf(v);
         v->driver()->calcTracingType(index);
         EXPECT_EQ(v->driver()->followingType(), c.expected) << c.typeCode;

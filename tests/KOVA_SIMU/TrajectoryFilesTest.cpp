@@ -87,14 +87,14 @@ protected:
     {
         VehicleDriving* d = v->driver();
         d->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = road; });
-        d->mCurrRoadId = road ? road->id() : 0;
+        d->motion().setRoadId(road ? road->id() : 0);
         d->mrStepSimuTime = 1500.9;
-        d->mrCurrSpeed = 5;
-        d->mrAcce = 0.25;
-        d->mrVehiDrivDistance = 100;
+        d->motion().setSpeed(5);
+        d->motion().setAcceleration(0.25);
+        d->motion().setDrivenDistance(100);
         d->mrAngle = 90.125;
-        d->mrX = 10.5;
-        d->mrY = -20.25;
+        d->motion().setX(10.5);
+        d->motion().setY(-20.25);
         d->mrV3z = 1.5;
         v->recordTrace();
     }

@@ -183,9 +183,9 @@ protected:
         driving->init();
         driving->mrLaneMaxSpeed = NetUnits::metresToPixels(30);
         driving->mrLaneMinSpeed = 0;
-        driving->mrCurrSpeed = NetUnits::metresToPixels(10);
+        driving->motion().setSpeed(NetUnits::metresToPixels(10));
         driving->mrSubStepLength = 0.1;
-        driving->mrAcce = 0.42;
+        driving->motion().setAcceleration(0.42);
         return driving;
     }
 
@@ -259,7 +259,7 @@ TEST_F(CarFollowingHooksTest, DefaultModelAsksTheHooksInItsOrder)
         auto driving = makeDriving(true, true);
         row.setup(mAnswers);
         EXPECT_NEAR(driving->calcAcce(mIndex), row.acce, 1e-12);
-        EXPECT_NEAR(driving->mrAcce, row.acce, 1e-12);
+        EXPECT_NEAR(driving->motion().acceleration(), row.acce, 1e-12);
         EXPECT_EQ(mAnswers.log, row.log);
     }
 }
@@ -385,7 +385,7 @@ TEST_F(CarFollowingHooksTest, SpeedUpdateAsksModelThenPlugin)
         mAnswers.reSetSpeed = row.plugin;
         mAnswers.speedValue = 7;
         driving->calcCurrSpeed(2);
-        EXPECT_NEAR(driving->mrCurrSpeed, row.expected, 1e-12);
+        EXPECT_NEAR(driving->motion().speed(), row.expected, 1e-12);
         EXPECT_NEAR(driving->mrPrevSpeed, 10, 1e-12);
         EXPECT_NEAR(mAnswers.offeredSpeed, row.offered, 1e-12);
         EXPECT_EQ(mAnswers.log.first(), "model reSetSpeed");
@@ -400,7 +400,7 @@ TEST_F(CarFollowingHooksTest, StartingSpeed)
     EXPECT_NEAR(driving->initalSpeed(-1, Default), 10, 1e-12);
     EXPECT_NEAR(driving->initalSpeed(10, Metric), 5, 1e-12);
     EXPECT_NEAR(driving->mrPrevSpeed, 5, 1e-12);
-    EXPECT_NEAR(driving->mrCurrSpeed, 5, 1e-12);
+    EXPECT_NEAR(driving->motion().speed(), 5, 1e-12);
     // Without a road both road limits are 80 km/h.
     EXPECT_NEAR(driving->limitMaxSpeed(Metric), 80 / 3.6, 1e-12);
     EXPECT_NEAR(driving->limitMinSpeed(Default), 80 / 3.6 / 2, 1e-12);

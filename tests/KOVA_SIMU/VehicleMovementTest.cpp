@@ -129,8 +129,8 @@ protected:
         v->startDriving();
         v->initLane(lane, dist, -1);
         VehicleDriving* d = v->driver();
-        d->mrCurrSpeed = d->mrPrevSpeed = speed;
-        d->mrAcce = 0;
+        d->motion().setSpeed(d->mrPrevSpeed = speed);
+        d->motion().setAcceleration(0);
         return v;
     }
 
@@ -193,12 +193,12 @@ TEST_F(VehicleMovementTest, ABatchAdvancesBySpeedTimesStepAlongTheLane)
     holdSpeed(v, 15);
     VehicleDriving* d = v->driver();
     for (int batch = 0; batch < 20; ++batch) {
-        const QPointF before(d->mrX, d->mrY);
-        const double inRoad = d->mrCurrDistanceInRoad;
+        const QPointF before(d->motion().x(), d->motion().y());
+        const double inRoad = d->motion().distanceInRoad();
         drive(v);
-        EXPECT_NEAR(d->mrCurrDistanceInRoad - inRoad, 1.5, 1e-9) << "batch " << batch;
-        EXPECT_NEAR(QLineF(before, QPointF(d->mrX, d->mrY)).length(), 1.5, 1e-6) << "batch " << batch;
-        EXPECT_NEAR(d->mrY, laneOf(entry, 0)->centerPoints()->first().y(), 1e-6) << "stays on the lane's centre line";
+        EXPECT_NEAR(d->motion().distanceInRoad() - inRoad, 1.5, 1e-9) << "batch " << batch;
+        EXPECT_NEAR(QLineF(before, QPointF(d->motion().x(), d->motion().y())).length(), 1.5, 1e-6) << "batch " << batch;
+        EXPECT_NEAR(d->motion().y(), laneOf(entry, 0)->centerPoints()->first().y(), 1e-6) << "stays on the lane's centre line";
     }
     EXPECT_NEAR(d->getVehiDrivDistance(), 30 + 20 * 1.5, 1e-9);
     EXPECT_DOUBLE_EQ(d->mrSubStepLength, 0.1) << "one sub-step of 1/A s at accuracy 10";
@@ -239,7 +239,7 @@ TEST_F(VehicleMovementTest, AVehiclePassesOntoItsConnectorAndTheExitLinkOfItsRou
     GLink* exit = GLink::iToGLink(roads.at(2)->castToLink());
     GLane* lane = laneOf(exit, d->laneNumber());
     EXPECT_LT(d->currDistanceInRoad(), 1.5 + 1e-6);
-    EXPECT_LT(QLineF(QPointF(d->mrX, d->mrY), lane->centerPoints()->first()).length(), 1.5 + 1e-6);
+    EXPECT_LT(QLineF(QPointF(d->motion().x(), d->motion().y()), lane->centerPoints()->first()).length(), 1.5 + 1e-6);
     EXPECT_EQ(gVehicleSupervisor.lGVehicleOnRoad(exit->id(), exit->type()), QList<GVehicle*>{v});
 }
 
@@ -558,10 +558,10 @@ TEST_F(VehicleMovementTest, StepsThatLeaveThePositionAlone)
         plugin.mSimulator.mTakeOver = c.pluginTakesOver;
         if (c.heldStanding)
             plugin.mSimulator.mHeldSpeed = 0;
-        const QPointF before(d->mrX, d->mrY);
+        const QPointF before(d->motion().x(), d->motion().y());
         const double driven = d->getVehiDrivDistance();
         EXPECT_TRUE(d->nextPoint()) << c.name;
-        EXPECT_EQ(QPointF(d->mrX, d->mrY), before) << c.name;
+        EXPECT_EQ(QPointF(d->motion().x(), d->motion().y()), before) << c.name;
         EXPECT_DOUBLE_EQ(d->getVehiDrivDistance(), driven) << c.name;
         EXPECT_EQ(d->recorder().history().count(), c.recorded ? 1 : 0) << c.name;
         if (c.heldStanding)
@@ -608,7 +608,7 @@ TEST_F(VehicleMovementTest, ALaneChangeTraceSwitchesTheLaneAfterItsSecondPointAn
     VehicleDriving* d = v->driver();
     d->setRouting(routesOf(entry).first());
     GLane* target = laneOf(entry, 1);
-    const QPointF from(d->mrX, d->mrY);
+    const QPointF from(d->motion().x(), d->motion().y());
     QPointF to;
     int segm = -1;
     ASSERT_TRUE(target->getPointAndIndexByDist(114, to, segm));
@@ -616,8 +616,8 @@ TEST_F(VehicleMovementTest, ALaneChangeTraceSwitchesTheLaneAfterItsSecondPointAn
     for (int i = 0; i < 8; ++i)
         points.append(from + (to - from) * (i / 7.0));
     d->setTrace(points);
-    d->mChangingTrace.mTraceKind = Trace::LaneChange;
-    d->mChangingTrace.mTargetSegmIndex = segm;
+    d->laneChanger().trace().mTraceKind = Trace::LaneChange;
+    d->laneChanger().trace().mTargetSegmIndex = segm;
     d->setTracingType(1);
     const double piece = QLineF(points.at(0), points.at(1)).length();
 
@@ -631,10 +631,10 @@ TEST_F(VehicleMovementTest, ALaneChangeTraceSwitchesTheLaneAfterItsSecondPointAn
     const double rest = 7 * piece - 2 * piece - 0.01;
     ASSERT_TRUE(d->travel(rest + 3, 1));
     EXPECT_EQ(d->tracingType(), 0);
-    EXPECT_TRUE(d->mChangingTrace.mlPoint.isEmpty());
+    EXPECT_TRUE(d->laneChanger().trace().mlPoint.isEmpty());
     EXPECT_EQ(d->laneNumber(), 1);
-    EXPECT_NEAR(d->mrY, to.y(), 1e-6) << "on the target lane's centre line";
-    EXPECT_NEAR(d->mrX, to.x() + 3, 1e-6) << "the remainder driven along the target lane";
+    EXPECT_NEAR(d->motion().y(), to.y(), 1e-6) << "on the target lane's centre line";
+    EXPECT_NEAR(d->motion().x(), to.x() + 3, 1e-6) << "the remainder driven along the target lane";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -659,7 +659,7 @@ TEST_F(VehicleMovementTest, TheHistoryKeepsTheLastFiveBatches)
     EXPECT_EQ(history.newest()->mElement.mRoadKind, 'l');
     EXPECT_EQ(history.newest()->mElement.mLaneId, laneOf(entry, 0)->id());
     // A second record at the same time fills the newest sample again.
-    d->mrCurrSpeed = 3;
+    d->motion().setSpeed(3);
     d->recordSpeedAndPosition(mBatch * 100.0);
     EXPECT_EQ(history.count(), 5);
     EXPECT_DOUBLE_EQ(history.newest()->mElement.mSpeed, 3);
@@ -678,7 +678,7 @@ TEST_F(VehicleMovementTest, StandstillCountersAtAccuracy10)
     EXPECT_DOUBLE_EQ(d->recorder().zeroSpeedInterval(), 300);
     EXPECT_DOUBLE_EQ(d->recorder().totalStopTime(), 300);
     EXPECT_DOUBLE_EQ(d->recorder().stopCount(), stopsBefore + 1);
-    d->mrCurrSpeed = d->mrPrevSpeed = 5;
+    d->motion().setSpeed(d->mrPrevSpeed = 5);
     holdSpeed(v, 5);
     drive(v);
     EXPECT_DOUBLE_EQ(d->recorder().zeroSpeedInterval(), 0);
@@ -693,10 +693,10 @@ TEST_F(VehicleMovementTest, SpeedsDerivedFromTheHistory)
     v->setCurrBatchNumber(1);
     // Samples every 100 ms over 1.5 s, accelerating: x = i^2 and driven distance = i^2.
     for (int i = 0; i <= 15; ++i) {
-        d->mrX = i * i;
-        d->mrY = 0;
-        d->mrVehiDrivDistance = i * i;
-        d->mrCurrSpeed = 1; // not used while the samples give a speed
+        d->motion().setX(i * i);
+        d->motion().setY(0);
+        d->motion().setDrivenDistance(i * i);
+        d->motion().setSpeed(1); // not used while the samples give a speed
         d->recordSpeedAndPosition(i * 100.0);
     }
     // The newest sample against the newest one at least 1000 ms older (t = 500 ms).
@@ -727,7 +727,7 @@ TEST_F(VehicleMovementTest, TimeToCloseUpToAnotherVehicle)
         {"slower leader", true, 6, 20, 5},
     };
     for (const Case& c : cases) {
-        other->driver()->mrCurrSpeed = c.otherSpeed;
+        other->driver()->motion().setSpeed(c.otherSpeed);
         const double t = d->timeIntervalToAnathorVehi(c.withOther ? other : nullptr, c.gap);
         EXPECT_TRUE(std::isfinite(t)) << c.name;
         EXPECT_DOUBLE_EQ(t, c.expected) << c.name;
@@ -783,7 +783,7 @@ TEST_F(VehicleMovementTest, MovesPlaceTheVehicleOnALaneOrLaneConnector)
     GVehicle* v = start(entry, 0, 20, 0);
     VehicleDriving* d = v->driver();
     GRouting* straight = routesOf(entry).first();
-    d->mrCurrDistanceInRoad = 60;
+    d->motion().setDistanceInRoad(60);
     ASSERT_TRUE(d->setRouting(straight));
     d->setTracingType(1);
     d->setFollowingType(0);
@@ -800,7 +800,7 @@ TEST_F(VehicleMovementTest, MovesPlaceTheVehicleOnALaneOrLaneConnector)
     QPointF expected;
     int segm = -1;
     ASSERT_TRUE(other->getPointAndIndexByDist(20, expected, segm));
-    EXPECT_EQ(QPointF(d->mrX, d->mrY), expected);
+    EXPECT_EQ(QPointF(d->motion().x(), d->motion().y()), expected);
 
     // Outside the lane, or onto something that is not a lane object: refused, nothing changes.
     EXPECT_FALSE(d->moveToLane(other, other->length(Metric) + 1, Metric));
@@ -879,7 +879,7 @@ TEST_F(VehicleMovementTest, ARestrictionTheRouteCannotPassHoldsTheVehicleAtTheLa
     VehicleDriving* d = v->driver();
     ASSERT_TRUE(d->setRouting(straight));
     drive(v);
-    const QPointF held(d->mrX, d->mrY);
+    const QPointF held(d->motion().x(), d->motion().y());
     EXPECT_TRUE(v->isHold());
     EXPECT_TRUE(v->isStarted()) << "a held vehicle is not taken out";
     EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(entry));
@@ -940,7 +940,7 @@ TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
     d->setIndexOfSegmInTrace(3);
     QList<QPointF> points{QPointF(0, 0), QPointF(3, 4)};
     d->setTrace(points, Metric);
-    EXPECT_EQ(d->mChangingTrace.mlPoint, (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
+    EXPECT_EQ(d->laneChanger().trace().mlPoint, (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
     EXPECT_DOUBLE_EQ(d->changingTraceLength(), 10);
     EXPECT_EQ(d->mIndexOfSegmInTrace, 0);
 }
@@ -989,7 +989,7 @@ TEST_P(ReducedSpeedAreaTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
     bool seenInside = false;
     for (int batch = 0; batch < 40; ++batch) {
         // The surroundings are refreshed before the vehicle moves: the step sees where it was.
-        const double at = inLane->driver()->mrCurrDistanceInRoad;
+        const double at = inLane->driver()->motion().distanceInRoad();
         drive(inLane);
         drive(beside);
         const bool inside = from < at && at < to;

@@ -48,8 +48,8 @@ protected:
     {
         GVehicle* v = pooledVehicle(mLink, new Vehicle(VehicleType()));
         v->startDriving();
-        v->driver()->mLaneNumber = lane;
-        v->driver()->mrCurrDistanceInRoad = dist;
+        v->driver()->motion().setLaneNumber(lane);
+        v->driver()->motion().setDistanceInRoad(dist);
         return v;
     }
 
@@ -118,7 +118,7 @@ TEST_F(VehicleRegistryTest, ListsAreCopiesThatLaterChangesDoNotTouch)
 
     const QList<GVehicle*> before = gVehicleSupervisor.lGVehicleInSameLane(lane(0));
     gVehicleSupervisor.remove(a, false);
-    b->driver()->mrCurrDistanceInRoad = 60;
+    b->driver()->motion().setDistanceInRoad(60);
     gVehicleSupervisor.calcGVehicleOnLane();
     EXPECT_EQ(before, (QList<GVehicle*>{a, b}));
     EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)), QList<GVehicle*>{b});
@@ -130,7 +130,7 @@ TEST_F(VehicleRegistryTest, AChangingVehicleIsListedInBothLanesUntilTwoThirdsOfI
     VehicleDriving* d = v->driver();
     d->mTracingType = 1; // from lane 0 to lane 1, its lane index already switched
     d->mbLaneSwitchedOnTrace = true;
-    d->mChangingTrace.mlPoint = {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0),
+    d->laneChanger().trace().mlPoint = {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0),
                                  QPointF(3, 0), QPointF(4, 0), QPointF(5, 0)};
     struct Case
     {
@@ -409,8 +409,8 @@ TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesA
          }},
         {"a lane change and an overtaking",
          [&] {
-             onLink.at(2)->driver()->mLaneNumber = 0;
-             onLink.at(0)->driver()->mrCurrDistanceInRoad = 55;
+             onLink.at(2)->driver()->motion().setLaneNumber(0);
+             onLink.at(0)->driver()->motion().setDistanceInRoad(55);
          }},
         {"a removal and a new vehicle",
          [&] {
@@ -428,7 +428,7 @@ TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesA
              runimage::clear();
              const int number = addLane();
              enter(number, 35);
-             onLink.at(1)->driver()->mLaneNumber = number;
+             onLink.at(1)->driver()->motion().setLaneNumber(number);
          }},
         {"every vehicle gone",
          [&] {
@@ -445,10 +445,10 @@ TEST_F(VehicleRegistryTest, LaneListsEqualAFreshSortAfterEveryRebuildAsVehiclesA
         for (GLane* lane : qAsConst(mLink->mlGLane)) {
             QList<GVehicle*> expected;
             for (GVehicle* v : qAsConst(onLink))
-                if (v->driver()->mLaneNumber == lane->number())
+                if (v->driver()->motion().laneNumber() == lane->number())
                     expected.append(v);
             std::sort(expected.begin(), expected.end(), [](GVehicle* a, GVehicle* b) {
-                return a->driver()->mrCurrDistanceInRoad > b->driver()->mrCurrDistanceInRoad;
+                return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
             });
             EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane), expected) << "lane " << lane->number();
         }
@@ -567,7 +567,7 @@ TEST_F(VehicleRegistryTest, ChainKeepsCreationOrderAndFindsOnlyVisibleVehicles)
     GVehicle* started = startOnLane(0, 5);
     GVehicle* waiting = pooledVehicle(mLink, new Vehicle(VehicleType()));
     GVehicle* far = pooledVehicle(mLink, new Vehicle(VehicleType()));
-    far->driver()->mrVehiDrivDistance = NetUnits::metresToPixels(21);
+    far->driver()->motion().setDrivenDistance(NetUnits::metresToPixels(21));
     for (GVehicle* v : {started, waiting, far})
         gVehicleSupervisor.appendGVehicleToQueue(VehicleSupervisor::Node::nodeOf(v));
     gVehicleSupervisor.appendGVehicleToQueue(nullptr);
@@ -717,12 +717,12 @@ TEST_F(VehicleRegistryTest, NearestRecordsFollowTheRebuildsAcrossNewImagesAndARe
     const double farAway = NetUnits::metresToPixels(1000);
     const std::vector<Step> steps = {
         {"two vehicles", [] {}, rear, 20},
-        {"the rear one moved on", [&] { rear->driver()->mrCurrDistanceInRoad = 25; }, rear, 25},
+        {"the rear one moved on", [&] { rear->driver()->motion().setDistanceInRoad(25); }, rear, 25},
         {"a new image", [&] { runimage::build(gpScene); }, rear, 25},
         {"the rear one gone",
          [&] {
              gVehicleSupervisor.remove(rear, false);
-             rear->driver()->mLaneNumber = 1;
+             rear->driver()->motion().setLaneNumber(1);
          },
          front, 40},
         {"emptied and started again",
@@ -730,7 +730,7 @@ TEST_F(VehicleRegistryTest, NearestRecordsFollowTheRebuildsAcrossNewImagesAndARe
              gVehicleSupervisor.clearAll();
              gVehicleSupervisor.init();
              gVehicleSupervisor.put(front, mLink, true);
-             front->driver()->mrCurrDistanceInRoad = 45;
+             front->driver()->motion().setDistanceInRoad(45);
          },
          front, 45},
         {"no vehicle left", [&] { gVehicleSupervisor.remove(front, false); }, nullptr, farAway},
@@ -774,7 +774,7 @@ TEST_F(VehicleRegistryTest, ALinksVehiclesAreWrittenOverTheListAsTheRoadsVehicle
             {"over a list as long", onLink, [](GVehicle*) { return true; }},
             {"over a longer list", many, [](GVehicle*) { return true; }},
             {"over a shorter list, every other one refused", onLink.mid(0, 1),
-             [](GVehicle* v) { return v->driver()->mLaneNumber == 0; }},
+             [](GVehicle* v) { return v->driver()->motion().laneNumber() == 0; }},
             {"every vehicle refused", onLink, [](GVehicle*) { return false; }},
             {"the middle one refused", onLink, [&](GVehicle* v) { return v != onLink.at(3); }},
         };
@@ -825,7 +825,7 @@ TEST_F(VehicleRegistryTest, AQuietLinkOrConnectorIsRebuiltAgainOnceAVehicleEnter
     const auto newOnConnector = [&](double dist) {
         GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
         v->startDriving();
-        v->driver()->mrCurrDistanceInRoad = dist;
+        v->driver()->motion().setDistanceInRoad(dist);
         gVehicleSupervisor.put(v, connector, true);
         return v;
     };
@@ -844,10 +844,10 @@ TEST_F(VehicleRegistryTest, AQuietLinkOrConnectorIsRebuiltAgainOnceAVehicleEnter
          [&] {
              entering = pooledVehicle(other, new Vehicle(VehicleType()));
              entering->startDriving();
-             entering->driver()->mrCurrDistanceInRoad = 12;
+             entering->driver()->motion().setDistanceInRoad(12);
          },
          [&] { return QList<GVehicle*>{entering}; }, none},
-        {"the vehicle moving on the link", [&] { entering->driver()->mrCurrDistanceInRoad = 20; },
+        {"the vehicle moving on the link", [&] { entering->driver()->motion().setDistanceInRoad(20); },
          [&] { return QList<GVehicle*>{entering}; }, none},
         {"the vehicle gone", [&] { gVehicleSupervisor.remove(entering, false); }, none, none},
         {"quiet again", [] {}, none, none},

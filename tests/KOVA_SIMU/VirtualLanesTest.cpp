@@ -89,11 +89,11 @@ protected:
         VehicleDriving* d = v->driver();
         const double dist = NetUnits::metresToPixels(distMetres);
         const QPointF point = gGeometryTools.pointOnLine(lane(mApproach)->virtualLane(strip)->mlPoint, dist);
-        d->mLaneNumber = 0;
+        d->motion().setLaneNumber(0);
         d->mVirtualLaneIndex = strip;
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = dist;
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        d->motion().setDistanceInRoad(dist);
         d->mrCurrDistanceInSegment = dist;
         d->motion().change([&](RoadAndSegmIndex& p) {
             p.mpLane = lane(mApproach);
@@ -115,9 +115,9 @@ protected:
         int segment = -1;
         EXPECT_TRUE(gGeometryTools.getPointAndIndexByPointAndDist(points.first(), dist, points, point, segment));
         d->mVirtualLaneIndex = path ? path->mFromIndex : -1;
-        d->mrX = point.x();
-        d->mrY = point.y();
-        d->mrCurrDistanceInRoad = dist;
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        d->motion().setDistanceInRoad(dist);
         d->mrCurrDistanceInSegment = dist - gGeometryTools.lengthOfLine(points.mid(0, std::max(0, segment) + 1));
         d->motion().change([&](RoadAndSegmIndex& p) {
             p.mpVirtualLaneConnector = path;
@@ -133,7 +133,7 @@ protected:
         record->mWidth = NetUnits::metresToPixels(widthMetres);
         record->mLength = NetUnits::metresToPixels(lengthMetres);
         record->mVehicleType.vehicleTypeName = kind;
-        v->driver()->mrCurrSpeed = 0;
+        v->driver()->motion().setSpeed(0);
         return v;
     }
 
@@ -162,7 +162,7 @@ protected:
     // The distance from the vehicle's position to the polyline.
     static double offLine(GVehicle* v, const QList<QPointF>& line)
     {
-        const QPointF p(v->driver()->mrX, v->driver()->mrY);
+        const QPointF p(v->driver()->motion().x(), v->driver()->motion().y());
         QPointF foot;
         int segment = -1;
         gGeometryTools.getNearestProofFromPointToPoints(p, line, foot, segment, 0);
@@ -429,15 +429,15 @@ TEST_F(VirtualLanesTest, TracingTypeOnTheRightmostStrip)
         RoadAndSegmIndex index = positionOf(own);
         d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->tracingType(), c.tracing) << c.name;
-        EXPECT_EQ(d->mChangingTrace.mlPoint.isEmpty(), c.tracing == 0) << c.name;
+        EXPECT_EQ(d->laneChanger().trace().mlPoint.isEmpty(), c.tracing == 0) << c.name;
         if (c.tracing == 3) {
             // The trace ends on strip 1.
             const QList<QPointF>& strip = lane(mApproach)->virtualLane(1)->mlPoint;
             QPointF foot;
             int segment = -1;
-            gGeometryTools.getNearestProofFromPointToPoints(d->mChangingTrace.mlPoint.last(), strip, foot, segment, 0);
+            gGeometryTools.getNearestProofFromPointToPoints(d->laneChanger().trace().mlPoint.last(), strip, foot, segment, 0);
             ASSERT_GE(segment, 0) << c.name;
-            EXPECT_LT(QLineF(foot, d->mChangingTrace.mlPoint.last()).length(), m(0.01)) << c.name;
+            EXPECT_LT(QLineF(foot, d->laneChanger().trace().mlPoint.last()).length(), m(0.01)) << c.name;
         }
         for (GVehicle* v : {own, front})
             gVehicleSupervisor.remove(v, true);
@@ -548,8 +548,8 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
         GVehicle* own = onStrip(1, 30);
         GVehicle* front = onStrip(1, 36);
         GVehicle* leftFront = onStrip(2, 40);
-        front->driver()->mrCurrSpeed = m(c.frontSpeed);
-        leftFront->driver()->mrCurrSpeed = m(c.leftFrontSpeed);
+        front->driver()->motion().setSpeed(m(c.frontSpeed));
+        leftFront->driver()->motion().setSpeed(m(c.leftFrontSpeed));
         sortRegistry();
         refresh(own);
         VehicleDriving* d = own->driver();
@@ -559,13 +559,13 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
         d->mIndexOfSegmInTrace = 2;
         EXPECT_EQ(d->judgeDismissChangeVirtualLaneFreely(), c.dismissed) << c.frontSpeed;
         d->calcTracingTypeOnVirtualLane(index);
-        EXPECT_EQ(d->mChangingTrace.mTraceKind, c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))
+        EXPECT_EQ(d->laneChanger().trace().mTraceKind, c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))
             << c.frontSpeed;
         const QList<QPointF>& home = lane(mApproach)->virtualLane(c.dismissed ? 1 : 2)->mlPoint;
         QPointF foot;
         int segment = -1;
-        gGeometryTools.getNearestProofFromPointToPoints(d->mChangingTrace.mlPoint.last(), home, foot, segment, 0);
-        EXPECT_LT(QLineF(foot, d->mChangingTrace.mlPoint.last()).length(), m(0.01)) << c.frontSpeed;
+        gGeometryTools.getNearestProofFromPointToPoints(d->laneChanger().trace().mlPoint.last(), home, foot, segment, 0);
+        EXPECT_LT(QLineF(foot, d->laneChanger().trace().mlPoint.last()).length(), m(0.01)) << c.frontSpeed;
         for (GVehicle* v : {own, front, leftFront})
             gVehicleSupervisor.remove(v, true);
         d->initTrace();
@@ -597,7 +597,7 @@ TEST_F(VirtualLanesTest, AWaitingVehicleEntersItsStripWhenTheGapAheadSuffices)
         GVehicle* waiting = pooledVehicle(mApproach, new Vehicle(VehicleType()));
         waiting->vehicleRecord()->mWidth = m(c.width);
         waiting->vehicleRecord()->mLength = m(1.8);
-        waiting->driver()->mLaneNumber = 0;
+        waiting->driver()->motion().setLaneNumber(0);
         waiting->driver()->mVirtualLaneIndex = 1;
         SimulateConfiguration config;
         config.simuAccuracy = 10;

@@ -152,7 +152,7 @@ TEST_F(RunReleaseTest, VehiclesThatLeftLongAgoAreFreedOthersStay)
             vehicle->startDriving();
         gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
         vehicle->driver()->mrSimuTimeOnStop = c.stoppedAtMs;
-        vehicle->driver()->mrVehiDrivDistance = c.drivenPx;
+        vehicle->driver()->motion().setDrivenDistance(c.drivenPx);
         vehicle->setDynaInfo(std::malloc(16));
 
         VehicleDrivingManagerTask::removeVehiFromMem(c.nowMs, c.maxInterval);
@@ -203,7 +203,7 @@ TEST_F(RunReleaseTest, TheReleaseOfFinishedVehiclesHoldsTheWalkersLockOut)
     vehicle->init(mLink, record);
     gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
     vehicle->driver()->mrSimuTimeOnStop = 100000;
-    vehicle->driver()->mrVehiDrivDistance = NetUnits::metresToPixels(50);
+    vehicle->driver()->motion().setDrivenDistance(NetUnits::metresToPixels(50));
     gGoneCalls = 0;
     gWalkerGotTheLock = 0;
     const auto saved = KovaScriptHooks::gObjectGone.exchange(&tryTheWalkersLock);

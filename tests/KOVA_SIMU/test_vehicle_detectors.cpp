@@ -89,8 +89,8 @@ protected:
     {
         GVehicle* v = pooledVehicle(GLink::iToGLink(link()), new Vehicle(type));
         v->startDriving();
-        v->driver()->mLaneNumber = laneIndex;
-        v->driver()->mrCurrDistanceInRoad = distance;
+        v->driver()->motion().setLaneNumber(laneIndex);
+        v->driver()->motion().setDistanceInRoad(distance);
         return v;
     }
 
@@ -280,7 +280,7 @@ TEST_F(VehicleDetectorsTest, RunningVehiclesFromTheRegistry)
     running(1, 180, type); // on the other lane
     gVehicleSupervisor.calcGVehicleOnLane();
     mSimulator.detect(d, 100);
-    approaching->driver()->mrCurrDistanceInRoad = 180;
+    approaching->driver()->motion().setDistanceInRoad(180);
     gVehicleSupervisor.calcGVehicleOnLane();
     mSimulator.detect(d, 200);
     EXPECT_EQ(recorded(d), (QList<QPair<int, long>>{{0, 0}, {2, approaching->id()}}));

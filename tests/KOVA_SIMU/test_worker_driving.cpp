@@ -114,8 +114,8 @@ protected:
         GVehicle* v = gGVehicleMemPool.acquire();
         v->init(mLink, new Vehicle(VehicleType()));
         v->startDriving();
-        v->driver()->mLaneNumber = 0;
-        v->driver()->mrCurrDistanceInRoad = dist;
+        v->driver()->motion().setLaneNumber(0);
+        v->driver()->motion().setDistanceInRoad(dist);
         v->driver()->setGVehicleFront(leader);
         v->driver()->mbFrontOnOtherRoad = leader == nullptr;
         mVehicles.append(v);

@@ -164,7 +164,7 @@ TEST_F(RunningVehicleWindowTest, APausedRunShowsTheVehicleItsNeighboursAndStepsI
     EXPECT_EQ(window->heldVehicleId(), id);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("车辆%1的行车信息").arg(id));
     EXPECT_TRUE(value(window, "lblSpeed").endsWith(QStringLiteral("(km/h)")));
-    EXPECT_EQ(value(window, "lblRoadID"), QString::number(vehicle->driver()->mCurrRoadId));
+    EXPECT_EQ(value(window, "lblRoadID"), QString::number(vehicle->driver()->motion().roadId()));
     EXPECT_TRUE(value(window, "lblRoadLength").endsWith(QStringLiteral("(m)")));
     EXPECT_TRUE(value(window, "lblDistanceFront").endsWith(QStringLiteral("(m)")));
     EXPECT_TRUE(value(window, "lblVehiCount").isEmpty());
@@ -184,9 +184,9 @@ TEST_F(RunningVehicleWindowTest, APausedRunShowsTheVehicleItsNeighboursAndStepsI
 
     // One step while paused moves the vehicle on its road.
     const double before = vehicle->driver()->currDistanceInRoad();
-    const long road = vehicle->driver()->mCurrRoadId;
+    const long road = vehicle->driver()->motion().roadId();
     press(window, "btnReCalculate");
-    if (vehicle->driver()->mCurrRoadId == road && vehicle->currSpeed() > 0)
+    if (vehicle->driver()->motion().roadId() == road && vehicle->currSpeed() > 0)
         EXPECT_GT(vehicle->driver()->currDistanceInRoad(), before);
     EXPECT_FALSE(value(window, "lblSpeed").isEmpty());
 

@@ -184,15 +184,15 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
     if (speed > 0)
         lblHeadwayFront->setText(number(double(neighbours.mDistFront) / speed) + tr("秒"));
 
-    const int wish = driver->mDifferToTargetLaneNumber;
+    const int wish = driver->laneChanger().targetLaneDiff();
     if (wish > 0)
         lblChangeLaneInfo->setText(tr("%1%2次变道").arg(tr("左")).arg(wish));
     else if (wish < 0)
         lblChangeLaneInfo->setText(tr("%1%2次变道").arg(tr("右")).arg(-wish));
-    else if (driver->mChangingTrace.mTraceKind == Trace::Dismissed)
+    else if (driver->laneChanger().trace().mTraceKind == Trace::Dismissed)
         lblChangeLaneInfo->setText(tr("撤销变道"));
 
-    lblRoadID->setText(QString::number(long(driver->mCurrRoadId)));
+    lblRoadID->setText(QString::number(long(driver->motion().roadId())));
     lblRoadLength->setText(number(driver->mrCurrRoadLength * s) + QStringLiteral("(m)"));
     lblDistToLastP->setText(number((driver->distToEnd(true) - vehicle->length(Default) / 2) * s) +
                             QStringLiteral("(m)"));
@@ -209,10 +209,10 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
     if (neighbours.mpRRear)
         lblDistRRear->setText(number(double(neighbours.mDistRRear) * s) + QStringLiteral("(m)"));
 
-    lblFollowingType->setText(followingText(driver->mFollowingType));
+    lblFollowingType->setText(followingText(driver->followingType()));
     if (wish != 0) {
-        if (driver->mChangingTrace.mPointCount == 0) {
-            const int tracing = driver->mTracingType;
+        if (driver->laneChanger().trace().mPointCount == 0) {
+            const int tracing = driver->tracingType();
             lblTracingType->setText(tracing == 5 ? tr("左转待转") : tracing == 6 ? tr("右转待转") : tr("尚未变道"));
         } else {
             lblTracingType->setText(driver->mbLaneSwitchedOnTrace ? tr("已变至目标车道，但未完成")
@@ -221,7 +221,7 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
     }
     ISection* section = vehicle->section();
     if (section && section->gtype() == NetItemType::GLinkType)
-        lblLaneNumber->setText(QString::number(int(driver->mLaneNumber) + 1));
+        lblLaneNumber->setText(QString::number(int(driver->motion().laneNumber()) + 1));
 
     QStringList info;
     if (vehicle->isQueued())
@@ -345,7 +345,7 @@ void VehicleDrivingProperties::reCalculate()
     }
     if (driver->nextPoint()) {
         static_cast<QGraphicsItem*>(vehicle)->setPos(vehicle->pos(Default));
-        vehicle->setZValue(double(driver->mrZ) + 0.0001);
+        vehicle->setZValue(double(driver->motion().z()) + 0.0001);
     }
     driver->checkIfError();
     if (CustomerSimulator* simulator = pluginSimulator())
