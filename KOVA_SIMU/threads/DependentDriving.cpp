@@ -116,7 +116,7 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
 void DependentDriving::driveInOrder(long batch, bool recordTrace)
 {
     for (GVehicle* vehicle : mItems)
-        VehicleStep::drive(vehicle, batch, recordTrace);
+        mStep(vehicle, batch, recordTrace);
 }
 
 void DependentDriving::open(long batch, bool recordTrace)
@@ -139,6 +139,7 @@ void DependentDriving::open(long batch, bool recordTrace)
     }
     // A heap whose top is the vehicle to take first.
     std::make_heap(mReady.begin(), mReady.end(), [this](int a, int b) { return before(b, a); });
+    mReadyCount.store(static_cast<int>(mReady.size()), std::memory_order_relaxed);
     mbOpen = true;
 }
 
@@ -147,6 +148,7 @@ int DependentDriving::takeReady()
     std::pop_heap(mReady.begin(), mReady.end(), [this](int a, int b) { return before(b, a); });
     const int k = mReady.back();
     mReady.pop_back();
+    mReadyCount.store(static_cast<int>(mReady.size()), std::memory_order_relaxed);
     return k;
 }
 
@@ -162,7 +164,7 @@ void DependentDriving::driveFrom(int k)
     int spare[8];
     std::vector<int> moreSpare;
     while (k >= 0) {
-        VehicleStep::drive(mItems[static_cast<size_t>(k)], batch, recordTrace);
+        mStep(mItems[static_cast<size_t>(k)], batch, recordTrace);
         int next = -1;
         int spares = 0;
         moreSpare.clear();
@@ -193,6 +195,8 @@ void DependentDriving::driveFrom(int k)
                 mReady.push_back(more);
                 std::push_heap(mReady.begin(), mReady.end(), first);
             }
+            // The last vehicle ends the waits without the lock too.
+            mReadyCount.store(last ? n : static_cast<int>(mReady.size()), std::memory_order_release);
             if (next < 0 && !mReady.empty()) {
                 next = takeReady();
                 batch = mBatch;
@@ -214,6 +218,15 @@ void DependentDriving::driveFrom(int k)
     }
 }
 
+void DependentDriving::spinWhileNothingReady(std::unique_lock<std::mutex>& lock)
+{
+    // Ends once a vehicle is ready or the list is done; what the pool then holds is looked at
+    // under the lock again.
+    lock.unlock();
+    spinFor([&] { return mReadyCount.load(std::memory_order_acquire) > 0; });
+    lock.lock();
+}
+
 bool DependentDriving::driveWhileReady(std::unique_lock<std::mutex>& lock)
 {
     while (!mReady.empty()) {
@@ -229,6 +242,9 @@ void DependentDriving::driveAndClose()
 {
     std::unique_lock<std::mutex> lock(mMutex);
     while (driveWhileReady(lock)) {
+        spinWhileNothingReady(lock);
+        if (!mReady.empty() || allDriven())
+            continue;
         ++mSleepers;
         mCondition.wait(lock, [&] { return !mReady.empty() || allDriven(); });
         --mSleepers;
@@ -242,6 +258,9 @@ void DependentDriving::help()
 {
     std::unique_lock<std::mutex> lock(mMutex);
     while (mbOpen && driveWhileReady(lock)) {
+        spinWhileNothingReady(lock);
+        if (!mReady.empty() || !mbOpen || allDriven())
+            continue;
         ++mSleepers;
         mCondition.wait(lock, [&] { return !mReady.empty() || !mbOpen || allDriven(); });
         --mSleepers;

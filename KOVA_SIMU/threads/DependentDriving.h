@@ -14,7 +14,10 @@
 // keeps the one with the longest chain still behind it and leaves the others to the threads that
 // have nothing to drive. Ready vehicles wait in a pool ordered by that length, longest first, so
 // that the chain that decides when the list is done starts early. A thread with nothing ready
-// sleeps on a condition variable until a vehicle becomes ready or the list is done: nothing spins.
+// first waits a short while without sleeping (spinFor), as a sleeper's wake-up costs more than the
+// step of most vehicles, then sleeps on a condition variable until a vehicle becomes ready or the
+// list is done. Waiting without sleeping changes only how soon a ready vehicle is taken, never
+// which vehicles it waits for.
 //
 // Threads: plan() and run() are the manager's; help() is called by the driving workers while
 // they wait for the next batch, and takes ready vehicles until the list is done. The plan's
@@ -24,12 +27,15 @@
 #include <QList>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "JunctionAdjacency.h"
+#include "VehicleStep.h"
 
 class GVehicle;
 
@@ -66,6 +72,30 @@ public:
     // A worker's help: drives ready vehicles until run() closes.
     void help();
 
+    // The step each vehicle is driven with (VehicleStep::drive unless a test observes the
+    // hand-out); set while no list is open.
+    using Step = void (*)(GVehicle* vehicle, long batch, bool recordTrace);
+    void setStep(Step step) { mStep = step ? step : &VehicleStep::drive; }
+
+    // How long a thread that has nothing to drive waits without sleeping for the next vehicle
+    // (or a helper for the next call): a few times the wake-up of a sleeping thread on a busy
+    // machine, and short beside a batch.
+    static constexpr std::chrono::microseconds SpinBudget{200};
+    // Polls done() without sleeping until it is true or the budget is spent; its last answer.
+    template <typename Done> static bool spinFor(Done done, std::chrono::microseconds budget = SpinBudget)
+    {
+        const auto until = std::chrono::steady_clock::now() + budget;
+        for (;;) {
+            for (int i = 0; i < 16; ++i) {
+                if (done())
+                    return true;
+                std::this_thread::yield();
+            }
+            if (std::chrono::steady_clock::now() >= until)
+                return done();
+        }
+    }
+
     // Of the last plan: how many vehicles the k-th one follows.
     int predecessorsOf(int k) const { return mPredecessors[static_cast<size_t>(k)]; }
     // Of the last plan: the list positions of the vehicles that follow the k-th one directly.
@@ -92,6 +122,9 @@ private:
     // open list has vehicles not driven yet.
     bool driveWhileReady(std::unique_lock<std::mutex>& lock);
     bool allDriven() const { return mDone.load(std::memory_order_acquire) == mCount; }
+    // Waits without sleeping and without the lock while the open list has vehicles not driven
+    // and none ready (lock held on entry and exit).
+    void spinWhileNothingReady(std::unique_lock<std::mutex>& lock);
     // Adds the edge from vehicle `from` to `to` once (the plan's marks).
     void follow(int to, int from);
     // Empties the per-object tables for a plan over that many objects.
@@ -149,10 +182,15 @@ private:
     std::unique_ptr<std::atomic<int>[]> mPending;
     size_t mPendingCapacity = 0;
     std::atomic<int> mDone{0}; // vehicles driven
+    // mReady.size(), for the waits without the lock (the last vehicle driven sets the list's
+    // count, which ends them too); written under mMutex. On a cache line of its own with what
+    // the takers only read, away from the counters and the lock that every step writes.
+    alignas(64) std::atomic<int> mReadyCount{0};
+    Step mStep = &VehicleStep::drive;
     // Everything below is guarded by mMutex.
     long mBatch = 0;
     bool mbRecordTrace = false;
-    std::mutex mMutex;
+    alignas(64) std::mutex mMutex;
     std::condition_variable mCondition; // a vehicle became ready or the list is done
     bool mbOpen = false;
     int mCount = 0;          // vehicles of the open list

@@ -102,9 +102,18 @@ void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, 
 {
     const quint64 seen = mWakeGeneration;
     quint64 helped = mHelpGeneration;
+    const auto called = [&] { return mWakeGeneration != seen || stopped.load() || (helps && mHelpGeneration != helped); };
     for (;;) {
-        mStepCondition.wait(
-            lock, [&] { return mWakeGeneration != seen || stopped.load() || (helps && mHelpGeneration != helped); });
+        // A helper waits a short while without sleeping first: the call for help with the
+        // handed-back leaders follows the last worker's end of its links closely, and a sleeping
+        // helper's wake-up takes a good part of that list's time. The wake itself is taken under
+        // the lock below, so none is lost to the wait outside it.
+        if (helps && !called()) {
+            lock.unlock();
+            DependentDriving::spinFor(called);
+            lock.lock();
+        }
+        mStepCondition.wait(lock, called);
         if (mWakeGeneration != seen || stopped.load())
             return;
         helped = mHelpGeneration;
