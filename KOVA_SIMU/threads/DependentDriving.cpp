@@ -141,6 +141,26 @@ void DependentDriving::open(long batch, bool recordTrace)
     std::make_heap(mReady.begin(), mReady.end(), [this](int a, int b) { return before(b, a); });
     mReadyCount.store(static_cast<int>(mReady.size()), std::memory_order_relaxed);
     mbOpen = true;
+    mbExpected.store(false, std::memory_order_release);
+    // Helpers that came early wait for this.
+    if (mSleepers > 0)
+        mCondition.notify_all();
+}
+
+void DependentDriving::expect()
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    mbExpected.store(true, std::memory_order_release);
+}
+
+void DependentDriving::withdraw()
+{
+    std::lock_guard<std::mutex> guard(mMutex);
+    if (!mbExpected.load(std::memory_order_relaxed))
+        return;
+    mbExpected.store(false, std::memory_order_release);
+    if (mSleepers > 0)
+        mCondition.notify_all();
 }
 
 int DependentDriving::takeReady()
@@ -257,6 +277,15 @@ void DependentDriving::driveAndClose()
 void DependentDriving::help()
 {
     std::unique_lock<std::mutex> lock(mMutex);
+    if (!mbOpen && mbExpected.load(std::memory_order_relaxed)) {
+        // Called while the list is being planned: it opens within the plan's time.
+        lock.unlock();
+        spinFor([this] { return !mbExpected.load(std::memory_order_acquire); });
+        lock.lock();
+        ++mSleepers;
+        mCondition.wait(lock, [&] { return mbOpen || !mbExpected.load(std::memory_order_relaxed); });
+        --mSleepers;
+    }
     while (mbOpen && driveWhileReady(lock)) {
         spinWhileNothingReady(lock);
         if (!mReady.empty() || !mbOpen || allDriven())

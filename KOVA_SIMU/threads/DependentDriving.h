@@ -57,19 +57,26 @@ public:
     // Drives the planned vehicles for the batch; the calling thread drives too. announce is called
     // once the vehicles are open to take, so that the workers can be told to help; with
     // helpers false nobody is called and the calling thread drives them all in list order.
+    // A call of expect() before made the helpers that come early wait for the list; run() ends
+    // that wait whether it opens the list or not.
     template <typename Announce> void run(long batch, bool recordTrace, bool helpers, Announce announce)
     {
-        if (mItems.empty())
-            return;
-        if (!helpers || mChains <= 1 || mItems.size() == 1) {
-            driveInOrder(batch, recordTrace);
+        if (mItems.empty() || !helpers || mChains <= 1 || mItems.size() == 1) {
+            withdraw();
+            if (!mItems.empty())
+                driveInOrder(batch, recordTrace);
             return;
         }
         open(batch, recordTrace);
         announce();
         driveAndClose();
     }
-    // A worker's help: drives ready vehicles until run() closes.
+    // The next run() is coming (manager thread, before plan()): helpers that call help() from now
+    // on wait for its list to open instead of returning at once, so that they can be called
+    // while the list is still being planned.
+    void expect();
+    // A worker's help: drives ready vehicles until run() closes; after expect(), waits for the
+    // list to open first.
     void help();
 
     // The step each vehicle is driven with (VehicleStep::drive unless a test observes the
@@ -111,6 +118,8 @@ public:
 
 private:
     void driveInOrder(long batch, bool recordTrace);
+    // Ends an expected list's wait without opening it.
+    void withdraw();
     void open(long batch, bool recordTrace);
     void driveAndClose();
     // Drives vehicle k, then the vehicles it makes ready that this thread goes on with, until it
@@ -186,6 +195,8 @@ private:
     // count, which ends them too); written under mMutex. On a cache line of its own with what
     // the takers only read, away from the counters and the lock that every step writes.
     alignas(64) std::atomic<int> mReadyCount{0};
+    // Between expect() and the list's opening (or withdraw()); written under mMutex.
+    std::atomic<bool> mbExpected{false};
     Step mStep = &VehicleStep::drive;
     // Everything below is guarded by mMutex.
     long mBatch = 0;

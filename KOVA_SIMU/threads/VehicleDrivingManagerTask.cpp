@@ -102,18 +102,9 @@ void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, 
 {
     const quint64 seen = mWakeGeneration;
     quint64 helped = mHelpGeneration;
-    const auto called = [&] { return mWakeGeneration != seen || stopped.load() || (helps && mHelpGeneration != helped); };
     for (;;) {
-        // A helper waits a short while without sleeping first: the call for help with the
-        // handed-back leaders follows the last worker's end of its links closely, and a sleeping
-        // helper's wake-up takes a good part of that list's time. The wake itself is taken under
-        // the lock below, so none is lost to the wait outside it.
-        if (helps && !called()) {
-            lock.unlock();
-            DependentDriving::spinFor(called);
-            lock.lock();
-        }
-        mStepCondition.wait(lock, called);
+        mStepCondition.wait(
+            lock, [&] { return mWakeGeneration != seen || stopped.load() || (helps && mHelpGeneration != helped); });
         if (mWakeGeneration != seen || stopped.load())
             return;
         helped = mHelpGeneration;
@@ -903,14 +894,17 @@ void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
         VehicleStep::driveAll(vehicles, mBatchNumber, RunConstants::recordTrace());
         return;
     }
+    // The workers are called before the plan is made: a sleeping worker takes about as long to
+    // wake as the plan takes, and waits in help() for the list to open. No worker drives its
+    // links now, so the callers take no core from them.
+    mDependent.expect();
+    {
+        std::lock_guard<std::mutex> guard(mStepMutex);
+        ++mHelpGeneration;
+    }
+    mStepCondition.notify_all();
     planDependent(vehicles);
-    mDependent.run(mBatchNumber, RunConstants::recordTrace(), mlDrivingTask.size() > 1, [this] {
-        {
-            std::lock_guard<std::mutex> guard(mStepMutex);
-            ++mHelpGeneration;
-        }
-        mStepCondition.notify_all();
-    });
+    mDependent.run(mBatchNumber, RunConstants::recordTrace(), true, [] {});
 }
 
 LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const

@@ -225,9 +225,8 @@ private:
     QList<QList<long>> mlTaskLinkIds; // link partitions of the cluster library, one per worker
     std::mutex mStepMutex;
     std::condition_variable mStepCondition;
-    // Written under mStepMutex; read without it only by a helper's wait that has not slept yet.
-    std::atomic<quint64> mWakeGeneration{0}; // counts the wakes
-    std::atomic<quint64> mHelpGeneration{0}; // counts the calls for help with the manager's vehicles
+    quint64 mWakeGeneration = 0; // guarded by mStepMutex; counts the wakes
+    quint64 mHelpGeneration = 0; // guarded by mStepMutex; counts the calls for help with the manager's vehicles
     static std::atomic<bool> sbDrivingInWaves;
     bool mbDrivingInWaves = true; // taken at run start
     JunctionAdjacency mAdjacency; // of the run's network, built at run start

@@ -210,8 +210,9 @@ void observedStep(GVehicle* vehicle, long, bool)
     log.ended[k] = ++log.clock;
 }
 
-// Helper threads as the driving workers are: woken by the run's announcement, they help until
-// the list is done, then wait for the next one.
+// Helper threads as the driving workers are: woken by the run's announcement (or, called
+// early, before the list is planned), they help until the list is done, then wait for the next
+// one.
 class Helpers
 {
 public:
@@ -273,7 +274,15 @@ TEST_F(DependentPlanTest, HelpersTakeNoVehicleBeforeTheVehiclesItFollows)
     const std::vector<GVehicle*> vehicles = placeAcrossCrossroads();
     HandOutLog log;
     gHandOutLog = &log;
-    for (int helpers : {1, 3, 7}) {
+    // Helpers called once the list is open, or before it is planned (expect()); with the early
+    // call every third list is a single vehicle, driven in order, which must let them go again.
+    const struct
+    {
+        int helpers;
+        bool early;
+    } cases[] = {{1, false}, {3, false}, {7, false}, {3, true}, {7, true}};
+    for (const auto& c : cases) {
+        const int helpers = c.helpers;
         DependentDriving driving;
         driving.setStep(&observedStep);
         Helpers threads(driving, helpers);
@@ -281,22 +290,32 @@ TEST_F(DependentPlanTest, HelpersTakeNoVehicleBeforeTheVehiclesItFollows)
         for (int round = 0; round < 6; ++round) {
             std::vector<GVehicle*> order = vehicles;
             std::shuffle(order.begin(), order.end(), random);
-            order.resize(order.size() - static_cast<size_t>(round % 3) * 5);
+            order.resize(c.early && round % 3 == 2 ? 1 : order.size() - static_cast<size_t>(round % 3) * 5);
             QList<GVehicle*> list;
             for (GVehicle* vehicle : order)
                 list.append(vehicle);
+            if (c.early) {
+                driving.expect();
+                threads.announce();
+            }
             const int chains = driving.plan(list, adjacency, step);
-            ASSERT_GT(chains, 1);
-            ASSERT_LT(chains, list.size());
+            if (list.size() > 1) {
+                ASSERT_GT(chains, 1);
+                ASSERT_LT(chains, list.size());
+            }
             log.reset(list);
-            driving.run(round + 1, false, true, [&] { threads.announce(); });
+            if (c.early)
+                driving.run(round + 1, false, true, [] {});
+            else
+                driving.run(round + 1, false, true, [&] { threads.announce(); });
             for (int k = 0; k < list.size(); ++k) {
                 const size_t p = static_cast<size_t>(k);
-                ASSERT_EQ(log.steps[p].load(), 1) << helpers << " helpers, round " << round << ", position " << k;
+                ASSERT_EQ(log.steps[p].load(), 1)
+                    << helpers << " helpers, early " << c.early << ", round " << round << ", position " << k;
                 for (int next : driving.successorsOf(k))
                     EXPECT_LT(log.ended[p].load(), log.began[static_cast<size_t>(next)].load())
-                        << helpers << " helpers, round " << round << ": position " << next << " began before "
-                        << k << ", which it follows, ended";
+                        << helpers << " helpers, early " << c.early << ", round " << round << ": position " << next
+                        << " began before " << k << ", which it follows, ended";
             }
         }
     }
