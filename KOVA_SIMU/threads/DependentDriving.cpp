@@ -139,9 +139,8 @@ void DependentDriving::open(long batch, bool recordTrace)
     }
     // A heap whose top is the vehicle to take first.
     std::make_heap(mReady.begin(), mReady.end(), [this](int a, int b) { return before(b, a); });
-    mReadyCount.store(static_cast<int>(mReady.size()), std::memory_order_relaxed);
     mbOpen = true;
-    mbExpected.store(false, std::memory_order_release);
+    mbExpected = false;
     // Helpers that came early wait for this.
     if (mSleepers > 0)
         mCondition.notify_all();
@@ -150,15 +149,15 @@ void DependentDriving::open(long batch, bool recordTrace)
 void DependentDriving::expect()
 {
     std::lock_guard<std::mutex> guard(mMutex);
-    mbExpected.store(true, std::memory_order_release);
+    mbExpected = true;
 }
 
 void DependentDriving::withdraw()
 {
     std::lock_guard<std::mutex> guard(mMutex);
-    if (!mbExpected.load(std::memory_order_relaxed))
+    if (!mbExpected)
         return;
-    mbExpected.store(false, std::memory_order_release);
+    mbExpected = false;
     if (mSleepers > 0)
         mCondition.notify_all();
 }
@@ -168,7 +167,6 @@ int DependentDriving::takeReady()
     std::pop_heap(mReady.begin(), mReady.end(), [this](int a, int b) { return before(b, a); });
     const int k = mReady.back();
     mReady.pop_back();
-    mReadyCount.store(static_cast<int>(mReady.size()), std::memory_order_relaxed);
     return k;
 }
 
@@ -215,8 +213,6 @@ void DependentDriving::driveFrom(int k)
                 mReady.push_back(more);
                 std::push_heap(mReady.begin(), mReady.end(), first);
             }
-            // The last vehicle ends the waits without the lock too.
-            mReadyCount.store(last ? n : static_cast<int>(mReady.size()), std::memory_order_release);
             if (next < 0 && !mReady.empty()) {
                 next = takeReady();
                 batch = mBatch;
@@ -238,15 +234,6 @@ void DependentDriving::driveFrom(int k)
     }
 }
 
-void DependentDriving::spinWhileNothingReady(std::unique_lock<std::mutex>& lock)
-{
-    // Ends once a vehicle is ready or the list is done; what the pool then holds is looked at
-    // under the lock again.
-    lock.unlock();
-    spinFor([&] { return mReadyCount.load(std::memory_order_acquire) > 0; });
-    lock.lock();
-}
-
 bool DependentDriving::driveWhileReady(std::unique_lock<std::mutex>& lock)
 {
     while (!mReady.empty()) {
@@ -262,9 +249,6 @@ void DependentDriving::driveAndClose()
 {
     std::unique_lock<std::mutex> lock(mMutex);
     while (driveWhileReady(lock)) {
-        spinWhileNothingReady(lock);
-        if (!mReady.empty() || allDriven())
-            continue;
         ++mSleepers;
         mCondition.wait(lock, [&] { return !mReady.empty() || allDriven(); });
         --mSleepers;
@@ -277,19 +261,13 @@ void DependentDriving::driveAndClose()
 void DependentDriving::help()
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    if (!mbOpen && mbExpected.load(std::memory_order_relaxed)) {
-        // Called while the list is being planned: it opens within the plan's time.
-        lock.unlock();
-        spinFor([this] { return !mbExpected.load(std::memory_order_acquire); });
-        lock.lock();
+    if (!mbOpen && mbExpected) {
+        // Called while the list is being planned.
         ++mSleepers;
-        mCondition.wait(lock, [&] { return mbOpen || !mbExpected.load(std::memory_order_relaxed); });
+        mCondition.wait(lock, [&] { return mbOpen || !mbExpected; });
         --mSleepers;
     }
     while (mbOpen && driveWhileReady(lock)) {
-        spinWhileNothingReady(lock);
-        if (!mReady.empty() || !mbOpen || allDriven())
-            continue;
         ++mSleepers;
         mCondition.wait(lock, [&] { return !mReady.empty() || !mbOpen || allDriven(); });
         --mSleepers;

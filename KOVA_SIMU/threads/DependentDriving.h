@@ -14,10 +14,9 @@
 // keeps the one with the longest chain still behind it and leaves the others to the threads that
 // have nothing to drive. Ready vehicles wait in a pool ordered by that length, longest first, so
 // that the chain that decides when the list is done starts early. A thread with nothing ready
-// first waits a short while without sleeping (spinFor), as a sleeper's wake-up costs more than the
-// step of most vehicles, then sleeps on a condition variable until a vehicle becomes ready or the
-// list is done. Waiting without sleeping changes only how soon a ready vehicle is taken, never
-// which vehicles it waits for.
+// sleeps on a condition variable until a vehicle becomes ready or the list is done: nothing spins
+// (on a shared, loaded machine a polling thread's core time is paid back by the scheduler in the
+// workers' own pass).
 //
 // Threads: plan() and run() are the manager's; help() is called by the driving workers while
 // they wait for the next batch, and takes ready vehicles until the list is done. The plan's
@@ -27,11 +26,9 @@
 #include <QList>
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "JunctionAdjacency.h"
@@ -84,25 +81,6 @@ public:
     using Step = void (*)(GVehicle* vehicle, long batch, bool recordTrace);
     void setStep(Step step) { mStep = step ? step : &VehicleStep::drive; }
 
-    // How long a thread that has nothing to drive waits without sleeping for the next vehicle
-    // (or a helper for the next call): a few times the wake-up of a sleeping thread on a busy
-    // machine, and short beside a batch.
-    static constexpr std::chrono::microseconds SpinBudget{200};
-    // Polls done() without sleeping until it is true or the budget is spent; its last answer.
-    template <typename Done> static bool spinFor(Done done, std::chrono::microseconds budget = SpinBudget)
-    {
-        const auto until = std::chrono::steady_clock::now() + budget;
-        for (;;) {
-            for (int i = 0; i < 16; ++i) {
-                if (done())
-                    return true;
-                std::this_thread::yield();
-            }
-            if (std::chrono::steady_clock::now() >= until)
-                return done();
-        }
-    }
-
     // Of the last plan: how many vehicles the k-th one follows.
     int predecessorsOf(int k) const { return mPredecessors[static_cast<size_t>(k)]; }
     // Of the last plan: the list positions of the vehicles that follow the k-th one directly.
@@ -131,9 +109,6 @@ private:
     // open list has vehicles not driven yet.
     bool driveWhileReady(std::unique_lock<std::mutex>& lock);
     bool allDriven() const { return mDone.load(std::memory_order_acquire) == mCount; }
-    // Waits without sleeping and without the lock while the open list has vehicles not driven
-    // and none ready (lock held on entry and exit).
-    void spinWhileNothingReady(std::unique_lock<std::mutex>& lock);
     // Adds the edge from vehicle `from` to `to` once (the plan's marks).
     void follow(int to, int from);
     // Empties the per-object tables for a plan over that many objects.
@@ -191,19 +166,14 @@ private:
     std::unique_ptr<std::atomic<int>[]> mPending;
     size_t mPendingCapacity = 0;
     std::atomic<int> mDone{0}; // vehicles driven
-    // mReady.size(), for the waits without the lock (the last vehicle driven sets the list's
-    // count, which ends them too); written under mMutex. On a cache line of its own with what
-    // the takers only read, away from the counters and the lock that every step writes.
-    alignas(64) std::atomic<int> mReadyCount{0};
-    // Between expect() and the list's opening (or withdraw()); written under mMutex.
-    std::atomic<bool> mbExpected{false};
     Step mStep = &VehicleStep::drive;
     // Everything below is guarded by mMutex.
     long mBatch = 0;
     bool mbRecordTrace = false;
-    alignas(64) std::mutex mMutex;
+    std::mutex mMutex;
     std::condition_variable mCondition; // a vehicle became ready or the list is done
     bool mbOpen = false;
+    bool mbExpected = false; // between expect() and the list's opening (or withdraw())
     int mCount = 0;          // vehicles of the open list
     int mSleepers = 0;       // threads waiting on mCondition
     std::vector<int> mReady; // ready vehicles, a heap whose top goes first (before())
