@@ -140,26 +140,6 @@ void DependentDriving::open(long batch, bool recordTrace)
     // A heap whose top is the vehicle to take first.
     std::make_heap(mReady.begin(), mReady.end(), [this](int a, int b) { return before(b, a); });
     mbOpen = true;
-    mbExpected = false;
-    // Helpers that came early wait for this.
-    if (mSleepers > 0)
-        mCondition.notify_all();
-}
-
-void DependentDriving::expect()
-{
-    std::lock_guard<std::mutex> guard(mMutex);
-    mbExpected = true;
-}
-
-void DependentDriving::withdraw()
-{
-    std::lock_guard<std::mutex> guard(mMutex);
-    if (!mbExpected)
-        return;
-    mbExpected = false;
-    if (mSleepers > 0)
-        mCondition.notify_all();
 }
 
 int DependentDriving::takeReady()
@@ -261,12 +241,6 @@ void DependentDriving::driveAndClose()
 void DependentDriving::help()
 {
     std::unique_lock<std::mutex> lock(mMutex);
-    if (!mbOpen && mbExpected) {
-        // Called while the list is being planned.
-        ++mSleepers;
-        mCondition.wait(lock, [&] { return mbOpen || !mbExpected; });
-        --mSleepers;
-    }
     while (mbOpen && driveWhileReady(lock)) {
         ++mSleepers;
         mCondition.wait(lock, [&] { return !mReady.empty() || !mbOpen || allDriven(); });

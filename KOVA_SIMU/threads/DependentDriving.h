@@ -14,9 +14,7 @@
 // keeps the one with the longest chain still behind it and leaves the others to the threads that
 // have nothing to drive. Ready vehicles wait in a pool ordered by that length, longest first, so
 // that the chain that decides when the list is done starts early. A thread with nothing ready
-// sleeps on a condition variable until a vehicle becomes ready or the list is done: nothing spins
-// (on a shared, loaded machine a polling thread's core time is paid back by the scheduler in the
-// workers' own pass).
+// sleeps on a condition variable until a vehicle becomes ready or the list is done: nothing spins.
 //
 // Threads: plan() and run() are the manager's; help() is called by the driving workers while
 // they wait for the next batch, and takes ready vehicles until the list is done. The plan's
@@ -54,26 +52,19 @@ public:
     // Drives the planned vehicles for the batch; the calling thread drives too. announce is called
     // once the vehicles are open to take, so that the workers can be told to help; with
     // helpers false nobody is called and the calling thread drives them all in list order.
-    // A call of expect() before made the helpers that come early wait for the list; run() ends
-    // that wait whether it opens the list or not.
     template <typename Announce> void run(long batch, bool recordTrace, bool helpers, Announce announce)
     {
-        if (mItems.empty() || !helpers || mChains <= 1 || mItems.size() == 1) {
-            withdraw();
-            if (!mItems.empty())
-                driveInOrder(batch, recordTrace);
+        if (mItems.empty())
+            return;
+        if (!helpers || mChains <= 1 || mItems.size() == 1) {
+            driveInOrder(batch, recordTrace);
             return;
         }
         open(batch, recordTrace);
         announce();
         driveAndClose();
     }
-    // The next run() is coming (manager thread, before plan()): helpers that call help() from now
-    // on wait for its list to open instead of returning at once, so that they can be called
-    // while the list is still being planned.
-    void expect();
-    // A worker's help: drives ready vehicles until run() closes; after expect(), waits for the
-    // list to open first.
+    // A worker's help: drives ready vehicles until run() closes.
     void help();
 
     // The step each vehicle is driven with (VehicleStep::drive unless a test observes the
@@ -96,8 +87,6 @@ public:
 
 private:
     void driveInOrder(long batch, bool recordTrace);
-    // Ends an expected list's wait without opening it.
-    void withdraw();
     void open(long batch, bool recordTrace);
     void driveAndClose();
     // Drives vehicle k, then the vehicles it makes ready that this thread goes on with, until it
@@ -173,7 +162,6 @@ private:
     std::mutex mMutex;
     std::condition_variable mCondition; // a vehicle became ready or the list is done
     bool mbOpen = false;
-    bool mbExpected = false; // between expect() and the list's opening (or withdraw())
     int mCount = 0;          // vehicles of the open list
     int mSleepers = 0;       // threads waiting on mCondition
     std::vector<int> mReady; // ready vehicles, a heap whose top goes first (before())

@@ -894,17 +894,14 @@ void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
         VehicleStep::driveAll(vehicles, mBatchNumber, RunConstants::recordTrace());
         return;
     }
-    // The workers are called before the plan is made: a sleeping worker takes about as long to
-    // wake as the plan takes, and waits in help() for the list to open. No worker drives its
-    // links now, so the callers take no core from them.
-    mDependent.expect();
-    {
-        std::lock_guard<std::mutex> guard(mStepMutex);
-        ++mHelpGeneration;
-    }
-    mStepCondition.notify_all();
     planDependent(vehicles);
-    mDependent.run(mBatchNumber, RunConstants::recordTrace(), true, [] {});
+    mDependent.run(mBatchNumber, RunConstants::recordTrace(), mlDrivingTask.size() > 1, [this] {
+        {
+            std::lock_guard<std::mutex> guard(mStepMutex);
+            ++mHelpGeneration;
+        }
+        mStepCondition.notify_all();
+    });
 }
 
 LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const

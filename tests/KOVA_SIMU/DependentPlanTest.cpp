@@ -210,9 +210,8 @@ void observedStep(GVehicle* vehicle, long, bool)
     log.ended[k] = ++log.clock;
 }
 
-// Helper threads as the driving workers are: woken by the run's announcement (or, called
-// early, before the list is planned), they help until the list is done, then wait for the next
-// one.
+// Helper threads as the driving workers are: woken by the run's announcement, they help until
+// the list is done, then wait for the next one.
 class Helpers
 {
 public:
@@ -274,15 +273,9 @@ TEST_F(DependentPlanTest, HelpersTakeNoVehicleBeforeTheVehiclesItFollows)
     const std::vector<GVehicle*> vehicles = placeAcrossCrossroads();
     HandOutLog log;
     gHandOutLog = &log;
-    // Helpers called once the list is open, or before it is planned (expect()); with the early
-    // call every third list is a single vehicle, driven in order, which must let them go again.
-    const struct
-    {
-        int helpers;
-        bool early;
-    } cases[] = {{1, false}, {3, false}, {7, false}, {3, true}, {7, true}};
-    for (const auto& c : cases) {
-        const int helpers = c.helpers;
+    // Lists of several lengths, every third a single vehicle (driven in order by the calling
+    // thread alone); 1, 3 and 7 helpers.
+    for (int helpers : {1, 3, 7}) {
         DependentDriving driving;
         driving.setStep(&observedStep);
         Helpers threads(driving, helpers);
@@ -290,32 +283,24 @@ TEST_F(DependentPlanTest, HelpersTakeNoVehicleBeforeTheVehiclesItFollows)
         for (int round = 0; round < 6; ++round) {
             std::vector<GVehicle*> order = vehicles;
             std::shuffle(order.begin(), order.end(), random);
-            order.resize(c.early && round % 3 == 2 ? 1 : order.size() - static_cast<size_t>(round % 3) * 5);
+            order.resize(round % 3 == 2 ? 1 : order.size() - static_cast<size_t>(round % 3) * 5);
             QList<GVehicle*> list;
             for (GVehicle* vehicle : order)
                 list.append(vehicle);
-            if (c.early) {
-                driving.expect();
-                threads.announce();
-            }
             const int chains = driving.plan(list, adjacency, step);
             if (list.size() > 1) {
                 ASSERT_GT(chains, 1);
                 ASSERT_LT(chains, list.size());
             }
             log.reset(list);
-            if (c.early)
-                driving.run(round + 1, false, true, [] {});
-            else
-                driving.run(round + 1, false, true, [&] { threads.announce(); });
+            driving.run(round + 1, false, true, [&] { threads.announce(); });
             for (int k = 0; k < list.size(); ++k) {
                 const size_t p = static_cast<size_t>(k);
-                ASSERT_EQ(log.steps[p].load(), 1)
-                    << helpers << " helpers, early " << c.early << ", round " << round << ", position " << k;
+                ASSERT_EQ(log.steps[p].load(), 1) << helpers << " helpers, round " << round << ", position " << k;
                 for (int next : driving.successorsOf(k))
                     EXPECT_LT(log.ended[p].load(), log.began[static_cast<size_t>(next)].load())
-                        << helpers << " helpers, early " << c.early << ", round " << round << ": position " << next
-                        << " began before " << k << ", which it follows, ended";
+                        << helpers << " helpers, round " << round << ": position " << next << " began before " << k
+                        << ", which it follows, ended";
             }
         }
     }
