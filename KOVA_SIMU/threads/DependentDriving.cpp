@@ -126,7 +126,7 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
 void DependentDriving::driveInOrder(long batch, bool recordTrace)
 {
     for (GVehicle* vehicle : mItems)
-        VehicleStep::drive(vehicle, batch, recordTrace);
+        mStep(vehicle, batch, recordTrace);
 }
 
 void DependentDriving::open(long batch, bool recordTrace)
@@ -172,7 +172,7 @@ void DependentDriving::driveFrom(int k)
     int spare[8];
     std::vector<int> moreSpare;
     while (k >= 0) {
-        VehicleStep::drive(mItems[static_cast<size_t>(k)], batch, recordTrace);
+        mStep(mItems[static_cast<size_t>(k)], batch, recordTrace);
         int next = -1;
         int spares = 0;
         moreSpare.clear();

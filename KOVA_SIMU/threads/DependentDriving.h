@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "JunctionAdjacency.h"
+#include "VehicleStep.h"
 
 class GVehicle;
 
@@ -65,6 +66,11 @@ public:
     }
     // A worker's help: drives ready vehicles until run() closes.
     void help();
+
+    // The step each vehicle is driven with (VehicleStep::drive unless a test observes the
+    // hand-out); set while no list is open.
+    using Step = void (*)(GVehicle* vehicle, long batch, bool recordTrace);
+    void setStep(Step step) { mStep = step ? step : &VehicleStep::drive; }
 
     // Of the last plan: how many vehicles the k-th one follows.
     int predecessorsOf(int k) const { return mPredecessors[static_cast<size_t>(k)]; }
@@ -163,6 +169,7 @@ private:
     std::unique_ptr<std::atomic<int>[]> mPending;
     size_t mPendingCapacity = 0;
     std::atomic<int> mDone{0}; // vehicles driven
+    Step mStep = &VehicleStep::drive;
     // Everything below is guarded by mMutex.
     long mBatch = 0;
     bool mbRecordTrace = false;

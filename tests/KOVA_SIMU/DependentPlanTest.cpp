@@ -2,13 +2,20 @@
 // only what the last list touched: a plan made after others must be the plan a fresh planner
 // makes of the same list, whatever lists came before (a writer or reader left over from a longer
 // list would make a vehicle follow one that is not in its list). Whatever the list, every two
-// vehicles whose reaches meet are driven in list order.
+// vehicles whose reaches meet are driven in list order. Driven by the manager's thread and
+// helpers, no vehicle starts before every vehicle it follows is done, and each is driven once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "CrossroadsVehiclesFixture.h"
@@ -34,6 +41,31 @@ protected:
         GVehicle* vehicle = place(laneIndex, dist);
         mLink = first;
         return vehicle;
+    }
+    // On each lane of three approaches and an exit: at the stop line (it may enter the junction),
+    // within the look across it, at the start (behind the junction of an exit) and half-way; a
+    // few of them with neighbours on other roads and lanes from earlier steps (their roads are
+    // read too).
+    std::vector<GVehicle*> placeAcrossCrossroads()
+    {
+        const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+        QList<GLink*> links;
+        for (int entry = 0; entry < std::min(3, mBuilt.entryLinks.size()); ++entry)
+            links.append(GLink::iToGLink(mBuilt.entryLinks.at(entry)));
+        links.append(GLink::iToGLink(mBuilt.exitLinks.first()));
+        std::vector<GVehicle*> vehicles;
+        for (GLink* link : qAsConst(links)) {
+            const double length = link->length();
+            for (int laneIndex = 0; laneIndex < std::min(2, link->mlGLane.size()); ++laneIndex)
+                for (double dist : {length - m(2), length - m(40), m(5), length / 2})
+                    vehicles.push_back(placeOnLink(link, laneIndex, dist));
+        }
+        const size_t n = vehicles.size();
+        for (size_t i = 0; i < n; i += 8) {
+            vehicles[i]->driver()->mNeighborVehicle.mpFront = vehicles[(i + 9) % n];
+            vehicles[(i + 4) % n]->driver()->mNeighborVehicle.mpLRear = vehicles[(i + 1) % n];
+        }
+        return vehicles;
     }
 };
 
@@ -93,26 +125,8 @@ TEST_F(DependentPlanTest, VehiclesWhoseReachesMeetAreDrivenInListOrder)
     JunctionAdjacency adjacency;
     adjacency.build(gpScene);
     const double step = NetUnits::metresToPixels(10);
-    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
-    // On each lane of two approaches and an exit: at the stop line (it may enter the junction),
-    // within the look across it, at the start (behind the junction of an exit) and far back.
-    QList<GLink*> links;
-    for (int entry = 0; entry < std::min(3, mBuilt.entryLinks.size()); ++entry)
-        links.append(GLink::iToGLink(mBuilt.entryLinks.at(entry)));
-    links.append(GLink::iToGLink(mBuilt.exitLinks.first()));
-    std::vector<GVehicle*> vehicles;
-    for (GLink* link : qAsConst(links)) {
-        const double length = link->length();
-        for (int laneIndex = 0; laneIndex < std::min(2, link->mlGLane.size()); ++laneIndex)
-            for (double dist : {length - m(2), length - m(40), m(5), length / 2})
-                vehicles.push_back(placeOnLink(link, laneIndex, dist));
-    }
-    // Neighbours from earlier steps on other roads and lanes: their roads are read too.
+    const std::vector<GVehicle*> vehicles = placeAcrossCrossroads();
     const size_t n = vehicles.size();
-    for (size_t i = 0; i < n; i += 8) {
-        vehicles[i]->driver()->mNeighborVehicle.mpFront = vehicles[(i + 9) % n];
-        vehicles[(i + 4) % n]->driver()->mNeighborVehicle.mpLRear = vehicles[(i + 1) % n];
-    }
 
     std::mt19937 random(20261229u);
     DependentDriving planner;
@@ -156,6 +170,144 @@ TEST_F(DependentPlanTest, VehiclesWhoseReachesMeetAreDrivenInListOrder)
         EXPECT_GT(met, 0) << "round " << round;
         EXPECT_LT(chains, count) << "round " << round;
     }
+}
+
+// What the hand-out test's step sees: when each list position's step began and ended on one
+// counter shared by all threads, and how many steps run at once. The step of a vehicle waits a
+// little for another one to run beside it, so that a vehicle handed out too early runs beside the
+// one it follows, not merely after it by luck.
+struct HandOutLog
+{
+    std::unordered_map<const GVehicle*, int> position;
+    std::vector<std::atomic<int>> began, ended, steps;
+    std::atomic<int> clock{0};
+    std::atomic<int> inside{0};
+    std::atomic<int> overlaps{0};
+
+    void reset(const QList<GVehicle*>& list)
+    {
+        position.clear();
+        for (int k = 0; k < list.size(); ++k)
+            position[list.at(k)] = k;
+        began = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
+        ended = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
+        steps = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
+    }
+};
+HandOutLog* gHandOutLog = nullptr;
+
+void observedStep(GVehicle* vehicle, long, bool)
+{
+    HandOutLog& log = *gHandOutLog;
+    const size_t k = static_cast<size_t>(log.position.at(vehicle));
+    log.began[k] = ++log.clock;
+    log.steps[k] += 1;
+    if (++log.inside > 1)
+        log.overlaps += 1;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+    while (log.inside.load() < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    --log.inside;
+    log.ended[k] = ++log.clock;
+}
+
+// Helper threads as the driving workers are: woken by the run's announcement, they help until
+// the list is done, then wait for the next one.
+class Helpers
+{
+public:
+    Helpers(DependentDriving& driving, int count) : mDriving(driving)
+    {
+        for (int i = 0; i < count; ++i)
+            mThreads.emplace_back([this] { loop(); });
+    }
+    ~Helpers()
+    {
+        {
+            std::lock_guard<std::mutex> guard(mMutex);
+            mbStop = true;
+        }
+        mCondition.notify_all();
+        for (std::thread& thread : mThreads)
+            thread.join();
+    }
+    void announce()
+    {
+        {
+            std::lock_guard<std::mutex> guard(mMutex);
+            ++mGeneration;
+        }
+        mCondition.notify_all();
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        unsigned long seen = 0;
+        for (;;) {
+            mCondition.wait(lock, [&] { return mbStop || mGeneration != seen; });
+            if (mbStop)
+                return;
+            seen = mGeneration;
+            lock.unlock();
+            mDriving.help();
+            lock.lock();
+        }
+    }
+
+    DependentDriving& mDriving;
+    std::mutex mMutex;
+    std::condition_variable mCondition;
+    unsigned long mGeneration = 0;
+    bool mbStop = false;
+    std::vector<std::thread> mThreads;
+};
+
+TEST_F(DependentPlanTest, HelpersTakeNoVehicleBeforeTheVehiclesItFollows)
+{
+    ASSERT_GE(mBuilt.entryLinks.size(), 2);
+    ASSERT_FALSE(mBuilt.exitLinks.isEmpty());
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const double step = NetUnits::metresToPixels(10);
+    const std::vector<GVehicle*> vehicles = placeAcrossCrossroads();
+    HandOutLog log;
+    gHandOutLog = &log;
+    // Lists of several lengths, every third a single vehicle (driven in order by the calling
+    // thread alone); 1, 3 and 7 helpers.
+    for (int helpers : {1, 3, 7}) {
+        DependentDriving driving;
+        driving.setStep(&observedStep);
+        Helpers threads(driving, helpers);
+        std::mt19937 random(20261230u + static_cast<unsigned>(helpers));
+        for (int round = 0; round < 6; ++round) {
+            std::vector<GVehicle*> order = vehicles;
+            std::shuffle(order.begin(), order.end(), random);
+            order.resize(round % 3 == 2 ? 1 : order.size() - static_cast<size_t>(round % 3) * 5);
+            QList<GVehicle*> list;
+            for (GVehicle* vehicle : order)
+                list.append(vehicle);
+            const int chains = driving.plan(list, adjacency, step);
+            if (list.size() > 1) {
+                ASSERT_GT(chains, 1);
+                ASSERT_LT(chains, list.size());
+            }
+            log.reset(list);
+            driving.run(round + 1, false, true, [&] { threads.announce(); });
+            for (int k = 0; k < list.size(); ++k) {
+                const size_t p = static_cast<size_t>(k);
+                ASSERT_EQ(log.steps[p].load(), 1) << helpers << " helpers, round " << round << ", position " << k;
+                for (int next : driving.successorsOf(k))
+                    EXPECT_LT(log.ended[p].load(), log.began[static_cast<size_t>(next)].load())
+                        << helpers << " helpers, round " << round << ": position " << next << " began before " << k
+                        << ", which it follows, ended";
+            }
+        }
+    }
+    gHandOutLog = nullptr;
+    // The steps did run beside one another: a vehicle handed out too early would have been seen.
+    EXPECT_GT(log.overlaps.load(), 0);
 }
 
 // The plan's successor rows as the rule says them, pair by pair: vehicle j goes before a later k
