@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -42,6 +43,23 @@ protected:
         mLink = first;
         return vehicle;
     }
+    // A vehicle at each of the given distances on each of the first two lanes of three approaches
+    // and an exit.
+    std::vector<GVehicle*> placeOnCrossroadsLanes(const std::function<std::vector<double>(double length)>& distances)
+    {
+        QList<GLink*> links;
+        for (int entry = 0; entry < std::min(3, mBuilt.entryLinks.size()); ++entry)
+            links.append(GLink::iToGLink(mBuilt.entryLinks.at(entry)));
+        links.append(GLink::iToGLink(mBuilt.exitLinks.first()));
+        std::vector<GVehicle*> vehicles;
+        for (GLink* link : qAsConst(links)) {
+            const std::vector<double> along = distances(link->length());
+            for (int laneIndex = 0; laneIndex < std::min(2, link->mlGLane.size()); ++laneIndex)
+                for (double dist : along)
+                    vehicles.push_back(placeOnLink(link, laneIndex, dist));
+        }
+        return vehicles;
+    }
     // On each lane of three approaches and an exit: at the stop line (it may enter the junction),
     // within the look across it, at the start (behind the junction of an exit) and half-way; a
     // few of them with neighbours on other roads and lanes from earlier steps (their roads are
@@ -49,17 +67,8 @@ protected:
     std::vector<GVehicle*> placeAcrossCrossroads()
     {
         const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
-        QList<GLink*> links;
-        for (int entry = 0; entry < std::min(3, mBuilt.entryLinks.size()); ++entry)
-            links.append(GLink::iToGLink(mBuilt.entryLinks.at(entry)));
-        links.append(GLink::iToGLink(mBuilt.exitLinks.first()));
-        std::vector<GVehicle*> vehicles;
-        for (GLink* link : qAsConst(links)) {
-            const double length = link->length();
-            for (int laneIndex = 0; laneIndex < std::min(2, link->mlGLane.size()); ++laneIndex)
-                for (double dist : {length - m(2), length - m(40), m(5), length / 2})
-                    vehicles.push_back(placeOnLink(link, laneIndex, dist));
-        }
+        std::vector<GVehicle*> vehicles = placeOnCrossroadsLanes(
+            [&](double length) { return std::vector<double>{length - m(2), length - m(40), m(5), length / 2}; });
         const size_t n = vehicles.size();
         for (size_t i = 0; i < n; i += 8) {
             vehicles[i]->driver()->mNeighborVehicle.mpFront = vehicles[(i + 9) % n];
@@ -367,17 +376,9 @@ TEST_F(DependentPlanTest, ThePlanHasExactlyTheEdgesOfThePairwiseRule)
     JunctionAdjacency adjacency;
     adjacency.build(gpScene);
     const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
-    QList<GLink*> links;
-    for (int entry = 0; entry < std::min(3, mBuilt.entryLinks.size()); ++entry)
-        links.append(GLink::iToGLink(mBuilt.entryLinks.at(entry)));
-    links.append(GLink::iToGLink(mBuilt.exitLinks.first()));
-    std::vector<GVehicle*> vehicles;
-    for (GLink* link : qAsConst(links)) {
-        const double length = link->length();
-        for (int laneIndex = 0; laneIndex < std::min(2, link->mlGLane.size()); ++laneIndex)
-            for (double dist : {length - m(1), length - m(3), length - m(30), length - m(62), m(4), length / 2})
-                vehicles.push_back(placeOnLink(link, laneIndex, dist));
-    }
+    std::vector<GVehicle*> vehicles = placeOnCrossroadsLanes([&](double length) {
+        return std::vector<double>{length - m(1), length - m(3), length - m(30), length - m(62), m(4), length / 2};
+    });
     const size_t n = vehicles.size();
     for (size_t i = 0; i < n; i += 5) {
         vehicles[i]->driver()->mNeighborVehicle.mpFront = vehicles[(i + 7) % n];

@@ -211,6 +211,31 @@ protected:
         }
     }
 
+    // One change between batches after another: each gives a new image (where it must), which
+    // answers as the scene does, and a refresh right after keeps it.
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+        bool renews = true; // false: the image may stay or be renewed
+    };
+    template <std::size_t N>
+    void expectEachChangeTakenAsTheScene(const Change (&changes)[N], const std::function<void()>& expectAsTheScene)
+    {
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.what);
+            const runimage::Image* before = runimage::current();
+            change.apply();
+            const bool renewed = runimage::refresh(gpScene);
+            if (change.renews) {
+                EXPECT_TRUE(renewed);
+                EXPECT_NE(runimage::current(), before);
+            }
+            expectAsTheScene();
+            EXPECT_FALSE(runimage::refresh(gpScene));
+        }
+    }
+
     samplenets::SampleNetwork mBuilt;
     long mZoneId = 0;
     long mDetectorId = 0;
@@ -237,12 +262,6 @@ TEST_P(RunImageStandingTest, AnEventObjectAddedMovedOrRemovedBetweenBatchesGives
     runimage::build(gpScene);
     EXPECT_FALSE(runimage::refresh(gpScene));
     GLimitedZone* moving = nullptr;
-    struct Change
-    {
-        const char* what;
-        std::function<void()> apply;
-        bool renews; // false: the image may stay or be renewed
-    };
     const Change changes[] = {
         {"added", [&] { moving = limited(linkAt(1), 120, 10); }, true},
         {"moved to another road",
@@ -260,18 +279,7 @@ TEST_P(RunImageStandingTest, AnEventObjectAddedMovedOrRemovedBetweenBatchesGives
         {"removed", [&] { gpScene->removeCustomerItem(moving, nullptr, false); }, true},
         {"relations built anew", [&] { gpScene->buildRelations(); }, false},
     };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
-        const runimage::Image* before = runimage::current();
-        change.apply();
-        const bool renewed = runimage::refresh(gpScene);
-        if (change.renews) {
-            EXPECT_TRUE(renewed);
-            EXPECT_NE(runimage::current(), before);
-        }
-        expectEventObjectsAsTheSceneLists();
-        EXPECT_FALSE(runimage::refresh(gpScene));
-    }
+    expectEachChangeTakenAsTheScene(changes, [&] { expectEventObjectsAsTheSceneLists(); });
 }
 
 TEST_P(RunImageStandingTest, BusStationsComeAsEachLineListsThemOnALink)
@@ -300,11 +308,6 @@ TEST_P(RunImageStandingTest, ABusStationAddedMovedOrRemovedBetweenBatchesGivesAN
     const auto [from, to] = linkWithNext(0);
     GBusStation* added = nullptr;
     GBusStation* first = mLines[0]->gBusStations().first();
-    struct Change
-    {
-        const char* what;
-        std::function<void()> apply;
-    };
     const Change changes[] = {
         {"added to a line", [&] { ASSERT_TRUE(net()->addBusStationToLine(mLines[0], added = station(to, 120, 10))); }},
         {"taken off a line", [&] { ASSERT_TRUE(net()->removeBusStationFromLine(mLines[0], first)); }},
@@ -319,15 +322,7 @@ TEST_P(RunImageStandingTest, ABusStationAddedMovedOrRemovedBetweenBatchesGivesAN
              ASSERT_NE(net()->createBusLine({from, to}), nullptr);
          }},
     };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
-        const runimage::Image* before = runimage::current();
-        change.apply();
-        EXPECT_TRUE(runimage::refresh(gpScene));
-        EXPECT_NE(runimage::current(), before);
-        expectBusStationsAsTheLinesList();
-        EXPECT_FALSE(runimage::refresh(gpScene));
-    }
+    expectEachChangeTakenAsTheScene(changes, [&] { expectBusStationsAsTheLinesList(); });
 }
 
 TEST_P(RunImageStandingTest, VehicleDetectorsComeInTheScenesOrderWithTheLanesTheyWatch)
@@ -351,11 +346,6 @@ TEST_P(RunImageStandingTest, AVehicleDetectorAddedMovedOrRemovedBetweenBatchesGi
     EXPECT_FALSE(runimage::refresh(gpScene));
     VehicleDetector* first = gpScene->mlGVehicleDetector.first()->record();
     GVehicleDetector* added = nullptr;
-    struct Change
-    {
-        const char* what;
-        std::function<void()> apply;
-    };
     const Change changes[] = {
         {"added", [&] { added = detector(linkAt(1)->id(), 1); }},
         {"to another lane", [&] { first->laneNumber = 2; }},
@@ -364,15 +354,7 @@ TEST_P(RunImageStandingTest, AVehicleDetectorAddedMovedOrRemovedBetweenBatchesGi
         {"back onto the link", [&] { first->toLaneNumber = -1; }},
         {"removed", [&] { gpScene->mlGVehicleDetector.removeAll(added); }},
     };
-    for (const Change& change : changes) {
-        SCOPED_TRACE(change.what);
-        const runimage::Image* before = runimage::current();
-        change.apply();
-        EXPECT_TRUE(runimage::refresh(gpScene));
-        EXPECT_NE(runimage::current(), before);
-        expectDetectorLanesAsFoundAnew();
-        EXPECT_FALSE(runimage::refresh(gpScene));
-    }
+    expectEachChangeTakenAsTheScene(changes, [&] { expectDetectorLanesAsFoundAnew(); });
     delete added;
 }
 

@@ -90,6 +90,57 @@ class LampColorsTest : public signals_fixture::SignalsFixture
 protected:
     // One lamp step at `ms`, batch numbered as the clock counts.
     static void step(long ms) { LampColorSimulator::calcLampColors(ms, ms * kAccuracy / 1000); }
+
+    // Twins of the lamps: copies of their records, which the per-lamp rule works out on their own.
+    static std::vector<std::unique_ptr<GSignalLamp>> twinsOf(const QList<GSignalLamp*>& lamps)
+    {
+        std::vector<std::unique_ptr<GSignalLamp>> twins;
+        for (GSignalLamp* l : lamps)
+            twins.emplace_back(new GSignalLamp(nullptr, new SignalLamp(*l->signalLamp())));
+        return twins;
+    }
+
+    // After the lamp step of `batch` at `ms`: every lamp that `skip` does not name shows what its
+    // twin shows once the per-lamp rule has worked the twin out for the same batch.
+    static void expectLampsAsTheirTwins(const QList<GSignalLamp*>& lamps,
+                                        const std::vector<std::unique_ptr<GSignalLamp>>& twins, long batch, long ms,
+                                        const std::function<bool(GSignalLamp*)>& skip = nullptr)
+    {
+        for (int i = 0; i < lamps.size(); ++i) {
+            GSignalLamp* l = lamps.at(i);
+            GSignalLamp* twin = twins.at(std::size_t(i)).get();
+            LampColorSimulator::calcLampColor(twin, batch, ms);
+            if (skip && skip(l))
+                continue;
+            ASSERT_EQ(l->color(), twin->color()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->intervalMs(), twin->intervalMs()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->elapsedMs(), twin->elapsedMs()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->remainingMs(), twin->remainingMs()) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(l->signalLamp()->signalPhase, twin->signalLamp()->signalPhase) << "lamp " << i << " at " << ms;
+        }
+    }
+
+    struct TimedChange
+    {
+        long ms;
+        std::function<void()> apply;
+    };
+    // A lamp step every 100 ms from 0 to `endMs`, each change made before the step of its time,
+    // every lamp compared with its twin after each step.
+    static void stepBesideTwins(const QList<GSignalLamp*>& lamps, const std::vector<std::unique_ptr<GSignalLamp>>& twins,
+                                const std::vector<TimedChange>& changes, long endMs,
+                                const std::function<bool(GSignalLamp*)>& skip = nullptr)
+    {
+        long batch = 0;
+        for (long ms = 0; ms <= endMs; ms += 100) {
+            ++batch;
+            for (const TimedChange& change : changes)
+                if (change.ms == ms)
+                    change.apply();
+            LampColorSimulator::calcLampColors(ms, batch);
+            ASSERT_NO_FATAL_FAILURE(expectLampsAsTheirTwins(lamps, twins, batch, ms, skip));
+        }
+    }
 };
 
 // Both phases of the crossroads plan (cycle 60 s, offset 0): east-west green 27 s, amber 3 s,
@@ -430,9 +481,7 @@ TEST_F(LampColorsTest, TheStepShowsWhatThePerLampRuleShowsInEveryBatch)
         ASSERT_NE(l, nullptr);
     net()->addSignalPhaseToLamp(int(dayPhase->id()), lamps.at(3));
     ASSERT_EQ(lamps.at(3)->signalLamp()->phases.size(), 2);
-    std::vector<std::unique_ptr<GSignalLamp>> twins;
-    for (GSignalLamp* l : lamps)
-        twins.emplace_back(new GSignalLamp(nullptr, new SignalLamp(*l->signalLamp())));
+    const std::vector<std::unique_ptr<GSignalLamp>> twins = twinsOf(lamps);
 
     // The batches in order, with steps back in time among them.
     QList<long> times;
@@ -459,16 +508,7 @@ TEST_F(LampColorsTest, TheStepShowsWhatThePerLampRuleShowsInEveryBatch)
             windowed->mEndTime = 500; // a window reopened during the run
         }
         LampColorSimulator::calcLampColors(ms, batch);
-        for (int i = 0; i < lamps.size(); ++i) {
-            GSignalLamp* l = lamps.at(i);
-            GSignalLamp* twin = twins.at(i).get();
-            LampColorSimulator::calcLampColor(twin, batch, ms);
-            ASSERT_EQ(l->color(), twin->color()) << "lamp " << i << " at " << ms;
-            ASSERT_EQ(l->intervalMs(), twin->intervalMs()) << "lamp " << i << " at " << ms;
-            ASSERT_EQ(l->elapsedMs(), twin->elapsedMs()) << "lamp " << i << " at " << ms;
-            ASSERT_EQ(l->remainingMs(), twin->remainingMs()) << "lamp " << i << " at " << ms;
-            ASSERT_EQ(l->signalLamp()->signalPhase, twin->signalLamp()->signalPhase) << "lamp " << i << " at " << ms;
-        }
+        ASSERT_NO_FATAL_FAILURE(expectLampsAsTheirTwins(lamps, twins, batch, ms));
     }
 }
 
@@ -486,16 +526,9 @@ TEST_F(LampColorsTest, LampsFollowTheRuleWhilePhasesMoveInTheirPlan)
     QList<GSignalLamp*> lamps = {lamp(first, 0), lamp(kept, 1), lamp(later, 0)};
     for (GSignalLamp* l : lamps)
         ASSERT_NE(l, nullptr);
-    std::vector<std::unique_ptr<GSignalLamp>> twins;
-    for (GSignalLamp* l : lamps)
-        twins.emplace_back(new GSignalLamp(nullptr, new SignalLamp(*l->signalLamp())));
+    const std::vector<std::unique_ptr<GSignalLamp>> twins = twinsOf(lamps);
 
-    struct Change
-    {
-        long ms;
-        std::function<void()> apply;
-    };
-    const std::vector<Change> changes = {
+    const std::vector<TimedChange> changes = {
         // The new phase in front: the other two move a place on.
         {10000, [&] { shared->mPhases.prepend(later); }},
         // A moved phase's colours changed.
@@ -521,23 +554,7 @@ TEST_F(LampColorsTest, LampsFollowTheRuleWhilePhasesMoveInTheirPlan)
              shared->mPhases.swapItemsAt(0, 1);
          }},
     };
-    long batch = 0;
-    for (long ms = 0; ms <= 40000; ms += 100) {
-        ++batch;
-        for (const Change& change : changes)
-            if (change.ms == ms)
-                change.apply();
-        LampColorSimulator::calcLampColors(ms, batch);
-        for (int i = 0; i < lamps.size(); ++i) {
-            GSignalLamp* l = lamps.at(i);
-            GSignalLamp* twin = twins.at(i).get();
-            LampColorSimulator::calcLampColor(twin, batch, ms);
-            ASSERT_EQ(l->color(), twin->color()) << "lamp " << i << " at " << ms;
-            ASSERT_EQ(l->intervalMs(), twin->intervalMs()) << "lamp " << i << " at " << ms;
-            ASSERT_EQ(l->elapsedMs(), twin->elapsedMs()) << "lamp " << i << " at " << ms;
-            ASSERT_EQ(l->signalLamp()->signalPhase, twin->signalLamp()->signalPhase) << "lamp " << i << " at " << ms;
-        }
-    }
+    stepBesideTwins(lamps, twins, changes, 40000);
 }
 
 // The scene's lamp list changing between batches: lamps swapping places, one leaving and coming
@@ -557,19 +574,12 @@ TEST_F(LampColorsTest, LampsFollowTheRuleWhileTheirPlacesInTheListChange)
         lamps.append(lamp(phases[i], int(i % 2)));
     for (GSignalLamp* l : lamps)
         ASSERT_NE(l, nullptr);
-    std::vector<std::unique_ptr<GSignalLamp>> twins;
-    for (GSignalLamp* l : lamps)
-        twins.emplace_back(new GSignalLamp(nullptr, new SignalLamp(*l->signalLamp())));
+    const std::vector<std::unique_ptr<GSignalLamp>> twins = twinsOf(lamps);
     QList<GSignalLamp*>& list = gpScene->mlGSignalLamp;
     const QList<GSignalLamp*> original = list;
     const auto placeOf = [&](int i) { return list.indexOf(lamps.at(i)); };
 
-    struct Change
-    {
-        long ms;
-        std::function<void()> apply;
-    };
-    const std::vector<Change> changes = {
+    const std::vector<TimedChange> changes = {
         {5000, [&] { list.swapItemsAt(placeOf(0), placeOf(1)); }},
         {8000, [&] { list.removeAll(lamps.at(2)); }},
         {9000, [&] { list.prepend(lamps.at(2)); }},
@@ -590,26 +600,10 @@ TEST_F(LampColorsTest, LampsFollowTheRuleWhileTheirPlacesInTheListChange)
         {14200, [&] { list.swapItemsAt(placeOf(1), list.size() - 1); }},
         {19000, [&] { list = original; }},
     };
-    long batch = 0;
-    for (long ms = 0; ms <= 25000; ms += 100) {
-        ++batch;
-        for (const Change& change : changes)
-            if (change.ms == ms)
-                change.apply();
-        LampColorSimulator::calcLampColors(ms, batch);
-        for (int i = 0; i < lamps.size(); ++i) {
-            GSignalLamp* l = lamps.at(i);
-            GSignalLamp* twin = twins.at(i).get();
-            LampColorSimulator::calcLampColor(twin, batch, ms);
-            if (!list.contains(l) || scope.plugin().mlOwnLamps.contains(l->id()))
-                continue;
-            ASSERT_EQ(l->color(), twin->color()) << "lamp " << i << " at " << ms;
-            ASSERT_EQ(l->intervalMs(), twin->intervalMs()) << "lamp " << i << " at " << ms;
-            ASSERT_EQ(l->elapsedMs(), twin->elapsedMs()) << "lamp " << i << " at " << ms;
-            ASSERT_EQ(l->remainingMs(), twin->remainingMs()) << "lamp " << i << " at " << ms;
-            ASSERT_EQ(l->signalLamp()->signalPhase, twin->signalLamp()->signalPhase) << "lamp " << i << " at " << ms;
-        }
-    }
+    // A lamp out of the list or the plug-in's is not the step's to work out.
+    stepBesideTwins(lamps, twins, changes, 25000, [&](GSignalLamp* l) {
+        return !list.contains(l) || scope.plugin().mlOwnLamps.contains(l->id());
+    });
     list = original;
 }
 
