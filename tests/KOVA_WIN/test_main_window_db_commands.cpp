@@ -812,7 +812,9 @@ TEST_F(ServerCommandsTest, NewNetworkOnTheServerTakesTheNextIdAndTheGivenName)
 
 // Another client's save of network 1, begun before the window opens it: the save holds the
 // connector table until the window's read waits for it, then empties the network (every row
-// of network 1 in every table of the network, one transaction) and commits, or rolls back.
+// of network 1 in every table of the network, one transaction) and commits, or rolls back once
+// the window's open has ended (finish): every read of the connectors in the open waits for it,
+// on whichever of the open's connections it comes.
 class ConcurrentServerSave
 {
 public:
@@ -823,11 +825,19 @@ public:
         std::unique_lock<std::mutex> lock(mMutex);
         mChanged.wait_for(lock, std::chrono::seconds(60), [this] { return mLocked || mDone; });
     }
-    ~ConcurrentServerSave() { mThread.finish(); }
+    ~ConcurrentServerSave()
+    {
+        mReleased = true;
+        mThread.finish();
+    }
     bool locked() const { return mLocked; }
     // True once a reader waited for the held table (the save went on in the middle of the read).
     bool readerWaited() const { return mReaderWaited; }
-    bool finish() { return mThread.finish(120000) && mSaved; }
+    bool finish()
+    {
+        mReleased = true;
+        return mThread.finish(120000) && mSaved;
+    }
 
 private:
     // True while another connection waits for the connector table.
@@ -855,8 +865,9 @@ private:
                     if (!mReaderWaited)
                         QThread::msleep(50);
                 }
-                // Rolled back, the save holds the table until the reader gave up waiting.
-                for (int i = 0; i < 1200 && !commit && waiting(query); ++i)
+                // Rolled back, the save holds the table until the open has ended: a read the
+                // open retries on another connection waits past the statement limit as well.
+                for (int i = 0; i < 2400 && !commit && !mReleased; ++i)
                     QThread::msleep(50);
                 QStringList tables;
                 if (query.exec(QStringLiteral("select table_name from information_schema.columns where column_name = "
@@ -885,6 +896,7 @@ private:
     std::condition_variable mChanged;
     std::atomic<bool> mLocked{false};
     std::atomic<bool> mReaderWaited{false};
+    std::atomic<bool> mReleased{false};
     std::atomic<bool> mSaved{false};
     bool mDone = false;
     kovatest::WorkerThread mThread;
