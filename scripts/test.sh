@@ -50,4 +50,12 @@ else
   echo "Test cases skipped: 0"
 fi
 ccache -s || true
+
+# A failing run ends with what failed, so that the end of the log names it: each GoogleTest
+# failure with the lines that follow it, and the cases GoogleTest listed as failed.
+if [ "$status" -ne 0 ] && [ -f "$build/Testing/Temporary/LastTest.log" ]; then
+  echo "What failed:"
+  awk '/: Failure$/ { n = 8 } n > 0 { print "  " $0; n--; next } /^\[  FAILED  \] [A-Za-z_0-9\/]+\.[A-Za-z_0-9\/]+ \(/ { print "  " $0 }' \
+    "$build/Testing/Temporary/LastTest.log" | head -n 120
+fi
 exit $status
