@@ -242,11 +242,12 @@ void EmissionsModelSimu::afterStep(IVehicle* vehicle)
 
 void EmissionsModelSimu::afterOneStep()
 {
-    if (!mActive)
-        return;
+    // The run's time goes into the recalculation file whether or not this run calculates.
     SimuInterface* simu = runInterface();
     const long t = simu ? simu->simuTimeIntervalWithAcceMutiples() : 0;
     mLastSimuTimeMs = int(t);
+    if (!mActive)
+        return;
     const EmissionsHeatMapConfig& heat = emissionsState().heatMap;
     const int period = heat.refreshRate;
     // A period of 0 or less (a hand-edited settings file) means no periodic refresh.

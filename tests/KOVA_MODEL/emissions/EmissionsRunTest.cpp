@@ -304,6 +304,7 @@ TEST_F(EmissionsRunTest, WithTheCalculationOffOnlyTheRecalculationFileIsWritten)
     const QString trajectoryFolder = runFor(20);
     ASSERT_FALSE(trajectoryFolder.isEmpty());
     const QJsonObject calcInfo = readJson(trajectoryFolder + QStringLiteral("/排放轨迹计算基本信息.json"));
+    EXPECT_EQ(calcInfo.value(QStringLiteral("simuTime")).toInt(), 20000) << "the recalculation reads up to it";
     EXPECT_EQ(calcInfo.value(QStringLiteral("areaList")).toArray().size(), 1);
     EXPECT_EQ(calcInfo.value(QStringLiteral("vehiList")).toArray().size(), ghVehicleType.size());
     EXPECT_FALSE(QFileInfo::exists(realTimeFolder(trajectoryFolder)));
