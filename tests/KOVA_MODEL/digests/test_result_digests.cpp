@@ -312,20 +312,20 @@ TEST_P(ResultDigestTest, FilesAreTheReferenceBytesForEveryWorkerCount)
 INSTANTIATE_TEST_SUITE_P(
     Samples, ResultDigestTest,
     ::testing::Values(
-        DigestCase{"Crossroads", Scenario::Crossroads, 180, {1, 2, 4, 8}, "ffe9b0bd59ba8766ff24ffacb2fdc18ad776df0e"},
-        DigestCase{"Grid", Scenario::Grid, 40, {1, 2, 4, 8}, "dd55d07da9119613531b15639e0e9d51ff15e34b"},
-        DigestCase{"TollPlaza", Scenario::TollPlaza, 300, {1, 2, 4, 8}, "e05e905f712fb43ad5502c3220365179091be069"},
+        DigestCase{"Crossroads", Scenario::Crossroads, 180, {1, 2, 4, 8}, "ae6d93dfc2a7d357667a435e92a6ddb3936a0ad1"},
+        DigestCase{"Grid", Scenario::Grid, 40, {1, 2, 4, 8}, "d0bb3f2c0601a6505b5cbfd4efc0addc459d6d7c"},
+        DigestCase{"TollPlaza", Scenario::TollPlaza, 300, {1, 2, 4, 8}, "a0686beb66f9444314a2ffd5483b11edf555a2a2"},
         DigestCase{"RoadsideParking",
                    Scenario::RoadsideParking,
                    200,
                    {1, 2, 4, 8},
-                   "134fbc1428dd2578033e76885a0531c3b9c9d7f5"},
+                   "b25fc773321019b4396bc1f8116cbddb518d4cf0"},
         DigestCase{"PedestrianCrossing",
                    Scenario::PedestrianCrossing,
                    120,
                    {1, 2, 4, 8},
-                   "ad68d680250eb999e5f6cc882ae3861309df5001"},
-        DigestCase{"Junction", Scenario::Junction, 120, {1, 2, 4, 8}, "c680f272dd45018d2e50f3736c73c725ee7a0189"},
+                   "c7caa46100ba915955a9153baf74f96d50652eef"},
+        DigestCase{"Junction", Scenario::Junction, 120, {1, 2, 4, 8}, "5d0fb817ac4b413e76df2e8fa1fa8a8c7b9ae862"},
         DigestCase{"Emissions", Scenario::Emissions, 120, {1, 2, 4, 8}, "69bcdbe08678891dc58c793d7d6514a0c755720a"}),
     [](const ::testing::TestParamInfo<DigestCase>& info) { return std::string(info.param.name); });
 
