@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -162,9 +163,33 @@ struct KeptLamp
 std::vector<KeptLamp> gKeptLamps;
 quint64 gVoidsSeen = 0;
 
+// What the last pass left, place by place, in two dense arrays beside the copies, so that a pass in
+// which nothing outside the step touched the lamps reads only the lamps whose interval or window
+// ends (the quick pass below): the lamp at each place (as gKeptLamps[i].lamp) and the end of the
+// time range in which the place's copy holds (kNotHeld: none, or one of another generation).
+// gPassGeneration: the generation every held end was taken under; gPassNowMs: the time of that
+// pass (every held copy began before it). gPassReady: the arrays are those of the last pass.
+constexpr qint64 kNotHeld = std::numeric_limits<qint64>::min();
+std::vector<GSignalLamp*> gPassLamps;
+std::vector<qint64> gHeldToMs;
+quint64 gPassGeneration = 0;
+qint64 gPassNowMs = 0;
+bool gPassReady = false;
+// Tests: every pass goes through every lamp as the quick pass never existed.
+bool gbQuickPassAllowed = true;
+
 void forgetKeptLamps()
 {
     gKeptLamps.clear();
+    gPassLamps.clear();
+    gHeldToMs.clear();
+    gPassReady = false;
+}
+
+// The end of the range in which the copy holds under the generation, kNotHeld when it does not.
+qint64 heldToOf(const KeptLamp& copy, quint64 generation)
+{
+    return copy.held && copy.validity.generation == generation ? copy.validity.toMs : kNotHeld;
 }
 
 // Runs a call of the step on a lamp, adding the voids it made to `own`.
@@ -391,6 +416,12 @@ void LampColorSimulator::reset()
     forgetKeptLamps();
 }
 
+void LampColorSimulator::setQuickPassAllowed(bool allowed)
+{
+    gbQuickPassAllowed = allowed;
+    gPassReady = false;
+}
+
 void LampColorSimulator::initSignalGroup()
 {
     gbLampStepTakenOver = false;
@@ -450,13 +481,57 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
         const quint64 voidsAtStart = GSignalLamp::stepVoids();
         quint64 ownVoids = 0;
         bool copiesStand = voidsAtStart == gVoidsSeen;
+        const quint64 generationAtStart = gLampGeneration;
+        // The quick pass: the same visits as the full pass below when the list, the generation and
+        // every copy stand as the last pass left them, no lamp is left to a controller and no
+        // state is recorded. Each place's copy then holds until its end (it began before the last
+        // pass, which was not later than now), so a lamp is worked out again only when its end is
+        // reached, a plug-in took it, or a void from outside the step was counted since the pass
+        // began (then every lamp from there on, as below). The plug-in is asked about every lamp,
+        // in the list's order, as below.
+        const bool quick =
+            gbQuickPassAllowed && gPassReady && copiesStand && !recording && controlled.isEmpty() &&
+            generationAtStart == gPassGeneration && now >= gPassNowMs && gPassLamps.size() == std::size_t(count) &&
+            gKeptLamps.size() == std::size_t(count) &&
+            (count == 0 || std::memcmp(&*first, gPassLamps.data(), sizeof(GSignalLamp*) * std::size_t(count)) == 0);
+        if (quick) {
+            GSignalLamp* const* lampAt = count > 0 ? &*first : nullptr; // a list of pointers keeps them side by side
+            qint64* heldTo = gHeldToMs.data();
+            for (int i = 0; i < count; ++i) {
+                GSignalLamp* lamp = lampAt[i];
+                if (!lamp)
+                    continue;
+                // Without a plug-in nothing but the step itself runs on this thread during the pass,
+                // and the step counts its own voids and keeps the generation: the copies stand as
+                // they did at the start.
+                if (plugin) {
+                    if (plugin->calcLampColor(lamp)) {
+                        countingOwnVoids(ownVoids, [&] { lamp->stopFollowingClock(); });
+                        gKeptLamps[std::size_t(i)].held = false;
+                        heldTo[i] = kNotHeld;
+                        continue;
+                    }
+                    copiesStand = copiesStand && GSignalLamp::stepVoids() == voidsAtStart + ownVoids &&
+                                  gLampGeneration == generationAtStart;
+                }
+                if (copiesStand && now < heldTo[i])
+                    continue;
+                KeptLamp& copy = gKeptLamps[std::size_t(i)];
+                stepLamp(lamp, batchNumber, now, nullptr, copy, ownVoids);
+                heldTo[i] = heldToOf(copy, generationAtStart);
+            }
+        }
         // Lamps read one after another are asked for a few lamps ahead, so that the reads overlap.
         constexpr int ahead = 8;
-        if (!copiesStand)
+        if (!quick) {
+            gPassLamps.assign(first, first + count);
+            gHeldToMs.assign(std::size_t(count), kNotHeld);
+        }
+        if (!quick && !copiesStand)
             for (int i = 0; i < std::min(ahead, count); ++i)
                 if (GSignalLamp* lamp = first[i])
                     lamp->prefetchBatchFields();
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < (quick ? 0 : count); ++i) {
             if (!copiesStand && i + ahead < count)
                 if (GSignalLamp* later = first[i + ahead])
                     later->prefetchBatchFields();
@@ -481,11 +556,16 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
                 // What stepValidityAt would answer, without reading the lamp.
                 if (recording && kept.recordsState)
                     recorded.append(lamp);
+                gHeldToMs[std::size_t(i)] = heldToOf(copy, generationAtStart);
                 continue;
             }
             stepLamp(lamp, batchNumber, now, recording ? &recorded : nullptr, copy, ownVoids);
+            gHeldToMs[std::size_t(i)] = heldToOf(copy, generationAtStart);
         }
         gVoidsSeen = voidsAtStart + ownVoids;
+        gPassGeneration = generationAtStart;
+        gPassNowMs = now;
+        gPassReady = gLampGeneration == generationAtStart;
         // The timings that follow the clock move on only now, so that a lamp greyed or held
         // above kept the timing of the last batch.
         GSignalLamp::setLampClock(now);

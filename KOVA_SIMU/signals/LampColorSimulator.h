@@ -14,7 +14,8 @@
 // or crosses a bound of its plan windows, or the signal settings change (run start, run flag, a
 // phase's colours, a plan's window or offset); in between the colour stays and its timing follows
 // the lamp clock (GSignalLamp::setLampClock), so a lamp's colour history gains one entry per
-// colour rather than one per batch.
+// colour rather than one per batch. While nothing outside the step touched the lamps since the
+// last batch, a pass reads only the lamps whose time range ends (and asks the plug-in about each).
 #pragma once
 #include "KovaSimuGlobal.h"
 
@@ -40,4 +41,7 @@ public:
     static void calcLampColor(GSignalLamp* lamp, long batchNumber, long simuTimeMs);
     // Back to the state at load (tests).
     static void reset();
+    // Tests: false makes every pass go through every lamp (the pass that reads only the lamps
+    // whose colour interval or plan window ends is left out); true by default.
+    static void setQuickPassAllowed(bool allowed);
 };

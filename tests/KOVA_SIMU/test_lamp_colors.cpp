@@ -127,7 +127,8 @@ protected:
     };
     // A lamp step every 100 ms from 0 to `endMs`, each change made before the step of its time,
     // every lamp compared with its twin after each step.
-    static void stepBesideTwins(const QList<GSignalLamp*>& lamps, const std::vector<std::unique_ptr<GSignalLamp>>& twins,
+    static void stepBesideTwins(const QList<GSignalLamp*>& lamps,
+                                const std::vector<std::unique_ptr<GSignalLamp>>& twins,
                                 const std::vector<TimedChange>& changes, long endMs,
                                 const std::function<bool(GSignalLamp*)>& skip = nullptr)
     {
@@ -601,10 +602,139 @@ TEST_F(LampColorsTest, LampsFollowTheRuleWhileTheirPlacesInTheListChange)
         {19000, [&] { list = original; }},
     };
     // A lamp out of the list or the plug-in's is not the step's to work out.
-    stepBesideTwins(lamps, twins, changes, 25000, [&](GSignalLamp* l) {
-        return !list.contains(l) || scope.plugin().mlOwnLamps.contains(l->id());
-    });
+    stepBesideTwins(lamps, twins, changes, 25000,
+                    [&](GSignalLamp* l) { return !list.contains(l) || scope.plugin().mlOwnLamps.contains(l->id()); });
     list = original;
 }
+
+// The samples' own plans (the crossroads, the grid), with and without a plug-in that is asked
+// about every lamp: in every batch of a few cycles every lamp shows what the per-lamp rule shows,
+// and the run gives, batch by batch, the colours and timings of a run in which every pass went
+// through every lamp. Between batches a lamp is set from outside, a plug-in asked about one lamp
+// sets another, a phase's colours and a plan's offset change, the run flag goes off and on, a
+// lamp leaves the list and comes back, and the time steps back.
+struct SampleLampsCase
+{
+    const char* name;
+    samplenets::SampleNetwork (*build)(NetInterface*);
+    bool withPlugin;
+};
+
+class SampleLampsTest : public LampColorsTest, public ::testing::WithParamInterface<SampleLampsCase>
+{
+protected:
+    void TearDown() override
+    {
+        LampColorSimulator::setQuickPassAllowed(true);
+        LampColorsTest::TearDown();
+    }
+    struct Shown
+    {
+        QColor color;
+        int interval;
+        int elapsed;
+        int remaining;
+        SignalPhase* phase;
+        bool operator==(const Shown& o) const
+        {
+            return color == o.color && interval == o.interval && elapsed == o.elapsed && remaining == o.remaining &&
+                   phase == o.phase;
+        }
+    };
+};
+
+TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
+{
+    const samplenets::SampleNetwork built = GetParam().build(net());
+    ASSERT_TRUE(built.ok()) << qPrintable(built.error);
+    QList<GSignalLamp*>& list = gpScene->mlGSignalLamp;
+    const QList<GSignalLamp*> lamps = list;
+    ASSERT_GE(lamps.size(), 8);
+    std::unique_ptr<PluginScope> scope;
+    if (GetParam().withPlugin)
+        scope = std::make_unique<PluginScope>();
+    GSignalLamp* outside = lamps.at(1);
+    GSignalLamp* painted = lamps.at(lamps.size() - 2);
+    GSignalLamp* leaving = lamps.at(lamps.size() / 2);
+    SignalPhase* recoloured = lamps.at(3)->signalLamp()->phases.value(0);
+    SignalPlan* shifted = lamps.at(5)->signalLamp()->phases.value(0)->plan();
+    ASSERT_NE(recoloured, nullptr);
+    ASSERT_NE(shifted, nullptr);
+    const QList<Online::ColorInterval> originalColours = recoloured->listColor();
+    const int originalOffset = shifted->mPhasedifference;
+
+    QList<long> times;
+    for (long ms = 0; ms <= 130000; ms += 100)
+        times.append(ms);
+    times << 40000 << 40100 << 40200;
+    for (long ms = 40300; ms <= 45000; ms += 100)
+        times.append(ms);
+    const auto run = [&](bool quick, std::vector<std::vector<Shown>>& shown) {
+        LampColorSimulator::setQuickPassAllowed(quick);
+        LampColorSimulator::initSignalGroup();
+        kovatest::testHost().setSimuTime(0);
+        recoloured->setColorList(originalColours);
+        shifted->mPhasedifference = originalOffset;
+        list = lamps;
+        // Every lamp as a new one shows it, as its twin starts.
+        for (GSignalLamp* l : lamps) {
+            l->setLampColor(QColor(Qt::gray));
+            l->setIntervalTiming(0, 0, 0);
+        }
+        const std::vector<std::unique_ptr<GSignalLamp>> twins = twinsOf(lamps);
+        long batch = 0;
+        for (long ms : qAsConst(times)) {
+            ++batch;
+            if (ms == 12000)
+                outside->setLampColor(QStringLiteral("Y"));
+            if (scope && ms == 20000)
+                scope->plugin().mhPaintOther.insert(lamps.at(0)->id(), painted);
+            if (scope && ms == 20100)
+                scope->plugin().mhPaintOther.clear();
+            if (ms == 33000) {
+                kovatest::testHost().setSimuTime(ms);
+                recoloured->setColorList({{"G", 7}, {"Y", 2}, {"R", 9}});
+            }
+            if (ms == 51000)
+                shifted->mPhasedifference = originalOffset + 13;
+            if (ms == 70000)
+                gNetDisplayConfig.simuRunning = false;
+            if (ms == 70500)
+                gNetDisplayConfig.simuRunning = true;
+            if (ms == 90000)
+                list.removeAll(leaving);
+            if (ms == 95000)
+                list = lamps;
+            LampColorSimulator::calcLampColors(ms, batch);
+            std::vector<Shown> now;
+            for (GSignalLamp* l : lamps)
+                now.push_back(
+                    {l->color(), l->intervalMs(), l->elapsedMs(), l->remainingMs(), l->signalLamp()->signalPhase});
+            shown.push_back(std::move(now));
+            // The lamp set from outside and the one the plug-in set show what was set until their next
+            // step; the lamp out of the list is not the step's.
+            ASSERT_NO_FATAL_FAILURE(expectLampsAsTheirTwins(lamps, twins, batch, ms, [&](GSignalLamp* l) {
+                return (l == outside && ms == 12000) || (l == painted && scope && ms == 20000) || !list.contains(l);
+            }));
+        }
+    };
+    std::vector<std::vector<Shown>> full;
+    std::vector<std::vector<Shown>> quick;
+    ASSERT_NO_FATAL_FAILURE(run(false, full));
+    ASSERT_NO_FATAL_FAILURE(run(true, quick));
+    ASSERT_EQ(full.size(), quick.size());
+    for (std::size_t b = 0; b < full.size(); ++b)
+        for (int i = 0; i < lamps.size(); ++i)
+            ASSERT_TRUE(full[b][std::size_t(i)] == quick[b][std::size_t(i)])
+                << GetParam().name << ": lamp " << i << " in batch " << b + 1 << " at " << times.at(int(b));
+    list = lamps;
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, SampleLampsTest,
+                         ::testing::Values(SampleLampsCase{"Crossroads", &samplenets::buildCrossroads, false},
+                                           SampleLampsCase{"CrossroadsWithPlugin", &samplenets::buildCrossroads, true},
+                                           SampleLampsCase{"Grid", &samplenets::buildGrid, false},
+                                           SampleLampsCase{"GridWithPlugin", &samplenets::buildGrid, true}),
+                         [](const ::testing::TestParamInfo<SampleLampsCase>& info) { return info.param.name; });
 
 } // namespace lamp_colors_test
