@@ -536,8 +536,7 @@ bool VehicleDrivingManagerTask::runBatch()
         gVehicleSupervisor.registeredConnectorsInto(mRegisteredConnectors);
         for (GConnector* connector : qAsConst(mRegisteredConnectors)) {
             vehicles.clear();
-            for (GLaneConnector* laneConnector : connector->gLaneConnectors())
-                vehicles.append(gVehicleSupervisor.lGVehileInSameGLC(laneConnector));
+            gVehicleSupervisor.appendConnectorsLanesVehicles(connector, vehicles);
             std::sort(vehicles.begin(), vehicles.end(), VehicleDrivingTask::byDistance);
             inOrder.append(vehicles);
         }

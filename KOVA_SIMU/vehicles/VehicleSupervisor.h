@@ -92,7 +92,8 @@ public:
     void calcGVehicleOnLane();
     void calcGVehicleOnLaneConnector();
     // The scene's connectors, in its order, on which a vehicle is registered (manager thread,
-    // between batches); out keeps its storage.
+    // between batches); out keeps its storage. Only the connectors the next lane-connector rebuild
+    // would walk are looked at (every one before the first rebuild).
     void registeredConnectorsInto(QVector<GConnector*>& out);
 
     // The lists as the threads that step vehicles read them (see PublishedLaneLists.h).
@@ -106,6 +107,9 @@ public:
     QList<GVehicle*> lGVehicleInSameLane(GVehicle* vehicle);
     // The lane connector's vehicles, front-most first.
     QList<GVehicle*> lGVehileInSameGLC(GLaneConnector* laneConnector) const;
+    // What lGVehileInSameGLC gives for each lane connector of the connector in its order, appended
+    // to out, with the list lock taken once for all of them (the manager's connector list).
+    void appendConnectorsLanesVehicles(GConnector* connector, QList<GVehicle*>& out) const;
     // Both list tables at once, taken under one lock, for a reader that looks up many lanes and
     // lane connectors while no worker drives (the copies share the tables' data: drop them
     // before the workers go on, or the next change copies the tables).
@@ -345,6 +349,13 @@ private:
     void takeScenePlaces();
     // Under mQuietLock: this rebuild's places of the kind into places.walk (count: the places).
     static void takePlacesToWalk(PlacesToWalk& places, const std::vector<int>& always, int count);
+    // Under mQuietLock, places.all false: the places the next rebuild would walk (as takePlacesToWalk
+    // gives them) into out, leaving places as they are.
+    void candidatePlaces(const PlacesToWalk& places, const std::vector<int>& always, int count, std::vector<int>& out);
+    // Scratch of registeredConnectorsInto (manager thread): the places it looks at, and the merge's.
+    std::vector<int> mRegisteredPlaces;
+    std::vector<int> mWokenScratch;
+    std::vector<int> mMergeScratch;
     SceneSections mSeenSections;
     // Brings mSeenSections' lanes up to its links and the run image (after takeSceneSections).
     void takeSceneLanes();

@@ -22,6 +22,7 @@
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunImage.h"
 #include "SampleNets.h"
@@ -879,6 +880,98 @@ TEST_F(VehicleRegistryTest, AQuietLinkOrConnectorIsRebuiltAgainOnceAVehicleEnter
     }
     gVehicleSupervisor.removeAll();
     runimage::clear();
+}
+
+// Between rebuilds and across them, the connectors named as holding a registered vehicle are those
+// a look at every connector of the scene finds, in the scene's order, and each one's lane-connector
+// lists come as the lane connectors' own lists one after the other: vehicles entering a quiet
+// connector after the last rebuild, a busy one emptied without a rebuild, several at once, with the
+// run's records and without them.
+TEST_F(VehicleRegistryTest, RegisteredConnectorsAreThoseEveryConnectorsCountGivesBatchAfterBatch)
+{
+    ASSERT_GE(mBuilt.connectors.size(), 3);
+    QList<GConnector*> connectors;
+    for (IConnector* connector : mBuilt.connectors)
+        connectors.append(GConnector::iToGConnector(connector));
+    const auto rebuild = [] {
+        gVehicleSupervisor.calcGVehicleOnLane();
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    };
+    QList<GVehicle*> onConnector[3];
+    const auto enter = [&](int at, double dist) {
+        GConnector* connector = connectors.at(at);
+        GLaneConnector* lc = connector->gLaneConnectors().last();
+        GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
+        v->startDriving();
+        v->driver()->motion().setDistanceInRoad(dist);
+        gVehicleSupervisor.put(v, connector, true);
+        onConnector[at].append(v);
+    };
+    const auto leave = [&](int at) { gVehicleSupervisor.remove(onConnector[at].takeFirst(), false); };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"every connector quiet", [&] { rebuild(); rebuild(); }},
+        {"a vehicle on a quiet connector after the rebuild", [&] { enter(2, 4); }},
+        {"that connector rebuilt", rebuild},
+        {"a second connector entered, the first emptied, no rebuild",
+         [&] {
+             enter(0, 6);
+             leave(2);
+         }},
+        {"both rebuilt twice", [&] { rebuild(); rebuild(); }},
+        {"three connectors, two vehicles on one",
+         [&] {
+             enter(1, 3);
+             enter(2, 9);
+             enter(2, 2);
+             rebuild();
+         }},
+        {"one emptied and rebuilt, one entered again",
+         [&] {
+             leave(0);
+             rebuild();
+             enter(0, 1);
+         }},
+        {"every vehicle gone",
+         [&] {
+             for (int at = 0; at < 3; ++at)
+                 while (!onConnector[at].isEmpty())
+                     leave(at);
+         }},
+        {"and rebuilt", rebuild},
+    };
+    for (const bool counted : {true, false}) {
+        SCOPED_TRACE(counted ? "counted from the run start" : "without a run");
+        gVehicleSupervisor.clearAll();
+        if (counted)
+            gVehicleSupervisor.init();
+        else
+            initWithoutScene();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.change();
+            QVector<GConnector*> expected;
+            for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+                if (connector && gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), NetItemType::GConnectorType))
+                    expected.append(connector);
+            QVector<GConnector*> registered{nullptr};
+            gVehicleSupervisor.registeredConnectorsInto(registered);
+            EXPECT_EQ(registered, expected);
+            for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
+                QList<GVehicle*> oneByOne;
+                for (GLaneConnector* lc : connector->gLaneConnectors())
+                    oneByOne.append(gVehicleSupervisor.lGVehileInSameGLC(lc));
+                QList<GVehicle*> appended{nullptr}; // appended to
+                gVehicleSupervisor.appendConnectorsLanesVehicles(connector, appended);
+                EXPECT_EQ(appended, QList<GVehicle*>{nullptr} + oneByOne);
+            }
+        }
+        gVehicleSupervisor.removeAll();
+    }
 }
 
 } // namespace vehicle_registry_test
