@@ -141,6 +141,12 @@ public:
         // refuses, in the same order, written over out in place: out keeps its storage, and an
         // empty one is given none.
         template <typename Keep> void linkVehiclesInto(long linkId, QList<GVehicle*>& out, Keep keep) const;
+        // The same with the link's record in the run's table as an earlier call found it (record,
+        // in the table of serial tableSerial): looked up again only when the table has been
+        // replaced since.
+        template <typename Keep>
+        void linkVehiclesInto(long linkId, const SectionTable::Entry*& record, std::uint64_t& tableSerial,
+                              QList<GVehicle*>& out, Keep keep) const;
 
     private:
         const VehicleSupervisor& mRegistry;
@@ -455,6 +461,22 @@ public:
 template <typename Keep>
 void VehicleSupervisor::SectionReadPass::linkVehiclesInto(long linkId, QList<GVehicle*>& out, Keep keep) const
 {
+    const SectionTable::Entry* record = nullptr;
+    std::uint64_t tableSerial = 0;
+    linkVehiclesInto(linkId, record, tableSerial, out, keep);
+}
+
+template <typename Keep>
+void VehicleSupervisor::SectionReadPass::linkVehiclesInto(long linkId, const SectionTable::Entry*& record,
+                                                          std::uint64_t& tableSerial, QList<GVehicle*>& out,
+                                                          Keep keep) const
+{
+    // The table is replaced only under the section lock held for writing, which this pass excludes.
+    const std::uint64_t serial = mRegistry.mSectionTable.serial();
+    if (tableSerial != serial || serial == 0) {
+        record = mRegistry.mSectionTable.find(linkId);
+        tableSerial = serial;
+    }
     // The list is written over rather than emptied and appended to: a refill that finds as many
     // vehicles as the last one calls nothing of the list's but its element writes.
     int kept = 0;
@@ -468,7 +490,7 @@ void VehicleSupervisor::SectionReadPass::linkVehiclesInto(long linkId, QList<GVe
         ++kept;
     };
     // The order of values(key): the most recently registered first.
-    if (const SectionTable::Entry* entry = mRegistry.mSectionTable.find(linkId)) {
+    if (const SectionTable::Entry* entry = record) {
         if (entry->vehicles.load(std::memory_order_acquire) > 0)
             for (auto it = entry->registered.crbegin(); it != entry->registered.crend(); ++it)
                 take(*it);

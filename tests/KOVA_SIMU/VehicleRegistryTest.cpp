@@ -807,6 +807,80 @@ TEST_F(VehicleRegistryTest, ALinksVehiclesAreWrittenOverTheListAsTheRoadsVehicle
     }
 }
 
+// A link record keeps the link's record in the run's table from refill to refill: through new
+// registrations, the run's table taken anew for the same sections and for other ones (the record
+// then lies in a table no longer current), and a registry without a table, it gives what a look-up
+// of the link in every refill gives.
+TEST_F(VehicleRegistryTest, ALinkRecordsKeptTableRecordFollowsTheTableItWasFoundIn)
+{
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    GLink* other = GLink::iToGLink(mBuilt.entryLinks.last());
+    ASSERT_NE(other, mLink);
+    ASSERT_GE(gpScene->mlGLink.size(), 3);
+    const auto all = [](GVehicle*) { return true; };
+    // One kept record per link, refilled over the same lists step after step.
+    struct Kept
+    {
+        GLink* link;
+        const SectionTable::Entry* record = nullptr;
+        std::uint64_t serial = 0;
+        QList<GVehicle*> list;
+    };
+    std::vector<Kept> kept = {{mLink}, {other}};
+    GLink* lastLink = nullptr;
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"one vehicle", [&] { startOnLane(0, 10); }},
+        {"two more", [&] {
+             startOnLane(1, 20);
+             startOnLane(0, 30);
+         }},
+        {"the table taken anew for the same sections", [&] { gVehicleSupervisor.init(); }},
+        {"a vehicle after it", [&] { startOnLane(1, 40); }},
+        {"the table taken for other sections",
+         [&] {
+             lastLink = gpScene->mlGLink.takeLast();
+             gVehicleSupervisor.init();
+         }},
+        {"a vehicle after that, one on the other link",
+         [&] {
+             startOnLane(0, 50);
+             GVehicle* v = pooledVehicle(other, new Vehicle(VehicleType()));
+             v->startDriving();
+         }},
+        {"a vehicle gone", [&] { gVehicleSupervisor.remove(gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()).first(), false); }},
+        {"no table", [&] { initWithoutScene(); }},
+        {"a vehicle without a table", [&] { startOnLane(1, 60); }},
+        {"the table again", [&] {
+             gpScene->mlGLink.append(lastLink);
+             lastLink = nullptr;
+             gVehicleSupervisor.init();
+             startOnLane(0, 70);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (Kept& k : kept) {
+            QList<GVehicle*> expected;
+            gVehicleSupervisor.vehiclesOnRoadInto(k.link->id(), k.link->type(), expected);
+            {
+                const VehicleSupervisor::SectionReadPass sections(gVehicleSupervisor);
+                sections.linkVehiclesInto(k.link->id(), k.record, k.serial, k.list, all);
+            }
+            EXPECT_EQ(k.list, expected) << "link " << k.link->id();
+        }
+    }
+    if (lastLink)
+        gpScene->mlGLink.append(lastLink);
+    gVehicleSupervisor.removeAll();
+}
+
 // A rebuild walks the links and connectors that are not quiet: one left quiet (its lists empty
 // and nothing registered on it since) is rebuilt again once a vehicle is registered on it or
 // moved onto it, in every later rebuild while it holds one, and left again once it is empty.
