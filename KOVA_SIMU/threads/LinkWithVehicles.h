@@ -4,6 +4,9 @@
 // the worker reads and sorts it while it drives.
 #pragma once
 #include <QList>
+#include <cstdint>
+
+#include "SectionTable.h"
 
 class GLink;
 class GVehicle;
@@ -15,4 +18,9 @@ struct LinkWithVehicles
     // The link's id as the manager took it at its first refill (0 before), so that the refill of
     // every batch reads no id of the link. Manager thread only.
     long mLinkId = 0;
+    // The registry's record of the link (null: the registry's table has none) as the refill last
+    // looked it up, and the serial of the table it was looked up in (0: none yet), so that the refill
+    // of every batch looks up no key. Manager thread only.
+    const SectionTable::Entry* mpSectionRecord = nullptr;
+    std::uint64_t mSectionTableSerial = 0;
 };

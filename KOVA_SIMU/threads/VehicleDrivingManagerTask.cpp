@@ -536,8 +536,7 @@ bool VehicleDrivingManagerTask::runBatch()
         gVehicleSupervisor.registeredConnectorsInto(mRegisteredConnectors);
         for (GConnector* connector : qAsConst(mRegisteredConnectors)) {
             vehicles.clear();
-            for (GLaneConnector* laneConnector : connector->gLaneConnectors())
-                vehicles.append(gVehicleSupervisor.lGVehileInSameGLC(laneConnector));
+            gVehicleSupervisor.appendConnectorsLanesVehicles(connector, vehicles);
             std::sort(vehicles.begin(), vehicles.end(), VehicleDrivingTask::byDistance);
             inOrder.append(vehicles);
         }
@@ -856,25 +855,21 @@ void VehicleDrivingManagerTask::stopWorkers(qint64 passStart)
 // --- Link distribution ---
 
 namespace {
-// The vehicles whose current road is the link (of that id), into the list.
-void vehiclesOnLinkInto(GLink* link, long linkId, QList<GVehicle*>& vehicles,
-                        const VehicleSupervisor::SectionReadPass& sections)
-{
-    // The registry may still list vehicles that have moved on to another road. The road is
-    // compared as the section it is, without a cast per vehicle and batch. The list keeps its
-    // storage from batch to batch; an empty one is left without (an erase would allocate).
-    const ISection* road = link;
-    sections.linkVehiclesInto(linkId, vehicles, [road](GVehicle* vehicle) {
-        return vehicle->driver() && JunctionAdjacency::roadWhileNoneMoves(vehicle->driver()) == road;
-    });
-}
-
-// The same into the record's list, the link's id taken from it once.
+// The vehicles whose current road is the record's link into its list, the link's id and its
+// record in the registry's table taken from the record once.
 void refill(LinkWithVehicles* record, const VehicleSupervisor::SectionReadPass& sections)
 {
     if (record->mLinkId == 0)
         record->mLinkId = record->mpGLink->id();
-    vehiclesOnLinkInto(record->mpGLink, record->mLinkId, record->mlGVehicle, sections);
+    // The registry may still list vehicles that have moved on to another road. The road is
+    // compared as the section it is, without a cast per vehicle and batch. The list keeps its
+    // storage from batch to batch; an empty one is left without (an erase would allocate).
+    const ISection* road = record->mpGLink;
+    sections.linkVehiclesInto(record->mLinkId, record->mpSectionRecord, record->mSectionTableSerial,
+                              record->mlGVehicle, [road](GVehicle* vehicle) {
+                                  return vehicle->driver() &&
+                                         JunctionAdjacency::roadWhileNoneMoves(vehicle->driver()) == road;
+                              });
 }
 } // namespace
 

@@ -62,6 +62,7 @@ public:
         while (size < 2 * keys.size())
             size *= 2;
         table->mask = size - 1;
+        table->serial = nextSerial();
         table->entries.reset(new Entry[size]);
         for (long key : keys) {
             if (key == 0)
@@ -93,6 +94,13 @@ public:
             for (std::size_t i = 0; i <= current->mask; ++i)
                 current->entries[i].quiet = false;
     }
+    // The current table's serial (each table taken gets a new one; 0 while there is none): an
+    // answer of find() holds for as long as the serial stays (a kept table keeps its serial).
+    std::uint64_t serial() const
+    {
+        const Table* current = mCurrent.load(std::memory_order_acquire);
+        return current ? current->serial : 0;
+    }
     // The key's entry, null when the table does not hold it.
     Entry* find(long key) const
     {
@@ -114,7 +122,15 @@ private:
         std::vector<long> keys;
         std::unique_ptr<Entry[]> entries;
         std::size_t mask = 0;
+        std::uint64_t serial = 0;
     };
+    // Serials are unique among every table of every registry, so that a record found in one
+    // registry's table is never taken for one of another's.
+    static std::uint64_t nextSerial()
+    {
+        static std::atomic<std::uint64_t> last{0};
+        return last.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
     static std::size_t indexOf(long key, std::size_t mask)
     {
         return std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;

@@ -631,11 +631,52 @@ void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
     takeSceneSections();
     const SceneSections& seen = mSeenSections;
     const int count = seen.connectors.size();
-    for (int i = 0; i < count; ++i) {
-        prefetchRecordsAhead(seen.connectorRefs, i, count);
-        if (seen.connectors.at(i) && hasSectionVehicles(seen.connectorRefs[std::size_t(i)]))
-            out.append(seen.connectors.at(i));
+    // Only the places that can hold a registered vehicle are looked at, in ascending order: a
+    // connector the last lane-connector rebuild left quiet had no registered vehicle then, and
+    // one registered on it since has woken it (put). So the places the rebuild left not quiet,
+    // those woken since and those always walked hold every connector with a registered vehicle,
+    // and the answer is the walk over every place's, restricted to them.
+    bool every = false;
+    std::vector<int>& places = mRegisteredPlaces;
+    {
+        std::lock_guard<std::mutex> quietGuard(mQuietLock);
+        takeScenePlaces();
+        every = mConnectorPlaces.all;
+        if (!every)
+            candidatePlaces(mConnectorPlaces, seen.alwaysConnectors, count, places);
     }
+    if (every) {
+        for (int i = 0; i < count; ++i) {
+            prefetchRecordsAhead(seen.connectorRefs, i, count);
+            if (seen.connectors.at(i) && hasSectionVehicles(seen.connectorRefs[std::size_t(i)]))
+                out.append(seen.connectors.at(i));
+        }
+        return;
+    }
+    for (std::size_t w = 0; w < places.size(); ++w) {
+        prefetchRecordsAhead(seen.connectorRefs, places, w);
+        const int at = places[w];
+        if (seen.connectors.at(at) && hasSectionVehicles(seen.connectorRefs[std::size_t(at)]))
+            out.append(seen.connectors.at(at));
+    }
+}
+
+void VehicleSupervisor::candidatePlaces(const PlacesToWalk& places, const std::vector<int>& always, int count,
+                                        std::vector<int>& out)
+{
+    // As takePlacesToWalk merges them, without taking them from the next rebuild.
+    std::vector<int>& woken = mWokenScratch;
+    woken.clear();
+    for (int at : places.woken)
+        if (at >= 0 && at < count)
+            woken.push_back(at);
+    std::sort(woken.begin(), woken.end());
+    std::vector<int>& merged = mMergeScratch;
+    merged.resize(places.notQuiet.size() + always.size());
+    std::merge(places.notQuiet.begin(), places.notQuiet.end(), always.begin(), always.end(), merged.begin());
+    out.resize(merged.size() + woken.size());
+    std::merge(merged.begin(), merged.end(), woken.begin(), woken.end(), out.begin());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 void VehicleSupervisor::noteSectionBusy(long key)
@@ -1068,6 +1109,33 @@ QList<GVehicle*> VehicleSupervisor::lGVehileInSameGLC(GLaneConnector* laneConnec
     if (outer == mhLaneConnectorVehis.constEnd())
         return {};
     return outer->value(laneConnector);
+}
+
+void VehicleSupervisor::appendConnectorsLanesVehicles(GConnector* connector, QList<GVehicle*>& out) const
+{
+    if (!connector)
+        return;
+    if (steppedonthisthread::tpStepped) {
+        // A thread stepping a vehicle reads the published lists.
+        for (GLaneConnector* laneConnector : connector->gLaneConnectors())
+            out.append(lGVehileInSameGLC(laneConnector));
+        return;
+    }
+    std::shared_lock<std::shared_mutex> lock(mListLock);
+    // Each lane connector's list is the one under its own connector, as lGVehileInSameGLC finds it;
+    // the connector's own table is looked up once.
+    const auto own = mhLaneConnectorVehis.constFind(connector);
+    for (GLaneConnector* laneConnector : connector->gLaneConnectors()) {
+        GConnector* listedUnder = laneConnector ? laneConnector->gConnector() : nullptr;
+        if (!listedUnder)
+            continue;
+        const auto outer = listedUnder == connector ? own : mhLaneConnectorVehis.constFind(listedUnder);
+        if (outer == mhLaneConnectorVehis.constEnd())
+            continue;
+        const auto inner = outer->constFind(laneConnector);
+        if (inner != outer->constEnd())
+            out.append(inner.value());
+    }
 }
 
 QList<GVehicle*> VehicleSupervisor::lGVehicleOnRoad(long id, int type) const

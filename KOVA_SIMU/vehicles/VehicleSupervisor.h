@@ -92,7 +92,8 @@ public:
     void calcGVehicleOnLane();
     void calcGVehicleOnLaneConnector();
     // The scene's connectors, in its order, on which a vehicle is registered (manager thread,
-    // between batches); out keeps its storage.
+    // between batches); out keeps its storage. Only the connectors the next lane-connector rebuild
+    // would walk are looked at (every one before the first rebuild).
     void registeredConnectorsInto(QVector<GConnector*>& out);
 
     // The lists as the threads that step vehicles read them (see PublishedLaneLists.h).
@@ -106,6 +107,9 @@ public:
     QList<GVehicle*> lGVehicleInSameLane(GVehicle* vehicle);
     // The lane connector's vehicles, front-most first.
     QList<GVehicle*> lGVehileInSameGLC(GLaneConnector* laneConnector) const;
+    // What lGVehileInSameGLC gives for each lane connector of the connector in its order, appended
+    // to out, with the list lock taken once for all of them (the manager's connector list).
+    void appendConnectorsLanesVehicles(GConnector* connector, QList<GVehicle*>& out) const;
     // Both list tables at once, taken under one lock, for a reader that looks up many lanes and
     // lane connectors while no worker drives (the copies share the tables' data: drop them
     // before the workers go on, or the next change copies the tables).
@@ -137,6 +141,12 @@ public:
         // refuses, in the same order, written over out in place: out keeps its storage, and an
         // empty one is given none.
         template <typename Keep> void linkVehiclesInto(long linkId, QList<GVehicle*>& out, Keep keep) const;
+        // The same with the link's record in the run's table as an earlier call found it (record,
+        // in the table of serial tableSerial): looked up again only when the table has been
+        // replaced since.
+        template <typename Keep>
+        void linkVehiclesInto(long linkId, const SectionTable::Entry*& record, std::uint64_t& tableSerial,
+                              QList<GVehicle*>& out, Keep keep) const;
 
     private:
         const VehicleSupervisor& mRegistry;
@@ -345,6 +355,13 @@ private:
     void takeScenePlaces();
     // Under mQuietLock: this rebuild's places of the kind into places.walk (count: the places).
     static void takePlacesToWalk(PlacesToWalk& places, const std::vector<int>& always, int count);
+    // Under mQuietLock, places.all false: the places the next rebuild would walk (as takePlacesToWalk
+    // gives them) into out, leaving places as they are.
+    void candidatePlaces(const PlacesToWalk& places, const std::vector<int>& always, int count, std::vector<int>& out);
+    // Scratch of registeredConnectorsInto (manager thread): the places it looks at, and the merge's.
+    std::vector<int> mRegisteredPlaces;
+    std::vector<int> mWokenScratch;
+    std::vector<int> mMergeScratch;
     SceneSections mSeenSections;
     // Brings mSeenSections' lanes up to its links and the run image (after takeSceneSections).
     void takeSceneLanes();
@@ -444,6 +461,22 @@ public:
 template <typename Keep>
 void VehicleSupervisor::SectionReadPass::linkVehiclesInto(long linkId, QList<GVehicle*>& out, Keep keep) const
 {
+    const SectionTable::Entry* record = nullptr;
+    std::uint64_t tableSerial = 0;
+    linkVehiclesInto(linkId, record, tableSerial, out, keep);
+}
+
+template <typename Keep>
+void VehicleSupervisor::SectionReadPass::linkVehiclesInto(long linkId, const SectionTable::Entry*& record,
+                                                          std::uint64_t& tableSerial, QList<GVehicle*>& out,
+                                                          Keep keep) const
+{
+    // The table is replaced only under the section lock held for writing, which this pass excludes.
+    const std::uint64_t serial = mRegistry.mSectionTable.serial();
+    if (tableSerial != serial || serial == 0) {
+        record = mRegistry.mSectionTable.find(linkId);
+        tableSerial = serial;
+    }
     // The list is written over rather than emptied and appended to: a refill that finds as many
     // vehicles as the last one calls nothing of the list's but its element writes.
     int kept = 0;
@@ -457,7 +490,7 @@ void VehicleSupervisor::SectionReadPass::linkVehiclesInto(long linkId, QList<GVe
         ++kept;
     };
     // The order of values(key): the most recently registered first.
-    if (const SectionTable::Entry* entry = mRegistry.mSectionTable.find(linkId)) {
+    if (const SectionTable::Entry* entry = record) {
         if (entry->vehicles.load(std::memory_order_acquire) > 0)
             for (auto it = entry->registered.crbegin(); it != entry->registered.crend(); ++it)
                 take(*it);

@@ -22,6 +22,7 @@
 #include "ILink.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunImage.h"
 #include "SampleNets.h"
@@ -806,6 +807,80 @@ TEST_F(VehicleRegistryTest, ALinksVehiclesAreWrittenOverTheListAsTheRoadsVehicle
     }
 }
 
+// A link record keeps the link's record in the run's table from refill to refill: through new
+// registrations, the run's table taken anew for the same sections and for other ones (the record
+// then lies in a table no longer current), and a registry without a table, it gives what a look-up
+// of the link in every refill gives.
+TEST_F(VehicleRegistryTest, ALinkRecordsKeptTableRecordFollowsTheTableItWasFoundIn)
+{
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    GLink* other = GLink::iToGLink(mBuilt.entryLinks.last());
+    ASSERT_NE(other, mLink);
+    ASSERT_GE(gpScene->mlGLink.size(), 3);
+    const auto all = [](GVehicle*) { return true; };
+    // One kept record per link, refilled over the same lists step after step.
+    struct Kept
+    {
+        GLink* link;
+        const SectionTable::Entry* record = nullptr;
+        std::uint64_t serial = 0;
+        QList<GVehicle*> list;
+    };
+    std::vector<Kept> kept = {{mLink}, {other}};
+    GLink* lastLink = nullptr;
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"one vehicle", [&] { startOnLane(0, 10); }},
+        {"two more", [&] {
+             startOnLane(1, 20);
+             startOnLane(0, 30);
+         }},
+        {"the table taken anew for the same sections", [&] { gVehicleSupervisor.init(); }},
+        {"a vehicle after it", [&] { startOnLane(1, 40); }},
+        {"the table taken for other sections",
+         [&] {
+             lastLink = gpScene->mlGLink.takeLast();
+             gVehicleSupervisor.init();
+         }},
+        {"a vehicle after that, one on the other link",
+         [&] {
+             startOnLane(0, 50);
+             GVehicle* v = pooledVehicle(other, new Vehicle(VehicleType()));
+             v->startDriving();
+         }},
+        {"a vehicle gone", [&] { gVehicleSupervisor.remove(gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()).first(), false); }},
+        {"no table", [&] { initWithoutScene(); }},
+        {"a vehicle without a table", [&] { startOnLane(1, 60); }},
+        {"the table again", [&] {
+             gpScene->mlGLink.append(lastLink);
+             lastLink = nullptr;
+             gVehicleSupervisor.init();
+             startOnLane(0, 70);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        for (Kept& k : kept) {
+            QList<GVehicle*> expected;
+            gVehicleSupervisor.vehiclesOnRoadInto(k.link->id(), k.link->type(), expected);
+            {
+                const VehicleSupervisor::SectionReadPass sections(gVehicleSupervisor);
+                sections.linkVehiclesInto(k.link->id(), k.record, k.serial, k.list, all);
+            }
+            EXPECT_EQ(k.list, expected) << "link " << k.link->id();
+        }
+    }
+    if (lastLink)
+        gpScene->mlGLink.append(lastLink);
+    gVehicleSupervisor.removeAll();
+}
+
 // A rebuild walks the links and connectors that are not quiet: one left quiet (its lists empty
 // and nothing registered on it since) is rebuilt again once a vehicle is registered on it or
 // moved onto it, in every later rebuild while it holds one, and left again once it is empty.
@@ -879,6 +954,98 @@ TEST_F(VehicleRegistryTest, AQuietLinkOrConnectorIsRebuiltAgainOnceAVehicleEnter
     }
     gVehicleSupervisor.removeAll();
     runimage::clear();
+}
+
+// Between rebuilds and across them, the connectors named as holding a registered vehicle are those
+// a look at every connector of the scene finds, in the scene's order, and each one's lane-connector
+// lists come as the lane connectors' own lists one after the other: vehicles entering a quiet
+// connector after the last rebuild, a busy one emptied without a rebuild, several at once, with the
+// run's records and without them.
+TEST_F(VehicleRegistryTest, RegisteredConnectorsAreThoseEveryConnectorsCountGivesBatchAfterBatch)
+{
+    ASSERT_GE(mBuilt.connectors.size(), 3);
+    QList<GConnector*> connectors;
+    for (IConnector* connector : mBuilt.connectors)
+        connectors.append(GConnector::iToGConnector(connector));
+    const auto rebuild = [] {
+        gVehicleSupervisor.calcGVehicleOnLane();
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+    };
+    QList<GVehicle*> onConnector[3];
+    const auto enter = [&](int at, double dist) {
+        GConnector* connector = connectors.at(at);
+        GLaneConnector* lc = connector->gLaneConnectors().last();
+        GVehicle* v = pooledVehicle(lc, new Vehicle(VehicleType()));
+        v->startDriving();
+        v->driver()->motion().setDistanceInRoad(dist);
+        gVehicleSupervisor.put(v, connector, true);
+        onConnector[at].append(v);
+    };
+    const auto leave = [&](int at) { gVehicleSupervisor.remove(onConnector[at].takeFirst(), false); };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"every connector quiet", [&] { rebuild(); rebuild(); }},
+        {"a vehicle on a quiet connector after the rebuild", [&] { enter(2, 4); }},
+        {"that connector rebuilt", rebuild},
+        {"a second connector entered, the first emptied, no rebuild",
+         [&] {
+             enter(0, 6);
+             leave(2);
+         }},
+        {"both rebuilt twice", [&] { rebuild(); rebuild(); }},
+        {"three connectors, two vehicles on one",
+         [&] {
+             enter(1, 3);
+             enter(2, 9);
+             enter(2, 2);
+             rebuild();
+         }},
+        {"one emptied and rebuilt, one entered again",
+         [&] {
+             leave(0);
+             rebuild();
+             enter(0, 1);
+         }},
+        {"every vehicle gone",
+         [&] {
+             for (int at = 0; at < 3; ++at)
+                 while (!onConnector[at].isEmpty())
+                     leave(at);
+         }},
+        {"and rebuilt", rebuild},
+    };
+    for (const bool counted : {true, false}) {
+        SCOPED_TRACE(counted ? "counted from the run start" : "without a run");
+        gVehicleSupervisor.clearAll();
+        if (counted)
+            gVehicleSupervisor.init();
+        else
+            initWithoutScene();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.change();
+            QVector<GConnector*> expected;
+            for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+                if (connector && gVehicleSupervisor.hasVehiclesOnRoad(connector->id(), NetItemType::GConnectorType))
+                    expected.append(connector);
+            QVector<GConnector*> registered{nullptr};
+            gVehicleSupervisor.registeredConnectorsInto(registered);
+            EXPECT_EQ(registered, expected);
+            for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
+                QList<GVehicle*> oneByOne;
+                for (GLaneConnector* lc : connector->gLaneConnectors())
+                    oneByOne.append(gVehicleSupervisor.lGVehileInSameGLC(lc));
+                QList<GVehicle*> appended{nullptr}; // appended to
+                gVehicleSupervisor.appendConnectorsLanesVehicles(connector, appended);
+                EXPECT_EQ(appended, QList<GVehicle*>{nullptr} + oneByOne);
+            }
+        }
+        gVehicleSupervisor.removeAll();
+    }
 }
 
 } // namespace vehicle_registry_test
