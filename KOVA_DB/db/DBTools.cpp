@@ -28,6 +28,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "Net.h"
+#include "ServerClientCalls.h"
 #include "Vertex.h"
 #include "WriterTransaction.h"
 
@@ -287,8 +288,32 @@ QString DBTools::serverConnectOptions()
     return options.join(QLatin1Char(';'));
 }
 
-void DBTools::openDefaultConnection(QSqlDatabase& db)
+bool DBTools::keptServerConnection(QSqlDatabase& db)
 {
+    if (mDbDriver != QLatin1String("QPSQL") || !db.isOpen() || db.driverName() != mDbDriver ||
+        db.connectionName() != QLatin1String(QSqlDatabase::defaultConnection) || db.hostName() != mDbHost ||
+        db.port() != mDbPort || db.databaseName() != mDbName || db.userName() != mDbUser ||
+        db.password() != mDbPassword || db.connectOptions() != serverConnectOptions())
+        return false;
+    // A connection the server ended while it sat idle still looks open until a statement finds
+    // out: one that does not answer now is replaced, as if nothing had been kept.
+    PGconn* connection = DbConnectionLoss::serverHandle(db.driver());
+    if (!connection || !serverclient::available() || serverclient::status(connection) != CONNECTION_OK ||
+        serverclient::transactionStatus(connection) != PQTRANS_IDLE)
+        return false;
+    QSqlQuery query(db);
+    const bool answered = query.exec(QStringLiteral("select 1")) && query.next() && query.value(0).toInt() == 1;
+    query.finish();
+    return answered && serverclient::status(connection) == CONNECTION_OK &&
+           serverclient::transactionStatus(connection) == PQTRANS_IDLE;
+}
+
+void DBTools::openDefaultConnection(QSqlDatabase& db, bool keepServerConnection)
+{
+    if (keepServerConnection && keptServerConnection(db)) {
+        DbStatementWatchdog::watch(db, mDbStatementTimeout);
+        return;
+    }
     const QString connectionName = QLatin1String(QSqlDatabase::defaultConnection);
     db = QSqlDatabase();
     if (QSqlDatabase::contains(connectionName)) {
@@ -307,7 +332,7 @@ void DBTools::openDefaultConnection(QSqlDatabase& db)
         DbStatementWatchdog::watch(db, mDbStatementTimeout);
 }
 
-bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCache)
+bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCache, bool keepServerConnection)
 {
     {
         std::lock_guard<std::recursive_mutex> lock(idMutex());
@@ -336,7 +361,7 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
         mDbName = path;
     }
 
-    openDefaultConnection(db);
+    openDefaultConnection(db, keepServerConnection);
 
     const int failuresBefore = mlCallDbResult.size();
     if (!validateDatabase(db)) {

@@ -81,7 +81,12 @@ public:
     // layout of the tables (a multi-network id table with a version below 6, or the
     // reverse), or a version newer than this build knows; the file on disk is then left
     // as it was and db is closed.
-    static bool openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCache);
+    // With keepServerConnection, db when it is already the default connection, open on exactly
+    // the server, database, account and options the settings name, idle and answering, is kept
+    // instead of connecting again (a connection costs the password's hashing on both sides);
+    // everything else is done as for a new connection.
+    static bool openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCache,
+                             bool keepServerConnection = false);
     // Takes the connection settings and the id block switch from a configuration object
     // ("__dbdriver", "__dbhost", "__dbname", "__dbuser", "__dbpassword", "__cacheid", and
     // the guards above; a guard value that is not a whole number from 0 up is ignored).
@@ -364,8 +369,12 @@ private:
     // Runs one statement on db; false (recorded) when it fails.
     static bool execChecked(QSqlDatabase& db, const QString& statement);
     // Replaces the toolkit's default connection by one to the kept driver, host, port,
-    // database and user, and opens it (the caller checks the outcome).
-    static void openDefaultConnection(QSqlDatabase& db);
+    // database and user, and opens it (the caller checks the outcome); with keepServerConnection
+    // an open default connection that keptServerConnection accepts stays instead.
+    static void openDefaultConnection(QSqlDatabase& db, bool keepServerConnection = false);
+    // Whether db is the open default server connection to exactly the kept settings, outside any
+    // transaction and answering a statement now.
+    static bool keptServerConnection(QSqlDatabase& db);
     // Begins a transaction; a failure is recorded.
     static bool beginTransaction(QSqlDatabase& db);
     // Ends a transaction: commits when ok (a failed commit is recorded and rolled back),

@@ -11,6 +11,7 @@ constexpr const char* kLibraryName = "libpq.so.5";
 struct Calls
 {
     ConnStatusType (*status)(const PGconn*) = nullptr;
+    PGTransactionStatusType (*transactionStatus)(const PGconn*) = nullptr;
     int (*socket)(const PGconn*) = nullptr;
     char* (*errorMessage)(const PGconn*) = nullptr;
     int (*registerEventProc)(PGconn*, PGEventProc, const char*, void*) = nullptr;
@@ -38,14 +39,15 @@ const Calls& calls()
         if (!library)
             return;
         take(library, "PQstatus", found.status);
+        take(library, "PQtransactionStatus", found.transactionStatus);
         take(library, "PQsocket", found.socket);
         take(library, "PQerrorMessage", found.errorMessage);
         take(library, "PQregisterEventProc", found.registerEventProc);
         take(library, "PQgetCancel", found.getCancel);
         take(library, "PQcancel", found.cancel);
         take(library, "PQfreeCancel", found.freeCancel);
-        found.complete = found.status && found.socket && found.errorMessage && found.registerEventProc &&
-                         found.getCancel && found.cancel && found.freeCancel;
+        found.complete = found.status && found.transactionStatus && found.socket && found.errorMessage &&
+                         found.registerEventProc && found.getCancel && found.cancel && found.freeCancel;
     });
     return found;
 }
@@ -60,6 +62,11 @@ bool available()
 ConnStatusType status(const PGconn* connection)
 {
     return calls().status ? calls().status(connection) : CONNECTION_OK;
+}
+
+PGTransactionStatusType transactionStatus(const PGconn* connection)
+{
+    return calls().transactionStatus ? calls().transactionStatus(connection) : PQTRANS_UNKNOWN;
 }
 
 int socket(const PGconn* connection)

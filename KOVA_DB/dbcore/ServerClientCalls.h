@@ -18,6 +18,8 @@ namespace serverclient {
 KOVA_DB_EXPORT bool available();
 // PQstatus; CONNECTION_OK when the library is not found (no loss is claimed).
 KOVA_DB_EXPORT ConnStatusType status(const PGconn* connection);
+// PQtransactionStatus; PQTRANS_UNKNOWN when the library is not found.
+KOVA_DB_EXPORT PGTransactionStatusType transactionStatus(const PGconn* connection);
 // PQsocket; -1 when the library is not found.
 KOVA_DB_EXPORT int socket(const PGconn* connection);
 // PQerrorMessage; "" when the library is not found.

@@ -22,17 +22,21 @@ QString OpenFileWatcherWindow::failureText(const QString& head)
     return text;
 }
 
-void OpenFileWatcherWindow::closePreviousDatabase(QSqlDatabase& db)
+void OpenFileWatcherWindow::closePreviousDatabase(QSqlDatabase& db, bool keepConnection)
 {
     const QString previous = db.databaseName();
     const QString driver = db.driverName();
-    db.close();
-    db = QSqlDatabase(); // a connection removed while a handle refers to it stays "in use"
+    const bool kept = keepConnection && db.isOpen() && driver == QLatin1String("QPSQL");
+    const QString keptName = kept ? db.connectionName() : QString();
+    if (!kept) {
+        db.close();
+        db = QSqlDatabase(); // a connection removed while a handle refers to it stays "in use"
+    }
     // The probe of the server network about to be opened stays until the open's read holds its
     // snapshot.
     const QString probe = NetFileSafety::heldServerProbeName();
     for (const QString& name : QSqlDatabase::connectionNames())
-        if (name != probe)
+        if (name != probe && name != keptName)
             QSqlDatabase::removeDatabase(name);
     // The file of the previous network is stored scrambled again, through a whole copy.
     if (driver == QLatin1String("QSQLITE") && QFileInfo(previous).isFile())
@@ -123,9 +127,14 @@ void OpenFileWatcherWindow::openPostgreSql()
         // connectors go after the load (KOVA::openPostgreSql holds them back meanwhile).
         gpScene->initReleasingLater();
         Net::releaseNet();
-        closePreviousDatabase(gDB);
+        // A probe held for this network connected to the same server, database and account as
+        // the window's connection: the open keeps that connection rather than connecting again.
+        mbKeepServerConnection = !NetFileSafety::takeServerVouch(gDB, mNetId).isEmpty();
+        closePreviousDatabase(gDB, mbKeepServerConnection);
     }
-    if (openFile(gDB, int(mNetId)))
+    const bool loaded = openFile(gDB, int(mNetId));
+    mbKeepServerConnection = false;
+    if (loaded)
         emit forLoadedNetFile();
     else if (!mbReadRefused) // a refused read has told the user already
         KovaDialogService::instance()->critical(nullptr, QStringLiteral("错误信息"),

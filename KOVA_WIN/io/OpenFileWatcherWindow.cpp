@@ -182,8 +182,8 @@ bool OpenFileWatcherWindow::openAndChooseNetwork(QSqlDatabase& db, int requested
                 mNetId = 0;
             }
         }
-    } else if (!gDB.isOpen()) {
-        if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false); }, true) &&
+    } else if (!gDB.isOpen() || mbKeepServerConnection) {
+        if (timedRead([&] { return DBTools::openDatabase(db, mNetPath, false, mbKeepServerConnection); }, true) &&
             !DBTools::selectNetById(db, mNetId)) {
             DBTools::initDictionary(db, mNetId, notZh);
             DBTools::selectNetById(db, mNetId);

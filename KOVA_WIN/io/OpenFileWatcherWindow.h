@@ -186,8 +186,10 @@ private:
     // The record of id from the pass's reader thread, or read through db as without one.
     Link* readLink(QSqlDatabase& db, long netId, long id);
     Connector* readConnector(QSqlDatabase& db, long netId, long id);
-    // Closes the database that was open and scrambles its file back (safely).
-    void closePreviousDatabase(QSqlDatabase& db);
+    // Closes the database that was open and scrambles its file back (safely). With
+    // keepConnection the server connection db stays open (and the open that follows keeps it if
+    // it still answers); every other connection goes all the same.
+    void closePreviousDatabase(QSqlDatabase& db, bool keepConnection = false);
     void setTitle(const QString& title);
     // "done of total" in the label and the bar: the first, the last, and one in each twentieth
     // of the pass between (each value shown repaints the bar at once).
@@ -235,6 +237,9 @@ private:
     bool mbReadRefused = false;
     // The network read began at the snapshot of a probe that found no failure of the row rules.
     bool mbReadAtProbe = false;
+    // The server open keeps the window's connection: the probe held for it connected to the
+    // same server, database and account a moment ago.
+    bool mbKeepServerConnection = false;
     // The count showCount showed last: its pass's total and its twentieth.
     int mCountTotal = -1;
     int mCountStep = -1;

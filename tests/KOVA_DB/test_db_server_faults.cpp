@@ -446,6 +446,57 @@ TEST_F(DbServerFaults, LostConnectionStillWritesTheFailureLog)
     EXPECT_TRUE(found);
 }
 
+// An open that may keep the connection keeps the open default connection when it is to the same
+// server, database and account with the same options (the same server process goes on serving
+// it), and nothing else: a plain open connects again, and so does one whose statement limit
+// (a connect option) changed, one after the connection was lost, and one whose settings name
+// another account (refused here: the server has no such account). A kept connection stays
+// watched: a statement on its stopped server process ends at the client's deadline.
+TEST_F(DbServerDatabase, AnOpenThatMayKeepTheConnectionKeepsOnlyTheSameOneStillWatched)
+{
+    const auto backend = [] { return scalar(gDB, QStringLiteral("select pg_backend_pid()")).toInt(); };
+    DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 60}});
+    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
+    const int first = backend();
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true));
+    const int second = backend();
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true, true));
+    EXPECT_EQ(backend(), second);
+
+    DBTools::applyConfiguration(QJsonObject{{"__dbstatementtimeout", 1}});
+    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true, true));
+    const int third = backend();
+    EXPECT_NE(third, second);
+    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true, true));
+    ASSERT_EQ(backend(), third);
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    ASSERT_EQ(::kill(third, SIGSTOP), 0);
+    bool answered = true;
+    {
+        HangGuard guard("a statement on a stopped server through a kept connection", std::chrono::seconds(60));
+        QSqlQuery query(gDB);
+        answered = query.exec(QStringLiteral("select count(*) from Link")) && DBTools::validateQuery(query);
+    }
+    ::kill(third, SIGCONT);
+    EXPECT_FALSE(answered);
+    EXPECT_TRUE(anyFailureContains(QStringLiteral("未应答")));
+
+    // The connection the watchdog cut is not kept.
+    ASSERT_TRUE(DBTools::openDatabase(gDB, QString(), true, true));
+    const int fourth = backend();
+    EXPECT_GT(fourth, 0);
+    EXPECT_NE(fourth, third);
+    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+
+    const QString user = DBTools::mDbUser;
+    DBTools::mDbUser = user + QStringLiteral("_nobody");
+    EXPECT_FALSE(DBTools::openDatabase(gDB, QString(), true, true));
+    EXPECT_FALSE(gDB.isOpen());
+    DBTools::mDbUser = user;
+}
+
 // The server's process serving the layer's connection is stopped (a paused machine): the
 // statement in flight ends at the client's deadline (the statement limit plus the margin) with
 // one failure that says so, and the connection counts as lost (later statements add no failure).

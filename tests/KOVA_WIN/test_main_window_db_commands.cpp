@@ -709,6 +709,70 @@ TEST_F(ServerCommandsTest, AServerNetworkOpenedOverAnotherIsWholeAtOnceAndTheOld
     EXPECT_EQ(sceneCounts(), before);
 }
 
+// The server process serving the window's connection (0 when it does not answer).
+int windowBackend()
+{
+    QSqlQuery query(gDB);
+    return query.exec(QStringLiteral("select pg_backend_pid()")) && query.next() ? query.value(0).toInt() : 0;
+}
+
+// A server network opened over one of the same server keeps the window's connection when it
+// still serves (the probe before the open connected to that server a moment ago), and connects
+// afresh when the server ended it meanwhile or it was left inside a transaction: either way the
+// network opens whole without a word, the probe's connection is gone, and a Save through the
+// window goes to the server on the connection the open left.
+TEST_F(ServerCommandsTest, AnOpenOverTheSameServerKeepsTheWindowsConnectionOnlyWhileItServes)
+{
+    const NetworkCounts before = exportSample();
+    mServer->nameInLayerSettings();
+    enum class Before { Idle, EndedByTheServer, InsideATransaction };
+    const struct
+    {
+        const char* name;
+        Before state;
+        bool kept;
+    } cases[] = {
+        {"idle", Before::Idle, true},
+        {"ended by the server", Before::EndedByTheServer, false},
+        {"inside a transaction", Before::InsideATransaction, false},
+    };
+    long id = 1;
+    mWindow->netFiles().openPostgreSql(id);
+    ASSERT_EQ(sceneCounts(), before) << allTexts().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int backend = windowBackend();
+        ASSERT_GT(backend, 0);
+        if (c.state == Before::EndedByTheServer)
+            ASSERT_TRUE(mServer->scalar(QStringLiteral("select pg_terminate_backend(%1)").arg(backend)).toBool());
+        if (c.state == Before::InsideATransaction) {
+            ASSERT_TRUE(gDB.transaction());
+            ASSERT_TRUE(QSqlQuery(gDB).exec(QStringLiteral("select 1")));
+        }
+        mDialogs.mlRequests.clear();
+        DBTools::mlCallDbResult.clear();
+        mWindow->netFiles().openPostgreSql(id);
+        EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+        EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << allTexts().toStdString();
+        EXPECT_EQ(sceneCounts(), before);
+        ASSERT_TRUE(gDB.isOpen());
+        EXPECT_EQ(gDB.connectionName(), QLatin1String(QSqlDatabase::defaultConnection));
+        EXPECT_EQ(QSqlDatabase::connectionNames(), QStringList{QLatin1String(QSqlDatabase::defaultConnection)});
+        EXPECT_TRUE(NetFileSafety::heldServerProbeName().isEmpty());
+        const int after = windowBackend();
+        EXPECT_GT(after, 0);
+        EXPECT_EQ(after == backend, c.kept);
+
+        mWindow->form().actionSave->trigger();
+        EXPECT_TRUE(NetFileCommands::lastSaveOutcome().saved) << allTexts().toStdString();
+        EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty()) << allTexts().toStdString();
+        EXPECT_EQ(windowBackend(), after);
+        EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Link where NetId = 1")).toInt(), before.links);
+        EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Connector where NetId = 1")).toInt(),
+                  before.connectors);
+    }
+}
+
 // The links and connectors of a server open are read by a reader thread on a connection of its
 // own. When the server cuts that connection in the middle of the open (here before the reader's
 // first link, or its first connector once the links are built), the open ends as any read that
