@@ -11,18 +11,6 @@ double kmhToPixels(double kmh, double metresPerPixel)
 {
     return kmh / 3.6 / metresPerPixel;
 }
-double distance(double x1, double y1, double x2, double y2)
-{
-    return std::hypot(x2 - x1, y2 - y1);
-}
-// Average speed (px/s) between two samples; a time difference of 0 counts as standing when the
-// places agree and as fast when they do not.
-double averageSpeed(double dist, double intervalMs)
-{
-    if (intervalMs <= 0)
-        return dist > 0 ? HUGE_VAL : 0;
-    return dist / (intervalMs / 1000);
-}
 } // namespace units
 
 double desiredSpeed(double recordDesired, bool lampAhead, bool reduceAreaActive, double reduceAreaSpeed, double laneMax,
@@ -77,47 +65,14 @@ int speedTrend(const QVector<double>& speedsNewestFirst, int count)
 StandstillResult judgeStandstill(const QVector<Sample>& samplesNewestFirst, Standstill* last, double oneKmh,
                                  double tenthKmh, Standstill& begun)
 {
-    const int n = samplesNewestFirst.size();
-    if (n == 0 || (n == 1 && !last))
-        return StandstillResult::Moving;
-    const Sample& h = samplesNewestFirst.first();
-    if (last) {
-        if (h.time <= last->endTime)
-            return StandstillResult::Moving;
-        const double v =
-            units::averageSpeed(units::distance(last->startX, last->startY, h.x, h.y), h.time - last->startTime);
-        if (v <= oneKmh) {
-            last->endTime = h.time;
-            last->endX = h.x;
-            last->endY = h.y;
-            return StandstillResult::Extended;
-        }
-    }
-    return newStandstill(samplesNewestFirst, oneKmh, tenthKmh, begun) ? StandstillResult::Began
-                                                                      : StandstillResult::Moving;
+    return judgeStandstillIn(
+        samplesNewestFirst.size(), [&](int i) { return samplesNewestFirst[i]; }, last, oneKmh, tenthKmh, begun);
 }
 
 bool newStandstill(const QVector<Sample>& samplesNewestFirst, double oneKmh, double tenthKmh, Standstill& begun)
 {
-    const int n = samplesNewestFirst.size();
-    if (n < 2)
-        return false;
-    const Sample& h = samplesNewestFirst.first();
-    const Sample* start = nullptr;
-    double v = 0;
-    for (int i = 1; i < n; ++i) {
-        const Sample& r = samplesNewestFirst[i];
-        v = units::averageSpeed(units::distance(r.x, r.y, h.x, h.y), h.time - r.time);
-        if (v >= oneKmh)
-            break;
-        start = &r;
-    }
-    if (!start || start->time <= 0.0001)
-        return false;
-    if (!(h.time - start->time > 1000.0001 || (n > 2 && v < tenthKmh)))
-        return false;
-    begun = {start->x, start->y, start->time, h.x, h.y, h.time};
-    return true;
+    return newStandstillIn(
+        samplesNewestFirst.size(), [&](int i) { return samplesNewestFirst[i]; }, oneKmh, tenthKmh, begun);
 }
 
 double reduceAreaEntrySpeed(long randomNumber, double averageKmh, double deviationKmh, double metresPerPixel)

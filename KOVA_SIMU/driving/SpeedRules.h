@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QVector>
+#include <cmath>
 
 #include "KovaSimuGlobal.h"
 
@@ -61,6 +62,72 @@ KOVA_SIMU_EXPORT StandstillResult judgeStandstill(const QVector<Sample>& samples
 // The new-standstill part of judgeStandstill alone.
 KOVA_SIMU_EXPORT bool newStandstill(const QVector<Sample>& samplesNewestFirst, double oneKmh, double tenthKmh,
                                     Standstill& begun);
+
+namespace units {
+inline double distance(double x1, double y1, double x2, double y2)
+{
+    return std::hypot(x2 - x1, y2 - y1);
+}
+// Average speed (px/s) between two samples; a time difference of 0 counts as standing when the
+// places agree and as fast when they do not.
+inline double averageSpeed(double dist, double intervalMs)
+{
+    if (intervalMs <= 0)
+        return dist > 0 ? HUGE_VAL : 0;
+    return dist / (intervalMs / 1000);
+}
+} // namespace units
+
+// The two judgements above over a history that is walked instead of copied: count samples,
+// at(i) gives sample i newest first (0: the newest). The judgements ask at(0) and then at(1),
+// at(2), ... in order, and only as far as they look: a standstill that goes on needs the newest
+// sample alone, a vehicle that moved needs the samples up to the first one it moved from. The
+// vector forms above are these with at(i) = samplesNewestFirst[i].
+template <typename At> bool newStandstillIn(int count, At&& at, double oneKmh, double tenthKmh, Standstill& begun)
+{
+    if (count < 2)
+        return false;
+    const Sample h = at(0);
+    Sample start{};
+    bool found = false;
+    double v = 0;
+    for (int i = 1; i < count; ++i) {
+        const Sample r = at(i);
+        v = units::averageSpeed(units::distance(r.x, r.y, h.x, h.y), h.time - r.time);
+        if (v >= oneKmh)
+            break;
+        start = r;
+        found = true;
+    }
+    if (!found || start.time <= 0.0001)
+        return false;
+    if (!(h.time - start.time > 1000.0001 || (count > 2 && v < tenthKmh)))
+        return false;
+    begun = {start.x, start.y, start.time, h.x, h.y, h.time};
+    return true;
+}
+
+template <typename At>
+StandstillResult judgeStandstillIn(int count, At&& at, Standstill* last, double oneKmh, double tenthKmh,
+                                   Standstill& begun)
+{
+    if (count == 0 || (count == 1 && !last))
+        return StandstillResult::Moving;
+    if (last) {
+        const Sample h = at(0);
+        if (h.time <= last->endTime)
+            return StandstillResult::Moving;
+        const double v =
+            units::averageSpeed(units::distance(last->startX, last->startY, h.x, h.y), h.time - last->startTime);
+        if (v <= oneKmh) {
+            last->endTime = h.time;
+            last->endX = h.x;
+            last->endY = h.y;
+            return StandstillResult::Extended;
+        }
+    }
+    return newStandstillIn(count, at, oneKmh, tenthKmh, begun) ? StandstillResult::Began : StandstillResult::Moving;
+}
 
 // The speed a reduce-speed area entry gives a vehicle: its random number R spreads the average by
 // k = R mod floor(deviation) (up for odd R, down for even R); no spread for a deviation of at most

@@ -97,20 +97,31 @@ double pixelsPerSecond(double kmh)
     return kmh / 3.6 / RunConstants::scale();
 }
 
-// The history, newest first (x, y in px, time in ms), copied under the history lock into the
-// calling thread's own buffer, which keeps its room from step to step (no allocation per test);
-// valid until the thread's next call.
-const QVector<SpeedRules::Sample>& historyNewestFirst(const VehicleDriving& d)
+// The history walked newest first for the standstill judgements (x, y in px, time in ms): sample i
+// is read from the node i places behind the newest, and a judgement that stops early leaves the
+// older nodes untouched (a standing vehicle's standstill that goes on reads the newest alone).
+// The caller holds the history's lock for reading (or is the stepping thread) while it walks.
+class HistoryWalk
 {
-    thread_local QVector<SpeedRules::Sample> samples;
-    samples.clear(); // keeps the capacity
-    const SpeedAndPositionHistory& history = d.recorder().history();
-    const auto lock = steppedonthisthread::readLockUnlessStepping(&d, history.lock());
-    samples.reserve(history.count());
-    for (const SpeedAndPositionHistory::Node* node = history.newest(); node; node = node->mpPrev)
-        samples.append({node->mElement.mSimuTime, node->mElement.mX, node->mElement.mY});
-    return samples;
-}
+public:
+    explicit HistoryWalk(const SpeedAndPositionHistory& history) : mHistory(history) {}
+    SpeedRules::Sample operator()(int i)
+    {
+        if (i < mIndex || !mpNode) {
+            mpNode = mHistory.newest();
+            mIndex = 0;
+        }
+        for (; mIndex < i && mpNode; ++mIndex)
+            mpNode = mpNode->mpPrev;
+        const SpeedAndPosition& e = mpNode->mElement;
+        return {e.mSimuTime, e.mX, e.mY};
+    }
+
+private:
+    const SpeedAndPositionHistory& mHistory;
+    const SpeedAndPositionHistory::Node* mpNode = nullptr;
+    int mIndex = 0;
+};
 
 // Appends a new standstill and tells the plug-in (no gate).
 void beginStandstill(VehicleDriving& d, const SpeedRules::Standstill& begun)
@@ -395,7 +406,6 @@ int VehicleDriving::acceStatus(int count)
 
 bool VehicleDriving::judgeIfParking()
 {
-    const QVector<SpeedRules::Sample>& samples = historyNewestFirst(*this);
     SpeedRules::Standstill last{};
     Parking* current = mRecorder.currentStandstill();
     if (current)
@@ -403,8 +413,14 @@ bool VehicleDriving::judgeIfParking()
                 current->mLastPos.x(),  current->mLastPos.y(),  current->mLastTime};
     SpeedRules::Standstill begun{};
     const double scale = RunConstants::scale();
-    switch (
-        SpeedRules::judgeStandstill(samples, current ? &last : nullptr, 1 / 3.6 / scale, 0.1 / 3.6 / scale, begun)) {
+    SpeedRules::StandstillResult result;
+    {
+        const SpeedAndPositionHistory& history = mRecorder.history();
+        const auto lock = steppedonthisthread::readLockUnlessStepping(this, history.lock());
+        result = SpeedRules::judgeStandstillIn(history.count(), HistoryWalk(history), current ? &last : nullptr,
+                                               1 / 3.6 / scale, 0.1 / 3.6 / scale, begun);
+    }
+    switch (result) {
     case SpeedRules::StandstillResult::Extended:
         current->mLastPos = QPointF(last.endX, last.endY);
         current->mLastTime = last.endTime;
@@ -422,6 +438,13 @@ void VehicleDriving::judgeIfParkingNewly()
 {
     const double scale = RunConstants::scale();
     SpeedRules::Standstill begun{};
-    if (SpeedRules::newStandstill(historyNewestFirst(*this), 1 / 3.6 / scale, 0.1 / 3.6 / scale, begun))
+    bool began;
+    {
+        const SpeedAndPositionHistory& history = mRecorder.history();
+        const auto lock = steppedonthisthread::readLockUnlessStepping(this, history.lock());
+        began = SpeedRules::newStandstillIn(history.count(), HistoryWalk(history), 1 / 3.6 / scale, 0.1 / 3.6 / scale,
+                                            begun);
+    }
+    if (began)
         beginStandstill(*this, begun);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,58 @@ TEST(SpeedRules, StandstillBegins)
         judgeStandstill({{3000, 5, 0}, {2500, 5, 0}, {1900, 5, 0}, {1000, 0, 0}}, &last, kOneKmh, kTenthKmh, begun),
         StandstillResult::Began);
     EXPECT_EQ(begun.startTime, 1900);
+}
+
+// The walked forms judge as the vector forms do and read the history only as far as the
+// judgement looks: the newest sample for a standstill that goes on or a sample not after the last
+// confirmation, the samples up to the first moving one for a new standstill.
+TEST(SpeedRules, StandstillJudgedOnAWalkReadsOnlyWhatItNeeds)
+{
+    struct Row
+    {
+        std::string name;
+        QVector<Sample> samples; // newest first
+        bool withLast;           // the standstill below is the last one
+        int deepest;             // the oldest sample index the judgement needs (-1: none)
+    };
+    const Standstill standing{0, 0, 1000, 0, 0, 2000};
+    const std::vector<Row> rows = {
+        {"goes on", {{3000, 0.1, 0}, {2500, 0, 0}, {2000, 0, 0}, {1000, 0, 0}}, true, 0},
+        {"not after the last confirmation", {{2000, 0, 0}, {1500, 0, 0}, {1000, 0, 0}}, true, 0},
+        {"gives way to a new one", {{3000, 5, 0}, {2500, 5, 0}, {1900, 5, 0}, {1000, 0, 0}, {500, 0, 0}}, true, 3},
+        {"new from 1900 ms", {{3000, 5, 0}, {2500, 5, 0}, {1900, 5, 0}, {1000, 0, 0}, {500, 0, 0}}, false, 3},
+        {"moving", {{3000, 5, 0}, {2500, 0, 0}, {2000, 0, 0}, {1500, 0, 0}}, false, 1},
+        {"standing throughout", {{2000, 5, 0}, {1500, 5, 0}, {1000, 5, 0}}, false, 2},
+        {"one sample", {{3000, 0, 0}}, false, -1},
+        {"none", {}, true, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Standstill lastByVector = standing, lastByWalk = standing;
+        Standstill begunByVector{}, begunByWalk{};
+        const StandstillResult byVector =
+            judgeStandstill(row.samples, row.withLast ? &lastByVector : nullptr, kOneKmh, kTenthKmh, begunByVector);
+        int deepest = -1;
+        int previous = -1;
+        bool inOrder = true;
+        auto at = [&](int i) {
+            // 0 may be asked again (the new-standstill part starts over); otherwise one further each time.
+            inOrder = inOrder && (i == 0 || i == previous + 1);
+            previous = i;
+            deepest = std::max(deepest, i);
+            return row.samples.at(i);
+        };
+        const StandstillResult byWalk = judgeStandstillIn(row.samples.size(), at, row.withLast ? &lastByWalk : nullptr,
+                                                          kOneKmh, kTenthKmh, begunByWalk);
+        EXPECT_EQ(byWalk, byVector);
+        EXPECT_EQ(deepest, row.deepest);
+        EXPECT_TRUE(inOrder);
+        EXPECT_EQ(lastByWalk.endTime, lastByVector.endTime);
+        EXPECT_EQ(lastByWalk.endX, lastByVector.endX);
+        EXPECT_EQ(begunByWalk.startTime, begunByVector.startTime);
+        EXPECT_EQ(begunByWalk.startX, begunByVector.startX);
+        EXPECT_EQ(begunByWalk.endTime, begunByVector.endTime);
+    }
 }
 
 TEST(SpeedRules, ReduceAreaEntrySpeed)

@@ -481,4 +481,28 @@ TEST_F(DrivingHistoryTest, StandstillRecords)
     EXPECT_EQ(mDriving->recorder().standstills().size(), 1);
 }
 
+// The judgement walks the vehicle's chain of samples from the newest: past a standstill that no
+// longer holds it starts the walk again from the newest sample for the new one, and a vehicle at
+// rest since its first sample stands from that sample on.
+TEST_F(DrivingHistoryTest, ANewStandstillAfterOneThatEndedIsFoundOnTheWalk)
+{
+    sample(500, 0, 0);
+    sample(1000, 0, 0);
+    sample(1600, 0, 0);
+    EXPECT_TRUE(mDriving->judgeIfParking()); // at rest since 500 ms: 1100 ms
+    ASSERT_EQ(mDriving->recorder().standstills().size(), 1);
+    EXPECT_EQ(mDriving->recorder().standstills().last()->mFirstTime, 500);
+    // Moved 20 px, then at rest at x = 20 from 2000 ms to 3200 ms.
+    sample(2000, 20, 0);
+    EXPECT_FALSE(mDriving->judgeIfParking());
+    sample(2500, 20, 0);
+    sample(3200, 20, 0);
+    EXPECT_TRUE(mDriving->judgeIfParking());
+    ASSERT_EQ(mDriving->recorder().standstills().size(), 2);
+    EXPECT_EQ(mDriving->recorder().standstills().last()->mFirstTime, 2000);
+    EXPECT_EQ(mDriving->recorder().standstills().last()->mFirstPos.x(), 20);
+    EXPECT_EQ(mDriving->recorder().standstills().last()->mLastTime, 3200);
+    EXPECT_EQ(mDriving->recorder().standstills().first()->mLastTime, 1600);
+}
+
 } // namespace vehicledrivinghistorytest
