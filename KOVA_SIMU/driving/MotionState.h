@@ -17,7 +17,9 @@
 //   another road is read from its phase-start record wherever the answer could depend on timing.
 //
 // Beside the position it keeps the values that go with it: the lane number, the distance in the
-// road and the distance driven, the speed and acceleration, the road's id and the scene position.
+// road and the distance driven, the speed and acceleration, the road's id and the scene position,
+// the length of the current road, the distance into the current segment, and the virtual lane
+// (strip) the vehicle drives in with the strips to either side of it.
 // They have the same one writer as the position (the stepping thread, or set-up while nothing
 // steps the vehicle), each through its setter; other threads read them one by one through their
 // getters while the writer may be at work, so each is a relaxed atomic (RelaxedAtomic.h): a
@@ -96,6 +98,21 @@ public:
     // The height from the lane's 3D points (the window's refresh reads it).
     double z() const { return mrZ; }
     void setZ(double px) { mrZ = px; }
+    // The length of the road the vehicle is on (lane or lane connector), as the last move took it.
+    double roadLength() const { return mrRoadLength; }
+    void setRoadLength(double px) { mrRoadLength = px; }
+    // The distance from the start of the current segment (mSegmIndex) of the centre line.
+    double distanceInSegment() const { return mrDistanceInSegment; }
+    void setDistanceInSegment(double px) { mrDistanceInSegment = px; }
+    // The virtual lane (strip of a wide lane) the vehicle drives in, negative when none; other
+    // vehicles' workers read it.
+    int virtualLaneIndex() const { return mVirtualLaneIndex; }
+    void setVirtualLaneIndex(int index) { mVirtualLaneIndex = index; }
+    // The strips to the left and to the right of it, negative when none.
+    int leftVirtualLaneIndex() const { return mLeftVirtualLaneIndex; }
+    void setLeftVirtualLaneIndex(int index) { mLeftVirtualLaneIndex = index; }
+    int rightVirtualLaneIndex() const { return mRightVirtualLaneIndex; }
+    void setRightVirtualLaneIndex(int index) { mRightVirtualLaneIndex = index; }
     // Asks the processor for the speed and acceleration ahead of another thread's read (a hint).
     void prefetchDynamics() const
     {
@@ -108,6 +125,8 @@ public:
         __builtin_prefetch(&mLaneNumber);
         __builtin_prefetch(&mrDistanceInRoad);
     }
+    // The same for the virtual lane index.
+    void prefetchVirtualLane() const { __builtin_prefetch(&mVirtualLaneIndex); }
 
 private:
     // The copy again after it met a write under way (rare: a write is five stores).
@@ -179,4 +198,9 @@ private:
     RelaxedAtomic<long> mRoadId = 0;
     RelaxedAtomic<double> mrX = 0, mrY = 0; // scene position, px
     RelaxedAtomic<double> mrZ = 0;          // px
+    double mrRoadLength = 0;                // px
+    double mrDistanceInSegment = 0;         // px
+    RelaxedAtomic<int> mVirtualLaneIndex = -1;
+    int mLeftVirtualLaneIndex = 0;
+    int mRightVirtualLaneIndex = -1;
 };

@@ -52,8 +52,8 @@ void VehicleDriving::init()
     mBusStop.setStation(nullptr);
     mMotion.setRoadId(0);
     mMotion.setLaneNumber(0);
-    mVirtualLaneIndex = -1;
-    mDownVirtualLaneIndex = -1;
+    mMotion.setVirtualLaneIndex(-1);
+    mMotion.setRightVirtualLaneIndex(-1);
     mrDistToSignalLamp = RunConstants::metresToPixels(1000);
     mSignalLampColorCode = 0;
     mLaneChanger.clearChange();
@@ -66,7 +66,7 @@ void VehicleDriving::init()
     mrReduceAreaSpeed = RunConstants::metresToPixels(60 / 3.6);
     mbInViewFirstly = false;
     mbOnTrace = false;
-    mrCurrDistanceInSegment = 0;
+    mMotion.setDistanceInSegment(0);
     mrPrevDistFront = 0;
     mrStepSimuTime = 0;
     mrStartSimuTime = 0;
@@ -273,12 +273,12 @@ double VehicleDriving::currDistanceInRoad(UnitOfMeasure unit)
 
 void VehicleDriving::setCurrDistanceInSegment(double dist, UnitOfMeasure unit)
 {
-    mrCurrDistanceInSegment = NetUnits::fromUnit(dist, unit);
+    mMotion.setDistanceInSegment(NetUnits::fromUnit(dist, unit));
 }
 
 double VehicleDriving::currDistanceInSegment(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mrCurrDistanceInSegment, unit);
+    return NetUnits::toUnit(mMotion.distanceInSegment(), unit);
 }
 
 void VehicleDriving::setSegmentIndex(int index)
@@ -381,5 +381,5 @@ QString VehicleDriving::infor() const
     return QStringLiteral("vehicle %1: gap to leader %2 m, %3 m left on the road")
         .arg(mpVehicle ? mpVehicle->mId : 0)
         .arg(mNeighborVehicle.mDistFront * scale)
-        .arg((mrCurrRoadLength - mMotion.distanceInRoad()) * scale);
+        .arg((mMotion.roadLength() - mMotion.distanceInRoad()) * scale);
 }

@@ -8,8 +8,8 @@
 // vehicle, their only writer, reads the history without its lock: SteppedOnThisThread.h). The single fields that other
 // vehicles' workers read without a lock while this vehicle's worker may be writing them are relaxed atomics
 // (RelaxedAtomic): the neighbour records (a queue is walked leader by leader, gaps and speeds are read off the leader),
-// the speed and acceleration, the scene position, the distances in road and driven, the lane number and the road id
-// (these in MotionState, beside the position), the virtual lane index, lane speed limit, heading, lamp ahead and
+// the speed and acceleration, the scene position, the distances in road and driven, the lane number, the road id and
+// the virtual lane index (these in MotionState, beside the position), lane speed limit, heading, lamp ahead and
 // distance to it, the tracing and following types, the index in the trace, whether the leader is on another road, the
 // batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase and the trace's kind and point
 // count, and (in BusStopPart) the bus-station flag. A reader gets the value of
@@ -370,7 +370,6 @@ public:
     RelaxedAtomic<double> mrAngle = 0; // heading, degrees clockwise from scene "up", 0 to 360
     double mrDirectionAngle = 0;       // the same direction before the west-side reflection, 0 to 180
     double mrSlopeAngle = 0;           // longitudinal slope of the current segment, radians
-    double mrCurrRoadLength = 0;
     // Set by the parking model: 1 while the vehicle stands in a roadside stall (the vehicles
     // behind it in its lane do not follow it), -1 once it leaves; other workers read it.
     RelaxedAtomic<int> mParkedMarker = 0;
@@ -386,9 +385,6 @@ public:
     RelaxedAtomic<double> mrDistToSignalLamp = 0;
     int mSignalLampColorCode = 0;
     bool mbOnTrace = false; // the movement travels on a changing trace
-    RelaxedAtomic<int> mVirtualLaneIndex = -1; // negative when none
-    int mUpVirtualLaneIndex = 0;               // virtual lane to the left, negative when none
-    int mDownVirtualLaneIndex = -1;            // virtual lane to the right, negative when none
     RelaxedAtomic<int> mTracingType = 0;
     RelaxedAtomic<int> mFollowingType = 1;
     int mFollowingTypePriority = 0;
@@ -407,7 +403,6 @@ public:
     double mrStopRoom = -1;
     double mrCrossingDist = 0;
     double mrSubStepLength = 0; // s
-    double mrCurrDistanceInSegment = 0;
     double mrPrevDistFront = 0;
     double mrStepSimuTime = 0;              // ms
     double mrStartSimuTime = 0;             // ms

@@ -103,7 +103,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.noLeaderOnRoad = d.mbFrontOnOtherRoad;
     in.neighboursCorrected = d.mbNeighboursCorrected;
     in.onLink = isLinkRoad(index.mpRoad);
-    in.virtualLaneIndex = d.mVirtualLaneIndex;
+    in.virtualLaneIndex = d.motion().virtualLaneIndex();
     in.changingTraceKind = d.laneChanger().trace().mTraceKind;
     in.crossingGap = d.mrCrossingGap;
     in.crossingDistance = d.mrCrossingDist;

@@ -72,7 +72,7 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
     } else if (index.mpRoad && index.mpLaneConnector) {
         GLaneConnector* lc = index.mpLaneConnector;
         const VirtualLaneConnector* virtualLine = nullptr;
-        if (mVirtualLaneIndex >= 0 && lc->virtualLaneConnectorCount() > 0)
+        if (mMotion.virtualLaneIndex() >= 0 && lc->virtualLaneConnectorCount() > 0)
             virtualLine = index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
         if (!virtualLine) {
             const QVector<QPointF>& points = lc->centerPoints();

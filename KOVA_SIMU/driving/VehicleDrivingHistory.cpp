@@ -162,7 +162,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mFollowingType = mFollowingType;
     sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     mRecorder.markNewest(batch);
-    GVehicle* front = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;
+    GVehicle* front = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;
     if (front && front->driver()) {
         sample.mFrontSpeed = front->driver()->currSpeedValue();
         sample.mFrontDist = QLineF(QPointF(mMotion.x(), mMotion.y()), front->vertPoint()).length();

@@ -361,8 +361,8 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
 
     // 10. The smooth path from the own lane's direction into the target polyline's.
     const QList<QPointF>* ownLine = own->centerPoints();
-    if (mVirtualLaneIndex >= 0)
-        if (const VirtualLane* virtualLane = own->virtualLane(mVirtualLaneIndex))
+    if (mMotion.virtualLaneIndex() >= 0)
+        if (const VirtualLane* virtualLane = own->virtualLane(mMotion.virtualLaneIndex()))
             if (virtualLane->mlPoint.size() >= 2)
                 ownLine = &virtualLane->mlPoint;
     if (ownLine->isEmpty())
@@ -744,7 +744,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     if (desired > 0 && sideDefault / desired > 1.2 && !passing && vSF > 1.1 * v && (!SF || gapSF > 3 * L) &&
         gapSR > 1.5 * L)
         return change(true);
-    if (left && mVirtualLaneIndex >= 1 && F && vdlc::widthOf(F) < m2p(1.5) && gapF < m2p(50))
+    if (left && mMotion.virtualLaneIndex() >= 1 && F && vdlc::widthOf(F) < m2p(1.5) && gapF < m2p(50))
         return change(true);
     return false;
 }

@@ -102,7 +102,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     const double v = mMotion.speed();
     const double desired = desirSpeed(Default);
     double front = snapshot.mDistFront;
-    if (mVirtualLaneIndex >= 0) {
+    if (mMotion.virtualLaneIndex() >= 0) {
         std::shared_lock<VehicleLock> lock(mVirtualNeighborLock);
         front = mVirtualNeighborVehicle.mDistFront;
     }

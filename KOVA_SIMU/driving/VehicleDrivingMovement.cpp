@@ -106,11 +106,11 @@ double VehicleDriving::quickDistToEnd() const
     const RoadAndSegmIndex position = mMotion.own();
     if (position.mpRoad && position.mpRoad->isLink()) {
         GLane* lane = laneOf(castRoadToGLink(position.mpRoad), mMotion.laneNumber());
-        length = lane ? lane->length() : mrCurrRoadLength;
+        length = lane ? lane->length() : mMotion.roadLength();
     } else if (position.mpLaneConnector) {
         length = position.mpLaneConnector->length();
     } else {
-        length = mrCurrRoadLength;
+        length = mMotion.roadLength();
     }
     return length - mMotion.distanceInRoad();
 }
@@ -237,7 +237,7 @@ bool VehicleDriving::runSubStep(bool& result)
 
     try {
         // Whether the vehicle in front is on another road; the vehicle on the virtual lane.
-        GVehicle* front = mVirtualLaneIndex < 0 ? mNeighborVehicle.mpFront : mVirtualNeighborVehicle.mpFront;
+        GVehicle* front = mMotion.virtualLaneIndex() < 0 ? mNeighborVehicle.mpFront : mVirtualNeighborVehicle.mpFront;
         mbFrontOnOtherRoad = !front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad;
         calcVehicleOnVirtualLane(index);
 
@@ -252,7 +252,7 @@ bool VehicleDriving::runSubStep(bool& result)
             calcVehicleExportFront(index);
             calcVehicleRear(index);
             calcVehicleOther(index);
-            if (mVirtualLaneIndex >= 0)
+            if (mMotion.virtualLaneIndex() >= 0)
                 calcTracingTypeOnVirtualLane(index);
             else
                 calcTracingType(index);
@@ -290,7 +290,7 @@ bool VehicleDriving::runSubStep(bool& result)
                 if (mBusStop.lastVisit())
                     mBusStop.lastVisit()->mDrivDistance += d;
                 const double length = mpVehicle ? mpVehicle->mLength : 0;
-                if (mrCurrRoadLength - mMotion.distanceInRoad() < length && mRoute.nextRoad() && index.mpRoad &&
+                if (mMotion.roadLength() - mMotion.distanceInRoad() < length && mRoute.nextRoad() && index.mpRoad &&
                     mRoute.nextRoad()->v3z() > index.mpRoad->v3z())
                     mMotion.setZ(mRoute.nextRoad()->v3z());
                 try {
@@ -429,7 +429,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     // vehicle stands along the lane, so gaps and distances to the lane end agree
                     // with its position.
                     int at = segm;
-                    mMotion.setDistanceInRoad(std::min(lane->distToFirstPoint(foot, at, true), mrCurrRoadLength));
+                    mMotion.setDistanceInRoad(std::min(lane->distToFirstPoint(foot, at, true), mMotion.roadLength()));
                 }
             }
             calcAngle(index);
@@ -462,11 +462,13 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = now; });
                     index.mpLane = now;
                     if (now && now->virtualLaneCount() > 0)
-                        mVirtualLaneIndex = -1;
+                        mMotion.setVirtualLaneIndex(-1);
                 } else if (mTracingType == ToLeftVirtualLane) {
-                    mVirtualLaneIndex = mVirtualLaneIndex < 0 ? mUpVirtualLaneIndex : mVirtualLaneIndex + 1;
+                    mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mMotion.leftVirtualLaneIndex()
+                                                                               : mMotion.virtualLaneIndex() + 1);
                 } else if (mTracingType == ToRightVirtualLane) {
-                    mVirtualLaneIndex = mVirtualLaneIndex < 0 ? mDownVirtualLaneIndex : mVirtualLaneIndex - 1;
+                    mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mMotion.rightVirtualLaneIndex()
+                                                                               : mMotion.virtualLaneIndex() - 1);
                 }
             } else if (mbLaneSwitchedOnTrace) {
                 if (mTracingType == ToLeftLane) {
@@ -505,7 +507,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     if (lane && m > 0) {
         const QList<QPointF>* centre = lane->centerPoints();
         if (centre && e >= 0 && e < centre->size())
-            mrCurrDistanceInSegment = QLineF(centre->at(e), points.last()).length();
+            mMotion.setDistanceInSegment(QLineF(centre->at(e), points.last()).length());
         mMotion.setX(points.last().x());
         mMotion.setY(points.last().y());
         // Measured again where the vehicle lands (see the steps on the trace above), with the rest
@@ -532,14 +534,14 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     } catch (...) {
     }
     if (!lane || lane->virtualLaneCount() <= 0) {
-        mVirtualLaneIndex = -1;
+        mMotion.setVirtualLaneIndex(-1);
     } else if (formerTracingType == ToLeftLane || formerTracingType == ToRightLane) {
         const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
         const int count = lane->virtualLaneCount();
         if (code == 5 || code == 6 || code == 7)
-            mVirtualLaneIndex = 0;
+            mMotion.setVirtualLaneIndex(0);
         else
-            mVirtualLaneIndex = count > 2 ? count - 2 : count - 1;
+            mMotion.setVirtualLaneIndex(count > 2 ? count - 2 : count - 1);
     }
     {
         RoadAndSegmIndex copy = roadAndSegm();
@@ -559,11 +561,12 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
         return false;
     }
     const QList<QPointF>& centre = *lane->centerPoints();
-    const VirtualLane* virtualLane = mVirtualLaneIndex >= 0 ? lane->virtualLane(mVirtualLaneIndex) : nullptr;
+    const VirtualLane* virtualLane =
+        mMotion.virtualLaneIndex() >= 0 ? lane->virtualLane(mMotion.virtualLaneIndex()) : nullptr;
     const QList<QPointF>& points = virtualLane && virtualLane->mlPoint.size() >= 2 ? virtualLane->mlPoint : centre;
     const int count = points.size();
     int i = std::max(0, index.mSegmIndex);
-    double r = dist + mrCurrDistanceInSegment;
+    double r = dist + mMotion.distanceInSegment();
     double g = 0;
     // 1. A segment as long as the distance left passes the vehicle on to the next one.
     for (; i < count - 1; ++i) {
@@ -576,7 +579,7 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
         return leaveLink(index, lane, r, depth);
 
     // Placed on the segment that holds the distance.
-    mrCurrDistanceInSegment = r;
+    mMotion.setDistanceInSegment(r);
     const double t = g > 0 ? r / g : 0;
     placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lane->centerPoint3Ds(), i,
                    link->mlCenterPoint3D, i);
@@ -587,7 +590,7 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
         mLaneChanger.trace().mlPoint3D.clear();
         mLaneChanger.trace().mPointCount = 0;
         const double fromStart = mGeometryTools.distToFirstPoint(p, centre);
-        if (fromStart >= 0 && fromStart < mrCurrRoadLength) {
+        if (fromStart >= 0 && fromStart < mMotion.roadLength()) {
             mMotion.setDistanceInRoad(fromStart);
             int found = i;
             lane->distToFirstPoint(p, found, false);
@@ -698,9 +701,9 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     if (chosen && chosen->gConnector())
         connector = chosen->gConnector();
     mMotion.setRoadId(connector->id());
-    mrCurrRoadLength = connector->length();
+    mMotion.setRoadLength(connector->length());
     mMotion.setDistanceInRoad(left);
-    mrCurrDistanceInSegment = 0;
+    mMotion.setDistanceInSegment(0);
     mbChangingTracingType = false;
     mRoute.requestReRoute();
     mTracingType = AlongLane;
@@ -722,10 +725,10 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     const QList<VirtualLaneConnector*>& virtualLines = chosen->virtualLaneConnectors();
     if (virtualLines.isEmpty() || !virtualLines.contains(virtualLine)) {
         virtualLine = nullptr;
-        if (!virtualLines.isEmpty() && mVirtualLaneIndex >= 0) {
+        if (!virtualLines.isEmpty() && mMotion.virtualLaneIndex() >= 0) {
             QList<VirtualLaneConnector*> candidates;
             for (VirtualLaneConnector* v : virtualLines)
-                if (v && v->mFromIndex == mVirtualLaneIndex)
+                if (v && v->mFromIndex == mMotion.virtualLaneIndex())
                     candidates.append(v);
             if (candidates.size() == 1) {
                 virtualLine = candidates.first();
@@ -738,7 +741,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
                 virtualLine = candidates.at(int(r % candidates.size()));
             } else {
                 virtualLine = virtualLines.first();
-                mVirtualLaneIndex = 0;
+                mMotion.setVirtualLaneIndex(0);
             }
         }
     }
@@ -753,7 +756,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
             mMotion.setX(point.x());
             mMotion.setY(point.y());
             setSegmIndex(j, true);
-            mrCurrDistanceInSegment = left - segmentStart(segments, points, j);
+            mMotion.setDistanceInSegment(left - segmentStart(segments, points, j));
             gVehicleSupervisor.put(mpGVehicle, connector, true);
             return true;
         }
@@ -763,7 +766,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
             mMotion.setY(points.last().y());
         }
         mMotion.setDistanceInRoad(0);
-        mrCurrDistanceInSegment = 0;
+        mMotion.setDistanceInSegment(0);
         gVehicleSupervisor.put(mpGVehicle, connector, true);
         return travel(left, depth + 1);
     };
@@ -796,7 +799,7 @@ bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist,
     const auto walk = [&](const auto& points) {
         const int count = points.size();
         int i = std::max(0, index.mSegmIndex);
-        double r = dist + mrCurrDistanceInSegment;
+        double r = dist + mMotion.distanceInSegment();
         double g = 0;
         // 1. Here a segment as long as the distance left keeps the vehicle at its end.
         for (; i < count - 1; ++i) {
@@ -809,7 +812,7 @@ bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist,
             return enterLink(index, r, depth);
         // Still on the lane connector: the position on the segment reached.
         setSegmIndex(i, true);
-        mrCurrDistanceInSegment = r;
+        mMotion.setDistanceInSegment(r);
         const double t = g > 0 ? r / g : 0;
         placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lc->centerLine3D(), i,
                        QVector<QVector3D>(), i);
@@ -837,7 +840,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
             index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
         mMotion.setLaneNumber(toLane->number());
         mLaneChanger.clearTargetLanes();
-        mrCurrDistanceInSegment = 0;
+        mMotion.setDistanceInSegment(0);
         mIndexOfSegmInTrace = 0;
         mbChangingTracingType = false;
         mRoute.requestReRoute();
@@ -847,7 +850,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         mLaneChanger.setTargetLaneDiff(0);
         mMotion.setDistanceInRoad(left < 0 ? 0.001 : left);
         mMotion.setRoadId(link->id());
-        mrCurrRoadLength = link->length();
+        mMotion.setRoadLength(link->length());
         mMotion.change([&](RoadAndSegmIndex& p) {
             p.mpRoad = link;
             p.mpLane = toLane;
@@ -862,8 +865,9 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         if (gpKovaPlugin && mpCustomerSimulator && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
             mpCustomerSimulator->leaveForNextLaneObj(self, lc, toLane);
         // On the link: its virtual lane, then the point and segment at the distance left over.
-        mVirtualLaneIndex = virtualLine ? virtualLine->mToIndex : -1;
-        const VirtualLane* virtualLane = mVirtualLaneIndex >= 0 ? toLane->virtualLane(mVirtualLaneIndex) : nullptr;
+        mMotion.setVirtualLaneIndex(virtualLine ? virtualLine->mToIndex : -1);
+        const VirtualLane* virtualLane =
+            mMotion.virtualLaneIndex() >= 0 ? toLane->virtualLane(mMotion.virtualLaneIndex()) : nullptr;
         const QList<QPointF>* centre = toLane->centerPoints();
         const QList<QPointF> empty;
         const QList<QPointF>& points =
@@ -878,11 +882,11 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
             mMotion.setX(point.x());
             mMotion.setY(point.y());
             setSegmIndex(j, true);
-            mrCurrDistanceInSegment = left - segmentStart(segments, points, j);
+            mMotion.setDistanceInSegment(left - segmentStart(segments, points, j));
         } else if (!points.isEmpty()) {
             mMotion.setX(points.first().x());
             mMotion.setY(points.first().y());
-            mrCurrDistanceInSegment = 0;
+            mMotion.setDistanceInSegment(0);
         }
         // 5. In a distributed run another node may take the vehicle over.
         if (gpKovaCluster)

@@ -90,7 +90,7 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
 
     // 2. A vehicle holding a current caution that follows normally (type 1) and gets exactly minus
     // its maximum deceleration brakes with its own deceleration.
-    const bool onVirtualLane = mVirtualLaneIndex >= 0;
+    const bool onVirtualLane = mMotion.virtualLaneIndex() >= 0;
     double acce = 0;
     if (onVirtualLane) {
         acce = calcAcceOnVirtualLane(index);
@@ -131,7 +131,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     double frontGap = 0;
     {
         std::shared_lock<VehicleLock> lock(mNeighborLock);
-        frontGap = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle.mDistFront : mNeighborVehicle.mDistFront;
+        frontGap = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle.mDistFront : mNeighborVehicle.mDistFront;
     }
     // 3. The front vehicle is nearer than the lamp and governs.
     if (mrDistToSignalLamp > frontGap && mrDistToSignalLamp > vdst::m2p(1)) {
@@ -269,7 +269,7 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     double g = 0;
     {
         std::shared_lock<VehicleLock> lock(mNeighborLock);
-        const NeighborVehicle& n = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
+        const NeighborVehicle& n = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
         front = n.mpFront;
         g = n.mDistFront;
     }

@@ -289,7 +289,7 @@ double VehicleDriving::brakingLimit()
     double need = mrStopRoom >= 0 ? needed(mrStopRoom, 0) : 0;
     {
         std::shared_lock<VehicleLock> lock(mNeighborLock);
-        const NeighborVehicle& n = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
+        const NeighborVehicle& n = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
         if (n.mpFront)
             need = std::max(need, needed(n.mDistFront, std::max(n.mpFront->currSpeed(Default), 0.0)));
     }

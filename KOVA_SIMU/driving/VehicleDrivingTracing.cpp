@@ -139,7 +139,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     // crossing and merging on a connector.
     int result = Following;
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    if (mTracingType != AlongLane && mVirtualLaneIndex < 0) {
+    if (mTracingType != AlongLane && mMotion.virtualLaneIndex() < 0) {
         // A change that has become pointless is abandoned; the plug-in is asked when the
         // judgement keeps it (it has no entry of its own in the steps per call).
         bool dismiss = judgeDismissChangeLaneFreely();

@@ -319,7 +319,7 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
                 d->motion().prefetchDynamics();
                 __builtin_prefetch(&d->mrPrevSpeed);
                 d->motion().prefetchLanePlace();
-                __builtin_prefetch(&d->mVirtualLaneIndex);
+                d->motion().prefetchVirtualLane();
                 __builtin_prefetch(&d->mpCustomerSimulator);
             }
     if (k + 4 < count)
@@ -396,7 +396,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     reach.reads.push_back(road.startJunction);
     // Metres left on the link; a vehicle on a virtual lane looks along its path whatever the
     // distance, so it counts as at the end.
-    const double rest = d->mVirtualLaneIndex >= 0 ? 0.0 : road.length - d->motion().distanceInRoad();
+    const double rest = d->motion().virtualLaneIndex() >= 0 ? 0.0 : road.length - d->motion().distanceInRoad();
     const double margin = distances.margin;
     if (rest + road.through < maxStep + margin)
         through();

@@ -189,8 +189,8 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
 
     EXPECT_EQ(d->followingType(), 1);
     EXPECT_EQ(d->tracingType(), 0);
-    EXPECT_EQ(d->mVirtualLaneIndex, -1);
-    EXPECT_EQ(d->mDownVirtualLaneIndex, -1);
+    EXPECT_EQ(d->motion().virtualLaneIndex(), -1);
+    EXPECT_EQ(d->motion().rightVirtualLaneIndex(), -1);
     EXPECT_EQ(d->laneChanger().lastLeftChangeTime(), -10000);
     EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
     EXPECT_TRUE(d->mbNewLaneObject);
@@ -443,17 +443,18 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
         double (*fromVehicle)(VehicleDriving&);
         double px;
         bool clearedByInit = true;
+        double cleared = 0; // what init leaves
     };
     const Row rows[] = {
         {"lane number", [](VehicleDriving& d) { d.setLaneNumber(3); },
-         [](const MotionState& m) { return double(m.laneNumber()); }, [](VehicleDriving& d) { return double(d.laneNumber()); },
-         3},
+         [](const MotionState& m) { return double(m.laneNumber()); },
+         [](VehicleDriving& d) { return double(d.laneNumber()); }, 3},
         {"distance in road", [](VehicleDriving& d) { d.setCurrDistanceInRoad(10, Metric); },
-         [](const MotionState& m) { return m.distanceInRoad(); }, [](VehicleDriving& d) { return d.currDistanceInRoad(); },
-         5},
+         [](const MotionState& m) { return m.distanceInRoad(); },
+         [](VehicleDriving& d) { return d.currDistanceInRoad(); }, 5},
         {"distance driven", [](VehicleDriving& d) { d.setVehiDrivDistance(44, Metric); },
-         [](const MotionState& m) { return m.drivenDistance(); }, [](VehicleDriving& d) { return d.getVehiDrivDistance(); },
-         22},
+         [](const MotionState& m) { return m.drivenDistance(); },
+         [](VehicleDriving& d) { return d.getVehiDrivDistance(); }, 22},
         {"x", [](VehicleDriving& d) { d.setX(9, Metric); }, [](const MotionState& m) { return m.x(); },
          [](VehicleDriving& d) { return d.motion().x(); }, 4.5},
         {"y", [](VehicleDriving& d) { d.setY(-6, Default); }, [](const MotionState& m) { return m.y(); },
@@ -463,6 +464,16 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
         {"acceleration", [](VehicleDriving& d) { d.motion().setAcceleration(-1.25); },
          [](const MotionState& m) { return m.acceleration(); }, [](VehicleDriving& d) { return d.seenAcceleration(); },
          -1.25, false},
+        {"distance in segment", [](VehicleDriving& d) { d.setCurrDistanceInSegment(7, Metric); },
+         [](const MotionState& m) { return m.distanceInSegment(); },
+         [](VehicleDriving& d) { return d.currDistanceInSegment(); }, 3.5},
+        // The car-following law and the neighbours' strip checks read the strip from the motion state.
+        {"virtual lane", [](VehicleDriving& d) { d.motion().setVirtualLaneIndex(2); },
+         [](const MotionState& m) { return double(m.virtualLaneIndex()); },
+         [](VehicleDriving& d) { return double(d.motion().virtualLaneIndex()); }, 2, true, -1},
+        {"strip to the right", [](VehicleDriving& d) { d.motion().setRightVirtualLaneIndex(1); },
+         [](const MotionState& m) { return double(m.rightVirtualLaneIndex()); },
+         [](VehicleDriving& d) { return double(d.motion().rightVirtualLaneIndex()); }, 1, true, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -471,7 +482,7 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
         EXPECT_DOUBLE_EQ(row.fromMotion(d->motion()), row.px);
         EXPECT_DOUBLE_EQ(row.fromVehicle(*d), row.px);
         d->init();
-        EXPECT_DOUBLE_EQ(row.fromMotion(d->motion()), row.clearedByInit ? 0 : row.px);
+        EXPECT_DOUBLE_EQ(row.fromMotion(d->motion()), row.clearedByInit ? row.cleared : row.px);
     }
 }
 

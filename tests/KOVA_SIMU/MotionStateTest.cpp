@@ -117,6 +117,55 @@ TEST(MotionStateValues, EachSetterKeepsItsValueAndLeavesTheOthersAndThePosition)
     }
 }
 
+// The road's length, the distance into the segment and the strips: a fresh state's values (no strip,
+// the left strip 0 as the movement has always started it), and each setter writes only its own.
+TEST(MotionStateValues, TheRoadLengthSegmentDistanceAndStripsKeepTheirOwnWrites)
+{
+    struct Place
+    {
+        double roadLength, inSegment;
+        int strip, left, right;
+    };
+    const auto placeOf = [](const MotionState& m) {
+        return Place{m.roadLength(), m.distanceInSegment(), m.virtualLaneIndex(), m.leftVirtualLaneIndex(),
+                     m.rightVirtualLaneIndex()};
+    };
+    const auto expectPlace = [](const Place& got, const Place& want) {
+        EXPECT_DOUBLE_EQ(got.roadLength, want.roadLength);
+        EXPECT_DOUBLE_EQ(got.inSegment, want.inSegment);
+        EXPECT_EQ(got.strip, want.strip);
+        EXPECT_EQ(got.left, want.left);
+        EXPECT_EQ(got.right, want.right);
+    };
+    expectPlace(placeOf(MotionState()), {0, 0, -1, 0, -1});
+    struct Row
+    {
+        const char* name;
+        void (*write)(MotionState&);
+        Place want;
+    };
+    const Row rows[] = {
+        {"road length", [](MotionState& m) { m.setRoadLength(812.5); }, {812.5, 0, -1, 0, -1}},
+        {"distance in segment", [](MotionState& m) { m.setDistanceInSegment(3.25); }, {0, 3.25, -1, 0, -1}},
+        {"strip", [](MotionState& m) { m.setVirtualLaneIndex(2); }, {0, 0, 2, 0, -1}},
+        {"strip to the left", [](MotionState& m) { m.setLeftVirtualLaneIndex(3); }, {0, 0, -1, 3, -1}},
+        {"strip to the right", [](MotionState& m) { m.setRightVirtualLaneIndex(1); }, {0, 0, -1, 0, 1}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MotionState motion;
+        motion.set(position(5));
+        row.write(motion);
+        expectPlace(placeOf(motion), row.want);
+        expectValues(valuesOf(motion), {0, 0, 0, 0, 0, 0, 0, 0, 0});
+        EXPECT_TRUE(samePosition(motion.road(), position(5))) << "the position is not touched";
+        const unsigned writes = motion.ownWrites();
+        motion.reset();
+        expectPlace(placeOf(motion), row.want);
+        EXPECT_EQ(motion.ownWrites(), writes + 2) << "only the position counts its writes";
+    }
+}
+
 TEST(MotionStateTest, ReadersOnOtherThreadsNeverSeeAHalfWrittenPosition)
 {
     MotionState motion;

@@ -193,7 +193,7 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
         lblChangeLaneInfo->setText(tr("撤销变道"));
 
     lblRoadID->setText(QString::number(long(driver->motion().roadId())));
-    lblRoadLength->setText(number(driver->mrCurrRoadLength * s) + QStringLiteral("(m)"));
+    lblRoadLength->setText(number(driver->motion().roadLength() * s) + QStringLiteral("(m)"));
     lblDistToLastP->setText(number((driver->distToEnd(true) - vehicle->length(Default) / 2) * s) +
                             QStringLiteral("(m)"));
     if (vehicle->vehicleFront())
