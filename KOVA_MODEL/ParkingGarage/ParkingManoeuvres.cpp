@@ -120,9 +120,9 @@ double traceLeft(VehicleDriving* drv)
 {
     const QList<QPointF>& points = drv->laneChanger().trace().mlPoint;
     double left = 0;
-    for (int k = std::max(0, drv->mIndexOfSegmInTrace.load()); k + 1 < points.size(); ++k)
+    for (int k = std::max(0, drv->laneChanger().traceSegment()); k + 1 < points.size(); ++k)
         left += QLineF(points.at(k), points.at(k + 1)).length();
-    return metres(left - drv->mrCurrDistanceInTrace);
+    return metres(left - drv->laneChanger().distanceInTrace());
 }
 
 RoadsideParkingGarage* garageFor(const ParkingVehicleDecision* d)

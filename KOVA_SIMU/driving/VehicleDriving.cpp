@@ -65,7 +65,7 @@ void VehicleDriving::init()
     mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
     mrReduceAreaSpeed = RunConstants::metresToPixels(60 / 3.6);
     mbInViewFirstly = false;
-    mbOnTrace = false;
+    mLaneChanger.setOnTrace(false);
     mMotion.setDistanceInSegment(0);
     mrPrevDistFront = 0;
     mrStepSimuTime = 0;
@@ -212,8 +212,8 @@ int VehicleDriving::followingType()
 void VehicleDriving::initTrace()
 {
     mLaneChanger.trace().init();
-    mIndexOfSegmInTrace = 0;
-    mrCurrDistanceInTrace = 0;
+    mLaneChanger.setTraceSegment(0);
+    mLaneChanger.setDistanceInTrace(0);
 }
 
 void VehicleDriving::calcTraceLength()
@@ -300,12 +300,12 @@ double VehicleDriving::getVehiDrivDistance(UnitOfMeasure unit)
 
 void VehicleDriving::setCurrDistanceInTrace(double dist, UnitOfMeasure unit)
 {
-    mrCurrDistanceInTrace = NetUnits::fromUnit(dist, unit);
+    mLaneChanger.setDistanceInTrace(NetUnits::fromUnit(dist, unit));
 }
 
 void VehicleDriving::setIndexOfSegmInTrace(int index)
 {
-    mIndexOfSegmInTrace = index;
+    mLaneChanger.setTraceSegment(index);
 }
 
 void VehicleDriving::setChangingTracingType(bool b)

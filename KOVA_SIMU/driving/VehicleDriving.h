@@ -10,12 +10,12 @@
 // (RelaxedAtomic): the neighbour records (a queue is walked leader by leader, gaps and speeds are read off the leader),
 // the speed and acceleration, the scene position, the distances in road and driven, the lane number, the road id and
 // the virtual lane index (these in MotionState, beside the position), lane speed limit, heading, lamp ahead and
-// distance to it, the tracing and following types, the index in the trace, whether the leader is on another road, the
-// batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase and the trace's kind and point
-// count, and (in BusStopPart) the bus-station flag. A reader gets the value of
-// this or the last step, as before, without a data race and without a lock; relaxed loads and stores cost nothing on
-// x86-64 and leave the computed values unchanged. The remaining fields are read only by the own worker (or while no
-// worker runs). A new field another vehicle reads must join them.
+// distance to it, the tracing and following types, whether the leader is on another road, the
+// batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase, the segment of the trace the
+// vehicle is on and the trace's kind and point count, and (in BusStopPart) the bus-station flag. A reader gets the
+// value of this or the last step, as before, without a data race and without a lock; relaxed loads and stores cost
+// nothing on x86-64 and leave the computed values unchanged. The remaining fields are read only by the own worker (or
+// while no worker runs). A new field another vehicle reads must join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
@@ -373,8 +373,6 @@ public:
     // Set by the parking model: 1 while the vehicle stands in a roadside stall (the vehicles
     // behind it in its lane do not follow it), -1 once it leaves; other workers read it.
     RelaxedAtomic<int> mParkedMarker = 0;
-    RelaxedAtomic<int> mIndexOfSegmInTrace = 0;
-    double mrCurrDistanceInTrace = 0;
     int mNeighbourSkipCount = 0; // consecutive steps without a neighbour refresh
     bool mbInViewFirstly = false;
     bool mbInViewFirstly2 = false;
@@ -384,7 +382,6 @@ public:
     double mrReduceAreaDist = 0;  // distance to the start of that area
     RelaxedAtomic<double> mrDistToSignalLamp = 0;
     int mSignalLampColorCode = 0;
-    bool mbOnTrace = false; // the movement travels on a changing trace
     RelaxedAtomic<int> mTracingType = 0;
     RelaxedAtomic<int> mFollowingType = 1;
     int mFollowingTypePriority = 0;
@@ -433,7 +430,6 @@ public:
     bool mbCalcDistToReduceArea = false;                     // the plug-in's isCalcDistToReduceArea answer
     bool mbIsError = false;
     // Further per-step state of the movement and route following.
-    bool mbLaneSwitchedOnTrace = false;             // the lane number was switched on the current trace
     double mrSimuTimeOnStop = 0;                    // ms, 0 while driving
     double mrLeaveTime = 0;                         // ms, written when the registry removes it
     bool mbPermitForVehicleDraw = false;            // the plug-in may draw this vehicle

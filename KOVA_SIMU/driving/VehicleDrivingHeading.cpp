@@ -53,7 +53,7 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
     const QList<QPointF>& trace = mLaneChanger.trace().mlPoint;
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
-        const int k = mIndexOfSegmInTrace;
+        const int k = mLaneChanger.traceSegment();
         if (trace.size() >= 2 && k >= 0 && k <= trace.size() - 2) {
             theta =
                 segmentHeading(trace.at(k), trace.at(k + 1), QLineF(trace.at(k), trace.at(k + 1)).length(), direction);
@@ -119,7 +119,7 @@ QVector3D VehicleDriving::calcEuler(bool bPositive)
                 v = points.at(i + 1) - points.at(i);
         } else if (mLaneChanger.trace().mlPoint3D.size() >= 2) {
             const QList<QVector3D>& points = mLaneChanger.trace().mlPoint3D;
-            const int k = mIndexOfSegmInTrace;
+            const int k = mLaneChanger.traceSegment();
             const int n = points.size();
             v = k >= 0 && k < n - 1 ? points.at(k + 1) - points.at(k) : points.at(n - 1) - points.at(n - 2);
         }

@@ -48,7 +48,7 @@ PhaseStartState VehicleDriving::liveState()
     live.acceleration = mMotion.acceleration();
     live.tracingType = mTracingType;
     live.targetLaneDiff = mLaneChanger.targetLaneDiff();
-    live.traceSegmentIndex = mIndexOfSegmInTrace;
+    live.traceSegmentIndex = mLaneChanger.traceSegment();
     live.tracePointCount = mLaneChanger.trace().mPointCount;
     live.laneChangePhase = mLaneChanger.inChangePhase();
     return live;
@@ -71,7 +71,7 @@ void VehicleDriving::prefetchPhaseStart() const
     mMotion.prefetchDynamics();
     __builtin_prefetch(&mTracingType);
     mLaneChanger.prefetchSeen();
-    __builtin_prefetch(&mIndexOfSegmInTrace);
+    mLaneChanger.prefetchTraceSegment();
     __builtin_prefetch(&mLaneChanger.trace().mPointCount);
     __builtin_prefetch(&mPhaseStart, 1);
 }
@@ -80,9 +80,9 @@ void VehicleDriving::prefetchLanePlace() const
 {
     __builtin_prefetch(&mMotion);
     mMotion.prefetchLanePlace();
-    __builtin_prefetch(&mbLaneSwitchedOnTrace);
+    mLaneChanger.prefetchLaneSwitched();
     __builtin_prefetch(&mTracingType);
-    __builtin_prefetch(&mIndexOfSegmInTrace);
+    mLaneChanger.prefetchTraceSegment();
     __builtin_prefetch(&mLaneChanger.trace().mlPoint);
 }
 

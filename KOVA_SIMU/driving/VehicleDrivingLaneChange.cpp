@@ -382,8 +382,8 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         return false;
     mLaneChanger.trace().mlPoint = path;
     mLaneChanger.trace().mlPoint3D.clear();
-    mIndexOfSegmInTrace = 0;
-    mrCurrDistanceInTrace = 0;
+    mLaneChanger.setTraceSegment(0);
+    mLaneChanger.setDistanceInTrace(0);
     mLaneChanger.trace().mStartSegmIndex = index.mSegmIndex;
     mLaneChanger.trace().mTargetSegmIndex = endSegm;
     mLaneChanger.trace().mTraceKind = Trace::LaneChange;
@@ -848,13 +848,14 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
 void VehicleDriving::dismissChangeLane()
 {
     QList<QPointF>& points = mLaneChanger.trace().mlPoint;
-    const int p = mIndexOfSegmInTrace;
+    const int p = mLaneChanger.traceSegment();
     if (p <= 0 || p > points.size() / 3 || p + 1 >= points.size())
         return;
     GLink* link = castRoadToGLink(mMotion.ownRoad());
     // The lane the change started from (the lane number switches part-way along the path).
-    const int from =
-        mbLaneSwitchedOnTrace ? (mTracingType == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1) : mMotion.laneNumber();
+    const int from = mLaneChanger.laneSwitchedOnTrace()
+                         ? (mTracingType == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
+                         : mMotion.laneNumber();
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())
         return;
@@ -905,11 +906,11 @@ void VehicleDriving::dismissChangeLane()
     }
     // The vehicle ends on the lane it started from: a lane number already switched goes back (a
     // dismissed path switches no lane).
-    if (mbLaneSwitchedOnTrace) {
+    if (mLaneChanger.laneSwitchedOnTrace()) {
         gVehicleSupervisor.markLaneChanged(vdlc::laneOf(link, mMotion.laneNumber()));
         gVehicleSupervisor.markLaneChanged(own);
         mMotion.setLaneNumber(from);
         mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = own; });
-        mbLaneSwitchedOnTrace = false;
+        mLaneChanger.setLaneSwitchedOnTrace(false);
     }
 }

@@ -376,8 +376,8 @@ bool VehicleDriving::travel(double dist, int depth)
     // A new trace is followed from its start.
     if (mbChangingTracingType) {
         mbChangingTracingType = false;
-        mIndexOfSegmInTrace = 0;
-        mrCurrDistanceInTrace = 0;
+        mLaneChanger.setTraceSegment(0);
+        mLaneChanger.setDistanceInTrace(0);
     }
     // Along the trace first; what is left past its end goes on along the lane object.
     if (!mLaneChanger.trace().mlPoint.isEmpty()) {
@@ -402,8 +402,8 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     const QList<QPointF>& points = mLaneChanger.trace().mlPoint;
     const QList<QVector3D>& points3D = mLaneChanger.trace().mlPoint3D;
     const int m = points.size();
-    int k = std::max(0, mIndexOfSegmInTrace.load());
-    double r = dist + mrCurrDistanceInTrace;
+    int k = std::max(0, mLaneChanger.traceSegment());
+    double r = dist + mLaneChanger.distanceInTrace();
     GLink* link = castRoadToGLink(index.mpRoad);
     const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
 
@@ -411,12 +411,12 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     while (k < m - 1) {
         const double segment = QLineF(points.at(k), points.at(k + 1)).length();
         if (segment >= r) {
-            mrCurrDistanceInTrace = r;
+            mLaneChanger.setDistanceInTrace(r);
             const double t = segment > 0 ? r / segment : 0;
             placeOnSegment(*this, points.at(k), points.at(k + 1), t, index.mpRoad, points3D, k,
                            link ? link->mlCenterPoint3D : QList<QVector3D>(), index.mSegmIndex);
             const QPointF p(mMotion.x(), mMotion.y());
-            mIndexOfSegmInTrace = k;
+            mLaneChanger.setTraceSegment(k);
             if (GLane* lane = laneOf(link, mMotion.laneNumber())) {
                 QPointF foot;
                 int segm = -1;
@@ -451,8 +451,8 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
         if (kind == Trace::LaneChange) {
             GLane* current = laneOf(link, mMotion.laneNumber());
-            if (!mbLaneSwitchedOnTrace && k >= m / 4) {
-                mbLaneSwitchedOnTrace = true;
+            if (!mLaneChanger.laneSwitchedOnTrace() && k >= m / 4) {
+                mLaneChanger.setLaneSwitchedOnTrace(true);
                 if (mTracingType == ToLeftLane || mTracingType == ToRightLane) {
                     const int to = mTracingType == ToLeftLane ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
                     gVehicleSupervisor.markLaneChanged(current);
@@ -470,7 +470,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mMotion.rightVirtualLaneIndex()
                                                                                : mMotion.virtualLaneIndex() - 1);
                 }
-            } else if (mbLaneSwitchedOnTrace) {
+            } else if (mLaneChanger.laneSwitchedOnTrace()) {
                 if (mTracingType == ToLeftLane) {
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, mMotion.laneNumber() - 1));
@@ -483,7 +483,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     }
 
     // 2. Off the end.
-    mrCurrDistanceInTrace = r;
+    mLaneChanger.setDistanceInTrace(r);
     const double now = RunConstants::simuTimeMs();
     if (mLaneChanger.trace().mTraceKind < 1 && mLaneChanger.targetLaneDiff() == 0) {
         mLaneChanger.noteChange(now, mTracingType == ToLeftLane    ? LaneChanger::Side::Left
@@ -520,7 +520,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
             mMotion.setDistanceInRoad(lane->distToFirstPoint(foot, segm, true) + std::max(r, 0.0));
     }
     setSegmIndex(e, true);
-    mbLaneSwitchedOnTrace = false;
+    mLaneChanger.setLaneSwitchedOnTrace(false);
     initTrace();
     const int formerTracingType = mTracingType;
     mTracingType = AlongLane;
@@ -841,7 +841,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         mMotion.setLaneNumber(toLane->number());
         mLaneChanger.clearTargetLanes();
         mMotion.setDistanceInSegment(0);
-        mIndexOfSegmInTrace = 0;
+        mLaneChanger.setTraceSegment(0);
         mbChangingTracingType = false;
         mRoute.requestReRoute();
         mRoute.setLaneConnectorChosen(false);

@@ -40,7 +40,7 @@ void VehicleDriving::stopVehicle()
         mMotion.setDistanceInRoad(0);
         mMotion.setDistanceInSegment(0);
         mMotion.reset();
-        mIndexOfSegmInTrace = 0;
+        mLaneChanger.setTraceSegment(0);
         mTracingType = AlongLane;
         mMotion.setVirtualLaneIndex(-1);
         mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
@@ -74,8 +74,8 @@ void VehicleDriving::setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit)
     for (const QPointF& p : qAsConst(lPoint))
         mLaneChanger.trace().mlPoint.append(NetUnits::fromUnit(p, unit));
     mLaneChanger.trace().calcLength();
-    mIndexOfSegmInTrace = 0;
-    mrCurrDistanceInTrace = 0;
+    mLaneChanger.setTraceSegment(0);
+    mLaneChanger.setDistanceInTrace(0);
 }
 
 namespace {

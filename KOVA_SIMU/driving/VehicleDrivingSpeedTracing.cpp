@@ -218,14 +218,14 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         return;
     }
     // 7. Case B.
-    if (!mbOnTrace) {
+    if (!mLaneChanger.onTrace()) {
         const double e = carFollowing();
         if (colour == vdst::Colour::Red && d > 0.0001)
             mLaneChanger.setSafeChangeDistance(d);
         apply(std::min(e, approach(mLaneChanger.safeChangeDistance(), 0.5)), colour == vdst::Colour::Red ? d : -1);
         return;
     }
-    if (!mbLaneSwitchedOnTrace) {
+    if (!mLaneChanger.laneSwitchedOnTrace()) {
         traceSpeedNormally(index);
         return;
     }

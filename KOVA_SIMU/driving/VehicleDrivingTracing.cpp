@@ -128,7 +128,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
                 return;
         }
     } else {
-        mbOnTrace = false;
+        mLaneChanger.setOnTrace(false);
     }
 
     // Ordinary following unless a test below finds otherwise.

@@ -585,7 +585,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
     Trace& trace = d.laneChanger().trace();
     trace.mlPoint = path;
     trace.mlPoint3D.clear();
-    d.mIndexOfSegmInTrace = 0;
+    d.laneChanger().setTraceSegment(0);
     trace.mStartSegmIndex = segment;
     trace.mTargetSegmIndex = endIndex;
     trace.mTraceKind = Trace::LaneChange;
@@ -633,7 +633,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
 {
     // A following type set with a priority holds while its time lasts.
     NeighborVehicle snapshot = neighborVehicle();
-    mbOnTrace = false;
+    mLaneChanger.setOnTrace(false);
     const double now = RunConstants::simuTimeMs();
     if (mFollowingTypePriority > 0 && now - mrFollowingTypeTime <= mFollowingTypePriority)
         return;
@@ -1045,7 +1045,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
 bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
 {
     if (isMotor() || mLaneChanger.trace().mlPoint.isEmpty() || mLaneChanger.trace().mTraceKind != Trace::LaneChange ||
-        mIndexOfSegmInTrace < 2)
+        mLaneChanger.traceSegment() < 2)
         return false;
     const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
     const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront.load();
@@ -1061,7 +1061,7 @@ void VehicleDriving::dismissChangeVirtualLane()
 {
     Trace& trace = mLaneChanger.trace();
     const int m = trace.mlPoint.size();
-    const int p = mIndexOfSegmInTrace;
+    const int p = mLaneChanger.traceSegment();
     if (p < 0 || p > m / 3 || p + 1 >= m || mMotion.virtualLaneIndex() < 0)
         return;
     const RoadAndSegmIndex index = roadAndSegm();

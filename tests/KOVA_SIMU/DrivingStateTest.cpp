@@ -411,7 +411,7 @@ TEST_F(DrivingStateTest, SettersTakeAndGettersGiveMetresForMetric)
     d->setVehiDrivDistance(30, Metric);
     EXPECT_DOUBLE_EQ(d->getVehiDrivDistance(Default), 15);
     d->setCurrDistanceInTrace(3, Metric);
-    EXPECT_DOUBLE_EQ(d->mrCurrDistanceInTrace, 1.5);
+    EXPECT_DOUBLE_EQ(d->laneChanger().distanceInTrace(), 1.5);
     d->setX(7, Metric);
     d->setY(-7, Default);
     EXPECT_DOUBLE_EQ(d->motion().x(), 3.5);
@@ -425,8 +425,8 @@ TEST_F(DrivingStateTest, SettersTakeAndGettersGiveMetresForMetric)
     d->setIndexOfSegmInTrace(1);
     d->initTrace();
     EXPECT_TRUE(d->laneChanger().trace().mlPoint.isEmpty());
-    EXPECT_EQ(d->mIndexOfSegmInTrace, 0);
-    EXPECT_DOUBLE_EQ(d->mrCurrDistanceInTrace, 0);
+    EXPECT_EQ(d->laneChanger().traceSegment(), 0);
+    EXPECT_DOUBLE_EQ(d->laneChanger().distanceInTrace(), 0);
 }
 
 TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWrittenAndANewRunClearsThem)

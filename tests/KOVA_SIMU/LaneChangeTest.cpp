@@ -374,7 +374,7 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
         }
         d->motion().setSpeed(0.05);
         EXPECT_TRUE(d->judgeDismissChangeLaneFreely());
-        d->mIndexOfSegmInTrace = row.segmentInPath;
+        d->laneChanger().setTraceSegment(row.segmentInPath);
         d->dismissChangeLane();
         EXPECT_EQ(d->laneChanger().trace().mTraceKind, row.bent ? int(Trace::Dismissed) : int(Trace::LaneChange));
         if (row.bent) {

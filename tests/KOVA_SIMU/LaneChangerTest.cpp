@@ -1,6 +1,6 @@
 // The lane changer's own rules, without a vehicle: how the lanes closed to the type, closed by a
 // plug-in or a zone, and the route's lanes change the target lanes; the nearest target; the
-// change times per side and the wait between free changes.
+// change times per side and the wait between free changes; where the vehicle is along its trace.
 #include <gtest/gtest.h>
 
 #include <QList>
@@ -188,6 +188,53 @@ TEST(LaneChangerTrace, ALaidPathReplacesTheLastAndPublishesItsPointsAndLengths)
     EXPECT_TRUE(trace.reversing());
     trace.init();
     EXPECT_FALSE(trace.reversing()) << "a new path runs forwards";
+}
+
+TEST(LaneChangerTraceProgress, EachValueKeepsItsOwnWriteAndNeitherANewPathNorANewChangeTouchesThem)
+{
+    // Where the vehicle is along its trace is the vehicle's, not the path's: laying or emptying the
+    // path and clearing the change leave it; the movement resets it when it starts a trace.
+    struct Progress
+    {
+        int segment;
+        double inTrace;
+        bool switched, onTrace;
+    };
+    const auto progressOf = [](const LaneChanger& c) {
+        return Progress{c.traceSegment(), c.distanceInTrace(), c.laneSwitchedOnTrace(), c.onTrace()};
+    };
+    const auto expectProgress = [](const Progress& got, const Progress& want) {
+        EXPECT_EQ(got.segment, want.segment);
+        EXPECT_DOUBLE_EQ(got.inTrace, want.inTrace);
+        EXPECT_EQ(got.switched, want.switched);
+        EXPECT_EQ(got.onTrace, want.onTrace);
+    };
+    expectProgress(progressOf(LaneChanger()), {0, 0, false, false});
+    struct Row
+    {
+        const char* name;
+        void (*write)(LaneChanger&);
+        Progress want;
+    };
+    const Row rows[] = {
+        {"segment", [](LaneChanger& c) { c.setTraceSegment(3); }, {3, 0, false, false}},
+        {"distance in the segment", [](LaneChanger& c) { c.setDistanceInTrace(4.75); }, {0, 4.75, false, false}},
+        {"lane switched", [](LaneChanger& c) { c.setLaneSwitchedOnTrace(true); }, {0, 0, true, false}},
+        {"on a trace", [](LaneChanger& c) { c.setOnTrace(true); }, {0, 0, false, true}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LaneChanger changer;
+        changer.setTargetLaneDiff(1);
+        row.write(changer);
+        expectProgress(progressOf(changer), row.want);
+        EXPECT_EQ(changer.targetLaneDiff(), 1);
+        changer.trace().lay(Trace::IntoBusStation, {{0, 0}, {3, 4}}, 0, 1);
+        expectProgress(progressOf(changer), row.want);
+        changer.trace().init();
+        changer.clearChange();
+        expectProgress(progressOf(changer), row.want);
+    }
 }
 
 } // namespace lanechangertest

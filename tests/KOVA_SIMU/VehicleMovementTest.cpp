@@ -942,7 +942,7 @@ TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
     d->setTrace(points, Metric);
     EXPECT_EQ(d->laneChanger().trace().mlPoint, (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
     EXPECT_DOUBLE_EQ(d->changingTraceLength(), 10);
-    EXPECT_EQ(d->mIndexOfSegmInTrace, 0);
+    EXPECT_EQ(d->laneChanger().traceSegment(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -558,7 +558,7 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
         RoadAndSegmIndex index = positionOf(own);
         d->toLeftVirtualLane(index);
         ASSERT_EQ(d->tracingType(), 3);
-        d->mIndexOfSegmInTrace = 2;
+        d->laneChanger().setTraceSegment(2);
         EXPECT_EQ(d->judgeDismissChangeVirtualLaneFreely(), c.dismissed) << c.frontSpeed;
         d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->laneChanger().trace().mTraceKind, c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))

@@ -215,8 +215,8 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
             const int tracing = driver->tracingType();
             lblTracingType->setText(tracing == 5 ? tr("左转待转") : tracing == 6 ? tr("右转待转") : tr("尚未变道"));
         } else {
-            lblTracingType->setText(driver->mbLaneSwitchedOnTrace ? tr("已变至目标车道，但未完成")
-                                                                  : tr("正在变道，未至目标车道"));
+            lblTracingType->setText(driver->laneChanger().laneSwitchedOnTrace() ? tr("已变至目标车道，但未完成")
+                                                                                : tr("正在变道，未至目标车道"));
         }
     }
     ISection* section = vehicle->section();
