@@ -18,8 +18,9 @@
 //
 // Beside the position it keeps the values that go with it: the lane number, the distance in the
 // road and the distance driven, the speed and acceleration, the road's id and the scene position,
-// the length of the current road, the distance into the current segment, and the virtual lane
-// (strip) the vehicle drives in with the strips to either side of it.
+// the length of the current road, the distance into the current segment, the virtual lane
+// (strip) the vehicle drives in with the strips to either side of it, the heading and slope, the
+// height its 3D paths start from, the last step's distance and the speed before it.
 // They have the same one writer as the position (the stepping thread, or set-up while nothing
 // steps the vehicle), each through its setter; other threads read them one by one through their
 // getters while the writer may be at work, so each is a relaxed atomic (RelaxedAtomic.h): a
@@ -113,6 +114,27 @@ public:
     void setLeftVirtualLaneIndex(int index) { mLeftVirtualLaneIndex = index; }
     int rightVirtualLaneIndex() const { return mRightVirtualLaneIndex; }
     void setRightVirtualLaneIndex(int index) { mRightVirtualLaneIndex = index; }
+    // The heading, degrees clockwise from the scene's "up", 0 to 360; other vehicles' workers and
+    // the window read it.
+    double angle() const { return mrAngle; }
+    void setAngle(double degrees) { mrAngle = degrees; }
+    // The same direction before the west-side reflection, 0 to 180 degrees.
+    double directionAngle() const { return mrDirectionAngle; }
+    void setDirectionAngle(double degrees) { mrDirectionAngle = degrees; }
+    // The longitudinal slope of the current segment, radians.
+    double slopeAngle() const { return mrSlopeAngle; }
+    void setSlopeAngle(double radians) { mrSlopeAngle = radians; }
+    // The 3D height: set from outside (setV3z) or from the lane's 3D points; the 3D paths of lane
+    // and strip changes start from it.
+    double height3D() const { return mrHeight3D; }
+    void setHeight3D(double px) { mrHeight3D = px; }
+    // The distance moved in the last step.
+    double stepDistance() const { return mrStepDistance; }
+    void setStepDistance(double px) { mrStepDistance = px; }
+    // The speed before the last speed update.
+    double previousSpeed() const { return mrPreviousSpeed; }
+    void setPreviousSpeed(double pxPerS) { mrPreviousSpeed = pxPerS; }
+    void prefetchPreviousSpeed() const { __builtin_prefetch(&mrPreviousSpeed); }
     // Asks the processor for the speed and acceleration ahead of another thread's read (a hint).
     void prefetchDynamics() const
     {
@@ -203,4 +225,10 @@ private:
     RelaxedAtomic<int> mVirtualLaneIndex = -1;
     int mLeftVirtualLaneIndex = 0;
     int mRightVirtualLaneIndex = -1;
+    RelaxedAtomic<double> mrAngle = 0; // degrees
+    double mrDirectionAngle = 0;       // degrees
+    double mrSlopeAngle = 0;           // radians
+    double mrHeight3D = 0;             // px
+    double mrStepDistance = 0;         // px
+    double mrPreviousSpeed = 0;        // px/s
 };

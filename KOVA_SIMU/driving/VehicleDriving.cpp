@@ -72,14 +72,14 @@ void VehicleDriving::init()
     mrStartSimuTime = 0;
     mMotion.setDistanceInRoad(0);
     mMotion.setDrivenDistance(0);
-    mrCurrDistance = 0;
+    mMotion.setStepDistance(0);
     mRecorder.resetCounters();
-    mrPrevSpeed = 0;
+    mMotion.setPreviousSpeed(0);
     mMotion.setSpeed(0);
     mMotion.setX(0);
     mMotion.setY(0);
     mMotion.setZ(0);
-    mrV3z = 0;
+    mMotion.setHeight3D(0);
     mrSubStepLength = 0;
     mrCrossingDist = RunConstants::metresToPixels(1000);
     mbIsError = false;
@@ -233,7 +233,7 @@ void VehicleDriving::setTracingType(int type)
 
 void VehicleDriving::setAngle(double angle)
 {
-    mrAngle = angle;
+    mMotion.setAngle(angle);
 }
 
 ISection* VehicleDriving::getNextRoad()
@@ -315,7 +315,7 @@ void VehicleDriving::setChangingTracingType(bool b)
 
 double VehicleDriving::currDistance(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mrCurrDistance, unit);
+    return NetUnits::toUnit(mMotion.stepDistance(), unit);
 }
 
 void VehicleDriving::setX(double posX, UnitOfMeasure unit)
@@ -330,7 +330,7 @@ void VehicleDriving::setY(double posY, UnitOfMeasure unit)
 
 void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
 {
-    mrV3z = NetUnits::fromUnit(z, unit);
+    mMotion.setHeight3D(NetUnits::fromUnit(z, unit));
     // The newest sample takes the value as passed.
     mRecorder.setNewestHeight(z);
 }

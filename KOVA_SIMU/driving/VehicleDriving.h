@@ -8,8 +8,8 @@
 // vehicle, their only writer, reads the history without its lock: SteppedOnThisThread.h). The single fields that other
 // vehicles' workers read without a lock while this vehicle's worker may be writing them are relaxed atomics
 // (RelaxedAtomic): the neighbour records (a queue is walked leader by leader, gaps and speeds are read off the leader),
-// the speed and acceleration, the scene position, the distances in road and driven, the lane number, the road id and
-// the virtual lane index (these in MotionState, beside the position), lane speed limit, heading, lamp ahead and
+// the speed and acceleration, the scene position, the distances in road and driven, the lane number, the road id,
+// the virtual lane index and the heading (these in MotionState, beside the position), lane speed limit, lamp ahead and
 // distance to it, the tracing and following types, whether the leader is on another road, the
 // batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase, the segment of the trace the
 // vehicle is on and the trace's kind and point count, and (in BusStopPart) the bus-station flag. A reader gets the
@@ -367,9 +367,6 @@ public:
     // ----------------------------------------------------------------------------------------
     Vehicle* mpVehicle = nullptr;      // the vehicle's static data (owned by the vehicle)
     GVehicle* mpGVehicle = nullptr;    // the running vehicle that owns this object
-    RelaxedAtomic<double> mrAngle = 0; // heading, degrees clockwise from scene "up", 0 to 360
-    double mrDirectionAngle = 0;       // the same direction before the west-side reflection, 0 to 180
-    double mrSlopeAngle = 0;           // longitudinal slope of the current segment, radians
     // Set by the parking model: 1 while the vehicle stands in a roadside stall (the vehicles
     // behind it in its lane do not follow it), -1 once it leaves; other workers read it.
     RelaxedAtomic<int> mParkedMarker = 0;
@@ -391,7 +388,6 @@ public:
     std::atomic<bool> mbYieldRequest{false};        // set by a neighbour that wants this lane
     RelaxedAtomic<bool> mbFrontOnOtherRoad = false; // no leader, or the leader is on another road
     bool mbNeighboursCorrected = false;
-    double mrV3z = 0;                       // 3D height set from outside
     RelaxedAtomic<double> mrLaneMaxSpeed = 0;
     double mrLaneMinSpeed = 0;
     double mrCrossingGap = 0;
@@ -404,9 +400,7 @@ public:
     double mrStepSimuTime = 0;              // ms
     double mrStartSimuTime = 0;             // ms
     RelaxedAtomic<double> mrStartBatch = 0; // batch number at which the vehicle entered
-    double mrCurrDistance = 0; // distance moved in the last step
     GVehicle* mpVehicleNegotiated = nullptr;
-    double mrPrevSpeed = 0;
     StepsPerCall mStepsPerCall;
     int mCarFollowingModelIndex = 0; // law chosen by init: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
     CalcAcceFunction mpCalcAcceFunction = nullptr;

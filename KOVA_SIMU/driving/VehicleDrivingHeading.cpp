@@ -66,7 +66,7 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
                 theta = segmentHeading(centre->at(i), centre->at(i + 1), len, direction);
                 const QList<QVector3D>& heights = lane->centerPoint3Ds();
                 if (i + 1 < heights.size())
-                    mrSlopeAngle = segmentSlope(len, heights.at(i).z(), heights.at(i + 1).z());
+                    mMotion.setSlopeAngle(segmentSlope(len, heights.at(i).z(), heights.at(i + 1).z()));
             }
         }
     } else if (index.mpRoad && index.mpLaneConnector) {
@@ -81,7 +81,7 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
                 theta = segmentHeading(points.at(i), points.at(i + 1), len, direction);
                 const QVector<QVector3D>& heights = lc->centerLine3D();
                 if (i + 1 < heights.size())
-                    mrSlopeAngle = segmentSlope(len, heights.at(i).z(), heights.at(i + 1).z());
+                    mMotion.setSlopeAngle(segmentSlope(len, heights.at(i).z(), heights.at(i + 1).z()));
             }
         } else if (i >= 0 && i + 1 < virtualLine->mlPoint.size()) {
             const QPointF a = virtualLine->mlPoint.at(i);
@@ -89,14 +89,14 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
             theta = segmentHeading(a, b, QLineF(a, b).length(), direction);
         }
     }
-    mrAngle = theta * 180 / kPi;
-    mrDirectionAngle = direction * 180 / kPi;
-    return mrAngle;
+    mMotion.setAngle(theta * 180 / kPi);
+    mMotion.setDirectionAngle(direction * 180 / kPi);
+    return mMotion.angle();
 }
 
 double VehicleDriving::angle()
 {
-    return mrAngle;
+    return mMotion.angle();
 }
 
 QVector3D VehicleDriving::euler(bool bPositive)

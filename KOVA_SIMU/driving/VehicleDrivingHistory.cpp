@@ -149,10 +149,10 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mStarted = mpGVehicle && mpGVehicle->isStarted();
     sample.mSpeed = mMotion.speed();
     sample.mAcce = mMotion.acceleration();
-    sample.mAngle = mrAngle;
-    sample.mAngle2 = mrDirectionAngle;
-    sample.mDriving = qint64(mrSlopeAngle);
-    sample.mZ = mrV3z;
+    sample.mAngle = mMotion.angle();
+    sample.mAngle2 = mMotion.directionAngle();
+    sample.mDriving = qint64(mMotion.slopeAngle());
+    sample.mZ = mMotion.height3D();
     sample.mX = mMotion.x();
     sample.mY = mMotion.y();
     sample.mPosZ = mMotion.z();

@@ -397,13 +397,13 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     // 12. Heights for the 3D output: from the own height to the target lane's at the end point.
     if ((gpKovaPlugin && gbIsCalcVehicleVector3D) || gbIs3DwWidgetVehicleVector) {
         const QList<QVector3D> heights = to->centerBreakPoint3Ds();
-        double endZ = mrV3z;
+        double endZ = mMotion.height3D();
         if (endSegm + 1 < heights.size() && endSegm + 1 < points.size()) {
             const double segment = QLineF(points.at(endSegm), points.at(endSegm + 1)).length();
             const double t = segment > 0 ? QLineF(points.at(endSegm), end).length() / segment : 0;
             endZ = heights.at(endSegm).z() + (heights.at(endSegm + 1).z() - heights.at(endSegm).z()) * t;
         }
-        mGeometryTools.calcVecter3DListByPointList(path, mrV3z, endZ, mLaneChanger.trace().mlPoint3D);
+        mGeometryTools.calcVecter3DListByPointList(path, mMotion.height3D(), endZ, mLaneChanger.trace().mlPoint3D);
     }
     return true;
 }
@@ -895,7 +895,7 @@ void VehicleDriving::dismissChangeLane()
         for (int i = p + 1; i < points.size(); ++i) {
             int segm = -1;
             const double along = mGeometryTools.distToFirstPoint(points.at(i), centre, segm);
-            double z = mrV3z;
+            double z = mMotion.height3D();
             if (along >= 0 && segm >= 0 && segm + 1 < heights.size()) {
                 const double segment = QLineF(centre.at(segm), centre.at(segm + 1)).length();
                 const double t = segment > 0 ? QLineF(centre.at(segm), points.at(i)).length() / segment : 0;

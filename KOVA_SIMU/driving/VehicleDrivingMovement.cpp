@@ -88,10 +88,10 @@ void placeOnSegment(VehicleDriving& d, const QPointF& a, const QPointF& b, doubl
     d.motion().setX(p.x());
     d.motion().setY(p.y());
     d.motion().setZ(road->v3z());
-    double z = d.mrV3z;
+    double z = d.motion().height3D();
     if (!heightBetween(heights, i, t, z))
         heightBetween(fallback, fallbackIndex, t, z);
-    d.mrV3z = z;
+    d.motion().setHeight3D(z);
 }
 
 } // namespace
@@ -258,7 +258,7 @@ bool VehicleDriving::runSubStep(bool& result)
                 calcTracingType(index);
         }
 
-        // 11. The speed of the step (mrPrevSpeed takes the old speed).
+        // 11. The speed of the step (mMotion.previousSpeed() takes the old speed).
         if (mBusStop.station()) {
             if (mTracingType != BusBayPath && mpSignalLamp)
                 traceSpeedWithSignalLamp(index);
@@ -273,10 +273,10 @@ bool VehicleDriving::runSubStep(bool& result)
         }
 
         // The distance of the sub-step: the mean of the speeds at its start and end.
-        const double d = std::max(0.0, (mrPrevSpeed + mMotion.speed()) * mrSubStepLength * 0.5);
-        mrCurrDistance = d;
+        const double d = std::max(0.0, (mMotion.previousSpeed() + mMotion.speed()) * mrSubStepLength * 0.5);
+        mMotion.setStepDistance(d);
         bool parked = false;
-        if (mrPrevSpeed <= 0 && mMotion.acceleration() < 0) {
+        if (mMotion.previousSpeed() <= 0 && mMotion.acceleration() < 0) {
             // 13. A standing vehicle that brakes does not move.
             mMotion.setSpeed(0);
             parked = judgeIfParking();
@@ -312,13 +312,13 @@ bool VehicleDriving::runSubStep(bool& result)
         RoadAndSegmIndex now = roadAndSegm();
         calcAngle(now);
         // The model's and then the plug-in's correction of the heading.
-        double angleValue = mrAngle;
+        double angleValue = mMotion.angle();
         if (IModelSimu* model = modelSimu())
             if (model->reCalcAngle(self, angleValue))
-                mrAngle = angleValue;
+                mMotion.setAngle(angleValue);
         if (isPluginHookDue(SimulatorHook::reCalcAngle, mStepsPerCall.steps_reCalcAngle))
             if (mpCustomerSimulator->reCalcAngle(self, angleValue))
-                mrAngle = angleValue;
+                mMotion.setAngle(angleValue);
         // The sample of the speed-and-position history.
         recordSpeedAndPosition(mrStepSimuTime);
         // 19. The dwell of a bus found standing.

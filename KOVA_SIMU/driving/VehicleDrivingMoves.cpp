@@ -64,10 +64,10 @@ void VehicleDriving::endMove(const QList<QVector3D>& heights, const QList<QVecto
     initTrace();
     RoadAndSegmIndex position = roadAndSegm();
     calcAngle(position);
-    double z = mrV3z;
+    double z = mMotion.height3D();
     if (!heightInSegment(heights, position.mSegmIndex, mMotion.distanceInSegment(), segment, z))
         heightInSegment(fallback, position.mSegmIndex, mMotion.distanceInSegment(), segment, z);
-    mrV3z = z;
+    mMotion.setHeight3D(z);
     mpSignalLamp = nullptr;
     mBusStop.setStation(nullptr);
     mpReduceSpeedArea = nullptr;

@@ -82,7 +82,7 @@ OwnRecord ownRecordOf(const Vehicle* record)
 void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
 {
     // The speed at the start of the step; the maximum speed in force at least refreshed.
-    mrPrevSpeed = mMotion.speed();
+    mMotion.setPreviousSpeed(mMotion.speed());
     if (mrLaneMaxSpeed <= 0)
         mrLaneMaxSpeed = desirSpeed(Default);
     if (mMotion.speed() < 0)

@@ -595,13 +595,13 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
     // 9. Heights, from the current one to the lane's height at the target point.
     if ((gpKovaPlugin && gbIsCalcVehicleVector3D && d.motion().virtualLaneIndex() >= 0) || gbIs3DwWidgetVehicleVector) {
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
-        double z = d.mrV3z;
+        double z = d.motion().height3D();
         if (endIndex + 1 < heights.size()) {
             const double g = lane->segmLength(endIndex);
             const double t = g > 0 ? QLineF(to->mlPoint.at(endIndex), end).length() / g : 0;
             z = heights.at(endIndex).z() + t * (heights.at(endIndex + 1).z() - heights.at(endIndex).z());
         }
-        gGeometryTools.calcVecter3DListByPointList(path, d.mrV3z, z, trace.mlPoint3D);
+        gGeometryTools.calcVecter3DListByPointList(path, d.motion().height3D(), z, trace.mlPoint3D);
     }
 }
 
@@ -1095,7 +1095,7 @@ void VehicleDriving::dismissChangeVirtualLane()
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
         trace.mlPoint3D = trace.mlPoint3D.mid(0, p + 1);
         for (const QPointF& point : curve) {
-            double z = trace.mlPoint3D.isEmpty() ? mrV3z : double(trace.mlPoint3D.last().z());
+            double z = trace.mlPoint3D.isEmpty() ? mMotion.height3D() : double(trace.mlPoint3D.last().z());
             QPointF foot;
             int segment = -1;
             mGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, segment, 0);

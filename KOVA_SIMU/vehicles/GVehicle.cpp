@@ -464,12 +464,12 @@ void GVehicle::recordTrace()
     t.mDrivDistance = d->motion().drivenDistance();
     t.mX = float(d->motion().x());
     t.mY = float(d->motion().y());
-    t.mZ = float(d->mrV3z);
+    t.mZ = float(d->motion().height3D());
     t.mXMetre = float(d->motion().x() * scale);
     t.mYMetre = float(-d->motion().y() * scale);
-    t.mZMetre = float(d->mrV3z * scale);
-    t.mAngle = d->mrAngle;
-    t.mAngle2 = d->mrDirectionAngle;
+    t.mZMetre = float(d->motion().height3D() * scale);
+    t.mAngle = d->motion().angle();
+    t.mAngle2 = d->motion().directionAngle();
     t.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     t.mRoadId = d->motion().roadId();
     t.mBatchNumber = mCurrBatchNumber;
@@ -574,7 +574,7 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
             QList<QVector3D> heights = lane->centerBreakPoint3Ds();
             if (heights.isEmpty())
                 heights = link->centerBreakPoint3Ds();
-            d->mrV3z = heightInSegment(heights, index, d->motion().distanceInSegment());
+            d->motion().setHeight3D(heightInSegment(heights, index, d->motion().distanceInSegment()));
             setPos(point);
             gVehicleSupervisor.markLaneChanged(left);
             gVehicleSupervisor.markLaneChanged(lane);
@@ -626,7 +626,8 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
             d->motion().setDistanceInRoad(dist);
             d->motion().setDrivenDistance(d->motion().drivenDistance() + (dist));
             d->motion().setDistanceInSegment(distanceInSegment(centre, index, dist));
-            d->mrV3z = heightInSegment(chosen->centerBreakPoint3Ds(), index, d->motion().distanceInSegment());
+            d->motion().setHeight3D(
+                heightInSegment(chosen->centerBreakPoint3Ds(), index, d->motion().distanceInSegment()));
             setPos(point);
             {
                 RoadAndSegmIndex index = currentPosition();

@@ -250,13 +250,13 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     setPos(d->motion().x(), d->motion().y());
     const bool pluginHooks = pluginDrawsToo();
     if (pluginHooks) {
-        double rotationAngle = d->mrAngle;
+        double rotationAngle = d->motion().angle();
         if (mpCustomerSimulator->paintVehicleWithRotation(this, painter, rotationAngle)) {
             setRotation(rotationAngle);
             return;
         }
     }
-    setRotation(d->mrAngle);
+    setRotation(d->motion().angle());
     if (pluginHooks && mpCustomerSimulator->paintVehicle(this, painter))
         return;
 

@@ -416,7 +416,7 @@ TEST_F(DrivingStateTest, SettersTakeAndGettersGiveMetresForMetric)
     d->setY(-7, Default);
     EXPECT_DOUBLE_EQ(d->motion().x(), 3.5);
     EXPECT_DOUBLE_EQ(d->motion().y(), -7);
-    d->mrCurrDistance = 2;
+    d->motion().setStepDistance(2);
     EXPECT_DOUBLE_EQ(d->currDistance(Metric), 4);
     d->laneChanger().trace().mlPoint = {QPointF(0, 0), QPointF(6, 8)};
     d->calcTraceLength();
@@ -474,6 +474,15 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
         {"strip to the right", [](VehicleDriving& d) { d.motion().setRightVirtualLaneIndex(1); },
          [](const MotionState& m) { return double(m.rightVirtualLaneIndex()); },
          [](VehicleDriving& d) { return double(d.motion().rightVirtualLaneIndex()); }, 1, true, -1},
+        {"heading", [](VehicleDriving& d) { d.setAngle(135); }, [](const MotionState& m) { return m.angle(); },
+         [](VehicleDriving& d) { return d.angle(); }, 135, false},
+        {"3D height", [](VehicleDriving& d) { d.setV3z(4, Metric); }, [](const MotionState& m) { return m.height3D(); },
+         [](VehicleDriving& d) { return d.motion().height3D(); }, 2},
+        {"last step's distance", [](VehicleDriving& d) { d.motion().setStepDistance(3); },
+         [](const MotionState& m) { return m.stepDistance(); }, [](VehicleDriving& d) { return d.currDistance(); }, 3},
+        {"speed before the step", [](VehicleDriving& d) { d.motion().setPreviousSpeed(6); },
+         [](const MotionState& m) { return m.previousSpeed(); },
+         [](VehicleDriving& d) { return d.motion().previousSpeed(); }, 6},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -506,7 +515,7 @@ TEST_F(DrivingStateTest, HeightGoesToTheNewestSpeedSampleAsPassed)
     setScale(2);
     auto d = makeDriving();
     d->setV3z(4, Metric); // no sample yet: only the state changes
-    EXPECT_DOUBLE_EQ(d->mrV3z, 2);
+    EXPECT_DOUBLE_EQ(d->motion().height3D(), 2);
     const long before = gSpeedAndPosition.inUseCount();
     {
         VehicleRecorder& recorder = d->recorder();
@@ -516,7 +525,7 @@ TEST_F(DrivingStateTest, HeightGoesToTheNewestSpeedSampleAsPassed)
     }
     ASSERT_EQ(gSpeedAndPosition.inUseCount(), before + 2);
     d->setV3z(6, Metric);
-    EXPECT_DOUBLE_EQ(d->mrV3z, 3);
+    EXPECT_DOUBLE_EQ(d->motion().height3D(), 3);
     const SpeedAndPositionHistory& history = d->recorder().history();
     EXPECT_DOUBLE_EQ(history.newest()->mElement.mZ, 6);
     EXPECT_DOUBLE_EQ(history.oldest()->mElement.mZ, 0);
