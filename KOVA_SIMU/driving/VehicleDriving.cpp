@@ -350,7 +350,7 @@ IVehicle* VehicleDriving::getVehicleNegotiated()
 
 double VehicleDriving::changingTraceLength(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mLaneChanger.trace().mLength, unit);
+    return NetUnits::toUnit(mLaneChanger.trace().length(), unit);
 }
 
 double VehicleDriving::safeTimeInterval()

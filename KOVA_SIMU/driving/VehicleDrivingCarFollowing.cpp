@@ -104,7 +104,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.neighboursCorrected = d.mbNeighboursCorrected;
     in.onLink = isLinkRoad(index.mpRoad);
     in.virtualLaneIndex = d.motion().virtualLaneIndex();
-    in.changingTraceKind = d.laneChanger().trace().mTraceKind;
+    in.changingTraceKind = d.laneChanger().trace().kind();
     in.crossingGap = d.mrCrossingGap;
     in.crossingDistance = d.mrCrossingDist;
     in.distToEnd = d.distToEnd(false);

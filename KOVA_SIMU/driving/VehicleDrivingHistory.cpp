@@ -49,7 +49,7 @@ PhaseStartState VehicleDriving::liveState()
     live.tracingType = mTracingType;
     live.targetLaneDiff = mLaneChanger.targetLaneDiff();
     live.traceSegmentIndex = mLaneChanger.traceSegment();
-    live.tracePointCount = mLaneChanger.trace().mPointCount;
+    live.tracePointCount = mLaneChanger.trace().publishedPointCount();
     live.laneChangePhase = mLaneChanger.inChangePhase();
     return live;
 }
@@ -72,7 +72,7 @@ void VehicleDriving::prefetchPhaseStart() const
     __builtin_prefetch(&mTracingType);
     mLaneChanger.prefetchSeen();
     mLaneChanger.prefetchTraceSegment();
-    __builtin_prefetch(&mLaneChanger.trace().mPointCount);
+    mLaneChanger.trace().prefetchPublishedPointCount();
     __builtin_prefetch(&mPhaseStart, 1);
 }
 

@@ -384,10 +384,10 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     mLaneChanger.trace().mlPoint3D.clear();
     mLaneChanger.setTraceSegment(0);
     mLaneChanger.setDistanceInTrace(0);
-    mLaneChanger.trace().mStartSegmIndex = index.mSegmIndex;
-    mLaneChanger.trace().mTargetSegmIndex = endSegm;
-    mLaneChanger.trace().mTraceKind = Trace::LaneChange;
-    mLaneChanger.trace().mVertPoint = position;
+    mLaneChanger.trace().setStartSegment(index.mSegmIndex);
+    mLaneChanger.trace().setTargetSegment(endSegm);
+    mLaneChanger.trace().setKind(Trace::LaneChange);
+    mLaneChanger.trace().setVertPoint(position);
     mLaneChanger.trace().calcLength();
     mbChangingTracingType = true;
     mTracingType = toLeft ? 1 : 2;
@@ -670,8 +670,9 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                 return false;
             }
             VehicleDriving* w = W ? W->driver() : nullptr;
-            const bool traceCondition = W && (lead->laneChanger().trace().mPointCount == 0 ||
-                                              (vF < m2p(0.001) && w && w->laneChanger().trace().mPointCount == 0));
+            const bool traceCondition =
+                W && (lead->laneChanger().trace().publishedPointCount() == 0 ||
+                      (vF < m2p(0.001) && w && w->laneChanger().trace().publishedPointCount() == 0));
             const double leadGapToW = lead->vehiDistFront();
             const double wSpeed = vdlc::speedOf(W);
             const bool bothLeft = lead->seenTracingType() == ToLeftLane && vdlc::tracingOf(W) == ToLeftLane;
@@ -820,7 +821,7 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
     using vdlc::kmh;
     using vdlc::m2p;
     if (mLaneChanger.targetLaneDiff() != 0 || mLaneChanger.trace().mlPoint.isEmpty() ||
-        mLaneChanger.trace().mTraceKind != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
+        mLaneChanger.trace().kind() != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
         mbYieldRequest.load())
         return false;
     if (mTracingType != ToLeftLane && mTracingType != ToRightLane)
@@ -867,7 +868,7 @@ void VehicleDriving::dismissChangeLane()
     QPointF start;
     int startSegm = -1;
     mGeometryTools.getNearestProofFromPointToPoints(points.first(), centre, start, startSegm,
-                                                    mLaneChanger.trace().mStartSegmIndex);
+                                                    mLaneChanger.trace().startSegment());
     QPointF target;
     int targetSegm = -1;
     if (startSegm < 0 || !mGeometryTools.getPointAndIndexByPointAndDist(start, ahead, centre, target, targetSegm) ||
@@ -880,14 +881,14 @@ void VehicleDriving::dismissChangeLane()
                               pathPointCount());
     // A curve that does not reach the own lane, or one that is too long for the path, leaves the path as it
     // is; else it replaces the rest of the path.
-    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChanger.trace().mLength)
+    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChanger.trace().length())
         return;
     while (points.size() > p + 1)
         points.removeLast();
     points.append(curve);
-    mLaneChanger.trace().mTargetSegmIndex = targetSegm;
+    mLaneChanger.trace().setTargetSegment(targetSegm);
     mLaneChanger.trace().calcLength();
-    mLaneChanger.trace().mTraceKind = Trace::Dismissed;
+    mLaneChanger.trace().setKind(Trace::Dismissed);
     if (!mLaneChanger.trace().mlPoint3D.isEmpty()) {
         const QList<QVector3D> heights = own->centerBreakPoint3Ds();
         while (mLaneChanger.trace().mlPoint3D.size() > p + 1)

@@ -424,7 +424,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                 if (segm >= 0) {
                     setSegmentIndex(segm);
                     index.mSegmIndex = segm;
-                    mLaneChanger.trace().mVertPoint = foot;
+                    mLaneChanger.trace().setVertPoint(foot);
                     // The step went along the diagonal trace; the distance in road is where the
                     // vehicle stands along the lane, so gaps and distances to the lane end agree
                     // with its position.
@@ -439,7 +439,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
         r -= segment;
         ++k;
-        const int kind = mLaneChanger.trace().mTraceKind;
+        const int kind = mLaneChanger.trace().kind();
         if (kind > 0) {
             if (mBusStop.station()) {
                 const double at = mBusStop.station()->distance();
@@ -485,7 +485,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     // 2. Off the end.
     mLaneChanger.setDistanceInTrace(r);
     const double now = RunConstants::simuTimeMs();
-    if (mLaneChanger.trace().mTraceKind < 1 && mLaneChanger.targetLaneDiff() == 0) {
+    if (mLaneChanger.trace().kind() < 1 && mLaneChanger.targetLaneDiff() == 0) {
         mLaneChanger.noteChange(now, mTracingType == ToLeftLane    ? LaneChanger::Side::Left
                                      : mTracingType == ToRightLane ? LaneChanger::Side::Right
                                                                    : LaneChanger::Side::Neither);
@@ -494,7 +494,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         double written = dist;
         mpCustomerSimulator->leaveOffChangingTrace(self, r, written);
     }
-    const int kind = mLaneChanger.trace().mTraceKind;
+    const int kind = mLaneChanger.trace().kind();
     if (kind == 3 || kind == 4)
         if (IModelSimu* model = modelSimu()) {
             double written = dist;
@@ -503,7 +503,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
     // Landing on the lane.
     GLane* lane = laneOf(link, mMotion.laneNumber());
-    const int e = mLaneChanger.trace().mTargetSegmIndex;
+    const int e = mLaneChanger.trace().targetSegment();
     if (lane && m > 0) {
         const QList<QPointF>* centre = lane->centerPoints();
         if (centre && e >= 0 && e < centre->size())
@@ -586,9 +586,7 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
     const QPointF p(mMotion.x(), mMotion.y());
     int segm = i;
     if (!mLaneChanger.trace().mlPoint.isEmpty()) {
-        mLaneChanger.trace().mlPoint.clear();
-        mLaneChanger.trace().mlPoint3D.clear();
-        mLaneChanger.trace().mPointCount = 0;
+        mLaneChanger.trace().clearPoints();
         const double fromStart = mGeometryTools.distToFirstPoint(p, centre);
         if (fromStart >= 0 && fromStart < mMotion.roadLength()) {
             mMotion.setDistanceInRoad(fromStart);

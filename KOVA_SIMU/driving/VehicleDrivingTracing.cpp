@@ -124,7 +124,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         if (mMotion.distanceInRoad() > mBusStop.station()->distance() - vdt::m2p(10) - half &&
             mLaneChanger.trace().mlPoint.isEmpty() && mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
             toBusStation(mBusStop.station());
-            if (!mLaneChanger.trace().mlPoint.isEmpty() && mLaneChanger.trace().mLength < vdt::m2p(100))
+            if (!mLaneChanger.trace().mlPoint.isEmpty() && mLaneChanger.trace().length() < vdt::m2p(100))
                 return;
         }
     } else {

@@ -586,9 +586,9 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
     trace.mlPoint = path;
     trace.mlPoint3D.clear();
     d.laneChanger().setTraceSegment(0);
-    trace.mStartSegmIndex = segment;
-    trace.mTargetSegmIndex = endIndex;
-    trace.mTraceKind = Trace::LaneChange;
+    trace.setStartSegment(segment);
+    trace.setTargetSegment(endIndex);
+    trace.setKind(Trace::LaneChange);
     trace.calcLength();
     d.mbChangingTracingType = true;
     d.mTracingType = tracingType;
@@ -1044,7 +1044,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
 
 bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
 {
-    if (isMotor() || mLaneChanger.trace().mlPoint.isEmpty() || mLaneChanger.trace().mTraceKind != Trace::LaneChange ||
+    if (isMotor() || mLaneChanger.trace().mlPoint.isEmpty() || mLaneChanger.trace().kind() != Trace::LaneChange ||
         mLaneChanger.traceSegment() < 2)
         return false;
     const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
@@ -1084,12 +1084,12 @@ void VehicleDriving::dismissChangeVirtualLane()
                              0.293 * QLineF(from, back).length(), curve, vdv::m2p(0.1));
     // A curve that does not reach the strip, or one that is too long for the trace, leaves the trace as it
     // is; else it replaces the rest of the trace.
-    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * trace.mLength)
+    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * trace.length())
         return;
     trace.mlPoint = trace.mlPoint.mid(0, p + 1) + curve;
-    trace.mTargetSegmIndex = backIndex;
+    trace.setTargetSegment(backIndex);
     trace.calcLength();
-    trace.mTraceKind = Trace::Dismissed;
+    trace.setKind(Trace::Dismissed);
     if (!trace.mlPoint3D.isEmpty()) {
         // Heights of the replaced points from the lane's 3D points, by the distance along the lane.
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();

@@ -367,7 +367,7 @@ QPointF GVehicle::vertPoint() const
     if (!mpVehicleDriving)
         return QPointF();
     if (!mpVehicleDriving->laneChanger().trace().mlPoint.isEmpty())
-        return mpVehicleDriving->laneChanger().trace().mVertPoint;
+        return mpVehicleDriving->laneChanger().trace().vertPoint();
     return QPointF(mpVehicleDriving->motion().x(), mpVehicleDriving->motion().y());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QVector3D>
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -173,13 +174,13 @@ TEST(LaneChangerTrace, ALaidPathReplacesTheLastAndPublishesItsPointsAndLengths)
         changer.trace().lay(row.kind, row.points, row.startSegm, row.targetSegm);
         const Trace& trace = static_cast<const LaneChanger&>(changer).trace();
         EXPECT_EQ(&trace, &earlier) << "one trace, owned by the lane changer";
-        EXPECT_EQ(int(trace.mTraceKind), row.kind);
+        EXPECT_EQ(int(trace.kind()), row.kind);
         EXPECT_EQ(trace.mlPoint, row.points);
-        EXPECT_EQ(int(trace.mPointCount), row.points.size());
-        EXPECT_EQ(trace.mlSegmLength.size(), std::max(0, int(row.points.size()) - 1));
-        EXPECT_DOUBLE_EQ(trace.mLength, row.length);
-        EXPECT_EQ(trace.mStartSegmIndex, row.startSegm);
-        EXPECT_EQ(trace.mTargetSegmIndex, row.targetSegm);
+        EXPECT_EQ(int(trace.publishedPointCount()), row.points.size());
+        EXPECT_EQ(trace.segmentLengths().size(), std::max(0, int(row.points.size()) - 1));
+        EXPECT_DOUBLE_EQ(trace.length(), row.length);
+        EXPECT_EQ(trace.startSegment(), row.startSegm);
+        EXPECT_EQ(trace.targetSegment(), row.targetSegm);
     }
 
     Trace trace;
@@ -188,6 +189,34 @@ TEST(LaneChangerTrace, ALaidPathReplacesTheLastAndPublishesItsPointsAndLengths)
     EXPECT_TRUE(trace.reversing());
     trace.init();
     EXPECT_FALSE(trace.reversing()) << "a new path runs forwards";
+}
+
+TEST(LaneChangerTrace, EmptyingThePointsPublishesNoPathAndKeepsTheRest)
+{
+    // The movement empties the points when the vehicle leaves a path: other vehicles then read an
+    // empty path (count 0), while the kind, the segment indexes and what the owner kept stay until
+    // the next init or lay.
+    LaneChanger changer;
+    Trace& trace = changer.trace();
+    trace.lay(Trace::IntoBusStation, {{0, 0}, {3, 4}, {3, 10}}, 2, 5);
+    trace.mlPoint3D = {QVector3D(0, 0, 1), QVector3D(3, 4, 1), QVector3D(3, 10, 1)};
+    trace.setOwnerIndex1(7);
+    trace.setOwnerIndex2(8);
+    trace.setVertPoint(QPointF(1, 2));
+    ASSERT_EQ(trace.publishedPointCount(), 3);
+    trace.clearPoints();
+    EXPECT_TRUE(trace.mlPoint.isEmpty());
+    EXPECT_TRUE(trace.mlPoint3D.isEmpty());
+    EXPECT_EQ(trace.publishedPointCount(), 0);
+    EXPECT_EQ(trace.kind(), Trace::IntoBusStation);
+    EXPECT_EQ(trace.startSegment(), 2);
+    EXPECT_EQ(trace.targetSegment(), 5);
+    EXPECT_EQ(trace.ownerIndex1(), 7);
+    EXPECT_EQ(trace.ownerIndex2(), 8);
+    EXPECT_EQ(trace.vertPoint(), QPointF(1, 2));
+    trace.calcLength();
+    EXPECT_DOUBLE_EQ(trace.length(), 0);
+    EXPECT_TRUE(trace.segmentLengths().isEmpty());
 }
 
 TEST(LaneChangerTraceProgress, EachValueKeepsItsOwnWriteAndNeitherANewPathNorANewChangeTouchesThem)

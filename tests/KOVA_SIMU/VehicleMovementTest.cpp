@@ -617,8 +617,8 @@ TEST_F(VehicleMovementTest, ALaneChangeTraceSwitchesTheLaneAfterItsSecondPointAn
     for (int i = 0; i < 8; ++i)
         points.append(from + (to - from) * (i / 7.0));
     d->setTrace(points);
-    d->laneChanger().trace().mTraceKind = Trace::LaneChange;
-    d->laneChanger().trace().mTargetSegmIndex = segm;
+    d->laneChanger().trace().setKind(Trace::LaneChange);
+    d->laneChanger().trace().setTargetSegment(segm);
     d->setTracingType(1);
     const double piece = QLineF(points.at(0), points.at(1)).length();
 

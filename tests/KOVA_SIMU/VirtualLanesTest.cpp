@@ -561,7 +561,7 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
         d->laneChanger().setTraceSegment(2);
         EXPECT_EQ(d->judgeDismissChangeVirtualLaneFreely(), c.dismissed) << c.frontSpeed;
         d->calcTracingTypeOnVirtualLane(index);
-        EXPECT_EQ(d->laneChanger().trace().mTraceKind, c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))
+        EXPECT_EQ(d->laneChanger().trace().kind(), c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))
             << c.frontSpeed;
         const QList<QPointF>& home = lane(mApproach)->virtualLane(c.dismissed ? 1 : 2)->mlPoint;
         QPointF foot;

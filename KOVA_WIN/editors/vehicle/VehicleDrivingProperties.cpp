@@ -189,7 +189,7 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
         lblChangeLaneInfo->setText(tr("%1%2次变道").arg(tr("左")).arg(wish));
     else if (wish < 0)
         lblChangeLaneInfo->setText(tr("%1%2次变道").arg(tr("右")).arg(-wish));
-    else if (driver->laneChanger().trace().mTraceKind == Trace::Dismissed)
+    else if (driver->laneChanger().trace().kind() == Trace::Dismissed)
         lblChangeLaneInfo->setText(tr("撤销变道"));
 
     lblRoadID->setText(QString::number(long(driver->motion().roadId())));
@@ -211,7 +211,7 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
 
     lblFollowingType->setText(followingText(driver->followingType()));
     if (wish != 0) {
-        if (driver->laneChanger().trace().mPointCount == 0) {
+        if (driver->laneChanger().trace().publishedPointCount() == 0) {
             const int tracing = driver->tracingType();
             lblTracingType->setText(tracing == 5 ? tr("左转待转") : tracing == 6 ? tr("右转待转") : tr("尚未变道"));
         } else {
