@@ -651,7 +651,7 @@ double IntersectionAcceDecider::crossPointDistOnLaneConnector(const Online::Cros
 bool IntersectionAcceDecider::onVirtualLane(IVehicle* vehicle)
 {
     VehicleDriving* driving = drivingOf(vehicle);
-    return driving && driving->mVirtualLaneIndex >= 0;
+    return driving && driving->motion().virtualLaneIndex() >= 0;
 }
 
 IVehicle* IntersectionAcceDecider::leaderOf(IVehicle* vehicle)
@@ -659,7 +659,7 @@ IVehicle* IntersectionAcceDecider::leaderOf(IVehicle* vehicle)
     VehicleDriving* driving = drivingOf(vehicle);
     if (!driving)
         return nullptr;
-    if (driving->mVirtualLaneIndex >= 0)
+    if (driving->motion().virtualLaneIndex() >= 0)
         return driving->virtualNeighborVehicle().mpFront;
     return vehicle->vehicleFront();
 }
@@ -669,7 +669,7 @@ double IntersectionAcceDecider::gapToLeader(IVehicle* vehicle)
     VehicleDriving* driving = drivingOf(vehicle);
     if (!driving)
         return kInfinity;
-    if (driving->mVirtualLaneIndex >= 0)
+    if (driving->motion().virtualLaneIndex() >= 0)
         return driving->virtualNeighborVehicle().mDistFront;
     return vehicle->vehiDistFront(Default);
 }

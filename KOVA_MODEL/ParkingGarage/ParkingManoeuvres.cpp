@@ -120,9 +120,9 @@ double traceLeft(VehicleDriving* drv)
 {
     const QList<QPointF>& points = drv->laneChanger().trace().mlPoint;
     double left = 0;
-    for (int k = std::max(0, drv->mIndexOfSegmInTrace.load()); k + 1 < points.size(); ++k)
+    for (int k = std::max(0, drv->laneChanger().traceSegment()); k + 1 < points.size(); ++k)
         left += QLineF(points.at(k), points.at(k + 1)).length();
-    return metres(left - drv->mrCurrDistanceInTrace);
+    return metres(left - drv->laneChanger().distanceInTrace());
 }
 
 RoadsideParkingGarage* garageFor(const ParkingVehicleDecision* d)
@@ -357,7 +357,7 @@ void tryStartExit(IVehicle* v, ParkingVehicleInfo& r)
             QPointF foot;
             int segment = -1;
             gGeometryTools.getNearestProofFromPointToPoints(path.last(), lane->centerPoints(), foot, segment, 0);
-            drv->laneChanger().trace().mTargetSegmIndex = std::max(segment, 0);
+            drv->laneChanger().trace().setTargetSegment(std::max(segment, 0));
         }
     }
 }
@@ -637,7 +637,7 @@ bool calcParkingAcceleration(IVehicle* v, double& acce)
         }
     }
     VehicleDriving* drv = driverOf(v);
-    const int kind = drv ? int(drv->laneChanger().trace().mTraceKind) : 0;
+    const int kind = drv ? int(drv->laneChanger().trace().kind()) : 0;
     if (kind == 3)
         return followEntryTrace(v, acce, c);
     if (kind == 4 && r) {
@@ -788,7 +788,7 @@ bool reverseAngle(IVehicle* v, double& angle)
     VehicleDriving* drv = driverOf(v);
     if (!drv || store().isEmpty())
         return false;
-    const int kind = drv->laneChanger().trace().mTraceKind;
+    const int kind = drv->laneChanger().trace().kind();
     if (kind != 3 && kind != 4)
         return false;
     const auto r = store().findVehicleRecord(v->id(), true);

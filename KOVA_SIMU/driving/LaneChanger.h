@@ -8,12 +8,15 @@
 // target lane, whether a change phase is on, whether a free change was taken in this step, and the
 // distance within which the change must be done. And it owns the changing trace: the path of a
 // lane change, also laid out by the bus-bay manoeuvres and the parking model (Trace.h), which
-// every one of them reaches through trace().
+// every one of them reaches through trace(), and where the vehicle is along it: the segment it is
+// on, the distance into that segment, whether the lane number was switched on the way, and whether
+// the movement is on a changing trace.
 //
 // Thread contract: written only by the thread that steps the vehicle, or while no worker runs
 // (set-up, the tests). Other vehicles' workers read two values while the owner may be writing
 // them, both relaxed atomics: the lanes left to the target (targetLaneDiff) and the change phase
-// (inChangePhase), and of the trace its kind and point count (Trace.h); in the workers' phase they read them from the vehicle's phase-start record where
+// (inChangePhase), the segment of the trace it is on (traceSegment), and of the trace its kind and
+// point count (Trace.h); in the workers' phase they read them from the vehicle's phase-start record where
 // the answer could depend on timing (PhaseStartState.h). Nothing else here is read by another
 // thread.
 //
@@ -162,6 +165,24 @@ public:
     Trace& trace() { return mTrace; }
     const Trace& trace() const { return mTrace; }
 
+    // --- Where the vehicle is along the trace ---
+    // The segment of the trace (points k to k + 1) it is on; other vehicles' workers read it.
+    int traceSegment() const { return mTraceSegment; }
+    void setTraceSegment(int segment) { mTraceSegment = segment; }
+    // The distance from the start of that segment, px.
+    double distanceInTrace() const { return mrDistanceInTrace; }
+    void setDistanceInTrace(double px) { mrDistanceInTrace = px; }
+    // Whether the lane number was switched to the target lane on the current trace.
+    bool laneSwitchedOnTrace() const { return mbLaneSwitchedOnTrace; }
+    void setLaneSwitchedOnTrace(bool switched) { mbLaneSwitchedOnTrace = switched; }
+    // Whether the movement travels on a changing trace.
+    bool onTrace() const { return mbOnTrace; }
+    void setOnTrace(bool on) { mbOnTrace = on; }
+    // Asks the processor for the trace segment ahead of another thread's read (a hint).
+    void prefetchTraceSegment() const { __builtin_prefetch(&mTraceSegment); }
+    // The same for the lane switch flag.
+    void prefetchLaneSwitched() const { __builtin_prefetch(&mbLaneSwitchedOnTrace); }
+
     // The tests set a past change time directly.
     void setLastChangeTime(double ms) { mrLastChangeTime = ms; }
 
@@ -193,4 +214,8 @@ private:
     bool mbFreeChangeTaken = false;
     double mrSafeChangeDistance = 0; // px
     Trace mTrace;
+    RelaxedAtomic<int> mTraceSegment = 0; // read by other vehicles
+    double mrDistanceInTrace = 0;         // px
+    bool mbLaneSwitchedOnTrace = false;
+    bool mbOnTrace = false;
 };

@@ -17,7 +17,10 @@
 //   another road is read from its phase-start record wherever the answer could depend on timing.
 //
 // Beside the position it keeps the values that go with it: the lane number, the distance in the
-// road and the distance driven, the speed and acceleration, the road's id and the scene position.
+// road and the distance driven, the speed and acceleration, the road's id and the scene position,
+// the length of the current road, the distance into the current segment, the virtual lane
+// (strip) the vehicle drives in with the strips to either side of it, the heading and slope, the
+// height its 3D paths start from, the last step's distance and the speed before it.
 // They have the same one writer as the position (the stepping thread, or set-up while nothing
 // steps the vehicle), each through its setter; other threads read them one by one through their
 // getters while the writer may be at work, so each is a relaxed atomic (RelaxedAtomic.h): a
@@ -96,6 +99,42 @@ public:
     // The height from the lane's 3D points (the window's refresh reads it).
     double z() const { return mrZ; }
     void setZ(double px) { mrZ = px; }
+    // The length of the road the vehicle is on (lane or lane connector), as the last move took it.
+    double roadLength() const { return mrRoadLength; }
+    void setRoadLength(double px) { mrRoadLength = px; }
+    // The distance from the start of the current segment (mSegmIndex) of the centre line.
+    double distanceInSegment() const { return mrDistanceInSegment; }
+    void setDistanceInSegment(double px) { mrDistanceInSegment = px; }
+    // The virtual lane (strip of a wide lane) the vehicle drives in, negative when none; other
+    // vehicles' workers read it.
+    int virtualLaneIndex() const { return mVirtualLaneIndex; }
+    void setVirtualLaneIndex(int index) { mVirtualLaneIndex = index; }
+    // The strips to the left and to the right of it, negative when none.
+    int leftVirtualLaneIndex() const { return mLeftVirtualLaneIndex; }
+    void setLeftVirtualLaneIndex(int index) { mLeftVirtualLaneIndex = index; }
+    int rightVirtualLaneIndex() const { return mRightVirtualLaneIndex; }
+    void setRightVirtualLaneIndex(int index) { mRightVirtualLaneIndex = index; }
+    // The heading, degrees clockwise from the scene's "up", 0 to 360; other vehicles' workers and
+    // the window read it.
+    double angle() const { return mrAngle; }
+    void setAngle(double degrees) { mrAngle = degrees; }
+    // The same direction before the west-side reflection, 0 to 180 degrees.
+    double directionAngle() const { return mrDirectionAngle; }
+    void setDirectionAngle(double degrees) { mrDirectionAngle = degrees; }
+    // The longitudinal slope of the current segment, radians.
+    double slopeAngle() const { return mrSlopeAngle; }
+    void setSlopeAngle(double radians) { mrSlopeAngle = radians; }
+    // The 3D height: set from outside (setV3z) or from the lane's 3D points; the 3D paths of lane
+    // and strip changes start from it.
+    double height3D() const { return mrHeight3D; }
+    void setHeight3D(double px) { mrHeight3D = px; }
+    // The distance moved in the last step.
+    double stepDistance() const { return mrStepDistance; }
+    void setStepDistance(double px) { mrStepDistance = px; }
+    // The speed before the last speed update.
+    double previousSpeed() const { return mrPreviousSpeed; }
+    void setPreviousSpeed(double pxPerS) { mrPreviousSpeed = pxPerS; }
+    void prefetchPreviousSpeed() const { __builtin_prefetch(&mrPreviousSpeed); }
     // Asks the processor for the speed and acceleration ahead of another thread's read (a hint).
     void prefetchDynamics() const
     {
@@ -108,6 +147,8 @@ public:
         __builtin_prefetch(&mLaneNumber);
         __builtin_prefetch(&mrDistanceInRoad);
     }
+    // The same for the virtual lane index.
+    void prefetchVirtualLane() const { __builtin_prefetch(&mVirtualLaneIndex); }
 
 private:
     // The copy again after it met a write under way (rare: a write is five stores).
@@ -179,4 +220,15 @@ private:
     RelaxedAtomic<long> mRoadId = 0;
     RelaxedAtomic<double> mrX = 0, mrY = 0; // scene position, px
     RelaxedAtomic<double> mrZ = 0;          // px
+    double mrRoadLength = 0;                // px
+    double mrDistanceInSegment = 0;         // px
+    RelaxedAtomic<int> mVirtualLaneIndex = -1;
+    int mLeftVirtualLaneIndex = 0;
+    int mRightVirtualLaneIndex = -1;
+    RelaxedAtomic<double> mrAngle = 0; // degrees
+    double mrDirectionAngle = 0;       // degrees
+    double mrSlopeAngle = 0;           // radians
+    double mrHeight3D = 0;             // px
+    double mrStepDistance = 0;         // px
+    double mrPreviousSpeed = 0;        // px/s
 };

@@ -52,8 +52,8 @@ void VehicleDriving::init()
     mBusStop.setStation(nullptr);
     mMotion.setRoadId(0);
     mMotion.setLaneNumber(0);
-    mVirtualLaneIndex = -1;
-    mDownVirtualLaneIndex = -1;
+    mMotion.setVirtualLaneIndex(-1);
+    mMotion.setRightVirtualLaneIndex(-1);
     mrDistToSignalLamp = RunConstants::metresToPixels(1000);
     mSignalLampColorCode = 0;
     mLaneChanger.clearChange();
@@ -65,21 +65,21 @@ void VehicleDriving::init()
     mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
     mrReduceAreaSpeed = RunConstants::metresToPixels(60 / 3.6);
     mbInViewFirstly = false;
-    mbOnTrace = false;
-    mrCurrDistanceInSegment = 0;
+    mLaneChanger.setOnTrace(false);
+    mMotion.setDistanceInSegment(0);
     mrPrevDistFront = 0;
     mrStepSimuTime = 0;
     mrStartSimuTime = 0;
     mMotion.setDistanceInRoad(0);
     mMotion.setDrivenDistance(0);
-    mrCurrDistance = 0;
+    mMotion.setStepDistance(0);
     mRecorder.resetCounters();
-    mrPrevSpeed = 0;
+    mMotion.setPreviousSpeed(0);
     mMotion.setSpeed(0);
     mMotion.setX(0);
     mMotion.setY(0);
     mMotion.setZ(0);
-    mrV3z = 0;
+    mMotion.setHeight3D(0);
     mrSubStepLength = 0;
     mrCrossingDist = RunConstants::metresToPixels(1000);
     mbIsError = false;
@@ -212,8 +212,8 @@ int VehicleDriving::followingType()
 void VehicleDriving::initTrace()
 {
     mLaneChanger.trace().init();
-    mIndexOfSegmInTrace = 0;
-    mrCurrDistanceInTrace = 0;
+    mLaneChanger.setTraceSegment(0);
+    mLaneChanger.setDistanceInTrace(0);
 }
 
 void VehicleDriving::calcTraceLength()
@@ -233,7 +233,7 @@ void VehicleDriving::setTracingType(int type)
 
 void VehicleDriving::setAngle(double angle)
 {
-    mrAngle = angle;
+    mMotion.setAngle(angle);
 }
 
 ISection* VehicleDriving::getNextRoad()
@@ -273,12 +273,12 @@ double VehicleDriving::currDistanceInRoad(UnitOfMeasure unit)
 
 void VehicleDriving::setCurrDistanceInSegment(double dist, UnitOfMeasure unit)
 {
-    mrCurrDistanceInSegment = NetUnits::fromUnit(dist, unit);
+    mMotion.setDistanceInSegment(NetUnits::fromUnit(dist, unit));
 }
 
 double VehicleDriving::currDistanceInSegment(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mrCurrDistanceInSegment, unit);
+    return NetUnits::toUnit(mMotion.distanceInSegment(), unit);
 }
 
 void VehicleDriving::setSegmentIndex(int index)
@@ -300,12 +300,12 @@ double VehicleDriving::getVehiDrivDistance(UnitOfMeasure unit)
 
 void VehicleDriving::setCurrDistanceInTrace(double dist, UnitOfMeasure unit)
 {
-    mrCurrDistanceInTrace = NetUnits::fromUnit(dist, unit);
+    mLaneChanger.setDistanceInTrace(NetUnits::fromUnit(dist, unit));
 }
 
 void VehicleDriving::setIndexOfSegmInTrace(int index)
 {
-    mIndexOfSegmInTrace = index;
+    mLaneChanger.setTraceSegment(index);
 }
 
 void VehicleDriving::setChangingTracingType(bool b)
@@ -315,7 +315,7 @@ void VehicleDriving::setChangingTracingType(bool b)
 
 double VehicleDriving::currDistance(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mrCurrDistance, unit);
+    return NetUnits::toUnit(mMotion.stepDistance(), unit);
 }
 
 void VehicleDriving::setX(double posX, UnitOfMeasure unit)
@@ -330,7 +330,7 @@ void VehicleDriving::setY(double posY, UnitOfMeasure unit)
 
 void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
 {
-    mrV3z = NetUnits::fromUnit(z, unit);
+    mMotion.setHeight3D(NetUnits::fromUnit(z, unit));
     // The newest sample takes the value as passed.
     mRecorder.setNewestHeight(z);
 }
@@ -350,7 +350,7 @@ IVehicle* VehicleDriving::getVehicleNegotiated()
 
 double VehicleDriving::changingTraceLength(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mLaneChanger.trace().mLength, unit);
+    return NetUnits::toUnit(mLaneChanger.trace().length(), unit);
 }
 
 double VehicleDriving::safeTimeInterval()
@@ -381,5 +381,5 @@ QString VehicleDriving::infor() const
     return QStringLiteral("vehicle %1: gap to leader %2 m, %3 m left on the road")
         .arg(mpVehicle ? mpVehicle->mId : 0)
         .arg(mNeighborVehicle.mDistFront * scale)
-        .arg((mrCurrRoadLength - mMotion.distanceInRoad()) * scale);
+        .arg((mMotion.roadLength() - mMotion.distanceInRoad()) * scale);
 }

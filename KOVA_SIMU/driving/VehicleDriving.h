@@ -8,14 +8,14 @@
 // vehicle, their only writer, reads the history without its lock: SteppedOnThisThread.h). The single fields that other
 // vehicles' workers read without a lock while this vehicle's worker may be writing them are relaxed atomics
 // (RelaxedAtomic): the neighbour records (a queue is walked leader by leader, gaps and speeds are read off the leader),
-// the speed and acceleration, the scene position, the distances in road and driven, the lane number and the road id
-// (these in MotionState, beside the position), the virtual lane index, lane speed limit, heading, lamp ahead and
-// distance to it, the tracing and following types, the index in the trace, whether the leader is on another road, the
-// batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase and the trace's kind and point
-// count, and (in BusStopPart) the bus-station flag. A reader gets the value of
-// this or the last step, as before, without a data race and without a lock; relaxed loads and stores cost nothing on
-// x86-64 and leave the computed values unchanged. The remaining fields are read only by the own worker (or while no
-// worker runs). A new field another vehicle reads must join them.
+// the speed and acceleration, the scene position, the distances in road and driven, the lane number, the road id,
+// the virtual lane index and the heading (these in MotionState, beside the position), lane speed limit, lamp ahead and
+// distance to it, the tracing and following types, whether the leader is on another road, the
+// batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase, the segment of the trace the
+// vehicle is on and the trace's kind and point count, and (in BusStopPart) the bus-station flag. A reader gets the
+// value of this or the last step, as before, without a data race and without a lock; relaxed loads and stores cost
+// nothing on x86-64 and leave the computed values unchanged. The remaining fields are read only by the own worker (or
+// while no worker runs). A new field another vehicle reads must join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
@@ -367,15 +367,9 @@ public:
     // ----------------------------------------------------------------------------------------
     Vehicle* mpVehicle = nullptr;      // the vehicle's static data (owned by the vehicle)
     GVehicle* mpGVehicle = nullptr;    // the running vehicle that owns this object
-    RelaxedAtomic<double> mrAngle = 0; // heading, degrees clockwise from scene "up", 0 to 360
-    double mrDirectionAngle = 0;       // the same direction before the west-side reflection, 0 to 180
-    double mrSlopeAngle = 0;           // longitudinal slope of the current segment, radians
-    double mrCurrRoadLength = 0;
     // Set by the parking model: 1 while the vehicle stands in a roadside stall (the vehicles
     // behind it in its lane do not follow it), -1 once it leaves; other workers read it.
     RelaxedAtomic<int> mParkedMarker = 0;
-    RelaxedAtomic<int> mIndexOfSegmInTrace = 0;
-    double mrCurrDistanceInTrace = 0;
     int mNeighbourSkipCount = 0; // consecutive steps without a neighbour refresh
     bool mbInViewFirstly = false;
     bool mbInViewFirstly2 = false;
@@ -385,10 +379,6 @@ public:
     double mrReduceAreaDist = 0;  // distance to the start of that area
     RelaxedAtomic<double> mrDistToSignalLamp = 0;
     int mSignalLampColorCode = 0;
-    bool mbOnTrace = false; // the movement travels on a changing trace
-    RelaxedAtomic<int> mVirtualLaneIndex = -1; // negative when none
-    int mUpVirtualLaneIndex = 0;               // virtual lane to the left, negative when none
-    int mDownVirtualLaneIndex = -1;            // virtual lane to the right, negative when none
     RelaxedAtomic<int> mTracingType = 0;
     RelaxedAtomic<int> mFollowingType = 1;
     int mFollowingTypePriority = 0;
@@ -398,7 +388,6 @@ public:
     std::atomic<bool> mbYieldRequest{false};        // set by a neighbour that wants this lane
     RelaxedAtomic<bool> mbFrontOnOtherRoad = false; // no leader, or the leader is on another road
     bool mbNeighboursCorrected = false;
-    double mrV3z = 0;                       // 3D height set from outside
     RelaxedAtomic<double> mrLaneMaxSpeed = 0;
     double mrLaneMinSpeed = 0;
     double mrCrossingGap = 0;
@@ -407,14 +396,11 @@ public:
     double mrStopRoom = -1;
     double mrCrossingDist = 0;
     double mrSubStepLength = 0; // s
-    double mrCurrDistanceInSegment = 0;
     double mrPrevDistFront = 0;
     double mrStepSimuTime = 0;              // ms
     double mrStartSimuTime = 0;             // ms
     RelaxedAtomic<double> mrStartBatch = 0; // batch number at which the vehicle entered
-    double mrCurrDistance = 0; // distance moved in the last step
     GVehicle* mpVehicleNegotiated = nullptr;
-    double mrPrevSpeed = 0;
     StepsPerCall mStepsPerCall;
     int mCarFollowingModelIndex = 0; // law chosen by init: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
     CalcAcceFunction mpCalcAcceFunction = nullptr;
@@ -438,7 +424,6 @@ public:
     bool mbCalcDistToReduceArea = false;                     // the plug-in's isCalcDistToReduceArea answer
     bool mbIsError = false;
     // Further per-step state of the movement and route following.
-    bool mbLaneSwitchedOnTrace = false;             // the lane number was switched on the current trace
     double mrSimuTimeOnStop = 0;                    // ms, 0 while driving
     double mrLeaveTime = 0;                         // ms, written when the registry removes it
     bool mbPermitForVehicleDraw = false;            // the plug-in may draw this vehicle

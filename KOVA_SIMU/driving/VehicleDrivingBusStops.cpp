@@ -97,7 +97,7 @@ void startBayPath(VehicleDriving& d, GBusStation* station, const QList<QPointF>&
 {
     Trace& trace = d.laneChanger().trace();
     trace.init();
-    d.mIndexOfSegmInTrace = 0;
+    d.laneChanger().setTraceSegment(0);
     trace.lay(kind, path, bayIndex, exitSegment);
     d.mbChangingTracingType = true;
     d.mTracingType = tracingType;

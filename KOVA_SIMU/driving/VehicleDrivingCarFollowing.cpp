@@ -103,8 +103,8 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.noLeaderOnRoad = d.mbFrontOnOtherRoad;
     in.neighboursCorrected = d.mbNeighboursCorrected;
     in.onLink = isLinkRoad(index.mpRoad);
-    in.virtualLaneIndex = d.mVirtualLaneIndex;
-    in.changingTraceKind = d.laneChanger().trace().mTraceKind;
+    in.virtualLaneIndex = d.motion().virtualLaneIndex();
+    in.changingTraceKind = d.laneChanger().trace().kind();
     in.crossingGap = d.mrCrossingGap;
     in.crossingDistance = d.mrCrossingDist;
     in.distToEnd = d.distToEnd(false);

@@ -53,7 +53,7 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
     const QList<QPointF>& trace = mLaneChanger.trace().mlPoint;
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
-        const int k = mIndexOfSegmInTrace;
+        const int k = mLaneChanger.traceSegment();
         if (trace.size() >= 2 && k >= 0 && k <= trace.size() - 2) {
             theta =
                 segmentHeading(trace.at(k), trace.at(k + 1), QLineF(trace.at(k), trace.at(k + 1)).length(), direction);
@@ -66,13 +66,13 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
                 theta = segmentHeading(centre->at(i), centre->at(i + 1), len, direction);
                 const QList<QVector3D>& heights = lane->centerPoint3Ds();
                 if (i + 1 < heights.size())
-                    mrSlopeAngle = segmentSlope(len, heights.at(i).z(), heights.at(i + 1).z());
+                    mMotion.setSlopeAngle(segmentSlope(len, heights.at(i).z(), heights.at(i + 1).z()));
             }
         }
     } else if (index.mpRoad && index.mpLaneConnector) {
         GLaneConnector* lc = index.mpLaneConnector;
         const VirtualLaneConnector* virtualLine = nullptr;
-        if (mVirtualLaneIndex >= 0 && lc->virtualLaneConnectorCount() > 0)
+        if (mMotion.virtualLaneIndex() >= 0 && lc->virtualLaneConnectorCount() > 0)
             virtualLine = index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
         if (!virtualLine) {
             const QVector<QPointF>& points = lc->centerPoints();
@@ -81,7 +81,7 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
                 theta = segmentHeading(points.at(i), points.at(i + 1), len, direction);
                 const QVector<QVector3D>& heights = lc->centerLine3D();
                 if (i + 1 < heights.size())
-                    mrSlopeAngle = segmentSlope(len, heights.at(i).z(), heights.at(i + 1).z());
+                    mMotion.setSlopeAngle(segmentSlope(len, heights.at(i).z(), heights.at(i + 1).z()));
             }
         } else if (i >= 0 && i + 1 < virtualLine->mlPoint.size()) {
             const QPointF a = virtualLine->mlPoint.at(i);
@@ -89,14 +89,14 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
             theta = segmentHeading(a, b, QLineF(a, b).length(), direction);
         }
     }
-    mrAngle = theta * 180 / kPi;
-    mrDirectionAngle = direction * 180 / kPi;
-    return mrAngle;
+    mMotion.setAngle(theta * 180 / kPi);
+    mMotion.setDirectionAngle(direction * 180 / kPi);
+    return mMotion.angle();
 }
 
 double VehicleDriving::angle()
 {
-    return mrAngle;
+    return mMotion.angle();
 }
 
 QVector3D VehicleDriving::euler(bool bPositive)
@@ -119,7 +119,7 @@ QVector3D VehicleDriving::calcEuler(bool bPositive)
                 v = points.at(i + 1) - points.at(i);
         } else if (mLaneChanger.trace().mlPoint3D.size() >= 2) {
             const QList<QVector3D>& points = mLaneChanger.trace().mlPoint3D;
-            const int k = mIndexOfSegmInTrace;
+            const int k = mLaneChanger.traceSegment();
             const int n = points.size();
             v = k >= 0 && k < n - 1 ? points.at(k + 1) - points.at(k) : points.at(n - 1) - points.at(n - 2);
         }

@@ -48,8 +48,8 @@ PhaseStartState VehicleDriving::liveState()
     live.acceleration = mMotion.acceleration();
     live.tracingType = mTracingType;
     live.targetLaneDiff = mLaneChanger.targetLaneDiff();
-    live.traceSegmentIndex = mIndexOfSegmInTrace;
-    live.tracePointCount = mLaneChanger.trace().mPointCount;
+    live.traceSegmentIndex = mLaneChanger.traceSegment();
+    live.tracePointCount = mLaneChanger.trace().publishedPointCount();
     live.laneChangePhase = mLaneChanger.inChangePhase();
     return live;
 }
@@ -71,8 +71,8 @@ void VehicleDriving::prefetchPhaseStart() const
     mMotion.prefetchDynamics();
     __builtin_prefetch(&mTracingType);
     mLaneChanger.prefetchSeen();
-    __builtin_prefetch(&mIndexOfSegmInTrace);
-    __builtin_prefetch(&mLaneChanger.trace().mPointCount);
+    mLaneChanger.prefetchTraceSegment();
+    mLaneChanger.trace().prefetchPublishedPointCount();
     __builtin_prefetch(&mPhaseStart, 1);
 }
 
@@ -80,9 +80,9 @@ void VehicleDriving::prefetchLanePlace() const
 {
     __builtin_prefetch(&mMotion);
     mMotion.prefetchLanePlace();
-    __builtin_prefetch(&mbLaneSwitchedOnTrace);
+    mLaneChanger.prefetchLaneSwitched();
     __builtin_prefetch(&mTracingType);
-    __builtin_prefetch(&mIndexOfSegmInTrace);
+    mLaneChanger.prefetchTraceSegment();
     __builtin_prefetch(&mLaneChanger.trace().mlPoint);
 }
 
@@ -149,10 +149,10 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mStarted = mpGVehicle && mpGVehicle->isStarted();
     sample.mSpeed = mMotion.speed();
     sample.mAcce = mMotion.acceleration();
-    sample.mAngle = mrAngle;
-    sample.mAngle2 = mrDirectionAngle;
-    sample.mDriving = qint64(mrSlopeAngle);
-    sample.mZ = mrV3z;
+    sample.mAngle = mMotion.angle();
+    sample.mAngle2 = mMotion.directionAngle();
+    sample.mDriving = qint64(mMotion.slopeAngle());
+    sample.mZ = mMotion.height3D();
     sample.mX = mMotion.x();
     sample.mY = mMotion.y();
     sample.mPosZ = mMotion.z();
@@ -162,7 +162,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mFollowingType = mFollowingType;
     sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     mRecorder.markNewest(batch);
-    GVehicle* front = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;
+    GVehicle* front = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;
     if (front && front->driver()) {
         sample.mFrontSpeed = front->driver()->currSpeedValue();
         sample.mFrontDist = QLineF(QPointF(mMotion.x(), mMotion.y()), front->vertPoint()).length();

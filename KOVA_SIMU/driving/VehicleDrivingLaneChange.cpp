@@ -361,8 +361,8 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
 
     // 10. The smooth path from the own lane's direction into the target polyline's.
     const QList<QPointF>* ownLine = own->centerPoints();
-    if (mVirtualLaneIndex >= 0)
-        if (const VirtualLane* virtualLane = own->virtualLane(mVirtualLaneIndex))
+    if (mMotion.virtualLaneIndex() >= 0)
+        if (const VirtualLane* virtualLane = own->virtualLane(mMotion.virtualLaneIndex()))
             if (virtualLane->mlPoint.size() >= 2)
                 ownLine = &virtualLane->mlPoint;
     if (ownLine->isEmpty())
@@ -382,12 +382,12 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         return false;
     mLaneChanger.trace().mlPoint = path;
     mLaneChanger.trace().mlPoint3D.clear();
-    mIndexOfSegmInTrace = 0;
-    mrCurrDistanceInTrace = 0;
-    mLaneChanger.trace().mStartSegmIndex = index.mSegmIndex;
-    mLaneChanger.trace().mTargetSegmIndex = endSegm;
-    mLaneChanger.trace().mTraceKind = Trace::LaneChange;
-    mLaneChanger.trace().mVertPoint = position;
+    mLaneChanger.setTraceSegment(0);
+    mLaneChanger.setDistanceInTrace(0);
+    mLaneChanger.trace().setStartSegment(index.mSegmIndex);
+    mLaneChanger.trace().setTargetSegment(endSegm);
+    mLaneChanger.trace().setKind(Trace::LaneChange);
+    mLaneChanger.trace().setVertPoint(position);
     mLaneChanger.trace().calcLength();
     mbChangingTracingType = true;
     mTracingType = toLeft ? 1 : 2;
@@ -397,13 +397,13 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     // 12. Heights for the 3D output: from the own height to the target lane's at the end point.
     if ((gpKovaPlugin && gbIsCalcVehicleVector3D) || gbIs3DwWidgetVehicleVector) {
         const QList<QVector3D> heights = to->centerBreakPoint3Ds();
-        double endZ = mrV3z;
+        double endZ = mMotion.height3D();
         if (endSegm + 1 < heights.size() && endSegm + 1 < points.size()) {
             const double segment = QLineF(points.at(endSegm), points.at(endSegm + 1)).length();
             const double t = segment > 0 ? QLineF(points.at(endSegm), end).length() / segment : 0;
             endZ = heights.at(endSegm).z() + (heights.at(endSegm + 1).z() - heights.at(endSegm).z()) * t;
         }
-        mGeometryTools.calcVecter3DListByPointList(path, mrV3z, endZ, mLaneChanger.trace().mlPoint3D);
+        mGeometryTools.calcVecter3DListByPointList(path, mMotion.height3D(), endZ, mLaneChanger.trace().mlPoint3D);
     }
     return true;
 }
@@ -670,8 +670,9 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                 return false;
             }
             VehicleDriving* w = W ? W->driver() : nullptr;
-            const bool traceCondition = W && (lead->laneChanger().trace().mPointCount == 0 ||
-                                              (vF < m2p(0.001) && w && w->laneChanger().trace().mPointCount == 0));
+            const bool traceCondition =
+                W && (lead->laneChanger().trace().publishedPointCount() == 0 ||
+                      (vF < m2p(0.001) && w && w->laneChanger().trace().publishedPointCount() == 0));
             const double leadGapToW = lead->vehiDistFront();
             const double wSpeed = vdlc::speedOf(W);
             const bool bothLeft = lead->seenTracingType() == ToLeftLane && vdlc::tracingOf(W) == ToLeftLane;
@@ -744,7 +745,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     if (desired > 0 && sideDefault / desired > 1.2 && !passing && vSF > 1.1 * v && (!SF || gapSF > 3 * L) &&
         gapSR > 1.5 * L)
         return change(true);
-    if (left && mVirtualLaneIndex >= 1 && F && vdlc::widthOf(F) < m2p(1.5) && gapF < m2p(50))
+    if (left && mMotion.virtualLaneIndex() >= 1 && F && vdlc::widthOf(F) < m2p(1.5) && gapF < m2p(50))
         return change(true);
     return false;
 }
@@ -820,7 +821,7 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
     using vdlc::kmh;
     using vdlc::m2p;
     if (mLaneChanger.targetLaneDiff() != 0 || mLaneChanger.trace().mlPoint.isEmpty() ||
-        mLaneChanger.trace().mTraceKind != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
+        mLaneChanger.trace().kind() != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
         mbYieldRequest.load())
         return false;
     if (mTracingType != ToLeftLane && mTracingType != ToRightLane)
@@ -848,13 +849,14 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
 void VehicleDriving::dismissChangeLane()
 {
     QList<QPointF>& points = mLaneChanger.trace().mlPoint;
-    const int p = mIndexOfSegmInTrace;
+    const int p = mLaneChanger.traceSegment();
     if (p <= 0 || p > points.size() / 3 || p + 1 >= points.size())
         return;
     GLink* link = castRoadToGLink(mMotion.ownRoad());
     // The lane the change started from (the lane number switches part-way along the path).
-    const int from =
-        mbLaneSwitchedOnTrace ? (mTracingType == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1) : mMotion.laneNumber();
+    const int from = mLaneChanger.laneSwitchedOnTrace()
+                         ? (mTracingType == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
+                         : mMotion.laneNumber();
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())
         return;
@@ -866,7 +868,7 @@ void VehicleDriving::dismissChangeLane()
     QPointF start;
     int startSegm = -1;
     mGeometryTools.getNearestProofFromPointToPoints(points.first(), centre, start, startSegm,
-                                                    mLaneChanger.trace().mStartSegmIndex);
+                                                    mLaneChanger.trace().startSegment());
     QPointF target;
     int targetSegm = -1;
     if (startSegm < 0 || !mGeometryTools.getPointAndIndexByPointAndDist(start, ahead, centre, target, targetSegm) ||
@@ -879,14 +881,14 @@ void VehicleDriving::dismissChangeLane()
                               pathPointCount());
     // A curve that does not reach the own lane, or one that is too long for the path, leaves the path as it
     // is; else it replaces the rest of the path.
-    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChanger.trace().mLength)
+    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChanger.trace().length())
         return;
     while (points.size() > p + 1)
         points.removeLast();
     points.append(curve);
-    mLaneChanger.trace().mTargetSegmIndex = targetSegm;
+    mLaneChanger.trace().setTargetSegment(targetSegm);
     mLaneChanger.trace().calcLength();
-    mLaneChanger.trace().mTraceKind = Trace::Dismissed;
+    mLaneChanger.trace().setKind(Trace::Dismissed);
     if (!mLaneChanger.trace().mlPoint3D.isEmpty()) {
         const QList<QVector3D> heights = own->centerBreakPoint3Ds();
         while (mLaneChanger.trace().mlPoint3D.size() > p + 1)
@@ -894,7 +896,7 @@ void VehicleDriving::dismissChangeLane()
         for (int i = p + 1; i < points.size(); ++i) {
             int segm = -1;
             const double along = mGeometryTools.distToFirstPoint(points.at(i), centre, segm);
-            double z = mrV3z;
+            double z = mMotion.height3D();
             if (along >= 0 && segm >= 0 && segm + 1 < heights.size()) {
                 const double segment = QLineF(centre.at(segm), centre.at(segm + 1)).length();
                 const double t = segment > 0 ? QLineF(centre.at(segm), points.at(i)).length() / segment : 0;
@@ -905,11 +907,11 @@ void VehicleDriving::dismissChangeLane()
     }
     // The vehicle ends on the lane it started from: a lane number already switched goes back (a
     // dismissed path switches no lane).
-    if (mbLaneSwitchedOnTrace) {
+    if (mLaneChanger.laneSwitchedOnTrace()) {
         gVehicleSupervisor.markLaneChanged(vdlc::laneOf(link, mMotion.laneNumber()));
         gVehicleSupervisor.markLaneChanged(own);
         mMotion.setLaneNumber(from);
         mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = own; });
-        mbLaneSwitchedOnTrace = false;
+        mLaneChanger.setLaneSwitchedOnTrace(false);
     }
 }

@@ -102,7 +102,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     const double v = mMotion.speed();
     const double desired = desirSpeed(Default);
     double front = snapshot.mDistFront;
-    if (mVirtualLaneIndex >= 0) {
+    if (mMotion.virtualLaneIndex() >= 0) {
         std::shared_lock<VehicleLock> lock(mVirtualNeighborLock);
         front = mVirtualNeighborVehicle.mDistFront;
     }
@@ -273,7 +273,7 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
         !clc->getPointByDist(clc->length() - cd->distToEnd(false), theirs))
         return;
     const double q = QLineF(ownAt, theirs).length();
-    const double a = std::fabs(mrAngle - cd->mrAngle);
+    const double a = std::fabs(mMotion.angle() - cd->motion().angle());
     if (a < 180 && q * (1 - a / 90) > m2p(4))
         return;
     const double gap = QLineF(own, vdm::positionOf(candidate)).length() - L / 2 - vdm::lengthOf(candidate) / 2;

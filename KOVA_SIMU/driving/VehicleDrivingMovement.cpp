@@ -88,10 +88,10 @@ void placeOnSegment(VehicleDriving& d, const QPointF& a, const QPointF& b, doubl
     d.motion().setX(p.x());
     d.motion().setY(p.y());
     d.motion().setZ(road->v3z());
-    double z = d.mrV3z;
+    double z = d.motion().height3D();
     if (!heightBetween(heights, i, t, z))
         heightBetween(fallback, fallbackIndex, t, z);
-    d.mrV3z = z;
+    d.motion().setHeight3D(z);
 }
 
 } // namespace
@@ -106,11 +106,11 @@ double VehicleDriving::quickDistToEnd() const
     const RoadAndSegmIndex position = mMotion.own();
     if (position.mpRoad && position.mpRoad->isLink()) {
         GLane* lane = laneOf(castRoadToGLink(position.mpRoad), mMotion.laneNumber());
-        length = lane ? lane->length() : mrCurrRoadLength;
+        length = lane ? lane->length() : mMotion.roadLength();
     } else if (position.mpLaneConnector) {
         length = position.mpLaneConnector->length();
     } else {
-        length = mrCurrRoadLength;
+        length = mMotion.roadLength();
     }
     return length - mMotion.distanceInRoad();
 }
@@ -237,7 +237,7 @@ bool VehicleDriving::runSubStep(bool& result)
 
     try {
         // Whether the vehicle in front is on another road; the vehicle on the virtual lane.
-        GVehicle* front = mVirtualLaneIndex < 0 ? mNeighborVehicle.mpFront : mVirtualNeighborVehicle.mpFront;
+        GVehicle* front = mMotion.virtualLaneIndex() < 0 ? mNeighborVehicle.mpFront : mVirtualNeighborVehicle.mpFront;
         mbFrontOnOtherRoad = !front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad;
         calcVehicleOnVirtualLane(index);
 
@@ -252,13 +252,13 @@ bool VehicleDriving::runSubStep(bool& result)
             calcVehicleExportFront(index);
             calcVehicleRear(index);
             calcVehicleOther(index);
-            if (mVirtualLaneIndex >= 0)
+            if (mMotion.virtualLaneIndex() >= 0)
                 calcTracingTypeOnVirtualLane(index);
             else
                 calcTracingType(index);
         }
 
-        // 11. The speed of the step (mrPrevSpeed takes the old speed).
+        // 11. The speed of the step (mMotion.previousSpeed() takes the old speed).
         if (mBusStop.station()) {
             if (mTracingType != BusBayPath && mpSignalLamp)
                 traceSpeedWithSignalLamp(index);
@@ -273,10 +273,10 @@ bool VehicleDriving::runSubStep(bool& result)
         }
 
         // The distance of the sub-step: the mean of the speeds at its start and end.
-        const double d = std::max(0.0, (mrPrevSpeed + mMotion.speed()) * mrSubStepLength * 0.5);
-        mrCurrDistance = d;
+        const double d = std::max(0.0, (mMotion.previousSpeed() + mMotion.speed()) * mrSubStepLength * 0.5);
+        mMotion.setStepDistance(d);
         bool parked = false;
-        if (mrPrevSpeed <= 0 && mMotion.acceleration() < 0) {
+        if (mMotion.previousSpeed() <= 0 && mMotion.acceleration() < 0) {
             // 13. A standing vehicle that brakes does not move.
             mMotion.setSpeed(0);
             parked = judgeIfParking();
@@ -290,7 +290,7 @@ bool VehicleDriving::runSubStep(bool& result)
                 if (mBusStop.lastVisit())
                     mBusStop.lastVisit()->mDrivDistance += d;
                 const double length = mpVehicle ? mpVehicle->mLength : 0;
-                if (mrCurrRoadLength - mMotion.distanceInRoad() < length && mRoute.nextRoad() && index.mpRoad &&
+                if (mMotion.roadLength() - mMotion.distanceInRoad() < length && mRoute.nextRoad() && index.mpRoad &&
                     mRoute.nextRoad()->v3z() > index.mpRoad->v3z())
                     mMotion.setZ(mRoute.nextRoad()->v3z());
                 try {
@@ -312,13 +312,13 @@ bool VehicleDriving::runSubStep(bool& result)
         RoadAndSegmIndex now = roadAndSegm();
         calcAngle(now);
         // The model's and then the plug-in's correction of the heading.
-        double angleValue = mrAngle;
+        double angleValue = mMotion.angle();
         if (IModelSimu* model = modelSimu())
             if (model->reCalcAngle(self, angleValue))
-                mrAngle = angleValue;
+                mMotion.setAngle(angleValue);
         if (isPluginHookDue(SimulatorHook::reCalcAngle, mStepsPerCall.steps_reCalcAngle))
             if (mpCustomerSimulator->reCalcAngle(self, angleValue))
-                mrAngle = angleValue;
+                mMotion.setAngle(angleValue);
         // The sample of the speed-and-position history.
         recordSpeedAndPosition(mrStepSimuTime);
         // 19. The dwell of a bus found standing.
@@ -376,8 +376,8 @@ bool VehicleDriving::travel(double dist, int depth)
     // A new trace is followed from its start.
     if (mbChangingTracingType) {
         mbChangingTracingType = false;
-        mIndexOfSegmInTrace = 0;
-        mrCurrDistanceInTrace = 0;
+        mLaneChanger.setTraceSegment(0);
+        mLaneChanger.setDistanceInTrace(0);
     }
     // Along the trace first; what is left past its end goes on along the lane object.
     if (!mLaneChanger.trace().mlPoint.isEmpty()) {
@@ -402,8 +402,8 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     const QList<QPointF>& points = mLaneChanger.trace().mlPoint;
     const QList<QVector3D>& points3D = mLaneChanger.trace().mlPoint3D;
     const int m = points.size();
-    int k = std::max(0, mIndexOfSegmInTrace.load());
-    double r = dist + mrCurrDistanceInTrace;
+    int k = std::max(0, mLaneChanger.traceSegment());
+    double r = dist + mLaneChanger.distanceInTrace();
     GLink* link = castRoadToGLink(index.mpRoad);
     const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
 
@@ -411,12 +411,12 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     while (k < m - 1) {
         const double segment = QLineF(points.at(k), points.at(k + 1)).length();
         if (segment >= r) {
-            mrCurrDistanceInTrace = r;
+            mLaneChanger.setDistanceInTrace(r);
             const double t = segment > 0 ? r / segment : 0;
             placeOnSegment(*this, points.at(k), points.at(k + 1), t, index.mpRoad, points3D, k,
                            link ? link->mlCenterPoint3D : QList<QVector3D>(), index.mSegmIndex);
             const QPointF p(mMotion.x(), mMotion.y());
-            mIndexOfSegmInTrace = k;
+            mLaneChanger.setTraceSegment(k);
             if (GLane* lane = laneOf(link, mMotion.laneNumber())) {
                 QPointF foot;
                 int segm = -1;
@@ -424,12 +424,12 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                 if (segm >= 0) {
                     setSegmentIndex(segm);
                     index.mSegmIndex = segm;
-                    mLaneChanger.trace().mVertPoint = foot;
+                    mLaneChanger.trace().setVertPoint(foot);
                     // The step went along the diagonal trace; the distance in road is where the
                     // vehicle stands along the lane, so gaps and distances to the lane end agree
                     // with its position.
                     int at = segm;
-                    mMotion.setDistanceInRoad(std::min(lane->distToFirstPoint(foot, at, true), mrCurrRoadLength));
+                    mMotion.setDistanceInRoad(std::min(lane->distToFirstPoint(foot, at, true), mMotion.roadLength()));
                 }
             }
             calcAngle(index);
@@ -439,7 +439,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
         r -= segment;
         ++k;
-        const int kind = mLaneChanger.trace().mTraceKind;
+        const int kind = mLaneChanger.trace().kind();
         if (kind > 0) {
             if (mBusStop.station()) {
                 const double at = mBusStop.station()->distance();
@@ -451,8 +451,8 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
         if (kind == Trace::LaneChange) {
             GLane* current = laneOf(link, mMotion.laneNumber());
-            if (!mbLaneSwitchedOnTrace && k >= m / 4) {
-                mbLaneSwitchedOnTrace = true;
+            if (!mLaneChanger.laneSwitchedOnTrace() && k >= m / 4) {
+                mLaneChanger.setLaneSwitchedOnTrace(true);
                 if (mTracingType == ToLeftLane || mTracingType == ToRightLane) {
                     const int to = mTracingType == ToLeftLane ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
                     gVehicleSupervisor.markLaneChanged(current);
@@ -462,13 +462,15 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = now; });
                     index.mpLane = now;
                     if (now && now->virtualLaneCount() > 0)
-                        mVirtualLaneIndex = -1;
+                        mMotion.setVirtualLaneIndex(-1);
                 } else if (mTracingType == ToLeftVirtualLane) {
-                    mVirtualLaneIndex = mVirtualLaneIndex < 0 ? mUpVirtualLaneIndex : mVirtualLaneIndex + 1;
+                    mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mMotion.leftVirtualLaneIndex()
+                                                                               : mMotion.virtualLaneIndex() + 1);
                 } else if (mTracingType == ToRightVirtualLane) {
-                    mVirtualLaneIndex = mVirtualLaneIndex < 0 ? mDownVirtualLaneIndex : mVirtualLaneIndex - 1;
+                    mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mMotion.rightVirtualLaneIndex()
+                                                                               : mMotion.virtualLaneIndex() - 1);
                 }
-            } else if (mbLaneSwitchedOnTrace) {
+            } else if (mLaneChanger.laneSwitchedOnTrace()) {
                 if (mTracingType == ToLeftLane) {
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, mMotion.laneNumber() - 1));
@@ -481,9 +483,9 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     }
 
     // 2. Off the end.
-    mrCurrDistanceInTrace = r;
+    mLaneChanger.setDistanceInTrace(r);
     const double now = RunConstants::simuTimeMs();
-    if (mLaneChanger.trace().mTraceKind < 1 && mLaneChanger.targetLaneDiff() == 0) {
+    if (mLaneChanger.trace().kind() < 1 && mLaneChanger.targetLaneDiff() == 0) {
         mLaneChanger.noteChange(now, mTracingType == ToLeftLane    ? LaneChanger::Side::Left
                                      : mTracingType == ToRightLane ? LaneChanger::Side::Right
                                                                    : LaneChanger::Side::Neither);
@@ -492,7 +494,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         double written = dist;
         mpCustomerSimulator->leaveOffChangingTrace(self, r, written);
     }
-    const int kind = mLaneChanger.trace().mTraceKind;
+    const int kind = mLaneChanger.trace().kind();
     if (kind == 3 || kind == 4)
         if (IModelSimu* model = modelSimu()) {
             double written = dist;
@@ -501,11 +503,11 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
     // Landing on the lane.
     GLane* lane = laneOf(link, mMotion.laneNumber());
-    const int e = mLaneChanger.trace().mTargetSegmIndex;
+    const int e = mLaneChanger.trace().targetSegment();
     if (lane && m > 0) {
         const QList<QPointF>* centre = lane->centerPoints();
         if (centre && e >= 0 && e < centre->size())
-            mrCurrDistanceInSegment = QLineF(centre->at(e), points.last()).length();
+            mMotion.setDistanceInSegment(QLineF(centre->at(e), points.last()).length());
         mMotion.setX(points.last().x());
         mMotion.setY(points.last().y());
         // Measured again where the vehicle lands (see the steps on the trace above), with the rest
@@ -518,7 +520,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
             mMotion.setDistanceInRoad(lane->distToFirstPoint(foot, segm, true) + std::max(r, 0.0));
     }
     setSegmIndex(e, true);
-    mbLaneSwitchedOnTrace = false;
+    mLaneChanger.setLaneSwitchedOnTrace(false);
     initTrace();
     const int formerTracingType = mTracingType;
     mTracingType = AlongLane;
@@ -532,14 +534,14 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     } catch (...) {
     }
     if (!lane || lane->virtualLaneCount() <= 0) {
-        mVirtualLaneIndex = -1;
+        mMotion.setVirtualLaneIndex(-1);
     } else if (formerTracingType == ToLeftLane || formerTracingType == ToRightLane) {
         const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
         const int count = lane->virtualLaneCount();
         if (code == 5 || code == 6 || code == 7)
-            mVirtualLaneIndex = 0;
+            mMotion.setVirtualLaneIndex(0);
         else
-            mVirtualLaneIndex = count > 2 ? count - 2 : count - 1;
+            mMotion.setVirtualLaneIndex(count > 2 ? count - 2 : count - 1);
     }
     {
         RoadAndSegmIndex copy = roadAndSegm();
@@ -559,11 +561,12 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
         return false;
     }
     const QList<QPointF>& centre = *lane->centerPoints();
-    const VirtualLane* virtualLane = mVirtualLaneIndex >= 0 ? lane->virtualLane(mVirtualLaneIndex) : nullptr;
+    const VirtualLane* virtualLane =
+        mMotion.virtualLaneIndex() >= 0 ? lane->virtualLane(mMotion.virtualLaneIndex()) : nullptr;
     const QList<QPointF>& points = virtualLane && virtualLane->mlPoint.size() >= 2 ? virtualLane->mlPoint : centre;
     const int count = points.size();
     int i = std::max(0, index.mSegmIndex);
-    double r = dist + mrCurrDistanceInSegment;
+    double r = dist + mMotion.distanceInSegment();
     double g = 0;
     // 1. A segment as long as the distance left passes the vehicle on to the next one.
     for (; i < count - 1; ++i) {
@@ -576,18 +579,16 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
         return leaveLink(index, lane, r, depth);
 
     // Placed on the segment that holds the distance.
-    mrCurrDistanceInSegment = r;
+    mMotion.setDistanceInSegment(r);
     const double t = g > 0 ? r / g : 0;
     placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lane->centerPoint3Ds(), i,
                    link->mlCenterPoint3D, i);
     const QPointF p(mMotion.x(), mMotion.y());
     int segm = i;
     if (!mLaneChanger.trace().mlPoint.isEmpty()) {
-        mLaneChanger.trace().mlPoint.clear();
-        mLaneChanger.trace().mlPoint3D.clear();
-        mLaneChanger.trace().mPointCount = 0;
+        mLaneChanger.trace().clearPoints();
         const double fromStart = mGeometryTools.distToFirstPoint(p, centre);
-        if (fromStart >= 0 && fromStart < mrCurrRoadLength) {
+        if (fromStart >= 0 && fromStart < mMotion.roadLength()) {
             mMotion.setDistanceInRoad(fromStart);
             int found = i;
             lane->distToFirstPoint(p, found, false);
@@ -698,9 +699,9 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     if (chosen && chosen->gConnector())
         connector = chosen->gConnector();
     mMotion.setRoadId(connector->id());
-    mrCurrRoadLength = connector->length();
+    mMotion.setRoadLength(connector->length());
     mMotion.setDistanceInRoad(left);
-    mrCurrDistanceInSegment = 0;
+    mMotion.setDistanceInSegment(0);
     mbChangingTracingType = false;
     mRoute.requestReRoute();
     mTracingType = AlongLane;
@@ -722,10 +723,10 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     const QList<VirtualLaneConnector*>& virtualLines = chosen->virtualLaneConnectors();
     if (virtualLines.isEmpty() || !virtualLines.contains(virtualLine)) {
         virtualLine = nullptr;
-        if (!virtualLines.isEmpty() && mVirtualLaneIndex >= 0) {
+        if (!virtualLines.isEmpty() && mMotion.virtualLaneIndex() >= 0) {
             QList<VirtualLaneConnector*> candidates;
             for (VirtualLaneConnector* v : virtualLines)
-                if (v && v->mFromIndex == mVirtualLaneIndex)
+                if (v && v->mFromIndex == mMotion.virtualLaneIndex())
                     candidates.append(v);
             if (candidates.size() == 1) {
                 virtualLine = candidates.first();
@@ -738,7 +739,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
                 virtualLine = candidates.at(int(r % candidates.size()));
             } else {
                 virtualLine = virtualLines.first();
-                mVirtualLaneIndex = 0;
+                mMotion.setVirtualLaneIndex(0);
             }
         }
     }
@@ -753,7 +754,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
             mMotion.setX(point.x());
             mMotion.setY(point.y());
             setSegmIndex(j, true);
-            mrCurrDistanceInSegment = left - segmentStart(segments, points, j);
+            mMotion.setDistanceInSegment(left - segmentStart(segments, points, j));
             gVehicleSupervisor.put(mpGVehicle, connector, true);
             return true;
         }
@@ -763,7 +764,7 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
             mMotion.setY(points.last().y());
         }
         mMotion.setDistanceInRoad(0);
-        mrCurrDistanceInSegment = 0;
+        mMotion.setDistanceInSegment(0);
         gVehicleSupervisor.put(mpGVehicle, connector, true);
         return travel(left, depth + 1);
     };
@@ -796,7 +797,7 @@ bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist,
     const auto walk = [&](const auto& points) {
         const int count = points.size();
         int i = std::max(0, index.mSegmIndex);
-        double r = dist + mrCurrDistanceInSegment;
+        double r = dist + mMotion.distanceInSegment();
         double g = 0;
         // 1. Here a segment as long as the distance left keeps the vehicle at its end.
         for (; i < count - 1; ++i) {
@@ -809,7 +810,7 @@ bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist,
             return enterLink(index, r, depth);
         // Still on the lane connector: the position on the segment reached.
         setSegmIndex(i, true);
-        mrCurrDistanceInSegment = r;
+        mMotion.setDistanceInSegment(r);
         const double t = g > 0 ? r / g : 0;
         placeOnSegment(*this, points.at(i), points.at(i + 1), t, index.mpRoad, lc->centerLine3D(), i,
                        QVector<QVector3D>(), i);
@@ -837,8 +838,8 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
             index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
         mMotion.setLaneNumber(toLane->number());
         mLaneChanger.clearTargetLanes();
-        mrCurrDistanceInSegment = 0;
-        mIndexOfSegmInTrace = 0;
+        mMotion.setDistanceInSegment(0);
+        mLaneChanger.setTraceSegment(0);
         mbChangingTracingType = false;
         mRoute.requestReRoute();
         mRoute.setLaneConnectorChosen(false);
@@ -847,7 +848,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         mLaneChanger.setTargetLaneDiff(0);
         mMotion.setDistanceInRoad(left < 0 ? 0.001 : left);
         mMotion.setRoadId(link->id());
-        mrCurrRoadLength = link->length();
+        mMotion.setRoadLength(link->length());
         mMotion.change([&](RoadAndSegmIndex& p) {
             p.mpRoad = link;
             p.mpLane = toLane;
@@ -862,8 +863,9 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         if (gpKovaPlugin && mpCustomerSimulator && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
             mpCustomerSimulator->leaveForNextLaneObj(self, lc, toLane);
         // On the link: its virtual lane, then the point and segment at the distance left over.
-        mVirtualLaneIndex = virtualLine ? virtualLine->mToIndex : -1;
-        const VirtualLane* virtualLane = mVirtualLaneIndex >= 0 ? toLane->virtualLane(mVirtualLaneIndex) : nullptr;
+        mMotion.setVirtualLaneIndex(virtualLine ? virtualLine->mToIndex : -1);
+        const VirtualLane* virtualLane =
+            mMotion.virtualLaneIndex() >= 0 ? toLane->virtualLane(mMotion.virtualLaneIndex()) : nullptr;
         const QList<QPointF>* centre = toLane->centerPoints();
         const QList<QPointF> empty;
         const QList<QPointF>& points =
@@ -878,11 +880,11 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
             mMotion.setX(point.x());
             mMotion.setY(point.y());
             setSegmIndex(j, true);
-            mrCurrDistanceInSegment = left - segmentStart(segments, points, j);
+            mMotion.setDistanceInSegment(left - segmentStart(segments, points, j));
         } else if (!points.isEmpty()) {
             mMotion.setX(points.first().x());
             mMotion.setY(points.first().y());
-            mrCurrDistanceInSegment = 0;
+            mMotion.setDistanceInSegment(0);
         }
         // 5. In a distributed run another node may take the vehicle over.
         if (gpKovaCluster)

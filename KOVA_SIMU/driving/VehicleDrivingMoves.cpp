@@ -50,12 +50,12 @@ void VehicleDriving::beginMove(const QPointF& point, double dist, const QList<Se
     mMotion.setY(point.y());
     mMotion.setDrivenDistance(mMotion.drivenDistance() + (dist - mMotion.distanceInRoad()));
     mMotion.setDistanceInRoad(dist);
-    mrCurrDistanceInSegment = index < segments.size() ? dist - segments.at(index).startDist : 0;
+    mMotion.setDistanceInSegment(index < segments.size() ? dist - segments.at(index).startDist : 0);
     mLaneChanger.clearTargetLanes();
     mbChangingTracingType = false;
     setFollowingType(1);
     mLaneChanger.setTargetLaneDiff(0);
-    mVirtualLaneIndex = 0;
+    mMotion.setVirtualLaneIndex(0);
 }
 
 // The end of a move: heading, height, nothing ahead any more, and the road ahead chosen again.
@@ -64,10 +64,10 @@ void VehicleDriving::endMove(const QList<QVector3D>& heights, const QList<QVecto
     initTrace();
     RoadAndSegmIndex position = roadAndSegm();
     calcAngle(position);
-    double z = mrV3z;
-    if (!heightInSegment(heights, position.mSegmIndex, mrCurrDistanceInSegment, segment, z))
-        heightInSegment(fallback, position.mSegmIndex, mrCurrDistanceInSegment, segment, z);
-    mrV3z = z;
+    double z = mMotion.height3D();
+    if (!heightInSegment(heights, position.mSegmIndex, mMotion.distanceInSegment(), segment, z))
+        heightInSegment(fallback, position.mSegmIndex, mMotion.distanceInSegment(), segment, z);
+    mMotion.setHeight3D(z);
     mpSignalLamp = nullptr;
     mBusStop.setStation(nullptr);
     mpReduceSpeedArea = nullptr;
@@ -93,7 +93,7 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
         mRoute.setRouting(nullptr);
     }
     mMotion.setLaneNumber(lane->number());
-    mrCurrRoadLength = lane->length();
+    mMotion.setRoadLength(lane->length());
     mMotion.set(RoadAndSegmIndex{link, lane, nullptr, nullptr, index});
     // The registry marks the lane changed and lists the vehicle on it at once (the manager
     // rebuilds every list before the next batch).
@@ -123,7 +123,7 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
     mMotion.set(RoadAndSegmIndex{connector, nullptr, lc, nullptr, index});
     if (otherRoad) {
         mMotion.setRoadId(connector->id());
-        mrCurrRoadLength = connector->length();
+        mMotion.setRoadLength(connector->length());
         mbNewLaneObject = true;
         gVehicleSupervisor.put(mpGVehicle, connector, true);
     } else {

@@ -354,7 +354,7 @@ bool VehicleDriving::isFirstVehi(bool bOnRoad)
 {
     GVehicle* front;
     double gap;
-    if (mVirtualLaneIndex < 0) {
+    if (mMotion.virtualLaneIndex() < 0) {
         std::shared_lock<VehicleLock> lock(mNeighborLock);
         front = mNeighborVehicle.mpFront;
         gap = mNeighborVehicle.mDistFront;

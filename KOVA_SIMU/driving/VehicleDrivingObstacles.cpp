@@ -164,7 +164,7 @@ double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitO
 
 double VehicleDriving::distToEnd(bool bExact)
 {
-    if (mVirtualLaneIndex >= 0 || bExact)
+    if (mMotion.virtualLaneIndex() >= 0 || bExact)
         return distToEndOnReferenceLine(bExact);
     // Asked several times a step between two moves: the stepping thread's kept answer first.
     if (steppedonthisthread::isStepping(this))
@@ -184,9 +184,10 @@ double VehicleDriving::distToEndOnReferenceLine(bool bExact)
     if (position.mpRoad->isLink()) {
         GLane* lane = drivingshorthands::laneOfLink(position.mpRoad->castToLink(), mMotion.laneNumber());
         if (!lane)
-            return mrCurrRoadLength - mMotion.distanceInRoad();
+            return mMotion.roadLength() - mMotion.distanceInRoad();
         // On a virtual lane the virtual lane is the reference line.
-        const VirtualLane* strip = mVirtualLaneIndex >= 0 ? lane->virtualLane(mVirtualLaneIndex) : nullptr;
+        const VirtualLane* strip =
+            mMotion.virtualLaneIndex() >= 0 ? lane->virtualLane(mMotion.virtualLaneIndex()) : nullptr;
         if (strip && strip->mlPoint.size() < 2)
             strip = nullptr;
         const double length = strip ? strip->mLength : lane->length(Default);

@@ -38,11 +38,11 @@ void VehicleDriving::stopVehicle()
         mRoute.setNextRoad(nullptr);
         mMotion.setLaneNumber(0);
         mMotion.setDistanceInRoad(0);
-        mrCurrDistanceInSegment = 0;
+        mMotion.setDistanceInSegment(0);
         mMotion.reset();
-        mIndexOfSegmInTrace = 0;
+        mLaneChanger.setTraceSegment(0);
         mTracingType = AlongLane;
-        mVirtualLaneIndex = -1;
+        mMotion.setVirtualLaneIndex(-1);
         mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
     }
     // 3. A bus keeps its standstills with its last stop visit.
@@ -74,8 +74,8 @@ void VehicleDriving::setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit)
     for (const QPointF& p : qAsConst(lPoint))
         mLaneChanger.trace().mlPoint.append(NetUnits::fromUnit(p, unit));
     mLaneChanger.trace().calcLength();
-    mIndexOfSegmInTrace = 0;
-    mrCurrDistanceInTrace = 0;
+    mLaneChanger.setTraceSegment(0);
+    mLaneChanger.setDistanceInTrace(0);
 }
 
 namespace {

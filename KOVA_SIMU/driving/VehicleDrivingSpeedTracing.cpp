@@ -82,7 +82,7 @@ OwnRecord ownRecordOf(const Vehicle* record)
 void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
 {
     // The speed at the start of the step; the maximum speed in force at least refreshed.
-    mrPrevSpeed = mMotion.speed();
+    mMotion.setPreviousSpeed(mMotion.speed());
     if (mrLaneMaxSpeed <= 0)
         mrLaneMaxSpeed = desirSpeed(Default);
     if (mMotion.speed() < 0)
@@ -90,7 +90,7 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
 
     // 2. A vehicle holding a current caution that follows normally (type 1) and gets exactly minus
     // its maximum deceleration brakes with its own deceleration.
-    const bool onVirtualLane = mVirtualLaneIndex >= 0;
+    const bool onVirtualLane = mMotion.virtualLaneIndex() >= 0;
     double acce = 0;
     if (onVirtualLane) {
         acce = calcAcceOnVirtualLane(index);
@@ -131,7 +131,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     double frontGap = 0;
     {
         std::shared_lock<VehicleLock> lock(mNeighborLock);
-        frontGap = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle.mDistFront : mNeighborVehicle.mDistFront;
+        frontGap = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle.mDistFront : mNeighborVehicle.mDistFront;
     }
     // 3. The front vehicle is nearer than the lamp and governs.
     if (mrDistToSignalLamp > frontGap && mrDistToSignalLamp > vdst::m2p(1)) {
@@ -218,14 +218,14 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         return;
     }
     // 7. Case B.
-    if (!mbOnTrace) {
+    if (!mLaneChanger.onTrace()) {
         const double e = carFollowing();
         if (colour == vdst::Colour::Red && d > 0.0001)
             mLaneChanger.setSafeChangeDistance(d);
         apply(std::min(e, approach(mLaneChanger.safeChangeDistance(), 0.5)), colour == vdst::Colour::Red ? d : -1);
         return;
     }
-    if (!mbLaneSwitchedOnTrace) {
+    if (!mLaneChanger.laneSwitchedOnTrace()) {
         traceSpeedNormally(index);
         return;
     }
@@ -269,7 +269,7 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     double g = 0;
     {
         std::shared_lock<VehicleLock> lock(mNeighborLock);
-        const NeighborVehicle& n = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
+        const NeighborVehicle& n = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
         front = n.mpFront;
         g = n.mDistFront;
     }

@@ -279,7 +279,7 @@ double VehicleDriving::initalSpeed(double speed, UnitOfMeasure unit)
         speed /= RunConstants::scale();
     if (speed < 0)
         speed = desirSpeed(Default);
-    mrPrevSpeed = speed;
+    mMotion.setPreviousSpeed(speed);
     mMotion.setSpeed(speed);
     return speed;
 }
@@ -300,7 +300,7 @@ double VehicleDriving::brakingLimit()
     double need = mrStopRoom >= 0 ? needed(mrStopRoom, 0) : 0;
     {
         std::shared_lock<VehicleLock> lock(mNeighborLock);
-        const NeighborVehicle& n = mVirtualLaneIndex >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
+        const NeighborVehicle& n = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
         if (n.mpFront)
             need = std::max(need, needed(n.mDistFront, std::max(n.mpFront->currSpeed(Default), 0.0)));
     }
@@ -315,13 +315,14 @@ void VehicleDriving::calcCurrSpeed(double acce)
         acce = -limit;
         mMotion.setAcceleration(acce);
     }
-    mrPrevSpeed = mMotion.speed();
+    mMotion.setPreviousSpeed(mMotion.speed());
     if (mrLaneMaxSpeed <= 0)
         mrLaneMaxSpeed = desirSpeed(Default);
-    mMotion.setSpeed(SpeedRules::advancedSpeed(mrPrevSpeed, acce, mrSubStepLength, mrLaneMaxSpeed, mFollowingType, typeCode(*this)));
+    mMotion.setSpeed(SpeedRules::advancedSpeed(mMotion.previousSpeed(), acce, mrSubStepLength, mrLaneMaxSpeed,
+                                               mFollowingType, typeCode(*this)));
     // The cap at the maximum speed in force (a slower road ahead, an entry above it) lowers the
     // speed no faster than the vehicle brakes either.
-    const double start = std::max(mrPrevSpeed, 0.0);
+    const double start = std::max(mMotion.previousSpeed(), 0.0);
     const double uncapped = start + acce * mrSubStepLength;
     if (mrSubStepLength > 0 && mMotion.speed() < uncapped) {
         const double maxDece = mpVehicle && mpVehicle->mMaxDece != 0

@@ -426,7 +426,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             if (judge('F')) {
                 if (L > m2p(8) || ad > 2) {
                     change(true);
-                } else if (mrCurrRoadLength > m2p(150)) {
+                } else if (mMotion.roadLength() > m2p(150)) {
                     change(false);
                 } else if (!mbFrontOnOtherRoad) {
                     change(true);

@@ -124,11 +124,11 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         if (mMotion.distanceInRoad() > mBusStop.station()->distance() - vdt::m2p(10) - half &&
             mLaneChanger.trace().mlPoint.isEmpty() && mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
             toBusStation(mBusStop.station());
-            if (!mLaneChanger.trace().mlPoint.isEmpty() && mLaneChanger.trace().mLength < vdt::m2p(100))
+            if (!mLaneChanger.trace().mlPoint.isEmpty() && mLaneChanger.trace().length() < vdt::m2p(100))
                 return;
         }
     } else {
-        mbOnTrace = false;
+        mLaneChanger.setOnTrace(false);
     }
 
     // Ordinary following unless a test below finds otherwise.
@@ -139,7 +139,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     // crossing and merging on a connector.
     int result = Following;
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    if (mTracingType != AlongLane && mVirtualLaneIndex < 0) {
+    if (mTracingType != AlongLane && mMotion.virtualLaneIndex() < 0) {
         // A change that has become pointless is abandoned; the plug-in is asked when the
         // judgement keeps it (it has no entry of its own in the steps per call).
         bool dismiss = judgeDismissChangeLaneFreely();

@@ -97,7 +97,7 @@ double distInRoad(GVehicle* vehicle)
 
 int virtualIndexOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->mVirtualLaneIndex.load() : -1;
+    return vehicle && vehicle->driver() ? vehicle->driver()->motion().virtualLaneIndex() : -1;
 }
 
 // Whether the other vehicle's body reaches over the path: the distance from its position to its
@@ -169,14 +169,14 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
         // closer.
         leader = own.mpFront;
         gap = own.mDistFront;
-        const VirtualLane* strip = lane->virtualLane(d.mVirtualLaneIndex);
+        const VirtualLane* strip = lane->virtualLane(d.motion().virtualLaneIndex());
         const QList<QPointF> path = strip ? strip->mlPoint : QList<QPointF>();
-        if (d.mUpVirtualLaneIndex > 0 && own.mpLFront && own.mDistLFront < gap &&
+        if (d.motion().leftVirtualLaneIndex() > 0 && own.mpLFront && own.mDistLFront < gap &&
             overlaps(own.mpLFront, ownWidth, path)) {
             leader = own.mpLFront;
             gap = own.mDistLFront;
         }
-        if (d.mDownVirtualLaneIndex >= 0 && own.mpRFront && own.mDistRFront < gap &&
+        if (d.motion().rightVirtualLaneIndex() >= 0 && own.mpRFront && own.mDistRFront < gap &&
             overlaps(own.mpRFront, ownWidth, path)) {
             leader = own.mpRFront;
             gap = own.mDistRFront;
@@ -193,7 +193,7 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
                 return nullptr;
             VirtualLaneConnector* path2 = nullptr;
             for (VirtualLaneConnector* v : lc->virtualLaneConnectors())
-                if (v && v->mFromIndex == d.mVirtualLaneIndex)
+                if (v && v->mFromIndex == d.motion().virtualLaneIndex())
                     path2 = v;
             if (!path2)
                 return nullptr;
@@ -232,11 +232,11 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
             // A vehicle wider than 1.5 m on a connector: the closest of the leaders beside it and the lane's
             // motor-vehicle leader.
             gap = m2p(1000);
-            if (d.mUpVirtualLaneIndex >= 1 && own.mpLFront && own.mDistLFront < gap) {
+            if (d.motion().leftVirtualLaneIndex() >= 1 && own.mpLFront && own.mDistLFront < gap) {
                 leader = own.mpLFront;
                 gap = own.mDistLFront;
             }
-            if (d.mDownVirtualLaneIndex >= 0 && own.mpRFront && own.mDistRFront < gap) {
+            if (d.motion().rightVirtualLaneIndex() >= 0 && own.mpRFront && own.mDistRFront < gap) {
                 leader = own.mpRFront;
                 gap = own.mDistRFront;
             }
@@ -269,7 +269,7 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
                             if (g <= 0 || g >= best)
                                 continue;
                             const bool sameStrip =
-                                other == index.mpLaneConnector && virtualIndexOf(w) == d.mVirtualLaneIndex;
+                                other == index.mpLaneConnector && virtualIndexOf(w) == d.motion().virtualLaneIndex();
                             if (sameStrip || overlaps(w, ownWidth, path->mlPoint)) {
                                 leader = w;
                                 best = g;
@@ -324,13 +324,13 @@ VirtualNeighborVehicle VehicleDriving::virtualNeighborVehicle()
 VirtualLaneConnector* VehicleDriving::virtualLaneConnector(RoadAndSegmIndex& index)
 {
     // Only a vehicle on a strip of a lane connector has a strip path there.
-    if (mVirtualLaneIndex < 0 || !index.mpRoad || index.mpRoad->isLink() || !index.mpLaneConnector)
+    if (mMotion.virtualLaneIndex() < 0 || !index.mpRoad || index.mpRoad->isLink() || !index.mpLaneConnector)
         return nullptr;
     // The lane connector's strips that leave the vehicle's strip.
     const QList<VirtualLaneConnector*>& all = index.mpLaneConnector->virtualLaneConnectors();
     QList<VirtualLaneConnector*> candidates;
     for (VirtualLaneConnector* v : all)
-        if (v && v->mFromIndex == mVirtualLaneIndex)
+        if (v && v->mFromIndex == mMotion.virtualLaneIndex())
             candidates.append(v);
     // One such strip is taken; of several, one is drawn with the vehicle's random numbers.
     if (candidates.size() == 1)
@@ -346,10 +346,10 @@ VirtualLaneConnector* VehicleDriving::virtualLaneConnector(RoadAndSegmIndex& ind
     }
     // No strip leaves the vehicle's: the first strip of the lane connector, or none.
     if (all.isEmpty()) {
-        mVirtualLaneIndex = -1;
+        mMotion.setVirtualLaneIndex(-1);
         return nullptr;
     }
-    mVirtualLaneIndex = 0;
+    mMotion.setVirtualLaneIndex(0);
     return all.first();
 }
 
@@ -371,7 +371,7 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     // A lane or lane connector without strips: no strip and no strip neighbours.
     const int n = lane ? lane->virtualLaneCount() : lc ? lc->virtualLaneConnectorCount() : 0;
     if (n <= 0) {
-        mVirtualLaneIndex = -1;
+        mMotion.setVirtualLaneIndex(-1);
         // The record emptied in place, as a new empty record copied over it would leave it.
         std::unique_lock<VehicleLock> lock(mVirtualNeighborLock);
         mVirtualNeighborVehicle.init();
@@ -380,9 +380,9 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     VirtualNeighborVehicle record;
     // A vehicle new to the strips takes the middle one (the lower middle of an even count); the strips beside
     // it, where motor vehicles leave out the outermost.
-    if (mVirtualLaneIndex < 0)
-        mVirtualLaneIndex = n % 2 == 1 ? n / 2 : n / 2 - 1;
-    const int own = mVirtualLaneIndex;
+    if (mMotion.virtualLaneIndex() < 0)
+        mMotion.setVirtualLaneIndex(n % 2 == 1 ? n / 2 : n / 2 - 1);
+    const int own = mMotion.virtualLaneIndex();
     const bool motor = isMotor();
     int left = own + 1 < n ? own + 1 : -1;
     int right = own - 1 >= 0 ? own - 1 : -1;
@@ -397,8 +397,8 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     const double ownDist = mMotion.distanceInRoad();
     const VirtualLane* ownStrip = lane ? lane->virtualLane(own) : nullptr;
     const QList<QPointF> ownPath = ownStrip ? ownStrip->mlPoint : QList<QPointF>();
-    const int keptLeft = mUpVirtualLaneIndex;
-    const int keptRight = mDownVirtualLaneIndex;
+    const int keptLeft = mMotion.leftVirtualLaneIndex();
+    const int keptRight = mMotion.rightVirtualLaneIndex();
 
     // Sorts one other vehicle into the front or rear slot of a side when it is nearer.
     auto consider = [&](GVehicle* w, RelaxedAtomic<GVehicle*>& front, RelaxedAtomic<double>& frontGap,
@@ -498,8 +498,8 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     drivingshorthands::takeSpeedOf(record.mpFront, record.mSpeedFront);
     drivingshorthands::takeSpeedOf(record.mpLFront, record.mSpeedLFront);
     drivingshorthands::takeSpeedOf(record.mpRFront, record.mSpeedRFront);
-    mUpVirtualLaneIndex = left;
-    mDownVirtualLaneIndex = right;
+    mMotion.setLeftVirtualLaneIndex(left);
+    mMotion.setRightVirtualLaneIndex(right);
     // The leader the strip rules select (beside, ahead on the lane connector, or the lane's own leader).
     double gap = record.mDistFront;
     if (GVehicle* front = vdv::selectFront(*this, index, record, gap)) {
@@ -552,7 +552,8 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
     const double length = d.mpVehicle ? d.mpVehicle->mLength : 0;
     const double h = std::max(m2p(0.1), 4.5 * length);
     // The strip (or lane centre line) the change starts from.
-    const VirtualLane* from = d.mVirtualLaneIndex >= 0 ? lane->virtualLane(d.mVirtualLaneIndex) : nullptr;
+    const VirtualLane* from =
+        d.motion().virtualLaneIndex() >= 0 ? lane->virtualLane(d.motion().virtualLaneIndex()) : nullptr;
     const QList<QPointF>* centre = lane->centerPoints();
     const QList<QPointF> origin = from ? from->mlPoint : (centre ? *centre : QList<QPointF>());
     // The end of the change on the target strip; none that lies more than 20 vehicle lengths away.
@@ -584,23 +585,23 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
     Trace& trace = d.laneChanger().trace();
     trace.mlPoint = path;
     trace.mlPoint3D.clear();
-    d.mIndexOfSegmInTrace = 0;
-    trace.mStartSegmIndex = segment;
-    trace.mTargetSegmIndex = endIndex;
-    trace.mTraceKind = Trace::LaneChange;
+    d.laneChanger().setTraceSegment(0);
+    trace.setStartSegment(segment);
+    trace.setTargetSegment(endIndex);
+    trace.setKind(Trace::LaneChange);
     trace.calcLength();
     d.mbChangingTracingType = true;
     d.mTracingType = tracingType;
     // 9. Heights, from the current one to the lane's height at the target point.
-    if ((gpKovaPlugin && gbIsCalcVehicleVector3D && d.mVirtualLaneIndex >= 0) || gbIs3DwWidgetVehicleVector) {
+    if ((gpKovaPlugin && gbIsCalcVehicleVector3D && d.motion().virtualLaneIndex() >= 0) || gbIs3DwWidgetVehicleVector) {
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
-        double z = d.mrV3z;
+        double z = d.motion().height3D();
         if (endIndex + 1 < heights.size()) {
             const double g = lane->segmLength(endIndex);
             const double t = g > 0 ? QLineF(to->mlPoint.at(endIndex), end).length() / g : 0;
             z = heights.at(endIndex).z() + t * (heights.at(endIndex + 1).z() - heights.at(endIndex).z());
         }
-        gGeometryTools.calcVecter3DListByPointList(path, d.mrV3z, z, trace.mlPoint3D);
+        gGeometryTools.calcVecter3DListByPointList(path, d.motion().height3D(), z, trace.mlPoint3D);
     }
 }
 
@@ -609,18 +610,19 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
 void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
 {
     GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-    if (!mLaneChanger.trace().mlPoint.isEmpty() || !lane || mUpVirtualLaneIndex < 0 ||
-        mVirtualLaneIndex >= lane->virtualLaneCount() - 1)
+    if (!mLaneChanger.trace().mlPoint.isEmpty() || !lane || mMotion.leftVirtualLaneIndex() < 0 ||
+        mMotion.virtualLaneIndex() >= lane->virtualLaneCount() - 1)
         return;
-    vdv::startStripChange(*this, index, mUpVirtualLaneIndex, 3, false);
+    vdv::startStripChange(*this, index, mMotion.leftVirtualLaneIndex(), 3, false);
 }
 
 void VehicleDriving::toRightVirtualLane(RoadAndSegmIndex& index)
 {
     GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-    if (!mLaneChanger.trace().mlPoint.isEmpty() || !lane || mVirtualLaneIndex == 0 || mDownVirtualLaneIndex < 0)
+    if (!mLaneChanger.trace().mlPoint.isEmpty() || !lane || mMotion.virtualLaneIndex() == 0 ||
+        mMotion.rightVirtualLaneIndex() < 0)
         return;
-    vdv::startStripChange(*this, index, mDownVirtualLaneIndex, 4, true);
+    vdv::startStripChange(*this, index, mMotion.rightVirtualLaneIndex(), 4, true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -631,7 +633,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
 {
     // A following type set with a priority holds while its time lasts.
     NeighborVehicle snapshot = neighborVehicle();
-    mbOnTrace = false;
+    mLaneChanger.setOnTrace(false);
     const double now = RunConstants::simuTimeMs();
     if (mFollowingTypePriority > 0 && now - mrFollowingTypeTime <= mFollowingTypePriority)
         return;
@@ -644,7 +646,8 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
         // change between strips the same way.
         if ((mTracingType == ToLeftLane || mTracingType == ToRightLane) && judgeDismissChangeLaneFreely())
             dismissChangeLane();
-        else if (mVirtualLaneIndex >= 0 && (mTracingType == ToLeftVirtualLane || mTracingType == ToRightVirtualLane) &&
+        else if (mMotion.virtualLaneIndex() >= 0 &&
+                 (mTracingType == ToLeftVirtualLane || mTracingType == ToRightVirtualLane) &&
                  judgeDismissChangeVirtualLaneFreely())
             dismissChangeVirtualLane();
     } else if (onLink) {
@@ -743,7 +746,7 @@ namespace vdv {
 struct StripSituation
 {
     StripSituation(VehicleDriving& d, RoadAndSegmIndex& index)
-        : vn(d.mVirtualNeighborVehicle), i(d.mVirtualLaneIndex), motor(d.isMotor()), v(d.motion().speed()),
+        : vn(d.mVirtualNeighborVehicle), i(d.motion().virtualLaneIndex()), motor(d.isMotor()), v(d.motion().speed()),
           vdes(d.desirSpeed(Default)), len(d.mpVehicle ? d.mpVehicle->mLength : 0)
     {
         GLane* lane = laneOnLink(index, d.motion().laneNumber());
@@ -770,11 +773,11 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
     if (b < vdv::m2p(motor ? 30 : 5))
         return false;
     // A vehicle not yet on a strip takes one: a motor vehicle from the left, any other from the right.
-    if (mVirtualLaneIndex < 0)
+    if (mMotion.virtualLaneIndex() < 0)
         return motor ? changeVirtualLaneToLeftFreely(index) : changeVirtualLaneToRightFreely(index);
     const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
     // On the lowest strip a pedestrian stays; another vehicle moves up past a pedestrian less than 5 m ahead.
-    if (mVirtualLaneIndex == 0) {
+    if (mMotion.virtualLaneIndex() == 0) {
         const bool pedestrian = vdv::isPedestrian(mpGVehicle);
         if (!pedestrian && vn.mpFront && vn.mDistFront < vdv::m2p(5) && vdv::isPedestrian(vn.mpFront)) {
             toLeftVirtualLane(index);
@@ -787,7 +790,7 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
     GLink* link = castRoadToGLink(index.mpRoad);
     GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
     if (!motor && toEnd < vdv::m2p(50) && link && lane && link->mlToGConnector.size() >= 2) {
-        if (mVirtualLaneIndex == 1 && vdv::isPedestrian(vn.mpRFront))
+        if (mMotion.virtualLaneIndex() == 1 && vdv::isPedestrian(vn.mpRFront))
             return true;
         if (!index.mpLaneConnector)
             nextLaneConnector(index, true);
@@ -820,7 +823,7 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
                 mostRight = mostRight && own > turn(glc);
             }
             const int k = lane->virtualLaneCount() - 1;
-            const int i = mVirtualLaneIndex;
+            const int i = mMotion.virtualLaneIndex();
             const bool lamp = mpSignalLamp != nullptr;
             if (mostLeft && i < k) {
                 bool move;
@@ -852,7 +855,7 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
         return false;
     // Otherwise a free change: to the left first from the lowest strip, or for a motor vehicle with more room
     // on the left; else to the right first.
-    if (mVirtualLaneIndex == 0 || (motor && vn.mDistLFront > vn.mDistRFront))
+    if (mMotion.virtualLaneIndex() == 0 || (motor && vn.mDistLFront > vn.mDistRFront))
         return changeVirtualLaneToLeftFreely(index) || changeVirtualLaneToRightFreely(index);
     return changeVirtualLaneToRightFreely(index) || changeVirtualLaneToLeftFreely(index);
 }
@@ -1041,8 +1044,8 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
 
 bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
 {
-    if (isMotor() || mLaneChanger.trace().mlPoint.isEmpty() || mLaneChanger.trace().mTraceKind != Trace::LaneChange ||
-        mIndexOfSegmInTrace < 2)
+    if (isMotor() || mLaneChanger.trace().mlPoint.isEmpty() || mLaneChanger.trace().kind() != Trace::LaneChange ||
+        mLaneChanger.traceSegment() < 2)
         return false;
     const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
     const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront.load();
@@ -1058,12 +1061,12 @@ void VehicleDriving::dismissChangeVirtualLane()
 {
     Trace& trace = mLaneChanger.trace();
     const int m = trace.mlPoint.size();
-    const int p = mIndexOfSegmInTrace;
-    if (p < 0 || p > m / 3 || p + 1 >= m || mVirtualLaneIndex < 0)
+    const int p = mLaneChanger.traceSegment();
+    if (p < 0 || p > m / 3 || p + 1 >= m || mMotion.virtualLaneIndex() < 0)
         return;
     const RoadAndSegmIndex index = roadAndSegm();
     GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-    const VirtualLane* strip = lane ? lane->virtualLane(mVirtualLaneIndex) : nullptr;
+    const VirtualLane* strip = lane ? lane->virtualLane(mMotion.virtualLaneIndex()) : nullptr;
     if (!strip || strip->mlPoint.size() < 2)
         return;
     // 1. The point back on the own strip, as far along as the trace has come.
@@ -1081,18 +1084,18 @@ void VehicleDriving::dismissChangeVirtualLane()
                              0.293 * QLineF(from, back).length(), curve, vdv::m2p(0.1));
     // A curve that does not reach the strip, or one that is too long for the trace, leaves the trace as it
     // is; else it replaces the rest of the trace.
-    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * trace.mLength)
+    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * trace.length())
         return;
     trace.mlPoint = trace.mlPoint.mid(0, p + 1) + curve;
-    trace.mTargetSegmIndex = backIndex;
+    trace.setTargetSegment(backIndex);
     trace.calcLength();
-    trace.mTraceKind = Trace::Dismissed;
+    trace.setKind(Trace::Dismissed);
     if (!trace.mlPoint3D.isEmpty()) {
         // Heights of the replaced points from the lane's 3D points, by the distance along the lane.
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
         trace.mlPoint3D = trace.mlPoint3D.mid(0, p + 1);
         for (const QPointF& point : curve) {
-            double z = trace.mlPoint3D.isEmpty() ? mrV3z : double(trace.mlPoint3D.last().z());
+            double z = trace.mlPoint3D.isEmpty() ? mMotion.height3D() : double(trace.mlPoint3D.last().z());
             QPointF foot;
             int segment = -1;
             mGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, segment, 0);

@@ -240,10 +240,10 @@ double JunctionAdjacency::stepSeconds()
 }
 
 // Why the vehicle's own step moves it no farther than (M + a T) T along its roads, where T is the
-// step's time, M the largest of 0 and its speeds mrPrevSpeed and motion().speed() before the step and
+// step's time, M the largest of 0 and its speeds motion().previousSpeed() and motion().speed() before the step and
 // a the largest of 0, |mMaxAcce| and -2 mDesirDece of its record:
 // - The step is n sub-steps of h = T / n. Each moves the vehicle by max(0, (p + c) h / 2), p and
-//   c being mrPrevSpeed and motion().speed() after its speed update (VehicleDriving::runSubStep); the
+//   c being motion().previousSpeed() and motion().speed() after its speed update (VehicleDriving::runSubStep); the
 //   distance in road and the driven distance grow by exactly that. A lane change's landing and a
 //   trace re-measure the distance in road besides; the reach's margin covers that.
 // - Each sub-step updates the speed at most once: through calcCurrSpeed(acce) (plain tracing,
@@ -278,7 +278,7 @@ double JunctionAdjacency::stepBoundOf(const VehicleDriving* driving, double batc
     const Vehicle* record = driving ? driving->vehicleRecord() : nullptr;
     if (!record || !(batchSeconds >= 0))
         return -1;
-    const double previous = driving->mrPrevSpeed, current = driving->motion().speed();
+    const double previous = driving->motion().previousSpeed(), current = driving->motion().speed();
     if (!std::isfinite(previous) || !std::isfinite(current) || !std::isfinite(record->mMaxAcce) ||
         !std::isfinite(record->mDesirDece))
         return -1;
@@ -317,9 +317,9 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
                 __builtin_prefetch(&d->motion());
                 __builtin_prefetch(&d->mNeighborVehicle);
                 d->motion().prefetchDynamics();
-                __builtin_prefetch(&d->mrPrevSpeed);
+                d->motion().prefetchPreviousSpeed();
                 d->motion().prefetchLanePlace();
-                __builtin_prefetch(&d->mVirtualLaneIndex);
+                d->motion().prefetchVirtualLane();
                 __builtin_prefetch(&d->mpCustomerSimulator);
             }
     if (k + 4 < count)
@@ -396,7 +396,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     reach.reads.push_back(road.startJunction);
     // Metres left on the link; a vehicle on a virtual lane looks along its path whatever the
     // distance, so it counts as at the end.
-    const double rest = d->mVirtualLaneIndex >= 0 ? 0.0 : road.length - d->motion().distanceInRoad();
+    const double rest = d->motion().virtualLaneIndex() >= 0 ? 0.0 : road.length - d->motion().distanceInRoad();
     const double margin = distances.margin;
     if (rest + road.through < maxStep + margin)
         through();

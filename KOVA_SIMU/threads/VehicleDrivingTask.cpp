@@ -253,7 +253,7 @@ bool VehicleDrivingTask::tryEntry(GVehicle* vehicle)
             return false;
     }
     const bool clear = driving->calcVehicleFrontWhenNotStarted();
-    if (driving->mVirtualLaneIndex >= 0 && lane->virtualLaneCount() > 0) {
+    if (driving->motion().virtualLaneIndex() >= 0 && lane->virtualLaneCount() > 0) {
         // On a virtual lane the gap to the vehicle ahead on it decides; the vehicle enters at the
         // virtual lane's first point.
         RoadAndSegmIndex position = driving->roadAndSegm();
@@ -264,7 +264,7 @@ bool VehicleDrivingTask::tryEntry(GVehicle* vehicle)
         const bool wide = record && record->mWidth > mEntryRule.narrowWidth;
         if (gap < (wide ? mEntryRule.gapWide : mEntryRule.gapNarrow))
             return false;
-        enter(vehicle, lane, lane->virtualLane(driving->mVirtualLaneIndex));
+        enter(vehicle, lane, lane->virtualLane(driving->motion().virtualLaneIndex()));
         return true;
     }
     GVehicle* front = driving->vehicleFront();

@@ -126,10 +126,11 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
         p = RoadAndSegmIndex();
         p.mpRoad = connector;
         p.mpLaneConnector = laneConnector;
-        if (d->mVirtualLaneIndex >= 0 && d->mVirtualLaneIndex < laneConnector->virtualLaneConnectorCount())
-            p.mpVirtualLaneConnector = laneConnector->virtualLaneConnector(d->mVirtualLaneIndex);
+        if (d->motion().virtualLaneIndex() >= 0 &&
+            d->motion().virtualLaneIndex() < laneConnector->virtualLaneConnectorCount())
+            p.mpVirtualLaneConnector = laneConnector->virtualLaneConnector(d->motion().virtualLaneIndex());
     });
-    d->mrCurrRoadLength = connector->length();
+    d->motion().setRoadLength(connector->length());
     d->motion().setDrivenDistance(fromLink ? fromLink->length() : 0);
     d->motion().setDistanceInRoad(0);
     d->mrStartBatch = 0;
@@ -248,18 +249,18 @@ void GVehicle::initVehicleDriving()
                     int v = e < dCount / 2 ? dCount - e - 1 : e;
                     if (v == dCount - 1)
                         v = dCount - 2;
-                    d->mVirtualLaneIndex = v;
+                    d->motion().setVirtualLaneIndex(v);
                 } else if (typeName == gSpecialWords.mPedestrian) {
-                    d->mVirtualLaneIndex = e;
+                    d->motion().setVirtualLaneIndex(e);
                 } else if (chosen->laneRecord() && chosen->laneRecord()->width <= 4.8) {
-                    d->mVirtualLaneIndex = e < dCount / 2 ? e : dCount - e - 1;
+                    d->motion().setVirtualLaneIndex(e < dCount / 2 ? e : dCount - e - 1);
                 } else if (typeName == gSpecialWords.mEscooter) {
-                    d->mVirtualLaneIndex = int(r % 3) + 1;
+                    d->motion().setVirtualLaneIndex(int(r % 3) + 1);
                 } else if (typeName == gSpecialWords.mBicycle) {
-                    d->mVirtualLaneIndex = int(r % 2);
+                    d->motion().setVirtualLaneIndex(int(r % 2));
                 }
             } else if (action == gSpecialWords.mNonMotorizedLane && dCount > 1) {
-                d->mVirtualLaneIndex = int((r % dCount + dCount) % dCount);
+                d->motion().setVirtualLaneIndex(int((r % dCount + dCount) % dCount));
             }
 
             // 8. Position at the lane's start.
@@ -273,7 +274,7 @@ void GVehicle::initVehicleDriving()
                 p.mSegmIndex = 0;
             });
         }
-        d->mrCurrRoadLength = link->length();
+        d->motion().setRoadLength(link->length());
         setZValue(link->zValue() + 0.001);
         {
             RoadAndSegmIndex index = currentPosition();
@@ -463,12 +464,12 @@ void GVehicle::recordTrace()
     t.mDrivDistance = d->motion().drivenDistance();
     t.mX = float(d->motion().x());
     t.mY = float(d->motion().y());
-    t.mZ = float(d->mrV3z);
+    t.mZ = float(d->motion().height3D());
     t.mXMetre = float(d->motion().x() * scale);
     t.mYMetre = float(-d->motion().y() * scale);
-    t.mZMetre = float(d->mrV3z * scale);
-    t.mAngle = d->mrAngle;
-    t.mAngle2 = d->mrDirectionAngle;
+    t.mZMetre = float(d->motion().height3D() * scale);
+    t.mAngle = d->motion().angle();
+    t.mAngle2 = d->motion().directionAngle();
     t.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     t.mRoadId = d->motion().roadId();
     t.mBatchNumber = mCurrBatchNumber;
@@ -565,7 +566,7 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
             d->motion().setY(point.y());
             d->motion().setDistanceInRoad(dist);
             d->motion().setDrivenDistance(dist);
-            d->mrCurrDistanceInSegment = distanceInSegment(*centre, index, dist);
+            d->motion().setDistanceInSegment(distanceInSegment(*centre, index, dist));
             d->motion().change([&](RoadAndSegmIndex& p) {
                 p.mpLane = lane;
                 p.mSegmIndex = index;
@@ -573,7 +574,7 @@ void GVehicle::initLane(int laneNumber, double dist, double speed, UnitOfMeasure
             QList<QVector3D> heights = lane->centerBreakPoint3Ds();
             if (heights.isEmpty())
                 heights = link->centerBreakPoint3Ds();
-            d->mrV3z = heightInSegment(heights, index, d->mrCurrDistanceInSegment);
+            d->motion().setHeight3D(heightInSegment(heights, index, d->motion().distanceInSegment()));
             setPos(point);
             gVehicleSupervisor.markLaneChanged(left);
             gVehicleSupervisor.markLaneChanged(lane);
@@ -624,8 +625,9 @@ void GVehicle::initLaneConnector(int laneNumber, int toLaneNumber, double dist, 
             d->motion().setY(point.y());
             d->motion().setDistanceInRoad(dist);
             d->motion().setDrivenDistance(d->motion().drivenDistance() + (dist));
-            d->mrCurrDistanceInSegment = distanceInSegment(centre, index, dist);
-            d->mrV3z = heightInSegment(chosen->centerBreakPoint3Ds(), index, d->mrCurrDistanceInSegment);
+            d->motion().setDistanceInSegment(distanceInSegment(centre, index, dist));
+            d->motion().setHeight3D(
+                heightInSegment(chosen->centerBreakPoint3Ds(), index, d->motion().distanceInSegment()));
             setPos(point);
             {
                 RoadAndSegmIndex index = currentPosition();

@@ -367,7 +367,7 @@ QPointF GVehicle::vertPoint() const
     if (!mpVehicleDriving)
         return QPointF();
     if (!mpVehicleDriving->laneChanger().trace().mlPoint.isEmpty())
-        return mpVehicleDriving->laneChanger().trace().mVertPoint;
+        return mpVehicleDriving->laneChanger().trace().vertPoint();
     return QPointF(mpVehicleDriving->motion().x(), mpVehicleDriving->motion().y());
 }
 
@@ -378,7 +378,7 @@ double GVehicle::zValue(UnitOfMeasure unit)
 
 double GVehicle::v3z()
 {
-    return mpVehicleDriving ? mpVehicleDriving->mrV3z : 0;
+    return mpVehicleDriving ? mpVehicleDriving->motion().height3D() : 0;
 }
 
 double GVehicle::acce(UnitOfMeasure unit)
@@ -393,7 +393,7 @@ double GVehicle::currSpeed(UnitOfMeasure unit)
 
 double GVehicle::angle()
 {
-    return mpVehicleDriving ? mpVehicleDriving->mrAngle.load() : 0;
+    return mpVehicleDriving ? mpVehicleDriving->motion().angle() : 0;
 }
 
 QPicture GVehicle::picture()

@@ -250,13 +250,13 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     setPos(d->motion().x(), d->motion().y());
     const bool pluginHooks = pluginDrawsToo();
     if (pluginHooks) {
-        double rotationAngle = d->mrAngle;
+        double rotationAngle = d->motion().angle();
         if (mpCustomerSimulator->paintVehicleWithRotation(this, painter, rotationAngle)) {
             setRotation(rotationAngle);
             return;
         }
     }
-    setRotation(d->mrAngle);
+    setRotation(d->motion().angle());
     if (pluginHooks && mpCustomerSimulator->paintVehicle(this, painter))
         return;
 
@@ -298,7 +298,7 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
         }
     }
 
-    if (drawMarker && d->laneChanger().targetLaneDiff() != 0 && d->laneChanger().trace().mTraceKind != 3) {
+    if (drawMarker && d->laneChanger().targetLaneDiff() != 0 && d->laneChanger().trace().kind() != 3) {
         const double r = px(isMotor() ? 0.8 : 0.4);
         QColor inner(Qt::yellow);
         QColor outer(Qt::darkYellow);

@@ -153,7 +153,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     const QList<GVehicle*>& listed = listedOnLink ? laneList(listedLane, copy) : copy;
     if (!listed.contains(vehicle))
         return nullptr;
-    const bool traceMode = !d->laneChanger().trace().mlPoint.isEmpty() && d->laneChanger().trace().mTraceKind >= 1 &&
+    const bool traceMode = !d->laneChanger().trace().mlPoint.isEmpty() && d->laneChanger().trace().kind() >= 1 &&
                            !d->recorder().pastTraces().isEmpty();
     // Only a search along the trace changes the list: it works on its own copy.
     QList<GVehicle*> traced;
@@ -165,14 +165,15 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
         traced.erase(std::remove_if(traced.begin(), traced.end(),
                                   [&](GVehicle* c) {
                                       const RoadAndSegmIndex p = vsq::positionOf(c);
-                                      return c == vehicle || c->driver()->laneChanger().trace().mPointCount == 0 ||
+                                      return c == vehicle ||
+                                             c->driver()->laneChanger().trace().publishedPointCount() == 0 ||
                                              !p.mpRoad || p.mpRoad->isLink() != ownIsLink;
                                   }),
                      traced.end());
     }
 
     GVehicle* found = nullptr;
-    if ((d->mTracingType != 0 && d->mbLaneSwitchedOnTrace) || traceMode) {
+    if ((d->mTracingType != 0 && d->laneChanger().laneSwitchedOnTrace()) || traceMode) {
         double best = std::numeric_limits<double>::max();
         for (GVehicle* c : qAsConst(list)) {
             if (c == vehicle || c->driver()->mParkedMarker == 1)
@@ -372,7 +373,7 @@ GVehicle* frontOf(const QList<GVehicle*>& list, LanePositions& at, double p, dou
     const auto bound = std::partition_point(list.begin(), list.end(), [&](GVehicle* c) { return at.of(c) > p; });
     for (int i = int(bound - list.begin()) - 1; i >= 0; --i) {
         GVehicle* c = list.at(i);
-        const int kind = c->driver()->laneChanger().trace().mTraceKind;
+        const int kind = c->driver()->laneChanger().trace().kind();
         if (kind == 3 || kind == 4)
             continue;
         dist = c->driver()->distToStartPoint(false, true) - p;

@@ -414,10 +414,10 @@ TEST_F(BusBayTest, TheBayPathRunsFromTheLaneThroughTheStoppingPointBackToTheLane
         d->toBusStation(s);
         ASSERT_EQ(d->tracingType(), 7);
         const Trace& trace = d->laneChanger().trace();
-        EXPECT_EQ(trace.mTraceKind, Trace::IntoBusStation);
+        EXPECT_EQ(trace.kind(), Trace::IntoBusStation);
         EXPECT_TRUE(d->mbChangingTracingType);
         ASSERT_GE(trace.mlPoint.size(), 3);
-        EXPECT_GT(trace.mLength, NetUnits::metresToPixels(30));
+        EXPECT_GT(trace.length(), NetUnits::metresToPixels(30));
         const QList<QPointF> centre = *lane(0)->centerPoints();
         EXPECT_LT(QLineF(trace.mlPoint.first(), QPointF(d->motion().x(), d->motion().y())).length(), 1e-6) << "starts at the bus";
         QPointF exit;
@@ -494,7 +494,7 @@ TEST_F(BusBayTest, TheExitPathAloneLeavesTheBayTwoMetresBeforeItsEnd)
     VehicleDriving* d = bus->driver();
     d->outBusStation(s);
     ASSERT_EQ(d->tracingType(), 8);
-    EXPECT_EQ(d->laneChanger().trace().mTraceKind, Trace::OutOfBusStation);
+    EXPECT_EQ(d->laneChanger().trace().kind(), Trace::OutOfBusStation);
     ASSERT_GE(d->laneChanger().trace().mlPoint.size(), 2);
     QPointF start;
     int index = -1;

@@ -129,7 +129,8 @@ protected:
         v->initLane(lane, dist, -1);
         VehicleDriving* d = v->driver();
         d->mpVehicle->mLength = length;
-        d->motion().setSpeed(d->mrPrevSpeed = speed);
+        d->motion().setPreviousSpeed(speed);
+        d->motion().setSpeed(speed);
         d->motion().setAcceleration(0);
         return v;
     }

@@ -189,8 +189,8 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
 
     EXPECT_EQ(d->followingType(), 1);
     EXPECT_EQ(d->tracingType(), 0);
-    EXPECT_EQ(d->mVirtualLaneIndex, -1);
-    EXPECT_EQ(d->mDownVirtualLaneIndex, -1);
+    EXPECT_EQ(d->motion().virtualLaneIndex(), -1);
+    EXPECT_EQ(d->motion().rightVirtualLaneIndex(), -1);
     EXPECT_EQ(d->laneChanger().lastLeftChangeTime(), -10000);
     EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
     EXPECT_TRUE(d->mbNewLaneObject);
@@ -411,12 +411,12 @@ TEST_F(DrivingStateTest, SettersTakeAndGettersGiveMetresForMetric)
     d->setVehiDrivDistance(30, Metric);
     EXPECT_DOUBLE_EQ(d->getVehiDrivDistance(Default), 15);
     d->setCurrDistanceInTrace(3, Metric);
-    EXPECT_DOUBLE_EQ(d->mrCurrDistanceInTrace, 1.5);
+    EXPECT_DOUBLE_EQ(d->laneChanger().distanceInTrace(), 1.5);
     d->setX(7, Metric);
     d->setY(-7, Default);
     EXPECT_DOUBLE_EQ(d->motion().x(), 3.5);
     EXPECT_DOUBLE_EQ(d->motion().y(), -7);
-    d->mrCurrDistance = 2;
+    d->motion().setStepDistance(2);
     EXPECT_DOUBLE_EQ(d->currDistance(Metric), 4);
     d->laneChanger().trace().mlPoint = {QPointF(0, 0), QPointF(6, 8)};
     d->calcTraceLength();
@@ -425,8 +425,8 @@ TEST_F(DrivingStateTest, SettersTakeAndGettersGiveMetresForMetric)
     d->setIndexOfSegmInTrace(1);
     d->initTrace();
     EXPECT_TRUE(d->laneChanger().trace().mlPoint.isEmpty());
-    EXPECT_EQ(d->mIndexOfSegmInTrace, 0);
-    EXPECT_DOUBLE_EQ(d->mrCurrDistanceInTrace, 0);
+    EXPECT_EQ(d->laneChanger().traceSegment(), 0);
+    EXPECT_DOUBLE_EQ(d->laneChanger().distanceInTrace(), 0);
 }
 
 TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWrittenAndANewRunClearsThem)
@@ -443,17 +443,18 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
         double (*fromVehicle)(VehicleDriving&);
         double px;
         bool clearedByInit = true;
+        double cleared = 0; // what init leaves
     };
     const Row rows[] = {
         {"lane number", [](VehicleDriving& d) { d.setLaneNumber(3); },
-         [](const MotionState& m) { return double(m.laneNumber()); }, [](VehicleDriving& d) { return double(d.laneNumber()); },
-         3},
+         [](const MotionState& m) { return double(m.laneNumber()); },
+         [](VehicleDriving& d) { return double(d.laneNumber()); }, 3},
         {"distance in road", [](VehicleDriving& d) { d.setCurrDistanceInRoad(10, Metric); },
-         [](const MotionState& m) { return m.distanceInRoad(); }, [](VehicleDriving& d) { return d.currDistanceInRoad(); },
-         5},
+         [](const MotionState& m) { return m.distanceInRoad(); },
+         [](VehicleDriving& d) { return d.currDistanceInRoad(); }, 5},
         {"distance driven", [](VehicleDriving& d) { d.setVehiDrivDistance(44, Metric); },
-         [](const MotionState& m) { return m.drivenDistance(); }, [](VehicleDriving& d) { return d.getVehiDrivDistance(); },
-         22},
+         [](const MotionState& m) { return m.drivenDistance(); },
+         [](VehicleDriving& d) { return d.getVehiDrivDistance(); }, 22},
         {"x", [](VehicleDriving& d) { d.setX(9, Metric); }, [](const MotionState& m) { return m.x(); },
          [](VehicleDriving& d) { return d.motion().x(); }, 4.5},
         {"y", [](VehicleDriving& d) { d.setY(-6, Default); }, [](const MotionState& m) { return m.y(); },
@@ -463,6 +464,25 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
         {"acceleration", [](VehicleDriving& d) { d.motion().setAcceleration(-1.25); },
          [](const MotionState& m) { return m.acceleration(); }, [](VehicleDriving& d) { return d.seenAcceleration(); },
          -1.25, false},
+        {"distance in segment", [](VehicleDriving& d) { d.setCurrDistanceInSegment(7, Metric); },
+         [](const MotionState& m) { return m.distanceInSegment(); },
+         [](VehicleDriving& d) { return d.currDistanceInSegment(); }, 3.5},
+        // The car-following law and the neighbours' strip checks read the strip from the motion state.
+        {"virtual lane", [](VehicleDriving& d) { d.motion().setVirtualLaneIndex(2); },
+         [](const MotionState& m) { return double(m.virtualLaneIndex()); },
+         [](VehicleDriving& d) { return double(d.motion().virtualLaneIndex()); }, 2, true, -1},
+        {"strip to the right", [](VehicleDriving& d) { d.motion().setRightVirtualLaneIndex(1); },
+         [](const MotionState& m) { return double(m.rightVirtualLaneIndex()); },
+         [](VehicleDriving& d) { return double(d.motion().rightVirtualLaneIndex()); }, 1, true, -1},
+        {"heading", [](VehicleDriving& d) { d.setAngle(135); }, [](const MotionState& m) { return m.angle(); },
+         [](VehicleDriving& d) { return d.angle(); }, 135, false},
+        {"3D height", [](VehicleDriving& d) { d.setV3z(4, Metric); }, [](const MotionState& m) { return m.height3D(); },
+         [](VehicleDriving& d) { return d.motion().height3D(); }, 2},
+        {"last step's distance", [](VehicleDriving& d) { d.motion().setStepDistance(3); },
+         [](const MotionState& m) { return m.stepDistance(); }, [](VehicleDriving& d) { return d.currDistance(); }, 3},
+        {"speed before the step", [](VehicleDriving& d) { d.motion().setPreviousSpeed(6); },
+         [](const MotionState& m) { return m.previousSpeed(); },
+         [](VehicleDriving& d) { return d.motion().previousSpeed(); }, 6},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -471,7 +491,7 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
         EXPECT_DOUBLE_EQ(row.fromMotion(d->motion()), row.px);
         EXPECT_DOUBLE_EQ(row.fromVehicle(*d), row.px);
         d->init();
-        EXPECT_DOUBLE_EQ(row.fromMotion(d->motion()), row.clearedByInit ? 0 : row.px);
+        EXPECT_DOUBLE_EQ(row.fromMotion(d->motion()), row.clearedByInit ? row.cleared : row.px);
     }
 }
 
@@ -495,7 +515,7 @@ TEST_F(DrivingStateTest, HeightGoesToTheNewestSpeedSampleAsPassed)
     setScale(2);
     auto d = makeDriving();
     d->setV3z(4, Metric); // no sample yet: only the state changes
-    EXPECT_DOUBLE_EQ(d->mrV3z, 2);
+    EXPECT_DOUBLE_EQ(d->motion().height3D(), 2);
     const long before = gSpeedAndPosition.inUseCount();
     {
         VehicleRecorder& recorder = d->recorder();
@@ -505,7 +525,7 @@ TEST_F(DrivingStateTest, HeightGoesToTheNewestSpeedSampleAsPassed)
     }
     ASSERT_EQ(gSpeedAndPosition.inUseCount(), before + 2);
     d->setV3z(6, Metric);
-    EXPECT_DOUBLE_EQ(d->mrV3z, 3);
+    EXPECT_DOUBLE_EQ(d->motion().height3D(), 3);
     const SpeedAndPositionHistory& history = d->recorder().history();
     EXPECT_DOUBLE_EQ(history.newest()->mElement.mZ, 6);
     EXPECT_DOUBLE_EQ(history.oldest()->mElement.mZ, 0);

@@ -143,39 +143,40 @@ TEST_F(KernelRecordsTest, PathLengthSumsItsSegments)
     };
     for (const Case& c : cases) {
         Trace trace;
-        trace.mlSegmLength = {99};
+        // Stale lengths of an earlier path, which the new count must replace.
+        trace.lay(Trace::LaneChange, {QPointF(0, 0), QPointF(99, 0), QPointF(99, 99), QPointF(0, 99)}, 0, 0);
         trace.mlPoint = c.points;
         EXPECT_DOUBLE_EQ(trace.calcLength(), c.length);
-        EXPECT_DOUBLE_EQ(trace.mLength, c.length);
-        EXPECT_EQ(trace.mlSegmLength.size(), c.segments);
+        EXPECT_DOUBLE_EQ(trace.length(), c.length);
+        EXPECT_EQ(trace.segmentLengths().size(), c.segments);
     }
 }
 
 TEST_F(KernelRecordsTest, ResettingAPathKeepsOnlyTheSecondOwnerIndex)
 {
     Trace trace;
-    trace.mStartSegmIndex = 3;
-    trace.mTargetSegmIndex = 4;
-    trace.mTraceKind = Trace::OutOfBusStation;
-    trace.mOwnerIndex1 = 5;
-    trace.mOwnerIndex2 = 6;
+    trace.setStartSegment(3);
+    trace.setTargetSegment(4);
+    trace.setKind(Trace::OutOfBusStation);
+    trace.setOwnerIndex1(5);
+    trace.setOwnerIndex2(6);
     trace.mlPoint = {QPointF(0, 0), QPointF(1, 0)};
     trace.mlPoint3D = {QVector3D(0, 0, 1)};
     trace.calcLength();
-    trace.mVertPoint = QPointF(2, 2);
-    trace.mpObject = std::make_unique<TraceObject>();
+    trace.setVertPoint(QPointF(2, 2));
+    trace.setObject(std::make_unique<TraceObject>());
     trace.init();
-    EXPECT_EQ(trace.mStartSegmIndex, 0);
-    EXPECT_EQ(trace.mTargetSegmIndex, 0);
-    EXPECT_EQ(trace.mTraceKind, Trace::LaneChange);
-    EXPECT_EQ(trace.mOwnerIndex1, -1);
-    EXPECT_EQ(trace.mOwnerIndex2, 6);
-    EXPECT_DOUBLE_EQ(trace.mLength, 0);
+    EXPECT_EQ(trace.startSegment(), 0);
+    EXPECT_EQ(trace.targetSegment(), 0);
+    EXPECT_EQ(trace.kind(), Trace::LaneChange);
+    EXPECT_EQ(trace.ownerIndex1(), -1);
+    EXPECT_EQ(trace.ownerIndex2(), 6);
+    EXPECT_DOUBLE_EQ(trace.length(), 0);
     EXPECT_TRUE(trace.mlPoint.isEmpty());
     EXPECT_TRUE(trace.mlPoint3D.isEmpty());
-    EXPECT_TRUE(trace.mlSegmLength.isEmpty());
-    EXPECT_EQ(trace.mVertPoint, QPointF());
-    EXPECT_EQ(trace.mpObject, nullptr);
+    EXPECT_TRUE(trace.segmentLengths().isEmpty());
+    EXPECT_EQ(trace.vertPoint(), QPointF());
+    EXPECT_EQ(trace.object(), nullptr);
 }
 
 TEST_F(KernelRecordsTest, SpeedSamplesStartWithAFreeRoadAhead)

@@ -326,7 +326,7 @@ TEST_F(LaneChangeStartTest, TheManoeuvreLengthFollowsSpeedGapAndRoomLeft)
         EXPECT_NEAR(end.y(), lane(to)->centerPoints()->first().y(), 1e-6) << "ends on the target lane";
         EXPECT_EQ(d->laneChanger().trace().mlPoint.first(), start);
         EXPECT_EQ(d->laneChanger().trace().mlPoint.size(), VehicleDriving::pathPointCount());
-        EXPECT_NEAR(d->laneChanger().trace().mLength, d->changingTraceLength(), 1e-9);
+        EXPECT_NEAR(d->laneChanger().trace().length(), d->changingTraceLength(), 1e-9);
 
         // A second start while the path exists changes nothing.
         const QList<QPointF> path = d->laneChanger().trace().mlPoint;
@@ -374,9 +374,9 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
         }
         d->motion().setSpeed(0.05);
         EXPECT_TRUE(d->judgeDismissChangeLaneFreely());
-        d->mIndexOfSegmInTrace = row.segmentInPath;
+        d->laneChanger().setTraceSegment(row.segmentInPath);
         d->dismissChangeLane();
-        EXPECT_EQ(d->laneChanger().trace().mTraceKind, row.bent ? int(Trace::Dismissed) : int(Trace::LaneChange));
+        EXPECT_EQ(d->laneChanger().trace().kind(), row.bent ? int(Trace::Dismissed) : int(Trace::LaneChange));
         if (row.bent) {
             // The path now ends on the own lane.
             EXPECT_NEAR(d->laneChanger().trace().mlPoint.last().y(), lane(0)->centerPoints()->first().y(), 1e-6);

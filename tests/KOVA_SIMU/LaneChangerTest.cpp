@@ -1,10 +1,11 @@
 // The lane changer's own rules, without a vehicle: how the lanes closed to the type, closed by a
 // plug-in or a zone, and the route's lanes change the target lanes; the nearest target; the
-// change times per side and the wait between free changes.
+// change times per side and the wait between free changes; where the vehicle is along its trace.
 #include <gtest/gtest.h>
 
 #include <QList>
 #include <QPointF>
+#include <QVector3D>
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -173,13 +174,13 @@ TEST(LaneChangerTrace, ALaidPathReplacesTheLastAndPublishesItsPointsAndLengths)
         changer.trace().lay(row.kind, row.points, row.startSegm, row.targetSegm);
         const Trace& trace = static_cast<const LaneChanger&>(changer).trace();
         EXPECT_EQ(&trace, &earlier) << "one trace, owned by the lane changer";
-        EXPECT_EQ(int(trace.mTraceKind), row.kind);
+        EXPECT_EQ(int(trace.kind()), row.kind);
         EXPECT_EQ(trace.mlPoint, row.points);
-        EXPECT_EQ(int(trace.mPointCount), row.points.size());
-        EXPECT_EQ(trace.mlSegmLength.size(), std::max(0, int(row.points.size()) - 1));
-        EXPECT_DOUBLE_EQ(trace.mLength, row.length);
-        EXPECT_EQ(trace.mStartSegmIndex, row.startSegm);
-        EXPECT_EQ(trace.mTargetSegmIndex, row.targetSegm);
+        EXPECT_EQ(int(trace.publishedPointCount()), row.points.size());
+        EXPECT_EQ(trace.segmentLengths().size(), std::max(0, int(row.points.size()) - 1));
+        EXPECT_DOUBLE_EQ(trace.length(), row.length);
+        EXPECT_EQ(trace.startSegment(), row.startSegm);
+        EXPECT_EQ(trace.targetSegment(), row.targetSegm);
     }
 
     Trace trace;
@@ -188,6 +189,81 @@ TEST(LaneChangerTrace, ALaidPathReplacesTheLastAndPublishesItsPointsAndLengths)
     EXPECT_TRUE(trace.reversing());
     trace.init();
     EXPECT_FALSE(trace.reversing()) << "a new path runs forwards";
+}
+
+TEST(LaneChangerTrace, EmptyingThePointsPublishesNoPathAndKeepsTheRest)
+{
+    // The movement empties the points when the vehicle leaves a path: other vehicles then read an
+    // empty path (count 0), while the kind, the segment indexes and what the owner kept stay until
+    // the next init or lay.
+    LaneChanger changer;
+    Trace& trace = changer.trace();
+    trace.lay(Trace::IntoBusStation, {{0, 0}, {3, 4}, {3, 10}}, 2, 5);
+    trace.mlPoint3D = {QVector3D(0, 0, 1), QVector3D(3, 4, 1), QVector3D(3, 10, 1)};
+    trace.setOwnerIndex1(7);
+    trace.setOwnerIndex2(8);
+    trace.setVertPoint(QPointF(1, 2));
+    ASSERT_EQ(trace.publishedPointCount(), 3);
+    trace.clearPoints();
+    EXPECT_TRUE(trace.mlPoint.isEmpty());
+    EXPECT_TRUE(trace.mlPoint3D.isEmpty());
+    EXPECT_EQ(trace.publishedPointCount(), 0);
+    EXPECT_EQ(trace.kind(), Trace::IntoBusStation);
+    EXPECT_EQ(trace.startSegment(), 2);
+    EXPECT_EQ(trace.targetSegment(), 5);
+    EXPECT_EQ(trace.ownerIndex1(), 7);
+    EXPECT_EQ(trace.ownerIndex2(), 8);
+    EXPECT_EQ(trace.vertPoint(), QPointF(1, 2));
+    trace.calcLength();
+    EXPECT_DOUBLE_EQ(trace.length(), 0);
+    EXPECT_TRUE(trace.segmentLengths().isEmpty());
+}
+
+TEST(LaneChangerTraceProgress, EachValueKeepsItsOwnWriteAndNeitherANewPathNorANewChangeTouchesThem)
+{
+    // Where the vehicle is along its trace is the vehicle's, not the path's: laying or emptying the
+    // path and clearing the change leave it; the movement resets it when it starts a trace.
+    struct Progress
+    {
+        int segment;
+        double inTrace;
+        bool switched, onTrace;
+    };
+    const auto progressOf = [](const LaneChanger& c) {
+        return Progress{c.traceSegment(), c.distanceInTrace(), c.laneSwitchedOnTrace(), c.onTrace()};
+    };
+    const auto expectProgress = [](const Progress& got, const Progress& want) {
+        EXPECT_EQ(got.segment, want.segment);
+        EXPECT_DOUBLE_EQ(got.inTrace, want.inTrace);
+        EXPECT_EQ(got.switched, want.switched);
+        EXPECT_EQ(got.onTrace, want.onTrace);
+    };
+    expectProgress(progressOf(LaneChanger()), {0, 0, false, false});
+    struct Row
+    {
+        const char* name;
+        void (*write)(LaneChanger&);
+        Progress want;
+    };
+    const Row rows[] = {
+        {"segment", [](LaneChanger& c) { c.setTraceSegment(3); }, {3, 0, false, false}},
+        {"distance in the segment", [](LaneChanger& c) { c.setDistanceInTrace(4.75); }, {0, 4.75, false, false}},
+        {"lane switched", [](LaneChanger& c) { c.setLaneSwitchedOnTrace(true); }, {0, 0, true, false}},
+        {"on a trace", [](LaneChanger& c) { c.setOnTrace(true); }, {0, 0, false, true}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        LaneChanger changer;
+        changer.setTargetLaneDiff(1);
+        row.write(changer);
+        expectProgress(progressOf(changer), row.want);
+        EXPECT_EQ(changer.targetLaneDiff(), 1);
+        changer.trace().lay(Trace::IntoBusStation, {{0, 0}, {3, 4}}, 0, 1);
+        expectProgress(progressOf(changer), row.want);
+        changer.trace().init();
+        changer.clearChange();
+        expectProgress(progressOf(changer), row.want);
+    }
 }
 
 } // namespace lanechangertest

@@ -117,6 +117,86 @@ TEST(MotionStateValues, EachSetterKeepsItsValueAndLeavesTheOthersAndThePosition)
     }
 }
 
+// The road's length, the distance into the segment, the strips, the heading and slope, the 3D height,
+// the last step's distance and the speed before it: a fresh state's values (no strip, the left
+// strip 0 as the movement has always started it), and each setter writes only its own.
+TEST(MotionStateValues, TheRoadLengthSegmentDistanceStripsAndHeadingKeepTheirOwnWrites)
+{
+    struct Place
+    {
+        double roadLength, inSegment;
+        int strip, left, right;
+        double angle, direction, slope, height, stepDistance, previousSpeed;
+    };
+    const auto placeOf = [](const MotionState& m) {
+        return Place{m.roadLength(),
+                     m.distanceInSegment(),
+                     m.virtualLaneIndex(),
+                     m.leftVirtualLaneIndex(),
+                     m.rightVirtualLaneIndex(),
+                     m.angle(),
+                     m.directionAngle(),
+                     m.slopeAngle(),
+                     m.height3D(),
+                     m.stepDistance(),
+                     m.previousSpeed()};
+    };
+    const auto expectPlace = [](const Place& got, const Place& want) {
+        EXPECT_DOUBLE_EQ(got.roadLength, want.roadLength);
+        EXPECT_DOUBLE_EQ(got.inSegment, want.inSegment);
+        EXPECT_EQ(got.strip, want.strip);
+        EXPECT_EQ(got.left, want.left);
+        EXPECT_EQ(got.right, want.right);
+        EXPECT_DOUBLE_EQ(got.angle, want.angle);
+        EXPECT_DOUBLE_EQ(got.direction, want.direction);
+        EXPECT_DOUBLE_EQ(got.slope, want.slope);
+        EXPECT_DOUBLE_EQ(got.height, want.height);
+        EXPECT_DOUBLE_EQ(got.stepDistance, want.stepDistance);
+        EXPECT_DOUBLE_EQ(got.previousSpeed, want.previousSpeed);
+    };
+    const Place fresh{0, 0, -1, 0, -1, 0, 0, 0, 0, 0, 0};
+    expectPlace(placeOf(MotionState()), fresh);
+    struct Row
+    {
+        const char* name;
+        void (*write)(MotionState&);
+        Place (*want)(Place);
+    };
+    const Row rows[] = {
+        {"road length", [](MotionState& m) { m.setRoadLength(812.5); },
+         [](Place p) { return p.roadLength = 812.5, p; }},
+        {"distance in segment", [](MotionState& m) { m.setDistanceInSegment(3.25); },
+         [](Place p) { return p.inSegment = 3.25, p; }},
+        {"strip", [](MotionState& m) { m.setVirtualLaneIndex(2); }, [](Place p) { return p.strip = 2, p; }},
+        {"strip to the left", [](MotionState& m) { m.setLeftVirtualLaneIndex(3); },
+         [](Place p) { return p.left = 3, p; }},
+        {"strip to the right", [](MotionState& m) { m.setRightVirtualLaneIndex(1); },
+         [](Place p) { return p.right = 1, p; }},
+        {"heading", [](MotionState& m) { m.setAngle(271.5); }, [](Place p) { return p.angle = 271.5, p; }},
+        {"direction", [](MotionState& m) { m.setDirectionAngle(88.5); }, [](Place p) { return p.direction = 88.5, p; }},
+        {"slope", [](MotionState& m) { m.setSlopeAngle(-0.02); }, [](Place p) { return p.slope = -0.02, p; }},
+        {"3D height", [](MotionState& m) { m.setHeight3D(4.5); }, [](Place p) { return p.height = 4.5, p; }},
+        {"last step's distance", [](MotionState& m) { m.setStepDistance(1.75); },
+         [](Place p) { return p.stepDistance = 1.75, p; }},
+        {"speed before the step", [](MotionState& m) { m.setPreviousSpeed(9.5); },
+         [](Place p) { return p.previousSpeed = 9.5, p; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MotionState motion;
+        motion.set(position(5));
+        row.write(motion);
+        const Place want = row.want(fresh);
+        expectPlace(placeOf(motion), want);
+        expectValues(valuesOf(motion), {0, 0, 0, 0, 0, 0, 0, 0, 0});
+        EXPECT_TRUE(samePosition(motion.road(), position(5))) << "the position is not touched";
+        const unsigned writes = motion.ownWrites();
+        motion.reset();
+        expectPlace(placeOf(motion), want);
+        EXPECT_EQ(motion.ownWrites(), writes + 2) << "only the position counts its writes";
+    }
+}
+
 TEST(MotionStateTest, ReadersOnOtherThreadsNeverSeeAHalfWrittenPosition)
 {
     MotionState motion;

@@ -39,7 +39,7 @@ protected:
         d->mTracingType = VehicleDriving::ToLeftLane;
         d->laneChanger().setTargetLaneDiff(1);
         d->laneChanger().setChangePhase(true);
-        d->mIndexOfSegmInTrace = 3;
+        d->laneChanger().setTraceSegment(3);
     }
     static void step(VehicleDriving* d)
     {
@@ -48,7 +48,7 @@ protected:
         d->mTracingType = 0;
         d->laneChanger().setTargetLaneDiff(0);
         d->laneChanger().setChangePhase(false);
-        d->mIndexOfSegmInTrace = 0;
+        d->laneChanger().setTraceSegment(0);
     }
 
     GLink* mOwn = nullptr;

@@ -129,7 +129,7 @@ TEST_F(RunningVehicleTest, StripsOfASharedLaneFollowTheVehicleKind)
             type.vehicleTypeName = gSpecialWords.getWord(c.kindWord);
         QSet<int> seen;
         for (long id = 1; id <= 40; ++id)
-            seen.insert(place(link, id, type)->driver()->mVirtualLaneIndex);
+            seen.insert(place(link, id, type)->driver()->motion().virtualLaneIndex());
         EXPECT_TRUE(c.strips.contains(seen)) << c.kindWord.toStdString() << " on " << c.laneWidth << " m";
         EXPECT_GT(seen.size(), c.strips.size() > 1 ? 1 : 0) << c.kindWord.toStdString();
     }

@@ -353,7 +353,7 @@ TEST_F(SimuInterfaceOnlineTest, TraceOfOneVehicleInStoredOrder)
         v->driver()->mrStepSimuTime = batch * 100.0 + 0.7;
         v->driver()->motion().setX(10.0 * batch);
         v->driver()->motion().setY(-5.0);
-        v->driver()->mrAngle = 90 + batch;
+        v->driver()->motion().setAngle(90 + batch);
         v->recordTrace();
     }
     const QList<Online::VehiclePosition> trace = mSimu.getVehiTrace(v->id(), Metric);

@@ -92,10 +92,10 @@ protected:
         d->motion().setSpeed(5);
         d->motion().setAcceleration(0.25);
         d->motion().setDrivenDistance(100);
-        d->mrAngle = 90.125;
+        d->motion().setAngle(90.125);
         d->motion().setX(10.5);
         d->motion().setY(-20.25);
-        d->mrV3z = 1.5;
+        d->motion().setHeight3D(1.5);
         v->recordTrace();
     }
 

@@ -386,7 +386,7 @@ TEST_F(CarFollowingHooksTest, SpeedUpdateAsksModelThenPlugin)
         mAnswers.speedValue = 7;
         driving->calcCurrSpeed(2);
         EXPECT_NEAR(driving->motion().speed(), row.expected, 1e-12);
-        EXPECT_NEAR(driving->mrPrevSpeed, 10, 1e-12);
+        EXPECT_NEAR(driving->motion().previousSpeed(), 10, 1e-12);
         EXPECT_NEAR(mAnswers.offeredSpeed, row.offered, 1e-12);
         EXPECT_EQ(mAnswers.log.first(), "model reSetSpeed");
     }
@@ -399,7 +399,7 @@ TEST_F(CarFollowingHooksTest, StartingSpeed)
     // The desired speed 20 m/s (10 px/s) under the lane maximum 30 m/s.
     EXPECT_NEAR(driving->initalSpeed(-1, Default), 10, 1e-12);
     EXPECT_NEAR(driving->initalSpeed(10, Metric), 5, 1e-12);
-    EXPECT_NEAR(driving->mrPrevSpeed, 5, 1e-12);
+    EXPECT_NEAR(driving->motion().previousSpeed(), 5, 1e-12);
     EXPECT_NEAR(driving->motion().speed(), 5, 1e-12);
     // Without a road both road limits are 80 km/h.
     EXPECT_NEAR(driving->limitMaxSpeed(Metric), 80 / 3.6, 1e-12);

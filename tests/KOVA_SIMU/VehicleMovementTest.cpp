@@ -129,7 +129,8 @@ protected:
         v->startDriving();
         v->initLane(lane, dist, -1);
         VehicleDriving* d = v->driver();
-        d->motion().setSpeed(d->mrPrevSpeed = speed);
+        d->motion().setPreviousSpeed(speed);
+        d->motion().setSpeed(speed);
         d->motion().setAcceleration(0);
         return v;
     }
@@ -583,7 +584,7 @@ TEST_F(VehicleMovementTest, NormalSpeedTracingFollowsFreelyAndNeverLeavesANonNum
     d->mrSubStepLength = 0.1;
     RoadAndSegmIndex index = d->roadAndSegm();
     d->traceSpeedNormally(index);
-    EXPECT_DOUBLE_EQ(d->mrPrevSpeed, 2) << "the step starts from the old speed";
+    EXPECT_DOUBLE_EQ(d->motion().previousSpeed(), 2) << "the step starts from the old speed";
     EXPECT_GT(d->currSpeedValue(), 2) << "a free road accelerates";
 
     // A speed hook answering a non-number leaves a standing vehicle, not a broken speed.
@@ -616,8 +617,8 @@ TEST_F(VehicleMovementTest, ALaneChangeTraceSwitchesTheLaneAfterItsSecondPointAn
     for (int i = 0; i < 8; ++i)
         points.append(from + (to - from) * (i / 7.0));
     d->setTrace(points);
-    d->laneChanger().trace().mTraceKind = Trace::LaneChange;
-    d->laneChanger().trace().mTargetSegmIndex = segm;
+    d->laneChanger().trace().setKind(Trace::LaneChange);
+    d->laneChanger().trace().setTargetSegment(segm);
     d->setTracingType(1);
     const double piece = QLineF(points.at(0), points.at(1)).length();
 
@@ -678,7 +679,8 @@ TEST_F(VehicleMovementTest, StandstillCountersAtAccuracy10)
     EXPECT_DOUBLE_EQ(d->recorder().zeroSpeedInterval(), 300);
     EXPECT_DOUBLE_EQ(d->recorder().totalStopTime(), 300);
     EXPECT_DOUBLE_EQ(d->recorder().stopCount(), stopsBefore + 1);
-    d->motion().setSpeed(d->mrPrevSpeed = 5);
+    d->motion().setPreviousSpeed(5);
+    d->motion().setSpeed(5);
     holdSpeed(v, 5);
     drive(v);
     EXPECT_DOUBLE_EQ(d->recorder().zeroSpeedInterval(), 0);
@@ -942,7 +944,7 @@ TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
     d->setTrace(points, Metric);
     EXPECT_EQ(d->laneChanger().trace().mlPoint, (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
     EXPECT_DOUBLE_EQ(d->changingTraceLength(), 10);
-    EXPECT_EQ(d->mIndexOfSegmInTrace, 0);
+    EXPECT_EQ(d->laneChanger().traceSegment(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------

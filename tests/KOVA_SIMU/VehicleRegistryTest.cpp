@@ -130,7 +130,7 @@ TEST_F(VehicleRegistryTest, AChangingVehicleIsListedInBothLanesUntilTwoThirdsOfI
     GVehicle* v = startOnLane(1, 30);
     VehicleDriving* d = v->driver();
     d->mTracingType = 1; // from lane 0 to lane 1, its lane index already switched
-    d->mbLaneSwitchedOnTrace = true;
+    d->laneChanger().setLaneSwitchedOnTrace(true);
     d->laneChanger().trace().mlPoint = {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0),
                                  QPointF(3, 0), QPointF(4, 0), QPointF(5, 0)};
     struct Case
@@ -140,7 +140,7 @@ TEST_F(VehicleRegistryTest, AChangingVehicleIsListedInBothLanesUntilTwoThirdsOfI
     };
     const Case cases[] = {{0, true}, {3, true}, {4, false}, {5, false}};
     for (const Case& c : cases) {
-        d->mIndexOfSegmInTrace = c.segmentIndex;
+        d->laneChanger().setTraceSegment(c.segmentIndex);
         gVehicleSupervisor.calcGVehicleOnLane();
         EXPECT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(1)).contains(v)) << c.segmentIndex;
         EXPECT_EQ(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).contains(v), c.inOldLane) << c.segmentIndex;

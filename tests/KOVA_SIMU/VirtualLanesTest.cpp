@@ -90,11 +90,11 @@ protected:
         const double dist = NetUnits::metresToPixels(distMetres);
         const QPointF point = gGeometryTools.pointOnLine(lane(mApproach)->virtualLane(strip)->mlPoint, dist);
         d->motion().setLaneNumber(0);
-        d->mVirtualLaneIndex = strip;
+        d->motion().setVirtualLaneIndex(strip);
         d->motion().setX(point.x());
         d->motion().setY(point.y());
         d->motion().setDistanceInRoad(dist);
-        d->mrCurrDistanceInSegment = dist;
+        d->motion().setDistanceInSegment(dist);
         d->motion().change([&](RoadAndSegmIndex& p) {
             p.mpLane = lane(mApproach);
             p.mSegmIndex = 0;
@@ -114,11 +114,11 @@ protected:
         QPointF point;
         int segment = -1;
         EXPECT_TRUE(gGeometryTools.getPointAndIndexByPointAndDist(points.first(), dist, points, point, segment));
-        d->mVirtualLaneIndex = path ? path->mFromIndex : -1;
+        d->motion().setVirtualLaneIndex(path ? path->mFromIndex : -1);
         d->motion().setX(point.x());
         d->motion().setY(point.y());
         d->motion().setDistanceInRoad(dist);
-        d->mrCurrDistanceInSegment = dist - gGeometryTools.lengthOfLine(points.mid(0, std::max(0, segment) + 1));
+        d->motion().setDistanceInSegment(dist - gGeometryTools.lengthOfLine(points.mid(0, std::max(0, segment) + 1)));
         d->motion().change([&](RoadAndSegmIndex& p) {
             p.mpVirtualLaneConnector = path;
             p.mSegmIndex = std::max(0, segment);
@@ -198,12 +198,14 @@ TEST_F(VirtualLanesTest, AVehicleWithoutAStripTakesTheMiddleOne)
         lane(mApproach)->laneRecord()->width = c.laneWidth;
         lane(mApproach)->buildVirtualLane();
         GVehicle* v = onStrip(0, 30, c.vehicleWidth, c.vehicleWidth > 1.5 ? 4.5 : 1.8);
-        v->driver()->mVirtualLaneIndex = -1;
+        v->driver()->motion().setVirtualLaneIndex(-1);
         refresh(v);
         const VehicleDriving* d = v->driver();
-        EXPECT_EQ(d->mVirtualLaneIndex, c.strip) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
-        EXPECT_EQ(d->mUpVirtualLaneIndex, c.left) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
-        EXPECT_EQ(d->mDownVirtualLaneIndex, c.right) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
+        EXPECT_EQ(d->motion().virtualLaneIndex(), c.strip) << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
+        EXPECT_EQ(d->motion().leftVirtualLaneIndex(), c.left)
+            << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
+        EXPECT_EQ(d->motion().rightVirtualLaneIndex(), c.right)
+            << c.laneWidth << " m lane, " << c.vehicleWidth << " m wide";
         gVehicleSupervisor.remove(v, true);
     }
 }
@@ -248,7 +250,7 @@ TEST_F(VirtualLanesTest, OnALaneWithoutStripsTheVirtualRecordIsEmptiedAsANewOne)
     lane(mApproach)->buildVirtualLane();
     ASSERT_EQ(lane(mApproach)->virtualLaneCount(), 0);
     refresh(own);
-    EXPECT_EQ(own->driver()->mVirtualLaneIndex, -1);
+    EXPECT_EQ(own->driver()->motion().virtualLaneIndex(), -1);
     // The record itself, which the law reads whole (speeds too), not the copy handed out.
     const VirtualNeighborVehicle& n = own->driver()->mVirtualNeighborVehicle;
     const VirtualNeighborVehicle fresh;
@@ -395,10 +397,10 @@ TEST_F(VirtualLanesTest, TheVirtualLaneConnectorContinuesTheStripOrFallsBack)
     for (const Case& c : cases) {
         GVehicle* v = onLaneConnector(c.lc, nullptr, 2);
         VehicleDriving* d = v->driver();
-        d->mVirtualLaneIndex = c.strip;
+        d->motion().setVirtualLaneIndex(c.strip);
         RoadAndSegmIndex index = positionOf(v);
         EXPECT_EQ(d->virtualLaneConnector(index), c.expected) << "strip " << c.strip;
-        EXPECT_EQ(d->mVirtualLaneIndex, c.stripAfter) << "strip " << c.strip;
+        EXPECT_EQ(d->motion().virtualLaneIndex(), c.stripAfter) << "strip " << c.strip;
         gVehicleSupervisor.remove(v, true);
     }
 }
@@ -483,7 +485,7 @@ TEST_F(VirtualLanesTest, TheMovementKeepsTheStripAcrossTheJunction)
     const RoadAndSegmIndex onLink = positionOf(v);
     ASSERT_TRUE(onLink.mpRoad && onLink.mpRoad->isLink());
     const int strip = onConnector.mpVirtualLaneConnector->mToIndex;
-    EXPECT_EQ(d->mVirtualLaneIndex, strip);
+    EXPECT_EQ(d->motion().virtualLaneIndex(), strip);
     GLink* reached = GLink::iToGLink(onLink.mpRoad->castToLink());
     EXPECT_LT(offLine(v, lane(reached)->virtualLane(strip)->mlPoint), m(0.01));
 }
@@ -494,7 +496,7 @@ TEST_F(VirtualLanesTest, OnALaneConnectorTheMovementFindsThePathAndKeepsIt)
 {
     GVehicle* v = onLaneConnector(mToStraight, nullptr, 2);
     VehicleDriving* d = v->driver();
-    d->mVirtualLaneIndex = 1;
+    d->motion().setVirtualLaneIndex(1);
     d->route().setNextRoad(mStraight);
     ASSERT_TRUE(d->travel(m(1), 1));
     VirtualLaneConnector* expected = pathFrom(mToStraight, 1);
@@ -556,10 +558,10 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
         RoadAndSegmIndex index = positionOf(own);
         d->toLeftVirtualLane(index);
         ASSERT_EQ(d->tracingType(), 3);
-        d->mIndexOfSegmInTrace = 2;
+        d->laneChanger().setTraceSegment(2);
         EXPECT_EQ(d->judgeDismissChangeVirtualLaneFreely(), c.dismissed) << c.frontSpeed;
         d->calcTracingTypeOnVirtualLane(index);
-        EXPECT_EQ(d->laneChanger().trace().mTraceKind, c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))
+        EXPECT_EQ(d->laneChanger().trace().kind(), c.dismissed ? int(Trace::Dismissed) : int(Trace::LaneChange))
             << c.frontSpeed;
         const QList<QPointF>& home = lane(mApproach)->virtualLane(c.dismissed ? 1 : 2)->mlPoint;
         QPointF foot;
@@ -598,7 +600,7 @@ TEST_F(VirtualLanesTest, AWaitingVehicleEntersItsStripWhenTheGapAheadSuffices)
         waiting->vehicleRecord()->mWidth = m(c.width);
         waiting->vehicleRecord()->mLength = m(1.8);
         waiting->driver()->motion().setLaneNumber(0);
-        waiting->driver()->mVirtualLaneIndex = 1;
+        waiting->driver()->motion().setVirtualLaneIndex(1);
         SimulateConfiguration config;
         config.simuAccuracy = 10;
         VehicleDrivingManagerTask manager(config);

@@ -189,11 +189,11 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
         lblChangeLaneInfo->setText(tr("%1%2次变道").arg(tr("左")).arg(wish));
     else if (wish < 0)
         lblChangeLaneInfo->setText(tr("%1%2次变道").arg(tr("右")).arg(-wish));
-    else if (driver->laneChanger().trace().mTraceKind == Trace::Dismissed)
+    else if (driver->laneChanger().trace().kind() == Trace::Dismissed)
         lblChangeLaneInfo->setText(tr("撤销变道"));
 
     lblRoadID->setText(QString::number(long(driver->motion().roadId())));
-    lblRoadLength->setText(number(driver->mrCurrRoadLength * s) + QStringLiteral("(m)"));
+    lblRoadLength->setText(number(driver->motion().roadLength() * s) + QStringLiteral("(m)"));
     lblDistToLastP->setText(number((driver->distToEnd(true) - vehicle->length(Default) / 2) * s) +
                             QStringLiteral("(m)"));
     if (vehicle->vehicleFront())
@@ -211,12 +211,12 @@ void VehicleDrivingProperties::showVehicleInfo(GVehicle* vehicle)
 
     lblFollowingType->setText(followingText(driver->followingType()));
     if (wish != 0) {
-        if (driver->laneChanger().trace().mPointCount == 0) {
+        if (driver->laneChanger().trace().publishedPointCount() == 0) {
             const int tracing = driver->tracingType();
             lblTracingType->setText(tracing == 5 ? tr("左转待转") : tracing == 6 ? tr("右转待转") : tr("尚未变道"));
         } else {
-            lblTracingType->setText(driver->mbLaneSwitchedOnTrace ? tr("已变至目标车道，但未完成")
-                                                                  : tr("正在变道，未至目标车道"));
+            lblTracingType->setText(driver->laneChanger().laneSwitchedOnTrace() ? tr("已变至目标车道，但未完成")
+                                                                                : tr("正在变道，未至目标车道"));
         }
     }
     ISection* section = vehicle->section();
