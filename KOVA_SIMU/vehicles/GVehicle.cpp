@@ -442,6 +442,8 @@ void GVehicle::stopDriving()
     mlPassenger.clear();
     if (mpCustomerSimulator)
         mpCustomerSimulator->afterStopVehicle(this);
+    if (mpVehicleDriving)
+        mpVehicleDriving->recorder().releasePassages();
 }
 
 // ---------------------------------------------------------------------------------------------
