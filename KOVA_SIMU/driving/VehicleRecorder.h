@@ -9,7 +9,7 @@
 // lock, which the stepping thread takes for writing and may leave untaken for its own reads
 // (SteppedOnThisThread.h). The standstill records are counted by the queue counters from their own
 // thread under the standstill lock. The passages are kept by the registry (the manager's thread)
-// and read by the result writers after the vehicle left.
+// while the vehicle is registered and freed at its stop.
 //
 // Units: positions in scene pixels, speeds in pixels per second, times in ms.
 #pragma once
@@ -287,6 +287,11 @@ public:
     VehiPassingSection* lastPassage() { return mlPassages.isEmpty() ? nullptr : &mlPassages.last(); }
     void addPassage(const VehiPassingSection& passage) { mlPassages.append(passage); }
     void clearPassages() { mlPassages.clear(); }
+    // Frees the records and their block, at the vehicle's stop: only the registry reads them, and
+    // only the newest one, while the vehicle is registered (it leaves the registry at its stop).
+    // A finished vehicle waits some minutes before it goes back to its pool; its block would be
+    // held that long for nothing.
+    void releasePassages() { QVector<VehiPassingSection>().swap(mlPassages); }
 
     // --- Past traces (owned) ---
     // Nothing records a finished trace yet, so the list stays empty (and the registry's search

@@ -25,7 +25,7 @@ QList<ChangeLaneModelParam> glChangeLaneModelParam;
 // trajectory points and speed samples back to the two other pools.
 MemCache::MemPool<VehicleTrace> gVehicleTraceMemPool;
 MemCache::MemPool<SpeedAndPosition> gSpeedAndPosition;
-MemCache::MemPool<GVehicle> gGVehicleMemPool;
+MemCache::MemPool<GVehicle, kVehiclePoolBlock> gGVehicleMemPool;
 
 SafeHash<long, UserInstruction*> ghUserInstruction;
 QMap<long, LinkWithCross> gmLinkWithCross;
@@ -39,7 +39,7 @@ VehicleQueueCounterSimulator* gpVehicleQueueCounterSimulator = nullptr;
 VehicleTravelDetectorSimulator* gpVehicleTravelDetectorSimulator = nullptr;
 
 namespace {
-template <typename T> void releaseIdlePool(MemCache::MemPool<T>& pool)
+template <typename T, int BlockSize> void releaseIdlePool(MemCache::MemPool<T, BlockSize>& pool)
 {
     if (pool.inUseCount() == 0)
         pool.clear();

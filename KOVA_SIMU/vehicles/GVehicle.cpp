@@ -443,6 +443,8 @@ void GVehicle::stopDriving()
     mlPassenger.clear();
     if (mpCustomerSimulator)
         mpCustomerSimulator->afterStopVehicle(this);
+    if (mpVehicleDriving)
+        mpVehicleDriving->recorder().releasePassages();
 }
 
 // ---------------------------------------------------------------------------------------------

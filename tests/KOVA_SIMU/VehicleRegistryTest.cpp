@@ -181,6 +181,47 @@ TEST_F(VehicleRegistryTest, RemovingAnUnlistedVehicleStillClosesItsPassage)
     EXPECT_DOUBLE_EQ(v->driver()->mrLeaveTime, 0) << "no leave time without the flag";
 }
 
+// Nothing reads a vehicle's passages but the registry, which writes the newest one while the
+// vehicle is registered: the stop frees them, whether the vehicle left the registry first or stops
+// while still listed, and the registry's later calls find no record to write into.
+TEST_F(VehicleRegistryTest, AStoppedVehicleHoldsNoPassagesAndTheRegistryWritesNoneAfterwards)
+{
+    gSimuConfig.simuAccuracy = 10;
+    struct Case
+    {
+        const char* name;
+        bool throughStopVehicle;   // the driving's stop (the registry first), else the vehicle's own
+        double leaveAfterRemoveMs; // the leave time after the registry's later remove
+    };
+    const Case cases[] = {
+        {"leaves the registry, then stops", true, 4000}, // its position is cleared: the remove finds nothing
+        {"stops while still registered", false, 5000},
+    };
+    for (const Case& c : cases) {
+        gSimuConfig.setBatchNumber(20);
+        GVehicle* v = startOnLane(0, 10);
+        gSimuConfig.setBatchNumber(30);
+        gVehicleSupervisor.put(v, mLink, true);
+        VehicleRecorder& recorder = v->driver()->recorder();
+        ASSERT_EQ(recorder.passages().size(), 2) << c.name;
+        gSimuConfig.setBatchNumber(40);
+        if (c.throughStopVehicle)
+            v->driver()->stopVehicle();
+        else
+            v->stopDriving();
+        EXPECT_FALSE(v->isStarted()) << c.name;
+        EXPECT_TRUE(recorder.passages().isEmpty()) << c.name;
+        EXPECT_EQ(recorder.passages().capacity(), 0) << c.name << ": the block is freed";
+        EXPECT_EQ(recorder.lastPassage(), nullptr) << c.name;
+
+        gSimuConfig.setBatchNumber(50);
+        gVehicleSupervisor.remove(v, true);
+        EXPECT_TRUE(recorder.passages().isEmpty()) << c.name;
+        EXPECT_EQ(recorder.lastPassage(), nullptr) << c.name;
+        EXPECT_DOUBLE_EQ(v->driver()->mrLeaveTime, c.leaveAfterRemoveMs) << c.name;
+    }
+}
+
 TEST_F(VehicleRegistryTest, ConnectorsAreKeyedByIdPlusTenMillion)
 {
     IConnector* connector = mBuilt.connectors.first();
