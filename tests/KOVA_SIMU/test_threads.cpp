@@ -236,6 +236,11 @@ private:
 // A worker still inside its batch when the permit wait runs out (a busy machine can stall a
 // thread for seconds) may still be stepping its links: the manager warns at every bound and
 // starts none of its between-batch work until the worker is out.
+// The permit bound of the late and absent worker cases: short, so that each case waits it out
+// a few times, but long enough that a worker of the rig a loaded machine schedules late (tens of
+// milliseconds at four times more threads than cores) is not taken for the late one.
+constexpr int kShortBoundMSecs = 100;
+
 struct LateWorkerCase
 {
     const char* name;
@@ -249,7 +254,7 @@ TEST_P(LateWorkerTest, TheBatchWaitsPastTheBoundForAWorkerInsideIt)
 {
     const LateWorkerCase c = GetParam();
     ThreadRig<LateManager> rig(2);
-    rig.mManager->setPermitWaitMSecs(20);
+    rig.mManager->setPermitWaitMSecs(kShortBoundMSecs);
     long late = 1;
     if (c.detector) {
         rig.mConfig.efficiency = 0; // the detector worker's pass is then the batch's only one
@@ -279,7 +284,7 @@ TEST_P(LateWorkerTest, TheBatchWaitsPastTheBoundForAWorkerInsideIt)
     for (int i = 0; i < reports.size(); ++i) {
         EXPECT_EQ(reports.at(i).worker, late);
         EXPECT_EQ(reports.at(i).batch, 2);
-        EXPECT_EQ(reports.at(i).waitedMSecs, 20 * (i + 1));
+        EXPECT_EQ(reports.at(i).waitedMSecs, kShortBoundMSecs * (i + 1));
     }
 
     if (c.detector)
@@ -314,7 +319,7 @@ TEST_P(AbsentWorkerTest, CostsOneBoundedWaitPerBatch)
 {
     const AbsentWorkerCase c = GetParam();
     ThreadRig<LateManager> rig(2);
-    rig.mManager->setPermitWaitMSecs(20);
+    rig.mManager->setPermitWaitMSecs(kShortBoundMSecs);
     threadtest::RecordingWorker* absent = rig.mDriving.at(1);
     if (c.neverStarted) {
         for (VehicleDrivingTask* task : qAsConst(rig.mDetect))
