@@ -171,8 +171,9 @@ void VehicleDriving::calcVehicleOther()
     };
     NeighborVehicle& n = mNeighborVehicle;
     // Each side's lane, projection and list are found once for its front and rear vehicle.
-    const VehicleSupervisor::SideNeighbours left = gVehicleSupervisor.neighboursBeside(mpGVehicle, 1);
-    const VehicleSupervisor::SideNeighbours right = gVehicleSupervisor.neighboursBeside(mpGVehicle, -1);
+    const VehicleSupervisor::BothSides both = gVehicleSupervisor.neighboursOnBothSides(mpGVehicle);
+    const VehicleSupervisor::SideNeighbours& left = both.left;
+    const VehicleSupervisor::SideNeighbours& right = both.right;
     Side sides[] = {
         {left.front, left.frontDist, n.mpLFront, n.mDistLFront, n.mSpeedLFront, true},
         {left.rear, left.rearDist, n.mpLRear, n.mDistLRear, n.mSpeedLRear, false},

@@ -38,6 +38,7 @@ class GLaneConnector;
 class GVehicle;
 class ISection;
 class QGraphicsItem;
+struct RoadAndSegmIndex;
 
 // The rear-most vehicle of a lane or lane connector and its distance from the start (pixels).
 struct KOVA_SIMU_EXPORT NearestToStart
@@ -409,6 +410,14 @@ public:
         double rearDist = 0;
     };
     SideNeighbours neighboursBeside(GVehicle* vehicle, int offset);
+    // neighboursBeside for the left (1) and the right (-1) side, the vehicle's position and link
+    // read once for the two.
+    struct BothSides
+    {
+        SideNeighbours left;
+        SideNeighbours right;
+    };
+    BothSides neighboursOnBothSides(GVehicle* vehicle);
     // The rear-most vehicle of a lane or lane connector and its distance from the start.
     GVehicle* distanceNearestToStartInLane(GLane* lane, double& dist);
     GVehicle* distanceNearestToStartInLaneConnector(GLaneConnector* laneConnector, double& dist, bool crossSections);
@@ -425,6 +434,8 @@ public:
 private:
     // The lane list of the link's lane at index, or null lane; shared by the side queries.
     GLane* neighbourLane(GVehicle* vehicle, int offset, int& segmentIndex, QPointF& projection);
+    // neighboursBeside on the side lane (null: none) the vehicle at position is projected onto.
+    SideNeighbours neighboursOn(GVehicle* vehicle, const RoadAndSegmIndex& position, GLane* lane);
     QList<GVehicle*> startedVehiclesOfLane(GVehicle* vehicle, int offset);
 
     // --- A running vehicle moved by a plug-in or script (VehicleSupervisorMoves.cpp) ---

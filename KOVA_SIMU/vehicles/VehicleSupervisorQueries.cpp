@@ -475,17 +475,32 @@ GVehicle* VehicleSupervisor::distanceInSameLaneRear(GVehicle* vehicle, double& d
 // Left and right lanes
 // ---------------------------------------------------------------------------------------------
 
+namespace vsq {
+// The vehicle at position projected onto the lane beside it, its search starting from the
+// vehicle's own segment index; null without the lane or its centre line.
+GLane* projectOnto(GLane* lane, GVehicle* vehicle, const RoadAndSegmIndex& position, int& segmentIndex,
+                   QPointF& projection)
+{
+    const QList<QPointF>* centre = lane ? lane->centerPoints() : nullptr;
+    if (!centre)
+        return nullptr;
+    geometry().getNearestProofFromPointToPoints(vehicle->pos(), centre, projection, segmentIndex, position.mSegmIndex);
+    return lane;
+}
+
+// The lane at index of the link, or null (null link, index out of range).
+GLane* laneAt(GLink* link, int index)
+{
+    return link && index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
+}
+} // namespace vsq
+
 GLane* VehicleSupervisor::neighbourLane(GVehicle* vehicle, int offset, int& segmentIndex, QPointF& projection)
 {
     const RoadAndSegmIndex position = vsq::positionOf(vehicle);
     GLane* lane =
         vsq::onLink(position) && position.mSegmIndex >= 0 ? vsq::laneWithOffset(vehicle, position, offset) : nullptr;
-    const QList<QPointF>* centre = lane ? lane->centerPoints() : nullptr;
-    if (!centre)
-        return nullptr;
-    vsq::geometry().getNearestProofFromPointToPoints(vehicle->pos(), centre, projection, segmentIndex,
-                                                     position.mSegmIndex);
-    return lane;
+    return vsq::projectOnto(lane, vehicle, position, segmentIndex, projection);
 }
 
 GVehicle* VehicleSupervisor::distanceInLeftLaneFront(GVehicle* vehicle, double& dist)
@@ -554,11 +569,34 @@ GVehicle* VehicleSupervisor::vehicleInRightLaneRear(GVehicle* vehicle, double& d
 
 VehicleSupervisor::SideNeighbours VehicleSupervisor::neighboursBeside(GVehicle* vehicle, int offset)
 {
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    GLane* lane =
+        vsq::onLink(position) && position.mSegmIndex >= 0 ? vsq::laneWithOffset(vehicle, position, offset) : nullptr;
+    return neighboursOn(vehicle, position, lane);
+}
+
+VehicleSupervisor::BothSides VehicleSupervisor::neighboursOnBothSides(GVehicle* vehicle)
+{
+    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
+    // The link and lane number neighboursBeside's lane lookup reads for either side.
+    GLink* link = vehicle && vehicle->driver() && vsq::onLink(position) && position.mSegmIndex >= 0
+                      ? vsq::linkOf(position.mpRoad)
+                      : nullptr;
+    const int own = link ? vehicle->driver()->motion().laneNumber() : 0;
+    BothSides out;
+    out.left = neighboursOn(vehicle, position, vsq::laneAt(link, own + 1));
+    out.right = neighboursOn(vehicle, position, vsq::laneAt(link, own - 1));
+    return out;
+}
+
+VehicleSupervisor::SideNeighbours VehicleSupervisor::neighboursOn(GVehicle* vehicle, const RoadAndSegmIndex& position,
+                                                                  GLane* sideLane)
+{
     SideNeighbours out;
     out.frontDist = out.rearDist = vsq::m2p(1000);
     int segment = -1;
     QPointF projection;
-    GLane* lane = vehicle ? neighbourLane(vehicle, offset, segment, projection) : nullptr;
+    GLane* lane = vsq::projectOnto(sideLane, vehicle, position, segment, projection);
     if (!lane)
         return out;
     // The position both the front and the rear query measure from, and one copy of the list.

@@ -217,7 +217,8 @@ TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)
     EXPECT_LT(d->vehiDistLLaneRear(), 0);
     EXPECT_EQ(d->vehicleRFront(), nullptr);
     EXPECT_EQ(d->vehicleRRear(), nullptr);
-    // Both sides' front and rear found at once are what the four queries find one by one.
+    // Each side's front and rear found at once, on its own or with the other side, are what the
+    // four queries find one by one.
     for (GVehicle* v : {own, leftAhead, leftBehind}) {
         for (int offset : {1, -1}) {
             SCOPED_TRACE(offset);
@@ -228,11 +229,14 @@ TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)
                                    : gVehicleSupervisor.vehicleInRightLaneFront(v, frontDist);
             GVehicle* rear = left ? gVehicleSupervisor.distanceInLeftLaneRear(v, rearDist)
                                   : gVehicleSupervisor.vehicleInRightLaneRear(v, rearDist);
-            const VehicleSupervisor::SideNeighbours both = gVehicleSupervisor.neighboursBeside(v, offset);
-            EXPECT_EQ(both.front, front);
-            EXPECT_EQ(both.frontDist, frontDist);
-            EXPECT_EQ(both.rear, rear);
-            EXPECT_EQ(both.rearDist, rearDist);
+            const VehicleSupervisor::BothSides sides = gVehicleSupervisor.neighboursOnBothSides(v);
+            for (const VehicleSupervisor::SideNeighbours& both :
+                 {gVehicleSupervisor.neighboursBeside(v, offset), left ? sides.left : sides.right}) {
+                EXPECT_EQ(both.front, front);
+                EXPECT_EQ(both.frontDist, frontDist);
+                EXPECT_EQ(both.rear, rear);
+                EXPECT_EQ(both.rearDist, rearDist);
+            }
         }
     }
 }
