@@ -69,7 +69,9 @@ long laneId(ILane* lane)
 // lane-change trace keeps while it changes lanes, else its position.
 double positionOnLane(GVehicle* vehicle, GLane* lane)
 {
-    int segment = positionOf(vehicle).mSegmIndex;
+    // The segment index alone: the queries measure every vehicle they pass over on a list.
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    int segment = d ? d->motion().segmentIndex() : RoadAndSegmIndex().mSegmIndex;
     return lane->distToFirstPoint(vehicle->vertPoint(), segment, true);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QLineF>
 #include <functional>
 
 #include "CrossPointInfo.h"
@@ -239,6 +240,35 @@ TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)
             }
         }
     }
+}
+
+// A listed vehicle's position along its lane is measured from the segment its position records,
+// its point taken to lie on that segment: off the centre line (a change of lanes under way) it
+// counts its straight distance from the segment's start, not its foot's.
+TEST_F(NeighbourQueriesTest, AListedVehicleIsMeasuredFromTheSegmentItRecords)
+{
+    GVehicle* own = place(0, 100);
+    GVehicle* behind = place(1, 60);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    const QList<QPointF>& centre = *lane(1)->centerPoints();
+    const int segment = positionOf(behind).mSegmIndex;
+    ASSERT_GE(segment, 0);
+    ASSERT_LT(segment + 1, centre.size());
+    const QPointF start = centre.at(segment);
+    const QPointF on(behind->driver()->motion().x(), behind->driver()->motion().y());
+    const QLineF normal = QLineF(start, centre.at(segment + 1)).normalVector().unitVector();
+    const QPointF off = on + 20 * (normal.p2() - normal.p1()); // 20 px sideways
+
+    double onLine = NetUnits::metresToPixels(1000);
+    ASSERT_EQ(gVehicleSupervisor.distanceInLeftLaneRear(own, onLine), behind);
+    behind->driver()->motion().setX(off.x());
+    behind->driver()->motion().setY(off.y());
+    double offLine = NetUnits::metresToPixels(1000);
+    ASSERT_EQ(gVehicleSupervisor.distanceInLeftLaneRear(own, offLine), behind);
+    const double straight = QLineF(start, off).length() - QLineF(start, on).length();
+    ASSERT_GT(straight, 1);
+    EXPECT_NEAR(onLine - offLine, straight, 1e-9);
+    EXPECT_NEAR(gVehicleSupervisor.neighboursOnBothSides(own).left.rearDist, offLine, 1e-9);
 }
 
 TEST_F(NeighbourQueriesTest, SnapshotDropsALeaderThatHasNotStarted)
