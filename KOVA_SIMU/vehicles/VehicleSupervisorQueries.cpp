@@ -146,8 +146,10 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     GLane* lane = vsq::laneWithOffset(vehicle, position, 0);
     if (!lane)
         return nullptr;
-    int segment = position.mSegmIndex;
-    const double own = lane->distToFirstPoint(vehicle->pos(), segment, true);
+    // The vehicle's distance along its lane as its driving state measures it: the same lane, point
+    // and segment, and for the stepping thread an answer kept until the vehicle moves, which the
+    // look past the lane's end below asks for again.
+    const double own = d->distToStartPoint(false, true);
 
     bool listedOnLink = false;
     GLane* listedLane = laneListedOn(vehicle, listedOnLink);

@@ -271,6 +271,36 @@ TEST_F(NeighbourQueriesTest, AListedVehicleIsMeasuredFromTheSegmentItRecords)
     EXPECT_NEAR(gVehicleSupervisor.neighboursOnBothSides(own).left.rearDist, offLine, 1e-9);
 }
 
+// The leader's distance is measured from where the vehicle is now, on the thread stepping it too,
+// which keeps the vehicle's distance along the lane between two moves.
+TEST_F(NeighbourQueriesTest, TheLeadersDistanceFollowsAMoveOnTheSteppingThread)
+{
+    GVehicle* own = place(0, 50);
+    GVehicle* front = place(0, 90);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    VehicleDriving* d = own->driver();
+    const QList<QPointF>& centre = *lane(0)->centerPoints();
+    const int segment = positionOf(own).mSegmIndex;
+    ASSERT_LT(segment + 1, centre.size());
+    const QLineF unit = QLineF(centre.at(segment), centre.at(segment + 1)).unitVector();
+    const QPointF ahead = 5 * (unit.p2() - unit.p1()); // 5 px along the lane
+
+    const steppedonthisthread::Scope stepping(d);
+    double before = -1;
+    ASSERT_EQ(gVehicleSupervisor.distanceNearestInFront(own, before, false), front);
+    d->motion().setX(d->motion().x() + ahead.x());
+    d->motion().setY(d->motion().y() + ahead.y());
+    double after = -1;
+    ASSERT_EQ(gVehicleSupervisor.distanceNearestInFront(own, after, false), front);
+    EXPECT_NEAR(before - after, 5, 1e-9);
+    double elsewhere = -1;
+    {
+        const steppedonthisthread::Scope other(nullptr);
+        ASSERT_EQ(gVehicleSupervisor.distanceNearestInFront(own, elsewhere, false), front);
+    }
+    EXPECT_EQ(after, elsewhere);
+}
+
 TEST_F(NeighbourQueriesTest, SnapshotDropsALeaderThatHasNotStarted)
 {
     GVehicle* own = place(0, 50);
