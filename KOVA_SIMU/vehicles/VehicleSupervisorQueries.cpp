@@ -91,6 +91,8 @@ public:
         mKnown.append({vehicle, position});
         return position;
     }
+    // Takes the vehicle's position as measured already: positionOnLane on the same lane.
+    void know(GVehicle* vehicle, double position) { mKnown.append({vehicle, position}); }
 
 private:
     struct Known
@@ -467,7 +469,20 @@ GVehicle* VehicleSupervisor::distanceInSameLaneRear(GVehicle* vehicle, double& d
     }
     VehicleDriving* d = vehicle->driver();
     GVehicle* previous = d->vehicleRear();
-    GVehicle* found = distanceInSameLaneRear(vehicle, lane, dist, previous, position.mSegmIndex, false);
+    // distanceInSameLaneRear(vehicle, lane, dist, previous, position.mSegmIndex, false) with the
+    // vehicle's own position along the lane measured once: off a lane-change trace its point is its
+    // position, and its driving state's measure is then the same projection (same lane, point and
+    // segment), kept by the stepping thread since the front search; the search meets the vehicle
+    // itself in the list at that same position.
+    dist = vsq::m2p(1000);
+    int segment = position.mSegmIndex;
+    const double p = d->laneChanger().trace().mlPoint.isEmpty()
+                         ? d->distToStartPoint(false, true)
+                         : lane->distToFirstPoint(vehicle->vertPoint(), segment, true);
+    vsq::LanePositions at(lane);
+    at.know(vehicle, p);
+    QList<GVehicle*> copy;
+    GVehicle* found = vsq::rearOf(laneList(lane, copy), at, p, vehicle, false, dist);
     if (found == vehicle) {
         dist = d->vehiDistRear();
         return previous;

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QLineF>
+#include <cmath>
 #include <functional>
 
 #include "CrossPointInfo.h"
@@ -271,34 +272,51 @@ TEST_F(NeighbourQueriesTest, AListedVehicleIsMeasuredFromTheSegmentItRecords)
     EXPECT_NEAR(gVehicleSupervisor.neighboursOnBothSides(own).left.rearDist, offLine, 1e-9);
 }
 
-// The leader's distance is measured from where the vehicle is now, on the thread stepping it too,
-// which keeps the vehicle's distance along the lane between two moves.
-TEST_F(NeighbourQueriesTest, TheLeadersDistanceFollowsAMoveOnTheSteppingThread)
+// The leader's and the follower's distance are measured from where the vehicle is now, on the
+// thread stepping it too, which keeps the vehicle's distance along the lane between two moves.
+TEST_F(NeighbourQueriesTest, TheLeadersAndFollowersDistanceFollowAMoveOnTheSteppingThread)
 {
-    GVehicle* own = place(0, 50);
-    GVehicle* front = place(0, 90);
-    gVehicleSupervisor.calcGVehicleOnLane();
-    VehicleDriving* d = own->driver();
-    const QList<QPointF>& centre = *lane(0)->centerPoints();
-    const int segment = positionOf(own).mSegmIndex;
-    ASSERT_LT(segment + 1, centre.size());
-    const QLineF unit = QLineF(centre.at(segment), centre.at(segment + 1)).unitVector();
-    const QPointF ahead = 5 * (unit.p2() - unit.p1()); // 5 px along the lane
-
-    const steppedonthisthread::Scope stepping(d);
-    double before = -1;
-    ASSERT_EQ(gVehicleSupervisor.distanceNearestInFront(own, before, false), front);
-    d->motion().setX(d->motion().x() + ahead.x());
-    d->motion().setY(d->motion().y() + ahead.y());
-    double after = -1;
-    ASSERT_EQ(gVehicleSupervisor.distanceNearestInFront(own, after, false), front);
-    EXPECT_NEAR(before - after, 5, 1e-9);
-    double elsewhere = -1;
+    struct Case
     {
-        const steppedonthisthread::Scope other(nullptr);
-        ASSERT_EQ(gVehicleSupervisor.distanceNearestInFront(own, elsewhere, false), front);
+        const char* name;
+        double other;  // the neighbour's distance from the lane start, px
+        double change; // of the distance when the vehicle moves 5 px ahead
+        GVehicle* (*query)(GVehicle*, double&);
+    };
+    const Case cases[] = {
+        {"leader", 90, -5,
+         [](GVehicle* v, double& dist) { return gVehicleSupervisor.distanceNearestInFront(v, dist, false); }},
+        {"follower", 20, 5, [](GVehicle* v, double& dist) { return gVehicleSupervisor.distanceInSameLaneRear(v, dist); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        releaseVehicles();
+        GVehicle* own = place(0, 50);
+        GVehicle* other = place(0, c.other);
+        gVehicleSupervisor.calcGVehicleOnLane();
+        VehicleDriving* d = own->driver();
+        const QList<QPointF>& centre = *lane(0)->centerPoints();
+        const int segment = positionOf(own).mSegmIndex;
+        ASSERT_LT(segment + 1, centre.size());
+        const QLineF unit = QLineF(centre.at(segment), centre.at(segment + 1)).unitVector();
+        const QPointF ahead = 5 * (unit.p2() - unit.p1()); // 5 px along the lane
+
+        const steppedonthisthread::Scope stepping(d);
+        double before = -1;
+        ASSERT_EQ(c.query(own, before), other);
+        EXPECT_NEAR(before, std::abs(c.other - 50), 1e-6); // centre to centre
+        d->motion().setX(d->motion().x() + ahead.x());
+        d->motion().setY(d->motion().y() + ahead.y());
+        double after = -1;
+        ASSERT_EQ(c.query(own, after), other);
+        EXPECT_NEAR(after - before, c.change, 1e-9);
+        double elsewhere = -1;
+        {
+            const steppedonthisthread::Scope notStepping(nullptr);
+            ASSERT_EQ(c.query(own, elsewhere), other);
+        }
+        EXPECT_EQ(after, elsewhere);
     }
-    EXPECT_EQ(after, elsewhere);
 }
 
 TEST_F(NeighbourQueriesTest, SnapshotDropsALeaderThatHasNotStarted)
