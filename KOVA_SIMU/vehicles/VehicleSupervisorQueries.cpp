@@ -93,6 +93,7 @@ public:
     }
     // Takes the vehicle's position as measured already: positionOnLane on the same lane.
     void know(GVehicle* vehicle, double position) { mKnown.append({vehicle, position}); }
+    GLane* lane() const { return mpLane; }
 
 private:
     struct Known
@@ -370,6 +371,22 @@ GVehicle* VehicleSupervisor::distanceInSameLaneConnectorFront2(GVehicle* vehicle
 }
 
 namespace vsq {
+// A listed vehicle's distance along its lane as its driving state measures it
+// (distToStartPoint(false, true)). Off a lane-change trace and on the list's lane at its lane
+// number, that is the projection the positions measure (the same lane, point and segment), and it
+// is taken from them.
+double drivenAlong(GVehicle* c, LanePositions& at)
+{
+    VehicleDriving* d = c->driver();
+    if (d->laneChanger().trace().mlPoint.isEmpty()) {
+        const RoadAndSegmIndex position = positionOf(c);
+        if (position.mpRoad && position.mpRoad->isLink() &&
+            drivingshorthands::laneOfLink(position.mpRoad->castToLink(), d->motion().laneNumber()) == at.lane())
+            return at.of(c);
+    }
+    return d->distToStartPoint(false, true);
+}
+
 // The nearest listed vehicle ahead of position p of the lane: the last of the front-most-first
 // list beyond p, passing over vehicles whose trace is of kind 3 or 4. Leaves dist alone when
 // there is none.
@@ -382,7 +399,7 @@ GVehicle* frontOf(const QList<GVehicle*>& list, LanePositions& at, double p, dou
         const int kind = c->driver()->laneChanger().trace().kind();
         if (kind == 3 || kind == 4)
             continue;
-        dist = c->driver()->distToStartPoint(false, true) - p;
+        dist = drivenAlong(c, at) - p;
         return c;
     }
     return nullptr;

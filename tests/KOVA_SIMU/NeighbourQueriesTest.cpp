@@ -319,6 +319,28 @@ TEST_F(NeighbourQueriesTest, TheLeadersAndFollowersDistanceFollowAMoveOnTheStepp
     }
 }
 
+// The leader beside is as far as its driving state measures it along its lane at its lane number:
+// still listed on the lane it left (the lists are rebuilt between batches), it is measured on the
+// lane it is on now.
+TEST_F(NeighbourQueriesTest, TheLeaderBesideIsMeasuredOnTheLaneItIsOnNow)
+{
+    GVehicle* own = place(0, 50);
+    GVehicle* ahead = place(1, 90);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    VehicleDriving* d = ahead->driver();
+    const VehicleSupervisor::SideNeighbours listedLane = gVehicleSupervisor.neighboursOnBothSides(own).left;
+    ASSERT_EQ(listedLane.front, ahead);
+    const double onListedLane = d->distToStartPoint(false, true);
+
+    d->motion().setLaneNumber(0);
+    const double onLaneNow = d->distToStartPoint(false, true);
+    ASSERT_GT(std::abs(onLaneNow - onListedLane), 1e-3);
+    const VehicleSupervisor::SideNeighbours laneNow = gVehicleSupervisor.neighboursOnBothSides(own).left;
+    ASSERT_EQ(laneNow.front, ahead);
+    EXPECT_NEAR(laneNow.frontDist - listedLane.frontDist, onLaneNow - onListedLane, 1e-9);
+    EXPECT_EQ(laneNow.rearDist, listedLane.rearDist);
+}
+
 TEST_F(NeighbourQueriesTest, SnapshotDropsALeaderThatHasNotStarted)
 {
     GVehicle* own = place(0, 50);
