@@ -396,6 +396,7 @@ void VehicleDrivingManagerTask::setUpRun()
     mConfig.setStartMSecsSinceEpoch(now);
     mConfig.setStopMSecsSinceEpoch(0);
     mbLinkDistributed = false;
+    mLinkRefill.forget();
     mbLinksPartitioned = false;
     mbVehiclesPaused = false;
     mbOvertimeSignalled = false;
@@ -919,6 +920,7 @@ LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const
 
 void VehicleDrivingManagerTask::clearWorkerLinks()
 {
+    mLinkRefill.forget();
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
         qDeleteAll(task->linkWithVehicles());
         task->linkWithVehicles().clear();
@@ -950,13 +952,11 @@ void VehicleDrivingManagerTask::assignRecords(QList<LinkWithVehicles*> records)
 void VehicleDrivingManagerTask::distributeLinkForTaskThread()
 {
     if (mbLinkDistributed) {
-        {
-            const VehicleSupervisor::SectionReadPass sections(gVehicleSupervisor);
-            for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
-                for (LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
-                    refill(record, sections);
-            }
-        }
+        // Only the records whose list can change are refilled (LinkRecordRefill.h).
+        mWorkerRecordLists.clear();
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+            mWorkerRecordLists.push_back(&task->linkWithVehicles());
+        mLinkRefill.refill(mWorkerRecordLists, gVehicleSupervisor, &refill);
         if (!mbLinksPartitioned)
             rebalanceLinks();
         return;
@@ -983,6 +983,7 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread()
         mConfig.distrLinkByMetis = true;
         mbLinkDistributed = true;
         mbLinksPartitioned = true;
+        mLinkRefill.forget();
         return;
     }
     if (partitions.size() == 1 && !partitions.first().isEmpty()) {

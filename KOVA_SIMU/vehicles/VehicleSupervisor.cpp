@@ -470,6 +470,7 @@ void VehicleSupervisor::takeScenePlaces()
     if (seen.placesTaken)
         return;
     seen.placesTaken = true;
+    ++mPlacesSerial;
     const auto take = [](std::vector<SectionRef>& refs, bool connectors, std::vector<int>& always) {
         for (SectionRef& ref : refs)
             if (ref.entry)
@@ -659,6 +660,41 @@ void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
         if (seen.connectors.at(at) && hasSectionVehicles(seen.connectorRefs[std::size_t(at)]))
             out.append(seen.connectors.at(at));
     }
+}
+
+bool VehicleSupervisor::linkKeysThatMayHoldVehiclesInto(std::vector<long>& out, std::uint64_t& placesSerial)
+{
+    out.clear();
+    // As registeredConnectorsInto finds the connectors: a link the last lane-list rebuild left
+    // quiet had no registered vehicle then, and a vehicle registered on it since has woken it.
+    takeSceneSections();
+    const SceneSections& seen = mSeenSections;
+    std::vector<int>& places = mRegisteredPlaces;
+    {
+        std::lock_guard<std::mutex> quietGuard(mQuietLock);
+        takeScenePlaces();
+        placesSerial = mPlacesSerial;
+        if (mLinkPlaces.all)
+            return false;
+        candidatePlaces(mLinkPlaces, seen.alwaysLinks, seen.links.size(), places);
+    }
+    out.reserve(places.size());
+    for (int at : places)
+        if (seen.links.at(at))
+            out.push_back(seen.linkRefs[std::size_t(at)].key);
+    return true;
+}
+
+bool VehicleSupervisor::isLinkKeyAtOnePlace(long key) const
+{
+    std::lock_guard<std::mutex> quietGuard(mQuietLock);
+    const SectionTable::Entry* entry = mSectionTable.find(key);
+    if (!entry || entry->scenePlace < 0 || entry->sceneConnector)
+        return false;
+    // A section taken out of the scene's list keeps the place it had: the place must still be its.
+    const std::vector<SectionRef>& refs = mSeenSections.linkRefs;
+    const std::size_t at = std::size_t(entry->scenePlace);
+    return at < refs.size() && refs[at].entry == entry;
 }
 
 void VehicleSupervisor::candidatePlaces(const PlacesToWalk& places, const std::vector<int>& always, int count,
