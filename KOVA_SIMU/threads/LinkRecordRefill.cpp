@@ -14,7 +14,8 @@ void LinkRecordRefill::refill(const std::vector<QList<LinkWithVehicles*>*>& list
     // section lock.
     std::uint64_t placesSerial = 0;
     const bool some = registry.linkKeysThatMayHoldVehiclesInto(mKeys, placesSerial);
-    if (!some || !mIndexed || placesSerial != mPlacesSerial || records != mRecords) {
+    if (!some || !mIndexed || placesSerial != mPlacesSerial || records != mRecords ||
+        lists.size() != mVehiclesPerList.size()) {
         refillEvery(lists, registry, fill);
         index(lists, registry);
         mPlacesSerial = placesSerial;
@@ -31,8 +32,14 @@ void LinkRecordRefill::refill(const std::vector<QList<LinkWithVehicles*>*>& list
         if (record->mRefillPass == mPass)
             return;
         record->mRefillPass = mPass;
+        const int before = record->mlGVehicle.size();
         fill(record, sections);
         ++mRefilledLast;
+        const std::size_t list = std::size_t(record->mRefillList);
+        if (list < mVehiclesPerList.size())
+            mVehiclesPerList[list] += record->mlGVehicle.size() - before;
+        else
+            mIndexed = false; // a record takeLists has not seen: every record again next time
         if (!record->mlGVehicle.isEmpty())
             mBusyScratch.push_back(record);
     };
@@ -55,14 +62,27 @@ void LinkRecordRefill::refillEvery(const std::vector<QList<LinkWithVehicles*>*>&
     mEveryLast = true;
     mRefilledLast = 0;
     mBusy.clear();
-    const VehicleSupervisor::SectionReadPass sections(registry);
-    for (const QList<LinkWithVehicles*>* list : lists)
-        for (LinkWithVehicles* record : *list) {
-            record->mRefillPass = mPass;
-            fill(record, sections);
-            ++mRefilledLast;
-            if (!record->mlGVehicle.isEmpty())
-                mBusy.push_back(record);
+    {
+        const VehicleSupervisor::SectionReadPass sections(registry);
+        for (const QList<LinkWithVehicles*>* list : lists)
+            for (LinkWithVehicles* record : *list) {
+                record->mRefillPass = mPass;
+                fill(record, sections);
+                ++mRefilledLast;
+                if (!record->mlGVehicle.isEmpty())
+                    mBusy.push_back(record);
+            }
+    }
+    takeLists(lists);
+}
+
+void LinkRecordRefill::takeLists(const std::vector<QList<LinkWithVehicles*>*>& lists)
+{
+    mVehiclesPerList.assign(lists.size(), 0);
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        for (LinkWithVehicles* record : *lists[i]) {
+            record->mRefillList = int(i);
+            mVehiclesPerList[i] += record->mlGVehicle.size();
         }
 }
 

@@ -32,6 +32,12 @@ public:
     void refill(const std::vector<QList<LinkWithVehicles*>*>& lists, VehicleSupervisor& registry, Fill fill);
     // Records were made or deleted: the next refill fills every record.
     void forget() { mIndexed = false; }
+    // Records were moved from list to list (the lists in the same order as refill was given them):
+    // their places and the lists' vehicles are taken anew.
+    void takeLists(const std::vector<QList<LinkWithVehicles*>*>& lists);
+    // Of each list (in refill's order): the vehicles of its records, as the last refill or
+    // takeLists left them.
+    const std::vector<long>& vehiclesPerList() const { return mVehiclesPerList; }
     // Of the last refill: how many records were refilled, and whether that was every record.
     int refilledLast() const { return mRefilledLast; }
     bool refilledEveryRecordLast() const { return mEveryLast; }
@@ -48,6 +54,7 @@ private:
     std::vector<LinkWithVehicles*> mBusy;   // the records whose list the last refill left not empty
     std::vector<LinkWithVehicles*> mBusyScratch;
     std::vector<long> mKeys;
+    std::vector<long> mVehiclesPerList;
     std::uint64_t mPass = 0;
     int mRefilledLast = 0;
     bool mEveryLast = false;

@@ -25,4 +25,6 @@ struct LinkWithVehicles
     std::uint64_t mSectionTableSerial = 0;
     // The LinkRecordRefill pass that last refilled the record (0: none). Manager thread only.
     std::uint64_t mRefillPass = 0;
+    // Its place among the workers' lists as LinkRecordRefill last took them (-1: none).
+    int mRefillList = -1;
 };

@@ -1005,11 +1005,18 @@ void VehicleDrivingManagerTask::rebalanceLinks()
     const int workers = mlDrivingTask.size();
     if (workers < 2)
         return;
+    // The workers' loads as the refill has just counted them (it is given the workers' lists in
+    // their order), without a look at every record.
+    const std::vector<long>& counted = mLinkRefill.vehiclesPerList();
+    const bool haveCounts = counted.size() == std::size_t(workers);
     QVector<long> load(workers, 0);
     long total = 0;
     for (int i = 0; i < workers; ++i) {
-        for (const LinkWithVehicles* record : qAsConst(mlDrivingTask.at(i)->linkWithVehicles()))
-            load[i] += record->mlGVehicle.size();
+        if (haveCounts)
+            load[i] = counted[std::size_t(i)];
+        else
+            for (const LinkWithVehicles* record : qAsConst(mlDrivingTask.at(i)->linkWithVehicles()))
+                load[i] += record->mlGVehicle.size();
         total += load.at(i);
     }
     // Within a tenth of the fair share (and two vehicles) the records stay where they are.
@@ -1038,6 +1045,10 @@ void VehicleDrivingManagerTask::rebalanceLinks()
         links[best] += 1;
         mlDrivingTask.at(best)->linkWithVehicles().append(record);
     }
+    mWorkerRecordLists.clear();
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+        mWorkerRecordLists.push_back(&task->linkWithVehicles());
+    mLinkRefill.takeLists(mWorkerRecordLists);
 }
 
 void VehicleDrivingManagerTask::distributeLinkForTaskThread(const QList<long>& linkIds)

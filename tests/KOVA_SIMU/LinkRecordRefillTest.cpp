@@ -1,9 +1,11 @@
 // The manager's refill of its workers' link records on the sample crossroads: batch after batch
 // (registrations with and without a lane-list rebuild since, vehicles leaving, the scene's list of
-// links changed, the run's table taken anew, a record dropped) every record holds what a refill of
-// that record alone gives, though quiet records are passed over.
+// links changed, the run's table taken anew, a record dropped or moved to another worker) every
+// record holds what a refill of that record alone gives, though quiet records are passed over, and
+// each worker's count of vehicles is that of its records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -90,6 +92,7 @@ TEST_F(LinkRecordRefillTest, RecordsEqualTheirOwnRefillAfterEveryBatchAsVehicles
     GConnector* connector = GConnector::iToGConnector(mBuilt.connectors.first());
     GVehicle* onSecond = nullptr;
     GVehicle* leaving = nullptr;
+    LinkRecordRefill refill;
     struct Step
     {
         const char* name;
@@ -131,6 +134,20 @@ TEST_F(LinkRecordRefillTest, RecordsEqualTheirOwnRefillAfterEveryBatchAsVehicles
          true, true},
         {"a batch without a change again", [] {}, true, false},
         {"a record dropped", [&] { delete mWorkers[1].takeFirst(); }, true, true},
+        {"a busy record moved to the other worker",
+         [&] {
+             const auto isBusy = [](LinkWithVehicles* r) { return !r->mlGVehicle.isEmpty(); };
+             const int from = std::any_of(mWorkers[0].begin(), mWorkers[0].end(), isBusy) ? 0 : 1;
+             QList<LinkWithVehicles*>& list = mWorkers[from];
+             const auto busy = std::find_if(list.begin(), list.end(), isBusy);
+             ASSERT_NE(busy, list.end());
+             mWorkers[1 - from].append(*busy);
+             list.erase(busy);
+             refill.takeLists({&mWorkers[0], &mWorkers[1]});
+             startOn(first, 70);
+             startOn(second, 80);
+         },
+         false, false},
         {"vehicles on two links",
          [&] {
              startOn(first, 50);
@@ -138,7 +155,6 @@ TEST_F(LinkRecordRefillTest, RecordsEqualTheirOwnRefillAfterEveryBatchAsVehicles
          },
          false, false},
     };
-    LinkRecordRefill refill;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
@@ -149,13 +165,18 @@ TEST_F(LinkRecordRefillTest, RecordsEqualTheirOwnRefillAfterEveryBatchAsVehicles
             EXPECT_TRUE(refill.refilledEveryRecordLast());
         else
             EXPECT_FALSE(refill.refilledEveryRecordLast());
-        for (const QList<LinkWithVehicles*>& list : mWorkers)
-            for (const LinkWithVehicles* record : list) {
+        ASSERT_EQ(refill.vehiclesPerList().size(), 2u);
+        for (int worker = 0; worker < 2; ++worker) {
+            long vehicles = 0;
+            for (const LinkWithVehicles* record : mWorkers[worker]) {
                 LinkWithVehicles alone;
                 alone.mpGLink = record->mpGLink;
                 fillAsTheManager(&alone, VehicleSupervisor::SectionReadPass(gVehicleSupervisor));
                 EXPECT_EQ(record->mlGVehicle, alone.mlGVehicle) << "link " << record->mpGLink->id();
+                vehicles += record->mlGVehicle.size();
             }
+            EXPECT_EQ(refill.vehiclesPerList()[std::size_t(worker)], vehicles) << "worker " << worker;
+        }
     }
     if (leftOut)
         gpScene->mlGLink.append(leftOut);
