@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 #include "IVehicleSupervisor.h"
 #include "KovaSimuGlobal.h"
@@ -207,7 +208,9 @@ private:
     // hold): its set need not be looked at.
     bool isKnownEmptySection(long key) const;
     // The section's vehicles in the order of sectionVehicles, into a buffer the rebuild reuses.
-    using SectionBuffer = QVarLengthArray<GVehicle*, 64>;
+    // A vector rather than an array with inline room: emptied and filled for every section walked,
+    // it calls nothing out of line once it has grown (the rebuilds keep one in mSectionScratch).
+    using SectionBuffer = std::vector<GVehicle*>;
     void sectionVehiclesInto(long key, SectionBuffer& out) const;
     // A section of the scene as the manager's passes find it: its key and its record in the run's
     // table (null for a key the table does not hold).
@@ -302,6 +305,8 @@ private:
     bool rebuiltInLastPass(GLane* lane) const;
     // Scratch of the lane-list rebuild: a lane's vehicles, front-most first.
     std::vector<GVehicle*> mLaneScratch;
+    // Scratch of both rebuilds (manager thread, under mListLock): a section's vehicles.
+    SectionBuffer mSectionScratch;
     QHash<GLaneConnector*, bool> mhLaneConnectorChanged;
 
     // Section keys whose lists the last rebuild left empty and on which no vehicle has been
