@@ -1,7 +1,5 @@
 #include "LinkRecordRefill.h"
 
-#include <QSet>
-
 #include "LinkWithVehicles.h"
 
 void LinkRecordRefill::refill(const std::vector<QList<LinkWithVehicles*>*>& lists, VehicleSupervisor& registry,
@@ -13,7 +11,7 @@ void LinkRecordRefill::refill(const std::vector<QList<LinkWithVehicles*>*>& list
     // The registry is asked before the section read pass: its quiet lock comes before the
     // section lock.
     std::uint64_t placesSerial = 0;
-    const bool some = registry.linkKeysThatMayHoldVehiclesInto(mKeys, placesSerial);
+    const bool some = registry.linkPlacesThatMayHoldVehiclesInto(mPlaces, placesSerial);
     if (!some || !mIndexed || placesSerial != mPlacesSerial || records != mRecords ||
         lists.size() != mVehiclesPerList.size()) {
         refillEvery(lists, registry, fill);
@@ -43,11 +41,10 @@ void LinkRecordRefill::refill(const std::vector<QList<LinkWithVehicles*>*>& list
         if (!record->mlGVehicle.isEmpty())
             mBusyScratch.push_back(record);
     };
-    for (long key : mKeys) {
-        const auto found = mByKey.constFind(key);
-        if (found != mByKey.constEnd())
-            refillOnce(found.value());
-    }
+    for (int place : mPlaces)
+        if (std::size_t(place) < mByPlace.size())
+            if (LinkWithVehicles* record = mByPlace[std::size_t(place)])
+                refillOnce(record);
     for (LinkWithVehicles* record : mBusy)
         refillOnce(record);
     for (LinkWithVehicles* record : mAlways)
@@ -88,25 +85,31 @@ void LinkRecordRefill::takeLists(const std::vector<QList<LinkWithVehicles*>*>& l
 
 void LinkRecordRefill::index(const std::vector<QList<LinkWithVehicles*>*>& lists, const VehicleSupervisor& registry)
 {
-    mByKey.clear();
+    mByPlace.clear();
     mAlways.clear();
-    QSet<long> twice;
+    std::vector<bool> twice;
     for (const QList<LinkWithVehicles*>* list : lists)
         for (LinkWithVehicles* record : *list) {
-            const long key = record->mLinkId;
-            if (key == 0 || twice.contains(key) || !registry.isLinkKeyAtOnePlace(key)) {
+            const int place = record->mLinkId == 0 ? -1 : registry.onePlaceOfLinkKey(record->mLinkId);
+            if (place < 0) {
                 mAlways.push_back(record);
                 continue;
             }
-            const auto found = mByKey.find(key);
-            if (found != mByKey.end()) {
+            const std::size_t at = std::size_t(place);
+            if (at >= mByPlace.size()) {
+                mByPlace.resize(at + 1, nullptr);
+                twice.resize(at + 1, false);
+            }
+            if (twice[at]) {
+                mAlways.push_back(record);
+            } else if (LinkWithVehicles* first = mByPlace[at]) {
                 // Two records of one link: both are refilled in every pass.
-                mAlways.push_back(found.value());
+                mAlways.push_back(first);
                 mAlways.push_back(record);
-                mByKey.erase(found);
-                twice.insert(key);
-                continue;
+                mByPlace[at] = nullptr;
+                twice[at] = true;
+            } else {
+                mByPlace[at] = record;
             }
-            mByKey.insert(key, record);
         }
 }

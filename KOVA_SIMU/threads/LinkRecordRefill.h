@@ -1,7 +1,7 @@
 // The manager's refill of its driving workers' link records between batches (VehicleDrivingManager-
 // Task's link records), visiting only the records whose vehicle list can come out other than it is:
 // a record is refilled when the registry may hold a vehicle on its link (the links the next
-// lane-list rebuild walks: VehicleSupervisor::linkKeysThatMayHoldVehiclesInto), when its list was
+// lane-list rebuild walks: VehicleSupervisor::linkPlacesThatMayHoldVehiclesInto), when its list was
 // not empty after its last refill, or when its link is not at one place of the scene's links (the
 // registry's answer does not cover it: a link outside the scene's list, a key listed twice, a
 // record without an id). Every other record was left empty and its link holds no registered
@@ -12,7 +12,6 @@
 //
 // Manager thread only, while no worker drives. Owns no record.
 #pragma once
-#include <QHash>
 #include <QList>
 #include <cstdint>
 #include <vector>
@@ -47,13 +46,15 @@ private:
     void index(const std::vector<QList<LinkWithVehicles*>*>& lists, const VehicleSupervisor& registry);
 
     bool mIndexed = false;
-    std::uint64_t mPlacesSerial = 0;        // the registry's places the index was made under
-    int mRecords = 0;                       // the records indexed
-    QHash<long, LinkWithVehicles*> mByKey;  // the records of links at one scene place, one a link
+    std::uint64_t mPlacesSerial = 0; // the registry's places the index was made under
+    int mRecords = 0;                // the records indexed
+    // By the registry's place of its link: the record of a link at one scene place, if it is the
+    // link's only record (null for none).
+    std::vector<LinkWithVehicles*> mByPlace;
     std::vector<LinkWithVehicles*> mAlways; // the others: refilled in every pass
     std::vector<LinkWithVehicles*> mBusy;   // the records whose list the last refill left not empty
     std::vector<LinkWithVehicles*> mBusyScratch;
-    std::vector<long> mKeys;
+    std::vector<int> mPlaces;
     std::vector<long> mVehiclesPerList;
     std::uint64_t mPass = 0;
     int mRefilledLast = 0;

@@ -662,39 +662,32 @@ void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
     }
 }
 
-bool VehicleSupervisor::linkKeysThatMayHoldVehiclesInto(std::vector<long>& out, std::uint64_t& placesSerial)
+bool VehicleSupervisor::linkPlacesThatMayHoldVehiclesInto(std::vector<int>& out, std::uint64_t& placesSerial)
 {
     out.clear();
     // As registeredConnectorsInto finds the connectors: a link the last lane-list rebuild left
     // quiet had no registered vehicle then, and a vehicle registered on it since has woken it.
     takeSceneSections();
     const SceneSections& seen = mSeenSections;
-    std::vector<int>& places = mRegisteredPlaces;
-    {
-        std::lock_guard<std::mutex> quietGuard(mQuietLock);
-        takeScenePlaces();
-        placesSerial = mPlacesSerial;
-        if (mLinkPlaces.all)
-            return false;
-        candidatePlaces(mLinkPlaces, seen.alwaysLinks, seen.links.size(), places);
-    }
-    out.reserve(places.size());
-    for (int at : places)
-        if (seen.links.at(at))
-            out.push_back(seen.linkRefs[std::size_t(at)].key);
+    std::lock_guard<std::mutex> quietGuard(mQuietLock);
+    takeScenePlaces();
+    placesSerial = mPlacesSerial;
+    if (mLinkPlaces.all)
+        return false;
+    candidatePlaces(mLinkPlaces, seen.alwaysLinks, seen.links.size(), out);
     return true;
 }
 
-bool VehicleSupervisor::isLinkKeyAtOnePlace(long key) const
+int VehicleSupervisor::onePlaceOfLinkKey(long key) const
 {
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
     const SectionTable::Entry* entry = mSectionTable.find(key);
     if (!entry || entry->scenePlace < 0 || entry->sceneConnector)
-        return false;
+        return -1;
     // A section taken out of the scene's list keeps the place it had: the place must still be its.
     const std::vector<SectionRef>& refs = mSeenSections.linkRefs;
     const std::size_t at = std::size_t(entry->scenePlace);
-    return at < refs.size() && refs[at].entry == entry;
+    return at < refs.size() && refs[at].entry == entry ? entry->scenePlace : -1;
 }
 
 void VehicleSupervisor::candidatePlaces(const PlacesToWalk& places, const std::vector<int>& always, int count,

@@ -96,17 +96,16 @@ public:
     // between batches); out keeps its storage. Only the connectors the next lane-connector rebuild
     // would walk are looked at (every one before the first rebuild).
     void registeredConnectorsInto(QVector<GConnector*>& out);
-    // For the refill of the workers' link records (manager thread, between batches): the keys of
-    // the scene's links that may hold a registered vehicle, in the scene's order, into out (its
-    // storage kept): those the next lane-list rebuild would walk. False, with out empty, while
-    // that rebuild would walk every link (before the first one, or once the scene's lists have
-    // changed). placesSerial names the scene places the keys come from; it changes whenever they
-    // are taken anew.
-    bool linkKeysThatMayHoldVehiclesInto(std::vector<long>& out, std::uint64_t& placesSerial);
-    // Whether a vehicle registered on the key puts it among those keys as long as the places'
-    // serial stays: the key's record is at one place of the scene's links (as they were when
-    // those keys were last asked for).
-    bool isLinkKeyAtOnePlace(long key) const;
+    // For the refill of the workers' link records (manager thread, between batches): the places in
+    // the scene's list of links of those that may hold a registered vehicle, ascending, into out
+    // (its storage kept): those the next lane-list rebuild would walk. False, with out empty,
+    // while that rebuild would walk every link (before the first one, or once the scene's lists
+    // have changed). placesSerial names the places; it changes whenever they are taken anew.
+    bool linkPlacesThatMayHoldVehiclesInto(std::vector<int>& out, std::uint64_t& placesSerial);
+    // The place of the link key whose registered vehicles put it among those places as long as
+    // the places' serial stays (its record is at that one place of the scene's links, as they were
+    // when the places were last asked for); -1 for a key that is not so.
+    int onePlaceOfLinkKey(long key) const;
 
     // The lists as the threads that step vehicles read them (see PublishedLaneLists.h).
     const PublishedLaneLists& publishedLists() const { return mPublished; }
