@@ -23,4 +23,8 @@ struct LinkWithVehicles
     // of every batch looks up no key. Manager thread only.
     const SectionTable::Entry* mpSectionRecord = nullptr;
     std::uint64_t mSectionTableSerial = 0;
+    // The LinkRecordRefill pass that last refilled the record (0: none). Manager thread only.
+    std::uint64_t mRefillPass = 0;
+    // Its place among the workers' lists as LinkRecordRefill last took them (-1: none).
+    int mRefillList = -1;
 };

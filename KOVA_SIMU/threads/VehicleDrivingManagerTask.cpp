@@ -396,6 +396,7 @@ void VehicleDrivingManagerTask::setUpRun()
     mConfig.setStartMSecsSinceEpoch(now);
     mConfig.setStopMSecsSinceEpoch(0);
     mbLinkDistributed = false;
+    mLinkRefill.forget();
     mbLinksPartitioned = false;
     mbVehiclesPaused = false;
     mbOvertimeSignalled = false;
@@ -919,6 +920,7 @@ LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const
 
 void VehicleDrivingManagerTask::clearWorkerLinks()
 {
+    mLinkRefill.forget();
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
         qDeleteAll(task->linkWithVehicles());
         task->linkWithVehicles().clear();
@@ -950,13 +952,11 @@ void VehicleDrivingManagerTask::assignRecords(QList<LinkWithVehicles*> records)
 void VehicleDrivingManagerTask::distributeLinkForTaskThread()
 {
     if (mbLinkDistributed) {
-        {
-            const VehicleSupervisor::SectionReadPass sections(gVehicleSupervisor);
-            for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
-                for (LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
-                    refill(record, sections);
-            }
-        }
+        // Only the records whose list can change are refilled (LinkRecordRefill.h).
+        mWorkerRecordLists.clear();
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+            mWorkerRecordLists.push_back(&task->linkWithVehicles());
+        mLinkRefill.refill(mWorkerRecordLists, gVehicleSupervisor, &refill);
         if (!mbLinksPartitioned)
             rebalanceLinks();
         return;
@@ -983,6 +983,7 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread()
         mConfig.distrLinkByMetis = true;
         mbLinkDistributed = true;
         mbLinksPartitioned = true;
+        mLinkRefill.forget();
         return;
     }
     if (partitions.size() == 1 && !partitions.first().isEmpty()) {
@@ -1004,11 +1005,18 @@ void VehicleDrivingManagerTask::rebalanceLinks()
     const int workers = mlDrivingTask.size();
     if (workers < 2)
         return;
+    // The workers' loads as the refill has just counted them (it is given the workers' lists in
+    // their order), without a look at every record.
+    const std::vector<long>& counted = mLinkRefill.vehiclesPerList();
+    const bool haveCounts = counted.size() == std::size_t(workers);
     QVector<long> load(workers, 0);
     long total = 0;
     for (int i = 0; i < workers; ++i) {
-        for (const LinkWithVehicles* record : qAsConst(mlDrivingTask.at(i)->linkWithVehicles()))
-            load[i] += record->mlGVehicle.size();
+        if (haveCounts)
+            load[i] = counted[std::size_t(i)];
+        else
+            for (const LinkWithVehicles* record : qAsConst(mlDrivingTask.at(i)->linkWithVehicles()))
+                load[i] += record->mlGVehicle.size();
         total += load.at(i);
     }
     // Within a tenth of the fair share (and two vehicles) the records stay where they are.
@@ -1037,6 +1045,10 @@ void VehicleDrivingManagerTask::rebalanceLinks()
         links[best] += 1;
         mlDrivingTask.at(best)->linkWithVehicles().append(record);
     }
+    mWorkerRecordLists.clear();
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+        mWorkerRecordLists.push_back(&task->linkWithVehicles());
+    mLinkRefill.takeLists(mWorkerRecordLists);
 }
 
 void VehicleDrivingManagerTask::distributeLinkForTaskThread(const QList<long>& linkIds)

@@ -37,6 +37,7 @@
 #include "IVehicleDrivingManagerTask.h"
 #include "JunctionAdjacency.h"
 #include "KovaSimuGlobal.h"
+#include "LinkRecordRefill.h"
 #include "LinkShares.h"
 #include "OnlineRecords.h"
 
@@ -244,6 +245,8 @@ private:
     int mLastSleep = 0;                       // ms, uncapped
     bool mbLinkDistributed = false;
     bool mbLinksPartitioned = false; // the links came from several partitions: kept as given
+    LinkRecordRefill mLinkRefill;     // the link records' refill between batches
+    std::vector<QList<LinkWithVehicles*>*> mWorkerRecordLists; // its scratch: each worker's records
     std::atomic<bool> mbVehiclesPaused{false};
     bool mbOvertimeSignalled = false;
     CustomerSimulator* mpCustomerSimulator = nullptr;

@@ -386,11 +386,11 @@ void VehicleSupervisor::sectionVehiclesInto(long key, SectionBuffer& out) const
     // the lock, since the run's start replaces the table under it.
     if (const SectionTable::Entry* entry = mSectionTable.find(key)) {
         for (auto it = entry->registered.crbegin(); it != entry->registered.crend(); ++it)
-            out.append(*it);
+            out.push_back(*it);
         return;
     }
     for (auto it = mhSectionVehis.constFind(key); it != mhSectionVehis.constEnd() && it.key() == key; ++it)
-        out.append(it.value());
+        out.push_back(it.value());
 }
 
 void VehicleSupervisor::sectionVehiclesInto(const SectionRef& section, SectionBuffer& out) const
@@ -406,7 +406,7 @@ void VehicleSupervisor::sectionVehiclesInto(const SectionRef& section, SectionBu
     // forgets the records taken before.
     std::shared_lock<std::shared_mutex> lock(mSectionLock);
     for (auto it = section.entry->registered.crbegin(); it != section.entry->registered.crend(); ++it)
-        out.append(*it);
+        out.push_back(*it);
 }
 
 void VehicleSupervisor::sectionVehiclesIntoLocked(const SectionRef& section, SectionBuffer& out) const
@@ -417,12 +417,12 @@ void VehicleSupervisor::sectionVehiclesIntoLocked(const SectionRef& section, Sec
         if (entry->vehicles.load(std::memory_order_acquire) == 0)
             return;
         for (auto it = entry->registered.crbegin(); it != entry->registered.crend(); ++it)
-            out.append(*it);
+            out.push_back(*it);
         return;
     }
     for (auto it = mhSectionVehis.constFind(section.key); it != mhSectionVehis.constEnd() && it.key() == section.key;
          ++it)
-        out.append(it.value());
+        out.push_back(it.value());
 }
 
 bool VehicleSupervisor::hasSectionVehicles(const SectionRef& section) const
@@ -470,6 +470,7 @@ void VehicleSupervisor::takeScenePlaces()
     if (seen.placesTaken)
         return;
     seen.placesTaken = true;
+    ++mPlacesSerial;
     const auto take = [](std::vector<SectionRef>& refs, bool connectors, std::vector<int>& always) {
         for (SectionRef& ref : refs)
             if (ref.entry)
@@ -661,6 +662,34 @@ void VehicleSupervisor::registeredConnectorsInto(QVector<GConnector*>& out)
     }
 }
 
+bool VehicleSupervisor::linkPlacesThatMayHoldVehiclesInto(std::vector<int>& out, std::uint64_t& placesSerial)
+{
+    out.clear();
+    // As registeredConnectorsInto finds the connectors: a link the last lane-list rebuild left
+    // quiet had no registered vehicle then, and a vehicle registered on it since has woken it.
+    takeSceneSections();
+    const SceneSections& seen = mSeenSections;
+    std::lock_guard<std::mutex> quietGuard(mQuietLock);
+    takeScenePlaces();
+    placesSerial = mPlacesSerial;
+    if (mLinkPlaces.all)
+        return false;
+    candidatePlaces(mLinkPlaces, seen.alwaysLinks, seen.links.size(), out);
+    return true;
+}
+
+int VehicleSupervisor::onePlaceOfLinkKey(long key) const
+{
+    std::lock_guard<std::mutex> quietGuard(mQuietLock);
+    const SectionTable::Entry* entry = mSectionTable.find(key);
+    if (!entry || entry->scenePlace < 0 || entry->sceneConnector)
+        return -1;
+    // A section taken out of the scene's list keeps the place it had: the place must still be its.
+    const std::vector<SectionRef>& refs = mSeenSections.linkRefs;
+    const std::size_t at = std::size_t(entry->scenePlace);
+    return at < refs.size() && refs[at].entry == entry ? entry->scenePlace : -1;
+}
+
 void VehicleSupervisor::candidatePlaces(const PlacesToWalk& places, const std::vector<int>& always, int count,
                                         std::vector<int>& out)
 {
@@ -752,7 +781,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
     ++mLaneRebuilds;
     // A quiet link keeps empty lists.
     mLinksWithVehicles.clear();
-    SectionBuffer onLink;
+    SectionBuffer& onLink = mSectionScratch;
     std::vector<GVehicle*>& fresh = mLaneScratch; // a lane's vehicles, front-most first
     // The scene's links in its order.
     takeSceneSections();
@@ -780,7 +809,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
         // The link's started vehicles that have a road, looked at once for all its lanes.
         sectionVehiclesIntoLocked(section, onLink);
         prefetchLanePlaces(onLink);
-        const bool registered = !onLink.isEmpty();
+        const bool registered = !onLink.empty();
         onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
                                     [](GVehicle* v) {
                                         return !v->driver() || !v->isStarted() ||
@@ -879,7 +908,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         long fromId, toId;
     };
     QVarLengthArray<Placed, 32> placed;
-    SectionBuffer onConnector;
+    SectionBuffer& onConnector = mSectionScratch;
     // The scene's connectors in its order.
     takeSceneSections();
     takeScenePlaces();
@@ -902,7 +931,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
             continue;
         QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
         sectionVehiclesIntoLocked(section, onConnector);
-        const bool registered = !onConnector.isEmpty();
+        const bool registered = !onConnector.empty();
         placed.clear();
         for (GVehicle* v : onConnector) {
             const RoadAndSegmIndex position = positionWhileNoWorkerDrives(v);

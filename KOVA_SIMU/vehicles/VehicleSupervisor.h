@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 #include "IVehicleSupervisor.h"
 #include "KovaSimuGlobal.h"
@@ -96,6 +97,16 @@ public:
     // between batches); out keeps its storage. Only the connectors the next lane-connector rebuild
     // would walk are looked at (every one before the first rebuild).
     void registeredConnectorsInto(QVector<GConnector*>& out);
+    // For the refill of the workers' link records (manager thread, between batches): the places in
+    // the scene's list of links of those that may hold a registered vehicle, ascending, into out
+    // (its storage kept): those the next lane-list rebuild would walk. False, with out empty,
+    // while that rebuild would walk every link (before the first one, or once the scene's lists
+    // have changed). placesSerial names the places; it changes whenever they are taken anew.
+    bool linkPlacesThatMayHoldVehiclesInto(std::vector<int>& out, std::uint64_t& placesSerial);
+    // The place of the link key whose registered vehicles put it among those places as long as
+    // the places' serial stays (its record is at that one place of the scene's links, as they were
+    // when the places were last asked for); -1 for a key that is not so.
+    int onePlaceOfLinkKey(long key) const;
 
     // The lists as the threads that step vehicles read them (see PublishedLaneLists.h).
     const PublishedLaneLists& publishedLists() const { return mPublished; }
@@ -197,7 +208,9 @@ private:
     // hold): its set need not be looked at.
     bool isKnownEmptySection(long key) const;
     // The section's vehicles in the order of sectionVehicles, into a buffer the rebuild reuses.
-    using SectionBuffer = QVarLengthArray<GVehicle*, 64>;
+    // A vector rather than an array with inline room: emptied and filled for every section walked,
+    // it calls nothing out of line once it has grown (the rebuilds keep one in mSectionScratch).
+    using SectionBuffer = std::vector<GVehicle*>;
     void sectionVehiclesInto(long key, SectionBuffer& out) const;
     // A section of the scene as the manager's passes find it: its key and its record in the run's
     // table (null for a key the table does not hold).
@@ -292,6 +305,8 @@ private:
     bool rebuiltInLastPass(GLane* lane) const;
     // Scratch of the lane-list rebuild: a lane's vehicles, front-most first.
     std::vector<GVehicle*> mLaneScratch;
+    // Scratch of both rebuilds (manager thread, under mListLock): a section's vehicles.
+    SectionBuffer mSectionScratch;
     QHash<GLaneConnector*, bool> mhLaneConnectorChanged;
 
     // Section keys whose lists the last rebuild left empty and on which no vehicle has been
@@ -363,6 +378,8 @@ private:
     std::vector<int> mRegisteredPlaces;
     std::vector<int> mWokenScratch;
     std::vector<int> mMergeScratch;
+    // Raised whenever the scene places are taken anew (manager thread).
+    std::uint64_t mPlacesSerial = 0;
     SceneSections mSeenSections;
     // Brings mSeenSections' lanes up to its links and the run image (after takeSceneSections).
     void takeSceneLanes();
