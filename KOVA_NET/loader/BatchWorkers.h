@@ -43,16 +43,12 @@ template <typename Work> void run(int threads, size_t count, const Work& work)
         std::rethrow_exception(failure);
 }
 
-// The most threads a batch starts: the window's open waits for each batch on its own thread,
-// which works in the batch too, so the batch's time is the open's.
-constexpr size_t MaxThreads = 8;
-
-// Threads worth starting for `items` items: one per `perThread`, at least one, at most
-// MaxThreads and at most the machine's cores.
+// Threads worth starting for `items` items: one per `perThread`, at least one, at most four
+// and at most the machine's cores.
 inline int threadsFor(size_t items, size_t perThread)
 {
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return int(std::clamp<size_t>(items / std::max<size_t>(1, perThread), 1, std::min<size_t>(MaxThreads, cores)));
+    return int(std::clamp<size_t>(items / std::max<size_t>(1, perThread), 1, std::min<size_t>(4, cores)));
 }
 
 } // namespace batchworkers

@@ -42,7 +42,7 @@ public:
     // worker's exception is raised here once all workers have stopped (the connectors are then
     // left unfinished).
     void finish(int workers);
-    // The same on as many threads as pay for the batch's size: up to eight, one per 64 lane
+    // The same on as many threads as pay for the batch's size: up to four, one per 64 lane
     // connectors.
     void finish();
 

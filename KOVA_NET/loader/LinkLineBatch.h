@@ -50,7 +50,7 @@ public:
     // the order they came; the batch ends empty. A worker's exception is raised here once all
     // workers have stopped (the links are then left unfinished).
     void finish(int workers);
-    // The same on as many threads as pay for the batch's size: up to eight, one per 64 lanes.
+    // The same on as many threads as pay for the batch's size: up to four, one per 64 lanes.
     void finish();
 
 private:
