@@ -73,7 +73,7 @@ void GConnectorArea::announceGeometryChange()
     update();
 }
 
-void GConnectorArea::addGConnector(GConnector* connector)
+void GConnectorArea::addGConnector(GConnector* connector, bool unite)
 {
     if (!connector)
         return;
@@ -86,15 +86,38 @@ void GConnectorArea::addGConnector(GConnector* connector)
     const double below = connector->zValue() - 0.1;
     if (mlGConnector.size() == 1 || zValue() > below)
         setZValue(below);
-    const QPolygonF outline = connector->polygon();
-    const bool shown = samePoints(polygon(), mPolygon);
-    mPolygon = mPolygon.united(outline);
-    if (mbUnion)
-        mlUnitedOutline.append(outline);
-    showOutline(shown);
+    if (unite) {
+        const QPolygonF outline = connector->polygon();
+        const bool shown = samePoints(polygon(), mPolygon);
+        mPolygon = mPolygon.united(outline);
+        if (mbUnion)
+            mlUnitedOutline.append(outline);
+        showOutline(shown);
+    } else {
+        mbUnion = false; // mPolygon is no longer the union of the members
+    }
     for (GLaneConnector* glc : connector->gLaneConnectors())
         glc->setParentItem(this);
     announceGeometryChange();
+}
+
+QPolygonF GConnectorArea::unionOf(const QVector<QPolygonF>& outlines)
+{
+    QPolygonF united;
+    for (const QPolygonF& outline : outlines)
+        united = united.united(outline);
+    return united;
+}
+
+void GConnectorArea::takeUnion(const QVector<QPolygonF>& outlines, const QPolygonF& united)
+{
+    // What adding the members one by one leaves: the outline shown grew with each union, so
+    // the kept overlap answers are treated as after each of those steps.
+    const bool shown = samePoints(polygon(), mPolygon);
+    mPolygon = united;
+    mlUnitedOutline = outlines;
+    mbUnion = true;
+    showOutline(shown);
 }
 
 void GConnectorArea::removeGConnector(GConnector* connector)

@@ -58,7 +58,17 @@ public:
     // --- Membership and geometry ---
     // Appends the connector (null ignored; a member again only announces a change), lowers the
     // area to 0.1 below it when needed, unites its outline and adopts its lane connectors.
-    void addGConnector(GConnector* connector);
+    // Without `unite` the outline is left for takeUnion or the next unitGConnectors, which then
+    // unites every member anew.
+    void addGConnector(GConnector* connector, bool unite = true);
+    // The union uniting the outlines one after the other from an empty outline gives, as the
+    // area makes it. Reads only its arguments: any thread may call it.
+    static QPolygonF unionOf(const QVector<QPolygonF>& outlines);
+    // For an area whose members were all added without uniting: shows `united`, the union
+    // unionOf made of `outlines` (the members' outlines in member order), as the area's outline,
+    // leaving the area as adding each member with its outline united would have left it (a
+    // loader makes the unions of many areas on several threads).
+    void takeUnion(const QVector<QPolygonF>& outlines, const QPolygonF& united);
     // Takes a member out, hands its lane connectors back and re-unites the others' outlines.
     void removeGConnector(GConnector* connector);
     // Recomputes every member's outline and unites them; adopts their lane connectors. Only

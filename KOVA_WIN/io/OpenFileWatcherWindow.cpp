@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QThread>
 #include <QTimer>
@@ -18,7 +19,9 @@
 #include <memory>
 #include <spdlog/spdlog.h>
 #include <type_traits>
+#include <vector>
 
+#include "BatchWorkers.h"
 #include "Configuration.h"
 #include "Connector.h"
 #include "ConnectorArea.h"
@@ -847,6 +850,10 @@ void OpenFileWatcherWindow::buildConnectorAreas(QSqlDatabase& db, long netId, in
     QHash<long, GConnectorArea*> areas;
     for (GConnectorArea* area : qAsConst(gpScene->mlGConnectorArea))
         areas.insert(area->id(), area);
+    // The areas made here from their records get their members' outlines united afterwards,
+    // all areas together on the batch workers (an area's union reads only its members' outlines).
+    QList<GConnectorArea*> made;
+    QSet<GConnectorArea*> madeHere;
     for (GConnector* connector : qAsConst(gpScene->mlGConnector)) {
         if (connector->mpGConnectorArea || !connector->connectorRecord())
             continue;
@@ -860,13 +867,24 @@ void OpenFileWatcherWindow::buildConnectorAreas(QSqlDatabase& db, long netId, in
             areas.insert(record->connAreaId, area);
             gpScene->mlGConnectorArea.append(area);
             gpScene->addItem(area);
+            made.append(area);
+            madeHere.insert(area);
         }
-        area->addGConnector(connector);
+        area->addGConnector(connector, !madeHere.contains(area));
         connector->mpGConnectorArea = area;
         if (ConnectorArea* record = area->areaRecord())
             if (!record->mlMember.contains(connector->connectorRecord()))
                 record->mlMember.append(connector->connectorRecord());
     }
+    std::vector<QVector<QPolygonF>> outlines(size_t(made.size()));
+    for (int i = 0; i < made.size(); ++i)
+        for (GConnector* member : made.at(i)->gConnectors())
+            outlines[size_t(i)].append(member->polygon());
+    std::vector<QPolygonF> unions(outlines.size());
+    batchworkers::run(batchworkers::threadsFor(outlines.size(), 64), outlines.size(),
+                      [&](size_t i) { unions[i] = GConnectorArea::unionOf(outlines[i]); });
+    for (int i = 0; i < made.size(); ++i)
+        made.at(i)->takeUnion(outlines[size_t(i)], unions[size_t(i)]);
     spdlog::debug("build area time = {}", static_cast<long long>(timer.elapsed()));
     for (GConnectorArea* area : qAsConst(gpScene->mlGConnectorArea)) {
         area->unitGConnectors();

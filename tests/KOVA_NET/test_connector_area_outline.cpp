@@ -5,9 +5,11 @@
 #include <QGraphicsScene>
 
 #include <functional>
+#include <thread>
 
 #include "CopyTools.h"
 #include "GConnectorArea.h"
+#include "GLaneConnector.h"
 #include "GVertex.h"
 #include "KovaTestAreaOutline.h"
 #include "NetItemFixture.h"
@@ -199,5 +201,86 @@ TEST_F(ConnectorAreaOutlineTest, KeptOverlapAnswersAreTheFreshIntersections)
             EXPECT_EQ(area->outlineMeets(ef), fresh[1]);
             EXPECT_EQ(area->outlineMeets(ag), fresh[2]);
         }
+    }
+}
+
+// An area whose members join without their outlines united and which then takes the union made
+// apart (on another thread, as the loader makes it) ends as an area whose members joined one by
+// one with their outlines united: the same outline point for point, shown and kept, the same
+// height, bounds, adopted lane connectors and overlap answers, and later edits unite the same.
+TEST_F(ConnectorAreaOutlineTest, AnAreaWhoseUnionIsMadeApartEndsAsOneUnitedMemberByMember)
+{
+    buildCrossing();
+    ASSERT_EQ(mScene->mlGConnectorArea.size(), 1);
+    const QList<GConnector*> all = mScene->mlGConnectorArea.first()->gConnectors();
+    ASSERT_EQ(all.size(), 12);
+
+    struct Outcome
+    {
+        QPolygonF united, shown, afterJoin;
+        double z = 0;
+        QRectF bounds;
+        QList<bool> meets, keptMeets;
+        bool adopted = true;
+    };
+    auto build = [&](const QList<GConnector*>& members, bool apart) {
+        auto* area = new GConnectorArea(static_cast<QGraphicsItem*>(nullptr));
+        mScene->addItem(area);
+        for (GConnector* member : members)
+            area->addGConnector(member, !apart);
+        if (apart) {
+            QVector<QPolygonF> outlines;
+            for (GConnector* member : area->gConnectors())
+                outlines.append(member->polygon());
+            QPolygonF united;
+            std::thread worker([&] { united = GConnectorArea::unionOf(outlines); });
+            worker.join();
+            area->takeUnion(outlines, united);
+        }
+        area->unitGConnectors();
+        area->adjust();
+        Outcome out;
+        out.united = area->unitedPolygon();
+        out.shown = area->polygon();
+        out.z = area->zValue();
+        out.bounds = area->sceneBoundingRect();
+        for (GConnector* member : members)
+            for (GLaneConnector* glc : member->gLaneConnectors())
+                out.adopted = out.adopted && glc->parentItem() == area;
+        for (int round = 0; round < 2; ++round)
+            for (GConnector* connector : all)
+                (round ? out.keptMeets : out.meets) << area->outlineMeets(connector);
+        // A later edit: one more connector joins (only its outline is united onto the kept
+        // union), then the area unites again.
+        GConnector* joining = all.at(members.size() % all.size());
+        const bool joins = !members.contains(joining);
+        if (joins)
+            area->addGConnector(joining);
+        area->unitGConnectors();
+        out.afterJoin = area->unitedPolygon();
+        if (joins)
+            area->removeGConnector(joining);
+        for (GConnector* member : members)
+            area->removeGConnector(member);
+        mScene->scene()->removeItem(area);
+        delete area;
+        return out;
+    };
+
+    for (int count : {1, 2, 5, 12}) {
+        SCOPED_TRACE(testing::Message() << count << " members");
+        const QList<GConnector*> members = all.mid(0, count);
+        const Outcome united = build(members, false);
+        const Outcome apart = build(members, true);
+        EXPECT_FALSE(apart.united.isEmpty());
+        EXPECT_TRUE(kovatest::samePoints(apart.united, united.united));
+        EXPECT_TRUE(kovatest::samePoints(apart.shown, united.shown));
+        EXPECT_TRUE(kovatest::samePoints(apart.shown, apart.united));
+        EXPECT_TRUE(kovatest::samePoints(apart.afterJoin, united.afterJoin));
+        EXPECT_EQ(apart.z, united.z);
+        EXPECT_EQ(apart.bounds, united.bounds);
+        EXPECT_TRUE(apart.adopted);
+        EXPECT_EQ(apart.meets, united.meets);
+        EXPECT_EQ(apart.keptMeets, united.keptMeets);
     }
 }
