@@ -2,6 +2,8 @@
 
 #include <QVector>
 
+#include "TollLaneSim.h"
+
 TollLanePlaces TollLanePlaces::of(const TollLane& lane)
 {
     TollLanePlaces places;
@@ -18,25 +20,18 @@ TollLanePlaces TollLanePlaces::of(const TollLane& lane)
     return places;
 }
 
-bool TollLanePlaces::differsFrom(const TollLane& lane) const
+void TollRoadPoints::takeSegments(const QVector<QVector<TollSegment>>& byLane, double scale)
 {
-    if (lane.ID != id || lane.roadID != roadId || lane.laneNumber != laneNumber || lane.location != location || lane.length != length ||
-        lane.ENABLED != enabled || std::size_t(lane.tollPoints.size()) != points.size())
-        return true;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const TollPoint* point = lane.tollPoints.at(int(i)).data();
-        const TollPointPlace& place = points[i];
-        if (point != place.record.data() || point->identity != place.identity || point->ID != place.id ||
-            point->location != place.location || point->length != place.length ||
-            point->tollType != place.tollType || point->enabled != place.enabled)
-            return true;
-    }
-    return false;
+    segmentsByLane.assign(std::size_t(byLane.size()), {});
+    for (int lane = 0; lane < byLane.size(); ++lane)
+        for (const TollSegment& segment : byLane.at(lane))
+            segmentsByLane[std::size_t(lane)].push_back({(segment.location + segment.length) / scale, &segment});
 }
 
 TollRoadPoints TollRoadPoints::of(qint64 roadId, const QVector<QSharedPointer<TollLane>>& lanes)
 {
     TollRoadPoints road;
+    road.listsTollLanes = true;
     road.lanes.reserve(std::size_t(lanes.size()));
     for (const QSharedPointer<TollLane>& lane : lanes) {
         if (lane->roadID != roadId)

@@ -1,5 +1,6 @@
 #include "TollStationModelSimu.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 #include <QVector>
 
@@ -118,6 +119,7 @@ void TollStationModelSimu::rebuildRoadFlags()
     mRoadPoints.clear();
     mAnySegments = false;
     const QVector<TollStation*>& stations = tollStationStore();
+    QHash<qint64, TollRoadPoints*> pointsByRoad;
     {
         // The first station's toll lanes by road, with their points, while its index holds.
         TollStation& station = *stations.first();
@@ -125,15 +127,29 @@ void TollStationModelSimu::rebuildRoadFlags()
         if (const TollStation::LaneIndex* index = station.currentLaneIndex())
             for (auto it = index->byRoad.cbegin(); it != index->byRoad.cend(); ++it) {
                 mRoadPoints.push_back(TollRoadPoints::of(it.key(), it.value()));
+                pointsByRoad.insert(it.key(), &mRoadPoints.back());
                 mRoads.add(it.key(), TollRoadFlags::TollLanes, nullptr, &mRoadPoints.back());
             }
     }
+    const double scale = tollLaneSimTables().scale; // as TollLaneSim::firstSegmentAhead divides
     for (TollStation* station : stations) {
         const bool first = station == stations.first();
         mAnySegments = mAnySegments || !station->linkSegments.isEmpty();
-        for (auto it = station->linkSegments.cbegin(); it != station->linkSegments.cend(); ++it)
-            mRoads.add(it.key(), TollRoadFlags::LinkSegments,
-                       first ? TollLaneSim::linkSegmentsByLane(*station, it.key()) : nullptr);
+        for (auto it = station->linkSegments.cbegin(); it != station->linkSegments.cend(); ++it) {
+            const TollRoadFlags::SegmentsByLane* byLane =
+                first ? TollLaneSim::linkSegmentsByLane(*station, it.key()) : nullptr;
+            TollRoadPoints* points = nullptr;
+            if (byLane) {
+                points = pointsByRoad.value(it.key());
+                if (!points) {
+                    mRoadPoints.emplace_back();
+                    points = &mRoadPoints.back();
+                    pointsByRoad.insert(it.key(), points);
+                }
+                points->takeSegments(*byLane, scale);
+            }
+            mRoads.add(it.key(), TollRoadFlags::LinkSegments, byLane, points);
+        }
         for (auto it = station->connectorSegments.cbegin(); it != station->connectorSegments.cend(); ++it)
             mRoads.add(it.key(), TollRoadFlags::ConnectorSegments);
     }
@@ -162,7 +178,8 @@ bool TollStationModelSimu::roadPointsChanged() const
 
 const TollRoadPoints* TollStationModelSimu::pointsOn(const TollStation& station, const TollRoadFlags::Entry* road) const
 {
-    if (!road || !road->points || &station != tollStationStore().first() || !station.currentLaneIndex())
+    if (!road || !road->points || !road->points->listsTollLanes || &station != tollStationStore().first() ||
+        !station.currentLaneIndex())
         return nullptr;
     return road->points;
 }
@@ -184,10 +201,9 @@ const TollSegment* TollStationModelSimu::segmentAt(const TollStation& station, c
 {
     if (!mRoadsValid || !onLink || laneNumber < 0 || &station != tollStationStore().first())
         return TollLaneSim::findSegment(station, roadId, laneNumber, onLink, distance);
-    const TollRoadFlags::SegmentsByLane* byLane = road ? road->segmentsByLane : nullptr;
-    if (!byLane || laneNumber >= byLane->size())
-        return nullptr;
-    return TollLaneSim::firstSegmentAhead(byLane->at(laneNumber), distance);
+    // The entry's points hold the lanes' segments exactly when it has segmentsByLane.
+    const TollRoadPoints* points = road ? road->points : nullptr;
+    return points ? points->firstSegmentAhead(laneNumber, distance) : nullptr;
 }
 
 void TollStationModelSimu::afterStop()
@@ -555,13 +571,15 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
         return {};
     const double pos = driving->currDistanceInRoad();
     const int laneCount = link->laneCount();
+    const TollRoadPoints* points = mRoadsValid && road && road->segmentsByLane ? road->points : nullptr;
     const QVector<QVector<TollSegment>>* byLane =
         mRoadsValid ? (road ? road->segmentsByLane : nullptr) : TollLaneSim::linkSegmentsByLane(tollStation(), roadId);
     bool any = false;
     qint64 start = 0;
     qint64 end = 0;
     for (int i = 0; byLane && i < laneCount && i < byLane->size(); ++i) {
-        const TollSegment* segment = TollLaneSim::firstSegmentAhead(byLane->at(i), pos);
+        const TollSegment* segment =
+            points ? points->firstSegmentAhead(i, pos) : TollLaneSim::firstSegmentAhead(byLane->at(i), pos);
         if (!segment)
             continue;
         const qint64 s = static_cast<qint64>(segment->location);

@@ -53,9 +53,8 @@ public:
     // The approach control at the toll points of one toll lane: true with acce set when it
     // decides. d is the vehicle's front reference (scene units), v its speed, vTarget its passing
     // speed (scene units per second); tollType may be changed for the rest of the call.
-    static bool tollPointApproachAcce(TollStation& station, const TollLanePlaces& lane, IVehicle* vehicle,
-                                      int tollType, double scale, double d, double v, double vTarget, qint64 nowMs,
-                                      double& acce);
+    static bool tollPointApproachAcce(TollStation& station, const TollLanePlaces& lane, IVehicle* vehicle, int tollType,
+                                      double scale, double d, double v, double vTarget, qint64 nowMs, double& acce);
 
     // The first station's toll lanes on the road with their points as the hooks read them (null
     // for a road without one, outside a run and once the station's lane list changed).
@@ -101,6 +100,6 @@ private:
     // stops (the hooks then ask the tables themselves).
     TollRoadFlags mRoads;
     bool mRoadsValid = false;
-    bool mAnySegments = false; // whether any station has link segments, with mRoads
+    bool mAnySegments = false;              // whether any station has link segments, with mRoads
     std::deque<TollRoadPoints> mRoadPoints; // the entries' points, with mRoads
 };

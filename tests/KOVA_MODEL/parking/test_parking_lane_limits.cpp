@@ -160,7 +160,8 @@ TEST_F(ParkingLaneLimitsTest, TheLimitsFollowARegionAddedMovedOrRemovedBetweenBa
              for (const auto& g : roadsideParkingGarageStore().garages())
                  g->region()->record()->parkingStallPos = 0;
          }},
-        {"the first region removed", [&] { ASSERT_TRUE(roadsideParkingGarageStore().removeRoadsideParkingGarage(region())); }},
+        {"the first region removed",
+         [&] { ASSERT_TRUE(roadsideParkingGarageStore().removeRoadsideParkingGarage(region())); }},
     };
     for (const Change& change : changes) {
         change.apply();

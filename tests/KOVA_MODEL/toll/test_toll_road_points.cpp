@@ -211,4 +211,23 @@ TEST_F(TollRoadPointsTest, ThePlacesAreTheRecordsWithTheirIdsInTheLanesOrder)
     EXPECT_FALSE(mModel.roadPoints(approach()->id())) << "no toll lane on the approach";
 }
 
+TEST_F(TollRoadPointsTest, EachLanesSegmentsAheadAreTheRunTablesOnThePlazaAndTheApproach)
+{
+    const double scale = tollLaneSimTables().scale;
+    for (ILink* link : {approach(), plaza()}) {
+        const QVector<QVector<TollSegment>>* byLane = TollLaneSim::linkSegmentsByLane(tollStation(), link->id());
+        ASSERT_TRUE(byLane) << "segments on link " << link->id();
+        TollRoadPoints points;
+        points.takeSegments(*byLane, scale);
+        for (int lane = -1; lane <= byLane->size(); ++lane)
+            for (double x = 0; x <= 400; x += 0.25) {
+                const double d = x / scale;
+                const TollSegment* want =
+                    lane >= 0 && lane < byLane->size() ? TollLaneSim::firstSegmentAhead(byLane->at(lane), d) : nullptr;
+                ASSERT_EQ(points.firstSegmentAhead(lane, d), want)
+                    << "link " << link->id() << ", lane " << lane << " at " << x << " m";
+            }
+    }
+}
+
 } // namespace toll_road_points_test
