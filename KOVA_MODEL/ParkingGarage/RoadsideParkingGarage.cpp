@@ -351,14 +351,18 @@ void RoadsideParkingGarageStore::resetRoadsideParkingGarages()
     takeInLaneRegions(inLaneSources());
 }
 
+RoadsideParkingGarageStore::InLaneSource RoadsideParkingGarageStore::inLaneSource(const RoadsideParkingGarage& g)
+{
+    const ParkingRegion& r = *g.region()->record();
+    return {g.region(), r.ID, r.linkID, r.laneNumber, r.location, r.length, r.parkingStallPos};
+}
+
 std::vector<RoadsideParkingGarageStore::InLaneSource> RoadsideParkingGarageStore::inLaneSources() const
 {
     std::vector<InLaneSource> sources;
     sources.reserve(mGarages.size());
-    for (const auto& g : mGarages) {
-        const ParkingRegion& r = *g->region()->record();
-        sources.push_back({g->region(), r.ID, r.linkID, r.laneNumber, r.location, r.length, r.parkingStallPos});
-    }
+    for (const auto& g : mGarages)
+        sources.push_back(inLaneSource(*g));
     return sources;
 }
 
@@ -389,10 +393,13 @@ void RoadsideParkingGarageStore::takeInLaneRegions(std::vector<InLaneSource> sou
 
 bool RoadsideParkingGarageStore::refreshInLaneRegions()
 {
-    std::vector<InLaneSource> now = inLaneSources();
-    if (now == mInLaneSources)
+    // Compared in place: most batches find every region where it was.
+    bool same = mGarages.size() == mInLaneSources.size();
+    for (std::size_t i = 0; same && i < mGarages.size(); ++i)
+        same = inLaneSource(*mGarages[i]) == mInLaneSources[i];
+    if (same)
         return false;
-    takeInLaneRegions(std::move(now));
+    takeInLaneRegions(inLaneSources());
     return true;
 }
 

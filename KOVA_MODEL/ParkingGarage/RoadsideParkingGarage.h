@@ -187,6 +187,7 @@ private:
         }
     };
     std::vector<InLaneSource> mInLaneSources;
+    static InLaneSource inLaneSource(const RoadsideParkingGarage& garage);
     std::vector<InLaneSource> inLaneSources() const;
     void takeInLaneRegions(std::vector<InLaneSource> sources);
     QHash<qint64, std::shared_ptr<ParkingVehicleInfo>> mVehicles; // every record; written with the index
