@@ -41,7 +41,9 @@ void ParkingGarageModelSimu::afterOneStep()
 {
     if (mbNoRegionInRun)
         return;
-    // The workers are idle here: the look-up tables they read without a lock may grow.
+    // The workers are idle here: the look-up tables they read without a lock may grow, and the
+    // in-lane regions follow a region added, moved or removed since the last batch.
+    roadsideParkingGarageStore().refreshInLaneRegions();
     roadsideParkingGarageStore().growVehicleIndex();
     parkingDecisionStore().growDecisionIndex();
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;

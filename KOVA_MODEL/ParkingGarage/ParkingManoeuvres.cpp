@@ -692,11 +692,25 @@ LaneLimits laneLimits(IVehicle* v)
     if (!link)
         return limits;
     const double front = xm(v) + halfLength(v);
-    QList<int> s;
-    for (GParkingRegion* region : store().inLaneRegionsOn(road)) {
-        const ParkingRegion& rec = *region->record();
-        if (rec.location - 51.5 < front && front < rec.location + rec.length + 3.5)
-            s.append(rec.laneNumber);
+    // The lanes of in-lane regions whose stretch (51.5 m before to 3.5 m after) holds the front.
+    const InLaneRegionsOnLink* inLane = store().inLaneRegionsOn(road);
+    const auto covers = [front](const std::vector<InLaneRegionPlace>& places) {
+        for (const InLaneRegionPlace& p : places) {
+            if (!(p.location - 51.5 < front))
+                return false; // the rest lie further on
+            if (front < p.location + p.length + 3.5)
+                return true;
+        }
+        return false;
+    };
+    const auto laneCovered = [&](int lane) {
+        return inLane && std::size_t(lane) < inLane->byLane.size() && covers(inLane->byLane[std::size_t(lane)]);
+    };
+    bool anyCovered = false;
+    if (inLane) {
+        anyCovered = std::any_of(inLane->byLane.cbegin(), inLane->byLane.cend(), covers);
+        for (const InLaneRegionPlace& p : inLane->outsideLanes)
+            anyCovered = anyCovered || (p.location - 51.5 < front && front < p.location + p.length + 3.5);
     }
     const QMap<qint64, QList<int>>* closed = nullptr;
     qint64 regionLink = 0;
@@ -712,15 +726,15 @@ LaneLimits laneLimits(IVehicle* v)
     const auto l = closed ? closed->constFind(road) : QMap<qint64, QList<int>>::const_iterator();
     if (closed && l != closed->constEnd()) {
         for (int i = 0; i < link->laneCount(); ++i)
-            if (l.value().contains(i) || s.contains(i))
+            if (l.value().contains(i) || laneCovered(i))
                 limits.closed.append(i);
         limits.roadId = road;
         limits.safeDistance = road != regionLink ? 20 / gScale : 0;
         return limits;
     }
-    if (!s.isEmpty()) {
+    if (anyCovered) {
         for (int i = 0; i < link->laneCount(); ++i)
-            if (s.contains(i))
+            if (laneCovered(i))
                 limits.closed.append(i);
         limits.safeDistance = 0;
         limits.roadId = road;

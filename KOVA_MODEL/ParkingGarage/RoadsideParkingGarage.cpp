@@ -329,6 +329,7 @@ void RoadsideParkingGarageStore::clear()
     mGarages.clear();
     mById.clear();
     mInLaneRegions.clear();
+    mInLaneSources.clear();
     clearVehicleRecords();
 }
 
@@ -342,14 +343,64 @@ void RoadsideParkingGarageStore::clearVehicleRecords()
 void RoadsideParkingGarageStore::resetRoadsideParkingGarages()
 {
     clearVehicleRecords();
-    mInLaneRegions.clear();
     for (const auto& g : mGarages) {
         g->prepareForRun();
         const ParkingRegion& r = *g->region()->record();
         g->setOpen(r.startTime <= 0 && r.endTime >= 2);
-        if (r.parkingStallPos == 0)
-            mInLaneRegions[r.linkID].append(g->region());
     }
+    takeInLaneRegions(inLaneSources());
+}
+
+RoadsideParkingGarageStore::InLaneSource RoadsideParkingGarageStore::inLaneSource(const RoadsideParkingGarage& g)
+{
+    const ParkingRegion& r = *g.region()->record();
+    return {g.region(), r.ID, r.linkID, r.laneNumber, r.location, r.length, r.parkingStallPos};
+}
+
+std::vector<RoadsideParkingGarageStore::InLaneSource> RoadsideParkingGarageStore::inLaneSources() const
+{
+    std::vector<InLaneSource> sources;
+    sources.reserve(mGarages.size());
+    for (const auto& g : mGarages)
+        sources.push_back(inLaneSource(*g));
+    return sources;
+}
+
+void RoadsideParkingGarageStore::takeInLaneRegions(std::vector<InLaneSource> sources)
+{
+    mInLaneRegions.clear();
+    for (const InLaneSource& source : sources) {
+        if (source.position != 0)
+            continue;
+        InLaneRegionsOnLink& link = mInLaneRegions[source.linkId];
+        const InLaneRegionPlace place{source.regionId, source.location, source.length};
+        if (source.laneNumber < 0) {
+            link.outsideLanes.push_back(place);
+            continue;
+        }
+        if (link.byLane.size() <= std::size_t(source.laneNumber))
+            link.byLane.resize(std::size_t(source.laneNumber) + 1);
+        link.byLane[std::size_t(source.laneNumber)].push_back(place);
+    }
+    const auto byLocation = [](const InLaneRegionPlace& a, const InLaneRegionPlace& b) {
+        return a.location < b.location;
+    };
+    for (InLaneRegionsOnLink& link : mInLaneRegions)
+        for (std::vector<InLaneRegionPlace>& lane : link.byLane)
+            std::stable_sort(lane.begin(), lane.end(), byLocation);
+    mInLaneSources = std::move(sources);
+}
+
+bool RoadsideParkingGarageStore::refreshInLaneRegions()
+{
+    // Compared in place: most batches find every region where it was.
+    bool same = mGarages.size() == mInLaneSources.size();
+    for (std::size_t i = 0; same && i < mGarages.size(); ++i)
+        same = inLaneSource(*mGarages[i]) == mInLaneSources[i];
+    if (same)
+        return false;
+    takeInLaneRegions(inLaneSources());
+    return true;
 }
 
 bool RoadsideParkingGarageStore::updateGarageOpenFlags(qint64 t)
@@ -366,11 +417,10 @@ bool RoadsideParkingGarageStore::updateGarageOpenFlags(qint64 t)
     return changed;
 }
 
-const QList<GParkingRegion*>& RoadsideParkingGarageStore::inLaneRegionsOn(qint64 linkId) const
+const InLaneRegionsOnLink* RoadsideParkingGarageStore::inLaneRegionsOn(qint64 linkId) const
 {
-    static const QList<GParkingRegion*> none;
     const auto it = mInLaneRegions.constFind(linkId);
-    return it == mInLaneRegions.constEnd() ? none : it.value();
+    return it == mInLaneRegions.constEnd() ? nullptr : &it.value();
 }
 
 void RoadsideParkingGarageStore::storeVehicleRecord(const ParkingVehicleInfo& info)

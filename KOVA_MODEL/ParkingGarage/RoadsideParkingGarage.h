@@ -99,6 +99,23 @@ private:
     QList<GParkingStall*> mStalls; // the region's stall items in the order of the stall choice
 };
 
+// A region inside a lane as the lane limits read it, copied from its record (metres).
+struct InLaneRegionPlace
+{
+    qint64 regionId = 0;
+    double location = 0; // from the lane start
+    double length = 0;
+};
+
+// The in-lane regions of one link: per lane number (0 and up) by ascending location, regions of
+// the same location in the store's order; regions whose lane number is negative close no lane
+// but still count as standing on the link.
+struct InLaneRegionsOnLink
+{
+    std::vector<std::vector<InLaneRegionPlace>> byLane;
+    std::vector<InLaneRegionPlace> outsideLanes;
+};
+
 class KOVA_MODEL_EXPORT RoadsideParkingGarageStore
 {
 public:
@@ -124,11 +141,18 @@ public:
     // Open flags for simulated second t (strict bounds); true when one changed.
     bool updateGarageOpenFlags(qint64 t);
 
-    // Regions inside a lane (position 0) on the link, for the lane limits; built at run start.
-    const QList<GParkingRegion*>& inLaneRegionsOn(qint64 linkId) const;
+    // The regions inside a lane (position 0) on the link, for the lane limits: per lane number
+    // their places by ascending location (null for a link without one). Taken from the regions'
+    // records at run start and again between batches when such a region was added, moved or
+    // removed (refreshInLaneRegions); the workers read them without a lock.
+    const InLaneRegionsOnLink* inLaneRegionsOn(qint64 linkId) const;
     // True when a region lies in one of the link's lanes (asked of every vehicle: a network
     // without such regions answers from the empty table).
     bool hasInLaneRegionOn(qint64 linkId) const { return !mInLaneRegions.isEmpty() && mInLaneRegions.contains(linkId); }
+    // Manager thread between batches, no worker driving: takes the in-lane regions again when a
+    // garage was added or removed or a region's link, lane, location, length or position differs
+    // from what was taken; true when it did.
+    bool refreshInLaneRegions();
 
     void storeVehicleRecord(const ParkingVehicleInfo& info);
     // The vehicle's record; a waiting one (state 1) only with waitingToo. Any thread, no lock
@@ -145,7 +169,27 @@ private:
 
     std::vector<std::unique_ptr<RoadsideParkingGarage>> mGarages;
     QHash<qint64, RoadsideParkingGarage*> mById;
-    QHash<qint64, QList<GParkingRegion*>> mInLaneRegions;
+    QHash<qint64, InLaneRegionsOnLink> mInLaneRegions;
+    // What the in-lane regions were taken from: every garage's region with the fields read.
+    struct InLaneSource
+    {
+        const GParkingRegion* region = nullptr;
+        qint64 regionId = 0;
+        qint64 linkId = 0;
+        int laneNumber = 0;
+        double location = 0;
+        double length = 0;
+        int position = 0;
+        bool operator==(const InLaneSource& o) const
+        {
+            return region == o.region && regionId == o.regionId && linkId == o.linkId && laneNumber == o.laneNumber &&
+                   location == o.location && length == o.length && position == o.position;
+        }
+    };
+    std::vector<InLaneSource> mInLaneSources;
+    static InLaneSource inLaneSource(const RoadsideParkingGarage& garage);
+    std::vector<InLaneSource> inLaneSources() const;
+    void takeInLaneRegions(std::vector<InLaneSource> sources);
     QHash<qint64, std::shared_ptr<ParkingVehicleInfo>> mVehicles; // every record; written with the index
     mutable std::shared_mutex mVehicleLock;
     VehicleIdIndex<ParkingVehicleInfo> mVehicleIndex; // when it overflowed, look-ups also ask mVehicles

@@ -1,6 +1,7 @@
 // What the toll hooks need to know of a road before any other look-up: whether toll segments lie
 // on it, whether lanes may be limited there, whether vehicles are decided there, whether road-work
-// or accident zones lie on it, and the first station's segments of the link by lane. Made while
+// or accident zones lie on it, the first station's segments of the link by lane and its toll
+// lanes on the road with their points. Made while
 // no worker drives (run start, and when the decision tables are rebuilt); the workers then probe
 // it without a lock. Roads without any of these have no entry.
 #pragma once
@@ -9,6 +10,7 @@
 
 #include "TollIdTable.h"
 
+struct TollRoadPoints;
 struct TollSegment;
 
 class TollRoadFlags
@@ -20,6 +22,7 @@ public:
         LaneLimits = 1u << 2,        // a toll lane or an approach lane of one lies on the link
         Decisions = 1u << 3,         // a toll decision point or a link choice lies on the link
         EventZones = 1u << 4,        // a road-work or accident zone lies on the link
+        TollLanes = 1u << 5,         // a toll lane of the first station lies on the road
     };
     using SegmentsByLane = QVector<QVector<TollSegment>>;
 
@@ -27,11 +30,13 @@ public:
     {
         std::uint32_t flags = 0;
         const SegmentsByLane* segmentsByLane = nullptr; // the first station's, or null
+        const TollRoadPoints* points = nullptr;         // the first station's toll lanes on it, or null
     };
 
-    // Adds the flags (not 0) to the road's entry, made on first use; segmentsByLane replaces the
-    // entry's when given.
-    void add(qint64 roadId, std::uint32_t flags, const SegmentsByLane* segmentsByLane = nullptr)
+    // Adds the flags (not 0) to the road's entry, made on first use; segmentsByLane and points
+    // replace the entry's when given.
+    void add(qint64 roadId, std::uint32_t flags, const SegmentsByLane* segmentsByLane = nullptr,
+             const TollRoadPoints* points = nullptr)
     {
         if (flags == 0)
             return;
@@ -39,6 +44,8 @@ public:
         entry.flags |= flags;
         if (segmentsByLane)
             entry.segmentsByLane = segmentsByLane;
+        if (points)
+            entry.points = points;
     }
     void clear() { mRoads.clear(); }
 

@@ -1,5 +1,7 @@
 #include "TollStationModelSimu.h"
 
+#include <QHash>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <cmath>
@@ -114,14 +116,40 @@ void TollStationModelSimu::beforeStart(bool&)
 void TollStationModelSimu::rebuildRoadFlags()
 {
     mRoads.clear();
+    mRoadPoints.clear();
     mAnySegments = false;
     const QVector<TollStation*>& stations = tollStationStore();
+    QHash<qint64, TollRoadPoints*> pointsByRoad;
+    {
+        // The first station's toll lanes by road, with their points, while its index holds.
+        TollStation& station = *stations.first();
+        std::shared_lock<std::shared_mutex> guard(station.lock);
+        if (const TollStation::LaneIndex* index = station.currentLaneIndex())
+            for (auto it = index->byRoad.cbegin(); it != index->byRoad.cend(); ++it) {
+                mRoadPoints.push_back(TollRoadPoints::of(it.key(), it.value()));
+                pointsByRoad.insert(it.key(), &mRoadPoints.back());
+                mRoads.add(it.key(), TollRoadFlags::TollLanes, nullptr, &mRoadPoints.back());
+            }
+    }
+    const double scale = tollLaneSimTables().scale; // as TollLaneSim::firstSegmentAhead divides
     for (TollStation* station : stations) {
         const bool first = station == stations.first();
         mAnySegments = mAnySegments || !station->linkSegments.isEmpty();
-        for (auto it = station->linkSegments.cbegin(); it != station->linkSegments.cend(); ++it)
-            mRoads.add(it.key(), TollRoadFlags::LinkSegments,
-                       first ? TollLaneSim::linkSegmentsByLane(*station, it.key()) : nullptr);
+        for (auto it = station->linkSegments.cbegin(); it != station->linkSegments.cend(); ++it) {
+            const TollRoadFlags::SegmentsByLane* byLane =
+                first ? TollLaneSim::linkSegmentsByLane(*station, it.key()) : nullptr;
+            TollRoadPoints* points = nullptr;
+            if (byLane) {
+                points = pointsByRoad.value(it.key());
+                if (!points) {
+                    mRoadPoints.emplace_back();
+                    points = &mRoadPoints.back();
+                    pointsByRoad.insert(it.key(), points);
+                }
+                points->takeSegments(*byLane, scale);
+            }
+            mRoads.add(it.key(), TollRoadFlags::LinkSegments, byLane, points);
+        }
         for (auto it = station->connectorSegments.cbegin(); it != station->connectorSegments.cend(); ++it)
             mRoads.add(it.key(), TollRoadFlags::ConnectorSegments);
     }
@@ -138,6 +166,29 @@ void TollStationModelSimu::rebuildRoadFlags()
     mRoadsValid = true;
 }
 
+bool TollStationModelSimu::roadPointsChanged() const
+{
+    TollStation& station = tollStation();
+    std::shared_lock<std::shared_mutex> guard(station.lock);
+    for (const TollRoadPoints& road : mRoadPoints)
+        if (road.changedSince())
+            return true;
+    return false;
+}
+
+const TollRoadPoints* TollStationModelSimu::pointsOn(const TollStation& station, const TollRoadFlags::Entry* road) const
+{
+    if (!road || !road->points || !road->points->listsTollLanes || &station != tollStationStore().first() ||
+        !station.currentLaneIndex())
+        return nullptr;
+    return road->points;
+}
+
+const TollRoadPoints* TollStationModelSimu::roadPoints(qint64 roadId) const
+{
+    return pointsOn(tollStation(), roadEntry(roadId));
+}
+
 bool TollStationModelSimu::segmentsOn(qint64 roadId, bool onLink) const
 {
     if (!mRoadsValid)
@@ -150,10 +201,9 @@ const TollSegment* TollStationModelSimu::segmentAt(const TollStation& station, c
 {
     if (!mRoadsValid || !onLink || laneNumber < 0 || &station != tollStationStore().first())
         return TollLaneSim::findSegment(station, roadId, laneNumber, onLink, distance);
-    const TollRoadFlags::SegmentsByLane* byLane = road ? road->segmentsByLane : nullptr;
-    if (!byLane || laneNumber >= byLane->size())
-        return nullptr;
-    return TollLaneSim::firstSegmentAhead(byLane->at(laneNumber), distance);
+    // The entry's points hold the lanes' segments exactly when it has segmentsByLane.
+    const TollRoadPoints* points = road ? road->points : nullptr;
+    return points ? points->firstSegmentAhead(laneNumber, distance) : nullptr;
 }
 
 void TollStationModelSimu::afterStop()
@@ -161,6 +211,7 @@ void TollStationModelSimu::afterStop()
     mNoTollObjects = false;
     mRoadsValid = false;
     mRoads.clear();
+    mRoadPoints.clear();
     for (TollStation* station : qAsConst(tollStationStore()))
         station->dropLaneIndex();
     emit afterSimulateStop();
@@ -188,6 +239,10 @@ void TollStationModelSimu::afterOneStep()
     if (!mNoTollObjects) {
         tollDecisionStore().decidePending();
         tollDecisionStore().growDecisionIndex();
+        // A toll point added, moved or removed since the last batch (or a toll lane's place or
+        // service changed): the hooks read the records' new places from the next batch on.
+        if (mRoadsValid && roadPointsChanged())
+            rebuildRoadFlags();
     }
     const qint64 second = nowMs() / 1000;
     if (second - mLastUpdateSecond <= 1)
@@ -240,23 +295,30 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
             continue;
         const int type = static_cast<int>(vehicle->vehicleTypeCode());
         const double vTarget = TollLaneSim::passingSpeed(*segment, vehicle->id(), type);
+        if (const TollRoadPoints* points = pointsOn(*station, road)) {
+            const TollLanePlaces* lane = points->lane(segment->tollLaneId);
+            if (!lane)
+                return false;
+            return tollPointApproachAcce(*station, *lane, vehicle, decision.tollType, mScale, d, vehicle->currSpeed(),
+                                         vTarget, nowMs(), acce);
+        }
         const TollLane* lane = TollStations::tollLaneOnRoad(*station, roadId, segment->tollLaneId);
         if (!lane)
             return false;
-        return tollPointApproachAcce(*station, *lane, vehicle, decision.tollType, mScale, d, vehicle->currSpeed(),
-                                     vTarget, nowMs(), acce);
+        return tollPointApproachAcce(*station, TollLanePlaces::of(*lane), vehicle, decision.tollType, mScale, d,
+                                     vehicle->currSpeed(), vTarget, nowMs(), acce);
     }
     return false;
 }
 
-bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const TollLane& lane, IVehicle* vehicle,
+bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const TollLanePlaces& lane, IVehicle* vehicle,
                                                  int tollType, double scale, double d, double v, double vTarget,
                                                  qint64 now, double& acce)
 {
     const double m = 1.0 / scale;
     const double gap = vehicle->vehiDistFront();
     const double laneEnd = (lane.location + lane.length) * m;
-    const int state = TollLaneSim::serviceState(station, lane.ID, vehicle, now);
+    const int state = TollLaneSim::serviceState(station, lane.id, vehicle, now);
     if (state == 2) {
         if (tollType == TollType::Manual || gap < 3 * m)
             return false;
@@ -273,24 +335,24 @@ bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const Tol
         return true;
     }
 
-    const TollPoint* cur = nullptr;
-    QList<const TollPoint*> ahead;
-    auto sort = [&](const TollPoint* p) {
+    const TollPointPlace* cur = nullptr;
+    QVarLengthArray<const TollPointPlace*, 8> ahead;
+    auto sort = [&](const TollPointPlace* p) {
         if ((p->location - 1) * m < d && d < (p->location + p->length + 1) * m)
             cur = p;
         else if (d < (p->location + 1) * m)
             ahead.append(p);
     };
-    for (const auto& point : lane.tollPoints)
-        if (point->enabled && (point->tollType & tollType) != 0)
-            sort(point.data());
-    if ((lane.tollPoints.isEmpty() || !cur) && ahead.isEmpty()) {
+    for (const TollPointPlace& point : lane.points)
+        if (point.enabled && (point.tollType & tollType) != 0)
+            sort(&point);
+    if ((lane.points.empty() || !cur) && ahead.isEmpty()) {
         // No point of the lane serves the vehicle's type: it takes the type of the points.
-        for (const auto& point : lane.tollPoints) {
-            if (!point->enabled)
+        for (const TollPointPlace& point : lane.points) {
+            if (!point.enabled)
                 continue;
-            sort(point.data());
-            tollType = point->tollType;
+            sort(&point);
+            tollType = point.tollType;
         }
     }
 
@@ -299,10 +361,10 @@ bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const Tol
             // At its passing speed a vehicle covers more than the metre behind a point's end in
             // one step: a point whose end its front has passed is passed, not missed (else the
             // vehicle is never registered and its toll lane's load never drops).
-            for (const auto& point : lane.tollPoints)
-                if (point->enabled && (point->tollType & TollType::Electronic) != 0 &&
-                    (point->location + point->length) * m <= d)
-                    cur = point.data();
+            for (const TollPointPlace& point : lane.points)
+                if (point.enabled && (point.tollType & TollType::Electronic) != 0 &&
+                    (point.location + point.length) * m <= d)
+                    cur = &point;
         }
         if (!cur || d * 100 < (cur->location + cur->length) * m * 100) {
             if (gap < 3 * m)
@@ -310,7 +372,7 @@ bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const Tol
             acce = approachAcce(vTarget, v, laneEnd - d);
             return true;
         }
-        TollLaneSim::registerService(station, vehicle, lane.ID, *cur, TollType::Electronic, now);
+        TollLaneSim::registerService(station, vehicle, lane.id, *cur->record, TollType::Electronic, now);
         acce = 0;
         return true;
     }
@@ -319,13 +381,13 @@ bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const Tol
     int claimed = 0;
     for (IVehicle* leader = vehicle->vehicleFront(); leader && claimed < ahead.size();
          leader = leader->vehicleFront()) {
-        if (TollLaneSim::serviceFinished(station, lane.ID, leader->id(), now))
+        if (TollLaneSim::serviceFinished(station, lane.id, leader->id(), now))
             break;
         ++claimed;
     }
     const int free = ahead.size() - claimed;
     if (free >= 1) {
-        const TollPoint* target = ahead.at(free - 1);
+        const TollPointPlace* target = ahead.at(free - 1);
         const double rem = (target->location + target->length) * m - d;
         if (rem > gap)
             return false;
@@ -338,7 +400,7 @@ bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const Tol
     const double rem = (cur->location + cur->length) * m - d;
     if (rem <= 0) {
         if (v < 0.01) {
-            TollLaneSim::registerService(station, vehicle, lane.ID, *cur, tollType, now);
+            TollLaneSim::registerService(station, vehicle, lane.id, *cur->record, tollType, now);
             acce = 0;
             return true;
         }
@@ -509,13 +571,15 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
         return {};
     const double pos = driving->currDistanceInRoad();
     const int laneCount = link->laneCount();
+    const TollRoadPoints* points = mRoadsValid && road && road->segmentsByLane ? road->points : nullptr;
     const QVector<QVector<TollSegment>>* byLane =
         mRoadsValid ? (road ? road->segmentsByLane : nullptr) : TollLaneSim::linkSegmentsByLane(tollStation(), roadId);
     bool any = false;
     qint64 start = 0;
     qint64 end = 0;
     for (int i = 0; byLane && i < laneCount && i < byLane->size(); ++i) {
-        const TollSegment* segment = TollLaneSim::firstSegmentAhead(byLane->at(i), pos);
+        const TollSegment* segment =
+            points ? points->firstSegmentAhead(i, pos) : TollLaneSim::firstSegmentAhead(byLane->at(i), pos);
         if (!segment)
             continue;
         const qint64 s = static_cast<qint64>(segment->location);
@@ -533,6 +597,11 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     if (lo < pos && pos < hi)
         return everyLaneBut(laneCount, driving->laneNumber());
     if (decision.mtcOnEtcLane) {
+        // roadId is the decision's toll lane link here.
+        if (const TollRoadPoints* points = tollStation().id == 1 ? pointsOn(tollStation(), road) : nullptr)
+            for (std::size_t i = 0; i < points->lanes.size(); ++i)
+                if (points->lanes[i].record.data() == lane)
+                    return points->manualOnElectronicLimits[i];
         QList<int> limited = TollStations::inactiveTollLaneNumbers(1, decision.tollLaneLinkId);
         limited.append(lane->laneNumber);
         limited += TollStations::etcOnlyLaneNumbers(decision.tollLaneLinkId);
@@ -552,14 +621,15 @@ QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle, const 
     const qint64 roadId = vehicle->roadId();
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
-        if (!TollStations::hasTollLaneOnLink(*station, roadId))
+        const TollRoadPoints* points = pointsOn(*station, road);
+        if (!points && !TollStations::hasTollLaneOnLink(*station, roadId))
             return {};
         const TollSegment* segment = segmentAt(*station, road, roadId, driving->laneNumber(), true, d);
         if (!segment)
             continue;
         const double start = (segment->location - 10) / mScale;
         if (d < start)
-            return TollStations::inactiveTollLaneNumbers(station->id, roadId);
+            return points ? points->inactiveLaneNumbers : TollStations::inactiveTollLaneNumbers(station->id, roadId);
         if (d < (segment->location + segment->length + 3) / mScale) {
             ILink* link = vehicle->section() ? vehicle->section()->castToLink() : nullptr;
             return everyLaneBut(link ? link->laneCount() : 0, driving->laneNumber());

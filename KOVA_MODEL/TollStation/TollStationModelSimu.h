@@ -7,10 +7,12 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <deque>
 
 #include "IModelSimu.h"
 #include "KovaModelGlobal.h"
 #include "TollRoadFlags.h"
+#include "TollRoadPoints.h"
 
 class TollStation;
 struct TollLane;
@@ -51,8 +53,12 @@ public:
     // The approach control at the toll points of one toll lane: true with acce set when it
     // decides. d is the vehicle's front reference (scene units), v its speed, vTarget its passing
     // speed (scene units per second); tollType may be changed for the rest of the call.
-    static bool tollPointApproachAcce(TollStation& station, const TollLane& lane, IVehicle* vehicle, int tollType,
+    static bool tollPointApproachAcce(TollStation& station, const TollLanePlaces& lane, IVehicle* vehicle, int tollType,
                                       double scale, double d, double v, double vTarget, qint64 nowMs, double& acce);
+
+    // The first station's toll lanes on the road with their points as the hooks read them (null
+    // for a road without one, outside a run and once the station's lane list changed).
+    const TollRoadPoints* roadPoints(qint64 roadId) const;
 
 signals:
     void beforeSimulateStart();
@@ -74,8 +80,14 @@ private:
     // answered for the first station's links from the road's entry.
     const TollSegment* segmentAt(const TollStation& station, const TollRoadFlags::Entry* road, qint64 roadId,
                                  int laneNumber, bool onLink, double distance) const;
-    // Remakes mRoads from the run tables (no worker drives).
+    // Remakes mRoads and the roads' toll lanes and points from the run tables and the station's
+    // records (no worker drives).
     void rebuildRoadFlags();
+    // Whether a toll lane or point record differs from the places taken of it.
+    bool roadPointsChanged() const;
+    // The road's toll lanes and points when they are the station's (the first, whose lane list is
+    // still the one the run's index was made from), else null: then the records are asked.
+    const TollRoadPoints* pointsOn(const TollStation& station, const TollRoadFlags::Entry* road) const;
     void freeLaneChange(IVehicle* vehicle, bool& keepOn);
     QList<int> undecidedLimitedLanes(IVehicle* vehicle, const TollRoadFlags::Entry* road);
 
@@ -88,5 +100,6 @@ private:
     // stops (the hooks then ask the tables themselves).
     TollRoadFlags mRoads;
     bool mRoadsValid = false;
-    bool mAnySegments = false; // whether any station has link segments, with mRoads
+    bool mAnySegments = false;              // whether any station has link segments, with mRoads
+    std::deque<TollRoadPoints> mRoadPoints; // the entries' points, with mRoads
 };

@@ -1,0 +1,233 @@
+// The toll lanes and points the toll hooks read during a run are places copied from the station's
+// records. Along the plaza link of the toll plaza roads, a vehicle's answers through them (the
+// approach control's acceleration, the speed cap, the lanes it keeps out of, the free lane
+// change) must be what the same hooks answer from the records themselves (the walk they take
+// once the station's lane list changed), at run start and after each change a batch boundary
+// can bring: a point moved, lengthened, retyped, switched off, added or removed, a lane taken out
+// of service.
+#include <QList>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ILane.h"
+#include "ILink.h"
+#include "IVehicle.h"
+#include "IVehicleDriving.h"
+#include "LaneStrip.h"
+#include "TollDecisionStore.h"
+#include "TollPlazaFixture.h"
+#include "TollStationModelSimu.h"
+
+namespace toll_road_points_test {
+
+using namespace tolltest;
+
+class StandInDriving : public IVehicleDriving
+{
+public:
+    double currDistanceInRoad(UnitOfMeasure) override { return mDistance; }
+    int laneNumber() override { return mLaneNumber; }
+    double mDistance = 0; // scene units
+    int mLaneNumber = 0;
+};
+
+// A car on the plaza link, alone on its lane.
+class StandInVehicle : public IVehicle
+{
+public:
+    long id() override { return mId; }
+    long roadId() override { return mLink->id(); }
+    bool roadIsLink() override { return true; }
+    ISection* section() override { return mLink; }
+    ILane* lane() override { return mLink->lanes().at(mDriving.mLaneNumber); }
+    double length(UnitOfMeasure) override { return mLength; }
+    double currSpeed(UnitOfMeasure) override { return mSpeed; }
+    double vehiDistFront(UnitOfMeasure) override { return 1000; }
+    IVehicle* vehicleFront() override { return nullptr; }
+    long vehicleTypeCode() override { return 1; }
+    IVehicleDriving* vehicleDriving() override { return &mDriving; }
+    long mId = 0;
+    ILink* mLink = nullptr;
+    double mLength = 0; // scene units
+    double mSpeed = 0;  // scene units per second
+    StandInDriving mDriving;
+};
+
+// What the hooks answer a vehicle at one place.
+struct Answers
+{
+    bool accelerates = false;
+    double acce = 0;
+    bool capsSpeed = false;
+    double speed = 0;
+    QList<int> limited;
+    bool toLeft = true;
+    bool toRight = true;
+    bool operator==(const Answers& o) const
+    {
+        return accelerates == o.accelerates && acce == o.acce && capsSpeed == o.capsSpeed && speed == o.speed &&
+               limited == o.limited && toLeft == o.toLeft && toRight == o.toRight;
+    }
+};
+
+class TollRoadPointsTest : public TollPlazaFixture
+{
+protected:
+    void SetUp() override
+    {
+        TollPlazaFixture::SetUp();
+        mManual = addTollLane(0, TollType::Manual);
+        mElectronic = addTollLane(1, TollType::Electronic);
+        mBoth = addTollLane(2, TollType::Both);
+        ASSERT_TRUE(mManual && mElectronic && mBoth);
+        mScale = lanestrip::sceneScale();
+        bool keepOn = true;
+        mModel.beforeStart(keepOn);
+        // Cars 1 to 6 decided on the approach by the least-loaded rule; car 7 stays undecided.
+        for (long id = 1; id <= 6; ++id) {
+            TollVehicleView v;
+            v.id = id;
+            v.roadId = approach()->id();
+            v.onLink = true;
+            v.hasDriving = true;
+            v.front = 150 / mScale;
+            v.laneNumber = int(id % 2);
+            v.vehicleTypeCode = 1;
+            v.length100 = 450;
+            tollDecisionStore().decide(v, mScale, 10);
+        }
+    }
+    void TearDown() override
+    {
+        mModel.afterStop();
+        TollPlazaFixture::TearDown();
+    }
+
+    Answers ask(StandInVehicle& car)
+    {
+        Answers a;
+        a.acce = 0.25;
+        a.accelerates = mModel.calcAcce(&car, a.acce);
+        a.speed = car.mSpeed;
+        a.capsSpeed = mModel.reSetSpeed(&car, a.speed);
+        a.limited = mModel.calcLimitedLaneNumber(&car);
+        mModel.beforeToLeftFreely(&car, a.toLeft);
+        mModel.beforeToRightFreely(&car, a.toRight);
+        // A service begun by the approach control is undone, so that the second way starts alike.
+        tollStation().serviceRegistry.clear();
+        return a;
+    }
+
+    // Every car on every plaza lane from 250 to 350 m, at rest and at 20 km/h: the hooks through
+    // the places against the hooks through the records.
+    void expectPlacesAnswerAsTheRecords(const std::string& when)
+    {
+        ASSERT_TRUE(mModel.roadPoints(plaza()->id())) << when << ": the plaza's toll lanes are taken";
+        TollStation& station = tollStation();
+        StandInVehicle car;
+        car.mLink = plaza();
+        car.mLength = 4.5 / mScale;
+        for (long id = 1; id <= 7; ++id)
+            for (int lane = 0; lane < plaza()->laneCount(); ++lane)
+                for (const double kmh : {0.0, 20.0})
+                    for (double x = 250; x <= 350; x += 0.5) {
+                        car.mId = id;
+                        car.mDriving.mLaneNumber = lane;
+                        car.mDriving.mDistance = x / mScale;
+                        car.mSpeed = kmh / 3.6 / mScale;
+                        const Answers throughPlaces = ask(car);
+                        ++station.laneListVersion; // the index and the places no longer hold
+                        ASSERT_FALSE(mModel.roadPoints(plaza()->id()));
+                        const Answers throughRecords = ask(car);
+                        --station.laneListVersion;
+                        ASSERT_TRUE(throughPlaces == throughRecords)
+                            << when << ": car " << id << " on lane " << lane << " at " << x << " m, " << kmh
+                            << " km/h: acce " << throughPlaces.acce << " / " << throughRecords.acce << ", speed "
+                            << throughPlaces.speed << " / " << throughRecords.speed << ", limited "
+                            << throughPlaces.limited.size() << " / " << throughRecords.limited.size();
+                    }
+    }
+
+    TollStationModelSimu mModel;
+    double mScale = 1;
+    QSharedPointer<TollLane> mManual, mElectronic, mBoth;
+};
+
+TEST_F(TollRoadPointsTest, ThePlacesAnswerAsTheRecordsAfterEveryChangeBetweenBatches)
+{
+    expectPlacesAnswerAsTheRecords("at the run start");
+
+    const auto addPoint = [](TollLane& lane, double location, int type) {
+        auto point = QSharedPointer<TollPoint>::create(*lane.tollPoints.first());
+        point->identity += 1000;
+        point->ID = lane.tollPoints.size() + 1;
+        point->location = location;
+        point->tollType = type;
+        lane.tollPoints.append(point);
+    };
+    struct Change
+    {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes{
+        {"a manual point moved on", [&] { mManual->tollPoints.first()->location += 12; }},
+        {"an electronic point lengthened", [&] { mElectronic->tollPoints.first()->length += 4; }},
+        {"the mixed lane's point made electronic", [&] { mBoth->tollPoints.first()->tollType = TollType::Electronic; }},
+        {"the manual point switched off", [&] { mManual->tollPoints.first()->enabled = false; }},
+        {"a second manual point added further on", [&] { addPoint(*mManual, kPointStart + 14, TollType::Manual); }},
+        {"a manual point added to the electronic lane",
+         [&] { addPoint(*mElectronic, kPointStart + 10, TollType::Manual); }},
+        {"the first manual point removed", [&] { mManual->tollPoints.removeFirst(); }},
+        {"the electronic lane out of service", [&] { mElectronic->ENABLED = false; }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        mModel.afterOneStep(); // the batch boundary
+        expectPlacesAnswerAsTheRecords(change.name);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_F(TollRoadPointsTest, ThePlacesAreTheRecordsWithTheirIdsInTheLanesOrder)
+{
+    const TollRoadPoints* points = mModel.roadPoints(plaza()->id());
+    ASSERT_TRUE(points);
+    ASSERT_EQ(points->lanes.size(), 3u);
+    const QSharedPointer<TollLane> records[] = {mManual, mElectronic, mBoth};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const TollLanePlaces& lane = points->lanes[i];
+        EXPECT_EQ(lane.record, records[i]);
+        EXPECT_EQ(lane.id, records[i]->ID);
+        EXPECT_EQ(lane.laneNumber, records[i]->laneNumber);
+        ASSERT_EQ(lane.points.size(), 1u);
+        EXPECT_EQ(lane.points[0].identity, records[i]->tollPoints.first()->identity);
+        EXPECT_EQ(lane.points[0].location, kPointStart);
+    }
+    EXPECT_EQ(points->inactiveLaneNumbers, TollStations::inactiveTollLaneNumbers(1, plaza()->id()));
+    EXPECT_EQ(points->electronicLaneNumbers, TollStations::etcOnlyLaneNumbers(plaza()->id()));
+    EXPECT_FALSE(mModel.roadPoints(approach()->id())) << "no toll lane on the approach";
+}
+
+TEST_F(TollRoadPointsTest, EachLanesSegmentsAheadAreTheRunTablesOnThePlazaAndTheApproach)
+{
+    const double scale = tollLaneSimTables().scale;
+    for (ILink* link : {approach(), plaza()}) {
+        const QVector<QVector<TollSegment>>* byLane = TollLaneSim::linkSegmentsByLane(tollStation(), link->id());
+        ASSERT_TRUE(byLane) << "segments on link " << link->id();
+        TollRoadPoints points;
+        points.takeSegments(*byLane, scale);
+        for (int lane = -1; lane <= byLane->size(); ++lane)
+            for (double x = 0; x <= 400; x += 0.25) {
+                const double d = x / scale;
+                const TollSegment* want =
+                    lane >= 0 && lane < byLane->size() ? TollLaneSim::firstSegmentAhead(byLane->at(lane), d) : nullptr;
+                ASSERT_EQ(points.firstSegmentAhead(lane, d), want)
+                    << "link " << link->id() << ", lane " << lane << " at " << x << " m";
+            }
+    }
+}
+
+} // namespace toll_road_points_test
