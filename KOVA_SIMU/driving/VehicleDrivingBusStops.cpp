@@ -106,8 +106,7 @@ void startBayPath(VehicleDriving& d, GBusStation* station, const QList<QPointF>&
         // past the lane's points).
         double height = 0;
         if (VehicleDriving::bayPathHeight(station->gLane()->centerBreakPoint3Ds(), laneIndex, exitSegment, height))
-            for (const QPointF& p : path)
-                trace.mlPoint3D.append(QVector3D(float(p.x()), float(p.y()), float(height)));
+            trace.levelAt(height);
     }
 }
 

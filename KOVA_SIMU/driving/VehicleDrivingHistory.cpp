@@ -83,7 +83,7 @@ void VehicleDriving::prefetchLanePlace() const
     mLaneChanger.prefetchLaneSwitched();
     __builtin_prefetch(&mTracingType);
     mLaneChanger.prefetchTraceSegment();
-    __builtin_prefetch(&mLaneChanger.trace().mlPoint);
+    mLaneChanger.trace().prefetchPoints();
 }
 
 ISection* VehicleDriving::seenRoad()

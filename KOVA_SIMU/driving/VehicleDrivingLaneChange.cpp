@@ -246,7 +246,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
 {
     using vdlc::m2p;
     // 1. No change, virtual change or bay path in progress, on a link, a lane on that side.
-    if (!mLaneChanger.trace().mlPoint.isEmpty())
+    if (!mLaneChanger.trace().points().isEmpty())
         return false;
     GLink* link = castRoadToGLink(index.mpRoad);
     const int target = toLeft ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
@@ -380,15 +380,10 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     // 11. The change starts.
     if (path.isEmpty())
         return false;
-    mLaneChanger.trace().mlPoint = path;
-    mLaneChanger.trace().mlPoint3D.clear();
+    mLaneChanger.trace().lay(Trace::LaneChange, path, index.mSegmIndex, endSegm);
     mLaneChanger.setTraceSegment(0);
     mLaneChanger.setDistanceInTrace(0);
-    mLaneChanger.trace().setStartSegment(index.mSegmIndex);
-    mLaneChanger.trace().setTargetSegment(endSegm);
-    mLaneChanger.trace().setKind(Trace::LaneChange);
     mLaneChanger.trace().setVertPoint(position);
-    mLaneChanger.trace().calcLength();
     mbChangingTracingType = true;
     mTracingType = toLeft ? 1 : 2;
     const double now = RunConstants::simuTimeMs();
@@ -403,14 +398,14 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
             const double t = segment > 0 ? QLineF(points.at(endSegm), end).length() / segment : 0;
             endZ = heights.at(endSegm).z() + (heights.at(endSegm + 1).z() - heights.at(endSegm).z()) * t;
         }
-        mGeometryTools.calcVecter3DListByPointList(path, mMotion.height3D(), endZ, mLaneChanger.trace().mlPoint3D);
+        mLaneChanger.trace().riseAlong(mMotion.height3D(), endZ);
     }
     return true;
 }
 
 QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)
 {
-    QList<QPointF> points = mLaneChanger.trace().mlPoint;
+    QList<QPointF> points = mLaneChanger.trace().points();
     const double factor = NetUnits::factor(unit);
     if (factor != 1.0)
         for (QPointF& p : points)
@@ -820,7 +815,7 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
 {
     using vdlc::kmh;
     using vdlc::m2p;
-    if (mLaneChanger.targetLaneDiff() != 0 || mLaneChanger.trace().mlPoint.isEmpty() ||
+    if (mLaneChanger.targetLaneDiff() != 0 || mLaneChanger.trace().points().isEmpty() ||
         mLaneChanger.trace().kind() != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
         mbYieldRequest.load())
         return false;
@@ -848,7 +843,7 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
 
 void VehicleDriving::dismissChangeLane()
 {
-    QList<QPointF>& points = mLaneChanger.trace().mlPoint;
+    const QList<QPointF>& points = mLaneChanger.trace().points();
     const int p = mLaneChanger.traceSegment();
     if (p <= 0 || p > points.size() / 3 || p + 1 >= points.size())
         return;
@@ -883,16 +878,10 @@ void VehicleDriving::dismissChangeLane()
     // is; else it replaces the rest of the path.
     if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChanger.trace().length())
         return;
-    while (points.size() > p + 1)
-        points.removeLast();
-    points.append(curve);
-    mLaneChanger.trace().setTargetSegment(targetSegm);
-    mLaneChanger.trace().calcLength();
-    mLaneChanger.trace().setKind(Trace::Dismissed);
-    if (!mLaneChanger.trace().mlPoint3D.isEmpty()) {
+    mLaneChanger.trace().turnBack(p + 1, curve, targetSegm);
+    if (!mLaneChanger.trace().points3D().isEmpty()) {
         const QList<QVector3D> heights = own->centerBreakPoint3Ds();
-        while (mLaneChanger.trace().mlPoint3D.size() > p + 1)
-            mLaneChanger.trace().mlPoint3D.removeLast();
+        mLaneChanger.trace().keepPoints3D(p + 1);
         for (int i = p + 1; i < points.size(); ++i) {
             int segm = -1;
             const double along = mGeometryTools.distToFirstPoint(points.at(i), centre, segm);
@@ -902,7 +891,7 @@ void VehicleDriving::dismissChangeLane()
                 const double t = segment > 0 ? QLineF(centre.at(segm), points.at(i)).length() / segment : 0;
                 z = heights.at(segm).z() + (heights.at(segm + 1).z() - heights.at(segm).z()) * t;
             }
-            mLaneChanger.trace().mlPoint3D.append(QVector3D(points.at(i).x(), points.at(i).y(), z));
+            mLaneChanger.trace().appendPoint3D(QVector3D(points.at(i).x(), points.at(i).y(), z));
         }
     }
     // The vehicle ends on the lane it started from: a lane number already switched goes back (a

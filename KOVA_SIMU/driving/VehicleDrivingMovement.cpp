@@ -380,7 +380,7 @@ bool VehicleDriving::travel(double dist, int depth)
         mLaneChanger.setDistanceInTrace(0);
     }
     // Along the trace first; what is left past its end goes on along the lane object.
-    if (!mLaneChanger.trace().mlPoint.isEmpty()) {
+    if (!mLaneChanger.trace().points().isEmpty()) {
         double left = 0;
         const TraceEnd end = followTrace(index, dist, left);
         if (end != TraceEnd::OffEnd)
@@ -399,8 +399,8 @@ bool VehicleDriving::travel(double dist, int depth)
 VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, double dist, double& left)
 {
     IVehicle* self = vehicle();
-    const QList<QPointF>& points = mLaneChanger.trace().mlPoint;
-    const QList<QVector3D>& points3D = mLaneChanger.trace().mlPoint3D;
+    const QList<QPointF>& points = mLaneChanger.trace().points();
+    const QList<QVector3D>& points3D = mLaneChanger.trace().points3D();
     const int m = points.size();
     int k = std::max(0, mLaneChanger.traceSegment());
     double r = dist + mLaneChanger.distanceInTrace();
@@ -585,7 +585,7 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
                    link->mlCenterPoint3D, i);
     const QPointF p(mMotion.x(), mMotion.y());
     int segm = i;
-    if (!mLaneChanger.trace().mlPoint.isEmpty()) {
+    if (!mLaneChanger.trace().points().isEmpty()) {
         mLaneChanger.trace().clearPoints();
         const double fromStart = mGeometryTools.distToFirstPoint(p, centre);
         if (fromStart >= 0 && fromStart < mMotion.roadLength()) {

@@ -70,10 +70,11 @@ bool VehicleDriving::setRouting(IRouting* pRouting)
 
 void VehicleDriving::setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit)
 {
-    mLaneChanger.trace().init();
+    QList<QPointF> points;
     for (const QPointF& p : qAsConst(lPoint))
-        mLaneChanger.trace().mlPoint.append(NetUnits::fromUnit(p, unit));
-    mLaneChanger.trace().calcLength();
+        points.append(NetUnits::fromUnit(p, unit));
+    mLaneChanger.trace().init();
+    mLaneChanger.trace().lay(Trace::LaneChange, points, 0, 0);
     mLaneChanger.setTraceSegment(0);
     mLaneChanger.setDistanceInTrace(0);
 }

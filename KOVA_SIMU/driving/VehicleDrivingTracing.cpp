@@ -122,9 +122,9 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         mBusStop.station()->record()->type == gSpecialWords.mBusBay) {
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
         if (mMotion.distanceInRoad() > mBusStop.station()->distance() - vdt::m2p(10) - half &&
-            mLaneChanger.trace().mlPoint.isEmpty() && mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
+            mLaneChanger.trace().points().isEmpty() && mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
             toBusStation(mBusStop.station());
-            if (!mLaneChanger.trace().mlPoint.isEmpty() && mLaneChanger.trace().length() < vdt::m2p(100))
+            if (!mLaneChanger.trace().points().isEmpty() && mLaneChanger.trace().length() < vdt::m2p(100))
                 return;
         }
     } else {

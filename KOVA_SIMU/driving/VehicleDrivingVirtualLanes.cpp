@@ -583,13 +583,8 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
         return;
     // The curve becomes the vehicle's change trace.
     Trace& trace = d.laneChanger().trace();
-    trace.mlPoint = path;
-    trace.mlPoint3D.clear();
+    trace.lay(Trace::LaneChange, path, segment, endIndex);
     d.laneChanger().setTraceSegment(0);
-    trace.setStartSegment(segment);
-    trace.setTargetSegment(endIndex);
-    trace.setKind(Trace::LaneChange);
-    trace.calcLength();
     d.mbChangingTracingType = true;
     d.mTracingType = tracingType;
     // 9. Heights, from the current one to the lane's height at the target point.
@@ -601,7 +596,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
             const double t = g > 0 ? QLineF(to->mlPoint.at(endIndex), end).length() / g : 0;
             z = heights.at(endIndex).z() + t * (heights.at(endIndex + 1).z() - heights.at(endIndex).z());
         }
-        gGeometryTools.calcVecter3DListByPointList(path, d.motion().height3D(), z, trace.mlPoint3D);
+        trace.riseAlong(d.motion().height3D(), z);
     }
 }
 
@@ -610,7 +605,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
 void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
 {
     GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-    if (!mLaneChanger.trace().mlPoint.isEmpty() || !lane || mMotion.leftVirtualLaneIndex() < 0 ||
+    if (!mLaneChanger.trace().points().isEmpty() || !lane || mMotion.leftVirtualLaneIndex() < 0 ||
         mMotion.virtualLaneIndex() >= lane->virtualLaneCount() - 1)
         return;
     vdv::startStripChange(*this, index, mMotion.leftVirtualLaneIndex(), 3, false);
@@ -619,7 +614,7 @@ void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
 void VehicleDriving::toRightVirtualLane(RoadAndSegmIndex& index)
 {
     GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-    if (!mLaneChanger.trace().mlPoint.isEmpty() || !lane || mMotion.virtualLaneIndex() == 0 ||
+    if (!mLaneChanger.trace().points().isEmpty() || !lane || mMotion.virtualLaneIndex() == 0 ||
         mMotion.rightVirtualLaneIndex() < 0)
         return;
     vdv::startStripChange(*this, index, mMotion.rightVirtualLaneIndex(), 4, true);
@@ -1044,7 +1039,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
 
 bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
 {
-    if (isMotor() || mLaneChanger.trace().mlPoint.isEmpty() || mLaneChanger.trace().kind() != Trace::LaneChange ||
+    if (isMotor() || mLaneChanger.trace().points().isEmpty() || mLaneChanger.trace().kind() != Trace::LaneChange ||
         mLaneChanger.traceSegment() < 2)
         return false;
     const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
@@ -1060,7 +1055,7 @@ bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
 void VehicleDriving::dismissChangeVirtualLane()
 {
     Trace& trace = mLaneChanger.trace();
-    const int m = trace.mlPoint.size();
+    const int m = trace.points().size();
     const int p = mLaneChanger.traceSegment();
     if (p < 0 || p > m / 3 || p + 1 >= m || mMotion.virtualLaneIndex() < 0)
         return;
@@ -1070,7 +1065,7 @@ void VehicleDriving::dismissChangeVirtualLane()
     if (!strip || strip->mlPoint.size() < 2)
         return;
     // 1. The point back on the own strip, as far along as the trace has come.
-    const double along = mMotion.distanceInRoad() + QLineF(trace.mlPoint.first(), trace.mlPoint.at(p)).length();
+    const double along = mMotion.distanceInRoad() + QLineF(trace.points().first(), trace.points().at(p)).length();
     QPointF back;
     int backIndex = -1;
     if (!mGeometryTools.getPointAndIndexByPointAndDist(strip->mlPoint.first(), along, strip->mlPoint, back,
@@ -1078,24 +1073,21 @@ void VehicleDriving::dismissChangeVirtualLane()
         backIndex < 0 || backIndex + 1 >= strip->mlPoint.size())
         return;
     // The curve from the trace back to that point.
-    const QPointF from = trace.mlPoint.at(p + 1);
+    const QPointF from = trace.points().at(p + 1);
     QList<QPointF> curve;
-    mGeometryTools.curvature(trace.mlPoint.at(p), from, back, strip->mlPoint.at(backIndex + 1),
+    mGeometryTools.curvature(trace.points().at(p), from, back, strip->mlPoint.at(backIndex + 1),
                              0.293 * QLineF(from, back).length(), curve, vdv::m2p(0.1));
     // A curve that does not reach the strip, or one that is too long for the trace, leaves the trace as it
     // is; else it replaces the rest of the trace.
     if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * trace.length())
         return;
-    trace.mlPoint = trace.mlPoint.mid(0, p + 1) + curve;
-    trace.setTargetSegment(backIndex);
-    trace.calcLength();
-    trace.setKind(Trace::Dismissed);
-    if (!trace.mlPoint3D.isEmpty()) {
+    trace.turnBack(p + 1, curve, backIndex);
+    if (!trace.points3D().isEmpty()) {
         // Heights of the replaced points from the lane's 3D points, by the distance along the lane.
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
-        trace.mlPoint3D = trace.mlPoint3D.mid(0, p + 1);
+        trace.keepPoints3D(p + 1);
         for (const QPointF& point : curve) {
-            double z = trace.mlPoint3D.isEmpty() ? mMotion.height3D() : double(trace.mlPoint3D.last().z());
+            double z = trace.points3D().isEmpty() ? mMotion.height3D() : double(trace.points3D().last().z());
             QPointF foot;
             int segment = -1;
             mGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, segment, 0);
@@ -1105,7 +1097,7 @@ void VehicleDriving::dismissChangeVirtualLane()
                 const double t = g > 0 ? QLineF(start, foot).length() / g : 0;
                 z = heights.at(segment).z() + t * (heights.at(segment + 1).z() - heights.at(segment).z());
             }
-            trace.mlPoint3D.append(QVector3D(float(point.x()), float(point.y()), float(z)));
+            trace.appendPoint3D(QVector3D(float(point.x()), float(point.y()), float(z)));
         }
     }
 }

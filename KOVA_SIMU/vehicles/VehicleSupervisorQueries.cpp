@@ -153,7 +153,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     const QList<GVehicle*>& listed = listedOnLink ? laneList(listedLane, copy) : copy;
     if (!listed.contains(vehicle))
         return nullptr;
-    const bool traceMode = !d->laneChanger().trace().mlPoint.isEmpty() && d->laneChanger().trace().kind() >= 1 &&
+    const bool traceMode = !d->laneChanger().trace().points().isEmpty() && d->laneChanger().trace().kind() >= 1 &&
                            !d->recorder().pastTraces().isEmpty();
     // Only a search along the trace changes the list: it works on its own copy.
     QList<GVehicle*> traced;

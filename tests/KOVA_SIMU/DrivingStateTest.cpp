@@ -418,13 +418,15 @@ TEST_F(DrivingStateTest, SettersTakeAndGettersGiveMetresForMetric)
     EXPECT_DOUBLE_EQ(d->motion().y(), -7);
     d->motion().setStepDistance(2);
     EXPECT_DOUBLE_EQ(d->currDistance(Metric), 4);
-    d->laneChanger().trace().mlPoint = {QPointF(0, 0), QPointF(6, 8)};
+    QList<QPointF> path{QPointF(0, 0), QPointF(12, 16)};
+    d->setTrace(path, Metric);
+    EXPECT_EQ(d->laneChanger().trace().points(), (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
     d->calcTraceLength();
     EXPECT_DOUBLE_EQ(d->changingTraceLength(Default), 10);
     EXPECT_DOUBLE_EQ(d->changingTraceLength(Metric), 20);
     d->setIndexOfSegmInTrace(1);
     d->initTrace();
-    EXPECT_TRUE(d->laneChanger().trace().mlPoint.isEmpty());
+    EXPECT_TRUE(d->laneChanger().trace().points().isEmpty());
     EXPECT_EQ(d->laneChanger().traceSegment(), 0);
     EXPECT_DOUBLE_EQ(d->laneChanger().distanceInTrace(), 0);
 }

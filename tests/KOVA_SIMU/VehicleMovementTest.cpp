@@ -632,7 +632,7 @@ TEST_F(VehicleMovementTest, ALaneChangeTraceSwitchesTheLaneAfterItsSecondPointAn
     const double rest = 7 * piece - 2 * piece - 0.01;
     ASSERT_TRUE(d->travel(rest + 3, 1));
     EXPECT_EQ(d->tracingType(), 0);
-    EXPECT_TRUE(d->laneChanger().trace().mlPoint.isEmpty());
+    EXPECT_TRUE(d->laneChanger().trace().points().isEmpty());
     EXPECT_EQ(d->laneNumber(), 1);
     EXPECT_NEAR(d->motion().y(), to.y(), 1e-6) << "on the target lane's centre line";
     EXPECT_NEAR(d->motion().x(), to.x() + 3, 1e-6) << "the remainder driven along the target lane";
@@ -942,7 +942,7 @@ TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
     d->setIndexOfSegmInTrace(3);
     QList<QPointF> points{QPointF(0, 0), QPointF(3, 4)};
     d->setTrace(points, Metric);
-    EXPECT_EQ(d->laneChanger().trace().mlPoint, (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
+    EXPECT_EQ(d->laneChanger().trace().points(), (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
     EXPECT_DOUBLE_EQ(d->changingTraceLength(), 10);
     EXPECT_EQ(d->laneChanger().traceSegment(), 0);
 }
