@@ -57,7 +57,7 @@ void VehicleDriving::init()
     mrDistToSignalLamp = RunConstants::metresToPixels(1000);
     mSignalLampColorCode = 0;
     mLaneChanger.clearChange();
-    mTracingType = AlongLane;
+    mLaneChanger.setTracingType(AlongLane);
     mFollowingType = 1;
     mFollowingTypePriority = 0;
     mbNewLaneObject = true;
@@ -83,7 +83,7 @@ void VehicleDriving::init()
     mrSubStepLength = 0;
     mrCrossingDist = RunConstants::metresToPixels(1000);
     mbIsError = false;
-    mbYieldRequest = false;
+    mLaneChanger.clearYieldRequest();
 
     // 2. No lane change yet, and the free lane-change interval.
     mLaneChanger.startRun((mpVehicle && mpVehicle->mLength > RunConstants::metresToPixels(10)) ? 60000 : 20000);
@@ -228,7 +228,7 @@ int VehicleDriving::tracingType()
 
 void VehicleDriving::setTracingType(int type)
 {
-    mTracingType = type;
+    mLaneChanger.setTracingType(type);
 }
 
 void VehicleDriving::setAngle(double angle)
@@ -310,7 +310,7 @@ void VehicleDriving::setIndexOfSegmInTrace(int index)
 
 void VehicleDriving::setChangingTracingType(bool b)
 {
-    mbChangingTracingType = b;
+    mLaneChanger.setTraceToStart(b);
 }
 
 double VehicleDriving::currDistance(UnitOfMeasure unit)

@@ -10,9 +10,9 @@
 // (RelaxedAtomic): the neighbour records (a queue is walked leader by leader, gaps and speeds are read off the leader),
 // the speed and acceleration, the scene position, the distances in road and driven, the lane number, the road id,
 // the virtual lane index and the heading (these in MotionState, beside the position), lane speed limit, lamp ahead and
-// distance to it, the tracing and following types, whether the leader is on another road, the
-// batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase, the segment of the trace the
-// vehicle is on and the trace's kind and point count, and (in BusStopPart) the bus-station flag. A reader gets the
+// distance to it, the following type, whether the leader is on another road, the
+// batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase, the tracing type, the segment
+// of the trace the vehicle is on and the trace's kind and point count, and (in BusStopPart) the bus-station flag. A reader gets the
 // value of this or the last step, as before, without a data race and without a lock; relaxed loads and stores cost
 // nothing on x86-64 and leave the computed values unchanged. The remaining fields are read only by the own worker (or
 // while no worker runs). A new field another vehicle reads must join them.
@@ -223,7 +223,11 @@ public:
         const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
         return record ? record->acceleration : mMotion.acceleration();
     }
-    int seenTracingType() const { return seenOr(&PhaseStartState::tracingType, mTracingType); }
+    int seenTracingType() const
+    {
+        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        return record ? record->tracingType : mLaneChanger.tracingType();
+    }
     int seenTargetLaneDiff() const
     {
         const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
@@ -379,13 +383,10 @@ public:
     double mrReduceAreaDist = 0;  // distance to the start of that area
     RelaxedAtomic<double> mrDistToSignalLamp = 0;
     int mSignalLampColorCode = 0;
-    RelaxedAtomic<int> mTracingType = 0;
     RelaxedAtomic<int> mFollowingType = 1;
     int mFollowingTypePriority = 0;
     double mrFollowingTypeTime = 0; // ms, when a non-zero priority was set
-    bool mbChangingTracingType = false;
     bool mbNewLaneObject = true;
-    std::atomic<bool> mbYieldRequest{false};        // set by a neighbour that wants this lane
     RelaxedAtomic<bool> mbFrontOnOtherRoad = false; // no leader, or the leader is on another road
     bool mbNeighboursCorrected = false;
     RelaxedAtomic<double> mrLaneMaxSpeed = 0;
@@ -442,12 +443,6 @@ private:
     LaneChanger mLaneChanger;  // target lanes, type-closed lanes, change times, judged gaps
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
-    // The field of the workers' phase record where another vehicle reads that, else the live value.
-    template <typename T, typename Live> T seenOr(T PhaseStartState::*field, const RelaxedAtomic<Live>& live) const
-    {
-        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
-        return record ? record->*field : T(live.load());
-    }
     // The lane object under the vehicle (null: none, and the vehicle is stopped) and the distance
     // from its start to the vehicle's centre along it (px; on its centre line with bOnCentLine), as
     // laneObjectOrStop and the lane object's distToStartPointWithSegmIndex give them.

@@ -99,8 +99,8 @@ void startBayPath(VehicleDriving& d, GBusStation* station, const QList<QPointF>&
     trace.init();
     d.laneChanger().setTraceSegment(0);
     trace.lay(kind, path, bayIndex, exitSegment);
-    d.mbChangingTracingType = true;
-    d.mTracingType = tracingType;
+    d.laneChanger().setTraceToStart(true);
+    d.laneChanger().setTracingType(tracingType);
     if ((gpKovaPlugin && gbIsCalcVehicleVector3D) || gbIs3DwWidgetVehicleVector) {
         // Both indexes count vertices of the station lane (the bay polyline's own index would read
         // past the lane's points).

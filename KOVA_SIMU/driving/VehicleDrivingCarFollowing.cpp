@@ -95,7 +95,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.previousRegime = d.mFollowingState.regime;
     in.stepLength = d.mrSubStepLength;
 
-    in.tracingType = d.mTracingType;
+    in.tracingType = d.laneChanger().tracingType();
     in.followingType = d.mFollowingType;
     in.targetLaneDiff = d.laneChanger().targetLaneDiff();
     in.laneChangePhase = d.laneChanger().inChangePhase();
@@ -156,7 +156,7 @@ void takeResults(VehicleDriving& d)
                      : st.yieldRequest == YieldRequest::RightRear ? d.mNeighborVehicle.mpRRear
                                                                   : nullptr;
     if (rear && rear->driver())
-        rear->driver()->mbYieldRequest.store(true);
+        rear->driver()->laneChanger().requestYield();
 }
 
 // What the laws ask of the vehicle while they run.

@@ -384,8 +384,8 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     mLaneChanger.setTraceSegment(0);
     mLaneChanger.setDistanceInTrace(0);
     mLaneChanger.trace().setVertPoint(position);
-    mbChangingTracingType = true;
-    mTracingType = toLeft ? 1 : 2;
+    mLaneChanger.setTraceToStart(true);
+    mLaneChanger.setTracingType(toLeft ? 1 : 2);
     const double now = RunConstants::simuTimeMs();
     mLaneChanger.noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
 
@@ -616,8 +616,8 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
     auto change = [&](bool force) {
         mLaneChanger.setFreeChangeTaken(false);
-        return left ? (toLeftLane(index, force), mTracingType == ToLeftLane)
-                    : (toRightLane(index, force), mTracingType == ToRightLane);
+        return left ? (toLeftLane(index, force), mLaneChanger.tracingType() == ToLeftLane)
+                    : (toRightLane(index, force), mLaneChanger.tracingType() == ToRightLane);
     };
     // 5. The leader and its own leader W.
     VehicleDriving* lead = F ? F->driver() : nullptr;
@@ -689,7 +689,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                 }
             }
             // 6.7 A leader that stands.
-            if (!lead->mbYieldRequest.load() && vF < kmh(1)) {
+            if (!lead->laneChanger().yieldRequested() && vF < kmh(1)) {
                 const bool first = gapSF - gapF > 0.8 * L && vSF > kmh(10) && (left ? gapSR > L : A < gapSR) && allowed;
                 if (first) {
                     // To the left a smooth change; to the right a forced one with room ahead.
@@ -817,11 +817,11 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
     using vdlc::m2p;
     if (mLaneChanger.targetLaneDiff() != 0 || mLaneChanger.trace().points().isEmpty() ||
         mLaneChanger.trace().kind() != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
-        mbYieldRequest.load())
+        mLaneChanger.yieldRequested())
         return false;
-    if (mTracingType != ToLeftLane && mTracingType != ToRightLane)
+    if (mLaneChanger.tracingType() != ToLeftLane && mLaneChanger.tracingType() != ToRightLane)
         return false;
-    const bool left = mTracingType == ToLeftLane;
+    const bool left = mLaneChanger.tracingType() == ToLeftLane;
     const NeighborVehicle nb = neighborVehicle();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
     const double b = distToEnd(false) - L / 2;
@@ -850,7 +850,7 @@ void VehicleDriving::dismissChangeLane()
     GLink* link = castRoadToGLink(mMotion.ownRoad());
     // The lane the change started from (the lane number switches part-way along the path).
     const int from = mLaneChanger.laneSwitchedOnTrace()
-                         ? (mTracingType == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
+                         ? (mLaneChanger.tracingType() == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
                          : mMotion.laneNumber();
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())

@@ -52,7 +52,7 @@ void VehicleDriving::beginMove(const QPointF& point, double dist, const QList<Se
     mMotion.setDistanceInRoad(dist);
     mMotion.setDistanceInSegment(index < segments.size() ? dist - segments.at(index).startDist : 0);
     mLaneChanger.clearTargetLanes();
-    mbChangingTracingType = false;
+    mLaneChanger.setTraceToStart(false);
     setFollowingType(1);
     mLaneChanger.setTargetLaneDiff(0);
     mMotion.setVirtualLaneIndex(0);

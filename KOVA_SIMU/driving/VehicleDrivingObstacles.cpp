@@ -195,7 +195,7 @@ double VehicleDriving::distToEndOnReferenceLine(bool bExact)
             return length - mMotion.distanceInRoad();
         QPointF point(mMotion.x(), mMotion.y());
         int segment = position.mSegmIndex;
-        if (mTracingType != AlongLane) {
+        if (mLaneChanger.tracingType() != AlongLane) {
             QPointF foot;
             int footIndex = -1;
             if (strip)

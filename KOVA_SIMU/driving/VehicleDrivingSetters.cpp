@@ -33,7 +33,7 @@ void VehicleDriving::stopVehicle()
     if (mpGVehicle)
         mpGVehicle->stopDriving();
     {
-        mbChangingTracingType = false;
+        mLaneChanger.setTraceToStart(false);
         mRoute.requestReRoute();
         mRoute.setNextRoad(nullptr);
         mMotion.setLaneNumber(0);
@@ -41,7 +41,7 @@ void VehicleDriving::stopVehicle()
         mMotion.setDistanceInSegment(0);
         mMotion.reset();
         mLaneChanger.setTraceSegment(0);
-        mTracingType = AlongLane;
+        mLaneChanger.setTracingType(AlongLane);
         mMotion.setVirtualLaneIndex(-1);
         mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
     }

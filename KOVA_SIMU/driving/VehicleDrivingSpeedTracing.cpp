@@ -247,7 +247,7 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     if (station->record() && station->record()->type == gSpecialWords.mBusBay)
         f -= vdst::m2p(2);
     // A lamp before the stopping point governs (except on the bay path).
-    if (mTracingType != BusBayPath && mpSignalLamp && f > mrDistToSignalLamp) {
+    if (mLaneChanger.tracingType() != BusBayPath && mpSignalLamp && f > mrDistToSignalLamp) {
         traceSpeedWithSignalLamp(index);
         return;
     }

@@ -329,7 +329,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     GLane* lane = vdtl::laneOf(link, mMotion.laneNumber());
     const bool busLane = vdtl::laneType(lane) == gSpecialWords.mBusLane;
     IVehicle* self = vehicle();
-    auto started = [&] { return mTracingType != AlongLane; };
+    auto started = [&] { return mLaneChanger.tracingType() != AlongLane; };
 
     // Past the first metre of the road: the target lanes and the safe lane-change distance are brought up to
     // date.

@@ -54,7 +54,7 @@ bool VehicleDriving::applyJudgedFollowingType(int result)
     case CatchingUpSlightly:
     case FollowingWithinLaneChangeGap:
     case CatchingUpModerately:
-        setFollowingType(result, mTracingType == AlongLane ? 2 : 0);
+        setFollowingType(result, mLaneChanger.tracingType() == AlongLane ? 2 : 0);
         return true;
     default:
         return false;
@@ -139,7 +139,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     // crossing and merging on a connector.
     int result = Following;
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    if (mTracingType != AlongLane && mMotion.virtualLaneIndex() < 0) {
+    if (mLaneChanger.tracingType() != AlongLane && mMotion.virtualLaneIndex() < 0) {
         // A change that has become pointless is abandoned; the plug-in is asked when the
         // judgement keeps it (it has no entry of its own in the steps per call).
         bool dismiss = judgeDismissChangeLaneFreely();
@@ -147,12 +147,12 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             dismiss = mpCustomerSimulator->reCalcDismissChangeLane(mpGVehicle);
         if (dismiss)
             dismissChangeLane();
-    } else if (mTracingType == AlongLane && onLink) {
+    } else if (mLaneChanger.tracingType() == AlongLane && onLink) {
         bool endEvaluation = false;
         result = changeLaneOnLink(snapshot, index, endEvaluation);
         if (endEvaluation)
             return;
-    } else if (mTracingType == AlongLane && index.mpRoad) {
+    } else if (mLaneChanger.tracingType() == AlongLane && index.mpRoad) {
         if (!index.mpLaneConnector)
             nextLaneConnector(index, true);
         if (index.mpLaneConnector) {
@@ -167,7 +167,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 
     // 8. The following type.
     bool skipApply = false;
-    if (mTracingType == AlongLane && result == Following) {
+    if (mLaneChanger.tracingType() == AlongLane && result == Following) {
         if (mFollowingType == Following) {
             GLane* lane = nullptr;
             if (onLink)
@@ -266,7 +266,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         }
     }
     // 5. Stopped with room beside it on the side of its target lane: the change starts.
-    if (mFollowingType == Following && mTracingType == AlongLane && d != 0 && v < 0.01) {
+    if (mFollowingType == Following && mLaneChanger.tracingType() == AlongLane && d != 0 && v < 0.01) {
         NeighborVehicle stored = neighborVehicle();
         if (stored.mDistFront > L / 2) {
             if (d > 0 && stored.mDistLFront > L / 2 && stored.mDistLRear > -0.2 * L) {
@@ -287,7 +287,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
     const int ad = std::abs(d);
     if (v < vdt::m2p(0.5)) {
         // 7. A slow rear partner lets the vehicle in.
-        if (mTracingType == AlongLane && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
+        if (mLaneChanger.tracingType() == AlongLane && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
             GVehicle* partner = nullptr;
             GVehicle* lr = neighbours.mpLRear;
             GVehicle* rr = neighbours.mpRRear;
@@ -303,7 +303,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
                 return CatchingUpModerately;
         }
         // Without a leader, short of the end with lanes still to cross: it catches up moderately.
-        if (mTracingType == AlongLane && noFront) {
+        if (mLaneChanger.tracingType() == AlongLane && noFront) {
             if (ad > 2 && b < 3 * L)
                 return CatchingUpModerately;
             if (ad > 1 && b < 2 * L)
@@ -316,14 +316,14 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             std::shared_lock<VehicleLock> lock(mNeighborLock);
             storedFront = mNeighborVehicle.mDistFront;
         }
-        if (mTracingType == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
+        if (mLaneChanger.tracingType() == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
             const bool red = mpSignalLamp && mpSignalLamp->lampColor() == QColor(Qt::red);
             if (b > (mpSignalLamp ? 3 * L : L) && !red)
                 return CatchingUp;
         }
         // Standing near the end level with a long standing vehicle on the side of its target
         // lane: it catches up.
-        if (mTracingType == AlongLane && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) && b > (ad * 0.5 + 1) * L) {
+        if (mLaneChanger.tracingType() == AlongLane && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) && b > (ad * 0.5 + 1) * L) {
             GVehicle* other = nullptr;
             if (d > 0 && lf && noLeader(lf) && vdt::speedOf(lf) < vdt::m2p(0.01))
                 other = lf;
@@ -339,7 +339,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         }
     }
     // Without a leader, too near the end for the lanes still to cross: it brakes.
-    if (mTracingType == AlongLane && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
+    if (mLaneChanger.tracingType() == AlongLane && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
         return BrakingAtDesiredDeceleration;
     return result;
 }

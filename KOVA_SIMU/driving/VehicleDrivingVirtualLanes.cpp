@@ -585,8 +585,8 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
     Trace& trace = d.laneChanger().trace();
     trace.lay(Trace::LaneChange, path, segment, endIndex);
     d.laneChanger().setTraceSegment(0);
-    d.mbChangingTracingType = true;
-    d.mTracingType = tracingType;
+    d.laneChanger().setTraceToStart(true);
+    d.laneChanger().setTracingType(tracingType);
     // 9. Heights, from the current one to the lane's height at the target point.
     if ((gpKovaPlugin && gbIsCalcVehicleVector3D && d.motion().virtualLaneIndex() >= 0) || gbIs3DwWidgetVehicleVector) {
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
@@ -636,13 +636,13 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     setFollowingType(Following, 0);
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
     int result = Following;
-    if (mTracingType != AlongLane) {
+    if (mLaneChanger.tracingType() != AlongLane) {
         // 3. Off a strip a lane change that has become pointless is abandoned; on a strip a free
         // change between strips the same way.
-        if ((mTracingType == ToLeftLane || mTracingType == ToRightLane) && judgeDismissChangeLaneFreely())
+        if ((mLaneChanger.tracingType() == ToLeftLane || mLaneChanger.tracingType() == ToRightLane) && judgeDismissChangeLaneFreely())
             dismissChangeLane();
         else if (mMotion.virtualLaneIndex() >= 0 &&
-                 (mTracingType == ToLeftVirtualLane || mTracingType == ToRightVirtualLane) &&
+                 (mLaneChanger.tracingType() == ToLeftVirtualLane || mLaneChanger.tracingType() == ToRightVirtualLane) &&
                  judgeDismissChangeVirtualLaneFreely())
             dismissChangeVirtualLane();
     } else if (onLink) {
@@ -940,7 +940,7 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
     const double leaderGap = leader && leader->driver() ? leader->driver()->vehiDistFront() : vdv::m2p(1000);
     if ((gapRF > 1.5 * gapF && vF < 0.8 * mrLaneMaxSpeed && leaderGap < vdv::m2p(30) && gapRR > 1.5 * len) || roomRight)
         return moveRight();
-    if (front->driver()->mbYieldRequest.load() || !(v > vF && gapF / (v - vF) < 5))
+    if (front->driver()->laneChanger().yieldRequested() || !(v > vF && gapF / (v - vF) < 5))
         return false;
     if (D > 0.8 * len && vRF > vdv::m2p(10 / 3.6) && gapRR > len)
         return moveRight();
@@ -1017,7 +1017,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
         else if (lr && vdv::isMotorVehicle(lr) && vLR > v && vdv::closingTime(gapLR, vdv::desiredSpeedOf(lr), v) < 10)
             safe = false;
         if (worth && safe && gapLF > 1.5 * gapF && gapLR > len) {
-            if (!front->driver()->mbYieldRequest.load() && vF < vdv::m2p(1 / 3.6)) {
+            if (!front->driver()->laneChanger().yieldRequested() && vF < vdv::m2p(1 / 3.6)) {
                 if (gapLF - gapF > 0.8 * len && vLF > vdv::m2p(10 / 3.6) && vLF > 0.8 * gapF && gapLR > len)
                     return moveLeft();
                 if (gapLF - gapF > 1.5 * unit && lf && vdv::averageAhead(lf) > 1.2 * vdv::averageAhead(mpGVehicle))
@@ -1045,9 +1045,9 @@ bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
     const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
     const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront.load();
     const double vLF = vn.mpLFront ? vdv::speedOf(vn.mpLFront) : vn.mSpeedLFront.load();
-    if (mTracingType == ToLeftVirtualLane)
+    if (mLaneChanger.tracingType() == ToLeftVirtualLane)
         return (vn.mDistFront > vn.mDistLFront && vLF < vdv::m2p(10 / 3.6)) || vF > vLF;
-    if (mTracingType == ToRightVirtualLane)
+    if (mLaneChanger.tracingType() == ToRightVirtualLane)
         return vdv::widthOf(mpGVehicle) < vdv::m2p(3) && vn.mDistRFront < 3 * vn.mDistFront;
     return false;
 }

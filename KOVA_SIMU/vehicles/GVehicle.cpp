@@ -475,7 +475,7 @@ void GVehicle::recordTrace()
     t.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     t.mRoadId = d->motion().roadId();
     t.mBatchNumber = mCurrBatchNumber;
-    t.mTracingType = d->mTracingType;
+    t.mTracingType = d->laneChanger().tracingType();
     t.mFollowingType = d->mFollowingType;
     t.mpRoad = position.mpRoad;
     GVehicle* front = d->vehicleFront();

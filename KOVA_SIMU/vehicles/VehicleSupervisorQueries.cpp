@@ -173,7 +173,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     }
 
     GVehicle* found = nullptr;
-    if ((d->mTracingType != 0 && d->laneChanger().laneSwitchedOnTrace()) || traceMode) {
+    if ((d->laneChanger().tracingType() != 0 && d->laneChanger().laneSwitchedOnTrace()) || traceMode) {
         double best = std::numeric_limits<double>::max();
         for (GVehicle* c : qAsConst(list)) {
             if (c == vehicle || c->driver()->mParkedMarker == 1)

@@ -415,7 +415,7 @@ TEST_F(BusBayTest, TheBayPathRunsFromTheLaneThroughTheStoppingPointBackToTheLane
         ASSERT_EQ(d->tracingType(), 7);
         const Trace& trace = d->laneChanger().trace();
         EXPECT_EQ(trace.kind(), Trace::IntoBusStation);
-        EXPECT_TRUE(d->mbChangingTracingType);
+        EXPECT_TRUE(d->laneChanger().traceToStart());
         ASSERT_GE(trace.points().size(), 3);
         EXPECT_GT(trace.length(), NetUnits::metresToPixels(30));
         const QList<QPointF> centre = *lane(0)->centerPoints();

@@ -497,6 +497,48 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
     }
 }
 
+TEST_F(DrivingStateTest, TheManoeuvreValuesAreTheLaneChangersWhereverTheyAreWrittenAndANewRunResetsThem)
+{
+    // Each row writes one value as its writers do (the plug-in interface, the vehicle behind that
+    // wants to change in front of this one); the lane changer holds it, the vehicle's answer comes
+    // from there, and init resets what a new run resets (a trace waiting to be started is the
+    // movement's to clear).
+    struct Row
+    {
+        const char* name;
+        void (*write)(VehicleDriving&);
+        int (*fromChanger)(const LaneChanger&);
+        int (*fromVehicle)(VehicleDriving&); // null: the vehicle gives no answer of its own
+        int value;
+        bool resetByInit;
+        int reset;
+    };
+    const Row rows[] = {
+        {"tracing type", [](VehicleDriving& d) { d.setTracingType(VehicleDriving::BusBayExit); },
+         [](const LaneChanger& c) { return c.tracingType(); }, [](VehicleDriving& d) { return d.tracingType(); },
+         VehicleDriving::BusBayExit, true, VehicleDriving::AlongLane},
+        {"trace to start", [](VehicleDriving& d) { d.setChangingTracingType(true); },
+         [](const LaneChanger& c) { return int(c.traceToStart()); }, nullptr, 1, false, 0},
+        {"yield request", [](VehicleDriving& d) { d.laneChanger().requestYield(); },
+         [](const LaneChanger& c) { return int(c.yieldRequested()); }, nullptr, 1, true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto d = makeDriving();
+        const LaneChanger& changer = d->laneChanger();
+        ASSERT_EQ(row.fromChanger(changer), row.reset);
+        row.write(*d);
+        EXPECT_EQ(row.fromChanger(changer), row.value);
+        if (row.fromVehicle)
+            EXPECT_EQ(row.fromVehicle(*d), row.value);
+        d->laneChanger().trace().lay(Trace::IntoBusStation, {QPointF(0, 0), QPointF(1, 0)}, 0, 1);
+        d->laneChanger().clearChange();
+        EXPECT_EQ(row.fromChanger(changer), row.value) << "neither a new path nor a cleared change touches it";
+        d->init();
+        EXPECT_EQ(row.fromChanger(changer), row.resetByInit ? row.reset : row.value);
+    }
+}
+
 TEST_F(DrivingStateTest, FollowingTypeWithAPriorityRemembersItsTime)
 {
     gSimuConfig.simuAccuracy = 20;

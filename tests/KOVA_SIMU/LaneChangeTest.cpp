@@ -46,7 +46,7 @@ void makeCar(GVehicle* v, double speed)
     VehicleDriving* d = v->driver();
     d->motion().setSpeed(speed);
     d->mrLaneMaxSpeed = 20;
-    d->mTracingType = 0;
+    d->laneChanger().setTracingType(0);
     d->mFollowingType = 1;
     d->initTrace();
 }
@@ -384,7 +384,7 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
         }
         // With the target lane still ahead the change is kept.
         d->initTrace();
-        d->mTracingType = 0;
+        d->laneChanger().setTracingType(0);
     }
 }
 

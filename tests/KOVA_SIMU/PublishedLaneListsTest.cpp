@@ -145,7 +145,7 @@ TEST_F(PublishedLaneListsTest, SteppingThreadsReadWhatTheTablesHoldAfterEveryCha
         {"a lane change listed in both lanes",
          [&] {
              VehicleDriving* d = changing->driver();
-             d->mTracingType = VehicleDriving::ToLeftLane; // from lane 0, its index already switched
+             d->laneChanger().setTracingType(VehicleDriving::ToLeftLane); // from lane 0, its index already switched
              d->laneChanger().setLaneSwitchedOnTrace(true);
              d->laneChanger().trace().lay(Trace::LaneChange, {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(3, 0)},
                                           0, 0);

@@ -30,7 +30,7 @@ protected:
         v->vehicleRecord()->mLength = NetUnits::metresToPixels(lengthMetres);
         VehicleDriving* d = v->driver();
         d->motion().setSpeed(0);
-        d->mTracingType = 0;
+        d->laneChanger().setTracingType(0);
         d->mFollowingType = 1;
         d->laneChanger().setTargetLaneDiff(0);
         // On its target lane, as the evaluation finds it again (also from the route's own list).
@@ -95,7 +95,7 @@ TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)
         own->vehicleRecord()->mWidth = NetUnits::metresToPixels(c.ownWidthMetres);
         GVehicle* other = placeFollowing(c.side == Left ? 1 : 0, lane(1)->length() - 35, c.otherLengthMetres);
         other->driver()->laneChanger().setTargetLaneDiff(c.otherDiffToTarget);
-        other->driver()->mTracingType = c.otherTracing;
+        other->driver()->laneChanger().setTracingType(c.otherTracing);
         other->driver()->motion().setSpeed(NetUnits::metresToPixels(c.otherSpeedMs));
         NeighborVehicle neighbours;
         if (c.side == Left) {

@@ -925,7 +925,7 @@ TEST_F(VehicleMovementTest, TheNeighbourRefreshIsThinnedAboveEfficiencyLevel1)
         d->mNeighborVehicle.mpFront = c.frontGap >= 0 ? leader : nullptr;
         d->mNeighborVehicle.mDistFront = c.frontGap;
         d->mNeighborVehicle.mSpeedFront = 0;
-        d->mTracingType = c.tracingType;
+        d->laneChanger().setTracingType(c.tracingType);
         for (int k = 0; k < c.skippedInARow; ++k)
             ASSERT_EQ(d->refreshToRun(), c.thinned) << c.name << ", sub-step " << k;
         EXPECT_EQ(d->refreshToRun(), Refresh::Full) << c.name << ": refreshed in full after the skips";

@@ -338,7 +338,7 @@ TEST_F(VirtualLanesTest, AtTheLaneEndTheLeaderIsOnTheVirtualLaneConnectorAheadAn
     EXPECT_NEAR(n.mDistFront, m(5 + 3 - 1.8), m(0.05));
 
     d->mFollowingType = 1;
-    d->mTracingType = 0;
+    d->laneChanger().setTracingType(0);
     RoadAndSegmIndex index = positionOf(own);
     d->calcAcceOnVirtualLane(index);
     EXPECT_NEAR(d->mFollowingState.gapUsed, expected, 1e-6);
