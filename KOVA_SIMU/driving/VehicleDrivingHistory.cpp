@@ -159,7 +159,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mDistInRoad = mMotion.distanceInRoad();
     sample.mDrivDistance = mMotion.drivenDistance();
     sample.mTracingType = mLaneChanger.tracingType();
-    sample.mFollowingType = mFollowingType;
+    sample.mFollowingType = mFollowingChoice.type();
     sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     mRecorder.markNewest(batch);
     GVehicle* front = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;

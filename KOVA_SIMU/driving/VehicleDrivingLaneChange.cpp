@@ -849,9 +849,10 @@ void VehicleDriving::dismissChangeLane()
         return;
     GLink* link = castRoadToGLink(mMotion.ownRoad());
     // The lane the change started from (the lane number switches part-way along the path).
-    const int from = mLaneChanger.laneSwitchedOnTrace()
-                         ? (mLaneChanger.tracingType() == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
-                         : mMotion.laneNumber();
+    const int from =
+        mLaneChanger.laneSwitchedOnTrace()
+            ? (mLaneChanger.tracingType() == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
+            : mMotion.laneNumber();
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())
         return;

@@ -127,7 +127,7 @@ int VehicleDriving::subStepCount(const RoadAndSegmIndex& index) const
         return 5;
     if (mNeighborVehicle.mpFront && perBatch + RunConstants::metresToPixels(2) > mNeighborVehicle.mDistFront)
         return 5;
-    if (mpSignalLamp)
+    if (mAhead.lamp())
         return 5;
     return 1;
 }
@@ -260,13 +260,13 @@ bool VehicleDriving::runSubStep(bool& result)
 
         // 11. The speed of the step (mMotion.previousSpeed() takes the old speed).
         if (mBusStop.station()) {
-            if (mLaneChanger.tracingType() != BusBayPath && mpSignalLamp)
+            if (mLaneChanger.tracingType() != BusBayPath && mAhead.lamp())
                 traceSpeedWithSignalLamp(index);
             else if (mBusStop.station()->laneNumber() - 1 == mMotion.laneNumber())
                 traceSpeedWithBusStation(index);
             else
                 traceSpeedNormally(index);
-        } else if (mpSignalLamp) {
+        } else if (mAhead.lamp()) {
             traceSpeedWithSignalLamp(index);
         } else {
             traceSpeedNormally(index);
@@ -284,7 +284,7 @@ bool VehicleDriving::runSubStep(bool& result)
         } else {
             // A following vehicle moves: distances first, then along its trace, lane or lane
             // connector.
-            if (mFollowingType != HeldInPlace && d > 0) {
+            if (mFollowingChoice.type() != HeldInPlace && d > 0) {
                 mMotion.setDistanceInRoad(mMotion.distanceInRoad() + (d));
                 mMotion.setDrivenDistance(mMotion.drivenDistance() + (d));
                 if (mBusStop.lastVisit())
@@ -454,7 +454,8 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
             if (!mLaneChanger.laneSwitchedOnTrace() && k >= m / 4) {
                 mLaneChanger.setLaneSwitchedOnTrace(true);
                 if (mLaneChanger.tracingType() == ToLeftLane || mLaneChanger.tracingType() == ToRightLane) {
-                    const int to = mLaneChanger.tracingType() == ToLeftLane ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
+                    const int to =
+                        mLaneChanger.tracingType() == ToLeftLane ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, to));
                     mMotion.setLaneNumber(to);
@@ -488,7 +489,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     if (mLaneChanger.trace().kind() < 1 && mLaneChanger.targetLaneDiff() == 0) {
         mLaneChanger.noteChange(now, mLaneChanger.tracingType() == ToLeftLane    ? LaneChanger::Side::Left
                                      : mLaneChanger.tracingType() == ToRightLane ? LaneChanger::Side::Right
-                                                                   : LaneChanger::Side::Neither);
+                                                                                 : LaneChanger::Side::Neither);
     }
     if (isPluginHookDue(SimulatorHook::leaveOffChangingTrace, mStepsPerCall.steps_leaveOffChangingTrace)) {
         double written = dist;

@@ -68,9 +68,9 @@ void VehicleDriving::endMove(const QList<QVector3D>& heights, const QList<QVecto
     if (!heightInSegment(heights, position.mSegmIndex, mMotion.distanceInSegment(), segment, z))
         heightInSegment(fallback, position.mSegmIndex, mMotion.distanceInSegment(), segment, z);
     mMotion.setHeight3D(z);
-    mpSignalLamp = nullptr;
+    mAhead.setLamp(nullptr);
     mBusStop.setStation(nullptr);
-    mpReduceSpeedArea = nullptr;
+    mAhead.setReduceArea(nullptr);
     mRoute.setNextRoad(nullptr);
     nextRoad(position, false, false);
 }

@@ -386,7 +386,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     const double b = distToEnd(false) - L / 2;
     if (d == 0) {
         // 5. On a target lane: free changes (not in the first metre before an accident area).
-        if (!mpSignalLamp) {
+        if (!mAhead.lamp()) {
             if (motor && (p > m2p(1) || !accidentAreaAhead()) && changeLaneFreely(snapshot, index))
                 result = -1;
             if (!started()) {
@@ -430,7 +430,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
                     change(false);
                 } else if (!mbFrontOnOtherRoad) {
                     change(true);
-                } else if (mpSignalLamp || (ad < 2 && b < m2p(30)) || (ad >= 2 && b < m2p(40))) {
+                } else if (mAhead.lamp() || (ad < 2 && b < m2p(30)) || (ad >= 2 && b < m2p(40))) {
                     change(true);
                 }
                 if (!started() && mbFrontOnOtherRoad && mLaneChanger.safeChangeDistance() < snapshot.mDistFront - L / 2)

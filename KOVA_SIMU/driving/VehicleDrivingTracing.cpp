@@ -106,7 +106,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
                            RelaxedAtomic<double> NeighborVehicle::*gap) {
         if (!side || !side->driver() || side->driver()->vehicleFront() != mpGVehicle)
             return;
-        if (!vdt::isWaitingType(mFollowingType) || !vdt::isWaitingType(side->driver()->followingType()))
+        if (!vdt::isWaitingType(mFollowingChoice.type()) || !vdt::isWaitingType(side->driver()->followingType()))
             return;
         setFollowingType(CatchingUpSlightly, 1);
         std::unique_lock<VehicleLock> lock(mNeighborLock);
@@ -157,9 +157,9 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             nextLaneConnector(index, true);
         if (index.mpLaneConnector) {
             const int crossing = crossingRoad(snapshot, result, index);
-            const bool heldByLamp = mpSignalLamp && mpSignalLamp->lampColor() == QColor(Qt::red) &&
+            const bool heldByLamp = mAhead.lamp() && mAhead.lamp()->lampColor() == QColor(Qt::red) &&
                                     mbFrontOnOtherRoad &&
-                                    mpSignalLamp->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
+                                    mAhead.lamp()->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
             if ((crossing < 0 || result == Following) && !heldByLamp)
                 mergingLane(index);
         }
@@ -168,7 +168,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     // 8. The following type.
     bool skipApply = false;
     if (mLaneChanger.tracingType() == AlongLane && result == Following) {
-        if (mFollowingType == Following) {
+        if (mFollowingChoice.type() == Following) {
             GLane* lane = nullptr;
             if (onLink)
                 lane = drivingshorthands::laneOfLink(index.mpRoad->castToLink(), mMotion.laneNumber());
@@ -184,7 +184,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     if (!skipApply)
         applyJudgedFollowingType(result);
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
-    if (mFollowingType == Following && mMotion.speed() > mrLaneMaxSpeed && typeCode < 14)
+    if (mFollowingChoice.type() == Following && mMotion.speed() > mrLaneMaxSpeed && typeCode < 14)
         setFollowingType(ClosingInGently, 0);
 
     // The plug-in hears of the tracing type.
@@ -255,7 +255,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             result = Following;
     }
     // 4. Swap partner.
-    if (mFollowingType == Following && b < vdt::m2p(60)) {
+    if (mFollowingChoice.type() == Following && b < vdt::m2p(60)) {
         GVehicle* partner = (d > 0 && lf && diff(lf) < 0) ? lf : (d < 0 && rf && diff(rf) > 0) ? rf : nullptr;
         if (partner && noLeader(partner)) {
             const double lp = vdt::lengthOf(partner);
@@ -266,7 +266,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         }
     }
     // 5. Stopped with room beside it on the side of its target lane: the change starts.
-    if (mFollowingType == Following && mLaneChanger.tracingType() == AlongLane && d != 0 && v < 0.01) {
+    if (mFollowingChoice.type() == Following && mLaneChanger.tracingType() == AlongLane && d != 0 && v < 0.01) {
         NeighborVehicle stored = neighborVehicle();
         if (stored.mDistFront > L / 2) {
             if (d > 0 && stored.mDistLFront > L / 2 && stored.mDistLRear > -0.2 * L) {
@@ -317,13 +317,14 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             storedFront = mNeighborVehicle.mDistFront;
         }
         if (mLaneChanger.tracingType() == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
-            const bool red = mpSignalLamp && mpSignalLamp->lampColor() == QColor(Qt::red);
-            if (b > (mpSignalLamp ? 3 * L : L) && !red)
+            const bool red = mAhead.lamp() && mAhead.lamp()->lampColor() == QColor(Qt::red);
+            if (b > (mAhead.lamp() ? 3 * L : L) && !red)
                 return CatchingUp;
         }
         // Standing near the end level with a long standing vehicle on the side of its target
         // lane: it catches up.
-        if (mLaneChanger.tracingType() == AlongLane && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) && b > (ad * 0.5 + 1) * L) {
+        if (mLaneChanger.tracingType() == AlongLane && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) &&
+            b > (ad * 0.5 + 1) * L) {
             GVehicle* other = nullptr;
             if (d > 0 && lf && noLeader(lf) && vdt::speedOf(lf) < vdt::m2p(0.01))
                 other = lf;

@@ -630,7 +630,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     NeighborVehicle snapshot = neighborVehicle();
     mLaneChanger.setOnTrace(false);
     const double now = RunConstants::simuTimeMs();
-    if (mFollowingTypePriority > 0 && now - mrFollowingTypeTime <= mFollowingTypePriority)
+    if (mFollowingChoice.holds(now))
         return;
     // Ordinary following unless something below judges otherwise.
     setFollowingType(Following, 0);
@@ -639,10 +639,12 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     if (mLaneChanger.tracingType() != AlongLane) {
         // 3. Off a strip a lane change that has become pointless is abandoned; on a strip a free
         // change between strips the same way.
-        if ((mLaneChanger.tracingType() == ToLeftLane || mLaneChanger.tracingType() == ToRightLane) && judgeDismissChangeLaneFreely())
+        if ((mLaneChanger.tracingType() == ToLeftLane || mLaneChanger.tracingType() == ToRightLane) &&
+            judgeDismissChangeLaneFreely())
             dismissChangeLane();
         else if (mMotion.virtualLaneIndex() >= 0 &&
-                 (mLaneChanger.tracingType() == ToLeftVirtualLane || mLaneChanger.tracingType() == ToRightVirtualLane) &&
+                 (mLaneChanger.tracingType() == ToLeftVirtualLane ||
+                  mLaneChanger.tracingType() == ToRightVirtualLane) &&
                  judgeDismissChangeVirtualLaneFreely())
             dismissChangeVirtualLane();
     } else if (onLink) {
@@ -655,7 +657,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
         GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
         if (pastStart && distToEnd(false) <= vdv::m2p(1000) && distToGDCP(index) < 0 && lane &&
             lane->virtualLaneCount() > 0 && changeVirtualLaneFreely(index)) {
-            if (mFollowingType == Following && mMotion.speed() > mrLaneMaxSpeed)
+            if (mFollowingChoice.type() == Following && mMotion.speed() > mrLaneMaxSpeed)
                 setFollowingType(ClosingInGently, 0);
             return;
         }
@@ -670,7 +672,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     // The following type judged from the neighbours is applied.
     bool apply = true;
     if (result == Following) {
-        if (mFollowingType == Following) {
+        if (mFollowingChoice.type() == Following) {
             result = judgeFollowingType(snapshot, index);
         } else {
             setFollowingType(Following, 0);
@@ -681,7 +683,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     if (apply && result != -1 && !applyJudgedFollowingType(result))
         setFollowingType(result, 0);
     // Faster than the lane allows: close in gently.
-    if (mFollowingType == Following && mMotion.speed() > mrLaneMaxSpeed)
+    if (mFollowingChoice.type() == Following && mMotion.speed() > mrLaneMaxSpeed)
         setFollowingType(ClosingInGently, 0);
 }
 
@@ -819,7 +821,7 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
             }
             const int k = lane->virtualLaneCount() - 1;
             const int i = mMotion.virtualLaneIndex();
-            const bool lamp = mpSignalLamp != nullptr;
+            const bool lamp = mAhead.lamp() != nullptr;
             if (mostLeft && i < k) {
                 bool move;
                 if (toEnd >= vdv::m2p(5))
@@ -884,7 +886,7 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
     if (motor && i >= n / 2)
         return false;
     const int mid = n % 2 == 0 ? n / 2 - 1 : n / 2;
-    if ((mpSignalLamp && mrDistToSignalLamp < vdv::m2p(20)) || gapRF < 0)
+    if ((mAhead.lamp() && mAhead.distanceToLamp() < vdv::m2p(20)) || gapRF < 0)
         return false;
     // A vehicle not yet on a strip moves right.
     if (i < 0)
@@ -985,7 +987,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
         }
     }
     // Within 10 m of its lamp, or overlapping its leader: no change.
-    if ((mpSignalLamp && mrDistToSignalLamp < vdv::m2p(10)) || gapF < 0)
+    if ((mAhead.lamp() && mAhead.distanceToLamp() < vdv::m2p(10)) || gapF < 0)
         return true;
     // A motor vehicle with no leader on the left strip moves left.
     if (motor && i >= 0 && !lf)

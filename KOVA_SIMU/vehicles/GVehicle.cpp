@@ -476,7 +476,7 @@ void GVehicle::recordTrace()
     t.mRoadId = d->motion().roadId();
     t.mBatchNumber = mCurrBatchNumber;
     t.mTracingType = d->laneChanger().tracingType();
-    t.mFollowingType = d->mFollowingType;
+    t.mFollowingType = d->followingChoice().type();
     t.mpRoad = position.mpRoad;
     GVehicle* front = d->vehicleFront();
     t.mFrontVehiId = front && front->mpVehicle ? front->mpVehicle->mId : 0;

@@ -803,8 +803,10 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 // until two thirds of the trace.
                 if (!keep && d->laneChanger().laneSwitchedOnTrace() &&
                     2 * d->laneChanger().trace().points().size() / 3 > d->laneChanger().traceSegment())
-                    keep = (d->laneChanger().tracingType() == VehicleDriving::ToLeftLane && d->motion().laneNumber() - 1 == index) ||
-                           (d->laneChanger().tracingType() == VehicleDriving::ToRightLane && d->motion().laneNumber() + 1 == index);
+                    keep = (d->laneChanger().tracingType() == VehicleDriving::ToLeftLane &&
+                            d->motion().laneNumber() - 1 == index) ||
+                           (d->laneChanger().tracingType() == VehicleDriving::ToRightLane &&
+                            d->motion().laneNumber() + 1 == index);
                 if (keep)
                     fresh.push_back(v);
             }

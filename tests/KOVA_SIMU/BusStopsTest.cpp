@@ -419,7 +419,8 @@ TEST_F(BusBayTest, TheBayPathRunsFromTheLaneThroughTheStoppingPointBackToTheLane
         ASSERT_GE(trace.points().size(), 3);
         EXPECT_GT(trace.length(), NetUnits::metresToPixels(30));
         const QList<QPointF> centre = *lane(0)->centerPoints();
-        EXPECT_LT(QLineF(trace.points().first(), QPointF(d->motion().x(), d->motion().y())).length(), 1e-6) << "starts at the bus";
+        EXPECT_LT(QLineF(trace.points().first(), QPointF(d->motion().x(), d->motion().y())).length(), 1e-6)
+            << "starts at the bus";
         QPointF exit;
         ASSERT_TRUE(lane(0)->getPointByDist(NetUnits::metresToPixels(100 + 20 + 10), exit));
         EXPECT_LT(QLineF(trace.points().last(), exit).length(), 1e-6) << "ends 10 m past the bay on the lane";

@@ -194,11 +194,11 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     EXPECT_EQ(d->laneChanger().lastLeftChangeTime(), -10000);
     EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
     EXPECT_TRUE(d->mbNewLaneObject);
-    EXPECT_DOUBLE_EQ(d->mrDistToSignalLamp, 500);
+    EXPECT_DOUBLE_EQ(d->ahead().distanceToLamp(), 500);
     EXPECT_DOUBLE_EQ(d->mrCrossingDist, 500);
     EXPECT_DOUBLE_EQ(d->mrLaneMaxSpeed, 60 / 3.6 / 2);
     EXPECT_DOUBLE_EQ(d->mrLaneMinSpeed, 40 / 3.6 / 2);
-    EXPECT_DOUBLE_EQ(d->mrReduceAreaSpeed, 60 / 3.6 / 2);
+    EXPECT_DOUBLE_EQ(d->ahead().reduceAreaSpeed(), 60 / 3.6 / 2);
     EXPECT_DOUBLE_EQ(d->mNeighborVehicle.mDistFront, 500);
     EXPECT_EQ(d->vehicle(), nullptr) << "no running vehicle gives no interface, not an adjusted null";
     EXPECT_EQ(d->mpCustomerSimulator, nullptr);
@@ -539,6 +539,46 @@ TEST_F(DrivingStateTest, TheManoeuvreValuesAreTheLaneChangersWhereverTheyAreWrit
     }
 }
 
+TEST_F(DrivingStateTest, WhatStandsAheadKeepsItsOwnWriteAndANewRunForgetsTheLampAndTheArea)
+{
+    // The relation update keeps the lamp and the reduced-speed area ahead in the vehicle's own
+    // part; each value keeps its write until init, which forgets the lamp (none, a long way off,
+    // no colour) and the area (none, the default speed) but not the distance to a slower area
+    // ahead (a plug-in's question, answered afresh whenever it is asked).
+    setScale(2);
+    struct Row
+    {
+        const char* name;
+        void (*write)(ObstaclesAhead&);
+        double (*read)(const ObstaclesAhead&);
+        double written;
+        double afterInit;
+    };
+    const Row rows[] = {
+        {"lamp", [](ObstaclesAhead& a) { a.setLamp(reinterpret_cast<GSignalLamp*>(&a)); },
+         [](const ObstaclesAhead& a) { return double(a.lamp() == reinterpret_cast<const GSignalLamp*>(&a)); }, 1, 0},
+        {"distance to the lamp", [](ObstaclesAhead& a) { a.setDistanceToLamp(30); },
+         [](const ObstaclesAhead& a) { return a.distanceToLamp(); }, 30, 500},
+        {"lamp colour code", [](ObstaclesAhead& a) { a.setLampColorCode(3); },
+         [](const ObstaclesAhead& a) { return double(a.lampColorCode()); }, 3, 0},
+        {"area", [](ObstaclesAhead& a) { a.setReduceArea(reinterpret_cast<GReduceSpeedArea*>(&a)); },
+         [](const ObstaclesAhead& a) { return double(a.reduceArea() != nullptr); }, 1, 0},
+        {"area speed", [](ObstaclesAhead& a) { a.setReduceAreaSpeed(5); },
+         [](const ObstaclesAhead& a) { return a.reduceAreaSpeed(); }, 5, 60 / 3.6 / 2},
+        {"distance to a slower area", [](ObstaclesAhead& a) { a.setReduceAreaDistance(40); },
+         [](const ObstaclesAhead& a) { return a.reduceAreaDistance(); }, 40, 40},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto d = makeDriving();
+        row.write(d->ahead());
+        EXPECT_DOUBLE_EQ(row.read(static_cast<const VehicleDriving&>(*d).ahead()), row.written);
+        d->init();
+        EXPECT_DOUBLE_EQ(row.read(d->ahead()), row.afterInit);
+        EXPECT_EQ(d->getCurrSignalLamp(), nullptr) << "no lamp after a new run";
+    }
+}
+
 TEST_F(DrivingStateTest, FollowingTypeWithAPriorityRemembersItsTime)
 {
     gSimuConfig.simuAccuracy = 20;
@@ -546,12 +586,42 @@ TEST_F(DrivingStateTest, FollowingTypeWithAPriorityRemembersItsTime)
     const auto d = makeDriving();
     d->setFollowingType(5);
     EXPECT_EQ(d->followingType(), 5);
-    EXPECT_EQ(d->mFollowingTypePriority, 0);
-    EXPECT_DOUBLE_EQ(d->mrFollowingTypeTime, 0);
+    EXPECT_EQ(d->followingChoice().holdMs(), 0);
+    EXPECT_DOUBLE_EQ(d->followingChoice().chosenAtMs(), 0);
     EXPECT_EQ(d->getVehicleNegotiated(), nullptr);
     d->setFollowingType(5, 3000);
-    EXPECT_EQ(d->mFollowingTypePriority, 3000);
-    EXPECT_DOUBLE_EQ(d->mrFollowingTypeTime, 2000);
+    EXPECT_EQ(d->followingChoice().holdMs(), 3000);
+    EXPECT_DOUBLE_EQ(d->followingChoice().chosenAtMs(), 2000);
+}
+
+TEST_F(DrivingStateTest, AFollowingChoiceHoldsToTheEndOfItsHoldWhateverSetsTheTypeAndANewRunEndsIt)
+{
+    // A type chosen with a hold (the tracing's, a plug-in's) keeps the strip changes' own choice
+    // off until the hold is over, its last millisecond included; writing the type alone (the law,
+    // a departure) leaves the hold; init starts the run following, without a hold.
+    gSimuConfig.simuAccuracy = 20;
+    gSimuConfig.setBatchNumber(40); // 2,000 ms
+    const auto d = makeDriving();
+    const FollowingChoice& choice = d->followingChoice();
+    d->setFollowingType(VehicleDriving::YieldingUntilClear, 500);
+    EXPECT_EQ(choice.type(), VehicleDriving::YieldingUntilClear);
+    EXPECT_EQ(d->followingType(), VehicleDriving::YieldingUntilClear);
+    struct Case
+    {
+        double nowMs;
+        bool holds;
+    };
+    for (const Case& c : {Case{2000, true}, Case{2500, true}, Case{2500.5, false}, Case{4000, false}})
+        EXPECT_EQ(choice.holds(c.nowMs), c.holds) << c.nowMs << " ms";
+    d->followingChoice().setType(VehicleDriving::Following);
+    EXPECT_EQ(d->followingType(), VehicleDriving::Following);
+    EXPECT_TRUE(choice.holds(2500)) << "the type alone leaves the hold";
+    d->setFollowingType(VehicleDriving::CatchingUp);
+    EXPECT_FALSE(choice.holds(2000)) << "a choice without a hold ends the last one's";
+    d->setFollowingType(VehicleDriving::YieldingAtConflict, 500);
+    d->init();
+    EXPECT_EQ(choice.type(), VehicleDriving::Following);
+    EXPECT_FALSE(choice.holds(2000));
 }
 
 TEST_F(DrivingStateTest, HeightGoesToTheNewestSpeedSampleAsPassed)

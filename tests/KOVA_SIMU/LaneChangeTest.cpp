@@ -47,7 +47,7 @@ void makeCar(GVehicle* v, double speed)
     d->motion().setSpeed(speed);
     d->mrLaneMaxSpeed = 20;
     d->laneChanger().setTracingType(0);
-    d->mFollowingType = 1;
+    d->followingChoice().setType(1);
     d->initTrace();
 }
 

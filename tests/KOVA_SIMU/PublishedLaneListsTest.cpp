@@ -147,8 +147,8 @@ TEST_F(PublishedLaneListsTest, SteppingThreadsReadWhatTheTablesHoldAfterEveryCha
              VehicleDriving* d = changing->driver();
              d->laneChanger().setTracingType(VehicleDriving::ToLeftLane); // from lane 0, its index already switched
              d->laneChanger().setLaneSwitchedOnTrace(true);
-             d->laneChanger().trace().lay(Trace::LaneChange, {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(3, 0)},
-                                          0, 0);
+             d->laneChanger().trace().lay(Trace::LaneChange,
+                                          {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(3, 0)}, 0, 0);
              d->laneChanger().setTraceSegment(0);
              rebuild();
              ASSERT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(mLink, 0)).contains(changing));

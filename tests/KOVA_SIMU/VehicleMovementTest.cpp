@@ -504,13 +504,13 @@ TEST_F(VehicleMovementTest, FiveSubStepsOnlyAtCoarseAccuraciesNearARoadEndALeade
             d->mNeighborVehicle.mDistFront = 6;
         }
         if (c.lamp)
-            d->mpSignalLamp = reinterpret_cast<GSignalLamp*>(leader); // only its presence is read
+            d->ahead().setLamp(reinterpret_cast<GSignalLamp*>(leader)); // only its presence is read
         EXPECT_EQ(d->subStepCount(d->roadAndSegm()), c.subSteps) << c.name;
         // The driven distance: a vehicle that starts a lane change in the batch advances along
         // its lane by less than it drives along the change's path.
         const double before = d->getVehiDrivDistance();
         drive(v);
-        d->mpSignalLamp = nullptr;
+        d->ahead().setLamp(nullptr);
         EXPECT_NEAR(d->mrSubStepLength, 1.0 / c.accuracy / c.subSteps, 1e-12) << c.name;
         EXPECT_NEAR(d->getVehiDrivDistance() - before, 10.0 / c.accuracy, 1e-9)
             << c.name << ": the batch covers speed x 1/A whatever the sub-steps";
@@ -997,12 +997,12 @@ TEST_P(ReducedSpeedAreaTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
         const bool inside = from < at && at < to;
         if (inside) {
             seenInside = true;
-            EXPECT_TRUE(inLane->driver()->mpReduceSpeedArea) << "at " << at;
-            EXPECT_NEAR(inLane->driver()->mrReduceAreaSpeed, NetUnits::metresToPixels(20 / 3.6), 1e-6);
+            EXPECT_TRUE(inLane->driver()->ahead().reduceArea()) << "at " << at;
+            EXPECT_NEAR(inLane->driver()->ahead().reduceAreaSpeed(), NetUnits::metresToPixels(20 / 3.6), 1e-6);
         } else {
-            EXPECT_FALSE(inLane->driver()->mpReduceSpeedArea) << "outside the area at " << at;
+            EXPECT_FALSE(inLane->driver()->ahead().reduceArea()) << "outside the area at " << at;
         }
-        EXPECT_FALSE(beside->driver()->mpReduceSpeedArea) << "another lane, batch " << batch;
+        EXPECT_FALSE(beside->driver()->ahead().reduceArea()) << "another lane, batch " << batch;
     }
     EXPECT_TRUE(seenInside);
     runimage::clear();
