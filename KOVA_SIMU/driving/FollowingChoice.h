@@ -26,12 +26,16 @@ public:
     // The type in force; other vehicles' workers read it.
     int type() const { return mType; }
     void setType(int type) { mType = type; }
-    // A choice of type that holds for holdMs (0: no hold) from atMs, negotiated with the vehicle
-    // given (null: none).
-    void choose(int type, int holdMs, GVehicle* negotiated, double atMs)
+    // A choice of type that holds for holdMs (0: no hold); noteChoice follows with the vehicle it
+    // was negotiated with (null: none) and the time the hold starts from (the type and the hold
+    // come first, so that the caller keeps fewer values across its look-up of the vehicle).
+    void choose(int type, int holdMs)
     {
         mType = type;
         mHoldMs = holdMs;
+    }
+    void noteChoice(GVehicle* negotiated, double atMs)
+    {
         mpNegotiated = negotiated;
         mrChosenAtMs = atMs;
     }

@@ -336,8 +336,9 @@ void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
 
 void VehicleDriving::setFollowingType(int followingType, int interval, IVehicle* pIVehicleNegotiated)
 {
-    mFollowingChoice.choose(followingType, interval, GVehicle::gvehileByInterface(pIVehicleNegotiated),
-                            interval != 0 ? RunConstants::simuTimeMs() : 0);
+    mFollowingChoice.choose(followingType, interval);
+    mFollowingChoice.noteChoice(GVehicle::gvehileByInterface(pIVehicleNegotiated),
+                                interval != 0 ? RunConstants::simuTimeMs() : 0);
 }
 
 IVehicle* VehicleDriving::getVehicleNegotiated()

@@ -36,8 +36,8 @@ GLane* laneOf(GLink* link, int index)
 }
 
 // By reference: the type is compared a few times a step, and a copy would count the string's
-// references up and down each time.
-const QString& laneType(GLane* lane)
+// references up and down each time. Inline: the target-lane judgement asks it every step.
+inline const QString& laneType(GLane* lane)
 {
     static const QString none;
     return lane && lane->laneRecord() ? lane->laneRecord()->actionType : none;
