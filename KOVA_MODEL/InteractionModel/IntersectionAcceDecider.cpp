@@ -708,7 +708,7 @@ double IntersectionAcceDecider::travelTime(IVehicle* vehicle, double x)
 bool IntersectionAcceDecider::isHeldByRedLamp(IVehicle* vehicle, double distToEnd)
 {
     VehicleDriving* driving = drivingOf(vehicle);
-    GSignalLamp* lamp = driving ? static_cast<GSignalLamp*>(driving->mpSignalLamp) : nullptr;
+    GSignalLamp* lamp = driving ? static_cast<GSignalLamp*>(driving->ahead().lamp()) : nullptr;
     if (!lamp || lamp->lampColor() != QColor(Qt::red))
         return false;
     ILaneObject* where = lamp->laneObject();

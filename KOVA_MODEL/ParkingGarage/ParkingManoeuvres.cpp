@@ -111,14 +111,13 @@ void layTrace(VehicleDriving* drv, const QList<QPointF>& points, double height, 
     Trace& trace = drv->laneChanger().trace();
     trace.lay(kind, points, 0, 0);
     trace.setReversing(reverse);
-    for (const QPointF& p : points)
-        trace.mlPoint3D.append(QVector3D(float(p.x()), float(p.y()), float(height)));
+    trace.levelAt(height);
 }
 
 // Metres of the trace still ahead of the vehicle.
 double traceLeft(VehicleDriving* drv)
 {
-    const QList<QPointF>& points = drv->laneChanger().trace().mlPoint;
+    const QList<QPointF>& points = drv->laneChanger().trace().points();
     double left = 0;
     for (int k = std::max(0, drv->laneChanger().traceSegment()); k + 1 < points.size(); ++k)
         left += QLineF(points.at(k), points.at(k + 1)).length();
@@ -773,7 +772,7 @@ bool endOfTrace(IVehicle* v)
     VehicleDriving* drv = driverOf(v);
     if (!r || !drv)
         return true;
-    const QList<QPointF>& points = drv->laneChanger().trace().mlPoint;
+    const QList<QPointF>& points = drv->laneChanger().trace().points();
     switch (r->state) {
     case 7:
         r->state = 8;

@@ -10,15 +10,19 @@
 // lane change, also laid out by the bus-bay manoeuvres and the parking model (Trace.h), which
 // every one of them reaches through trace(), and where the vehicle is along it: the segment it is
 // on, the distance into that segment, whether the lane number was switched on the way, and whether
-// the movement is on a changing trace.
+// the movement is on a changing trace. And the lateral manoeuvre under way (the tracing type:
+// along the lane, to a side lane or strip, a bus bay's path), whether a trace was just laid out
+// for the movement to start, and whether a vehicle behind on a side lane asked this one to yield.
 //
 // Thread contract: written only by the thread that steps the vehicle, or while no worker runs
-// (set-up, the tests). Other vehicles' workers read two values while the owner may be writing
-// them, both relaxed atomics: the lanes left to the target (targetLaneDiff) and the change phase
-// (inChangePhase), the segment of the trace it is on (traceSegment), and of the trace its kind and
-// point count (Trace.h); in the workers' phase they read them from the vehicle's phase-start record where
-// the answer could depend on timing (PhaseStartState.h). Nothing else here is read by another
-// thread.
+// (set-up, the tests); the one exception is the yield request, which the vehicle that wants to
+// change in front of this one raises from its own worker (a sequentially consistent atomic, as it
+// was). Other vehicles' workers read these while the owner may be writing them, all relaxed
+// atomics: the lanes left to the target (targetLaneDiff), the change phase (inChangePhase), the
+// segment of the trace it is on (traceSegment), the tracing type, and of the trace its kind and
+// point count (Trace.h); in the workers' phase they read them from the vehicle's phase-start record
+// where the answer could depend on timing (PhaseStartState.h). Nothing else here is read by
+// another thread.
 //
 // Units: times in ms of simulation time, gaps and distances in scene pixels; lanes by number on
 // the current link (0 the rightmost).
@@ -28,6 +32,7 @@
 #include "RelaxedAtomic.h"
 #include "Trace.h"
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 
@@ -183,6 +188,22 @@ public:
     // The same for the lane switch flag.
     void prefetchLaneSwitched() const { __builtin_prefetch(&mbLaneSwitchedOnTrace); }
 
+    // --- The lateral manoeuvre ---
+    // The tracing type (DrivingStates::TracingType, or a model's number); other vehicles' workers
+    // read it.
+    int tracingType() const { return mTracingType; }
+    void setTracingType(int type) { mTracingType = type; }
+    void prefetchTracingType() const { __builtin_prefetch(&mTracingType); }
+    // Whether a trace was laid out that the movement has not started yet (it then starts it from
+    // its first point and clears this).
+    bool traceToStart() const { return mbTraceToStart; }
+    void setTraceToStart(bool laid) { mbTraceToStart = laid; }
+    // Whether a vehicle behind on a side lane asked this one to yield (raised from that vehicle's
+    // worker; cleared at the start of a run).
+    bool yieldRequested() const { return mbYieldRequest.load(); }
+    void requestYield() { mbYieldRequest.store(true); }
+    void clearYieldRequest() { mbYieldRequest = false; }
+
     // The tests set a past change time directly.
     void setLastChangeTime(double ms) { mrLastChangeTime = ms; }
 
@@ -218,4 +239,7 @@ private:
     double mrDistanceInTrace = 0;         // px
     bool mbLaneSwitchedOnTrace = false;
     bool mbOnTrace = false;
+    RelaxedAtomic<int> mTracingType = 0; // read by other vehicles
+    bool mbTraceToStart = false;
+    std::atomic<bool> mbYieldRequest{false};
 };

@@ -2,6 +2,8 @@
 
 #include <QLineF>
 
+#include "GeometryTools.h"
+
 void Trace::init()
 {
     mStartSegmIndex = 0;
@@ -29,4 +31,17 @@ double Trace::calcLength()
         mLength += segment;
     }
     return mLength;
+}
+
+void Trace::riseAlong(double z0, double z1)
+{
+    mlPoint3D.clear();
+    gGeometryTools.calcVecter3DListByPointList(mlPoint, z0, z1, mlPoint3D);
+}
+
+void Trace::levelAt(double height)
+{
+    mlPoint3D.clear();
+    for (const QPointF& p : qAsConst(mlPoint))
+        mlPoint3D.append(QVector3D(float(p.x()), float(p.y()), float(height)));
 }

@@ -2,7 +2,8 @@
 // Owned by the driving state of one vehicle; only the thread that drives the vehicle
 // changes it. Other vehicles' workers read only its kind and its published point count (both
 // relaxed atomics), never the lists, which the owner may be rebuilding at that moment.
-// Everything but the two point lists is private behind its accessor.
+// Everything is private behind its accessor; the points change only through the operations below
+// (lay, turnBack, clearPoints, init), each of which publishes the new count before it returns.
 #pragma once
 #include <QList>
 #include <QPointF>
@@ -36,16 +37,30 @@ public:
     double calcLength();
     // Nothing to build for a plain path.
     void build() {}
-    // Lays a manoeuvre's path out (a bus bay's or a model's): its kind, its points and the segment
-    // indexes on the origin and the target, then the lengths and the published point count as
-    // calcLength gives them. The 3D points, where wanted, follow with the caller.
+    // Lays a path out (a lane change's, a bus bay's or a model's): its kind, its points and the
+    // segment indexes on the origin and the target, then the lengths and the published point count
+    // as calcLength gives them. The 3D points of an earlier path go; riseAlong or levelAt give the
+    // new ones where they are wanted.
     void lay(int kind, const QList<QPointF>& points, int startSegmIndex, int targetSegmIndex)
     {
         mTraceKind = kind;
         mlPoint = points;
+        mlPoint3D.clear();
         mStartSegmIndex = startSegmIndex;
         mTargetSegmIndex = targetSegmIndex;
         calcLength();
+    }
+    // Turns a change back: the first keep points stay, the curve follows them and ends on the
+    // target segment; the lengths and the count are recomputed and the kind becomes Dismissed.
+    // The 3D points are left as they are (keepPoints3D and appendPoint3D follow with the caller).
+    void turnBack(int keep, const QList<QPointF>& curve, int targetSegmIndex)
+    {
+        while (mlPoint.size() > keep)
+            mlPoint.removeLast();
+        mlPoint.append(curve);
+        mTargetSegmIndex = targetSegmIndex;
+        calcLength();
+        mTraceKind = Dismissed;
     }
     // Whether the vehicle moves backwards along a model's path (marker 0) or not (-1).
     bool reversing() const { return mReverseMarker == 0; }
@@ -76,8 +91,7 @@ public:
     // The total length and the segment lengths as the last calcLength (or init) left them, px.
     double length() const { return mLength; }
     const QList<double>& segmentLengths() const { return mlSegmLength; }
-    // mlPoint.size() as of the last init, calcLength or clearPoints: the count other vehicles'
-    // workers read. Every change of mlPoint is followed by one of them before the owner's step ends.
+    // points().size() as of the last change of the points: the count other vehicles' workers read.
     int publishedPointCount() const { return mPointCount; }
     void prefetchPublishedPointCount() const { __builtin_prefetch(&mPointCount); }
     // The reference point, kept up to date by the movement.
@@ -87,13 +101,26 @@ public:
     TraceObject* object() const { return mpObject.get(); }
     void setObject(std::unique_ptr<TraceObject> object) { mpObject = std::move(object); }
 
-    // The points and the 3D points, which the movement, the lane and strip changes, the bus bays
-    // and the parking model build and trim in place; a change of the points is followed by
-    // calcLength, init or clearPoints before the owner's step ends (the published count).
-    QList<QPointF> mlPoint;
-    QList<QVector3D> mlPoint3D;
+    // The points (px), and their 3D points: one for each point where heights are wanted, else none
+    // (a turned-back path keeps the heights of the points it kept).
+    const QList<QPointF>& points() const { return mlPoint; }
+    const QList<QVector3D>& points3D() const { return mlPoint3D; }
+    void prefetchPoints() const { __builtin_prefetch(&mlPoint); }
+    // The 3D points: the points with heights rising linearly along the path from z0 to z1
+    // (GeometryTools::calcVecter3DListByPointList), or all at one height.
+    void riseAlong(double z0, double z1);
+    void levelAt(double height);
+    // The first count 3D points stay; a point is added at the end.
+    void keepPoints3D(int count)
+    {
+        while (mlPoint3D.size() > count)
+            mlPoint3D.removeLast();
+    }
+    void appendPoint3D(const QVector3D& point) { mlPoint3D.append(point); }
 
 private:
+    QList<QPointF> mlPoint;
+    QList<QVector3D> mlPoint3D;
     int mStartSegmIndex = 0;           // on the origin lane
     int mTargetSegmIndex = 0;          // on the target lane or polyline
     RelaxedAtomic<int> mTraceKind = 0; // see Kind

@@ -34,7 +34,7 @@ VehicleDriving::~VehicleDriving()
     mpGVehicle = nullptr;
     mpVehicle = nullptr;
     mMotion.reset();
-    mpSignalLamp = nullptr;
+    mAhead.setLamp(nullptr);
     delete mpEventObjChecker;
     mpEventObjChecker = nullptr;
     // The recorder frees the past traces, the standstills and the samples.
@@ -47,23 +47,22 @@ void VehicleDriving::init()
     mAlongLaneObject = AlongLaneObject();
     mrDebugVehicleID = 0;
     mRoute.clear();
-    mpSignalLamp = nullptr;
-    mpReduceSpeedArea = nullptr;
+    mAhead.setLamp(nullptr);
+    mAhead.setReduceArea(nullptr);
     mBusStop.setStation(nullptr);
     mMotion.setRoadId(0);
     mMotion.setLaneNumber(0);
     mMotion.setVirtualLaneIndex(-1);
     mMotion.setRightVirtualLaneIndex(-1);
-    mrDistToSignalLamp = RunConstants::metresToPixels(1000);
-    mSignalLampColorCode = 0;
+    mAhead.setDistanceToLamp(RunConstants::metresToPixels(1000));
+    mAhead.setLampColorCode(0);
     mLaneChanger.clearChange();
-    mTracingType = AlongLane;
-    mFollowingType = 1;
-    mFollowingTypePriority = 0;
+    mLaneChanger.setTracingType(AlongLane);
+    mFollowingChoice.startRun();
     mbNewLaneObject = true;
     mrLaneMaxSpeed = RunConstants::metresToPixels(60 / 3.6);
     mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
-    mrReduceAreaSpeed = RunConstants::metresToPixels(60 / 3.6);
+    mAhead.setReduceAreaSpeed(RunConstants::metresToPixels(60 / 3.6));
     mbInViewFirstly = false;
     mLaneChanger.setOnTrace(false);
     mMotion.setDistanceInSegment(0);
@@ -83,7 +82,7 @@ void VehicleDriving::init()
     mrSubStepLength = 0;
     mrCrossingDist = RunConstants::metresToPixels(1000);
     mbIsError = false;
-    mbYieldRequest = false;
+    mLaneChanger.clearYieldRequest();
 
     // 2. No lane change yet, and the free lane-change interval.
     mLaneChanger.startRun((mpVehicle && mpVehicle->mLength > RunConstants::metresToPixels(10)) ? 60000 : 20000);
@@ -206,7 +205,7 @@ IRouting* VehicleDriving::routing()
 
 int VehicleDriving::followingType()
 {
-    return mFollowingType;
+    return mFollowingChoice.type();
 }
 
 void VehicleDriving::initTrace()
@@ -228,7 +227,7 @@ int VehicleDriving::tracingType()
 
 void VehicleDriving::setTracingType(int type)
 {
-    mTracingType = type;
+    mLaneChanger.setTracingType(type);
 }
 
 void VehicleDriving::setAngle(double angle)
@@ -243,7 +242,7 @@ ISection* VehicleDriving::getNextRoad()
 
 ISignalLamp* VehicleDriving::getCurrSignalLamp()
 {
-    return mpSignalLamp ? static_cast<ISignalLamp*>(mpSignalLamp) : nullptr;
+    return mAhead.lamp() ? static_cast<ISignalLamp*>(mAhead.lamp()) : nullptr;
 }
 
 int VehicleDriving::differToTargetLaneNumber()
@@ -310,7 +309,7 @@ void VehicleDriving::setIndexOfSegmInTrace(int index)
 
 void VehicleDriving::setChangingTracingType(bool b)
 {
-    mbChangingTracingType = b;
+    mLaneChanger.setTraceToStart(b);
 }
 
 double VehicleDriving::currDistance(UnitOfMeasure unit)
@@ -337,15 +336,15 @@ void VehicleDriving::setV3z(double z, UnitOfMeasure unit)
 
 void VehicleDriving::setFollowingType(int followingType, int interval, IVehicle* pIVehicleNegotiated)
 {
-    mFollowingType = followingType;
-    mFollowingTypePriority = interval;
-    mpVehicleNegotiated = GVehicle::gvehileByInterface(pIVehicleNegotiated);
-    mrFollowingTypeTime = interval != 0 ? RunConstants::simuTimeMs() : 0;
+    mFollowingChoice.choose(followingType, interval);
+    mFollowingChoice.noteChoice(GVehicle::gvehileByInterface(pIVehicleNegotiated),
+                                interval != 0 ? RunConstants::simuTimeMs() : 0);
 }
 
 IVehicle* VehicleDriving::getVehicleNegotiated()
 {
-    return mpVehicleNegotiated ? static_cast<IVehicle*>(mpVehicleNegotiated) : nullptr;
+    GVehicle* negotiated = mFollowingChoice.negotiated();
+    return negotiated ? static_cast<IVehicle*>(negotiated) : nullptr;
 }
 
 double VehicleDriving::changingTraceLength(UnitOfMeasure unit)

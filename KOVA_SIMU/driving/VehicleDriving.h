@@ -9,13 +9,13 @@
 // vehicles' workers read without a lock while this vehicle's worker may be writing them are relaxed atomics
 // (RelaxedAtomic): the neighbour records (a queue is walked leader by leader, gaps and speeds are read off the leader),
 // the speed and acceleration, the scene position, the distances in road and driven, the lane number, the road id,
-// the virtual lane index and the heading (these in MotionState, beside the position), lane speed limit, lamp ahead and
-// distance to it, the tracing and following types, whether the leader is on another road, the
-// batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase, the segment of the trace the
-// vehicle is on and the trace's kind and point count, and (in BusStopPart) the bus-station flag. A reader gets the
-// value of this or the last step, as before, without a data race and without a lock; relaxed loads and stores cost
-// nothing on x86-64 and leave the computed values unchanged. The remaining fields are read only by the own worker (or
-// while no worker runs). A new field another vehicle reads must join them.
+// the virtual lane index and the heading (these in MotionState, beside the position), lane speed limit, (in
+// ObstaclesAhead) the lamp ahead and the distance to it, (in FollowingChoice) the following type, whether the leader is
+// on another road, the batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase, the tracing
+// type, the segment of the trace the vehicle is on and the trace's kind and point count, and (in BusStopPart) the
+// bus-station flag. A reader gets the value of this or the last step, as before, without a data race and without a
+// lock; relaxed loads and stores cost nothing on x86-64 and leave the computed values unchanged. The remaining fields
+// are read only by the own worker (or while no worker runs). A new field another vehicle reads must join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
@@ -35,6 +35,7 @@
 #include "BusStopPart.h"
 #include "CarFollowingInput.h"
 #include "DrivingStates.h"
+#include "FollowingChoice.h"
 #include "GeometryTools.h"
 #include "IVehicleDriving.h"
 #include "KovaSimuGlobal.h"
@@ -42,6 +43,7 @@
 #include "MemPool.h"
 #include "MotionState.h"
 #include "NeighborVehicle.h"
+#include "ObstaclesAhead.h"
 #include "PhaseStartState.h"
 #include "RelaxedAtomic.h"
 #include "RoadAndSegmIndex.h"
@@ -223,7 +225,11 @@ public:
         const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
         return record ? record->acceleration : mMotion.acceleration();
     }
-    int seenTracingType() const { return seenOr(&PhaseStartState::tracingType, mTracingType); }
+    int seenTracingType() const
+    {
+        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        return record ? record->tracingType : mLaneChanger.tracingType();
+    }
     int seenTargetLaneDiff() const
     {
         const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
@@ -332,6 +338,13 @@ public:
     // law reads of the change and the changing trace (LaneChanger.h).
     LaneChanger& laneChanger() { return mLaneChanger; }
     const LaneChanger& laneChanger() const { return mLaneChanger; }
+    // The following type in force, with the hold of a choice and the vehicle it was negotiated with
+    // (FollowingChoice.h).
+    FollowingChoice& followingChoice() { return mFollowingChoice; }
+    const FollowingChoice& followingChoice() const { return mFollowingChoice; }
+    // The signal lamp and the reduced-speed area ahead on the lane (ObstaclesAhead.h).
+    ObstaclesAhead& ahead() { return mAhead; }
+    const ObstaclesAhead& ahead() const { return mAhead; }
     bool judgeIfParking();
     void judgeIfParkingNewly();
     void checkIfError();
@@ -373,19 +386,7 @@ public:
     int mNeighbourSkipCount = 0; // consecutive steps without a neighbour refresh
     bool mbInViewFirstly = false;
     bool mbInViewFirstly2 = false;
-    RelaxedAtomic<GSignalLamp*> mpSignalLamp = nullptr; // lamp ahead on the current lane
-    GReduceSpeedArea* mpReduceSpeedArea = nullptr;
-    double mrReduceAreaSpeed = 0; // speed the area imposes on the vehicle type
-    double mrReduceAreaDist = 0;  // distance to the start of that area
-    RelaxedAtomic<double> mrDistToSignalLamp = 0;
-    int mSignalLampColorCode = 0;
-    RelaxedAtomic<int> mTracingType = 0;
-    RelaxedAtomic<int> mFollowingType = 1;
-    int mFollowingTypePriority = 0;
-    double mrFollowingTypeTime = 0; // ms, when a non-zero priority was set
-    bool mbChangingTracingType = false;
     bool mbNewLaneObject = true;
-    std::atomic<bool> mbYieldRequest{false};        // set by a neighbour that wants this lane
     RelaxedAtomic<bool> mbFrontOnOtherRoad = false; // no leader, or the leader is on another road
     bool mbNeighboursCorrected = false;
     RelaxedAtomic<double> mrLaneMaxSpeed = 0;
@@ -400,7 +401,6 @@ public:
     double mrStepSimuTime = 0;              // ms
     double mrStartSimuTime = 0;             // ms
     RelaxedAtomic<double> mrStartBatch = 0; // batch number at which the vehicle entered
-    GVehicle* mpVehicleNegotiated = nullptr;
     StepsPerCall mStepsPerCall;
     int mCarFollowingModelIndex = 0; // law chosen by init: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
     CalcAcceFunction mpCalcAcceFunction = nullptr;
@@ -440,14 +440,10 @@ private:
     BusStopPart mBusStop; // station ahead, station zone, stop visits
     VehicleRecorder mRecorder; // samples, standstill counters and records, roads passed, past traces
     LaneChanger mLaneChanger;  // target lanes, type-closed lanes, change times, judged gaps
+    ObstaclesAhead mAhead;     // the lamp and the reduced-speed area ahead
+    FollowingChoice mFollowingChoice; // the following type, its hold and the vehicle negotiated with
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
-    // The field of the workers' phase record where another vehicle reads that, else the live value.
-    template <typename T, typename Live> T seenOr(T PhaseStartState::*field, const RelaxedAtomic<Live>& live) const
-    {
-        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
-        return record ? record->*field : T(live.load());
-    }
     // The lane object under the vehicle (null: none, and the vehicle is stopped) and the distance
     // from its start to the vehicle's centre along it (px; on its centre line with bOnCentLine), as
     // laneObjectOrStop and the lane object's distToStartPointWithSegmIndex give them.

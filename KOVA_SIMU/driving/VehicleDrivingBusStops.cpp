@@ -99,15 +99,14 @@ void startBayPath(VehicleDriving& d, GBusStation* station, const QList<QPointF>&
     trace.init();
     d.laneChanger().setTraceSegment(0);
     trace.lay(kind, path, bayIndex, exitSegment);
-    d.mbChangingTracingType = true;
-    d.mTracingType = tracingType;
+    d.laneChanger().setTraceToStart(true);
+    d.laneChanger().setTracingType(tracingType);
     if ((gpKovaPlugin && gbIsCalcVehicleVector3D) || gbIs3DwWidgetVehicleVector) {
         // Both indexes count vertices of the station lane (the bay polyline's own index would read
         // past the lane's points).
         double height = 0;
         if (VehicleDriving::bayPathHeight(station->gLane()->centerBreakPoint3Ds(), laneIndex, exitSegment, height))
-            for (const QPointF& p : path)
-                trace.mlPoint3D.append(QVector3D(float(p.x()), float(p.y()), float(height)));
+            trace.levelAt(height);
     }
 }
 

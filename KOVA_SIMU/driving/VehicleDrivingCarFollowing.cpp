@@ -95,8 +95,8 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.previousRegime = d.mFollowingState.regime;
     in.stepLength = d.mrSubStepLength;
 
-    in.tracingType = d.mTracingType;
-    in.followingType = d.mFollowingType;
+    in.tracingType = d.laneChanger().tracingType();
+    in.followingType = d.followingChoice().type();
     in.targetLaneDiff = d.laneChanger().targetLaneDiff();
     in.laneChangePhase = d.laneChanger().inChangePhase();
     in.freeLaneChangeTaken = d.laneChanger().freeChangeTaken();
@@ -109,8 +109,8 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.crossingDistance = d.mrCrossingDist;
     in.distToEnd = d.distToEnd(false);
     in.safeLaneChangeDistance = d.laneChanger().safeChangeDistance();
-    in.lampAhead = d.mpSignalLamp != nullptr;
-    in.distToLamp = d.mrDistToSignalLamp;
+    in.lampAhead = d.ahead().lamp() != nullptr;
+    in.distToLamp = d.ahead().distanceToLamp();
 
     // The own neighbour records are written only by this thread.
     const NeighborVehicle& nb = d.mNeighborVehicle;
@@ -136,7 +136,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
 void prepareState(VehicleDriving& d)
 {
     CarFollowingState& st = d.mFollowingState;
-    st.followingType = d.mFollowingType;
+    st.followingType = d.followingChoice().type();
     st.followingTypeReset = false;
     st.safeLaneChangeDistance = d.laneChanger().safeChangeDistance();
     st.yieldRequest = YieldRequest::None;
@@ -149,14 +149,14 @@ void takeResults(VehicleDriving& d)
     if (st.followingTypeReset)
         d.setFollowingType(st.followingType, 0, nullptr);
     else
-        d.mFollowingType = st.followingType;
+        d.followingChoice().setType(st.followingType);
     d.laneChanger().setSafeChangeDistance(st.safeLaneChangeDistance);
     // The neighbour's flag is atomic: the neighbour's own worker reads it while this one sets it.
     GVehicle* rear = st.yieldRequest == YieldRequest::LeftRear    ? d.mNeighborVehicle.mpLRear
                      : st.yieldRequest == YieldRequest::RightRear ? d.mNeighborVehicle.mpRRear
                                                                   : nullptr;
     if (rear && rear->driver())
-        rear->driver()->mbYieldRequest.store(true);
+        rear->driver()->laneChanger().requestYield();
 }
 
 // What the laws ask of the vehicle while they run.
@@ -245,7 +245,7 @@ public:
 
     bool lampAheadIsRed() override
     {
-        return mDriving.mpSignalLamp && mDriving.mpSignalLamp->lampColor() == GSignalLamp::colorByStr("R");
+        return mDriving.ahead().lamp() && mDriving.ahead().lamp()->lampColor() == GSignalLamp::colorByStr("R");
     }
 
     double normalDraw() override { return mDriving.generateNormal(0.5, 0.15); }

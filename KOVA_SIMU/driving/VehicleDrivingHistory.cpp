@@ -46,7 +46,7 @@ PhaseStartState VehicleDriving::liveState()
     live.road = getCurrRoad();
     live.speed = mMotion.speed();
     live.acceleration = mMotion.acceleration();
-    live.tracingType = mTracingType;
+    live.tracingType = mLaneChanger.tracingType();
     live.targetLaneDiff = mLaneChanger.targetLaneDiff();
     live.traceSegmentIndex = mLaneChanger.traceSegment();
     live.tracePointCount = mLaneChanger.trace().publishedPointCount();
@@ -69,7 +69,7 @@ void VehicleDriving::prefetchPhaseStart() const
     // wrote last; asked for a few vehicles ahead, their transfers overlap.
     __builtin_prefetch(&mMotion);
     mMotion.prefetchDynamics();
-    __builtin_prefetch(&mTracingType);
+    mLaneChanger.prefetchTracingType();
     mLaneChanger.prefetchSeen();
     mLaneChanger.prefetchTraceSegment();
     mLaneChanger.trace().prefetchPublishedPointCount();
@@ -81,9 +81,9 @@ void VehicleDriving::prefetchLanePlace() const
     __builtin_prefetch(&mMotion);
     mMotion.prefetchLanePlace();
     mLaneChanger.prefetchLaneSwitched();
-    __builtin_prefetch(&mTracingType);
+    mLaneChanger.prefetchTracingType();
     mLaneChanger.prefetchTraceSegment();
-    __builtin_prefetch(&mLaneChanger.trace().mlPoint);
+    mLaneChanger.trace().prefetchPoints();
 }
 
 ISection* VehicleDriving::seenRoad()
@@ -158,8 +158,8 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mPosZ = mMotion.z();
     sample.mDistInRoad = mMotion.distanceInRoad();
     sample.mDrivDistance = mMotion.drivenDistance();
-    sample.mTracingType = mTracingType;
-    sample.mFollowingType = mFollowingType;
+    sample.mTracingType = mLaneChanger.tracingType();
+    sample.mFollowingType = mFollowingChoice.type();
     sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     mRecorder.markNewest(batch);
     GVehicle* front = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;

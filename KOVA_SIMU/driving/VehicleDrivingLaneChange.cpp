@@ -246,7 +246,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
 {
     using vdlc::m2p;
     // 1. No change, virtual change or bay path in progress, on a link, a lane on that side.
-    if (!mLaneChanger.trace().mlPoint.isEmpty())
+    if (!mLaneChanger.trace().points().isEmpty())
         return false;
     GLink* link = castRoadToGLink(index.mpRoad);
     const int target = toLeft ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
@@ -380,17 +380,12 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     // 11. The change starts.
     if (path.isEmpty())
         return false;
-    mLaneChanger.trace().mlPoint = path;
-    mLaneChanger.trace().mlPoint3D.clear();
+    mLaneChanger.trace().lay(Trace::LaneChange, path, index.mSegmIndex, endSegm);
     mLaneChanger.setTraceSegment(0);
     mLaneChanger.setDistanceInTrace(0);
-    mLaneChanger.trace().setStartSegment(index.mSegmIndex);
-    mLaneChanger.trace().setTargetSegment(endSegm);
-    mLaneChanger.trace().setKind(Trace::LaneChange);
     mLaneChanger.trace().setVertPoint(position);
-    mLaneChanger.trace().calcLength();
-    mbChangingTracingType = true;
-    mTracingType = toLeft ? 1 : 2;
+    mLaneChanger.setTraceToStart(true);
+    mLaneChanger.setTracingType(toLeft ? 1 : 2);
     const double now = RunConstants::simuTimeMs();
     mLaneChanger.noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
 
@@ -403,14 +398,14 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
             const double t = segment > 0 ? QLineF(points.at(endSegm), end).length() / segment : 0;
             endZ = heights.at(endSegm).z() + (heights.at(endSegm + 1).z() - heights.at(endSegm).z()) * t;
         }
-        mGeometryTools.calcVecter3DListByPointList(path, mMotion.height3D(), endZ, mLaneChanger.trace().mlPoint3D);
+        mLaneChanger.trace().riseAlong(mMotion.height3D(), endZ);
     }
     return true;
 }
 
 QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)
 {
-    QList<QPointF> points = mLaneChanger.trace().mlPoint;
+    QList<QPointF> points = mLaneChanger.trace().points();
     const double factor = NetUnits::factor(unit);
     if (factor != 1.0)
         for (QPointF& p : points)
@@ -621,8 +616,8 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
     auto change = [&](bool force) {
         mLaneChanger.setFreeChangeTaken(false);
-        return left ? (toLeftLane(index, force), mTracingType == ToLeftLane)
-                    : (toRightLane(index, force), mTracingType == ToRightLane);
+        return left ? (toLeftLane(index, force), mLaneChanger.tracingType() == ToLeftLane)
+                    : (toRightLane(index, force), mLaneChanger.tracingType() == ToRightLane);
     };
     // 5. The leader and its own leader W.
     VehicleDriving* lead = F ? F->driver() : nullptr;
@@ -694,7 +689,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                 }
             }
             // 6.7 A leader that stands.
-            if (!lead->mbYieldRequest.load() && vF < kmh(1)) {
+            if (!lead->laneChanger().yieldRequested() && vF < kmh(1)) {
                 const bool first = gapSF - gapF > 0.8 * L && vSF > kmh(10) && (left ? gapSR > L : A < gapSR) && allowed;
                 if (first) {
                     // To the left a smooth change; to the right a forced one with room ahead.
@@ -820,13 +815,13 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
 {
     using vdlc::kmh;
     using vdlc::m2p;
-    if (mLaneChanger.targetLaneDiff() != 0 || mLaneChanger.trace().mlPoint.isEmpty() ||
+    if (mLaneChanger.targetLaneDiff() != 0 || mLaneChanger.trace().points().isEmpty() ||
         mLaneChanger.trace().kind() != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
-        mbYieldRequest.load())
+        mLaneChanger.yieldRequested())
         return false;
-    if (mTracingType != ToLeftLane && mTracingType != ToRightLane)
+    if (mLaneChanger.tracingType() != ToLeftLane && mLaneChanger.tracingType() != ToRightLane)
         return false;
-    const bool left = mTracingType == ToLeftLane;
+    const bool left = mLaneChanger.tracingType() == ToLeftLane;
     const NeighborVehicle nb = neighborVehicle();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
     const double b = distToEnd(false) - L / 2;
@@ -848,15 +843,16 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
 
 void VehicleDriving::dismissChangeLane()
 {
-    QList<QPointF>& points = mLaneChanger.trace().mlPoint;
+    const QList<QPointF>& points = mLaneChanger.trace().points();
     const int p = mLaneChanger.traceSegment();
     if (p <= 0 || p > points.size() / 3 || p + 1 >= points.size())
         return;
     GLink* link = castRoadToGLink(mMotion.ownRoad());
     // The lane the change started from (the lane number switches part-way along the path).
-    const int from = mLaneChanger.laneSwitchedOnTrace()
-                         ? (mTracingType == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
-                         : mMotion.laneNumber();
+    const int from =
+        mLaneChanger.laneSwitchedOnTrace()
+            ? (mLaneChanger.tracingType() == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
+            : mMotion.laneNumber();
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())
         return;
@@ -883,16 +879,10 @@ void VehicleDriving::dismissChangeLane()
     // is; else it replaces the rest of the path.
     if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChanger.trace().length())
         return;
-    while (points.size() > p + 1)
-        points.removeLast();
-    points.append(curve);
-    mLaneChanger.trace().setTargetSegment(targetSegm);
-    mLaneChanger.trace().calcLength();
-    mLaneChanger.trace().setKind(Trace::Dismissed);
-    if (!mLaneChanger.trace().mlPoint3D.isEmpty()) {
+    mLaneChanger.trace().turnBack(p + 1, curve, targetSegm);
+    if (!mLaneChanger.trace().points3D().isEmpty()) {
         const QList<QVector3D> heights = own->centerBreakPoint3Ds();
-        while (mLaneChanger.trace().mlPoint3D.size() > p + 1)
-            mLaneChanger.trace().mlPoint3D.removeLast();
+        mLaneChanger.trace().keepPoints3D(p + 1);
         for (int i = p + 1; i < points.size(); ++i) {
             int segm = -1;
             const double along = mGeometryTools.distToFirstPoint(points.at(i), centre, segm);
@@ -902,7 +892,7 @@ void VehicleDriving::dismissChangeLane()
                 const double t = segment > 0 ? QLineF(centre.at(segm), points.at(i)).length() / segment : 0;
                 z = heights.at(segm).z() + (heights.at(segm + 1).z() - heights.at(segm).z()) * t;
             }
-            mLaneChanger.trace().mlPoint3D.append(QVector3D(points.at(i).x(), points.at(i).y(), z));
+            mLaneChanger.trace().appendPoint3D(QVector3D(points.at(i).x(), points.at(i).y(), z));
         }
     }
     // The vehicle ends on the lane it started from: a lane number already switched goes back (a

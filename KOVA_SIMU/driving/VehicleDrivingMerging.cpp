@@ -226,8 +226,8 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
             continue;
         const double wl = vdm::lengthOf(w);
         // 2.1 A vehicle held by its own red lamp.
-        if (vdm::isRed(wd->mpSignalLamp) && wd->mrDistToSignalLamp < wd->vehiDistFront() - wl / 2 &&
-            wd->mpSignalLamp != mpSignalLamp)
+        if (vdm::isRed(wd->ahead().lamp()) && wd->ahead().distanceToLamp() < wd->vehiDistFront() - wl / 2 &&
+            wd->ahead().lamp() != mAhead.lamp())
             continue;
         // 2.2 A standing vehicle far off while the own queue moves.
         const double straight = QLineF(own, vdm::positionOf(w)).length();
@@ -263,7 +263,7 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
         }
     }
     // 3. A merging vehicle just ahead becomes the leader.
-    if (!candidate || mFollowingType == StoppingAtTargetPoint || best >= nb.mDistFront || best >= m2p(5))
+    if (!candidate || mFollowingChoice.type() == StoppingAtTargetPoint || best >= nb.mDistFront || best >= m2p(5))
         return;
     VehicleDriving* cd = candidate->driver();
     GLaneConnector* clc = cd->roadAndSegm().mpLaneConnector;

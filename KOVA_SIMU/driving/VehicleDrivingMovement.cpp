@@ -127,7 +127,7 @@ int VehicleDriving::subStepCount(const RoadAndSegmIndex& index) const
         return 5;
     if (mNeighborVehicle.mpFront && perBatch + RunConstants::metresToPixels(2) > mNeighborVehicle.mDistFront)
         return 5;
-    if (mpSignalLamp)
+    if (mAhead.lamp())
         return 5;
     return 1;
 }
@@ -149,7 +149,7 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
 {
     const int accuracy = std::max(1, RunConstants::accuracy());
     const bool hasV2x = mpGVehicle && mpGVehicle->v2xDynaInfo();
-    if (RunConstants::efficiency() == 1 || mTracingType != AlongLane || hasV2x || mBusStop.station()) {
+    if (RunConstants::efficiency() == 1 || mLaneChanger.tracingType() != AlongLane || hasV2x || mBusStop.station()) {
         mNeighbourSkipCount = 0;
         return Refresh::Full;
     }
@@ -260,13 +260,13 @@ bool VehicleDriving::runSubStep(bool& result)
 
         // 11. The speed of the step (mMotion.previousSpeed() takes the old speed).
         if (mBusStop.station()) {
-            if (mTracingType != BusBayPath && mpSignalLamp)
+            if (mLaneChanger.tracingType() != BusBayPath && mAhead.lamp())
                 traceSpeedWithSignalLamp(index);
             else if (mBusStop.station()->laneNumber() - 1 == mMotion.laneNumber())
                 traceSpeedWithBusStation(index);
             else
                 traceSpeedNormally(index);
-        } else if (mpSignalLamp) {
+        } else if (mAhead.lamp()) {
             traceSpeedWithSignalLamp(index);
         } else {
             traceSpeedNormally(index);
@@ -284,7 +284,7 @@ bool VehicleDriving::runSubStep(bool& result)
         } else {
             // A following vehicle moves: distances first, then along its trace, lane or lane
             // connector.
-            if (mFollowingType != HeldInPlace && d > 0) {
+            if (mFollowingChoice.type() != HeldInPlace && d > 0) {
                 mMotion.setDistanceInRoad(mMotion.distanceInRoad() + (d));
                 mMotion.setDrivenDistance(mMotion.drivenDistance() + (d));
                 if (mBusStop.lastVisit())
@@ -374,13 +374,13 @@ bool VehicleDriving::travel(double dist, int depth)
         return false;
     }
     // A new trace is followed from its start.
-    if (mbChangingTracingType) {
-        mbChangingTracingType = false;
+    if (mLaneChanger.traceToStart()) {
+        mLaneChanger.setTraceToStart(false);
         mLaneChanger.setTraceSegment(0);
         mLaneChanger.setDistanceInTrace(0);
     }
     // Along the trace first; what is left past its end goes on along the lane object.
-    if (!mLaneChanger.trace().mlPoint.isEmpty()) {
+    if (!mLaneChanger.trace().points().isEmpty()) {
         double left = 0;
         const TraceEnd end = followTrace(index, dist, left);
         if (end != TraceEnd::OffEnd)
@@ -389,7 +389,7 @@ bool VehicleDriving::travel(double dist, int depth)
     }
     // Along the lane (not while a lane change still has its trace), or the lane connector.
     if (index.mpRoad->isLink()) {
-        if (mTracingType != AlongLane)
+        if (mLaneChanger.tracingType() != AlongLane)
             return true;
         return travelOnLane(index, dist, depth);
     }
@@ -399,8 +399,8 @@ bool VehicleDriving::travel(double dist, int depth)
 VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, double dist, double& left)
 {
     IVehicle* self = vehicle();
-    const QList<QPointF>& points = mLaneChanger.trace().mlPoint;
-    const QList<QVector3D>& points3D = mLaneChanger.trace().mlPoint3D;
+    const QList<QPointF>& points = mLaneChanger.trace().points();
+    const QList<QVector3D>& points3D = mLaneChanger.trace().points3D();
     const int m = points.size();
     int k = std::max(0, mLaneChanger.traceSegment());
     double r = dist + mLaneChanger.distanceInTrace();
@@ -453,8 +453,9 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
             GLane* current = laneOf(link, mMotion.laneNumber());
             if (!mLaneChanger.laneSwitchedOnTrace() && k >= m / 4) {
                 mLaneChanger.setLaneSwitchedOnTrace(true);
-                if (mTracingType == ToLeftLane || mTracingType == ToRightLane) {
-                    const int to = mTracingType == ToLeftLane ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
+                if (mLaneChanger.tracingType() == ToLeftLane || mLaneChanger.tracingType() == ToRightLane) {
+                    const int to =
+                        mLaneChanger.tracingType() == ToLeftLane ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, to));
                     mMotion.setLaneNumber(to);
@@ -463,18 +464,18 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     index.mpLane = now;
                     if (now && now->virtualLaneCount() > 0)
                         mMotion.setVirtualLaneIndex(-1);
-                } else if (mTracingType == ToLeftVirtualLane) {
+                } else if (mLaneChanger.tracingType() == ToLeftVirtualLane) {
                     mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mMotion.leftVirtualLaneIndex()
                                                                                : mMotion.virtualLaneIndex() + 1);
-                } else if (mTracingType == ToRightVirtualLane) {
+                } else if (mLaneChanger.tracingType() == ToRightVirtualLane) {
                     mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mMotion.rightVirtualLaneIndex()
                                                                                : mMotion.virtualLaneIndex() - 1);
                 }
             } else if (mLaneChanger.laneSwitchedOnTrace()) {
-                if (mTracingType == ToLeftLane) {
+                if (mLaneChanger.tracingType() == ToLeftLane) {
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, mMotion.laneNumber() - 1));
-                } else if (mTracingType == ToRightLane) {
+                } else if (mLaneChanger.tracingType() == ToRightLane) {
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, mMotion.laneNumber() + 1));
                 }
@@ -486,9 +487,9 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     mLaneChanger.setDistanceInTrace(r);
     const double now = RunConstants::simuTimeMs();
     if (mLaneChanger.trace().kind() < 1 && mLaneChanger.targetLaneDiff() == 0) {
-        mLaneChanger.noteChange(now, mTracingType == ToLeftLane    ? LaneChanger::Side::Left
-                                     : mTracingType == ToRightLane ? LaneChanger::Side::Right
-                                                                   : LaneChanger::Side::Neither);
+        mLaneChanger.noteChange(now, mLaneChanger.tracingType() == ToLeftLane    ? LaneChanger::Side::Left
+                                     : mLaneChanger.tracingType() == ToRightLane ? LaneChanger::Side::Right
+                                                                                 : LaneChanger::Side::Neither);
     }
     if (isPluginHookDue(SimulatorHook::leaveOffChangingTrace, mStepsPerCall.steps_leaveOffChangingTrace)) {
         double written = dist;
@@ -522,8 +523,8 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     setSegmIndex(e, true);
     mLaneChanger.setLaneSwitchedOnTrace(false);
     initTrace();
-    const int formerTracingType = mTracingType;
-    mTracingType = AlongLane;
+    const int formerTracingType = mLaneChanger.tracingType();
+    mLaneChanger.setTracingType(AlongLane);
     mLaneChanger.setTargetLaneDiff(0);
     if (mBusStop.lastVisit())
         mBusStop.lastVisit()->mState = 1;
@@ -585,7 +586,7 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
                    link->mlCenterPoint3D, i);
     const QPointF p(mMotion.x(), mMotion.y());
     int segm = i;
-    if (!mLaneChanger.trace().mlPoint.isEmpty()) {
+    if (!mLaneChanger.trace().points().isEmpty()) {
         mLaneChanger.trace().clearPoints();
         const double fromStart = mGeometryTools.distToFirstPoint(p, centre);
         if (fromStart >= 0 && fromStart < mMotion.roadLength()) {
@@ -702,9 +703,9 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     mMotion.setRoadLength(connector->length());
     mMotion.setDistanceInRoad(left);
     mMotion.setDistanceInSegment(0);
-    mbChangingTracingType = false;
+    mLaneChanger.setTraceToStart(false);
     mRoute.requestReRoute();
-    mTracingType = AlongLane;
+    mLaneChanger.setTracingType(AlongLane);
     mLaneChanger.setTargetLaneDiff(0);
     mMotion.change([&](RoadAndSegmIndex& p) {
         p.mpRoad = connector;
@@ -840,10 +841,10 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         mLaneChanger.clearTargetLanes();
         mMotion.setDistanceInSegment(0);
         mLaneChanger.setTraceSegment(0);
-        mbChangingTracingType = false;
+        mLaneChanger.setTraceToStart(false);
         mRoute.requestReRoute();
         mRoute.setLaneConnectorChosen(false);
-        mTracingType = AlongLane;
+        mLaneChanger.setTracingType(AlongLane);
         setFollowingType(Following, 0, nullptr);
         mLaneChanger.setTargetLaneDiff(0);
         mMotion.setDistanceInRoad(left < 0 ? 0.001 : left);

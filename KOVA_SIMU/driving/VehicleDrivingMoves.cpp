@@ -52,7 +52,7 @@ void VehicleDriving::beginMove(const QPointF& point, double dist, const QList<Se
     mMotion.setDistanceInRoad(dist);
     mMotion.setDistanceInSegment(index < segments.size() ? dist - segments.at(index).startDist : 0);
     mLaneChanger.clearTargetLanes();
-    mbChangingTracingType = false;
+    mLaneChanger.setTraceToStart(false);
     setFollowingType(1);
     mLaneChanger.setTargetLaneDiff(0);
     mMotion.setVirtualLaneIndex(0);
@@ -68,9 +68,9 @@ void VehicleDriving::endMove(const QList<QVector3D>& heights, const QList<QVecto
     if (!heightInSegment(heights, position.mSegmIndex, mMotion.distanceInSegment(), segment, z))
         heightInSegment(fallback, position.mSegmIndex, mMotion.distanceInSegment(), segment, z);
     mMotion.setHeight3D(z);
-    mpSignalLamp = nullptr;
+    mAhead.setLamp(nullptr);
     mBusStop.setStation(nullptr);
-    mpReduceSpeedArea = nullptr;
+    mAhead.setReduceArea(nullptr);
     mRoute.setNextRoad(nullptr);
     nextRoad(position, false, false);
 }

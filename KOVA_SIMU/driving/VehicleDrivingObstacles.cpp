@@ -195,7 +195,7 @@ double VehicleDriving::distToEndOnReferenceLine(bool bExact)
             return length - mMotion.distanceInRoad();
         QPointF point(mMotion.x(), mMotion.y());
         int segment = position.mSegmIndex;
-        if (mTracingType != AlongLane) {
+        if (mLaneChanger.tracingType() != AlongLane) {
             QPointF foot;
             int footIndex = -1;
             if (strip)
@@ -273,8 +273,8 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
 {
     if (!index.mpRoad)
         return;
-    mpSignalLamp = nullptr;
-    mrDistToSignalLamp = vdo::m2p(10000);
+    mAhead.setLamp(nullptr);
+    mAhead.setDistanceToLamp(vdo::m2p(10000));
     // The lamps of the run's snapshot, without a list made per vehicle and step.
     QVarLengthArray<GSignalLamp*, 8> candidates;
     auto addLampsOf = [&candidates](ILaneObject* object) {
@@ -323,12 +323,12 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
         QLineF(QPointF(mMotion.x(), mMotion.y()), chosen->scenePos()).length() - vdo::halfLength(mpVehicle) > vdo::m2p(30))
         chosen = nullptr;
     if (chosen) {
-        mpSignalLamp = chosen;
-        mrDistToSignalLamp = chosenDist;
+        mAhead.setLamp(chosen);
+        mAhead.setDistanceToLamp(chosenDist);
     } else {
-        mpSignalLamp = nullptr;
-        mSignalLampColorCode = 0;
-        mrDistToSignalLamp = vdo::m2p(1000);
+        mAhead.setLamp(nullptr);
+        mAhead.setLampColorCode(0);
+        mAhead.setDistanceToLamp(vdo::m2p(1000));
     }
 }
 
@@ -343,8 +343,8 @@ double VehicleDriving::reduceAreaEntrySpeed(double averageKmh, double deviationK
 
 void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
 {
-    mpReduceSpeedArea = nullptr;
-    mrReduceAreaDist = vdo::m2p(1000);
+    mAhead.setReduceArea(nullptr);
+    mAhead.setReduceAreaDistance(vdo::m2p(1000));
     // Runs in every full refresh: a network without areas costs nothing, and the lane is taken
     // from the link's own list rather than a copied one.
     if (!index.mpRoad || !gpScene || gpScene->mlGReduceSpeedArea.isEmpty())
@@ -390,9 +390,10 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
         for (ReduceSpeedInterval* interval : record->intervals) {
             if (!inForce(interval))
                 continue;
-            mpReduceSpeedArea = area;
-            mrReduceAreaSpeed = mrLaneMaxSpeed;
-            entrySpeed(interval, mrReduceAreaSpeed);
+            mAhead.setReduceArea(area);
+            double speed = mrLaneMaxSpeed;
+            entrySpeed(interval, speed);
+            mAhead.setReduceAreaSpeed(speed);
             return;
         }
         break;
@@ -409,9 +410,11 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
         for (ReduceSpeedInterval* interval : record->intervals) {
             if (!inForce(interval))
                 continue;
-            entrySpeed(interval, mrReduceAreaSpeed);
-            if (mMotion.speed() > mrReduceAreaSpeed) {
-                mrReduceAreaDist = record->location - mMotion.distanceInRoad();
+            double speed = mAhead.reduceAreaSpeed();
+            entrySpeed(interval, speed);
+            mAhead.setReduceAreaSpeed(speed);
+            if (mMotion.speed() > mAhead.reduceAreaSpeed()) {
+                mAhead.setReduceAreaDistance(record->location - mMotion.distanceInRoad());
                 break;
             }
         }

@@ -33,7 +33,7 @@ void VehicleDriving::stopVehicle()
     if (mpGVehicle)
         mpGVehicle->stopDriving();
     {
-        mbChangingTracingType = false;
+        mLaneChanger.setTraceToStart(false);
         mRoute.requestReRoute();
         mRoute.setNextRoad(nullptr);
         mMotion.setLaneNumber(0);
@@ -41,7 +41,7 @@ void VehicleDriving::stopVehicle()
         mMotion.setDistanceInSegment(0);
         mMotion.reset();
         mLaneChanger.setTraceSegment(0);
-        mTracingType = AlongLane;
+        mLaneChanger.setTracingType(AlongLane);
         mMotion.setVirtualLaneIndex(-1);
         mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
     }
@@ -70,10 +70,11 @@ bool VehicleDriving::setRouting(IRouting* pRouting)
 
 void VehicleDriving::setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit)
 {
-    mLaneChanger.trace().init();
+    QList<QPointF> points;
     for (const QPointF& p : qAsConst(lPoint))
-        mLaneChanger.trace().mlPoint.append(NetUnits::fromUnit(p, unit));
-    mLaneChanger.trace().calcLength();
+        points.append(NetUnits::fromUnit(p, unit));
+    mLaneChanger.trace().init();
+    mLaneChanger.trace().lay(Trace::LaneChange, points, 0, 0);
     mLaneChanger.setTraceSegment(0);
     mLaneChanger.setDistanceInTrace(0);
 }

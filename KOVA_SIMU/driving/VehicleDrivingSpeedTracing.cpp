@@ -98,7 +98,7 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
         acce = mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
         const V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
         const OwnRecord own = ownRecordOf(mpVehicle);
-        if (info && info->currCaution() && mFollowingType == Following && acce == -own.maxDece)
+        if (info && info->currCaution() && mFollowingChoice.type() == Following && acce == -own.maxDece)
             acce = -own.ownDece;
     }
 
@@ -117,7 +117,7 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
 void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
 {
     // Only a lamp whose phase has colours is reacted to.
-    GSignalLamp* lamp = mpSignalLamp;
+    GSignalLamp* lamp = mAhead.lamp();
     const SignalLamp* record = lamp ? lamp->signalLamp() : nullptr;
     const SignalPhase* phase = record ? record->signalPhase : nullptr;
     if (!phase || !phase->hasColors()) {
@@ -134,13 +134,13 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         frontGap = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle.mDistFront : mNeighborVehicle.mDistFront;
     }
     // 3. The front vehicle is nearer than the lamp and governs.
-    if (mrDistToSignalLamp > frontGap && mrDistToSignalLamp > vdst::m2p(1)) {
+    if (mAhead.distanceToLamp() > frontGap && mAhead.distanceToLamp() > vdst::m2p(1)) {
         traceSpeedNormally(index);
         return;
     }
     // A vehicle in the following states 6 and 10 with lanes still to change follows normally.
     const bool lanesRemain = mLaneChanger.targetLaneDiff() != 0;
-    if ((mFollowingType == CatchingUp || mFollowingType == CatchingUpSlightly) && lanesRemain) {
+    if ((mFollowingChoice.type() == CatchingUp || mFollowingChoice.type() == CatchingUpSlightly) && lanesRemain) {
         traceSpeedNormally(index);
         return;
     }
@@ -211,7 +211,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         }
     };
 
-    if (!lanesRemain || mrDistToSignalLamp < vdst::m2p(5)) {
+    if (!lanesRemain || mAhead.distanceToLamp() < vdst::m2p(5)) {
         // 6. Case A. A passed stop line with lanes still to change is the end of the lamp's
         // influence too.
         byColour(1, false);
@@ -247,7 +247,7 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     if (station->record() && station->record()->type == gSpecialWords.mBusBay)
         f -= vdst::m2p(2);
     // A lamp before the stopping point governs (except on the bay path).
-    if (mTracingType != BusBayPath && mpSignalLamp && f > mrDistToSignalLamp) {
+    if (mLaneChanger.tracingType() != BusBayPath && mAhead.lamp() && f > mAhead.distanceToLamp()) {
         traceSpeedWithSignalLamp(index);
         return;
     }

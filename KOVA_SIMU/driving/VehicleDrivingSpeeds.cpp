@@ -169,9 +169,9 @@ double VehicleDriving::desirSpeed(UnitOfMeasure unit)
         if (connector && connector->connectorRecord())
             connectorKmh = connector->connectorRecord()->desiredSpeed;
     }
-    double s = SpeedRules::desiredSpeed(mpVehicle ? mpVehicle->mDesirSpeed : 0, mpSignalLamp != nullptr,
-                                        mpReduceSpeedArea != nullptr, mrReduceAreaSpeed, mrLaneMaxSpeed, mrLaneMinSpeed,
-                                        connectorKmh, scale);
+    double s = SpeedRules::desiredSpeed(mpVehicle ? mpVehicle->mDesirSpeed : 0, mAhead.lamp() != nullptr,
+                                        mAhead.reduceArea() != nullptr, mAhead.reduceAreaSpeed(), mrLaneMaxSpeed,
+                                        mrLaneMinSpeed, connectorKmh, scale);
     bool byPlugin = false;
     if (isPluginHookDue(SimulatorHook::reCalcdesirSpeed, mStepsPerCall.steps_reCalcdesirSpeed))
         byPlugin = pluginDesiredSpeed(*this, mpCustomerSimulator, s);
@@ -319,7 +319,7 @@ void VehicleDriving::calcCurrSpeed(double acce)
     if (mrLaneMaxSpeed <= 0)
         mrLaneMaxSpeed = desirSpeed(Default);
     mMotion.setSpeed(SpeedRules::advancedSpeed(mMotion.previousSpeed(), acce, mrSubStepLength, mrLaneMaxSpeed,
-                                               mFollowingType, typeCode(*this)));
+                                               mFollowingChoice.type(), typeCode(*this)));
     // The cap at the maximum speed in force (a slower road ahead, an entry above it) lowers the
     // speed no faster than the vehicle brakes either.
     const double start = std::max(mMotion.previousSpeed(), 0.0);

@@ -36,8 +36,8 @@ GLane* laneOf(GLink* link, int index)
 }
 
 // By reference: the type is compared a few times a step, and a copy would count the string's
-// references up and down each time.
-const QString& laneType(GLane* lane)
+// references up and down each time. Inline: the target-lane judgement asks it every step.
+inline const QString& laneType(GLane* lane)
 {
     static const QString none;
     return lane && lane->laneRecord() ? lane->laneRecord()->actionType : none;
@@ -329,7 +329,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     GLane* lane = vdtl::laneOf(link, mMotion.laneNumber());
     const bool busLane = vdtl::laneType(lane) == gSpecialWords.mBusLane;
     IVehicle* self = vehicle();
-    auto started = [&] { return mTracingType != AlongLane; };
+    auto started = [&] { return mLaneChanger.tracingType() != AlongLane; };
 
     // Past the first metre of the road: the target lanes and the safe lane-change distance are brought up to
     // date.
@@ -386,7 +386,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     const double b = distToEnd(false) - L / 2;
     if (d == 0) {
         // 5. On a target lane: free changes (not in the first metre before an accident area).
-        if (!mpSignalLamp) {
+        if (!mAhead.lamp()) {
             if (motor && (p > m2p(1) || !accidentAreaAhead()) && changeLaneFreely(snapshot, index))
                 result = -1;
             if (!started()) {
@@ -430,7 +430,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
                     change(false);
                 } else if (!mbFrontOnOtherRoad) {
                     change(true);
-                } else if (mpSignalLamp || (ad < 2 && b < m2p(30)) || (ad >= 2 && b < m2p(40))) {
+                } else if (mAhead.lamp() || (ad < 2 && b < m2p(30)) || (ad >= 2 && b < m2p(40))) {
                     change(true);
                 }
                 if (!started() && mbFrontOnOtherRoad && mLaneChanger.safeChangeDistance() < snapshot.mDistFront - L / 2)

@@ -54,7 +54,7 @@ bool VehicleDriving::applyJudgedFollowingType(int result)
     case CatchingUpSlightly:
     case FollowingWithinLaneChangeGap:
     case CatchingUpModerately:
-        setFollowingType(result, mTracingType == AlongLane ? 2 : 0);
+        setFollowingType(result, mLaneChanger.tracingType() == AlongLane ? 2 : 0);
         return true;
     default:
         return false;
@@ -106,7 +106,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
                            RelaxedAtomic<double> NeighborVehicle::*gap) {
         if (!side || !side->driver() || side->driver()->vehicleFront() != mpGVehicle)
             return;
-        if (!vdt::isWaitingType(mFollowingType) || !vdt::isWaitingType(side->driver()->followingType()))
+        if (!vdt::isWaitingType(mFollowingChoice.type()) || !vdt::isWaitingType(side->driver()->followingType()))
             return;
         setFollowingType(CatchingUpSlightly, 1);
         std::unique_lock<VehicleLock> lock(mNeighborLock);
@@ -122,9 +122,9 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         mBusStop.station()->record()->type == gSpecialWords.mBusBay) {
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
         if (mMotion.distanceInRoad() > mBusStop.station()->distance() - vdt::m2p(10) - half &&
-            mLaneChanger.trace().mlPoint.isEmpty() && mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
+            mLaneChanger.trace().points().isEmpty() && mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
             toBusStation(mBusStop.station());
-            if (!mLaneChanger.trace().mlPoint.isEmpty() && mLaneChanger.trace().length() < vdt::m2p(100))
+            if (!mLaneChanger.trace().points().isEmpty() && mLaneChanger.trace().length() < vdt::m2p(100))
                 return;
         }
     } else {
@@ -139,7 +139,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     // crossing and merging on a connector.
     int result = Following;
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    if (mTracingType != AlongLane && mMotion.virtualLaneIndex() < 0) {
+    if (mLaneChanger.tracingType() != AlongLane && mMotion.virtualLaneIndex() < 0) {
         // A change that has become pointless is abandoned; the plug-in is asked when the
         // judgement keeps it (it has no entry of its own in the steps per call).
         bool dismiss = judgeDismissChangeLaneFreely();
@@ -147,19 +147,19 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             dismiss = mpCustomerSimulator->reCalcDismissChangeLane(mpGVehicle);
         if (dismiss)
             dismissChangeLane();
-    } else if (mTracingType == AlongLane && onLink) {
+    } else if (mLaneChanger.tracingType() == AlongLane && onLink) {
         bool endEvaluation = false;
         result = changeLaneOnLink(snapshot, index, endEvaluation);
         if (endEvaluation)
             return;
-    } else if (mTracingType == AlongLane && index.mpRoad) {
+    } else if (mLaneChanger.tracingType() == AlongLane && index.mpRoad) {
         if (!index.mpLaneConnector)
             nextLaneConnector(index, true);
         if (index.mpLaneConnector) {
             const int crossing = crossingRoad(snapshot, result, index);
-            const bool heldByLamp = mpSignalLamp && mpSignalLamp->lampColor() == QColor(Qt::red) &&
+            const bool heldByLamp = mAhead.lamp() && mAhead.lamp()->lampColor() == QColor(Qt::red) &&
                                     mbFrontOnOtherRoad &&
-                                    mpSignalLamp->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
+                                    mAhead.lamp()->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
             if ((crossing < 0 || result == Following) && !heldByLamp)
                 mergingLane(index);
         }
@@ -167,8 +167,8 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 
     // 8. The following type.
     bool skipApply = false;
-    if (mTracingType == AlongLane && result == Following) {
-        if (mFollowingType == Following) {
+    if (mLaneChanger.tracingType() == AlongLane && result == Following) {
+        if (mFollowingChoice.type() == Following) {
             GLane* lane = nullptr;
             if (onLink)
                 lane = drivingshorthands::laneOfLink(index.mpRoad->castToLink(), mMotion.laneNumber());
@@ -184,7 +184,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     if (!skipApply)
         applyJudgedFollowingType(result);
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
-    if (mFollowingType == Following && mMotion.speed() > mrLaneMaxSpeed && typeCode < 14)
+    if (mFollowingChoice.type() == Following && mMotion.speed() > mrLaneMaxSpeed && typeCode < 14)
         setFollowingType(ClosingInGently, 0);
 
     // The plug-in hears of the tracing type.
@@ -255,7 +255,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             result = Following;
     }
     // 4. Swap partner.
-    if (mFollowingType == Following && b < vdt::m2p(60)) {
+    if (mFollowingChoice.type() == Following && b < vdt::m2p(60)) {
         GVehicle* partner = (d > 0 && lf && diff(lf) < 0) ? lf : (d < 0 && rf && diff(rf) > 0) ? rf : nullptr;
         if (partner && noLeader(partner)) {
             const double lp = vdt::lengthOf(partner);
@@ -266,7 +266,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         }
     }
     // 5. Stopped with room beside it on the side of its target lane: the change starts.
-    if (mFollowingType == Following && mTracingType == AlongLane && d != 0 && v < 0.01) {
+    if (mFollowingChoice.type() == Following && mLaneChanger.tracingType() == AlongLane && d != 0 && v < 0.01) {
         NeighborVehicle stored = neighborVehicle();
         if (stored.mDistFront > L / 2) {
             if (d > 0 && stored.mDistLFront > L / 2 && stored.mDistLRear > -0.2 * L) {
@@ -287,7 +287,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
     const int ad = std::abs(d);
     if (v < vdt::m2p(0.5)) {
         // 7. A slow rear partner lets the vehicle in.
-        if (mTracingType == AlongLane && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
+        if (mLaneChanger.tracingType() == AlongLane && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
             GVehicle* partner = nullptr;
             GVehicle* lr = neighbours.mpLRear;
             GVehicle* rr = neighbours.mpRRear;
@@ -303,7 +303,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
                 return CatchingUpModerately;
         }
         // Without a leader, short of the end with lanes still to cross: it catches up moderately.
-        if (mTracingType == AlongLane && noFront) {
+        if (mLaneChanger.tracingType() == AlongLane && noFront) {
             if (ad > 2 && b < 3 * L)
                 return CatchingUpModerately;
             if (ad > 1 && b < 2 * L)
@@ -316,14 +316,15 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             std::shared_lock<VehicleLock> lock(mNeighborLock);
             storedFront = mNeighborVehicle.mDistFront;
         }
-        if (mTracingType == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
-            const bool red = mpSignalLamp && mpSignalLamp->lampColor() == QColor(Qt::red);
-            if (b > (mpSignalLamp ? 3 * L : L) && !red)
+        if (mLaneChanger.tracingType() == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
+            const bool red = mAhead.lamp() && mAhead.lamp()->lampColor() == QColor(Qt::red);
+            if (b > (mAhead.lamp() ? 3 * L : L) && !red)
                 return CatchingUp;
         }
         // Standing near the end level with a long standing vehicle on the side of its target
         // lane: it catches up.
-        if (mTracingType == AlongLane && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) && b > (ad * 0.5 + 1) * L) {
+        if (mLaneChanger.tracingType() == AlongLane && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) &&
+            b > (ad * 0.5 + 1) * L) {
             GVehicle* other = nullptr;
             if (d > 0 && lf && noLeader(lf) && vdt::speedOf(lf) < vdt::m2p(0.01))
                 other = lf;
@@ -339,7 +340,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         }
     }
     // Without a leader, too near the end for the lanes still to cross: it brakes.
-    if (mTracingType == AlongLane && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
+    if (mLaneChanger.tracingType() == AlongLane && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
         return BrakingAtDesiredDeceleration;
     return result;
 }

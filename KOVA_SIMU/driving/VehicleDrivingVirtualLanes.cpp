@@ -583,15 +583,10 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
         return;
     // The curve becomes the vehicle's change trace.
     Trace& trace = d.laneChanger().trace();
-    trace.mlPoint = path;
-    trace.mlPoint3D.clear();
+    trace.lay(Trace::LaneChange, path, segment, endIndex);
     d.laneChanger().setTraceSegment(0);
-    trace.setStartSegment(segment);
-    trace.setTargetSegment(endIndex);
-    trace.setKind(Trace::LaneChange);
-    trace.calcLength();
-    d.mbChangingTracingType = true;
-    d.mTracingType = tracingType;
+    d.laneChanger().setTraceToStart(true);
+    d.laneChanger().setTracingType(tracingType);
     // 9. Heights, from the current one to the lane's height at the target point.
     if ((gpKovaPlugin && gbIsCalcVehicleVector3D && d.motion().virtualLaneIndex() >= 0) || gbIs3DwWidgetVehicleVector) {
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
@@ -601,7 +596,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
             const double t = g > 0 ? QLineF(to->mlPoint.at(endIndex), end).length() / g : 0;
             z = heights.at(endIndex).z() + t * (heights.at(endIndex + 1).z() - heights.at(endIndex).z());
         }
-        gGeometryTools.calcVecter3DListByPointList(path, d.motion().height3D(), z, trace.mlPoint3D);
+        trace.riseAlong(d.motion().height3D(), z);
     }
 }
 
@@ -610,7 +605,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
 void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
 {
     GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-    if (!mLaneChanger.trace().mlPoint.isEmpty() || !lane || mMotion.leftVirtualLaneIndex() < 0 ||
+    if (!mLaneChanger.trace().points().isEmpty() || !lane || mMotion.leftVirtualLaneIndex() < 0 ||
         mMotion.virtualLaneIndex() >= lane->virtualLaneCount() - 1)
         return;
     vdv::startStripChange(*this, index, mMotion.leftVirtualLaneIndex(), 3, false);
@@ -619,7 +614,7 @@ void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
 void VehicleDriving::toRightVirtualLane(RoadAndSegmIndex& index)
 {
     GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-    if (!mLaneChanger.trace().mlPoint.isEmpty() || !lane || mMotion.virtualLaneIndex() == 0 ||
+    if (!mLaneChanger.trace().points().isEmpty() || !lane || mMotion.virtualLaneIndex() == 0 ||
         mMotion.rightVirtualLaneIndex() < 0)
         return;
     vdv::startStripChange(*this, index, mMotion.rightVirtualLaneIndex(), 4, true);
@@ -635,19 +630,21 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     NeighborVehicle snapshot = neighborVehicle();
     mLaneChanger.setOnTrace(false);
     const double now = RunConstants::simuTimeMs();
-    if (mFollowingTypePriority > 0 && now - mrFollowingTypeTime <= mFollowingTypePriority)
+    if (mFollowingChoice.holds(now))
         return;
     // Ordinary following unless something below judges otherwise.
     setFollowingType(Following, 0);
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
     int result = Following;
-    if (mTracingType != AlongLane) {
+    if (mLaneChanger.tracingType() != AlongLane) {
         // 3. Off a strip a lane change that has become pointless is abandoned; on a strip a free
         // change between strips the same way.
-        if ((mTracingType == ToLeftLane || mTracingType == ToRightLane) && judgeDismissChangeLaneFreely())
+        if ((mLaneChanger.tracingType() == ToLeftLane || mLaneChanger.tracingType() == ToRightLane) &&
+            judgeDismissChangeLaneFreely())
             dismissChangeLane();
         else if (mMotion.virtualLaneIndex() >= 0 &&
-                 (mTracingType == ToLeftVirtualLane || mTracingType == ToRightVirtualLane) &&
+                 (mLaneChanger.tracingType() == ToLeftVirtualLane ||
+                  mLaneChanger.tracingType() == ToRightVirtualLane) &&
                  judgeDismissChangeVirtualLaneFreely())
             dismissChangeVirtualLane();
     } else if (onLink) {
@@ -660,7 +657,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
         GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
         if (pastStart && distToEnd(false) <= vdv::m2p(1000) && distToGDCP(index) < 0 && lane &&
             lane->virtualLaneCount() > 0 && changeVirtualLaneFreely(index)) {
-            if (mFollowingType == Following && mMotion.speed() > mrLaneMaxSpeed)
+            if (mFollowingChoice.type() == Following && mMotion.speed() > mrLaneMaxSpeed)
                 setFollowingType(ClosingInGently, 0);
             return;
         }
@@ -675,7 +672,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     // The following type judged from the neighbours is applied.
     bool apply = true;
     if (result == Following) {
-        if (mFollowingType == Following) {
+        if (mFollowingChoice.type() == Following) {
             result = judgeFollowingType(snapshot, index);
         } else {
             setFollowingType(Following, 0);
@@ -686,7 +683,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     if (apply && result != -1 && !applyJudgedFollowingType(result))
         setFollowingType(result, 0);
     // Faster than the lane allows: close in gently.
-    if (mFollowingType == Following && mMotion.speed() > mrLaneMaxSpeed)
+    if (mFollowingChoice.type() == Following && mMotion.speed() > mrLaneMaxSpeed)
         setFollowingType(ClosingInGently, 0);
 }
 
@@ -824,7 +821,7 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
             }
             const int k = lane->virtualLaneCount() - 1;
             const int i = mMotion.virtualLaneIndex();
-            const bool lamp = mpSignalLamp != nullptr;
+            const bool lamp = mAhead.lamp() != nullptr;
             if (mostLeft && i < k) {
                 bool move;
                 if (toEnd >= vdv::m2p(5))
@@ -889,7 +886,7 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
     if (motor && i >= n / 2)
         return false;
     const int mid = n % 2 == 0 ? n / 2 - 1 : n / 2;
-    if ((mpSignalLamp && mrDistToSignalLamp < vdv::m2p(20)) || gapRF < 0)
+    if ((mAhead.lamp() && mAhead.distanceToLamp() < vdv::m2p(20)) || gapRF < 0)
         return false;
     // A vehicle not yet on a strip moves right.
     if (i < 0)
@@ -945,7 +942,7 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
     const double leaderGap = leader && leader->driver() ? leader->driver()->vehiDistFront() : vdv::m2p(1000);
     if ((gapRF > 1.5 * gapF && vF < 0.8 * mrLaneMaxSpeed && leaderGap < vdv::m2p(30) && gapRR > 1.5 * len) || roomRight)
         return moveRight();
-    if (front->driver()->mbYieldRequest.load() || !(v > vF && gapF / (v - vF) < 5))
+    if (front->driver()->laneChanger().yieldRequested() || !(v > vF && gapF / (v - vF) < 5))
         return false;
     if (D > 0.8 * len && vRF > vdv::m2p(10 / 3.6) && gapRR > len)
         return moveRight();
@@ -990,7 +987,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
         }
     }
     // Within 10 m of its lamp, or overlapping its leader: no change.
-    if ((mpSignalLamp && mrDistToSignalLamp < vdv::m2p(10)) || gapF < 0)
+    if ((mAhead.lamp() && mAhead.distanceToLamp() < vdv::m2p(10)) || gapF < 0)
         return true;
     // A motor vehicle with no leader on the left strip moves left.
     if (motor && i >= 0 && !lf)
@@ -1022,7 +1019,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
         else if (lr && vdv::isMotorVehicle(lr) && vLR > v && vdv::closingTime(gapLR, vdv::desiredSpeedOf(lr), v) < 10)
             safe = false;
         if (worth && safe && gapLF > 1.5 * gapF && gapLR > len) {
-            if (!front->driver()->mbYieldRequest.load() && vF < vdv::m2p(1 / 3.6)) {
+            if (!front->driver()->laneChanger().yieldRequested() && vF < vdv::m2p(1 / 3.6)) {
                 if (gapLF - gapF > 0.8 * len && vLF > vdv::m2p(10 / 3.6) && vLF > 0.8 * gapF && gapLR > len)
                     return moveLeft();
                 if (gapLF - gapF > 1.5 * unit && lf && vdv::averageAhead(lf) > 1.2 * vdv::averageAhead(mpGVehicle))
@@ -1044,15 +1041,15 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
 
 bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
 {
-    if (isMotor() || mLaneChanger.trace().mlPoint.isEmpty() || mLaneChanger.trace().kind() != Trace::LaneChange ||
+    if (isMotor() || mLaneChanger.trace().points().isEmpty() || mLaneChanger.trace().kind() != Trace::LaneChange ||
         mLaneChanger.traceSegment() < 2)
         return false;
     const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
     const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront.load();
     const double vLF = vn.mpLFront ? vdv::speedOf(vn.mpLFront) : vn.mSpeedLFront.load();
-    if (mTracingType == ToLeftVirtualLane)
+    if (mLaneChanger.tracingType() == ToLeftVirtualLane)
         return (vn.mDistFront > vn.mDistLFront && vLF < vdv::m2p(10 / 3.6)) || vF > vLF;
-    if (mTracingType == ToRightVirtualLane)
+    if (mLaneChanger.tracingType() == ToRightVirtualLane)
         return vdv::widthOf(mpGVehicle) < vdv::m2p(3) && vn.mDistRFront < 3 * vn.mDistFront;
     return false;
 }
@@ -1060,7 +1057,7 @@ bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
 void VehicleDriving::dismissChangeVirtualLane()
 {
     Trace& trace = mLaneChanger.trace();
-    const int m = trace.mlPoint.size();
+    const int m = trace.points().size();
     const int p = mLaneChanger.traceSegment();
     if (p < 0 || p > m / 3 || p + 1 >= m || mMotion.virtualLaneIndex() < 0)
         return;
@@ -1070,7 +1067,7 @@ void VehicleDriving::dismissChangeVirtualLane()
     if (!strip || strip->mlPoint.size() < 2)
         return;
     // 1. The point back on the own strip, as far along as the trace has come.
-    const double along = mMotion.distanceInRoad() + QLineF(trace.mlPoint.first(), trace.mlPoint.at(p)).length();
+    const double along = mMotion.distanceInRoad() + QLineF(trace.points().first(), trace.points().at(p)).length();
     QPointF back;
     int backIndex = -1;
     if (!mGeometryTools.getPointAndIndexByPointAndDist(strip->mlPoint.first(), along, strip->mlPoint, back,
@@ -1078,24 +1075,21 @@ void VehicleDriving::dismissChangeVirtualLane()
         backIndex < 0 || backIndex + 1 >= strip->mlPoint.size())
         return;
     // The curve from the trace back to that point.
-    const QPointF from = trace.mlPoint.at(p + 1);
+    const QPointF from = trace.points().at(p + 1);
     QList<QPointF> curve;
-    mGeometryTools.curvature(trace.mlPoint.at(p), from, back, strip->mlPoint.at(backIndex + 1),
+    mGeometryTools.curvature(trace.points().at(p), from, back, strip->mlPoint.at(backIndex + 1),
                              0.293 * QLineF(from, back).length(), curve, vdv::m2p(0.1));
     // A curve that does not reach the strip, or one that is too long for the trace, leaves the trace as it
     // is; else it replaces the rest of the trace.
     if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * trace.length())
         return;
-    trace.mlPoint = trace.mlPoint.mid(0, p + 1) + curve;
-    trace.setTargetSegment(backIndex);
-    trace.calcLength();
-    trace.setKind(Trace::Dismissed);
-    if (!trace.mlPoint3D.isEmpty()) {
+    trace.turnBack(p + 1, curve, backIndex);
+    if (!trace.points3D().isEmpty()) {
         // Heights of the replaced points from the lane's 3D points, by the distance along the lane.
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
-        trace.mlPoint3D = trace.mlPoint3D.mid(0, p + 1);
+        trace.keepPoints3D(p + 1);
         for (const QPointF& point : curve) {
-            double z = trace.mlPoint3D.isEmpty() ? mMotion.height3D() : double(trace.mlPoint3D.last().z());
+            double z = trace.points3D().isEmpty() ? mMotion.height3D() : double(trace.points3D().last().z());
             QPointF foot;
             int segment = -1;
             mGeometryTools.getNearestProofFromPointToPoints(point, lane->centerPoints(), foot, segment, 0);
@@ -1105,7 +1099,7 @@ void VehicleDriving::dismissChangeVirtualLane()
                 const double t = g > 0 ? QLineF(start, foot).length() / g : 0;
                 z = heights.at(segment).z() + t * (heights.at(segment + 1).z() - heights.at(segment).z());
             }
-            trace.mlPoint3D.append(QVector3D(float(point.x()), float(point.y()), float(z)));
+            trace.appendPoint3D(QVector3D(float(point.x()), float(point.y()), float(z)));
         }
     }
 }

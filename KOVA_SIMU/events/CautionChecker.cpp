@@ -166,12 +166,12 @@ bool CautionChecker::checkOverSpeed(long long simuTime, GVehicle* vehicle, QList
     VehicleDriving* driving = vehicle->driver();
     // The area in force, or one ahead whose distance and speed the step measured because the
     // plug-in asked for them (the area itself is then not kept).
-    GReduceSpeedArea* area = driving->mpReduceSpeedArea;
-    const double distance = driving->mrReduceAreaDist;
+    GReduceSpeedArea* area = driving->ahead().reduceArea();
+    const double distance = driving->ahead().reduceAreaDistance();
     if (!area && !(driving->mbCalcDistToReduceArea && distance < cc::m2p(1000)))
         return false;
     const double v = vehicle->currSpeed(Default);
-    const double limit = driving->mrReduceAreaSpeed;
+    const double limit = driving->ahead().reduceAreaSpeed();
     const bool over = v > limit;
     if (!over && !(distance < overSpeedWarningDistance()))
         return true;

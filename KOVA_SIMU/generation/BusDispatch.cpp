@@ -133,7 +133,7 @@ GVehicle* BusDispatch::createGVehiclesForBusLine2(GBusLine* line, double planned
     VehicleDriving* driving = bus->driver();
     driving->setRoadAndSegmIndex(link, 0, true);
     bus->setBusLine(line);
-    driving->mFollowingType = VehicleDriving::HeldInPlace;
+    driving->followingChoice().setType(VehicleDriving::HeldInPlace);
     bus->setStarted(false);
     bus->setVisible(false);
     bus->setSimuTimeOnCreate(plannedTime);

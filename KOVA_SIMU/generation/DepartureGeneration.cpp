@@ -379,7 +379,7 @@ GVehicle* DepartureGeneration::createGVehiclesForDeparture2(GDeparturePoint* poi
         p.mpRoad = point->mpGLink;
         p.mSegmIndex = 0;
     });
-    driving->mFollowingType = VehicleDriving::HeldInPlace;
+    driving->followingChoice().setType(VehicleDriving::HeldInPlace);
     vehicle->setVisible(false);
     vehicle->setSimuTimeOnCreate(plannedTime);
     vehicle->setStartSimuTime(plannedTime);

@@ -152,7 +152,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
     vehicle->setName(p.name);
     vehicle->createPicture();
     VehicleDriving* driving = vehicle->driver();
-    driving->mFollowingType = 0;
+    driving->followingChoice().setType(0);
 
     // 8. Times and the initial speed.
     const long now = simuTimeIntervalWithAcceMutiples();

@@ -475,8 +475,8 @@ void GVehicle::recordTrace()
     t.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     t.mRoadId = d->motion().roadId();
     t.mBatchNumber = mCurrBatchNumber;
-    t.mTracingType = d->mTracingType;
-    t.mFollowingType = d->mFollowingType;
+    t.mTracingType = d->laneChanger().tracingType();
+    t.mFollowingType = d->followingChoice().type();
     t.mpRoad = position.mpRoad;
     GVehicle* front = d->vehicleFront();
     t.mFrontVehiId = front && front->mpVehicle ? front->mpVehicle->mId : 0;

@@ -366,7 +366,7 @@ QPointF GVehicle::vertPoint() const
 {
     if (!mpVehicleDriving)
         return QPointF();
-    if (!mpVehicleDriving->laneChanger().trace().mlPoint.isEmpty())
+    if (!mpVehicleDriving->laneChanger().trace().points().isEmpty())
         return mpVehicleDriving->laneChanger().trace().vertPoint();
     return QPointF(mpVehicleDriving->motion().x(), mpVehicleDriving->motion().y());
 }

@@ -831,9 +831,11 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 // A lane change that has switched the lane index keeps the vehicle in its old lane
                 // until two thirds of the trace.
                 if (!keep && d->laneChanger().laneSwitchedOnTrace() &&
-                    2 * d->laneChanger().trace().mlPoint.size() / 3 > d->laneChanger().traceSegment())
-                    keep = (d->mTracingType == VehicleDriving::ToLeftLane && d->motion().laneNumber() - 1 == index) ||
-                           (d->mTracingType == VehicleDriving::ToRightLane && d->motion().laneNumber() + 1 == index);
+                    2 * d->laneChanger().trace().points().size() / 3 > d->laneChanger().traceSegment())
+                    keep = (d->laneChanger().tracingType() == VehicleDriving::ToLeftLane &&
+                            d->motion().laneNumber() - 1 == index) ||
+                           (d->laneChanger().tracingType() == VehicleDriving::ToRightLane &&
+                            d->motion().laneNumber() + 1 == index);
                 if (keep)
                     fresh.push_back(v);
             }

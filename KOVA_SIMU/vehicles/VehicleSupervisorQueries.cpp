@@ -160,7 +160,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     const QList<GVehicle*>& listed = listedOnLink ? laneList(listedLane, copy) : copy;
     if (!listed.contains(vehicle))
         return nullptr;
-    const bool traceMode = !d->laneChanger().trace().mlPoint.isEmpty() && d->laneChanger().trace().kind() >= 1 &&
+    const bool traceMode = !d->laneChanger().trace().points().isEmpty() && d->laneChanger().trace().kind() >= 1 &&
                            !d->recorder().pastTraces().isEmpty();
     // Only a search along the trace changes the list: it works on its own copy.
     QList<GVehicle*> traced;
@@ -180,7 +180,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     }
 
     GVehicle* found = nullptr;
-    if ((d->mTracingType != 0 && d->laneChanger().laneSwitchedOnTrace()) || traceMode) {
+    if ((d->laneChanger().tracingType() != 0 && d->laneChanger().laneSwitchedOnTrace()) || traceMode) {
         double best = std::numeric_limits<double>::max();
         for (GVehicle* c : qAsConst(list)) {
             if (c == vehicle || c->driver()->mParkedMarker == 1)
@@ -378,7 +378,7 @@ namespace vsq {
 double drivenAlong(GVehicle* c, LanePositions& at)
 {
     VehicleDriving* d = c->driver();
-    if (d->laneChanger().trace().mlPoint.isEmpty()) {
+    if (d->laneChanger().trace().points().isEmpty()) {
         const RoadAndSegmIndex position = positionOf(c);
         if (position.mpRoad && position.mpRoad->isLink() &&
             drivingshorthands::laneOfLink(position.mpRoad->castToLink(), d->motion().laneNumber()) == at.lane())
@@ -493,7 +493,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneRear(GVehicle* vehicle, double& d
     // itself in the list at that same position.
     dist = vsq::m2p(1000);
     int segment = position.mSegmIndex;
-    const double p = d->laneChanger().trace().mlPoint.isEmpty()
+    const double p = d->laneChanger().trace().points().isEmpty()
                          ? d->distToStartPoint(false, true)
                          : lane->distToFirstPoint(vehicle->vertPoint(), segment, true);
     vsq::LanePositions at(lane);

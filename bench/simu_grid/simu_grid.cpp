@@ -482,8 +482,8 @@ public:
                 const auto idOf = [](GVehicle* v) { return v ? static_cast<long long>(v->id()) : -1LL; };
                 std::fprintf(mpLog,
                              "    trace %d target %d yield %d phase %d lf %lld lr %lld rf %lld rr %lld rear %lld\n",
-                             int(driving->mTracingType), int(driving->laneChanger().targetLaneDiff()),
-                             int(driving->mbYieldRequest.load()), int(driving->laneChanger().inChangePhase()),
+                             int(driving->laneChanger().tracingType()), int(driving->laneChanger().targetLaneDiff()),
+                             int(driving->laneChanger().yieldRequested()), int(driving->laneChanger().inChangePhase()),
                              idOf(driving->mNeighborVehicle.mpLFront), idOf(driving->mNeighborVehicle.mpLRear),
                              idOf(driving->mNeighborVehicle.mpRFront), idOf(driving->mNeighborVehicle.mpRRear),
                              idOf(driving->mNeighborVehicle.mpRear));

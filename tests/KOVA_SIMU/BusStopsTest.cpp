@@ -415,14 +415,15 @@ TEST_F(BusBayTest, TheBayPathRunsFromTheLaneThroughTheStoppingPointBackToTheLane
         ASSERT_EQ(d->tracingType(), 7);
         const Trace& trace = d->laneChanger().trace();
         EXPECT_EQ(trace.kind(), Trace::IntoBusStation);
-        EXPECT_TRUE(d->mbChangingTracingType);
-        ASSERT_GE(trace.mlPoint.size(), 3);
+        EXPECT_TRUE(d->laneChanger().traceToStart());
+        ASSERT_GE(trace.points().size(), 3);
         EXPECT_GT(trace.length(), NetUnits::metresToPixels(30));
         const QList<QPointF> centre = *lane(0)->centerPoints();
-        EXPECT_LT(QLineF(trace.mlPoint.first(), QPointF(d->motion().x(), d->motion().y())).length(), 1e-6) << "starts at the bus";
+        EXPECT_LT(QLineF(trace.points().first(), QPointF(d->motion().x(), d->motion().y())).length(), 1e-6)
+            << "starts at the bus";
         QPointF exit;
         ASSERT_TRUE(lane(0)->getPointByDist(NetUnits::metresToPixels(100 + 20 + 10), exit));
-        EXPECT_LT(QLineF(trace.mlPoint.last(), exit).length(), 1e-6) << "ends 10 m past the bay on the lane";
+        EXPECT_LT(QLineF(trace.points().last(), exit).length(), 1e-6) << "ends 10 m past the bay on the lane";
         QPointF stop = bayLine.last();
         int index = -1;
         GeometryTools tools;
@@ -430,11 +431,11 @@ TEST_F(BusBayTest, TheBayPathRunsFromTheLaneThroughTheStoppingPointBackToTheLane
             ASSERT_TRUE(tools.getPointAndIndexByPointAndDist(bayLine.first(), NetUnits::metresToPixels(c.stopMetres),
                                                              bayLine, stop, index));
         double nearest = 1e9;
-        for (const QPointF& p : trace.mlPoint)
+        for (const QPointF& p : trace.points())
             nearest = std::min(nearest, QLineF(p, stop).length());
         EXPECT_LT(nearest, NetUnits::metresToPixels(0.01)) << "passes the stopping point";
         // Never further out than the bay's centre line (3.5 m right of the lane's).
-        for (const QPointF& p : trace.mlPoint)
+        for (const QPointF& p : trace.points())
             EXPECT_LE(offLine(p, centre), NetUnits::metresToPixels(3.51));
     }
 }
@@ -457,17 +458,17 @@ TEST_F(BusBayTest, ABayShorterThanTheEntryPointGivesAPathToItsEndWithOneHeightFr
     const Trace& trace = bus->driver()->laneChanger().trace();
     ASSERT_EQ(bus->driver()->tracingType(), 7);
     double nearest = 1e9;
-    for (const QPointF& p : trace.mlPoint)
+    for (const QPointF& p : trace.points())
         nearest = std::min(nearest, QLineF(p, s->bayCenterLine().last()).length());
     EXPECT_LT(nearest, 1e-6) << "reaches the bay's end";
     QPointF exit;
     ASSERT_TRUE(lane(0)->getPointByDist(NetUnits::metresToPixels(100 + 10 + 10), exit));
-    EXPECT_LT(QLineF(trace.mlPoint.last(), exit).length(), 1e-6);
+    EXPECT_LT(QLineF(trace.points().last(), exit).length(), 1e-6);
     const QList<QVector3D> lane3D = lane(0)->centerBreakPoint3Ds();
     ASSERT_FALSE(lane3D.isEmpty());
-    ASSERT_EQ(trace.mlPoint3D.size(), trace.mlPoint.size());
-    for (const QVector3D& p : trace.mlPoint3D)
-        EXPECT_FLOAT_EQ(p.z(), trace.mlPoint3D.first().z());
+    ASSERT_EQ(trace.points3D().size(), trace.points().size());
+    for (const QVector3D& p : trace.points3D())
+        EXPECT_FLOAT_EQ(p.z(), trace.points3D().first().z());
 }
 
 TEST_F(BusBayTest, NoPathOnceTheFrontIsInTheBaysLastEightMetresOrForARoadsideStation)
@@ -476,14 +477,14 @@ TEST_F(BusBayTest, NoPathOnceTheFrontIsInTheBaysLastEightMetresOrForARoadsideSta
     GVehicle* bus = startedBus(0);
     placeAt(bus, 100 + 20 - 3 - 6); // front 3 m before the end: 5 m into the last 8 m
     bus->driver()->toBusStation(s);
-    EXPECT_TRUE(bus->driver()->laneChanger().trace().mlPoint.isEmpty());
+    EXPECT_TRUE(bus->driver()->laneChanger().trace().points().isEmpty());
     EXPECT_EQ(bus->driver()->tracingType(), 0);
 
     s->setType(1);
     placeAt(bus, 80);
     bus->driver()->toBusStation(s);
     bus->driver()->outBusStation(s);
-    EXPECT_TRUE(bus->driver()->laneChanger().trace().mlPoint.isEmpty());
+    EXPECT_TRUE(bus->driver()->laneChanger().trace().points().isEmpty());
 }
 
 TEST_F(BusBayTest, TheExitPathAloneLeavesTheBayTwoMetresBeforeItsEnd)
@@ -495,16 +496,16 @@ TEST_F(BusBayTest, TheExitPathAloneLeavesTheBayTwoMetresBeforeItsEnd)
     d->outBusStation(s);
     ASSERT_EQ(d->tracingType(), 8);
     EXPECT_EQ(d->laneChanger().trace().kind(), Trace::OutOfBusStation);
-    ASSERT_GE(d->laneChanger().trace().mlPoint.size(), 2);
+    ASSERT_GE(d->laneChanger().trace().points().size(), 2);
     QPointF start;
     int index = -1;
     GeometryTools tools;
     ASSERT_TRUE(tools.getPointAndIndexByPointAndDist(s->bayCenterLine().first(), NetUnits::metresToPixels(18),
                                                      s->bayCenterLine(), start, index));
-    EXPECT_LT(QLineF(d->laneChanger().trace().mlPoint.first(), start).length(), 1e-6);
+    EXPECT_LT(QLineF(d->laneChanger().trace().points().first(), start).length(), 1e-6);
     QPointF exit;
     ASSERT_TRUE(lane(0)->getPointByDist(NetUnits::metresToPixels(130), exit));
-    EXPECT_LT(QLineF(d->laneChanger().trace().mlPoint.last(), exit).length(), 1e-6);
+    EXPECT_LT(QLineF(d->laneChanger().trace().points().last(), exit).length(), 1e-6);
 }
 
 TEST_F(BusBayTest, ABusDwellsInTheBayAndIsBackOnItsLaneAfterThePath)

@@ -141,9 +141,9 @@ TEST_F(CarFollowingOnLinkTest, PressingTowardsTheTargetLaneAsksTheRearVehicleToY
         // length (2.25 m) and one lane's 3.5 lengths (15.75 m); the car is placed to give it.
         d->motion().setX(mLink->length() - (row.safeDistance + 18));
         d->calcAcce(mIndex);
-        EXPECT_EQ(leftRear->driver()->mbYieldRequest.load(), row.leftYields);
-        EXPECT_EQ(rightRear->driver()->mbYieldRequest.load(), row.rightYields);
-        EXPECT_FALSE(leader->driver()->mbYieldRequest.load());
+        EXPECT_EQ(leftRear->driver()->laneChanger().yieldRequested(), row.leftYields);
+        EXPECT_EQ(rightRear->driver()->laneChanger().yieldRequested(), row.rightYields);
+        EXPECT_FALSE(leader->driver()->laneChanger().yieldRequested());
     }
 }
 

@@ -419,8 +419,8 @@ TEST_F(CautionsTest, ReducedSpeedAreaCautionsByDistanceAndSpeed)
         VehicleDriving* d = v->driver();
         // The area's distance and speed as the step measures them for a plug-in that asks.
         d->mbCalcDistToReduceArea = true;
-        d->mrReduceAreaSpeed = kmh(c.limitKmh);
-        d->mrReduceAreaDist = c.distance;
+        d->ahead().setReduceAreaSpeed(kmh(c.limitKmh));
+        d->ahead().setReduceAreaDistance(c.distance);
         CautionChecker checker;
         QList<Caution*> out;
         checker.checkByTrackside(2000, v, out);
@@ -478,8 +478,8 @@ TEST_F(CautionsTest, CloudCheckMarksTheVehicleAndChecksOnlyTheZones)
     accident(150, 20, 30);
     GVehicle* v = start(100, kmh(60));
     v->driver()->mbCalcDistToReduceArea = true;
-    v->driver()->mrReduceAreaSpeed = kmh(50);
-    v->driver()->mrReduceAreaDist = 20; // would give an over-speed caution by the roadside
+    v->driver()->ahead().setReduceAreaSpeed(kmh(50));
+    v->driver()->ahead().setReduceAreaDistance(20); // would give an over-speed caution by the roadside
     CautionChecker checker;
     QList<Caution*> out;
     checker.checkByCloud(3000, v, out);
@@ -865,7 +865,7 @@ TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
         d->mpVehicle->mMaxDece = 8;
         d->mpVehicle->mDesirDece = 3;
         d->mrSubStepLength = 0.1;
-        d->mFollowingType = 1;
+        d->followingChoice().setType(1);
         d->setGVehicleFront(leader);
         d->setDistFront(3);
         if (c.caution)

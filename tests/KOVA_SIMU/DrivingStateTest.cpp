@@ -194,11 +194,11 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     EXPECT_EQ(d->laneChanger().lastLeftChangeTime(), -10000);
     EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
     EXPECT_TRUE(d->mbNewLaneObject);
-    EXPECT_DOUBLE_EQ(d->mrDistToSignalLamp, 500);
+    EXPECT_DOUBLE_EQ(d->ahead().distanceToLamp(), 500);
     EXPECT_DOUBLE_EQ(d->mrCrossingDist, 500);
     EXPECT_DOUBLE_EQ(d->mrLaneMaxSpeed, 60 / 3.6 / 2);
     EXPECT_DOUBLE_EQ(d->mrLaneMinSpeed, 40 / 3.6 / 2);
-    EXPECT_DOUBLE_EQ(d->mrReduceAreaSpeed, 60 / 3.6 / 2);
+    EXPECT_DOUBLE_EQ(d->ahead().reduceAreaSpeed(), 60 / 3.6 / 2);
     EXPECT_DOUBLE_EQ(d->mNeighborVehicle.mDistFront, 500);
     EXPECT_EQ(d->vehicle(), nullptr) << "no running vehicle gives no interface, not an adjusted null";
     EXPECT_EQ(d->mpCustomerSimulator, nullptr);
@@ -418,13 +418,15 @@ TEST_F(DrivingStateTest, SettersTakeAndGettersGiveMetresForMetric)
     EXPECT_DOUBLE_EQ(d->motion().y(), -7);
     d->motion().setStepDistance(2);
     EXPECT_DOUBLE_EQ(d->currDistance(Metric), 4);
-    d->laneChanger().trace().mlPoint = {QPointF(0, 0), QPointF(6, 8)};
+    QList<QPointF> path{QPointF(0, 0), QPointF(12, 16)};
+    d->setTrace(path, Metric);
+    EXPECT_EQ(d->laneChanger().trace().points(), (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
     d->calcTraceLength();
     EXPECT_DOUBLE_EQ(d->changingTraceLength(Default), 10);
     EXPECT_DOUBLE_EQ(d->changingTraceLength(Metric), 20);
     d->setIndexOfSegmInTrace(1);
     d->initTrace();
-    EXPECT_TRUE(d->laneChanger().trace().mlPoint.isEmpty());
+    EXPECT_TRUE(d->laneChanger().trace().points().isEmpty());
     EXPECT_EQ(d->laneChanger().traceSegment(), 0);
     EXPECT_DOUBLE_EQ(d->laneChanger().distanceInTrace(), 0);
 }
@@ -495,6 +497,88 @@ TEST_F(DrivingStateTest, TheMotionValuesAreTheMotionStatesWhereverTheyAreWritten
     }
 }
 
+TEST_F(DrivingStateTest, TheManoeuvreValuesAreTheLaneChangersWhereverTheyAreWrittenAndANewRunResetsThem)
+{
+    // Each row writes one value as its writers do (the plug-in interface, the vehicle behind that
+    // wants to change in front of this one); the lane changer holds it, the vehicle's answer comes
+    // from there, and init resets what a new run resets (a trace waiting to be started is the
+    // movement's to clear).
+    struct Row
+    {
+        const char* name;
+        void (*write)(VehicleDriving&);
+        int (*fromChanger)(const LaneChanger&);
+        int (*fromVehicle)(VehicleDriving&); // null: the vehicle gives no answer of its own
+        int value;
+        bool resetByInit;
+        int reset;
+    };
+    const Row rows[] = {
+        {"tracing type", [](VehicleDriving& d) { d.setTracingType(VehicleDriving::BusBayExit); },
+         [](const LaneChanger& c) { return c.tracingType(); }, [](VehicleDriving& d) { return d.tracingType(); },
+         VehicleDriving::BusBayExit, true, VehicleDriving::AlongLane},
+        {"trace to start", [](VehicleDriving& d) { d.setChangingTracingType(true); },
+         [](const LaneChanger& c) { return int(c.traceToStart()); }, nullptr, 1, false, 0},
+        {"yield request", [](VehicleDriving& d) { d.laneChanger().requestYield(); },
+         [](const LaneChanger& c) { return int(c.yieldRequested()); }, nullptr, 1, true, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto d = makeDriving();
+        const LaneChanger& changer = d->laneChanger();
+        ASSERT_EQ(row.fromChanger(changer), row.reset);
+        row.write(*d);
+        EXPECT_EQ(row.fromChanger(changer), row.value);
+        if (row.fromVehicle)
+            EXPECT_EQ(row.fromVehicle(*d), row.value);
+        d->laneChanger().trace().lay(Trace::IntoBusStation, {QPointF(0, 0), QPointF(1, 0)}, 0, 1);
+        d->laneChanger().clearChange();
+        EXPECT_EQ(row.fromChanger(changer), row.value) << "neither a new path nor a cleared change touches it";
+        d->init();
+        EXPECT_EQ(row.fromChanger(changer), row.resetByInit ? row.reset : row.value);
+    }
+}
+
+TEST_F(DrivingStateTest, WhatStandsAheadKeepsItsOwnWriteAndANewRunForgetsTheLampAndTheArea)
+{
+    // The relation update keeps the lamp and the reduced-speed area ahead in the vehicle's own
+    // part; each value keeps its write until init, which forgets the lamp (none, a long way off,
+    // no colour) and the area (none, the default speed) but not the distance to a slower area
+    // ahead (a plug-in's question, answered afresh whenever it is asked).
+    setScale(2);
+    struct Row
+    {
+        const char* name;
+        void (*write)(ObstaclesAhead&);
+        double (*read)(const ObstaclesAhead&);
+        double written;
+        double afterInit;
+    };
+    const Row rows[] = {
+        {"lamp", [](ObstaclesAhead& a) { a.setLamp(reinterpret_cast<GSignalLamp*>(&a)); },
+         [](const ObstaclesAhead& a) { return double(a.lamp() == reinterpret_cast<const GSignalLamp*>(&a)); }, 1, 0},
+        {"distance to the lamp", [](ObstaclesAhead& a) { a.setDistanceToLamp(30); },
+         [](const ObstaclesAhead& a) { return a.distanceToLamp(); }, 30, 500},
+        {"lamp colour code", [](ObstaclesAhead& a) { a.setLampColorCode(3); },
+         [](const ObstaclesAhead& a) { return double(a.lampColorCode()); }, 3, 0},
+        {"area", [](ObstaclesAhead& a) { a.setReduceArea(reinterpret_cast<GReduceSpeedArea*>(&a)); },
+         [](const ObstaclesAhead& a) { return double(a.reduceArea() != nullptr); }, 1, 0},
+        {"area speed", [](ObstaclesAhead& a) { a.setReduceAreaSpeed(5); },
+         [](const ObstaclesAhead& a) { return a.reduceAreaSpeed(); }, 5, 60 / 3.6 / 2},
+        {"distance to a slower area", [](ObstaclesAhead& a) { a.setReduceAreaDistance(40); },
+         [](const ObstaclesAhead& a) { return a.reduceAreaDistance(); }, 40, 40},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto d = makeDriving();
+        row.write(d->ahead());
+        EXPECT_DOUBLE_EQ(row.read(static_cast<const VehicleDriving&>(*d).ahead()), row.written);
+        d->init();
+        EXPECT_DOUBLE_EQ(row.read(d->ahead()), row.afterInit);
+        EXPECT_EQ(d->getCurrSignalLamp(), nullptr) << "no lamp after a new run";
+    }
+}
+
 TEST_F(DrivingStateTest, FollowingTypeWithAPriorityRemembersItsTime)
 {
     gSimuConfig.simuAccuracy = 20;
@@ -502,12 +586,42 @@ TEST_F(DrivingStateTest, FollowingTypeWithAPriorityRemembersItsTime)
     const auto d = makeDriving();
     d->setFollowingType(5);
     EXPECT_EQ(d->followingType(), 5);
-    EXPECT_EQ(d->mFollowingTypePriority, 0);
-    EXPECT_DOUBLE_EQ(d->mrFollowingTypeTime, 0);
+    EXPECT_EQ(d->followingChoice().holdMs(), 0);
+    EXPECT_DOUBLE_EQ(d->followingChoice().chosenAtMs(), 0);
     EXPECT_EQ(d->getVehicleNegotiated(), nullptr);
     d->setFollowingType(5, 3000);
-    EXPECT_EQ(d->mFollowingTypePriority, 3000);
-    EXPECT_DOUBLE_EQ(d->mrFollowingTypeTime, 2000);
+    EXPECT_EQ(d->followingChoice().holdMs(), 3000);
+    EXPECT_DOUBLE_EQ(d->followingChoice().chosenAtMs(), 2000);
+}
+
+TEST_F(DrivingStateTest, AFollowingChoiceHoldsToTheEndOfItsHoldWhateverSetsTheTypeAndANewRunEndsIt)
+{
+    // A type chosen with a hold (the tracing's, a plug-in's) keeps the strip changes' own choice
+    // off until the hold is over, its last millisecond included; writing the type alone (the law,
+    // a departure) leaves the hold; init starts the run following, without a hold.
+    gSimuConfig.simuAccuracy = 20;
+    gSimuConfig.setBatchNumber(40); // 2,000 ms
+    const auto d = makeDriving();
+    const FollowingChoice& choice = d->followingChoice();
+    d->setFollowingType(VehicleDriving::YieldingUntilClear, 500);
+    EXPECT_EQ(choice.type(), VehicleDriving::YieldingUntilClear);
+    EXPECT_EQ(d->followingType(), VehicleDriving::YieldingUntilClear);
+    struct Case
+    {
+        double nowMs;
+        bool holds;
+    };
+    for (const Case& c : {Case{2000, true}, Case{2500, true}, Case{2500.5, false}, Case{4000, false}})
+        EXPECT_EQ(choice.holds(c.nowMs), c.holds) << c.nowMs << " ms";
+    d->followingChoice().setType(VehicleDriving::Following);
+    EXPECT_EQ(d->followingType(), VehicleDriving::Following);
+    EXPECT_TRUE(choice.holds(2500)) << "the type alone leaves the hold";
+    d->setFollowingType(VehicleDriving::CatchingUp);
+    EXPECT_FALSE(choice.holds(2000)) << "a choice without a hold ends the last one's";
+    d->setFollowingType(VehicleDriving::YieldingAtConflict, 500);
+    d->init();
+    EXPECT_EQ(choice.type(), VehicleDriving::Following);
+    EXPECT_FALSE(choice.holds(2000));
 }
 
 TEST_F(DrivingStateTest, HeightGoesToTheNewestSpeedSampleAsPassed)

@@ -145,7 +145,8 @@ TEST_F(KernelRecordsTest, PathLengthSumsItsSegments)
         Trace trace;
         // Stale lengths of an earlier path, which the new count must replace.
         trace.lay(Trace::LaneChange, {QPointF(0, 0), QPointF(99, 0), QPointF(99, 99), QPointF(0, 99)}, 0, 0);
-        trace.mlPoint = c.points;
+        trace.lay(Trace::LaneChange, c.points, 0, 0);
+        EXPECT_DOUBLE_EQ(trace.length(), c.length);
         EXPECT_DOUBLE_EQ(trace.calcLength(), c.length);
         EXPECT_DOUBLE_EQ(trace.length(), c.length);
         EXPECT_EQ(trace.segmentLengths().size(), c.segments);
@@ -155,14 +156,10 @@ TEST_F(KernelRecordsTest, PathLengthSumsItsSegments)
 TEST_F(KernelRecordsTest, ResettingAPathKeepsOnlyTheSecondOwnerIndex)
 {
     Trace trace;
-    trace.setStartSegment(3);
-    trace.setTargetSegment(4);
-    trace.setKind(Trace::OutOfBusStation);
+    trace.lay(Trace::OutOfBusStation, {QPointF(0, 0), QPointF(1, 0)}, 3, 4);
+    trace.levelAt(1);
     trace.setOwnerIndex1(5);
     trace.setOwnerIndex2(6);
-    trace.mlPoint = {QPointF(0, 0), QPointF(1, 0)};
-    trace.mlPoint3D = {QVector3D(0, 0, 1)};
-    trace.calcLength();
     trace.setVertPoint(QPointF(2, 2));
     trace.setObject(std::make_unique<TraceObject>());
     trace.init();
@@ -172,8 +169,8 @@ TEST_F(KernelRecordsTest, ResettingAPathKeepsOnlyTheSecondOwnerIndex)
     EXPECT_EQ(trace.ownerIndex1(), -1);
     EXPECT_EQ(trace.ownerIndex2(), 6);
     EXPECT_DOUBLE_EQ(trace.length(), 0);
-    EXPECT_TRUE(trace.mlPoint.isEmpty());
-    EXPECT_TRUE(trace.mlPoint3D.isEmpty());
+    EXPECT_TRUE(trace.points().isEmpty());
+    EXPECT_TRUE(trace.points3D().isEmpty());
     EXPECT_TRUE(trace.segmentLengths().isEmpty());
     EXPECT_EQ(trace.vertPoint(), QPointF());
     EXPECT_EQ(trace.object(), nullptr);

@@ -46,8 +46,8 @@ void makeCar(GVehicle* v, double speed)
     VehicleDriving* d = v->driver();
     d->motion().setSpeed(speed);
     d->mrLaneMaxSpeed = 20;
-    d->mTracingType = 0;
-    d->mFollowingType = 1;
+    d->laneChanger().setTracingType(0);
+    d->followingChoice().setType(1);
     d->initTrace();
 }
 
@@ -118,7 +118,7 @@ TEST_F(LaneChangeOnCrossroadsTest, ChangesTowardsTheTargetLaneOnlyWithAcceptable
         VehicleDriving* d = own->driver();
         EXPECT_EQ(d->differToTargetLaneNumber(), 1);
         EXPECT_EQ(d->tracingType(), row.changes ? 1 : 0);
-        EXPECT_EQ(d->laneChanger().trace().mlPoint.isEmpty(), !row.changes);
+        EXPECT_EQ(d->laneChanger().trace().points().isEmpty(), !row.changes);
         EXPECT_EQ(d->laneNumber(), 0) << "the lane switches only with the movement";
     }
 }
@@ -206,7 +206,7 @@ TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRe
     evaluate(own);
     VehicleDriving* d = own->driver();
     ASSERT_EQ(d->tracingType(), 1);
-    const QPointF end = d->laneChanger().trace().mlPoint.last();
+    const QPointF end = d->laneChanger().trace().points().last();
 
     bool switched = false;
     for (int step = 0; step < 200 && d->tracingType() != 0; ++step) {
@@ -222,7 +222,7 @@ TEST_F(LaneChangeOnCrossroadsTest, TheMovementOfAChangeEndsOnTheNewLaneWithTheRe
     }
     EXPECT_TRUE(switched);
     EXPECT_EQ(d->tracingType(), 0);
-    EXPECT_TRUE(d->laneChanger().trace().mlPoint.isEmpty());
+    EXPECT_TRUE(d->laneChanger().trace().points().isEmpty());
     EXPECT_EQ(d->laneNumber(), 1);
     EXPECT_EQ(positionOf(own).mpLane, lane(1));
     EXPECT_EQ(d->differToTargetLaneNumber(), 0);
@@ -317,21 +317,21 @@ TEST_F(LaneChangeStartTest, TheManoeuvreLengthFollowsSpeedGapAndRoomLeft)
         RoadAndSegmIndex index = d->roadAndSegm();
         row.left ? d->toLeftLane(index, false) : d->toRightLane(index, false);
         EXPECT_EQ(d->tracingType(), row.starts ? (row.left ? 1 : 2) : 0);
-        ASSERT_EQ(d->laneChanger().trace().mlPoint.isEmpty(), !row.starts);
+        ASSERT_EQ(d->laneChanger().trace().points().isEmpty(), !row.starts);
         if (!row.starts)
             continue;
-        const QPointF end = d->laneChanger().trace().mlPoint.last();
+        const QPointF end = d->laneChanger().trace().points().last();
         EXPECT_NEAR(end.x() - start.x(), row.length, 1e-6);
         const int to = row.left ? from + 1 : from - 1;
         EXPECT_NEAR(end.y(), lane(to)->centerPoints()->first().y(), 1e-6) << "ends on the target lane";
-        EXPECT_EQ(d->laneChanger().trace().mlPoint.first(), start);
-        EXPECT_EQ(d->laneChanger().trace().mlPoint.size(), VehicleDriving::pathPointCount());
+        EXPECT_EQ(d->laneChanger().trace().points().first(), start);
+        EXPECT_EQ(d->laneChanger().trace().points().size(), VehicleDriving::pathPointCount());
         EXPECT_NEAR(d->laneChanger().trace().length(), d->changingTraceLength(), 1e-9);
 
         // A second start while the path exists changes nothing.
-        const QList<QPointF> path = d->laneChanger().trace().mlPoint;
+        const QList<QPointF> path = d->laneChanger().trace().points();
         row.left ? d->toRightLane(index, true) : d->toLeftLane(index, true);
-        EXPECT_EQ(d->laneChanger().trace().mlPoint, path);
+        EXPECT_EQ(d->laneChanger().trace().points(), path);
         EXPECT_EQ(d->tracingType(), row.left ? 1 : 2);
     }
 }
@@ -379,12 +379,12 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
         EXPECT_EQ(d->laneChanger().trace().kind(), row.bent ? int(Trace::Dismissed) : int(Trace::LaneChange));
         if (row.bent) {
             // The path now ends on the own lane.
-            EXPECT_NEAR(d->laneChanger().trace().mlPoint.last().y(), lane(0)->centerPoints()->first().y(), 1e-6);
+            EXPECT_NEAR(d->laneChanger().trace().points().last().y(), lane(0)->centerPoints()->first().y(), 1e-6);
             EXPECT_FALSE(d->judgeDismissChangeLaneFreely()) << "a dismissed path is not dismissed again";
         }
         // With the target lane still ahead the change is kept.
         d->initTrace();
-        d->mTracingType = 0;
+        d->laneChanger().setTracingType(0);
     }
 }
 

@@ -169,13 +169,14 @@ TEST(LaneChangerTrace, ALaidPathReplacesTheLastAndPublishesItsPointsAndLengths)
         SCOPED_TRACE(row.name);
         LaneChanger changer;
         Trace& earlier = changer.trace();
-        earlier.mlPoint = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
-        earlier.calcLength();
+        earlier.lay(Trace::LaneChange, {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 3, 3);
+        earlier.levelAt(2);
         changer.trace().lay(row.kind, row.points, row.startSegm, row.targetSegm);
         const Trace& trace = static_cast<const LaneChanger&>(changer).trace();
         EXPECT_EQ(&trace, &earlier) << "one trace, owned by the lane changer";
         EXPECT_EQ(int(trace.kind()), row.kind);
-        EXPECT_EQ(trace.mlPoint, row.points);
+        EXPECT_EQ(trace.points(), row.points);
+        EXPECT_TRUE(trace.points3D().isEmpty()) << "the earlier path's heights go with it";
         EXPECT_EQ(int(trace.publishedPointCount()), row.points.size());
         EXPECT_EQ(trace.segmentLengths().size(), std::max(0, int(row.points.size()) - 1));
         EXPECT_DOUBLE_EQ(trace.length(), row.length);
@@ -191,6 +192,52 @@ TEST(LaneChangerTrace, ALaidPathReplacesTheLastAndPublishesItsPointsAndLengths)
     EXPECT_FALSE(trace.reversing()) << "a new path runs forwards";
 }
 
+TEST(LaneChangerTrace, TurningBackKeepsTheStartPublishesTheNewPathAndLeavesTheHeightsToTheCaller)
+{
+    // A change abandoned part-way keeps its points up to the vehicle, goes on with the curve back
+    // and becomes Dismissed, with the lengths and the count other vehicles read of the new path;
+    // the heights stay as they were until the caller trims them to the kept points and adds the
+    // curve's.
+    const QList<QPointF> laid = {{0, 0}, {3, 4}, {6, 8}, {9, 12}};
+    const QList<QVector3D> rising = {{0, 0, 0}, {3, 4, 5}, {6, 8, 10}, {9, 12, 15}};
+    struct Row
+    {
+        const char* name;
+        int keep;
+        QList<QPointF> curve;
+        int targetSegm;
+        QList<QPointF> points;
+        double length;
+    };
+    const Row rows[] = {
+        {"two kept, the curve back", 2, {{6, 4}, {6, 0}}, 7, {{0, 0}, {3, 4}, {6, 4}, {6, 0}}, 12},
+        {"the first point only", 1, {{0, 5}}, 2, {{0, 0}, {0, 5}}, 5},
+        {"all kept, one more", 4, {{9, 20}}, 1, {{0, 0}, {3, 4}, {6, 8}, {9, 12}, {9, 20}}, 23},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Trace trace;
+        trace.lay(Trace::LaneChange, laid, 3, 9);
+        trace.levelAt(1);
+        trace.riseAlong(0, 15);
+        ASSERT_EQ(trace.points3D(), rising) << "one height a point, the last given replacing the first";
+        trace.turnBack(row.keep, row.curve, row.targetSegm);
+        EXPECT_EQ(trace.points(), row.points);
+        EXPECT_EQ(int(trace.publishedPointCount()), row.points.size());
+        EXPECT_EQ(trace.segmentLengths().size(), row.points.size() - 1);
+        EXPECT_DOUBLE_EQ(trace.length(), row.length);
+        EXPECT_EQ(int(trace.kind()), int(Trace::Dismissed));
+        EXPECT_EQ(trace.startSegment(), 3);
+        EXPECT_EQ(trace.targetSegment(), row.targetSegm);
+        EXPECT_EQ(trace.points3D(), rising) << "the heights are the caller's to trim";
+        trace.keepPoints3D(row.keep);
+        trace.appendPoint3D(QVector3D(1, 2, 3));
+        QList<QVector3D> heights = rising.mid(0, row.keep);
+        heights.append(QVector3D(1, 2, 3));
+        EXPECT_EQ(trace.points3D(), heights);
+    }
+}
+
 TEST(LaneChangerTrace, EmptyingThePointsPublishesNoPathAndKeepsTheRest)
 {
     // The movement empties the points when the vehicle leaves a path: other vehicles then read an
@@ -199,14 +246,15 @@ TEST(LaneChangerTrace, EmptyingThePointsPublishesNoPathAndKeepsTheRest)
     LaneChanger changer;
     Trace& trace = changer.trace();
     trace.lay(Trace::IntoBusStation, {{0, 0}, {3, 4}, {3, 10}}, 2, 5);
-    trace.mlPoint3D = {QVector3D(0, 0, 1), QVector3D(3, 4, 1), QVector3D(3, 10, 1)};
+    trace.levelAt(1);
+    ASSERT_EQ(trace.points3D(), (QList<QVector3D>{QVector3D(0, 0, 1), QVector3D(3, 4, 1), QVector3D(3, 10, 1)}));
     trace.setOwnerIndex1(7);
     trace.setOwnerIndex2(8);
     trace.setVertPoint(QPointF(1, 2));
     ASSERT_EQ(trace.publishedPointCount(), 3);
     trace.clearPoints();
-    EXPECT_TRUE(trace.mlPoint.isEmpty());
-    EXPECT_TRUE(trace.mlPoint3D.isEmpty());
+    EXPECT_TRUE(trace.points().isEmpty());
+    EXPECT_TRUE(trace.points3D().isEmpty());
     EXPECT_EQ(trace.publishedPointCount(), 0);
     EXPECT_EQ(trace.kind(), Trace::IntoBusStation);
     EXPECT_EQ(trace.startSegment(), 2);

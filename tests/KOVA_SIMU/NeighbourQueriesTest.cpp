@@ -458,13 +458,13 @@ TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)
     for (GSignalLamp* other : lamps)
         other->setLampColor(QColor(Qt::gray));
     d->calcuSignalLamp(index);
-    EXPECT_EQ(d->mpSignalLamp, nullptr) << "a grey lamp is no obstacle";
-    EXPECT_DOUBLE_EQ(d->mrDistToSignalLamp, NetUnits::metresToPixels(1000));
+    EXPECT_EQ(d->ahead().lamp(), nullptr) << "a grey lamp is no obstacle";
+    EXPECT_DOUBLE_EQ(d->ahead().distanceToLamp(), NetUnits::metresToPixels(1000));
 
     lamp->setLampColor(QColor(Qt::red));
     d->calcuSignalLamp(index);
-    EXPECT_EQ(d->mpSignalLamp, lamp);
-    EXPECT_NEAR(d->mrDistToSignalLamp, expected, 1e-6);
+    EXPECT_EQ(d->ahead().lamp(), lamp);
+    EXPECT_NEAR(d->ahead().distanceToLamp(), expected, 1e-6);
     EXPECT_NEAR(d->distToGSL(lamp, index, true), expected, 1e-6);
 }
 

@@ -36,7 +36,7 @@ protected:
     {
         d->motion().setSpeed(10);
         d->motion().setAcceleration(1.5);
-        d->mTracingType = VehicleDriving::ToLeftLane;
+        d->laneChanger().setTracingType(VehicleDriving::ToLeftLane);
         d->laneChanger().setTargetLaneDiff(1);
         d->laneChanger().setChangePhase(true);
         d->laneChanger().setTraceSegment(3);
@@ -45,7 +45,7 @@ protected:
     {
         d->motion().setSpeed(12);
         d->motion().setAcceleration(-0.5);
-        d->mTracingType = 0;
+        d->laneChanger().setTracingType(0);
         d->laneChanger().setTargetLaneDiff(0);
         d->laneChanger().setChangePhase(false);
         d->laneChanger().setTraceSegment(0);

@@ -64,7 +64,7 @@ public:
         if (mLaw >= 0)
             d->mCarFollowingModelIndex = mLaw;
         tStep = {g, d->motion().drivenDistance(), JunctionAdjacency::stepBoundOf(d, JunctionAdjacency::stepSeconds()),
-                 d->mpSignalLamp != nullptr};
+                 d->ahead().lamp() != nullptr};
         return false;
     }
     // Worker threads, after each vehicle's step: the distance in road against the position

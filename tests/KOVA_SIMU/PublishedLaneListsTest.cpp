@@ -145,9 +145,10 @@ TEST_F(PublishedLaneListsTest, SteppingThreadsReadWhatTheTablesHoldAfterEveryCha
         {"a lane change listed in both lanes",
          [&] {
              VehicleDriving* d = changing->driver();
-             d->mTracingType = VehicleDriving::ToLeftLane; // from lane 0, its index already switched
+             d->laneChanger().setTracingType(VehicleDriving::ToLeftLane); // from lane 0, its index already switched
              d->laneChanger().setLaneSwitchedOnTrace(true);
-             d->laneChanger().trace().mlPoint = {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(3, 0)};
+             d->laneChanger().trace().lay(Trace::LaneChange,
+                                          {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(3, 0)}, 0, 0);
              d->laneChanger().setTraceSegment(0);
              rebuild();
              ASSERT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(mLink, 0)).contains(changing));

@@ -348,7 +348,7 @@ TEST_F(RunningVehicleTest, APooledVehicleIsReusedWithAFreshDrivingState)
     GVehicle* v = place(link, 1);
     v->setTag(9);
     v->setTextTag(QStringLiteral("t"));
-    v->driver()->mFollowingType = 0;
+    v->driver()->followingChoice().setType(0);
     v->reInit();
     EXPECT_EQ(v->tag(), 0);
     EXPECT_TRUE(v->textTag().isEmpty());

@@ -220,7 +220,7 @@ TEST_F(SimuInterfaceVehiclesTest, PlacedOnTheLaneAtTheDistanceWithTheSpeed)
     EXPECT_EQ(v->name(), QStringLiteral("probe"));
     EXPECT_EQ(v->startSimuTime(), 3000);
     EXPECT_DOUBLE_EQ(v->simuTimeOnCreate(), 3000.0);
-    EXPECT_EQ(d->mFollowingType, 0);
+    EXPECT_EQ(d->followingChoice().type(), 0);
     EXPECT_TRUE(v->isStarted());
     EXPECT_TRUE(v->isVisible());
     EXPECT_EQ(mPlugin.mSimulator.mlInitialised, QList<long>{v->id()});

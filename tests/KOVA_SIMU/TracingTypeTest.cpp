@@ -30,8 +30,8 @@ protected:
         v->vehicleRecord()->mLength = NetUnits::metresToPixels(lengthMetres);
         VehicleDriving* d = v->driver();
         d->motion().setSpeed(0);
-        d->mTracingType = 0;
-        d->mFollowingType = 1;
+        d->laneChanger().setTracingType(0);
+        d->followingChoice().setType(1);
         d->laneChanger().setTargetLaneDiff(0);
         // On its target lane, as the evaluation finds it again (also from the route's own list).
         d->laneChanger().setTargetLanes({laneIndex});
@@ -51,7 +51,7 @@ TEST_F(TracingTypeTest, VehiclesThatAreEachOthersLeaderAreSplit)
     RoadAndSegmIndex index = positionOf(ahead);
     ahead->driver()->calcTracingType(index);
     EXPECT_EQ(ahead->driver()->followingType(), 10) << "nearer the end: goes first";
-    EXPECT_EQ(ahead->driver()->mFollowingTypePriority, 1);
+    EXPECT_EQ(ahead->driver()->followingChoice().holdMs(), 1);
     EXPECT_EQ(ahead->driver()->vehicleFront(), nullptr);
     EXPECT_DOUBLE_EQ(ahead->driver()->vehiDistFront(), NetUnits::metresToPixels(20));
     EXPECT_TRUE(ahead->driver()->mbNeighboursCorrected);
@@ -61,7 +61,7 @@ TEST_F(TracingTypeTest, VehiclesThatAreEachOthersLeaderAreSplit)
     index = positionOf(behind);
     behind->driver()->calcTracingType(index);
     EXPECT_EQ(behind->driver()->followingType(), 9) << "further from the end: gives way";
-    EXPECT_EQ(behind->driver()->mFollowingTypePriority, 2);
+    EXPECT_EQ(behind->driver()->followingChoice().holdMs(), 2);
     EXPECT_EQ(behind->driver()->vehicleFront(), nullptr);
 }
 
@@ -95,7 +95,7 @@ TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)
         own->vehicleRecord()->mWidth = NetUnits::metresToPixels(c.ownWidthMetres);
         GVehicle* other = placeFollowing(c.side == Left ? 1 : 0, lane(1)->length() - 35, c.otherLengthMetres);
         other->driver()->laneChanger().setTargetLaneDiff(c.otherDiffToTarget);
-        other->driver()->mTracingType = c.otherTracing;
+        other->driver()->laneChanger().setTracingType(c.otherTracing);
         other->driver()->motion().setSpeed(NetUnits::metresToPixels(c.otherSpeedMs));
         NeighborVehicle neighbours;
         if (c.side == Left) {
@@ -115,7 +115,7 @@ TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)
         }
         own->driver()->calcTracingType(index);
         EXPECT_EQ(own->driver()->followingType(), c.expected);
-        EXPECT_EQ(own->driver()->mFollowingTypePriority, c.expected == 1 ? 0 : 2);
+        EXPECT_EQ(own->driver()->followingChoice().holdMs(), c.expected == 1 ? 0 : 2);
     }
 }
 

@@ -504,13 +504,13 @@ TEST_F(VehicleMovementTest, FiveSubStepsOnlyAtCoarseAccuraciesNearARoadEndALeade
             d->mNeighborVehicle.mDistFront = 6;
         }
         if (c.lamp)
-            d->mpSignalLamp = reinterpret_cast<GSignalLamp*>(leader); // only its presence is read
+            d->ahead().setLamp(reinterpret_cast<GSignalLamp*>(leader)); // only its presence is read
         EXPECT_EQ(d->subStepCount(d->roadAndSegm()), c.subSteps) << c.name;
         // The driven distance: a vehicle that starts a lane change in the batch advances along
         // its lane by less than it drives along the change's path.
         const double before = d->getVehiDrivDistance();
         drive(v);
-        d->mpSignalLamp = nullptr;
+        d->ahead().setLamp(nullptr);
         EXPECT_NEAR(d->mrSubStepLength, 1.0 / c.accuracy / c.subSteps, 1e-12) << c.name;
         EXPECT_NEAR(d->getVehiDrivDistance() - before, 10.0 / c.accuracy, 1e-9)
             << c.name << ": the batch covers speed x 1/A whatever the sub-steps";
@@ -632,7 +632,7 @@ TEST_F(VehicleMovementTest, ALaneChangeTraceSwitchesTheLaneAfterItsSecondPointAn
     const double rest = 7 * piece - 2 * piece - 0.01;
     ASSERT_TRUE(d->travel(rest + 3, 1));
     EXPECT_EQ(d->tracingType(), 0);
-    EXPECT_TRUE(d->laneChanger().trace().mlPoint.isEmpty());
+    EXPECT_TRUE(d->laneChanger().trace().points().isEmpty());
     EXPECT_EQ(d->laneNumber(), 1);
     EXPECT_NEAR(d->motion().y(), to.y(), 1e-6) << "on the target lane's centre line";
     EXPECT_NEAR(d->motion().x(), to.x() + 3, 1e-6) << "the remainder driven along the target lane";
@@ -925,7 +925,7 @@ TEST_F(VehicleMovementTest, TheNeighbourRefreshIsThinnedAboveEfficiencyLevel1)
         d->mNeighborVehicle.mpFront = c.frontGap >= 0 ? leader : nullptr;
         d->mNeighborVehicle.mDistFront = c.frontGap;
         d->mNeighborVehicle.mSpeedFront = 0;
-        d->mTracingType = c.tracingType;
+        d->laneChanger().setTracingType(c.tracingType);
         for (int k = 0; k < c.skippedInARow; ++k)
             ASSERT_EQ(d->refreshToRun(), c.thinned) << c.name << ", sub-step " << k;
         EXPECT_EQ(d->refreshToRun(), Refresh::Full) << c.name << ": refreshed in full after the skips";
@@ -942,7 +942,7 @@ TEST_F(VehicleMovementTest, ATraceGivenInMetresIsStoredInSceneUnits)
     d->setIndexOfSegmInTrace(3);
     QList<QPointF> points{QPointF(0, 0), QPointF(3, 4)};
     d->setTrace(points, Metric);
-    EXPECT_EQ(d->laneChanger().trace().mlPoint, (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
+    EXPECT_EQ(d->laneChanger().trace().points(), (QList<QPointF>{QPointF(0, 0), QPointF(6, 8)}));
     EXPECT_DOUBLE_EQ(d->changingTraceLength(), 10);
     EXPECT_EQ(d->laneChanger().traceSegment(), 0);
 }
@@ -997,12 +997,12 @@ TEST_P(ReducedSpeedAreaTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
         const bool inside = from < at && at < to;
         if (inside) {
             seenInside = true;
-            EXPECT_TRUE(inLane->driver()->mpReduceSpeedArea) << "at " << at;
-            EXPECT_NEAR(inLane->driver()->mrReduceAreaSpeed, NetUnits::metresToPixels(20 / 3.6), 1e-6);
+            EXPECT_TRUE(inLane->driver()->ahead().reduceArea()) << "at " << at;
+            EXPECT_NEAR(inLane->driver()->ahead().reduceAreaSpeed(), NetUnits::metresToPixels(20 / 3.6), 1e-6);
         } else {
-            EXPECT_FALSE(inLane->driver()->mpReduceSpeedArea) << "outside the area at " << at;
+            EXPECT_FALSE(inLane->driver()->ahead().reduceArea()) << "outside the area at " << at;
         }
-        EXPECT_FALSE(beside->driver()->mpReduceSpeedArea) << "another lane, batch " << batch;
+        EXPECT_FALSE(beside->driver()->ahead().reduceArea()) << "another lane, batch " << batch;
     }
     EXPECT_TRUE(seenInside);
     runimage::clear();

@@ -129,10 +129,11 @@ TEST_F(VehicleRegistryTest, AChangingVehicleIsListedInBothLanesUntilTwoThirdsOfI
 {
     GVehicle* v = startOnLane(1, 30);
     VehicleDriving* d = v->driver();
-    d->mTracingType = 1; // from lane 0 to lane 1, its lane index already switched
+    d->laneChanger().setTracingType(1); // from lane 0 to lane 1, its lane index already switched
     d->laneChanger().setLaneSwitchedOnTrace(true);
-    d->laneChanger().trace().mlPoint = {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0),
-                                 QPointF(3, 0), QPointF(4, 0), QPointF(5, 0)};
+    d->laneChanger().trace().lay(
+        Trace::LaneChange, {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(3, 0), QPointF(4, 0), QPointF(5, 0)},
+        0, 0);
     struct Case
     {
         int segmentIndex;

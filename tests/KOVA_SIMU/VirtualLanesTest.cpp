@@ -337,8 +337,8 @@ TEST_F(VirtualLanesTest, AtTheLaneEndTheLeaderIsOnTheVirtualLaneConnectorAheadAn
     EXPECT_NEAR(n.mDistFront, expected, 1e-6);
     EXPECT_NEAR(n.mDistFront, m(5 + 3 - 1.8), m(0.05));
 
-    d->mFollowingType = 1;
-    d->mTracingType = 0;
+    d->followingChoice().setType(1);
+    d->laneChanger().setTracingType(0);
     RoadAndSegmIndex index = positionOf(own);
     d->calcAcceOnVirtualLane(index);
     EXPECT_NEAR(d->mFollowingState.gapUsed, expected, 1e-6);
@@ -431,15 +431,16 @@ TEST_F(VirtualLanesTest, TracingTypeOnTheRightmostStrip)
         RoadAndSegmIndex index = positionOf(own);
         d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->tracingType(), c.tracing) << c.name;
-        EXPECT_EQ(d->laneChanger().trace().mlPoint.isEmpty(), c.tracing == 0) << c.name;
+        EXPECT_EQ(d->laneChanger().trace().points().isEmpty(), c.tracing == 0) << c.name;
         if (c.tracing == 3) {
             // The trace ends on strip 1.
             const QList<QPointF>& strip = lane(mApproach)->virtualLane(1)->mlPoint;
             QPointF foot;
             int segment = -1;
-            gGeometryTools.getNearestProofFromPointToPoints(d->laneChanger().trace().mlPoint.last(), strip, foot, segment, 0);
+            gGeometryTools.getNearestProofFromPointToPoints(d->laneChanger().trace().points().last(), strip, foot,
+                                                            segment, 0);
             ASSERT_GE(segment, 0) << c.name;
-            EXPECT_LT(QLineF(foot, d->laneChanger().trace().mlPoint.last()).length(), m(0.01)) << c.name;
+            EXPECT_LT(QLineF(foot, d->laneChanger().trace().points().last()).length(), m(0.01)) << c.name;
         }
         for (GVehicle* v : {own, front})
             gVehicleSupervisor.remove(v, true);
@@ -459,7 +460,7 @@ TEST_F(VirtualLanesTest, AFollowingTypeSetWithAHoldKeepsWithinIt)
         VehicleDriving* d = own->driver();
         refresh(own);
         d->setFollowingType(9, 2);
-        d->mrFollowingTypeTime = gSimuConfig.simuTimeIntervalWithAcceMutiples() - c.elapsedMs;
+        d->followingChoice().setChosenAtMs(gSimuConfig.simuTimeIntervalWithAcceMutiples() - c.elapsedMs);
         RoadAndSegmIndex index = positionOf(own);
         d->calcTracingTypeOnVirtualLane(index);
         EXPECT_EQ(d->followingType(), c.expected) << c.elapsedMs << " ms";
@@ -566,8 +567,9 @@ TEST_F(VirtualLanesTest, AChangeBetweenStripsIsGivenUpWhenItNoLongerPays)
         const QList<QPointF>& home = lane(mApproach)->virtualLane(c.dismissed ? 1 : 2)->mlPoint;
         QPointF foot;
         int segment = -1;
-        gGeometryTools.getNearestProofFromPointToPoints(d->laneChanger().trace().mlPoint.last(), home, foot, segment, 0);
-        EXPECT_LT(QLineF(foot, d->laneChanger().trace().mlPoint.last()).length(), m(0.01)) << c.frontSpeed;
+        gGeometryTools.getNearestProofFromPointToPoints(d->laneChanger().trace().points().last(), home, foot, segment,
+                                                        0);
+        EXPECT_LT(QLineF(foot, d->laneChanger().trace().points().last()).length(), m(0.01)) << c.frontSpeed;
         for (GVehicle* v : {own, front, leftFront})
             gVehicleSupervisor.remove(v, true);
         d->initTrace();
