@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PhaseColor, WindowStartIsIncludedAndEarlierIsGrey)
 {
     PhaseInPlan p;
-    p.plan.mStartTime = 10;
+    p.plan.setStoredStartTime(10);
     p.phase.calcLampColor(1, 0, 9999);
     EXPECT_EQ(p.phase.lampColor().color, QStringLiteral("gray"));
     p.phase.calcLampColor(1, 0, 10000);
