@@ -1,9 +1,12 @@
 // A phase of a signal plan: an ordered, owned list of colour intervals and the
 // phase's colour state at the current simulation step. The simulation manager thread
-// computes the state once per pass (calcLampColor) while plug-ins, the view and the
+// works the state out in the lamp step (stepAt) while plug-ins, the view and the
 // detectors read it (phaseColor) and a plug-in may replace the colour list: the list,
 // the state and the time offset are therefore guarded by one small lock per phase.
-// The phase does not own its plan or lamps.
+// Between its switches a phase's state follows the phase clock (advanceClock), so the
+// step calls a phase only when its interval, cycle or plan window ends or a setting
+// changes (SignalPlan::settingChanges); the state's batch, stamp and timing are then
+// worked out on read. The phase does not own its plan or lamps.
 #pragma once
 #include <QList>
 #include <QObject>
