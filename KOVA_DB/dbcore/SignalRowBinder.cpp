@@ -13,11 +13,11 @@ void SignalRowBinder::bindPlan(QSqlQuery& query, const SignalPlan& plan, qlonglo
 {
     query.bindValue(QStringLiteral(":SignalPlanId"), static_cast<qlonglong>(plan.mId));
     query.bindValue(QStringLiteral(":name"), nameValue(plan.mName));
-    query.bindValue(QStringLiteral(":cycle"), plan.cycle);
-    query.bindValue(QStringLiteral(":startTime"), plan.mStartTime);
-    query.bindValue(QStringLiteral(":endTime"), plan.mEndTime);
+    query.bindValue(QStringLiteral(":cycle"), plan.cycle());
+    query.bindValue(QStringLiteral(":startTime"), plan.startTime());
+    query.bindValue(QStringLiteral(":endTime"), plan.endTime());
     query.bindValue(QStringLiteral(":TrafficLightId"), controllerId);
-    query.bindValue(QStringLiteral(":phasedifference"), plan.mPhasedifference);
+    query.bindValue(QStringLiteral(":phasedifference"), plan.phasedifference());
 }
 
 void SignalRowBinder::bindPhase(QSqlQuery& query, const SignalPhase& phase, qlonglong planId)

@@ -100,7 +100,7 @@ SignalPhase* SignalRowReader::readPhase(const QSqlQuery& row, SignalPlan* plan)
     if (!addNewPhase(plan, phase))
         return nullptr;
     // Numbered by position, as the converted signal groups are.
-    phase->phaseNumber = plan->mPhases.size();
+    phase->phaseNumber = plan->phaseList().size();
     return phase;
 }
 
@@ -128,16 +128,16 @@ SignalPhase* SignalRowReader::readGroupPhase(const QSqlQuery& row, SignalPlan* p
     auto* phase = new SignalPhase;
     phase->mId = rowWhole(row, "signalPhaseID");
     phase->name = rowValue(row, "name").toString();
-    phase->phaseNumber = plan->mPhases.size() + 1;
+    phase->phaseNumber = plan->phaseList().size() + 1;
     return addNewPhase(plan, phase) ? phase : nullptr;
 }
 
 bool SignalRowReader::addNewPhase(SignalPlan* plan, SignalPhase* phase)
 {
     phase->setSignalPlan(plan);
-    const int before = plan->mPhases.size();
+    const int before = plan->phaseList().size();
     plan->addPhase(phase);
-    if (plan->mPhases.size() != before) {
+    if (plan->phaseList().size() != before) {
         phase->setParent(plan); // goes with the plan, even once removed from it
         return true;
     }

@@ -42,10 +42,10 @@ CustomerSimulator* pluginSimulator()
 // this runs in every batch.
 template <typename Visit> void forEachPhaseOf(const SignalController* controller, Visit visit)
 {
-    for (SignalPlan* plan : qAsConst(controller->mPlans)) {
+    for (SignalPlan* plan : qAsConst(controller->planList())) {
         if (!plan)
             continue;
-        for (SignalPhase* phase : qAsConst(plan->mPhases))
+        for (SignalPhase* phase : qAsConst(plan->phaseList()))
             if (phase)
                 visit(phase);
     }
@@ -81,17 +81,71 @@ void takeScenePhases()
     const auto at = [&controllers, count](int i) { return i < count ? controllers.at(i) : nullptr; };
     for (int i = 0; i < count; ++i) {
         if (SignalController* ahead = at(i + 8))
-            __builtin_prefetch(&ahead->mPlans);
+            __builtin_prefetch(&ahead->planList());
         if (SignalController* ahead = at(i + 4))
-            for (SignalPlan* plan : qAsConst(ahead->mPlans))
+            for (SignalPlan* plan : qAsConst(ahead->planList()))
                 if (plan)
-                    __builtin_prefetch(&plan->mPhases);
+                    __builtin_prefetch(&plan->phaseList());
         if (SignalController* ahead = at(i + 2))
             forEachPhaseOf(ahead, [](SignalPhase* phase) { phase->prefetchStep(); });
         if (SignalController* controller = controllers.at(i))
             forEachPhaseOf(controller, [](SignalPhase* phase) { gScenePhases.push_back(phase); });
     }
 }
+
+// What the walk that filled gScenePhases saw: the scene's controller list and the count of signal
+// setting changes read before it (SignalPlan::settingChanges; every change of a controller's plan
+// list, a plan's phase list, window, offset or cycle and a phase's colours, cycle start or plan
+// raises it). While the count and the list are as they were, a new walk would find the same phases
+// in the same places with the same settings. gWalkReady: gScenePhases and the two are those of the
+// walk last made.
+std::vector<SignalController*> gWalkControllers;
+quint64 gWalkChanges = 0;
+bool gWalkReady = false;
+
+bool sceneControllersAsWalked()
+{
+    const QList<SignalController*>& controllers = gpScene->mlTrafficLight;
+    const std::size_t count = std::size_t(controllers.size());
+    return gWalkControllers.size() == count &&
+           (count == 0 ||
+            std::memcmp(&*controllers.begin(), gWalkControllers.data(), sizeof(SignalController*) * count) == 0);
+}
+
+// Whether gScenePhases is what a walk made now would give, for a walk made after reading `changes`.
+bool walkStands(quint64 changes)
+{
+    return gWalkReady && gpScene && changes == gWalkChanges && sceneControllersAsWalked();
+}
+
+// takeScenePhases, noting what the walk saw; `changes` is the count read before it.
+void walkScenePhases(quint64 changes)
+{
+    takeScenePhases();
+    gWalkReady = gpScene != nullptr;
+    gWalkChanges = changes;
+    gWalkControllers.clear();
+    if (gpScene)
+        gWalkControllers.assign(gpScene->mlTrafficLight.begin(), gpScene->mlTrafficLight.end());
+}
+
+// The phases' pass keeps, by place of gScenePhases, the last simulated ms to which the phase's
+// state follows the phase clock (SignalPhase::stepAt; kStepAgain: step it in every batch), and the
+// earliest of them, so that a batch in which no phase reaches a switch steps none. Valid while the
+// walk stands and the time does not go back (gPhasePassReady, gPhasePassNowMs).
+std::vector<qint64> gPhaseHeldToMs;
+qint64 gPhasesHeldToMs = std::numeric_limits<qint64>::min();
+qint64 gPhasePassNowMs = 0;
+bool gPhasePassReady = false;
+
+// The plug-in's cycle-start pass keeps, by place of gScenePhases, the first time after its last
+// batch at which the phase's cycle starts, and the earliest of them; valid while the walk stands,
+// the count is gCycleStartsChanges and the time moves on (gCycleStartsReady, gCycleStartsNowMs).
+std::vector<qint64> gNextCycleStartMs;
+qint64 gEarliestCycleStartMs = std::numeric_limits<qint64>::min();
+quint64 gCycleStartsChanges = 0;
+qint64 gCycleStartsNowMs = 0;
+bool gCycleStartsReady = false;
 
 // Runs visit(phase, place) for each phase of gScenePhases in order, each phase asked for a few
 // phases ahead.
@@ -178,6 +232,13 @@ bool gPassReady = false;
 // Tests: every pass goes through every lamp as the quick pass never existed.
 bool gbQuickPassAllowed = true;
 
+void forgetWalk()
+{
+    gWalkReady = false;
+    gPhasePassReady = false;
+    gCycleStartsReady = false;
+}
+
 void forgetKeptLamps()
 {
     gKeptLamps.clear();
@@ -209,9 +270,9 @@ void notePhaseSettings(SignalPhase* phase, std::size_t place)
     now.cycle = phase->cycleTime();
     now.plan = phase->plan();
     if (now.plan) {
-        now.from = now.plan->mStartTime;
-        now.to = now.plan->mEndTime;
-        now.offset = now.plan->mPhasedifference;
+        now.from = now.plan->startTime();
+        now.to = now.plan->endTime();
+        now.offset = now.plan->phasedifference();
     }
     if (place >= gPhaseSettingsByPlace.size())
         gPhaseSettingsByPlace.resize(place + 1, {nullptr, nullptr});
@@ -279,8 +340,8 @@ LampResult evaluatePhases(const QList<SignalPhase*>& phases, qint64 now, OffsetS
         SignalPlan* plan = phase->plan();
         if (!plan)
             continue;
-        const qint64 from = static_cast<qint64>(plan->mStartTime) * 1000;
-        const qint64 to = static_cast<qint64>(plan->mEndTime) * 1000;
+        const qint64 from = static_cast<qint64>(plan->startTime()) * 1000;
+        const qint64 to = static_cast<qint64>(plan->endTime()) * 1000;
         if (to < now)
             sincePlanEnd = now - to;
         if (from < now && now < to)
@@ -305,7 +366,7 @@ LampResult evaluatePhases(const QList<SignalPhase*>& phases, qint64 now, OffsetS
     if (cycle <= 0)
         return result; // Keep
     const qint64 cycleMs = cycle * 1000;
-    const qint64 offset = current->plan()->mPhasedifference;
+    const qint64 offset = current->plan()->phasedifference();
     const qint64 shifted = sign == OffsetSign::LaneLamp ? cycle - offset : offset;
     qint64 position = (shifted * 1000 + sincePlanEnd) % cycleMs;
     // An offset longer than the cycle must not leave a negative position.
@@ -414,12 +475,14 @@ void LampColorSimulator::reset()
     forgetPhaseSettings();
     voidKeptResults();
     forgetKeptLamps();
+    forgetWalk();
 }
 
 void LampColorSimulator::setQuickPassAllowed(bool allowed)
 {
     gbQuickPassAllowed = allowed;
     gPassReady = false;
+    forgetWalk();
 }
 
 void LampColorSimulator::initSignalGroup()
@@ -428,6 +491,7 @@ void LampColorSimulator::initSignalGroup()
     forgetPhaseSettings();
     voidKeptResults();
     forgetKeptLamps();
+    forgetWalk();
     forEachScenePhase([](SignalPhase* phase) { phase->resetRunTiming(); });
 }
 
@@ -448,11 +512,43 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
         gbLastRunFlag = gNetDisplayConfig.simuRunning;
         voidKeptResults();
     }
-    takeScenePhases();
-    forEachTakenPhase([&](SignalPhase* phase, std::size_t place) {
-        phase->calcLampColor(batchNumber, runStart, simuTimeMs);
-        notePhaseSettings(phase, place);
-    });
+    // The phases' pass. Each phase's state follows the phase clock between its switches, so a
+    // phase is stepped only when its time range ends or the settings or the walk changed. When the
+    // walk is made again, every phase first keeps the state it shows (a phase no longer reached
+    // stops as of the last batch), and each phase reached is stepped and its settings noted.
+    const qint64 nowMs = simuTimeMs;
+    const quint64 changes = SignalPlan::settingChanges();
+    const bool stands = gbQuickPassAllowed && walkStands(changes);
+    if (!stands) {
+        SignalPhase::holdEveryFollowingPhase();
+        walkScenePhases(changes);
+    }
+    SignalPhase::advanceClock(batchNumber, runStart, simuTimeMs);
+    const bool quickPhases = stands && gPhasePassReady && nowMs >= gPhasePassNowMs;
+    if (!quickPhases) {
+        gPhaseHeldToMs.assign(gScenePhases.size(), SignalPhase::kStepAgain);
+        qint64 earliest = std::numeric_limits<qint64>::max();
+        forEachTakenPhase([&](SignalPhase* phase, std::size_t place) {
+            gPhaseHeldToMs[place] = phase->stepAt(batchNumber, runStart, simuTimeMs, gbQuickPassAllowed);
+            earliest = std::min(earliest, gPhaseHeldToMs[place]);
+            if (!stands)
+                notePhaseSettings(phase, place);
+        });
+        gPhasesHeldToMs = earliest;
+    } else if (nowMs > gPhasesHeldToMs) {
+        // Only the phases whose range ended; the others are not read.
+        qint64 earliest = std::numeric_limits<qint64>::max();
+        const std::size_t count = gScenePhases.size();
+        qint64* heldTo = gPhaseHeldToMs.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (nowMs > heldTo[i])
+                heldTo[i] = gScenePhases[i]->stepAt(batchNumber, runStart, simuTimeMs, true);
+            earliest = std::min(earliest, heldTo[i]);
+        }
+        gPhasesHeldToMs = earliest;
+    }
+    gPhasePassReady = true;
+    gPhasePassNowMs = nowMs;
 
     if (gpScene) {
         // Lamps under runtime signal control are set by their controllers (calcSignalLampColor).
@@ -586,13 +682,52 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
 
     if (plugin) {
         const qint64 now = simuTimeMs;
-        // Taken again: the plug-in was called about the lamps since the first walk.
-        takeScenePhases();
-        forEachTakenPhase([&](SignalPhase* phase, std::size_t) {
-            const qint64 cycleMs = static_cast<qint64>(phase->cycleTime()) * 1000;
-            if (cycleMs > 0 && (now - phase->timeOffsetMs()) % cycleMs == 0)
-                plugin->signalPhaseOnPeriodBegin(phase);
-        });
+        // Taken again when the plug-in, called about the lamps since the first walk, changed what
+        // the walk finds. The next batch then makes the walk again and notes the settings.
+        const quint64 changes = SignalPlan::settingChanges();
+        const bool stands = gbQuickPassAllowed && walkStands(changes);
+        if (!stands) {
+            takeScenePhases();
+            forgetWalk();
+        }
+        // The plug-in's cycle-start calls. A phase's cycle and cycle start change only with the
+        // count, so while it stands each place keeps the next time its phase's cycle starts, and a
+        // batch before every place's next start reads no phase. After a call that moved the count,
+        // every phase further on is read as it is.
+        const std::size_t count = gScenePhases.size();
+        const bool known = stands && gCycleStartsReady && changes == gCycleStartsChanges && now > gCycleStartsNowMs &&
+                           gNextCycleStartMs.size() == count;
+        if (!known || now >= gEarliestCycleStartMs) {
+            if (!known)
+                gNextCycleStartMs.assign(count, std::numeric_limits<qint64>::min());
+            bool trusted = known;
+            qint64 earliest = std::numeric_limits<qint64>::max();
+            for (std::size_t i = 0; i < count; ++i) {
+                if (trusted && now < gNextCycleStartMs[i]) {
+                    earliest = std::min(earliest, gNextCycleStartMs[i]);
+                    continue;
+                }
+                SignalPhase* phase = gScenePhases[i];
+                const qint64 cycleMs = static_cast<qint64>(phase->cycleTime()) * 1000;
+                const qint64 offsetMs = phase->timeOffsetMs();
+                if (cycleMs > 0 && (now - offsetMs) % cycleMs == 0)
+                    plugin->signalPhaseOnPeriodBegin(phase);
+                qint64 next = std::numeric_limits<qint64>::max();
+                if (cycleMs > 0) {
+                    qint64 into = (now - offsetMs) % cycleMs;
+                    if (into < 0)
+                        into += cycleMs;
+                    next = now + (cycleMs - into);
+                }
+                gNextCycleStartMs[i] = next;
+                earliest = std::min(earliest, next);
+                trusted = trusted && SignalPlan::settingChanges() == changes;
+            }
+            gCycleStartsReady = stands && SignalPlan::settingChanges() == changes;
+            gCycleStartsChanges = changes;
+            gEarliestCycleStartMs = earliest;
+        }
+        gCycleStartsNowMs = now;
     }
     return true;
 }

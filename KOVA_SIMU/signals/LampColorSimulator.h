@@ -16,6 +16,10 @@
 // the lamp clock (GSignalLamp::setLampClock), so a lamp's colour history gains one entry per
 // colour rather than one per batch. While nothing outside the step touched the lamps since the
 // last batch, a pass reads only the lamps whose time range ends (and asks the plug-in about each).
+// The phases likewise: the plans are walked and the phases' settings compared again only when
+// SignalPlan::settingChanges or the scene's controller list moved, and a phase is stepped only when
+// its state stops following the phase clock (SignalPhase::stepAt); the plug-in's cycle-start calls
+// read a phase only at its next cycle start.
 #pragma once
 #include "KovaSimuGlobal.h"
 

@@ -72,7 +72,7 @@ int SignalControl::phaseNumberOf(SignalPhase* phase)
     if (phase->phaseNumber > 0)
         return phase->phaseNumber;
     SignalPlan* plan = phase->plan();
-    return plan ? plan->mPhases.indexOf(phase) + 1 : 0;
+    return plan ? plan->phaseList().indexOf(phase) + 1 : 0;
 }
 
 long SignalControl::planIdOf(SignalPhase* phase)
@@ -82,16 +82,16 @@ long SignalControl::planIdOf(SignalPhase* phase)
 
 SignalPhase* SignalControl::getPhase(int n) const
 {
-    if (!mpSignalPlan || n < 1 || n > mpSignalPlan->mPhases.size())
+    if (!mpSignalPlan || n < 1 || n > mpSignalPlan->phaseList().size())
         return nullptr;
-    return mpSignalPlan->mPhases.at(n - 1);
+    return mpSignalPlan->phaseList().at(n - 1);
 }
 
 SignalPhase* SignalControl::nextPhase()
 {
-    if (mCurrPhaseNumber < 1 || !mpSignalPlan || mpSignalPlan->mPhases.isEmpty())
+    if (mCurrPhaseNumber < 1 || !mpSignalPlan || mpSignalPlan->phaseList().isEmpty())
         return nullptr;
-    const QList<SignalPhase*>& phases = mpSignalPlan->mPhases;
+    const QList<SignalPhase*>& phases = mpSignalPlan->phaseList();
     if (mCurrPhaseNumber < phases.size())
         return phases.at(mCurrPhaseNumber++);
     mCurrPhaseNumber = 1;
@@ -137,7 +137,7 @@ bool SignalControl::init(SignalPlan* plan)
 
     mlPhaseGreenTime.clear();
     const QString greenWord = gSpecialWords.getWord(QStringLiteral("绿"));
-    for (SignalPhase* phase : qAsConst(plan->mPhases)) {
+    for (SignalPhase* phase : qAsConst(plan->phaseList())) {
         int green = kDefaultBaseGreen;
         const QList<Online::ColorInterval> colors = phase ? phase->listColor() : QList<Online::ColorInterval>();
         for (const Online::ColorInterval& c : colors) {
@@ -181,7 +181,7 @@ void SignalControl::joinFixedTimeCycle(int now)
     int found = 0;
     int red = 0;
     int position = 0; // s into the colour interval last examined
-    const QList<SignalPhase*>& phases = mpSignalPlan->mPhases;
+    const QList<SignalPhase*>& phases = mpSignalPlan->phaseList();
     for (int p = 0; p < phases.size() && found == 0; ++p) {
         SignalPhase* phase = phases.at(p);
         const QList<Online::ColorInterval> colors = phase ? phase->listColor() : QList<Online::ColorInterval>();
@@ -248,7 +248,7 @@ bool SignalControl::init(const Online::SignalContralParam& param)
 
     mlDetectors.clear();
     mhDetectorsByPhase.clear();
-    const int phaseCount = mpSignalPlan->mPhases.size();
+    const int phaseCount = mpSignalPlan->phaseList().size();
     // Every phase of the plan keeps an entry (10 s, as the step reads a missing one).
     while (mlPhaseGreenTime.size() < phaseCount)
         mlPhaseGreenTime.append(kMissingGreen);
@@ -315,7 +315,7 @@ void SignalControl::calcSignalLampColor(long now)
             mCurrColor = kGreen;
             mbGreenStarted = true;
             ++mPhaseChangeCount;
-            mCurrPhaseNumber = mCurrPhaseNumber == mpSignalPlan->mPhases.size() ? 1 : mCurrPhaseNumber + 1;
+            mCurrPhaseNumber = mCurrPhaseNumber == mpSignalPlan->phaseList().size() ? 1 : mCurrPhaseNumber + 1;
         }
     }
     setLamps(elapsed, baseGreenSeconds());

@@ -346,16 +346,16 @@ void expectSameController(const SignalController& e, const SignalController& a)
         SCOPED_TRACE(QStringLiteral("plan %1").arg(ep->mId).toStdString());
         EXPECT_EQ(ep->mId, ap->mId);
         EXPECT_EQ(ep->mName, ap->mName);
-        EXPECT_EQ(ep->cycle, ap->cycle);
-        EXPECT_EQ(ep->mStartTime, ap->mStartTime);
-        EXPECT_EQ(ep->mEndTime, ap->mEndTime);
-        EXPECT_EQ(ep->mPhasedifference, ap->mPhasedifference);
+        EXPECT_EQ(ep->cycle(), ap->cycle());
+        EXPECT_EQ(ep->startTime(), ap->startTime());
+        EXPECT_EQ(ep->endTime(), ap->endTime());
+        EXPECT_EQ(ep->phasedifference(), ap->phasedifference());
         EXPECT_EQ(ap->trafficLightId, e.mId);
         EXPECT_EQ(ap->controller, &a);
-        ASSERT_EQ(ep->mPhases.size(), ap->mPhases.size());
-        for (int i = 0; i < ep->mPhases.size(); ++i) {
-            SignalPhase* x = ep->mPhases.at(i);
-            SignalPhase* y = ap->mPhases.at(i);
+        ASSERT_EQ(ep->phaseList().size(), ap->phaseList().size());
+        for (int i = 0; i < ep->phaseList().size(); ++i) {
+            SignalPhase* x = ep->phaseList().at(i);
+            SignalPhase* y = ap->phaseList().at(i);
             SCOPED_TRACE(QStringLiteral("phase %1").arg(x->mId).toStdString());
             EXPECT_EQ(x->mId, y->mId);
             EXPECT_EQ(x->name, y->name);

@@ -160,12 +160,12 @@ TEST_P(DbFacilityRoundTrip, SignalControllerLampsAndCrossWalkLamp)
     SignalPhase* p72 = gNet.getSignalPhaseById(72);
     SignalPhase* p73 = gNet.getSignalPhaseById(73);
     ASSERT_TRUE(p72 && p73);
-    EXPECT_EQ(p73, read->plans().at(1)->mPhases.at(1));
+    EXPECT_EQ(p73, read->plans().at(1)->phaseList().at(1));
     // The tree read is owned from the controller down: the plans are its QObject children and the
     // phases their plan's, so that deleting the controller frees them all.
     for (SignalPlan* plan : read->plans()) {
         EXPECT_EQ(plan->parent(), read);
-        for (SignalPhase* phase : qAsConst(plan->mPhases))
+        for (SignalPhase* phase : qAsConst(plan->phaseList()))
             EXPECT_EQ(phase->parent(), plan);
     }
     // An unknown id reads as null and leaves gNet alone.

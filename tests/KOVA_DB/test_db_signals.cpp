@@ -92,9 +92,9 @@ TEST_F(DbSignalsTest, FailedPlanPhaseOrColourRowIsRecordedAndFailsTheWrite)
     };
     const Case cases[] = {
         {"plan id taken", [](SignalController* c) { c->plans().at(0)->mId = 70; }},
-        {"phase id taken", [](SignalController* c) { c->plans().at(1)->mPhases.at(0)->mId = 73; }},
+        {"phase id taken", [](SignalController* c) { c->plans().at(1)->phaseList().at(0)->mId = 73; }},
         {"colour refused",
-         [](SignalController* c) { c->plans().at(1)->mPhases.at(1)->appendColor(QStringLiteral("红"), -1); }},
+         [](SignalController* c) { c->plans().at(1)->phaseList().at(1)->appendColor(QStringLiteral("红"), -1); }},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.what);
@@ -380,16 +380,16 @@ TEST_F(DbSignalsTest, SignalGroupBecomesAControllerWithOnePlan)
     const SignalPlan* plan = converted->plans().first();
     EXPECT_NE(plan->mId, 0);
     EXPECT_EQ(plan->mName, QStringLiteral("老信号组"));
-    EXPECT_EQ(plan->cycle, 90);
-    EXPECT_EQ(plan->mStartTime, 0);
-    EXPECT_EQ(plan->mEndTime, 7200);
-    EXPECT_EQ(plan->mPhasedifference, 0);
+    EXPECT_EQ(plan->cycle(), 90);
+    EXPECT_EQ(plan->startTime(), 0);
+    EXPECT_EQ(plan->endTime(), 7200);
+    EXPECT_EQ(plan->phasedifference(), 0);
     EXPECT_EQ(plan->trafficLightId, converted->mId);
-    ASSERT_EQ(plan->mPhases.size(), 2);
-    EXPECT_EQ(plan->mPhases[0]->mId, 301);
-    EXPECT_EQ(plan->mPhases[0]->phaseNumber, 1);
-    EXPECT_EQ(plan->mPhases[1]->phaseNumber, 2);
-    const QList<Online::ColorInterval> colors = plan->mPhases[0]->listColor();
+    ASSERT_EQ(plan->phaseList().size(), 2);
+    EXPECT_EQ(plan->phaseList()[0]->mId, 301);
+    EXPECT_EQ(plan->phaseList()[0]->phaseNumber, 1);
+    EXPECT_EQ(plan->phaseList()[1]->phaseNumber, 2);
+    const QList<Online::ColorInterval> colors = plan->phaseList()[0]->listColor();
     ASSERT_EQ(colors.size(), 2);
     EXPECT_EQ(colors[0].color, gSpecialWords.trEnToZh(green));
     EXPECT_EQ(colors[0].interval, 50);
@@ -400,8 +400,8 @@ TEST_F(DbSignalsTest, SignalGroupBecomesAControllerWithOnePlan)
     SignalController* late = DBTools::selectSignalGroupByID(gDB, 0, 4);
     ASSERT_NE(late, nullptr);
     EXPECT_NE(late->mId, converted->mId);
-    EXPECT_EQ(late->plans().first()->mStartTime, 4000);
-    EXPECT_EQ(late->plans().first()->mEndTime, 7200);
+    EXPECT_EQ(late->plans().first()->startTime(), 4000);
+    EXPECT_EQ(late->plans().first()->endTime(), 7200);
     EXPECT_FALSE(gNet.mhSignalController.contains(late->mId)); // no phase, not entered
     destroyController(late);
 
@@ -409,9 +409,9 @@ TEST_F(DbSignalsTest, SignalGroupBecomesAControllerWithOnePlan)
     SignalController* missing = DBTools::selectSignalGroupByID(gDB, 0, 9);
     ASSERT_NE(missing, nullptr);
     ASSERT_EQ(missing->plans().size(), 1);
-    EXPECT_EQ(missing->plans().first()->cycle, 60);
-    EXPECT_EQ(missing->plans().first()->mStartTime, 0);
-    EXPECT_EQ(missing->plans().first()->mEndTime, 3600);
+    EXPECT_EQ(missing->plans().first()->cycle(), 60);
+    EXPECT_EQ(missing->plans().first()->startTime(), 0);
+    EXPECT_EQ(missing->plans().first()->endTime(), 3600);
     EXPECT_FALSE(gNet.mhSignalController.contains(missing->mId));
     destroyController(missing);
 }

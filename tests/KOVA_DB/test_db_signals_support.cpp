@@ -13,7 +13,7 @@ void destroyController(SignalController* controller)
     if (!controller)
         return;
     for (SignalPlan* plan : controller->plans()) {
-        qDeleteAll(plan->mPhases);
+        qDeleteAll(plan->phaseList());
         delete plan;
     }
     delete controller;

@@ -565,9 +565,9 @@ TEST_F(DbV6Signals, SignalGroupsBecomeControllersWithNewIds)
     EXPECT_TRUE(gNet.mhSignalController.isEmpty());
     ASSERT_EQ(a->plans().size(), 1);
     SignalPlan* plan = a->plans().first();
-    EXPECT_EQ(plan->cycle, 100);
-    EXPECT_EQ(plan->mEndTime, 3600);
-    EXPECT_EQ(plan->mPhasedifference, 0); // no such column in this table
+    EXPECT_EQ(plan->cycle(), 100);
+    EXPECT_EQ(plan->endTime(), 3600);
+    EXPECT_EQ(plan->phasedifference(), 0); // no such column in this table
     EXPECT_EQ(plan->trafficLightId, a->mId);
     ASSERT_EQ(plan->getPhases().size(), 2);
     EXPECT_EQ(plan->getPhases().at(0)->phaseNumber, 1);

@@ -5,6 +5,7 @@
 // bookkeeping; crosswalk lamp blobs; the arterial's stored entries.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 
 #include <QDataStream>
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PhaseColor, WindowStartIsIncludedAndEarlierIsGrey)
 {
     PhaseInPlan p;
-    p.plan.mStartTime = 10;
+    p.plan.setStoredStartTime(10);
     p.phase.calcLampColor(1, 0, 9999);
     EXPECT_EQ(p.phase.lampColor().color, QStringLiteral("gray"));
     p.phase.calcLampColor(1, 0, 10000);
@@ -404,6 +405,80 @@ INSTANTIATE_TEST_SUITE_P(Table, PhaseSteppedOverTime,
                                           {51600, colourList({{"r", 30}, {"g", 25}, {"y", 5}})},
                                           {81600, {}},
                                           {81700, {}}}}));
+
+// A phase stepped as the lamp step steps it: the clock moves every 100 ms and the phase is stepped
+// only when the clock passes the time its state follows the clock to. In every batch, and between
+// the clock's move and the phase's step (when a reader on another thread may look), the phase reads
+// as a phase written by calcLampColor in every batch read then: the batch before's state until the
+// step, this batch's after. Colour lists with a cycle shorter and longer than the batches, a zero
+// and a negative length, and a plan window that opens and closes in the run.
+struct FollowCase
+{
+    const char* name;
+    QList<Online::ColorInterval> colours;
+    int windowFrom; // s
+    int windowTo;   // s
+};
+
+void PrintTo(const FollowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PhaseFollowingTheClock : public WithHost, public ::testing::WithParamInterface<FollowCase>
+{};
+
+TEST_P(PhaseFollowingTheClock, ReadsAsAPhaseWrittenInEveryBatch)
+{
+    const FollowCase& c = GetParam();
+    SignalPlan plan(11, QStringLiteral("p"), 60, 0, c.windowFrom, c.windowTo);
+    SignalPhase following;
+    SignalPhase written;
+    following.setSignalPlan(&plan);
+    written.setSignalPlan(&plan);
+    host.simu.nowMs = 0;
+    following.setColorList(c.colours);
+    written.setColorList(c.colours);
+    const auto expectSame = [](const LampColor& a, const LampColor& b, const char* when) {
+        EXPECT_EQ(a.color, b.color) << when;
+        EXPECT_EQ(a.batchNumber, b.batchNumber) << when;
+        EXPECT_EQ(a.timestampMs, b.timestampMs) << when;
+        EXPECT_EQ(a.intervalMs, b.intervalMs) << when;
+        EXPECT_EQ(a.elapsedMs, b.elapsedMs) << when;
+        EXPECT_EQ(a.remainingMs, b.remainingMs) << when;
+    };
+    constexpr qint64 kRunStart = 7000000;
+    qint64 heldTo = SignalPhase::kStepAgain;
+    long batch = 0;
+    for (long ms = 0; ms <= 200000; ms += 100) {
+        ++batch;
+        SCOPED_TRACE(testing::Message() << "batch " << batch << " at " << ms << " ms");
+        SignalPhase::advanceClock(batch, kRunStart, ms);
+        const bool due = ms > heldTo;
+        if (due)
+            ASSERT_NO_FATAL_FAILURE(expectSame(following.lampColor(), written.lampColor(), "before the step"));
+        written.calcLampColor(batch, kRunStart, ms);
+        if (due)
+            heldTo = following.stepAt(batch, kRunStart, ms, true);
+        ASSERT_NO_FATAL_FAILURE(expectSame(following.lampColor(), written.lampColor(), "after the step"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PhaseFollowingTheClock,
+    ::testing::Values(FollowCase{"red green yellow", colourList({{"r", 30}, {"g", 25}, {"y", 5}}), 0, 3600},
+                      FollowCase{"window opening and closing", colourList({{"r", 7}, {"g", 9}, {"y", 2}}), 20, 150},
+                      FollowCase{"cycles shorter than a second", colourList({{"r", 0}, {"g", 1}}), 0, 3600},
+                      FollowCase{"a zero length inside", colourList({{"g", 10}, {"y", 0}, {"r", 10}}), 0, 3600},
+                      FollowCase{"a negative length", colourList({{"g", 10}, {"y", -3}, {"r", 10}}), 0, 3600},
+                      FollowCase{"no colours", {}, 0, 3600}),
+    [](const ::testing::TestParamInfo<FollowCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p)))
+                name += *p;
+        return name;
+    });
 
 TEST(PhaseLamps, NoApplicationGivesNoLamps)
 {

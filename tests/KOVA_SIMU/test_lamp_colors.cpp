@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QStringList>
 
+#include <array>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "CustomerSimulator.h"
@@ -20,7 +22,10 @@
 #include "SampleNets.h"
 #include "SignalContralSimulator.h"
 #include "SignalControl.h"
+#include "SignalController.h"
 #include "SignalLamp.h"
+#include "SignalPhase.h"
+#include "SignalPlan.h"
 #include "SignalsFixture.h"
 
 namespace lamp_colors_test {
@@ -41,6 +46,8 @@ public:
     bool calcLampColor(ISignalLamp* lamp) override
     {
         mlCalls.append(QStringLiteral("lamp %1").arg(lamp->id()));
+        if (mOnAsked)
+            mOnAsked(lamp);
         paintOther(lamp);
         if (!mlOwnLamps.contains(lamp->id()))
             return false;
@@ -63,6 +70,7 @@ public:
     bool mbTakeOver = false;
     QList<long> mlOwnLamps;
     QHash<long, ISignalLamp*> mhPaintOther;
+    std::function<void(ISignalLamp*)> mOnAsked; // called first whenever asked about a lamp
 };
 
 class LampHost : public KovaPlugin
@@ -500,13 +508,13 @@ TEST_F(LampColorsTest, TheStepShowsWhatThePerLampRuleShowsInEveryBatch)
             kovatest::testHost().setSimuTime(ms);
             plainPhase->setColorList({{"G", 10}, {"R", 10}});
         } else if (ms == 260000) {
-            shifted->mPhasedifference = 25;
+            shifted->setPhasedifference(25);
         } else if (ms == 300000) {
             gNetDisplayConfig.simuRunning = false;
         } else if (ms == 301000) {
             gNetDisplayConfig.simuRunning = true;
         } else if (ms == 350000) {
-            windowed->mEndTime = 500; // a window reopened during the run
+            windowed->setStoredEndTime(500); // a window reopened during the run
         }
         LampColorSimulator::calcLampColors(ms, batch);
         ASSERT_NO_FATAL_FAILURE(expectLampsAsTheirTwins(lamps, twins, batch, ms));
@@ -523,7 +531,7 @@ TEST_F(LampColorsTest, LampsFollowTheRuleWhilePhasesMoveInTheirPlan)
     SignalPhase* kept = phase(shared, {{"G", 20}, {"R", 40}});
     // Built alike (the same plan, cycle and list changes), but red first; not in the plan yet.
     SignalPhase* later = phase(shared, {{"R", 30}, {"G", 30}});
-    shared->mPhases.removeAll(later);
+    shared->removePhase(later);
     QList<GSignalLamp*> lamps = {lamp(first, 0), lamp(kept, 1), lamp(later, 0)};
     for (GSignalLamp* l : lamps)
         ASSERT_NE(l, nullptr);
@@ -531,7 +539,7 @@ TEST_F(LampColorsTest, LampsFollowTheRuleWhilePhasesMoveInTheirPlan)
 
     const std::vector<TimedChange> changes = {
         // The new phase in front: the other two move a place on.
-        {10000, [&] { shared->mPhases.prepend(later); }},
+        {10000, [&] { shared->setPhaseList(QList<SignalPhase*>{later} + shared->phaseList()); }},
         // A moved phase's colours changed.
         {15000,
          [&] {
@@ -539,11 +547,11 @@ TEST_F(LampColorsTest, LampsFollowTheRuleWhilePhasesMoveInTheirPlan)
              kept->setColorList({{"G", 10}, {"R", 10}});
          }},
         // The first phase out: the new one and the kept one in the first two places.
-        {20000, [&] { shared->mPhases.removeAll(first); }},
+        {20000, [&] { shared->removePhase(first); }},
         // The first one back at the end, its colours changed there.
         {25000,
          [&] {
-             shared->mPhases.append(first);
+             shared->setPhaseList(shared->phaseList() + QList<SignalPhase*>{first});
              kovatest::testHost().setSimuTime(25000);
              first->setColorList({{"R", 5}, {"G", 5}});
          }},
@@ -552,7 +560,9 @@ TEST_F(LampColorsTest, LampsFollowTheRuleWhilePhasesMoveInTheirPlan)
          [&] {
              kovatest::testHost().setSimuTime(30000);
              later->setColorList({{"Y", 4}, {"R", 4}});
-             shared->mPhases.swapItemsAt(0, 1);
+             QList<SignalPhase*> swapped = shared->phaseList();
+             swapped.swapItemsAt(0, 1);
+             shared->setPhaseList(swapped);
          }},
     };
     stepBesideTwins(lamps, twins, changes, 40000);
@@ -643,6 +653,42 @@ protected:
     };
 };
 
+// Every phase of every plan of the scene's controllers, in the scene's order.
+static QList<SignalPhase*> scenePhases()
+{
+    QList<SignalPhase*> phases;
+    for (SignalController* controller : qAsConst(gpScene->mlTrafficLight))
+        for (SignalPlan* plan : controller->planList())
+            phases += plan->phaseList();
+    return phases;
+}
+
+// The plug-in's two logs are the same; the first difference otherwise.
+static void expectSameCalls(const QStringList& full, const QStringList& quick)
+{
+    for (int i = 0; i < std::min(full.size(), quick.size()); ++i)
+        ASSERT_EQ(full.at(i).toStdString(), quick.at(i).toStdString()) << "call " << i;
+    ASSERT_EQ(full.size(), quick.size());
+}
+
+// Whether two phase states read the same in every field.
+static bool sameState(const LampColor& a, const LampColor& b)
+{
+    return a.batchNumber == b.batchNumber && a.timestampMs == b.timestampMs && a.color == b.color &&
+           a.intervalMs == b.intervalMs && a.elapsedMs == b.elapsedMs && a.remainingMs == b.remainingMs;
+}
+
+static QString stateText(const LampColor& c)
+{
+    return QStringLiteral("batch %1, stamp %2, %3, %4 ms, %5 in, %6 left")
+        .arg(c.batchNumber)
+        .arg(c.timestampMs)
+        .arg(c.color)
+        .arg(c.intervalMs)
+        .arg(c.elapsedMs)
+        .arg(c.remainingMs);
+}
+
 TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
 {
     const samplenets::SampleNetwork built = GetParam().build(net());
@@ -661,7 +707,7 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
     ASSERT_NE(recoloured, nullptr);
     ASSERT_NE(shifted, nullptr);
     const QList<Online::ColorInterval> originalColours = recoloured->listColor();
-    const int originalOffset = shifted->mPhasedifference;
+    const int originalOffset = shifted->phasedifference();
 
     QList<long> times;
     for (long ms = 0; ms <= 130000; ms += 100)
@@ -669,12 +715,15 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
     times << 40000 << 40100 << 40200;
     for (long ms = 40300; ms <= 45000; ms += 100)
         times.append(ms);
-    const auto run = [&](bool quick, std::vector<std::vector<Shown>>& shown) {
+    const QList<SignalPhase*> phases = scenePhases();
+    ASSERT_GE(phases.size(), 2);
+    const auto run = [&](bool quick, std::vector<std::vector<Shown>>& shown,
+                         std::vector<std::vector<LampColor>>& phaseStates) {
         LampColorSimulator::setQuickPassAllowed(quick);
         LampColorSimulator::initSignalGroup();
         kovatest::testHost().setSimuTime(0);
         recoloured->setColorList(originalColours);
-        shifted->mPhasedifference = originalOffset;
+        shifted->setPhasedifference(originalOffset);
         list = lamps;
         // Every lamp as a new one shows it, as its twin starts.
         for (GSignalLamp* l : lamps) {
@@ -696,7 +745,7 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
                 recoloured->setColorList({{"G", 7}, {"Y", 2}, {"R", 9}});
             }
             if (ms == 51000)
-                shifted->mPhasedifference = originalOffset + 13;
+                shifted->setPhasedifference(originalOffset + 13);
             if (ms == 70000)
                 gNetDisplayConfig.simuRunning = false;
             if (ms == 70500)
@@ -711,6 +760,10 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
                 now.push_back(
                     {l->color(), l->intervalMs(), l->elapsedMs(), l->remainingMs(), l->signalLamp()->signalPhase});
             shown.push_back(std::move(now));
+            std::vector<LampColor> states;
+            for (SignalPhase* phase : phases)
+                states.push_back(phase->lampColor());
+            phaseStates.push_back(std::move(states));
             // The lamp set from outside and the one the plug-in set show what was set until their next
             // step; the lamp out of the list is not the step's.
             ASSERT_NO_FATAL_FAILURE(expectLampsAsTheirTwins(lamps, twins, batch, ms, [&](GSignalLamp* l) {
@@ -720,13 +773,28 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
     };
     std::vector<std::vector<Shown>> full;
     std::vector<std::vector<Shown>> quick;
-    ASSERT_NO_FATAL_FAILURE(run(false, full));
-    ASSERT_NO_FATAL_FAILURE(run(true, quick));
+    std::vector<std::vector<LampColor>> fullPhases;
+    std::vector<std::vector<LampColor>> quickPhases;
+    ASSERT_NO_FATAL_FAILURE(run(false, full, fullPhases));
+    const QStringList fullCalls = scope ? scope->plugin().mlCalls : QStringList();
+    if (scope)
+        scope->plugin().mlCalls.clear();
+    ASSERT_NO_FATAL_FAILURE(run(true, quick, quickPhases));
+    // The plug-in is asked the same, in the same order: every lamp, and each phase at its cycle starts.
+    if (scope)
+        ASSERT_NO_FATAL_FAILURE(expectSameCalls(fullCalls, scope->plugin().mlCalls));
     ASSERT_EQ(full.size(), quick.size());
-    for (std::size_t b = 0; b < full.size(); ++b)
+    for (std::size_t b = 0; b < full.size(); ++b) {
         for (int i = 0; i < lamps.size(); ++i)
             ASSERT_TRUE(full[b][std::size_t(i)] == quick[b][std::size_t(i)])
                 << GetParam().name << ": lamp " << i << " in batch " << b + 1 << " at " << times.at(int(b));
+        // What a plug-in or the view reads of each phase after the step.
+        for (int i = 0; i < phases.size(); ++i)
+            ASSERT_TRUE(sameState(fullPhases[b][std::size_t(i)], quickPhases[b][std::size_t(i)]))
+                << GetParam().name << ": phase " << i << " in batch " << b + 1 << " at " << times.at(int(b)) << ": "
+                << qPrintable(stateText(fullPhases[b][std::size_t(i)])) << " against "
+                << qPrintable(stateText(quickPhases[b][std::size_t(i)]));
+    }
     list = lamps;
 }
 
@@ -736,5 +804,187 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleLampsTest,
                                            SampleLampsCase{"Grid", &samplenets::buildGrid, false},
                                            SampleLampsCase{"GridWithPlugin", &samplenets::buildGrid, true}),
                          [](const ::testing::TestParamInfo<SampleLampsCase>& info) { return info.param.name; });
+
+// A plan, its phase list or its controller edited during a run through each of their writers,
+// between batches (as an editor on the window's thread does) or by a plug-in while it is asked about
+// a lamp in the middle of the step, and undone later: every lamp and every phase shows, batch by
+// batch, what a run of full passes shows, and every lamp what the per-lamp rule shows. A writer that
+// left the count of signal setting changes alone would leave the quick passes on the old settings.
+struct PlanEditScene
+{
+    SignalController* controller;
+    SignalPlan* plan;
+    SignalPhase* phase;
+    QList<SignalPhase*> phases;
+    QList<Online::ColorInterval> colours;
+    int start;
+    int end;
+    int offset;
+};
+
+struct PlanEditCase
+{
+    const char* name;
+    void (*apply)(PlanEditScene&);
+    void (*undo)(PlanEditScene&);
+};
+
+const PlanEditCase kPlanEdits[] = {
+    {"WindowEndThroughThePlugInInterface", [](PlanEditScene& e) { static_cast<ISignalPlan*>(e.plan)->setToTime(40); },
+     [](PlanEditScene& e) { static_cast<ISignalPlan*>(e.plan)->setToTime(e.end); }},
+    {"WindowStartAsTheEditorStoresIt", [](PlanEditScene& e) { e.plan->setStoredStartTime(45); },
+     [](PlanEditScene& e) { e.plan->setStoredStartTime(e.start); }},
+    {"WindowEndAsTheEditorStoresIt", [](PlanEditScene& e) { e.plan->setStoredEndTime(41); },
+     [](PlanEditScene& e) { e.plan->setStoredEndTime(e.end); }},
+    {"OffsetAsTheEditorStoresIt", [](PlanEditScene& e) { e.plan->setPhasedifference(e.offset + 17); },
+     [](PlanEditScene& e) { e.plan->setPhasedifference(e.offset); }},
+    {"PhaseLeavesItsPlan", [](PlanEditScene& e) { e.plan->removePhase(e.phase); },
+     [](PlanEditScene& e) { e.plan->setPhaseList(e.phases); }},
+    {"PhasesReordered",
+     [](PlanEditScene& e) {
+         QList<SignalPhase*> reversed;
+         for (SignalPhase* p : qAsConst(e.phases))
+             reversed.prepend(p);
+         e.plan->setPhaseList(reversed);
+     },
+     [](PlanEditScene& e) { e.plan->setPhaseList(e.phases); }},
+    {"PlanLeavesItsController", [](PlanEditScene& e) { e.controller->removePlan(e.plan); },
+     [](PlanEditScene& e) { e.controller->addPlan(e.plan); }},
+    {"PhaseLosesItsPlan", [](PlanEditScene& e) { e.phase->setSignalPlan(nullptr); },
+     [](PlanEditScene& e) { e.phase->setSignalPlan(e.plan); }},
+    {"ColoursThroughThePlugInInterface",
+     [](PlanEditScene& e) {
+         static_cast<ISignalPhase*>(e.phase)->setColorList({{"G", 11}, {"Y", 2}, {"R", 13}});
+     },
+     [](PlanEditScene& e) { static_cast<ISignalPhase*>(e.phase)->setColorList(e.colours); }},
+    {"ControllerLeavesTheScene", [](PlanEditScene& e) { gpScene->mlTrafficLight.removeAll(e.controller); },
+     [](PlanEditScene& e) { gpScene->mlTrafficLight.append(e.controller); }},
+};
+
+class PlanEditTest : public LampColorsTest, public ::testing::WithParamInterface<std::tuple<PlanEditCase, bool>>
+{
+protected:
+    void TearDown() override
+    {
+        LampColorSimulator::setQuickPassAllowed(true);
+        LampColorsTest::TearDown();
+    }
+};
+
+TEST_P(PlanEditTest, LampsAndPhasesFollowTheEditAtTheNextBatchAsAFullPassDoes)
+{
+    const PlanEditCase& edit = std::get<0>(GetParam());
+    const bool fromPlugin = std::get<1>(GetParam());
+    const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
+    ASSERT_TRUE(built.ok()) << qPrintable(built.error);
+    const QList<GSignalLamp*> lamps = gpScene->mlGSignalLamp;
+    ASSERT_GE(lamps.size(), 2);
+    PlanEditScene scene{};
+    scene.phase = lamps.at(0)->signalLamp()->phases.value(0);
+    ASSERT_NE(scene.phase, nullptr);
+    scene.plan = scene.phase->plan();
+    ASSERT_NE(scene.plan, nullptr);
+    scene.controller = scene.plan->controller;
+    ASSERT_NE(scene.controller, nullptr);
+    scene.phases = scene.plan->phaseList();
+    ASSERT_GE(scene.phases.size(), 2);
+    scene.colours = scene.phase->listColor();
+    scene.start = scene.plan->startTime();
+    scene.end = scene.plan->endTime();
+    scene.offset = scene.plan->phasedifference();
+    const QList<SignalPhase*> phases = scenePhases();
+    std::unique_ptr<PluginScope> scope;
+    if (fromPlugin)
+        scope = std::make_unique<PluginScope>();
+    constexpr long kEditMs = 30000;
+    constexpr long kUndoMs = 60000;
+
+    struct Batch
+    {
+        std::vector<QColor> colors;
+        std::vector<std::array<int, 3>> timings;
+        std::vector<LampColor> phaseStates;
+    };
+    const auto run = [&](bool quick, std::vector<Batch>& batches) {
+        LampColorSimulator::setQuickPassAllowed(quick);
+        // The colours as the sample stored them (an edit through the interface stores other words).
+        scene.phase->clearColors();
+        for (const Online::ColorInterval& c : qAsConst(scene.colours))
+            scene.phase->appendColor(c.color, c.interval);
+        LampColorSimulator::initSignalGroup();
+        kovatest::testHost().setSimuTime(0);
+        for (GSignalLamp* l : lamps) {
+            l->setLampColor(QColor(Qt::gray));
+            l->setIntervalTiming(0, 0, 0);
+        }
+        const std::vector<std::unique_ptr<GSignalLamp>> twins = twinsOf(lamps);
+        long batch = 0;
+        for (long ms = 0; ms <= 90000; ms += 100) {
+            ++batch;
+            kovatest::testHost().setSimuTime(ms);
+            void (*change)(PlanEditScene&) = ms == kEditMs ? edit.apply : ms == kUndoMs ? edit.undo : nullptr;
+            bool made = false;
+            if (change && scope) {
+                // Made while the plug-in is asked about the first lamp, in the middle of the step.
+                scope->plugin().mOnAsked = [&, change](ISignalLamp* asked) {
+                    if (!made && asked->id() == lamps.at(0)->id()) {
+                        change(scene);
+                        made = true;
+                    }
+                };
+            } else if (change) {
+                change(scene);
+                made = true;
+            }
+            LampColorSimulator::calcLampColors(ms, batch);
+            if (scope)
+                scope->plugin().mOnAsked = nullptr;
+            ASSERT_EQ(made, change != nullptr) << "the edit was not made at " << ms;
+            Batch shown;
+            for (GSignalLamp* l : lamps) {
+                shown.colors.push_back(l->color());
+                shown.timings.push_back({l->intervalMs(), l->elapsedMs(), l->remainingMs()});
+            }
+            for (SignalPhase* phase : phases)
+                shown.phaseStates.push_back(phase->lampColor());
+            batches.push_back(std::move(shown));
+            // A plug-in's edit comes after the lamps before the one asked about were stepped: the
+            // lamps follow it from the next batch.
+            if (!(scope && change))
+                ASSERT_NO_FATAL_FAILURE(expectLampsAsTheirTwins(lamps, twins, batch, ms));
+        }
+    };
+    std::vector<Batch> full;
+    std::vector<Batch> quick;
+    ASSERT_NO_FATAL_FAILURE(run(false, full));
+    const QStringList fullCalls = scope ? scope->plugin().mlCalls : QStringList();
+    if (scope)
+        scope->plugin().mlCalls.clear();
+    ASSERT_NO_FATAL_FAILURE(run(true, quick));
+    // The plug-in is asked the same, in the same order: every lamp, and each phase at its cycle starts.
+    if (scope) {
+        EXPECT_TRUE(fullCalls.contains(QStringLiteral("period %1").arg(scene.phase->id())));
+        ASSERT_NO_FATAL_FAILURE(expectSameCalls(fullCalls, scope->plugin().mlCalls));
+    }
+    ASSERT_EQ(full.size(), quick.size());
+    for (std::size_t b = 0; b < full.size(); ++b) {
+        const long ms = long(b) * 100;
+        for (int i = 0; i < lamps.size(); ++i) {
+            ASSERT_EQ(full[b].colors[std::size_t(i)], quick[b].colors[std::size_t(i)]) << "lamp " << i << " at " << ms;
+            ASSERT_EQ(full[b].timings[std::size_t(i)], quick[b].timings[std::size_t(i)])
+                << "lamp " << i << " at " << ms;
+        }
+        for (int i = 0; i < phases.size(); ++i)
+            ASSERT_TRUE(sameState(full[b].phaseStates[std::size_t(i)], quick[b].phaseStates[std::size_t(i)]))
+                << "phase " << i << " at " << ms << ": " << qPrintable(stateText(full[b].phaseStates[std::size_t(i)]))
+                << " against " << qPrintable(stateText(quick[b].phaseStates[std::size_t(i)]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, PlanEditTest, ::testing::Combine(::testing::ValuesIn(kPlanEdits), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<PlanEditCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "ByAPlugIn" : "BetweenBatches");
+                         });
 
 } // namespace lamp_colors_test

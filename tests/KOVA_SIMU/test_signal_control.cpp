@@ -88,8 +88,8 @@ TEST_F(SignalControlTest, DetectorArrivalsLengthenTheGreen)
 TEST_F(SignalControlTest, CycleWithAmberAndAllRed)
 {
     SignalPlan* p = planWithGreens({10, 6});
-    GSignalLamp* first = lamp(p->mPhases.at(0), 0);
-    GSignalLamp* second = lamp(p->mPhases.at(1), 1);
+    GSignalLamp* first = lamp(p->phaseList().at(0), 0);
+    GSignalLamp* second = lamp(p->phaseList().at(1), 1);
     ASSERT_TRUE(first && second);
     detector(p->mId, 1, 60);
     setSimuTime(0);
@@ -188,8 +188,8 @@ TEST_F(SignalControlTest, StartOrJoinTheFixedTimeCycle)
     SignalPlan* p = plan(60, 0, 0, 3600);
     phase(p, {{"G", 27}, {"Y", 3}, {"R", 30}});
     phase(p, {{"R", 30}, {"G", 27}, {"Y", 3}});
-    GSignalLamp* first = lamp(p->mPhases.at(0), 0);
-    GSignalLamp* second = lamp(p->mPhases.at(1), 1);
+    GSignalLamp* first = lamp(p->phaseList().at(0), 0);
+    GSignalLamp* second = lamp(p->phaseList().at(1), 1);
     ASSERT_TRUE(first && second);
 
     setSimuTime(1000);
@@ -231,8 +231,8 @@ TEST_F(SignalControlTest, PluginParametersAtOnceOrAtTheCoordinatedGreen)
 {
     SignalPlan* p = planWithGreens({10, 10});
     SignalPlan* other = planWithGreens({10, 10});
-    GSignalLamp* l = lamp(p->mPhases.at(0), 0);
-    GSignalLamp* otherLamp = lamp(other->mPhases.at(0), 1);
+    GSignalLamp* l = lamp(p->phaseList().at(0), 0);
+    GSignalLamp* otherLamp = lamp(other->phaseList().at(0), 1);
     ASSERT_TRUE(l && otherLamp);
     SignalContralSimulator control;
     setSimuTime(2000);
@@ -330,8 +330,8 @@ TEST_F(SignalControlTest, RuntimeControlOverridesInOrder)
     };
     for (const Case& c : {Case{"detector control only", false, "G", "R"}, Case{"plug-in as well", true, "R", "G"}}) {
         SignalPlan* p = planWithGreens({10, 10});
-        GSignalLamp* first = lamp(p->mPhases.at(0), 0);
-        GSignalLamp* second = lamp(p->mPhases.at(1), 1);
+        GSignalLamp* first = lamp(p->phaseList().at(0), 0);
+        GSignalLamp* second = lamp(p->phaseList().at(1), 1);
         GVehicleDetector* d = detector(p->mId, 1, 30);
         ASSERT_TRUE(first && second);
         setSimuTime(0);

@@ -108,17 +108,17 @@ TEST_F(SignalSchemeTest, PlansOfANewControllerFollowEachOtherAndDeletingKeepsThe
     const Window made[] = {{0, 3600}, {3601, 7200}, {7201, 10800}};
     for (int i = 0; i < 3; ++i) {
         SignalPlan* plan = controller->plans().at(i);
-        EXPECT_EQ(plan->mStartTime, made[i].start) << i;
-        EXPECT_EQ(plan->mEndTime, made[i].end) << i;
-        EXPECT_EQ(plan->cycle, 60);
+        EXPECT_EQ(plan->startTime(), made[i].start) << i;
+        EXPECT_EQ(plan->endTime(), made[i].end) << i;
+        EXPECT_EQ(plan->cycle(), 60);
         EXPECT_EQ(plan->mName, QString::number(plan->mId));
         EXPECT_EQ(cell("tableView_2", i, 4), QString::number(made[i].start));
     }
 
     // The end of the first plan moves the start of the second, in the table and the record.
     editCell("tableView_2", 0, 5, [](QWidget* e) { static_cast<QLineEdit*>(e)->setText(QStringLiteral("4000")); });
-    EXPECT_EQ(controller->plans().at(0)->mEndTime, 4000);
-    EXPECT_EQ(controller->plans().at(1)->mStartTime, 4001);
+    EXPECT_EQ(controller->plans().at(0)->endTime(), 4000);
+    EXPECT_EQ(controller->plans().at(1)->startTime(), 4001);
     EXPECT_EQ(cell("tableView_2", 1, 4), QStringLiteral("4001"));
     // The phase difference can go up to the cycle shown in the row.
     QStyleOptionViewItem option;
@@ -133,21 +133,21 @@ TEST_F(SignalSchemeTest, PlansOfANewControllerFollowEachOtherAndDeletingKeepsThe
     clickCell("tableView_2", 1);
     click("pushButton_4");
     ASSERT_EQ(controller->plans().size(), 2);
-    EXPECT_EQ(controller->plans().at(1)->mStartTime, 4001);
-    EXPECT_EQ(controller->plans().at(1)->mEndTime, 10800);
+    EXPECT_EQ(controller->plans().at(1)->startTime(), 4001);
+    EXPECT_EQ(controller->plans().at(1)->endTime(), 10800);
     // Deleting the last plan moves nothing.
     clickCell("tableView_2", 1);
     click("pushButton_4");
     ASSERT_EQ(controller->plans().size(), 1);
-    EXPECT_EQ(controller->plans().at(0)->mStartTime, 0);
-    EXPECT_EQ(controller->plans().at(0)->mEndTime, 4000);
+    EXPECT_EQ(controller->plans().at(0)->startTime(), 0);
+    EXPECT_EQ(controller->plans().at(0)->endTime(), 4000);
     // A non-number end reads as 0: the next plan runs 1..3600.
     clickCell("tableView", controllers);
     QStandardItemModel* plans = static_cast<QStandardItemModel*>(table("tableView_2")->model());
     plans->setData(plans->index(0, 5), QStringLiteral("x"), Qt::EditRole);
     click("pushButton_3");
-    EXPECT_EQ(controller->plans().last()->mStartTime, 1);
-    EXPECT_EQ(controller->plans().last()->mEndTime, 3600);
+    EXPECT_EQ(controller->plans().last()->startTime(), 1);
+    EXPECT_EQ(controller->plans().last()->endTime(), 3600);
 
     // Closed with the title bar: still pending, not listed; "确定" later adds it.
     scheme()->close();

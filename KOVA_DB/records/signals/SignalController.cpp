@@ -20,11 +20,19 @@ void SignalController::addPlan(SignalPlan* plan)
 {
     mPlans.append(plan);
     std::sort(mPlans.begin(), mPlans.end(), [](SignalPlan* a, SignalPlan* b) { return a->mId < b->mId; });
+    SignalPlan::noteSettingChange();
 }
 
 void SignalController::removePlan(SignalPlan* plan)
 {
     mPlans.removeOne(plan);
+    SignalPlan::noteSettingChange();
+}
+
+void SignalController::clearPlans()
+{
+    mPlans.clear();
+    SignalPlan::noteSettingChange();
 }
 
 bool SignalController::isValid()

@@ -30,11 +30,14 @@ public:
     void setName(const QString& name) override { mName = name; }
 
     QList<SignalPlan*> plans() const { return mPlans; }
+    const QList<SignalPlan*>& planList() const { return mPlans; }
     QList<ISignalPlan*> IPlans() override;
     // Appends the plan and keeps the list sorted by plan id.
     void addPlan(SignalPlan* plan);
     // Removes the first entry that is this plan (not deleted).
     void removePlan(SignalPlan* plan);
+    // Empties the list (the plans are not deleted).
+    void clearPlans();
     // Every plan is valid, so a controller always is.
     bool isValid() override;
 
@@ -42,7 +45,10 @@ public:
     void addPlan(ISignalPlan* plan) override;
     void removePlan(ISignalPlan* plan) override;
 
-    long mId = 0;              // column TrafficLightId
-    QString mName;             // column name
+    long mId = 0;  // column TrafficLightId
+    QString mName; // column name
+
+private:
+    // Every change raises SignalPlan::settingChanges.
     QList<SignalPlan*> mPlans; // not owned
 };

@@ -1,5 +1,9 @@
 #include "SignalPhase.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 #include "ISignalLamp.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -8,10 +12,52 @@
 #include "SimuInterface.h"
 #include "SpecialWords.h"
 
+namespace {
+// The phase clock (see advanceClock): the lamp step's current batch and the one before.
+struct PhaseClock
+{
+    long batchNumber = 0;
+    qint64 startMsecsSinceEpoch = 0;
+    qint64 simuTimeMs = 0;
+};
+std::mutex gClockLock; // after a phase's lock when both are held
+PhaseClock gClock;
+PhaseClock gClockBefore;
+
+// Every phase that has followed the clock and is not destroyed, for holdEveryFollowingPhase; the
+// lock is taken before a phase's lock when both are held. Never destroyed, since phases may be
+// destroyed at exit after this file's statics.
+struct Followers
+{
+    std::mutex lock;
+    QSet<SignalPhase*> phases;
+};
+Followers& followers()
+{
+    static Followers* const list = new Followers;
+    return *list;
+}
+
+// `state` with the batch, the stamp and the timing of the clock's time.
+LampColor atClock(LampColor state, const PhaseClock& clock, qint64 begunMs, qint64 lengthMs)
+{
+    const qint64 t = clock.simuTimeMs - begunMs;
+    state.batchNumber = static_cast<int>(clock.batchNumber);
+    state.timestampMs = clock.startMsecsSinceEpoch + clock.simuTimeMs;
+    state.elapsedMs = static_cast<int>(t);
+    state.remainingMs = static_cast<int>(lengthMs - t);
+    return state;
+}
+} // namespace
+
 SignalPhase::SignalPhase(QObject* parent) : QObject(parent) {}
 
 SignalPhase::~SignalPhase()
 {
+    {
+        std::lock_guard<std::mutex> guard(followers().lock);
+        followers().phases.remove(this);
+    }
     qDeleteAll(mlColor);
 }
 
@@ -51,6 +97,7 @@ void SignalPhase::setColorList(QList<Online::ColorInterval> lColor)
         mTimeOffsetMs = static_cast<int>(now);
         ++mColorRevision;
     }
+    SignalPlan::noteSettingChange();
     qDeleteAll(old);
 }
 
@@ -60,6 +107,7 @@ void SignalPhase::appendColor(const QString& color, int seconds)
     mlColor.append(new SignalColor{color, seconds});
     mCycleCache = 0;
     ++mColorRevision;
+    SignalPlan::noteSettingChange();
 }
 
 void SignalPhase::clearColors()
@@ -71,7 +119,21 @@ void SignalPhase::clearColors()
         mCycleCache = 0;
         ++mColorRevision;
     }
+    SignalPlan::noteSettingChange();
     qDeleteAll(old);
+}
+
+void SignalPhase::setSignalPlan(SignalPlan* plan)
+{
+    mSignalPlan = plan;
+    SignalPlan::noteSettingChange();
+}
+
+void SignalPhase::resetRunTiming()
+{
+    mCycleCache = 0;
+    mTimeOffsetMs = 0;
+    SignalPlan::noteSettingChange();
 }
 
 int SignalPhase::cycleTime()
@@ -87,15 +149,76 @@ int SignalPhase::cycleTime()
     return sum;
 }
 
+void SignalPhase::advanceClock(long batchNumber, qint64 startMsecsSinceEpoch, long simuTimeMs)
+{
+    std::lock_guard<std::mutex> guard(gClockLock);
+    gClockBefore = gClock;
+    gClock = PhaseClock{batchNumber, startMsecsSinceEpoch, simuTimeMs};
+}
+
+void SignalPhase::holdEveryFollowingPhase()
+{
+    std::lock_guard<std::mutex> list(followers().lock);
+    for (SignalPhase* phase : qAsConst(followers().phases)) {
+        std::lock_guard<std::mutex> guard(phase->mLock);
+        phase->holdFollowedState();
+    }
+}
+
+LampColor SignalPhase::followedState() const
+{
+    PhaseClock clock;
+    {
+        std::lock_guard<std::mutex> guard(gClockLock);
+        // Before the lamp step reaches the phase in the clock's batch, the clock may have left the
+        // range: the phase then still shows the batch before, as it did before it was stepped.
+        const bool current = mFollowFromMs <= gClock.simuTimeMs && gClock.simuTimeMs <= mFollowToMs;
+        clock = current ? gClock : gClockBefore;
+    }
+    return atClock(mLampColor, clock, mFollowBegunMs, mFollowLengthMs);
+}
+
+void SignalPhase::holdFollowedState()
+{
+    if (!mFollows)
+        return;
+    mLampColor = followedState();
+    mFollows = false;
+}
+
 void SignalPhase::calcLampColor(long batchNumber, qint64 startMsecsSinceEpoch, long simuTimeMs)
 {
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        stepLocked(batchNumber, startMsecsSinceEpoch, simuTimeMs, false);
+    }
+    SignalPlan::noteSettingChange();
+}
+
+qint64 SignalPhase::stepAt(long batchNumber, qint64 startMsecsSinceEpoch, long simuTimeMs, bool follow)
+{
+    if (follow && !mInFollowerList) {
+        std::lock_guard<std::mutex> list(followers().lock);
+        followers().phases.insert(this);
+        mInFollowerList = true;
+    }
     std::lock_guard<std::mutex> guard(mLock);
+    return stepLocked(batchNumber, startMsecsSinceEpoch, simuTimeMs, follow);
+}
+
+qint64 SignalPhase::stepLocked(long batchNumber, qint64 startMsecsSinceEpoch, long simuTimeMs, bool follow)
+{
+    constexpr qint64 kLatest = std::numeric_limits<qint64>::max();
     // A phase outside every plan has no window to check.
-    if (mSignalPlan && (simuTimeMs < static_cast<qint64>(mSignalPlan->mStartTime) * 1000 ||
-                        simuTimeMs > static_cast<qint64>(mSignalPlan->mEndTime) * 1000)) {
+    if (mSignalPlan && (simuTimeMs < static_cast<qint64>(mSignalPlan->startTime()) * 1000 ||
+                        simuTimeMs > static_cast<qint64>(mSignalPlan->endTime()) * 1000)) {
         mLampColor = LampColor(0, 0, QStringLiteral("gray"), 0, 0, 0);
         mStep.shown = nullptr;
-        return;
+        mFollows = false;
+        // Grey until the window opens; after its end, for good.
+        return simuTimeMs < static_cast<qint64>(mSignalPlan->startTime()) * 1000
+                   ? static_cast<qint64>(mSignalPlan->startTime()) * 1000 - 1
+                   : kLatest;
     }
     // The list changes only with its revision, under this lock; so do the colour objects, which a
     // change deletes or adds.
@@ -115,7 +238,9 @@ void SignalPhase::calcLampColor(long batchNumber, qint64 startMsecsSinceEpoch, l
     if (sum == 0) {
         mLampColor = LampColor(0, 0, QStringLiteral("gray"), 0, 0, 0);
         mStep.shown = nullptr;
-        return;
+        mFollows = false;
+        // In the window and out of it alike.
+        return kLatest;
     }
     const qint64 cycleMs = static_cast<qint64>(sum) * 1000;
     qint64 t = (static_cast<qint64>(simuTimeMs) - mTimeOffsetMs) % cycleMs;
@@ -143,11 +268,25 @@ void SignalPhase::calcLampColor(long batchNumber, qint64 startMsecsSinceEpoch, l
             from += f;
             ++index;
         }
-        if (!mStep.found)
-            return;
+        if (!mStep.found) {
+            // The state stays as the last step left it: in the lamp step's pass (the clock moved on
+            // for this batch), as of the batch before.
+            if (mFollows && follow) {
+                PhaseClock before;
+                {
+                    std::lock_guard<std::mutex> guard(gClockLock);
+                    before = gClockBefore;
+                }
+                mLampColor = atClock(mLampColor, before, mFollowBegunMs, mFollowLengthMs);
+                mFollows = false;
+            }
+            holdFollowedState();
+            return kStepAgain;
+        }
     }
     const SignalColor* c = mStep.found;
     const qint64 f = static_cast<qint64>(c->interval) * 1000;
+    const qint64 position = t;
     t -= mStep.fromMs;
     // The colour word is copied only when the interval changes: the copy reads the word's shared
     // text, one more cold line a batch.
@@ -155,11 +294,26 @@ void SignalPhase::calcLampColor(long batchNumber, qint64 startMsecsSinceEpoch, l
         mLampColor.color = c->color;
         mStep.shown = c;
     }
+    mLampColor.intervalMs = static_cast<int>(f);
+    if (follow && mStep.ordered) {
+        // Later times find the same interval while the position stays in it and short of the
+        // cycle's end (where it goes back to 0), and the window stays open.
+        mFollows = true;
+        mFollowBegunMs = static_cast<qint64>(simuTimeMs) - t;
+        mFollowLengthMs = f;
+        mFollowFromMs = simuTimeMs;
+        qint64 to = static_cast<qint64>(simuTimeMs) + std::min(f - t, cycleMs - 1 - position);
+        if (mSignalPlan)
+            to = std::min(to, static_cast<qint64>(mSignalPlan->endTime()) * 1000);
+        mFollowToMs = to;
+        return to;
+    }
+    mFollows = false;
     mLampColor.batchNumber = static_cast<int>(batchNumber);
     mLampColor.timestampMs = startMsecsSinceEpoch + simuTimeMs;
-    mLampColor.intervalMs = static_cast<int>(f);
     mLampColor.elapsedMs = static_cast<int>(t);
     mLampColor.remainingMs = static_cast<int>(f - t);
+    return kStepAgain;
 }
 
 bool SignalPhase::intervalAt(qint64 positionMs, QString& color, qint64& lengthMs, qint64& positionInMs) const
@@ -181,7 +335,7 @@ bool SignalPhase::intervalAt(qint64 positionMs, QString& color, qint64& lengthMs
 LampColor SignalPhase::lampColor() const
 {
     std::lock_guard<std::mutex> guard(mLock);
-    return mLampColor;
+    return mFollows ? followedState() : mLampColor;
 }
 
 Online::SignalPhaseColor SignalPhase::phaseColor()

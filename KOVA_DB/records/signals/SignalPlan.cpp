@@ -3,10 +3,12 @@
 #include "SignalController.h"
 #include "SignalPhase.h"
 
+std::atomic<quint64> SignalPlan::sSettingChanges{0};
+
 SignalPlan::SignalPlan() = default;
 
 SignalPlan::SignalPlan(long id, const QString& name, int cyc, int phasedifference, int startTime, int endTime)
-    : mId(id), mName(name), cycle(cyc), mStartTime(startTime), mEndTime(endTime), mPhasedifference(phasedifference)
+    : mId(id), mName(name), mCycle(cyc), mStartTime(startTime), mEndTime(endTime), mPhasedifference(phasedifference)
 {}
 
 SignalPlan::~SignalPlan() = default;
@@ -27,19 +29,43 @@ QList<ISignalPhase*> SignalPlan::phases()
 void SignalPlan::setCycleTime(int period)
 {
     if (period > 0)
-        cycle = period;
+        setStoredCycle(period);
 }
 
 void SignalPlan::setFromTime(long time)
 {
     if (time >= 0 && time < mEndTime)
-        mStartTime = static_cast<int>(time);
+        setStoredStartTime(static_cast<int>(time));
 }
 
 void SignalPlan::setToTime(long time)
 {
     if (mStartTime < time)
-        mEndTime = static_cast<int>(time);
+        setStoredEndTime(static_cast<int>(time));
+}
+
+void SignalPlan::setStoredCycle(int seconds)
+{
+    mCycle = seconds;
+    noteSettingChange();
+}
+
+void SignalPlan::setStoredStartTime(int seconds)
+{
+    mStartTime = seconds;
+    noteSettingChange();
+}
+
+void SignalPlan::setStoredEndTime(int seconds)
+{
+    mEndTime = seconds;
+    noteSettingChange();
+}
+
+void SignalPlan::setPhasedifference(int seconds)
+{
+    mPhasedifference = seconds;
+    noteSettingChange();
 }
 
 void SignalPlan::addPhase(SignalPhase* phase)
@@ -49,9 +75,17 @@ void SignalPlan::addPhase(SignalPhase* phase)
             return;
     }
     mPhases.append(phase);
+    noteSettingChange();
 }
 
 void SignalPlan::removePhase(SignalPhase* phase)
 {
     mPhases.removeOne(phase);
+    noteSettingChange();
+}
+
+void SignalPlan::setPhaseList(const QList<SignalPhase*>& phases)
+{
+    mPhases = phases;
+    noteSettingChange();
 }

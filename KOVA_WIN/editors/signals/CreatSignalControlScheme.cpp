@@ -556,7 +556,7 @@ void CreatSignalControlScheme::delSignalPlan()
         const long nextId = mpPlanModel->index(row + 1, 0).data().toString().toLong();
         for (SignalPlan* next : mpController->plans()) {
             if (next->mId == nextId)
-                next->mStartTime = start.toInt();
+                next->setStoredStartTime(start.toInt());
         }
     }
     mpController->removePlan(plan);
@@ -597,7 +597,7 @@ void CreatSignalControlScheme::delTrafficLight()
         controller->removePlan(plan);
         destroyPlan(plan);
     }
-    controller->mPlans.clear();
+    controller->clearPlans();
     if (mpController == controller) {
         mpController = nullptr;
         mpControllerDelegate->setSignalController(nullptr);

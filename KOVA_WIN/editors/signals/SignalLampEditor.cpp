@@ -227,7 +227,7 @@ void SignalLampEditor::fillGroups()
             mpGroups->insertRow(row);
             mpGroups->setItem(row, 0, signallampeditor::cell(QString::number(plan->mId)));
             mpGroups->setItem(row, 1, signallampeditor::cell(plan->mName));
-            mpGroups->setItem(row, 2, signallampeditor::cell(QString::number(plan->cycle)));
+            mpGroups->setItem(row, 2, signallampeditor::cell(QString::number(plan->cycle())));
         }
     }
 }

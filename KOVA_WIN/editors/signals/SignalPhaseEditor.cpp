@@ -119,7 +119,7 @@ void SignalPhaseEditor::forgetPhase(SignalPhase* phase)
 
 int SignalPhaseEditor::cycle() const
 {
-    return mpPlan ? mpPlan->cycle : 0;
+    return mpPlan ? mpPlan->cycle() : 0;
 }
 
 int SignalPhaseEditor::columnSum(int lastRow) const
@@ -145,7 +145,7 @@ void SignalPhaseEditor::openWindow(SignalPlan* plan)
     mpPlan = plan;
     mpDelegate->setSignalPlan(plan);
     mpPlanId->setText(QString::number(plan->mId));
-    mpCycle->setText(QString::number(plan->cycle));
+    mpCycle->setText(QString::number(plan->cycle()));
     mpPhaseId->setText(QString::number(id));
     mpName->setText(QString::number(id));
     mpPhase = new SignalPhase();

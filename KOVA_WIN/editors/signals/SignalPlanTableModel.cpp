@@ -27,7 +27,7 @@ void SignalPlanTableModel::addSignalPlan(SignalPlan* plan)
     for (long value : {long(plan->mId)})
         row << new QStandardItem(QString::number(value));
     row << new QStandardItem(plan->mName);
-    for (int value : {plan->cycle, plan->mPhasedifference, plan->mStartTime, plan->mEndTime})
+    for (int value : {plan->cycle(), plan->phasedifference(), plan->startTime(), plan->endTime()})
         row << new QStandardItem(QString::number(value));
     appendRow(row);
 }
@@ -99,9 +99,9 @@ void SignalPlanItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* m
         const int value = spin->value();
         model->setData(index, QString::number(value), Qt::EditRole);
         if (plan && index.column() == 2)
-            plan->cycle = value;
+            plan->setStoredCycle(value);
         else if (plan && index.column() == 3)
-            plan->mPhasedifference = value;
+            plan->setPhasedifference(value);
         return;
     }
     auto* edit = qobject_cast<QLineEdit*>(editor);
@@ -116,11 +116,11 @@ void SignalPlanItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* m
         plan->mName = text;
         break;
     case 4:
-        plan->mStartTime = int(text.toLong());
+        plan->setStoredStartTime(int(text.toLong()));
         break;
     case 5: {
         const int end = int(text.toLong());
-        plan->mEndTime = end;
+        plan->setStoredEndTime(end);
         // The next plan starts one second later, in the table and in its record.
         if (index.row() + 1 < model->rowCount()) {
             const QModelIndex nextStart = model->index(index.row() + 1, 4);
@@ -129,7 +129,7 @@ void SignalPlanItemDelegate::setModelData(QWidget* editor, QAbstractItemModel* m
             if (plan->controller) {
                 for (SignalPlan* next : plan->controller->plans()) {
                     if (next->mId == nextId)
-                        next->mStartTime = end + 1;
+                        next->setStoredStartTime(end + 1);
                 }
             }
         }
