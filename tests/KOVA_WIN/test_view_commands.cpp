@@ -533,7 +533,9 @@ TEST_F(ViewCommandsTest, SpacePausesResumesOrStepsARun)
     click(mWindow, Qt::Key_Space, Qt::NoModifier);
     EXPECT_EQ(starts.count(), 1);
     EXPECT_TRUE(run->isStepping());
-    EXPECT_GE(gSimuConfig.batchNumber(), batch + 1);
+    // The step is the manager thread's: on a loaded machine its batch ends after the key's events.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gSimuConfig.batchNumber() >= batch + 1; }, 20000))
+        << "batch " << gSimuConfig.batchNumber() << " after a step from batch " << batch;
 }
 
 TEST_F(ViewCommandsTest, CtrlBackspaceInTheViewUndoesTheLastEdit)
