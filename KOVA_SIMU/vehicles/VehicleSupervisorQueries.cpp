@@ -44,15 +44,19 @@ GLink* linkOf(ISection* road)
     return runimage::gLink(road);
 }
 
+// The link's lane at `index` (its own lane list: no copy of it in every query), or null.
+GLane* laneAt(GLink* link, int index)
+{
+    return link && index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
+}
+
 // The lane of the vehicle's link at its lane number plus offset, or null.
 GLane* laneWithOffset(GVehicle* vehicle, const RoadAndSegmIndex& position, int offset)
 {
     GLink* link = linkOf(position.mpRoad);
     if (!link || !vehicle->driver())
         return nullptr;
-    // The link's own lane list: no copy of it in every query.
-    const int index = vehicle->driver()->motion().laneNumber() + offset;
-    return index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
+    return laneAt(link, vehicle->driver()->motion().laneNumber() + offset);
 }
 
 GLane* toLaneOf(GLaneConnector* laneConnector)
@@ -522,12 +526,6 @@ GLane* projectOnto(GLane* lane, GVehicle* vehicle, const RoadAndSegmIndex& posit
         return nullptr;
     geometry().getNearestProofFromPointToPoints(vehicle->pos(), centre, projection, segmentIndex, position.mSegmIndex);
     return lane;
-}
-
-// The lane at index of the link, or null (null link, index out of range).
-GLane* laneAt(GLink* link, int index)
-{
-    return link && index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
 }
 } // namespace vsq
 
