@@ -102,6 +102,9 @@ const Sample kSamples[] = {
      }},
 };
 
+// The window the sample is built in; its whole-network zoom is what the file keeps as its view.
+QPointer<QMainWindow> gWindow;
+
 void quitApplication(int code)
 {
     QMetaObject::invokeMethod(
@@ -126,6 +129,10 @@ public:
                 QString error = net ? mSample.build(net) : QStringLiteral("no network interface");
                 if (error.isEmpty()) {
                     samplenets::applySamplePresentation();
+                    // The view the file opens with: the whole sample, not where the window
+                    // happened to stand when the empty file was loaded.
+                    if (gWindow && gWindow->metaObject()->indexOfSlot("zoomFullExtent()") >= 0)
+                        QMetaObject::invokeMethod(gWindow.data(), "zoomFullExtent");
                     // Small networks: every run writes the trajectories of vehicles and pedestrians,
                     // where the models' effects (parked, queued, walking) are read.
                     gSimuConfig.recordTrace = true;
@@ -190,6 +197,7 @@ int main(int argc, char* argv[])
     const QJsonObject config{{QStringLiteral("__netfilepath"), target},
                              {QStringLiteral("__workspace"), workspace.path()}};
     QPointer<QMainWindow> window = KovariFactory().build(new BuildingPlugin(*chosen), config);
+    gWindow = window;
     const int code = window ? app.exec() : 1;
     delete window.data();
     KovaDialogService::setInstance(nullptr);
