@@ -31,6 +31,42 @@ namespace parkingmanoeuvres {
 namespace {
 
 double gScale = 1.0; // metres per scene unit, taken at run start
+long gRunSerial = 0; // raised at run start (no worker drives)
+
+// The lane limits last answered on this thread, with what they were computed from. The driving
+// model asks them up to three times in one vehicle step (the closed lanes, the safety distance,
+// each free lane change); between those calls nothing they read changes unless one of this
+// model's hooks ran on the thread (the hooks change a vehicle's record and decision only on the
+// thread that drives it, and the stores, the regions' places and the decisions' tables change
+// only between batches or runs, each raising its change count). Every other hook raises
+// hookCount, so a kept answer holds only for the same vehicle, run, batch, road, lane and front
+// with no hook run and no store changed in between. Only an answer that closes no lane is kept
+// (nearly all of them): the record stays plain data, which the thread reaches without a
+// constructor call.
+struct KeptLaneLimits
+{
+    quint64 hookCount = 0;       // raised by noteHook
+    quint64 keptAtHook = 0;      // hookCount when the answer was kept
+    IVehicle* vehicle = nullptr; // null: nothing kept
+    long vehicleId = 0;
+    long run = 0;
+    long batch = 0;
+    quint64 storeChanges = 0;    // the garage store's change count
+    quint64 decisionChanges = 0; // the decision store's
+    long road = 0;
+    ISection* section = nullptr; // with laneNumber, the lane the vehicle's lane() gives
+    int laneNumber = 0;
+    double front = 0; // metres, as laneLimits computes it
+    long answerRoadId = -1;
+    double answerSafeDistance = 0;
+};
+thread_local KeptLaneLimits tKept;
+
+// A hook that may change a vehicle's parking record or decision is running on this thread.
+void noteHook()
+{
+    ++tKept.hookCount;
+}
 
 constexpr double k3Kmh2 = 0.6944444444444443; // (3 km/h)² in m²/s²
 constexpr double k10Kmh2 = 7.716049382716049; // (10 km/h)²
@@ -450,10 +486,12 @@ bool onRouteLinks(const ParkingVehicleInfo& r, long linkId)
 void beginRun()
 {
     gScale = lanestrip::sceneScale();
+    ++gRunSerial;
 }
 
 void runStateMachine(IVehicle* v, const ParkingVehicleDecision* d)
 {
+    noteHook();
     if (store().isEmpty())
         return;
     const bool onLink = v->roadIsLink();
@@ -539,6 +577,7 @@ bool willQueue(IVehicle* v, const ParkingVehicleInfo& r)
 
 bool calcParkingAcceleration(IVehicle* v, double& acce)
 {
+    noteHook();
     if (store().isEmpty())
         return false;
     const auto r = store().findVehicleRecord(v->id(), true);
@@ -652,6 +691,7 @@ bool calcParkingAcceleration(IVehicle* v, double& acce)
 
 ILaneConnector* parkingLaneConnector(IVehicle* v, ILaneConnector* offered)
 {
+    noteHook();
     if (store().isEmpty() || !offered)
         return offered;
     const auto r = store().findVehicleRecord(v->id(), true);
@@ -673,26 +713,24 @@ ILaneConnector* parkingLaneConnector(IVehicle* v, ILaneConnector* offered)
     return offered;
 }
 
-LaneLimits laneLimits(IVehicle* v)
+namespace {
+
+LaneLimits computeLaneLimits(IVehicle* v, RoadsideParkingGarageStore& garages, const ParkingDecisionStore& decisions,
+                             long road, ILane* ownLane, double front)
 {
     LaneLimits limits;
-    if (store().isEmpty() || !v->roadIsLink())
-        return limits;
-    const long road = v->roadId();
-    const auto r = store().findVehicleRecord(v->id(), true);
-    const ParkingVehicleDecision* d = r ? nullptr : parkingDecisionStore().decisionOf(v->id());
+    const auto r = garages.findVehicleRecord(v->id(), true);
+    const ParkingVehicleDecision* d = r ? nullptr : decisions.decisionOf(v->id());
     const bool queueing = !r && d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
     const bool steered = r && r->state != 9 && r->stall && r->garage;
     // A vehicle the model does not steer keeps out of in-lane regions only.
-    if (!steered && !queueing && !store().hasInLaneRegionOn(road))
+    if (!steered && !queueing && !garages.hasInLaneRegionOn(road))
         return limits;
-    ILane* ownLane = v->lane();
     ILink* link = ownLane ? ownLane->link() : nullptr;
     if (!link)
         return limits;
-    const double front = xm(v) + halfLength(v);
     // The lanes of in-lane regions whose stretch (51.5 m before to 3.5 m after) holds the front.
-    const InLaneRegionsOnLink* inLane = store().inLaneRegionsOn(road);
+    const InLaneRegionsOnLink* inLane = garages.inLaneRegionsOn(road);
     const auto covers = [front](const std::vector<InLaneRegionPlace>& places) {
         for (const InLaneRegionPlace& p : places) {
             if (!(p.location - 51.5 < front))
@@ -741,6 +779,51 @@ LaneLimits laneLimits(IVehicle* v)
     return limits;
 }
 
+} // namespace
+
+LaneLimits laneLimits(IVehicle* v)
+{
+    RoadsideParkingGarageStore& garages = store();
+    if (garages.isEmpty() || !v->roadIsLink())
+        return LaneLimits();
+    const long road = v->roadId();
+    IVehicleDriving* driving = v->vehicleDriving();
+    if (!driving)
+        return LaneLimits(); // no position to keep a lane from
+    const double front = metres(driving->currDistanceInRoad()) + halfLength(v);
+    ISection* section = v->section();
+    const int laneNumber = driving->laneNumber();
+    const ParkingDecisionStore& decisions = parkingDecisionStore();
+    KeptLaneLimits& kept = tKept;
+    const long id = v->id();
+    const long batch = v->currBatchNumber();
+    const quint64 storeChanges = garages.changeCount();
+    const quint64 decisionChanges = decisions.changeCount();
+    if (kept.vehicle == v && kept.keptAtHook == kept.hookCount && kept.vehicleId == id && kept.run == gRunSerial &&
+        kept.batch == batch && kept.storeChanges == storeChanges && kept.decisionChanges == decisionChanges &&
+        kept.road == road && kept.section == section && kept.laneNumber == laneNumber && kept.front == front) {
+        LaneLimits limits;
+        limits.roadId = kept.answerRoadId;
+        limits.safeDistance = kept.answerSafeDistance;
+        return limits;
+    }
+    LaneLimits limits = computeLaneLimits(v, garages, decisions, road, v->lane(), front);
+    kept.keptAtHook = kept.hookCount;
+    kept.vehicle = limits.closed.isEmpty() ? v : nullptr;
+    kept.vehicleId = id;
+    kept.run = gRunSerial;
+    kept.batch = batch;
+    kept.storeChanges = storeChanges;
+    kept.decisionChanges = decisionChanges;
+    kept.road = road;
+    kept.section = section;
+    kept.laneNumber = laneNumber;
+    kept.front = front;
+    kept.answerRoadId = limits.roadId;
+    kept.answerSafeDistance = limits.safeDistance;
+    return limits;
+}
+
 QList<int> closedLanes(IVehicle* v)
 {
     const LaneLimits limits = laneLimits(v);
@@ -768,6 +851,7 @@ void blockFreeLaneChange(IVehicle* v, bool toLeft, bool& ok)
 
 bool endOfTrace(IVehicle* v)
 {
+    noteHook();
     const auto r = store().isEmpty() ? nullptr : store().findVehicleRecord(v->id(), false);
     VehicleDriving* drv = driverOf(v);
     if (!r || !drv)
@@ -819,6 +903,7 @@ bool reverseAngle(IVehicle* v, double& angle)
 
 void enterAtLaneStart(IVehicle* v, ILaneObject*, ILaneObject* to)
 {
+    noteHook();
     if (!to || store().isEmpty())
         return;
     const auto r = store().findVehicleRecord(v->id(), true);
@@ -845,6 +930,7 @@ void enterAtLaneStart(IVehicle* v, ILaneObject*, ILaneObject* to)
 
 bool enterAtRoadEnd(IVehicle* v, bool& ok)
 {
+    noteHook();
     if (store().isEmpty() || !v->roadIsLink())
         return false;
     const auto r = store().findVehicleRecord(v->id(), true);
