@@ -249,6 +249,65 @@ TEST_F(TollDecisionTest, EveryDecisionIsFoundAsTheIndexFillsOverflowsAndGrows)
     EXPECT_EQ(found.tollLaneId, again.tollLaneId);
 }
 
+TEST_F(TollDecisionTest, TheHooksDecisionIsTheLookedUpCopyAsDecisionsChangeOverflowAndGrow)
+{
+    addLane(3, 0, {TollType::Manual}, {0});
+    addLane(7, 1, {TollType::Manual}, {0});
+    configure({{3, 0.5}, {7, 0.5}}, {});
+    auto expectSame = [](long id, const char* when) {
+        VehicleTollDecision copy;
+        const bool found = tollDecisionStore().findTollDecision(id, copy);
+        const VehicleTollDecision* d = tollDecisionStore().decisionOf(id);
+        ASSERT_EQ(d != nullptr, found) << when << ", vehicle " << id;
+        if (!d)
+            return;
+        EXPECT_EQ(d->tollLaneId, copy.tollLaneId) << when << ", vehicle " << id;
+        EXPECT_EQ(d->tollLaneLinkId, copy.tollLaneLinkId) << when << ", vehicle " << id;
+        EXPECT_EQ(d->laneNumber, copy.laneNumber) << when << ", vehicle " << id;
+        EXPECT_EQ(d->routingId, copy.routingId) << when << ", vehicle " << id;
+        EXPECT_EQ(d->tollType, copy.tollType) << when << ", vehicle " << id;
+        EXPECT_EQ(d->mtcOnEtcLane, copy.mtcOnEtcLane) << when << ", vehicle " << id;
+        EXPECT_EQ(d->decided, copy.decided) << when << ", vehicle " << id;
+    };
+    EXPECT_EQ(tollDecisionStore().decisionOf(1), nullptr) << "no decision yet";
+    // More decisions than the first index holds: the last ones are answered from the store's own
+    // table until the index grows between batches.
+    QVector<long> ids;
+    for (long id = 1; id <= 1100; ++id)
+        ids.append(id);
+    for (long id : ids)
+        decideMany(1, 0, 10, id);
+    auto expectAll = [&](const char* when) {
+        for (long id : ids)
+            expectSame(id, when);
+        expectSame(5000, when);
+    };
+    expectAll("as the index overflowed");
+    // A decision cleared during a batch: the record a hook holds keeps what it read, the next
+    // look-up sees the change, on both sides of the overflow.
+    for (long id : {ids.first(), ids.last()}) {
+        const VehicleTollDecision* held = tollDecisionStore().decisionOf(id);
+        ASSERT_TRUE(held);
+        VehicleTollDecision before = *held;
+        tollDecisionStore().clearDecided(id);
+        if (id == ids.first()) {
+            EXPECT_TRUE(held->decided) << "the held record is not written over";
+            EXPECT_EQ(held->tollLaneId, before.tollLaneId);
+        }
+        ASSERT_TRUE(tollDecisionStore().decisionOf(id));
+        EXPECT_FALSE(tollDecisionStore().decisionOf(id)->decided) << "vehicle " << id;
+    }
+    expectAll("after clearing two");
+    tollDecisionStore().growDecisionIndex(); // between batches
+    expectAll("after the index grew");
+    // The cleared vehicles are decided again: a new record replaces the old one.
+    decideMany(1, 0, 10, ids.first());
+    decideMany(1, 0, 10, ids.last());
+    expectAll("after deciding them again");
+    ASSERT_TRUE(tollDecisionStore().decisionOf(ids.first()));
+    EXPECT_TRUE(tollDecisionStore().decisionOf(ids.first())->decided);
+}
+
 TEST_F(TollDecisionTest, LaneLookUpsFollowTheLaneListAfterTheRunStart)
 {
     const auto first = addLane(3, 0, {TollType::Electronic}, {0});
