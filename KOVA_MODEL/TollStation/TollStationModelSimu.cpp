@@ -239,6 +239,8 @@ void TollStationModelSimu::afterOneStep()
     if (!mNoTollObjects) {
         tollDecisionStore().decidePending();
         tollDecisionStore().growDecisionIndex();
+        for (TollStation* station : qAsConst(tollStationStore()))
+            station->growServiceIndex();
         // A toll point added, moved or removed since the last batch (or a toll lane's place or
         // service changed): the hooks read the records' new places from the next batch on.
         if (mRoadsValid && roadPointsChanged())
