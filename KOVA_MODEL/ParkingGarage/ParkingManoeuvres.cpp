@@ -33,20 +33,20 @@ namespace {
 double gScale = 1.0; // metres per scene unit, taken at run start
 long gRunSerial = 0; // raised at run start (no worker drives)
 
-// The lane limits last answered on this thread, with what they were computed from. The driving
-// model asks them up to three times in one vehicle step (the closed lanes, the safety distance,
-// each free lane change); between those calls nothing they read changes unless one of this
-// model's hooks ran on the thread (the hooks change a vehicle's record and decision only on the
-// thread that drives it, and the stores, the regions' places and the decisions' tables change
-// only between batches or runs, each raising its change count). Every other hook raises
-// hookCount, so a kept answer holds only for the same vehicle, run, batch, road, lane and front
-// with no hook run and no store changed in between. Only an answer that closes no lane is kept
-// (nearly all of them): the record stays plain data, which the thread reaches without a
+// The vehicle this thread last found left alone by the lane limits (no record it is steered by,
+// no decision to queue, no in-lane region on its road), with what that was found from. The
+// driving model asks the limits up to three times in one vehicle step (the closed lanes, the
+// safety distance, each free lane change); between those calls nothing the finding read changes
+// unless one of this model's hooks ran on the thread (a vehicle's record and decision change only
+// in its own hooks, on the thread that drives it) or a store changed (each raises its change
+// count; the in-lane regions and the tables change only between batches or runs). Every other
+// hook raises hookCount, so the finding holds only for the same vehicle, run, batch and road with
+// no hook run and no store changed in between. Plain data: the thread reaches it without a
 // constructor call.
 struct KeptLaneLimits
 {
     quint64 hookCount = 0;       // raised by noteHook
-    quint64 keptAtHook = 0;      // hookCount when the answer was kept
+    quint64 keptAtHook = 0;      // hookCount when the finding was kept
     IVehicle* vehicle = nullptr; // null: nothing kept
     long vehicleId = 0;
     long run = 0;
@@ -54,11 +54,6 @@ struct KeptLaneLimits
     quint64 storeChanges = 0;    // the garage store's change count
     quint64 decisionChanges = 0; // the decision store's
     long road = 0;
-    ISection* section = nullptr; // with laneNumber, the lane the vehicle's lane() gives
-    int laneNumber = 0;
-    double front = 0; // metres, as laneLimits computes it
-    long answerRoadId = -1;
-    double answerSafeDistance = 0;
 };
 thread_local KeptLaneLimits tKept;
 
@@ -715,20 +710,16 @@ ILaneConnector* parkingLaneConnector(IVehicle* v, ILaneConnector* offered)
 
 namespace {
 
-LaneLimits computeLaneLimits(IVehicle* v, RoadsideParkingGarageStore& garages, const ParkingDecisionStore& decisions,
-                             long road, ILane* ownLane, double front)
+// The limits of a vehicle on a link that the model steers or that nears an in-lane region.
+LaneLimits limitsNear(IVehicle* v, RoadsideParkingGarageStore& garages, long road, const ParkingVehicleInfo* r,
+                      const ParkingVehicleDecision* d, bool steered, bool queueing)
 {
     LaneLimits limits;
-    const auto r = garages.findVehicleRecord(v->id(), true);
-    const ParkingVehicleDecision* d = r ? nullptr : decisions.decisionOf(v->id());
-    const bool queueing = !r && d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
-    const bool steered = r && r->state != 9 && r->stall && r->garage;
-    // A vehicle the model does not steer keeps out of in-lane regions only.
-    if (!steered && !queueing && !garages.hasInLaneRegionOn(road))
-        return limits;
+    ILane* ownLane = v->lane();
     ILink* link = ownLane ? ownLane->link() : nullptr;
     if (!link)
         return limits;
+    const double front = xm(v) + halfLength(v);
     // The lanes of in-lane regions whose stretch (51.5 m before to 3.5 m after) holds the front.
     const InLaneRegionsOnLink* inLane = garages.inLaneRegionsOn(road);
     const auto covers = [front](const std::vector<InLaneRegionPlace>& places) {
@@ -787,41 +778,32 @@ LaneLimits laneLimits(IVehicle* v)
     if (garages.isEmpty() || !v->roadIsLink())
         return LaneLimits();
     const long road = v->roadId();
-    IVehicleDriving* driving = v->vehicleDriving();
-    if (!driving)
-        return LaneLimits(); // no position to keep a lane from
-    const double front = metres(driving->currDistanceInRoad()) + halfLength(v);
-    ISection* section = v->section();
-    const int laneNumber = driving->laneNumber();
-    const ParkingDecisionStore& decisions = parkingDecisionStore();
-    KeptLaneLimits& kept = tKept;
     const long id = v->id();
+    const ParkingDecisionStore& decisions = parkingDecisionStore();
+    KeptLaneLimits* kept = &tKept;
     const long batch = v->currBatchNumber();
     const quint64 storeChanges = garages.changeCount();
     const quint64 decisionChanges = decisions.changeCount();
-    if (kept.vehicle == v && kept.keptAtHook == kept.hookCount && kept.vehicleId == id && kept.run == gRunSerial &&
-        kept.batch == batch && kept.storeChanges == storeChanges && kept.decisionChanges == decisionChanges &&
-        kept.road == road && kept.section == section && kept.laneNumber == laneNumber && kept.front == front) {
-        LaneLimits limits;
-        limits.roadId = kept.answerRoadId;
-        limits.safeDistance = kept.answerSafeDistance;
-        return limits;
-    }
-    LaneLimits limits = computeLaneLimits(v, garages, decisions, road, v->lane(), front);
-    kept.keptAtHook = kept.hookCount;
-    kept.vehicle = limits.closed.isEmpty() ? v : nullptr;
-    kept.vehicleId = id;
-    kept.run = gRunSerial;
-    kept.batch = batch;
-    kept.storeChanges = storeChanges;
-    kept.decisionChanges = decisionChanges;
-    kept.road = road;
-    kept.section = section;
-    kept.laneNumber = laneNumber;
-    kept.front = front;
-    kept.answerRoadId = limits.roadId;
-    kept.answerSafeDistance = limits.safeDistance;
-    return limits;
+    if (kept->vehicle == v && kept->keptAtHook == kept->hookCount && kept->vehicleId == id && kept->road == road &&
+        kept->batch == batch && kept->run == gRunSerial && kept->storeChanges == storeChanges &&
+        kept->decisionChanges == decisionChanges)
+        return LaneLimits();
+    const ParkingVehicleInfo* r = garages.findVehicleRecord(id, true);
+    const ParkingVehicleDecision* d = r ? nullptr : decisions.decisionOf(id);
+    const bool queueing = !r && d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
+    const bool steered = r && r->state != 9 && r->stall && r->garage;
+    if (steered || queueing || garages.hasInLaneRegionOn(road))
+        return limitsNear(v, garages, road, r, d, steered, queueing);
+    // A vehicle the model does not steer keeps out of in-lane regions only: none on this road.
+    kept->keptAtHook = kept->hookCount;
+    kept->vehicle = v;
+    kept->vehicleId = id;
+    kept->run = gRunSerial;
+    kept->batch = batch;
+    kept->storeChanges = storeChanges;
+    kept->decisionChanges = decisionChanges;
+    kept->road = road;
+    return LaneLimits();
 }
 
 QList<int> closedLanes(IVehicle* v)

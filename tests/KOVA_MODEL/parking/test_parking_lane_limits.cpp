@@ -198,9 +198,11 @@ TEST_F(ParkingLaneLimitsTest, ASteeredCarKeepsOutOfTheRegionsLanesAsTheWalkFinds
 
 TEST_F(ParkingLaneLimitsTest, AnAnswerKeptWithinAStepIsTakenAgainWhenWhatItReadChanged)
 {
-    // The driving model asks the limits up to three times a step; an answer that closes no lane
-    // is kept for the same vehicle, place and batch. Each change below comes between two asks at
-    // the same place (the first may keep its answer); the second must answer as the walk does.
+    // The driving model asks the limits up to three times a step; a vehicle found left alone (no
+    // record it is steered by, no in-lane region on its road) is kept as such for the rest of the
+    // batch. Each change below comes between two asks at the same place (the first may keep its
+    // finding); the second must answer as the walk does. The region lies beside its lane but in
+    // the last case.
     ASSERT_FALSE(roadsideParkingGarageStore().garages().empty());
     RoadsideParkingGarage* garage = roadsideParkingGarageStore().garages().front().get();
     ASSERT_FALSE(region()->stallItems().isEmpty());
@@ -216,7 +218,11 @@ TEST_F(ParkingLaneLimitsTest, AnAnswerKeptWithinAStepIsTakenAgainWhenWhatItReadC
     };
     auto recordOf = [](long id) { return roadsideParkingGarageStore().findVehicleRecord(id, true); };
     StandInVehicle other;
-    const double location = region()->record()->location;
+    auto placeRegion = [&](int position) {
+        region()->record()->parkingStallPos = position;
+        roadsideParkingGarageStore().refreshInLaneRegions();
+    };
+    placeRegion(1);
     struct Change
     {
         const char* name;
@@ -251,17 +257,12 @@ TEST_F(ParkingLaneLimitsTest, AnAnswerKeptWithinAStepIsTakenAgainWhenWhatItReadC
              other.mBatch = mVehicle.mBatch;
          },
          &other},
-        {"the region moved along its lane between batches",
+        {"the region put inside its lane between batches",
          [&] {
              steer(77, 9);
-             region()->record()->location = location;
-             roadsideParkingGarageStore().refreshInLaneRegions();
+             placeRegion(1);
          },
-         [&] {
-             region()->record()->location = location + 60;
-             roadsideParkingGarageStore().refreshInLaneRegions();
-         },
-         &mVehicle},
+         [&] { placeRegion(0); }, &mVehicle},
     };
     for (const Change& change : changes) {
         int differing = 0; // places where the change changes the answer
