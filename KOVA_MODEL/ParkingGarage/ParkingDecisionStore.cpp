@@ -152,6 +152,7 @@ void ParkingDecisionStore::clearDecisions()
     std::unique_lock<std::shared_mutex> lock(mLock);
     mVehicleDecisions.clear();
     mDecisionIndex.reset(0);
+    mChangeCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -241,6 +242,7 @@ const ParkingVehicleDecision* ParkingDecisionStore::decisionOf(qint64 vehicleId)
 const ParkingVehicleDecision* ParkingDecisionStore::storeDecision(qint64 vehicleId, const ParkingVehicleDecision& d)
 {
     std::unique_lock<std::shared_mutex> lock(mLock);
+    mChangeCount.fetch_add(1, std::memory_order_relaxed);
     std::unique_ptr<ParkingVehicleDecision>& slot = mVehicleDecisions[vehicleId];
     if (!slot) {
         slot = std::make_unique<ParkingVehicleDecision>(d);

@@ -161,6 +161,9 @@ public:
     // The vehicle's latest decision, or null; any thread, no lock while the index holds every
     // decision.
     const ParkingVehicleDecision* decisionOf(qint64 vehicleId) const;
+    // Raised whenever a decision is stored or the decisions are emptied (any thread): an answer
+    // the lane limits kept from a decision holds while the count stays.
+    quint64 changeCount() const { return mChangeCount.load(std::memory_order_relaxed); }
     // Lets the decision index grow when it filled up (between batches, no worker running).
     void growDecisionIndex();
     bool hasSimInfoOn(qint64 linkId) const { return mSimInfosByLink.count(linkId) > 0; }
@@ -173,6 +176,7 @@ private:
 
     std::unordered_map<qint64, std::unique_ptr<ParkingVehicleDecision>> mVehicleDecisions;
     mutable std::shared_mutex mLock;
+    std::atomic<quint64> mChangeCount{0};
     VehicleIdIndex<ParkingVehicleDecision> mDecisionIndex; // when it overflowed, look-ups also ask mVehicleDecisions
 };
 

@@ -31,6 +31,37 @@ namespace parkingmanoeuvres {
 namespace {
 
 double gScale = 1.0; // metres per scene unit, taken at run start
+long gRunSerial = 0; // raised at run start (no worker drives)
+
+// The vehicle this thread last found left alone by the lane limits (no record it is steered by,
+// no decision to queue, no in-lane region on its road), with what that was found from. The
+// driving model asks the limits up to three times in one vehicle step (the closed lanes, the
+// safety distance, each free lane change); between those calls nothing the finding read changes
+// unless one of this model's hooks ran on the thread (a vehicle's record and decision change only
+// in its own hooks, on the thread that drives it) or a store changed (each raises its change
+// count; the in-lane regions and the tables change only between batches or runs). Every other
+// hook raises hookCount, so the finding holds only for the same vehicle, run, batch and road with
+// no hook run and no store changed in between. Plain data: the thread reaches it without a
+// constructor call.
+struct KeptLaneLimits
+{
+    quint64 hookCount = 0;       // raised by noteHook
+    quint64 keptAtHook = 0;      // hookCount when the finding was kept
+    IVehicle* vehicle = nullptr; // null: nothing kept
+    long vehicleId = 0;
+    long run = 0;
+    long batch = 0;
+    quint64 storeChanges = 0;    // the garage store's change count
+    quint64 decisionChanges = 0; // the decision store's
+    long road = 0;
+};
+thread_local KeptLaneLimits tKept;
+
+// A hook that may change a vehicle's parking record or decision is running on this thread.
+void noteHook()
+{
+    ++tKept.hookCount;
+}
 
 constexpr double k3Kmh2 = 0.6944444444444443; // (3 km/h)² in m²/s²
 constexpr double k10Kmh2 = 7.716049382716049; // (10 km/h)²
@@ -450,10 +481,12 @@ bool onRouteLinks(const ParkingVehicleInfo& r, long linkId)
 void beginRun()
 {
     gScale = lanestrip::sceneScale();
+    ++gRunSerial;
 }
 
 void runStateMachine(IVehicle* v, const ParkingVehicleDecision* d)
 {
+    noteHook();
     if (store().isEmpty())
         return;
     const bool onLink = v->roadIsLink();
@@ -539,6 +572,7 @@ bool willQueue(IVehicle* v, const ParkingVehicleInfo& r)
 
 bool calcParkingAcceleration(IVehicle* v, double& acce)
 {
+    noteHook();
     if (store().isEmpty())
         return false;
     const auto r = store().findVehicleRecord(v->id(), true);
@@ -652,6 +686,7 @@ bool calcParkingAcceleration(IVehicle* v, double& acce)
 
 ILaneConnector* parkingLaneConnector(IVehicle* v, ILaneConnector* offered)
 {
+    noteHook();
     if (store().isEmpty() || !offered)
         return offered;
     const auto r = store().findVehicleRecord(v->id(), true);
@@ -673,26 +708,20 @@ ILaneConnector* parkingLaneConnector(IVehicle* v, ILaneConnector* offered)
     return offered;
 }
 
-LaneLimits laneLimits(IVehicle* v)
+namespace {
+
+// The limits of a vehicle on a link that the model steers or that nears an in-lane region.
+LaneLimits limitsNear(IVehicle* v, RoadsideParkingGarageStore& garages, long road, const ParkingVehicleInfo* r,
+                      const ParkingVehicleDecision* d, bool steered, bool queueing)
 {
     LaneLimits limits;
-    if (store().isEmpty() || !v->roadIsLink())
-        return limits;
-    const long road = v->roadId();
-    const auto r = store().findVehicleRecord(v->id(), true);
-    const ParkingVehicleDecision* d = r ? nullptr : parkingDecisionStore().decisionOf(v->id());
-    const bool queueing = !r && d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
-    const bool steered = r && r->state != 9 && r->stall && r->garage;
-    // A vehicle the model does not steer keeps out of in-lane regions only.
-    if (!steered && !queueing && !store().hasInLaneRegionOn(road))
-        return limits;
     ILane* ownLane = v->lane();
     ILink* link = ownLane ? ownLane->link() : nullptr;
     if (!link)
         return limits;
     const double front = xm(v) + halfLength(v);
     // The lanes of in-lane regions whose stretch (51.5 m before to 3.5 m after) holds the front.
-    const InLaneRegionsOnLink* inLane = store().inLaneRegionsOn(road);
+    const InLaneRegionsOnLink* inLane = garages.inLaneRegionsOn(road);
     const auto covers = [front](const std::vector<InLaneRegionPlace>& places) {
         for (const InLaneRegionPlace& p : places) {
             if (!(p.location - 51.5 < front))
@@ -741,6 +770,42 @@ LaneLimits laneLimits(IVehicle* v)
     return limits;
 }
 
+} // namespace
+
+LaneLimits laneLimits(IVehicle* v)
+{
+    RoadsideParkingGarageStore& garages = store();
+    if (garages.isEmpty() || !v->roadIsLink())
+        return LaneLimits();
+    const long road = v->roadId();
+    const long id = v->id();
+    const ParkingDecisionStore& decisions = parkingDecisionStore();
+    KeptLaneLimits* kept = &tKept;
+    const long batch = v->currBatchNumber();
+    const quint64 storeChanges = garages.changeCount();
+    const quint64 decisionChanges = decisions.changeCount();
+    if (kept->vehicle == v && kept->keptAtHook == kept->hookCount && kept->vehicleId == id && kept->road == road &&
+        kept->batch == batch && kept->run == gRunSerial && kept->storeChanges == storeChanges &&
+        kept->decisionChanges == decisionChanges)
+        return LaneLimits();
+    const ParkingVehicleInfo* r = garages.findVehicleRecord(id, true);
+    const ParkingVehicleDecision* d = r ? nullptr : decisions.decisionOf(id);
+    const bool queueing = !r && d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
+    const bool steered = r && r->state != 9 && r->stall && r->garage;
+    if (steered || queueing || garages.hasInLaneRegionOn(road))
+        return limitsNear(v, garages, road, r, d, steered, queueing);
+    // A vehicle the model does not steer keeps out of in-lane regions only: none on this road.
+    kept->keptAtHook = kept->hookCount;
+    kept->vehicle = v;
+    kept->vehicleId = id;
+    kept->run = gRunSerial;
+    kept->batch = batch;
+    kept->storeChanges = storeChanges;
+    kept->decisionChanges = decisionChanges;
+    kept->road = road;
+    return LaneLimits();
+}
+
 QList<int> closedLanes(IVehicle* v)
 {
     const LaneLimits limits = laneLimits(v);
@@ -768,6 +833,7 @@ void blockFreeLaneChange(IVehicle* v, bool toLeft, bool& ok)
 
 bool endOfTrace(IVehicle* v)
 {
+    noteHook();
     const auto r = store().isEmpty() ? nullptr : store().findVehicleRecord(v->id(), false);
     VehicleDriving* drv = driverOf(v);
     if (!r || !drv)
@@ -819,6 +885,7 @@ bool reverseAngle(IVehicle* v, double& angle)
 
 void enterAtLaneStart(IVehicle* v, ILaneObject*, ILaneObject* to)
 {
+    noteHook();
     if (!to || store().isEmpty())
         return;
     const auto r = store().findVehicleRecord(v->id(), true);
@@ -845,6 +912,7 @@ void enterAtLaneStart(IVehicle* v, ILaneObject*, ILaneObject* to)
 
 bool enterAtRoadEnd(IVehicle* v, bool& ok)
 {
+    noteHook();
     if (store().isEmpty() || !v->roadIsLink())
         return false;
     const auto r = store().findVehicleRecord(v->id(), true);

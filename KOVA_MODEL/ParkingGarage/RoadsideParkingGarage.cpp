@@ -261,6 +261,7 @@ RoadsideParkingGarageStore& roadsideParkingGarageStore()
 
 void RoadsideParkingGarageStore::sortByLocation()
 {
+    noteChange();
     std::stable_sort(mGarages.begin(), mGarages.end(), [](const auto& a, const auto& b) {
         return a->region()->record()->location < b->region()->record()->location;
     });
@@ -305,6 +306,7 @@ void RoadsideParkingGarageStore::forget(GParkingRegion* region)
     mGarages.erase(
         std::remove_if(mGarages.begin(), mGarages.end(), [region](const auto& g) { return g->region() == region; }),
         mGarages.end());
+    noteChange();
 }
 
 RoadsideParkingGarage* RoadsideParkingGarageStore::garageOfRegion(qint64 regionId) const
@@ -338,6 +340,7 @@ void RoadsideParkingGarageStore::clearVehicleRecords()
     std::unique_lock<std::shared_mutex> lock(mVehicleLock);
     mVehicles.clear();
     mVehicleIndex.reset(0);
+    noteChange();
 }
 
 void RoadsideParkingGarageStore::resetRoadsideParkingGarages()
@@ -368,6 +371,7 @@ std::vector<RoadsideParkingGarageStore::InLaneSource> RoadsideParkingGarageStore
 
 void RoadsideParkingGarageStore::takeInLaneRegions(std::vector<InLaneSource> sources)
 {
+    noteChange();
     mInLaneRegions.clear();
     for (const InLaneSource& source : sources) {
         if (source.position != 0)
@@ -427,6 +431,7 @@ void RoadsideParkingGarageStore::storeVehicleRecord(const ParkingVehicleInfo& in
 {
     std::unique_lock<std::shared_mutex> lock(mVehicleLock);
     const long id = info.vehicle->id();
+    noteChange();
     std::shared_ptr<ParkingVehicleInfo>& slot = mVehicles[id];
     if (!slot) {
         slot = std::make_shared<ParkingVehicleInfo>(info);

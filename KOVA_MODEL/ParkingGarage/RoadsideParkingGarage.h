@@ -162,8 +162,15 @@ public:
     void growVehicleIndex();
     // Snapshot of the table (tests and statistics).
     QList<std::shared_ptr<ParkingVehicleInfo>> vehicleRecords() const;
+    // Raised whenever a garage is added or removed, the in-lane regions are taken again or a
+    // vehicle record is stored or the records are emptied (any thread): an answer the lane limits
+    // kept from the store holds while the count stays. A record's own fields change in the
+    // vehicle's hooks, on its thread, which the lane limits watch themselves.
+    quint64 changeCount() const { return mChangeCount.load(std::memory_order_relaxed); }
 
 private:
+    void noteChange() { mChangeCount.fetch_add(1, std::memory_order_relaxed); }
+    std::atomic<quint64> mChangeCount{0};
     // Sorts by region location and re-indexes by region id.
     void sortByLocation();
 

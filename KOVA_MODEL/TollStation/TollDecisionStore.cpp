@@ -563,6 +563,18 @@ bool TollDecisionStore::findTollDecision(long vehicleId, VehicleTollDecision& ou
     return last.found;
 }
 
+const VehicleTollDecision* TollDecisionStore::decisionOf(long vehicleId) const
+{
+    if (!anyDecision.load(std::memory_order_acquire))
+        return nullptr;
+    if (const VehicleTollDecision* found = mIndex.find(vehicleId))
+        return found;
+    if (!mOverflow.load(std::memory_order_acquire))
+        return nullptr;
+    VehicleTollDecision copy;
+    return findTollDecision(vehicleId, copy) ? &tLastLookUp.decision : nullptr;
+}
+
 bool TollDecisionStore::findInIndexOrTable(long vehicleId, VehicleTollDecision& out) const
 {
     if (const VehicleTollDecision* found = mIndex.find(vehicleId)) {

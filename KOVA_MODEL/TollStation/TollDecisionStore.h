@@ -157,6 +157,12 @@ public:
     void clearDecided(long vehicleId);
     // A copy of the vehicle's decision; false when it has none.
     bool findTollDecision(long vehicleId, VehicleTollDecision& out) const;
+    // The vehicle's decision, or null when it has none: what findTollDecision copies, for the
+    // per-vehicle hooks (any thread, no lock and no copy while the index holds every decision).
+    // A decision taken or changed later is a new record, and the records stay until the index is
+    // rebuilt or cleared (no worker drives then): the pointer holds for the rest of the hook.
+    // After the index overflowed it points to this thread's copy, valid until its next look-up.
+    const VehicleTollDecision* decisionOf(long vehicleId) const;
     // Lets the decision index grow when it filled up (between batches, no worker running).
     void growDecisionIndex();
 

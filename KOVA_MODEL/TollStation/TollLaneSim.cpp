@@ -437,36 +437,51 @@ bool updateTimeWindows(qint64 second)
     return changed;
 }
 
+namespace {
+
+// The vehicle's service at the toll lane, or null: from the index without the lock; once the
+// index refused a service, from the registry under the lock, copied into spare.
+const TollServiceRecord* findService(const TollStation& station, qint64 tollLaneId, long vehicleId,
+                                     TollServiceRecord& spare)
+{
+    for (const TollStation::ServiceNode* node = station.serviceIndex.find(vehicleId); node; node = node->next)
+        if (node->tollLaneId == tollLaneId)
+            return &node->record;
+    if (!station.serviceIndex.overflowed())
+        return nullptr;
+    std::shared_lock<std::shared_mutex> guard(station.registryLock);
+    const auto lane = station.serviceRegistry.constFind(tollLaneId);
+    if (lane == station.serviceRegistry.cend())
+        return nullptr;
+    const auto it = lane->constFind(vehicleId);
+    if (it == lane->cend())
+        return nullptr;
+    spare = it.value();
+    return &spare;
+}
+
+} // namespace
+
 int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle, qint64 nowMs)
 {
-    QString savedColour;
-    {
-        std::shared_lock<std::shared_mutex> guard(station.registryLock);
-        const auto lane = station.serviceRegistry.constFind(tollLaneId);
-        if (lane == station.serviceRegistry.cend())
-            return 0;
-        const auto it = lane->constFind(vehicle->id());
-        if (it == lane->cend())
-            return 0;
-        const double over = static_cast<double>(nowMs - it->startMs) - it->serviceSeconds * 1000.0;
-        if (over <= 0)
-            return 1;
-        if (over <= 200)
-            return 2;
-        savedColour = it->savedColour;
-    }
-    vehicle->setColor(savedColour);
+    TollServiceRecord spare;
+    const TollServiceRecord* service = findService(station, tollLaneId, vehicle->id(), spare);
+    if (!service)
+        return 0;
+    const double over = static_cast<double>(nowMs - service->startMs) - service->serviceSeconds * 1000.0;
+    if (over <= 0)
+        return 1;
+    if (over <= 200)
+        return 2;
+    vehicle->setColor(service->savedColour);
     return 2;
 }
 
 bool serviceFinished(TollStation& station, qint64 tollLaneId, long vehicleId, qint64 nowMs)
 {
-    std::shared_lock<std::shared_mutex> guard(station.registryLock);
-    const auto lane = station.serviceRegistry.constFind(tollLaneId);
-    if (lane == station.serviceRegistry.cend())
-        return false;
-    const auto it = lane->constFind(vehicleId);
-    return it != lane->cend() && static_cast<double>(nowMs - it->startMs) > it->serviceSeconds * 1000.0;
+    TollServiceRecord spare;
+    const TollServiceRecord* service = findService(station, tollLaneId, vehicleId, spare);
+    return service && static_cast<double>(nowMs - service->startMs) > service->serviceSeconds * 1000.0;
 }
 
 void registerService(TollStation& station, IVehicle* vehicle, qint64 tollLaneId, const TollPoint& point, int tollType,
@@ -487,6 +502,7 @@ void registerService(TollStation& station, IVehicle* vehicle, qint64 tollLaneId,
             record.serviceSeconds = serviceTime(point, static_cast<int>(vehicle->vehicleTypeCode()));
         }
         lane.insert(vehicle->id(), record);
+        station.indexService(vehicle->id(), tollLaneId, record);
     }
     if (const auto info = tollLaneSimTables().simInfos.value(tollLaneId))
         info->departedLength += static_cast<qint64>(vehicle->length() * 100);

@@ -12,8 +12,37 @@ void TollStation::clearRunTables()
     linkSegments.clear();
     linkSegmentsByLane.clear();
     connectorSegments.clear();
+    clearServices();
+}
+
+void TollStation::indexService(long vehicleId, qint64 tollLaneId, const TollServiceRecord& record)
+{
+    serviceNodes.push_back({tollLaneId, record, serviceIndex.find(vehicleId)});
+    if (!serviceIndex.assign(vehicleId, &serviceNodes.back()))
+        serviceNodes.pop_back(); // refused: the look-ups ask the registry from now on
+}
+
+void TollStation::clearServices()
+{
     std::unique_lock<std::shared_mutex> guard(registryLock);
     serviceRegistry.clear();
+    serviceIndex.reset(0);
+    serviceNodes.clear();
+}
+
+void TollStation::growServiceIndex()
+{
+    if (!serviceIndex.needsRebuild())
+        return;
+    std::unique_lock<std::shared_mutex> guard(registryLock);
+    std::size_t services = 0;
+    for (const auto& lane : qAsConst(serviceRegistry))
+        services += static_cast<std::size_t>(lane.size());
+    serviceIndex.reset(services);
+    serviceNodes.clear();
+    for (auto lane = serviceRegistry.cbegin(); lane != serviceRegistry.cend(); ++lane)
+        for (auto it = lane->cbegin(); it != lane->cend(); ++it)
+            indexService(it.key(), lane.key(), it.value());
 }
 
 void TollStation::indexLanes(const QVector<QSharedPointer<TollLane>>& lanes, quint64 version)

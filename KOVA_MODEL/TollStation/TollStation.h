@@ -12,12 +12,14 @@
 #include <QString>
 #include <QVector>
 #include <atomic>
+#include <deque>
 #include <shared_mutex>
 
 #include "KovaModelGlobal.h"
 #include "TollIdTable.h"
 #include "TollLane.h"
 #include "TollLaneSim.h"
+#include "VehicleIdIndex.h"
 
 class KOVA_MODEL_EXPORT TollStation
 {
@@ -54,9 +56,29 @@ public:
     // linkSegments by link as a table by lane number (sharing the segments), made after them.
     QHash<qint64, QVector<QVector<TollSegment>>> linkSegmentsByLane;
     QHash<qint64, QHash<int, TollSegment>> connectorSegments;
-    // Toll lane id -> vehicle id -> service; changed by the workers under registryLock.
+    // Toll lane id -> vehicle id -> service; changed by the workers under registryLock
+    // (TollLaneSim::registerService), emptied by clearServices.
     QHash<qint64, QHash<long, TollServiceRecord>> serviceRegistry;
     mutable std::shared_mutex registryLock;
+    // The registry by vehicle, for the look-ups of the vehicles' steps without the lock: each
+    // service enters it in the critical section that enters it in the registry, as a node naming
+    // its toll lane and chained to the vehicle's earlier services. A service never changes once
+    // entered, and nodes stay until clearServices or growServiceIndex (no worker drives then).
+    // When the index refused a service (full), the look-ups also ask the registry under the lock.
+    struct ServiceNode
+    {
+        qint64 tollLaneId = 0;
+        TollServiceRecord record;
+        const ServiceNode* next = nullptr; // the vehicle's earlier service, or null
+    };
+    VehicleIdIndex<const ServiceNode> serviceIndex;
+    std::deque<ServiceNode> serviceNodes; // written under registryLock
+    // Enters a new service of the vehicle in the index (under registryLock, writer).
+    void indexService(long vehicleId, qint64 tollLaneId, const TollServiceRecord& record);
+    // Empties the registry and its index (no worker drives).
+    void clearServices();
+    // Between batches (no worker drives): remakes the index larger when it filled up.
+    void growServiceIndex();
 
     void clearRunTables();
 };

@@ -239,6 +239,8 @@ void TollStationModelSimu::afterOneStep()
     if (!mNoTollObjects) {
         tollDecisionStore().decidePending();
         tollDecisionStore().growDecisionIndex();
+        for (TollStation* station : qAsConst(tollStationStore()))
+            station->growServiceIndex();
         // A toll point added, moved or removed since the last batch (or a toll lane's place or
         // service changed): the hooks read the records' new places from the next batch on.
         if (mRoadsValid && roadPointsChanged())
@@ -264,8 +266,8 @@ void TollStationModelSimu::afterStep(IVehicle* vehicle)
         // keep their decision: most are answered before the store's tables are asked.
         if (mRoads.flagsOf(vehicle->roadId(), TollRoadFlags::Decisions) == 0)
             return;
-        VehicleTollDecision known;
-        if (tollDecisionStore().findTollDecision(vehicle->id(), known) && known.decided)
+        const VehicleTollDecision* known = tollDecisionStore().decisionOf(vehicle->id());
+        if (known && known->decided)
             return;
     }
     tollDecisionStore().decideTollLane(vehicle, mScale, nowMs() / 1000);
@@ -277,8 +279,8 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
         return false;
     const qint64 roadId = vehicle->roadId();
     const bool onLink = vehicle->roadIsLink();
-    VehicleTollDecision decision;
-    if (!segmentsOn(roadId, onLink) || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    const VehicleTollDecision* decision = nullptr;
+    if (!segmentsOn(roadId, onLink) || !(decision = tollDecisionStore().decisionOf(vehicle->id())))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving)
@@ -299,13 +301,13 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
             const TollLanePlaces* lane = points->lane(segment->tollLaneId);
             if (!lane)
                 return false;
-            return tollPointApproachAcce(*station, *lane, vehicle, decision.tollType, mScale, d, vehicle->currSpeed(),
+            return tollPointApproachAcce(*station, *lane, vehicle, decision->tollType, mScale, d, vehicle->currSpeed(),
                                          vTarget, nowMs(), acce);
         }
         const TollLane* lane = TollStations::tollLaneOnRoad(*station, roadId, segment->tollLaneId);
         if (!lane)
             return false;
-        return tollPointApproachAcce(*station, TollLanePlaces::of(*lane), vehicle, decision.tollType, mScale, d,
+        return tollPointApproachAcce(*station, TollLanePlaces::of(*lane), vehicle, decision->tollType, mScale, d,
                                      vehicle->currSpeed(), vTarget, nowMs(), acce);
     }
     return false;
@@ -427,8 +429,8 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
         return false;
     const qint64 roadId = vehicle->roadId();
     const bool onLink = vehicle->roadIsLink();
-    VehicleTollDecision decision;
-    if (!segmentsOn(roadId, onLink) || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    const VehicleTollDecision* decision = nullptr;
+    if (!segmentsOn(roadId, onLink) || !(decision = tollDecisionStore().decisionOf(vehicle->id())))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving || vehicle->vehiDistFront() < 3 / mScale)
@@ -444,10 +446,10 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
         const double rem = (segment->location + segment->length + 0.5) / mScale - d;
         if (!(rem > 0 && rem < 300 / mScale))
             continue;
-        if (decision.tollType == TollType::Manual && d > (segment->location - 3) / mScale)
+        if (decision->tollType == TollType::Manual && d > (segment->location - 3) / mScale)
             return false;
         const double target =
-            decision.tollType == TollType::Manual
+            decision->tollType == TollType::Manual
                 ? TollLaneSim::kDefaultSpeed / (mScale * 3.6)
                 : TollLaneSim::passingSpeed(*segment, vehicle->id(), static_cast<int>(vehicle->vehicleTypeCode()));
         if (speed < target)
@@ -462,13 +464,13 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
 
 ILaneConnector* TollStationModelSimu::candidateLaneConnector(IVehicle* vehicle, ILaneConnector* proposed)
 {
-    VehicleTollDecision decision;
-    if (mNoTollObjects || !proposed || !tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    const VehicleTollDecision* decision = nullptr;
+    if (mNoTollObjects || !proposed || !(decision = tollDecisionStore().decisionOf(vehicle->id())))
         return proposed;
-    if (decision.tollLaneLinkId == vehicle->roadId())
+    if (decision->tollLaneLinkId == vehicle->roadId())
         tollDecisionStore().clearDecided(vehicle->id());
     const auto& map = tollLaneSimTables().approachMap;
-    const auto entry = map.find(decision.tollLaneId);
+    const auto entry = map.find(decision->tollLaneId);
     if (entry == map.end())
         return proposed;
     ILane* current = vehicle->lane();
@@ -533,9 +535,9 @@ bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dis
     if (mNoTollObjects)
         return false;
     const qint64 roadId = vehicle->roadId();
-    VehicleTollDecision decision;
-    if (!limitsMayApplyOn(roadEntry(roadId)) || !tollDecisionStore().findTollDecision(vehicle->id(), decision) ||
-        decision.tollLaneLinkId != roadId)
+    const VehicleTollDecision* decision = nullptr;
+    if (!limitsMayApplyOn(roadEntry(roadId)) || !(decision = tollDecisionStore().decisionOf(vehicle->id())) ||
+        decision->tollLaneLinkId != roadId)
         return false;
     dist = 0;
     return true;
@@ -549,8 +551,8 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     const TollRoadFlags::Entry* road = roadEntry(roadId);
     if (!limitsMayApplyOn(road))
         return {}; // neither a toll lane nor an approach to one on the link
-    VehicleTollDecision decision;
-    if (!tollDecisionStore().findTollDecision(vehicle->id(), decision))
+    const VehicleTollDecision* decision = tollDecisionStore().decisionOf(vehicle->id());
+    if (!decision)
         return undecidedLimitedLanes(vehicle, road);
     if (IVehicleDriving* drivingNow = vehicle->vehicleDriving()) {
         // Near a road-work or accident zone the vehicle must be free to leave its lane.
@@ -560,14 +562,13 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
         if (toEvent < 15 / mScale)
             return {};
     }
-    if (roadId != decision.tollLaneLinkId) {
-        const TollApproachLinkLanes* lanes = tollLaneSimTables().approachLanes(decision.tollLaneId, roadId);
+    if (roadId != decision->tollLaneLinkId) {
+        const TollApproachLinkLanes* lanes = tollLaneSimTables().approachLanes(decision->tollLaneId, roadId);
         return lanes ? lanes->otherLaneNumbers : QList<int>();
     }
-    const TollLane* lane = TollStations::tollLaneById(decision.tollLaneId);
     IVehicleDriving* driving = vehicle->vehicleDriving();
     ILink* link = vehicle->section() ? vehicle->section()->castToLink() : nullptr;
-    if (!lane || !driving || !link)
+    if (!driving || !link)
         return {};
     const double pos = driving->currDistanceInRoad();
     const int laneCount = link->laneCount();
@@ -594,20 +595,25 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     const qint64 hi = static_cast<qint64>(end / mScale);
     if (pos > hi)
         return {};
+    // A decision whose toll lane the run does not know limits no lane; asked only here, where the
+    // answer is no longer empty anyway.
+    const TollLane* lane = TollStations::tollLaneById(decision->tollLaneId);
+    if (!lane)
+        return {};
     if (lo < pos && pos < hi)
         return everyLaneBut(laneCount, driving->laneNumber());
-    if (decision.mtcOnEtcLane) {
+    if (decision->mtcOnEtcLane) {
         // roadId is the decision's toll lane link here.
         if (const TollRoadPoints* points = tollStation().id == 1 ? pointsOn(tollStation(), road) : nullptr)
             for (std::size_t i = 0; i < points->lanes.size(); ++i)
                 if (points->lanes[i].record.data() == lane)
                     return points->manualOnElectronicLimits[i];
-        QList<int> limited = TollStations::inactiveTollLaneNumbers(1, decision.tollLaneLinkId);
+        QList<int> limited = TollStations::inactiveTollLaneNumbers(1, decision->tollLaneLinkId);
         limited.append(lane->laneNumber);
-        limited += TollStations::etcOnlyLaneNumbers(decision.tollLaneLinkId);
+        limited += TollStations::etcOnlyLaneNumbers(decision->tollLaneLinkId);
         return limited;
     }
-    const int target = lane->laneNumber != -1 ? lane->laneNumber : static_cast<int>(decision.laneNumber);
+    const int target = lane->laneNumber != -1 ? lane->laneNumber : static_cast<int>(decision->laneNumber);
     return everyLaneBut(laneCount, target);
 }
 

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <memory>
 #include <shared_mutex>
+#include <typeinfo>
 
 #include "IVehicle.h"
 #include "KovaSimuGlobal.h"
@@ -262,12 +263,26 @@ public:
     bool judgeIfSpecialFirstVehi(bool flag);
     bool isMotor() const;
     // The running vehicle behind an interface pointer, null for null or another implementation.
-    static GVehicle* gvehileByInterface(IVehicle* vehicle);
+    // Asked on every vehicle step by the driving, the detectors and the models: a vehicle whose
+    // dynamic type is GVehicle itself (every vehicle the kernel makes) is recognised by its type
+    // information and reached by the fixed base offset; a class derived from GVehicle or a foreign
+    // implementation (a plug-in's) takes the checked cast.
+    static GVehicle* gvehileByInterface(IVehicle* vehicle)
+    {
+        if (!vehicle)
+            return nullptr;
+        if (typeid(*vehicle) == typeid(GVehicle))
+            return static_cast<GVehicle*>(vehicle);
+        return castOtherImplementation(vehicle);
+    }
     static GVehicle* iToGVehicle(IVehicle* vehicle) { return gvehileByInterface(vehicle); }
     // Records the top view of an aircraft or special vehicle type (nothing for other types).
     void createPicture();
 
 private:
+    // gvehileByInterface for an object whose dynamic type is not GVehicle: the dynamic cast.
+    static GVehicle* castOtherImplementation(IVehicle* vehicle);
+
     // The start lane and the driving state's position on the start link.
     void initVehicleDriving();
     // Deletes the driving state and builds a new one for the record.

@@ -511,9 +511,9 @@ bool GVehicle::judgeIfSpecialFirstVehi(bool flag)
     return mpVehicleDriving->isFirstVehi(true);
 }
 
-GVehicle* GVehicle::gvehileByInterface(IVehicle* vehicle)
+GVehicle* GVehicle::castOtherImplementation(IVehicle* vehicle)
 {
-    return vehicle ? dynamic_cast<GVehicle*>(vehicle) : nullptr;
+    return dynamic_cast<GVehicle*>(vehicle);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QSet>
 #include <QVector3D>
@@ -315,6 +316,46 @@ TEST_F(RunningVehicleTest, InterfacePointersMapBackOnlyToKernelVehicles)
     EXPECT_EQ(GVehicle::gvehileByInterface(&other), nullptr);
     EXPECT_EQ(v->driver()->vehicle(), static_cast<IVehicle*>(v));
     EXPECT_EQ(v->type(), 65544);
+}
+
+// Interface objects a caller may hand the kernel: its own vehicles, a plug-in's class derived
+// from them, and foreign implementations with the interface at offset zero or behind another base.
+class PluginVehicle : public GVehicle
+{};
+class ForeignVehicle : public IVehicle
+{};
+class ForeignItemVehicle : public QGraphicsRectItem, public IVehicle
+{};
+
+TEST_F(RunningVehicleTest, EveryKindOfInterfaceObjectMapsBackAsTheDynamicCastDoes)
+{
+    GVehicle* placed = place(straightLink(2), 1);
+    GVehicle bare;
+    PluginVehicle derived;
+    ForeignVehicle foreign;
+    ForeignItemVehicle foreignItem;
+    IVehicle plain;
+    struct Case
+    {
+        const char* what;
+        IVehicle* object;
+        GVehicle* expected;
+    };
+    const Case cases[] = {
+        {"a placed kernel vehicle", placed, placed},
+        {"a pool element before its first vehicle", &bare, &bare},
+        {"a plug-in's class derived from the kernel vehicle", &derived, &derived},
+        {"a foreign implementation", &foreign, nullptr},
+        {"a foreign scene item with the interface as its second base", &foreignItem, nullptr},
+        {"the interface itself", &plain, nullptr},
+        {"null", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(GVehicle::gvehileByInterface(c.object), c.expected) << c.what;
+        EXPECT_EQ(GVehicle::iToGVehicle(c.object), c.expected) << c.what;
+        EXPECT_EQ(GVehicle::gvehileByInterface(c.object), c.object ? dynamic_cast<GVehicle*>(c.object) : nullptr)
+            << c.what;
+    }
 }
 
 TEST_F(RunningVehicleTest, TrajectoryPointsAppendInOrderAndReturnToTheirPool)

@@ -36,7 +36,9 @@ public:
     double length(UnitOfMeasure) override { return mLength; }
     ILane* lane() override { return mLane; }
     IVehicleDriving* vehicleDriving() override { return &mDriving; }
+    long currBatchNumber() override { return mBatch; }
     long mId = 77;
+    long mBatch = 1;
     double mLength = 0; // scene units
     ILane* mLane = nullptr;
     StandInDriving mDriving;
@@ -192,6 +194,111 @@ TEST_F(ParkingLaneLimitsTest, ASteeredCarKeepsOutOfTheRegionsLanesAsTheWalkFinds
     region()->record()->location -= 40;
     ASSERT_TRUE(roadsideParkingGarageStore().refreshInLaneRegions());
     expectAnswersAsTheWalk("steered, region moved to lane 2");
+}
+
+TEST_F(ParkingLaneLimitsTest, AnAnswerKeptWithinAStepIsTakenAgainWhenWhatItReadChanged)
+{
+    // The driving model asks the limits up to three times a step; a vehicle found left alone (no
+    // record it is steered by, no in-lane region on its road) is kept as such for the rest of the
+    // batch. Each change below comes between two asks at the same place (the first may keep its
+    // finding); the second must answer as the walk does. The region lies beside its lane but in
+    // the last case.
+    ASSERT_FALSE(roadsideParkingGarageStore().garages().empty());
+    RoadsideParkingGarage* garage = roadsideParkingGarageStore().garages().front().get();
+    ASSERT_FALSE(region()->stallItems().isEmpty());
+    auto steer = [&](long id, int state) {
+        ParkingVehicleInfo info;
+        info.state = state;
+        info.garage = garage;
+        info.stall = region()->stallItems().first();
+        StandInVehicle owner;
+        owner.mId = id;
+        info.vehicle = &owner;
+        roadsideParkingGarageStore().storeVehicleRecord(info);
+    };
+    auto recordOf = [](long id) { return roadsideParkingGarageStore().findVehicleRecord(id, true); };
+    StandInVehicle other;
+    auto placeRegion = [&](int position) {
+        region()->record()->parkingStallPos = position;
+        roadsideParkingGarageStore().refreshInLaneRegions();
+    };
+    placeRegion(1);
+    struct Change
+    {
+        const char* name;
+        std::function<void()> setUp; // the state before the first ask
+        std::function<void()> apply;
+        StandInVehicle* asked; // the vehicle asked the second time
+    };
+    const std::vector<Change> changes{
+        {"the vehicle steered by another of the model's hooks", [&] { steer(77, 9); },
+         [&] {
+             recordOf(77)->state = 2;
+             parkingmanoeuvres::enterAtLaneStart(&mVehicle, nullptr, nullptr); // a hook ran
+         },
+         &mVehicle},
+        {"a record stored for the vehicle", [&] { steer(77, 9); }, [&] { steer(77, 2); }, &mVehicle},
+        {"the same object driving a vehicle of another id",
+         [&] {
+             steer(77, 2);
+             mVehicle.mId = 78;
+         },
+         [&] { mVehicle.mId = 77; }, &mVehicle},
+        {"another vehicle at the same place",
+         [&] {
+             steer(77, 2);
+             mVehicle.mId = 78;
+         },
+         [&] {
+             other.mId = 77;
+             other.mLane = mVehicle.mLane;
+             other.mDriving = mVehicle.mDriving;
+             other.mLength = mVehicle.mLength;
+             other.mBatch = mVehicle.mBatch;
+         },
+         &other},
+        {"the region put inside its lane between batches",
+         [&] {
+             steer(77, 9);
+             placeRegion(1);
+         },
+         [&] { placeRegion(0); }, &mVehicle},
+    };
+    for (const Change& change : changes) {
+        int differing = 0; // places where the change changes the answer
+        for (ILane* lane : street()->lanes())
+            for (double x = 0; x <= 320; x += 5) {
+                change.setUp();
+                mVehicle.mLane = lane;
+                mVehicle.mDriving.mLane = lane;
+                mVehicle.mLength = 4.5 / mScale;
+                mVehicle.mDriving.mDistance = x / mScale;
+                const parkingmanoeuvres::LaneLimits before = parkingmanoeuvres::laneLimits(&mVehicle);
+                ASSERT_EQ(before.closed, walkedLimits(&mVehicle, mScale).closed) << change.name << " at " << x;
+                change.apply();
+                const parkingmanoeuvres::LaneLimits got = parkingmanoeuvres::laneLimits(change.asked);
+                const parkingmanoeuvres::LaneLimits want = walkedLimits(change.asked, mScale);
+                ASSERT_EQ(got.closed, want.closed) << change.name << ", lane " << lane->number() << " at " << x << " m";
+                ASSERT_EQ(got.roadId, want.roadId) << change.name << ", lane " << lane->number() << " at " << x;
+                ASSERT_EQ(got.safeDistance, want.safeDistance) << change.name << " at " << x << " m";
+                differing += before.closed.isEmpty() && (before.closed != want.closed || before.roadId != want.roadId);
+                mVehicle.mId = 77;
+            }
+        EXPECT_GT(differing, 0) << change.name << ": no kept answer would be wrong, the case shows nothing";
+    }
+    // Asked again with nothing changed, the kept answer is the walk's.
+    steer(77, 2);
+    for (ILane* lane : street()->lanes())
+        for (double x = 0; x <= 320; x += 5) {
+            mVehicle.mLane = lane;
+            mVehicle.mDriving.mLane = lane;
+            mVehicle.mDriving.mDistance = x / mScale;
+            const parkingmanoeuvres::LaneLimits first = parkingmanoeuvres::laneLimits(&mVehicle);
+            const parkingmanoeuvres::LaneLimits again = parkingmanoeuvres::laneLimits(&mVehicle);
+            EXPECT_EQ(again.closed, first.closed) << x;
+            EXPECT_EQ(again.roadId, first.roadId) << x;
+            EXPECT_EQ(again.closed, walkedLimits(&mVehicle, mScale).closed) << x;
+        }
 }
 
 } // namespace parking_lane_limits_test

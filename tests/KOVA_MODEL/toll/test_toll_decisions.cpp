@@ -7,6 +7,7 @@
 
 #include <limits>
 
+#include "IVehicle.h"
 #include "TollDecisionStore.h"
 #include "TollLaneSim.h"
 #include "TollLaneStore.h"
@@ -249,6 +250,65 @@ TEST_F(TollDecisionTest, EveryDecisionIsFoundAsTheIndexFillsOverflowsAndGrows)
     EXPECT_EQ(found.tollLaneId, again.tollLaneId);
 }
 
+TEST_F(TollDecisionTest, TheHooksDecisionIsTheLookedUpCopyAsDecisionsChangeOverflowAndGrow)
+{
+    addLane(3, 0, {TollType::Manual}, {0});
+    addLane(7, 1, {TollType::Manual}, {0});
+    configure({{3, 0.5}, {7, 0.5}}, {});
+    auto expectSame = [](long id, const char* when) {
+        VehicleTollDecision copy;
+        const bool found = tollDecisionStore().findTollDecision(id, copy);
+        const VehicleTollDecision* d = tollDecisionStore().decisionOf(id);
+        ASSERT_EQ(d != nullptr, found) << when << ", vehicle " << id;
+        if (!d)
+            return;
+        EXPECT_EQ(d->tollLaneId, copy.tollLaneId) << when << ", vehicle " << id;
+        EXPECT_EQ(d->tollLaneLinkId, copy.tollLaneLinkId) << when << ", vehicle " << id;
+        EXPECT_EQ(d->laneNumber, copy.laneNumber) << when << ", vehicle " << id;
+        EXPECT_EQ(d->routingId, copy.routingId) << when << ", vehicle " << id;
+        EXPECT_EQ(d->tollType, copy.tollType) << when << ", vehicle " << id;
+        EXPECT_EQ(d->mtcOnEtcLane, copy.mtcOnEtcLane) << when << ", vehicle " << id;
+        EXPECT_EQ(d->decided, copy.decided) << when << ", vehicle " << id;
+    };
+    EXPECT_EQ(tollDecisionStore().decisionOf(1), nullptr) << "no decision yet";
+    // More decisions than the first index holds: the last ones are answered from the store's own
+    // table until the index grows between batches.
+    QVector<long> ids;
+    for (long id = 1; id <= 1100; ++id)
+        ids.append(id);
+    for (long id : ids)
+        decideMany(1, 0, 10, id);
+    auto expectAll = [&](const char* when) {
+        for (long id : ids)
+            expectSame(id, when);
+        expectSame(5000, when);
+    };
+    expectAll("as the index overflowed");
+    // A decision cleared during a batch: the record a hook holds keeps what it read, the next
+    // look-up sees the change, on both sides of the overflow.
+    for (long id : {ids.first(), ids.last()}) {
+        const VehicleTollDecision* held = tollDecisionStore().decisionOf(id);
+        ASSERT_TRUE(held);
+        VehicleTollDecision before = *held;
+        tollDecisionStore().clearDecided(id);
+        if (id == ids.first()) {
+            EXPECT_TRUE(held->decided) << "the held record is not written over";
+            EXPECT_EQ(held->tollLaneId, before.tollLaneId);
+        }
+        ASSERT_TRUE(tollDecisionStore().decisionOf(id));
+        EXPECT_FALSE(tollDecisionStore().decisionOf(id)->decided) << "vehicle " << id;
+    }
+    expectAll("after clearing two");
+    tollDecisionStore().growDecisionIndex(); // between batches
+    expectAll("after the index grew");
+    // The cleared vehicles are decided again: a new record replaces the old one.
+    decideMany(1, 0, 10, ids.first());
+    decideMany(1, 0, 10, ids.last());
+    expectAll("after deciding them again");
+    ASSERT_TRUE(tollDecisionStore().decisionOf(ids.first()));
+    EXPECT_TRUE(tollDecisionStore().decisionOf(ids.first())->decided);
+}
+
 TEST_F(TollDecisionTest, LaneLookUpsFollowTheLaneListAfterTheRunStart)
 {
     const auto first = addLane(3, 0, {TollType::Electronic}, {0});
@@ -277,6 +337,85 @@ TEST_F(TollDecisionTest, LaneLookUpsFollowTheLaneListAfterTheRunStart)
     EXPECT_EQ(TollStations::findTollLane(9), added);
     EXPECT_EQ(TollStations::tollLaneOnRoad(tollStation(), kApproach, 9), added.data());
     EXPECT_EQ(TollStations::inactiveTollLaneNumbers(1, kApproach), QList<int>{1});
+}
+
+// A vehicle as the service registry reads it: its id, type and colour.
+class ServedVehicle : public IVehicle
+{
+public:
+    long id() override { return mId; }
+    long vehicleTypeCode() override { return mType; }
+    QString color() override { return mColour; }
+    void setColor(QString colour) override { mColour = colour; }
+    double length(UnitOfMeasure) override { return 4.5; }
+    long mId = 0;
+    long mType = 1;
+    QString mColour = QStringLiteral("#123456");
+};
+
+TEST(TollServiceIndexTest, TheStepsLookUpsAnswerAsTheRegistryAsItFillsOverflowsGrowsAndEmpties)
+{
+    TollStation& station = tollStation();
+    station.clearServices();
+    TollPoint point;
+    // What the registry itself says, as the look-ups read it under the lock.
+    auto registryState = [&](qint64 lane, long id, qint64 now) {
+        const TollServiceRecord* r = nullptr;
+        const auto l = station.serviceRegistry.constFind(lane);
+        if (l != station.serviceRegistry.cend() && l->contains(id))
+            r = &*l->constFind(id);
+        if (!r)
+            return 0;
+        const double over = static_cast<double>(now - r->startMs) - r->serviceSeconds * 1000.0;
+        return over <= 0 ? 1 : 2;
+    };
+    auto registryFinished = [&](qint64 lane, long id, qint64 now) {
+        const auto l = station.serviceRegistry.constFind(lane);
+        return l != station.serviceRegistry.cend() && l->contains(id) &&
+               static_cast<double>(now - l->value(id).startMs) > l->value(id).serviceSeconds * 1000.0;
+    };
+    // Vehicles 1 .. 1100 served on toll lane 3 (manual, 3 s) at 1000 ms, every third of them on
+    // lane 7 (electronic) as well at 2000 ms: more services than the first index holds.
+    std::vector<ServedVehicle> vehicles(1100);
+    auto serve = [&](long first, long last) {
+        for (long id = first; id <= last; ++id) {
+            ServedVehicle& v = vehicles[std::size_t(id - 1)];
+            v.mId = id;
+            TollLaneSim::registerService(station, &v, 3, point, TollType::Manual, 1000);
+            if (id % 3 == 0)
+                TollLaneSim::registerService(station, &v, 7, point, TollType::Electronic, 2000);
+        }
+    };
+    auto expectAsTheRegistry = [&](const char* when) {
+        for (long id = 1; id <= 1101; ++id) {
+            ServedVehicle probe;
+            probe.mId = id;
+            for (qint64 lane : {3, 7, 11})
+                for (qint64 now : {500, 1000, 2000, 4000, 4100, 4300, 9000}) {
+                    ASSERT_EQ(TollLaneSim::serviceState(station, lane, &probe, now), registryState(lane, id, now))
+                        << when << ", vehicle " << id << ", lane " << lane << " at " << now << " ms";
+                    ASSERT_EQ(TollLaneSim::serviceFinished(station, lane, id, now), registryFinished(lane, id, now))
+                        << when << ", vehicle " << id << ", lane " << lane << " at " << now << " ms";
+                }
+        }
+    };
+    expectAsTheRegistry("with no service");
+    serve(1, 300);
+    expectAsTheRegistry("with 400 services");
+    serve(301, 1100);
+    expectAsTheRegistry("once the index refused services");
+    station.growServiceIndex(); // between batches
+    expectAsTheRegistry("after the index grew");
+    // Served again: the first service stays.
+    TollLaneSim::registerService(station, &vehicles[0], 3, point, TollType::Manual, 8000);
+    expectAsTheRegistry("after a second registration");
+    // Past 200 ms after its end, a finished vehicle gets its colour back from the record.
+    ServedVehicle& first = vehicles[0];
+    first.mColour = QStringLiteral("#000000");
+    EXPECT_EQ(TollLaneSim::serviceState(station, 3, &first, 9000), 2);
+    EXPECT_EQ(first.mColour, QStringLiteral("#123456"));
+    station.clearServices();
+    expectAsTheRegistry("after the registry was emptied");
 }
 
 TEST(TollDrawListTest, SharesAreDrawnByQuotaAndDefaultsCoverMissingTypes)

@@ -115,7 +115,7 @@ protected:
         mModel.beforeToLeftFreely(&car, a.toLeft);
         mModel.beforeToRightFreely(&car, a.toRight);
         // A service begun by the approach control is undone, so that the second way starts alike.
-        tollStation().serviceRegistry.clear();
+        tollStation().clearServices();
         return a;
     }
 
