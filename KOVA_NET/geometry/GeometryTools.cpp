@@ -52,7 +52,7 @@ inline Offset offsetOf(const QPointF& a, const QPointF& b)
 // length(a, b) for the offset that offsetOf(a, b) gave.
 inline double lengthOf(const Offset& o)
 {
-    return std::hypot(o.dx, o.dy);
+    return GeometryInternal::planarLength(o.dx, o.dy);
 }
 
 inline bool squareIsWhole(double square)
@@ -117,9 +117,12 @@ double GeometryTools::GetSlopeByTwoPoint(const QPointF& p1, const QPointF& p2) c
     return GetSlopeByTwoPoint(p1.x(), p1.y(), p2.x(), p2.y());
 }
 
-QPointF GeometryTools::getProofByThreePoint(const QPointF& p, const QPointF& a, const QPointF& b)
+namespace {
+
+// Foot of p on the infinite line ab, in the slope form for every line, vertical ones included
+// (their slope becomes very large). Kept inline for the searches' inner loops.
+Q_ALWAYS_INLINE QPointF footOnLine(const QPointF& p, const QPointF& a, const QPointF& b)
 {
-    // Slope form for every line, vertical ones included (their slope becomes very large).
     double dx = b.x() - a.x();
     if (std::fabs(dx) < kEps)
         dx = kEps;
@@ -127,6 +130,13 @@ QPointF GeometryTools::getProofByThreePoint(const QPointF& p, const QPointF& a, 
     const double x = (k * p.y() + p.x() + k * k * a.x() - k * a.y()) / (k * k + 1);
     const double y = k * (x - a.x()) + a.y();
     return QPointF(x, y);
+}
+
+} // namespace
+
+QPointF GeometryTools::getProofByThreePoint(const QPointF& p, const QPointF& a, const QPointF& b)
+{
+    return footOnLine(p, a, b);
 }
 
 double GeometryTools::distToTwoPoint(const QPointF& p, const QPointF& a, const QPointF& b) const
@@ -140,7 +150,7 @@ bool GeometryTools::isBetweenTwoPoint(QPointF p, QPointF a, QPointF b) const
         return std::fabs(p.x() - a.x()) <= kEps && between(p.y(), a.y(), b.y());
     if (std::fabs(a.y() - b.y()) < kEps)
         return std::fabs(p.y() - a.y()) <= kEps && between(p.x(), a.x(), b.x());
-    return notLongerThan(offsetOf(p, getProofByThreePoint(p, a, b)), kOnLineEpsilon) && between(p.x(), a.x(), b.x());
+    return notLongerThan(offsetOf(p, footOnLine(p, a, b)), kOnLineEpsilon) && between(p.x(), a.x(), b.x());
 }
 
 namespace {
@@ -153,14 +163,14 @@ bool footWithinSegment(const QPointF& f, const QPointF& a, const QPointF& b)
         return std::fabs(f.x() - a.x()) <= kEps && between(f.y(), a.y(), b.y());
     if (std::fabs(a.y() - b.y()) < kEps)
         return std::fabs(f.y() - a.y()) <= kEps && between(f.x(), a.x(), b.x());
-    return notLongerThan(offsetOf(f, GeometryTools::getProofByThreePoint(f, a, b)), GeometryTools::kOnLineEpsilon) &&
+    return notLongerThan(offsetOf(f, footOnLine(f, a, b)), GeometryTools::kOnLineEpsilon) &&
            between(f.x(), a.x(), b.x());
 }
 
 // Nearest point of segment ab to p: the foot when it lies within, else the end nearer to the foot.
 QPointF nearestOnSegment(const QPointF& p, const QPointF& a, const QPointF& b)
 {
-    const QPointF f = GeometryTools::getProofByThreePoint(p, a, b);
+    const QPointF f = footOnLine(p, a, b);
     if (footWithinSegment(f, a, b))
         return f;
     return shorter(offsetOf(a, f), offsetOf(b, f)) ? a : b;

@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "CenterLineQueries.h"
 #include "GeometryTools.h"
+#include "SegmData.h"
 
 namespace {
 
@@ -350,5 +352,41 @@ TEST(GeometryExactAnswers, CloseComparisonsAnswerAsThePlainForm)
                 q.setX(std::nextafter(q.x(), inf));
                 differences += compareAll(c.lane, q, c.what);
             }
+        }
+}
+
+TEST(GeometryExactAnswers, LengthsAreHypotBitForBit)
+{
+    // The lengths skip hypot when one offset is zero; their answers must stay hypot's, signs of
+    // zero, infinities, NaNs, subnormal and huge offsets included.
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double sub = std::numeric_limits<double>::denorm_min();
+    const double big = std::numeric_limits<double>::max();
+    const double values[] = {0,     -0.0, 1,   -1,  3.5,  -1234.5678, 1e-300, -1e-300, sub, -sub,
+                             1e300, -big, big, inf, -inf, nan,        -nan,   0.1,     1e-7};
+    for (double x : values)
+        for (double y : values) {
+            const QPointF a(x, y);
+            for (const QPointF& b : {QPointF(0, 0), QPointF(-0.0, -0.0), QPointF(x, 0), QPointF(0, y), QPointF(x, y)}) {
+                const double expected = std::hypot(a.x() - b.x(), a.y() - b.y());
+                EXPECT_TRUE(sameBits(gGeometryTools.distanceTwoPoint(a, b), expected))
+                    << show(a) << " to " << show(b) << ": " << gGeometryTools.distanceTwoPoint(a, b) << ", hypot "
+                    << expected;
+            }
+        }
+    // Along a lane by its segment index: the start distance plus the length from the segment's start.
+    const QList<QPointF> lane{{0, 0}, {100, 0}, {100, 50}, {130, 90}};
+    const QList<SegmData> segments = SegmData::calcSegmData(lane);
+    for (int i = 0; i < segments.size(); ++i)
+        for (const QPointF& p : {lane.at(i), (lane.at(i) + lane.at(i + 1)) / 3, lane.at(i + 1), QPointF(77.25, 0),
+                                 QPointF(100, 12.125), QPointF(inf, 0), QPointF(nan, 0)}) {
+            int index = i;
+            const double expected =
+                std::hypot(p.x() - segments.at(i).startPoint.x(), p.y() - segments.at(i).startPoint.y()) +
+                segments.at(i).startDist;
+            const double got = CenterLineQueries::distToFirst(lane, segments, p, index, true);
+            EXPECT_TRUE(sameBits(got, expected))
+                << "segment " << i << " " << show(p) << ": " << got << ", hypot " << expected;
         }
 }
