@@ -25,6 +25,76 @@ const QList<QPointF>& orEmpty(const QList<QPointF>* points)
     return points ? *points : empty;
 }
 
+// The offset between two points with its squared length, for comparisons of lengths that only
+// need the comparison's outcome. The outcome comes from the squares when they are apart by far more
+// than their rounding and that of hypot (a few units in the last place against a relative 1e-9),
+// and from hypot itself otherwise, so it is always the outcome the comparison of the hypot values
+// would give; a length that is kept is still taken from hypot.
+struct Offset
+{
+    double dx;
+    double dy;
+    double square;
+};
+
+constexpr double kSquareSlack = 1e-9;
+// Squares between these bounds have lost no digits to underflow or overflow.
+constexpr double kSquareLowest = 1e-280;
+constexpr double kSquareHighest = 1e280;
+
+inline Offset offsetOf(const QPointF& a, const QPointF& b)
+{
+    const double dx = a.x() - b.x();
+    const double dy = a.y() - b.y();
+    return {dx, dy, dx * dx + dy * dy};
+}
+
+// length(a, b) for the offset that offsetOf(a, b) gave.
+inline double lengthOf(const Offset& o)
+{
+    return GeometryInternal::planarLength(o.dx, o.dy);
+}
+
+inline bool squareIsWhole(double square)
+{
+    return square >= kSquareLowest && square <= kSquareHighest;
+}
+
+// lengthOf(a) < lengthOf(b).
+inline bool shorter(const Offset& a, const Offset& b)
+{
+    if (squareIsWhole(a.square) && squareIsWhole(b.square)) {
+        if (a.square < b.square * (1 - kSquareSlack))
+            return true;
+        if (b.square < a.square * (1 - kSquareSlack))
+            return false;
+    }
+    return lengthOf(a) < lengthOf(b);
+}
+
+// lengthOf(o) < limit, for a positive limit of ordinary size. A square lowered by underflow
+// belongs to a length far below any such limit, and an overflowing one to a length far above.
+inline bool shorterThan(const Offset& o, double limit)
+{
+    const double bound = limit * limit;
+    if (o.square < bound * (1 - kSquareSlack))
+        return true;
+    if (o.square > bound * (1 + kSquareSlack))
+        return false;
+    return lengthOf(o) < limit;
+}
+
+// lengthOf(o) <= limit, as shorterThan.
+inline bool notLongerThan(const Offset& o, double limit)
+{
+    const double bound = limit * limit;
+    if (o.square < bound * (1 - kSquareSlack))
+        return true;
+    if (o.square > bound * (1 + kSquareSlack))
+        return false;
+    return lengthOf(o) <= limit;
+}
+
 } // namespace
 
 GeometryTools::~GeometryTools() = default;
@@ -47,9 +117,12 @@ double GeometryTools::GetSlopeByTwoPoint(const QPointF& p1, const QPointF& p2) c
     return GetSlopeByTwoPoint(p1.x(), p1.y(), p2.x(), p2.y());
 }
 
-QPointF GeometryTools::getProofByThreePoint(const QPointF& p, const QPointF& a, const QPointF& b)
+namespace {
+
+// Foot of p on the infinite line ab, in the slope form for every line, vertical ones included
+// (their slope becomes very large). Kept inline for the searches' inner loops.
+Q_ALWAYS_INLINE QPointF footOnLine(const QPointF& p, const QPointF& a, const QPointF& b)
 {
-    // Slope form for every line, vertical ones included (their slope becomes very large).
     double dx = b.x() - a.x();
     if (std::fabs(dx) < kEps)
         dx = kEps;
@@ -57,6 +130,13 @@ QPointF GeometryTools::getProofByThreePoint(const QPointF& p, const QPointF& a, 
     const double x = (k * p.y() + p.x() + k * k * a.x() - k * a.y()) / (k * k + 1);
     const double y = k * (x - a.x()) + a.y();
     return QPointF(x, y);
+}
+
+} // namespace
+
+QPointF GeometryTools::getProofByThreePoint(const QPointF& p, const QPointF& a, const QPointF& b)
+{
+    return footOnLine(p, a, b);
 }
 
 double GeometryTools::distToTwoPoint(const QPointF& p, const QPointF& a, const QPointF& b) const
@@ -70,7 +150,7 @@ bool GeometryTools::isBetweenTwoPoint(QPointF p, QPointF a, QPointF b) const
         return std::fabs(p.x() - a.x()) <= kEps && between(p.y(), a.y(), b.y());
     if (std::fabs(a.y() - b.y()) < kEps)
         return std::fabs(p.y() - a.y()) <= kEps && between(p.x(), a.x(), b.x());
-    return distToTwoPoint(p, a, b) <= kOnLineEpsilon && between(p.x(), a.x(), b.x());
+    return notLongerThan(offsetOf(p, footOnLine(p, a, b)), kOnLineEpsilon) && between(p.x(), a.x(), b.x());
 }
 
 namespace {
@@ -83,17 +163,17 @@ bool footWithinSegment(const QPointF& f, const QPointF& a, const QPointF& b)
         return std::fabs(f.x() - a.x()) <= kEps && between(f.y(), a.y(), b.y());
     if (std::fabs(a.y() - b.y()) < kEps)
         return std::fabs(f.y() - a.y()) <= kEps && between(f.x(), a.x(), b.x());
-    return length(f, GeometryTools::getProofByThreePoint(f, a, b)) <= GeometryTools::kOnLineEpsilon &&
+    return notLongerThan(offsetOf(f, footOnLine(f, a, b)), GeometryTools::kOnLineEpsilon) &&
            between(f.x(), a.x(), b.x());
 }
 
 // Nearest point of segment ab to p: the foot when it lies within, else the end nearer to the foot.
 QPointF nearestOnSegment(const QPointF& p, const QPointF& a, const QPointF& b)
 {
-    const QPointF f = GeometryTools::getProofByThreePoint(p, a, b);
+    const QPointF f = footOnLine(p, a, b);
     if (footWithinSegment(f, a, b))
         return f;
-    return length(a, f) < length(b, f) ? a : b;
+    return shorter(offsetOf(a, f), offsetOf(b, f)) ? a : b;
 }
 
 // The polyline bodies below serve the list and the vector forms alike (one body, the same answers).
@@ -102,15 +182,17 @@ void nearestOnPolyline(QPointF p, const Points& points, QPointF& outPoint, int& 
 {
     const int n = points.size();
     const int last = n - 1;
-    double bestDist = GeometryTools::kFarAway;
+    // The best distance so far is length(p, bestPoint), or kFarAway before any segment is taken;
+    // only its comparisons are used, so it is kept as the offset.
+    Offset best{0, 0, 0};
     QPointF bestPoint(0, 0);
     int bestIndex = -1;
     // Takes segment i when it is strictly nearer than the best so far.
     auto consider = [&](int i) {
         const QPointF c = nearestOnSegment(p, points.at(i), points.at(i + 1));
-        const double d = length(p, c);
-        if (bestDist > d) {
-            bestDist = d;
+        const Offset d = offsetOf(p, c);
+        if (bestIndex < 0 ? shorterThan(d, GeometryTools::kFarAway) : shorter(d, best)) {
+            best = d;
             bestPoint = c;
             bestIndex = i;
             return true;

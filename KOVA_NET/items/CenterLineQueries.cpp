@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "GeometryInternal.h"
 #include "GeometryTools.h"
 
 namespace CenterLineQueries {
 namespace {
-double planar(const QPointF& a, const QPointF& b)
+Q_ALWAYS_INLINE double planar(const QPointF& a, const QPointF& b)
 {
-    return std::hypot(a.x() - b.x(), a.y() - b.y());
+    return GeometryInternal::length(a, b);
 }
 
 // Border point i moved towards point i + 1 by the share that the foot splits centre segment i.

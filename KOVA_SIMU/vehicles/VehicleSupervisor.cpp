@@ -1109,8 +1109,12 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleInSameLane(GVehicle* vehicle)
 
 GLane* VehicleSupervisor::laneListedOn(GVehicle* vehicle, bool& onLink)
 {
+    return laneListedOn(vehicle, positionOf(vehicle), onLink);
+}
+
+GLane* VehicleSupervisor::laneListedOn(GVehicle* vehicle, const RoadAndSegmIndex& position, bool& onLink)
+{
     VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    const RoadAndSegmIndex position = positionOf(vehicle);
     onLink = d && position.mpRoad && position.mpRoad->isLink();
     if (!onLink)
         return nullptr;

@@ -292,6 +292,8 @@ private:
     // The lane whose list lGVehicleInSameLane(vehicle) gives (onLink false: none, an empty list),
     // with the same repair of a vehicle registered on no section.
     GLane* laneListedOn(GVehicle* vehicle, bool& onLink);
+    // The same for the vehicle at position, its current position as the caller read it.
+    GLane* laneListedOn(GVehicle* vehicle, const RoadAndSegmIndex& position, bool& onLink);
 
     // The changed flags, under mChangedLock (several workers set them at once).
     mutable std::mutex mChangedLock;
@@ -453,6 +455,9 @@ private:
     GLane* neighbourLane(GVehicle* vehicle, int offset, int& segmentIndex, QPointF& projection);
     // neighboursBeside on the side lane (null: none) the vehicle at position is projected onto.
     SideNeighbours neighboursOn(GVehicle* vehicle, const RoadAndSegmIndex& position, GLane* lane);
+    // distanceInSameLaneFront for the vehicle at position, its current position as the caller read it.
+    GVehicle* distanceInSameLaneFront(GVehicle* vehicle, const RoadAndSegmIndex& position, double& dist,
+                                      bool crossSections);
     QList<GVehicle*> startedVehiclesOfLane(GVehicle* vehicle, int offset);
 
     // --- A running vehicle moved by a plug-in or script (VehicleSupervisorMoves.cpp) ---

@@ -130,9 +130,11 @@ GConnector* onlyOutgoingConnector(GLane* lane)
 
 GVehicle* VehicleSupervisor::distanceNearestInFront(GVehicle* vehicle, double& dist, bool crossSections)
 {
+    // The position is read once for the search and the lane lists: the thread stepping the vehicle
+    // is the one that moves it, and nothing here does.
     const RoadAndSegmIndex position = vsq::positionOf(vehicle);
     if (vsq::onLink(position))
-        return distanceInSameLaneFront(vehicle, dist, crossSections);
+        return distanceInSameLaneFront(vehicle, position, dist, crossSections);
     if (vsq::onConnector(position)) {
         // Every tenth batch of a vehicle's life the linear scan repairs a stale list index.
         if ((vehicle->currBatchNumber() - long(vehicle->driver()->mrStartBatch)) % 10 == 1)
@@ -145,8 +147,13 @@ GVehicle* VehicleSupervisor::distanceNearestInFront(GVehicle* vehicle, double& d
 
 GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& dist, bool crossSections)
 {
+    return distanceInSameLaneFront(vehicle, vsq::positionOf(vehicle), dist, crossSections);
+}
+
+GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, const RoadAndSegmIndex& position, double& dist,
+                                                     bool crossSections)
+{
     dist = vsq::m2p(1000);
-    const RoadAndSegmIndex position = vsq::positionOf(vehicle);
     if (!vsq::onLink(position))
         return nullptr;
     VehicleDriving* d = vehicle->driver();
@@ -159,7 +166,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     const double own = d->distToStartPoint(false, true);
 
     bool listedOnLink = false;
-    GLane* listedLane = laneListedOn(vehicle, listedOnLink);
+    GLane* listedLane = laneListedOn(vehicle, position, listedOnLink);
     QList<GVehicle*> copy;
     const QList<GVehicle*>& listed = listedOnLink ? laneList(listedLane, copy) : copy;
     if (!listed.contains(vehicle))
