@@ -15,7 +15,7 @@ using namespace nettest;
 
 namespace {
 
-_LaneLimitChange limit(qint64 id, double location, double length, int direction, bool fullLane = false)
+_LaneLimitChange limitChange(qint64 id, double location, double length, int direction, bool fullLane = false)
 {
     _LaneLimitChange c;
     c.id = id;
@@ -49,8 +49,8 @@ TEST_F(LanePaintingTest, DriverQuestionsUseOpenIntervalsAndTheFirstMatch)
 {
     GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
     GLane* lane = link->mlGLane.first();
-    lane->addLimitChange(limit(12, 30, 10, 2));
-    const _LaneLimitChange stored = lane->addLimitChange(limit(13, 10, 5, 1));
+    lane->addLimitChange(limitChange(12, 30, 10, 2));
+    const _LaneLimitChange stored = lane->addLimitChange(limitChange(13, 10, 5, 1));
     EXPECT_EQ(stored.id, 13);
     ASSERT_EQ(lane->limitChanges().size(), 2);
     EXPECT_EQ(lane->limitChanges().first().id, 13); // sorted by location
@@ -72,7 +72,7 @@ TEST_F(LanePaintingTest, FullLaneLimitWithoutDirection)
 {
     GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
     GLane* lane = link->mlGLane.first();
-    lane->addLimitChange(limit(5, 20, 10, 0, true));
+    lane->addLimitChange(limitChange(5, 20, 10, 0, true));
     for (double x : {0.0, 25.0, 80.0})
         EXPECT_EQ(lane->getCurLocalLimitDirection(x), 0) << x;
     EXPECT_EQ(lane->getLaneLimitChange(5), nullptr);
@@ -110,25 +110,25 @@ TEST_F(LanePaintingTest, LimitLinesFollowTheNeighbours)
         GLane* lane2 = link->mlGLane.at(1);
         GLane* lane3 = link->mlGLane.at(2);
         // The link's outer edges get no limit line.
-        lane1->addLimitChange(limit(1, 0, 0, 2, true));
-        lane3->addLimitChange(limit(2, 0, 0, 1, true));
+        lane1->addLimitChange(limitChange(1, 0, 0, 2, true));
+        lane3->addLimitChange(limitChange(2, 0, 0, 1, true));
         EXPECT_TRUE(lane1->limitChangeLines().isEmpty());
         EXPECT_TRUE(lane3->limitChangeLines().isEmpty());
 
         // Lane 2 alone closes its right side: 0.2 m inside its own lane.
-        lane2->addLimitChange(limit(3, 0, 0, 2, true));
+        lane2->addLimitChange(limitChange(3, 0, 0, 2, true));
         ASSERT_EQ(lane2->limitChangeLines().size(), 1);
         EXPECT_NEAR(lineY(lane2->limitChangeLines().first()) * s, 1.3, 1e-6);
 
         // Lane 1 closes its left side too: both draw on the shared border.
-        lane1->updateLimitChange(limit(1, 0, 0, 3, true));
+        lane1->updateLimitChange(limitChange(1, 0, 0, 3, true));
         lane2->buildLimitChangeLines();
         ASSERT_EQ(lane1->limitChangeLines().size(), 1);
         EXPECT_NEAR(lineY(lane1->limitChangeLines().first()) * s, 1.5, 1e-6);
         EXPECT_NEAR(lineY(lane2->limitChangeLines().first()) * s, 1.5, 1e-6);
 
         // Partial limits: a piece from 20 to 30 m, on the border below a centimetre of offset.
-        _LaneLimitChange partial = limit(4, 20, 10, 1);
+        _LaneLimitChange partial = limitChange(4, 20, 10, 1);
         partial.distToLeft = 0.004;
         lane3->addLimitChange(partial);
         const QList<QPointF> onBorder = lane3->limitChangeLines().last();
@@ -226,7 +226,7 @@ TEST_F(LanePaintingTest, LimitLineIsDrawnWhite)
     GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.5});
     link->mColor = kSurface;
     GLane* lane1 = link->mlGLane.at(0); // between y = 0 and 3.5
-    _LaneLimitChange partial = limit(1, 50, 20, 2);
+    _LaneLimitChange partial = limitChange(1, 50, 20, 2);
     partial.distToRight = 1.0; // y = 2.5 m
     lane1->addLimitChange(partial);
     const QImage image = render(lane1);
