@@ -17,6 +17,7 @@
 #include <limits>
 #include <mutex>
 
+#include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
 #include "DbConnectionLoss.h"
 #include "DbFailureList.h"
@@ -362,6 +363,8 @@ bool DBTools::openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCa
     }
 
     openDefaultConnection(db, keepServerConnection);
+    // Road column probes kept for an earlier open of this connection and file are not this one's.
+    dbioroad::forgetRoadColumns(db);
 
     const int failuresBefore = mlCallDbResult.size();
     if (!validateDatabase(db)) {

@@ -19,6 +19,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "DBTools.h"
@@ -295,7 +296,7 @@ inline long roadDbVersion(QSqlDatabase& db)
 
 // Key of one open SQLite connection: its name, its file and its native handle (a new
 // handle for every open, so a reopened connection never finds the probes of a closed one
-// unless the handle is reused for the same file).
+// unless the handle is reused for the same file; DBTools::openDatabase forgets them for that).
 inline QString roadConnectionKey(const QSqlDatabase& db)
 {
     quintptr handle = 0;
@@ -305,6 +306,32 @@ inline QString roadConnectionKey(const QSqlDatabase& db)
             handle = reinterpret_cast<quintptr>(*static_cast<void* const*>(native.constData()));
     }
     return db.connectionName() + QLatin1Char('\n') + db.databaseName() + QLatin1Char('\n') + QString::number(handle);
+}
+
+// The road column probes kept on the calling thread, per connection key (see probe below).
+struct RoadColumnsEntry
+{
+    qint64 schemaVersion = -1;
+    bool known[2] = {false, false};
+    RoadColumns columns[2];
+};
+inline QHash<QString, RoadColumnsEntry>& roadColumnsCache()
+{
+    // Per thread: no lock, and nothing here refers to a connection object.
+    thread_local QHash<QString, RoadColumnsEntry> cache;
+    return cache;
+}
+
+// Forgets the calling thread's probes of db's connection name and file under every handle.
+// For an open of that connection: the new open may be handed the freed handle of the old one,
+// and a file replaced at the same path can have the same schema version, so the old probes
+// would be taken for the new file's.
+inline void forgetRoadColumns(const QSqlDatabase& db)
+{
+    const QString prefix = db.connectionName() + QLatin1Char('\n') + db.databaseName() + QLatin1Char('\n');
+    QHash<QString, RoadColumnsEntry>& cache = roadColumnsCache();
+    for (auto it = cache.begin(); it != cache.end();)
+        it = it.key().startsWith(prefix) ? cache.erase(it) : std::next(it);
 }
 
 inline RoadColumns RoadColumns::probe(QSqlDatabase& db, Tables tables)
@@ -318,17 +345,9 @@ inline RoadColumns RoadColumns::probe(QSqlDatabase& db, Tables tables)
             return RoadColumns(db, tables);
         schemaVersion = statement.query().value(0).toLongLong();
     }
-    struct Entry
-    {
-        qint64 schemaVersion = -1;
-        bool known[2] = {false, false};
-        RoadColumns columns[2];
-    };
-    // Per thread: no lock, and nothing here refers to a connection object.
-    thread_local QHash<QString, Entry> cache;
-    Entry& entry = cache[roadConnectionKey(db)];
+    RoadColumnsEntry& entry = roadColumnsCache()[roadConnectionKey(db)];
     if (entry.schemaVersion != schemaVersion) {
-        entry = Entry();
+        entry = RoadColumnsEntry();
         entry.schemaVersion = schemaVersion;
     }
     const int slot = tables == LinkTables ? 0 : 1;

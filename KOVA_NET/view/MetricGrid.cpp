@@ -41,9 +41,50 @@ QRectF sceneRect(const Configuration& config)
 }
 
 namespace {
+// A grid line whose bounds are worked out directly. QGraphicsLineItem strokes the line through
+// QPainterPathStroker for every boundingRect() call (a few thousand instructions; the group, the
+// scene index and the repaints ask), and a grid has thousands of lines. A grid line runs across
+// the grid from -e to +e along one axis; for such a line with a square cap the stroke's bounds are
+// the line's ends moved half the pen width out along both axes, with the width and height taken
+// as right - left and bottom - top: the same numbers as the toolkit's, bit for bit (a line that
+// does not start and end symmetrically about the origin can differ in the last bit, since the
+// stroker then walks along a direction of its own rounding). Any other line or pen gets the
+// toolkit's answer. The type, painting and shape stay the toolkit's.
+class GridLineItem final : public QGraphicsLineItem
+{
+public:
+    using QGraphicsLineItem::QGraphicsLineItem;
+
+    QRectF boundingRect() const override
+    {
+        const QLineF l = line();
+        const QPen p = pen();
+        const double width = p.widthF();
+        if (!(width > 0.0 && p.capStyle() == Qt::SquareCap && acrossTheOrigin(l)))
+            return QGraphicsLineItem::boundingRect();
+        const double half = width * 0.5;
+        const double left = qMin(l.x1(), l.x2()) - half;
+        const double right = qMax(l.x1(), l.x2()) + half;
+        const double top = qMin(l.y1(), l.y2()) - half;
+        const double bottom = qMax(l.y1(), l.y2()) + half;
+        return QRectF(left, top, right - left, bottom - top);
+    }
+
+private:
+    // Horizontal from (-e, d) to (e, d) or vertical from (d, -e) to (d, e), e > 0, all finite.
+    static bool acrossTheOrigin(const QLineF& l)
+    {
+        if (!(std::isfinite(l.x1()) && std::isfinite(l.x2()) && std::isfinite(l.y1()) && std::isfinite(l.y2())))
+            return false;
+        const bool horizontal = l.y1() == l.y2() && l.x2() > 0 && l.x1() == -l.x2();
+        const bool vertical = l.x1() == l.x2() && l.y2() > 0 && l.y1() == -l.y2();
+        return horizontal || vertical;
+    }
+};
+
 void addGridLine(QGraphicsItemGroup* group, const QLineF& line, const QPen& pen)
 {
-    auto* item = new QGraphicsLineItem(line);
+    auto* item = new GridLineItem(line);
     item->setPen(pen);
     group->addToGroup(item);
 }

@@ -12,10 +12,12 @@
 #include <QSignalSpy>
 
 #include <cmath>
+#include <cstring>
 
 #include "Configuration.h"
 #include "GBackgroundMap.h"
 #include "GMapTool.h"
+#include "MetricGrid.h"
 
 using namespace nettest;
 
@@ -243,6 +245,87 @@ TEST_F(ViewNavigationTest, HiddenGridStillExistsAndSceneVariantRefillsItsGroup)
     EXPECT_EQ(countGrid().greyVertical, 10);
     EXPECT_EQ(countGrid().greyHorizontal, 6);
     EXPECT_EQ(countGrid().labels.size(), 4);
+}
+
+// The grid's lines answer their bounds without stroking them; the answer must be the toolkit's own
+// line item's, bit for bit (the group's bounds, the scene index and the repaint regions are made
+// of it), for every line of grids at several scales and sizes, and again after a line's pen or
+// shape is changed to one the direct answer does not cover.
+TEST_F(ViewNavigationTest, GridLinesAnswerTheToolkitLinesBoundsBitForBit)
+{
+    auto sameBits = [](const QRectF& a, const QRectF& b) {
+        const double av[4] = {a.x(), a.y(), a.width(), a.height()};
+        const double bv[4] = {b.x(), b.y(), b.width(), b.height()};
+        return std::memcmp(av, bv, sizeof av) == 0;
+    };
+    auto toolkitBounds = [](const QLineF& line, const QPen& pen) {
+        QGraphicsLineItem plain(line);
+        plain.setPen(pen);
+        return plain.boundingRect();
+    };
+    const struct
+    {
+        double scale, width, height; // metres per scene unit; scene units
+    } cases[] = {
+        {1.0, 100000, 100000}, {0.5, 100000, 60000}, {0.3, 7777.7, 250}, {1.0 / 3, 12345, 54321},
+        {2.5, 250, 1000},      {0.05, 3000, 3000},   {0.7, 0, 800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.width << " x " << c.height);
+        ScaleGuard guard(c.scale);
+        config().sceneWidth = c.width;
+        config().sceneHeight = c.height;
+        QGraphicsItemGroup grid;
+        MetricGrid::fill(&grid, config(), c.width, 800);
+        QGraphicsItemGroup reference; // the same lines as the toolkit's items and the same labels, in order
+        int lines = 0, redLines = 0, differing = 0;
+        for (QGraphicsItem* child : grid.childItems()) {
+            auto* line = qgraphicsitem_cast<QGraphicsLineItem*>(child);
+            if (!line) {
+                auto* label = qgraphicsitem_cast<QGraphicsSimpleTextItem*>(child);
+                ASSERT_NE(label, nullptr);
+                auto* copy = new QGraphicsSimpleTextItem(label->text());
+                copy->setFont(label->font());
+                reference.addToGroup(copy); // placed after joining, as the grid places its labels
+                copy->setPos(label->pos());
+                continue;
+            }
+            ++lines;
+            redLines += line->pen().color() == QColor(Qt::red);
+            auto* plain = new QGraphicsLineItem(line->line());
+            plain->setPen(line->pen());
+            reference.addToGroup(plain);
+            if (!sameBits(line->boundingRect(), plain->boundingRect())) {
+                ADD_FAILURE() << "line (" << line->line().x1() << ", " << line->line().y1() << ") - ("
+                              << line->line().x2() << ", " << line->line().y2() << ")";
+                if (++differing == 3)
+                    break;
+            }
+        }
+        EXPECT_GT(lines, redLines);
+        EXPECT_EQ(redLines, (c.width > 0) + (c.height > 0));
+        EXPECT_TRUE(sameBits(grid.boundingRect(), reference.boundingRect()));
+
+        // A line whose pen or shape changes afterwards still answers as the toolkit's item.
+        auto* line = qgraphicsitem_cast<QGraphicsLineItem*>(grid.childItems().constFirst());
+        ASSERT_NE(line, nullptr);
+        const QLineF changes[] = {
+            QLineF(-3.1, 4, 9.7, 22.5), QLineF(2, 5, 2, 5),      QLineF(2, -7.3, 2, 11.9), QLineF(-7.3, 2, 11.9, 2),
+            QLineF(2, 7.3, 2, -7.3),    QLineF(2, -7.3, 2, 7.3), QLineF(-7.3, 2, 7.3, 2),
+        };
+        for (Qt::PenCapStyle cap : {Qt::SquareCap, Qt::FlatCap, Qt::RoundCap}) {
+            for (double width : {0.0, 0.37, 4.0}) {
+                QPen pen(Qt::blue, width, Qt::SolidLine, cap);
+                line->setPen(pen);
+                for (const QLineF& shape : changes) {
+                    line->setLine(shape);
+                    EXPECT_TRUE(sameBits(line->boundingRect(), toolkitBounds(shape, pen)))
+                        << "cap " << cap << ", width " << width << ", (" << shape.x1() << ", " << shape.y1() << ") - ("
+                        << shape.x2() << ", " << shape.y2() << ")";
+                }
+            }
+        }
+    }
 }
 
 TEST_F(ViewNavigationTest, GridIsPaintedWhereItsLinesLie)
