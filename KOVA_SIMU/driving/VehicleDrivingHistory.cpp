@@ -7,6 +7,7 @@
 #include <QLineF>
 #include <cmath>
 #include <mutex>
+#include <new>
 
 #include "CustomerSimulator.h"
 #include "GLane.h"
@@ -22,18 +23,35 @@
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
+std::atomic<long> SpeedAndPositionHistory::sSlotsInUse{0};
+
+SpeedAndPositionHistory::~SpeedAndPositionHistory()
+{
+    sSlotsInUse.fetch_sub(mCapacity, std::memory_order_relaxed);
+    ::operator delete(mpSlots);
+}
+
 void SpeedAndPositionHistory::releaseAll()
 {
     std::unique_lock<VehicleLock> lock(mLock);
-    for (Node* node = mpFirst; node;) {
-        Node* next = node->mpNext;
-        gSpeedAndPosition.releaseNode(node);
-        node = next;
-    }
-    gSpeedAndPosition.releaseNode(mpSpare);
-    mpFirst = mpLast = mpSpare = nullptr;
-    mCount = 0;
+    sSlotsInUse.fetch_sub(mCapacity, std::memory_order_relaxed);
+    ::operator delete(mpSlots);
+    mpSlots = nullptr;
+    mCapacity = mFirst = mCount = 0;
     mNewestBatch.store(kNoSample, std::memory_order_release);
+}
+
+void SpeedAndPositionHistory::grow()
+{
+    const int capacity = mCapacity ? 2 * mCapacity : kFirstCapacity;
+    auto* block = static_cast<SpeedAndPosition*>(::operator new(sizeof(SpeedAndPosition) * std::size_t(capacity)));
+    for (int i = 0; i < mCount; ++i)
+        new (&block[i]) SpeedAndPosition(fromOldest(i));
+    ::operator delete(mpSlots);
+    sSlotsInUse.fetch_add(capacity - mCapacity, std::memory_order_relaxed);
+    mpSlots = block;
+    mCapacity = capacity;
+    mFirst = 0;
 }
 
 KOVA_SIMU_STEP_THREAD const VehicleDriving* steppedonthisthread::tpStepped KOVA_SIMU_STEP_TLS = nullptr;

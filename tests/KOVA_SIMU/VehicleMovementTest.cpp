@@ -653,17 +653,17 @@ TEST_F(VehicleMovementTest, TheHistoryKeepsTheLastFiveBatches)
         EXPECT_EQ(d->recorder().history().count(), std::min(batch, 5)) << "batch " << batch;
     }
     const SpeedAndPositionHistory& history = d->recorder().history();
-    EXPECT_EQ(history.oldest()->mElement.mBatchNumber, mBatch - 4);
-    EXPECT_EQ(history.newest()->mElement.mBatchNumber, mBatch);
-    EXPECT_DOUBLE_EQ(history.newest()->mElement.mSimuTime, mBatch * 100.0);
-    EXPECT_DOUBLE_EQ(history.newest()->mElement.mDistInRoad, d->currDistanceInRoad());
-    EXPECT_EQ(history.newest()->mElement.mRoadKind, 'l');
-    EXPECT_EQ(history.newest()->mElement.mLaneId, laneOf(entry, 0)->id());
+    EXPECT_EQ(history.oldest()->mBatchNumber, mBatch - 4);
+    EXPECT_EQ(history.newest()->mBatchNumber, mBatch);
+    EXPECT_DOUBLE_EQ(history.newest()->mSimuTime, mBatch * 100.0);
+    EXPECT_DOUBLE_EQ(history.newest()->mDistInRoad, d->currDistanceInRoad());
+    EXPECT_EQ(history.newest()->mRoadKind, 'l');
+    EXPECT_EQ(history.newest()->mLaneId, laneOf(entry, 0)->id());
     // A second record at the same time fills the newest sample again.
     d->motion().setSpeed(3);
     d->recordSpeedAndPosition(mBatch * 100.0);
     EXPECT_EQ(history.count(), 5);
-    EXPECT_DOUBLE_EQ(history.newest()->mElement.mSpeed, 3);
+    EXPECT_DOUBLE_EQ(history.newest()->mSpeed, 3);
 }
 
 TEST_F(VehicleMovementTest, StandstillCountersAtAccuracy10)
