@@ -25,6 +25,7 @@
 #include "KovaGlobalNumeric.h"
 #include "KovaSimuGlobal.h"
 #include "KovaSimuGlobals.h"
+#include "RunConstants.h"
 #include "Trace.h"
 #include "VehicleLock.h"
 #include "VehicleRecords.h"
@@ -92,13 +93,15 @@ private:
         }
     }
     // Appends a cleared sample at simuTime (lock held for writing), after the block grew when it
-    // was full.
+    // was full. The defaults for no vehicle in front are those of the run's scale, which during a
+    // run is the scene's scale as the run found it and outside one the scene's.
     SpeedAndPosition& append(double simuTime)
     {
         if (mCount == mCapacity)
             grow();
         ++mCount;
-        SpeedAndPosition* sample = new (&newestSlot()) SpeedAndPosition();
+        SpeedAndPosition* sample = new (&newestSlot())
+            SpeedAndPosition(RunConstants::metresToPixels(200 / 3.6), RunConstants::metresToPixels(1000));
         sample->mSimuTime = simuTime;
         return *sample;
     }
@@ -142,8 +145,36 @@ public:
     const SpeedAndPositionHistory& history() const { return mHistory; }
     // Whether the vehicle recorded a sample in that batch, i.e. was stepped in it (no lock).
     bool recordedIn(long batch) const { return mHistory.newestIn(batch); }
-    // Frees every sample (takes the lock).
-    void releaseHistory() { mHistory.releaseAll(); }
+    // Frees every sample (takes the lock), and forgets the kept identifiers.
+    void releaseHistory()
+    {
+        mHistory.releaseAll();
+        mIds = SampleIds();
+    }
+
+    // What a sample records of its road and lane (see SpeedAndPosition), found for a road, lane
+    // connector and lane number. A vehicle records many samples on one lane, and while it drives
+    // the roads and lanes keep their ids: the stepping thread keeps the last ones found and
+    // looks them up again only when one of the three changes (forgotten with the samples, so a
+    // vehicle that starts again in another run finds them anew).
+    struct SampleIds
+    {
+        const void* road = nullptr; // the key: null keeps nothing
+        const void* laneConnector = nullptr;
+        int laneNumber = 0;
+        long roadId = 0;
+        char roadKind = 'l';
+        long laneId = 0;
+        long toLaneId = 0;
+        int sampleLaneNumber = -1;
+    };
+    const SampleIds* keptIds(const void* road, const void* laneConnector, int laneNumber) const
+    {
+        return road && mIds.road == road && mIds.laneConnector == laneConnector && mIds.laneNumber == laneNumber
+                   ? &mIds
+                   : nullptr;
+    }
+    void keepIds(const SampleIds& ids) { mIds = ids; }
 
     // Recording one sample, under the history's lock held for writing by the caller
     // (history().lock()): the bound first (samples older than spanMs before simuTime, or of
@@ -307,6 +338,7 @@ private:
     static bool sameTime(double a, double b) { return KOVA_GLOBAL::isEqual(a, b); }
 
     SpeedAndPositionHistory mHistory;
+    SampleIds mIds;                 // the stepping thread's
     double mrZeroSpeedInterval = 0; // ms since the vehicle came to a standstill
     double mrTotalStopTime = 0;     // ms
     double mrStopCount = 0;
