@@ -36,7 +36,7 @@ void SpeedAndPositionHistory::releaseAll()
     std::unique_lock<VehicleLock> lock(mLock);
     sSlotsInUse.fetch_sub(mCapacity, std::memory_order_relaxed);
     ::operator delete(mpSlots);
-    mpSlots = nullptr;
+    mpSlots = mpNewest = nullptr;
     mCapacity = mFirst = mCount = 0;
     mNewestBatch.store(kNoSample, std::memory_order_release);
 }
@@ -52,6 +52,7 @@ void SpeedAndPositionHistory::grow()
     mpSlots = block;
     mCapacity = capacity;
     mFirst = 0;
+    mpNewest = mCount ? &block[mCount - 1] : nullptr;
 }
 
 KOVA_SIMU_STEP_THREAD const VehicleDriving* steppedonthisthread::tpStepped KOVA_SIMU_STEP_TLS = nullptr;

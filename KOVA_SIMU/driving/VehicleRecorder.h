@@ -58,7 +58,7 @@ public:
     const SpeedAndPosition& fromNewest(int i) const { return mpSlots[slot(mCount - 1 - i)]; }
     // The oldest and the newest sample; null when there is none.
     const SpeedAndPosition* oldest() const { return mCount ? &mpSlots[mFirst] : nullptr; }
-    const SpeedAndPosition* newest() const { return mCount ? &mpSlots[slot(mCount - 1)] : nullptr; }
+    const SpeedAndPosition* newest() const { return mpNewest; }
     // Samples the block holds before it grows (0 without a block).
     int capacity() const { return mCapacity; }
     // Slots of every history's block together, for the memory checks.
@@ -78,7 +78,6 @@ private:
         const int at = mFirst + i;
         return at < mCapacity ? at : at - mCapacity;
     }
-    SpeedAndPosition& newestSlot() { return mpSlots[slot(mCount - 1)]; }
     // Drops every sample and frees the block (takes the lock).
     void releaseAll();
     // Takes the oldest sample off (lock held for writing).
@@ -89,6 +88,7 @@ private:
         mFirst = slot(1);
         if (--mCount == 0) {
             mFirst = 0;
+            mpNewest = nullptr;
             mNewestBatch.store(kNoSample, std::memory_order_release);
         }
     }
@@ -100,7 +100,8 @@ private:
         if (mCount == mCapacity)
             grow();
         ++mCount;
-        SpeedAndPosition* sample = new (&newestSlot())
+        mpNewest = &mpSlots[slot(mCount - 1)];
+        SpeedAndPosition* sample = new (mpNewest)
             SpeedAndPosition(RunConstants::metresToPixels(200 / 3.6), RunConstants::metresToPixels(1000));
         sample->mSimuTime = simuTime;
         return *sample;
@@ -116,6 +117,7 @@ private:
     int mCapacity = 0;
     int mFirst = 0; // slot of the oldest sample
     int mCount = 0;
+    SpeedAndPosition* mpNewest = nullptr; // the newest sample's slot, null when empty
     // The batch number of the newest sample (kNoSample when empty), written under the lock with
     // every change of the newest sample and read without it.
     std::atomic<int> mNewestBatch{kNoSample};
@@ -192,21 +194,21 @@ public:
     }
     SpeedAndPosition& sampleAt(double simuTime)
     {
-        if (!mHistory.mCount || !sameTime(mHistory.newestSlot().mSimuTime, simuTime))
+        if (!mHistory.mpNewest || !sameTime(mHistory.mpNewest->mSimuTime, simuTime))
             return mHistory.append(simuTime);
-        return mHistory.newestSlot();
+        return *mHistory.mpNewest;
     }
     void markNewest(int batch)
     {
-        mHistory.newestSlot().mBatchNumber = batch;
+        mHistory.mpNewest->mBatchNumber = batch;
         mHistory.mNewestBatch.store(batch, std::memory_order_release);
     }
     // Sets the height of the newest sample (takes the lock for reading: only that field changes).
     void setNewestHeight(double z)
     {
         std::shared_lock<VehicleLock> lock(mHistory.mLock);
-        if (mHistory.mCount)
-            mHistory.newestSlot().mZ = z;
+        if (mHistory.mpNewest)
+            mHistory.mpNewest->mZ = z;
     }
 
     // Questions of the samples alone (the caller holds the lock for reading, or steps the vehicle).
