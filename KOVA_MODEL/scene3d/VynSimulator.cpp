@@ -79,7 +79,7 @@ struct VynSimulator::BatchScratch
         long id;
         GVehicle* vehicle;
         VehicleDriving* driving;
-        const SpeedAndPositionHistory::Node* first;
+        const SpeedAndPosition* first;
     };
     // A vehicle kind already worked out: a type name and whether the length lies in the "suv"
     // range, with the kind's index into kindNames.
@@ -337,7 +337,7 @@ void VynSimulator::afterOneStep()
     const std::size_t count = started.size();
     vehicles.records.reserve(count);
     const auto addRecord = [&](const BatchScratch::StartedVehicle& entry) {
-        const SpeedAndPosition& sample = entry.first->mElement;
+        const SpeedAndPosition& sample = *entry.first;
         if (!sample.mStarted)
             return;
         // The history keeps the slope of the current segment (radians) in its driving field.
@@ -356,9 +356,9 @@ void VynSimulator::afterOneStep()
                 __builtin_prefetch(&ahead->recorder().history());
         if (k + kAhead < count) {
             const BatchScratch::StartedVehicle& ahead = started[k + kAhead];
-            if (const SpeedAndPositionHistory::Node* first =
+            if (const SpeedAndPosition* first =
                     ahead.driving ? ahead.driving->recorder().history().oldest() : nullptr) {
-                prefetchSample(first->mElement);
+                prefetchSample(*first);
                 if (const Vehicle* record = ahead.vehicle->vehicleRecord()) {
                     __builtin_prefetch(&record->mVehicleType);
                     __builtin_prefetch(&record->mLength);
@@ -367,18 +367,17 @@ void VynSimulator::afterOneStep()
         }
         BatchScratch::StartedVehicle& entry = started[k];
         const SpeedAndPositionHistory* history = entry.driving ? &entry.driving->recorder().history() : nullptr;
-        const SpeedAndPositionHistory::Node* first = history ? history->oldest() : nullptr;
-        if (first && first->mElement.mBatchNumber < lowest) {
+        const SpeedAndPosition* first = history ? history->oldest() : nullptr;
+        if (first && first->mBatchNumber < lowest) {
             // Older samples kept (a history kept by time): the window's start from the newest end.
             first = nullptr;
-            for (const SpeedAndPositionHistory::Node* m = history->newest(); m && m->mElement.mBatchNumber >= lowest;
-                 m = m->mpPrev)
-                first = m;
+            for (int i = 0; i < history->count() && history->fromNewest(i).mBatchNumber >= lowest; ++i)
+                first = &history->fromNewest(i);
         }
         entry.first = first;
         if (!first)
             continue;
-        const long sampleBatch = first->mElement.mBatchNumber;
+        const long sampleBatch = first->mBatchNumber;
         if (sampleBatch < frameBatch)
             frameBatch = sampleBatch;
         if (sampleBatch == lowest)
@@ -388,7 +387,7 @@ void VynSimulator::afterOneStep()
         return; // nothing recorded in the window yet: the next batch tries again
     if (frameBatch != lowest)
         for (const BatchScratch::StartedVehicle& entry : started)
-            if (entry.first && entry.first->mElement.mBatchNumber == frameBatch)
+            if (entry.first && entry.first->mBatchNumber == frameBatch)
                 addRecord(entry);
     vehicles.kinds = persons.kinds = scratch.kindNames;
     handOverRecords(std::move(vehicles), std::move(persons), lampFrame(batch), &vehicles, &persons);

@@ -85,9 +85,9 @@ bool latestState(GVehicle* vehicle, SpeedAndPosition& state)
         return false;
     const SpeedAndPositionHistory& history = driving->recorder().history();
     std::shared_lock<VehicleLock> lock(history.lock());
-    if (!history.newest())
+    if (history.isEmpty())
         return false;
-    state = history.newest()->mElement;
+    state = *history.newest();
     return true;
 }
 

@@ -56,11 +56,10 @@ bool newestTwo(VehicleDriving* driving, SpeedAndPosition& older, SpeedAndPositio
 {
     const SpeedAndPositionHistory& history = driving->recorder().history();
     std::shared_lock<VehicleLock> lock(history.lock());
-    const SpeedAndPositionHistory::Node* last = history.newest();
-    if (!last || !last->mpPrev)
+    if (history.count() < 2)
         return false;
-    newest = last->mElement;
-    older = last->mpPrev->mElement;
+    newest = history.fromNewest(0);
+    older = history.fromNewest(1);
     return true;
 }
 

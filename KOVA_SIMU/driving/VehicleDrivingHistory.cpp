@@ -7,6 +7,7 @@
 #include <QLineF>
 #include <cmath>
 #include <mutex>
+#include <new>
 
 #include "CustomerSimulator.h"
 #include "GLane.h"
@@ -22,18 +23,36 @@
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
+std::atomic<long> SpeedAndPositionHistory::sSlotsInUse{0};
+
+SpeedAndPositionHistory::~SpeedAndPositionHistory()
+{
+    sSlotsInUse.fetch_sub(mCapacity, std::memory_order_relaxed);
+    ::operator delete(mpSlots);
+}
+
 void SpeedAndPositionHistory::releaseAll()
 {
     std::unique_lock<VehicleLock> lock(mLock);
-    for (Node* node = mpFirst; node;) {
-        Node* next = node->mpNext;
-        gSpeedAndPosition.releaseNode(node);
-        node = next;
-    }
-    gSpeedAndPosition.releaseNode(mpSpare);
-    mpFirst = mpLast = mpSpare = nullptr;
-    mCount = 0;
+    sSlotsInUse.fetch_sub(mCapacity, std::memory_order_relaxed);
+    ::operator delete(mpSlots);
+    mpSlots = mpNewest = nullptr;
+    mCapacity = mFirst = mCount = 0;
     mNewestBatch.store(kNoSample, std::memory_order_release);
+}
+
+void SpeedAndPositionHistory::grow()
+{
+    const int capacity = mCapacity ? 2 * mCapacity : kFirstCapacity;
+    auto* block = static_cast<SpeedAndPosition*>(::operator new(sizeof(SpeedAndPosition) * std::size_t(capacity)));
+    for (int i = 0; i < mCount; ++i)
+        new (&block[i]) SpeedAndPosition(fromOldest(i));
+    ::operator delete(mpSlots);
+    sSlotsInUse.fetch_add(capacity - mCapacity, std::memory_order_relaxed);
+    mpSlots = block;
+    mCapacity = capacity;
+    mFirst = 0;
+    mpNewest = mCount ? &block[mCount - 1] : nullptr;
 }
 
 KOVA_SIMU_STEP_THREAD const VehicleDriving* steppedonthisthread::tpStepped KOVA_SIMU_STEP_TLS = nullptr;
@@ -127,23 +146,41 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         mRecorder.dropBatchesBefore(batch, 5);
     // 2. A new sample, or the newest one again for the same time.
     SpeedAndPosition& sample = mRecorder.sampleAt(simuTime);
-    // The sample's road, lane or lane connector and position.
-    if (index.mpRoad && index.mpRoad->isLink()) {
-        GLink* link = castRoadToGLink(index.mpRoad);
-        GLane* lane =
-            link && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size() ? link->mlGLane.at(mMotion.laneNumber()) : nullptr;
-        sample.mRoadId = index.mpRoad->id();
-        sample.mRoadKind = 'l';
-        sample.mLaneId = lane ? lane->id() : 0;
-        sample.mToLaneId = 0;
-        sample.mLaneNumber = lane ? lane->number() : -1;
-    } else if (index.mpRoad) {
-        GLaneConnector* lc = index.mpLaneConnector;
-        sample.mRoadId = index.mpRoad->id();
-        sample.mRoadKind = 'c';
-        sample.mLaneId = lc && lc->fromGLane() ? lc->fromGLane()->id() : 0;
-        sample.mToLaneId = lc && lc->toGLane() ? lc->toGLane()->id() : 0;
-        sample.mLaneNumber = -1;
+    // The sample's road, lane or lane connector (kept from the sample before while they are the
+    // same), and position.
+    if (index.mpRoad) {
+        const int laneNumber = mMotion.laneNumber();
+        const VehicleRecorder::SampleIds* kept = mRecorder.keptIds(index.mpRoad, index.mpLaneConnector, laneNumber);
+        if (!kept) {
+            VehicleRecorder::SampleIds ids;
+            ids.road = index.mpRoad;
+            ids.laneConnector = index.mpLaneConnector;
+            ids.laneNumber = laneNumber;
+            ids.roadId = index.mpRoad->id();
+            if (index.mpRoad->isLink()) {
+                GLink* link = castRoadToGLink(index.mpRoad);
+                GLane* lane = link && laneNumber >= 0 && laneNumber < link->mlGLane.size()
+                                  ? link->mlGLane.at(laneNumber)
+                                  : nullptr;
+                ids.roadKind = 'l';
+                ids.laneId = lane ? lane->id() : 0;
+                ids.toLaneId = 0;
+                ids.sampleLaneNumber = lane ? lane->number() : -1;
+            } else {
+                GLaneConnector* lc = index.mpLaneConnector;
+                ids.roadKind = 'c';
+                ids.laneId = lc && lc->fromGLane() ? lc->fromGLane()->id() : 0;
+                ids.toLaneId = lc && lc->toGLane() ? lc->toGLane()->id() : 0;
+                ids.sampleLaneNumber = -1;
+            }
+            mRecorder.keepIds(ids);
+            kept = mRecorder.keptIds(index.mpRoad, index.mpLaneConnector, laneNumber);
+        }
+        sample.mRoadId = kept->roadId;
+        sample.mRoadKind = kept->roadKind;
+        sample.mLaneId = kept->laneId;
+        sample.mToLaneId = kept->toLaneId;
+        sample.mLaneNumber = kept->sampleLaneNumber;
     }
     sample.mRealTime = qint64(RunConstants::startMSecsSinceEpoch() + simuTime);
     sample.mStarted = mpGVehicle && mpGVehicle->isStarted();

@@ -795,13 +795,15 @@ bool VehicleDriving::judgeChangeLaneMotiveByCurrLane(int seconds, double distanc
     const double desired = mpVehicle ? mpVehicle->mDesirSpeed : 0;
     const auto lock = steppedonthisthread::readLockUnlessStepping(this, mRecorder.history().lock());
     // Newest first: every sample within the time span of the newest one, each slow enough.
-    const SpeedAndPositionHistory::Node* newest = mRecorder.history().newest();
-    if (!newest)
+    const SpeedAndPositionHistory& history = mRecorder.history();
+    if (history.isEmpty())
         return false;
-    for (const SpeedAndPositionHistory::Node* node = newest; node; node = node->mpPrev) {
-        if (std::fabs(newest->mElement.mSimuTime - node->mElement.mSimuTime) > seconds * 1000.0)
+    const SpeedAndPosition& newest = history.fromNewest(0);
+    for (int i = 0; i < history.count(); ++i) {
+        const SpeedAndPosition& sample = history.fromNewest(i);
+        if (std::fabs(newest.mSimuTime - sample.mSimuTime) > seconds * 1000.0)
             return false;
-        if (node->mElement.mSpeed > desired - vdlc::kmh(dv))
+        if (sample.mSpeed > desired - vdlc::kmh(dv))
             return false;
     }
     return true;

@@ -98,29 +98,21 @@ double pixelsPerSecond(double kmh)
 }
 
 // The history walked newest first for the standstill judgements (x, y in px, time in ms): sample i
-// is read from the node i places behind the newest, and a judgement that stops early leaves the
-// older nodes untouched (a standing vehicle's standstill that goes on reads the newest alone).
-// The caller holds the history's lock for reading (or is the stepping thread) while it walks.
+// is the one i places behind the newest, and a judgement that stops early reads no older sample
+// (a standing vehicle's standstill that goes on reads the newest alone). The caller holds the
+// history's lock for reading (or is the stepping thread) while it walks.
 class HistoryWalk
 {
 public:
     explicit HistoryWalk(const SpeedAndPositionHistory& history) : mHistory(history) {}
-    SpeedRules::Sample operator()(int i)
+    SpeedRules::Sample operator()(int i) const
     {
-        if (i < mIndex || !mpNode) {
-            mpNode = mHistory.newest();
-            mIndex = 0;
-        }
-        for (; mIndex < i && mpNode; ++mIndex)
-            mpNode = mpNode->mpPrev;
-        const SpeedAndPosition& e = mpNode->mElement;
+        const SpeedAndPosition& e = mHistory.fromNewest(i);
         return {e.mSimuTime, e.mX, e.mY};
     }
 
 private:
     const SpeedAndPositionHistory& mHistory;
-    const SpeedAndPositionHistory::Node* mpNode = nullptr;
-    int mIndex = 0;
 };
 
 // Appends a new standstill and tells the plug-in (no gate).
@@ -398,9 +390,8 @@ int VehicleDriving::acceStatus(int count)
         const auto lock = steppedonthisthread::readLockUnlessStepping(this, history.lock());
         if (history.count() < count)
             return 0;
-        const SpeedAndPositionHistory::Node* node = history.newest();
-        for (int i = 0; i < count && node; ++i, node = node->mpPrev)
-            speeds.append(node->mElement.mSpeed);
+        for (int i = 0; i < count; ++i)
+            speeds.append(history.fromNewest(i).mSpeed);
     }
     return SpeedRules::speedTrend(speeds, count);
 }

@@ -1,7 +1,7 @@
 // What one running vehicle records about its own run: its recent speed-and-position samples, its
 // standstill counters and standstill records, the roads it passed and its past traces. Owned by
 // the vehicle's VehicleDriving, which fills each sample from the rest of its state; the recorder
-// keeps the samples' chain, bounds it and answers the questions asked of the samples alone.
+// keeps the samples' ring, bounds it and answers the questions asked of the samples alone.
 //
 // Thread contract: written only by the thread that steps the vehicle (or while no worker runs:
 // set-up, the registry between batches, the tests). The samples are read by other threads (the
@@ -25,30 +25,44 @@
 #include "KovaGlobalNumeric.h"
 #include "KovaSimuGlobal.h"
 #include "KovaSimuGlobals.h"
-#include "MemPool.h"
+#include "RunConstants.h"
 #include "Trace.h"
 #include "VehicleLock.h"
 #include "VehicleRecords.h"
 
 class VehicleRecorder;
 
-// A vehicle's recent speed-and-position samples, oldest first, chained through the nodes of the
-// pool gSpeedAndPosition; guarded by its own lock. Only its recorder changes it; a reader takes
-// lock() for reading (the stepping thread may leave it untaken).
+// A vehicle's recent speed-and-position samples, oldest first, in one block used as a ring (no
+// allocation per sample: a step drops the oldest sample and writes the new one in its slot). The
+// block grows when a sample more than it holds is kept (a history bounded by time) and is freed
+// with the samples. Guarded by its own lock. Only its recorder changes it; a reader takes lock()
+// for reading (the stepping thread may leave it untaken). A reference to a sample holds until the
+// recorder next changes the history.
 class KOVA_SIMU_EXPORT SpeedAndPositionHistory
 {
 public:
-    using Node = MemCache::MemNode<SpeedAndPosition>;
     // newestBatch() when the history holds no sample.
     static constexpr int kNoSample = -1;
+    // Slots of a first block: the samples of the last five batches, the usual bound.
+    static constexpr int kFirstCapacity = 5;
 
     SpeedAndPositionHistory() = default;
+    ~SpeedAndPositionHistory();
     SpeedAndPositionHistory(const SpeedAndPositionHistory&) = delete;
     SpeedAndPositionHistory& operator=(const SpeedAndPositionHistory&) = delete;
 
     int count() const { return mCount; }
-    const Node* oldest() const { return mpFirst; }
-    const Node* newest() const { return mpLast; }
+    bool isEmpty() const { return mCount == 0; }
+    // Sample i counted from the oldest (0) or from the newest (0), for 0 <= i < count().
+    const SpeedAndPosition& fromOldest(int i) const { return mpSlots[slot(i)]; }
+    const SpeedAndPosition& fromNewest(int i) const { return mpSlots[slot(mCount - 1 - i)]; }
+    // The oldest and the newest sample; null when there is none.
+    const SpeedAndPosition* oldest() const { return mCount ? &mpSlots[mFirst] : nullptr; }
+    const SpeedAndPosition* newest() const { return mpNewest; }
+    // Samples the block holds before it grows (0 without a block).
+    int capacity() const { return mCapacity; }
+    // Slots of every history's block together, for the memory checks.
+    static long slotsInUse() { return sSlotsInUse.load(std::memory_order_relaxed); }
     VehicleLock& lock() const { return mLock; }
     // Whether the newest sample was recorded in that batch (no lock): asked for every vehicle in
     // every batch.
@@ -59,70 +73,62 @@ public:
 
 private:
     friend class VehicleRecorder;
-    // Frees every sample back to the pool, the spare node too (takes the lock).
+    int slot(int i) const
+    {
+        const int at = mFirst + i;
+        return at < mCapacity ? at : at - mCapacity;
+    }
+    // Drops every sample and frees the block (takes the lock).
     void releaseAll();
-    // Takes the oldest sample off (lock held for writing). Its node becomes the spare when there
-    // is none, else it goes back to the pool.
+    // Takes the oldest sample off (lock held for writing).
     void dropOldest()
     {
-        Node* oldest = mpFirst;
-        if (!oldest)
+        if (!mCount)
             return;
-        mpFirst = oldest->mpNext;
-        if (mpFirst)
-            mpFirst->mpPrev = nullptr;
-        else
-            mpLast = nullptr;
-        --mCount;
-        if (mpSpare) {
-            gSpeedAndPosition.releaseNode(oldest);
-        } else {
-            oldest->mpNext = nullptr;
-            mpSpare = oldest;
-        }
-        if (!mpLast)
+        mFirst = slot(1);
+        if (--mCount == 0) {
+            mFirst = 0;
+            mpNewest = nullptr;
             mNewestBatch.store(kNoSample, std::memory_order_release);
+        }
     }
-    // Appends a cleared sample at simuTime (lock held for writing), in the spare node when there
-    // is one.
-    void append(double simuTime)
+    // Appends a cleared sample at simuTime (lock held for writing), after the block grew when it
+    // was full. The defaults for no vehicle in front are those of the run's scale, which during a
+    // run is the scene's scale as the run found it and outside one the scene's.
+    SpeedAndPosition& append(double simuTime)
     {
-        Node* node = mpSpare;
-        if (node)
-            mpSpare = nullptr;
-        else
-            node = gSpeedAndPosition.acquireNode();
-        // A pooled node keeps its former vehicle's values: the sample is built anew in place (it
-        // holds plain values only, so nothing is left to destroy).
-        static_assert(std::is_trivially_destructible<SpeedAndPosition>::value, "built in place");
-        new (&node->mElement) SpeedAndPosition();
-        node->mpNext = nullptr;
-        node->mpPrev = mpLast;
-        if (mpLast)
-            mpLast->mpNext = node;
-        else
-            mpFirst = node;
-        mpLast = node;
+        if (mCount == mCapacity)
+            grow();
         ++mCount;
-        node->mElement.mSimuTime = simuTime;
+        mpNewest = &mpSlots[slot(mCount - 1)];
+        SpeedAndPosition* sample = new (mpNewest)
+            SpeedAndPosition(RunConstants::metresToPixels(200 / 3.6), RunConstants::metresToPixels(1000));
+        sample->mSimuTime = simuTime;
+        return *sample;
     }
+    // Twice the slots (kFirstCapacity at first), the samples moved to its start oldest first.
+    void grow();
 
+    // Samples are built in raw slots, copied bitwise when the block grows, never destroyed.
+    static_assert(std::is_trivially_copyable<SpeedAndPosition>::value &&
+                      std::is_trivially_destructible<SpeedAndPosition>::value,
+                  "plain values only");
+    SpeedAndPosition* mpSlots = nullptr; // mCapacity slots, raw storage
+    int mCapacity = 0;
+    int mFirst = 0; // slot of the oldest sample
     int mCount = 0;
-    Node* mpFirst = nullptr;
-    Node* mpLast = nullptr;
-    // The node of the sample dropped last, kept out of the chain for the next append: a step
-    // drops the oldest sample and appends one, and the pool's lock is then taken for neither.
-    Node* mpSpare = nullptr;
+    SpeedAndPosition* mpNewest = nullptr; // the newest sample's slot, null when empty
     // The batch number of the newest sample (kNoSample when empty), written under the lock with
     // every change of the newest sample and read without it.
     std::atomic<int> mNewestBatch{kNoSample};
     mutable VehicleLock mLock;
+    static std::atomic<long> sSlotsInUse;
 };
 
 // Header only: the kernel's sources are compiled in batches, and a source file more would move
 // the batch boundaries and with them which calls the compiler inlines on the per-step path. The
-// samples are added on every sub-step: their chain's operations are inline too (releaseAll is in
-// VehicleDrivingHistory.cpp).
+// samples are added on every sub-step: the ring's operations are inline too (releaseAll and grow
+// are in VehicleDrivingHistory.cpp).
 class VehicleRecorder
 {
 public:
@@ -141,8 +147,36 @@ public:
     const SpeedAndPositionHistory& history() const { return mHistory; }
     // Whether the vehicle recorded a sample in that batch, i.e. was stepped in it (no lock).
     bool recordedIn(long batch) const { return mHistory.newestIn(batch); }
-    // Frees every sample (takes the lock).
-    void releaseHistory() { mHistory.releaseAll(); }
+    // Frees every sample (takes the lock), and forgets the kept identifiers.
+    void releaseHistory()
+    {
+        mHistory.releaseAll();
+        mIds = SampleIds();
+    }
+
+    // What a sample records of its road and lane (see SpeedAndPosition), found for a road, lane
+    // connector and lane number. A vehicle records many samples on one lane, and while it drives
+    // the roads and lanes keep their ids: the stepping thread keeps the last ones found and
+    // looks them up again only when one of the three changes (forgotten with the samples, so a
+    // vehicle that starts again in another run finds them anew).
+    struct SampleIds
+    {
+        const void* road = nullptr; // the key: null keeps nothing
+        const void* laneConnector = nullptr;
+        int laneNumber = 0;
+        long roadId = 0;
+        char roadKind = 'l';
+        long laneId = 0;
+        long toLaneId = 0;
+        int sampleLaneNumber = -1;
+    };
+    const SampleIds* keptIds(const void* road, const void* laneConnector, int laneNumber) const
+    {
+        return road && mIds.road == road && mIds.laneConnector == laneConnector && mIds.laneNumber == laneNumber
+                   ? &mIds
+                   : nullptr;
+    }
+    void keepIds(const SampleIds& ids) { mIds = ids; }
 
     // Recording one sample, under the history's lock held for writing by the caller
     // (history().lock()): the bound first (samples older than spanMs before simuTime, or of
@@ -150,31 +184,31 @@ public:
     // when it is of the same time, else a new cleared one), then markNewest once it is filled.
     void dropOlderThan(double simuTime, double spanMs)
     {
-        while (mHistory.mpFirst && simuTime - mHistory.mpFirst->mElement.mSimuTime > spanMs)
+        while (mHistory.mCount && simuTime - mHistory.oldest()->mSimuTime > spanMs)
             mHistory.dropOldest();
     }
     void dropBatchesBefore(int batch, int batches)
     {
-        while (mHistory.mpFirst && batch - mHistory.mpFirst->mElement.mBatchNumber >= batches)
+        while (mHistory.mCount && batch - mHistory.oldest()->mBatchNumber >= batches)
             mHistory.dropOldest();
     }
     SpeedAndPosition& sampleAt(double simuTime)
     {
-        if (!mHistory.mpLast || !sameTime(mHistory.mpLast->mElement.mSimuTime, simuTime))
-            mHistory.append(simuTime);
-        return mHistory.mpLast->mElement;
+        if (!mHistory.mpNewest || !sameTime(mHistory.mpNewest->mSimuTime, simuTime))
+            return mHistory.append(simuTime);
+        return *mHistory.mpNewest;
     }
     void markNewest(int batch)
     {
-        mHistory.mpLast->mElement.mBatchNumber = batch;
+        mHistory.mpNewest->mBatchNumber = batch;
         mHistory.mNewestBatch.store(batch, std::memory_order_release);
     }
     // Sets the height of the newest sample (takes the lock for reading: only that field changes).
     void setNewestHeight(double z)
     {
         std::shared_lock<VehicleLock> lock(mHistory.mLock);
-        if (mHistory.mpLast)
-            mHistory.mpLast->mElement.mZ = z;
+        if (mHistory.mpNewest)
+            mHistory.mpNewest->mZ = z;
     }
 
     // Questions of the samples alone (the caller holds the lock for reading, or steps the vehicle).
@@ -183,20 +217,22 @@ public:
     // without samples or without time between the two.
     double speedOverLastSecond(double current) const
     {
-        const SpeedAndPositionHistory::Node* newest = mHistory.mpLast;
-        if (!newest)
+        const int n = mHistory.count();
+        if (!n)
             return current;
-        const double t1 = newest->mElement.mSimuTime;
-        const SpeedAndPositionHistory::Node* older = newest;
-        while (older->mpPrev && t1 - older->mElement.mSimuTime < 1000)
-            older = older->mpPrev;
-        if (sameTime(older->mElement.mSimuTime, 0))
-            older = mHistory.mpFirst;
-        const double t0 = older->mElement.mSimuTime;
+        const SpeedAndPosition& newest = mHistory.fromNewest(0);
+        const double t1 = newest.mSimuTime;
+        int back = 0;
+        while (back + 1 < n && t1 - mHistory.fromNewest(back).mSimuTime < 1000)
+            ++back;
+        const SpeedAndPosition* older = &mHistory.fromNewest(back);
+        if (sameTime(older->mSimuTime, 0))
+            older = mHistory.oldest();
+        const double t0 = older->mSimuTime;
         if (sameTime(t1, t0))
             return current;
-        const QPointF p1(newest->mElement.mX, newest->mElement.mY);
-        const QPointF p0(older->mElement.mX, older->mElement.mY);
+        const QPointF p1(newest.mX, newest.mY);
+        const QPointF p0(older->mX, older->mY);
         return QLineF(p0, p1).length() / ((t1 - t0) / 1000);
     }
     // The distance driven between the newest sample and the newest one more than intervalMs older
@@ -204,16 +240,18 @@ public:
     // samples or without time between the two.
     double speedOver(double intervalMs, double current) const
     {
-        const SpeedAndPositionHistory::Node* newest = mHistory.mpLast;
-        if (!newest)
+        const int n = mHistory.count();
+        if (!n)
             return current;
-        const double t1 = newest->mElement.mSimuTime;
-        const SpeedAndPositionHistory::Node* older = newest;
-        while (older->mpPrev && t1 - older->mElement.mSimuTime <= intervalMs + 0.0001)
-            older = older->mpPrev;
-        const double t0 = older->mElement.mSimuTime;
+        const SpeedAndPosition& newest = mHistory.fromNewest(0);
+        const double t1 = newest.mSimuTime;
+        int back = 0;
+        while (back + 1 < n && t1 - mHistory.fromNewest(back).mSimuTime <= intervalMs + 0.0001)
+            ++back;
+        const SpeedAndPosition& older = mHistory.fromNewest(back);
+        const double t0 = older.mSimuTime;
         if (t1 - t0 > 0.0001)
-            return (newest->mElement.mDrivDistance - older->mElement.mDrivDistance) / ((t1 - t0) / 1000);
+            return (newest.mDrivDistance - older.mDrivDistance) / ((t1 - t0) / 1000);
         return current;
     }
 
@@ -302,6 +340,7 @@ private:
     static bool sameTime(double a, double b) { return KOVA_GLOBAL::isEqual(a, b); }
 
     SpeedAndPositionHistory mHistory;
+    SampleIds mIds;                 // the stepping thread's
     double mrZeroSpeedInterval = 0; // ms since the vehicle came to a standstill
     double mrTotalStopTime = 0;     // ms
     double mrStopCount = 0;

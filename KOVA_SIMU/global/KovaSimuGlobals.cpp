@@ -22,9 +22,8 @@ DriveFollowedModelParamWiedemann99 gDriveFollowedModelWiedemann99Param1;
 QList<ChangeLaneModelParam> glChangeLaneModelParam;
 
 // The vehicle pool is defined last so that it goes first at unload: its vehicles hand their
-// trajectory points and speed samples back to the two other pools.
+// trajectory points back to the other pool.
 MemCache::MemPool<VehicleTrace> gVehicleTraceMemPool;
-MemCache::MemPool<SpeedAndPosition> gSpeedAndPosition;
 MemCache::MemPool<GVehicle, kVehiclePoolBlock> gGVehicleMemPool;
 
 SafeHash<long, UserInstruction*> ghUserInstruction;
@@ -69,6 +68,5 @@ void resetToLoadValues()
     VehicleDriving::mrDebugVehicleID = 0;
     releaseIdlePool(gGVehicleMemPool);
     releaseIdlePool(gVehicleTraceMemPool);
-    releaseIdlePool(gSpeedAndPosition);
 }
 } // namespace KovaSimuGlobals

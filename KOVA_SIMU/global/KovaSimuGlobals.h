@@ -56,8 +56,9 @@ extern KOVA_SIMU_EXPORT DriveFollowedModelParamWiedemann99 gDriveFollowedModelWi
 // Gap-acceptance parameters of lane changes (sets 1 free, 2 mandatory, 3 urgent).
 extern KOVA_SIMU_EXPORT QList<ChangeLaneModelParam> glChangeLaneModelParam;
 
-// Pools of running vehicles, trajectory points and speed samples, returned only by clear at
-// shutdown. Trajectory points and samples come in blocks of 1000 nodes, vehicles in blocks of
+// Pools of running vehicles and trajectory points, returned only by clear at shutdown (a
+// vehicle's speed samples lie in its recorder). Trajectory points come in blocks of 1000 nodes,
+// vehicles in blocks of
 // kVehiclePoolBlock: every vehicle of a block is built with its driving state when the block is
 // added (some 2 KiB each), and a run's vehicles in use at once (running, and finished ones kept
 // for the detectors' intervals) are a few thousand, so a block of 1000 would leave up to 999 of
@@ -65,7 +66,6 @@ extern KOVA_SIMU_EXPORT QList<ChangeLaneModelParam> glChangeLaneModelParam;
 constexpr int kVehiclePoolBlock = 100;
 extern KOVA_SIMU_EXPORT MemCache::MemPool<GVehicle, kVehiclePoolBlock> gGVehicleMemPool;
 extern KOVA_SIMU_EXPORT MemCache::MemPool<VehicleTrace> gVehicleTraceMemPool;
-extern KOVA_SIMU_EXPORT MemCache::MemPool<SpeedAndPosition> gSpeedAndPosition;
 
 // User instructions by key; no operation of the system fills it.
 extern KOVA_SIMU_EXPORT SafeHash<long, UserInstruction*> ghUserInstruction;

@@ -31,9 +31,10 @@ bool historySample(GVehicle* vehicle, long batchNumber, SpeedAndPosition& sample
         return false;
     const SpeedAndPositionHistory& history = driving->recorder().history();
     std::shared_lock<VehicleLock> lock(history.lock());
-    for (const SpeedAndPositionHistory::Node* node = history.newest(); node; node = node->mpPrev) {
-        if (batchNumber == 0 || node->mElement.mBatchNumber == batchNumber) {
-            sample = node->mElement;
+    for (int i = 0; i < history.count(); ++i) {
+        const SpeedAndPosition& s = history.fromNewest(i);
+        if (batchNumber == 0 || s.mBatchNumber == batchNumber) {
+            sample = s;
             return true;
         }
     }

@@ -3,5 +3,5 @@
 #include "NetUnits.h"
 
 SpeedAndPosition::SpeedAndPosition()
-    : mFrontSpeed(NetUnits::metresToPixels(200 / 3.6)), mFrontDist(NetUnits::metresToPixels(1000))
+    : SpeedAndPosition(NetUnits::metresToPixels(200 / 3.6), NetUnits::metresToPixels(1000))
 {}

@@ -2,7 +2,8 @@
 // output pass among themselves: trajectory points, speed samples, standstills, bus stop
 // visits and road passages. Lengths in scene pixels, speeds in pixels per second, times in
 // ms of simulated time unless a field says otherwise. Trajectory points and speed samples
-// live in the kernel's pools; their owners' locks guard them.
+// live in their owners' blocks (trajectory points in the kernel's pool); their owners' locks guard
+// them.
 #pragma once
 #include <QList>
 #include <QPointF>
@@ -34,10 +35,14 @@ struct KOVA_SIMU_EXPORT VehicleTrace
     long mFrontVehiId = 0; // 0 without a vehicle in front
 };
 
-// One sample of a vehicle's recent speed history (pool gSpeedAndPosition).
+// One sample of a vehicle's recent speed history (kept in the vehicle's recorder).
 struct KOVA_SIMU_EXPORT SpeedAndPosition
 {
+    // The defaults for no vehicle in front at the scene's scale.
     SpeedAndPosition();
+    // The same with those two defaults given (px/s, px): the recorder takes them from the run's
+    // scale, once per sample instead of asking the scene twice.
+    SpeedAndPosition(double noFrontSpeed, double noFrontDist) : mFrontSpeed(noFrontSpeed), mFrontDist(noFrontDist) {}
     // Keeps the sample as it is (the owner overwrites every field it uses).
     void clear() {}
 

@@ -154,8 +154,8 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
     {
         const SpeedAndPositionHistory& history = d->recorder().history();
         const auto lock = steppedonthisthread::readLockUnlessStepping(d, history.lock());
-        if (history.count() > 0 && history.newest()) {
-            newest = history.newest()->mElement;
+        if (!history.isEmpty()) {
+            newest = *history.newest();
             haveSample = true;
         }
     }

@@ -207,7 +207,6 @@ void KOVA::releaseAll()
 
     // The pools go last: the scene's items (lane chain points, vehicles) hand their nodes back to
     // them while they are destroyed, and a cleared pool would take freed memory into its list.
-    gSpeedAndPosition.clear();
     gVehicleTraceMemPool.clear();
     gGVehicleMemPool.clear();
     gPointMemPool.clear();

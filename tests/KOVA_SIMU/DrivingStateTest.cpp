@@ -630,23 +630,23 @@ TEST_F(DrivingStateTest, HeightGoesToTheNewestSpeedSampleAsPassed)
     auto d = makeDriving();
     d->setV3z(4, Metric); // no sample yet: only the state changes
     EXPECT_DOUBLE_EQ(d->motion().height3D(), 2);
-    const long before = gSpeedAndPosition.inUseCount();
+    const long before = SpeedAndPositionHistory::slotsInUse();
     {
         VehicleRecorder& recorder = d->recorder();
         std::unique_lock<VehicleLock> lock(recorder.history().lock());
         recorder.sampleAt(100).mZ = 0;
         recorder.sampleAt(200).mZ = 0;
     }
-    ASSERT_EQ(gSpeedAndPosition.inUseCount(), before + 2);
+    ASSERT_EQ(d->recorder().history().count(), 2);
+    ASSERT_EQ(SpeedAndPositionHistory::slotsInUse(), before + SpeedAndPositionHistory::kFirstCapacity);
     d->setV3z(6, Metric);
     EXPECT_DOUBLE_EQ(d->motion().height3D(), 3);
     const SpeedAndPositionHistory& history = d->recorder().history();
-    EXPECT_DOUBLE_EQ(history.newest()->mElement.mZ, 6);
-    EXPECT_DOUBLE_EQ(history.oldest()->mElement.mZ, 0);
-    // The state gives its samples back to the pool when it goes.
-    const long inUse = gSpeedAndPosition.inUseCount();
+    EXPECT_DOUBLE_EQ(history.newest()->mZ, 6);
+    EXPECT_DOUBLE_EQ(history.oldest()->mZ, 0);
+    // The state frees its samples when it goes.
     d.reset();
-    EXPECT_EQ(gSpeedAndPosition.inUseCount(), inUse - 2);
+    EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), before);
 }
 
 } // namespace driving_state_test

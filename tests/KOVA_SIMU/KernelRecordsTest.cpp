@@ -192,17 +192,18 @@ TEST_F(KernelRecordsTest, SpeedSamplesStartWithAFreeRoadAhead)
 
 TEST_F(KernelRecordsTest, PooledSamplesAreReusedLastInFirstOut)
 {
-    SpeedAndPosition* a = gSpeedAndPosition.acquire();
-    SpeedAndPosition* b = gSpeedAndPosition.acquire();
+    MemCache::MemPool<SpeedAndPosition> pool;
+    SpeedAndPosition* a = pool.acquire();
+    SpeedAndPosition* b = pool.acquire();
     using Node = MemCache::MemNode<SpeedAndPosition>;
     EXPECT_EQ(Node::nodeOf(b), Node::nodeOf(a) - 1) << "a fresh block hands out its nodes from the last one down";
     a->mSpeed = 12.5;
-    gSpeedAndPosition.release(b);
-    gSpeedAndPosition.release(a);
-    SpeedAndPosition* again = gSpeedAndPosition.acquire();
+    pool.release(b);
+    pool.release(a);
+    SpeedAndPosition* again = pool.acquire();
     EXPECT_EQ(again, a);
     EXPECT_DOUBLE_EQ(again->mSpeed, 12.5) << "the element comes back as its last user left it";
-    gSpeedAndPosition.release(again);
+    pool.release(again);
 }
 
 TEST_F(KernelRecordsTest, GlobalsHoldTheirLoadValues)

@@ -653,17 +653,90 @@ TEST_F(VehicleMovementTest, TheHistoryKeepsTheLastFiveBatches)
         EXPECT_EQ(d->recorder().history().count(), std::min(batch, 5)) << "batch " << batch;
     }
     const SpeedAndPositionHistory& history = d->recorder().history();
-    EXPECT_EQ(history.oldest()->mElement.mBatchNumber, mBatch - 4);
-    EXPECT_EQ(history.newest()->mElement.mBatchNumber, mBatch);
-    EXPECT_DOUBLE_EQ(history.newest()->mElement.mSimuTime, mBatch * 100.0);
-    EXPECT_DOUBLE_EQ(history.newest()->mElement.mDistInRoad, d->currDistanceInRoad());
-    EXPECT_EQ(history.newest()->mElement.mRoadKind, 'l');
-    EXPECT_EQ(history.newest()->mElement.mLaneId, laneOf(entry, 0)->id());
+    EXPECT_EQ(history.oldest()->mBatchNumber, mBatch - 4);
+    EXPECT_EQ(history.newest()->mBatchNumber, mBatch);
+    EXPECT_DOUBLE_EQ(history.newest()->mSimuTime, mBatch * 100.0);
+    EXPECT_DOUBLE_EQ(history.newest()->mDistInRoad, d->currDistanceInRoad());
+    EXPECT_EQ(history.newest()->mRoadKind, 'l');
+    EXPECT_EQ(history.newest()->mLaneId, laneOf(entry, 0)->id());
     // A second record at the same time fills the newest sample again.
     d->motion().setSpeed(3);
     d->recordSpeedAndPosition(mBatch * 100.0);
     EXPECT_EQ(history.count(), 5);
-    EXPECT_DOUBLE_EQ(history.newest()->mElement.mSpeed, 3);
+    EXPECT_DOUBLE_EQ(history.newest()->mSpeed, 3);
+}
+
+// A sample names the road, lane or lane connector the vehicle is on when it is recorded. The
+// identifiers are found again only when the road, lane connector or lane number changes: every
+// move below changes one of them alone (the lane on one link, the lane connector on one
+// connector) and the sample must follow it, including a return to where it was before and a
+// start after the samples were freed.
+TEST_F(VehicleMovementTest, ASampleNamesTheRoadAndLaneItWasRecordedOn)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    ASSERT_GE(entry->mlGLane.size(), 2);
+    // A connector of the entry's routes with two lane connectors.
+    GConnector* connector = nullptr;
+    for (GRouting* route : routesOf(entry)) {
+        GConnector* c = GConnector::iToGConnector(route->nextRoad(entry)->castToConnector());
+        if (c && c->gLaneConnectors().size() >= 2) {
+            connector = c;
+            break;
+        }
+    }
+    ASSERT_TRUE(connector);
+    GLaneConnector* lc0 = connector->gLaneConnectors().at(0);
+    GLaneConnector* lc1 = connector->gLaneConnectors().at(1);
+    GLink* exit = connector->toGLink();
+    ASSERT_TRUE(exit);
+    struct Step
+    {
+        const char* name;
+        GLane* lane;                // on a link's lane, or
+        GLaneConnector* connection; // on a lane connector
+        bool freedBefore;           // the samples freed before the move
+    };
+    const Step steps[] = {
+        {"first lane", laneOf(entry, 0), nullptr, false},
+        {"second lane of the same link", laneOf(entry, 1), nullptr, false},
+        {"back to the first lane", laneOf(entry, 0), nullptr, false},
+        {"a lane connector", nullptr, lc0, false},
+        {"another lane connector of the same connector", nullptr, lc1, false},
+        {"the next link", laneOf(exit, 0), nullptr, false},
+        {"the entry again", laneOf(entry, 1), nullptr, false},
+        {"the same lane after the samples were freed", laneOf(entry, 1), nullptr, true},
+    };
+    GVehicle* v = start(entry, 0, 10, 0);
+    VehicleDriving* d = v->driver();
+    double time = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.freedBefore)
+            d->recorder().releaseHistory();
+        if (step.lane)
+            ASSERT_TRUE(d->moveToLane(step.lane, 1, Metric));
+        else
+            ASSERT_TRUE(d->moveToLaneConnector(step.connection, 1, Metric));
+        time += 100;
+        d->recordSpeedAndPosition(time);
+        const SpeedAndPosition* sample = d->recorder().history().newest();
+        ASSERT_TRUE(sample);
+        EXPECT_DOUBLE_EQ(sample->mSimuTime, time);
+        if (step.lane) {
+            EXPECT_EQ(sample->mRoadKind, 'l');
+            EXPECT_EQ(sample->mRoadId, step.lane->gLink()->id());
+            EXPECT_EQ(sample->mLaneId, step.lane->id());
+            EXPECT_EQ(sample->mToLaneId, 0);
+            EXPECT_EQ(sample->mLaneNumber, step.lane->number());
+        } else {
+            EXPECT_EQ(sample->mRoadKind, 'c');
+            EXPECT_EQ(sample->mRoadId, connector->id());
+            EXPECT_EQ(sample->mLaneId, step.connection->fromGLane()->id());
+            EXPECT_EQ(sample->mToLaneId, step.connection->toGLane()->id());
+            EXPECT_EQ(sample->mLaneNumber, -1);
+        }
+    }
 }
 
 TEST_F(VehicleMovementTest, StandstillCountersAtAccuracy10)

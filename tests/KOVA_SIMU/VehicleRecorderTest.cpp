@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -38,14 +39,14 @@ void record(VehicleRecorder& recorder, const Sample& s, int batch, double spanMs
 std::vector<double> times(const VehicleRecorder& recorder)
 {
     std::vector<double> out;
-    for (const SpeedAndPositionHistory::Node* n = recorder.history().oldest(); n; n = n->mpNext)
-        out.push_back(n->mElement.mSimuTime);
+    for (int i = 0; i < recorder.history().count(); ++i)
+        out.push_back(recorder.history().fromOldest(i).mSimuTime);
     return out;
 }
 
 TEST(VehicleRecorderHistory, KeepsTheLastFiveBatchesOrTheTimeSpanAndOneSamplePerTime)
 {
-    const long inUse = gSpeedAndPosition.inUseCount();
+    const long inUse = SpeedAndPositionHistory::slotsInUse();
     {
         VehicleRecorder recorder;
         EXPECT_FALSE(recorder.recordedIn(SpeedAndPositionHistory::kNoSample)) << "empty is no batch";
@@ -53,13 +54,13 @@ TEST(VehicleRecorderHistory, KeepsTheLastFiveBatchesOrTheTimeSpanAndOneSamplePer
             record(recorder, {batch * 100.0, 0, 0}, batch);
             EXPECT_TRUE(recorder.recordedIn(batch));
             EXPECT_FALSE(recorder.recordedIn(batch - 1));
-            EXPECT_EQ(recorder.history().oldest()->mElement.mBatchNumber, std::max(1, batch - 4)) << batch;
+            EXPECT_EQ(recorder.history().oldest()->mBatchNumber, std::max(1, batch - 4)) << batch;
         }
         EXPECT_EQ(times(recorder), (std::vector<double>{400, 500, 600, 700, 800}));
         // A second sample of the same time is the newest one again.
         record(recorder, {800, 7, 0}, 8);
         EXPECT_EQ(times(recorder), (std::vector<double>{400, 500, 600, 700, 800}));
-        EXPECT_DOUBLE_EQ(recorder.history().newest()->mElement.mX, 7);
+        EXPECT_DOUBLE_EQ(recorder.history().newest()->mX, 7);
 
         // Bound by a span instead: everything more than 300 ms before the new sample goes.
         record(recorder, {1000, 0, 0}, 9, 300);
@@ -69,18 +70,18 @@ TEST(VehicleRecorderHistory, KeepsTheLastFiveBatchesOrTheTimeSpanAndOneSamplePer
         EXPECT_EQ(recorder.history().count(), 0);
         EXPECT_EQ(recorder.history().newest(), nullptr);
         EXPECT_FALSE(recorder.recordedIn(9));
-        EXPECT_EQ(gSpeedAndPosition.inUseCount(), inUse);
+        EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), inUse);
         record(recorder, {1100, 0, 0}, 10);
     }
-    EXPECT_EQ(gSpeedAndPosition.inUseCount(), inUse) << "the recorder gives its samples back when it goes";
+    EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), inUse) << "the recorder gives its samples back when it goes";
 }
 
 // A step drops the oldest sample and records a new one, which then takes the dropped sample's
-// node: the new sample must start as a new one whatever the node held, and the nodes of samples
-// dropped several at a time must go back to the pool (none is lost while the recorder runs).
+// slot: the new sample must start as a new one whatever the slot held, and samples dropped several
+// at a time must leave the block as it was (none is lost or added while the recorder runs).
 TEST(VehicleRecorderHistory, ANewSampleInADroppedSamplesPlaceStartsAsNewAndNoNodeIsLost)
 {
-    const long inUse = gSpeedAndPosition.inUseCount();
+    const long inUse = SpeedAndPositionHistory::slotsInUse();
     const SpeedAndPosition fresh;
     {
         VehicleRecorder recorder;
@@ -119,19 +120,19 @@ TEST(VehicleRecorderHistory, ANewSampleInADroppedSamplesPlaceStartsAsNewAndNoNod
             lock.unlock();
             expectedCount = bySpan ? 2 : std::min(expectedCount + 1, 5);
             EXPECT_EQ(recorder.history().count(), expectedCount) << batch;
-            // The samples' nodes and one kept for the next sample, no more.
-            EXPECT_LE(gSpeedAndPosition.inUseCount() - inUse, recorder.history().count() + 1) << batch;
+            // The first block, never grown: a bound of five batches keeps five samples at most.
+            EXPECT_EQ(SpeedAndPositionHistory::slotsInUse() - inUse, SpeedAndPositionHistory::kFirstCapacity) << batch;
         }
         // The same time again with a bound that drops the older sample: no new sample takes its node.
         record(recorder, {4000, 0, 0}, 40, 0);
         EXPECT_EQ(recorder.history().count(), 1);
         recorder.releaseHistory();
-        EXPECT_EQ(gSpeedAndPosition.inUseCount(), inUse) << "the kept node goes back with the samples";
+        EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), inUse) << "the block goes with the samples";
         record(recorder, {5000, 0, 0}, 50);
         record(recorder, {5100, 0, 0}, 56);
         EXPECT_EQ(recorder.history().count(), 1);
     }
-    EXPECT_EQ(gSpeedAndPosition.inUseCount(), inUse) << "and when the recorder goes";
+    EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), inUse) << "and when the recorder goes";
 }
 
 TEST(VehicleRecorderHistory, SpeedsFromTheSamples)
@@ -160,6 +161,114 @@ TEST(VehicleRecorderHistory, SpeedsFromTheSamples)
             record(recorder, s, ++batch);
         EXPECT_DOUBLE_EQ(recorder.speedOverLastSecond(1), c.overLastSecond) << c.name;
         EXPECT_DOUBLE_EQ(recorder.speedOver(1000, 1), c.over1000) << c.name;
+    }
+}
+
+// The history's samples against a plain list kept by the same rules (the bound first, then a new
+// sample, or the newest one again at the same time): every step of every case must leave the same
+// samples in the same order, from either end, and the speeds read from them must agree. The cases
+// take the ring round its block several times, grow it while its oldest sample is not in the
+// block's first slot, drop several samples at once and empty it.
+TEST(VehicleRecorderHistory, TheRingKeepsTheSamplesOfAListThroughWrapsAndGrowth)
+{
+    struct Step
+    {
+        int batches;   // steps of this kind, one batch and 100 ms apart
+        double spanMs; // < 0: bound by five batches, else by this span
+        bool sameTime; // each step at the time of the newest sample (no new sample)
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        int capacity; // the block's slots at the end
+    };
+    const std::vector<Case> cases = {
+        {"short of the first block", {{4, -1, false}}, 5},
+        {"round the block three times", {{17, -1, false}}, 5},
+        {"overwritten while wrapped", {{7, -1, false}, {2, -1, true}, {3, -1, false}}, 5},
+        {"grown while wrapped", {{7, -1, false}, {9, 5000, false}}, 20},
+        {"grown twice, then bound by batches again", {{8, -1, false}, {23, 5000, false}, {9, -1, false}}, 40},
+        {"bound by batches after growth, round the larger block",
+         {{6, -1, false}, {5, 5000, false}, {27, -1, false}},
+         10},
+        {"several dropped at once", {{9, -1, false}, {1, 150, false}, {6, -1, false}}, 5},
+        {"emptied by a span of nothing", {{6, -1, false}, {1, 0, false}, {3, 250, false}, {2, -1, false}}, 5},
+    };
+    struct Ref
+    {
+        double time;
+        double x;
+        double driven;
+        int batch;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long inUse = SpeedAndPositionHistory::slotsInUse();
+        {
+            VehicleRecorder recorder;
+            std::vector<Ref> list; // oldest first
+            int batch = 0;
+            double time = 0;
+            for (const Step& step : c.steps) {
+                for (int k = 0; k < step.batches; ++k) {
+                    ++batch;
+                    if (!step.sameTime || list.empty())
+                        time += 100;
+                    // Positions that make every speed distinct: x grows by the batch, the driven
+                    // distance by its square.
+                    const Ref r{time, 3.0 * batch, 0.5 * batch * batch, batch};
+                    if (step.spanMs >= 0)
+                        while (!list.empty() && r.time - list.front().time > step.spanMs)
+                            list.erase(list.begin());
+                    else
+                        while (!list.empty() && batch - list.front().batch >= 5)
+                            list.erase(list.begin());
+                    if (!list.empty() && list.back().time == r.time)
+                        list.back() = r;
+                    else
+                        list.push_back(r);
+                    record(recorder, {r.time, r.x, r.driven}, batch, step.spanMs);
+
+                    const SpeedAndPositionHistory& h = recorder.history();
+                    const int n = int(list.size());
+                    ASSERT_EQ(h.count(), n) << "batch " << batch;
+                    ASSERT_GE(h.capacity(), n);
+                    for (int i = 0; i < n; ++i) {
+                        const Ref& want = list[std::size_t(i)];
+                        const SpeedAndPosition& fromOldest = h.fromOldest(i);
+                        EXPECT_EQ(fromOldest.mSimuTime, want.time) << "batch " << batch << " sample " << i;
+                        EXPECT_EQ(fromOldest.mX, want.x) << "batch " << batch << " sample " << i;
+                        EXPECT_EQ(fromOldest.mDrivDistance, want.driven) << "batch " << batch << " sample " << i;
+                        EXPECT_EQ(fromOldest.mBatchNumber, want.batch) << "batch " << batch << " sample " << i;
+                        EXPECT_EQ(&h.fromNewest(n - 1 - i), &fromOldest) << "batch " << batch << " sample " << i;
+                    }
+                    EXPECT_EQ(h.oldest(), n ? &h.fromOldest(0) : nullptr);
+                    EXPECT_EQ(h.newest(), n ? &h.fromNewest(0) : nullptr);
+                    EXPECT_TRUE(recorder.recordedIn(batch));
+
+                    // The speeds, from the list walked newest first.
+                    std::size_t back = list.size() - 1;
+                    while (back > 0 && r.time - list[back].time < 1000)
+                        --back;
+                    const Ref& second = list[back].time == 0 ? list.front() : list[back];
+                    const double overLastSecond =
+                        second.time == r.time ? -1 : std::fabs(r.x - second.x) / ((r.time - second.time) / 1000);
+                    EXPECT_DOUBLE_EQ(recorder.speedOverLastSecond(-1), overLastSecond) << "batch " << batch;
+                    back = list.size() - 1;
+                    while (back > 0 && r.time - list[back].time <= 300 + 0.0001)
+                        --back;
+                    const Ref& before = list[back];
+                    const double over300 = r.time - before.time > 0.0001
+                                               ? (r.driven - before.driven) / ((r.time - before.time) / 1000)
+                                               : -1;
+                    EXPECT_DOUBLE_EQ(recorder.speedOver(300, -1), over300) << "batch " << batch;
+                }
+            }
+            EXPECT_EQ(recorder.history().capacity(), c.capacity);
+            EXPECT_EQ(SpeedAndPositionHistory::slotsInUse() - inUse, c.capacity);
+        }
+        EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), inUse) << "the block goes with the recorder";
     }
 }
 

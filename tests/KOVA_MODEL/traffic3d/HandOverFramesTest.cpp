@@ -79,8 +79,8 @@ Frames plainWalk(long batch, Seen& seen)
             VynSimulator::kindOf(vehicle->vehicleTypeName(), record ? record->mLength * NetUnits::scale() : 0.0);
         const SpeedAndPositionHistory& history = driving->recorder().history();
         std::shared_lock<VehicleLock> lock(history.lock());
-        for (auto* n = history.oldest(); n; n = n->mpNext) {
-            const SpeedAndPosition& sample = n->mElement;
+        for (int i = 0; i < history.count(); ++i) {
+            const SpeedAndPosition& sample = history.fromOldest(i);
             if (sample.mBatchNumber < batch - 4) {
                 ++seen.samplesOlderThanTheWindow;
                 continue;
