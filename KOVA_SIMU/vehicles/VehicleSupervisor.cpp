@@ -974,6 +974,15 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     // shortens lists), so a rebuild would change nothing.
     takePlacesToWalk(mConnectorPlaces, seen.alwaysConnectors, seen.connectors.size());
     const std::vector<int>& walk = mConnectorPlaces.walk;
+    // The mirrors are by the slots of one image.
+    const runimage::Image* image = runimage::current();
+    const std::uint64_t imageSerial = image ? image->serial() : 0;
+    if (imageSerial != mLaneConnectorMirrorsImage) {
+        mLaneConnectorMirrors.clear();
+        mLaneConnectorMirrors.resize(image ? image->paths().size() : 0);
+        mLaneConnectorMirrorsImage = imageSerial;
+    }
+    std::vector<GVehicle*>& fresh = mLaneConnectorScratch;
     // The section sets are read for every connector walked; no worker registers a vehicle now.
     std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
     for (std::size_t w = 0; w < walk.size(); ++w) {
@@ -985,7 +994,8 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         const SectionRef& section = seen.connectorRefs[std::size_t(at)];
         if (isQuietLocked(section))
             continue;
-        QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
+        // The connector's lists are looked up only for a lane connector whose list is not found the same.
+        QMap<GLaneConnector*, QList<GVehicle*>>* lcMap = nullptr;
         sectionVehiclesIntoLocked(section, onConnector);
         const bool registered = !onConnector.empty();
         placed.clear();
@@ -1000,35 +1010,65 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         for (GLaneConnector* lc : connector->gLaneConnectors()) {
             if (!lc)
                 continue;
-            QList<GVehicle*>& list = lcMap[lc];
             auto it = mhLaneConnectorChanged.find(lc);
             if (it == mhLaneConnectorChanged.end())
                 it = mhLaneConnectorChanged.insert(lc, false);
+            GVehicle* rearMost = nullptr;
             if (it.value()) {
                 // Once flagged, a lane connector is rebuilt in every later batch of the run.
                 const int slot = mPublished.indexOf(lc);
-                mPublished.dropForRebuild(slot);
-                emptyKeepingStorage(list);
+                fresh.clear();
                 const long fromId = laneIdOf(lc, true);
                 const long toId = laneIdOf(lc, false);
                 for (const Placed& p : placed) {
                     // The lane connector itself needs no comparison of its lanes.
                     if (p.lc == lc || (p.fromId == fromId && p.toId == toId))
-                        list.append(p.vehicle);
+                        fresh.push_back(p.vehicle);
                 }
-                sortFrontFirst(list);
-                if (lc->gConnector() == connector)
-                    mPublished.publishRebuilt(slot, list);
-                else
-                    mPublished.invalidate(); // readers find the list under another connector
+                if (fresh.size() > 1)
+                    drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), isFurtherAlong);
+                // A copy by the list's slot: a connector at two places of the scene's list fills
+                // its lists the same at both.
+                const bool ownList =
+                    slot >= 0 && std::size_t(slot) < mLaneConnectorMirrors.size() && lc->gConnector() == connector;
+                LaneConnectorMirror* mirror = ownList ? &mLaneConnectorMirrors[std::size_t(slot)] : nullptr;
+                if (mirror && mirror->tablesSerial == mListTablesSerial && fresh == mirror->vehicles) {
+                    // The list of the tables and its published copy hold these, in this order.
+                    for (std::size_t i = 0; i < fresh.size(); ++i)
+                        fresh[i]->setListIndex(int(i));
+                } else {
+                    if (!lcMap)
+                        lcMap = &mhLaneConnectorVehis[connector];
+                    QList<GVehicle*>& list = (*lcMap)[lc];
+                    mPublished.dropForRebuild(slot);
+                    emptyKeepingStorage(list);
+                    for (GVehicle* v : fresh)
+                        list.append(v);
+                    for (int i = 0; i < list.size(); ++i)
+                        list.at(i)->setListIndex(i);
+                    if (lc->gConnector() == connector)
+                        mPublished.publishRebuilt(slot, list);
+                    else
+                        mPublished.invalidate(); // readers find the list under another connector
+                    if (mirror) {
+                        mirror->vehicles = fresh;
+                        mirror->tablesSerial = mListTablesSerial;
+                    }
+                }
+                rearMost = fresh.empty() ? nullptr : fresh.back();
+            } else {
+                if (!lcMap)
+                    lcMap = &mhLaneConnectorVehis[connector];
+                const QList<GVehicle*>& list = (*lcMap)[lc];
+                rearMost = list.isEmpty() ? nullptr : list.constLast();
             }
             NearestToStart nearest;
-            if (list.isEmpty()) {
+            if (!rearMost) {
                 nearest.distance = farAway;
             } else {
                 allEmpty = false;
-                nearest.vehicle = list.constLast();
-                nearest.distance = list.constLast()->driver()->motion().distanceInRoad();
+                nearest.vehicle = rearMost;
+                nearest.distance = rearMost->driver()->motion().distanceInRoad();
             }
             mhLaneConnectorNearestToStart.insert(lc, nearest);
         }
@@ -1119,6 +1159,9 @@ void VehicleSupervisor::publishLaneConnectorChange(GLaneConnector* laneConnector
     const int slot = mPublished.indexOf(laneConnector);
     if (slot >= 0)
         mPublished.publishChange(slot, list);
+    // The rebuild's copy of the list no longer holds.
+    if (slot >= 0 && std::size_t(slot) < mLaneConnectorMirrors.size())
+        mLaneConnectorMirrors[std::size_t(slot)].tablesSerial = 0;
 }
 
 // ---------------------------------------------------------------------------------------------

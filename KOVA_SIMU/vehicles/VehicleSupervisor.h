@@ -315,6 +315,19 @@ private:
     // Scratch of both rebuilds (manager thread, under mListLock): a section's vehicles.
     SectionBuffer mSectionScratch;
     QHash<GLaneConnector*, bool> mhLaneConnectorChanged;
+    // The lane-connector rebuild's private copies of what it last left in the lists of the tables,
+    // by the published slot (the run image's path index) of the image of serial
+    // mLaneConnectorMirrorsImage: as the lanes' mirrors, so that a list found the same is not
+    // read. Under mListLock; a list changed during a batch forgets its copy (publishLaneConnectorChange).
+    struct LaneConnectorMirror
+    {
+        std::vector<GVehicle*> vehicles;
+        std::uint64_t tablesSerial = 0; // mListTablesSerial when taken; 0: none
+    };
+    std::vector<LaneConnectorMirror> mLaneConnectorMirrors;
+    std::uint64_t mLaneConnectorMirrorsImage = 0;
+    // Scratch of the lane-connector rebuild: a lane connector's vehicles, front-most first.
+    std::vector<GVehicle*> mLaneConnectorScratch;
 
     // Section keys whose lists the last rebuild left empty and on which no vehicle has been
     // registered since: the rebuild skips them (most of a network's connectors hold no vehicle).

@@ -4,17 +4,20 @@
 // taken out of them and registered again, a move onto another link's lane, the lists emptied, a
 // link listed twice by the scene, two lanes of one id), every lane's list, as the registry's
 // readers and the stepping threads find it, is a fresh sort of the vehicles its lane holds, though
-// lanes found unchanged are passed over.
+// lanes found unchanged are passed over; the same for the lane-connector lists.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <vector>
 
+#include "GConnector.h"
 #include "GLane.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
+#include "IConnector.h"
 #include "Lane.h"
 #include "LaneChanger.h"
 #include "RunImage.h"
@@ -222,6 +225,93 @@ TEST_F(LaneListRebuildTest, ListsEqualAFreshSortAfterEveryBatchAsVehiclesAndTheR
                 const NearestToStart nearest = gVehicleSupervisor.laneNearestToStart(lane->id());
                 EXPECT_EQ(nearest.vehicle, expected.empty() ? nullptr : expected.back());
             }
+    }
+}
+
+// The same for the lane-connector lists, with the changes a batch makes to them outside the rebuild.
+TEST_F(LaneListRebuildTest, LaneConnectorListsEqualAFreshSortAfterEveryBatchAsTheRegistrysListsChange)
+{
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    runimage::build(gpScene);
+    GConnector* connector = nullptr;
+    std::vector<GLaneConnector*> lcs;
+    for (IConnector* candidate : mBuilt.connectors) {
+        GConnector* c = GConnector::iToGConnector(candidate);
+        for (GLaneConnector* lc : c->gLaneConnectors())
+            if (lc && std::none_of(lcs.begin(), lcs.end(), [lc](GLaneConnector* other) {
+                    return other->fromLane() == lc->fromLane() && other->toLane() == lc->toLane();
+                }))
+                lcs.push_back(lc);
+        if (lcs.size() >= 2) {
+            connector = c;
+            break;
+        }
+        lcs.clear();
+    }
+    ASSERT_TRUE(connector) << "a connector with two lane connectors between different lanes";
+    std::vector<GVehicle*> on[2]; // each lane connector's vehicles, as the test put them
+    const auto enter = [&](int lc, double dist) {
+        GVehicle* v = pooledVehicle(lcs[std::size_t(lc)], new Vehicle(VehicleType()));
+        v->driver()->motion().setDistanceInRoad(dist);
+        gVehicleSupervisor.put(v, connector, true);
+        on[lc].push_back(v);
+    };
+    struct Batch
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Batch> batches = {
+        {"vehicles on both lane connectors",
+         [&] {
+             enter(0, 10);
+             enter(0, 30);
+             enter(0, 20);
+             enter(1, 15);
+         }},
+        {"nothing changed", [] {}},
+        {"a vehicle passes the one ahead", [&] { on[0].at(0)->driver()->motion().setDistanceInRoad(45); }},
+        {"a vehicle taken out of the lists and registered again before the rebuild",
+         [&] {
+             gVehicleSupervisor.remove(on[0].at(1), false);
+             gVehicleSupervisor.put(on[0].at(1), connector, true);
+         }},
+        {"a move puts a vehicle of the first lane connector on the second",
+         [&] { gVehicleSupervisor.placeOnLaneConnector(on[0].at(2), lcs[1], nullptr); }},
+        {"the lists emptied and the vehicles registered again",
+         [&] {
+             gVehicleSupervisor.removeAll();
+             for (const std::vector<GVehicle*>& vehicles : on)
+                 for (GVehicle* v : vehicles)
+                     gVehicleSupervisor.put(v, connector, true);
+         }},
+        {"a vehicle leaving",
+         [&] {
+             gVehicleSupervisor.remove(on[0].back(), false);
+             on[0].pop_back();
+         }},
+    };
+    for (const Batch& batch : batches) {
+        SCOPED_TRACE(batch.name);
+        batch.change();
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        for (int lc = 0; lc < 2; ++lc) {
+            SCOPED_TRACE(testing::Message() << "lane connector " << lc);
+            std::vector<GVehicle*> expected = on[lc];
+            std::stable_sort(expected.begin(), expected.end(), [](GVehicle* a, GVehicle* b) {
+                return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
+            });
+            EXPECT_EQ(asVector(gVehicleSupervisor.lGVehileInSameGLC(lcs[std::size_t(lc)])), expected);
+            const QList<GVehicle*>* published = nullptr;
+            if (gVehicleSupervisor.publishedLists().find(lcs[std::size_t(lc)], published))
+                EXPECT_EQ(published ? asVector(*published) : std::vector<GVehicle*>(), expected)
+                    << "the published list";
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(expected[i]->listIndex(), int(i));
+            EXPECT_EQ(gVehicleSupervisor.laneConnectorNearestToStart(lcs[std::size_t(lc)]).vehicle,
+                      expected.empty() ? nullptr : expected.back());
+        }
     }
 }
 
