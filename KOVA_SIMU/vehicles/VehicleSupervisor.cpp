@@ -48,6 +48,12 @@ GLane* laneAt(ISection* road, int index)
     return link && index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
 }
 
+// The order of the rebuilds' sorts (VehicleSupervisor::isFurtherAlong) as an object the sort's
+// instance calls in line, rather than through a pointer.
+const auto furtherAlong = [](const GVehicle* a, const GVehicle* b) {
+    return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
+};
+
 long laneIdOf(GLaneConnector* lc, bool from)
 {
     ILane* lane = lc ? (from ? lc->fromLane() : lc->toLane()) : nullptr;
@@ -871,7 +877,8 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 if (keep)
                     fresh.push_back(v);
             }
-            drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), isFurtherAlong);
+            if (fresh.size() > 1)
+                drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), furtherAlong);
             const int freshCount = int(fresh.size());
             const bool mirrored = mirrorPlace && sceneLane.mirrorable && sceneLane.mirroredIn == mListTablesSerial;
             GVehicle* rearMost = nullptr;
@@ -1026,7 +1033,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
                         fresh.push_back(p.vehicle);
                 }
                 if (fresh.size() > 1)
-                    drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), isFurtherAlong);
+                    drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), furtherAlong);
                 // A copy by the list's slot: a connector at two places of the scene's list fills
                 // its lists the same at both.
                 const bool ownList =
