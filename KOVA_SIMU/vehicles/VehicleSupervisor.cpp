@@ -48,6 +48,12 @@ GLane* laneAt(ISection* road, int index)
     return link && index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
 }
 
+// The order of the rebuilds' sorts (VehicleSupervisor::isFurtherAlong) as an object the sort's
+// instance calls in line, rather than through a pointer.
+const auto furtherAlong = [](const GVehicle* a, const GVehicle* b) {
+    return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
+};
+
 long laneIdOf(GLaneConnector* lc, bool from)
 {
     ILane* lane = lc ? (from ? lc->fromLane() : lc->toLane()) : nullptr;
@@ -234,6 +240,8 @@ void VehicleSupervisor::removeAll()
     {
         std::unique_lock<std::shared_mutex> lock(mListLock);
         mhLaneVehis.clear();
+        ++mListTablesSerial;
+        mEditedLinks.clear();
         mhLaneConnectorVehis.clear();
         mLinksWithVehicles.clear();
         mConnectorsWithVehicles.clear();
@@ -610,8 +618,35 @@ void VehicleSupervisor::takeSceneLanes()
                         last.value() = place;
                     }
                 }
+        // Two lanes of one id write one list of the tables: neither keeps a mirror of it.
+        const std::size_t linkEnd = seen.lanes.size();
+        for (std::size_t l = std::size_t(seen.firstLane[std::size_t(at)]); l < linkEnd; ++l) {
+            SceneLane& sceneLane = seen.lanes[l];
+            for (std::size_t other = std::size_t(seen.firstLane[std::size_t(at)]); other < linkEnd; ++other)
+                if (other != l && seen.lanes[other].id == sceneLane.id)
+                    sceneLane.sharedId = true;
+            sceneLane.mirrorable = !sceneLane.onOtherLink && !sceneLane.sharedId;
+        }
     }
     seen.firstLane.back() = int(seen.lanes.size());
+}
+
+void VehicleSupervisor::forgetMirrorsOfEditedLinks()
+{
+    SceneSections& seen = mSeenSections;
+    for (long key : mEditedLinks) {
+        // A link whose key is not at one place of the scene's links keeps no mirror (the rebuild
+        // asks for that place); a link's key at one place is that place's.
+        const SectionTable::Entry* entry = mSectionTable.find(key);
+        if (!entry || entry->scenePlace < 0 || entry->sceneConnector)
+            continue;
+        const std::size_t at = std::size_t(entry->scenePlace);
+        if (at + 1 >= seen.firstLane.size() || seen.linkRefs[at].entry != entry)
+            continue;
+        for (int l = seen.firstLane[at]; l < seen.firstLane[at + 1]; ++l)
+            seen.lanes[std::size_t(l)].mirroredIn = 0;
+    }
+    mEditedLinks.clear();
 }
 
 bool VehicleSupervisor::rebuiltInLastPass(GLane* lane) const
@@ -787,6 +822,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
     takeSceneSections();
     takeSceneLanes();
     takeScenePlaces();
+    forgetMirrorsOfEditedLinks();
     SceneSections& seen = mSeenSections;
     // The links in the scene's order, of them those that are not quiet: a quiet link (left with
     // empty lists, and no vehicle registered on it since) would be rebuilt into the same empty
@@ -805,7 +841,10 @@ void VehicleSupervisor::calcGVehicleOnLane()
         const long key = section.key;
         if (isQuietLocked(section))
             continue;
-        QMap<long, QList<GVehicle*>>& laneMap = mhLaneVehis[key];
+        // The link's lists are looked up only for a lane whose list is not found the same.
+        QMap<long, QList<GVehicle*>>* laneMap = nullptr;
+        // Mirrors are kept where this place alone writes the link's lists.
+        const bool mirrorPlace = section.entry && section.entry->scenePlace == at && !section.entry->sceneConnector;
         // The link's started vehicles that have a road, looked at once for all its lanes.
         sectionVehiclesIntoLocked(section, onLink);
         prefetchLanePlaces(onLink);
@@ -823,7 +862,6 @@ void VehicleSupervisor::calcGVehicleOnLane()
             SceneLane& sceneLane = seen.lanes[std::size_t(l)];
             GLane* lane = sceneLane.lane;
             const int index = sceneLane.number;
-            QList<GVehicle*>& list = laneMap[sceneLane.id];
             fresh.clear();
             for (GVehicle* v : onLink) {
                 const VehicleDriving* d = v->driver();
@@ -839,32 +877,55 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 if (keep)
                     fresh.push_back(v);
             }
-            drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), isFurtherAlong);
+            if (fresh.size() > 1)
+                drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), furtherAlong);
             const int freshCount = int(fresh.size());
-            if (list.size() == freshCount && std::equal(fresh.cbegin(), fresh.cend(), list.cbegin())) {
-                // The same vehicles in the same order: the list and its published copy stay.
+            const bool mirrored = mirrorPlace && sceneLane.mirrorable && sceneLane.mirroredIn == mListTablesSerial;
+            GVehicle* rearMost = nullptr;
+            if (mirrored && fresh == sceneLane.mirror) {
+                // The list of the tables holds what the mirror does (this place wrote it last, and
+                // nothing else has since): it and its published copy stay, unread.
                 for (int i = 0; i < freshCount; ++i)
                     fresh[std::size_t(i)]->setListIndex(i);
+                rearMost = fresh.empty() ? nullptr : fresh.back();
             } else {
-                // The published list lets go of the storage first, so that it is kept, not copied.
-                const int slot = mPublished.indexOf(lane);
-                mPublished.dropForRebuild(slot);
-                emptyKeepingStorage(list);
-                for (GVehicle* v : fresh)
-                    list.append(v);
-                for (int i = 0; i < list.size(); ++i)
-                    list.at(i)->setListIndex(i);
-                mPublished.publishRebuilt(slot, list);
+                if (!laneMap)
+                    laneMap = &mhLaneVehis[key];
+                QList<GVehicle*>& list = (*laneMap)[sceneLane.id];
+                if (list.size() == freshCount && std::equal(fresh.cbegin(), fresh.cend(), list.cbegin())) {
+                    // The same vehicles in the same order: the list and its published copy stay.
+                    for (int i = 0; i < freshCount; ++i)
+                        fresh[std::size_t(i)]->setListIndex(i);
+                    // But the list another lane of the id wrote, and the changes during the batch
+                    // published for the id's first lane, say nothing of this lane's published list.
+                    if (sceneLane.sharedId)
+                        mPublished.publishRebuilt(mPublished.indexOf(lane), list);
+                } else {
+                    // The published list lets go of the storage first, so that it is kept, not copied.
+                    const int slot = mPublished.indexOf(lane);
+                    mPublished.dropForRebuild(slot);
+                    emptyKeepingStorage(list);
+                    for (GVehicle* v : fresh)
+                        list.append(v);
+                    for (int i = 0; i < list.size(); ++i)
+                        list.at(i)->setListIndex(i);
+                    mPublished.publishRebuilt(slot, list);
+                }
+                if (mirrorPlace && sceneLane.mirrorable) {
+                    sceneLane.mirror.assign(list.cbegin(), list.cend());
+                    sceneLane.mirroredIn = mListTablesSerial;
+                }
+                rearMost = list.isEmpty() ? nullptr : list.constLast();
             }
             if (sceneLane.onOtherLink)
                 mPublished.invalidate(); // readers find the lane's list under another link
             NearestToStart nearest;
-            if (list.isEmpty()) {
+            if (!rearMost) {
                 nearest.distance = farAway;
             } else {
                 busy = true;
-                nearest.vehicle = list.constLast();
-                nearest.distance = list.constLast()->driver()->motion().distanceInRoad();
+                nearest.vehicle = rearMost;
+                nearest.distance = rearMost->driver()->motion().distanceInRoad();
             }
             *sceneLane.nearest = nearest;
             sceneLane.rebuiltIn = mLaneRebuilds;
@@ -920,6 +981,15 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     // shortens lists), so a rebuild would change nothing.
     takePlacesToWalk(mConnectorPlaces, seen.alwaysConnectors, seen.connectors.size());
     const std::vector<int>& walk = mConnectorPlaces.walk;
+    // The mirrors are by the slots of one image.
+    const runimage::Image* image = runimage::current();
+    const std::uint64_t imageSerial = image ? image->serial() : 0;
+    if (imageSerial != mLaneConnectorMirrorsImage) {
+        mLaneConnectorMirrors.clear();
+        mLaneConnectorMirrors.resize(image ? image->paths().size() : 0);
+        mLaneConnectorMirrorsImage = imageSerial;
+    }
+    std::vector<GVehicle*>& fresh = mLaneConnectorScratch;
     // The section sets are read for every connector walked; no worker registers a vehicle now.
     std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
     for (std::size_t w = 0; w < walk.size(); ++w) {
@@ -931,7 +1001,8 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         const SectionRef& section = seen.connectorRefs[std::size_t(at)];
         if (isQuietLocked(section))
             continue;
-        QMap<GLaneConnector*, QList<GVehicle*>>& lcMap = mhLaneConnectorVehis[connector];
+        // The connector's lists are looked up only for a lane connector whose list is not found the same.
+        QMap<GLaneConnector*, QList<GVehicle*>>* lcMap = nullptr;
         sectionVehiclesIntoLocked(section, onConnector);
         const bool registered = !onConnector.empty();
         placed.clear();
@@ -946,35 +1017,65 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         for (GLaneConnector* lc : connector->gLaneConnectors()) {
             if (!lc)
                 continue;
-            QList<GVehicle*>& list = lcMap[lc];
             auto it = mhLaneConnectorChanged.find(lc);
             if (it == mhLaneConnectorChanged.end())
                 it = mhLaneConnectorChanged.insert(lc, false);
+            GVehicle* rearMost = nullptr;
             if (it.value()) {
                 // Once flagged, a lane connector is rebuilt in every later batch of the run.
                 const int slot = mPublished.indexOf(lc);
-                mPublished.dropForRebuild(slot);
-                emptyKeepingStorage(list);
+                fresh.clear();
                 const long fromId = laneIdOf(lc, true);
                 const long toId = laneIdOf(lc, false);
                 for (const Placed& p : placed) {
                     // The lane connector itself needs no comparison of its lanes.
                     if (p.lc == lc || (p.fromId == fromId && p.toId == toId))
-                        list.append(p.vehicle);
+                        fresh.push_back(p.vehicle);
                 }
-                sortFrontFirst(list);
-                if (lc->gConnector() == connector)
-                    mPublished.publishRebuilt(slot, list);
-                else
-                    mPublished.invalidate(); // readers find the list under another connector
+                if (fresh.size() > 1)
+                    drivingshorthands::stableSortShort(fresh.begin(), fresh.end(), furtherAlong);
+                // A copy by the list's slot: a connector at two places of the scene's list fills
+                // its lists the same at both.
+                const bool ownList =
+                    slot >= 0 && std::size_t(slot) < mLaneConnectorMirrors.size() && lc->gConnector() == connector;
+                LaneConnectorMirror* mirror = ownList ? &mLaneConnectorMirrors[std::size_t(slot)] : nullptr;
+                if (mirror && mirror->tablesSerial == mListTablesSerial && fresh == mirror->vehicles) {
+                    // The list of the tables and its published copy hold these, in this order.
+                    for (std::size_t i = 0; i < fresh.size(); ++i)
+                        fresh[i]->setListIndex(int(i));
+                } else {
+                    if (!lcMap)
+                        lcMap = &mhLaneConnectorVehis[connector];
+                    QList<GVehicle*>& list = (*lcMap)[lc];
+                    mPublished.dropForRebuild(slot);
+                    emptyKeepingStorage(list);
+                    for (GVehicle* v : fresh)
+                        list.append(v);
+                    for (int i = 0; i < list.size(); ++i)
+                        list.at(i)->setListIndex(i);
+                    if (lc->gConnector() == connector)
+                        mPublished.publishRebuilt(slot, list);
+                    else
+                        mPublished.invalidate(); // readers find the list under another connector
+                    if (mirror) {
+                        mirror->vehicles = fresh;
+                        mirror->tablesSerial = mListTablesSerial;
+                    }
+                }
+                rearMost = fresh.empty() ? nullptr : fresh.back();
+            } else {
+                if (!lcMap)
+                    lcMap = &mhLaneConnectorVehis[connector];
+                const QList<GVehicle*>& list = (*lcMap)[lc];
+                rearMost = list.isEmpty() ? nullptr : list.constLast();
             }
             NearestToStart nearest;
-            if (list.isEmpty()) {
+            if (!rearMost) {
                 nearest.distance = farAway;
             } else {
                 allEmpty = false;
-                nearest.vehicle = list.constLast();
-                nearest.distance = list.constLast()->driver()->motion().distanceInRoad();
+                nearest.vehicle = rearMost;
+                nearest.distance = rearMost->driver()->motion().distanceInRoad();
             }
             mhLaneConnectorNearestToStart.insert(lc, nearest);
         }
@@ -1031,8 +1132,10 @@ void VehicleSupervisor::takeOutOfLinkLists(GVehicle* vehicle, ISection* road, lo
     for (auto it = outer->begin(); it != outer->end(); ++it)
         if (it->removeAll(vehicle) > 0)
             changed.append(it.key());
-    if (!changed.isEmpty())
+    if (!changed.isEmpty()) {
+        mEditedLinks.push_back(linkId);
         publishLaneChanges(road, linkId, changed);
+    }
 }
 
 void VehicleSupervisor::publishLaneChanges(ISection* road, long linkId, const QVector<long>& laneIds)
@@ -1063,6 +1166,9 @@ void VehicleSupervisor::publishLaneConnectorChange(GLaneConnector* laneConnector
     const int slot = mPublished.indexOf(laneConnector);
     if (slot >= 0)
         mPublished.publishChange(slot, list);
+    // The rebuild's copy of the list no longer holds.
+    if (slot >= 0 && std::size_t(slot) < mLaneConnectorMirrors.size())
+        mLaneConnectorMirrors[std::size_t(slot)].tablesSerial = 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -307,9 +307,29 @@ private:
     bool rebuiltInLastPass(GLane* lane) const;
     // Scratch of the lane-list rebuild: a lane's vehicles, front-most first.
     std::vector<GVehicle*> mLaneScratch;
+    // Under mListLock: raised when the tables are emptied (the lanes' mirrors no longer hold), and
+    // the link keys whose lane lists a batch changed outside the rebuild (a vehicle taken out of
+    // them, a move), whose lanes' mirrors the next rebuild forgets.
+    std::uint64_t mListTablesSerial = 1;
+    std::vector<long> mEditedLinks;
+    // Under mListLock and mQuietLock, at the rebuild's start: the mirrors of the edited links' lanes forgotten.
+    void forgetMirrorsOfEditedLinks();
     // Scratch of both rebuilds (manager thread, under mListLock): a section's vehicles.
     SectionBuffer mSectionScratch;
     QHash<GLaneConnector*, bool> mhLaneConnectorChanged;
+    // The lane-connector rebuild's private copies of what it last left in the lists of the tables,
+    // by the published slot (the run image's path index) of the image of serial
+    // mLaneConnectorMirrorsImage: as the lanes' mirrors, so that a list found the same is not
+    // read. Under mListLock; a list changed during a batch forgets its copy (publishLaneConnectorChange).
+    struct LaneConnectorMirror
+    {
+        std::vector<GVehicle*> vehicles;
+        std::uint64_t tablesSerial = 0; // mListTablesSerial when taken; 0: none
+    };
+    std::vector<LaneConnectorMirror> mLaneConnectorMirrors;
+    std::uint64_t mLaneConnectorMirrorsImage = 0;
+    // Scratch of the lane-connector rebuild: a lane connector's vehicles, front-most first.
+    std::vector<GVehicle*> mLaneConnectorScratch;
 
     // Section keys whose lists the last rebuild left empty and on which no vehicle has been
     // registered since: the rebuild skips them (most of a network's connectors hold no vehicle).
@@ -338,6 +358,17 @@ private:
         // The number of the last lane-list rebuild that rebuilt the lane here (0: none).
         std::uint64_t rebuiltIn = 0;
         int nextOfSameLane = -1; // the next place in lanes with the same lane, -1 for none
+        // The vehicles the last rebuild left in the lane's list of the tables, in their order: a
+        // private copy, so that a list found the same is not read (the table's list shares its
+        // storage with the published one, whose reference count the stepping threads write). Valid
+        // while mirroredIn is mListTablesSerial; reset when a vehicle is taken out of or placed on
+        // the link's lists during a batch. Only for a lane whose table list no other place of the
+        // rebuild writes (mirrorable: its id once among its link's lanes, the lane its link's own).
+        std::vector<GVehicle*> mirror;
+        std::uint64_t mirroredIn = 0;
+        bool mirrorable = false;
+        // Another lane of its link has its id: both write one list of the tables, each publishes its own.
+        bool sharedId = false;
     };
     struct SceneSections
     {

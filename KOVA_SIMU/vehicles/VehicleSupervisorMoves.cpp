@@ -39,6 +39,7 @@ void VehicleSupervisor::placeOnLane(GVehicle* vehicle, GLane* lane, ISection* fo
         return;
     std::unique_lock<std::shared_mutex> lock(mListLock);
     takeOutOfLists(vehicle, formerRoad);
+    mEditedLinks.push_back(lane->gLink()->id());
     QList<GVehicle*>& list = mhLaneVehis[lane->gLink()->id()][lane->id()];
     list.removeAll(vehicle);
     list.append(vehicle);

@@ -1,0 +1,318 @@
+// The per-batch rebuild of the lane lists on the sample crossroads: batch after batch, with the
+// changes that reach a lane's list from the vehicles (entering, leaving, changing lane, passing one
+// another, a new vehicle) and those that change the registry's lists between rebuilds (a vehicle
+// taken out of them and registered again, a move onto another link's lane, the lists emptied, a
+// link listed twice by the scene, two lanes of one id), every lane's list, as the registry's
+// readers and the stepping threads find it, is a fresh sort of the vehicles its lane holds, though
+// lanes found unchanged are passed over; the same for the lane-connector lists.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "GConnector.h"
+#include "GLane.h"
+#include "GLaneConnector.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "IConnector.h"
+#include "Lane.h"
+#include "LaneChanger.h"
+#include "RunImage.h"
+#include "SampleNets.h"
+#include "SimuNetFixture.h"
+#include "Trace.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+namespace lane_list_rebuild_test {
+
+class LaneListRebuildTest : public simutest::SimuNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        mBuilt = samplenets::buildCrossroads(net());
+        ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
+        ASSERT_GE(mBuilt.entryLinks.size(), 2);
+        mLinks = {GLink::iToGLink(mBuilt.entryLinks.at(0)), GLink::iToGLink(mBuilt.entryLinks.at(1))};
+        for (GLink* link : mLinks)
+            ASSERT_GE(link->mlGLane.size(), 2);
+    }
+    void TearDown() override
+    {
+        gVehicleSupervisor.removeAll();
+        runimage::clear();
+        SimuNetFixture::TearDown();
+    }
+
+    // A started vehicle on the link's lane of that number at a distance (pixels) from its start.
+    GVehicle* startOn(int link, int lane, double dist)
+    {
+        GVehicle* v = pooledVehicle(mLinks[std::size_t(link)], new Vehicle(VehicleType()));
+        v->startDriving();
+        v->driver()->motion().setLaneNumber(lane);
+        v->driver()->motion().setDistanceInRoad(dist);
+        mOn[link].push_back(v);
+        return v;
+    }
+
+    // The lane number a lane change that has switched the vehicle's number keeps it listed on
+    // besides its own until two thirds of its trace (-1: none).
+    static int alsoListedOn(const GVehicle* v)
+    {
+        const VehicleDriving* d = v->driver();
+        const LaneChanger& changer = d->laneChanger();
+        const int number = d->motion().laneNumber();
+        if (changer.laneSwitchedOnTrace() && 2 * changer.trace().points().size() / 3 > changer.traceSegment()) {
+            if (changer.tracingType() == VehicleDriving::ToLeftLane)
+                return number - 1;
+            if (changer.tracingType() == VehicleDriving::ToRightLane)
+                return number + 1;
+        }
+        return -1;
+    }
+
+    // The list a lane's readers should find: the vehicles of its link listed on its number,
+    // front-most first. Where two lanes of the link share an id the registry's tables hold one
+    // list for both, which the link's last lane of that id fills (byId); the threads stepping
+    // vehicles find each lane's own.
+    std::vector<GVehicle*> expectedList(int link, GLane* lane, bool byId) const
+    {
+        const GLink* on = mLinks[std::size_t(link)];
+        int number = lane->number();
+        if (byId)
+            for (GLane* other : on->mlGLane)
+                if (other && other->id() == lane->id())
+                    number = other->number();
+        std::vector<GVehicle*> out;
+        for (GVehicle* v : mOn[link])
+            if (v->driver()->motion().laneNumber() == number || alsoListedOn(v) == number)
+                out.push_back(v);
+        std::stable_sort(out.begin(), out.end(), [](GVehicle* a, GVehicle* b) {
+            return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
+        });
+        return out;
+    }
+
+    static std::vector<GVehicle*> asVector(const QList<GVehicle*>& list) { return {list.cbegin(), list.cend()}; }
+
+    samplenets::SampleNetwork mBuilt;
+    std::vector<GLink*> mLinks;
+    std::vector<GVehicle*> mOn[2]; // each link's registered vehicles, as the test put them
+};
+
+TEST_F(LaneListRebuildTest, ListsEqualAFreshSortAfterEveryBatchAsVehiclesAndTheRegistrysListsChange)
+{
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    runimage::build(gpScene);
+    const auto takeOut = [&](int link, GVehicle* v) {
+        gVehicleSupervisor.remove(v, false);
+        mOn[link].erase(std::find(mOn[link].begin(), mOn[link].end(), v));
+    };
+    struct Batch
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Batch> batches = {
+        {"vehicles on both links' lanes",
+         [&] {
+             startOn(0, 0, 10);
+             startOn(0, 0, 40);
+             startOn(0, 1, 25);
+             startOn(1, 0, 30);
+         }},
+        {"nothing changed", [] {}},
+        {"vehicles moved on without passing one another",
+         [&] {
+             for (GVehicle* v : mOn[0])
+                 v->driver()->motion().setDistanceInRoad(v->driver()->motion().distanceInRoad() + 3);
+         }},
+        {"a vehicle passes the one ahead", [&] { mOn[0].at(0)->driver()->motion().setDistanceInRoad(60); }},
+        {"a lane change", [&] { mOn[0].at(2)->driver()->motion().setLaneNumber(0); }},
+        {"a lane change that has switched the number, the vehicle before two thirds of its trace",
+         [&] {
+             LaneChanger& changer = mOn[0].at(2)->driver()->laneChanger();
+             QList<QPointF> points;
+             for (int i = 0; i < 6; ++i)
+                 points.append(QPointF(10 * i, i));
+             changer.trace().lay(Trace::LaneChange, points, 0, 0);
+             changer.setTracingType(VehicleDriving::ToLeftLane);
+             changer.setLaneSwitchedOnTrace(true);
+             changer.setTraceSegment(1);
+             mOn[0].at(2)->driver()->motion().setLaneNumber(1);
+         }},
+        {"that vehicle past two thirds of its trace",
+         [&] { mOn[0].at(2)->driver()->laneChanger().setTraceSegment(4); }},
+        {"its lane change over",
+         [&] {
+             LaneChanger& changer = mOn[0].at(2)->driver()->laneChanger();
+             changer.setLaneSwitchedOnTrace(false);
+             changer.setTracingType(0);
+         }},
+        {"a new vehicle and a vehicle leaving",
+         [&] {
+             takeOut(0, mOn[0].at(1));
+             startOn(0, 1, 5);
+         }},
+        {"a vehicle taken out of the lists and registered again before the rebuild",
+         [&] {
+             GVehicle* v = mOn[0].at(0);
+             gVehicleSupervisor.remove(v, false);
+             gVehicleSupervisor.put(v, mLinks[0]);
+         }},
+        {"a move puts a vehicle of the first link on the second link's lane",
+         [&] { gVehicleSupervisor.placeOnLane(mOn[0].at(0), mLinks[1]->mlGLane.at(1), nullptr); }},
+        {"the lists emptied and the vehicles registered again",
+         [&] {
+             gVehicleSupervisor.removeAll();
+             for (int link = 0; link < 2; ++link)
+                 for (GVehicle* v : mOn[link])
+                     gVehicleSupervisor.put(v, mLinks[std::size_t(link)]);
+         }},
+        {"the first link listed twice by the scene", [&] { gpScene->mlGLink.append(mLinks[0]); }},
+        {"a vehicle of the twice-listed link taken out and registered again",
+         [&] {
+             GVehicle* v = mOn[0].at(0);
+             gVehicleSupervisor.remove(v, false);
+             gVehicleSupervisor.put(v, mLinks[0]);
+         }},
+        {"the scene lists the link once again", [&] { gpScene->mlGLink.removeLast(); }},
+        {"a lane of the second link with the id of its first lane, the image taken anew",
+         [&] {
+             auto* record = new Lane;
+             record->laneID = mLinks[1]->mlGLane.at(0)->id();
+             record->linkID = mLinks[1]->id();
+             record->serialNumber = mLinks[1]->mlGLane.size() + 1;
+             mLinks[1]->addLane(record, -1);
+             ASSERT_TRUE(runimage::refresh(gpScene));
+             startOn(1, mLinks[1]->mlGLane.size() - 1, 12);
+         }},
+        {"a vehicle on the first lane of that id", [&] { startOn(1, 0, 50); }},
+        {"a vehicle on the last lane of that id", [&] { startOn(1, mLinks[1]->mlGLane.size() - 1, 70); }},
+        {"every vehicle gone",
+         [&] {
+             for (int link = 0; link < 2; ++link)
+                 while (!mOn[link].empty())
+                     takeOut(link, mOn[link].back());
+         }},
+    };
+    for (const Batch& batch : batches) {
+        SCOPED_TRACE(batch.name);
+        batch.change();
+        ASSERT_FALSE(HasFatalFailure());
+        gVehicleSupervisor.calcGVehicleOnLane();
+        for (int link = 0; link < 2; ++link)
+            for (GLane* lane : qAsConst(mLinks[std::size_t(link)]->mlGLane)) {
+                SCOPED_TRACE(testing::Message() << "link " << link << " lane " << lane->number());
+                const std::vector<GVehicle*> expected = expectedList(link, lane, true);
+                EXPECT_EQ(asVector(gVehicleSupervisor.lGVehicleInSameLane(lane)), expected);
+                const QList<GVehicle*>* published = nullptr;
+                if (gVehicleSupervisor.publishedLists().find(lane, published))
+                    EXPECT_EQ(published ? asVector(*published) : std::vector<GVehicle*>(),
+                              expectedList(link, lane, false))
+                        << "the published list";
+                // A vehicle listed on two lanes has the place of the lane rebuilt last.
+                for (std::size_t i = 0; i < expected.size(); ++i)
+                    if (alsoListedOn(expected[i]) < 0)
+                        EXPECT_EQ(expected[i]->listIndex(), int(i));
+                const NearestToStart nearest = gVehicleSupervisor.laneNearestToStart(lane->id());
+                EXPECT_EQ(nearest.vehicle, expected.empty() ? nullptr : expected.back());
+            }
+    }
+}
+
+// The same for the lane-connector lists, with the changes a batch makes to them outside the rebuild.
+TEST_F(LaneListRebuildTest, LaneConnectorListsEqualAFreshSortAfterEveryBatchAsTheRegistrysListsChange)
+{
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    runimage::build(gpScene);
+    GConnector* connector = nullptr;
+    std::vector<GLaneConnector*> lcs;
+    for (IConnector* candidate : mBuilt.connectors) {
+        GConnector* c = GConnector::iToGConnector(candidate);
+        for (GLaneConnector* lc : c->gLaneConnectors())
+            if (lc && std::none_of(lcs.begin(), lcs.end(), [lc](GLaneConnector* other) {
+                    return other->fromLane() == lc->fromLane() && other->toLane() == lc->toLane();
+                }))
+                lcs.push_back(lc);
+        if (lcs.size() >= 2) {
+            connector = c;
+            break;
+        }
+        lcs.clear();
+    }
+    ASSERT_TRUE(connector) << "a connector with two lane connectors between different lanes";
+    std::vector<GVehicle*> on[2]; // each lane connector's vehicles, as the test put them
+    const auto enter = [&](int lc, double dist) {
+        GVehicle* v = pooledVehicle(lcs[std::size_t(lc)], new Vehicle(VehicleType()));
+        v->driver()->motion().setDistanceInRoad(dist);
+        gVehicleSupervisor.put(v, connector, true);
+        on[lc].push_back(v);
+    };
+    struct Batch
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Batch> batches = {
+        {"vehicles on both lane connectors",
+         [&] {
+             enter(0, 10);
+             enter(0, 30);
+             enter(0, 20);
+             enter(1, 15);
+         }},
+        {"nothing changed", [] {}},
+        {"a vehicle passes the one ahead", [&] { on[0].at(0)->driver()->motion().setDistanceInRoad(45); }},
+        {"a vehicle taken out of the lists and registered again before the rebuild",
+         [&] {
+             gVehicleSupervisor.remove(on[0].at(1), false);
+             gVehicleSupervisor.put(on[0].at(1), connector, true);
+         }},
+        {"a move puts a vehicle of the first lane connector on the second",
+         [&] { gVehicleSupervisor.placeOnLaneConnector(on[0].at(2), lcs[1], nullptr); }},
+        {"the lists emptied and the vehicles registered again",
+         [&] {
+             gVehicleSupervisor.removeAll();
+             for (const std::vector<GVehicle*>& vehicles : on)
+                 for (GVehicle* v : vehicles)
+                     gVehicleSupervisor.put(v, connector, true);
+         }},
+        {"a vehicle leaving",
+         [&] {
+             gVehicleSupervisor.remove(on[0].back(), false);
+             on[0].pop_back();
+         }},
+    };
+    for (const Batch& batch : batches) {
+        SCOPED_TRACE(batch.name);
+        batch.change();
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        for (int lc = 0; lc < 2; ++lc) {
+            SCOPED_TRACE(testing::Message() << "lane connector " << lc);
+            std::vector<GVehicle*> expected = on[lc];
+            std::stable_sort(expected.begin(), expected.end(), [](GVehicle* a, GVehicle* b) {
+                return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
+            });
+            EXPECT_EQ(asVector(gVehicleSupervisor.lGVehileInSameGLC(lcs[std::size_t(lc)])), expected);
+            const QList<GVehicle*>* published = nullptr;
+            if (gVehicleSupervisor.publishedLists().find(lcs[std::size_t(lc)], published))
+                EXPECT_EQ(published ? asVector(*published) : std::vector<GVehicle*>(), expected)
+                    << "the published list";
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                EXPECT_EQ(expected[i]->listIndex(), int(i));
+            EXPECT_EQ(gVehicleSupervisor.laneConnectorNearestToStart(lcs[std::size_t(lc)]).vehicle,
+                      expected.empty() ? nullptr : expected.back());
+        }
+    }
+}
+
+} // namespace lane_list_rebuild_test
