@@ -23,6 +23,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
+#include "RunSimulatorHooks.h"
 #include "SignalContralSimulator.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
@@ -36,6 +37,15 @@ std::atomic<bool> gbLampStepTakenOver{false};
 CustomerSimulator* pluginSimulator()
 {
     return gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+}
+
+// The plug-in's simulator when it is to be asked about single lamps, else null: a simulator that the
+// run's hook table says does not override calcLampColor would answer every lamp with the base
+// body, which sets nothing and answers false. Any simulator but the run's is asked (see
+// RunSimulatorHooks).
+CustomerSimulator* lampHookOf(CustomerSimulator* plugin)
+{
+    return plugin && RunSimulatorHooks::of(plugin).has(SimulatorHook::calcLampColor) ? plugin : nullptr;
 }
 
 // Every phase of every plan of the controller, in its order. The lists themselves, not copies:
@@ -226,6 +236,19 @@ quint64 gVoidsSeen = 0;
 constexpr qint64 kNotHeld = std::numeric_limits<qint64>::min();
 std::vector<GSignalLamp*> gPassLamps;
 std::vector<qint64> gHeldToMs;
+// The quick pass without the plug-in's per-lamp calls reads only the places whose end is reached:
+// gDueHeap holds, for each place with a lamp, its gHeldToMs end and the place, earliest end on top
+// (a min-heap under laterEnd). gDueReady: the heap holds exactly the ends of gHeldToMs, as the last
+// pass left them (only that pass keeps it; every other pass makes it void). gDuePlaces: the places
+// a pass takes from the heap, in list order.
+using DueEntry = std::pair<qint64, int>;
+std::vector<DueEntry> gDueHeap;
+std::vector<int> gDuePlaces;
+bool gDueReady = false;
+bool laterEnd(const DueEntry& a, const DueEntry& b)
+{
+    return a.first > b.first;
+}
 quint64 gPassGeneration = 0;
 qint64 gPassNowMs = 0;
 bool gPassReady = false;
@@ -245,6 +268,8 @@ void forgetKeptLamps()
     gPassLamps.clear();
     gHeldToMs.clear();
     gPassReady = false;
+    gDueHeap.clear();
+    gDueReady = false;
 }
 
 // The end of the range in which the copy holds under the generation, kNotHeld when it does not.
@@ -584,24 +609,55 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
         // pass, which was not later than now), so a lamp is worked out again only when its end is
         // reached, a plug-in took it, or a void from outside the step was counted since the pass
         // began (then every lamp from there on, as below). The plug-in is asked about every lamp,
-        // in the list's order, as below.
+        // in the list's order, as below; when it is not to be asked (lampHookOf), the pass takes
+        // from the due heap only the places whose end is reached, and steps them in list order. The
+        // full passes of the tests ask it about every lamp, as a pass did before the hook table.
+        CustomerSimulator* const asked = gbQuickPassAllowed ? lampHookOf(plugin) : plugin;
         const bool quick =
             gbQuickPassAllowed && gPassReady && copiesStand && !recording && controlled.isEmpty() &&
             generationAtStart == gPassGeneration && now >= gPassNowMs && gPassLamps.size() == std::size_t(count) &&
             gKeptLamps.size() == std::size_t(count) &&
             (count == 0 || std::memcmp(&*first, gPassLamps.data(), sizeof(GSignalLamp*) * std::size_t(count)) == 0);
-        if (quick) {
+        const bool dueOnly = quick && !asked;
+        if (dueOnly) {
+            // Nothing but the step itself runs on this thread during the pass, and the step counts
+            // its own voids and keeps the generation: the copies stand as they did at the start, and
+            // a place is read only when its end is reached, as the loop below would find it.
+            GSignalLamp* const* lampAt = count > 0 ? &*first : nullptr;
+            qint64* heldTo = gHeldToMs.data();
+            if (!gDueReady) {
+                gDueHeap.clear();
+                for (int i = 0; i < count; ++i)
+                    if (lampAt[i])
+                        gDueHeap.emplace_back(heldTo[i], i);
+                std::make_heap(gDueHeap.begin(), gDueHeap.end(), laterEnd);
+            }
+            gDuePlaces.clear();
+            while (!gDueHeap.empty() && gDueHeap.front().first <= now) {
+                std::pop_heap(gDueHeap.begin(), gDueHeap.end(), laterEnd);
+                gDuePlaces.push_back(gDueHeap.back().second);
+                gDueHeap.pop_back();
+            }
+            std::sort(gDuePlaces.begin(), gDuePlaces.end());
+            for (int i : gDuePlaces) {
+                KeptLamp& copy = gKeptLamps[std::size_t(i)];
+                stepLamp(lampAt[i], batchNumber, now, nullptr, copy, ownVoids);
+                heldTo[i] = heldToOf(copy, generationAtStart);
+                gDueHeap.emplace_back(heldTo[i], i);
+                std::push_heap(gDueHeap.begin(), gDueHeap.end(), laterEnd);
+            }
+        } else if (quick) {
             GSignalLamp* const* lampAt = count > 0 ? &*first : nullptr; // a list of pointers keeps them side by side
             qint64* heldTo = gHeldToMs.data();
             for (int i = 0; i < count; ++i) {
                 GSignalLamp* lamp = lampAt[i];
                 if (!lamp)
                     continue;
-                // Without a plug-in nothing but the step itself runs on this thread during the pass,
-                // and the step counts its own voids and keeps the generation: the copies stand as
-                // they did at the start.
-                if (plugin) {
-                    if (plugin->calcLampColor(lamp)) {
+                // Without a plug-in to ask nothing but the step itself runs on this thread during the
+                // pass, and the step counts its own voids and keeps the generation: the copies stand
+                // as they did at the start.
+                if (asked) {
+                    if (asked->calcLampColor(lamp)) {
                         countingOwnVoids(ownVoids, [&] { lamp->stopFollowingClock(); });
                         gKeptLamps[std::size_t(i)].held = false;
                         heldTo[i] = kNotHeld;
@@ -639,7 +695,7 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
             }
             if (!lamp)
                 continue;
-            if ((!controlled.isEmpty() && controlled.contains(lamp)) || (plugin && plugin->calcLampColor(lamp))) {
+            if ((!controlled.isEmpty() && controlled.contains(lamp)) || (asked && asked->calcLampColor(lamp))) {
                 // Left to its controller or to the plug-in: it shows the timing it had.
                 countingOwnVoids(ownVoids, [&] { lamp->stopFollowingClock(); });
                 copy.held = false;
@@ -658,6 +714,7 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
             stepLamp(lamp, batchNumber, now, recording ? &recorded : nullptr, copy, ownVoids);
             gHeldToMs[std::size_t(i)] = heldToOf(copy, generationAtStart);
         }
+        gDueReady = dueOnly;
         gVoidsSeen = voidsAtStart + ownVoids;
         gPassGeneration = generationAtStart;
         gPassNowMs = now;

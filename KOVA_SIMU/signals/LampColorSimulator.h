@@ -15,7 +15,8 @@
 // phase's colours, a plan's window or offset); in between the colour stays and its timing follows
 // the lamp clock (GSignalLamp::setLampClock), so a lamp's colour history gains one entry per
 // colour rather than one per batch. While nothing outside the step touched the lamps since the
-// last batch, a pass reads only the lamps whose time range ends (and asks the plug-in about each).
+// last batch, a pass reads only the lamps whose time range ends (and asks the plug-in about each,
+// unless the run's hook table says that its simulator leaves calcLampColor to the base class).
 // The phases likewise: the plans are walked and the phases' settings compared again only when
 // SignalPlan::settingChanges or the scene's controller list moved, and a phase is stepped only when
 // its state stops following the phase clock (SignalPhase::stepAt); the plug-in's cycle-start calls
@@ -45,7 +46,8 @@ public:
     static void calcLampColor(GSignalLamp* lamp, long batchNumber, long simuTimeMs);
     // Back to the state at load (tests).
     static void reset();
-    // Tests: false makes every pass go through every lamp (the pass that reads only the lamps
-    // whose colour interval or plan window ends is left out); true by default.
+    // Tests: false makes every pass go through every lamp and ask the plug-in about each, whatever
+    // the run's hook table says of it (the pass that reads only the lamps whose colour interval or
+    // plan window ends is left out); true by default.
     static void setQuickPassAllowed(bool allowed);
 };

@@ -61,11 +61,12 @@
 //                   lane 1 from 120 m, for cars) and a decision point at 20 m sending 10 % of the
 //                   cars there for 60 s, on every route through the link; prints how many
 //                   cars parked]
-//                  [--every-hook: the plug-in is asked every per-vehicle hook, as the kernel asks a
-//                   native plug-in that does not say which hooks it overrides; by default the
-//                   bench says that its simulator overrides afterStep alone (as the scripting
-//                   module says it of a script's simulator), so a vehicle's step asks the plug-in
-//                   only that, as a run without a plug-in asks nothing]
+//                  [--every-hook: the plug-in is asked every per-vehicle hook and, in the lamp
+//                   step, about every lamp, as the kernel asks a native plug-in that does not say
+//                   which hooks it overrides; by default the bench says that its simulator
+//                   overrides afterStep alone (as the scripting module says it of a script's
+//                   simulator), so a vehicle's step asks the plug-in only that, as a run without a
+//                   plug-in asks nothing]
 //                  [--no-hand-over: simu_grid_3d only; the plug-in's parts are made but its
 //                   hand-over is not called, so that what linking the window's model library costs
 //                   is seen apart from what the hand-over costs]

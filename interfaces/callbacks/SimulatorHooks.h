@@ -1,8 +1,9 @@
-// The per-vehicle hooks of CustomerSimulator the kernel may leave out for a run: a simulator that
-// does not override a hook answers it with the base class's body, which decides nothing, so the
-// kernel skips the call (and, for a script simulator, the boxing and the dispatch around it).
-// One entry per hook name; it stands for both forms of an overloaded pair. The set is taken once
-// per run on the manager thread and read by the driving threads while the run lasts.
+// The per-vehicle hooks of CustomerSimulator the kernel may leave out for a run, and the lamp step's
+// per-lamp calcLampColor: a simulator that does not override a hook answers it with the base
+// class's body, which decides nothing, so the kernel skips the call (and, for a script simulator,
+// the boxing and the dispatch around it). One entry per hook name; it stands for both forms of an
+// overloaded pair. The set is taken once per run on the manager thread and read by the driving
+// threads while the run lasts.
 #pragma once
 
 #include <bitset>
@@ -43,6 +44,7 @@ enum class SimulatorHook : unsigned char {
     calcDistToEventObj,
     calcChangeLaneSafeDist,
     checkIfErrorForSelfOrOthers,
+    calcLampColor, // asked by the manager's lamp step about each lamp, not per vehicle
     Count
 };
 
@@ -82,7 +84,8 @@ inline const char* simulatorHookName(SimulatorHook hook)
                                         "calcLimitedLaneNumber",
                                         "calcDistToEventObj",
                                         "calcChangeLaneSafeDist",
-                                        "checkIfErrorForSelfOrOthers"};
+                                        "checkIfErrorForSelfOrOthers",
+                                        "calcLampColor"};
     static_assert(sizeof(names) / sizeof(names[0]) == std::size_t(SimulatorHook::Count), "one name per hook");
     return names[std::size_t(hook)];
 }

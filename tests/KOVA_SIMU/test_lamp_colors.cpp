@@ -18,7 +18,9 @@
 #include "CustomerSimulator.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaScriptHooks.h"
 #include "LampColorSimulator.h"
+#include "RunSimulatorHooks.h"
 #include "SampleNets.h"
 #include "SignalContralSimulator.h"
 #include "SignalControl.h"
@@ -622,13 +624,31 @@ TEST_F(LampColorsTest, LampsFollowTheRuleWhileTheirPlacesInTheListChange)
 // and the run gives, batch by batch, the colours and timings of a run in which every pass went
 // through every lamp. Between batches a lamp is set from outside, a plug-in asked about one lamp
 // sets another, a phase's colours and a plan's offset change, the run flag goes off and on, a
-// lamp leaves the list and comes back, and the time steps back.
+// lamp leaves the list and comes back, and the time steps back. A run's hook table may say of the
+// plug-in's simulator that it overrides the lamp hook (asked as a native one is) or that it leaves
+// it to the base class: then the quick passes ask it about no lamp, and lamps and phases and the
+// plug-in's other calls are as in a run of full passes that asked it about every lamp.
+enum class LampHookTable { None, SaysOverridden, SaysNotOverridden };
 struct SampleLampsCase
 {
     const char* name;
     samplenets::SampleNetwork (*build)(NetInterface*);
     bool withPlugin;
+    LampHookTable table = LampHookTable::None;
 };
+
+// What the hook table answers of the simulator it is told, for the cases above.
+const void* gpTabledSimulator = nullptr;
+bool gbTableSaysOverridden = false;
+bool tabledLampHook(const void* simulator, SimulatorHookSet& overridden)
+{
+    if (simulator != gpTabledSimulator)
+        return false;
+    overridden = SimulatorHookSet::none();
+    overridden.set(SimulatorHook::afterStep);
+    overridden.set(SimulatorHook::calcLampColor, gbTableSaysOverridden);
+    return true;
+}
 
 class SampleLampsTest : public LampColorsTest, public ::testing::WithParamInterface<SampleLampsCase>
 {
@@ -636,8 +656,22 @@ protected:
     void TearDown() override
     {
         LampColorSimulator::setQuickPassAllowed(true);
+        RunSimulatorHooks::clear();
+        KovaScriptHooks::gOverriddenHooks.store(mTableBefore);
+        gpTabledSimulator = nullptr;
         LampColorsTest::TearDown();
     }
+    // The run's hook table for the plug-in's simulator, as the case has it.
+    void takeHookTable(LampPlugin& simulator)
+    {
+        if (GetParam().table == LampHookTable::None)
+            return;
+        gpTabledSimulator = &simulator;
+        gbTableSaysOverridden = GetParam().table == LampHookTable::SaysOverridden;
+        KovaScriptHooks::gOverriddenHooks.store(&tabledLampHook);
+        RunSimulatorHooks::take(&simulator);
+    }
+    KovaScriptHooks::OverriddenHooksFn mTableBefore = KovaScriptHooks::gOverriddenHooks.load();
     struct Shown
     {
         QColor color;
@@ -697,8 +731,12 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
     const QList<GSignalLamp*> lamps = list;
     ASSERT_GE(lamps.size(), 8);
     std::unique_ptr<PluginScope> scope;
-    if (GetParam().withPlugin)
+    if (GetParam().withPlugin) {
         scope = std::make_unique<PluginScope>();
+        takeHookTable(scope->plugin());
+    }
+    // A simulator that leaves the lamp hook to the base class sets no lamp when asked.
+    const bool paints = scope && GetParam().table != LampHookTable::SaysNotOverridden;
     GSignalLamp* outside = lamps.at(1);
     GSignalLamp* painted = lamps.at(lamps.size() - 2);
     GSignalLamp* leaving = lamps.at(lamps.size() / 2);
@@ -736,7 +774,7 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
             ++batch;
             if (ms == 12000)
                 outside->setLampColor(QStringLiteral("Y"));
-            if (scope && ms == 20000)
+            if (paints && ms == 20000)
                 scope->plugin().mhPaintOther.insert(lamps.at(0)->id(), painted);
             if (scope && ms == 20100)
                 scope->plugin().mhPaintOther.clear();
@@ -767,7 +805,7 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
             // The lamp set from outside and the one the plug-in set show what was set until their next
             // step; the lamp out of the list is not the step's.
             ASSERT_NO_FATAL_FAILURE(expectLampsAsTheirTwins(lamps, twins, batch, ms, [&](GSignalLamp* l) {
-                return (l == outside && ms == 12000) || (l == painted && scope && ms == 20000) || !list.contains(l);
+                return (l == outside && ms == 12000) || (l == painted && paints && ms == 20000) || !list.contains(l);
             }));
         }
     };
@@ -780,9 +818,19 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
     if (scope)
         scope->plugin().mlCalls.clear();
     ASSERT_NO_FATAL_FAILURE(run(true, quick, quickPhases));
-    // The plug-in is asked the same, in the same order: every lamp, and each phase at its cycle starts.
-    if (scope)
+    // The plug-in is asked the same, in the same order: every lamp, and each phase at its cycle starts;
+    // a simulator that leaves the lamp hook is asked the same but about no lamp.
+    if (scope && GetParam().table == LampHookTable::SaysNotOverridden) {
+        const auto aboutALamp = [](const QString& call) { return call.startsWith(QLatin1String("lamp ")); };
+        QStringList fullButLamps;
+        for (const QString& call : fullCalls)
+            if (!aboutALamp(call))
+                fullButLamps.append(call);
+        ASSERT_LT(fullButLamps.size(), fullCalls.size()) << "the full passes ask about every lamp";
+        ASSERT_NO_FATAL_FAILURE(expectSameCalls(fullButLamps, scope->plugin().mlCalls));
+    } else if (scope) {
         ASSERT_NO_FATAL_FAILURE(expectSameCalls(fullCalls, scope->plugin().mlCalls));
+    }
     ASSERT_EQ(full.size(), quick.size());
     for (std::size_t b = 0; b < full.size(); ++b) {
         for (int i = 0; i < lamps.size(); ++i)
@@ -802,7 +850,18 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleLampsTest,
                          ::testing::Values(SampleLampsCase{"Crossroads", &samplenets::buildCrossroads, false},
                                            SampleLampsCase{"CrossroadsWithPlugin", &samplenets::buildCrossroads, true},
                                            SampleLampsCase{"Grid", &samplenets::buildGrid, false},
-                                           SampleLampsCase{"GridWithPlugin", &samplenets::buildGrid, true}),
+                                           SampleLampsCase{"GridWithPlugin", &samplenets::buildGrid, true},
+                                           SampleLampsCase{"CrossroadsWithPluginTabledAsAskingAboutLamps",
+                                                           &samplenets::buildCrossroads, true,
+                                                           LampHookTable::SaysOverridden},
+                                           SampleLampsCase{"GridWithPluginTabledAsAskingAboutLamps",
+                                                           &samplenets::buildGrid, true, LampHookTable::SaysOverridden},
+                                           SampleLampsCase{"CrossroadsWithPluginTabledAsLeavingLamps",
+                                                           &samplenets::buildCrossroads, true,
+                                                           LampHookTable::SaysNotOverridden},
+                                           SampleLampsCase{"GridWithPluginTabledAsLeavingLamps",
+                                                           &samplenets::buildGrid, true,
+                                                           LampHookTable::SaysNotOverridden}),
                          [](const ::testing::TestParamInfo<SampleLampsCase>& info) { return info.param.name; });
 
 // A plan, its phase list or its controller edited during a run through each of their writers,

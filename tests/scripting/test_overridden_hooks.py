@@ -1,7 +1,7 @@
-"""Which per-vehicle hooks a script's simulator overrides, as the kernel asks once per run (through
-the test kit): the plain name, the ref_ name or the ref_..._unit name on a script class or on the
-object counts; a native simulator, a class answering attribute lookups itself and a bound class
-other than the simulator classes are asked for every hook."""
+"""Which per-vehicle hooks (and the lamp step's per-lamp hook) a script's simulator overrides, as the
+kernel asks once per run (through the test kit): the plain name, the ref_ name or the ref_..._unit
+name on a script class or on the object counts; a native simulator, a class answering attribute
+lookups itself and a bound class other than the simulator classes are asked for every hook."""
 
 import Kovari
 import pytest
@@ -37,6 +37,11 @@ class Plain(Kovari.PyCustomerSimulator):
         return False
 
 
+class Lamps(Kovari.PyCustomerSimulator):
+    def calcLampColor(self, lamp):  # the lamp step's per-lamp hook
+        return False
+
+
 class Inherited(Boxed, Plain):
     pass
 
@@ -63,6 +68,7 @@ CASES = [
     ('boxed', Boxed, {'calcAcce'}),
     ('unit-form', Metric, {'reSetSpeed'}),
     ('plain', Plain, {'afterStep', 'reCalcToLeftLane'}),
+    ('lamp-hook', Lamps, {'calcLampColor'}),
     ('inherited', Inherited, {'calcAcce', 'afterStep', 'reCalcToLeftLane'}),
     ('base-class', Direct, {'isStopDriving'}),
     ('on-the-object', given_on_the_object, {'nextPoint'}),
