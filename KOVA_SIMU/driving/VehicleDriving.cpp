@@ -67,8 +67,7 @@ void VehicleDriving::init()
     mLaneChanger.setOnTrace(false);
     mMotion.setDistanceInSegment(0);
     mrPrevDistFront = 0;
-    mrStepSimuTime = 0;
-    mrStartSimuTime = 0;
+    mTimes.startRun();
     mMotion.setDistanceInRoad(0);
     mMotion.setDrivenDistance(0);
     mMotion.setStepDistance(0);
@@ -174,7 +173,7 @@ bool VehicleDriving::pluginHookDueLookedUp(int steps) const
         return false;
     const int batch = RunConstants::batchNumber();
     // A count of 0 or below would divide by zero; it means every batch.
-    return !gbCustSimuBySteps || batch - mrStartBatch < 10 || steps <= 0 || batch % steps == 0;
+    return !gbCustSimuBySteps || batch - mTimes.startBatch() < 10 || steps <= 0 || batch % steps == 0;
 }
 
 stephookgate::Gate VehicleDriving::pluginGateForStep() const
@@ -184,7 +183,7 @@ stephookgate::Gate VehicleDriving::pluginGateForStep() const
     if (!gpKovaPlugin || !mpCustomerSimulator)
         return {this, Due::none, 0};
     const int batch = RunConstants::batchNumber();
-    return {this, !gbCustSimuBySteps || batch - mrStartBatch < 10 ? Due::every : Due::bySteps, batch};
+    return {this, !gbCustSimuBySteps || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps, batch};
 }
 
 long VehicleDriving::zeroSpeedInterval()

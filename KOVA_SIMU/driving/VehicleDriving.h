@@ -11,11 +11,12 @@
 // the speed and acceleration, the scene position, the distances in road and driven, the lane number, the road id,
 // the virtual lane index and the heading (these in MotionState, beside the position), lane speed limit, (in
 // ObstaclesAhead) the lamp ahead and the distance to it, (in FollowingChoice) the following type, whether the leader is
-// on another road, the batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase, the tracing
-// type, the segment of the trace the vehicle is on and the trace's kind and point count, and (in BusStopPart) the
-// bus-station flag. A reader gets the value of this or the last step, as before, without a data race and without a
-// lock; relaxed loads and stores cost nothing on x86-64 and leave the computed values unchanged. The remaining fields
-// are read only by the own worker (or while no worker runs). A new field another vehicle reads must join them.
+// on another road, (in DrivingTimes) the batch of entry, (in LaneChanger) the target-lane difference, the lane-change
+// phase, the tracing type, the segment of the trace the vehicle is on and the trace's kind and point count, and (in
+// BusStopPart) the bus-station flag. A reader gets the value of this or the last step, as before, without a data race
+// and without a lock; relaxed loads and stores cost nothing on x86-64 and leave the computed values unchanged. The
+// remaining fields are read only by the own worker (or while no worker runs). A new field another vehicle reads must
+// join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
@@ -35,6 +36,7 @@
 #include "BusStopPart.h"
 #include "CarFollowingInput.h"
 #include "DrivingStates.h"
+#include "DrivingTimes.h"
 #include "FollowingChoice.h"
 #include "GeometryTools.h"
 #include "IVehicleDriving.h"
@@ -345,6 +347,9 @@ public:
     // The signal lamp and the reduced-speed area ahead on the lane (ObstaclesAhead.h).
     ObstaclesAhead& ahead() { return mAhead; }
     const ObstaclesAhead& ahead() const { return mAhead; }
+    // The start time, the batch of entry, the step's time, the stop and leave times (DrivingTimes.h).
+    DrivingTimes& times() { return mTimes; }
+    const DrivingTimes& times() const { return mTimes; }
     bool judgeIfParking();
     void judgeIfParkingNewly();
     void checkIfError();
@@ -398,9 +403,6 @@ public:
     double mrCrossingDist = 0;
     double mrSubStepLength = 0; // s
     double mrPrevDistFront = 0;
-    double mrStepSimuTime = 0;              // ms
-    double mrStartSimuTime = 0;             // ms
-    RelaxedAtomic<double> mrStartBatch = 0; // batch number at which the vehicle entered
     StepsPerCall mStepsPerCall;
     int mCarFollowingModelIndex = 0; // law chosen by init: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
     CalcAcceFunction mpCalcAcceFunction = nullptr;
@@ -424,8 +426,6 @@ public:
     bool mbCalcDistToReduceArea = false;                     // the plug-in's isCalcDistToReduceArea answer
     bool mbIsError = false;
     // Further per-step state of the movement and route following.
-    double mrSimuTimeOnStop = 0;                    // ms, 0 while driving
-    double mrLeaveTime = 0;                         // ms, written when the registry removes it
     bool mbPermitForVehicleDraw = false;            // the plug-in may draw this vehicle
     // The state at the start of the workers' phase that other vehicles read (PhaseStartState.h).
     PhaseStartState mPhaseStart;
@@ -442,6 +442,7 @@ private:
     LaneChanger mLaneChanger;  // target lanes, type-closed lanes, change times, judged gaps
     ObstaclesAhead mAhead;     // the lamp and the reduced-speed area ahead
     FollowingChoice mFollowingChoice; // the following type, its hold and the vehicle negotiated with
+    DrivingTimes mTimes;              // start, start batch, step, stop and leave times
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
     // The lane object under the vehicle (null: none, and the vehicle is stopped) and the distance

@@ -271,7 +271,7 @@ public:
         if (!plugin)
             return nullptr;
         const int batch = RunConstants::batchNumber();
-        const bool due = !gbCustSimuBySteps || batch - d.mrStartBatch < 10 || steps <= 0 || batch % steps == 0;
+        const bool due = !gbCustSimuBySteps || batch - d.times().startBatch() < 10 || steps <= 0 || batch % steps == 0;
         return due ? plugin : nullptr;
     }
 

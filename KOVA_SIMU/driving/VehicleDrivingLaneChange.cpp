@@ -767,7 +767,7 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
     if (!info || !info->haveCaution())
         return false;
     // 3. to 5. Only the vehicles whose id (mod 100) is a multiple of the modulus keep changing.
-    const int a = vdlc::eventZoneModulus(info, mrStepSimuTime);
+    const int a = vdlc::eventZoneModulus(info, mTimes.stepMs());
     return (mpGVehicle->id() % 100) % a != 0;
 }
 

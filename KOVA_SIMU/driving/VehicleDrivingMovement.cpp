@@ -186,7 +186,7 @@ bool VehicleDriving::runSubStep(bool& result)
 {
     IVehicle* self = vehicle();
     // The simulated time of this sub-step.
-    mrStepSimuTime = RunConstants::simuTimeMs();
+    mTimes.setStepMs(RunConstants::simuTimeMs());
     // A vehicle found in an impossible state, or without a lane object, leaves the network.
     if (mbIsError) {
         stopVehicle();
@@ -320,7 +320,7 @@ bool VehicleDriving::runSubStep(bool& result)
             if (mpCustomerSimulator->reCalcAngle(self, angleValue))
                 mMotion.setAngle(angleValue);
         // The sample of the speed-and-position history.
-        recordSpeedAndPosition(mrStepSimuTime);
+        recordSpeedAndPosition(mTimes.stepMs());
         // 19. The dwell of a bus found standing.
         if (parked)
             serveBusStop();

@@ -376,7 +376,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     // 4. Between the plug-in's batches, far from the end or before the decision point.
     const long batch = RunConstants::batchNumber();
     const int limitedSteps = std::max(1, mStepsPerCall.steps_calcLimitedLaneNumber);
-    if (gbCustSimuBySteps && batch - long(mrStartBatch) >= 10 && batch % limitedSteps != 0) {
+    if (gbCustSimuBySteps && batch - long(mTimes.startBatch()) >= 10 && batch % limitedSteps != 0) {
         if (distToEnd(false) > m2p(1000))
             return freeFallback();
         if (p >= m2p(20) && distToGDCP(index) >= 0 && !(mpGVehicle && mpGVehicle->v2xDynaInfo()))

@@ -133,7 +133,7 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
     d->motion().setRoadLength(connector->length());
     d->motion().setDrivenDistance(fromLink ? fromLink->length() : 0);
     d->motion().setDistanceInRoad(0);
-    d->mrStartBatch = 0;
+    d->times().setStartBatch(0);
     {
         RoadAndSegmIndex index = currentPosition();
         d->nextRoad(index, false, false);
@@ -170,9 +170,9 @@ void GVehicle::initVehicleDriving()
     });
     d->motion().setDrivenDistance(0);
     d->motion().setDistanceInRoad(0);
-    d->mrStartBatch = 0;
-    d->mrStartSimuTime = 0;
-    d->mrStepSimuTime = 0;
+    d->times().setStartBatch(0);
+    d->times().setStartMs(0);
+    d->times().setStepMs(0);
 
     if (link) {
         QList<GLane*> lanes;
@@ -326,7 +326,7 @@ void GVehicle::startDriving()
     if (!d)
         return;
     // The start time of the run through the network; nothing driven yet.
-    d->mrStartSimuTime = RunConstants::simuTimeMs();
+    d->times().setStartMs(RunConstants::simuTimeMs());
     d->motion().setDrivenDistance(0);
     d->motion().setDistanceInRoad(0);
     // Registered on its start link.
@@ -434,7 +434,7 @@ void GVehicle::stopDriving()
     // gives the vehicle back to its pool some time after this; without the time it never did, and
     // every finished vehicle stayed in memory until the end of the run.
     if (mpVehicleDriving)
-        mpVehicleDriving->mrSimuTimeOnStop = RunConstants::simuTimeMs();
+        mpVehicleDriving->times().setStoppedAtMs(RunConstants::simuTimeMs());
     if (mpVehicleDriving) {
         EnteringBusStation* last = mpVehicleDriving->busStop().lastVisit();
         if (last && last->mDepartureTime == 0)
@@ -460,7 +460,7 @@ void GVehicle::recordTrace()
     VehicleTrace& t = node->mElement;
     const double scale = RunConstants::scale();
     const RoadAndSegmIndex position = currentPosition();
-    t.mSimuTime = d->mrStepSimuTime;
+    t.mSimuTime = d->times().stepMs();
     t.mSpeed = d->motion().speed();
     t.mAcce = d->motion().acceleration();
     t.mDrivDistance = d->motion().drivenDistance();

@@ -102,7 +102,7 @@ double GVehicle::simuTimeOnCreate()
 
 long GVehicle::simuTimeOnStop()
 {
-    return mpVehicleDriving ? long(mpVehicleDriving->mrSimuTimeOnStop) : 0;
+    return mpVehicleDriving ? long(mpVehicleDriving->times().stoppedAtMs()) : 0;
 }
 
 double GVehicle::desirSpeed()

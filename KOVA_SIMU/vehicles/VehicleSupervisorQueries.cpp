@@ -135,7 +135,7 @@ GVehicle* VehicleSupervisor::distanceNearestInFront(GVehicle* vehicle, double& d
         return distanceInSameLaneFront(vehicle, dist, crossSections);
     if (vsq::onConnector(position)) {
         // Every tenth batch of a vehicle's life the linear scan repairs a stale list index.
-        if ((vehicle->currBatchNumber() - long(vehicle->driver()->mrStartBatch)) % 10 == 1)
+        if ((vehicle->currBatchNumber() - long(vehicle->driver()->times().startBatch())) % 10 == 1)
             return distanceInSameLaneConnectorFront2(vehicle, dist, crossSections);
         return distanceInSameLaneConnectorFront(vehicle, dist, crossSections);
     }

@@ -246,7 +246,7 @@ TEST_F(DrivingStateTest, PluginGateOpensByStepsOrInTheFirstTenBatches)
     for (const Case& c : cases) {
         gbCustSimuBySteps = c.bySteps;
         gSimuConfig.setBatchNumber(c.batch);
-        d->mrStartBatch = c.startBatch;
+        d->times().setStartBatch(c.startBatch);
         EXPECT_EQ(d->isPluginHookDue(c.steps), c.due)
             << "by steps " << c.bySteps << " batch " << c.batch << " start " << c.startBatch << " steps " << c.steps;
         // Inside the vehicle's step the same answer comes from what the step took.
@@ -263,8 +263,8 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
     const auto d = makeDriving();
     const auto other = makeDriving();
     gbCustSimuBySteps = true;
-    d->mrStartBatch = 0;
-    other->mrStartBatch = 1195;
+    d->times().setStartBatch(0);
+    other->times().setStartBatch(1195);
     // A sequence of steps of d; between two steps the batch number, the start batch or the run's
     // flag moves. In each step the answers are the full look-up's as it stands at the step's start.
     struct Step
@@ -282,7 +282,7 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
     };
     for (const Step& s : steps) {
         gSimuConfig.setBatchNumber(s.batch);
-        d->mrStartBatch = s.startBatch;
+        d->times().setStartBatch(s.startBatch);
         gbCustSimuBySteps = s.bySteps;
         const stephookgate::Scope step(d->pluginGateForStep());
         EXPECT_EQ(d->isPluginHookDue(300), s.dueEvery300) << "batch " << s.batch;
@@ -304,7 +304,7 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
     }
     // Once the step is over, a question asked about d (by the window, say) is looked up.
     gSimuConfig.setBatchNumber(1203);
-    d->mrStartBatch = 0;
+    d->times().setStartBatch(0);
     gbCustSimuBySteps = true;
     EXPECT_FALSE(d->isPluginHookDue(300));
     EXPECT_TRUE(d->isPluginHookDue(1203));
@@ -576,6 +576,39 @@ TEST_F(DrivingStateTest, WhatStandsAheadKeepsItsOwnWriteAndANewRunForgetsTheLamp
         d->init();
         EXPECT_DOUBLE_EQ(row.read(d->ahead()), row.afterInit);
         EXPECT_EQ(d->getCurrSignalLamp(), nullptr) << "no lamp after a new run";
+    }
+}
+
+TEST_F(DrivingStateTest, TheRunsTimesKeepTheirWritesAndANewRunStartsOnlyTheStepAndStartTimesAfresh)
+{
+    // Each time keeps its write until init, which clears the step's time and the start time; the
+    // batch of entry is reset by the vehicle's start on its link, the stop time by the manager's
+    // release and the leave time by the registry, so init leaves them as they were.
+    struct Row
+    {
+        const char* name;
+        void (DrivingTimes::*write)(double);
+        double (DrivingTimes::*read)() const;
+        double afterInit;
+    };
+    const Row rows[] = {
+        {"step time", &DrivingTimes::setStepMs, &DrivingTimes::stepMs, 0},
+        {"start time", &DrivingTimes::setStartMs, &DrivingTimes::startMs, 0},
+        {"batch of entry", &DrivingTimes::setStartBatch, &DrivingTimes::startBatch, 1207},
+        {"stop time", &DrivingTimes::setStoppedAtMs, &DrivingTimes::stoppedAtMs, 1207},
+        {"leave time", &DrivingTimes::setLeftAtMs, &DrivingTimes::leftAtMs, 1207},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto d = makeDriving();
+        EXPECT_DOUBLE_EQ((d->times().*row.read)(), 0) << "a new vehicle has none";
+        (d->times().*row.write)(1207);
+        EXPECT_DOUBLE_EQ((static_cast<const VehicleDriving&>(*d).times().*row.read)(), 1207);
+        for (const Row& other : rows)
+            if (&other != &row)
+                EXPECT_DOUBLE_EQ((d->times().*other.read)(), 0) << other.name << " written with it";
+        d->init();
+        EXPECT_DOUBLE_EQ((d->times().*row.read)(), row.afterInit);
     }
 }
 

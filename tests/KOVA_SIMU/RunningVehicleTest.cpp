@@ -322,12 +322,12 @@ TEST_F(RunningVehicleTest, TrajectoryPointsAppendInOrderAndReturnToTheirPool)
     GVehicle* v = place(straightLink(2), 1);
     const long inUse = gVehicleTraceMemPool.inUseCount();
     VehicleDriving* d = v->driver();
-    d->mrStepSimuTime = 100;
+    d->times().setStepMs(100);
     d->motion().setSpeed(5);
     d->motion().setX(10);
     d->motion().setY(20);
     v->recordTrace();
-    d->mrStepSimuTime = 200;
+    d->times().setStepMs(200);
     v->recordTrace();
     const QList<VehicleTrace> points = v->traces();
     ASSERT_EQ(points.size(), 2);

@@ -294,7 +294,7 @@ TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
     // 3rd batch: 100 is not a multiple, so only the model and the law's own hooks (every batch) are asked.
     gbCustSimuBySteps = true;
     auto driving = makeDriving(true, true);
-    driving->mrStartBatch = 0;
+    driving->times().setStartBatch(0);
     driving->mStepsPerCall.steps_calcAcce = 3;
     driving->mStepsPerCall.steps_reSetAcce = 3;
     EXPECT_NEAR(driving->calcAcce(mIndex), freeRoadAcce(), 1e-12);
@@ -308,7 +308,7 @@ TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
     // A vehicle in its first 10 batches is always asked.
     mAnswers.log.clear();
     gSimuConfig.setBatchNumber(100);
-    driving->mrStartBatch = 95;
+    driving->times().setStartBatch(95);
     driving->calcAcce(mIndex);
     EXPECT_TRUE(mAnswers.log.contains("plugin calcAcce"));
 }
