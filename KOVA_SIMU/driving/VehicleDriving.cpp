@@ -87,16 +87,16 @@ void VehicleDriving::init()
     mLaneChanger.startRun((mpVehicle && mpVehicle->mLength > RunConstants::metresToPixels(10)) ? 60000 : 20000);
 
     // 3. Plug-in.
-    mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
-    mPluginHooks = RunSimulatorHooks::of(mpCustomerSimulator);
-    mbCalcDistToReduceArea = mpCustomerSimulator ? mpCustomerSimulator->isCalcDistToReduceArea() : false;
+    CustomerSimulator* const simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    const SimulatorHookSet hooks = RunSimulatorHooks::of(simulator);
+    mPlugin.take(simulator, hooks, simulator ? simulator->isCalcDistToReduceArea() : false);
 
     // 4. The vehicle's event-object checker (a QObject without parent).
     delete mpEventObjChecker;
     mpEventObjChecker = new EventObjChecker;
 
     // 5. Steps per call.
-    mStepsPerCall = gStepsPerCall;
+    mPlugin.steps() = gStepsPerCall;
 
     // 6. Car-following state. The law's parameters belong to the vehicle's type (followingModel());
     // the vehicle starts with its kind's headway and stopping distance for the default model and
@@ -169,7 +169,7 @@ KOVA_SIMU_STEP_THREAD stephookgate::Gate stephookgate::tGate KOVA_SIMU_STEP_TLS 
 
 bool VehicleDriving::pluginHookDueLookedUp(int steps) const
 {
-    if (!gpKovaPlugin || !mpCustomerSimulator)
+    if (!gpKovaPlugin || !mPlugin.simulator())
         return false;
     const int batch = RunConstants::batchNumber();
     // A count of 0 or below would divide by zero; it means every batch.
@@ -180,7 +180,7 @@ stephookgate::Gate VehicleDriving::pluginGateForStep() const
 {
     // The same tests as the full look-up, in the same order, less the step count's.
     using stephookgate::Due;
-    if (!gpKovaPlugin || !mpCustomerSimulator)
+    if (!gpKovaPlugin || !mPlugin.simulator())
         return {this, Due::none, 0};
     const int batch = RunConstants::batchNumber();
     return {this, !gbCustSimuBySteps || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps, batch};

@@ -47,8 +47,10 @@
 #include "NeighborVehicle.h"
 #include "ObstaclesAhead.h"
 #include "PhaseStartState.h"
+#include "PluginPart.h"
 #include "RelaxedAtomic.h"
 #include "RoadAndSegmIndex.h"
+#include "RoadsideStall.h"
 #include "RouteFollower.h"
 #include "SimulatorHooks.h"
 #include "StepHookGate.h"
@@ -209,10 +211,10 @@ public:
     // The same for one hook, which is never due when the run's simulator does not override it.
     bool isPluginHookDue(SimulatorHook hook, int steps) const
     {
-        return mPluginHooks.has(hook) && isPluginHookDue(steps);
+        return mPlugin.overrides(hook) && isPluginHookDue(steps);
     }
     // Whether the simulator the vehicle took may answer the hook (see RunSimulatorHooks).
-    bool pluginOverrides(SimulatorHook hook) const { return mPluginHooks.has(hook); }
+    bool pluginOverrides(SimulatorHook hook) const { return mPlugin.overrides(hook); }
     // The current speed (pixels per second), for the other vehicles' logic: in a worker's phase,
     // of a vehicle that started it on another road, its speed at the phase's start.
     double currSpeedValue() const
@@ -350,6 +352,13 @@ public:
     // The start time, the batch of entry, the step's time, the stop and leave times (DrivingTimes.h).
     DrivingTimes& times() { return mTimes; }
     const DrivingTimes& times() const { return mTimes; }
+    // The plug-in's simulator the vehicle took, its hooks, the steps per call and the draw permit
+    // (PluginPart.h).
+    PluginPart& plugin() { return mPlugin; }
+    const PluginPart& plugin() const { return mPlugin; }
+    // Whether the vehicle stands in a roadside parking stall (RoadsideStall.h).
+    RoadsideStall& stall() { return mStall; }
+    const RoadsideStall& stall() const { return mStall; }
     bool judgeIfParking();
     void judgeIfParkingNewly();
     void checkIfError();
@@ -385,9 +394,6 @@ public:
     // ----------------------------------------------------------------------------------------
     Vehicle* mpVehicle = nullptr;      // the vehicle's static data (owned by the vehicle)
     GVehicle* mpGVehicle = nullptr;    // the running vehicle that owns this object
-    // Set by the parking model: 1 while the vehicle stands in a roadside stall (the vehicles
-    // behind it in its lane do not follow it), -1 once it leaves; other workers read it.
-    RelaxedAtomic<int> mParkedMarker = 0;
     int mNeighbourSkipCount = 0; // consecutive steps without a neighbour refresh
     bool mbInViewFirstly = false;
     bool mbInViewFirstly2 = false;
@@ -403,7 +409,6 @@ public:
     double mrCrossingDist = 0;
     double mrSubStepLength = 0; // s
     double mrPrevDistFront = 0;
-    StepsPerCall mStepsPerCall;
     int mCarFollowingModelIndex = 0; // law chosen by init: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
     CalcAcceFunction mpCalcAcceFunction = nullptr;
     const carfollowing::FollowingModel* mpFollowingModel = nullptr; // see followingModel()
@@ -421,12 +426,8 @@ public:
     mutable VehicleLock mVirtualNeighborLock;
     GeometryTools mGeometryTools;
     EventObjChecker* mpEventObjChecker = nullptr; // owned
-    CustomerSimulator* mpCustomerSimulator = nullptr;
-    SimulatorHookSet mPluginHooks = SimulatorHookSet::all(); // the hooks mpCustomerSimulator answers
-    bool mbCalcDistToReduceArea = false;                     // the plug-in's isCalcDistToReduceArea answer
     bool mbIsError = false;
     // Further per-step state of the movement and route following.
-    bool mbPermitForVehicleDraw = false;            // the plug-in may draw this vehicle
     // The state at the start of the workers' phase that other vehicles read (PhaseStartState.h).
     PhaseStartState mPhaseStart;
 
@@ -443,6 +444,8 @@ private:
     ObstaclesAhead mAhead;     // the lamp and the reduced-speed area ahead
     FollowingChoice mFollowingChoice; // the following type, its hold and the vehicle negotiated with
     DrivingTimes mTimes;              // start, start batch, step, stop and leave times
+    PluginPart mPlugin;               // the plug-in's simulator, hooks, steps per call, draw permit
+    RoadsideStall mStall;             // whether the vehicle stands in a roadside parking stall
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
     // The lane object under the vehicle (null: none, and the vehicle is stopped) and the distance

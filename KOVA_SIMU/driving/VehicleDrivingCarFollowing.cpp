@@ -253,7 +253,7 @@ public:
 private:
     CustomerSimulator* resetGate(SimulatorHook hook) const
     {
-        return pluginHookDue(mDriving, hook, mDriving.mStepsPerCall.steps_reSetFollowingType, mAskPluginEachTime);
+        return pluginHookDue(mDriving, hook, mDriving.plugin().steps().steps_reSetFollowingType, mAskPluginEachTime);
     }
 
 public:
@@ -266,8 +266,8 @@ public:
         if (!d.pluginOverrides(hook))
             return nullptr;
         if (!askPluginEachTime)
-            return d.isPluginHookDue(steps) ? d.mpCustomerSimulator : nullptr;
-        CustomerSimulator* plugin = gpKovaPlugin ? d.mpCustomerSimulator : nullptr;
+            return d.isPluginHookDue(steps) ? d.plugin().simulator() : nullptr;
+        CustomerSimulator* plugin = gpKovaPlugin ? d.plugin().simulator() : nullptr;
         if (!plugin)
             return nullptr;
         const int batch = RunConstants::batchNumber();
@@ -292,7 +292,7 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
 
     // 1. The plug-in's acceleration, offered the previous one.
     if (CustomerSimulator* plugin = DrivingEnvironment::pluginHookDue(
-            d, SimulatorHook::calcAcce, d.mStepsPerCall.steps_calcAcce, askPluginEachTime)) {
+            d, SimulatorHook::calcAcce, d.plugin().steps().steps_calcAcce, askPluginEachTime)) {
         double acce = d.motion().acceleration();
         if (DrivingPluginCalls::askBothForms(
                 acce, scale, [&](double& v) { return plugin->calcAcce(self, v); },
@@ -319,7 +319,7 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
     double acce = d.mFollowingState.acceleration;
     // 4. The plug-in's correction of the result.
     if (CustomerSimulator* plugin = DrivingEnvironment::pluginHookDue(
-            d, SimulatorHook::reSetAcce, d.mStepsPerCall.steps_reSetAcce, askPluginEachTime)) {
+            d, SimulatorHook::reSetAcce, d.plugin().steps().steps_reSetAcce, askPluginEachTime)) {
         double corrected = acce;
         if (DrivingPluginCalls::askBothForms(
                 corrected, scale, [&](double& v) { return plugin->reSetAcce(self, v); },

@@ -191,8 +191,8 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
 void VehicleDriving::mergingLane(RoadAndSegmIndex& index)
 {
     bool keepOn = true;
-    if (isPluginHookDue(SimulatorHook::beforeMergingToLane, mStepsPerCall.steps_beforeMergingToLane))
-        mpCustomerSimulator->beforeMergingToLane(vehicle(), keepOn);
+    if (isPluginHookDue(SimulatorHook::beforeMergingToLane, mPlugin.steps().steps_beforeMergingToLane))
+        mPlugin.simulator()->beforeMergingToLane(vehicle(), keepOn);
     if (keepOn)
         mergingLane(vdm::m2p(10000), index);
 }

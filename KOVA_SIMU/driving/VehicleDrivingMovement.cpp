@@ -212,9 +212,9 @@ bool VehicleDriving::runSubStep(bool& result)
         }
     }
     // The plug-in and then the model may take the rest of the batch over.
-    if (isPluginHookDue(SimulatorHook::beforeNextPoint, mStepsPerCall.steps_beforeNextPoint)) {
+    if (isPluginHookDue(SimulatorHook::beforeNextPoint, mPlugin.steps().steps_beforeNextPoint)) {
         bool keepOn = true;
-        mpCustomerSimulator->beforeNextPoint(self, keepOn);
+        mPlugin.simulator()->beforeNextPoint(self, keepOn);
         if (!keepOn) {
             result = true;
             return false;
@@ -316,8 +316,8 @@ bool VehicleDriving::runSubStep(bool& result)
         if (IModelSimu* model = modelSimu())
             if (model->reCalcAngle(self, angleValue))
                 mMotion.setAngle(angleValue);
-        if (isPluginHookDue(SimulatorHook::reCalcAngle, mStepsPerCall.steps_reCalcAngle))
-            if (mpCustomerSimulator->reCalcAngle(self, angleValue))
+        if (isPluginHookDue(SimulatorHook::reCalcAngle, mPlugin.steps().steps_reCalcAngle))
+            if (mPlugin.simulator()->reCalcAngle(self, angleValue))
                 mMotion.setAngle(angleValue);
         // The sample of the speed-and-position history.
         recordSpeedAndPosition(mTimes.stepMs());
@@ -359,7 +359,7 @@ bool VehicleDriving::travel(double dist, int depth)
             mRoute.clearRouteTargetLanes();
             nextRoad(index, false, false);
         } else if (gpKovaPlugin) {
-            if (gbCustSimuBySteps || (mpCustomerSimulator && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
+            if (gbCustSimuBySteps || (mPlugin.simulator() && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
                 calcDefaultSpeed(index, true);
         }
         if (!mRoute.nextRoad())
@@ -433,8 +433,8 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                 }
             }
             calcAngle(index);
-            if (isPluginHookDue(SimulatorHook::travelOnChangingTrace, mStepsPerCall.steps_travelOnChangingTrace))
-                mpCustomerSimulator->travelOnChangingTrace(self);
+            if (isPluginHookDue(SimulatorHook::travelOnChangingTrace, mPlugin.steps().steps_travelOnChangingTrace))
+                mPlugin.simulator()->travelOnChangingTrace(self);
             return TraceEnd::Inside;
         }
         r -= segment;
@@ -491,9 +491,9 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                                      : mLaneChanger.tracingType() == ToRightLane ? LaneChanger::Side::Right
                                                                                  : LaneChanger::Side::Neither);
     }
-    if (isPluginHookDue(SimulatorHook::leaveOffChangingTrace, mStepsPerCall.steps_leaveOffChangingTrace)) {
+    if (isPluginHookDue(SimulatorHook::leaveOffChangingTrace, mPlugin.steps().steps_leaveOffChangingTrace)) {
         double written = dist;
-        mpCustomerSimulator->leaveOffChangingTrace(self, r, written);
+        mPlugin.simulator()->leaveOffChangingTrace(self, r, written);
     }
     const int kind = mLaneChanger.trace().kind();
     if (kind == 3 || kind == 4)
@@ -659,8 +659,8 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     // The end of the network.
     GConnector* connector = castRoadToGConnector(mRoute.nextRoad());
     if (!connector || connector->gLaneConnectors().isEmpty()) {
-        if (gpKovaPlugin && mpCustomerSimulator && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
-            mpCustomerSimulator->leaveForNextLaneObj(self, lane, nullptr);
+        if (gpKovaPlugin && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
+            mPlugin.simulator()->leaveForNextLaneObj(self, lane, nullptr);
         stopVehicle();
         return false;
     }
@@ -688,14 +688,14 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         if (IModelSimu* model = modelSimu())
             applyCandidateLaneConnector(lane, connector, model->candidateLaneConnector(self, chosen));
         chosen = roadAndSegm().mpLaneConnector;
-        CustomerSimulator* plugin = gpKovaPlugin ? mpCustomerSimulator : nullptr; // taken at the start
+        CustomerSimulator* plugin = gpKovaPlugin ? mPlugin.simulator() : nullptr; // taken at the start
         if (plugin && chosen)
             applyCandidateLaneConnector(lane, connector, plugin->candidateLaneConnector(self, chosen));
         chosen = roadAndSegm().mpLaneConnector;
     }
     // The plug-in hears of the change of lane object.
-    if (gpKovaPlugin && mpCustomerSimulator && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
-        mpCustomerSimulator->leaveForNextLaneObj(self, lane, chosen);
+    if (gpKovaPlugin && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
+        mPlugin.simulator()->leaveForNextLaneObj(self, lane, chosen);
     // Onto the connector.
     if (chosen && chosen->gConnector())
         connector = chosen->gConnector();
@@ -861,8 +861,8 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         // The plug-in and the model are told that the vehicle leaves for the next lane object.
         if (IModelSimu* model = modelSimu())
             model->leaveForNextLaneObj(self, lc, toLane);
-        if (gpKovaPlugin && mpCustomerSimulator && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
-            mpCustomerSimulator->leaveForNextLaneObj(self, lc, toLane);
+        if (gpKovaPlugin && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
+            mPlugin.simulator()->leaveForNextLaneObj(self, lc, toLane);
         // On the link: its virtual lane, then the point and segment at the distance left over.
         mMotion.setVirtualLaneIndex(virtualLine ? virtualLine->mToIndex : -1);
         const VirtualLane* virtualLane =

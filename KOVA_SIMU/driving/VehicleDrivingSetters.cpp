@@ -162,9 +162,9 @@ GConnector* VehicleDriving::castRoadToGConnector(ISection* road)
 
 void VehicleDriving::checkIfError()
 {
-    if (!mpCustomerSimulator || !pluginOverrides(SimulatorHook::checkIfErrorForSelfOrOthers))
+    if (!mPlugin.simulator() || !pluginOverrides(SimulatorHook::checkIfErrorForSelfOrOthers))
         return;
-    IVehicle* named = mpCustomerSimulator->checkIfErrorForSelfOrOthers(vehicle());
+    IVehicle* named = mPlugin.simulator()->checkIfErrorForSelfOrOthers(vehicle());
     if (!named)
         return;
     if (named == vehicle()) {

@@ -132,8 +132,8 @@ void beginStandstill(VehicleDriving& d, const SpeedRules::Standstill& begun)
     parking->mLastPos = QPointF(begun.endX, begun.endY);
     parking->mLastTime = begun.endTime;
     d.recorder().beginStandstill(parking);
-    if (gpKovaPlugin && d.mpCustomerSimulator)
-        d.mpCustomerSimulator->beforeParking(d.vehicle());
+    if (gpKovaPlugin && d.plugin().simulator())
+        d.plugin().simulator()->beforeParking(d.vehicle());
 }
 
 // The speed limit (or the minimum speed) of a road in km/h: a link's own, a connector's from the link it
@@ -173,8 +173,8 @@ double VehicleDriving::desirSpeed(UnitOfMeasure unit)
                                         mAhead.reduceArea() != nullptr, mAhead.reduceAreaSpeed(), mrLaneMaxSpeed,
                                         mrLaneMinSpeed, connectorKmh, scale);
     bool byPlugin = false;
-    if (isPluginHookDue(SimulatorHook::reCalcdesirSpeed, mStepsPerCall.steps_reCalcdesirSpeed))
-        byPlugin = pluginDesiredSpeed(*this, mpCustomerSimulator, s);
+    if (isPluginHookDue(SimulatorHook::reCalcdesirSpeed, mPlugin.steps().steps_reCalcdesirSpeed))
+        byPlugin = pluginDesiredSpeed(*this, mPlugin.simulator(), s);
     if (!byPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
         // The caution reactions may lower the speed in front of a zone a caution names.
         double out = s;
@@ -214,11 +214,11 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
         double limitKmh = link->limitSpeed();
         bool laneLimitFound = false;
         bool desiredByPlugin = false;
-        if (askPlugin && isPluginHookDue(mStepsPerCall.steps_reCalcdesirSpeed)) {
+        if (askPlugin && isPluginHookDue(mPlugin.steps().steps_reCalcdesirSpeed)) {
             if (pluginOverrides(SimulatorHook::reCalcdesirSpeed))
-                desiredByPlugin = pluginDesiredSpeed(*this, mpCustomerSimulator, desired);
+                desiredByPlugin = pluginDesiredSpeed(*this, mPlugin.simulator(), desired);
             if (pluginOverrides(SimulatorHook::calcSpeedLimitByLane))
-                laneLimitFound = pluginLaneLimit(mpCustomerSimulator, link, mMotion.laneNumber(), limitKmh);
+                laneLimitFound = pluginLaneLimit(mPlugin.simulator(), link, mMotion.laneNumber(), limitKmh);
         }
         if (!laneLimitFound && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size()) {
             double minimumKmh = 0;
@@ -238,9 +238,9 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
             mrLaneMaxSpeed = speeds.max;
         }
     }
-    if (isPluginHookDue(SimulatorHook::calcMaxLimitedSpeed, mStepsPerCall.steps_calcMaxLimitedSpeed)) {
+    if (isPluginHookDue(SimulatorHook::calcMaxLimitedSpeed, mPlugin.steps().steps_calcMaxLimitedSpeed)) {
         IVehicle* self = vehicle();
-        CustomerSimulator* plugin = mpCustomerSimulator;
+        CustomerSimulator* plugin = mPlugin.simulator();
         double limit = mrLaneMaxSpeed;
         if (DrivingPluginCalls::askBothForms(
                 limit, RunConstants::scale(), [&](double& v) { return plugin->calcMaxLimitedSpeed(self, v); },
@@ -262,8 +262,8 @@ double VehicleDriving::calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int
         (mpGVehicle && mpGVehicle->busLine()) ? mpGVehicle->busLine()->desirSpeed(Default) : desirSpeed(Default);
     double limitKmh = link->limitSpeed();
     if (index.mpRoad->gtype() == NetItemType::GLinkType &&
-        isPluginHookDue(SimulatorHook::calcSpeedLimitByLane, mStepsPerCall.steps_calcSpeedLimitByLane) &&
-        pluginLaneLimit(mpCustomerSimulator, link, laneNumber, limitKmh))
+        isPluginHookDue(SimulatorHook::calcSpeedLimitByLane, mPlugin.steps().steps_calcSpeedLimitByLane) &&
+        pluginLaneLimit(mPlugin.simulator(), link, laneNumber, limitKmh))
         return pixelsPerSecond(limitKmh);
     double minimumKmh = 0;
     if (link->mlGLane.at(laneNumber)->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh))
@@ -336,8 +336,8 @@ void VehicleDriving::calcCurrSpeed(double acce)
         if (model->reSetSpeed(self, speed))
             mMotion.setSpeed(speed);
     }
-    if (isPluginHookDue(SimulatorHook::reSetSpeed, mStepsPerCall.steps_reSetSpeed)) {
-        CustomerSimulator* plugin = mpCustomerSimulator;
+    if (isPluginHookDue(SimulatorHook::reSetSpeed, mPlugin.steps().steps_reSetSpeed)) {
+        CustomerSimulator* plugin = mPlugin.simulator();
         double speed = mMotion.speed();
         if (DrivingPluginCalls::askBothForms(
                 speed, RunConstants::scale(), [&](double& v) { return plugin->reSetSpeed(self, v); },

@@ -168,7 +168,7 @@ bool CautionChecker::checkOverSpeed(long long simuTime, GVehicle* vehicle, QList
     // plug-in asked for them (the area itself is then not kept).
     GReduceSpeedArea* area = driving->ahead().reduceArea();
     const double distance = driving->ahead().reduceAreaDistance();
-    if (!area && !(driving->mbCalcDistToReduceArea && distance < cc::m2p(1000)))
+    if (!area && !(driving->plugin().asksDistToReduceArea() && distance < cc::m2p(1000)))
         return false;
     const double v = vehicle->currSpeed(Default);
     const double limit = driving->ahead().reduceAreaSpeed();

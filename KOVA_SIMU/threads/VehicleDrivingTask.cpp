@@ -297,7 +297,7 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
     vehicle->setWaitingAtEntrance(false);
     if (gpKovaPlugin) {
         // The simulator the vehicle took at its initialisation, not a fresh ask of the plug-in.
-        if (CustomerSimulator* simulator = driving->mpCustomerSimulator)
+        if (CustomerSimulator* simulator = driving->plugin().simulator())
             simulator->initVehicle(vehicle);
     }
     if (gpPubModel) {

@@ -76,7 +76,7 @@ inline bool GVehicle::hookDue(SimulatorHook hook, int steps) const
     if (!mpVehicleDriving)
         return false;
     // The driving's set describes the simulator the driving took, which is normally this one.
-    if (mpCustomerSimulator == mpVehicleDriving->mpCustomerSimulator)
+    if (mpCustomerSimulator == mpVehicleDriving->plugin().simulator())
         return mpVehicleDriving->isPluginHookDue(hook, steps);
     return mpVehicleDriving->isPluginHookDue(steps);
 }
@@ -398,7 +398,7 @@ void GVehicle::driving()
 
     bool keepOn = true;
     bool decided = false;
-    if (mpCustomerSimulator && hookDue(SimulatorHook::nextPoint, d->mStepsPerCall.steps_nextPoint)) {
+    if (mpCustomerSimulator && hookDue(SimulatorHook::nextPoint, d->plugin().steps().steps_nextPoint)) {
         bool result = false;
         if (mpCustomerSimulator->nextPoint(this, result)) {
             decided = true;
@@ -415,9 +415,9 @@ void GVehicle::driving()
     if (gpPubModel)
         if (IModelSimu* modelSimu = gpPubModel->modelSimu())
             modelSimu->afterStep(this);
-    if (mpCustomerSimulator && hookDue(SimulatorHook::afterStep, d->mStepsPerCall.steps_afterStep))
+    if (mpCustomerSimulator && hookDue(SimulatorHook::afterStep, d->plugin().steps().steps_afterStep))
         mpCustomerSimulator->afterStep(this);
-    if (mpCustomerSimulator && hookDue(SimulatorHook::isStopDriving, d->mStepsPerCall.steps_isStopDriving) &&
+    if (mpCustomerSimulator && hookDue(SimulatorHook::isStopDriving, d->plugin().steps().steps_isStopDriving) &&
         mpCustomerSimulator->isStopDriving(this))
         d->stopVehicle();
     d->checkIfError();

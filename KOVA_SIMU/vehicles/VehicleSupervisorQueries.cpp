@@ -187,7 +187,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
     if ((d->laneChanger().tracingType() != 0 && d->laneChanger().laneSwitchedOnTrace()) || traceMode) {
         double best = std::numeric_limits<double>::max();
         for (GVehicle* c : qAsConst(list)) {
-            if (c == vehicle || c->driver()->mParkedMarker == 1)
+            if (c == vehicle || c->driver()->stall().standsIn())
                 continue;
             const double gap = c->driver()->distToStartPoint(false, true) - own;
             if (gap > 0 && gap < best) {
@@ -202,7 +202,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, double& 
         if (start >= 0 && start < list.size()) {
             for (int i = start; i >= 0; --i) {
                 GVehicle* c = list.at(i);
-                if (c->driver()->busStop().inStationZone() || c->driver()->mParkedMarker == 1)
+                if (c->driver()->busStop().inStationZone() || c->driver()->stall().standsIn())
                     continue;
                 found = c;
                 dist = c->driver()->distToStartPoint(false, true) - own;

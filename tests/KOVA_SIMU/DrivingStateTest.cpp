@@ -184,7 +184,7 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     gStepsPerCall.steps_calcAcce = 7;
     const auto d = makeDriving();
     gStepsPerCall.steps_calcAcce = 9;
-    EXPECT_EQ(d->mStepsPerCall.steps_calcAcce, 7) << "the vehicle keeps its own copy";
+    EXPECT_EQ(d->plugin().steps().steps_calcAcce, 7) << "the vehicle keeps its own copy";
     gStepsPerCall = saved;
 
     EXPECT_EQ(d->followingType(), 1);
@@ -201,7 +201,7 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     EXPECT_DOUBLE_EQ(d->ahead().reduceAreaSpeed(), 60 / 3.6 / 2);
     EXPECT_DOUBLE_EQ(d->mNeighborVehicle.mDistFront, 500);
     EXPECT_EQ(d->vehicle(), nullptr) << "no running vehicle gives no interface, not an adjusted null";
-    EXPECT_EQ(d->mpCustomerSimulator, nullptr);
+    EXPECT_EQ(d->plugin().simulator(), nullptr);
     EXPECT_FALSE(d->isOnRouting());
     EXPECT_EQ(d->routing(), nullptr);
     EXPECT_EQ(d->getCurrSignalLamp(), nullptr);
@@ -212,8 +212,34 @@ TEST_F(DrivingStateTest, InitTakesThePluginSimulatorAndItsReduceAreaAnswer)
     simutest::PluginScope plugin;
     plugin.simulator().mCalcDistToReduceArea = true;
     const auto d = makeDriving();
-    EXPECT_EQ(d->mpCustomerSimulator, &plugin.simulator());
-    EXPECT_TRUE(d->mbCalcDistToReduceArea);
+    EXPECT_EQ(d->plugin().simulator(), &plugin.simulator());
+    EXPECT_TRUE(d->plugin().asksDistToReduceArea());
+}
+
+TEST_F(DrivingStateTest, ANewRunTakesThePluginAfreshAndKeepsItsDrawPermit)
+{
+    // During a run the plug-in changes the vehicle's steps per call and its draw permit, and the
+    // tests give a vehicle a simulator of their own; init takes the run's simulator, its hooks, its
+    // answer and the run's steps per call again, and leaves the draw permit as the plug-in set it.
+    simutest::PluginScope plugin;
+    plugin.simulator().mCalcDistToReduceArea = true;
+    const StepsPerCall saved = gStepsPerCall;
+    gStepsPerCall.steps_afterStep = 4;
+    const auto d = makeDriving();
+    d->plugin().take(nullptr, SimulatorHookSet::none(), false);
+    d->plugin().steps().steps_afterStep = 9;
+    d->plugin().permitDraw(true);
+    EXPECT_FALSE(d->pluginOverrides(SimulatorHook::afterStep));
+    d->init();
+    gStepsPerCall = saved;
+    EXPECT_EQ(d->plugin().simulator(), &plugin.simulator());
+    EXPECT_TRUE(d->pluginOverrides(SimulatorHook::afterStep)) << "a native simulator answers every hook";
+    EXPECT_TRUE(d->plugin().asksDistToReduceArea());
+    EXPECT_EQ(d->plugin().steps().steps_afterStep, 4) << "the run's steps per call again";
+    EXPECT_TRUE(d->plugin().drawPermitted());
+    d->plugin().permitDraw(false);
+    d->init();
+    EXPECT_FALSE(d->plugin().drawPermitted());
 }
 
 TEST_F(DrivingStateTest, PluginGateOpensByStepsOrInTheFirstTenBatches)

@@ -303,7 +303,7 @@ TEST_F(RunningVehicleTest, ColourTagsAndPropertiesKeepTheirValueOnBadInput)
     EXPECT_EQ(v->otherProperty(4).toString(), QStringLiteral("x"));
     EXPECT_FALSE(v->otherProperty(5).isValid());
     v->setSteps_calcAcce(17);
-    EXPECT_EQ(v->driver()->mStepsPerCall.steps_calcAcce, 17);
+    EXPECT_EQ(v->driver()->plugin().steps().steps_calcAcce, 17);
 }
 
 TEST_F(RunningVehicleTest, InterfacePointersMapBackOnlyToKernelVehicles)

@@ -295,8 +295,8 @@ TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
     gbCustSimuBySteps = true;
     auto driving = makeDriving(true, true);
     driving->times().setStartBatch(0);
-    driving->mStepsPerCall.steps_calcAcce = 3;
-    driving->mStepsPerCall.steps_reSetAcce = 3;
+    driving->plugin().steps().steps_calcAcce = 3;
+    driving->plugin().steps().steps_reSetAcce = 3;
     EXPECT_NEAR(driving->calcAcce(mIndex), freeRoadAcce(), 1e-12);
     EXPECT_EQ(mAnswers.log, QStringList{"model calcAcce"} + kLawHooks);
     // In batch 102 they are due.

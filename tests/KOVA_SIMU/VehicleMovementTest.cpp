@@ -141,7 +141,7 @@ protected:
     {
         gpKovaPlugin = &mSpeedHolder;
         mSpeedHolder.mSimulator.mHeldSpeed = speed;
-        v->driver()->mpCustomerSimulator = mSpeedHolder.customerSimulator();
+        v->driver()->plugin().setSimulator(mSpeedHolder.customerSimulator());
     }
 
     // One batch of the vehicle, as a worker runs it.
@@ -555,7 +555,7 @@ TEST_F(VehicleMovementTest, StepsThatLeaveThePositionAlone)
         gpKovaPlugin = &plugin;
         GVehicle* v = start(entry, 0, 50, c.speed);
         VehicleDriving* d = v->driver();
-        d->mpCustomerSimulator = plugin.customerSimulator();
+        d->plugin().setSimulator(plugin.customerSimulator());
         plugin.mSimulator.mTakeOver = c.pluginTakesOver;
         if (c.heldStanding)
             plugin.mSimulator.mHeldSpeed = 0;
@@ -987,7 +987,7 @@ TEST_P(ReducedSpeedAreaTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
     GVehicle* inLane = start(entry, 0, 30, 15);
     GVehicle* beside = start(entry, 1, 30, 15);
     holdSpeed(inLane, 15);
-    beside->driver()->mpCustomerSimulator = mSpeedHolder.customerSimulator();
+    beside->driver()->plugin().setSimulator(mSpeedHolder.customerSimulator());
     bool seenInside = false;
     for (int batch = 0; batch < 40; ++batch) {
         // The surroundings are refreshed before the vehicle moves: the step sees where it was.
