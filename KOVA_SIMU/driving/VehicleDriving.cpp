@@ -105,20 +105,20 @@ void VehicleDriving::init()
     const DriveFollowedModelParam& own = isMotor() ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
     const DriveFollowedModelParam& motor = gDriveFollowedModelParam1;
     const double scale = RunConstants::scale();
-    mFollowingState.standstillDistance = motor.spaceBetween / scale;
-    mFollowingState.modelSafeInterval = motor.safeTimeInterval;
-    mFollowingState.safeTimeInterval = own.safeTimeInterval;
-    mFollowingState.stoppingDistance = own.spaceBetween / scale;
-    mFollowingState.regime = -1;
-    std::fill(std::begin(mFollowingState.thresholds), std::end(mFollowingState.thresholds), 0.0);
-    mpFollowingModel = nullptr;
-    mFollowingModelVersion = -1;
+    carfollowing::CarFollowingState& state = mLaw.state();
+    state.standstillDistance = motor.spaceBetween / scale;
+    state.modelSafeInterval = motor.safeTimeInterval;
+    state.safeTimeInterval = own.safeTimeInterval;
+    state.stoppingDistance = own.spaceBetween / scale;
+    state.regime = -1;
+    std::fill(std::begin(state.thresholds), std::end(state.thresholds), 0.0);
+    mLaw.forgetModel();
 
     // 7. Car-following law: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99; any other value
     // selects the default law. The per-step function applies the law registered for the index.
-    mCarFollowingModelIndex =
-        (gDriveFollowedModelMotorIndex >= 0 && gDriveFollowedModelMotorIndex <= 3) ? gDriveFollowedModelMotorIndex : 0;
-    mpCalcAcceFunction = &VehicleDriving::calcAcceBySelectedModel;
+    mLaw.setModelIndex(
+        (gDriveFollowedModelMotorIndex >= 0 && gDriveFollowedModelMotorIndex <= 3) ? gDriveFollowedModelMotorIndex : 0);
+    mLaw.setFunction(&VehicleDriving::calcAcceBySelectedModel);
 }
 
 const carfollowing::FollowingModel& VehicleDriving::followingModel()
@@ -127,14 +127,10 @@ const carfollowing::FollowingModel& VehicleDriving::followingModel()
     const carfollowing::FollowingModelSet& models = carfollowing::FollowingModels::current();
     const long typeCode = mpVehicle ? long(int(mpVehicle->mVehicleType.vehicleTypeCode)) : 0;
     const bool motor = isMotor();
-    if (!mpFollowingModel || mFollowingModelVersion != models.version() || mFollowingModelType != typeCode ||
-        mbFollowingModelMotor != motor) {
-        mpFollowingModel = &models.of(typeCode, motor);
-        mFollowingModelVersion = models.version();
-        mFollowingModelType = typeCode;
-        mbFollowingModelMotor = motor;
-    }
-    return *mpFollowingModel;
+    if (const carfollowing::FollowingModel* kept = mLaw.keptModel(models.version(), typeCode, motor))
+        return *kept;
+    const carfollowing::FollowingModel& model = models.of(typeCode, motor);
+    return mLaw.keep(model, models.version(), typeCode, motor);
 }
 
 bool VehicleDriving::isMotor() const
@@ -353,12 +349,12 @@ double VehicleDriving::changingTraceLength(UnitOfMeasure unit)
 
 double VehicleDriving::safeTimeInterval()
 {
-    return mFollowingState.safeTimeInterval;
+    return mLaw.state().safeTimeInterval;
 }
 
 double VehicleDriving::stoppingDistance()
 {
-    return mFollowingState.stoppingDistance;
+    return mLaw.state().stoppingDistance;
 }
 
 void VehicleDriving::setGVehicleFront(GVehicle* vehicle)

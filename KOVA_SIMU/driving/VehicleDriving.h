@@ -38,6 +38,7 @@
 #include "DrivingStates.h"
 #include "DrivingTimes.h"
 #include "FollowingChoice.h"
+#include "FollowingLaw.h"
 #include "GeometryTools.h"
 #include "IVehicleDriving.h"
 #include "KovaSimuGlobal.h"
@@ -98,7 +99,7 @@ public:
     void init();
 
     // The car-following function that init chose: takes the position, returns the acceleration.
-    using CalcAcceFunction = double (VehicleDriving::*)(RoadAndSegmIndex&);
+    using CalcAcceFunction = FollowingLaw::Function;
     // The car-following laws of the vehicle's type and kind with their parameters as of the current
     // batch (FollowingModels); kept between calls, asked for again when the models were rebuilt or
     // the vehicle's type or kind changed.
@@ -359,6 +360,10 @@ public:
     // Whether the vehicle stands in a roadside parking stall (RoadsideStall.h).
     RoadsideStall& stall() { return mStall; }
     const RoadsideStall& stall() const { return mStall; }
+    // The car-following law chosen, its per-step function, the laws kept and the law's state
+    // (FollowingLaw.h).
+    FollowingLaw& law() { return mLaw; }
+    const FollowingLaw& law() const { return mLaw; }
     bool judgeIfParking();
     void judgeIfParkingNewly();
     void checkIfError();
@@ -409,16 +414,6 @@ public:
     double mrCrossingDist = 0;
     double mrSubStepLength = 0; // s
     double mrPrevDistFront = 0;
-    int mCarFollowingModelIndex = 0; // law chosen by init: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
-    CalcAcceFunction mpCalcAcceFunction = nullptr;
-    const carfollowing::FollowingModel* mpFollowingModel = nullptr; // see followingModel()
-    long mFollowingModelVersion = -1;                               // the version of the set it came from
-    long mFollowingModelType = 0;                                   // and the type code and kind it is of
-    bool mbFollowingModelMotor = true;
-    // What the car-following law keeps for this vehicle (headway, distances and gap it used, the
-    // Wiedemann regime and thresholds), written in place by the law; pixels where a length,
-    // seconds where a time. Written only by the thread that drives the vehicle.
-    carfollowing::CarFollowingState mFollowingState;
     int mStepCount = 0;
     NeighborVehicle mNeighborVehicle; // written and copied whole under mNeighborLock
     VirtualNeighborVehicle mVirtualNeighborVehicle;
@@ -446,6 +441,7 @@ private:
     DrivingTimes mTimes;              // start, start batch, step, stop and leave times
     PluginPart mPlugin;               // the plug-in's simulator, hooks, steps per call, draw permit
     RoadsideStall mStall;             // whether the vehicle stands in a roadside parking stall
+    FollowingLaw mLaw;                // the law chosen, its function, the laws kept, the law's state
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
     // The lane object under the vehicle (null: none, and the vehicle is stopped) and the distance
@@ -490,7 +486,7 @@ public:
     // 1 when the speed rose strictly over the newest count history samples, -1 when it fell, else 0.
     int acceStatus(int count);
     // The car-following law of the model index init chose, with its hooks: the per-step
-    // car-following function (init stores it in mpCalcAcceFunction).
+    // car-following function (init stores it in the law part).
     double calcAcceBySelectedModel(RoadAndSegmIndex& index);
     // The constant acceleration that covers dist (px) in time (s) from the current speed; 0 for a time of 0.
     double calcAcce(double dist, double time);

@@ -92,7 +92,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     }
 
     in.limitMaxSpeed = d.limitMaxSpeed(Default);
-    in.previousRegime = d.mFollowingState.regime;
+    in.previousRegime = d.law().state().regime;
     in.stepLength = d.mrSubStepLength;
 
     in.tracingType = d.laneChanger().tracingType();
@@ -135,7 +135,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
 // it the law keeps in place.
 void prepareState(VehicleDriving& d)
 {
-    CarFollowingState& st = d.mFollowingState;
+    CarFollowingState& st = d.law().state();
     st.followingType = d.followingChoice().type();
     st.followingTypeReset = false;
     st.safeLaneChangeDistance = d.laneChanger().safeChangeDistance();
@@ -145,7 +145,7 @@ void prepareState(VehicleDriving& d)
 
 void takeResults(VehicleDriving& d)
 {
-    const CarFollowingState& st = d.mFollowingState;
+    const CarFollowingState& st = d.law().state();
     if (st.followingTypeReset)
         d.setFollowingType(st.followingType, 0, nullptr);
     else
@@ -313,10 +313,10 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
     const CarFollowingInput in = gatherInput(d, index);
     prepareState(d);
     DrivingEnvironment env(d, index, askPluginEachTime);
-    if (law.compute(in, d.mFollowingState, env) == Outcome::UseDefaultModel)
+    if (law.compute(in, d.law().state(), env) == Outcome::UseDefaultModel)
         return d.calcAcce(index);
     takeResults(d);
-    double acce = d.mFollowingState.acceleration;
+    double acce = d.law().state().acceleration;
     // 4. The plug-in's correction of the result.
     if (CustomerSimulator* plugin = DrivingEnvironment::pluginHookDue(
             d, SimulatorHook::reSetAcce, d.plugin().steps().steps_reSetAcce, askPluginEachTime)) {
@@ -361,7 +361,7 @@ double VehicleDriving::calcAcceOnVirtualLane(RoadAndSegmIndex& index)
 double VehicleDriving::calcAcceBySelectedModel(RoadAndSegmIndex& index)
 {
     const carfollowing::FollowingModel& model = followingModel();
-    const carfollowing::CarFollowingLaw& law = model.law(mCarFollowingModelIndex);
+    const carfollowing::CarFollowingLaw& law = model.law(mLaw.modelIndex());
     // The default law asks the stored plug-in simulator, the optional ones the plug-in at every call.
     const bool optional = &law != &model.defaultLaw();
     return vehicledrivingcarfollowing::runLaw(*this, law, index, optional);

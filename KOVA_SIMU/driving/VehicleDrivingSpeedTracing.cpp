@@ -95,7 +95,7 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
     if (onVirtualLane) {
         acce = calcAcceOnVirtualLane(index);
     } else {
-        acce = mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
+        acce = mLaw.function() ? (this->*mLaw.function())(index) : calcAcceBySelectedModel(index);
         const V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
         const OwnRecord own = ownRecordOf(mpVehicle);
         if (info && info->currCaution() && mFollowingChoice.type() == Following && acce == -own.maxDece)
@@ -126,7 +126,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     }
     // A bus keeps a safe time gap of 1.5 s at lamps.
     if (mpGVehicle && mpGVehicle->busLine())
-        mFollowingState.safeTimeInterval = 1.5;
+        mLaw.state().safeTimeInterval = 1.5;
 
     double frontGap = 0;
     {
@@ -151,12 +151,11 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     const double v = std::max(mMotion.speed(), 0.0);
     const auto approach = [&](double s, double s0Metres) {
         const carfollowing::FollowingParameters& p = followingModel().parameters();
-        return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, desirSpeed(Default),
-                                  mFollowingState.safeTimeInterval, p.accelerationExponent, p.gapExponent, own.maxAcce,
-                                  own.ownDece);
+        return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, desirSpeed(Default), mLaw.state().safeTimeInterval,
+                                  p.accelerationExponent, p.gapExponent, own.maxAcce, own.ownDece);
     };
     const auto carFollowing = [&]() {
-        return mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
+        return mLaw.function() ? (this->*mLaw.function())(index) : calcAcceBySelectedModel(index);
     };
     // 9. Every acceleration of this tracing is applied through the speed update; a stop short of
     // the line gives that update the room to the line, so that a vehicle that can no longer stop

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CarFollowingLaws.h"
+#include "FollowingModels.h"
 #include "KovaNetGlobals.h"
 #include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
@@ -130,8 +131,48 @@ TEST_F(DrivingStateTest, ModelIndexOutsideTheFourLawsSelectsTheDefaultLaw)
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0}, {99, 0}};
     for (const auto& [index, expected] : cases) {
         gDriveFollowedModelMotorIndex = index;
-        EXPECT_EQ(makeDriving()->mCarFollowingModelIndex, expected) << "index " << index;
+        EXPECT_EQ(makeDriving()->law().modelIndex(), expected) << "index " << index;
     }
+}
+
+TEST_F(DrivingStateTest, ANewRunChoosesTheLawAgainForgetsTheLawsKeptAndRestartsTheirState)
+{
+    // The laws kept between calls answer only for the set, the type code and the kind they were
+    // kept for, and not at all after init, which also chooses the law again and starts the law's
+    // regime and thresholds afresh; what the law computes anew at every call stays.
+    gDriveFollowedModelMotorIndex = 1;
+    const auto d = makeDriving();
+    const carfollowing::FollowingModel& first = d->followingModel();
+    const long version = carfollowing::FollowingModels::current().version();
+    const long type = long(int(mRecord->mVehicleType.vehicleTypeCode));
+    EXPECT_EQ(d->law().keptModel(version, type, true), &first);
+    const struct
+    {
+        const char* what;
+        long version, type;
+        bool motor;
+    } others[] = {{"another set", version + 1, type, true},
+                  {"another type", version, type + 1, true},
+                  {"another kind", version, type, false}};
+    for (const auto& other : others)
+        EXPECT_EQ(d->law().keptModel(other.version, other.type, other.motor), nullptr) << other.what;
+
+    d->law().setModelIndex(3);
+    d->law().setFunction(nullptr);
+    d->law().state().regime = 2;
+    d->law().state().thresholds[4] = 7;
+    d->law().state().gapUsed = 12;
+    gDriveFollowedModelMotorIndex = 2;
+    d->init();
+    EXPECT_EQ(d->law().keptModel(version, type, true), nullptr);
+    EXPECT_EQ(d->law().modelIndex(), 2);
+    EXPECT_TRUE(d->law().function() == &VehicleDriving::calcAcceBySelectedModel);
+    EXPECT_EQ(d->law().state().regime, -1);
+    EXPECT_DOUBLE_EQ(d->law().state().thresholds[4], 0);
+    EXPECT_DOUBLE_EQ(d->law().state().gapUsed, 12);
+    EXPECT_EQ(&d->followingModel(), &first) << "asked again, the same set gives the same laws";
+    EXPECT_EQ(d->law().keptModel(version, type, true), &first);
+    gDriveFollowedModelMotorIndex = 0;
 }
 
 // Motor vehicles take every parameter from the motor sets; non-motor vehicles take the default
@@ -160,8 +201,8 @@ TEST_F(DrivingStateTest, ParametersComeFromTheSetOfTheVehicleKind)
         EXPECT_DOUBLE_EQ(p.gapExponent, own.beit);
         EXPECT_DOUBLE_EQ(d->safeTimeInterval(), own.safeTimeInterval);
         EXPECT_DOUBLE_EQ(d->stoppingDistance(), own.spaceBetween / 2);
-        EXPECT_DOUBLE_EQ(d->mFollowingState.standstillDistance, 1.5);
-        EXPECT_DOUBLE_EQ(d->mFollowingState.modelSafeInterval, 1.2);
+        EXPECT_DOUBLE_EQ(d->law().state().standstillDistance, 1.5);
+        EXPECT_DOUBLE_EQ(d->law().state().modelSafeInterval, 1.2);
         EXPECT_DOUBLE_EQ(p.ovmHc, 13.0 / 2);
         EXPECT_DOUBLE_EQ(p.ovmAlpha, 0.4);
         EXPECT_DOUBLE_EQ(p.w74.AXAdd, 1.25 / 2);
@@ -172,7 +213,7 @@ TEST_F(DrivingStateTest, ParametersComeFromTheSetOfTheVehicleKind)
         EXPECT_DOUBLE_EQ(p.w99.CC1, 2.0);
         EXPECT_DOUBLE_EQ(p.w99.CC3, -8.0);
         EXPECT_DOUBLE_EQ(p.w99.CC6, 11.44 / 2);
-        EXPECT_EQ(d->mFollowingState.regime, -1);
+        EXPECT_EQ(d->law().state().regime, -1);
         EXPECT_TRUE(p.optionalModelOn);
     }
 }

@@ -284,8 +284,8 @@ TEST_F(CarFollowingHooksTest, FollowingParametersInMetresConvertOnlyTheDistance)
     driving->calcAcce(mIndex);
     EXPECT_NEAR(mAnswers.offeredInterval, 1.5, 1e-12);
     EXPECT_NEAR(mAnswers.offeredDistance, 2, 1e-12);
-    EXPECT_NEAR(driving->mFollowingState.safeTimeInterval, 1, 1e-12);
-    EXPECT_NEAR(driving->mFollowingState.stoppingDistance, 2, 1e-12);
+    EXPECT_NEAR(driving->law().state().safeTimeInterval, 1, 1e-12);
+    EXPECT_NEAR(driving->law().state().stoppingDistance, 2, 1e-12);
 }
 
 TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
@@ -339,7 +339,7 @@ TEST_F(CarFollowingHooksTest, WiedemannWithoutLeaderIsTheDefaultModel)
         EXPECT_NEAR(acce, freeRoadAcce(), 1e-12);
         // The hooks ran once, as the default model asks them.
         EXPECT_EQ(mAnswers.log.count("plugin calcAcce"), 1);
-        EXPECT_EQ(driving->mFollowingState.regime, -1);
+        EXPECT_EQ(driving->law().state().regime, -1);
     }
 }
 
