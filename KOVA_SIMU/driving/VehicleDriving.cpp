@@ -60,8 +60,8 @@ void VehicleDriving::init()
     mLaneChanger.setTracingType(AlongLane);
     mFollowingChoice.startRun();
     mbNewLaneObject = true;
-    mrLaneMaxSpeed = RunConstants::metresToPixels(60 / 3.6);
-    mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
+    mBounds.setLaneMaxSpeed(RunConstants::metresToPixels(60 / 3.6));
+    mBounds.setLaneMinSpeed(RunConstants::metresToPixels(40 / 3.6));
     mAhead.setReduceAreaSpeed(RunConstants::metresToPixels(60 / 3.6));
     mbInViewFirstly = false;
     mLaneChanger.setOnTrace(false);
@@ -78,8 +78,8 @@ void VehicleDriving::init()
     mMotion.setY(0);
     mMotion.setZ(0);
     mMotion.setHeight3D(0);
-    mrSubStepLength = 0;
-    mrCrossingDist = RunConstants::metresToPixels(1000);
+    mBounds.setSubStepLength(0);
+    mBounds.setCrossingDistance(RunConstants::metresToPixels(1000));
     mbIsError = false;
     mLaneChanger.clearYieldRequest();
 

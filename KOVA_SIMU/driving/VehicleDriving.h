@@ -9,14 +9,14 @@
 // vehicles' workers read without a lock while this vehicle's worker may be writing them are relaxed atomics
 // (RelaxedAtomic): the neighbour records (a queue is walked leader by leader, gaps and speeds are read off the leader),
 // the speed and acceleration, the scene position, the distances in road and driven, the lane number, the road id,
-// the virtual lane index and the heading (these in MotionState, beside the position), lane speed limit, (in
-// ObstaclesAhead) the lamp ahead and the distance to it, (in FollowingChoice) the following type, whether the leader is
-// on another road, (in DrivingTimes) the batch of entry, (in LaneChanger) the target-lane difference, the lane-change
-// phase, the tracing type, the segment of the trace the vehicle is on and the trace's kind and point count, and (in
-// BusStopPart) the bus-station flag. A reader gets the value of this or the last step, as before, without a data race
-// and without a lock; relaxed loads and stores cost nothing on x86-64 and leave the computed values unchanged. The
-// remaining fields are read only by the own worker (or while no worker runs). A new field another vehicle reads must
-// join them.
+// the virtual lane index and the heading (these in MotionState, beside the position), (in StepBounds) the lane speed
+// limit, (in ObstaclesAhead) the lamp ahead and the distance to it, (in FollowingChoice) the following type, whether
+// the leader is on another road, (in DrivingTimes) the batch of entry, (in LaneChanger) the target-lane difference, the
+// lane-change phase, the tracing type, the segment of the trace the vehicle is on and the trace's kind and point count,
+// and (in BusStopPart) the bus-station flag. A reader gets the value of this or the last step, as before, without a
+// data race and without a lock; relaxed loads and stores cost nothing on x86-64 and leave the computed values
+// unchanged. The remaining fields are read only by the own worker (or while no worker runs). A new field another
+// vehicle reads must join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
@@ -54,6 +54,7 @@
 #include "RoadsideStall.h"
 #include "RouteFollower.h"
 #include "SimulatorHooks.h"
+#include "StepBounds.h"
 #include "StepHookGate.h"
 #include "SteppedOnThisThread.h"
 #include "StepsPerCall.h"
@@ -364,6 +365,10 @@ public:
     // (FollowingLaw.h).
     FollowingLaw& law() { return mLaw; }
     const FollowingLaw& law() const { return mLaw; }
+    // The lane's speed range, the crossing distance and gap, the stop room and the sub-step's
+    // length (StepBounds.h).
+    StepBounds& bounds() { return mBounds; }
+    const StepBounds& bounds() const { return mBounds; }
     bool judgeIfParking();
     void judgeIfParkingNewly();
     void checkIfError();
@@ -405,14 +410,6 @@ public:
     bool mbNewLaneObject = true;
     RelaxedAtomic<bool> mbFrontOnOtherRoad = false; // no leader, or the leader is on another road
     bool mbNeighboursCorrected = false;
-    RelaxedAtomic<double> mrLaneMaxSpeed = 0;
-    double mrLaneMinSpeed = 0;
-    double mrCrossingGap = 0;
-    // Room (pixels) to a point where the vehicle must stand, set by the lamp and bus-stop tracings
-    // for the speed update of their step (negative: none); brakingLimit reads it.
-    double mrStopRoom = -1;
-    double mrCrossingDist = 0;
-    double mrSubStepLength = 0; // s
     double mrPrevDistFront = 0;
     int mStepCount = 0;
     NeighborVehicle mNeighborVehicle; // written and copied whole under mNeighborLock
@@ -442,6 +439,7 @@ private:
     PluginPart mPlugin;               // the plug-in's simulator, hooks, steps per call, draw permit
     RoadsideStall mStall;             // whether the vehicle stands in a roadside parking stall
     FollowingLaw mLaw;                // the law chosen, its function, the laws kept, the law's state
+    StepBounds mBounds;               // lane speed range, crossing distance and gap, stop room, sub-step
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
     // The lane object under the vehicle (null: none, and the vehicle is stopped) and the distance

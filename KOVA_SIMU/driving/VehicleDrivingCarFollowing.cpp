@@ -93,7 +93,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
 
     in.limitMaxSpeed = d.limitMaxSpeed(Default);
     in.previousRegime = d.law().state().regime;
-    in.stepLength = d.mrSubStepLength;
+    in.stepLength = d.bounds().subStepLength();
 
     in.tracingType = d.laneChanger().tracingType();
     in.followingType = d.followingChoice().type();
@@ -105,8 +105,8 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.onLink = isLinkRoad(index.mpRoad);
     in.virtualLaneIndex = d.motion().virtualLaneIndex();
     in.changingTraceKind = d.laneChanger().trace().kind();
-    in.crossingGap = d.mrCrossingGap;
-    in.crossingDistance = d.mrCrossingDist;
+    in.crossingGap = d.bounds().crossingGap();
+    in.crossingDistance = d.bounds().crossingDistance();
     in.distToEnd = d.distToEnd(false);
     in.safeLaneChangeDistance = d.laneChanger().safeChangeDistance();
     in.lampAhead = d.ahead().lamp() != nullptr;

@@ -588,7 +588,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     // 2. Room enough and no overlap ahead.
     RoadAndSegmIndex copy = index;
     const double sideDefault = calcDefaultSpeedByLaneNumber(copy, sideLane);
-    const double ownDefault = mrLaneMaxSpeed;
+    const double ownDefault = mBounds.laneMaxSpeed();
     if (b < m2p(10) || (b < m2p(20) && !mRoute.nextRoad()) ||
         (b < gapF && sideDefault > 0 && ownDefault / sideDefault > 0.9) || gapSF < 0 || gapF < 0)
         return false;

@@ -137,7 +137,8 @@ bool VehicleDriving::nextPoint()
     const int accuracy = std::max(1, RunConstants::accuracy());
     const int n = subStepCount(roadAndSegm());
     // A sub-step is 1/A/n seconds of simulated time whatever the acceleration multiple.
-    mrSubStepLength = RunConstants::byCpuTime() ? RunConstants::lastStepMSecs() / 1000.0 / n : 1.0 / accuracy / n;
+    mBounds.setSubStepLength(RunConstants::byCpuTime() ? RunConstants::lastStepMSecs() / 1000.0 / n
+                                                       : 1.0 / accuracy / n);
     bool result = true;
     for (int i = 0; i < n; ++i)
         if (!runSubStep(result))
@@ -273,7 +274,7 @@ bool VehicleDriving::runSubStep(bool& result)
         }
 
         // The distance of the sub-step: the mean of the speeds at its start and end.
-        const double d = std::max(0.0, (mMotion.previousSpeed() + mMotion.speed()) * mrSubStepLength * 0.5);
+        const double d = std::max(0.0, (mMotion.previousSpeed() + mMotion.speed()) * mBounds.subStepLength() * 0.5);
         mMotion.setStepDistance(d);
         bool parked = false;
         if (mMotion.previousSpeed() <= 0 && mMotion.acceleration() < 0) {

@@ -391,7 +391,7 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
             if (!inForce(interval))
                 continue;
             mAhead.setReduceArea(area);
-            double speed = mrLaneMaxSpeed;
+            double speed = mBounds.laneMaxSpeed();
             entrySpeed(interval, speed);
             mAhead.setReduceAreaSpeed(speed);
             return;

@@ -184,7 +184,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     if (!skipApply)
         applyJudgedFollowingType(result);
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
-    if (mFollowingChoice.type() == Following && mMotion.speed() > mrLaneMaxSpeed && typeCode < 14)
+    if (mFollowingChoice.type() == Following && mMotion.speed() > mBounds.laneMaxSpeed() && typeCode < 14)
         setFollowingType(ClosingInGently, 0);
 
     // The plug-in hears of the tracing type.

@@ -359,7 +359,7 @@ void GVehicle::startDriving()
     d->calcTracingType(position);
     // 6. The leader's speed when it is more than 5 m ahead (never above the maximum speed in force),
     // 0 when it is closer, the maximum speed in force without a leader.
-    double speed = d->mrLaneMaxSpeed;
+    double speed = d->bounds().laneMaxSpeed();
     if (GVehicle* front = d->vehicleFront())
         speed = d->vehiDistFront() > RunConstants::metresToPixels(5) ? std::min(front->currSpeed(Default), speed) : 0;
     d->initalSpeed(speed, Default);

@@ -61,10 +61,10 @@ protected:
         record->mDesirDece = 2;
         record->mMaxDece = 6;
         VehicleDriving* d = v->driver();
-        d->mrLaneMaxSpeed = 30;
-        d->mrLaneMinSpeed = 0;
+        d->bounds().setLaneMaxSpeed(30);
+        d->bounds().setLaneMinSpeed(0);
         d->motion().setSpeed(speed);
-        d->mrSubStepLength = 0.1;
+        d->bounds().setSubStepLength(0.1);
         return v;
     }
 
@@ -208,10 +208,10 @@ TEST_F(CarFollowingOnLinkTest, LaneSpeedsOfTheLink)
         mLink->setMinSpeed(row.minKmh);
         GVehicle* v = car(10);
         v->driver()->setLaneNumber(2);
-        v->driver()->mrLaneMinSpeed = 0;
+        v->driver()->bounds().setLaneMinSpeed(0);
         v->driver()->calcDefaultSpeed(mIndex, true);
-        EXPECT_NEAR(v->driver()->mrLaneMaxSpeed, row.laneMax, 1e-9);
-        EXPECT_NEAR(v->driver()->mrLaneMinSpeed, row.laneMin, 1e-9);
+        EXPECT_NEAR(v->driver()->bounds().laneMaxSpeed(), row.laneMax, 1e-9);
+        EXPECT_NEAR(v->driver()->bounds().laneMinSpeed(), row.laneMin, 1e-9);
         EXPECT_EQ(plugin.mSimulator.mLaneAsked, 2);
         gpKovaPlugin = nullptr;
     }

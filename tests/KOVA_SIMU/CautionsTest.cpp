@@ -864,7 +864,7 @@ TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
         VehicleDriving* d = v->driver();
         d->mpVehicle->mMaxDece = 8;
         d->mpVehicle->mDesirDece = 3;
-        d->mrSubStepLength = 0.1;
+        d->bounds().setSubStepLength(0.1);
         d->followingChoice().setType(1);
         d->setGVehicleFront(leader);
         d->setDistFront(3);

@@ -236,9 +236,9 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
     EXPECT_TRUE(d->mbNewLaneObject);
     EXPECT_DOUBLE_EQ(d->ahead().distanceToLamp(), 500);
-    EXPECT_DOUBLE_EQ(d->mrCrossingDist, 500);
-    EXPECT_DOUBLE_EQ(d->mrLaneMaxSpeed, 60 / 3.6 / 2);
-    EXPECT_DOUBLE_EQ(d->mrLaneMinSpeed, 40 / 3.6 / 2);
+    EXPECT_DOUBLE_EQ(d->bounds().crossingDistance(), 500);
+    EXPECT_DOUBLE_EQ(d->bounds().laneMaxSpeed(), 60 / 3.6 / 2);
+    EXPECT_DOUBLE_EQ(d->bounds().laneMinSpeed(), 40 / 3.6 / 2);
     EXPECT_DOUBLE_EQ(d->ahead().reduceAreaSpeed(), 60 / 3.6 / 2);
     EXPECT_DOUBLE_EQ(d->mNeighborVehicle.mDistFront, 500);
     EXPECT_EQ(d->vehicle(), nullptr) << "no running vehicle gives no interface, not an adjusted null";
@@ -677,6 +677,38 @@ TEST_F(DrivingStateTest, TheRunsTimesKeepTheirWritesAndANewRunStartsOnlyTheStepA
         d->init();
         EXPECT_DOUBLE_EQ((d->times().*row.read)(), row.afterInit);
     }
+}
+
+TEST_F(DrivingStateTest, TheStepsBoundsKeepTheirWritesAndANewRunStartsTheLaneSpeedsTheCrossingAndTheSubStepAfresh)
+{
+    // init gives the lane speeds their defaults (60 and 40 km/h), the crossing a long way off and
+    // the sub-step no length; the gap at a crossing and the stop room are written afresh by the
+    // step that reads them, so init leaves them.
+    setScale(2);
+    struct Row
+    {
+        const char* name;
+        void (StepBounds::*write)(double);
+        double (StepBounds::*read)() const;
+        double afterInit;
+    };
+    const Row rows[] = {
+        {"lane maximum", &StepBounds::setLaneMaxSpeed, &StepBounds::laneMaxSpeed, 60 / 3.6 / 2},
+        {"lane minimum", &StepBounds::setLaneMinSpeed, &StepBounds::laneMinSpeed, 40 / 3.6 / 2},
+        {"crossing distance", &StepBounds::setCrossingDistance, &StepBounds::crossingDistance, 500},
+        {"crossing gap", &StepBounds::setCrossingGap, &StepBounds::crossingGap, 3},
+        {"stop room", &StepBounds::setStopRoom, &StepBounds::stopRoom, 3},
+        {"sub-step length", &StepBounds::setSubStepLength, &StepBounds::subStepLength, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto d = makeDriving();
+        (d->bounds().*row.write)(3);
+        EXPECT_DOUBLE_EQ((static_cast<const VehicleDriving&>(*d).bounds().*row.read)(), 3);
+        d->init();
+        EXPECT_DOUBLE_EQ((d->bounds().*row.read)(), row.afterInit);
+    }
+    EXPECT_DOUBLE_EQ(makeDriving()->bounds().stopRoom(), -1) << "no stop room before a tracing sets one";
 }
 
 TEST_F(DrivingStateTest, FollowingTypeWithAPriorityRemembersItsTime)

@@ -62,9 +62,9 @@ protected:
         mDrivings.push_back(std::make_unique<VehicleDriving>(nullptr, &record));
         VehicleDriving& driving = *mDrivings.back();
         driving.init();
-        driving.mrLaneMaxSpeed = NetUnits::metresToPixels(30);
+        driving.bounds().setLaneMaxSpeed(NetUnits::metresToPixels(30));
         driving.motion().setSpeed(NetUnits::metresToPixels(10));
-        driving.mrSubStepLength = 0.1;
+        driving.bounds().setSubStepLength(0.1);
         return driving;
     }
 

@@ -408,7 +408,7 @@ TEST_F(RunningVehicleTest, StartingSpeedFollowsTheLeader)
     GVehicle* free = place(link, 3);
     free->startDriving();
     EXPECT_GT(free->currSpeed(), 0);
-    EXPECT_DOUBLE_EQ(free->currSpeed(), free->driver()->mrLaneMaxSpeed);
+    EXPECT_DOUBLE_EQ(free->currSpeed(), free->driver()->bounds().laneMaxSpeed());
 
     struct Case
     {

@@ -181,10 +181,10 @@ protected:
         mRecord->mMaxDece = NetUnits::metresToPixels(6);
         auto driving = std::make_unique<VehicleDriving>(nullptr, mRecord.get());
         driving->init();
-        driving->mrLaneMaxSpeed = NetUnits::metresToPixels(30);
-        driving->mrLaneMinSpeed = 0;
+        driving->bounds().setLaneMaxSpeed(NetUnits::metresToPixels(30));
+        driving->bounds().setLaneMinSpeed(0);
         driving->motion().setSpeed(NetUnits::metresToPixels(10));
-        driving->mrSubStepLength = 0.1;
+        driving->bounds().setSubStepLength(0.1);
         driving->motion().setAcceleration(0.42);
         return driving;
     }
