@@ -375,7 +375,7 @@ void tryStartExit(IVehicle* v, ParkingVehicleInfo& r)
     r.lastExitCheckBatch = n;
     if (r.exitCheckCount < 2)
         return;
-    drv->mParkedMarker = -1;
+    drv->stall().pullOut();
     r.state = 7;
     const QList<QPointF>& path = s->exitPath();
     layTrace(drv, path, s->height(), 4, region.parkingType == 1);
@@ -509,7 +509,7 @@ void runStateMachine(IVehicle* v, const ParkingVehicleDecision* d)
         case 5:
             if (onLink) {
                 if (VehicleDriving* drv = driverOf(v))
-                    drv->mParkedMarker = 1;
+                    drv->stall().pullIn();
                 if ((now - r->parkStartTime) / 1000 >= r->parkingTime)
                     r->state = 6;
             }

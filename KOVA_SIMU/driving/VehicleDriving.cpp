@@ -60,15 +60,14 @@ void VehicleDriving::init()
     mLaneChanger.setTracingType(AlongLane);
     mFollowingChoice.startRun();
     mbNewLaneObject = true;
-    mrLaneMaxSpeed = RunConstants::metresToPixels(60 / 3.6);
-    mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
+    mBounds.setLaneMaxSpeed(RunConstants::metresToPixels(60 / 3.6));
+    mBounds.setLaneMinSpeed(RunConstants::metresToPixels(40 / 3.6));
     mAhead.setReduceAreaSpeed(RunConstants::metresToPixels(60 / 3.6));
     mbInViewFirstly = false;
     mLaneChanger.setOnTrace(false);
     mMotion.setDistanceInSegment(0);
     mrPrevDistFront = 0;
-    mrStepSimuTime = 0;
-    mrStartSimuTime = 0;
+    mTimes.startRun();
     mMotion.setDistanceInRoad(0);
     mMotion.setDrivenDistance(0);
     mMotion.setStepDistance(0);
@@ -79,8 +78,8 @@ void VehicleDriving::init()
     mMotion.setY(0);
     mMotion.setZ(0);
     mMotion.setHeight3D(0);
-    mrSubStepLength = 0;
-    mrCrossingDist = RunConstants::metresToPixels(1000);
+    mBounds.setSubStepLength(0);
+    mBounds.setCrossingDistance(RunConstants::metresToPixels(1000));
     mbIsError = false;
     mLaneChanger.clearYieldRequest();
 
@@ -88,16 +87,16 @@ void VehicleDriving::init()
     mLaneChanger.startRun((mpVehicle && mpVehicle->mLength > RunConstants::metresToPixels(10)) ? 60000 : 20000);
 
     // 3. Plug-in.
-    mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
-    mPluginHooks = RunSimulatorHooks::of(mpCustomerSimulator);
-    mbCalcDistToReduceArea = mpCustomerSimulator ? mpCustomerSimulator->isCalcDistToReduceArea() : false;
+    CustomerSimulator* const simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
+    const SimulatorHookSet hooks = RunSimulatorHooks::of(simulator);
+    mPlugin.take(simulator, hooks, simulator ? simulator->isCalcDistToReduceArea() : false);
 
     // 4. The vehicle's event-object checker (a QObject without parent).
     delete mpEventObjChecker;
     mpEventObjChecker = new EventObjChecker;
 
     // 5. Steps per call.
-    mStepsPerCall = gStepsPerCall;
+    mPlugin.steps() = gStepsPerCall;
 
     // 6. Car-following state. The law's parameters belong to the vehicle's type (followingModel());
     // the vehicle starts with its kind's headway and stopping distance for the default model and
@@ -106,20 +105,20 @@ void VehicleDriving::init()
     const DriveFollowedModelParam& own = isMotor() ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
     const DriveFollowedModelParam& motor = gDriveFollowedModelParam1;
     const double scale = RunConstants::scale();
-    mFollowingState.standstillDistance = motor.spaceBetween / scale;
-    mFollowingState.modelSafeInterval = motor.safeTimeInterval;
-    mFollowingState.safeTimeInterval = own.safeTimeInterval;
-    mFollowingState.stoppingDistance = own.spaceBetween / scale;
-    mFollowingState.regime = -1;
-    std::fill(std::begin(mFollowingState.thresholds), std::end(mFollowingState.thresholds), 0.0);
-    mpFollowingModel = nullptr;
-    mFollowingModelVersion = -1;
+    carfollowing::CarFollowingState& state = mLaw.state();
+    state.standstillDistance = motor.spaceBetween / scale;
+    state.modelSafeInterval = motor.safeTimeInterval;
+    state.safeTimeInterval = own.safeTimeInterval;
+    state.stoppingDistance = own.spaceBetween / scale;
+    state.regime = -1;
+    std::fill(std::begin(state.thresholds), std::end(state.thresholds), 0.0);
+    mLaw.forgetModel();
 
     // 7. Car-following law: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99; any other value
     // selects the default law. The per-step function applies the law registered for the index.
-    mCarFollowingModelIndex =
-        (gDriveFollowedModelMotorIndex >= 0 && gDriveFollowedModelMotorIndex <= 3) ? gDriveFollowedModelMotorIndex : 0;
-    mpCalcAcceFunction = &VehicleDriving::calcAcceBySelectedModel;
+    mLaw.setModelIndex(
+        (gDriveFollowedModelMotorIndex >= 0 && gDriveFollowedModelMotorIndex <= 3) ? gDriveFollowedModelMotorIndex : 0);
+    mLaw.setFunction(&VehicleDriving::calcAcceBySelectedModel);
 }
 
 const carfollowing::FollowingModel& VehicleDriving::followingModel()
@@ -128,14 +127,10 @@ const carfollowing::FollowingModel& VehicleDriving::followingModel()
     const carfollowing::FollowingModelSet& models = carfollowing::FollowingModels::current();
     const long typeCode = mpVehicle ? long(int(mpVehicle->mVehicleType.vehicleTypeCode)) : 0;
     const bool motor = isMotor();
-    if (!mpFollowingModel || mFollowingModelVersion != models.version() || mFollowingModelType != typeCode ||
-        mbFollowingModelMotor != motor) {
-        mpFollowingModel = &models.of(typeCode, motor);
-        mFollowingModelVersion = models.version();
-        mFollowingModelType = typeCode;
-        mbFollowingModelMotor = motor;
-    }
-    return *mpFollowingModel;
+    if (const carfollowing::FollowingModel* kept = mLaw.keptModel(models.version(), typeCode, motor))
+        return *kept;
+    const carfollowing::FollowingModel& model = models.of(typeCode, motor);
+    return mLaw.keep(model, models.version(), typeCode, motor);
 }
 
 bool VehicleDriving::isMotor() const
@@ -170,21 +165,21 @@ KOVA_SIMU_STEP_THREAD stephookgate::Gate stephookgate::tGate KOVA_SIMU_STEP_TLS 
 
 bool VehicleDriving::pluginHookDueLookedUp(int steps) const
 {
-    if (!gpKovaPlugin || !mpCustomerSimulator)
+    if (!gpKovaPlugin || !mPlugin.simulator())
         return false;
     const int batch = RunConstants::batchNumber();
     // A count of 0 or below would divide by zero; it means every batch.
-    return !gbCustSimuBySteps || batch - mrStartBatch < 10 || steps <= 0 || batch % steps == 0;
+    return !gbCustSimuBySteps || batch - mTimes.startBatch() < 10 || steps <= 0 || batch % steps == 0;
 }
 
 stephookgate::Gate VehicleDriving::pluginGateForStep() const
 {
     // The same tests as the full look-up, in the same order, less the step count's.
     using stephookgate::Due;
-    if (!gpKovaPlugin || !mpCustomerSimulator)
+    if (!gpKovaPlugin || !mPlugin.simulator())
         return {this, Due::none, 0};
     const int batch = RunConstants::batchNumber();
-    return {this, !gbCustSimuBySteps || batch - mrStartBatch < 10 ? Due::every : Due::bySteps, batch};
+    return {this, !gbCustSimuBySteps || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps, batch};
 }
 
 long VehicleDriving::zeroSpeedInterval()
@@ -354,12 +349,12 @@ double VehicleDriving::changingTraceLength(UnitOfMeasure unit)
 
 double VehicleDriving::safeTimeInterval()
 {
-    return mFollowingState.safeTimeInterval;
+    return mLaw.state().safeTimeInterval;
 }
 
 double VehicleDriving::stoppingDistance()
 {
-    return mFollowingState.stoppingDistance;
+    return mLaw.state().stoppingDistance;
 }
 
 void VehicleDriving::setGVehicleFront(GVehicle* vehicle)

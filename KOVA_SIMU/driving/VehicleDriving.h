@@ -9,13 +9,14 @@
 // vehicles' workers read without a lock while this vehicle's worker may be writing them are relaxed atomics
 // (RelaxedAtomic): the neighbour records (a queue is walked leader by leader, gaps and speeds are read off the leader),
 // the speed and acceleration, the scene position, the distances in road and driven, the lane number, the road id,
-// the virtual lane index and the heading (these in MotionState, beside the position), lane speed limit, (in
-// ObstaclesAhead) the lamp ahead and the distance to it, (in FollowingChoice) the following type, whether the leader is
-// on another road, the batch of entry, (in LaneChanger) the target-lane difference, the lane-change phase, the tracing
-// type, the segment of the trace the vehicle is on and the trace's kind and point count, and (in BusStopPart) the
-// bus-station flag. A reader gets the value of this or the last step, as before, without a data race and without a
-// lock; relaxed loads and stores cost nothing on x86-64 and leave the computed values unchanged. The remaining fields
-// are read only by the own worker (or while no worker runs). A new field another vehicle reads must join them.
+// the virtual lane index and the heading (these in MotionState, beside the position), (in StepBounds) the lane speed
+// limit, (in ObstaclesAhead) the lamp ahead and the distance to it, (in FollowingChoice) the following type, whether
+// the leader is on another road, (in DrivingTimes) the batch of entry, (in LaneChanger) the target-lane difference, the
+// lane-change phase, the tracing type, the segment of the trace the vehicle is on and the trace's kind and point count,
+// and (in BusStopPart) the bus-station flag. A reader gets the value of this or the last step, as before, without a
+// data race and without a lock; relaxed loads and stores cost nothing on x86-64 and leave the computed values
+// unchanged. The remaining fields are read only by the own worker (or while no worker runs). A new field another
+// vehicle reads must join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
@@ -35,7 +36,9 @@
 #include "BusStopPart.h"
 #include "CarFollowingInput.h"
 #include "DrivingStates.h"
+#include "DrivingTimes.h"
 #include "FollowingChoice.h"
+#include "FollowingLaw.h"
 #include "GeometryTools.h"
 #include "IVehicleDriving.h"
 #include "KovaSimuGlobal.h"
@@ -45,10 +48,13 @@
 #include "NeighborVehicle.h"
 #include "ObstaclesAhead.h"
 #include "PhaseStartState.h"
+#include "PluginPart.h"
 #include "RelaxedAtomic.h"
 #include "RoadAndSegmIndex.h"
+#include "RoadsideStall.h"
 #include "RouteFollower.h"
 #include "SimulatorHooks.h"
+#include "StepBounds.h"
 #include "StepHookGate.h"
 #include "SteppedOnThisThread.h"
 #include "StepsPerCall.h"
@@ -94,7 +100,7 @@ public:
     void init();
 
     // The car-following function that init chose: takes the position, returns the acceleration.
-    using CalcAcceFunction = double (VehicleDriving::*)(RoadAndSegmIndex&);
+    using CalcAcceFunction = FollowingLaw::Function;
     // The car-following laws of the vehicle's type and kind with their parameters as of the current
     // batch (FollowingModels); kept between calls, asked for again when the models were rebuilt or
     // the vehicle's type or kind changed.
@@ -207,10 +213,10 @@ public:
     // The same for one hook, which is never due when the run's simulator does not override it.
     bool isPluginHookDue(SimulatorHook hook, int steps) const
     {
-        return mPluginHooks.has(hook) && isPluginHookDue(steps);
+        return mPlugin.overrides(hook) && isPluginHookDue(steps);
     }
     // Whether the simulator the vehicle took may answer the hook (see RunSimulatorHooks).
-    bool pluginOverrides(SimulatorHook hook) const { return mPluginHooks.has(hook); }
+    bool pluginOverrides(SimulatorHook hook) const { return mPlugin.overrides(hook); }
     // The current speed (pixels per second), for the other vehicles' logic: in a worker's phase,
     // of a vehicle that started it on another road, its speed at the phase's start.
     double currSpeedValue() const
@@ -345,6 +351,24 @@ public:
     // The signal lamp and the reduced-speed area ahead on the lane (ObstaclesAhead.h).
     ObstaclesAhead& ahead() { return mAhead; }
     const ObstaclesAhead& ahead() const { return mAhead; }
+    // The start time, the batch of entry, the step's time, the stop and leave times (DrivingTimes.h).
+    DrivingTimes& times() { return mTimes; }
+    const DrivingTimes& times() const { return mTimes; }
+    // The plug-in's simulator the vehicle took, its hooks, the steps per call and the draw permit
+    // (PluginPart.h).
+    PluginPart& plugin() { return mPlugin; }
+    const PluginPart& plugin() const { return mPlugin; }
+    // Whether the vehicle stands in a roadside parking stall (RoadsideStall.h).
+    RoadsideStall& stall() { return mStall; }
+    const RoadsideStall& stall() const { return mStall; }
+    // The car-following law chosen, its per-step function, the laws kept and the law's state
+    // (FollowingLaw.h).
+    FollowingLaw& law() { return mLaw; }
+    const FollowingLaw& law() const { return mLaw; }
+    // The lane's speed range, the crossing distance and gap, the stop room and the sub-step's
+    // length (StepBounds.h).
+    StepBounds& bounds() { return mBounds; }
+    const StepBounds& bounds() const { return mBounds; }
     bool judgeIfParking();
     void judgeIfParkingNewly();
     void checkIfError();
@@ -380,38 +404,13 @@ public:
     // ----------------------------------------------------------------------------------------
     Vehicle* mpVehicle = nullptr;      // the vehicle's static data (owned by the vehicle)
     GVehicle* mpGVehicle = nullptr;    // the running vehicle that owns this object
-    // Set by the parking model: 1 while the vehicle stands in a roadside stall (the vehicles
-    // behind it in its lane do not follow it), -1 once it leaves; other workers read it.
-    RelaxedAtomic<int> mParkedMarker = 0;
     int mNeighbourSkipCount = 0; // consecutive steps without a neighbour refresh
     bool mbInViewFirstly = false;
     bool mbInViewFirstly2 = false;
     bool mbNewLaneObject = true;
     RelaxedAtomic<bool> mbFrontOnOtherRoad = false; // no leader, or the leader is on another road
     bool mbNeighboursCorrected = false;
-    RelaxedAtomic<double> mrLaneMaxSpeed = 0;
-    double mrLaneMinSpeed = 0;
-    double mrCrossingGap = 0;
-    // Room (pixels) to a point where the vehicle must stand, set by the lamp and bus-stop tracings
-    // for the speed update of their step (negative: none); brakingLimit reads it.
-    double mrStopRoom = -1;
-    double mrCrossingDist = 0;
-    double mrSubStepLength = 0; // s
     double mrPrevDistFront = 0;
-    double mrStepSimuTime = 0;              // ms
-    double mrStartSimuTime = 0;             // ms
-    RelaxedAtomic<double> mrStartBatch = 0; // batch number at which the vehicle entered
-    StepsPerCall mStepsPerCall;
-    int mCarFollowingModelIndex = 0; // law chosen by init: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
-    CalcAcceFunction mpCalcAcceFunction = nullptr;
-    const carfollowing::FollowingModel* mpFollowingModel = nullptr; // see followingModel()
-    long mFollowingModelVersion = -1;                               // the version of the set it came from
-    long mFollowingModelType = 0;                                   // and the type code and kind it is of
-    bool mbFollowingModelMotor = true;
-    // What the car-following law keeps for this vehicle (headway, distances and gap it used, the
-    // Wiedemann regime and thresholds), written in place by the law; pixels where a length,
-    // seconds where a time. Written only by the thread that drives the vehicle.
-    carfollowing::CarFollowingState mFollowingState;
     int mStepCount = 0;
     NeighborVehicle mNeighborVehicle; // written and copied whole under mNeighborLock
     VirtualNeighborVehicle mVirtualNeighborVehicle;
@@ -419,14 +418,8 @@ public:
     mutable VehicleLock mVirtualNeighborLock;
     GeometryTools mGeometryTools;
     EventObjChecker* mpEventObjChecker = nullptr; // owned
-    CustomerSimulator* mpCustomerSimulator = nullptr;
-    SimulatorHookSet mPluginHooks = SimulatorHookSet::all(); // the hooks mpCustomerSimulator answers
-    bool mbCalcDistToReduceArea = false;                     // the plug-in's isCalcDistToReduceArea answer
     bool mbIsError = false;
     // Further per-step state of the movement and route following.
-    double mrSimuTimeOnStop = 0;                    // ms, 0 while driving
-    double mrLeaveTime = 0;                         // ms, written when the registry removes it
-    bool mbPermitForVehicleDraw = false;            // the plug-in may draw this vehicle
     // The state at the start of the workers' phase that other vehicles read (PhaseStartState.h).
     PhaseStartState mPhaseStart;
 
@@ -442,6 +435,11 @@ private:
     LaneChanger mLaneChanger;  // target lanes, type-closed lanes, change times, judged gaps
     ObstaclesAhead mAhead;     // the lamp and the reduced-speed area ahead
     FollowingChoice mFollowingChoice; // the following type, its hold and the vehicle negotiated with
+    DrivingTimes mTimes;              // start, start batch, step, stop and leave times
+    PluginPart mPlugin;               // the plug-in's simulator, hooks, steps per call, draw permit
+    RoadsideStall mStall;             // whether the vehicle stands in a roadside parking stall
+    FollowingLaw mLaw;                // the law chosen, its function, the laws kept, the law's state
+    StepBounds mBounds;               // lane speed range, crossing distance and gap, stop room, sub-step
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
     // The lane object under the vehicle (null: none, and the vehicle is stopped) and the distance
@@ -486,7 +484,7 @@ public:
     // 1 when the speed rose strictly over the newest count history samples, -1 when it fell, else 0.
     int acceStatus(int count);
     // The car-following law of the model index init chose, with its hooks: the per-step
-    // car-following function (init stores it in mpCalcAcceFunction).
+    // car-following function (init stores it in the law part).
     double calcAcceBySelectedModel(RoadAndSegmIndex& index);
     // The constant acceleration that covers dist (px) in time (s) from the current speed; 0 for a time of 0.
     double calcAcce(double dist, double time);

@@ -286,7 +286,7 @@ void VehicleDriving::serveBusStop()
     if (!stop)
         return;
     IVehicle* self = vehicle();
-    CustomerSimulator* plugin = gpKovaPlugin ? mpCustomerSimulator : nullptr;
+    CustomerSimulator* plugin = gpKovaPlugin ? mPlugin.simulator() : nullptr;
     const double now = RunConstants::simuTimeMs();
     EnteringBusStation* visit = mBusStop.lastVisit();
 

@@ -92,8 +92,8 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     }
 
     in.limitMaxSpeed = d.limitMaxSpeed(Default);
-    in.previousRegime = d.mFollowingState.regime;
-    in.stepLength = d.mrSubStepLength;
+    in.previousRegime = d.law().state().regime;
+    in.stepLength = d.bounds().subStepLength();
 
     in.tracingType = d.laneChanger().tracingType();
     in.followingType = d.followingChoice().type();
@@ -105,8 +105,8 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.onLink = isLinkRoad(index.mpRoad);
     in.virtualLaneIndex = d.motion().virtualLaneIndex();
     in.changingTraceKind = d.laneChanger().trace().kind();
-    in.crossingGap = d.mrCrossingGap;
-    in.crossingDistance = d.mrCrossingDist;
+    in.crossingGap = d.bounds().crossingGap();
+    in.crossingDistance = d.bounds().crossingDistance();
     in.distToEnd = d.distToEnd(false);
     in.safeLaneChangeDistance = d.laneChanger().safeChangeDistance();
     in.lampAhead = d.ahead().lamp() != nullptr;
@@ -135,7 +135,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
 // it the law keeps in place.
 void prepareState(VehicleDriving& d)
 {
-    CarFollowingState& st = d.mFollowingState;
+    CarFollowingState& st = d.law().state();
     st.followingType = d.followingChoice().type();
     st.followingTypeReset = false;
     st.safeLaneChangeDistance = d.laneChanger().safeChangeDistance();
@@ -145,7 +145,7 @@ void prepareState(VehicleDriving& d)
 
 void takeResults(VehicleDriving& d)
 {
-    const CarFollowingState& st = d.mFollowingState;
+    const CarFollowingState& st = d.law().state();
     if (st.followingTypeReset)
         d.setFollowingType(st.followingType, 0, nullptr);
     else
@@ -253,7 +253,7 @@ public:
 private:
     CustomerSimulator* resetGate(SimulatorHook hook) const
     {
-        return pluginHookDue(mDriving, hook, mDriving.mStepsPerCall.steps_reSetFollowingType, mAskPluginEachTime);
+        return pluginHookDue(mDriving, hook, mDriving.plugin().steps().steps_reSetFollowingType, mAskPluginEachTime);
     }
 
 public:
@@ -266,12 +266,12 @@ public:
         if (!d.pluginOverrides(hook))
             return nullptr;
         if (!askPluginEachTime)
-            return d.isPluginHookDue(steps) ? d.mpCustomerSimulator : nullptr;
-        CustomerSimulator* plugin = gpKovaPlugin ? d.mpCustomerSimulator : nullptr;
+            return d.isPluginHookDue(steps) ? d.plugin().simulator() : nullptr;
+        CustomerSimulator* plugin = gpKovaPlugin ? d.plugin().simulator() : nullptr;
         if (!plugin)
             return nullptr;
         const int batch = RunConstants::batchNumber();
-        const bool due = !gbCustSimuBySteps || batch - d.mrStartBatch < 10 || steps <= 0 || batch % steps == 0;
+        const bool due = !gbCustSimuBySteps || batch - d.times().startBatch() < 10 || steps <= 0 || batch % steps == 0;
         return due ? plugin : nullptr;
     }
 
@@ -292,7 +292,7 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
 
     // 1. The plug-in's acceleration, offered the previous one.
     if (CustomerSimulator* plugin = DrivingEnvironment::pluginHookDue(
-            d, SimulatorHook::calcAcce, d.mStepsPerCall.steps_calcAcce, askPluginEachTime)) {
+            d, SimulatorHook::calcAcce, d.plugin().steps().steps_calcAcce, askPluginEachTime)) {
         double acce = d.motion().acceleration();
         if (DrivingPluginCalls::askBothForms(
                 acce, scale, [&](double& v) { return plugin->calcAcce(self, v); },
@@ -313,13 +313,13 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
     const CarFollowingInput in = gatherInput(d, index);
     prepareState(d);
     DrivingEnvironment env(d, index, askPluginEachTime);
-    if (law.compute(in, d.mFollowingState, env) == Outcome::UseDefaultModel)
+    if (law.compute(in, d.law().state(), env) == Outcome::UseDefaultModel)
         return d.calcAcce(index);
     takeResults(d);
-    double acce = d.mFollowingState.acceleration;
+    double acce = d.law().state().acceleration;
     // 4. The plug-in's correction of the result.
     if (CustomerSimulator* plugin = DrivingEnvironment::pluginHookDue(
-            d, SimulatorHook::reSetAcce, d.mStepsPerCall.steps_reSetAcce, askPluginEachTime)) {
+            d, SimulatorHook::reSetAcce, d.plugin().steps().steps_reSetAcce, askPluginEachTime)) {
         double corrected = acce;
         if (DrivingPluginCalls::askBothForms(
                 corrected, scale, [&](double& v) { return plugin->reSetAcce(self, v); },
@@ -361,7 +361,7 @@ double VehicleDriving::calcAcceOnVirtualLane(RoadAndSegmIndex& index)
 double VehicleDriving::calcAcceBySelectedModel(RoadAndSegmIndex& index)
 {
     const carfollowing::FollowingModel& model = followingModel();
-    const carfollowing::CarFollowingLaw& law = model.law(mCarFollowingModelIndex);
+    const carfollowing::CarFollowingLaw& law = model.law(mLaw.modelIndex());
     // The default law asks the stored plug-in simulator, the optional ones the plug-in at every call.
     const bool optional = &law != &model.defaultLaw();
     return vehicledrivingcarfollowing::runLaw(*this, law, index, optional);

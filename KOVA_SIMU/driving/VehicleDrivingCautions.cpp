@@ -159,7 +159,7 @@ void VehicleDriving::collectEventZoneCautions()
     if (!mpEventObjChecker || !mpGVehicle)
         return;
     QList<Caution*> cautions;
-    mpEventObjChecker->check((long long)mrStepSimuTime, mpGVehicle, cautions);
+    mpEventObjChecker->check((long long)mTimes.stepMs(), mpGVehicle, cautions);
     if (cautions.isEmpty())
         return;
     if (!mpGVehicle->v2xDynaInfo())

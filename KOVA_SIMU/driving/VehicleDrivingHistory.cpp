@@ -130,8 +130,8 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     // 1. The window.
     int seconds = 1;
     bool byWindow = false;
-    if (isPluginHookDue(SimulatorHook::recentTimeOfSpeedAndPos, mStepsPerCall.steps_recentTimeOfSpeedAndPos) &&
-        mpCustomerSimulator->recentTimeOfSpeedAndPos(seconds)) {
+    if (isPluginHookDue(SimulatorHook::recentTimeOfSpeedAndPos, mPlugin.steps().steps_recentTimeOfSpeedAndPos) &&
+        mPlugin.simulator()->recentTimeOfSpeedAndPos(seconds)) {
         byWindow = true;
         seconds = std::max(seconds, 5);
     } else if (mBusStop.station()) {
@@ -208,8 +208,8 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     // The plug-in's angles are asked without the history's lock: a script's hook waits for the
     // script lock, which a script's query of this history may hold while it waits for this lock.
     // Only this thread changes the history, so the sample is still the newest one afterwards.
-    if (gpKovaPlugin && mpCustomerSimulator && gbIsCalcVehicleVector3D) {
-        const QVector3D euler = mpCustomerSimulator->calcVehicleEuler(vehicle(), true);
+    if (gpKovaPlugin && mPlugin.simulator() && gbIsCalcVehicleVector3D) {
+        const QVector3D euler = mPlugin.simulator()->calcVehicleEuler(vehicle(), true);
         lock.lock();
         sample.mVector3D = euler;
         lock.unlock();

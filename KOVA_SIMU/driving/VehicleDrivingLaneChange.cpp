@@ -532,10 +532,10 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
         bool keepOn = true;
         if (IModelSimu* model = vdlc::modelSimu())
             left ? model->beforeToLeftFreely(self, keepOn) : model->beforeToRightFreely(self, keepOn);
-        if (keepOn && mpCustomerSimulator &&
+        if (keepOn && mPlugin.simulator() &&
             pluginOverrides(left ? SimulatorHook::beforeToLeftFreely : SimulatorHook::beforeToRightFreely))
-            left ? mpCustomerSimulator->beforeToLeftFreely(self, keepOn)
-                 : mpCustomerSimulator->beforeToRightFreely(self, keepOn);
+            left ? mPlugin.simulator()->beforeToLeftFreely(self, keepOn)
+                 : mPlugin.simulator()->beforeToRightFreely(self, keepOn);
         if (!keepOn)
             return false;
         return left ? changeLaneToLeftFreely(index) : changeLaneToRightFreely(index);
@@ -588,14 +588,14 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     // 2. Room enough and no overlap ahead.
     RoadAndSegmIndex copy = index;
     const double sideDefault = calcDefaultSpeedByLaneNumber(copy, sideLane);
-    const double ownDefault = mrLaneMaxSpeed;
+    const double ownDefault = mBounds.laneMaxSpeed();
     if (b < m2p(10) || (b < m2p(20) && !mRoute.nextRoad()) ||
         (b < gapF && sideDefault > 0 && ownDefault / sideDefault > 0.9) || gapSF < 0 || gapF < 0)
         return false;
     // 3. A side lane not clearly faster over three vehicles.
     bool passing = false;
-    if (isPluginHookDue(SimulatorHook::isPassbyEventZone, mStepsPerCall.steps_reCalcdesirSpeed))
-        passing = mpCustomerSimulator->isPassbyEventZone(vehicle());
+    if (isPluginHookDue(SimulatorHook::isPassbyEventZone, mPlugin.steps().steps_reCalcdesirSpeed))
+        passing = mPlugin.simulator()->isPassbyEventZone(vehicle());
     if (!passing && b > m2p(100)) {
         auto chain = [](GVehicle* first, double& sum) {
             int count = 0;
@@ -612,7 +612,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     }
     // With a plug-in, a free change only to a lane whose default speed is at least 80 % of the own lane's.
     bool allowed = true;
-    if (mpCustomerSimulator)
+    if (mPlugin.simulator())
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
     auto change = [&](bool force) {
         mLaneChanger.setFreeChangeTaken(false);
@@ -642,8 +642,8 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         int H = 4;
         double S = 5 * (2 + RunConstants::pixelsToMetres(L));
         double g = 0.5;
-        if (isPluginHookDue(SimulatorHook::reSetChangeLaneFreelyParam, mStepsPerCall.steps_entry18) &&
-            mpCustomerSimulator->reSetChangeLaneFreelyParam(vehicle(), H, S, g))
+        if (isPluginHookDue(SimulatorHook::reSetChangeLaneFreelyParam, mPlugin.steps().steps_entry18) &&
+            mPlugin.simulator()->reSetChangeLaneFreelyParam(vehicle(), H, S, g))
             g = std::clamp(g, 0.0, 1.0);
         S = m2p(S);
         // The leader's gap as it will be in H seconds at the two speeds.
@@ -756,8 +756,8 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
         // A simulator's list takes the place of the model's only when it answers the hook: one
         // that does not override it (the empty list) would free the lanes the toll and parking
         // models close.
-        if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
-            limited = mpCustomerSimulator->calcLimitedLaneNumber(self);
+        if (mPlugin.simulator() && pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
+            limited = mPlugin.simulator()->calcLimitedLaneNumber(self);
         if (limited.contains(mMotion.laneNumber() + 1) || limited.contains(mMotion.laneNumber() - 1))
             return true;
     }
@@ -767,7 +767,7 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
     if (!info || !info->haveCaution())
         return false;
     // 3. to 5. Only the vehicles whose id (mod 100) is a multiple of the modulus keep changing.
-    const int a = vdlc::eventZoneModulus(info, mrStepSimuTime);
+    const int a = vdlc::eventZoneModulus(info, mTimes.stepMs());
     return (mpGVehicle->id() % 100) % a != 0;
 }
 

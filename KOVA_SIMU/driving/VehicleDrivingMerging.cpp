@@ -59,7 +59,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     using vdm::m2p;
     // No crossing distance until a crossing point is found; only a vehicle on a lane connector with crossing
     // points looks at them.
-    mrCrossingDist = m2p(1000);
+    mBounds.setCrossingDistance(m2p(1000));
     GLaneConnector* lc = index.mpLaneConnector;
     if (!index.mpRoad || index.mpRoad->isLink() || !lc || !gpScene)
         return -1;
@@ -124,7 +124,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
         const double q = QLineF(own, c->point).length();
         g = q - L / 2;
         if (g < front || g < m2p(3))
-            mrCrossingDist = g;
+            mBounds.setCrossingDistance(g);
         if (g > (desired > 0 ? v / desired + 0.1 : 0.1) * m2p(30))
             continue;
         // 2.1 When the crossing vehicle reaches and clears the conflict area.
@@ -172,7 +172,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
         }
         if (conflict) {
             // A conflict: the vehicle yields at the crossing with the gap found and forgets its leader.
-            mrCrossingGap = h;
+            mBounds.setCrossingGap(h);
             {
                 std::unique_lock<VehicleLock> lock(mNeighborLock);
                 mNeighborVehicle.mpFront = nullptr;
@@ -191,8 +191,8 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
 void VehicleDriving::mergingLane(RoadAndSegmIndex& index)
 {
     bool keepOn = true;
-    if (isPluginHookDue(SimulatorHook::beforeMergingToLane, mStepsPerCall.steps_beforeMergingToLane))
-        mpCustomerSimulator->beforeMergingToLane(vehicle(), keepOn);
+    if (isPluginHookDue(SimulatorHook::beforeMergingToLane, mPlugin.steps().steps_beforeMergingToLane))
+        mPlugin.simulator()->beforeMergingToLane(vehicle(), keepOn);
     if (keepOn)
         mergingLane(vdm::m2p(10000), index);
 }

@@ -137,7 +137,8 @@ bool VehicleDriving::nextPoint()
     const int accuracy = std::max(1, RunConstants::accuracy());
     const int n = subStepCount(roadAndSegm());
     // A sub-step is 1/A/n seconds of simulated time whatever the acceleration multiple.
-    mrSubStepLength = RunConstants::byCpuTime() ? RunConstants::lastStepMSecs() / 1000.0 / n : 1.0 / accuracy / n;
+    mBounds.setSubStepLength(RunConstants::byCpuTime() ? RunConstants::lastStepMSecs() / 1000.0 / n
+                                                       : 1.0 / accuracy / n);
     bool result = true;
     for (int i = 0; i < n; ++i)
         if (!runSubStep(result))
@@ -186,7 +187,7 @@ bool VehicleDriving::runSubStep(bool& result)
 {
     IVehicle* self = vehicle();
     // The simulated time of this sub-step.
-    mrStepSimuTime = RunConstants::simuTimeMs();
+    mTimes.setStepMs(RunConstants::simuTimeMs());
     // A vehicle found in an impossible state, or without a lane object, leaves the network.
     if (mbIsError) {
         stopVehicle();
@@ -212,9 +213,9 @@ bool VehicleDriving::runSubStep(bool& result)
         }
     }
     // The plug-in and then the model may take the rest of the batch over.
-    if (isPluginHookDue(SimulatorHook::beforeNextPoint, mStepsPerCall.steps_beforeNextPoint)) {
+    if (isPluginHookDue(SimulatorHook::beforeNextPoint, mPlugin.steps().steps_beforeNextPoint)) {
         bool keepOn = true;
-        mpCustomerSimulator->beforeNextPoint(self, keepOn);
+        mPlugin.simulator()->beforeNextPoint(self, keepOn);
         if (!keepOn) {
             result = true;
             return false;
@@ -273,7 +274,7 @@ bool VehicleDriving::runSubStep(bool& result)
         }
 
         // The distance of the sub-step: the mean of the speeds at its start and end.
-        const double d = std::max(0.0, (mMotion.previousSpeed() + mMotion.speed()) * mrSubStepLength * 0.5);
+        const double d = std::max(0.0, (mMotion.previousSpeed() + mMotion.speed()) * mBounds.subStepLength() * 0.5);
         mMotion.setStepDistance(d);
         bool parked = false;
         if (mMotion.previousSpeed() <= 0 && mMotion.acceleration() < 0) {
@@ -316,11 +317,11 @@ bool VehicleDriving::runSubStep(bool& result)
         if (IModelSimu* model = modelSimu())
             if (model->reCalcAngle(self, angleValue))
                 mMotion.setAngle(angleValue);
-        if (isPluginHookDue(SimulatorHook::reCalcAngle, mStepsPerCall.steps_reCalcAngle))
-            if (mpCustomerSimulator->reCalcAngle(self, angleValue))
+        if (isPluginHookDue(SimulatorHook::reCalcAngle, mPlugin.steps().steps_reCalcAngle))
+            if (mPlugin.simulator()->reCalcAngle(self, angleValue))
                 mMotion.setAngle(angleValue);
         // The sample of the speed-and-position history.
-        recordSpeedAndPosition(mrStepSimuTime);
+        recordSpeedAndPosition(mTimes.stepMs());
         // 19. The dwell of a bus found standing.
         if (parked)
             serveBusStop();
@@ -359,7 +360,7 @@ bool VehicleDriving::travel(double dist, int depth)
             mRoute.clearRouteTargetLanes();
             nextRoad(index, false, false);
         } else if (gpKovaPlugin) {
-            if (gbCustSimuBySteps || (mpCustomerSimulator && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
+            if (gbCustSimuBySteps || (mPlugin.simulator() && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
                 calcDefaultSpeed(index, true);
         }
         if (!mRoute.nextRoad())
@@ -433,8 +434,8 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                 }
             }
             calcAngle(index);
-            if (isPluginHookDue(SimulatorHook::travelOnChangingTrace, mStepsPerCall.steps_travelOnChangingTrace))
-                mpCustomerSimulator->travelOnChangingTrace(self);
+            if (isPluginHookDue(SimulatorHook::travelOnChangingTrace, mPlugin.steps().steps_travelOnChangingTrace))
+                mPlugin.simulator()->travelOnChangingTrace(self);
             return TraceEnd::Inside;
         }
         r -= segment;
@@ -491,9 +492,9 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                                      : mLaneChanger.tracingType() == ToRightLane ? LaneChanger::Side::Right
                                                                                  : LaneChanger::Side::Neither);
     }
-    if (isPluginHookDue(SimulatorHook::leaveOffChangingTrace, mStepsPerCall.steps_leaveOffChangingTrace)) {
+    if (isPluginHookDue(SimulatorHook::leaveOffChangingTrace, mPlugin.steps().steps_leaveOffChangingTrace)) {
         double written = dist;
-        mpCustomerSimulator->leaveOffChangingTrace(self, r, written);
+        mPlugin.simulator()->leaveOffChangingTrace(self, r, written);
     }
     const int kind = mLaneChanger.trace().kind();
     if (kind == 3 || kind == 4)
@@ -659,8 +660,8 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     // The end of the network.
     GConnector* connector = castRoadToGConnector(mRoute.nextRoad());
     if (!connector || connector->gLaneConnectors().isEmpty()) {
-        if (gpKovaPlugin && mpCustomerSimulator && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
-            mpCustomerSimulator->leaveForNextLaneObj(self, lane, nullptr);
+        if (gpKovaPlugin && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
+            mPlugin.simulator()->leaveForNextLaneObj(self, lane, nullptr);
         stopVehicle();
         return false;
     }
@@ -688,14 +689,14 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
         if (IModelSimu* model = modelSimu())
             applyCandidateLaneConnector(lane, connector, model->candidateLaneConnector(self, chosen));
         chosen = roadAndSegm().mpLaneConnector;
-        CustomerSimulator* plugin = gpKovaPlugin ? mpCustomerSimulator : nullptr; // taken at the start
+        CustomerSimulator* plugin = gpKovaPlugin ? mPlugin.simulator() : nullptr; // taken at the start
         if (plugin && chosen)
             applyCandidateLaneConnector(lane, connector, plugin->candidateLaneConnector(self, chosen));
         chosen = roadAndSegm().mpLaneConnector;
     }
     // The plug-in hears of the change of lane object.
-    if (gpKovaPlugin && mpCustomerSimulator && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
-        mpCustomerSimulator->leaveForNextLaneObj(self, lane, chosen);
+    if (gpKovaPlugin && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
+        mPlugin.simulator()->leaveForNextLaneObj(self, lane, chosen);
     // Onto the connector.
     if (chosen && chosen->gConnector())
         connector = chosen->gConnector();
@@ -861,8 +862,8 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         // The plug-in and the model are told that the vehicle leaves for the next lane object.
         if (IModelSimu* model = modelSimu())
             model->leaveForNextLaneObj(self, lc, toLane);
-        if (gpKovaPlugin && mpCustomerSimulator && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
-            mpCustomerSimulator->leaveForNextLaneObj(self, lc, toLane);
+        if (gpKovaPlugin && mPlugin.simulator() && pluginOverrides(SimulatorHook::leaveForNextLaneObj))
+            mPlugin.simulator()->leaveForNextLaneObj(self, lc, toLane);
         // On the link: its virtual lane, then the point and segment at the distance left over.
         mMotion.setVirtualLaneIndex(virtualLine ? virtualLine->mToIndex : -1);
         const VirtualLane* virtualLane =

@@ -391,7 +391,7 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
             if (!inForce(interval))
                 continue;
             mAhead.setReduceArea(area);
-            double speed = mrLaneMaxSpeed;
+            double speed = mBounds.laneMaxSpeed();
             entrySpeed(interval, speed);
             mAhead.setReduceAreaSpeed(speed);
             return;
@@ -401,7 +401,7 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
 
     // Ahead of the vehicle, only for a plug-in that asks for it: the distance to the first area
     // whose speed is below the current speed (the area itself stays unset).
-    if (!gpKovaPlugin || !mpCustomerSimulator || !mpCustomerSimulator->isCalcDistToReduceArea())
+    if (!gpKovaPlugin || !mPlugin.simulator() || !mPlugin.simulator()->isCalcDistToReduceArea())
         return;
     for (GReduceSpeedArea* area : areas) {
         ReduceSpeedArea* record = area ? area->record() : nullptr;

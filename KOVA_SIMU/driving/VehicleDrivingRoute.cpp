@@ -93,10 +93,10 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
         return nullptr;
     }
     // 2. The plug-in may keep the vehicle from looking ahead (a road it writes is not used).
-    if (isPluginHookDue(SimulatorHook::beforeNextRoad, mStepsPerCall.steps_beforeNextRoad)) {
+    if (isPluginHookDue(SimulatorHook::beforeNextRoad, mPlugin.steps().steps_beforeNextRoad)) {
         QGraphicsItem* road = nullptr;
         bool keepOn = true;
-        mpCustomerSimulator->beforeNextRoad(self, road, keepOn);
+        mPlugin.simulator()->beforeNextRoad(self, road, keepOn);
         if (!keepOn)
             return mRoute.nextRoad();
     }
@@ -129,8 +129,8 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
                         point->mlRoutingCounter.append(0);
                 if (!point->mlGRouting.isEmpty())
                     chooseRouting(point, index);
-                if (mRoute.routing() && gpKovaPlugin && mpCustomerSimulator)
-                    mpCustomerSimulator->afterDistriRouting(self, point, mRoute.routing());
+                if (mRoute.routing() && gpKovaPlugin && mPlugin.simulator())
+                    mPlugin.simulator()->afterDistriRouting(self, point, mRoute.routing());
             }
         }
     }
@@ -384,8 +384,8 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                             if (lc->fromGLane() == current)
                                 fromCurrent.append(lc);
                         }
-            if (bFlag && gpKovaPlugin && mpCustomerSimulator)
-                fromCurrent = mpCustomerSimulator->candidateLaneConnectors(vehicle(), fromCurrent);
+            if (bFlag && gpKovaPlugin && mPlugin.simulator())
+                fromCurrent = mPlugin.simulator()->candidateLaneConnectors(vehicle(), fromCurrent);
             const bool leaderHolds =
                 mbFrontOnOtherRoad || (mNeighborVehicle.mpFront && mNeighborVehicle.mSpeedFront > mMotion.speed());
             if (fromCurrent.isEmpty()) {

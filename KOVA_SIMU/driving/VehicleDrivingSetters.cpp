@@ -43,7 +43,7 @@ void VehicleDriving::stopVehicle()
         mLaneChanger.setTraceSegment(0);
         mLaneChanger.setTracingType(AlongLane);
         mMotion.setVirtualLaneIndex(-1);
-        mrLaneMinSpeed = RunConstants::metresToPixels(40 / 3.6);
+        mBounds.setLaneMinSpeed(RunConstants::metresToPixels(40 / 3.6));
     }
     // 3. A bus keeps its standstills with its last stop visit.
     if (mpVehicle &&
@@ -162,9 +162,9 @@ GConnector* VehicleDriving::castRoadToGConnector(ISection* road)
 
 void VehicleDriving::checkIfError()
 {
-    if (!mpCustomerSimulator || !pluginOverrides(SimulatorHook::checkIfErrorForSelfOrOthers))
+    if (!mPlugin.simulator() || !pluginOverrides(SimulatorHook::checkIfErrorForSelfOrOthers))
         return;
-    IVehicle* named = mpCustomerSimulator->checkIfErrorForSelfOrOthers(vehicle());
+    IVehicle* named = mPlugin.simulator()->checkIfErrorForSelfOrOthers(vehicle());
     if (!named)
         return;
     if (named == vehicle()) {

@@ -83,8 +83,8 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
 {
     // The speed at the start of the step; the maximum speed in force at least refreshed.
     mMotion.setPreviousSpeed(mMotion.speed());
-    if (mrLaneMaxSpeed <= 0)
-        mrLaneMaxSpeed = desirSpeed(Default);
+    if (mBounds.laneMaxSpeed() <= 0)
+        mBounds.setLaneMaxSpeed(desirSpeed(Default));
     if (mMotion.speed() < 0)
         mMotion.setSpeed(0);
 
@@ -95,7 +95,7 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
     if (onVirtualLane) {
         acce = calcAcceOnVirtualLane(index);
     } else {
-        acce = mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
+        acce = mLaw.function() ? (this->*mLaw.function())(index) : calcAcceBySelectedModel(index);
         const V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
         const OwnRecord own = ownRecordOf(mpVehicle);
         if (info && info->currCaution() && mFollowingChoice.type() == Following && acce == -own.maxDece)
@@ -105,8 +105,9 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
     // 3. to 7. On a virtual lane a motor vehicle is held to the maximum speed in force whatever
     // its following type; the shared update caps it under following type 1 only.
     const bool motor = mpVehicle && mpVehicle->mVehicleType.vehicleTypeCode <= 13;
-    if (onVirtualLane && motor && mrSubStepLength > 0 && mMotion.speed() + acce * mrSubStepLength > mrLaneMaxSpeed)
-        acce = (mrLaneMaxSpeed - mMotion.speed()) / mrSubStepLength;
+    if (onVirtualLane && motor && mBounds.subStepLength() > 0 &&
+        mMotion.speed() + acce * mBounds.subStepLength() > mBounds.laneMaxSpeed())
+        acce = (mBounds.laneMaxSpeed() - mMotion.speed()) / mBounds.subStepLength();
     calcCurrSpeed(acce);
 
     // A speed that is not a number becomes 0 rather than spreading.
@@ -126,7 +127,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     }
     // A bus keeps a safe time gap of 1.5 s at lamps.
     if (mpGVehicle && mpGVehicle->busLine())
-        mFollowingState.safeTimeInterval = 1.5;
+        mLaw.state().safeTimeInterval = 1.5;
 
     double frontGap = 0;
     {
@@ -151,21 +152,20 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     const double v = std::max(mMotion.speed(), 0.0);
     const auto approach = [&](double s, double s0Metres) {
         const carfollowing::FollowingParameters& p = followingModel().parameters();
-        return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, desirSpeed(Default),
-                                  mFollowingState.safeTimeInterval, p.accelerationExponent, p.gapExponent, own.maxAcce,
-                                  own.ownDece);
+        return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, desirSpeed(Default), mLaw.state().safeTimeInterval,
+                                  p.accelerationExponent, p.gapExponent, own.maxAcce, own.ownDece);
     };
     const auto carFollowing = [&]() {
-        return mpCalcAcceFunction ? (this->*mpCalcAcceFunction)(index) : calcAcceBySelectedModel(index);
+        return mLaw.function() ? (this->*mLaw.function())(index) : calcAcceBySelectedModel(index);
     };
     // 9. Every acceleration of this tracing is applied through the speed update; a stop short of
     // the line gives that update the room to the line, so that a vehicle that can no longer stop
     // there with its maximum deceleration may brake up to the emergency limit.
     const auto apply = [&](double acce, double stopRoom = -1) {
         mMotion.setAcceleration(acce);
-        mrStopRoom = stopRoom;
+        mBounds.setStopRoom(stopRoom);
         calcCurrSpeed(acce);
-        mrStopRoom = -1;
+        mBounds.setStopRoom(-1);
     };
     // Whether the vehicle still stops before the line braking no harder than its type allows.
     const auto canStopBeforeLine = [&]() { return d > 0 && v * v <= 2 * d * own.maxDece; };
@@ -288,8 +288,8 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
         traceSpeedNormally(index);
     } else {
         // The stopping point is the room the speed update's braking limit looks at.
-        mrStopRoom = std::max(f, 0.0);
+        mBounds.setStopRoom(std::max(f, 0.0));
         calcCurrSpeed(acc);
-        mrStopRoom = -1;
+        mBounds.setStopRoom(-1);
     }
 }

@@ -124,8 +124,8 @@ void beginStandstill(VehicleDriving& d, const SpeedRules::Standstill& begun)
     parking->mLastPos = QPointF(begun.endX, begun.endY);
     parking->mLastTime = begun.endTime;
     d.recorder().beginStandstill(parking);
-    if (gpKovaPlugin && d.mpCustomerSimulator)
-        d.mpCustomerSimulator->beforeParking(d.vehicle());
+    if (gpKovaPlugin && d.plugin().simulator())
+        d.plugin().simulator()->beforeParking(d.vehicle());
 }
 
 // The speed limit (or the minimum speed) of a road in km/h: a link's own, a connector's from the link it
@@ -162,11 +162,11 @@ double VehicleDriving::desirSpeed(UnitOfMeasure unit)
             connectorKmh = connector->connectorRecord()->desiredSpeed;
     }
     double s = SpeedRules::desiredSpeed(mpVehicle ? mpVehicle->mDesirSpeed : 0, mAhead.lamp() != nullptr,
-                                        mAhead.reduceArea() != nullptr, mAhead.reduceAreaSpeed(), mrLaneMaxSpeed,
-                                        mrLaneMinSpeed, connectorKmh, scale);
+                                        mAhead.reduceArea() != nullptr, mAhead.reduceAreaSpeed(),
+                                        mBounds.laneMaxSpeed(), mBounds.laneMinSpeed(), connectorKmh, scale);
     bool byPlugin = false;
-    if (isPluginHookDue(SimulatorHook::reCalcdesirSpeed, mStepsPerCall.steps_reCalcdesirSpeed))
-        byPlugin = pluginDesiredSpeed(*this, mpCustomerSimulator, s);
+    if (isPluginHookDue(SimulatorHook::reCalcdesirSpeed, mPlugin.steps().steps_reCalcdesirSpeed))
+        byPlugin = pluginDesiredSpeed(*this, mPlugin.simulator(), s);
     if (!byPlugin && !(mpGVehicle && mpGVehicle->isCloudChecked())) {
         // The caution reactions may lower the speed in front of a zone a caution names.
         double out = s;
@@ -200,17 +200,17 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
     const bool askPlugin = bFirst;
     GLink* link = limitingLink(index.mpRoad);
     if (!link) {
-        mrLaneMaxSpeed = ownDesiredSpeed(*this);
+        mBounds.setLaneMaxSpeed(ownDesiredSpeed(*this));
     } else {
         double desired = ownDesiredSpeed(*this);
         double limitKmh = link->limitSpeed();
         bool laneLimitFound = false;
         bool desiredByPlugin = false;
-        if (askPlugin && isPluginHookDue(mStepsPerCall.steps_reCalcdesirSpeed)) {
+        if (askPlugin && isPluginHookDue(mPlugin.steps().steps_reCalcdesirSpeed)) {
             if (pluginOverrides(SimulatorHook::reCalcdesirSpeed))
-                desiredByPlugin = pluginDesiredSpeed(*this, mpCustomerSimulator, desired);
+                desiredByPlugin = pluginDesiredSpeed(*this, mPlugin.simulator(), desired);
             if (pluginOverrides(SimulatorHook::calcSpeedLimitByLane))
-                laneLimitFound = pluginLaneLimit(mpCustomerSimulator, link, mMotion.laneNumber(), limitKmh);
+                laneLimitFound = pluginLaneLimit(mPlugin.simulator(), link, mMotion.laneNumber(), limitKmh);
         }
         if (!laneLimitFound && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size()) {
             double minimumKmh = 0;
@@ -222,40 +222,40 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
                 desired = out;
         }
         if (laneLimitFound) {
-            mrLaneMaxSpeed = pixelsPerSecond(limitKmh);
+            mBounds.setLaneMaxSpeed(pixelsPerSecond(limitKmh));
         } else {
             const SpeedRules::LaneSpeeds speeds = SpeedRules::linkLaneSpeeds(
                 limitKmh, desired, isAircraft(*this), link->minSpeed(), cautionLimitNearby(), RunConstants::scale());
-            mrLaneMinSpeed = speeds.min;
-            mrLaneMaxSpeed = speeds.max;
+            mBounds.setLaneMinSpeed(speeds.min);
+            mBounds.setLaneMaxSpeed(speeds.max);
         }
     }
-    if (isPluginHookDue(SimulatorHook::calcMaxLimitedSpeed, mStepsPerCall.steps_calcMaxLimitedSpeed)) {
+    if (isPluginHookDue(SimulatorHook::calcMaxLimitedSpeed, mPlugin.steps().steps_calcMaxLimitedSpeed)) {
         IVehicle* self = vehicle();
-        CustomerSimulator* plugin = mpCustomerSimulator;
-        double limit = mrLaneMaxSpeed;
+        CustomerSimulator* plugin = mPlugin.simulator();
+        double limit = mBounds.laneMaxSpeed();
         if (DrivingPluginCalls::askBothForms(
                 limit, RunConstants::scale(), [&](double& v) { return plugin->calcMaxLimitedSpeed(self, v); },
                 [&](double& v, UnitOfMeasure* unit) { return plugin->calcMaxLimitedSpeed(self, v, unit); }))
-            mrLaneMaxSpeed = limit;
+            mBounds.setLaneMaxSpeed(limit);
     }
 }
 
 double VehicleDriving::calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int laneNumber)
 {
     if (!index.mpRoad)
-        return mrLaneMaxSpeed;
+        return mBounds.laneMaxSpeed();
     GLink* link = limitingLink(index.mpRoad);
     if (!link)
         return ownDesiredSpeed(*this);
     if (laneNumber < 0 || laneNumber >= link->mlGLane.size())
-        return mrLaneMaxSpeed;
+        return mBounds.laneMaxSpeed();
     const double speed =
         (mpGVehicle && mpGVehicle->busLine()) ? mpGVehicle->busLine()->desirSpeed(Default) : desirSpeed(Default);
     double limitKmh = link->limitSpeed();
     if (index.mpRoad->gtype() == NetItemType::GLinkType &&
-        isPluginHookDue(SimulatorHook::calcSpeedLimitByLane, mStepsPerCall.steps_calcSpeedLimitByLane) &&
-        pluginLaneLimit(mpCustomerSimulator, link, laneNumber, limitKmh))
+        isPluginHookDue(SimulatorHook::calcSpeedLimitByLane, mPlugin.steps().steps_calcSpeedLimitByLane) &&
+        pluginLaneLimit(mPlugin.simulator(), link, laneNumber, limitKmh))
         return pixelsPerSecond(limitKmh);
     double minimumKmh = 0;
     if (link->mlGLane.at(laneNumber)->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh))
@@ -289,7 +289,7 @@ double VehicleDriving::brakingLimit()
             return 0.0;
         return room > 0 ? (v * v - speedAhead * speedAhead) / (2 * room) : HUGE_VAL;
     };
-    double need = mrStopRoom >= 0 ? needed(mrStopRoom, 0) : 0;
+    double need = mBounds.stopRoom() >= 0 ? needed(mBounds.stopRoom(), 0) : 0;
     {
         std::shared_lock<VehicleLock> lock(mNeighborLock);
         const NeighborVehicle& n = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
@@ -302,25 +302,25 @@ double VehicleDriving::brakingLimit()
 void VehicleDriving::calcCurrSpeed(double acce)
 {
     // No law, rule or cap slows a vehicle faster than it can brake (see brakingLimit).
-    const double limit = mrSubStepLength > 0 && acce < 0 ? brakingLimit() : HUGE_VAL;
+    const double limit = mBounds.subStepLength() > 0 && acce < 0 ? brakingLimit() : HUGE_VAL;
     if (acce < -limit) {
         acce = -limit;
         mMotion.setAcceleration(acce);
     }
     mMotion.setPreviousSpeed(mMotion.speed());
-    if (mrLaneMaxSpeed <= 0)
-        mrLaneMaxSpeed = desirSpeed(Default);
-    mMotion.setSpeed(SpeedRules::advancedSpeed(mMotion.previousSpeed(), acce, mrSubStepLength, mrLaneMaxSpeed,
-                                               mFollowingChoice.type(), typeCode(*this)));
+    if (mBounds.laneMaxSpeed() <= 0)
+        mBounds.setLaneMaxSpeed(desirSpeed(Default));
+    mMotion.setSpeed(SpeedRules::advancedSpeed(mMotion.previousSpeed(), acce, mBounds.subStepLength(),
+                                               mBounds.laneMaxSpeed(), mFollowingChoice.type(), typeCode(*this)));
     // The cap at the maximum speed in force (a slower road ahead, an entry above it) lowers the
     // speed no faster than the vehicle brakes either.
     const double start = std::max(mMotion.previousSpeed(), 0.0);
-    const double uncapped = start + acce * mrSubStepLength;
-    if (mrSubStepLength > 0 && mMotion.speed() < uncapped) {
+    const double uncapped = start + acce * mBounds.subStepLength();
+    if (mBounds.subStepLength() > 0 && mMotion.speed() < uncapped) {
         const double maxDece = mpVehicle && mpVehicle->mMaxDece != 0
                                    ? std::abs(mpVehicle->mMaxDece)
                                    : RunConstants::metresToPixels(kEmergencyDecelerationMetres);
-        mMotion.setSpeed(std::max(mMotion.speed(), std::min(uncapped, start - maxDece * mrSubStepLength)));
+        mMotion.setSpeed(std::max(mMotion.speed(), std::min(uncapped, start - maxDece * mBounds.subStepLength())));
     }
     IVehicle* self = vehicle();
     if (IModelSimu* model = gpPubModel ? gpPubModel->modelSimu() : nullptr) {
@@ -328,8 +328,8 @@ void VehicleDriving::calcCurrSpeed(double acce)
         if (model->reSetSpeed(self, speed))
             mMotion.setSpeed(speed);
     }
-    if (isPluginHookDue(SimulatorHook::reSetSpeed, mStepsPerCall.steps_reSetSpeed)) {
-        CustomerSimulator* plugin = mpCustomerSimulator;
+    if (isPluginHookDue(SimulatorHook::reSetSpeed, mPlugin.steps().steps_reSetSpeed)) {
+        CustomerSimulator* plugin = mPlugin.simulator();
         double speed = mMotion.speed();
         if (DrivingPluginCalls::askBothForms(
                 speed, RunConstants::scale(), [&](double& v) { return plugin->reSetSpeed(self, v); },

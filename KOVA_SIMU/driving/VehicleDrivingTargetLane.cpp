@@ -82,8 +82,8 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     // 1. Lanes the plug-ins close to the vehicle.
     QList<int> limited;
     if (link) {
-        if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
-            limited = mpCustomerSimulator->calcLimitedLaneNumber(self);
+        if (mPlugin.simulator() && pluginOverrides(SimulatorHook::calcLimitedLaneNumber))
+            limited = mPlugin.simulator()->calcLimitedLaneNumber(self);
         if (IModelSimu* model = vdtl::modelSimu())
             limited.append(model->calcLimitedLaneNumber(self));
         // The lanes the event zones close take the place of an empty list, or are added unless
@@ -206,8 +206,8 @@ double VehicleDriving::distChangeLaneSafe()
     } else {
         // 2. The distance to the end, or to an event ahead.
         double D = distToEnd(false);
-        if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcDistToEventObj)) {
-            CustomerSimulator* plugin = mpCustomerSimulator;
+        if (mPlugin.simulator() && pluginOverrides(SimulatorHook::calcDistToEventObj)) {
+            CustomerSimulator* plugin = mPlugin.simulator();
             DrivingPluginCalls::askBothForms(
                 D, RunConstants::scale(), [&](double& x) { return plugin->calcDistToEventObj(self, x); },
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcDistToEventObj(self, x, unit); });
@@ -222,8 +222,8 @@ double VehicleDriving::distChangeLaneSafe()
             if (model->calcChangeLaneSafeDist(self, lowered) && lowered < safe)
                 safe = lowered;
         }
-        if (mpCustomerSimulator && pluginOverrides(SimulatorHook::calcChangeLaneSafeDist)) {
-            CustomerSimulator* plugin = mpCustomerSimulator;
+        if (mPlugin.simulator() && pluginOverrides(SimulatorHook::calcChangeLaneSafeDist)) {
+            CustomerSimulator* plugin = mPlugin.simulator();
             DrivingPluginCalls::askBothForms(
                 safe, RunConstants::scale(), [&](double& x) { return plugin->calcChangeLaneSafeDist(self, x); },
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcChangeLaneSafeDist(self, x, unit); });
@@ -375,8 +375,8 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         return freeFallback();
     // 4. Between the plug-in's batches, far from the end or before the decision point.
     const long batch = RunConstants::batchNumber();
-    const int limitedSteps = std::max(1, mStepsPerCall.steps_calcLimitedLaneNumber);
-    if (gbCustSimuBySteps && batch - long(mrStartBatch) >= 10 && batch % limitedSteps != 0) {
+    const int limitedSteps = std::max(1, mPlugin.steps().steps_calcLimitedLaneNumber);
+    if (gbCustSimuBySteps && batch - long(mTimes.startBatch()) >= 10 && batch % limitedSteps != 0) {
         if (distToEnd(false) > m2p(1000))
             return freeFallback();
         if (p >= m2p(20) && distToGDCP(index) >= 0 && !(mpGVehicle && mpGVehicle->v2xDynaInfo()))
@@ -390,11 +390,12 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             if (motor && (p > m2p(1) || !accidentAreaAhead()) && changeLaneFreely(snapshot, index))
                 result = -1;
             if (!started()) {
-                if (isPluginHookDue(SimulatorHook::reCalcToLeftFreely, mStepsPerCall.steps_reCalcToLeftFreely) &&
-                    mpCustomerSimulator->reCalcToLeftFreely(self))
+                if (isPluginHookDue(SimulatorHook::reCalcToLeftFreely, mPlugin.steps().steps_reCalcToLeftFreely) &&
+                    mPlugin.simulator()->reCalcToLeftFreely(self))
                     toLeftLane(index, true);
-                else if (isPluginHookDue(SimulatorHook::reCalcToRightFreely, mStepsPerCall.steps_reCalcToRightFreely) &&
-                         mpCustomerSimulator->reCalcToRightFreely(self))
+                else if (isPluginHookDue(SimulatorHook::reCalcToRightFreely,
+                                         mPlugin.steps().steps_reCalcToRightFreely) &&
+                         mPlugin.simulator()->reCalcToRightFreely(self))
                     toRightLane(index, true);
             }
             if (started())
@@ -477,12 +478,12 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (!started() && result == 1 && mLaneChanger.typeClosedLanes().contains(mMotion.laneNumber()) && p > 5 * L)
             change(true);
         if (!started() && result == 1) {
-            if (left && isPluginHookDue(SimulatorHook::reCalcToLeftLane, mStepsPerCall.steps_reCalcToLeftLane) &&
-                mpCustomerSimulator->reCalcToLeftLane(self))
+            if (left && isPluginHookDue(SimulatorHook::reCalcToLeftLane, mPlugin.steps().steps_reCalcToLeftLane) &&
+                mPlugin.simulator()->reCalcToLeftLane(self))
                 change(true);
             else if (!left &&
-                     isPluginHookDue(SimulatorHook::reCalcToRightLane, mStepsPerCall.steps_reCalcToRightLane) &&
-                     mpCustomerSimulator->reCalcToRightLane(self))
+                     isPluginHookDue(SimulatorHook::reCalcToRightLane, mPlugin.steps().steps_reCalcToRightLane) &&
+                     mPlugin.simulator()->reCalcToRightLane(self))
                 change(true);
         }
         if (started())

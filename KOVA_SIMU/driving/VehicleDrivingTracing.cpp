@@ -144,7 +144,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         // judgement keeps it (it has no entry of its own in the steps per call).
         bool dismiss = judgeDismissChangeLaneFreely();
         if (!dismiss && isPluginHookDue(SimulatorHook::reCalcDismissChangeLane, 1))
-            dismiss = mpCustomerSimulator->reCalcDismissChangeLane(mpGVehicle);
+            dismiss = mPlugin.simulator()->reCalcDismissChangeLane(mpGVehicle);
         if (dismiss)
             dismissChangeLane();
     } else if (mLaneChanger.tracingType() == AlongLane && onLink) {
@@ -184,13 +184,13 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
     if (!skipApply)
         applyJudgedFollowingType(result);
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
-    if (mFollowingChoice.type() == Following && mMotion.speed() > mrLaneMaxSpeed && typeCode < 14)
+    if (mFollowingChoice.type() == Following && mMotion.speed() > mBounds.laneMaxSpeed() && typeCode < 14)
         setFollowingType(ClosingInGently, 0);
 
     // The plug-in hears of the tracing type.
-    if (mpCustomerSimulator &&
-        isPluginHookDue(SimulatorHook::afterCalcTracingType, mStepsPerCall.steps_afterCalcTracingType))
-        mpCustomerSimulator->afterCalcTracingType(mpGVehicle);
+    if (mPlugin.simulator() &&
+        isPluginHookDue(SimulatorHook::afterCalcTracingType, mPlugin.steps().steps_afterCalcTracingType))
+        mPlugin.simulator()->afterCalcTracingType(mpGVehicle);
 }
 
 int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index)

@@ -657,7 +657,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
         GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
         if (pastStart && distToEnd(false) <= vdv::m2p(1000) && distToGDCP(index) < 0 && lane &&
             lane->virtualLaneCount() > 0 && changeVirtualLaneFreely(index)) {
-            if (mFollowingChoice.type() == Following && mMotion.speed() > mrLaneMaxSpeed)
+            if (mFollowingChoice.type() == Following && mMotion.speed() > mBounds.laneMaxSpeed())
                 setFollowingType(ClosingInGently, 0);
             return;
         }
@@ -683,7 +683,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     if (apply && result != -1 && !applyJudgedFollowingType(result))
         setFollowingType(result, 0);
     // Faster than the lane allows: close in gently.
-    if (mFollowingChoice.type() == Following && mMotion.speed() > mrLaneMaxSpeed)
+    if (mFollowingChoice.type() == Following && mMotion.speed() > mBounds.laneMaxSpeed())
         setFollowingType(ClosingInGently, 0);
 }
 
@@ -720,7 +720,7 @@ double averageAhead(GVehicle* vehicle)
 
 double defaultSpeedOf(GVehicle* vehicle)
 {
-    return vehicle && vehicle->driver() ? vehicle->driver()->mrLaneMaxSpeed.load() : 0;
+    return vehicle && vehicle->driver() ? vehicle->driver()->bounds().laneMaxSpeed() : 0;
 }
 
 // Time for a faster vehicle behind to close its gap; infinite when it is not faster.
@@ -923,7 +923,7 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
     }
     // A motor vehicle near the lane's limit on a lane shared with other kinds keeps its strip below the
     // middle.
-    if (motor && vdv::sharedLane(*this, index) && v > 0.9 * mrLaneMaxSpeed && i < mid)
+    if (motor && vdv::sharedLane(*this, index) && v > 0.9 * mBounds.laneMaxSpeed() && i < mid)
         return true;
     // The gain: the own room in 3 s behind the leader (o) against what the right strip offers.
     const double s = std::min(2 * v, 0.8 * vdes);
@@ -940,7 +940,8 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
         return false;
     GVehicle* leader = mNeighborVehicle.mpFront;
     const double leaderGap = leader && leader->driver() ? leader->driver()->vehiDistFront() : vdv::m2p(1000);
-    if ((gapRF > 1.5 * gapF && vF < 0.8 * mrLaneMaxSpeed && leaderGap < vdv::m2p(30) && gapRR > 1.5 * len) || roomRight)
+    if ((gapRF > 1.5 * gapF && vF < 0.8 * mBounds.laneMaxSpeed() && leaderGap < vdv::m2p(30) && gapRR > 1.5 * len) ||
+        roomRight)
         return moveRight();
     if (front->driver()->laneChanger().yieldRequested() || !(v > vF && gapF / (v - vF) < 5))
         return false;
@@ -972,7 +973,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
         return true;
     };
     // Faster than 80 % of the lane's limit: no need to change.
-    if (v > 0.8 * mrLaneMaxSpeed)
+    if (v > 0.8 * mBounds.laneMaxSpeed())
         return true;
     // A vehicle other than a motor vehicle stays out of the upper half of the strips and lets a vehicle
     // closing in on the left pass first.
@@ -1025,7 +1026,7 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
                 if (gapLF - gapF > 1.5 * unit && lf && vdv::averageAhead(lf) > 1.2 * vdv::averageAhead(mpGVehicle))
                     return moveLeft();
             }
-            if (gapF < vdv::m2p(motor ? 50 : 30) && vF < v && vF < 0.8 * mrLaneMaxSpeed)
+            if (gapF < vdv::m2p(motor ? 50 : 30) && vF < v && vF < 0.8 * mBounds.laneMaxSpeed())
                 return moveLeft();
         }
     }

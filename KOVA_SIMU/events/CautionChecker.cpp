@@ -70,7 +70,7 @@ Caution* newCaution(long long simuTime, GVehicle* vehicle)
             caution->mAreaText = text;
         }
     }
-    caution->mLimitSpeed = driving->mrLaneMaxSpeed;
+    caution->mLimitSpeed = driving->bounds().laneMaxSpeed();
     return caution;
 }
 
@@ -168,7 +168,7 @@ bool CautionChecker::checkOverSpeed(long long simuTime, GVehicle* vehicle, QList
     // plug-in asked for them (the area itself is then not kept).
     GReduceSpeedArea* area = driving->ahead().reduceArea();
     const double distance = driving->ahead().reduceAreaDistance();
-    if (!area && !(driving->mbCalcDistToReduceArea && distance < cc::m2p(1000)))
+    if (!area && !(driving->plugin().asksDistToReduceArea() && distance < cc::m2p(1000)))
         return false;
     const double v = vehicle->currSpeed(Default);
     const double limit = driving->ahead().reduceAreaSpeed();
@@ -293,7 +293,7 @@ void CautionChecker::checkColliding(long long simuTime, GVehicle* vehicle, QList
             if (length + other->length(Default) > v * delta && delta < 5) {
                 Caution* caution =
                     cc::collisionCaution(simuTime, vehicle, other, 2, f, gSimuWords.mCautionCollisionRisk);
-                caution->mLimitSpeed = other->driver()->mrLaneMaxSpeed;
+                caution->mLimitSpeed = other->driver()->bounds().laneMaxSpeed();
                 caution->mSpeed = vc;
                 out.append(caution);
                 return;
@@ -301,7 +301,7 @@ void CautionChecker::checkColliding(long long simuTime, GVehicle* vehicle, QList
         }
     }
     // 2.2 Crossing conflicts.
-    driving->mrCrossingDist = cc::m2p(1000);
+    driving->bounds().setCrossingDistance(cc::m2p(1000));
     const QList<CrossPointInfo*>* points = gpScene->lCrossPointInfo(lc);
     if (!points || points->isEmpty())
         return;

@@ -138,7 +138,7 @@ GVehicle* BusDispatch::createGVehiclesForBusLine2(GBusLine* line, double planned
     bus->setVisible(false);
     bus->setSimuTimeOnCreate(plannedTime);
     bus->setStartSimuTime(plannedTime);
-    driving->mrStartSimuTime = plannedTime;
+    driving->times().setStartMs(plannedTime);
     driving->initalSpeed(vehicle->mDesirSpeed, Default);
 
     // 6. The passengers it starts with (kept in the boarded table so that the release frees them).

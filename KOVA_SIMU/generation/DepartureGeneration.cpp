@@ -383,7 +383,7 @@ GVehicle* DepartureGeneration::createGVehiclesForDeparture2(GDeparturePoint* poi
     vehicle->setVisible(false);
     vehicle->setSimuTimeOnCreate(plannedTime);
     vehicle->setStartSimuTime(plannedTime);
-    driving->mrStartSimuTime = plannedTime;
+    driving->times().setStartMs(plannedTime);
     vehicle->reInit();
 
     // 7. Waiting at the point.

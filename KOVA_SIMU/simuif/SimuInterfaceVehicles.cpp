@@ -158,7 +158,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
     const long now = simuTimeIntervalWithAcceMutiples();
     vehicle->setSimuTimeOnCreate(now);
     vehicle->setStartSimuTime(now);
-    driving->mrStartSimuTime = now;
+    driving->times().setStartMs(now);
     driving->initalSpeed(driving->desirSpeed(Default), Default);
 
     // 9. Placement at the distance, with the speed.

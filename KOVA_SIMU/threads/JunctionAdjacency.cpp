@@ -297,8 +297,8 @@ double JunctionAdjacency::StepLimit::of(GVehicle* vehicle) const
     // The step asks the driving's simulator through the driving's table (the vehicle and its
     // driving take the same one when the trip starts); a simulator that is not the run's is
     // asked everything.
-    if (d->mpCustomerSimulator &&
-        (d->mpCustomerSimulator != runSimulator || d->pluginOverrides(SimulatorHook::calcAcce) ||
+    if (d->plugin().simulator() &&
+        (d->plugin().simulator() != runSimulator || d->pluginOverrides(SimulatorHook::calcAcce) ||
          d->pluginOverrides(SimulatorHook::reSetAcce) || d->pluginOverrides(SimulatorHook::reSetSpeed) ||
          d->pluginOverrides(SimulatorHook::nextPoint)))
         return common;
@@ -320,7 +320,7 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
                 d->motion().prefetchPreviousSpeed();
                 d->motion().prefetchLanePlace();
                 d->motion().prefetchVirtualLane();
-                __builtin_prefetch(&d->mpCustomerSimulator);
+                d->plugin().prefetchSimulator();
             }
     if (k + 4 < count)
         if (const GVehicle* vehicle = items[k + 4])

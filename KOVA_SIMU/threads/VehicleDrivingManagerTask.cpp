@@ -239,7 +239,7 @@ void VehicleDrivingManagerTask::removeVehiFromMem(long nowMs, int maxIntervalSec
             continue;
         if ((nowMs - stoppedAt) / 1000 <= maxIntervalSeconds + 10)
             continue;
-        driving->mrSimuTimeOnStop = 0;
+        driving->times().setStoppedAtMs(0);
         releaseVehicleData(vehicle);
         gVehicleSupervisor.takeFromQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
         gGVehicleMemPool.release(vehicle);

@@ -208,8 +208,8 @@ bool VehicleDrivingTask::byPosition(GVehicle* a, GVehicle* b)
 
 bool VehicleDrivingTask::byArrival(GVehicle* a, GVehicle* b)
 {
-    const double sa = a->driver() ? a->driver()->mrStartBatch.load() : 0;
-    const double sb = b->driver() ? b->driver()->mrStartBatch.load() : 0;
+    const double sa = a->driver() ? a->driver()->times().startBatch() : 0;
+    const double sb = b->driver() ? b->driver()->times().startBatch() : 0;
     if (!KOVA_GLOBAL::isEqual(sa, sb))
         return sa < sb;
     return a->id() < b->id();
@@ -297,7 +297,7 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
     vehicle->setWaitingAtEntrance(false);
     if (gpKovaPlugin) {
         // The simulator the vehicle took at its initialisation, not a fresh ask of the plug-in.
-        if (CustomerSimulator* simulator = driving->mpCustomerSimulator)
+        if (CustomerSimulator* simulator = driving->plugin().simulator())
             simulator->initVehicle(vehicle);
     }
     if (gpPubModel) {
@@ -325,8 +325,8 @@ void VehicleDrivingTask::driveVehiOnLink(QList<GVehicle*> vehicles, bool unused)
             VehicleDriving* driving = vehicle->driver();
             if (!driving || now < vehicle->startSimuTimeValue())
                 continue; // not yet due
-            if (KOVA_GLOBAL::isEqual(driving->mrStartBatch, 0))
-                driving->mrStartBatch = batch;
+            if (KOVA_GLOBAL::isEqual(driving->times().startBatch(), 0))
+                driving->times().setStartBatch(batch);
             if (!vehicle->isStarted()) {
                 if (driving->getCurrRoad() != vehicle->startSection()) {
                     qDebug().noquote() << QStringLiteral("可能存在错误！或因为工作线程对mbStopped赋值没有加锁所致");

@@ -76,7 +76,7 @@ inline bool GVehicle::hookDue(SimulatorHook hook, int steps) const
     if (!mpVehicleDriving)
         return false;
     // The driving's set describes the simulator the driving took, which is normally this one.
-    if (mpCustomerSimulator == mpVehicleDriving->mpCustomerSimulator)
+    if (mpCustomerSimulator == mpVehicleDriving->plugin().simulator())
         return mpVehicleDriving->isPluginHookDue(hook, steps);
     return mpVehicleDriving->isPluginHookDue(steps);
 }
@@ -133,7 +133,7 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
     d->motion().setRoadLength(connector->length());
     d->motion().setDrivenDistance(fromLink ? fromLink->length() : 0);
     d->motion().setDistanceInRoad(0);
-    d->mrStartBatch = 0;
+    d->times().setStartBatch(0);
     {
         RoadAndSegmIndex index = currentPosition();
         d->nextRoad(index, false, false);
@@ -170,9 +170,9 @@ void GVehicle::initVehicleDriving()
     });
     d->motion().setDrivenDistance(0);
     d->motion().setDistanceInRoad(0);
-    d->mrStartBatch = 0;
-    d->mrStartSimuTime = 0;
-    d->mrStepSimuTime = 0;
+    d->times().setStartBatch(0);
+    d->times().setStartMs(0);
+    d->times().setStepMs(0);
 
     if (link) {
         QList<GLane*> lanes;
@@ -326,7 +326,7 @@ void GVehicle::startDriving()
     if (!d)
         return;
     // The start time of the run through the network; nothing driven yet.
-    d->mrStartSimuTime = RunConstants::simuTimeMs();
+    d->times().setStartMs(RunConstants::simuTimeMs());
     d->motion().setDrivenDistance(0);
     d->motion().setDistanceInRoad(0);
     // Registered on its start link.
@@ -359,7 +359,7 @@ void GVehicle::startDriving()
     d->calcTracingType(position);
     // 6. The leader's speed when it is more than 5 m ahead (never above the maximum speed in force),
     // 0 when it is closer, the maximum speed in force without a leader.
-    double speed = d->mrLaneMaxSpeed;
+    double speed = d->bounds().laneMaxSpeed();
     if (GVehicle* front = d->vehicleFront())
         speed = d->vehiDistFront() > RunConstants::metresToPixels(5) ? std::min(front->currSpeed(Default), speed) : 0;
     d->initalSpeed(speed, Default);
@@ -398,7 +398,7 @@ void GVehicle::driving()
 
     bool keepOn = true;
     bool decided = false;
-    if (mpCustomerSimulator && hookDue(SimulatorHook::nextPoint, d->mStepsPerCall.steps_nextPoint)) {
+    if (mpCustomerSimulator && hookDue(SimulatorHook::nextPoint, d->plugin().steps().steps_nextPoint)) {
         bool result = false;
         if (mpCustomerSimulator->nextPoint(this, result)) {
             decided = true;
@@ -415,9 +415,9 @@ void GVehicle::driving()
     if (gpPubModel)
         if (IModelSimu* modelSimu = gpPubModel->modelSimu())
             modelSimu->afterStep(this);
-    if (mpCustomerSimulator && hookDue(SimulatorHook::afterStep, d->mStepsPerCall.steps_afterStep))
+    if (mpCustomerSimulator && hookDue(SimulatorHook::afterStep, d->plugin().steps().steps_afterStep))
         mpCustomerSimulator->afterStep(this);
-    if (mpCustomerSimulator && hookDue(SimulatorHook::isStopDriving, d->mStepsPerCall.steps_isStopDriving) &&
+    if (mpCustomerSimulator && hookDue(SimulatorHook::isStopDriving, d->plugin().steps().steps_isStopDriving) &&
         mpCustomerSimulator->isStopDriving(this))
         d->stopVehicle();
     d->checkIfError();
@@ -434,7 +434,7 @@ void GVehicle::stopDriving()
     // gives the vehicle back to its pool some time after this; without the time it never did, and
     // every finished vehicle stayed in memory until the end of the run.
     if (mpVehicleDriving)
-        mpVehicleDriving->mrSimuTimeOnStop = RunConstants::simuTimeMs();
+        mpVehicleDriving->times().setStoppedAtMs(RunConstants::simuTimeMs());
     if (mpVehicleDriving) {
         EnteringBusStation* last = mpVehicleDriving->busStop().lastVisit();
         if (last && last->mDepartureTime == 0)
@@ -460,7 +460,7 @@ void GVehicle::recordTrace()
     VehicleTrace& t = node->mElement;
     const double scale = RunConstants::scale();
     const RoadAndSegmIndex position = currentPosition();
-    t.mSimuTime = d->mrStepSimuTime;
+    t.mSimuTime = d->times().stepMs();
     t.mSpeed = d->motion().speed();
     t.mAcce = d->motion().acceleration();
     t.mDrivDistance = d->motion().drivenDistance();

@@ -102,7 +102,7 @@ double GVehicle::simuTimeOnCreate()
 
 long GVehicle::simuTimeOnStop()
 {
-    return mpVehicleDriving ? long(mpVehicleDriving->mrSimuTimeOnStop) : 0;
+    return mpVehicleDriving ? long(mpVehicleDriving->times().stoppedAtMs()) : 0;
 }
 
 double GVehicle::desirSpeed()
@@ -628,7 +628,7 @@ void GVehicle::setOtherProperty(int vehiOtherPropertyType, QVariant value)
 void GVehicle::setIsPermitForVehicleDraw(bool bDraw)
 {
     if (mpVehicleDriving)
-        mpVehicleDriving->mbPermitForVehicleDraw = bDraw;
+        mpVehicleDriving->plugin().permitDraw(bDraw);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -639,7 +639,7 @@ void GVehicle::setIsPermitForVehicleDraw(bool bDraw)
     void GVehicle::setSteps_##name(int steps)                                                                          \
     {                                                                                                                  \
         if (mpVehicleDriving)                                                                                          \
-            mpVehicleDriving->mStepsPerCall.steps_##name = steps;                                                      \
+            mpVehicleDriving->plugin().steps().steps_##name = steps;                                                   \
     }
 KOVA_STEPS_SETTER(beforeNextPoint)
 KOVA_STEPS_SETTER(nextPoint)

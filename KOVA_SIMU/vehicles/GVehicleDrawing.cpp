@@ -163,7 +163,7 @@ bool nameHas(const QString& name, const QString& zh)
 
 bool GVehicle::pluginDrawsToo() const
 {
-    return gpKovaPlugin && mpCustomerSimulator && mpVehicleDriving && mpVehicleDriving->mbPermitForVehicleDraw;
+    return gpKovaPlugin && mpCustomerSimulator && mpVehicleDriving && mpVehicleDriving->plugin().drawPermitted();
 }
 
 void GVehicle::createPicture()

@@ -227,7 +227,7 @@ void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
             }
     }
     if (recordLeaveTime)
-        d->mrLeaveTime = t;
+        d->times().setLeftAtMs(t);
     if (VehiPassingSection* last = d->recorder().lastPassage()) {
         last->mLeaveTime = t;
         last->mDistInRoadAtLeave = d->motion().distanceInRoad();

@@ -137,7 +137,7 @@ GVehicle* VehicleSupervisor::distanceNearestInFront(GVehicle* vehicle, double& d
         return distanceInSameLaneFront(vehicle, position, dist, crossSections);
     if (vsq::onConnector(position)) {
         // Every tenth batch of a vehicle's life the linear scan repairs a stale list index.
-        if ((vehicle->currBatchNumber() - long(vehicle->driver()->mrStartBatch)) % 10 == 1)
+        if ((vehicle->currBatchNumber() - long(vehicle->driver()->times().startBatch())) % 10 == 1)
             return distanceInSameLaneConnectorFront2(vehicle, dist, crossSections);
         return distanceInSameLaneConnectorFront(vehicle, dist, crossSections);
     }
@@ -194,7 +194,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, const Ro
     if ((d->laneChanger().tracingType() != 0 && d->laneChanger().laneSwitchedOnTrace()) || traceMode) {
         double best = std::numeric_limits<double>::max();
         for (GVehicle* c : qAsConst(list)) {
-            if (c == vehicle || c->driver()->mParkedMarker == 1)
+            if (c == vehicle || c->driver()->stall().standsIn())
                 continue;
             const double gap = c->driver()->distToStartPoint(false, true) - own;
             if (gap > 0 && gap < best) {
@@ -209,7 +209,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, const Ro
         if (start >= 0 && start < list.size()) {
             for (int i = start; i >= 0; --i) {
                 GVehicle* c = list.at(i);
-                if (c->driver()->busStop().inStationZone() || c->driver()->mParkedMarker == 1)
+                if (c->driver()->busStop().inStationZone() || c->driver()->stall().standsIn())
                     continue;
                 found = c;
                 dist = c->driver()->distToStartPoint(false, true) - own;

@@ -174,7 +174,7 @@ TEST_F(BusDispatchTest, ABusWaitsHiddenAtTheFirstLinkWithItsPassengersAndFirstVi
     EXPECT_FALSE(bus->isVisible());
     EXPECT_DOUBLE_EQ(bus->startSimuTimeValue(), 5000);
     VehicleDriving* d = bus->driver();
-    EXPECT_DOUBLE_EQ(d->mrStartSimuTime, 5000);
+    EXPECT_DOUBLE_EQ(d->times().startMs(), 5000);
     EXPECT_EQ(d->followingType(), 0);
     EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(mLink));
     // Its speed spread: the line's desired speed moved by at most its deviation.

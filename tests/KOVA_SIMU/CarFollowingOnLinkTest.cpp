@@ -61,10 +61,10 @@ protected:
         record->mDesirDece = 2;
         record->mMaxDece = 6;
         VehicleDriving* d = v->driver();
-        d->mrLaneMaxSpeed = 30;
-        d->mrLaneMinSpeed = 0;
+        d->bounds().setLaneMaxSpeed(30);
+        d->bounds().setLaneMinSpeed(0);
         d->motion().setSpeed(speed);
-        d->mrSubStepLength = 0.1;
+        d->bounds().setSubStepLength(0.1);
         return v;
     }
 
@@ -91,13 +91,13 @@ TEST_F(CarFollowingOnLinkTest, TheLawSeesTheLeaderAsItDrives)
 
     // Normal following behind a leader on the same road uses its current speed 9, not the recorded 8.
     EXPECT_NEAR(follower->driver()->calcAcce(mIndex), r(30, 9, 2), 1e-12);
-    EXPECT_NEAR(follower->driver()->mFollowingState.gapUsed, 30, 1e-12);
+    EXPECT_NEAR(follower->driver()->law().state().gapUsed, 30, 1e-12);
 
     // A leader 10 m long that waits to change lanes on a road of the follower's type: s0 = 0.8 * 10.
     leader->vehicleRecord()->mLength = 10;
     leader->driver()->laneChanger().setTargetLaneDiff(1);
     EXPECT_NEAR(follower->driver()->calcAcce(mIndex), r(30, 9, 8), 1e-12);
-    EXPECT_NEAR(follower->driver()->mFollowingState.stoppingDistance, 8, 1e-12);
+    EXPECT_NEAR(follower->driver()->law().state().stoppingDistance, 8, 1e-12);
 
     // A leader on a road that is neither this one nor the next is ignored: free road.
     leader->driver()->laneChanger().setTargetLaneDiff(0);
@@ -105,7 +105,7 @@ TEST_F(CarFollowingOnLinkTest, TheLawSeesTheLeaderAsItDrives)
     ASSERT_TRUE(other);
     leader->driver()->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = GLink::iToGLink(other); });
     EXPECT_NEAR(follower->driver()->calcAcce(mIndex), 0.9375, 1e-12);
-    EXPECT_NEAR(follower->driver()->mFollowingState.gapUsed, 30, 1e-12);
+    EXPECT_NEAR(follower->driver()->law().state().gapUsed, 30, 1e-12);
 }
 
 TEST_F(CarFollowingOnLinkTest, PressingTowardsTheTargetLaneAsksTheRearVehicleToYield)
@@ -208,10 +208,10 @@ TEST_F(CarFollowingOnLinkTest, LaneSpeedsOfTheLink)
         mLink->setMinSpeed(row.minKmh);
         GVehicle* v = car(10);
         v->driver()->setLaneNumber(2);
-        v->driver()->mrLaneMinSpeed = 0;
+        v->driver()->bounds().setLaneMinSpeed(0);
         v->driver()->calcDefaultSpeed(mIndex, true);
-        EXPECT_NEAR(v->driver()->mrLaneMaxSpeed, row.laneMax, 1e-9);
-        EXPECT_NEAR(v->driver()->mrLaneMinSpeed, row.laneMin, 1e-9);
+        EXPECT_NEAR(v->driver()->bounds().laneMaxSpeed(), row.laneMax, 1e-9);
+        EXPECT_NEAR(v->driver()->bounds().laneMinSpeed(), row.laneMin, 1e-9);
         EXPECT_EQ(plugin.mSimulator.mLaneAsked, 2);
         gpKovaPlugin = nullptr;
     }

@@ -418,7 +418,7 @@ TEST_F(CautionsTest, ReducedSpeedAreaCautionsByDistanceAndSpeed)
         GVehicle* v = start(10, kmh(c.speedKmh));
         VehicleDriving* d = v->driver();
         // The area's distance and speed as the step measures them for a plug-in that asks.
-        d->mbCalcDistToReduceArea = true;
+        d->plugin().setAsksDistToReduceArea(true);
         d->ahead().setReduceAreaSpeed(kmh(c.limitKmh));
         d->ahead().setReduceAreaDistance(c.distance);
         CautionChecker checker;
@@ -477,7 +477,7 @@ TEST_F(CautionsTest, CloudCheckMarksTheVehicleAndChecksOnlyTheZones)
 {
     accident(150, 20, 30);
     GVehicle* v = start(100, kmh(60));
-    v->driver()->mbCalcDistToReduceArea = true;
+    v->driver()->plugin().setAsksDistToReduceArea(true);
     v->driver()->ahead().setReduceAreaSpeed(kmh(50));
     v->driver()->ahead().setReduceAreaDistance(20); // would give an over-speed caution by the roadside
     CautionChecker checker;
@@ -829,7 +829,7 @@ TEST_F(CautionsTest, AVehicleSlowsToTheLimitOfAnAccidentZoneWhileItPassesIt)
     GVehicle* v = start(60, kmh(50));
     VehicleDriving* d = v->driver();
     gpKovaPlugin = &mLaneJudgement;
-    d->mpCustomerSimulator = mLaneJudgement.customerSimulator();
+    d->plugin().setSimulator(mLaneJudgement.customerSimulator());
     d->mpVehicle->mDesirSpeed = kmh(50);
     double fastestBefore = 0, fastestInside = 0;
     for (int batch = 0; batch < 400 && d->getCurrRoad() == mEntry && d->motion().distanceInRoad() < 230; ++batch) {
@@ -864,7 +864,7 @@ TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
         VehicleDriving* d = v->driver();
         d->mpVehicle->mMaxDece = 8;
         d->mpVehicle->mDesirDece = 3;
-        d->mrSubStepLength = 0.1;
+        d->bounds().setSubStepLength(0.1);
         d->followingChoice().setType(1);
         d->setGVehicleFront(leader);
         d->setDistFront(3);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CarFollowingLaws.h"
+#include "FollowingModels.h"
 #include "KovaNetGlobals.h"
 #include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
@@ -130,8 +131,48 @@ TEST_F(DrivingStateTest, ModelIndexOutsideTheFourLawsSelectsTheDefaultLaw)
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0}, {99, 0}};
     for (const auto& [index, expected] : cases) {
         gDriveFollowedModelMotorIndex = index;
-        EXPECT_EQ(makeDriving()->mCarFollowingModelIndex, expected) << "index " << index;
+        EXPECT_EQ(makeDriving()->law().modelIndex(), expected) << "index " << index;
     }
+}
+
+TEST_F(DrivingStateTest, ANewRunChoosesTheLawAgainForgetsTheLawsKeptAndRestartsTheirState)
+{
+    // The laws kept between calls answer only for the set, the type code and the kind they were
+    // kept for, and not at all after init, which also chooses the law again and starts the law's
+    // regime and thresholds afresh; what the law computes anew at every call stays.
+    gDriveFollowedModelMotorIndex = 1;
+    const auto d = makeDriving();
+    const carfollowing::FollowingModel& first = d->followingModel();
+    const long version = carfollowing::FollowingModels::current().version();
+    const long type = long(int(mRecord->mVehicleType.vehicleTypeCode));
+    EXPECT_EQ(d->law().keptModel(version, type, true), &first);
+    const struct
+    {
+        const char* what;
+        long version, type;
+        bool motor;
+    } others[] = {{"another set", version + 1, type, true},
+                  {"another type", version, type + 1, true},
+                  {"another kind", version, type, false}};
+    for (const auto& other : others)
+        EXPECT_EQ(d->law().keptModel(other.version, other.type, other.motor), nullptr) << other.what;
+
+    d->law().setModelIndex(3);
+    d->law().setFunction(nullptr);
+    d->law().state().regime = 2;
+    d->law().state().thresholds[4] = 7;
+    d->law().state().gapUsed = 12;
+    gDriveFollowedModelMotorIndex = 2;
+    d->init();
+    EXPECT_EQ(d->law().keptModel(version, type, true), nullptr);
+    EXPECT_EQ(d->law().modelIndex(), 2);
+    EXPECT_TRUE(d->law().function() == &VehicleDriving::calcAcceBySelectedModel);
+    EXPECT_EQ(d->law().state().regime, -1);
+    EXPECT_DOUBLE_EQ(d->law().state().thresholds[4], 0);
+    EXPECT_DOUBLE_EQ(d->law().state().gapUsed, 12);
+    EXPECT_EQ(&d->followingModel(), &first) << "asked again, the same set gives the same laws";
+    EXPECT_EQ(d->law().keptModel(version, type, true), &first);
+    gDriveFollowedModelMotorIndex = 0;
 }
 
 // Motor vehicles take every parameter from the motor sets; non-motor vehicles take the default
@@ -160,8 +201,8 @@ TEST_F(DrivingStateTest, ParametersComeFromTheSetOfTheVehicleKind)
         EXPECT_DOUBLE_EQ(p.gapExponent, own.beit);
         EXPECT_DOUBLE_EQ(d->safeTimeInterval(), own.safeTimeInterval);
         EXPECT_DOUBLE_EQ(d->stoppingDistance(), own.spaceBetween / 2);
-        EXPECT_DOUBLE_EQ(d->mFollowingState.standstillDistance, 1.5);
-        EXPECT_DOUBLE_EQ(d->mFollowingState.modelSafeInterval, 1.2);
+        EXPECT_DOUBLE_EQ(d->law().state().standstillDistance, 1.5);
+        EXPECT_DOUBLE_EQ(d->law().state().modelSafeInterval, 1.2);
         EXPECT_DOUBLE_EQ(p.ovmHc, 13.0 / 2);
         EXPECT_DOUBLE_EQ(p.ovmAlpha, 0.4);
         EXPECT_DOUBLE_EQ(p.w74.AXAdd, 1.25 / 2);
@@ -172,7 +213,7 @@ TEST_F(DrivingStateTest, ParametersComeFromTheSetOfTheVehicleKind)
         EXPECT_DOUBLE_EQ(p.w99.CC1, 2.0);
         EXPECT_DOUBLE_EQ(p.w99.CC3, -8.0);
         EXPECT_DOUBLE_EQ(p.w99.CC6, 11.44 / 2);
-        EXPECT_EQ(d->mFollowingState.regime, -1);
+        EXPECT_EQ(d->law().state().regime, -1);
         EXPECT_TRUE(p.optionalModelOn);
     }
 }
@@ -184,7 +225,7 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     gStepsPerCall.steps_calcAcce = 7;
     const auto d = makeDriving();
     gStepsPerCall.steps_calcAcce = 9;
-    EXPECT_EQ(d->mStepsPerCall.steps_calcAcce, 7) << "the vehicle keeps its own copy";
+    EXPECT_EQ(d->plugin().steps().steps_calcAcce, 7) << "the vehicle keeps its own copy";
     gStepsPerCall = saved;
 
     EXPECT_EQ(d->followingType(), 1);
@@ -195,13 +236,13 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
     EXPECT_TRUE(d->mbNewLaneObject);
     EXPECT_DOUBLE_EQ(d->ahead().distanceToLamp(), 500);
-    EXPECT_DOUBLE_EQ(d->mrCrossingDist, 500);
-    EXPECT_DOUBLE_EQ(d->mrLaneMaxSpeed, 60 / 3.6 / 2);
-    EXPECT_DOUBLE_EQ(d->mrLaneMinSpeed, 40 / 3.6 / 2);
+    EXPECT_DOUBLE_EQ(d->bounds().crossingDistance(), 500);
+    EXPECT_DOUBLE_EQ(d->bounds().laneMaxSpeed(), 60 / 3.6 / 2);
+    EXPECT_DOUBLE_EQ(d->bounds().laneMinSpeed(), 40 / 3.6 / 2);
     EXPECT_DOUBLE_EQ(d->ahead().reduceAreaSpeed(), 60 / 3.6 / 2);
     EXPECT_DOUBLE_EQ(d->mNeighborVehicle.mDistFront, 500);
     EXPECT_EQ(d->vehicle(), nullptr) << "no running vehicle gives no interface, not an adjusted null";
-    EXPECT_EQ(d->mpCustomerSimulator, nullptr);
+    EXPECT_EQ(d->plugin().simulator(), nullptr);
     EXPECT_FALSE(d->isOnRouting());
     EXPECT_EQ(d->routing(), nullptr);
     EXPECT_EQ(d->getCurrSignalLamp(), nullptr);
@@ -212,8 +253,34 @@ TEST_F(DrivingStateTest, InitTakesThePluginSimulatorAndItsReduceAreaAnswer)
     simutest::PluginScope plugin;
     plugin.simulator().mCalcDistToReduceArea = true;
     const auto d = makeDriving();
-    EXPECT_EQ(d->mpCustomerSimulator, &plugin.simulator());
-    EXPECT_TRUE(d->mbCalcDistToReduceArea);
+    EXPECT_EQ(d->plugin().simulator(), &plugin.simulator());
+    EXPECT_TRUE(d->plugin().asksDistToReduceArea());
+}
+
+TEST_F(DrivingStateTest, ANewRunTakesThePluginAfreshAndKeepsItsDrawPermit)
+{
+    // During a run the plug-in changes the vehicle's steps per call and its draw permit, and the
+    // tests give a vehicle a simulator of their own; init takes the run's simulator, its hooks, its
+    // answer and the run's steps per call again, and leaves the draw permit as the plug-in set it.
+    simutest::PluginScope plugin;
+    plugin.simulator().mCalcDistToReduceArea = true;
+    const StepsPerCall saved = gStepsPerCall;
+    gStepsPerCall.steps_afterStep = 4;
+    const auto d = makeDriving();
+    d->plugin().take(nullptr, SimulatorHookSet::none(), false);
+    d->plugin().steps().steps_afterStep = 9;
+    d->plugin().permitDraw(true);
+    EXPECT_FALSE(d->pluginOverrides(SimulatorHook::afterStep));
+    d->init();
+    gStepsPerCall = saved;
+    EXPECT_EQ(d->plugin().simulator(), &plugin.simulator());
+    EXPECT_TRUE(d->pluginOverrides(SimulatorHook::afterStep)) << "a native simulator answers every hook";
+    EXPECT_TRUE(d->plugin().asksDistToReduceArea());
+    EXPECT_EQ(d->plugin().steps().steps_afterStep, 4) << "the run's steps per call again";
+    EXPECT_TRUE(d->plugin().drawPermitted());
+    d->plugin().permitDraw(false);
+    d->init();
+    EXPECT_FALSE(d->plugin().drawPermitted());
 }
 
 TEST_F(DrivingStateTest, PluginGateOpensByStepsOrInTheFirstTenBatches)
@@ -246,7 +313,7 @@ TEST_F(DrivingStateTest, PluginGateOpensByStepsOrInTheFirstTenBatches)
     for (const Case& c : cases) {
         gbCustSimuBySteps = c.bySteps;
         gSimuConfig.setBatchNumber(c.batch);
-        d->mrStartBatch = c.startBatch;
+        d->times().setStartBatch(c.startBatch);
         EXPECT_EQ(d->isPluginHookDue(c.steps), c.due)
             << "by steps " << c.bySteps << " batch " << c.batch << " start " << c.startBatch << " steps " << c.steps;
         // Inside the vehicle's step the same answer comes from what the step took.
@@ -263,8 +330,8 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
     const auto d = makeDriving();
     const auto other = makeDriving();
     gbCustSimuBySteps = true;
-    d->mrStartBatch = 0;
-    other->mrStartBatch = 1195;
+    d->times().setStartBatch(0);
+    other->times().setStartBatch(1195);
     // A sequence of steps of d; between two steps the batch number, the start batch or the run's
     // flag moves. In each step the answers are the full look-up's as it stands at the step's start.
     struct Step
@@ -282,7 +349,7 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
     };
     for (const Step& s : steps) {
         gSimuConfig.setBatchNumber(s.batch);
-        d->mrStartBatch = s.startBatch;
+        d->times().setStartBatch(s.startBatch);
         gbCustSimuBySteps = s.bySteps;
         const stephookgate::Scope step(d->pluginGateForStep());
         EXPECT_EQ(d->isPluginHookDue(300), s.dueEvery300) << "batch " << s.batch;
@@ -304,7 +371,7 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
     }
     // Once the step is over, a question asked about d (by the window, say) is looked up.
     gSimuConfig.setBatchNumber(1203);
-    d->mrStartBatch = 0;
+    d->times().setStartBatch(0);
     gbCustSimuBySteps = true;
     EXPECT_FALSE(d->isPluginHookDue(300));
     EXPECT_TRUE(d->isPluginHookDue(1203));
@@ -577,6 +644,71 @@ TEST_F(DrivingStateTest, WhatStandsAheadKeepsItsOwnWriteAndANewRunForgetsTheLamp
         EXPECT_DOUBLE_EQ(row.read(d->ahead()), row.afterInit);
         EXPECT_EQ(d->getCurrSignalLamp(), nullptr) << "no lamp after a new run";
     }
+}
+
+TEST_F(DrivingStateTest, TheRunsTimesKeepTheirWritesAndANewRunStartsOnlyTheStepAndStartTimesAfresh)
+{
+    // Each time keeps its write until init, which clears the step's time and the start time; the
+    // batch of entry is reset by the vehicle's start on its link, the stop time by the manager's
+    // release and the leave time by the registry, so init leaves them as they were.
+    struct Row
+    {
+        const char* name;
+        void (DrivingTimes::*write)(double);
+        double (DrivingTimes::*read)() const;
+        double afterInit;
+    };
+    const Row rows[] = {
+        {"step time", &DrivingTimes::setStepMs, &DrivingTimes::stepMs, 0},
+        {"start time", &DrivingTimes::setStartMs, &DrivingTimes::startMs, 0},
+        {"batch of entry", &DrivingTimes::setStartBatch, &DrivingTimes::startBatch, 1207},
+        {"stop time", &DrivingTimes::setStoppedAtMs, &DrivingTimes::stoppedAtMs, 1207},
+        {"leave time", &DrivingTimes::setLeftAtMs, &DrivingTimes::leftAtMs, 1207},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto d = makeDriving();
+        EXPECT_DOUBLE_EQ((d->times().*row.read)(), 0) << "a new vehicle has none";
+        (d->times().*row.write)(1207);
+        EXPECT_DOUBLE_EQ((static_cast<const VehicleDriving&>(*d).times().*row.read)(), 1207);
+        for (const Row& other : rows)
+            if (&other != &row)
+                EXPECT_DOUBLE_EQ((d->times().*other.read)(), 0) << other.name << " written with it";
+        d->init();
+        EXPECT_DOUBLE_EQ((d->times().*row.read)(), row.afterInit);
+    }
+}
+
+TEST_F(DrivingStateTest, TheStepsBoundsKeepTheirWritesAndANewRunStartsTheLaneSpeedsTheCrossingAndTheSubStepAfresh)
+{
+    // init gives the lane speeds their defaults (60 and 40 km/h), the crossing a long way off and
+    // the sub-step no length; the gap at a crossing and the stop room are written afresh by the
+    // step that reads them, so init leaves them.
+    setScale(2);
+    struct Row
+    {
+        const char* name;
+        void (StepBounds::*write)(double);
+        double (StepBounds::*read)() const;
+        double afterInit;
+    };
+    const Row rows[] = {
+        {"lane maximum", &StepBounds::setLaneMaxSpeed, &StepBounds::laneMaxSpeed, 60 / 3.6 / 2},
+        {"lane minimum", &StepBounds::setLaneMinSpeed, &StepBounds::laneMinSpeed, 40 / 3.6 / 2},
+        {"crossing distance", &StepBounds::setCrossingDistance, &StepBounds::crossingDistance, 500},
+        {"crossing gap", &StepBounds::setCrossingGap, &StepBounds::crossingGap, 3},
+        {"stop room", &StepBounds::setStopRoom, &StepBounds::stopRoom, 3},
+        {"sub-step length", &StepBounds::setSubStepLength, &StepBounds::subStepLength, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto d = makeDriving();
+        (d->bounds().*row.write)(3);
+        EXPECT_DOUBLE_EQ((static_cast<const VehicleDriving&>(*d).bounds().*row.read)(), 3);
+        d->init();
+        EXPECT_DOUBLE_EQ((d->bounds().*row.read)(), row.afterInit);
+    }
+    EXPECT_DOUBLE_EQ(makeDriving()->bounds().stopRoom(), -1) << "no stop room before a tracing sets one";
 }
 
 TEST_F(DrivingStateTest, FollowingTypeWithAPriorityRemembersItsTime)

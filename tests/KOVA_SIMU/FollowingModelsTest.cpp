@@ -62,9 +62,9 @@ protected:
         mDrivings.push_back(std::make_unique<VehicleDriving>(nullptr, &record));
         VehicleDriving& driving = *mDrivings.back();
         driving.init();
-        driving.mrLaneMaxSpeed = NetUnits::metresToPixels(30);
+        driving.bounds().setLaneMaxSpeed(NetUnits::metresToPixels(30));
         driving.motion().setSpeed(NetUnits::metresToPixels(10));
-        driving.mrSubStepLength = 0.1;
+        driving.bounds().setSubStepLength(0.1);
         return driving;
     }
 
@@ -120,10 +120,10 @@ TEST_F(FollowingModelsTest, TheLawOfAVehicleHoldsTheParametersOfItsTypeAndKind)
         SCOPED_TRACE(c.name);
         VehicleDriving& d = makeDriving(c.motor, c.type);
         for (int model : {int(carfollowing::DefaultModel), 4}) {
-            d.mCarFollowingModelIndex = model;
+            d.law().setModelIndex(model);
             EXPECT_NEAR(d.calcAcceBySelectedModel(mIndex), c.acce, 1e-12);
-            EXPECT_DOUBLE_EQ(d.mFollowingState.safeTimeInterval, c.headway);
-            EXPECT_DOUBLE_EQ(d.mFollowingState.stoppingDistance, NetUnits::metresToPixels(c.stoppingMetres));
+            EXPECT_DOUBLE_EQ(d.law().state().safeTimeInterval, c.headway);
+            EXPECT_DOUBLE_EQ(d.law().state().stoppingDistance, NetUnits::metresToPixels(c.stoppingMetres));
         }
         const carfollowing::FollowingParameters& p = d.followingModel().parameters();
         EXPECT_DOUBLE_EQ(p.gapExponent, 2);
@@ -157,22 +157,22 @@ TEST_F(FollowingModelsTest, AChangeBetweenBatchesReachesTheVehiclesOnTheRoadAtTh
     VehicleDriving& car = makeDriving(true, 7);
     VehicleDriving& bicycle = makeDriving(false, 7);
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
-    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.5);
+    EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.5);
 
     // Changed within the batch (as a plug-in's hooks do after the vehicles were driven): the batch
     // keeps the models it started with.
     gDriveFollowedModelParam1.alfa = 1;
     FollowingParamsByType::setFromPlugin({row(7, 3, 4)});
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
-    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.5);
+    EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.5);
 
     nextBatch();
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(1), 1e-12);
-    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 3);
-    EXPECT_DOUBLE_EQ(car.mFollowingState.stoppingDistance, NetUnits::metresToPixels(4));
+    EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 3);
+    EXPECT_DOUBLE_EQ(car.law().state().stoppingDistance, NetUnits::metresToPixels(4));
     // The other kind takes the row but keeps its own exponent.
     EXPECT_NEAR(bicycle.calcAcce(mIndex), freeRoad(2), 1e-12);
-    EXPECT_DOUBLE_EQ(bicycle.mFollowingState.safeTimeInterval, 3);
+    EXPECT_DOUBLE_EQ(bicycle.law().state().safeTimeInterval, 3);
 
     // The optional models' settings are the type's parameters too.
     gDriveFollowedModelIsOpt = true;
@@ -185,7 +185,7 @@ TEST_F(FollowingModelsTest, AChangeBetweenBatchesReachesTheVehiclesOnTheRoadAtTh
     FollowingParamsByType::setFromPlugin({});
     nextBatch();
     car.calcAcce(mIndex);
-    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.5);
+    EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.5);
 }
 
 TEST_F(FollowingModelsTest, AVehicleWhoseTypeOrKindChangesTakesTheModelOfItsNewType)
@@ -195,14 +195,14 @@ TEST_F(FollowingModelsTest, AVehicleWhoseTypeOrKindChangesTakesTheModelOfItsNewT
     RunConstants::take(nullptr);
     VehicleDriving& car = makeDriving(true, 3);
     car.calcAcce(mIndex);
-    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.5);
+    EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.5);
     mRecords.back()->mVehicleType.vehicleTypeCode = 7;
     car.calcAcce(mIndex);
-    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 2.5);
+    EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 2.5);
     mRecords.back()->mVehicleType.vehicleTypeCode = 3;
     mRecords.back()->mWidth = NetUnits::metresToPixels(0.6);
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(2), 1e-12);
-    EXPECT_DOUBLE_EQ(car.mFollowingState.safeTimeInterval, 1.1);
+    EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.1);
 }
 
 TEST_F(FollowingModelsTest, ANewRunAtTheSameBatchNumberSeesTheSettingsChangedSinceTheLastRun)

@@ -141,7 +141,7 @@ TEST_F(FreeLaneChangeEventZoneTest, TheHeededZoneDecidesWhichVehiclesKeepFreeCha
         SCOPED_TRACE(c.what);
         mRoadWork->setVisible(!c.roadWorkHidden);
         GVehicle* v = vehicle(c.id);
-        v->driver()->mrStepSimuTime = 10000;
+        v->driver()->times().setStepMs(10000);
         if (!std::isnan(c.roadWorkAt)) {
             const double d = c.roadWorkAt == NearControlEnd ? -(mRoadWork->getControlLength() - 5) : c.roadWorkAt;
             fileCaution(v, mRoadWork, 2, d, 2, 9000);
@@ -182,7 +182,7 @@ TEST_F(FreeLaneChangeEventZoneTest, ABareWarningNarrowsFreeChangesByItsAge)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GVehicle* v = vehicle(c.id);
-        v->driver()->mrStepSimuTime = 100000;
+        v->driver()->times().setStepMs(100000);
         int key = 0; // what the warning is about: not a zone
         fileCaution(v, &key, 1, 50, c.kind, qint64(100000 - c.age));
         EXPECT_EQ(v->driver()->forbidChangeLaneFreelyByEventZone(), c.forbidden);

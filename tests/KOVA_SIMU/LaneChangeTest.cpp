@@ -45,7 +45,7 @@ void makeCar(GVehicle* v, double speed)
     record->mMaxDece = 6;
     VehicleDriving* d = v->driver();
     d->motion().setSpeed(speed);
-    d->mrLaneMaxSpeed = 20;
+    d->bounds().setLaneMaxSpeed(20);
     d->laneChanger().setTracingType(0);
     d->followingChoice().setType(1);
     d->initTrace();
@@ -579,7 +579,7 @@ TEST_F(ConnectorSharingTest, ACarStandingInTheCrossingStopsTheCarApproachingIt)
         evaluateOnConnector(approaching);
         EXPECT_EQ(approaching->driver()->followingType(), row.expected);
         if (row.expected == 8)
-            EXPECT_EQ(approaching->driver()->mrCrossingGap, 0);
+            EXPECT_EQ(approaching->driver()->bounds().crossingGap(), 0);
     }
 }
 

@@ -573,4 +573,43 @@ TEST_F(NeighbourQueriesTest, BothVehiclesAtACrossingPointComeFromOneWalkAsFromTw
     runimage::clear();
 }
 
+// A vehicle that stands in a roadside parking stall (or a bus in its station's zone) is no leader:
+// the vehicle behind looks past it to the next one, in the list-order search and in the nearest-ahead
+// search of a vehicle on a changing trace (which passes over a parked vehicle only); once the parked
+// vehicle pulls out it leads again.
+TEST_F(NeighbourQueriesTest, AVehicleStandingInAStallIsPassedOverUntilItPullsOut)
+{
+    GVehicle* rear = place(0, 50);
+    GVehicle* middle = place(0, 80);
+    GVehicle* front = place(0, 120);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    struct Case
+    {
+        const char* name;
+        void (*mark)(VehicleDriving&);
+        bool passedInListOrder;
+        bool passedOnTrace;
+    };
+    const Case cases[] = {
+        {"never parked", [](VehicleDriving&) {}, false, false},
+        {"pulled into a stall", [](VehicleDriving& d) { d.stall().pullIn(); }, true, true},
+        {"pulled out again", [](VehicleDriving& d) { d.stall().pullOut(); }, false, false},
+        {"a bus in its station's zone", [](VehicleDriving& d) { d.busStop().setInStationZone(true); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.mark(*middle->driver());
+        for (const bool onTrace : {false, true}) {
+            SCOPED_TRACE(onTrace ? "on a changing trace" : "in list order");
+            rear->driver()->laneChanger().setTracingType(onTrace ? 1 : 0);
+            rear->driver()->laneChanger().setLaneSwitchedOnTrace(onTrace);
+            const bool passed = onTrace ? c.passedOnTrace : c.passedInListOrder;
+            double dist = -1;
+            EXPECT_EQ(gVehicleSupervisor.distanceNearestInFront(rear, dist, false), passed ? front : middle);
+            EXPECT_NEAR(dist, passed ? 70 : 30, 1e-6);
+        }
+        middle->driver()->busStop().setInStationZone(false);
+    }
+}
+
 } // namespace neighbour_queries_test

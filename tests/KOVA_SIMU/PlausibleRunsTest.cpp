@@ -62,7 +62,7 @@ public:
         if (!d)
             return false;
         if (mLaw >= 0)
-            d->mCarFollowingModelIndex = mLaw;
+            d->law().setModelIndex(mLaw);
         tStep = {g, d->motion().drivenDistance(), JunctionAdjacency::stepBoundOf(d, JunctionAdjacency::stepSeconds()),
                  d->ahead().lamp() != nullptr};
         return false;

@@ -301,9 +301,9 @@ TEST_F(PositionQueryTest, TheErrorCheckStopsTheVehicleOrFlagsTheOneThePlugInName
                             : c.named == Named::Other ? static_cast<IVehicle*>(other)
                                                       : nullptr;
         VehicleDriving* d = self->driver();
-        d->mpCustomerSimulator = c.withSimulator ? &simulator : nullptr;
+        d->plugin().setSimulator(c.withSimulator ? &simulator : nullptr);
         d->checkIfError();
-        d->mpCustomerSimulator = nullptr;
+        d->plugin().setSimulator(nullptr);
         EXPECT_EQ(self->isStarted(), c.selfRuns);
         EXPECT_EQ(d->getCurrRoad() != nullptr, c.selfRuns) << "a stopped vehicle leaves its road";
         EXPECT_FALSE(d->mbIsError);

@@ -304,7 +304,7 @@ TEST_F(RunningVehicleTest, ColourTagsAndPropertiesKeepTheirValueOnBadInput)
     EXPECT_EQ(v->otherProperty(4).toString(), QStringLiteral("x"));
     EXPECT_FALSE(v->otherProperty(5).isValid());
     v->setSteps_calcAcce(17);
-    EXPECT_EQ(v->driver()->mStepsPerCall.steps_calcAcce, 17);
+    EXPECT_EQ(v->driver()->plugin().steps().steps_calcAcce, 17);
 }
 
 TEST_F(RunningVehicleTest, InterfacePointersMapBackOnlyToKernelVehicles)
@@ -363,12 +363,12 @@ TEST_F(RunningVehicleTest, TrajectoryPointsAppendInOrderAndReturnToTheirPool)
     GVehicle* v = place(straightLink(2), 1);
     const long inUse = gVehicleTraceMemPool.inUseCount();
     VehicleDriving* d = v->driver();
-    d->mrStepSimuTime = 100;
+    d->times().setStepMs(100);
     d->motion().setSpeed(5);
     d->motion().setX(10);
     d->motion().setY(20);
     v->recordTrace();
-    d->mrStepSimuTime = 200;
+    d->times().setStepMs(200);
     v->recordTrace();
     const QList<VehicleTrace> points = v->traces();
     ASSERT_EQ(points.size(), 2);
@@ -449,7 +449,7 @@ TEST_F(RunningVehicleTest, StartingSpeedFollowsTheLeader)
     GVehicle* free = place(link, 3);
     free->startDriving();
     EXPECT_GT(free->currSpeed(), 0);
-    EXPECT_DOUBLE_EQ(free->currSpeed(), free->driver()->mrLaneMaxSpeed);
+    EXPECT_DOUBLE_EQ(free->currSpeed(), free->driver()->bounds().laneMaxSpeed());
 
     struct Case
     {

@@ -350,7 +350,7 @@ TEST_F(SimuInterfaceOnlineTest, TraceOfOneVehicleInStoredOrder)
     GVehicle* v = withHistory(0, 30, {});
     for (int batch = 1; batch <= 3; ++batch) {
         v->setCurrBatchNumber(batch);
-        v->driver()->mrStepSimuTime = batch * 100.0 + 0.7;
+        v->driver()->times().setStepMs(batch * 100.0 + 0.7);
         v->driver()->motion().setX(10.0 * batch);
         v->driver()->motion().setY(-5.0);
         v->driver()->motion().setAngle(90 + batch);

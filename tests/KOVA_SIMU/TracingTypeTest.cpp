@@ -129,7 +129,7 @@ TEST_F(TracingTypeTest, FasterThanTheDefaultSpeedGivesTypeFourBelowTypeCodeFourt
     for (const auto& c : cases) {
         GVehicle* v = placeFollowing(0, 100);
         v->vehicleRecord()->mVehicleType.vehicleTypeCode = c.typeCode;
-        v->driver()->mrLaneMaxSpeed = NetUnits::metresToPixels(10);
+        v->driver()->bounds().setLaneMaxSpeed(NetUnits::metresToPixels(10));
         v->driver()->motion().setSpeed(NetUnits::metresToPixels(12));
         RoadAndSegmIndex index = positionOf(v);
         v->driver()->calcTracingType(index);

@@ -88,7 +88,7 @@ protected:
         VehicleDriving* d = v->driver();
         d->motion().change([&](RoadAndSegmIndex& p) { p.mpRoad = road; });
         d->motion().setRoadId(road ? road->id() : 0);
-        d->mrStepSimuTime = 1500.9;
+        d->times().setStepMs(1500.9);
         d->motion().setSpeed(5);
         d->motion().setAcceleration(0.25);
         d->motion().setDrivenDistance(100);

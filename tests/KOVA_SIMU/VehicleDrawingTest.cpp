@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 #include <QVector3D>
+#include <atomic>
+#include <thread>
 
 #include "GLink.h"
 #include "GVehicle.h"
@@ -121,6 +123,30 @@ TEST_F(VehicleDrawingTest, NothingIsDrawnWhileHiddenOrBeforeTheStart)
 
     v->stopDriving();
     EXPECT_TRUE(blank(render(v)));
+}
+
+// The plug-in grants or withdraws its drawing of a vehicle in a hook, on the worker that steps the
+// vehicle, while the window asks the vehicle for its extent (which the plug-in may answer only with
+// the permit): every answer is whole, and this plug-in leaves the extent the vehicle's own.
+TEST_F(VehicleDrawingTest, TheDrawPermitIsWrittenByTheStepWhileTheWindowAsksForTheExtent)
+{
+    simutest::PluginScope plugin;
+    GVehicle* v = startedCar(Qt::red);
+    const QRectF own = v->boundingRect();
+    std::atomic<bool> painted{false};
+    std::thread step([&] {
+        for (int i = 0; !painted.load(); ++i)
+            v->setIsPermitForVehicleDraw(i % 2 == 0);
+    });
+    int different = 0;
+    for (int i = 0; i < 5000; ++i)
+        different += v->boundingRect() != own;
+    painted = true;
+    step.join();
+    EXPECT_EQ(different, 0);
+    v->setIsPermitForVehicleDraw(true);
+    EXPECT_FALSE(blank(render(v)));
+    EXPECT_EQ(plugin.simulator().mRePaintCalls, 1) << "with the permit the plug-in draws too";
 }
 
 TEST_F(VehicleDrawingTest, AircraftHaveAFixedExtentWhateverTheirLength)

@@ -181,10 +181,10 @@ protected:
         mRecord->mMaxDece = NetUnits::metresToPixels(6);
         auto driving = std::make_unique<VehicleDriving>(nullptr, mRecord.get());
         driving->init();
-        driving->mrLaneMaxSpeed = NetUnits::metresToPixels(30);
-        driving->mrLaneMinSpeed = 0;
+        driving->bounds().setLaneMaxSpeed(NetUnits::metresToPixels(30));
+        driving->bounds().setLaneMinSpeed(0);
         driving->motion().setSpeed(NetUnits::metresToPixels(10));
-        driving->mrSubStepLength = 0.1;
+        driving->bounds().setSubStepLength(0.1);
         driving->motion().setAcceleration(0.42);
         return driving;
     }
@@ -284,8 +284,8 @@ TEST_F(CarFollowingHooksTest, FollowingParametersInMetresConvertOnlyTheDistance)
     driving->calcAcce(mIndex);
     EXPECT_NEAR(mAnswers.offeredInterval, 1.5, 1e-12);
     EXPECT_NEAR(mAnswers.offeredDistance, 2, 1e-12);
-    EXPECT_NEAR(driving->mFollowingState.safeTimeInterval, 1, 1e-12);
-    EXPECT_NEAR(driving->mFollowingState.stoppingDistance, 2, 1e-12);
+    EXPECT_NEAR(driving->law().state().safeTimeInterval, 1, 1e-12);
+    EXPECT_NEAR(driving->law().state().stoppingDistance, 2, 1e-12);
 }
 
 TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
@@ -294,9 +294,9 @@ TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
     // 3rd batch: 100 is not a multiple, so only the model and the law's own hooks (every batch) are asked.
     gbCustSimuBySteps = true;
     auto driving = makeDriving(true, true);
-    driving->mrStartBatch = 0;
-    driving->mStepsPerCall.steps_calcAcce = 3;
-    driving->mStepsPerCall.steps_reSetAcce = 3;
+    driving->times().setStartBatch(0);
+    driving->plugin().steps().steps_calcAcce = 3;
+    driving->plugin().steps().steps_reSetAcce = 3;
     EXPECT_NEAR(driving->calcAcce(mIndex), freeRoadAcce(), 1e-12);
     EXPECT_EQ(mAnswers.log, QStringList{"model calcAcce"} + kLawHooks);
     // In batch 102 they are due.
@@ -308,7 +308,7 @@ TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
     // A vehicle in its first 10 batches is always asked.
     mAnswers.log.clear();
     gSimuConfig.setBatchNumber(100);
-    driving->mrStartBatch = 95;
+    driving->times().setStartBatch(95);
     driving->calcAcce(mIndex);
     EXPECT_TRUE(mAnswers.log.contains("plugin calcAcce"));
 }
@@ -339,7 +339,7 @@ TEST_F(CarFollowingHooksTest, WiedemannWithoutLeaderIsTheDefaultModel)
         EXPECT_NEAR(acce, freeRoadAcce(), 1e-12);
         // The hooks ran once, as the default model asks them.
         EXPECT_EQ(mAnswers.log.count("plugin calcAcce"), 1);
-        EXPECT_EQ(driving->mFollowingState.regime, -1);
+        EXPECT_EQ(driving->law().state().regime, -1);
     }
 }
 

@@ -141,7 +141,7 @@ protected:
     {
         gpKovaPlugin = &mSpeedHolder;
         mSpeedHolder.mSimulator.mHeldSpeed = speed;
-        v->driver()->mpCustomerSimulator = mSpeedHolder.customerSimulator();
+        v->driver()->plugin().setSimulator(mSpeedHolder.customerSimulator());
     }
 
     // One batch of the vehicle, as a worker runs it.
@@ -202,7 +202,7 @@ TEST_F(VehicleMovementTest, ABatchAdvancesBySpeedTimesStepAlongTheLane)
         EXPECT_NEAR(d->motion().y(), laneOf(entry, 0)->centerPoints()->first().y(), 1e-6) << "stays on the lane's centre line";
     }
     EXPECT_NEAR(d->getVehiDrivDistance(), 30 + 20 * 1.5, 1e-9);
-    EXPECT_DOUBLE_EQ(d->mrSubStepLength, 0.1) << "one sub-step of 1/A s at accuracy 10";
+    EXPECT_DOUBLE_EQ(d->bounds().subStepLength(), 0.1) << "one sub-step of 1/A s at accuracy 10";
     EXPECT_NEAR(d->angle(), 90, 1e-9) << "heading east";
 }
 
@@ -511,7 +511,7 @@ TEST_F(VehicleMovementTest, FiveSubStepsOnlyAtCoarseAccuraciesNearARoadEndALeade
         const double before = d->getVehiDrivDistance();
         drive(v);
         d->ahead().setLamp(nullptr);
-        EXPECT_NEAR(d->mrSubStepLength, 1.0 / c.accuracy / c.subSteps, 1e-12) << c.name;
+        EXPECT_NEAR(d->bounds().subStepLength(), 1.0 / c.accuracy / c.subSteps, 1e-12) << c.name;
         EXPECT_NEAR(d->getVehiDrivDistance() - before, 10.0 / c.accuracy, 1e-9)
             << c.name << ": the batch covers speed x 1/A whatever the sub-steps";
     }
@@ -555,7 +555,7 @@ TEST_F(VehicleMovementTest, StepsThatLeaveThePositionAlone)
         gpKovaPlugin = &plugin;
         GVehicle* v = start(entry, 0, 50, c.speed);
         VehicleDriving* d = v->driver();
-        d->mpCustomerSimulator = plugin.customerSimulator();
+        d->plugin().setSimulator(plugin.customerSimulator());
         plugin.mSimulator.mTakeOver = c.pluginTakesOver;
         if (c.heldStanding)
             plugin.mSimulator.mHeldSpeed = 0;
@@ -581,7 +581,7 @@ TEST_F(VehicleMovementTest, NormalSpeedTracingFollowsFreelyAndNeverLeavesANonNum
     ASSERT_TRUE(entry);
     GVehicle* free = start(entry, 0, 50, 2);
     VehicleDriving* d = free->driver();
-    d->mrSubStepLength = 0.1;
+    d->bounds().setSubStepLength(0.1);
     RoadAndSegmIndex index = d->roadAndSegm();
     d->traceSpeedNormally(index);
     EXPECT_DOUBLE_EQ(d->motion().previousSpeed(), 2) << "the step starts from the old speed";
@@ -591,7 +591,7 @@ TEST_F(VehicleMovementTest, NormalSpeedTracingFollowsFreelyAndNeverLeavesANonNum
     GVehicle* v = start(entry, 1, 50, 10);
     holdSpeed(v, std::nan(""));
     d = v->driver();
-    d->mrSubStepLength = 0.1;
+    d->bounds().setSubStepLength(0.1);
     index = d->roadAndSegm();
     d->traceSpeedNormally(index);
     EXPECT_DOUBLE_EQ(d->currSpeedValue(), 0);
@@ -1060,7 +1060,7 @@ TEST_P(ReducedSpeedAreaTest, TheStepTracksTheReducedSpeedAreaTheVehicleIsIn)
     GVehicle* inLane = start(entry, 0, 30, 15);
     GVehicle* beside = start(entry, 1, 30, 15);
     holdSpeed(inLane, 15);
-    beside->driver()->mpCustomerSimulator = mSpeedHolder.customerSimulator();
+    beside->driver()->plugin().setSimulator(mSpeedHolder.customerSimulator());
     bool seenInside = false;
     for (int batch = 0; batch < 40; ++batch) {
         // The surroundings are refreshed before the vehicle moves: the step sees where it was.

@@ -162,7 +162,7 @@ TEST_F(VehicleRegistryTest, RegisteringTwiceKeepsOneEntryAndClosesThePassage)
     EXPECT_EQ(passages.at(0).mLeaveTime, 3000);
     EXPECT_EQ(passages.at(1).mOrder, 3000);
     EXPECT_EQ(passages.at(1).mLeaveTime, 0);
-    EXPECT_DOUBLE_EQ(v->driver()->mrLeaveTime, 3000);
+    EXPECT_DOUBLE_EQ(v->driver()->times().leftAtMs(), 3000);
 }
 
 TEST_F(VehicleRegistryTest, RemovingAnUnlistedVehicleStillClosesItsPassage)
@@ -179,7 +179,7 @@ TEST_F(VehicleRegistryTest, RemovingAnUnlistedVehicleStillClosesItsPassage)
     EXPECT_EQ(lane0, QList<GVehicle*>{listed});
     EXPECT_EQ(v->driver()->recorder().passages().last().mLeaveTime, 4500);
     EXPECT_DOUBLE_EQ(v->driver()->recorder().passages().last().mDistInRoadAtLeave, 25);
-    EXPECT_DOUBLE_EQ(v->driver()->mrLeaveTime, 0) << "no leave time without the flag";
+    EXPECT_DOUBLE_EQ(v->driver()->times().leftAtMs(), 0) << "no leave time without the flag";
 }
 
 // Nothing reads a vehicle's passages but the registry, which writes the newest one while the
@@ -219,7 +219,7 @@ TEST_F(VehicleRegistryTest, AStoppedVehicleHoldsNoPassagesAndTheRegistryWritesNo
         gVehicleSupervisor.remove(v, true);
         EXPECT_TRUE(recorder.passages().isEmpty()) << c.name;
         EXPECT_EQ(recorder.lastPassage(), nullptr) << c.name;
-        EXPECT_DOUBLE_EQ(v->driver()->mrLeaveTime, c.leaveAfterRemoveMs) << c.name;
+        EXPECT_DOUBLE_EQ(v->driver()->times().leftAtMs(), c.leaveAfterRemoveMs) << c.name;
     }
 }
 

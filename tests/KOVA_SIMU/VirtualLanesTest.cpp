@@ -341,7 +341,7 @@ TEST_F(VirtualLanesTest, AtTheLaneEndTheLeaderIsOnTheVirtualLaneConnectorAheadAn
     d->laneChanger().setTracingType(0);
     RoadAndSegmIndex index = positionOf(own);
     d->calcAcceOnVirtualLane(index);
-    EXPECT_NEAR(d->mFollowingState.gapUsed, expected, 1e-6);
+    EXPECT_NEAR(d->law().state().gapUsed, expected, 1e-6);
 }
 
 // A vehicle on one lane connector follows a vehicle on another lane connector from the same lane

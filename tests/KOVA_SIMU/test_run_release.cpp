@@ -151,7 +151,7 @@ TEST_F(RunReleaseTest, VehiclesThatLeftLongAgoAreFreedOthersStay)
         if (c.started)
             vehicle->startDriving();
         gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
-        vehicle->driver()->mrSimuTimeOnStop = c.stoppedAtMs;
+        vehicle->driver()->times().setStoppedAtMs(c.stoppedAtMs);
         vehicle->driver()->motion().setDrivenDistance(c.drivenPx);
         vehicle->setDynaInfo(std::malloc(16));
 
@@ -202,7 +202,7 @@ TEST_F(RunReleaseTest, TheReleaseOfFinishedVehiclesHoldsTheWalkersLockOut)
     GVehicle* vehicle = gGVehicleMemPool.acquire();
     vehicle->init(mLink, record);
     gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
-    vehicle->driver()->mrSimuTimeOnStop = 100000;
+    vehicle->driver()->times().setStoppedAtMs(100000);
     vehicle->driver()->motion().setDrivenDistance(NetUnits::metresToPixels(50));
     gGoneCalls = 0;
     gWalkerGotTheLock = 0;

@@ -179,7 +179,7 @@ TEST_F(WorkerDrivingTest, AVehicleNotYetDueIsNeitherEnteredNorDriven)
 
     EXPECT_FALSE(later->isStarted());
     EXPECT_TRUE(mPlugin.mRecorder.steps().isEmpty());
-    EXPECT_DOUBLE_EQ(later->driver()->mrStartBatch, 0);
+    EXPECT_DOUBLE_EQ(later->driver()->times().startBatch(), 0);
 }
 
 TEST_F(WorkerDrivingTest, PositionOrderBreaksTiesByStartBatchThenId)
@@ -188,14 +188,14 @@ TEST_F(WorkerDrivingTest, PositionOrderBreaksTiesByStartBatchThenId)
     GVehicle* b = running(12, 20, nullptr);
     GVehicle* c = running(13, 20, nullptr);
     GVehicle* d = running(14, 40, nullptr);
-    a->driver()->mrStartBatch = 5;
-    b->driver()->mrStartBatch = 3;
-    c->driver()->mrStartBatch = 3;
+    a->driver()->times().setStartBatch(5);
+    b->driver()->times().setStartBatch(3);
+    c->driver()->times().setStartBatch(3);
     QList<GVehicle*> byPosition{a, c, b, d};
     std::sort(byPosition.begin(), byPosition.end(), VehicleDrivingTask::byPosition);
     EXPECT_EQ(byPosition, (QList<GVehicle*>{d, b, c, a}));
     QList<GVehicle*> byArrival{a, d, c, b};
-    d->driver()->mrStartBatch = 4;
+    d->driver()->times().setStartBatch(4);
     std::sort(byArrival.begin(), byArrival.end(), VehicleDrivingTask::byArrival);
     EXPECT_EQ(byArrival, (QList<GVehicle*>{b, c, d, a}));
 }

@@ -97,7 +97,7 @@ struct CarFollowingInput
 // Which neighbour gets its yield request set by a vehicle that presses towards its target lane.
 enum class YieldRequest { None, LeftRear, RightRear };
 
-// The model state of one vehicle. The vehicle owns one (VehicleDriving::mFollowingState) and the
+// The model state of one vehicle. The vehicle owns one (VehicleDriving::law().state()) and the
 // law writes it in place, so that what a law keeps from one evaluation to the next (the headway,
 // distances and gap it used, the Wiedemann regime and thresholds) is never copied. The driving
 // logic sets the four fields marked "in and out" before each evaluation and takes them back after
