@@ -337,6 +337,17 @@ QList<GVehicle*> VehicleSupervisor::chainVehicles() const
 // Per-batch rebuild
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// Appends fresh in its order to the emptied list, each vehicle told its place in it.
+void appendNumbered(QList<GVehicle*>& list, const std::vector<GVehicle*>& fresh)
+{
+    for (GVehicle* v : fresh)
+        list.append(v);
+    for (int i = 0; i < list.size(); ++i)
+        list.at(i)->setListIndex(i);
+}
+} // namespace
+
 void VehicleSupervisor::emptyKeepingStorage(QList<GVehicle*>& list)
 {
     // clear() would free the storage that the list fills again in the next batch.
@@ -905,10 +916,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
                     const int slot = mPublished.indexOf(lane);
                     mPublished.dropForRebuild(slot);
                     emptyKeepingStorage(list);
-                    for (GVehicle* v : fresh)
-                        list.append(v);
-                    for (int i = 0; i < list.size(); ++i)
-                        list.at(i)->setListIndex(i);
+                    appendNumbered(list, fresh);
                     mPublished.publishRebuilt(slot, list);
                 }
                 if (mirrorPlace && sceneLane.mirrorable) {
@@ -1049,10 +1057,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
                     QList<GVehicle*>& list = (*lcMap)[lc];
                     mPublished.dropForRebuild(slot);
                     emptyKeepingStorage(list);
-                    for (GVehicle* v : fresh)
-                        list.append(v);
-                    for (int i = 0; i < list.size(); ++i)
-                        list.at(i)->setListIndex(i);
+                    appendNumbered(list, fresh);
                     if (lc->gConnector() == connector)
                         mPublished.publishRebuilt(slot, list);
                     else
