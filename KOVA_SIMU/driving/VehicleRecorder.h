@@ -318,6 +318,21 @@ public:
         mlStandstills.clear();
     }
 
+    // Frees the samples and the standstill records of a vehicle that left the network, for the
+    // minutes it waits before it goes back to its pool: nothing reads them once no lane list
+    // hands the vehicle to a reader. The standstill counters stay. Afterwards the history is
+    // empty and no standstill begins at any time, as for a vehicle that has not started.
+    void releaseFinishedRecords()
+    {
+        if (mHistory.capacity())
+            releaseHistory();
+        std::lock_guard<std::mutex> guard(mStandstillLock);
+        if (mlStandstills.isEmpty())
+            return;
+        qDeleteAll(mlStandstills);
+        QList<Parking*>().swap(mlStandstills);
+    }
+
     // --- Roads passed (kept by the registry, oldest first) ---
     const QVector<VehiPassingSection>& passages() const { return mlPassages; }
     // The newest passage, for its leave values; null without one. Valid until the next

@@ -237,8 +237,14 @@ void VehicleDrivingManagerTask::removeVehiFromMem(long nowMs, int maxIntervalSec
         const long stoppedAt = vehicle->simuTimeOnStop();
         if (stoppedAt <= 0 || driving->motion().drivenDistance() <= minDistance)
             continue;
-        if ((nowMs - stoppedAt) / 1000 <= maxIntervalSeconds + 10)
+        if ((nowMs - stoppedAt) / 1000 <= maxIntervalSeconds + 10) {
+            // Kept for the aggregation intervals. Its samples and standstill records have no
+            // reader left: the detectors find vehicles in the lane lists, which this batch rebuilt
+            // without it before the sweep, and the 3D hand-over and the online interface pass
+            // over vehicles that are not started.
+            driving->recorder().releaseFinishedRecords();
             continue;
+        }
         driving->times().setStoppedAtMs(0);
         releaseVehicleData(vehicle);
         gVehicleSupervisor.takeFromQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));

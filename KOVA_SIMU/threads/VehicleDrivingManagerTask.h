@@ -138,6 +138,8 @@ public:
     // In runs without result output: frees every vehicle of the chain that left the network
     // (stop time above 0) after driving more than 10 m, more than maxIntervalSeconds + 10 s before
     // nowMs, and hands its node back to the pool; no aggregation interval can still need it.
+    // Such a vehicle that left more recently keeps waiting, without its samples and standstill
+    // records (its counters stay).
     // Manager thread only (it alone unlinks nodes from the chain).
     static void removeVehiFromMem(long nowMs, int maxIntervalSeconds);
     // Held shared by a thread other than the manager's while it walks the chain's vehicles during

@@ -9,6 +9,7 @@
 #include <shared_mutex>
 #include <thread>
 
+#include "DetectorSupport.h"
 #include "GDeparturePoint.h"
 #include "GLink.h"
 #include "GVehicle.h"
@@ -174,6 +175,96 @@ TEST_F(RunReleaseTest, VehiclesThatLeftLongAgoAreFreedOthersStay)
         }
         manager.releaseVehiclesAndDetecInfos();
         ASSERT_TRUE(gVehicleSupervisor.chainVehicles().isEmpty());
+    }
+}
+
+// A vehicle that left the network waits in the chain for the aggregation intervals before it goes
+// back to its pool. From the first sweep after it left it waits without its samples and standstill
+// records (its counters stay), and the readers of those records answer as for a vehicle that has
+// none; a vehicle still driving, or one the sweep never frees, keeps them. A second sweep finds
+// nothing more to free (run under AddressSanitizer, nothing is freed twice or read after).
+TEST_F(RunReleaseTest, AVehicleThatLeftWaitsWithoutItsSamplesAndStandstills)
+{
+    struct Case
+    {
+        const char* what;
+        bool started;
+        long stoppedAtMs;
+        double drivenMetres;
+        bool recordsFreed;
+        bool backToPool;
+    };
+    const Case cases[] = {
+        {"left 5 s ago", false, 595000, 50, true, false},
+        {"left exactly M + 10 s ago", false, 290000, 50, true, false},
+        {"left M + 11 s ago", false, 289000, 50, true, true},
+        {"still on the network", true, 0, 50, false, false},
+        {"drove only 5 m", false, 595000, 5, false, false},
+        {"never left (stop time 0)", false, 0, 50, false, false},
+    };
+    const long nowMs = 600000;
+    VehicleDrivingManagerTask manager;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long slotsBefore = SpeedAndPositionHistory::slotsInUse();
+        auto* record = new Vehicle(VehicleType());
+        record->mId = 1;
+        GVehicle* vehicle = gGVehicleMemPool.acquire();
+        vehicle->init(mLink, record);
+        if (c.started)
+            vehicle->startDriving();
+        gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
+        VehicleDriving* d = vehicle->driver();
+        for (int i = 0; i < 3; ++i)
+            d->recordSpeedAndPosition(1000 + 100 * i);
+        d->recorder().beginStandstill(new Parking{QPointF(1, 2), 1100, QPointF(1, 2), 1200});
+        d->recorder().beginStandstill(new Parking{QPointF(3, 4), 1300, QPointF(3, 4), 1300});
+        d->recorder().countStep(true, 100);
+        d->recorder().countStep(true, 100);
+        d->times().setStoppedAtMs(c.stoppedAtMs);
+        d->motion().setDrivenDistance(NetUnits::metresToPixels(c.drivenMetres));
+        ASSERT_EQ(d->recorder().history().count(), 3);
+        ASSERT_GT(SpeedAndPositionHistory::slotsInUse(), slotsBefore);
+
+        for (int sweep = 1; sweep <= 2; ++sweep) {
+            SCOPED_TRACE(sweep);
+            VehicleDrivingManagerTask::removeVehiFromMem(nowMs, 300);
+            const bool inChain = gVehicleSupervisor.chainVehicles().contains(vehicle);
+            EXPECT_EQ(inChain, !c.backToPool);
+            if (!inChain) {
+                EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), slotsBefore);
+                break;
+            }
+            SpeedAndPosition newest;
+            const bool hasSample = DetectorSupport::latestState(vehicle, newest);
+            double position = -1;
+            DetectorSupport::placedOn(vehicle, mLink->mlGLane.first(), nullptr, position);
+            const int stops = DetectorSupport::stopsBegunBetween(vehicle, 0, 1e9);
+            if (c.recordsFreed) {
+                EXPECT_FALSE(hasSample);
+                EXPECT_EQ(d->recorder().history().newest(), nullptr);
+                EXPECT_EQ(d->recorder().history().count(), 0);
+                EXPECT_EQ(position, 0);
+                EXPECT_EQ(stops, 0);
+                EXPECT_TRUE(d->recorder().standstills().isEmpty());
+                EXPECT_EQ(d->recorder().currentStandstill(), nullptr);
+                EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), slotsBefore);
+            } else {
+                EXPECT_TRUE(hasSample);
+                EXPECT_DOUBLE_EQ(newest.mSimuTime, 1200);
+                EXPECT_EQ(d->recorder().history().count(), 3);
+                EXPECT_EQ(stops, 2);
+                ASSERT_NE(d->recorder().currentStandstill(), nullptr);
+                EXPECT_DOUBLE_EQ(d->recorder().currentStandstill()->mFirstTime, 1300);
+            }
+            // The counters are the vehicle's, not records: they stay either way.
+            EXPECT_DOUBLE_EQ(d->recorder().stopCount(), 1);
+            EXPECT_DOUBLE_EQ(d->recorder().totalStopTime(), 200);
+            EXPECT_EQ(vehicle->simuTimeOnStop(), c.stoppedAtMs);
+        }
+        manager.releaseVehiclesAndDetecInfos();
+        ASSERT_TRUE(gVehicleSupervisor.chainVehicles().isEmpty());
+        EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), slotsBefore);
     }
 }
 
