@@ -160,11 +160,16 @@ public:
     void curvature(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, QList<QPointF>& out, double minDist) const;
     void curvature(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, double b, QList<QPointF>& out,
                    double minDist) const;
+    // The same points appended to a vector (no list node per point).
+    void curvature(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, double b, QVector<QPointF>& out,
+                   double minDist) const;
     // Cuts corners (last first) until the list holds count points (at most kMaxCurvePoints);
     // lists of fewer than three points or a count not above the size are left alone.
     void curvature2(QList<QPointF>& points, int count) const;
     void curvature2(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, QList<QPointF>& out, int count) const;
     void curvature2(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, double b, QList<QPointF>& out,
+                    int count) const;
+    void curvature2(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, double b, QVector<QPointF>& out,
                     int count) const;
 
     // --- Crossings and bearings ---

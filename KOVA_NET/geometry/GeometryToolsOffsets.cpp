@@ -333,6 +333,19 @@ void GeometryTools::curvature(QPointF p1, QPointF p2, QPointF p3, QPointF p4, do
     appendTo(out, controls);
 }
 
+void GeometryTools::curvature(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, double b, QVector<QPointF>& out,
+                              double minDist) const
+{
+    Points controls;
+    QList<QPointF> ends;
+    if (!curveControlPoints(p1, p2, p3, p4, a, b, ends, controls)) {
+        out.append(ends.toVector());
+        return;
+    }
+    cutByPrecision(controls, curvePrecision(minDist));
+    out += controls;
+}
+
 void GeometryTools::curvature2(QList<QPointF>& points, int count) const
 {
     if (points.size() < 3 || std::min(count, kMaxCurvePoints) <= points.size())
@@ -357,6 +370,19 @@ void GeometryTools::curvature2(QPointF p1, QPointF p2, QPointF p3, QPointF p4, d
         return;
     cutToCount(controls, count);
     appendTo(out, controls);
+}
+
+void GeometryTools::curvature2(QPointF p1, QPointF p2, QPointF p3, QPointF p4, double a, double b,
+                               QVector<QPointF>& out, int count) const
+{
+    Points controls;
+    QList<QPointF> ends;
+    if (!curveControlPoints(p1, p2, p3, p4, a, b, ends, controls)) {
+        out.append(ends.toVector());
+        return;
+    }
+    cutToCount(controls, count);
+    out += controls;
 }
 
 bool GeometryTools::crossPointTwoLine(QPointF p1, QPointF p2, QPointF p3, QPointF p4, QPointF& out) const

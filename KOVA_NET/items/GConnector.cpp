@@ -85,12 +85,12 @@ void GConnector::calculateCenterPoint()
 
 void GConnector::calculateCenterPoint(bool countFromLaneConnector)
 {
-    QList<QPointF> out;
+    QVector<QPointF> out;
     computeCenterLine(out, countFromLaneConnector);
-    mlCenterPoint = out.toVector();
+    mlCenterPoint = out;
 }
 
-void GConnector::computeCenterLine(QList<QPointF>& out, bool countFromLaneConnector)
+void GConnector::computeCenterLine(QVector<QPointF>& out, bool countFromLaneConnector)
 {
     if (!mpFromGLink || !mpToGLink || mpFromGLink->mlCenterPoint.isEmpty() || mpToGLink->mlCenterPoint.isEmpty())
         return;
@@ -129,16 +129,18 @@ void GConnector::computeCenterLine(QList<QPointF>& out, bool countFromLaneConnec
 
 void GConnector::calculateBorder(bool left)
 {
-    QList<QPointF> out;
+    QVector<QPointF> out;
     borderPoints(left, out);
-    (left ? mlLeftBreakPoint : mlRightBreakPoint) = out.toVector();
+    (left ? mlLeftBreakPoint : mlRightBreakPoint) = out;
 }
 
-void GConnector::borderPoints(bool left, QList<QPointF>& out) const
+void GConnector::borderPoints(bool left, QVector<QPointF>& out) const
 {
     const QJsonObject& stored = left ? mpConnector->leftBreakPointsJson : mpConnector->rightBreakPointsJson;
     if (!stored.isEmpty()) {
-        PointColumns::read(stored, &out, nullptr);
+        QList<QPointF> read;
+        PointColumns::read(stored, &read, nullptr);
+        out += read.toVector();
         return;
     }
     if (!mpFromGLink || !mpToGLink)
@@ -166,7 +168,7 @@ void GConnector::borderPoints(bool left, QList<QPointF>& out) const
         gGeometryTools.curvature2(p1, p2, p3, p4, leftChord * mpConnector->ext1, leftChord * mpConnector->ext2, out,
                                   mpConnector->extSize);
     else
-        gGeometryTools.curvature(p1, p2, p3, p4, kControlShare * leftChord, out, 1.0);
+        gGeometryTools.curvature(p1, p2, p3, p4, kControlShare * leftChord, kControlShare * leftChord, out, 1.0);
     if (out.size() < 2)
         out = {p2, p3};
 }

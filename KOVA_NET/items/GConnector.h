@@ -170,11 +170,11 @@ private:
                           QPointF& p4);
     // The centre line computed into an empty list (`countFromLaneConnector` as for
     // calculateCenterPoint).
-    void computeCenterLine(QList<QPointF>& out, bool countFromLaneConnector);
+    void computeCenterLine(QVector<QPointF>& out, bool countFromLaneConnector);
     void calculateBorder(bool left);
     // One border computed into an empty list: from the record's stored points when it has
     // them, else curved between the links' borders.
-    void borderPoints(bool left, QList<QPointF>& out) const;
+    void borderPoints(bool left, QVector<QPointF>& out) const;
     GLaneConnector* createGLaneConnector(LaneConnector* record, bool computeLines = true);
 
     Connector* mpConnector = nullptr;

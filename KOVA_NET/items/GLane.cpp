@@ -61,7 +61,11 @@ double GLane::offsetMetres(int lanesBefore, double extra) const
 GLane::VertexLine GLane::vertexLineOf(const GLink* link)
 {
     VertexLine line;
-    link->getPointList(line.points);
+    // The link's centre points, shared, when they are still its vertices' (as after buildSelf()).
+    if (link->centerPointsAreVertices())
+        line.points = link->mlCenterPoint;
+    else
+        link->getPointList(line.points);
     const QList<GVertex*>& vertices = link->mlGVertex;
     line.handles = int(vertices.size());
     line.z.reserve(size_t(vertices.size()));

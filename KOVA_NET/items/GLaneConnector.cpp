@@ -58,6 +58,15 @@ void ends(const QList<QPointF>& from, const QList<QPointF>& to, QPointF& p1, QPo
     p3 = to.first();
     p4 = to.at(1);
 }
+
+// The line's length as GeometryTools::lengthOfLine sums it, without a list copy of the line.
+double lineLength(const QVector<QPointF>& points)
+{
+    double total = 0;
+    for (int i = 0; i + 1 < points.size(); ++i)
+        total += gGeometryTools.distanceTwoPoint(points.at(i), points.at(i + 1));
+    return total;
+}
 } // namespace laneconnector
 using namespace laneconnector;
 
@@ -153,9 +162,7 @@ void GLaneConnector::calculateCenterPoints()
         if (ItemHooks::pluginNet() &&
             !(gpKovaInterface && gpKovaInterface->config().value(QStringLiteral("__efficiency")).toInt() > 1))
             askPluginForLegs(mpGConnector, e1, e2);
-        QList<QPointF> curve;
-        gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, curve, connectorPoints);
-        mlCenterPoint = curve.toVector();
+        gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, mlCenterPoint, connectorPoints);
     }
     calculateLength();
     calcSegmLength();
@@ -194,16 +201,14 @@ void GLaneConnector::calculateBorder(bool left)
     askPluginForLegs(mpGConnector, e1, e2);
     const Connector* record = mpGConnector->connectorRecord();
     const int n = (record->ext1 > 0 || record->ext2 > 0) ? mpGConnector->borderPointCount(left) : mlCenterPoint.size();
-    QList<QPointF> out;
-    gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, out, n);
-    stored = out.toVector();
+    gGeometryTools.curvature2(p1, p2, p3, p4, e1, e2, stored, n);
 
     (left ? mlGivenLeftBreakPoint3D : mlGivenRightBreakPoint3D).clear();
     heightEnds = BorderEnds();
     const QList<QVector3D> from3d =
         left ? mpFromGLane->leftBreakPoint3Ds(Default) : mpFromGLane->rightBreakPoint3Ds(Default);
     const QList<QVector3D> to3d = left ? mpToGLane->leftBreakPoint3Ds(Default) : mpToGLane->rightBreakPoint3Ds(Default);
-    if (from3d.isEmpty() || to3d.isEmpty() || out.size() < 2)
+    if (from3d.isEmpty() || to3d.isEmpty() || stored.size() < 2)
         return;
     heightEnds.known = true;
     heightEnds.first = from3d.last();
@@ -222,7 +227,7 @@ QList<QVector3D> GLaneConnector::border3D(bool left) const
         return out3d;
     const double za = heightEnds.first.z();
     const double zb = heightEnds.last.z();
-    const double total = gGeometryTools.lengthOfLine(out.toList());
+    const double total = lineLength(out);
     out3d.reserve(out.size());
     out3d.append(heightEnds.first);
     double along = 0;
@@ -304,7 +309,7 @@ void GLaneConnector::buildVirtualLaneConnector(int i, int j)
 
 void GLaneConnector::calculateLength()
 {
-    mrLength = gGeometryTools.lengthOfLine(mlCenterPoint.toList());
+    mrLength = lineLength(mlCenterPoint);
     mpLaneConnector->mrLength = mrLength;
 }
 

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cstring>
 
 #include "CenterLineQueries.h"
 #include "ConnectorAreaIndex.h"
@@ -386,8 +387,24 @@ QList<int> GLink::getLimitLane(qint64 vehicleTypeCode) const
 
 void GLink::getPointList(QList<QPointF>& points) const
 {
+    points.reserve(points.size() + mpLink->mlVertex.size());
     for (const Vertex* v : mpLink->mlVertex)
         points.append(QPointF(v->x, v->y));
+}
+
+bool GLink::centerPointsAreVertices() const
+{
+    const QList<Vertex*>& records = mpLink->mlVertex;
+    if (mlCenterPoint.size() != records.size())
+        return false;
+    // Bit for bit (QPointF's == is fuzzy, and would take -0 for 0).
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (int i = 0; i < records.size(); ++i) {
+        const QPointF& p = mlCenterPoint.at(i);
+        if (!same(p.x(), records.at(i)->x) || !same(p.y(), records.at(i)->y))
+            return false;
+    }
+    return true;
 }
 
 QList<QPointF> GLink::getPointList() const
@@ -445,15 +462,24 @@ void GLink::adjust()
     for (GConnector* connector : mlToGConnector)
         connector->setZValue(lastZ);
     refitBusStationsAndAreas();
+    // A batch's links leave the zones to the batch's end, when every lane has its lines.
+    if (mpPendingLines)
+        mpPendingLines->refitZonesWhenFinished();
+    else
+        refitZonesInScene();
+    if (!lanesPending)
+        takeOuterLaneBorders();
+    prepareGeometryChange();
+}
+
+void GLink::refitZonesInScene()
+{
     // Every road-work zone, on whatever link, follows the change.
     GRoadWorkZone::refitAllInScene(true);
     for (GLimitedZone* zone : gpScene ? gpScene->limitedZones() : QList<GLimitedZone*>()) {
         zone->calcTeminalVertex(false);
         zone->adjust();
     }
-    if (!lanesPending)
-        takeOuterLaneBorders();
-    prepareGeometryChange();
 }
 
 void GLink::finishLaneLines(bool adjusted)
@@ -468,7 +494,9 @@ bool GLink::refreshCenterPoints()
 {
     if (mlGVertex.size() < 2)
         return false;
-    mlCenterPoint = getPointList();
+    // buildSelf() made the list a moment ago; made again only when a vertex moved since.
+    if (!centerPointsAreVertices())
+        mlCenterPoint = getPointList();
     ConnectorAreaIndex::linkMoved(this);
     mpLink->calcuLength();
     return !mlGLane.isEmpty();

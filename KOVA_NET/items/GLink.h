@@ -111,6 +111,9 @@ public:
     // lanes' neighbour lines, then with `adjusted` (adjust() reached the lanes) the record's
     // border columns from the outer lanes, and the geometry announcement. GUI thread.
     void finishLaneLines(bool adjusted);
+    // Every road-work and limited zone of the scene re-fitted to the links as they are now
+    // (adjust() does it after each change; a LinkLineBatch once when it is finished).
+    static void refitZonesInScene();
     // The link's own border lines left to a LinkLineBatch by buildSelf(): what they are made
     // from when the batch computes them.
     struct PendingBorders
@@ -144,6 +147,8 @@ public:
     // Appends (x, y) of every vertex record (pixels).
     void getPointList(QList<QPointF>& points) const;
     QList<QPointF> getPointList() const;
+    // Whether mlCenterPoint holds the vertex records' points, bit for bit.
+    bool centerPointsAreVertices() const;
     // Length along the vertex line from the point to the last vertex (pixels).
     double distToLastPoint(QPointF point) const;
     bool isWithLanePoints() const;

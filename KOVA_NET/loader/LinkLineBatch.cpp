@@ -8,7 +8,7 @@
 
 LinkLineBatch::~LinkLineBatch()
 {
-    if (mEntries.empty())
+    if (mEntries.empty() && !mbRefitZones)
         return;
     try {
         finish(1);
@@ -67,6 +67,7 @@ void LinkLineBatch::finish()
 void LinkLineBatch::finish(int workers)
 {
     const std::vector<Entry> entries = std::exchange(mEntries, {});
+    const bool refitZones = std::exchange(mbRefitZones, false);
     // A lane's lines, or (no lane) its link's own borders: neither reads what the other writes.
     struct Work
     {
@@ -93,4 +94,6 @@ void LinkLineBatch::finish(int workers)
             lane->finishLines(entry.adjusted);
         entry.link->finishLaneLines(entry.adjusted);
     }
+    if (refitZones)
+        GLink::refitZonesInScene();
 }

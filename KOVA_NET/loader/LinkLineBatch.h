@@ -43,6 +43,9 @@ public:
     bool deferBorders(GLink* link, GLink::PendingBorders borders);
     // Whether the link added last left its border lines to the batch.
     bool bordersDeferred(const GLink* link) const;
+    // Called by the link's adjust(): the scene's zones are re-fitted once when the batch is
+    // finished (their end state that of re-fitting them after each link).
+    void refitZonesWhenFinished() { mbRefitZones = true; }
     int size() const { return int(mEntries.size()); }
 
     // Computes every held lane's lines and link's borders on `workers` threads (this one among
@@ -63,4 +66,5 @@ private:
         GLink::PendingBorders borders;
     };
     std::vector<Entry> mEntries;
+    bool mbRefitZones = false;
 };

@@ -220,3 +220,46 @@ TEST_F(LinkItemTest, DegenerateLinksGiveDefinedAnswers)
     EXPECT_TRUE(std::isfinite(dot->mlGLane.first()->length(Metric)));
     EXPECT_DOUBLE_EQ(dot->mlGLane.first()->segmLength(0), 0);
 }
+
+TEST_F(LinkItemTest, ARefitReadsVertexRecordsChangedByAHairOrBySignOfZero)
+{
+    // The link keeps the centre points it built from while they are its vertices' bit for bit;
+    // a refit after a change the toolkit's point comparison would call equal must read the
+    // records again (and the lanes follow them).
+    const struct
+    {
+        const char* name;
+        double x;
+        double y;
+    } cases[] = {
+        {"a hair along x", 50 + 1e-13, 0.0},
+        {"a hair across", 50, 1e-13},
+        {"negative zero", 50, -0.0},
+        {"a plain move", 60, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        GLink* link = addLink(1, {{0, 0, 0}, {50, 0, 0}, {100, 0, 0}}, {3.5, 3.0});
+        Vertex* middle = link->mpLink->mlVertex.at(1);
+        middle->x = c.x;
+        middle->y = c.y;
+        EXPECT_FALSE(link->centerPointsAreVertices());
+        link->adjust();
+        EXPECT_TRUE(link->centerPointsAreVertices());
+        ASSERT_EQ(link->mlCenterPoint.size(), 3);
+        const QPointF kept = link->mlCenterPoint.at(1);
+        EXPECT_EQ(std::signbit(kept.x()), std::signbit(c.x));
+        EXPECT_EQ(std::signbit(kept.y()), std::signbit(c.y));
+        EXPECT_TRUE(kept.x() == c.x && kept.y() == c.y);
+        // A second refit with nothing changed keeps the same line.
+        const QList<QPointF> before = link->mlCenterPoint;
+        link->adjust();
+        EXPECT_TRUE(link->mlCenterPoint == before);
+    }
+    // A vertex more or fewer is a change too.
+    GLink* link = addLink(2, {{0, 50, 0}, {100, 50, 0}}, {3.5});
+    link->mpLink->mlVertex.append(new Vertex(299, 150, 60));
+    EXPECT_FALSE(link->centerPointsAreVertices());
+}

@@ -5,6 +5,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <map>
+#include <vector>
+
 #include "AccidentZone.h"
 #include "BusLine.h"
 #include "BusStationLine.h"
@@ -189,6 +192,85 @@ TEST_F(LoaderItemsTest, ZonesLoadAsItemsAndRepeatedSavesWriteEachOnce)
     EXPECT_EQ(zoneRows(mPath), firstSave);
     ASSERT_TRUE(reopen(mPath));
     sameStoredZones(sceneZoneIds());
+}
+
+// Every number of the zones' geometry on the scene, by zone id (limited zones by minus theirs).
+std::map<long, std::vector<double>> zoneGeometry()
+{
+    std::map<long, std::vector<double>> out;
+    const auto put = [](std::vector<double>& o, const auto& points) {
+        o.push_back(double(points.size()));
+        for (const QPointF& p : points)
+            o.insert(o.end(), {p.x(), p.y()});
+    };
+    const auto putRect = [](std::vector<double>& o, const QRectF& r) {
+        o.insert(o.end(), {r.x(), r.y(), r.width(), r.height()});
+    };
+    for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem)) {
+        if (auto* z = dynamic_cast<GRoadWorkZone*>(item)) {
+            std::vector<double>& o = out[z->id()];
+            put(o, z->baseGeometry());
+            put(o, z->bufferPolygon());
+            put(o, z->upTransitionPolygon());
+            put(o, z->downTransitionPolygon());
+            put(o, z->controlPoints());
+            put(o, z->broachPoints());
+            putRect(o, z->boundingRect());
+        } else if (auto* l = dynamic_cast<GLimitedZone*>(item)) {
+            std::vector<double>& o = out[-l->id()];
+            put(o, l->baseGeometry());
+            put(o, l->storedOutline());
+            put(o, QList<QPointF>{l->startPoint(), l->endPoint()});
+            putRect(o, l->boundingRect());
+        }
+    }
+    return out;
+}
+
+TEST_F(LoaderItemsTest, ZonesOpenWithTheGeometryTheyWereBuiltWith)
+{
+    // Bent roads joined end to end, road-work zones over one lane and over two (one reaching to
+    // the end of its road) and limited zones on either road: the loader builds the links in one
+    // pass and the zones after them; each zone must lie where it lay when it was built.
+    ILink* first = link({QPointF(0, 100), QPointF(200, 130), QPointF(400, 90), QPointF(600, 160)}, 3);
+    ILink* second = link({QPointF(620, 170), QPointF(800, 260), QPointF(900, 420)}, 2);
+    ASSERT_TRUE(first && second);
+    ASSERT_NE(net()->createConnector(first->id(), second->id(), {1, 2}, {1, 2}), nullptr);
+    const struct
+    {
+        ILink* road;
+        double location;
+        double length;
+        QList<int> lanes;
+    } works[] = {{first, 60, 40, {0}}, {first, 380, 200, {1, 2}}, {second, 50, 80, {0, 1}}};
+    for (const auto& w : works) {
+        Online::DynaRoadWorkZoneParam work;
+        work.roadId = w.road->id();
+        work.location = w.location;
+        work.length = w.length;
+        work.mlFromLaneNumber = w.lanes;
+        ASSERT_NE(net()->createRoadWorkZone(work), nullptr);
+    }
+    ASSERT_NE(limitedOn(first, 2, 250), nullptr);
+    ASSERT_NE(limitedOn(second, 1, 120), nullptr);
+    const std::map<long, std::vector<double>> built = zoneGeometry();
+    ASSERT_EQ(built.size(), 5u);
+
+    ASSERT_TRUE(gpSaveDataWatcherWindow->writeNet(gDB, gNet.id(), true));
+    ASSERT_TRUE(reopen(mPath));
+    const std::map<long, std::vector<double>> opened = zoneGeometry();
+    ASSERT_EQ(opened.size(), built.size());
+    // The file keeps its points as floats: the opened zones lie where they were built within
+    // that rounding (a few hundred-thousandths of a pixel here; a zone fitted to lanes without
+    // their lines, or to the wrong lanes, is off by metres).
+    for (const auto& [id, numbers] : built) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(opened.count(id), 1u);
+        const std::vector<double>& loaded = opened.at(id);
+        ASSERT_EQ(loaded.size(), numbers.size());
+        for (size_t i = 0; i < numbers.size(); ++i)
+            ASSERT_NEAR(loaded[i], numbers[i], 1e-3) << "number " << i;
+    }
 }
 
 TEST_F(LoaderItemsTest, ZonesWhoseRoadIsGoneAreNotLoaded)
