@@ -52,6 +52,7 @@ void JunctionAdjacency::clear()
     mObjectCount = 0;
     mSlots.clear();
     mRoads.clear();
+    mRoadObjects.clear();
 }
 
 namespace {
@@ -167,13 +168,19 @@ void JunctionAdjacency::build(GraphicsScene* scene)
     const double lookAcross = NetUnits::metresToPixels(kLookAcrossMetres);
     auto fillJunction = [&](int j, Road& road) {
         road.endJunction = j;
-        road.leaving = leaving[static_cast<size_t>(j)];
-        for (int next : road.leaving) {
-            road.beyond.push_back(endJunction[static_cast<size_t>(next)]);
+        road.ahead = static_cast<int>(mRoadObjects.size());
+        mRoadObjects.push_back(j);
+        std::vector<int> beyond;
+        for (int next : leaving[static_cast<size_t>(j)]) {
+            mRoadObjects.push_back(next);
+            beyond.push_back(endJunction[static_cast<size_t>(next)]);
             if (shortestLane[static_cast<size_t>(next)] < lookAcross)
                 road.shortLeaving = true;
         }
-        sortUnique(road.beyond);
+        sortUnique(beyond);
+        road.beyond = static_cast<int>(mRoadObjects.size());
+        mRoadObjects.insert(mRoadObjects.end(), beyond.begin(), beyond.end());
+        road.end = static_cast<int>(mRoadObjects.size());
     };
     const size_t roads = static_cast<size_t>(linkCount + scene->mlGConnector.size());
     mRoads.reserve(roads);
@@ -345,6 +352,7 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
                     const Road& road = mRoads[static_cast<size_t>(slot->index)];
                     __builtin_prefetch(&road.link);
                     __builtin_prefetch(&road.through);
+                    __builtin_prefetch(&mRoadObjects[static_cast<size_t>(road.ahead)]);
                     const NeighborVehicle& neighbours = d->mNeighborVehicle;
                     for (const GVehicle* other :
                          {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
@@ -364,15 +372,16 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     reach.writes.clear();
     reach.reads.clear();
     VehicleDriving* d = vehicle->driver();
-    const int index = d ? roadIndexOf(roadWhileNoneMoves(d)) : -1;
+    const ISection* const ownRoad = d ? roadWhileNoneMoves(d) : nullptr;
+    const int index = roadIndexOf(ownRoad);
     if (index < 0)
         return false;
     const Road& road = mRoads[static_cast<size_t>(index)];
     reach.writes.push_back(road.own);
+    const int* const ahead = mRoadObjects.data();
     auto through = [&]() {
-        reach.writes.push_back(road.endJunction);
-        reach.writes.insert(reach.writes.end(), road.leaving.begin(), road.leaving.end());
-        reach.reads.insert(reach.reads.end(), road.beyond.begin(), road.beyond.end());
+        reach.writes.insert(reach.writes.end(), ahead + road.ahead, ahead + road.beyond);
+        reach.reads.insert(reach.reads.end(), ahead + road.beyond, ahead + road.end);
     };
     // The neighbours found in earlier steps may be read before they are looked up again.
     bool neighbourElsewhere = false;
@@ -380,7 +389,9 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     for (GVehicle* other : {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                             neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()}) {
         VehicleDriving* od = other ? other->driver() : nullptr;
-        const int object = od ? objectOf(roadWhileNoneMoves(od)) : -1;
+        const ISection* const otherRoad = od ? roadWhileNoneMoves(od) : nullptr;
+        // Most neighbours share the vehicle's road: its object is known without a look-up.
+        const int object = otherRoad == ownRoad ? road.own : objectOf(otherRoad);
         if (object >= 0) {
             reach.reads.push_back(object);
             neighbourElsewhere = neighbourElsewhere || object != road.own;
@@ -406,10 +417,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     // connectors and the starts of the links after them, across a short one to the junction at
     // its end.
     if (neighbourElsewhere || rest < distances.lookAcross + maxStep + margin) {
-        reach.reads.push_back(road.endJunction);
-        reach.reads.insert(reach.reads.end(), road.leaving.begin(), road.leaving.end());
-        if (road.shortLeaving)
-            reach.reads.insert(reach.reads.end(), road.beyond.begin(), road.beyond.end());
+        reach.reads.insert(reach.reads.end(), ahead + road.ahead, ahead + (road.shortLeaving ? road.end : road.beyond));
     }
     return true;
 }
