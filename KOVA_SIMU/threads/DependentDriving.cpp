@@ -72,7 +72,11 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
             ObjectState& state = mObjects[static_cast<size_t>(object)];
             follow(k, state.lastWrite);
             const int cell = static_cast<int>(mReaderCells.size());
-            mReaderCells.push_back({k, -1});
+            // Filled in place: a cell built aside and copied in is read back whole before its two
+            // halves are written, which stalls.
+            ReaderCell& added = mReaderCells.emplace_back();
+            added.vehicle = k;
+            added.next = -1;
             if (state.lastReader >= 0)
                 mReaderCells[static_cast<size_t>(state.lastReader)].next = cell;
             else

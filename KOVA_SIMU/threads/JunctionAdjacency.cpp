@@ -321,8 +321,10 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
     if (k + 8 < count)
         if (const GVehicle* vehicle = items[k + 8])
             if (const VehicleDriving* d = vehicle->driver()) {
+                __builtin_prefetch(d); // its head: the vehicle record's pointer
                 __builtin_prefetch(&d->motion());
                 __builtin_prefetch(&d->mNeighborVehicle);
+                __builtin_prefetch(&d->mNeighborVehicle.mpRRear); // the record may span two lines
                 d->motion().prefetchDynamics();
                 d->motion().prefetchPreviousSpeed();
                 d->motion().prefetchLanePlace();
@@ -352,7 +354,6 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
                     const Road& road = mRoads[static_cast<size_t>(slot->index)];
                     __builtin_prefetch(&road.link);
                     __builtin_prefetch(&road.through);
-                    __builtin_prefetch(&mRoadObjects[static_cast<size_t>(road.ahead)]);
                     const NeighborVehicle& neighbours = d->mNeighborVehicle;
                     for (const GVehicle* other :
                          {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
