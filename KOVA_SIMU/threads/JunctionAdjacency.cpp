@@ -379,10 +379,15 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
         return false;
     const Road& road = mRoads[static_cast<size_t>(index)];
     reach.writes.push_back(road.own);
+    // A few objects at a time: appended one by one (a range insert is a long general path).
     const int* const ahead = mRoadObjects.data();
+    const auto append = [ahead](std::vector<int>& to, int first, int last) {
+        for (int i = first; i < last; ++i)
+            to.push_back(ahead[i]);
+    };
     auto through = [&]() {
-        reach.writes.insert(reach.writes.end(), ahead + road.ahead, ahead + road.beyond);
-        reach.reads.insert(reach.reads.end(), ahead + road.beyond, ahead + road.end);
+        append(reach.writes, road.ahead, road.beyond);
+        append(reach.reads, road.beyond, road.end);
     };
     // The neighbours found in earlier steps may be read before they are looked up again.
     bool neighbourElsewhere = false;
@@ -418,7 +423,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     // connectors and the starts of the links after them, across a short one to the junction at
     // its end.
     if (neighbourElsewhere || rest < distances.lookAcross + maxStep + margin) {
-        reach.reads.insert(reach.reads.end(), ahead + road.ahead, ahead + (road.shortLeaving ? road.end : road.beyond));
+        append(reach.reads, road.ahead, road.shortLeaving ? road.end : road.beyond);
     }
     return true;
 }
