@@ -6,15 +6,6 @@
 #include "JunctionAdjacency.h"
 #include "VehicleStep.h"
 
-void DependentDriving::follow(int to, int from)
-{
-    if (from < 0 || mMark[static_cast<size_t>(from)] == to)
-        return;
-    mMark[static_cast<size_t>(from)] = to;
-    mEdges.emplace_back(from, to);
-    mDepth[static_cast<size_t>(to)] = std::max(mDepth[static_cast<size_t>(to)], mDepth[static_cast<size_t>(from)] + 1);
-}
-
 void DependentDriving::resetObjects(size_t objects)
 {
     // Only the objects the last plan touched hold anything, unless the network has changed.
@@ -62,35 +53,30 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
         // An object named twice in the reach (a neighbour on the vehicle's own road, two
         // neighbours on one road) counts once, a write before a read: the vehicle then follows
         // the same vehicles and is the same one's writer or reader as if it were named each time.
+        // Each object is thus taken once per vehicle, so its record is brought up to date at once:
+        // what the vehicle follows through one object never depends on what it did to another.
         nextVehicleSeen();
-        size_t writes = 0;
         for (int object : mReach.writes) {
             if (!firstSight(object))
                 continue;
-            mReach.writes[writes++] = object;
-            const ObjectState& state = mObjects[static_cast<size_t>(object)];
+            ObjectState& state = mObjects[static_cast<size_t>(object)];
             follow(k, state.lastWrite);
             for (int cell = state.firstReader; cell >= 0; cell = mReaderCells[static_cast<size_t>(cell)].next)
                 follow(k, mReaderCells[static_cast<size_t>(cell)].vehicle);
-        }
-        mReach.writes.resize(writes);
-        size_t reads = 0;
-        for (int object : mReach.reads) {
-            if (!firstSight(object))
-                continue;
-            mReach.reads[reads++] = object;
-            follow(k, mObjects[static_cast<size_t>(object)].lastWrite);
-        }
-        mReach.reads.resize(reads);
-        for (int object : mReach.writes) {
-            ObjectState& state = mObjects[static_cast<size_t>(object)];
             state.lastWrite = k;
             state.firstReader = state.lastReader = -1;
         }
         for (int object : mReach.reads) {
+            if (!firstSight(object))
+                continue;
             ObjectState& state = mObjects[static_cast<size_t>(object)];
+            follow(k, state.lastWrite);
             const int cell = static_cast<int>(mReaderCells.size());
-            mReaderCells.push_back({k, -1});
+            // Filled in place: a cell built aside and copied in is read back whole before its two
+            // halves are written, which stalls.
+            ReaderCell& added = mReaderCells.emplace_back();
+            added.vehicle = k;
+            added.next = -1;
             if (state.lastReader >= 0)
                 mReaderCells[static_cast<size_t>(state.lastReader)].next = cell;
             else

@@ -98,8 +98,17 @@ private:
     // open list has vehicles not driven yet.
     bool driveWhileReady(std::unique_lock<std::mutex>& lock);
     bool allDriven() const { return mDone.load(std::memory_order_acquire) == mCount; }
-    // Adds the edge from vehicle `from` to `to` once (the plan's marks).
-    void follow(int to, int from);
+    // Adds the edge from vehicle `from` to `to` once (the plan's marks). Inline: the plan calls it
+    // for every reader of every object a vehicle writes.
+    void follow(int to, int from)
+    {
+        if (from < 0 || mMark[static_cast<size_t>(from)] == to)
+            return;
+        mMark[static_cast<size_t>(from)] = to;
+        mEdges.emplace_back(from, to);
+        int& depth = mDepth[static_cast<size_t>(to)];
+        depth = std::max(depth, mDepth[static_cast<size_t>(from)] + 1);
+    }
     // Empties the per-object tables for a plan over that many objects.
     void resetObjects(size_t objects);
     // The plan's next vehicle: no object is seen by it yet.

@@ -52,6 +52,7 @@ void JunctionAdjacency::clear()
     mObjectCount = 0;
     mSlots.clear();
     mRoads.clear();
+    mRoadObjects.clear();
 }
 
 namespace {
@@ -167,13 +168,19 @@ void JunctionAdjacency::build(GraphicsScene* scene)
     const double lookAcross = NetUnits::metresToPixels(kLookAcrossMetres);
     auto fillJunction = [&](int j, Road& road) {
         road.endJunction = j;
-        road.leaving = leaving[static_cast<size_t>(j)];
-        for (int next : road.leaving) {
-            road.beyond.push_back(endJunction[static_cast<size_t>(next)]);
+        road.ahead = static_cast<int>(mRoadObjects.size());
+        mRoadObjects.push_back(j);
+        std::vector<int> beyond;
+        for (int next : leaving[static_cast<size_t>(j)]) {
+            mRoadObjects.push_back(next);
+            beyond.push_back(endJunction[static_cast<size_t>(next)]);
             if (shortestLane[static_cast<size_t>(next)] < lookAcross)
                 road.shortLeaving = true;
         }
-        sortUnique(road.beyond);
+        sortUnique(beyond);
+        road.beyond = static_cast<int>(mRoadObjects.size());
+        mRoadObjects.insert(mRoadObjects.end(), beyond.begin(), beyond.end());
+        road.end = static_cast<int>(mRoadObjects.size());
     };
     const size_t roads = static_cast<size_t>(linkCount + scene->mlGConnector.size());
     mRoads.reserve(roads);
@@ -314,8 +321,10 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
     if (k + 8 < count)
         if (const GVehicle* vehicle = items[k + 8])
             if (const VehicleDriving* d = vehicle->driver()) {
+                __builtin_prefetch(d); // its head: the vehicle record's pointer
                 __builtin_prefetch(&d->motion());
                 __builtin_prefetch(&d->mNeighborVehicle);
+                __builtin_prefetch(&d->mNeighborVehicle.mpRRear); // the record may span two lines
                 d->motion().prefetchDynamics();
                 d->motion().prefetchPreviousSpeed();
                 d->motion().prefetchLanePlace();
@@ -364,15 +373,21 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     reach.writes.clear();
     reach.reads.clear();
     VehicleDriving* d = vehicle->driver();
-    const int index = d ? roadIndexOf(roadWhileNoneMoves(d)) : -1;
+    const ISection* const ownRoad = d ? roadWhileNoneMoves(d) : nullptr;
+    const int index = roadIndexOf(ownRoad);
     if (index < 0)
         return false;
     const Road& road = mRoads[static_cast<size_t>(index)];
     reach.writes.push_back(road.own);
+    // A few objects at a time: appended one by one (a range insert is a long general path).
+    const int* const ahead = mRoadObjects.data();
+    const auto append = [ahead](std::vector<int>& to, int first, int last) {
+        for (int i = first; i < last; ++i)
+            to.push_back(ahead[i]);
+    };
     auto through = [&]() {
-        reach.writes.push_back(road.endJunction);
-        reach.writes.insert(reach.writes.end(), road.leaving.begin(), road.leaving.end());
-        reach.reads.insert(reach.reads.end(), road.beyond.begin(), road.beyond.end());
+        append(reach.writes, road.ahead, road.beyond);
+        append(reach.reads, road.beyond, road.end);
     };
     // The neighbours found in earlier steps may be read before they are looked up again.
     bool neighbourElsewhere = false;
@@ -380,7 +395,9 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     for (GVehicle* other : {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                             neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()}) {
         VehicleDriving* od = other ? other->driver() : nullptr;
-        const int object = od ? objectOf(roadWhileNoneMoves(od)) : -1;
+        const ISection* const otherRoad = od ? roadWhileNoneMoves(od) : nullptr;
+        // Most neighbours share the vehicle's road: its object is known without a look-up.
+        const int object = otherRoad == ownRoad ? road.own : objectOf(otherRoad);
         if (object >= 0) {
             reach.reads.push_back(object);
             neighbourElsewhere = neighbourElsewhere || object != road.own;
@@ -406,10 +423,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     // connectors and the starts of the links after them, across a short one to the junction at
     // its end.
     if (neighbourElsewhere || rest < distances.lookAcross + maxStep + margin) {
-        reach.reads.push_back(road.endJunction);
-        reach.reads.insert(reach.reads.end(), road.leaving.begin(), road.leaving.end());
-        if (road.shortLeaving)
-            reach.reads.insert(reach.reads.end(), road.beyond.begin(), road.beyond.end());
+        append(reach.reads, road.ahead, road.shortLeaving ? road.end : road.beyond);
     }
     return true;
 }

@@ -81,18 +81,19 @@ public:
     static constexpr double kMarginMetres = 5;
 
 private:
-    // A link, or the junction of a connector.
+    // A link, or the junction of a connector. Its objects beyond itself stand in mRoadObjects, in
+    // one run: endJunction and the links leaving it, [ahead, beyond), then the junctions at the
+    // ends of those links, [beyond, end): a reach copies them without a pointer of their own.
     struct Road
     {
         bool link = false;
+        bool shortLeaving = false; // a link leaving endJunction is short enough to be looked across
         int own = -1;              // the link, or the connector's junction
         int startJunction = -1;    // links: the junction the link comes from
         int endJunction = -1;      // the junction at the link's end, or the connector's
-        std::vector<int> leaving;  // links leaving endJunction
-        std::vector<int> beyond;   // junctions at the ends of those links
-        double length = 0;         // links: shortest lane (pixels)
-        double through = 0;        // links: shortest lane connector leaving it (pixels)
-        bool shortLeaving = false; // a link leaving endJunction is short enough to be looked across
+        int ahead = 0, beyond = 0, end = 0;
+        double length = 0;  // links: shortest lane (pixels)
+        double through = 0; // links: shortest lane connector leaving it (pixels)
     };
     // The link or junction object of a road (-1: unknown).
     int objectOf(const ISection* road) const;
@@ -112,4 +113,5 @@ private:
     const Slot* slotOf(const ISection* road) const;
     std::vector<Slot> mSlots;
     std::vector<Road> mRoads;
+    std::vector<int> mRoadObjects; // the roads' runs of objects ahead (Road::ahead)
 };

@@ -21,6 +21,7 @@
 
 #include "CrossroadsVehiclesFixture.h"
 #include "DependentDriving.h"
+#include "GConnector.h"
 #include "GraphicsScene.h"
 #include "JunctionAdjacency.h"
 #include "NetUnits.h"
@@ -408,6 +409,70 @@ TEST_F(DependentPlanTest, ThePlanHasExactlyTheEdgesOfThePairwiseRule)
         }
         for (int k = 0; k < list.size(); ++k)
             EXPECT_EQ(planner.predecessorsOf(k), predecessors[static_cast<size_t>(k)]) << "round " << round << ", vehicle " << k;
+    }
+}
+
+// A reach names the roads as the network joins them: a vehicle half-way on an approach only its
+// own link; one within the look across also the junction ahead and the links leaving it; one at
+// the stop line whose step may take it through the junction writes the junction and every link
+// leaving it, and reads the junctions at those links' ends. The plan's tests above take the reach
+// as given, so a reach that lost or misplaced a road ahead would pass them.
+TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
+{
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    const QList<GLink*>& links = gpScene->mlGLink;
+    const int linkCount = links.size();
+    const double length = lane(0)->length();
+    // The links the approach's connectors lead to: each leaves the junction at its end.
+    std::set<int> ahead;
+    for (GConnector* connector : qAsConst(mLink->mlToGConnector))
+        if (connector && connector->toGLink())
+            ahead.insert(links.indexOf(connector->toGLink()));
+    ASSERT_FALSE(ahead.empty());
+    const int own = links.indexOf(mLink);
+
+    struct Case
+    {
+        const char* name;
+        double dist;
+        double stepMetres;
+        bool writesAhead; // the junction and the links leaving it
+        bool readsAhead;
+    };
+    const Case cases[] = {
+        {"half-way, a short step", length / 2, 1, false, false},
+        {"within the look across", length - m(40), 1, false, true},
+        {"at the stop line, a step through the junction", length - m(1), 80, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        JunctionAdjacency::Reach reach;
+        ASSERT_TRUE(adjacency.reachOf(place(0, c.dist), m(c.stepMetres), reach));
+        std::set<int> writtenLinks, writtenJunctions, readLinks, readJunctions;
+        for (int object : reach.writes)
+            (object < linkCount ? writtenLinks : writtenJunctions).insert(object);
+        for (int object : reach.reads)
+            (object < linkCount ? readLinks : readJunctions).insert(object);
+        // Every link leaving the junction is written or read as a whole; the approach's
+        // connectors reach some of them.
+        const std::set<int>& aheadSide = c.writesAhead ? writtenLinks : readLinks;
+        if (c.writesAhead || c.readsAhead) {
+            EXPECT_TRUE(std::includes(aheadSide.begin(), aheadSide.end(), ahead.begin(), ahead.end()));
+            EXPECT_EQ(aheadSide.count(own), c.writesAhead ? 1u : 0u);
+        }
+        if (!c.writesAhead)
+            EXPECT_EQ(writtenLinks, std::set<int>{own});
+        if (!c.readsAhead)
+            EXPECT_TRUE(readLinks.empty());
+        // One junction ahead is written when the step may enter it; the junctions beyond the
+        // leaving links are read, never written.
+        EXPECT_EQ(writtenJunctions.size(), c.writesAhead ? 1u : 0u);
+        if (c.writesAhead)
+            EXPECT_GE(readJunctions.size(), 2u); // the approach's start and the exits' ends
+        else
+            EXPECT_EQ(readJunctions.size(), c.readsAhead ? 2u : 1u); // its start (and the one ahead)
     }
 }
 
