@@ -247,6 +247,12 @@ protected:
     void expectPointDistancesAsThePointsAnswer()
     {
         ASSERT_NE(runimage::current(), nullptr);
+        // The section asked last (by the loop below, for an older image): remembered with the
+        // image that answered, so a new image answers it anew.
+        if (!gpScene->mlGDecisionPoint.isEmpty()) {
+            ISection* lastAsked = gpScene->mlGDecisionPoint.last()->mpGLink;
+            EXPECT_EQ(runimage::roadOfSection(lastAsked), runimage::roadOf(lastAsked));
+        }
         for (GDecisionPoint* point : qAsConst(gpScene->mlGDecisionPoint)) {
             SCOPED_TRACE(point->id());
             // As a vehicle's step finds it: the road of the section gLink answered for last,
