@@ -25,12 +25,8 @@ template <typename Line> QVector3D mixAt(const Line& centre, const QList<QVector
 
 // The bodies below serve the lane's lists and the lane connector's vectors alike.
 template <typename Line, typename Segments>
-double distToFirstOf(const Line& centre, const Segments& segments, QPointF p, int& segmIndex, bool useIndex)
+double distToFirstSearchedOf(const Line& centre, const Segments& segments, QPointF p, int& segmIndex)
 {
-    if (useIndex && segmIndex >= 0 && segmIndex < segments.size()) {
-        const SegmData& s = segments.at(segmIndex);
-        return planar(p, s.startPoint) + s.startDist;
-    }
     QPointF foot;
     int found = -1;
     gGeometryTools.getNearestProofFromPointToPoints(p, centre, foot, found, segmIndex);
@@ -105,16 +101,14 @@ template <typename Line> std::vector<double> segmentLengthsOf(const Line& points
 }
 } // namespace
 
-double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex,
-                   bool useIndex)
+double distToFirstSearched(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex)
 {
-    return distToFirstOf(centre, segments, p, segmIndex, useIndex);
+    return distToFirstSearchedOf(centre, segments, p, segmIndex);
 }
 
-double distToFirst(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p, int& segmIndex,
-                   bool useIndex)
+double distToFirstSearched(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p, int& segmIndex)
 {
-    return distToFirstOf(centre, segments, p, segmIndex, useIndex);
+    return distToFirstSearchedOf(centre, segments, p, segmIndex);
 }
 
 double distToStart(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p)

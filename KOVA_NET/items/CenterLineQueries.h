@@ -12,17 +12,24 @@
 
 #include <vector>
 
+#include "GeometryInternal.h"
 #include "SegmData.h"
 
 namespace CenterLineQueries {
 
 // Distance from the line's start to p. With useIndex and a segment index that names a
 // segment, p is taken to lie on it (no search). Otherwise the foot of p is searched from the
-// given index, which receives the segment found; 0 when none is found.
-double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex,
-                   bool useIndex);
-double distToFirst(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p, int& segmIndex,
-                   bool useIndex);
+// given index, which receives the segment found; 0 when none is found. The step by index is
+// inline (the driving logic asks it several times a vehicle update); the search is not.
+inline double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex,
+                          bool useIndex);
+inline double distToFirst(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p, int& segmIndex,
+                          bool useIndex);
+// The search of distToFirst: the foot of p from the given index (which receives the segment
+// found), the distance to it; 0 when none is found.
+double distToFirstSearched(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex);
+double distToFirstSearched(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p,
+                           int& segmIndex);
 // Distance from the line's start to the foot of p, searched over every segment; -1 when none.
 double distToStart(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p);
 double distToStart(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p);
@@ -48,5 +55,25 @@ double segmentLength(const std::vector<double>& lengths, int points, int i);
 // Outline of a road piece: the right border in order, then the left border back to its start.
 QPolygonF outline(const QList<QPointF>& right, const QList<QPointF>& left);
 QPolygonF outline(const QVector<QPointF>& right, const QVector<QPointF>& left);
+
+inline double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex,
+                          bool useIndex)
+{
+    if (useIndex && segmIndex >= 0 && segmIndex < segments.size()) {
+        const SegmData& s = segments.at(segmIndex);
+        return GeometryInternal::length(p, s.startPoint) + s.startDist;
+    }
+    return distToFirstSearched(centre, segments, p, segmIndex);
+}
+
+inline double distToFirst(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p, int& segmIndex,
+                          bool useIndex)
+{
+    if (useIndex && segmIndex >= 0 && segmIndex < segments.size()) {
+        const SegmData& s = segments.at(segmIndex);
+        return GeometryInternal::length(p, s.startPoint) + s.startDist;
+    }
+    return distToFirstSearched(centre, segments, p, segmIndex);
+}
 
 } // namespace CenterLineQueries

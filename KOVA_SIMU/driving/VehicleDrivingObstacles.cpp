@@ -473,10 +473,14 @@ double VehicleDriving::distToGDCP(RoadAndSegmIndex& index)
     GLink* link = runimage::gLink(index.mpRoad);
     if (!link)
         return -1;
+    // The link's road in the run's image: the one of the section gLink just answered for.
+    const runimage::Road* road = runimage::roadOfSection(index.mpRoad);
+    if (!road || road->link != link)
+        road = runimage::roadOf(link);
     GDecisionPoint* point = nullptr;
     if (mRoute.routing()) {
         point = mRoute.routing()->decisionPoint();
-    } else if (const runimage::Road* road = runimage::roadOf(link)) {
+    } else if (road) {
         point = road->decisionPoint;
     } else if (gpScene) {
         for (GDecisionPoint* candidate : gpScene->mlGDecisionPoint)
@@ -487,7 +491,9 @@ double VehicleDriving::distToGDCP(RoadAndSegmIndex& index)
     }
     if (!point || point->link() != link)
         return -1;
-    const double fromStart = point->distance();
+    // The run's image keeps what distance() answers for the points on its links.
+    const double* kept = road ? road->fromStartOf(point) : nullptr;
+    const double fromStart = kept ? *kept : point->distance();
     const double length = link->length();
     if (fromStart < 0 || length - fromStart <= 0)
         return -1;

@@ -2,11 +2,13 @@
 
 #include <QLineF>
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <tuple>
 
 #include "CrossPointInfo.h"
+#include "DecisionPoint.h"
 #include "DrivingShorthands.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
@@ -85,6 +87,49 @@ template <typename T> QList<T> unshared(const QList<T>& list)
 
 std::atomic<std::uint64_t> gLastSerial{0};
 
+// Whether two doubles are the same bits (a NaN place equals itself, -0 differs from 0): what a
+// measurement from either gives the same answer for.
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool samePoint(const QPointF& a, const QPointF& b)
+{
+    return sameBits(a.x(), b.x()) && sameBits(a.y(), b.y());
+}
+
+// Whether a list a measurement read holds what it held: the same storage (a list shared with the
+// lane's, which the lane has not changed since), else the same values bit for bit.
+bool sameCentre(const QList<QPointF>& kept, const QList<QPointF>& now)
+{
+    if (kept.size() != now.size())
+        return false;
+    if (kept.isEmpty() || &kept.constFirst() == &now.constFirst())
+        return true;
+    for (int i = 0; i < kept.size(); ++i)
+        if (!samePoint(kept.at(i), now.at(i)))
+            return false;
+    return true;
+}
+
+// The same for segment data: the fields a distance from the start reads.
+bool sameSegments(const QList<SegmData>& kept, const QList<SegmData>& now)
+{
+    if (kept.size() != now.size())
+        return false;
+    if (kept.isEmpty() || &kept.constFirst() == &now.constFirst())
+        return true;
+    for (int i = 0; i < kept.size(); ++i) {
+        const SegmData& a = kept.at(i);
+        const SegmData& b = now.at(i);
+        if (a.index != b.index || !sameBits(a.length, b.length) || !sameBits(a.startDist, b.startDist) ||
+            !samePoint(a.startPoint, b.startPoint) || !samePoint(a.endPoint, b.endPoint))
+            return false;
+    }
+    return true;
+}
+
 std::uint64_t hashOf(const void* key)
 {
     return (reinterpret_cast<std::uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull;
@@ -137,8 +182,9 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
         road.link = link;
         for (GDecisionPoint* point : qAsConst(scene->mlGDecisionPoint))
             if (point && point->link() == link) {
-                road.decisionPoint = point;
-                break;
+                if (!road.decisionPoint)
+                    road.decisionPoint = point;
+                road.pointsFromStart.push_back({point, point->distance()});
             }
         for (GLane* lane : qAsConst(link->mlGLane)) {
             if (!lane)
@@ -205,6 +251,50 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
         path.reduceSpeedAreas = scene->lGReduceSpeedAreaOnLaneObject(path.object).toVector();
     }
     takeStanding(scene);
+    takePointPlaces();
+}
+
+void Image::takePointPlaces()
+{
+    mPointPlaces.reserve(std::size_t(mScenePoints.size()));
+    for (int i = 0; i < mScenePoints.size(); ++i) {
+        GDecisionPoint* point = mScenePoints.at(i);
+        PointPlace place;
+        if (point) {
+            place.record = point->mpDecisionPoint;
+            if (place.record) {
+                place.x = place.record->X;
+                place.y = place.record->Y;
+            }
+            if (point->mpGLink && (place.lane = point->mpGLink->middleLane())) {
+                if (const QList<QPointF>* centre = place.lane->centerPoints())
+                    place.centre = *centre;
+                place.segments = place.lane->segmData();
+            }
+        }
+        mPointPlaces.push_back(std::move(place));
+    }
+}
+
+bool Image::pointDistancesAreOutOf() const
+{
+    for (int i = 0; i < mScenePoints.size(); ++i) {
+        const GDecisionPoint* point = mScenePoints.at(i);
+        if (!point)
+            continue;
+        const PointPlace& place = mPointPlaces[std::size_t(i)];
+        if (point->mpDecisionPoint != place.record)
+            return true;
+        if (place.record && (!sameBits(place.record->X, place.x) || !sameBits(place.record->Y, place.y)))
+            return true;
+        GLane* lane = point->mpGLink ? point->mpGLink->middleLane() : nullptr;
+        if (lane != place.lane)
+            return true;
+        if (lane &&
+            (!sameCentre(place.centre, *lane->centerPoints()) || !sameSegments(place.segments, lane->segmData())))
+            return true;
+    }
+    return false;
 }
 
 void Image::addPath(Road& road, Path path, const void* interfaceKey)
@@ -297,6 +387,12 @@ GLink* Image::link(const ILink* link) const
     return entry && entry->path < 0 ? mRoads[std::size_t(entry->road)].link : nullptr;
 }
 
+const Road* Image::linkRoad(const ILink* link) const
+{
+    const Entry* entry = find(link);
+    return entry && entry->path < 0 ? &mRoads[std::size_t(entry->road)] : nullptr;
+}
+
 GConnector* Image::connector(const IConnector* connector) const
 {
     const Entry* entry = find(connector);
@@ -339,7 +435,7 @@ bool Image::isOutOf(GraphicsScene* scene) const
     for (int i = 0; i < mScenePoints.size(); ++i)
         if (mScenePoints.at(i) && mScenePoints.at(i)->link() != mPointLinks.at(i))
             return true;
-    return false;
+    return pointDistancesAreOutOf();
 }
 
 void build(GraphicsScene* scene)
@@ -394,14 +490,14 @@ const Road* heldRoad(ISection* section)
 }
 } // namespace
 
-KOVA_SIMU_STEP_THREAD detail::LinkMemo detail::tSectionLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
-KOVA_SIMU_STEP_THREAD detail::LinkMemo detail::tInterfaceLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0};
+KOVA_SIMU_STEP_THREAD detail::LinkMemo detail::tSectionLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0, nullptr};
+KOVA_SIMU_STEP_THREAD detail::LinkMemo detail::tInterfaceLinkMemo KOVA_SIMU_STEP_TLS = {nullptr, nullptr, 0, nullptr};
 
 namespace {
 using detail::LinkMemo;
 
 // Whether the image answered for the key, with its answer in link: from the memo when it holds the
-// key for this image, else by look-up (an answer is remembered).
+// key for this image, else by look-up of the key's road (an answer is remembered).
 template <typename Key, typename Lookup>
 bool heldLink(LinkMemo& memo, const Image* image, const Key* key, Lookup lookup, GLink*& link)
 {
@@ -409,9 +505,11 @@ bool heldLink(LinkMemo& memo, const Image* image, const Key* key, Lookup lookup,
         link = memo.link;
         return true;
     }
-    if (!lookup(image, key, link))
+    const Road* road = lookup(image, key);
+    if (!road)
         return false;
-    memo = {key, link, image->serial()};
+    link = road->link;
+    memo = {key, link, image->serial(), road};
     return true;
 }
 } // namespace
@@ -422,9 +520,10 @@ GLink* detail::gLinkLookedUp(ILink* link)
         return nullptr;
     if (const Image* image = current()) {
         GLink* held = nullptr;
-        const auto lookup = [](const Image* in, const ILink* key, GLink*& out) {
-            out = in->link(key);
-            return out != nullptr;
+        // A link's road (a connector's interface is no link).
+        const auto lookup = [](const Image* in, const ILink* key) -> const Road* {
+            const Road* road = in->linkRoad(key);
+            return road && road->link ? road : nullptr;
         };
         if (heldLink(detail::tInterfaceLinkMemo, image, link, lookup, held))
             return held;
@@ -436,15 +535,21 @@ GLink* detail::gLinkLookedUp(ISection* section)
 {
     if (const Image* image = section ? current() : nullptr) {
         GLink* held = nullptr;
-        const auto lookup = [](const Image* in, const ISection* key, GLink*& out) {
-            const Road* road = in->road(key);
-            out = road ? road->link : nullptr;
-            return road != nullptr;
-        };
+        const auto lookup = [](const Image* in, const ISection* key) { return in->road(key); };
         if (heldLink(detail::tSectionLinkMemo, image, section, lookup, held))
             return held;
     }
     return section && section->isLink() ? GLink::iToGLink(section->castToLink()) : nullptr;
+}
+
+const Road* detail::roadLookedUp(ISection* section)
+{
+    const Image* image = section ? current() : nullptr;
+    if (!image)
+        return nullptr;
+    GLink* link = nullptr;
+    const auto lookup = [](const Image* in, const ISection* key) { return in->road(key); };
+    return heldLink(detail::tSectionLinkMemo, image, section, lookup, link) ? detail::tSectionLinkMemo.road : nullptr;
 }
 
 GConnector* gConnector(IConnector* connector)

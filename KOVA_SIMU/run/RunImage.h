@@ -7,7 +7,8 @@
 //    lamps and reduced-speed areas standing on it and, for a lane, the lane connectors that end
 //    on it, each in the order the scene lists them;
 //  - every link and connector (a "road") by a dense index, with its paths and, for a link, the
-//    first decision point of the scene's list that stands on it;
+//    first decision point of the scene's list that stands on it and every decision point on it
+//    with its distance from the link's start (what GDecisionPoint::distance() answered);
 //  - what else stands on a road or path, each kind in the order the step searched the scene for
 //    it (RunImageStanding.cpp): the scene's event objects on a road; for a link, each bus line's
 //    stations on it; every vehicle detector with the lane it watches;
@@ -20,10 +21,12 @@
 //
 // The manager thread builds the image at a run's start and, between batches, builds it again when
 // the scene's links, connectors, lanes, lane connectors, lamps or what else stands on them changed
-// (a plug-in, script or model that builds during the run, or changes an area's or lamp's lane). A replaced image stays
-// allocated for the next kRetiredKept replacements (the driving threads read the image anew in
-// every call and hold none across batches; a reader on another thread, the window or a script,
-// holds one for the length of one call), and the last until the next run starts.
+// (a plug-in, script or model that builds during the run, or changes an area's or lamp's lane), or
+// when a decision point's distance may answer otherwise (the point moved or got another record or
+// link, its link another middle lane, that lane another centre line or segments). A replaced
+// image stays allocated for the next kRetiredKept replacements (the driving threads read the
+// image anew in every call and hold none across batches; a reader on another thread, the window
+// or a script, holds one for the length of one call), and the last until the next run starts.
 #pragma once
 #include <QList>
 #include <QPointF>
@@ -35,9 +38,11 @@
 #include <vector>
 
 #include "KovaSimuGlobal.h"
+#include "SegmData.h"
 
 class CrossPointInfo;
 class CustomerGraphicsObject;
+class DecisionPoint;
 class GBusLine;
 class GBusStation;
 class GConnector;
@@ -120,6 +125,24 @@ struct KOVA_SIMU_EXPORT Road
         QVector<GBusStation*> stations;
     };
     QVector<LineStations> busStations;
+    // Link: each decision point of the scene on it, in the scene's order, with its distance from
+    // the link's start as GDecisionPoint::distance() answered when the image was taken (pixels;
+    // -1 when it found none). The image is taken anew between batches when that answer may
+    // differ (see Image::isOutOf), so during a batch the kept value is the point's answer.
+    struct PointFromStart
+    {
+        GDecisionPoint* point = nullptr;
+        double fromStart = -1;
+    };
+    std::vector<PointFromStart> pointsFromStart;
+    // The kept distance of the point from the link's start; null for a point the road does not hold.
+    const double* fromStartOf(const GDecisionPoint* point) const
+    {
+        for (const PointFromStart& held : pointsFromStart)
+            if (held.point == point)
+                return &held.fromStart;
+        return nullptr;
+    }
 };
 
 // A vehicle detector of the scene with the lane it watches (VehicleDetectorSimulator::detectionLane).
@@ -148,12 +171,15 @@ public:
 
     // The scene items behind interface pointers the image holds; null for one it does not hold.
     GLink* link(const ILink* link) const;
+    // The road behind a link's interface pointer; null for one it does not hold.
+    const Road* linkRoad(const ILink* link) const;
     GConnector* connector(const IConnector* connector) const;
     GLane* lane(const ILane* lane) const;
     GLaneConnector* laneConnector(const ILaneConnector* laneConnector) const;
 
-    // Whether the scene's roads, paths, lamps, areas, decision points, event objects, bus lines'
-    // stations or vehicle detectors differ from those the image was taken from.
+    // Whether the scene's roads, paths, lamps, areas, decision points (or what their distances
+    // were measured from), event objects, bus lines' stations or vehicle detectors differ from
+    // those the image was taken from.
     bool isOutOf(GraphicsScene* scene) const;
     // Whether the scene's road relation held no item when the image was taken.
     bool noEventObjects() const { return mSceneEventObjects.empty(); }
@@ -202,6 +228,22 @@ private:
     QVector<ILaneObject*> mAreaObjects; // each area's lane object when the image was taken
     QList<GDecisionPoint*> mScenePoints;
     QVector<ILink*> mPointLinks; // each decision point's link when the image was taken
+    // What each decision point's kept distance was measured from, in mScenePoints' order: its
+    // record and the record's place, its link's middle lane and that lane's centre line and
+    // segment data. The lists share the lane's own: while the lane keeps them, the comparison is
+    // one of two addresses (a change gives the lane lists of their own, compared bit for bit).
+    struct PointPlace
+    {
+        const DecisionPoint* record = nullptr;
+        double x = 0;
+        double y = 0;
+        GLane* lane = nullptr;
+        QList<QPointF> centre;
+        QList<SegmData> segments;
+    };
+    std::vector<PointPlace> mPointPlaces;
+    void takePointPlaces();
+    bool pointDistancesAreOutOf() const;
     // The scene's road relation of its items as it was iterated when the image was taken.
     std::vector<std::pair<ISection*, CustomerGraphicsObject*>> mSceneEventObjects;
     // The scene's bus lines (and the same sorted, to tell whether the image holds one), each
@@ -235,6 +277,7 @@ struct LinkMemo
     const void* key;
     GLink* link;
     std::uint64_t serial; // of the image that answered; 0: none
+    const Road* road;     // the image's road of the key (its link or connector)
 };
 // One for sections (gLink(ISection*)), one for link interfaces (gLink(ILink*)); in RunImage.cpp.
 extern KOVA_SIMU_STEP_THREAD LinkMemo tSectionLinkMemo KOVA_SIMU_STEP_TLS;
@@ -242,6 +285,9 @@ extern KOVA_SIMU_STEP_THREAD LinkMemo tInterfaceLinkMemo KOVA_SIMU_STEP_TLS;
 // gLink past the memo: the image's table, else the cast (an answer of the image is remembered).
 KOVA_SIMU_EXPORT GLink* gLinkLookedUp(ISection* section);
 KOVA_SIMU_EXPORT GLink* gLinkLookedUp(ILink* link);
+
+// The road of the section past the memo: the image's table (an answer is remembered).
+KOVA_SIMU_EXPORT const Road* roadLookedUp(ISection* section);
 
 // The memo's answer when it holds the key for the run's current image, else null.
 inline GLink* rememberedLink(const LinkMemo& memo, const void* key)
@@ -308,6 +354,9 @@ KOVA_SIMU_EXPORT const std::vector<Crossing>* crossingsAlong(const GLaneConnecto
                                                              const QVector<QPointF>& centre);
 // The road of the section in the run's image; null outside a run and for a section it does not hold.
 KOVA_SIMU_EXPORT const Road* roadOf(const ISection* section);
+// The same answer for a vehicle's step, from the memo gLink(section) fills: the road of the
+// section it just asked for costs one comparison.
+inline const Road* roadOfSection(ISection* section);
 
 inline GLink* gLink(ILink* link)
 {
@@ -321,6 +370,16 @@ inline GLink* gLink(ISection* section)
     if (GLink* remembered = detail::rememberedLink(detail::tSectionLinkMemo, section))
         return remembered;
     return detail::gLinkLookedUp(section);
+}
+
+inline const Road* roadOfSection(ISection* section)
+{
+    const detail::LinkMemo& memo = detail::tSectionLinkMemo;
+    if (section && memo.key == section)
+        if (const Image* image = current())
+            if (memo.serial == image->serial())
+                return memo.road;
+    return detail::roadLookedUp(section);
 }
 
 } // namespace runimage

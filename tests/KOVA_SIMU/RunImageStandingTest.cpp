@@ -1,16 +1,22 @@
 // What the run's image holds as standing on its roads and paths besides lamps and areas: for each
 // kind the same objects in the same order as the scene's own answer that a vehicle's step asked
 // before, on several sample networks; and a new image between batches once one of them was added,
-// moved or removed.
+// moved or removed. Each decision point's distance from its link's start comes kept as the
+// point answers it, bit for bit, also after the point or its lane's line changed between batches.
 #include <gtest/gtest.h>
 
+#include <QMap>
+#include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "AccidentZone.h"
+#include "DecisionPoint.h"
 #include "GAccidentZone.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
 #include "GConnector.h"
+#include "GDecisionPoint.h"
 #include "GLane.h"
 #include "GLimitedZone.h"
 #include "GLink.h"
@@ -236,6 +242,49 @@ protected:
         }
     }
 
+    // Every decision point of the scene: its distance as the road of its link keeps it in the
+    // image is the point's own answer, bit for bit.
+    void expectPointDistancesAsThePointsAnswer()
+    {
+        ASSERT_NE(runimage::current(), nullptr);
+        // The section asked last (by the loop below, for an older image): remembered with the
+        // image that answered, so a new image answers it anew.
+        if (!gpScene->mlGDecisionPoint.isEmpty()) {
+            ISection* lastAsked = gpScene->mlGDecisionPoint.last()->mpGLink;
+            EXPECT_EQ(runimage::roadOfSection(lastAsked), runimage::roadOf(lastAsked));
+        }
+        for (GDecisionPoint* point : qAsConst(gpScene->mlGDecisionPoint)) {
+            SCOPED_TRACE(point->id());
+            // As a vehicle's step finds it: the road of the section gLink answered for last,
+            // remembered per image.
+            ISection* section = point->mpGLink;
+            ASSERT_EQ(runimage::gLink(section), point->mpGLink);
+            const runimage::Road* road = runimage::roadOfSection(section);
+            ASSERT_NE(road, nullptr);
+            EXPECT_EQ(road, runimage::roadOf(section));
+            EXPECT_EQ(road->link, point->mpGLink);
+            const double* kept = road->fromStartOf(point);
+            ASSERT_NE(kept, nullptr);
+            const double answer = point->distance();
+            EXPECT_EQ(std::memcmp(kept, &answer, sizeof answer), 0) << *kept << " kept, " << answer << " answered";
+        }
+    }
+    // The lane's centre line given again through its 3D lines, each point shifted by `dy` pixels.
+    static void reshape(GLane* lane, float dy)
+    {
+        QMap<QString, QList<QVector3D>> lines;
+        const std::pair<const char*, QList<QVector3D>> sides[] = {{"left", lane->leftBreakPoint3Ds()},
+                                                                  {"center", lane->centerBreakPoint3Ds()},
+                                                                  {"right", lane->rightBreakPoint3Ds()}};
+        for (const auto& side : sides) {
+            QList<QVector3D> points = side.second;
+            for (QVector3D& p : points)
+                p.setY(p.y() + dy);
+            lines.insert(QString::fromLatin1(side.first), points);
+        }
+        lane->reBuildCenterAndMarginPoints(lines);
+    }
+
     samplenets::SampleNetwork mBuilt;
     long mZoneId = 0;
     long mDetectorId = 0;
@@ -356,6 +405,58 @@ TEST_P(RunImageStandingTest, AVehicleDetectorAddedMovedOrRemovedBetweenBatchesGi
     };
     expectEachChangeTakenAsTheScene(changes, [&] { expectDetectorLanesAsFoundAnew(); });
     delete added;
+}
+
+TEST_P(RunImageStandingTest, DecisionPointDistancesComeKeptAsEachPointAnswers)
+{
+    if (GetParam().sample != Sample::TollPlazaRoads)
+        ASSERT_FALSE(gpScene->mlGDecisionPoint.isEmpty());
+    runimage::build(gpScene);
+    expectPointDistancesAsThePointsAnswer();
+    // A link's first point of the scene's list is its road's decision point, kept with the others.
+    for (const runimage::Road& road : runimage::current()->roads()) {
+        // Each road found from its section, looked up or remembered.
+        EXPECT_EQ(runimage::roadOfSection(road.section), &road);
+        EXPECT_EQ(runimage::roadOfSection(road.section), &road);
+        if (road.decisionPoint)
+            EXPECT_NE(road.fromStartOf(road.decisionPoint), nullptr);
+        for (const runimage::Road::PointFromStart& held : road.pointsFromStart)
+            EXPECT_EQ(held.point->link(), static_cast<ILink*>(road.link));
+    }
+    // A point on no link of the image, or none, is not kept.
+    const runimage::Road& first = runimage::current()->roads().front();
+    EXPECT_EQ(first.fromStartOf(nullptr), nullptr);
+    // After the run no road is answered, remembered or not.
+    runimage::clear();
+    EXPECT_EQ(runimage::roadOfSection(first.section), nullptr);
+}
+
+TEST_P(RunImageStandingTest, ADecisionPointMovedOrItsLaneReshapedBetweenBatchesGivesANewImage)
+{
+    if (gpScene->mlGDecisionPoint.isEmpty())
+        ASSERT_NE(net()->createDecisionPoint(linkAt(0), 40), nullptr);
+    GDecisionPoint* point = gpScene->mlGDecisionPoint.first();
+    ASSERT_NE(point->mpDecisionPoint, nullptr);
+    GLane* middle = point->mpGLink->middleLane();
+    ASSERT_NE(middle, nullptr);
+    runimage::build(gpScene);
+    EXPECT_FALSE(runimage::refresh(gpScene));
+    const double x = point->mpDecisionPoint->X;
+    const Change changes[] = {
+        {"moved along its link", [&] { point->mpDecisionPoint->X = x + 7.5; }},
+        {"moved by one ulp", [&] { point->mpDecisionPoint->X = std::nextafter(point->mpDecisionPoint->X, 1e300); }},
+        {"put back", [&] { point->mpDecisionPoint->X = x; }},
+        {"its place written again as it is", [&] { point->mpDecisionPoint->X = x; }, false},
+        {"its lane's line shifted sideways", [&] { reshape(middle, 2.0f); }},
+        {"its lane's line given again as it is", [&] { reshape(middle, 0.0f); }, false},
+        {"its link reshaped and the point kept on it",
+         [&] {
+             reshape(middle, -2.0f);
+             point->adjust();
+         }},
+        {"a new point on another link", [&] { ASSERT_NE(net()->createDecisionPoint(linkAt(1), 25), nullptr); }},
+    };
+    expectEachChangeTakenAsTheScene(changes, [&] { expectPointDistancesAsThePointsAnswer(); });
 }
 
 const SampleCase kSamples[] = {
