@@ -956,6 +956,113 @@ void VehicleSupervisor::calcGVehicleOnLane()
             mFlaggedLanes[stillFlagged++] = lane;
     }
     mFlaggedLanes.resize(stillFlagged);
+    if (mCheckingRebuilds)
+        checkLaneListsAgainstAFreshSort();
+}
+
+namespace {
+// A section's list as the rebuild has always made it: the vehicles it keeps, in the section's
+// order, sorted by distance alone, stable.
+template <typename Keep> std::vector<GVehicle*> freshSortOf(const std::vector<GVehicle*>& section, Keep keep)
+{
+    std::vector<GVehicle*> out;
+    for (GVehicle* v : section)
+        if (keep(v))
+            out.push_back(v);
+    if (out.size() > 1)
+        drivingshorthands::stableSortShort(out.begin(), out.end(), furtherAlong);
+    return out;
+}
+
+bool sameVehicles(const QList<GVehicle*>* list, const std::vector<GVehicle*>& vehicles)
+{
+    if (!list)
+        return vehicles.empty();
+    return list->size() == int(vehicles.size()) && std::equal(vehicles.cbegin(), vehicles.cend(), list->cbegin());
+}
+} // namespace
+
+void VehicleSupervisor::checkLaneListsAgainstAFreshSort()
+{
+    // Under mListLock and mQuietLock (the rebuild's); every link of the scene, walked or not.
+    const SceneSections& seen = mSeenSections;
+    std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
+    SectionBuffer onLink;
+    for (int at = 0; at < seen.links.size(); ++at) {
+        if (!seen.links.at(at) || std::size_t(at) + 1 >= seen.firstLane.size())
+            continue;
+        const SectionRef& section = seen.linkRefs[std::size_t(at)];
+        sectionVehiclesIntoLocked(section, onLink);
+        const auto laneMap = mhLaneVehis.constFind(section.key);
+        for (int l = seen.firstLane[std::size_t(at)]; l < seen.firstLane[std::size_t(at) + 1]; ++l) {
+            const SceneLane& sceneLane = seen.lanes[std::size_t(l)];
+            // A list two lanes write, or one kept under another link, is the last writer's.
+            if (!sceneLane.mirrorable)
+                continue;
+            const int index = sceneLane.number;
+            const std::vector<GVehicle*> expected = freshSortOf(onLink, [index](GVehicle* v) {
+                const VehicleDriving* d = v->driver();
+                if (!d || !v->isStarted() || !positionWhileNoWorkerDrives(v).mpRoad)
+                    return false;
+                const LaneChanger& changer = d->laneChanger();
+                const int number = d->motion().laneNumber();
+                if (number == index)
+                    return true;
+                if (!changer.laneSwitchedOnTrace() || 2 * changer.trace().points().size() / 3 <= changer.traceSegment())
+                    return false;
+                return (changer.tracingType() == VehicleDriving::ToLeftLane && number - 1 == index) ||
+                       (changer.tracingType() == VehicleDriving::ToRightLane && number + 1 == index);
+            });
+            const QList<GVehicle*>* list = nullptr;
+            if (laneMap != mhLaneVehis.constEnd()) {
+                const auto found = laneMap->constFind(sceneLane.id);
+                if (found != laneMap->constEnd())
+                    list = &found.value();
+            }
+            const QList<GVehicle*>* published = nullptr;
+            const bool publishedFound = mPublished.find(sceneLane.lane, published);
+            if (!sameVehicles(list, expected) || (publishedFound && !sameVehicles(published, expected)))
+                ++mListsUnlikeAFreshSort;
+        }
+    }
+}
+
+void VehicleSupervisor::checkLaneConnectorListsAgainstAFreshSort()
+{
+    // Under mListLock, mQuietLock and mChangedLock (the rebuild's). Only the lists the rebuild
+    // makes: a flagged lane connector's own.
+    const SceneSections& seen = mSeenSections;
+    std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
+    SectionBuffer onConnector;
+    for (int at = 0; at < seen.connectors.size(); ++at) {
+        GConnector* connector = seen.connectors.at(at);
+        if (!connector)
+            continue;
+        sectionVehiclesIntoLocked(seen.connectorRefs[std::size_t(at)], onConnector);
+        const auto lcMap = mhLaneConnectorVehis.constFind(connector);
+        for (GLaneConnector* lc : connector->gLaneConnectors()) {
+            if (!lc || lc->gConnector() != connector || !mhLaneConnectorChanged.value(lc, false))
+                continue;
+            const long fromId = laneIdOf(lc, true);
+            const long toId = laneIdOf(lc, false);
+            const std::vector<GVehicle*> expected = freshSortOf(onConnector, [&](GVehicle* v) {
+                const RoadAndSegmIndex position = positionWhileNoWorkerDrives(v);
+                return position.mpRoad && position.mpLaneConnector &&
+                       (position.mpLaneConnector == lc || (laneIdOf(position.mpLaneConnector, true) == fromId &&
+                                                           laneIdOf(position.mpLaneConnector, false) == toId));
+            });
+            const QList<GVehicle*>* list = nullptr;
+            if (lcMap != mhLaneConnectorVehis.constEnd()) {
+                const auto found = lcMap->constFind(lc);
+                if (found != lcMap->constEnd())
+                    list = &found.value();
+            }
+            const QList<GVehicle*>* published = nullptr;
+            const bool publishedFound = mPublished.find(lc, published);
+            if (!sameVehicles(list, expected) || (publishedFound && !sameVehicles(published, expected)))
+                ++mListsUnlikeAFreshSort;
+        }
+    }
 }
 
 void VehicleSupervisor::calcGVehicleOnLaneConnector()
@@ -1091,6 +1198,9 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
         else
             mConnectorPlaces.notQuiet.push_back(at);
     }
+    sectionLock.unlock();
+    if (mCheckingRebuilds)
+        checkLaneConnectorListsAgainstAFreshSort();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -93,6 +93,11 @@ public:
     // --- Per-batch rebuild (manager thread, while no worker drives) ---
     void calcGVehicleOnLane();
     void calcGVehicleOnLaneConnector();
+    // A check for tests and debugging (manager thread, off by default): after each rebuild every
+    // lane list and every rebuilt lane-connector list of the tables is compared with a sort of its
+    // section's vehicles made from nothing kept, and each list unlike it is counted.
+    void setCheckingRebuilds(bool on) { mCheckingRebuilds = on; }
+    std::uint64_t rebuiltListsUnlikeAFreshSort() const { return mListsUnlikeAFreshSort; }
     // The scene's connectors, in its order, on which a vehicle is registered (manager thread,
     // between batches); out keeps its storage. Only the connectors the next lane-connector rebuild
     // would walk are looked at (every one before the first rebuild).
@@ -307,6 +312,12 @@ private:
     bool rebuiltInLastPass(GLane* lane) const;
     // Scratch of the lane-list rebuild: a lane's vehicles, front-most first.
     std::vector<GVehicle*> mLaneScratch;
+    // setCheckingRebuilds: on (set while no run is under way), and the lists found unlike a
+    // fresh sort so far (under mListLock).
+    bool mCheckingRebuilds = false;
+    std::uint64_t mListsUnlikeAFreshSort = 0;
+    void checkLaneListsAgainstAFreshSort();
+    void checkLaneConnectorListsAgainstAFreshSort();
     // Under mListLock: raised when the tables are emptied (the lanes' mirrors no longer hold), and
     // the link keys whose lane lists a batch changed outside the rebuild (a vehicle taken out of
     // them, a move), whose lanes' mirrors the next rebuild forgets.

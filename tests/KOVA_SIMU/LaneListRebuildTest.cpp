@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -100,6 +101,23 @@ protected:
     }
 
     static std::vector<GVehicle*> asVector(const QList<GVehicle*>& list) { return {list.cbegin(), list.cend()}; }
+
+    // A connector of the sample with two lane connectors between different lanes, those two in lcs.
+    GConnector* connectorWithTwoLaneConnectors(std::vector<GLaneConnector*>& lcs) const
+    {
+        for (IConnector* candidate : mBuilt.connectors) {
+            lcs.clear();
+            GConnector* c = GConnector::iToGConnector(candidate);
+            for (GLaneConnector* lc : c->gLaneConnectors())
+                if (lc && lcs.size() < 2 && std::none_of(lcs.begin(), lcs.end(), [lc](GLaneConnector* other) {
+                        return other->fromLane() == lc->fromLane() && other->toLane() == lc->toLane();
+                    }))
+                    lcs.push_back(lc);
+            if (lcs.size() == 2)
+                return c;
+        }
+        return nullptr;
+    }
 
     samplenets::SampleNetwork mBuilt;
     std::vector<GLink*> mLinks;
@@ -228,6 +246,82 @@ TEST_F(LaneListRebuildTest, ListsEqualAFreshSortAfterEveryBatchAsVehiclesAndTheR
     }
 }
 
+// Vehicles at one distance are listed as the rebuild has always listed them, the latest registered
+// first, on one lane and on two (a lane change keeps one listed on both), also when a vehicle's
+// registration is taken anew; a distance that is not a number leaves each lane's list as that
+// lane's own sort of the link's vehicles in the registry's order gives it.
+TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceAreListedTheLatestRegisteredFirst)
+{
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    runimage::build(gpScene);
+    std::vector<GVehicle*> registered; // the first link's, the earliest registered first
+    const auto start = [&](int lane, double dist) { registered.push_back(startOn(0, lane, dist)); };
+    const auto registerAgain = [&](GVehicle* v) {
+        gVehicleSupervisor.remove(v, false);
+        gVehicleSupervisor.put(v, mLinks[0]);
+        registered.erase(std::find(registered.begin(), registered.end(), v));
+        registered.push_back(v);
+    };
+    struct Batch
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Batch> batches = {
+        {"three at one distance between two others, one more at it on the other lane",
+         [&] {
+             start(0, 20);
+             start(0, 30);
+             start(0, 20);
+             start(1, 20);
+             start(0, 20);
+             start(0, 10);
+         }},
+        {"the earliest of them registered again", [&] { registerAgain(registered[0]); }},
+        {"a lane change lists the one on the other lane on both",
+         [&] {
+             LaneChanger& changer = registered[2]->driver()->laneChanger();
+             QList<QPointF> points;
+             for (int i = 0; i < 6; ++i)
+                 points.append(QPointF(10 * i, i));
+             changer.trace().lay(Trace::LaneChange, points, 0, 0);
+             changer.setTracingType(VehicleDriving::ToLeftLane);
+             changer.setLaneSwitchedOnTrace(true);
+             changer.setTraceSegment(1);
+         }},
+        {"one more at that distance", [&] { start(0, 20); }},
+        {"another registered again", [&] { registerAgain(registered[1]); }},
+        {"a distance that is not a number", [&] { registered[3]->driver()->motion().setDistanceInRoad(std::nan("")); }},
+        {"a number again", [&] { registered[3]->driver()->motion().setDistanceInRoad(20); }},
+    };
+    for (const Batch& batch : batches) {
+        SCOPED_TRACE(batch.name);
+        batch.change();
+        gVehicleSupervisor.calcGVehicleOnLane();
+        for (GLane* lane : qAsConst(mLinks[0]->mlGLane)) {
+            SCOPED_TRACE(testing::Message() << "lane " << lane->number());
+            std::vector<GVehicle*> expected;
+            for (auto v = registered.crbegin(); v != registered.crend(); ++v)
+                if ((*v)->driver()->motion().laneNumber() == lane->number() || alsoListedOn(*v) == lane->number())
+                    expected.push_back(*v);
+            // The short sort the rebuild has always given a lane, stable for equal distances.
+            for (std::size_t i = 1; i < expected.size(); ++i)
+                for (std::size_t j = i; j > 0 && expected[j]->driver()->motion().distanceInRoad() >
+                                                     expected[j - 1]->driver()->motion().distanceInRoad();
+                     --j)
+                    std::swap(expected[j], expected[j - 1]);
+            EXPECT_EQ(asVector(gVehicleSupervisor.lGVehicleInSameLane(lane)), expected);
+            const QList<GVehicle*>* published = nullptr;
+            if (gVehicleSupervisor.publishedLists().find(lane, published))
+                EXPECT_EQ(published ? asVector(*published) : std::vector<GVehicle*>(), expected)
+                    << "the published list";
+            EXPECT_EQ(gVehicleSupervisor.laneNearestToStart(lane->id()).vehicle,
+                      expected.empty() ? nullptr : expected.back());
+        }
+    }
+}
+
 // The same for the lane-connector lists, with the changes a batch makes to them outside the rebuild.
 TEST_F(LaneListRebuildTest, LaneConnectorListsEqualAFreshSortAfterEveryBatchAsTheRegistrysListsChange)
 {
@@ -311,6 +405,68 @@ TEST_F(LaneListRebuildTest, LaneConnectorListsEqualAFreshSortAfterEveryBatchAsTh
                 EXPECT_EQ(expected[i]->listIndex(), int(i));
             EXPECT_EQ(gVehicleSupervisor.laneConnectorNearestToStart(lcs[std::size_t(lc)]).vehicle,
                       expected.empty() ? nullptr : expected.back());
+        }
+    }
+}
+
+// The same order of vehicles at one distance on a lane connector, whose list the rebuild takes from
+// the connector's vehicles: the latest registered first, also after a registration taken anew.
+TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceOnALaneConnectorAreListedTheLatestRegisteredFirst)
+{
+    gVehicleSupervisor.clearAll();
+    gVehicleSupervisor.init();
+    runimage::build(gpScene);
+    std::vector<GLaneConnector*> lcs;
+    GConnector* connector = connectorWithTwoLaneConnectors(lcs);
+    ASSERT_TRUE(connector) << "a connector with two lane connectors between different lanes";
+    std::vector<GVehicle*> registered; // the earliest registered first
+    const auto enter = [&](int lc, double dist) {
+        GVehicle* v = pooledVehicle(lcs[std::size_t(lc)], new Vehicle(VehicleType()));
+        v->driver()->motion().setDistanceInRoad(dist);
+        gVehicleSupervisor.put(v, connector, true);
+        registered.push_back(v);
+    };
+    const auto registerAgain = [&](GVehicle* v) {
+        gVehicleSupervisor.remove(v, false);
+        gVehicleSupervisor.put(v, connector, true);
+        registered.erase(std::find(registered.begin(), registered.end(), v));
+        registered.push_back(v);
+    };
+    struct Batch
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Batch> batches = {
+        {"three at one distance, one ahead and one at it on the other lane connector",
+         [&] {
+             enter(0, 10);
+             enter(0, 10);
+             enter(1, 10);
+             enter(0, 25);
+             enter(0, 10);
+         }},
+        {"the earliest registered again", [&] { registerAgain(registered[0]); }},
+        {"one passes the one ahead", [&] { registered[1]->driver()->motion().setDistanceInRoad(30); }},
+    };
+    for (const Batch& batch : batches) {
+        SCOPED_TRACE(batch.name);
+        batch.change();
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        for (int lc = 0; lc < 2; ++lc) {
+            SCOPED_TRACE(testing::Message() << "lane connector " << lc);
+            std::vector<GVehicle*> expected;
+            for (auto v = registered.crbegin(); v != registered.crend(); ++v)
+                if ((*v)->driver()->roadAndSegm().mpLaneConnector == lcs[std::size_t(lc)])
+                    expected.push_back(*v);
+            std::stable_sort(expected.begin(), expected.end(), [](GVehicle* a, GVehicle* b) {
+                return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
+            });
+            EXPECT_EQ(asVector(gVehicleSupervisor.lGVehileInSameGLC(lcs[std::size_t(lc)])), expected);
+            const QList<GVehicle*>* published = nullptr;
+            if (gVehicleSupervisor.publishedLists().find(lcs[std::size_t(lc)], published))
+                EXPECT_EQ(published ? asVector(*published) : std::vector<GVehicle*>(), expected)
+                    << "the published list";
         }
     }
 }

@@ -57,6 +57,7 @@
 #include "TollDecisionStore.h"
 #include "TollParkingTimeDisStore.h"
 #include "TollStation.h"
+#include "VehicleSupervisor.h"
 
 namespace result_digests_test {
 
@@ -259,8 +260,15 @@ protected:
         for (const QString& entry : QDir(mLampDir).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot))
             QFileInfo(mLampDir + '/' + entry).isDir() ? (void)QDir(mLampDir + '/' + entry).removeRecursively()
                                                       : (void)QFile::remove(mLampDir + '/' + entry);
+        // Every batch's lane and lane-connector lists are compared with a sort made from nothing
+        // the rebuild keeps: a list the rebuild left stale shows here before it moves a digest.
+        const std::uint64_t unlikeBefore = gVehicleSupervisor.rebuiltListsUnlikeAFreshSort();
+        gVehicleSupervisor.setCheckingRebuilds(true);
         const QString folder = runFor(seconds, workers);
+        gVehicleSupervisor.setCheckingRebuilds(false);
         EXPECT_FALSE(folder.isEmpty()) << "the run did not start";
+        EXPECT_EQ(gVehicleSupervisor.rebuiltListsUnlikeAFreshSort() - unlikeBefore, 0u)
+            << "lane lists unlike a fresh sort after a rebuild";
         std::vector<FileDigest> files = digestsUnder(kovatest::baseDir(), QString());
         // Only the result folders.
         files.erase(std::remove_if(files.begin(), files.end(),

@@ -4,15 +4,26 @@
 // the lane connector ahead, or a leader that has left its link) must see that vehicle as it stood
 // when the workers started, not before or after its step as the order of the links or thread
 // timing had it (a speed apart in the sixth decimal that grew into other trajectories).
+// The same grid with a plug-in that changes lanes through the interface keeps every lane list a
+// fresh sort of its vehicles after every batch, on one worker and on four.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHash>
 #include <QString>
+#include <atomic>
+#include <mutex>
 
+#include "CustomerSimulator.h"
+#include "IVehicle.h"
+#include "IVehicleDriving.h"
+#include "KovaGlobals.h"
 #include "KovaModelRunFixture.h"
+#include "KovaPlugin.h"
 #include "SampleNets.h"
 #include "SimuResultWriter.h"
 #include "SimulateConfiguration.h"
+#include "VehicleSupervisor.h"
 
 namespace worker_counts_test {
 
@@ -72,6 +83,69 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameOnOneAndFourWorkers)
         trajectories =
             trajectories || (it.key().endsWith(QStringLiteral("轨迹_车辆轨迹.csv")) && it.value().size() > 0);
     EXPECT_TRUE(trajectories) << "no trajectory file among " << files.size() << " files";
+}
+
+// A plug-in that asks some vehicles for a lane change after their steps, through the interface,
+// on the threads that step them: the lane lists rebuilt after every batch must still be a fresh
+// sort of each lane's vehicles, on one worker and on four.
+class LaneChangingSimulator : public CustomerSimulator
+{
+public:
+    void afterStep(IVehicle* vehicle) override
+    {
+        ++mCalls;
+        IVehicleDriving* driving = vehicle ? vehicle->vehicleDriving() : nullptr;
+        if (!driving)
+            return;
+        {
+            // Whether the vehicles' lane numbers change at all (a vehicle is stepped by one thread
+            // at a time, but the record is shared).
+            std::lock_guard<std::mutex> guard(mLock);
+            auto last = mLanes.find(vehicle->id());
+            if (last != mLanes.end() && last.value() != driving->laneNumber())
+                ++mLaneNumberChanges;
+            mLanes.insert(vehicle->id(), driving->laneNumber());
+        }
+        if (vehicle->id() % 3 != 0)
+            return;
+        if (vehicle->id() % 2 == 0)
+            driving->toLeftLane(true);
+        else
+            driving->toRightLane(true);
+    }
+    std::atomic<long> mCalls{0};
+    std::mutex mLock;
+    QHash<long, int> mLanes; // each vehicle's lane number after its last step
+    long mLaneNumberChanges = 0;
+};
+
+class LaneChangingPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    LaneChangingSimulator mSimulator;
+};
+
+TEST_F(GridWorkerCountTest, LaneListsAreAFreshSortAfterEveryBatchWhileAPlugInChangesLanes)
+{
+    LaneChangingPlugin plugin;
+    struct Installed
+    {
+        explicit Installed(KovaPlugin* p) { gpKovaPlugin = p; }
+        ~Installed() { gpKovaPlugin = nullptr; }
+    } installed(&plugin);
+    for (const int workers : {1, 4}) {
+        SCOPED_TRACE(workers);
+        const std::uint64_t unlikeBefore = gVehicleSupervisor.rebuiltListsUnlikeAFreshSort();
+        const long callsBefore = plugin.mSimulator.mCalls;
+        gVehicleSupervisor.setCheckingRebuilds(true);
+        const QString folder = runFor(120, workers);
+        gVehicleSupervisor.setCheckingRebuilds(false);
+        EXPECT_FALSE(folder.isEmpty()) << "the run did not start";
+        EXPECT_GT(plugin.mSimulator.mCalls - callsBefore, 0) << "the plug-in was not asked";
+        EXPECT_GT(plugin.mSimulator.mLaneNumberChanges, 0) << "no vehicle changed lanes";
+        EXPECT_EQ(gVehicleSupervisor.rebuiltListsUnlikeAFreshSort() - unlikeBefore, 0u);
+    }
 }
 
 } // namespace worker_counts_test
