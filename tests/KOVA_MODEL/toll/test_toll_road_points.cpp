@@ -230,4 +230,68 @@ TEST_F(TollRoadPointsTest, EachLanesSegmentsAheadAreTheRunTablesOnThePlazaAndThe
     }
 }
 
+// The lanes a decided car keeps out of are kept for the rest of its step: asked again at the same
+// place after a change, the answer must be the one computed afresh. Each change in turn, at
+// every place of every car: an event zone put before the toll lanes or taken away between two
+// batches (the model takes the roads' tables again when a toll point changed; the batch number
+// moves on), which changes answers, and two changes within a batch that must not: the car's
+// decision published anew (as when it reaches its toll lane's link) and the station's lane list
+// changed (the look-ups then walk the records).
+TEST_F(TollRoadPointsTest, AKeptLimitedLaneAnswerIsTakenAgainWhenWhatItWasFoundFromChanged)
+{
+    class BatchedCar : public StandInVehicle
+    {
+    public:
+        long currBatchNumber() override { return mBatch; }
+        long mBatch = 1;
+    };
+    TollStation& station = tollStation();
+    struct Change
+    {
+        const char* name;
+        bool betweenBatches;
+        std::function<void(long id)> apply;
+    };
+    const auto toggleZone = [&](long) {
+        auto& zones = tollLaneSimTables().eventZones;
+        if (zones.remove(plaza()->id()) == 0)
+            zones[plaza()->id()].append({(kLaneStart - 30) / mScale, 10 / mScale});
+        TollPoint& point = *mManual->tollPoints.first();
+        point.length += point.length > kPointLength ? -0.05 : 0.05;
+    };
+    const std::vector<Change> changes{
+        {"an event zone put before the toll lanes or taken away", true, toggleZone},
+        {"the car's decision published anew", false, [&](long id) { tollDecisionStore().clearDecided(id); }},
+        {"the station's lane list changed", false, [&](long) { ++station.laneListVersion; }},
+    };
+    BatchedCar car;
+    car.mLink = plaza();
+    car.mLength = 4.5 / mScale;
+    for (const Change& change : changes) {
+        int changedAnswers = 0;
+        for (long id = 1; id <= 6; ++id)
+            for (int lane = 0; lane < plaza()->laneCount(); ++lane)
+                for (double x = 240; x <= 350; x += 1) {
+                    car.mId = id;
+                    car.mDriving.mLaneNumber = lane;
+                    car.mDriving.mDistance = x / mScale;
+                    const QList<int> before = mModel.calcLimitedLaneNumber(&car);
+                    change.apply(id);
+                    if (change.betweenBatches) {
+                        mModel.afterOneStep();
+                        ++car.mBatch;
+                    }
+                    const QList<int> fresh = mModel.limitedLanesNow(&car);
+                    ASSERT_EQ(mModel.calcLimitedLaneNumber(&car), fresh)
+                        << change.name << ": car " << id << " on lane " << lane << " at " << x << " m";
+                    changedAnswers += before != fresh;
+                }
+        if (change.betweenBatches)
+            EXPECT_GT(changedAnswers, 0) << change.name << " changes no answer";
+        else
+            EXPECT_EQ(changedAnswers, 0) << change.name;
+        ++car.mBatch;
+    }
+}
+
 } // namespace toll_road_points_test
