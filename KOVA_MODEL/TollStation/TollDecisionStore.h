@@ -165,9 +165,6 @@ public:
     const VehicleTollDecision* decisionOf(long vehicleId) const;
     // Lets the decision index grow when it filled up (between batches, no worker running).
     void growDecisionIndex();
-    // Whether a decision could not enter the index since the run started: decisionOf may then
-    // answer with this thread's copy (any thread).
-    bool decisionsOverflowed() const { return mOverflow.load(std::memory_order_acquire); }
 
     // Registry of decision point records; removing one drops nothing else.
     void insertDecisionPoint(const std::shared_ptr<TollDecisionPoint>& point);

@@ -58,9 +58,8 @@ bool anySegmentsOn(qint64 roadId, bool onLink)
 }
 
 // Every lane number of a link of laneCount lanes but the one given (none when it is not one of
-// them). The usual link widths share lists made once, so no call builds one: the shared list, or
-// null with the list built into built.
-const QList<int>* everyLaneBut(int laneCount, int except, QList<int>& built)
+// them). The usual link widths share lists made once, so no call builds one.
+QList<int> everyLaneBut(int laneCount, int except)
 {
     constexpr int kSharedWidths = 16;
     static const QVector<QVector<QList<int>>> shared = [] {
@@ -75,50 +74,13 @@ const QList<int>* everyLaneBut(int laneCount, int except, QList<int>& built)
         return table;
     }();
     if (laneCount >= 0 && laneCount <= kSharedWidths)
-        return &shared.at(laneCount).at(except >= 0 && except < laneCount ? except : laneCount);
+        return shared.at(laneCount).at(except >= 0 && except < laneCount ? except : laneCount);
+    QList<int> lanes;
     for (int i = 0; i < laneCount; ++i)
         if (i != except)
-            built.append(i);
-    return nullptr;
+            lanes.append(i);
+    return lanes;
 }
-
-QList<int> everyLaneBut(int laneCount, int except)
-{
-    QList<int> built;
-    const QList<int>* shared = everyLaneBut(laneCount, except, built);
-    return shared ? *shared : built;
-}
-
-// The answer of no limited lane, as the kept answers point to it.
-const QList<int> kNoLanes;
-
-// What this thread's last call of calcLimitedLaneNumber answered for a decided vehicle, with what
-// the answer was found from. The driving model asks twice in many vehicle steps (the target
-// lanes, then the free lane change) with nothing it read changed in between: the model's tables
-// and the roads' points change only between batches or runs (the batch and the run serial), the
-// vehicle's decision is a new record whenever it changes (its address), the first station's
-// toll lanes raise their list version, and the rest is the vehicle's road, place and lane. The
-// answer is one of the lists that stay put while those hold (the shared lists, the tables' and
-// the points' lists); one made for a call is not kept. Plain data: the thread reaches it
-// without a constructor call.
-struct KeptLimitedLanes
-{
-    const TollStationModelSimu* model = nullptr;
-    quint64 run = 0;
-    IVehicle* vehicle = nullptr;
-    long vehicleId = 0;
-    long batch = 0;
-    qint64 road = 0;
-    const VehicleTollDecision* decision = nullptr;
-    double position = 0; // scene units along the road
-    int laneNumber = 0;
-    quint64 laneList = 0;             // the first station's lane list version
-    const QList<int>* answer = nullptr; // null: nothing kept
-};
-thread_local KeptLimitedLanes tKeptLimitedLanes;
-
-// Raised at every run start and stop (the thread that starts and stops runs).
-quint64 gRunSerials = 0;
 
 // Acceleration that brings speed v to vt over rem (scene units); at rem 0 the vehicle is at the
 // point and stops.
@@ -135,7 +97,6 @@ void TollStationModelSimu::beforeStart(bool&)
 {
     NetInterface* net = netInterface();
     mScale = net && net->sceneScale() > 0 ? net->sceneScale() : 1.0;
-    mRunSerial = ++gRunSerials;
     TollLaneSim::rebuildAll(net, mScale);
     tollDecisionStore().resetTollDecisions(net);
     mLastUpdateSecond = 0;
@@ -247,7 +208,6 @@ const TollSegment* TollStationModelSimu::segmentAt(const TollStation& station, c
 
 void TollStationModelSimu::afterStop()
 {
-    mRunSerial = ++gRunSerials;
     mNoTollObjects = false;
     mRoadsValid = false;
     mRoads.clear();
@@ -585,82 +545,31 @@ bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dis
 
 QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
 {
-    return limitedLanes(vehicle, true);
-}
-
-QList<int> TollStationModelSimu::limitedLanesNow(IVehicle* vehicle)
-{
-    return limitedLanes(vehicle, false);
-}
-
-QList<int> TollStationModelSimu::limitedLanes(IVehicle* vehicle, bool keep)
-{
     if (mNoTollObjects || !vehicle->roadIsLink())
         return {};
     const qint64 roadId = vehicle->roadId();
     const TollRoadFlags::Entry* road = roadEntry(roadId);
     if (!limitsMayApplyOn(road))
         return {}; // neither a toll lane nor an approach to one on the link
-    const long id = vehicle->id();
-    const TollDecisionStore& decisions = tollDecisionStore();
-    const VehicleTollDecision* decision = decisions.decisionOf(id);
+    const VehicleTollDecision* decision = tollDecisionStore().decisionOf(vehicle->id());
     if (!decision)
         return undecidedLimitedLanes(vehicle, road);
-    IVehicleDriving* driving = vehicle->vehicleDriving();
-    QList<int> built;
-    // After the decision index overflowed a decision may be a thread's copy, whose address says
-    // nothing about which decision it is: nothing is kept then.
-    if (!keep || !mRoadsValid || !driving || decisions.decisionsOverflowed()) {
-        const QList<int>* answer = decidedLimitedLanes(vehicle, road, roadId, *decision, driving, built);
-        return answer ? *answer : built;
-    }
-    const double position = driving->currDistanceInRoad();
-    const int laneNumber = driving->laneNumber();
-    const long batch = vehicle->currBatchNumber();
-    const quint64 laneList = tollStation().laneListVersion.load(std::memory_order_acquire);
-    KeptLimitedLanes& kept = tKeptLimitedLanes;
-    if (kept.answer && kept.model == this && kept.run == mRunSerial && kept.vehicle == vehicle &&
-        kept.vehicleId == id && kept.batch == batch && kept.road == roadId && kept.decision == decision &&
-        kept.position == position && kept.laneNumber == laneNumber && kept.laneList == laneList)
-        return *kept.answer;
-    const QList<int>* answer = decidedLimitedLanes(vehicle, road, roadId, *decision, driving, built);
-    if (!answer) {
-        kept.answer = nullptr; // a list made for this call only
-        return built;
-    }
-    kept.model = this;
-    kept.run = mRunSerial;
-    kept.vehicle = vehicle;
-    kept.vehicleId = id;
-    kept.batch = batch;
-    kept.road = roadId;
-    kept.decision = decision;
-    kept.position = position;
-    kept.laneNumber = laneNumber;
-    kept.laneList = laneList;
-    kept.answer = answer;
-    return *answer;
-}
-
-const QList<int>* TollStationModelSimu::decidedLimitedLanes(IVehicle* vehicle, const TollRoadFlags::Entry* road,
-                                                             qint64 roadId, const VehicleTollDecision& decision,
-                                                             IVehicleDriving* driving, QList<int>& built)
-{
-    if (driving) {
+    if (IVehicleDriving* drivingNow = vehicle->vehicleDriving()) {
         // Near a road-work or accident zone the vehicle must be free to leave its lane.
         const bool zones = !mRoadsValid || (road && (road->flags & TollRoadFlags::EventZones) != 0);
         const double toEvent =
-            zones ? TollLaneSim::distToEvent(roadId, driving->currDistanceInRoad()) : TollLaneSim::kNoEventDistance;
+            zones ? TollLaneSim::distToEvent(roadId, drivingNow->currDistanceInRoad()) : TollLaneSim::kNoEventDistance;
         if (toEvent < 15 / mScale)
-            return &kNoLanes;
+            return {};
     }
-    if (roadId != decision.tollLaneLinkId) {
-        const TollApproachLinkLanes* lanes = tollLaneSimTables().approachLanes(decision.tollLaneId, roadId);
-        return lanes ? &lanes->otherLaneNumbers : &kNoLanes;
+    if (roadId != decision->tollLaneLinkId) {
+        const TollApproachLinkLanes* lanes = tollLaneSimTables().approachLanes(decision->tollLaneId, roadId);
+        return lanes ? lanes->otherLaneNumbers : QList<int>();
     }
+    IVehicleDriving* driving = vehicle->vehicleDriving();
     ILink* link = vehicle->section() ? vehicle->section()->castToLink() : nullptr;
     if (!driving || !link)
-        return &kNoLanes;
+        return {};
     const double pos = driving->currDistanceInRoad();
     const int laneCount = link->laneCount();
     const TollRoadPoints* points = mRoadsValid && road && road->segmentsByLane ? road->points : nullptr;
@@ -681,31 +590,31 @@ const QList<int>* TollStationModelSimu::decidedLimitedLanes(IVehicle* vehicle, c
         any = true;
     }
     if (!any)
-        return &kNoLanes;
+        return {};
     const qint64 lo = static_cast<qint64>((start - 10) / mScale);
     const qint64 hi = static_cast<qint64>(end / mScale);
     if (pos > hi)
-        return &kNoLanes;
+        return {};
     // A decision whose toll lane the run does not know limits no lane; asked only here, where the
     // answer is no longer empty anyway.
-    const TollLane* lane = TollStations::tollLaneById(decision.tollLaneId);
+    const TollLane* lane = TollStations::tollLaneById(decision->tollLaneId);
     if (!lane)
-        return &kNoLanes;
+        return {};
     if (lo < pos && pos < hi)
-        return everyLaneBut(laneCount, driving->laneNumber(), built);
-    if (decision.mtcOnEtcLane) {
+        return everyLaneBut(laneCount, driving->laneNumber());
+    if (decision->mtcOnEtcLane) {
         // roadId is the decision's toll lane link here.
         if (const TollRoadPoints* points = tollStation().id == 1 ? pointsOn(tollStation(), road) : nullptr)
             for (std::size_t i = 0; i < points->lanes.size(); ++i)
                 if (points->lanes[i].record.data() == lane)
-                    return &points->manualOnElectronicLimits[i];
-        built = TollStations::inactiveTollLaneNumbers(1, decision.tollLaneLinkId);
-        built.append(lane->laneNumber);
-        built += TollStations::etcOnlyLaneNumbers(decision.tollLaneLinkId);
-        return nullptr;
+                    return points->manualOnElectronicLimits[i];
+        QList<int> limited = TollStations::inactiveTollLaneNumbers(1, decision->tollLaneLinkId);
+        limited.append(lane->laneNumber);
+        limited += TollStations::etcOnlyLaneNumbers(decision->tollLaneLinkId);
+        return limited;
     }
-    const int target = lane->laneNumber != -1 ? lane->laneNumber : static_cast<int>(decision.laneNumber);
-    return everyLaneBut(laneCount, target, built);
+    const int target = lane->laneNumber != -1 ? lane->laneNumber : static_cast<int>(decision->laneNumber);
+    return everyLaneBut(laneCount, target);
 }
 
 QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle, const TollRoadFlags::Entry* road)

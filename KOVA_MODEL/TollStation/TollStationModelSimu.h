@@ -17,8 +17,6 @@
 class TollStation;
 struct TollLane;
 struct TollSegment;
-struct VehicleTollDecision;
-class IVehicleDriving;
 
 class KOVA_MODEL_EXPORT TollStationModelSimu : public QObject, public IModelSimu
 {
@@ -46,12 +44,7 @@ public:
     // No free lane change while a toll segment of the vehicle's lane lies ahead.
     void beforeToLeftFreely(IVehicle* vehicle, bool& keepOn) override;
     void beforeToRightFreely(IVehicle* vehicle, bool& keepOn) override;
-    // The lanes closed to the vehicle beside its toll lane and its approach. A decided vehicle's
-    // answer is kept for the rest of its step on the thread (see KeptLimitedLanes) and given again
-    // while the vehicle, its road, place, lane and decision, the batch and the toll lanes stay.
     QList<int> calcLimitedLaneNumber(IVehicle* vehicle) override;
-    // The same computed afresh, never from or into the kept answer (what the kept one must equal).
-    QList<int> limitedLanesNow(IVehicle* vehicle);
     // Safe distance 0 on the link of the vehicle's toll lane.
     bool calcChangeLaneSafeDist(IVehicle* vehicle, double& dist) override;
 
@@ -97,15 +90,8 @@ private:
     const TollRoadPoints* pointsOn(const TollStation& station, const TollRoadFlags::Entry* road) const;
     void freeLaneChange(IVehicle* vehicle, bool& keepOn);
     QList<int> undecidedLimitedLanes(IVehicle* vehicle, const TollRoadFlags::Entry* road);
-    QList<int> limitedLanes(IVehicle* vehicle, bool keep);
-    // The limited lanes of a decided vehicle: a list that stays put while the batch goes, or null
-    // with the answer built into built.
-    const QList<int>* decidedLimitedLanes(IVehicle* vehicle, const TollRoadFlags::Entry* road, qint64 roadId,
-                                          const VehicleTollDecision& decision, IVehicleDriving* driving,
-                                          QList<int>& built);
 
     qint64 mLastUpdateSecond = 0; // simulated seconds of the last time-window check
-    quint64 mRunSerial = 0;       // new at every run start and stop, for the kept answers
     double mScale = 1.0;          // metres per scene unit, taken at run start
     // Set at run start and when the decision tables are rebuilt (no worker runs then).
     bool mNoTollObjects = false;

@@ -10,10 +10,7 @@
 #include <QSet>
 #include <QTextStream>
 #include <mutex>
-#include <set>
-#include <string>
 
-#include "ActiveParts.h"
 #include "CustomerSimulator.h"
 #include "GVehicleQueueCounter.h"
 #include "ILane.h"
@@ -26,7 +23,6 @@
 #include "TollDecisionRecords.h"
 #include "TollLaneSim.h"
 #include "TollPlazaFixture.h"
-#include "TollStationModelSimu.h"
 #include "VehicleQueueCounterSimulator.h"
 
 namespace toll_run_test {
@@ -336,122 +332,6 @@ TEST_F(TollRunTest, ASimulatorThatOverridesNothingLeavesTheResultsAsTheyAre)
     ASSERT_FALSE(loaded.isEmpty());
     EXPECT_GT(without.size(), 1);
     kovatest::expectSameFiles(without, kovatest::resultFiles(loaded), "the run with the quiet simulator");
-}
-
-// Watches the toll model's limited lanes where the driving model asks for them (the plug-in's hook
-// is asked right beside the model's) and after every vehicle step: each time the answer, kept or
-// not, must be the one computed afresh. Some vehicles have their decision published anew between
-// two asks of one step (as the model does when a vehicle reaches its toll lane's link), and from
-// 300 s on an event zone lies before the toll lanes, taken between two batches.
-class LimitChecker : public CustomerSimulator
-{
-public:
-    LimitChecker(TollStationModelSimu* model, long plazaId, QSharedPointer<TollLane> movedLane)
-        : mModel(model), mPlazaId(plazaId), mMovedLane(std::move(movedLane))
-    {
-    }
-    QList<int> calcLimitedLaneNumber(IVehicle* vehicle) override
-    {
-        compare(vehicle, "at the driving model's ask");
-        const long id = vehicle->id();
-        if (id % 5 == 0 && tollDecisionStore().decisionOf(id)) {
-            bool first = false;
-            {
-                std::lock_guard<std::mutex> guard(mMutex);
-                first = mRepublished.insert(id).second;
-            }
-            if (first) {
-                tollDecisionStore().clearDecided(id);
-                compare(vehicle, "after the decision was published anew");
-            }
-        }
-        return mModel->limitedLanesNow(vehicle);
-    }
-    void afterStep(IVehicle* vehicle) override { compare(vehicle, "after the step"); }
-    void afterOneStep() override
-    {
-        const long now = gpKovaInterface->simuInterface()->simuTimeIntervalWithAcceMutiples();
-        std::lock_guard<std::mutex> guard(mMutex);
-        if (mZoneAdded || now < 300000)
-            return;
-        // The zone 20 to 40 m before the toll lanes, where the queue stands; a toll point moved by
-        // a few centimetres makes the model take the roads' tables again (with the zone) before
-        // the next batch.
-        mZoneAdded = true;
-        TollLaneSimTables& tables = tollLaneSimTables();
-        tables.eventZones[mPlazaId].append({(kLaneStart - 40) / tables.scale, 20 / tables.scale});
-        mMovedLane->tollPoints.first()->length += 0.05;
-    }
-    long asks()
-    {
-        std::lock_guard<std::mutex> guard(mMutex);
-        return mAsks;
-    }
-    long zoneAnswers()
-    {
-        std::lock_guard<std::mutex> guard(mMutex);
-        return mZoneAnswers;
-    }
-    std::string mismatch()
-    {
-        std::lock_guard<std::mutex> guard(mMutex);
-        return mMismatch;
-    }
-
-private:
-    void compare(IVehicle* vehicle, const char* when)
-    {
-        const QList<int> kept = mModel->calcLimitedLaneNumber(vehicle);
-        const QList<int> fresh = mModel->limitedLanesNow(vehicle);
-        std::lock_guard<std::mutex> guard(mMutex);
-        ++mAsks;
-        if (mZoneAdded && vehicle->roadIsLink() && vehicle->roadId() == mPlazaId && fresh.isEmpty() &&
-            tollDecisionStore().decisionOf(vehicle->id()))
-            ++mZoneAnswers;
-        if (kept != fresh && mMismatch.empty())
-            mMismatch = "vehicle " + std::to_string(vehicle->id()) + " " + when + ": kept " +
-                        std::to_string(kept.size()) + " lanes, afresh " + std::to_string(fresh.size());
-    }
-
-    TollStationModelSimu* mModel;
-    long mPlazaId;
-    QSharedPointer<TollLane> mMovedLane;
-    std::mutex mMutex;
-    std::set<long> mRepublished;
-    std::string mMismatch;
-    long mAsks = 0;
-    long mZoneAnswers = 0;
-    bool mZoneAdded = false; // set between batches
-};
-
-TEST_F(TollRunTest, TheLimitedLanesKeptForAStepAreTheOnesComputedAfreshAsDecisionsAndZonesChange)
-{
-    addTollLane(0, TollType::Manual);
-    const auto moved = addTollLane(1, TollType::Electronic);
-    addTollLane(2, TollType::Both);
-    addTollLane(3, TollType::Manual);
-    auto* model = dynamic_cast<TollStationModelSimu*>(pubmodel::activePart<IModelSimu>(ModelTypes::tollStation));
-    ASSERT_TRUE(model);
-    for (const int workers : {1, 4}) {
-        class Checking : public KovaPlugin
-        {
-        public:
-            explicit Checking(LimitChecker& checker) : mChecker(checker) {}
-            CustomerSimulator* customerSimulator() override { return &mChecker; }
-            LimitChecker& mChecker;
-        };
-        LimitChecker checker(model, plaza()->id(), moved);
-        Checking plugin(checker);
-        gpKovaPlugin = &plugin;
-        const QString folder = runFor(480, workers);
-        gpKovaPlugin = nullptr;
-        ASSERT_FALSE(folder.isEmpty());
-        QDir(folder).removeRecursively();
-        EXPECT_EQ(checker.mismatch(), "") << workers << " workers";
-        EXPECT_GT(checker.asks(), 10000) << workers << " workers";
-        EXPECT_GT(checker.zoneAnswers(), 0) << "the zone frees no decided vehicle's lanes, " << workers << " workers";
-        moved->tollPoints.first()->length = kPointLength;
-    }
 }
 
 } // namespace toll_run_test
