@@ -79,38 +79,10 @@ RoadsideParkingGarageStore& store()
     return gGarages;
 }
 
-// The record of the vehicle this thread last looked up, with what it was found from: the model's
-// hooks of one vehicle step ask for the same vehicle's record in a row (the acceleration, the lane
-// limits, the state machine). The look-up's answer holds while the store's record serial stays:
-// it changes whenever a record is created or the records are emptied (their memory freed), so a
-// kept record is given only while it lives. Plain data: the thread reaches it without a
-// constructor call.
-struct KeptRecord
-{
-    const RoadsideParkingGarageStore* garages = nullptr;
-    IVehicle* vehicle = nullptr; // null: nothing kept
-    long vehicleId = 0;
-    quint64 serial = 0;
-    ParkingVehicleInfo* record = nullptr; // null: the vehicle has none
-};
-thread_local KeptRecord tRecord;
-
-// The vehicle's record as findVehicleRecord answers it.
+// The vehicle's record (findVehicleRecord).
 ParkingVehicleInfo* recordOf(IVehicle* v, bool waitingToo)
 {
-    RoadsideParkingGarageStore& garages = store();
-    const long id = v->id();
-    const quint64 serial = garages.recordSerial(); // before the look-up: a record made after it is seen next time
-    KeptRecord& kept = tRecord;
-    if (kept.vehicle != v || kept.vehicleId != id || kept.serial != serial || kept.garages != &garages) {
-        kept.record = garages.findVehicleRecord(id, true);
-        kept.garages = &garages;
-        kept.vehicle = v;
-        kept.vehicleId = id;
-        kept.serial = serial;
-    }
-    ParkingVehicleInfo* r = kept.record;
-    return r && (waitingToo || r->state != 1) ? r : nullptr;
+    return store().findVehicleRecord(v->id(), waitingToo);
 }
 
 // The simulated time of the batch, as the vehicles' steps read it (the run's clock taken for the

@@ -335,19 +335,12 @@ void RoadsideParkingGarageStore::clear()
     clearVehicleRecords();
 }
 
-void RoadsideParkingGarageStore::newRecordSerial()
-{
-    static std::atomic<quint64> serials{0};
-    mRecordSerial.store(serials.fetch_add(1, std::memory_order_relaxed) + 1, std::memory_order_release);
-}
-
 void RoadsideParkingGarageStore::clearVehicleRecords()
 {
     std::unique_lock<std::shared_mutex> lock(mVehicleLock);
     mVehicles.clear();
     mVehicleIndex.reset(0);
     noteChange();
-    newRecordSerial();
 }
 
 void RoadsideParkingGarageStore::resetRoadsideParkingGarages()
@@ -443,7 +436,6 @@ void RoadsideParkingGarageStore::storeVehicleRecord(const ParkingVehicleInfo& in
     if (!slot) {
         slot = std::make_shared<ParkingVehicleInfo>(info);
         mVehicleIndex.publish(id, slot.get());
-        newRecordSerial();
     } else {
         *slot = info;
     }

@@ -119,8 +119,6 @@ struct InLaneRegionsOnLink
 class KOVA_MODEL_EXPORT RoadsideParkingGarageStore
 {
 public:
-    RoadsideParkingGarageStore() { newRecordSerial(); }
-
     const std::vector<std::unique_ptr<RoadsideParkingGarage>>& garages() const { return mGarages; }
     bool isEmpty() const { return mGarages.empty(); }
 
@@ -162,11 +160,6 @@ public:
     ParkingVehicleInfo* findVehicleRecord(qint64 vehicleId, bool waitingToo) const;
     // Lets the record index grow when it filled up (between batches, no worker running).
     void growVehicleIndex();
-    // Changes whenever a record is created or the records are emptied (any thread; values are
-    // never repeated, not even by another store): while it stays, findVehicleRecord answers every
-    // id as before (a record's place never changes while it lives), so an answer kept with the
-    // serial read before the look-up holds and its record is not freed.
-    quint64 recordSerial() const { return mRecordSerial.load(std::memory_order_acquire); }
     // Snapshot of the table (tests and statistics).
     QList<std::shared_ptr<ParkingVehicleInfo>> vehicleRecords() const;
     // Raised whenever a garage is added or removed, the in-lane regions are taken again or a
@@ -178,9 +171,6 @@ public:
 private:
     void noteChange() { mChangeCount.fetch_add(1, std::memory_order_relaxed); }
     std::atomic<quint64> mChangeCount{0};
-    // A new value from the process-wide sequence (after the records changed).
-    void newRecordSerial();
-    std::atomic<quint64> mRecordSerial{0};
     // Sorts by region location and re-indexes by region id.
     void sortByLocation();
 

@@ -302,12 +302,12 @@ TEST_F(ParkingLaneLimitsTest, AnAnswerKeptWithinAStepIsTakenAgainWhenWhatItReadC
         }
 }
 
-// The hooks keep the record of the vehicle they last looked up for the next hook of its step. A
-// kept answer must follow what the look-up by id would answer now: a record made for the vehicle
-// since, the records emptied by a run start (the kept record is freed then and must not be read),
-// the same vehicle object with another id, another vehicle object with the record's id. A parked
-// car's record shows in the acceleration hook (it holds the car at rest); no record, no answer.
-TEST_F(ParkingLaneLimitsTest, AKeptRecordIsTheOneTheLookUpFindsAndAFreedOneIsNeverRead)
+// The hooks answer from the vehicle's record as the look-up by id finds it now: a record made for
+// the vehicle since it was last asked, the records emptied by a run start (a record held on to
+// across it would be freed memory), the same vehicle object with another id, another vehicle
+// object with the record's id. A parked car's record shows in the acceleration hook (it holds the
+// car at rest); no record, no answer.
+TEST_F(ParkingLaneLimitsTest, TheHooksReadTheRecordTheLookUpFindsNowAndNoFreedOne)
 {
     ASSERT_FALSE(roadsideParkingGarageStore().garages().empty());
     RoadsideParkingGarage* garage = roadsideParkingGarageStore().garages().front().get();
@@ -347,7 +347,7 @@ TEST_F(ParkingLaneLimitsTest, AKeptRecordIsTheOneTheLookUpFindsAndAFreedOneIsNev
     };
     ASSERT_FALSE(held(mVehicle)) << "no record yet";
     for (const Case& c : cases) {
-        held(*c.asked); // kept
+        held(*c.asked); // asked before the change
         c.change();
         EXPECT_EQ(held(*c.asked), c.wantHeld) << c.name;
         EXPECT_EQ(roadsideParkingGarageStore().findVehicleRecord(c.asked->id(), true) != nullptr, c.wantHeld)
