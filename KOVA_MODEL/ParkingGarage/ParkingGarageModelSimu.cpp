@@ -11,11 +11,6 @@
 #include "RoadsideParkingGarage.h"
 #include "SimuInterface.h"
 
-bool ParkingGarageModelSimu::storeHasNoRegion()
-{
-    return roadsideParkingGarageStore().isEmpty();
-}
-
 void ParkingGarageModelSimu::beforeStart(bool&)
 {
     mLastPeriodicSecond = 0;

@@ -11,6 +11,7 @@
 
 #include "IModelSimu.h"
 #include "KovaModelGlobal.h"
+#include "RoadsideParkingGarage.h"
 
 class IRouting;
 
@@ -52,7 +53,10 @@ private:
     // True when no parking region takes part: the per-vehicle hooks then answer at once. Inline,
     // so that a run without regions answers from the flag without a call.
     bool idle() const { return mbNoRegionInRun || storeHasNoRegion(); }
-    static bool storeHasNoRegion();
+    bool storeHasNoRegion() const { return mGarages.isEmpty(); }
+
+    // The process-wide garage store, taken when the model is made.
+    const RoadsideParkingGarageStore& mGarages = roadsideParkingGarageStore();
 
     // Set at run start when the network has no parking region (regions are edited only between
     // runs), so that a run without them answers every hook from this flag alone; outside a run

@@ -69,9 +69,20 @@ constexpr double k30Kmh2 = 69.44444444444446; // (30 km/h)²
 constexpr double k10Kmh = 2.7777777777777777; // m/s
 constexpr double k5Kmh = 1.3888888888888888;  // m/s
 
+// The two process-wide stores, taken once when the library is loaded: the hooks reach them
+// with a load instead of a call per use.
+RoadsideParkingGarageStore& gGarages = roadsideParkingGarageStore();
+ParkingDecisionStore& gDecisions = parkingDecisionStore();
+
 RoadsideParkingGarageStore& store()
 {
-    return roadsideParkingGarageStore();
+    return gGarages;
+}
+
+// The vehicle's record (findVehicleRecord).
+ParkingVehicleInfo* recordOf(IVehicle* v, bool waitingToo)
+{
+    return store().findVehicleRecord(v->id(), waitingToo);
 }
 
 // The simulated time of the batch, as the vehicles' steps read it (the run's clock taken for the
@@ -399,8 +410,10 @@ bool yieldToManoeuvre(IVehicle* v, double& acce, bool anyState, double limit)
     GVehicle* f = self ? self->gvehicleFront() : nullptr;
     if (!f)
         return false;
-    const double vv = speed(v);
     const auto q = store().findVehicleRecord(f->id(), false);
+    if (!q && !anyState)
+        return false; // nothing to yield to
+    const double vv = speed(v);
     const double gap = metres(QLineF(v->pos(), f->pos()).length() - f->length() / 2 - v->length() / 2) - 2;
     const double vf = speed(f);
     if (!q) {
@@ -449,7 +462,7 @@ bool yieldToManoeuvre(IVehicle* v, double& acce, bool anyState, double limit)
 bool followEntryTrace(IVehicle* v, double& acce, double c)
 {
     VehicleDriving* drv = driverOf(v);
-    if (!drv || !store().findVehicleRecord(v->id(), false))
+    if (!drv || !recordOf(v, false))
         return false;
     const double vv = speed(v);
     const double t = traceLeft(drv);
@@ -490,7 +503,7 @@ void runStateMachine(IVehicle* v, const ParkingVehicleDecision* d)
     if (store().isEmpty())
         return;
     const bool onLink = v->roadIsLink();
-    auto r = store().findVehicleRecord(v->id(), true);
+    auto r = recordOf(v, true);
     if (r && !r->preReserved) {
         const qint64 now = nowMs();
         switch (r->state) {
@@ -536,7 +549,7 @@ void runStateMachine(IVehicle* v, const ParkingVehicleDecision* d)
                 // The reserved stall was taken directly by another vehicle: its reservation is
                 // given back once a stall is found.
                 findStallForVehicle(v, d);
-                auto now = store().findVehicleRecord(v->id(), true);
+                auto now = recordOf(v, true);
                 if (s && now && now->state == 2 && now->garage)
                     now->garage->addUnreserved(1);
             } else {
@@ -564,7 +577,7 @@ bool willQueue(IVehicle* v, const ParkingVehicleInfo& r)
 {
     if (r.state == 9 || r.stall.load())
         return false;
-    const ParkingVehicleDecision* d = parkingDecisionStore().decisionOf(v->id());
+    const ParkingVehicleDecision* d = gDecisions.decisionOf(v->id());
     return d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
 }
 
@@ -575,7 +588,7 @@ bool calcParkingAcceleration(IVehicle* v, double& acce)
     noteHook();
     if (store().isEmpty())
         return false;
-    const auto r = store().findVehicleRecord(v->id(), true);
+    const auto r = recordOf(v, true);
     const int state = r ? int(r->state) : -1;
     const double vv = speed(v);
     const double c = r && state != 0 && state != 9 ? regionOf(*r).parkingSpeed : k5Kmh;
@@ -689,7 +702,7 @@ ILaneConnector* parkingLaneConnector(IVehicle* v, ILaneConnector* offered)
     noteHook();
     if (store().isEmpty() || !offered)
         return offered;
-    const auto r = store().findVehicleRecord(v->id(), true);
+    const auto r = recordOf(v, true);
     if (!r || r->state == 9 || !onRouteLinks(*r, v->roadId()))
         return offered;
     ILane* to = offered->toLane();
@@ -779,7 +792,7 @@ LaneLimits laneLimits(IVehicle* v)
         return LaneLimits();
     const long road = v->roadId();
     const long id = v->id();
-    const ParkingDecisionStore& decisions = parkingDecisionStore();
+    const ParkingDecisionStore& decisions = gDecisions;
     KeptLaneLimits* kept = &tKept;
     const long batch = v->currBatchNumber();
     const quint64 storeChanges = garages.changeCount();
@@ -788,7 +801,7 @@ LaneLimits laneLimits(IVehicle* v)
         kept->batch == batch && kept->run == gRunSerial && kept->storeChanges == storeChanges &&
         kept->decisionChanges == decisionChanges)
         return LaneLimits();
-    const ParkingVehicleInfo* r = garages.findVehicleRecord(id, true);
+    const ParkingVehicleInfo* r = recordOf(v, true);
     const ParkingVehicleDecision* d = r ? nullptr : decisions.decisionOf(id);
     const bool queueing = !r && d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
     const bool steered = r && r->state != 9 && r->stall && r->garage;
@@ -834,7 +847,7 @@ void blockFreeLaneChange(IVehicle* v, bool toLeft, bool& ok)
 bool endOfTrace(IVehicle* v)
 {
     noteHook();
-    const auto r = store().isEmpty() ? nullptr : store().findVehicleRecord(v->id(), false);
+    const auto r = store().isEmpty() ? nullptr : recordOf(v, false);
     VehicleDriving* drv = driverOf(v);
     if (!r || !drv)
         return true;
@@ -870,7 +883,7 @@ bool reverseAngle(IVehicle* v, double& angle)
     const int kind = drv->laneChanger().trace().kind();
     if (kind != 3 && kind != 4)
         return false;
-    const auto r = store().findVehicleRecord(v->id(), true);
+    const auto r = recordOf(v, true);
     if (!r)
         return false;
     const int type = regionOf(*r).parkingType;
@@ -888,7 +901,7 @@ void enterAtLaneStart(IVehicle* v, ILaneObject*, ILaneObject* to)
     noteHook();
     if (!to || store().isEmpty())
         return;
-    const auto r = store().findVehicleRecord(v->id(), true);
+    const auto r = recordOf(v, true);
     if (!r || r->state != 2 || r->preReserved || !r->stall)
         return;
     const ParkingRegion& region = regionOf(*r);
@@ -915,7 +928,7 @@ bool enterAtRoadEnd(IVehicle* v, bool& ok)
     noteHook();
     if (store().isEmpty() || !v->roadIsLink())
         return false;
-    const auto r = store().findVehicleRecord(v->id(), true);
+    const auto r = recordOf(v, true);
     if (!r || r->state != 2 || r->preReserved || !r->stall)
         return false;
     const ParkingRegion& region = regionOf(*r);

@@ -14,6 +14,7 @@
 #include "LaneStrip.h"
 #include "ParkingManoeuvres.h"
 #include "ParkingStreetFixture.h"
+#include "RoadsideParkingGarage.h"
 #include "SampleNets.h"
 
 namespace parking_lane_limits_test {
@@ -299,6 +300,59 @@ TEST_F(ParkingLaneLimitsTest, AnAnswerKeptWithinAStepIsTakenAgainWhenWhatItReadC
             EXPECT_EQ(again.roadId, first.roadId) << x;
             EXPECT_EQ(again.closed, walkedLimits(&mVehicle, mScale).closed) << x;
         }
+}
+
+// The hooks answer from the vehicle's record as the look-up by id finds it now: a record made for
+// the vehicle since it was last asked, the records emptied by a run start (a record held on to
+// across it would be freed memory), the same vehicle object with another id, another vehicle
+// object with the record's id. A parked car's record shows in the acceleration hook (it holds the
+// car at rest); no record, no answer.
+TEST_F(ParkingLaneLimitsTest, TheHooksReadTheRecordTheLookUpFindsNowAndNoFreedOne)
+{
+    ASSERT_FALSE(roadsideParkingGarageStore().garages().empty());
+    RoadsideParkingGarage* garage = roadsideParkingGarageStore().garages().front().get();
+    mVehicle.mLane = street()->lanes().first();
+    mVehicle.mDriving.mLane = mVehicle.mLane;
+    mVehicle.mDriving.mDistance = 20 / mScale;
+    const auto park = [&](IVehicle& car) {
+        ParkingVehicleInfo info;
+        info.state = 5;
+        info.garage = garage;
+        info.vehicle = &car;
+        roadsideParkingGarageStore().storeVehicleRecord(info);
+    };
+    const auto held = [](IVehicle& car) {
+        double acce = 1;
+        return parkingmanoeuvres::calcParkingAcceleration(&car, acce);
+    };
+    StandInVehicle other;
+    other.mLane = mVehicle.mLane;
+    other.mDriving = mVehicle.mDriving;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        IVehicle* asked;
+        bool wantHeld;
+    };
+    const std::vector<Case> cases{
+        {"a record made for the vehicle", [&] { park(mVehicle); }, &mVehicle, true},
+        {"the records emptied at a run start", [&] { roadsideParkingGarageStore().resetRoadsideParkingGarages(); },
+         &mVehicle, false},
+        {"a record made again", [&] { park(mVehicle); }, &mVehicle, true},
+        {"the same vehicle object with another id", [&] { mVehicle.mId = 78; }, &mVehicle, false},
+        {"another vehicle object with the record's id", [&] { other.mId = 77; }, &other, true},
+        {"the records emptied again", [&] { roadsideParkingGarageStore().resetRoadsideParkingGarages(); }, &other,
+         false},
+    };
+    ASSERT_FALSE(held(mVehicle)) << "no record yet";
+    for (const Case& c : cases) {
+        held(*c.asked); // asked before the change
+        c.change();
+        EXPECT_EQ(held(*c.asked), c.wantHeld) << c.name;
+        EXPECT_EQ(roadsideParkingGarageStore().findVehicleRecord(c.asked->id(), true) != nullptr, c.wantHeld)
+            << c.name << ": the look-up by id";
+    }
 }
 
 } // namespace parking_lane_limits_test
