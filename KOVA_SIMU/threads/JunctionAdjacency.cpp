@@ -315,7 +315,7 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
         if (const GVehicle* vehicle = items[k + 8])
             if (const VehicleDriving* d = vehicle->driver()) {
                 __builtin_prefetch(&d->motion());
-                __builtin_prefetch(&d->mNeighborVehicle);
+                __builtin_prefetch(&d->neighbours().record());
                 d->motion().prefetchDynamics();
                 d->motion().prefetchPreviousSpeed();
                 d->motion().prefetchLanePlace();
@@ -330,7 +330,7 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
                         __builtin_prefetch(&mSlots[roadSlotOf(road, mSlots.size() - 1)]);
                 if (const Vehicle* record = d->vehicleRecord())
                     __builtin_prefetch(&record->mMaxAcce);
-                const NeighborVehicle& neighbours = d->mNeighborVehicle;
+                const NeighborVehicle& neighbours = d->neighbours().record();
                 for (const GVehicle* other :
                      {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                       neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()})
@@ -345,7 +345,7 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
                     const Road& road = mRoads[static_cast<size_t>(slot->index)];
                     __builtin_prefetch(&road.link);
                     __builtin_prefetch(&road.through);
-                    const NeighborVehicle& neighbours = d->mNeighborVehicle;
+                    const NeighborVehicle& neighbours = d->neighbours().record();
                     for (const GVehicle* other :
                          {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                           neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()})
@@ -376,7 +376,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     };
     // The neighbours found in earlier steps may be read before they are looked up again.
     bool neighbourElsewhere = false;
-    NeighborVehicle& neighbours = d->mNeighborVehicle;
+    const NeighborVehicle& neighbours = d->neighbours().record();
     for (GVehicle* other : {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                             neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()}) {
         VehicleDriving* od = other ? other->driver() : nullptr;
