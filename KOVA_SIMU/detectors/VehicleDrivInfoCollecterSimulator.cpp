@@ -47,8 +47,8 @@ double gapFront(GVehicle* vehicle)
     VehicleDriving* driving = vehicle->driver();
     if (!driving)
         return m2p(0.5);
-    std::shared_lock<VehicleLock> lock(driving->mNeighborLock);
-    return std::max(m2p(0.5), driving->mNeighborVehicle.mDistFront.load());
+    auto r = driving->neighbours().read();
+    return std::max(m2p(0.5), r->mDistFront.load());
 }
 
 // The two newest samples of the vehicle's history: false with fewer than two.

@@ -302,9 +302,9 @@ void VehicleQueueCounterSimulator::calcQueue(Measure& measure, GLane* lane, GLan
         GVehicle* leader = nullptr;
         double gap = 0;
         if (VehicleDriving* driving = first->driver()) {
-            std::shared_lock<VehicleLock> lock(driving->mNeighborLock);
-            leader = driving->mNeighborVehicle.mpFront;
-            gap = driving->mNeighborVehicle.mDistFront;
+            auto r = driving->neighbours().read();
+            leader = r->mpFront;
+            gap = r->mDistFront;
         }
         if (leader != queue.vehicles.last() || gap > record->maxDistInterval)
             return;

@@ -66,7 +66,7 @@ void VehicleDriving::init()
     mbInViewFirstly = false;
     mLaneChanger.setOnTrace(false);
     mMotion.setDistanceInSegment(0);
-    mrPrevDistFront = 0;
+    mNeighbours.setPreviousGap(0);
     mTimes.startRun();
     mMotion.setDistanceInRoad(0);
     mMotion.setDrivenDistance(0);
@@ -359,14 +359,14 @@ double VehicleDriving::stoppingDistance()
 
 void VehicleDriving::setGVehicleFront(GVehicle* vehicle)
 {
-    std::unique_lock<VehicleLock> lock(mNeighborLock);
-    mNeighborVehicle.mpFront = vehicle;
+    auto w = mNeighbours.write();
+    w->mpFront = vehicle;
 }
 
 void VehicleDriving::setDistFront(double dist)
 {
-    std::unique_lock<VehicleLock> lock(mNeighborLock);
-    mNeighborVehicle.mDistFront = dist;
+    auto w = mNeighbours.write();
+    w->mDistFront = dist;
 }
 
 QString VehicleDriving::infor() const
@@ -374,6 +374,6 @@ QString VehicleDriving::infor() const
     const double scale = RunConstants::scale();
     return QStringLiteral("vehicle %1: gap to leader %2 m, %3 m left on the road")
         .arg(mpVehicle ? mpVehicle->mId : 0)
-        .arg(mNeighborVehicle.mDistFront * scale)
+        .arg(mNeighbours.record().mDistFront * scale)
         .arg((mMotion.roadLength() - mMotion.distanceInRoad()) * scale);
 }

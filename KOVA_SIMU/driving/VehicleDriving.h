@@ -13,10 +13,10 @@
 // limit, (in ObstaclesAhead) the lamp ahead and the distance to it, (in FollowingChoice) the following type, whether
 // the leader is on another road, (in DrivingTimes) the batch of entry, (in LaneChanger) the target-lane difference, the
 // lane-change phase, the tracing type, the segment of the trace the vehicle is on and the trace's kind and point count,
-// and (in BusStopPart) the bus-station flag. A reader gets the value of this or the last step, as before, without a
-// data race and without a lock; relaxed loads and stores cost nothing on x86-64 and leave the computed values
-// unchanged. The remaining fields are read only by the own worker (or while no worker runs). A new field another
-// vehicle reads must join them.
+// (in BusStopPart) the bus-station flag, and the error flag (which another vehicle's worker sets). A reader gets the
+// value of this or the last step, as before, without a data race and without a lock; relaxed loads and stores cost
+// nothing on x86-64 and leave the computed values unchanged. The remaining fields are read only by the own worker (or
+// while no worker runs). A new field another vehicle reads must join them.
 //
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
@@ -46,6 +46,7 @@
 #include "MemPool.h"
 #include "MotionState.h"
 #include "NeighborVehicle.h"
+#include "NeighbourPart.h"
 #include "ObstaclesAhead.h"
 #include "PhaseStartState.h"
 #include "PluginPart.h"
@@ -162,29 +163,41 @@ public:
 
     // --- Neighbours, read without the neighbour lock (relaxed atomic fields: values of this or
     // the last step) ---
-    GVehicle* vehicleFront() const { return mNeighborVehicle.mpFront; }
-    GVehicle* vehicleRear() const { return mNeighborVehicle.mpRear; }
-    GVehicle* vehicleLFront() const { return mNeighborVehicle.mpLFront; }
-    GVehicle* vehicleLRear() const { return mNeighborVehicle.mpLRear; }
-    GVehicle* vehicleRFront() const { return mNeighborVehicle.mpRFront; }
-    GVehicle* vehicleRRear() const { return mNeighborVehicle.mpRRear; }
-    double vehiDistFront() const { return mNeighborVehicle.mDistFront; }
-    double vehiSpeedFront() const { return mNeighborVehicle.mSpeedFront; }
-    double vehiDistRear() const { return mNeighborVehicle.mDistRear; }
-    double vehiSpeedRear() const { return mNeighborVehicle.mSpeedRear; }
-    double vehiHeadwayFront() const { return mNeighborVehicle.mHeadwayFront; }
-    double vehiHeadwaytoRear() const { return mNeighborVehicle.mHeadwayRear; }
-    double vehiDistLLaneFront() const { return mNeighborVehicle.mDistLFront; }
-    double vehiSpeedLLaneFront() const { return mNeighborVehicle.mSpeedLFront; }
-    double vehiDistLLaneRear() const { return mNeighborVehicle.mDistLRear; }
-    double vehiSpeedLLaneRear() const { return mNeighborVehicle.mSpeedLRear; }
-    double vehiDistRLaneFront() const { return mNeighborVehicle.mDistRFront; }
-    double vehiSpeedRLaneFront() const { return mNeighborVehicle.mSpeedRFront; }
-    double vehiDistRLaneRear() const { return mNeighborVehicle.mDistRRear; }
-    double vehiSpeedRLaneRear() const { return mNeighborVehicle.mSpeedRRear; }
+    GVehicle* vehicleFront() const { return mNeighbours.record().mpFront; }
+    GVehicle* vehicleRear() const { return mNeighbours.record().mpRear; }
+    GVehicle* vehicleLFront() const { return mNeighbours.record().mpLFront; }
+    GVehicle* vehicleLRear() const { return mNeighbours.record().mpLRear; }
+    GVehicle* vehicleRFront() const { return mNeighbours.record().mpRFront; }
+    GVehicle* vehicleRRear() const { return mNeighbours.record().mpRRear; }
+    double vehiDistFront() const { return mNeighbours.record().mDistFront; }
+    double vehiSpeedFront() const { return mNeighbours.record().mSpeedFront; }
+    double vehiDistRear() const { return mNeighbours.record().mDistRear; }
+    double vehiSpeedRear() const { return mNeighbours.record().mSpeedRear; }
+    double vehiHeadwayFront() const { return mNeighbours.record().mHeadwayFront; }
+    double vehiHeadwaytoRear() const { return mNeighbours.record().mHeadwayRear; }
+    double vehiDistLLaneFront() const { return mNeighbours.record().mDistLFront; }
+    double vehiSpeedLLaneFront() const { return mNeighbours.record().mSpeedLFront; }
+    double vehiDistLLaneRear() const { return mNeighbours.record().mDistLRear; }
+    double vehiSpeedLLaneRear() const { return mNeighbours.record().mSpeedLRear; }
+    double vehiDistRLaneFront() const { return mNeighbours.record().mDistRFront; }
+    double vehiSpeedRLaneFront() const { return mNeighbours.record().mSpeedRFront; }
+    double vehiDistRLaneRear() const { return mNeighbours.record().mDistRRear; }
+    double vehiSpeedRLaneRear() const { return mNeighbours.record().mSpeedRRear; }
     // Write the leader and the gap to it under the neighbour lock.
     void setGVehicleFront(GVehicle* vehicle);
     void setDistFront(double dist);
+    // The neighbour records with their locks and the neighbour refresh's own state
+    // (NeighbourPart.h).
+    NeighbourPart& neighbours() { return mNeighbours; }
+    const NeighbourPart& neighbours() const { return mNeighbours; }
+
+    // Whether a plug-in's error check has named the vehicle since its last sub-step began.
+    bool isError() const { return mbIsError; }
+    // Whether the vehicle has been moved onto a lane object it was not on (init sets it).
+    bool newLaneObject() const { return mbNewLaneObject; }
+    // The vehicle's event-object checker (made by init) and its geometry helper.
+    EventObjChecker* eventChecker() const { return mpEventObjChecker; }
+    GeometryTools& geometry() { return mGeometryTools; }
 
     // The own vehicle and its record.
     GVehicle* gvehicle() const { return mpGVehicle; }
@@ -404,21 +417,6 @@ public:
     // ----------------------------------------------------------------------------------------
     Vehicle* mpVehicle = nullptr;      // the vehicle's static data (owned by the vehicle)
     GVehicle* mpGVehicle = nullptr;    // the running vehicle that owns this object
-    int mNeighbourSkipCount = 0; // consecutive steps without a neighbour refresh
-    bool mbInViewFirstly = false;
-    bool mbInViewFirstly2 = false;
-    bool mbNewLaneObject = true;
-    RelaxedAtomic<bool> mbFrontOnOtherRoad = false; // no leader, or the leader is on another road
-    bool mbNeighboursCorrected = false;
-    double mrPrevDistFront = 0;
-    int mStepCount = 0;
-    NeighborVehicle mNeighborVehicle; // written and copied whole under mNeighborLock
-    VirtualNeighborVehicle mVirtualNeighborVehicle;
-    mutable VehicleLock mNeighborLock;
-    mutable VehicleLock mVirtualNeighborLock;
-    GeometryTools mGeometryTools;
-    EventObjChecker* mpEventObjChecker = nullptr; // owned
-    bool mbIsError = false;
     // Further per-step state of the movement and route following.
     // The state at the start of the workers' phase that other vehicles read (PhaseStartState.h).
     PhaseStartState mPhaseStart;
@@ -440,6 +438,16 @@ private:
     RoadsideStall mStall;             // whether the vehicle stands in a roadside parking stall
     FollowingLaw mLaw;                // the law chosen, its function, the laws kept, the law's state
     StepBounds mBounds;               // lane speed range, crossing distance and gap, stop room, sub-step
+    NeighbourPart mNeighbours;        // the neighbour records, their locks, the refresh's own state
+    bool mbInViewFirstly = false;     // the answer of the last isInViewFirstly
+    bool mbInViewFirstly2 = false;    // whether the vehicle was in the view rectangle at the last ask
+    bool mbNewLaneObject = true;      // the vehicle has been moved onto a lane object it was not on
+    int mStepCount = 0;               // cleared by init; no step counts it
+    GeometryTools mGeometryTools;
+    EventObjChecker* mpEventObjChecker = nullptr; // owned
+    // A plug-in named the vehicle in its error check on the worker of another vehicle, which may
+    // run beside the vehicle's own: the vehicle leaves at the start of its next sub-step.
+    RelaxedAtomic<bool> mbIsError = false;
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
     // The lane object under the vehicle (null: none, and the vehicle is stopped) and the distance

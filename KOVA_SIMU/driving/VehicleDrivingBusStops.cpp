@@ -86,8 +86,7 @@ bool exitCurve(VehicleDriving& d, GBusStation* station, const QList<QPointF>& ba
         !lane->getPointAndIndexByDist(station->distance() + station->length() + m2p(10), x, exitSegment) ||
         exitSegment < 0)
         return false;
-    appendAll(path,
-              bayCurve(d.mGeometryTools, vertexAt(bay, fromSegment), from, x, vertexAt(*centre, exitSegment + 1)));
+    appendAll(path, bayCurve(d.geometry(), vertexAt(bay, fromSegment), from, x, vertexAt(*centre, exitSegment + 1)));
     return true;
 }
 

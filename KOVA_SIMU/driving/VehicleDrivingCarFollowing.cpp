@@ -100,8 +100,8 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.targetLaneDiff = d.laneChanger().targetLaneDiff();
     in.laneChangePhase = d.laneChanger().inChangePhase();
     in.freeLaneChangeTaken = d.laneChanger().freeChangeTaken();
-    in.noLeaderOnRoad = d.mbFrontOnOtherRoad;
-    in.neighboursCorrected = d.mbNeighboursCorrected;
+    in.noLeaderOnRoad = d.neighbours().frontOnOtherRoad();
+    in.neighboursCorrected = d.neighbours().corrected();
     in.onLink = isLinkRoad(index.mpRoad);
     in.virtualLaneIndex = d.motion().virtualLaneIndex();
     in.changingTraceKind = d.laneChanger().trace().kind();
@@ -113,7 +113,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.distToLamp = d.ahead().distanceToLamp();
 
     // The own neighbour records are written only by this thread.
-    const NeighborVehicle& nb = d.mNeighborVehicle;
+    const NeighborVehicle& nb = d.neighbours().record();
     describeNeighbour(in.front, nb.mpFront, nb.mDistFront, nb.mSpeedFront);
     describeNeighbour(in.leftFront, nb.mpLFront, nb.mDistLFront, nb.mSpeedLFront);
     describeNeighbour(in.rightFront, nb.mpRFront, nb.mDistRFront, nb.mSpeedRFront);
@@ -124,7 +124,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
         // A leader without a road is on neither road, even when no next road is chosen yet.
         in.front.onOtherRoad = leaderRoad != index.mpRoad && !(leaderRoad && leaderRoad == d.route().nextRoad());
     }
-    const VirtualNeighborVehicle& vnb = d.mVirtualNeighborVehicle;
+    const VirtualNeighborVehicle& vnb = d.neighbours().virtualRecord();
     describeNeighbour(in.virtualFront, vnb.mpFront, vnb.mDistFront, vnb.mSpeedFront);
     describeNeighbour(in.virtualLeftFront, vnb.mpLFront, vnb.mDistLFront, vnb.mSpeedLFront);
     describeNeighbour(in.virtualRightFront, vnb.mpRFront, vnb.mDistRFront, vnb.mSpeedRFront);
@@ -152,8 +152,8 @@ void takeResults(VehicleDriving& d)
         d.followingChoice().setType(st.followingType);
     d.laneChanger().setSafeChangeDistance(st.safeLaneChangeDistance);
     // The neighbour's flag is atomic: the neighbour's own worker reads it while this one sets it.
-    GVehicle* rear = st.yieldRequest == YieldRequest::LeftRear    ? d.mNeighborVehicle.mpLRear
-                     : st.yieldRequest == YieldRequest::RightRear ? d.mNeighborVehicle.mpRRear
+    GVehicle* rear = st.yieldRequest == YieldRequest::LeftRear    ? d.neighbours().record().mpLRear
+                     : st.yieldRequest == YieldRequest::RightRear ? d.neighbours().record().mpRRear
                                                                   : nullptr;
     if (rear && rear->driver())
         rear->driver()->laneChanger().requestYield();
@@ -239,7 +239,7 @@ public:
 
     bool leaderRoadOfOwnType() override
     {
-        ISection* leaderRoad = roadOf(mDriving.mNeighborVehicle.mpFront);
+        ISection* leaderRoad = roadOf(mDriving.neighbours().record().mpFront);
         return leaderRoad && mIndex.mpRoad && leaderRoad->gtype() == mIndex.mpRoad->gtype();
     }
 
@@ -285,7 +285,7 @@ private:
 // The hooks around a law of the vehicle's model (d.followingModel()) and the law itself.
 double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& index, bool askPluginEachTime)
 {
-    if (law.usesDefaultModelWithoutLeader() && !d.mNeighborVehicle.mpFront)
+    if (law.usesDefaultModelWithoutLeader() && !d.neighbours().record().mpFront)
         return d.calcAcce(index);
     IVehicle* self = d.vehicle();
     const double scale = RunConstants::scale();

@@ -199,7 +199,8 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mFollowingType = mFollowingChoice.type();
     sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     mRecorder.markNewest(batch);
-    GVehicle* front = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle.mpFront : mNeighborVehicle.mpFront;
+    GVehicle* front =
+        mMotion.virtualLaneIndex() >= 0 ? mNeighbours.virtualRecord().mpFront : mNeighbours.record().mpFront;
     if (front && front->driver()) {
         sample.mFrontSpeed = front->driver()->currSpeedValue();
         sample.mFrontDist = QLineF(QPointF(mMotion.x(), mMotion.y()), front->vertPoint()).length();

@@ -103,8 +103,8 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     const double desired = desirSpeed(Default);
     double front = snapshot.mDistFront;
     if (mMotion.virtualLaneIndex() >= 0) {
-        std::shared_lock<VehicleLock> lock(mVirtualNeighborLock);
-        front = mVirtualNeighborVehicle.mDistFront;
+        auto r = mNeighbours.readVirtual();
+        front = r->mDistFront;
     }
     const QPointF own(mMotion.x(), mMotion.y());
     bool conflict = false;
@@ -174,8 +174,8 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
             // A conflict: the vehicle yields at the crossing with the gap found and forgets its leader.
             mBounds.setCrossingGap(h);
             {
-                std::unique_lock<VehicleLock> lock(mNeighborLock);
-                mNeighborVehicle.mpFront = nullptr;
+                auto w = mNeighbours.write();
+                w->mpFront = nullptr;
             }
             result = YieldingAtConflict;
             return i;
@@ -280,9 +280,9 @@ void VehicleDriving::mergingLane(double range, RoadAndSegmIndex& index)
     if (cd->currSpeedValue() <= m2p(0.5) && b >= L && gap >= L)
         return;
     {
-        std::unique_lock<VehicleLock> lock(mNeighborLock);
-        mNeighborVehicle.mpFront = candidate;
-        mNeighborVehicle.mDistFront = best;
+        auto w = mNeighbours.write();
+        w->mpFront = candidate;
+        w->mDistFront = best;
     }
     setFollowingType(StoppingAtTargetPoint, 2);
 }

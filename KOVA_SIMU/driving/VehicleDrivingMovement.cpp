@@ -125,7 +125,7 @@ int VehicleDriving::subStepCount(const RoadAndSegmIndex& index) const
     const double perBatch = mMotion.speed() / accuracy;
     if (perBatch + RunConstants::metresToPixels(20) > quickDistToEnd())
         return 5;
-    if (mNeighborVehicle.mpFront && perBatch + RunConstants::metresToPixels(2) > mNeighborVehicle.mDistFront)
+    if (mNeighbours.record().mpFront && perBatch + RunConstants::metresToPixels(2) > mNeighbours.record().mDistFront)
         return 5;
     if (mAhead.lamp())
         return 5;
@@ -151,18 +151,18 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
     const int accuracy = std::max(1, RunConstants::accuracy());
     const bool hasV2x = mpGVehicle && mpGVehicle->v2xDynaInfo();
     if (RunConstants::efficiency() == 1 || mLaneChanger.tracingType() != AlongLane || hasV2x || mBusStop.station()) {
-        mNeighbourSkipCount = 0;
+        mNeighbours.clearSkips();
         return Refresh::Full;
     }
     const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
-    const int n = mNeighbourSkipCount;
-    GVehicle* front = mNeighborVehicle.mpFront;
-    const double frontDist = mNeighborVehicle.mDistFront;
+    const int n = mNeighbours.skipCount();
+    GVehicle* front = mNeighbours.record().mpFront;
+    const double frontDist = mNeighbours.record().mDistFront;
     const double toEnd = distToEnd(true) - half;
     if (n < 2 * accuracy && front && front->currSpeed() < RunConstants::metresToPixels(0.1) &&
         mMotion.speed() < RunConstants::metresToPixels(0.001) && frontDist < RunConstants::metresToPixels(5) &&
         toEnd > RunConstants::metresToPixels(2)) {
-        ++mNeighbourSkipCount;
+        mNeighbours.countSkip();
         return Refresh::None;
     }
     if (n < accuracy && mMotion.speed() > RunConstants::metresToPixels(10) &&
@@ -171,15 +171,16 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
         if (mLaneChanger.targetLaneDiff() != 0)
             thin = toEnd > RunConstants::metresToPixels(50) && frontDist > RunConstants::metresToPixels(20);
         else
-            thin = toEnd > RunConstants::metresToPixels(30) &&
-                   (frontDist > RunConstants::metresToPixels(15) ||
-                    (frontDist > RunConstants::metresToPixels(10) && mNeighborVehicle.mSpeedFront > mMotion.speed()));
+            thin =
+                toEnd > RunConstants::metresToPixels(30) &&
+                (frontDist > RunConstants::metresToPixels(15) ||
+                 (frontDist > RunConstants::metresToPixels(10) && mNeighbours.record().mSpeedFront > mMotion.speed()));
         if (thin) {
-            ++mNeighbourSkipCount;
+            mNeighbours.countSkip();
             return Refresh::LampOnly;
         }
     }
-    mNeighbourSkipCount = 0;
+    mNeighbours.clearSkips();
     return Refresh::Full;
 }
 
@@ -238,8 +239,9 @@ bool VehicleDriving::runSubStep(bool& result)
 
     try {
         // Whether the vehicle in front is on another road; the vehicle on the virtual lane.
-        GVehicle* front = mMotion.virtualLaneIndex() < 0 ? mNeighborVehicle.mpFront : mVirtualNeighborVehicle.mpFront;
-        mbFrontOnOtherRoad = !front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad;
+        GVehicle* front =
+            mMotion.virtualLaneIndex() < 0 ? mNeighbours.record().mpFront : mNeighbours.virtualRecord().mpFront;
+        mNeighbours.setFrontOnOtherRoad(!front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad);
         calcVehicleOnVirtualLane(index);
 
         // 10. The surroundings, thinned above efficiency level 1.

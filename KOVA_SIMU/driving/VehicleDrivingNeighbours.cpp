@@ -48,14 +48,14 @@ double headway(VehicleDriving* closer, double gap)
 {
     return closer ? closer->timeInterval(std::max(0.0, gap), false) : 3600;
 }
-// A leader found by a look beyond the own lane object, with its gap; the caller holds the
-// write lock of the neighbour lock.
-void storeLeader(VehicleDriving& d, GVehicle* leader, double gap)
+// A leader found by a look beyond the own lane object, with its gap, into the record the caller
+// holds for writing.
+void storeLeader(VehicleDriving& d, NeighbourPart::Writing& record, GVehicle* leader, double gap)
 {
-    NeighborVehicle& n = d.mNeighborVehicle;
+    NeighborVehicle& n = *record;
     n.mpFront = leader;
     n.mSpeedFront = speedOf(leader);
-    d.mrPrevDistFront = n.mDistFront;
+    d.neighbours().setPreviousGap(n.mDistFront);
     n.mDistFront = gap;
     n.mHeadwayFront = headway(&d, gap);
 }
@@ -65,8 +65,8 @@ NeighborVehicle VehicleDriving::neighborVehicle(bool)
 {
     // Copied straight from the record: a record made empty first would be filled for nothing.
     NeighborVehicle copy = [this] {
-        std::shared_lock<VehicleLock> lock(mNeighborLock);
-        return NeighborVehicle(mNeighborVehicle);
+        auto r = mNeighbours.read();
+        return NeighborVehicle(*r);
     }();
     using drivingshorthands::takeSpeedOf;
     takeSpeedOf(copy.mpFront, copy.mSpeedFront);
@@ -106,7 +106,7 @@ void VehicleDriving::calcVehicleFront(RoadAndSegmIndex&)
 
 void VehicleDriving::calcVehicleFront(bool crossSections)
 {
-    std::unique_lock<VehicleLock> lock(mNeighborLock);
+    auto w = mNeighbours.write();
     double dist = vdn::m2p(1000);
     GVehicle* front = gVehicleSupervisor.distanceNearestInFront(mpGVehicle, dist, crossSections);
     if (front == mpGVehicle) {
@@ -119,12 +119,12 @@ void VehicleDriving::calcVehicleFront(bool crossSections)
         front = nullptr;
         gap = vdn::m2p(1000) - ownHalf - vdn::halfLength(nullptr);
     }
-    mNeighborVehicle.mpFront = front;
-    mNeighborVehicle.mSpeedFront = front ? vdn::speedOf(front) : vdn::m2p(280);
-    mbFrontOnOtherRoad = !front || vdn::roadOf(front) != vdn::roadOf(mpGVehicle);
-    mrPrevDistFront = mNeighborVehicle.mDistFront;
-    mNeighborVehicle.mDistFront = gap;
-    mNeighborVehicle.mHeadwayFront = vdn::headway(this, gap);
+    w->mpFront = front;
+    w->mSpeedFront = front ? vdn::speedOf(front) : vdn::m2p(280);
+    mNeighbours.setFrontOnOtherRoad(!front || vdn::roadOf(front) != vdn::roadOf(mpGVehicle));
+    mNeighbours.setPreviousGap(w->mDistFront);
+    w->mDistFront = gap;
+    w->mHeadwayFront = vdn::headway(this, gap);
 }
 
 void VehicleDriving::calcVehicleRear(RoadAndSegmIndex&)
@@ -134,19 +134,19 @@ void VehicleDriving::calcVehicleRear(RoadAndSegmIndex&)
 
 void VehicleDriving::calcVehicleRear()
 {
-    std::unique_lock<VehicleLock> lock(mNeighborLock);
+    auto w = mNeighbours.write();
     double dist = vdn::m2p(1000);
     GVehicle* rear = gVehicleSupervisor.distanceInSameLaneRear(mpGVehicle, dist);
     const double ownHalf = vdn::halfLength(mpGVehicle);
-    mNeighborVehicle.mpRear = rear;
+    w->mpRear = rear;
     if (rear) {
-        mNeighborVehicle.mDistRear = dist - ownHalf - vdn::halfLength(rear);
-        mNeighborVehicle.mSpeedRear = vdn::speedOf(rear);
-        mNeighborVehicle.mHeadwayRear = vdn::headway(rear->driver(), mNeighborVehicle.mDistRear);
+        w->mDistRear = dist - ownHalf - vdn::halfLength(rear);
+        w->mSpeedRear = vdn::speedOf(rear);
+        w->mHeadwayRear = vdn::headway(rear->driver(), w->mDistRear);
     } else {
-        mNeighborVehicle.mDistRear = vdn::m2p(1000) - ownHalf;
-        mNeighborVehicle.mSpeedRear = 0;
-        mNeighborVehicle.mHeadwayRear = 3600;
+        w->mDistRear = vdn::m2p(1000) - ownHalf;
+        w->mSpeedRear = 0;
+        w->mHeadwayRear = 3600;
     }
 }
 
@@ -157,7 +157,7 @@ void VehicleDriving::calcVehicleOther(RoadAndSegmIndex&)
 
 void VehicleDriving::calcVehicleOther()
 {
-    std::unique_lock<VehicleLock> lock(mNeighborLock);
+    auto w = mNeighbours.write();
     const bool fullEfficiency = RunConstants::efficiency() == 1;
     const double ownHalf = vdn::halfLength(mpGVehicle);
     struct Side
@@ -169,7 +169,7 @@ void VehicleDriving::calcVehicleOther()
         RelaxedAtomic<double>& speed;
         bool front;
     };
-    NeighborVehicle& n = mNeighborVehicle;
+    NeighborVehicle& n = *w;
     // Each side's lane, projection and list are found once for its front and rear vehicle.
     const VehicleSupervisor::BothSides both = gVehicleSupervisor.neighboursOnBothSides(mpGVehicle);
     const VehicleSupervisor::SideNeighbours& left = both.left;
@@ -202,7 +202,7 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
         calcVehicleFrontOnSiblingLaneConnector(index);
         return;
     }
-    if (!index.mpRoad || !mbFrontOnOtherRoad || !mRoute.nextRoad())
+    if (!index.mpRoad || !mNeighbours.frontOnOtherRoad() || !mRoute.nextRoad())
         return;
     const double ownHalf = vdn::halfLength(mpGVehicle);
     if (distToEndpoint(false, true, Default) - ownHalf >= vdn::m2p(20))
@@ -232,9 +232,9 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
     if (!best)
         return;
     const double gap = distToEnd(false) + bestDist - ownHalf - vdn::halfLength(best);
-    std::unique_lock<VehicleLock> lock(mNeighborLock);
-    if (gap < mNeighborVehicle.mDistFront) {
-        vdn::storeLeader(*this, best, gap);
+    auto w = mNeighbours.write();
+    if (gap < w->mDistFront) {
+        vdn::storeLeader(*this, w, best, gap);
     }
 }
 
@@ -286,8 +286,8 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
     const double gap = bestDiff - vdn::halfLength(mpGVehicle) - vdn::halfLength(best);
     double stored;
     {
-        std::shared_lock<VehicleLock> lock(mNeighborLock);
-        stored = mNeighborVehicle.mDistFront;
+        auto r = mNeighbours.read();
+        stored = r->mDistFront;
     }
     // A negative gap is a vehicle alongside on the other lane connector, not one to follow.
     if (gap >= stored || gap <= 0)
@@ -304,8 +304,8 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
         turn = 360 - turn;
     if (turn >= 20)
         return;
-    std::unique_lock<VehicleLock> lock(mNeighborLock);
-    vdn::storeLeader(*this, best, gap);
+    auto w = mNeighbours.write();
+    vdn::storeLeader(*this, w, best, gap);
 }
 
 bool VehicleDriving::calcVehicleFrontWhenNotStarted()
@@ -337,8 +337,8 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
                 const double gap =
                     previous->driver()->motion().drivenDistance() - vdn::halfLength(previous) - vdn::halfLength(mpGVehicle);
                 if (gap > vdn::m2p(2)) {
-                    std::unique_lock<VehicleLock> lock(mNeighborLock);
-                    vdn::storeLeader(*this, previous, gap);
+                    auto w = mNeighbours.write();
+                    vdn::storeLeader(*this, w, previous, gap);
                 }
             }
             break;
@@ -356,13 +356,13 @@ bool VehicleDriving::isFirstVehi(bool bOnRoad)
     GVehicle* front;
     double gap;
     if (mMotion.virtualLaneIndex() < 0) {
-        std::shared_lock<VehicleLock> lock(mNeighborLock);
-        front = mNeighborVehicle.mpFront;
-        gap = mNeighborVehicle.mDistFront;
+        auto r = mNeighbours.read();
+        front = r->mpFront;
+        gap = r->mDistFront;
     } else {
-        std::shared_lock<VehicleLock> lock(mVirtualNeighborLock);
-        front = mVirtualNeighborVehicle.mpFront;
-        gap = mVirtualNeighborVehicle.mDistFront;
+        auto r = mNeighbours.readVirtual();
+        front = r->mpFront;
+        gap = r->mDistFront;
     }
     if (bOnRoad)
         return !front || vdn::roadOf(front) != vdn::roadOf(mpGVehicle);

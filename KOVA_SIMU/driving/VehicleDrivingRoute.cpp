@@ -387,7 +387,8 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
             if (bFlag && gpKovaPlugin && mPlugin.simulator())
                 fromCurrent = mPlugin.simulator()->candidateLaneConnectors(vehicle(), fromCurrent);
             const bool leaderHolds =
-                mbFrontOnOtherRoad || (mNeighborVehicle.mpFront && mNeighborVehicle.mSpeedFront > mMotion.speed());
+                mNeighbours.frontOnOtherRoad() ||
+                (mNeighbours.record().mpFront && mNeighbours.record().mSpeedFront > mMotion.speed());
             if (fromCurrent.isEmpty()) {
                 for (GLaneConnector* lc : all)
                     if (lc->fromGLane() && lc->fromGLane() != current)

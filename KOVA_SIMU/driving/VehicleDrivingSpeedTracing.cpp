@@ -131,8 +131,8 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
 
     double frontGap = 0;
     {
-        std::shared_lock<VehicleLock> lock(mNeighborLock);
-        frontGap = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle.mDistFront : mNeighborVehicle.mDistFront;
+        auto r = mNeighbours.read();
+        frontGap = mMotion.virtualLaneIndex() >= 0 ? mNeighbours.virtualRecord().mDistFront : r->mDistFront;
     }
     // 3. The front vehicle is nearer than the lamp and governs.
     if (mAhead.distanceToLamp() > frontGap && mAhead.distanceToLamp() > vdst::m2p(1)) {
@@ -268,8 +268,8 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     GVehicle* front = nullptr;
     double g = 0;
     {
-        std::shared_lock<VehicleLock> lock(mNeighborLock);
-        const NeighborVehicle& n = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
+        auto r = mNeighbours.read();
+        const NeighborVehicle& n = mMotion.virtualLaneIndex() >= 0 ? mNeighbours.virtualRecord() : *r;
         front = n.mpFront;
         g = n.mDistFront;
     }

@@ -291,8 +291,8 @@ double VehicleDriving::brakingLimit()
     };
     double need = mBounds.stopRoom() >= 0 ? needed(mBounds.stopRoom(), 0) : 0;
     {
-        std::shared_lock<VehicleLock> lock(mNeighborLock);
-        const NeighborVehicle& n = mMotion.virtualLaneIndex() >= 0 ? mVirtualNeighborVehicle : mNeighborVehicle;
+        auto r = mNeighbours.read();
+        const NeighborVehicle& n = mMotion.virtualLaneIndex() >= 0 ? mNeighbours.virtualRecord() : *r;
         if (n.mpFront)
             need = std::max(need, needed(n.mDistFront, std::max(n.mpFront->currSpeed(Default), 0.0)));
     }
@@ -342,8 +342,8 @@ bool VehicleDriving::calcAvgSpeedFront(double lookAhead, double& avgSpeed, RoadA
 {
     avgSpeed = desirSpeed(Default);
     const NeighborVehicle neighbours = [this] {
-        std::shared_lock<VehicleLock> lock(mNeighborLock);
-        return NeighborVehicle(mNeighborVehicle);
+        auto r = mNeighbours.read();
+        return NeighborVehicle(*r);
     }();
     double dist = neighbours.mDistFront;
     GVehicle* leader = neighbours.mpFront;

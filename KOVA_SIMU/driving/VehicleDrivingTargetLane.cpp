@@ -429,12 +429,13 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
                     change(true);
                 } else if (mMotion.roadLength() > m2p(150)) {
                     change(false);
-                } else if (!mbFrontOnOtherRoad) {
+                } else if (!mNeighbours.frontOnOtherRoad()) {
                     change(true);
                 } else if (mAhead.lamp() || (ad < 2 && b < m2p(30)) || (ad >= 2 && b < m2p(40))) {
                     change(true);
                 }
-                if (!started() && mbFrontOnOtherRoad && mLaneChanger.safeChangeDistance() < snapshot.mDistFront - L / 2)
+                if (!started() && mNeighbours.frontOnOtherRoad() &&
+                    mLaneChanger.safeChangeDistance() < snapshot.mDistFront - L / 2)
                     change(true);
                 late = !started();
             } else {
@@ -442,7 +443,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
                 const double rearSpeed = left ? vehiSpeedLLaneRear() : vehiSpeedRLaneRear();
                 if (b >= (ad * 0.5 + 1) * L || gapSF <= 0 || gapSR <= -0.4 * L)
                     late = true;
-                else if (mbFrontOnOtherRoad)
+                else if (mNeighbours.frontOnOtherRoad())
                     change(true);
                 else if (b <= m2p(60) || storedRear <= 0)
                     late = true;

@@ -65,7 +65,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 {
     // The neighbours as last found.
     NeighborVehicle snapshot = neighborVehicle();
-    mbNeighboursCorrected = false;
+    mNeighbours.setCorrected(false);
 
     // 2. Vehicles that are each other's leader.
     bool end = false;
@@ -75,29 +75,29 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             setFollowingType(CatchingUpSlightly, 1);
         else
             setFollowingType(YieldingUntilClear, 2);
-        std::unique_lock<VehicleLock> lock(mNeighborLock);
-        mNeighborVehicle.mpFront = nullptr;
-        mNeighborVehicle.mDistFront = vdt::m2p(20);
-        mbNeighboursCorrected = true;
+        auto w = mNeighbours.write();
+        w->mpFront = nullptr;
+        w->mDistFront = vdt::m2p(20);
+        mNeighbours.setCorrected(true);
         end = true;
     }
     GVehicle* leftFront = snapshot.mpLFront;
     if (leftFront && leftFront->driver() && leftFront->driver()->vehicleRFront() == mpGVehicle) {
-        std::unique_lock<VehicleLock> lock(mNeighborLock);
-        mNeighborVehicle.mpLFront = nullptr;
-        mNeighborVehicle.mDistLFront = vdt::m2p(20);
+        auto w = mNeighbours.write();
+        w->mpLFront = nullptr;
+        w->mDistLFront = vdt::m2p(20);
         snapshot.mpLFront = nullptr;
         snapshot.mDistLFront = vdt::m2p(20);
-        mbNeighboursCorrected = true;
+        mNeighbours.setCorrected(true);
         end = true;
     }
     GVehicle* rightFront = snapshot.mpRFront;
     if (rightFront && rightFront->driver() && rightFront->driver()->vehicleLFront() == mpGVehicle) {
         setFollowingType(CatchingUpSlightly, 1);
-        std::unique_lock<VehicleLock> lock(mNeighborLock);
-        mNeighborVehicle.mpRFront = nullptr;
-        mNeighborVehicle.mDistRFront = vdt::m2p(20);
-        mbNeighboursCorrected = true;
+        auto w = mNeighbours.write();
+        w->mpRFront = nullptr;
+        w->mDistRFront = vdt::m2p(20);
+        mNeighbours.setCorrected(true);
         return;
     }
     if (end)
@@ -109,10 +109,10 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         if (!vdt::isWaitingType(mFollowingChoice.type()) || !vdt::isWaitingType(side->driver()->followingType()))
             return;
         setFollowingType(CatchingUpSlightly, 1);
-        std::unique_lock<VehicleLock> lock(mNeighborLock);
-        mNeighborVehicle.*stored = nullptr;
-        mNeighborVehicle.*gap = vdt::m2p(5);
-        mbNeighboursCorrected = true;
+        auto w = mNeighbours.write();
+        (*w).*stored = nullptr;
+        (*w).*gap = vdt::m2p(5);
+        mNeighbours.setCorrected(true);
     };
     yieldToSide(snapshot.mpLFront, &NeighborVehicle::mpLFront, &NeighborVehicle::mDistLFront);
     yieldToSide(snapshot.mpRFront, &NeighborVehicle::mpRFront, &NeighborVehicle::mDistRFront);
@@ -158,7 +158,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         if (index.mpLaneConnector) {
             const int crossing = crossingRoad(snapshot, result, index);
             const bool heldByLamp = mAhead.lamp() && mAhead.lamp()->lampColor() == QColor(Qt::red) &&
-                                    mbFrontOnOtherRoad &&
+                                    mNeighbours.frontOnOtherRoad() &&
                                     mAhead.lamp()->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
             if ((crossing < 0 || result == Following) && !heldByLamp)
                 mergingLane(index);
@@ -206,7 +206,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
     auto diff = [](GVehicle* x) { return x && x->driver() ? x->driver()->differToTargetLaneNumber() : 0; };
     auto tracing = [](GVehicle* x) { return x && x->driver() ? x->driver()->tracingType() : 0; };
     auto following = [](GVehicle* x) { return x && x->driver() ? x->driver()->followingType() : int(Following); };
-    auto noLeader = [](GVehicle* x) { return x && x->driver() && x->driver()->mbFrontOnOtherRoad; };
+    auto noLeader = [](GVehicle* x) { return x && x->driver() && x->driver()->neighbours().frontOnOtherRoad(); };
 
     // Buses and vehicles 1.5 m wide or narrower simply follow.
     if (vdt::isBus(mpGVehicle) || (mpVehicle && mpVehicle->mWidth <= vdt::m2p(1.5)))
@@ -283,7 +283,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
     // Only a vehicle that would simply follow goes on to the tests of a slow vehicle near the end.
     if (result != Following)
         return result;
-    const bool noFront = mbFrontOnOtherRoad;
+    const bool noFront = mNeighbours.frontOnOtherRoad();
     const int ad = std::abs(d);
     if (v < vdt::m2p(0.5)) {
         // 7. A slow rear partner lets the vehicle in.
@@ -313,8 +313,8 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         // catches up.
         double storedFront;
         {
-            std::shared_lock<VehicleLock> lock(mNeighborLock);
-            storedFront = mNeighborVehicle.mDistFront;
+            auto r = mNeighbours.read();
+            storedFront = r->mDistFront;
         }
         if (mLaneChanger.tracingType() == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
             const bool red = mAhead.lamp() && mAhead.lamp()->lampColor() == QColor(Qt::red);

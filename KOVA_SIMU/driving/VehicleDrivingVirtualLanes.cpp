@@ -226,8 +226,8 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
             gap = best;
         }
     } else {
-        GVehicle* laneFront = d.mNeighborVehicle.mpFront;
-        const double laneFrontGap = d.mNeighborVehicle.mDistFront;
+        GVehicle* laneFront = d.neighbours().record().mpFront;
+        const double laneFrontGap = d.neighbours().record().mDistFront;
         if (ownWidth > m2p(1.5)) {
             // A vehicle wider than 1.5 m on a connector: the closest of the leaders beside it and the lane's
             // motor-vehicle leader.
@@ -304,8 +304,8 @@ GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualN
 VirtualNeighborVehicle VehicleDriving::virtualNeighborVehicle()
 {
     VirtualNeighborVehicle copy;
-    std::shared_lock<VehicleLock> lock(mVirtualNeighborLock);
-    const VirtualNeighborVehicle& n = mVirtualNeighborVehicle;
+    auto r = mNeighbours.readVirtual();
+    const VirtualNeighborVehicle& n = *r;
     copy.mpFront = n.mpFront;
     copy.mpRear = n.mpRear;
     copy.mpLFront = n.mpLFront;
@@ -373,8 +373,8 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
     if (n <= 0) {
         mMotion.setVirtualLaneIndex(-1);
         // The record emptied in place, as a new empty record copied over it would leave it.
-        std::unique_lock<VehicleLock> lock(mVirtualNeighborLock);
-        mVirtualNeighborVehicle.init();
+        auto w = mNeighbours.writeVirtual();
+        w->init();
         return;
     }
     VirtualNeighborVehicle record;
@@ -487,10 +487,10 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
         }
         // Close to the end with no strip leader found ahead: the ordinary leader when it is on another road.
         if (!record.mpFront && lookOnLeader && toEnd < vdv::m2p(10)) {
-            GVehicle* leader = mNeighborVehicle.mpFront;
+            GVehicle* leader = mNeighbours.record().mpFront;
             if (leader && vdv::roadOf(leader) != index.mpRoad) {
                 record.mpFront = leader;
-                record.mDistFront = mNeighborVehicle.mDistFront;
+                record.mDistFront = mNeighbours.record().mDistFront;
             }
         }
     }
@@ -513,8 +513,8 @@ void VehicleDriving::calcVehicleOnVirtualLane(RoadAndSegmIndex& index)
         record.mDistFront = vdv::m2p(1000);
         record.mSpeedFront = vdv::m2p(150 / 3.6);
     }
-    std::unique_lock<VehicleLock> lock(mVirtualNeighborLock);
-    mVirtualNeighborVehicle = record;
+    auto w = mNeighbours.writeVirtual();
+    *w = record;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -694,7 +694,7 @@ namespace vdv {
 // that has none. answers false without a virtual leader; w receives that vehicle.
 bool sameStretch(VehicleDriving& d, GVehicle* front, GVehicle*& w)
 {
-    GVehicle* leader = d.mNeighborVehicle.mpFront;
+    GVehicle* leader = d.neighbours().record().mpFront;
     w = leader && leader->driver() ? leader->driver()->neighborVehicle().mpFront : nullptr;
     if (!front)
         return false;
@@ -743,8 +743,8 @@ namespace vdv {
 struct StripSituation
 {
     StripSituation(VehicleDriving& d, RoadAndSegmIndex& index)
-        : vn(d.mVirtualNeighborVehicle), i(d.motion().virtualLaneIndex()), motor(d.isMotor()), v(d.motion().speed()),
-          vdes(d.desirSpeed(Default)), len(d.mpVehicle ? d.mpVehicle->mLength : 0)
+        : vn(d.neighbours().virtualRecord()), i(d.motion().virtualLaneIndex()), motor(d.isMotor()),
+          v(d.motion().speed()), vdes(d.desirSpeed(Default)), len(d.mpVehicle ? d.mpVehicle->mLength : 0)
     {
         GLane* lane = laneOnLink(index, d.motion().laneNumber());
         n = lane ? lane->virtualLaneCount() : 0;
@@ -772,7 +772,7 @@ bool VehicleDriving::changeVirtualLaneFreely(RoadAndSegmIndex& index)
     // A vehicle not yet on a strip takes one: a motor vehicle from the left, any other from the right.
     if (mMotion.virtualLaneIndex() < 0)
         return motor ? changeVirtualLaneToLeftFreely(index) : changeVirtualLaneToRightFreely(index);
-    const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
+    const VirtualNeighborVehicle& vn = mNeighbours.virtualRecord();
     // On the lowest strip a pedestrian stays; another vehicle moves up past a pedestrian less than 5 m ahead.
     if (mMotion.virtualLaneIndex() == 0) {
         const bool pedestrian = vdv::isPedestrian(mpGVehicle);
@@ -938,7 +938,7 @@ bool VehicleDriving::changeVirtualLaneToRightFreely(RoadAndSegmIndex& index)
     }
     if (vdes <= 0 || !(o < (v / vdes) * 10 * unit))
         return false;
-    GVehicle* leader = mNeighborVehicle.mpFront;
+    GVehicle* leader = mNeighbours.record().mpFront;
     const double leaderGap = leader && leader->driver() ? leader->driver()->vehiDistFront() : vdv::m2p(1000);
     if ((gapRF > 1.5 * gapF && vF < 0.8 * mBounds.laneMaxSpeed() && leaderGap < vdv::m2p(30) && gapRR > 1.5 * len) ||
         roomRight)
@@ -1045,7 +1045,7 @@ bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
     if (isMotor() || mLaneChanger.trace().points().isEmpty() || mLaneChanger.trace().kind() != Trace::LaneChange ||
         mLaneChanger.traceSegment() < 2)
         return false;
-    const VirtualNeighborVehicle& vn = mVirtualNeighborVehicle;
+    const VirtualNeighborVehicle& vn = mNeighbours.virtualRecord();
     const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront.load();
     const double vLF = vn.mpLFront ? vdv::speedOf(vn.mpLFront) : vn.mSpeedLFront.load();
     if (mLaneChanger.tracingType() == ToLeftVirtualLane)

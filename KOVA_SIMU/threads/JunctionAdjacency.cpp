@@ -323,8 +323,8 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
             if (const VehicleDriving* d = vehicle->driver()) {
                 __builtin_prefetch(d); // its head: the vehicle record's pointer
                 __builtin_prefetch(&d->motion());
-                __builtin_prefetch(&d->mNeighborVehicle);
-                __builtin_prefetch(&d->mNeighborVehicle.mpRRear); // the record may span two lines
+                __builtin_prefetch(&d->neighbours().record());
+                __builtin_prefetch(&d->neighbours().record().mpRRear); // the record may span two lines
                 d->motion().prefetchDynamics();
                 d->motion().prefetchPreviousSpeed();
                 d->motion().prefetchLanePlace();
@@ -339,7 +339,7 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
                         __builtin_prefetch(&mSlots[roadSlotOf(road, mSlots.size() - 1)]);
                 if (const Vehicle* record = d->vehicleRecord())
                     __builtin_prefetch(&record->mMaxAcce);
-                const NeighborVehicle& neighbours = d->mNeighborVehicle;
+                const NeighborVehicle& neighbours = d->neighbours().record();
                 for (const GVehicle* other :
                      {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                       neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()})
@@ -354,7 +354,7 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
                     const Road& road = mRoads[static_cast<size_t>(slot->index)];
                     __builtin_prefetch(&road.link);
                     __builtin_prefetch(&road.through);
-                    const NeighborVehicle& neighbours = d->mNeighborVehicle;
+                    const NeighborVehicle& neighbours = d->neighbours().record();
                     for (const GVehicle* other :
                          {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                           neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()})
@@ -391,7 +391,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     };
     // The neighbours found in earlier steps may be read before they are looked up again.
     bool neighbourElsewhere = false;
-    NeighborVehicle& neighbours = d->mNeighborVehicle;
+    const NeighborVehicle& neighbours = d->neighbours().record();
     for (GVehicle* other : {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                             neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()}) {
         VehicleDriving* od = other ? other->driver() : nullptr;

@@ -479,7 +479,7 @@ IVehicle* GVehicle::vehicleRRear()
 #define KOVA_NEIGHBOUR_VALUE(name, field)                                                                              \
     double GVehicle::name(UnitOfMeasure unit)                                                                          \
     {                                                                                                                  \
-        return mpVehicleDriving ? inUnit(mpVehicleDriving->mNeighborVehicle.field, unit) : 0;                          \
+        return mpVehicleDriving ? inUnit(mpVehicleDriving->neighbours().record().field, unit) : 0;                     \
     }
 KOVA_NEIGHBOUR_VALUE(vehiDistFront, mDistFront)
 KOVA_NEIGHBOUR_VALUE(vehiSpeedFront, mSpeedFront)

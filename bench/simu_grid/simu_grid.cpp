@@ -481,13 +481,13 @@ public:
                          front ? static_cast<long long>(front->id()) : -1LL, vehicle->vehiDistFront());
             if (driving) {
                 const auto idOf = [](GVehicle* v) { return v ? static_cast<long long>(v->id()) : -1LL; };
-                std::fprintf(mpLog,
-                             "    trace %d target %d yield %d phase %d lf %lld lr %lld rf %lld rr %lld rear %lld\n",
-                             int(driving->laneChanger().tracingType()), int(driving->laneChanger().targetLaneDiff()),
-                             int(driving->laneChanger().yieldRequested()), int(driving->laneChanger().inChangePhase()),
-                             idOf(driving->mNeighborVehicle.mpLFront), idOf(driving->mNeighborVehicle.mpLRear),
-                             idOf(driving->mNeighborVehicle.mpRFront), idOf(driving->mNeighborVehicle.mpRRear),
-                             idOf(driving->mNeighborVehicle.mpRear));
+                std::fprintf(
+                    mpLog, "    trace %d target %d yield %d phase %d lf %lld lr %lld rf %lld rr %lld rear %lld\n",
+                    int(driving->laneChanger().tracingType()), int(driving->laneChanger().targetLaneDiff()),
+                    int(driving->laneChanger().yieldRequested()), int(driving->laneChanger().inChangePhase()),
+                    idOf(driving->neighbours().record().mpLFront), idOf(driving->neighbours().record().mpLRear),
+                    idOf(driving->neighbours().record().mpRFront), idOf(driving->neighbours().record().mpRRear),
+                    idOf(driving->neighbours().record().mpRear));
             }
         }
     }

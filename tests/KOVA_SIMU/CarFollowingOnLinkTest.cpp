@@ -84,10 +84,12 @@ TEST_F(CarFollowingOnLinkTest, TheLawSeesTheLeaderAsItDrives)
 {
     GVehicle* follower = car(10);
     GVehicle* leader = car(9);
-    NeighborVehicle& nb = follower->driver()->mNeighborVehicle;
-    nb.mpFront = leader;
-    nb.mDistFront = 30;
-    nb.mSpeedFront = 8;
+    {
+        auto nb = follower->driver()->neighbours().write();
+        nb->mpFront = leader;
+        nb->mDistFront = 30;
+        nb->mSpeedFront = 8;
+    }
 
     // Normal following behind a leader on the same road uses its current speed 9, not the recorded 8.
     EXPECT_NEAR(follower->driver()->calcAcce(mIndex), r(30, 9, 2), 1e-12);
@@ -130,12 +132,12 @@ TEST_F(CarFollowingOnLinkTest, PressingTowardsTheTargetLaneAsksTheRearVehicleToY
         GVehicle* leftRear = car(10);
         GVehicle* rightRear = car(10);
         VehicleDriving* d = follower->driver();
-        d->mNeighborVehicle.mpFront = leader;
-        d->mNeighborVehicle.mDistFront = 30;
-        d->mNeighborVehicle.mpLRear = leftRear;
-        d->mNeighborVehicle.mDistLRear = row.rearGap;
-        d->mNeighborVehicle.mpRRear = rightRear;
-        d->mNeighborVehicle.mDistRRear = row.rearGap;
+        d->neighbours().write()->mpFront = leader;
+        d->neighbours().write()->mDistFront = 30;
+        d->neighbours().write()->mpLRear = leftRear;
+        d->neighbours().write()->mDistLRear = row.rearGap;
+        d->neighbours().write()->mpRRear = rightRear;
+        d->neighbours().write()->mDistRRear = row.rearGap;
         d->laneChanger().setTargetLaneDiff(row.diff);
         // The law computes the safe lane-change distance: the distance to the end less half the
         // length (2.25 m) and one lane's 3.5 lengths (15.75 m); the car is placed to give it.
@@ -225,10 +227,10 @@ TEST_F(CarFollowingOnLinkTest, AverageSpeedAhead)
     own->driver()->motion().setX(0);
     first->driver()->motion().setX(20);
     second->driver()->motion().setX(40);
-    own->driver()->mNeighborVehicle.mpFront = first;
-    own->driver()->mNeighborVehicle.mDistFront = 15.5;
-    first->driver()->mNeighborVehicle.mpFront = second;
-    first->driver()->mNeighborVehicle.mDistFront = 15.5;
+    own->driver()->neighbours().write()->mpFront = first;
+    own->driver()->neighbours().write()->mDistFront = 15.5;
+    first->driver()->neighbours().write()->mpFront = second;
+    first->driver()->neighbours().write()->mDistFront = 15.5;
     double average = 0;
     // Within 50 m: the leader alone (6) - its leader is not started.
     EXPECT_TRUE(own->driver()->calcAvgSpeedFront(50, average, mIndex));

@@ -193,7 +193,7 @@ protected:
     QList<Caution*> checkNow(GVehicle* v, long long simuTime = 1000)
     {
         QList<Caution*> out;
-        v->driver()->mpEventObjChecker->check(simuTime, v, out);
+        v->driver()->eventChecker()->check(simuTime, v, out);
         return out;
     }
 
@@ -315,7 +315,7 @@ TEST_F(CautionsTest, PassedOrHiddenZonesLoseTheirCautionsAndSetTheEventState)
             auto* caution = new Caution(qint64(500));
             caution->mpEventObj = zone;
             caution->mSubKind = 2; // a zone caution
-            v->driver()->mpEventObjChecker->applyCaution(v, caution);
+            v->driver()->eventChecker()->applyCaution(v, caution);
             zone->setVisible(!c.hide);
 
             qDeleteAll(checkNow(v, 7000));

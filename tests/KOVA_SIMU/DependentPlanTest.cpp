@@ -72,8 +72,8 @@ protected:
             [&](double length) { return std::vector<double>{length - m(2), length - m(40), m(5), length / 2}; });
         const size_t n = vehicles.size();
         for (size_t i = 0; i < n; i += 8) {
-            vehicles[i]->driver()->mNeighborVehicle.mpFront = vehicles[(i + 9) % n];
-            vehicles[(i + 4) % n]->driver()->mNeighborVehicle.mpLRear = vehicles[(i + 1) % n];
+            vehicles[i]->driver()->neighbours().write()->mpFront = vehicles[(i + 9) % n];
+            vehicles[(i + 4) % n]->driver()->neighbours().write()->mpLRear = vehicles[(i + 1) % n];
         }
         return vehicles;
     }
@@ -382,8 +382,8 @@ TEST_F(DependentPlanTest, ThePlanHasExactlyTheEdgesOfThePairwiseRule)
     });
     const size_t n = vehicles.size();
     for (size_t i = 0; i < n; i += 5) {
-        vehicles[i]->driver()->mNeighborVehicle.mpFront = vehicles[(i + 7) % n];
-        vehicles[(i + 2) % n]->driver()->mNeighborVehicle.mpRRear = vehicles[(i + 11) % n];
+        vehicles[i]->driver()->neighbours().write()->mpFront = vehicles[(i + 7) % n];
+        vehicles[(i + 2) % n]->driver()->neighbours().write()->mpRRear = vehicles[(i + 11) % n];
     }
     // Two vehicles on no road the adjacency knows.
     for (size_t i : {size_t(3), n / 2})

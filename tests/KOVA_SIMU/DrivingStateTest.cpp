@@ -234,13 +234,13 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     EXPECT_EQ(d->motion().rightVirtualLaneIndex(), -1);
     EXPECT_EQ(d->laneChanger().lastLeftChangeTime(), -10000);
     EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
-    EXPECT_TRUE(d->mbNewLaneObject);
+    EXPECT_TRUE(d->newLaneObject());
     EXPECT_DOUBLE_EQ(d->ahead().distanceToLamp(), 500);
     EXPECT_DOUBLE_EQ(d->bounds().crossingDistance(), 500);
     EXPECT_DOUBLE_EQ(d->bounds().laneMaxSpeed(), 60 / 3.6 / 2);
     EXPECT_DOUBLE_EQ(d->bounds().laneMinSpeed(), 40 / 3.6 / 2);
     EXPECT_DOUBLE_EQ(d->ahead().reduceAreaSpeed(), 60 / 3.6 / 2);
-    EXPECT_DOUBLE_EQ(d->mNeighborVehicle.mDistFront, 500);
+    EXPECT_DOUBLE_EQ(d->neighbours().record().mDistFront, 500);
     EXPECT_EQ(d->vehicle(), nullptr) << "no running vehicle gives no interface, not an adjusted null";
     EXPECT_EQ(d->plugin().simulator(), nullptr);
     EXPECT_FALSE(d->isOnRouting());

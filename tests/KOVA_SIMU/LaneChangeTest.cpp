@@ -278,8 +278,8 @@ protected:
             p.mSegmIndex = segment;
         });
         {
-            std::unique_lock<VehicleLock> lock(d->mNeighborLock);
-            d->mNeighborVehicle.mDistFront = frontGap;
+            auto w = d->neighbours().write();
+            w->mDistFront = frontGap;
         }
         d->laneChanger().setTargetLaneDiff(lanesToChange);
         return v;
@@ -366,11 +366,11 @@ TEST_F(LaneChangeStartTest, AFreeChangeLeftIsAbandonedWhenTheLeftLaneStops)
         d->toLeftLane(index, true);
         ASSERT_EQ(d->tracingType(), 1);
         {
-            std::unique_lock<VehicleLock> lock(d->mNeighborLock);
-            d->mNeighborVehicle.mDistFront = 1;
-            d->mNeighborVehicle.mSpeedFront = 0;
-            d->mNeighborVehicle.mDistLFront = 1;
-            d->mNeighborVehicle.mSpeedLFront = 0;
+            auto w = d->neighbours().write();
+            w->mDistFront = 1;
+            w->mSpeedFront = 0;
+            w->mDistLFront = 1;
+            w->mSpeedLFront = 0;
         }
         d->motion().setSpeed(0.05);
         EXPECT_TRUE(d->judgeDismissChangeLaneFreely());
@@ -679,7 +679,7 @@ TEST_F(LaneChangeOnCrossroadsTest, AStoppedCarWithRoomBesideItStartsTowardsItsTa
         d->calcVehicleFront(index);
         d->calcVehicleOther(index);
         d->laneChanger().setTargetLaneDiff(1);
-        d->mbFrontOnOtherRoad = true;
+        d->neighbours().setFrontOnOtherRoad(true);
         NeighborVehicle snapshot = d->neighborVehicle();
         const int result = d->judgeFollowingType(snapshot, index);
         EXPECT_EQ(d->tracingType(), row.changes ? 1 : 0);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <atomic>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include "CrossroadsVehiclesFixture.h"
 #include "CustomerSimulator.h"
@@ -306,10 +308,36 @@ TEST_F(PositionQueryTest, TheErrorCheckStopsTheVehicleOrFlagsTheOneThePlugInName
         d->plugin().setSimulator(nullptr);
         EXPECT_EQ(self->isStarted(), c.selfRuns);
         EXPECT_EQ(d->getCurrRoad() != nullptr, c.selfRuns) << "a stopped vehicle leaves its road";
-        EXPECT_FALSE(d->mbIsError);
-        EXPECT_EQ(other->driver()->mbIsError, c.otherFlagged);
+        EXPECT_FALSE(d->isError());
+        EXPECT_EQ(other->driver()->isError(), c.otherFlagged);
         EXPECT_TRUE(other->isStarted()) << "the other vehicle stops at its own next step";
     }
+}
+
+// The vehicle a plug-in names is stepped by its own worker, which may run beside the worker whose
+// check names it: that worker reads the flag while the other writes it (a data race for
+// ThreadSanitizer while the flag was a plain bool), and sees it.
+TEST_F(PositionQueryTest, TheVehicleNamedByAnotherVehiclesErrorCheckSeesTheFlagOnItsOwnWorker)
+{
+    GVehicle* self = place(0, 30);
+    GVehicle* other = place(1, 60);
+    gVehicleSupervisor.put(self, mLink, true);
+    NamingSimulator simulator;
+    simulator.mpNamed = other;
+    VehicleDriving* d = self->driver();
+    d->plugin().setSimulator(&simulator);
+    std::atomic<bool> seen{false};
+    std::thread ownWorker([&] {
+        while (!other->driver()->isError())
+            std::this_thread::yield();
+        seen = true;
+    });
+    d->checkIfError();
+    ownWorker.join();
+    d->plugin().setSimulator(nullptr);
+    EXPECT_TRUE(seen.load());
+    EXPECT_TRUE(self->isStarted());
+    EXPECT_TRUE(other->isStarted()) << "the other vehicle stops at its own next step";
 }
 
 } // namespace routedrawandpositiontest

@@ -273,19 +273,21 @@ TEST_F(RunningVehicleTest, SizesAndNeighbourValuesConvertByUnit)
     EXPECT_DOUBLE_EQ(v->length(Metric), 10);
     EXPECT_DOUBLE_EQ(v->width(), width * 2);
 
-    NeighborVehicle& n = v->driver()->mNeighborVehicle;
-    n.mDistRRear = 12;
-    n.mSpeedLFront = 3;
-    n.mHeadwayFront = 4;
+    {
+        auto n = v->driver()->neighbours().write();
+        n->mDistRRear = 12;
+        n->mSpeedLFront = 3;
+        n->mHeadwayFront = 4;
+    }
     EXPECT_DOUBLE_EQ(v->vehiDistRLaneRear(Default), 12);
     EXPECT_DOUBLE_EQ(v->vehiDistRLaneRear(Metric), 24);
     EXPECT_DOUBLE_EQ(v->vehiSpeedLLaneFront(Metric), 6);
     EXPECT_DOUBLE_EQ(v->vehiHeadwayFront(Pixel), 4);
     EXPECT_EQ(v->vehicleFront(), nullptr);
-    n.mpFront = v;
+    v->driver()->neighbours().write()->mpFront = v;
     EXPECT_EQ(v->vehicleFront(), static_cast<IVehicle*>(v));
     EXPECT_EQ(v->gvehicleFront(), v);
-    n.mpFront = nullptr;
+    v->driver()->neighbours().write()->mpFront = nullptr;
 }
 
 TEST_F(RunningVehicleTest, ColourTagsAndPropertiesKeepTheirValueOnBadInput)
@@ -459,11 +461,11 @@ TEST_F(RunningVehicleTest, StartingSpeedFollowsTheLeader)
     long id = 5;
     for (const Case& c : cases) {
         GVehicle* v = place(link, id++);
-        v->driver()->mNeighborVehicle.mpFront = leader;
-        v->driver()->mNeighborVehicle.mDistFront = NetUnits::metresToPixels(c.gapMetres);
+        v->driver()->neighbours().write()->mpFront = leader;
+        v->driver()->neighbours().write()->mDistFront = NetUnits::metresToPixels(c.gapMetres);
         v->startDriving();
         EXPECT_DOUBLE_EQ(v->currSpeed(Metric), c.speed) << "gap " << c.gapMetres << " m";
-        v->driver()->mNeighborVehicle.mpFront = nullptr;
+        v->driver()->neighbours().write()->mpFront = nullptr;
     }
 }
 

@@ -36,7 +36,7 @@ protected:
         // On its target lane, as the evaluation finds it again (also from the route's own list).
         d->laneChanger().setTargetLanes({laneIndex});
         d->route().setRouteTargetLanes({laneIndex});
-        d->mbFrontOnOtherRoad = true;
+        d->neighbours().setFrontOnOtherRoad(true);
         return v;
     }
 };
@@ -54,7 +54,7 @@ TEST_F(TracingTypeTest, VehiclesThatAreEachOthersLeaderAreSplit)
     EXPECT_EQ(ahead->driver()->followingChoice().holdMs(), 1);
     EXPECT_EQ(ahead->driver()->vehicleFront(), nullptr);
     EXPECT_DOUBLE_EQ(ahead->driver()->vehiDistFront(), NetUnits::metresToPixels(20));
-    EXPECT_TRUE(ahead->driver()->mbNeighboursCorrected);
+    EXPECT_TRUE(ahead->driver()->neighbours().corrected());
 
     // The same situation seen from the other vehicle.
     ahead->driver()->setGVehicleFront(behind);
@@ -110,8 +110,8 @@ TEST_F(TracingTypeTest, NormalFollowingIsRefinedFromTheVehiclesAlongside)
 
         // The evaluation applies it with priority 2 (no lane change under way).
         {
-            std::unique_lock<VehicleLock> lock(own->driver()->mNeighborLock);
-            own->driver()->mNeighborVehicle = neighbours;
+            auto w = own->driver()->neighbours().write();
+            *w = neighbours;
         }
         own->driver()->calcTracingType(index);
         EXPECT_EQ(own->driver()->followingType(), c.expected);

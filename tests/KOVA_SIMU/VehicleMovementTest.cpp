@@ -500,8 +500,8 @@ TEST_F(VehicleMovementTest, FiveSubStepsOnlyAtCoarseAccuraciesNearARoadEndALeade
         holdSpeed(v, 10);
         VehicleDriving* d = v->driver();
         if (c.leaderClose) {
-            d->mNeighborVehicle.mpFront = leader;
-            d->mNeighborVehicle.mDistFront = 6;
+            d->neighbours().write()->mpFront = leader;
+            d->neighbours().write()->mDistFront = 6;
         }
         if (c.lamp)
             d->ahead().setLamp(reinterpret_cast<GSignalLamp*>(leader)); // only its presence is read
@@ -995,14 +995,14 @@ TEST_F(VehicleMovementTest, TheNeighbourRefreshIsThinnedAboveEfficiencyLevel1)
         gSimuConfig.efficiency = c.efficiency;
         GVehicle* v = start(entry, 0, c.dist, c.speed);
         VehicleDriving* d = v->driver();
-        d->mNeighborVehicle.mpFront = c.frontGap >= 0 ? leader : nullptr;
-        d->mNeighborVehicle.mDistFront = c.frontGap;
-        d->mNeighborVehicle.mSpeedFront = 0;
+        d->neighbours().write()->mpFront = c.frontGap >= 0 ? leader : nullptr;
+        d->neighbours().write()->mDistFront = c.frontGap;
+        d->neighbours().write()->mSpeedFront = 0;
         d->laneChanger().setTracingType(c.tracingType);
         for (int k = 0; k < c.skippedInARow; ++k)
             ASSERT_EQ(d->refreshToRun(), c.thinned) << c.name << ", sub-step " << k;
         EXPECT_EQ(d->refreshToRun(), Refresh::Full) << c.name << ": refreshed in full after the skips";
-        EXPECT_EQ(d->mNeighbourSkipCount, 0) << c.name;
+        EXPECT_EQ(d->neighbours().skipCount(), 0) << c.name;
     }
 }
 

@@ -230,7 +230,7 @@ TEST_F(VirtualLanesTest, NeighboursOnTheStripsAroundAndTheLeaderOnTheOwnStrip)
     EXPECT_EQ(n.mpRFront, nullptr);
     EXPECT_DOUBLE_EQ(n.mDistRFront, m(1000));
     EXPECT_NE(n.mpLFront, farLeft);
-    EXPECT_DOUBLE_EQ(own->driver()->vehiDistFront(), own->driver()->mNeighborVehicle.mDistFront)
+    EXPECT_DOUBLE_EQ(own->driver()->vehiDistFront(), own->driver()->neighbours().record().mDistFront)
         << "the ordinary record is left alone";
 }
 
@@ -252,7 +252,7 @@ TEST_F(VirtualLanesTest, OnALaneWithoutStripsTheVirtualRecordIsEmptiedAsANewOne)
     refresh(own);
     EXPECT_EQ(own->driver()->motion().virtualLaneIndex(), -1);
     // The record itself, which the law reads whole (speeds too), not the copy handed out.
-    const VirtualNeighborVehicle& n = own->driver()->mVirtualNeighborVehicle;
+    const VirtualNeighborVehicle& n = own->driver()->neighbours().virtualRecord();
     const VirtualNeighborVehicle fresh;
     using Vehicles = RelaxedAtomic<GVehicle*> NeighborVehicle::*;
     for (Vehicles field : {&NeighborVehicle::mpFront, &NeighborVehicle::mpRear, &NeighborVehicle::mpLFront,
@@ -306,14 +306,14 @@ TEST_F(VirtualLanesTest, TwoVehiclesNeverLeadEachOther)
     GVehicle* ahead = onStrip(1, 30);
     sortRegistry();
     {
-        std::unique_lock<VehicleLock> lock(ahead->driver()->mVirtualNeighborLock);
-        ahead->driver()->mVirtualNeighborVehicle.mpFront = own;
+        auto w = ahead->driver()->neighbours().writeVirtual();
+        w->mpFront = own;
     }
     refresh(own);
     const VirtualNeighborVehicle n = own->driver()->virtualNeighborVehicle();
     EXPECT_EQ(n.mpFront, nullptr);
     EXPECT_DOUBLE_EQ(n.mDistFront, m(1000));
-    EXPECT_DOUBLE_EQ(own->driver()->mVirtualNeighborVehicle.mSpeedFront, m(150 / 3.6));
+    EXPECT_DOUBLE_EQ(own->driver()->neighbours().virtualRecord().mSpeedFront, m(150 / 3.6));
 }
 
 // Near the end of the approach with nobody ahead on the strip, the leader is the vehicle on the
@@ -474,7 +474,7 @@ TEST_F(VirtualLanesTest, TheMovementKeepsTheStripAcrossTheJunction)
 {
     GVehicle* v = onStrip(2, 99);
     VehicleDriving* d = v->driver();
-    d->mbFrontOnOtherRoad = true; // nobody ahead: the route look-ahead picks a connector
+    d->neighbours().setFrontOnOtherRoad(true); // nobody ahead: the route look-ahead picks a connector
     ASSERT_TRUE(d->travel(m(3), 1));
     const RoadAndSegmIndex onConnector = positionOf(v);
     ASSERT_TRUE(onConnector.mpRoad && !onConnector.mpRoad->isLink());

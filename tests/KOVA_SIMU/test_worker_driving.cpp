@@ -117,7 +117,7 @@ protected:
         v->driver()->motion().setLaneNumber(0);
         v->driver()->motion().setDistanceInRoad(dist);
         v->driver()->setGVehicleFront(leader);
-        v->driver()->mbFrontOnOtherRoad = leader == nullptr;
+        v->driver()->neighbours().setFrontOnOtherRoad(leader == nullptr);
         mVehicles.append(v);
         return v;
     }

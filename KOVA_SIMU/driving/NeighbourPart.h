@@ -1,0 +1,142 @@
+// The vehicles around one running vehicle as its neighbour refresh found them: the record of the
+// lane (leader, follower and the four side vehicles with gaps, speeds and headways) and the record
+// of the strips of a lane with virtual lanes, each with its read-write lock, and what the refresh
+// keeps for itself between steps (the steps it skipped, whether the leader is on another road,
+// whether a record was corrected, the gap before the last leader search). Owned by the vehicle's
+// VehicleDriving.
+//
+// Thread contract: only the thread that steps the vehicle writes the records, always through
+// write() / writeVirtual(), which hold the record's lock for writing. Another thread that wants
+// more than one field of a record from the same write reads it through read() / readVirtual(),
+// copy() or front() / virtualFront(), which hold the lock for reading. The stepping thread reads
+// its own records without a lock (it is their only writer), and other vehicles' workers read
+// single fields without one (a queue is walked leader by leader): record() and virtualRecord()
+// give that view, whose fields are relaxed atomics (NeighborVehicle.h). Whether the leader is on
+// another road is a relaxed atomic too (the vehicles behind read it); the refresh's other fields
+// are the stepping thread's alone.
+//
+// Units: gaps in scene pixels, speeds in pixels per second, headways in seconds.
+#pragma once
+#include <mutex>
+#include <shared_mutex>
+#include <type_traits>
+
+#include "NeighborVehicle.h"
+#include "RelaxedAtomic.h"
+#include "VehicleLock.h"
+
+class GVehicle;
+
+// Header only: the kernel's sources are compiled in batches, and a source file more would move
+// the batch boundaries and with them which calls the compiler inlines on the per-step path.
+class NeighbourPart
+{
+public:
+    NeighbourPart() = default;
+    NeighbourPart(const NeighbourPart&) = delete;
+    NeighbourPart& operator=(const NeighbourPart&) = delete;
+
+    // A record held under its lock for the life of the object: for writing (kWrite, the unique
+    // lock) or for reading (the shared lock); the strips' record with kStrips. Made only by the
+    // part; neither copied nor moved. It keeps only the part's address, so that holding a record
+    // costs the stepping thread no more than taking its lock.
+    template <bool kWrite, bool kStrips> class Held
+    {
+    public:
+        using Part = std::conditional_t<kWrite, NeighbourPart, const NeighbourPart>;
+        using Record = std::conditional_t<kStrips, VirtualNeighborVehicle, NeighborVehicle>;
+        using Seen = std::conditional_t<kWrite, Record, const Record>;
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        ~Held()
+        {
+            if (kWrite)
+                lock().unlock();
+            else
+                lock().unlock_shared();
+        }
+        Seen& operator*() const
+        {
+            if constexpr (kStrips)
+                return mPart.mVirtualRecord;
+            else
+                return mPart.mRecord;
+        }
+        Seen* operator->() const { return &**this; }
+
+    private:
+        friend class NeighbourPart;
+        explicit Held(Part& part) : mPart(part)
+        {
+            if (kWrite)
+                lock().lock();
+            else
+                lock().lock_shared();
+        }
+        VehicleLock& lock() const { return kStrips ? mPart.mVirtualLock : mPart.mLock; }
+        Part& mPart;
+    };
+    using Writing = Held<true, false>;
+    using VirtualWriting = Held<true, true>;
+    using Reading = Held<false, false>;
+    using VirtualReading = Held<false, true>;
+
+    // The lane's / the strips' record for writing (the stepping thread only).
+    Writing write() { return Writing(*this); }
+    VirtualWriting writeVirtual() { return VirtualWriting(*this); }
+    // The same for reading, under the shared lock.
+    Reading read() const { return Reading(*this); }
+    VirtualReading readVirtual() const { return VirtualReading(*this); }
+
+    // The record as it stands, without a lock: the stepping thread's own view, and single fields
+    // for other threads.
+    const NeighborVehicle& record() const { return mRecord; }
+    const VirtualNeighborVehicle& virtualRecord() const { return mVirtualRecord; }
+
+    // A whole copy of the lane's record, under the shared lock.
+    NeighborVehicle copy() const
+    {
+        std::shared_lock<VehicleLock> lock(mLock);
+        return NeighborVehicle(mRecord);
+    }
+    // The leader and the gap to it (px) from one write, under the shared lock.
+    struct Front
+    {
+        GVehicle* vehicle = nullptr;
+        double gap = 0;
+    };
+    Front front() const
+    {
+        std::shared_lock<VehicleLock> lock(mLock);
+        return {mRecord.mpFront, mRecord.mDistFront};
+    }
+    Front virtualFront() const
+    {
+        std::shared_lock<VehicleLock> lock(mVirtualLock);
+        return {mVirtualRecord.mpFront, mVirtualRecord.mDistFront};
+    }
+
+    // Consecutive sub-steps that ran without the neighbour search.
+    int skipCount() const { return mSkipCount; }
+    void countSkip() { ++mSkipCount; }
+    void clearSkips() { mSkipCount = 0; }
+    // No leader, or the leader is on another road (read by the vehicles behind).
+    bool frontOnOtherRoad() const { return mFrontOnOtherRoad; }
+    void setFrontOnOtherRoad(bool b) { mFrontOnOtherRoad = b; }
+    // Whether the tracing type's evaluation corrected a record in this step.
+    bool corrected() const { return mCorrected; }
+    void setCorrected(bool b) { mCorrected = b; }
+    // The gap to the leader before the last leader search stored a new one (px).
+    double previousGap() const { return mPreviousGap; }
+    void setPreviousGap(double gap) { mPreviousGap = gap; }
+
+private:
+    int mSkipCount = 0;
+    RelaxedAtomic<bool> mFrontOnOtherRoad = false;
+    bool mCorrected = false;
+    double mPreviousGap = 0;               // px
+    NeighborVehicle mRecord;               // written and copied whole under mLock
+    VirtualNeighborVehicle mVirtualRecord; // written whole under mVirtualLock
+    mutable VehicleLock mLock;
+    mutable VehicleLock mVirtualLock;
+};
