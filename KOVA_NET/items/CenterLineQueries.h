@@ -56,8 +56,10 @@ double segmentLength(const std::vector<double>& lengths, int points, int i);
 QPolygonF outline(const QList<QPointF>& right, const QList<QPointF>& left);
 QPolygonF outline(const QVector<QPointF>& right, const QVector<QPointF>& left);
 
-inline double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex,
-                          bool useIndex)
+namespace detail {
+// The step by the kept segment index when it names a segment, else the search.
+template <class Points, class Segments>
+inline double distToFirst(const Points& centre, const Segments& segments, QPointF p, int& segmIndex, bool useIndex)
 {
     if (useIndex && segmIndex >= 0 && segmIndex < segments.size()) {
         const SegmData& s = segments.at(segmIndex);
@@ -65,15 +67,18 @@ inline double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& s
     }
     return distToFirstSearched(centre, segments, p, segmIndex);
 }
+} // namespace detail
+
+inline double distToFirst(const QList<QPointF>& centre, const QList<SegmData>& segments, QPointF p, int& segmIndex,
+                          bool useIndex)
+{
+    return detail::distToFirst(centre, segments, p, segmIndex, useIndex);
+}
 
 inline double distToFirst(const QVector<QPointF>& centre, const QVector<SegmData>& segments, QPointF p, int& segmIndex,
                           bool useIndex)
 {
-    if (useIndex && segmIndex >= 0 && segmIndex < segments.size()) {
-        const SegmData& s = segments.at(segmIndex);
-        return GeometryInternal::length(p, s.startPoint) + s.startDist;
-    }
-    return distToFirstSearched(centre, segments, p, segmIndex);
+    return detail::distToFirst(centre, segments, p, segmIndex, useIndex);
 }
 
 } // namespace CenterLineQueries

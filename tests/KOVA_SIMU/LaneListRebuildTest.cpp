@@ -102,6 +102,31 @@ protected:
 
     static std::vector<GVehicle*> asVector(const QList<GVehicle*>& list) { return {list.cbegin(), list.cend()}; }
 
+    // The list a lane or lane connector has published for the stepping threads, if it has one,
+    // holds exactly the expected vehicles.
+    template <class Road> static void expectPublishedAs(const Road* road, const std::vector<GVehicle*>& expected)
+    {
+        const QList<GVehicle*>* published = nullptr;
+        if (gVehicleSupervisor.publishedLists().find(road, published))
+            EXPECT_EQ(published ? asVector(*published) : std::vector<GVehicle*>(), expected) << "the published list";
+    }
+
+    // A vehicle taken out of the registry and put back, so that it counts as the latest registered.
+    static void registerAgain(std::vector<GVehicle*>& registered, GVehicle* v, const std::function<void()>& putBack)
+    {
+        gVehicleSupervisor.remove(v, false);
+        putBack();
+        registered.erase(std::find(registered.begin(), registered.end(), v));
+        registered.push_back(v);
+    }
+
+    // One batch's change of a table of batches, named for the failure's trace.
+    struct Batch
+    {
+        const char* name;
+        std::function<void()> change;
+    };
+
     // A connector of the sample with two lane connectors between different lanes, those two in lcs.
     GConnector* connectorWithTwoLaneConnectors(std::vector<GLaneConnector*>& lcs) const
     {
@@ -132,11 +157,6 @@ TEST_F(LaneListRebuildTest, ListsEqualAFreshSortAfterEveryBatchAsVehiclesAndTheR
     const auto takeOut = [&](int link, GVehicle* v) {
         gVehicleSupervisor.remove(v, false);
         mOn[link].erase(std::find(mOn[link].begin(), mOn[link].end(), v));
-    };
-    struct Batch
-    {
-        const char* name;
-        std::function<void()> change;
     };
     const std::vector<Batch> batches = {
         {"vehicles on both links' lanes",
@@ -231,11 +251,7 @@ TEST_F(LaneListRebuildTest, ListsEqualAFreshSortAfterEveryBatchAsVehiclesAndTheR
                 SCOPED_TRACE(testing::Message() << "link " << link << " lane " << lane->number());
                 const std::vector<GVehicle*> expected = expectedList(link, lane, true);
                 EXPECT_EQ(asVector(gVehicleSupervisor.lGVehicleInSameLane(lane)), expected);
-                const QList<GVehicle*>* published = nullptr;
-                if (gVehicleSupervisor.publishedLists().find(lane, published))
-                    EXPECT_EQ(published ? asVector(*published) : std::vector<GVehicle*>(),
-                              expectedList(link, lane, false))
-                        << "the published list";
+                expectPublishedAs(lane, expectedList(link, lane, false));
                 // A vehicle listed on two lanes has the place of the lane rebuilt last.
                 for (std::size_t i = 0; i < expected.size(); ++i)
                     if (alsoListedOn(expected[i]) < 0)
@@ -257,16 +273,8 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceAreListedTheLatestRegisteredFir
     runimage::build(gpScene);
     std::vector<GVehicle*> registered; // the first link's, the earliest registered first
     const auto start = [&](int lane, double dist) { registered.push_back(startOn(0, lane, dist)); };
-    const auto registerAgain = [&](GVehicle* v) {
-        gVehicleSupervisor.remove(v, false);
-        gVehicleSupervisor.put(v, mLinks[0]);
-        registered.erase(std::find(registered.begin(), registered.end(), v));
-        registered.push_back(v);
-    };
-    struct Batch
-    {
-        const char* name;
-        std::function<void()> change;
+    const auto putAgain = [&](GVehicle* v) {
+        registerAgain(registered, v, [&] { gVehicleSupervisor.put(v, mLinks[0]); });
     };
     const std::vector<Batch> batches = {
         {"three at one distance between two others, one more at it on the other lane",
@@ -278,7 +286,7 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceAreListedTheLatestRegisteredFir
              start(0, 20);
              start(0, 10);
          }},
-        {"the earliest of them registered again", [&] { registerAgain(registered[0]); }},
+        {"the earliest of them registered again", [&] { putAgain(registered[0]); }},
         {"a lane change lists the one on the other lane on both",
          [&] {
              LaneChanger& changer = registered[2]->driver()->laneChanger();
@@ -291,7 +299,7 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceAreListedTheLatestRegisteredFir
              changer.setTraceSegment(1);
          }},
         {"one more at that distance", [&] { start(0, 20); }},
-        {"another registered again", [&] { registerAgain(registered[1]); }},
+        {"another registered again", [&] { putAgain(registered[1]); }},
         {"a distance that is not a number", [&] { registered[3]->driver()->motion().setDistanceInRoad(std::nan("")); }},
         {"a number again", [&] { registered[3]->driver()->motion().setDistanceInRoad(20); }},
     };
@@ -312,10 +320,7 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceAreListedTheLatestRegisteredFir
                      --j)
                     std::swap(expected[j], expected[j - 1]);
             EXPECT_EQ(asVector(gVehicleSupervisor.lGVehicleInSameLane(lane)), expected);
-            const QList<GVehicle*>* published = nullptr;
-            if (gVehicleSupervisor.publishedLists().find(lane, published))
-                EXPECT_EQ(published ? asVector(*published) : std::vector<GVehicle*>(), expected)
-                    << "the published list";
+            expectPublishedAs(lane, expected);
             EXPECT_EQ(gVehicleSupervisor.laneNearestToStart(lane->id()).vehicle,
                       expected.empty() ? nullptr : expected.back());
         }
@@ -350,11 +355,6 @@ TEST_F(LaneListRebuildTest, LaneConnectorListsEqualAFreshSortAfterEveryBatchAsTh
         v->driver()->motion().setDistanceInRoad(dist);
         gVehicleSupervisor.put(v, connector, true);
         on[lc].push_back(v);
-    };
-    struct Batch
-    {
-        const char* name;
-        std::function<void()> change;
     };
     const std::vector<Batch> batches = {
         {"vehicles on both lane connectors",
@@ -397,10 +397,7 @@ TEST_F(LaneListRebuildTest, LaneConnectorListsEqualAFreshSortAfterEveryBatchAsTh
                 return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
             });
             EXPECT_EQ(asVector(gVehicleSupervisor.lGVehileInSameGLC(lcs[std::size_t(lc)])), expected);
-            const QList<GVehicle*>* published = nullptr;
-            if (gVehicleSupervisor.publishedLists().find(lcs[std::size_t(lc)], published))
-                EXPECT_EQ(published ? asVector(*published) : std::vector<GVehicle*>(), expected)
-                    << "the published list";
+            expectPublishedAs(lcs[std::size_t(lc)], expected);
             for (std::size_t i = 0; i < expected.size(); ++i)
                 EXPECT_EQ(expected[i]->listIndex(), int(i));
             EXPECT_EQ(gVehicleSupervisor.laneConnectorNearestToStart(lcs[std::size_t(lc)]).vehicle,
@@ -426,16 +423,8 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceOnALaneConnectorAreListedTheLat
         gVehicleSupervisor.put(v, connector, true);
         registered.push_back(v);
     };
-    const auto registerAgain = [&](GVehicle* v) {
-        gVehicleSupervisor.remove(v, false);
-        gVehicleSupervisor.put(v, connector, true);
-        registered.erase(std::find(registered.begin(), registered.end(), v));
-        registered.push_back(v);
-    };
-    struct Batch
-    {
-        const char* name;
-        std::function<void()> change;
+    const auto putAgain = [&](GVehicle* v) {
+        registerAgain(registered, v, [&] { gVehicleSupervisor.put(v, connector, true); });
     };
     const std::vector<Batch> batches = {
         {"three at one distance, one ahead and one at it on the other lane connector",
@@ -446,7 +435,7 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceOnALaneConnectorAreListedTheLat
              enter(0, 25);
              enter(0, 10);
          }},
-        {"the earliest registered again", [&] { registerAgain(registered[0]); }},
+        {"the earliest registered again", [&] { putAgain(registered[0]); }},
         {"one passes the one ahead", [&] { registered[1]->driver()->motion().setDistanceInRoad(30); }},
     };
     for (const Batch& batch : batches) {
@@ -463,10 +452,7 @@ TEST_F(LaneListRebuildTest, VehiclesAtOneDistanceOnALaneConnectorAreListedTheLat
                 return a->driver()->motion().distanceInRoad() > b->driver()->motion().distanceInRoad();
             });
             EXPECT_EQ(asVector(gVehicleSupervisor.lGVehileInSameGLC(lcs[std::size_t(lc)])), expected);
-            const QList<GVehicle*>* published = nullptr;
-            if (gVehicleSupervisor.publishedLists().find(lcs[std::size_t(lc)], published))
-                EXPECT_EQ(published ? asVector(*published) : std::vector<GVehicle*>(), expected)
-                    << "the published list";
+            expectPublishedAs(lcs[std::size_t(lc)], expected);
         }
     }
 }
