@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "FollowingParamsByType.h"
@@ -573,11 +574,12 @@ protected:
             mVehicleDetectOutsideManager += 1;
         if (mInFlight[kind].fetch_add(1) > 0)
             mOverlaps += 1;
-        // Widen the window in which a second thread could enter; kept short, since on a loaded
-        // machine every yield may give the processor away for a whole time slice and a pass that
-        // outlasts the manager's bounded wait would cost the batch.
-        for (int i = 0; i < 100; ++i)
-            std::this_thread::yield();
+        // Widen the window in which a second thread could enter: a short spin on the clock. Not
+        // yields: on a loaded machine each may give the processor away for a whole time slice, and
+        // a hundred of them per pass once held a run past the rig's 20 s bound.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+        while (std::chrono::steady_clock::now() < until) {
+        }
         mInFlight[kind].fetch_sub(1);
         mRuns[kind] += 1;
     }
