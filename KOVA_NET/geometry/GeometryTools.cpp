@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <functional>
 
 using GeometryInternal::kEps;
 using GeometryInternal::length;
@@ -72,27 +73,27 @@ inline bool shorter(const Offset& a, const Offset& b)
     return lengthOf(a) < lengthOf(b);
 }
 
-// lengthOf(o) < limit, for a positive limit of ordinary size. A square lowered by underflow
-// belongs to a length far below any such limit, and an overflowing one to a length far above.
-inline bool shorterThan(const Offset& o, double limit)
+// compare(lengthOf(o), limit) for a positive limit of ordinary size, compare being < or <=. A
+// square lowered by underflow belongs to a length far below any such limit, and an overflowing one
+// to a length far above.
+template <class Compare> inline bool comparedWithLimit(const Offset& o, double limit, Compare compare)
 {
     const double bound = limit * limit;
     if (o.square < bound * (1 - kSquareSlack))
         return true;
     if (o.square > bound * (1 + kSquareSlack))
         return false;
-    return lengthOf(o) < limit;
+    return compare(lengthOf(o), limit);
 }
 
-// lengthOf(o) <= limit, as shorterThan.
+inline bool shorterThan(const Offset& o, double limit)
+{
+    return comparedWithLimit(o, limit, std::less<double>());
+}
+
 inline bool notLongerThan(const Offset& o, double limit)
 {
-    const double bound = limit * limit;
-    if (o.square < bound * (1 - kSquareSlack))
-        return true;
-    if (o.square > bound * (1 + kSquareSlack))
-        return false;
-    return lengthOf(o) <= limit;
+    return comparedWithLimit(o, limit, std::less_equal<double>());
 }
 
 } // namespace
