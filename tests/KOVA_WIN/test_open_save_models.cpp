@@ -9,6 +9,7 @@
 // routes, a parking region with its stalls, a parking decision point with its route, a junction
 // and pedestrian paths with their points.
 #include <QAction>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QMap>
 #include <QMenu>
@@ -17,9 +18,11 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cctype>
 
 #include "GJunction.h"
 #include "GraphicsScene.h"
+#include "GraphicsView.h"
 #include "IJunction.h"
 #include "ILink.h"
 #include "IParkingDecisionPoint.h"
@@ -460,6 +463,42 @@ INSTANTIATE_TEST_SUITE_P(
                     ModelSample{"Junction", "junction.kova", {"junction"}},
                     ModelSample{"Crosswalk", "crosswalk.kova", {"pedestrian path"}}),
     [](const testing::TestParamInfo<ModelSample>& info) { return info.param.name; });
+
+// A user's first look at a sample: opened through the menu in the shown window, every road of it
+// stands in the view, not somewhere off the side where the file happened to be written.
+class SampleFirstViewTest : public ModelWindowTest, public testing::WithParamInterface<const char*>
+{};
+
+TEST_P(SampleFirstViewTest, OpensWithEveryRoadInView)
+{
+    // The window as it comes up on a 1600 x 1000 screen.
+    mWindow->resize(1600, 1000);
+    mWindow->show();
+    QCoreApplication::processEvents();
+    const QString path = copyOf(QLatin1String(GetParam()));
+    openThroughTheMenu(path);
+    ASSERT_EQ(gDB.databaseName(), path) << said().toStdString();
+    QCoreApplication::processEvents();
+    ASSERT_NE(gpView, nullptr);
+    QRectF roads;
+    for (GLink* link : qAsConst(gpScene->mlGLink))
+        roads |= link->sceneBoundingRect();
+    ASSERT_FALSE(roads.isEmpty());
+    const QRectF seen = gpView->mapToScene(gpView->viewport()->rect()).boundingRect();
+    EXPECT_TRUE(seen.contains(roads)) << "view " << seen.x() << ' ' << seen.y() << ' ' << seen.width() << " x "
+                                      << seen.height() << ", roads " << roads.x() << ' ' << roads.y() << ' '
+                                      << roads.width() << " x " << roads.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SampleFirstViewTest,
+                         testing::Values("crossroads.kova", "grid10x10.kova", "crosswalk.kova", "toll-plaza.kova",
+                                         "roadside-parking.kova", "junction.kova", "road-work.kova", "emissions.kova"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c && *c != '.'; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 // The junction items with their turn and conflict-point records, as the junction model keeps
 // them for the network that is open: weak handles on all of them.
