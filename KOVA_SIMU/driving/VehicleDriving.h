@@ -48,7 +48,7 @@
 #include "NeighborVehicle.h"
 #include "NeighbourPart.h"
 #include "ObstaclesAhead.h"
-#include "PhaseStartState.h"
+#include "PhaseStartPart.h"
 #include "PluginPart.h"
 #include "RelaxedAtomic.h"
 #include "RoadAndSegmIndex.h"
@@ -108,9 +108,10 @@ public:
     // Called by the thread that drives the vehicle.
     const carfollowing::FollowingModel& followingModel();
 
-    // Id of the vehicle whose steps are traced while debugging; init resets it to 0. Vehicles are
-    // set up on the manager's thread while the window paints, so it is a relaxed atomic.
-    static RelaxedAtomic<long> mrDebugVehicleID;
+    // Id of the vehicle whose steps are traced while debugging (the window highlights it); init
+    // resets it to 0.
+    static long debugVehicleId() { return mrDebugVehicleID; }
+    static void setDebugVehicleId(long id) { mrDebugVehicleID = id; }
 
     // --- IVehicleDriving operations kept with the state ---
     IVehicle* vehicle() override;
@@ -193,13 +194,12 @@ public:
 
     // Whether a plug-in's error check has named the vehicle since its last sub-step began.
     bool isError() const { return mbIsError; }
-    // Whether the vehicle has been moved onto a lane object it was not on (init sets it).
-    bool newLaneObject() const { return mbNewLaneObject; }
     // The vehicle's event-object checker (made by init) and its geometry helper.
     EventObjChecker* eventChecker() const { return mpEventObjChecker; }
     GeometryTools& geometry() { return mGeometryTools; }
 
-    // The own vehicle and its record.
+    // The own vehicle and its record. Both are given to the constructor and never change: a
+    // pooled vehicle that starts a new trip makes a new driving (GVehicle::rebuildDriving).
     GVehicle* gvehicle() const { return mpGVehicle; }
     Vehicle* vehicleRecord() const { return mpVehicle; }
     // A motor vehicle: its record is wider than 1.5 m.
@@ -234,24 +234,24 @@ public:
     // of a vehicle that started it on another road, its speed at the phase's start.
     double currSpeedValue() const
     {
-        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        const PhaseStartState* record = mPhaseStart.toRead();
         return record ? record->speed : mMotion.speed();
     }
     // The acceleration (pixels per second squared), the tracing type, the target-lane difference
     // and the road, as other vehicles read them (as currSpeedValue).
     double seenAcceleration() const
     {
-        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        const PhaseStartState* record = mPhaseStart.toRead();
         return record ? record->acceleration : mMotion.acceleration();
     }
     int seenTracingType() const
     {
-        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        const PhaseStartState* record = mPhaseStart.toRead();
         return record ? record->tracingType : mLaneChanger.tracingType();
     }
     int seenTargetLaneDiff() const
     {
-        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        const PhaseStartState* record = mPhaseStart.toRead();
         return record ? record->targetLaneDiff : mLaneChanger.targetLaneDiff();
     }
     ISection* seenRoad();
@@ -260,6 +260,8 @@ public:
     // Takes the record of the state at the start of the batch's workers' phase (the manager, while
     // no worker drives).
     void takePhaseStart(long batch);
+    // The record itself, for its readers (PhaseStartPart.h).
+    const PhaseStartPart& phaseStart() const { return mPhaseStart; }
     // Asks the processor for the memory takePhaseStart reads and writes, ahead of the call (a
     // hint only: nothing is read or written).
     void prefetchPhaseStart() const;
@@ -415,17 +417,18 @@ public:
     // threads read are listed with their lock where they have one, or are relaxed atomics (see
     // the class comment).
     // ----------------------------------------------------------------------------------------
-    Vehicle* mpVehicle = nullptr;      // the vehicle's static data (owned by the vehicle)
-    GVehicle* mpGVehicle = nullptr;    // the running vehicle that owns this object
-    // Further per-step state of the movement and route following.
-    // The state at the start of the workers' phase that other vehicles read (PhaseStartState.h).
-    PhaseStartState mPhaseStart;
-
     // A normal draw (Box-Muller) on two of the vehicle's random numbers; as both are the same
     // number, one vehicle always gets the same value.
     double generateNormal(double mean, double sd);
 
 private:
+    // Set by the constructor only (see vehicleRecord()).
+    Vehicle* mpVehicle = nullptr;   // the vehicle's static data (owned by the vehicle)
+    GVehicle* mpGVehicle = nullptr; // the running vehicle that owns this object
+    // Vehicles are set up on the manager's thread while the window paints: a relaxed atomic.
+    static RelaxedAtomic<long> mrDebugVehicleID;
+    // The state at the start of the workers' phase that other vehicles read.
+    PhaseStartPart mPhaseStart;
     MotionState mMotion;  // road, lane, lane connector, virtual lane connector, segment
     RouteFollower mRoute; // route, next road, the route's target lanes, re-route and lane connector choice
     BusStopPart mBusStop; // station ahead, station zone, stop visits
@@ -439,10 +442,7 @@ private:
     FollowingLaw mLaw;                // the law chosen, its function, the laws kept, the law's state
     StepBounds mBounds;               // lane speed range, crossing distance and gap, stop room, sub-step
     NeighbourPart mNeighbours;        // the neighbour records, their locks, the refresh's own state
-    bool mbInViewFirstly = false;     // the answer of the last isInViewFirstly
     bool mbInViewFirstly2 = false;    // whether the vehicle was in the view rectangle at the last ask
-    bool mbNewLaneObject = true;      // the vehicle has been moved onto a lane object it was not on
-    int mStepCount = 0;               // cleared by init; no step counts it
     GeometryTools mGeometryTools;
     EventObjChecker* mpEventObjChecker = nullptr; // owned
     // A plug-in named the vehicle in its error check on the worker of another vehicle, which may
