@@ -487,8 +487,6 @@ public:
     double limitMinSpeed(UnitOfMeasure unit = Default) override;
     // The larger of the record's maximum speed and the desired speed, px/s.
     double maxSpeed();
-    // Maximum speed the vehicle would have on lane laneNumber of the link of index, px/s (writes nothing).
-    double calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int laneNumber);
     // 1 when the speed rose strictly over the newest count history samples, -1 when it fell, else 0.
     int acceStatus(int count);
     // The car-following law of the model index init chose, with its hooks: the per-step
@@ -496,6 +494,11 @@ public:
     double calcAcceBySelectedModel(RoadAndSegmIndex& index);
     // The constant acceleration that covers dist (px) in time (s) from the current speed; 0 for a time of 0.
     double calcAcce(double dist, double time);
+
+
+private:
+    // Maximum speed the vehicle would have on lane laneNumber of the link of index, px/s (writes nothing).
+    double calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int laneNumber);
 
 public:
     // --- Per-step movement, route following, history, heading and the setters ---
@@ -517,6 +520,17 @@ public:
     // thinned above efficiency level 1); counts the skipped sub-steps.
     enum class Refresh { Full, LampOnly, None };
     Refresh refreshToRun();
+
+    // Sub-step of nextPoint: false ends the call with result.
+    bool runSubStep(bool& result);
+    // Moves of a running vehicle onto a lane or lane connector, dist from its start
+    // (VehicleDrivingMoves.cpp); false, changing nothing, for another object or a distance
+    // outside it.
+    bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = Default) override;
+    bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = Default) override;
+    bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default) override;
+
+private:
     // The distance left to the end of the current lane or lane connector (its length less the
     // distance in the road).
     double quickDistToEnd() const;
@@ -524,9 +538,6 @@ public:
     void chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& index);
     // The target lanes of the current link for the next road (step 7 of nextRoad).
     void calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
-
-    // Sub-step of nextPoint: false ends the call with result.
-    bool runSubStep(bool& result);
     // Parts of travel.
     enum class TraceEnd { Inside, Held, OffEnd };
     TraceEnd followTrace(RoadAndSegmIndex& index, double dist, double& left);
@@ -536,12 +547,8 @@ public:
     bool enterLink(RoadAndSegmIndex& index, double left, int depth);
     // Takes a lane connector a hook proposed when it starts from the from lane.
     void applyCandidateLaneConnector(GLane* fromLane, GConnector*& nextConnector, ILaneConnector* candidate);
-    // Moves of a running vehicle onto a lane or lane connector, dist from its start
-    // (VehicleDrivingMoves.cpp); false, changing nothing, for another object or a distance
-    // outside it.
-    bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = Default) override;
-    bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = Default) override;
-    bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default) override;
+    // The two halves of a move: the position and distances along the new lane object, then its
+    // trace, heading and height.
     void beginMove(const QPointF& point, double dist, const QList<SegmData>& segments, int index);
     void endMove(const QList<QVector3D>& heights, const QList<QVector3D>& fallback, double segment);
 
@@ -551,28 +558,30 @@ public:
     // Distance (px, metres for Metric) from the start of the current lane object to the vehicle's
     // centre (its front with fromVehiHead) / from there to the lane object's end.
     double distToStartPoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
-    // The lane object under the vehicle with a copy of its position taken under the position lock;
-    // without one the vehicle is stopped and null is answered.
-    ILaneObject* laneObjectOrStop(RoadAndSegmIndex& position);
     double distToEndpoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
     // Leader, follower and side neighbours of this step, each under the neighbour lock.
     void calcVehicleFront(bool crossSections);
     void calcVehicleRear();
     void calcVehicleOther();
-    // Whether the vehicle has just come into the view rectangle (scene units).
-    bool isInViewFirstly(const QRectF& rect);
     // Distance from the front to the start of the bus station ahead; -1 without one.
     double distToGBusStation();
-    // Distance to the decision point of the current link; -1 without one (or off a link).
-    double distToGDCP(RoadAndSegmIndex& index);
-    // The per-step relation update: lamp, reduce-speed area, bus station, then the neighbours.
-    void calcRelation(RoadAndSegmIndex& index);
     // Speed an area entry imposes (px/s): its mean in km/h moved by the vehicle's random number
     // modulo the whole-km/h deviation, up for odd and down for even numbers; never negative.
     static double reduceAreaEntrySpeed(double averageKmh, double deviationKmh, long randomNumber);
     // The refinement of normal following from the neighbour snapshot: a following type, or -1
     // when it started a lane change itself. Called by calcTracingType.
     int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
+
+private:
+    // The lane object under the vehicle with a copy of its position taken under the position lock;
+    // without one the vehicle is stopped and null is answered.
+    ILaneObject* laneObjectOrStop(RoadAndSegmIndex& position);
+    // Whether the vehicle has just come into the view rectangle (scene units).
+    bool isInViewFirstly(const QRectF& rect);
+    // Distance to the decision point of the current link; -1 without one (or off a link).
+    double distToGDCP(RoadAndSegmIndex& index);
+    // The per-step relation update: lamp, reduce-speed area, bus station, then the neighbours.
+    void calcRelation(RoadAndSegmIndex& index);
     // Takes a judged following type of 5 to 12 with its hold (2 for 7 and 8; for the others 2 on
     // tracing type 0, else none); false for any other value, which it leaves alone.
     bool applyJudgedFollowingType(int result);
@@ -632,6 +641,17 @@ public:
     bool judgeChangeLaneMotiveToLeft(double dv);
     bool judgeChangeLaneMotiveToRight(double dv);
     bool judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv);
+    bool forbidChangeLaneFreelyByEventZone();
+    // Whether a change in progress has become pointless; bending the path back to the own lane.
+    bool judgeDismissChangeLaneFreely();
+    void dismissChangeLane();
+    // Crossing points of the own lane connector: the index of the point handled, or -1; result
+    // becomes 8 (stop for a conflict) or 9 (give way).
+    int crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index);
+    // Points of a lane-change path: 50 at efficiency 1, else 20.
+    static int pathPointCount();
+
+private:
     // The decision step on a link: 1 nothing decided, -1 a change started (or nothing further to
     // do), 9 give way; endEvaluation when the tracing-type evaluation ends here.
     int changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex& index, bool& endEvaluation);
@@ -641,18 +661,8 @@ public:
     bool changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
     bool changeLaneToLeftFreely(RoadAndSegmIndex& index);
     bool changeLaneToRightFreely(RoadAndSegmIndex& index);
-    bool forbidChangeLaneFreelyByEventZone();
-    // Whether a change in progress has become pointless; bending the path back to the own lane.
-    bool judgeDismissChangeLaneFreely();
-    void dismissChangeLane();
-    // Crossing points of the own lane connector: the index of the point handled, or -1; result
-    // becomes 8 (stop for a conflict) or 9 (give way).
-    int crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index);
+    // The vehicles merging onto the same to-lane within range (px) of the own lane connector.
     void mergingLane(double range, RoadAndSegmIndex& index);
-    // Points of a lane-change path: 50 at efficiency 1, else 20.
-    static int pathPointCount();
-
-private:
     bool startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool bFource);
     bool judgeGaps(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind);
     double requiredGap(bool head, double dv, double speed, char kind);
@@ -660,7 +670,6 @@ private:
     bool judgeChangeLaneByRearVehicle(double gap, double speed, char kind, double& required);
     bool changeLaneSideFreely(RoadAndSegmIndex& index, bool left);
     // --- Cautions and V2X (VehicleDrivingCautions.cpp) ---
-public:
     // Step 8 of a sub-step: the event-object checker's cautions about the zones of the current
     // road, filed as cloud cautions in the vehicle's V2X record (a lane-borrowing road-work
     // zone's only for a vehicle on one of its lanes; the others are deleted).
@@ -672,13 +681,16 @@ public:
 
     // --- Free changes between virtual lanes (VehicleDrivingVirtualLanes.cpp) ---
 public:
+    // Whether a rider abandons its free change between strips.
+    bool judgeDismissChangeVirtualLaneFreely();
+
+private:
     // Whether a free change between the strips of the own lane starts (or the vehicle keeps its
     // strip on purpose, which also answers true); the two sides as the tracing type asks them.
     bool changeVirtualLaneFreely(RoadAndSegmIndex& index);
     bool changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index);
     bool changeVirtualLaneToRightFreely(RoadAndSegmIndex& index);
-    // Whether a rider abandons its free change between strips, and the path back to its strip.
-    bool judgeDismissChangeVirtualLaneFreely();
+    // The path back to its strip for a rider that abandons its free change.
     void dismissChangeVirtualLane();
     // The export front of a vehicle on a connector: a closer leader on another lane connector
     // from the same lane while the two still run together (VehicleDrivingNeighbours.cpp).
