@@ -2,8 +2,7 @@
 // lane (leader, follower and the four side vehicles with gaps, speeds and headways) and the record
 // of the strips of a lane with virtual lanes, each with its read-write lock, and what the refresh
 // keeps for itself between steps (the steps it skipped, whether the leader is on another road,
-// whether a record was corrected, the gap before the last leader search). Owned by the vehicle's
-// VehicleDriving.
+// whether a record was corrected). Owned by the vehicle's VehicleDriving.
 //
 // Thread contract: only the thread that steps the vehicle writes the records, always through
 // write() / writeVirtual(), which hold the record's lock for writing. Another thread that wants
@@ -126,15 +125,11 @@ public:
     // Whether the tracing type's evaluation corrected a record in this step.
     bool corrected() const { return mCorrected; }
     void setCorrected(bool b) { mCorrected = b; }
-    // The gap to the leader before the last leader search stored a new one (px).
-    double previousGap() const { return mPreviousGap; }
-    void setPreviousGap(double gap) { mPreviousGap = gap; }
 
 private:
     int mSkipCount = 0;
     RelaxedAtomic<bool> mFrontOnOtherRoad = false;
     bool mCorrected = false;
-    double mPreviousGap = 0;               // px
     NeighborVehicle mRecord;               // written and copied whole under mLock
     VirtualNeighborVehicle mVirtualRecord; // written whole under mVirtualLock
     mutable VehicleLock mLock;

@@ -43,7 +43,6 @@ VehicleDriving::~VehicleDriving()
 void VehicleDriving::init()
 {
     // 1. Start values.
-    mStepCount = 0;
     mAlongLaneObject = AlongLaneObject();
     mrDebugVehicleID = 0;
     mRoute.clear();
@@ -59,14 +58,11 @@ void VehicleDriving::init()
     mLaneChanger.clearChange();
     mLaneChanger.setTracingType(AlongLane);
     mFollowingChoice.startRun();
-    mbNewLaneObject = true;
     mBounds.setLaneMaxSpeed(RunConstants::metresToPixels(60 / 3.6));
     mBounds.setLaneMinSpeed(RunConstants::metresToPixels(40 / 3.6));
     mAhead.setReduceAreaSpeed(RunConstants::metresToPixels(60 / 3.6));
-    mbInViewFirstly = false;
     mLaneChanger.setOnTrace(false);
     mMotion.setDistanceInSegment(0);
-    mNeighbours.setPreviousGap(0);
     mTimes.startRun();
     mMotion.setDistanceInRoad(0);
     mMotion.setDrivenDistance(0);

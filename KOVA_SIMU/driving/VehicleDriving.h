@@ -48,7 +48,7 @@
 #include "NeighborVehicle.h"
 #include "NeighbourPart.h"
 #include "ObstaclesAhead.h"
-#include "PhaseStartState.h"
+#include "PhaseStartPart.h"
 #include "PluginPart.h"
 #include "RelaxedAtomic.h"
 #include "RoadAndSegmIndex.h"
@@ -108,9 +108,10 @@ public:
     // Called by the thread that drives the vehicle.
     const carfollowing::FollowingModel& followingModel();
 
-    // Id of the vehicle whose steps are traced while debugging; init resets it to 0. Vehicles are
-    // set up on the manager's thread while the window paints, so it is a relaxed atomic.
-    static RelaxedAtomic<long> mrDebugVehicleID;
+    // Id of the vehicle whose steps are traced while debugging (the window highlights it); init
+    // resets it to 0.
+    static long debugVehicleId() { return mrDebugVehicleID; }
+    static void setDebugVehicleId(long id) { mrDebugVehicleID = id; }
 
     // --- IVehicleDriving operations kept with the state ---
     IVehicle* vehicle() override;
@@ -193,13 +194,12 @@ public:
 
     // Whether a plug-in's error check has named the vehicle since its last sub-step began.
     bool isError() const { return mbIsError; }
-    // Whether the vehicle has been moved onto a lane object it was not on (init sets it).
-    bool newLaneObject() const { return mbNewLaneObject; }
     // The vehicle's event-object checker (made by init) and its geometry helper.
     EventObjChecker* eventChecker() const { return mpEventObjChecker; }
     GeometryTools& geometry() { return mGeometryTools; }
 
-    // The own vehicle and its record.
+    // The own vehicle and its record. Both are given to the constructor and never change: a
+    // pooled vehicle that starts a new trip makes a new driving (GVehicle::rebuildDriving).
     GVehicle* gvehicle() const { return mpGVehicle; }
     Vehicle* vehicleRecord() const { return mpVehicle; }
     // A motor vehicle: its record is wider than 1.5 m.
@@ -234,24 +234,24 @@ public:
     // of a vehicle that started it on another road, its speed at the phase's start.
     double currSpeedValue() const
     {
-        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        const PhaseStartState* record = mPhaseStart.toRead();
         return record ? record->speed : mMotion.speed();
     }
     // The acceleration (pixels per second squared), the tracing type, the target-lane difference
     // and the road, as other vehicles read them (as currSpeedValue).
     double seenAcceleration() const
     {
-        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        const PhaseStartState* record = mPhaseStart.toRead();
         return record ? record->acceleration : mMotion.acceleration();
     }
     int seenTracingType() const
     {
-        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        const PhaseStartState* record = mPhaseStart.toRead();
         return record ? record->tracingType : mLaneChanger.tracingType();
     }
     int seenTargetLaneDiff() const
     {
-        const PhaseStartState* record = phasestart::recordToRead(mPhaseStart);
+        const PhaseStartState* record = mPhaseStart.toRead();
         return record ? record->targetLaneDiff : mLaneChanger.targetLaneDiff();
     }
     ISection* seenRoad();
@@ -260,6 +260,8 @@ public:
     // Takes the record of the state at the start of the batch's workers' phase (the manager, while
     // no worker drives).
     void takePhaseStart(long batch);
+    // The record itself, for its readers (PhaseStartPart.h).
+    const PhaseStartPart& phaseStart() const { return mPhaseStart; }
     // Asks the processor for the memory takePhaseStart reads and writes, ahead of the call (a
     // hint only: nothing is read or written).
     void prefetchPhaseStart() const;
@@ -415,17 +417,18 @@ public:
     // threads read are listed with their lock where they have one, or are relaxed atomics (see
     // the class comment).
     // ----------------------------------------------------------------------------------------
-    Vehicle* mpVehicle = nullptr;      // the vehicle's static data (owned by the vehicle)
-    GVehicle* mpGVehicle = nullptr;    // the running vehicle that owns this object
-    // Further per-step state of the movement and route following.
-    // The state at the start of the workers' phase that other vehicles read (PhaseStartState.h).
-    PhaseStartState mPhaseStart;
-
     // A normal draw (Box-Muller) on two of the vehicle's random numbers; as both are the same
     // number, one vehicle always gets the same value.
     double generateNormal(double mean, double sd);
 
 private:
+    // Set by the constructor only (see vehicleRecord()).
+    Vehicle* mpVehicle = nullptr;   // the vehicle's static data (owned by the vehicle)
+    GVehicle* mpGVehicle = nullptr; // the running vehicle that owns this object
+    // Vehicles are set up on the manager's thread while the window paints: a relaxed atomic.
+    static RelaxedAtomic<long> mrDebugVehicleID;
+    // The state at the start of the workers' phase that other vehicles read.
+    PhaseStartPart mPhaseStart;
     MotionState mMotion;  // road, lane, lane connector, virtual lane connector, segment
     RouteFollower mRoute; // route, next road, the route's target lanes, re-route and lane connector choice
     BusStopPart mBusStop; // station ahead, station zone, stop visits
@@ -439,10 +442,7 @@ private:
     FollowingLaw mLaw;                // the law chosen, its function, the laws kept, the law's state
     StepBounds mBounds;               // lane speed range, crossing distance and gap, stop room, sub-step
     NeighbourPart mNeighbours;        // the neighbour records, their locks, the refresh's own state
-    bool mbInViewFirstly = false;     // the answer of the last isInViewFirstly
     bool mbInViewFirstly2 = false;    // whether the vehicle was in the view rectangle at the last ask
-    bool mbNewLaneObject = true;      // the vehicle has been moved onto a lane object it was not on
-    int mStepCount = 0;               // cleared by init; no step counts it
     GeometryTools mGeometryTools;
     EventObjChecker* mpEventObjChecker = nullptr; // owned
     // A plug-in named the vehicle in its error check on the worker of another vehicle, which may
@@ -487,8 +487,6 @@ public:
     double limitMinSpeed(UnitOfMeasure unit = Default) override;
     // The larger of the record's maximum speed and the desired speed, px/s.
     double maxSpeed();
-    // Maximum speed the vehicle would have on lane laneNumber of the link of index, px/s (writes nothing).
-    double calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int laneNumber);
     // 1 when the speed rose strictly over the newest count history samples, -1 when it fell, else 0.
     int acceStatus(int count);
     // The car-following law of the model index init chose, with its hooks: the per-step
@@ -496,6 +494,11 @@ public:
     double calcAcceBySelectedModel(RoadAndSegmIndex& index);
     // The constant acceleration that covers dist (px) in time (s) from the current speed; 0 for a time of 0.
     double calcAcce(double dist, double time);
+
+
+private:
+    // Maximum speed the vehicle would have on lane laneNumber of the link of index, px/s (writes nothing).
+    double calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int laneNumber);
 
 public:
     // --- Per-step movement, route following, history, heading and the setters ---
@@ -517,6 +520,17 @@ public:
     // thinned above efficiency level 1); counts the skipped sub-steps.
     enum class Refresh { Full, LampOnly, None };
     Refresh refreshToRun();
+
+    // Sub-step of nextPoint: false ends the call with result.
+    bool runSubStep(bool& result);
+    // Moves of a running vehicle onto a lane or lane connector, dist from its start
+    // (VehicleDrivingMoves.cpp); false, changing nothing, for another object or a distance
+    // outside it.
+    bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = Default) override;
+    bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = Default) override;
+    bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default) override;
+
+private:
     // The distance left to the end of the current lane or lane connector (its length less the
     // distance in the road).
     double quickDistToEnd() const;
@@ -524,9 +538,6 @@ public:
     void chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& index);
     // The target lanes of the current link for the next road (step 7 of nextRoad).
     void calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag);
-
-    // Sub-step of nextPoint: false ends the call with result.
-    bool runSubStep(bool& result);
     // Parts of travel.
     enum class TraceEnd { Inside, Held, OffEnd };
     TraceEnd followTrace(RoadAndSegmIndex& index, double dist, double& left);
@@ -536,12 +547,8 @@ public:
     bool enterLink(RoadAndSegmIndex& index, double left, int depth);
     // Takes a lane connector a hook proposed when it starts from the from lane.
     void applyCandidateLaneConnector(GLane* fromLane, GConnector*& nextConnector, ILaneConnector* candidate);
-    // Moves of a running vehicle onto a lane or lane connector, dist from its start
-    // (VehicleDrivingMoves.cpp); false, changing nothing, for another object or a distance
-    // outside it.
-    bool move(ILaneObject* pILaneObject, double dist, UnitOfMeasure unit = Default) override;
-    bool moveToLane(ILane* pLane, double dist, UnitOfMeasure unit = Default) override;
-    bool moveToLaneConnector(ILaneConnector* pLaneConnector, double dist, UnitOfMeasure unit = Default) override;
+    // The two halves of a move: the position and distances along the new lane object, then its
+    // trace, heading and height.
     void beginMove(const QPointF& point, double dist, const QList<SegmData>& segments, int index);
     void endMove(const QList<QVector3D>& heights, const QList<QVector3D>& fallback, double segment);
 
@@ -551,28 +558,30 @@ public:
     // Distance (px, metres for Metric) from the start of the current lane object to the vehicle's
     // centre (its front with fromVehiHead) / from there to the lane object's end.
     double distToStartPoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
-    // The lane object under the vehicle with a copy of its position taken under the position lock;
-    // without one the vehicle is stopped and null is answered.
-    ILaneObject* laneObjectOrStop(RoadAndSegmIndex& position);
     double distToEndpoint(bool fromVehiHead = false, bool bOnCentLine = true, UnitOfMeasure unit = Default) override;
     // Leader, follower and side neighbours of this step, each under the neighbour lock.
     void calcVehicleFront(bool crossSections);
     void calcVehicleRear();
     void calcVehicleOther();
-    // Whether the vehicle has just come into the view rectangle (scene units).
-    bool isInViewFirstly(const QRectF& rect);
     // Distance from the front to the start of the bus station ahead; -1 without one.
     double distToGBusStation();
-    // Distance to the decision point of the current link; -1 without one (or off a link).
-    double distToGDCP(RoadAndSegmIndex& index);
-    // The per-step relation update: lamp, reduce-speed area, bus station, then the neighbours.
-    void calcRelation(RoadAndSegmIndex& index);
     // Speed an area entry imposes (px/s): its mean in km/h moved by the vehicle's random number
     // modulo the whole-km/h deviation, up for odd and down for even numbers; never negative.
     static double reduceAreaEntrySpeed(double averageKmh, double deviationKmh, long randomNumber);
     // The refinement of normal following from the neighbour snapshot: a following type, or -1
     // when it started a lane change itself. Called by calcTracingType.
     int judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
+
+private:
+    // The lane object under the vehicle with a copy of its position taken under the position lock;
+    // without one the vehicle is stopped and null is answered.
+    ILaneObject* laneObjectOrStop(RoadAndSegmIndex& position);
+    // Whether the vehicle has just come into the view rectangle (scene units).
+    bool isInViewFirstly(const QRectF& rect);
+    // Distance to the decision point of the current link; -1 without one (or off a link).
+    double distToGDCP(RoadAndSegmIndex& index);
+    // The per-step relation update: lamp, reduce-speed area, bus station, then the neighbours.
+    void calcRelation(RoadAndSegmIndex& index);
     // Takes a judged following type of 5 to 12 with its hold (2 for 7 and 8; for the others 2 on
     // tracing type 0, else none); false for any other value, which it leaves alone.
     bool applyJudgedFollowingType(int result);
@@ -632,6 +641,17 @@ public:
     bool judgeChangeLaneMotiveToLeft(double dv);
     bool judgeChangeLaneMotiveToRight(double dv);
     bool judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv);
+    bool forbidChangeLaneFreelyByEventZone();
+    // Whether a change in progress has become pointless; bending the path back to the own lane.
+    bool judgeDismissChangeLaneFreely();
+    void dismissChangeLane();
+    // Crossing points of the own lane connector: the index of the point handled, or -1; result
+    // becomes 8 (stop for a conflict) or 9 (give way).
+    int crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index);
+    // Points of a lane-change path: 50 at efficiency 1, else 20.
+    static int pathPointCount();
+
+private:
     // The decision step on a link: 1 nothing decided, -1 a change started (or nothing further to
     // do), 9 give way; endEvaluation when the tracing-type evaluation ends here.
     int changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex& index, bool& endEvaluation);
@@ -641,18 +661,8 @@ public:
     bool changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIndex& index);
     bool changeLaneToLeftFreely(RoadAndSegmIndex& index);
     bool changeLaneToRightFreely(RoadAndSegmIndex& index);
-    bool forbidChangeLaneFreelyByEventZone();
-    // Whether a change in progress has become pointless; bending the path back to the own lane.
-    bool judgeDismissChangeLaneFreely();
-    void dismissChangeLane();
-    // Crossing points of the own lane connector: the index of the point handled, or -1; result
-    // becomes 8 (stop for a conflict) or 9 (give way).
-    int crossingRoad(NeighborVehicle& snapshot, int& result, RoadAndSegmIndex& index);
+    // The vehicles merging onto the same to-lane within range (px) of the own lane connector.
     void mergingLane(double range, RoadAndSegmIndex& index);
-    // Points of a lane-change path: 50 at efficiency 1, else 20.
-    static int pathPointCount();
-
-private:
     bool startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool bFource);
     bool judgeGaps(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind);
     double requiredGap(bool head, double dv, double speed, char kind);
@@ -660,7 +670,6 @@ private:
     bool judgeChangeLaneByRearVehicle(double gap, double speed, char kind, double& required);
     bool changeLaneSideFreely(RoadAndSegmIndex& index, bool left);
     // --- Cautions and V2X (VehicleDrivingCautions.cpp) ---
-public:
     // Step 8 of a sub-step: the event-object checker's cautions about the zones of the current
     // road, filed as cloud cautions in the vehicle's V2X record (a lane-borrowing road-work
     // zone's only for a vehicle on one of its lanes; the others are deleted).
@@ -672,13 +681,16 @@ public:
 
     // --- Free changes between virtual lanes (VehicleDrivingVirtualLanes.cpp) ---
 public:
+    // Whether a rider abandons its free change between strips.
+    bool judgeDismissChangeVirtualLaneFreely();
+
+private:
     // Whether a free change between the strips of the own lane starts (or the vehicle keeps its
     // strip on purpose, which also answers true); the two sides as the tracing type asks them.
     bool changeVirtualLaneFreely(RoadAndSegmIndex& index);
     bool changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index);
     bool changeVirtualLaneToRightFreely(RoadAndSegmIndex& index);
-    // Whether a rider abandons its free change between strips, and the path back to its strip.
-    bool judgeDismissChangeVirtualLaneFreely();
+    // The path back to its strip for a rider that abandons its free change.
     void dismissChangeVirtualLane();
     // The export front of a vehicle on a connector: a closer leader on another lane connector
     // from the same lane while the two still run together (VehicleDrivingNeighbours.cpp).

@@ -76,7 +76,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
     in.metresPerPixel = RunConstants::scale();
     in.speed = d.motion().speed();
     in.desiredSpeed = d.desirSpeed(Default);
-    if (const Vehicle* record = d.mpVehicle) {
+    if (const Vehicle* record = d.vehicleRecord()) {
         in.maxAcce = record->mMaxAcce;
         in.desiredDece = record->mDesirDece;
         in.maxDece = record->mMaxDece;
@@ -85,7 +85,7 @@ CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
         in.typeCode = int(record->mVehicleType.vehicleTypeCode);
     }
     in.isMotor = d.isMotor();
-    if (GVehicle* own = d.mpGVehicle) {
+    if (GVehicle* own = d.gvehicle()) {
         in.isBus = own->busLine() != nullptr;
         in.isAircraft = own->isAirplane();
         in.hasV2x = own->v2xDynaInfo() != nullptr;

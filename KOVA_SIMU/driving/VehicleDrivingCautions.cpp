@@ -35,7 +35,7 @@ using drivingshorthands::m2p;
 
 long typeCode(const VehicleDriving& d)
 {
-    return d.mpVehicle ? d.mpVehicle->mVehicleType.vehicleTypeCode : 0;
+    return d.vehicleRecord() ? d.vehicleRecord()->mVehicleType.vehicleTypeCode : 0;
 }
 
 // Motor vehicles in the sense of the caution reactions: type code at most 13.
@@ -46,7 +46,7 @@ bool motor(const VehicleDriving& d)
 
 double vehicleLength(const VehicleDriving& d)
 {
-    return d.mpVehicle ? d.mpVehicle->mLength : 0;
+    return d.vehicleRecord() ? d.vehicleRecord()->mLength : 0;
 }
 
 QList<int> laneNumbers(const QList<ZoneLane*>& lanes)

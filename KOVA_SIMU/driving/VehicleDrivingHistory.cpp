@@ -78,8 +78,7 @@ void VehicleDriving::takePhaseStart(long batch)
     // The manager takes the record while no worker runs: no other thread writes the vehicle, so its
     // position is read without the lock.
     const steppedonthisthread::Scope alone(this);
-    mPhaseStart = liveState();
-    mPhaseStart.batch = batch;
+    mPhaseStart.take(liveState(), batch);
 }
 
 void VehicleDriving::prefetchPhaseStart() const
@@ -92,7 +91,7 @@ void VehicleDriving::prefetchPhaseStart() const
     mLaneChanger.prefetchSeen();
     mLaneChanger.prefetchTraceSegment();
     mLaneChanger.trace().prefetchPublishedPointCount();
-    __builtin_prefetch(&mPhaseStart, 1);
+    mPhaseStart.prefetchForWrite();
 }
 
 void VehicleDriving::prefetchLanePlace() const
@@ -107,14 +106,14 @@ void VehicleDriving::prefetchLanePlace() const
 
 ISection* VehicleDriving::seenRoad()
 {
-    if (const PhaseStartState* record = phasestart::recordToRead(mPhaseStart))
+    if (const PhaseStartState* record = mPhaseStart.toRead())
         return const_cast<ISection*>(record->road);
     return getCurrRoad();
 }
 
 PhaseStartState VehicleDriving::seenState()
 {
-    if (const PhaseStartState* record = phasestart::recordToRead(mPhaseStart))
+    if (const PhaseStartState* record = mPhaseStart.toRead())
         return *record;
     return liveState();
 }

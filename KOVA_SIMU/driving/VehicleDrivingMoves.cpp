@@ -88,10 +88,8 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
     beginMove(point, dist, lane->segmData(), index);
     gVehicleSupervisor.remove(mpGVehicle, false);
     mMotion.setRoadId(link->id());
-    if (former != link) {
-        mbNewLaneObject = true;
+    if (former != link)
         mRoute.setRouting(nullptr);
-    }
     mMotion.setLaneNumber(lane->number());
     mMotion.setRoadLength(lane->length());
     mMotion.set(RoadAndSegmIndex{link, lane, nullptr, nullptr, index});
@@ -124,7 +122,6 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
     if (otherRoad) {
         mMotion.setRoadId(connector->id());
         mMotion.setRoadLength(connector->length());
-        mbNewLaneObject = true;
         gVehicleSupervisor.put(mpGVehicle, connector, true);
     } else {
         gVehicleSupervisor.markLaneConnectorChanged(lc);

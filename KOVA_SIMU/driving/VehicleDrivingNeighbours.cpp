@@ -55,7 +55,6 @@ void storeLeader(VehicleDriving& d, NeighbourPart::Writing& record, GVehicle* le
     NeighborVehicle& n = *record;
     n.mpFront = leader;
     n.mSpeedFront = speedOf(leader);
-    d.neighbours().setPreviousGap(n.mDistFront);
     n.mDistFront = gap;
     n.mHeadwayFront = headway(&d, gap);
 }
@@ -122,7 +121,6 @@ void VehicleDriving::calcVehicleFront(bool crossSections)
     w->mpFront = front;
     w->mSpeedFront = front ? vdn::speedOf(front) : vdn::m2p(280);
     mNeighbours.setFrontOnOtherRoad(!front || vdn::roadOf(front) != vdn::roadOf(mpGVehicle));
-    mNeighbours.setPreviousGap(w->mDistFront);
     w->mDistFront = gap;
     w->mHeadwayFront = vdn::headway(this, gap);
 }
@@ -375,6 +373,5 @@ bool VehicleDriving::isInViewFirstly(const QRectF& rect)
         mMotion.x() > rect.left() + 50 && mMotion.x() < rect.right() + 50 && mMotion.y() > rect.top() + 50 && mMotion.y() < rect.bottom() + 50;
     const bool firstly = inView && !mbInViewFirstly2;
     mbInViewFirstly2 = inView;
-    mbInViewFirstly = firstly;
     return firstly;
 }

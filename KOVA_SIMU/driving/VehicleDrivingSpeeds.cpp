@@ -51,19 +51,19 @@ GLink* limitingLink(ISection* road)
 // The bus line's desired speed for a bus, the record's desired speed otherwise (px/s).
 double ownDesiredSpeed(VehicleDriving& d)
 {
-    if (d.mpGVehicle && d.mpGVehicle->busLine())
-        return d.mpGVehicle->busLine()->desirSpeed(Default);
-    return d.mpVehicle ? d.mpVehicle->mDesirSpeed : 0;
+    if (d.gvehicle() && d.gvehicle()->busLine())
+        return d.gvehicle()->busLine()->desirSpeed(Default);
+    return d.vehicleRecord() ? d.vehicleRecord()->mDesirSpeed : 0;
 }
 
 bool isAircraft(const VehicleDriving& d)
 {
-    return d.mpGVehicle && d.mpGVehicle->isAirplane();
+    return d.gvehicle() && d.gvehicle()->isAirplane();
 }
 
 long typeCode(const VehicleDriving& d)
 {
-    return d.mpVehicle ? d.mpVehicle->mVehicleType.vehicleTypeCode : 0;
+    return d.vehicleRecord() ? d.vehicleRecord()->mVehicleType.vehicleTypeCode : 0;
 }
 
 // The plug-in's lane limit (km/h, passed and taken back unconverted by both forms).

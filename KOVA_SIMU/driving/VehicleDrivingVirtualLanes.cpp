@@ -153,7 +153,7 @@ GVehicle* virtualFrontOf(GVehicle* vehicle)
 // The leader on the strip and its gap, from the own (new) virtual neighbour record.
 GVehicle* selectFront(VehicleDriving& d, RoadAndSegmIndex& index, const VirtualNeighborVehicle& own, double& dist)
 {
-    GVehicle* self = d.mpGVehicle;
+    GVehicle* self = d.gvehicle();
     const double ownWidth = widthOf(self);
     const double ownHalf = halfLength(self);
     GVehicle* leader = nullptr;
@@ -549,7 +549,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
     if (right && std::abs(d.laneChanger().targetLaneDiff()) > 1)
         e -= m2p(2);
     // The change's length: four and a half vehicle lengths.
-    const double length = d.mpVehicle ? d.mpVehicle->mLength : 0;
+    const double length = d.vehicleRecord() ? d.vehicleRecord()->mLength : 0;
     const double h = std::max(m2p(0.1), 4.5 * length);
     // The strip (or lane centre line) the change starts from.
     const VirtualLane* from =
@@ -744,7 +744,7 @@ struct StripSituation
 {
     StripSituation(VehicleDriving& d, RoadAndSegmIndex& index)
         : vn(d.neighbours().virtualRecord()), i(d.motion().virtualLaneIndex()), motor(d.isMotor()),
-          v(d.motion().speed()), vdes(d.desirSpeed(Default)), len(d.mpVehicle ? d.mpVehicle->mLength : 0)
+          v(d.motion().speed()), vdes(d.desirSpeed(Default)), len(d.vehicleRecord() ? d.vehicleRecord()->mLength : 0)
     {
         GLane* lane = laneOnLink(index, d.motion().laneNumber());
         n = lane ? lane->virtualLaneCount() : 0;

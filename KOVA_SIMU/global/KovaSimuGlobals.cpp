@@ -65,7 +65,7 @@ void resetToLoadValues()
     gmLinkWithCross.clear();
     gmConnectorWithArea.clear();
     Vehicle::generId = 0;
-    VehicleDriving::mrDebugVehicleID = 0;
+    VehicleDriving::setDebugVehicleId(0);
     releaseIdlePool(gGVehicleMemPool);
     releaseIdlePool(gVehicleTraceMemPool);
 }

@@ -277,7 +277,7 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
         QColor fill = bodyColor();
         if (mbQueued)
             fill = Qt::red;
-        if (mpVehicle->mId == VehicleDriving::mrDebugVehicleID || isSelected())
+        if (mpVehicle->mId == VehicleDriving::debugVehicleId() || isSelected())
             fill = Qt::yellow;
         const double radius = px(0.5);
         painter->setPen(Qt::NoPen);

@@ -128,7 +128,7 @@ protected:
         v->startDriving();
         v->initLane(lane, dist, -1);
         VehicleDriving* d = v->driver();
-        d->mpVehicle->mLength = length;
+        d->vehicleRecord()->mLength = length;
         d->motion().setPreviousSpeed(speed);
         d->motion().setSpeed(speed);
         d->motion().setAcceleration(0);
@@ -539,7 +539,7 @@ protected:
         v->init(mOther, new Vehicle(typeOf(7, 5)));
         v->startDriving();
         VehicleDriving* d = v->driver();
-        d->mpVehicle->mLength = 5;
+        d->vehicleRecord()->mLength = 5;
         const double dist = mOther->length() - left - 2.5;
         QPointF point;
         int segment = 0;
@@ -830,7 +830,7 @@ TEST_F(CautionsTest, AVehicleSlowsToTheLimitOfAnAccidentZoneWhileItPassesIt)
     VehicleDriving* d = v->driver();
     gpKovaPlugin = &mLaneJudgement;
     d->plugin().setSimulator(mLaneJudgement.customerSimulator());
-    d->mpVehicle->mDesirSpeed = kmh(50);
+    d->vehicleRecord()->mDesirSpeed = kmh(50);
     double fastestBefore = 0, fastestInside = 0;
     for (int batch = 0; batch < 400 && d->getCurrRoad() == mEntry && d->motion().distanceInRoad() < 230; ++batch) {
         drive(v);
@@ -862,8 +862,8 @@ TEST_F(CautionsTest, AHardBrakingCarHoldingACautionBrakesWithItsOwnDeceleration)
         SCOPED_TRACE(c.name);
         GVehicle* v = start(100, 15);
         VehicleDriving* d = v->driver();
-        d->mpVehicle->mMaxDece = 8;
-        d->mpVehicle->mDesirDece = 3;
+        d->vehicleRecord()->mMaxDece = 8;
+        d->vehicleRecord()->mDesirDece = 3;
         d->bounds().setSubStepLength(0.1);
         d->followingChoice().setType(1);
         d->setGVehicleFront(leader);

@@ -234,7 +234,6 @@ TEST_F(DrivingStateTest, InitGivesTheStartValues)
     EXPECT_EQ(d->motion().rightVirtualLaneIndex(), -1);
     EXPECT_EQ(d->laneChanger().lastLeftChangeTime(), -10000);
     EXPECT_EQ(d->laneChanger().lastRightChangeTime(), -10000);
-    EXPECT_TRUE(d->newLaneObject());
     EXPECT_DOUBLE_EQ(d->ahead().distanceToLamp(), 500);
     EXPECT_DOUBLE_EQ(d->bounds().crossingDistance(), 500);
     EXPECT_DOUBLE_EQ(d->bounds().laneMaxSpeed(), 60 / 3.6 / 2);

@@ -426,7 +426,7 @@ TEST_F(DynamicParametersTest, ThePlugInsParametersChangeTheDemandAndTheRouteDraw
             gSimuConfig.simuAccuracy = 10;
             gSimuConfig.setBatchNumber(3000);
             for (long cursor = 0; cursor < 50; ++cursor) {
-                d->mpVehicle->mRandIndex = cursor;
+                d->vehicleRecord()->mRandIndex = cursor;
                 d->route().setRouting(nullptr);
                 VehicleDrivingRouteDrawAccess::draw(d, mDecision);
                 ASSERT_EQ(d->route().routing(), mRoutes.at(2)) << "cursor " << cursor;

@@ -76,7 +76,7 @@ protected:
     {
         gSimuConfig.setBatchNumber(static_cast<int>(seconds * gSimuConfig.simuAccuracy));
         VehicleDriving* d = mVehicle->driver();
-        d->mpVehicle->mRandIndex = cursor;
+        d->vehicleRecord()->mRandIndex = cursor;
         d->route().setRouting(nullptr);
         VehicleDrivingRouteDrawAccess::draw(d, mPoint);
         return mRoutes.indexOf(d->route().routing());

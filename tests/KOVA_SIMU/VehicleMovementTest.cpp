@@ -440,7 +440,7 @@ TEST_F(VehicleMovementTest, AfterTheLastIntervalRoutesAreDrawnByTheirSharesWithA
     VehicleDriving* d = v->driver();
 
     auto drawFor = [&](long cursor) {
-        d->mpVehicle->mRandIndex = cursor;
+        d->vehicleRecord()->mRandIndex = cursor;
         d->setRouting(nullptr);
         RoadAndSegmIndex index = d->roadAndSegm();
         d->nextRoad(index, false, false);

@@ -174,13 +174,13 @@ TEST_F(RunningVehicleWindowTest, APausedRunShowsTheVehicleItsNeighboursAndStepsI
     auto* front = dynamic_cast<GVehicle*>(vehicle->vehicleFront());
     ASSERT_NE(front, nullptr);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("车辆%1的行车信息").arg(front->id()));
-    EXPECT_EQ(long(VehicleDriving::mrDebugVehicleID), front->id());
+    EXPECT_EQ(VehicleDriving::debugVehicleId(), front->id());
     EXPECT_EQ(window->heldVehicleId(), id);
     press(window, "btnRefresh");
     EXPECT_EQ(window->windowTitle(), QStringLiteral("车辆%1的行车信息").arg(id));
-    EXPECT_EQ(long(VehicleDriving::mrDebugVehicleID), front->id()) << "refresh leaves the highlight";
+    EXPECT_EQ(VehicleDriving::debugVehicleId(), front->id()) << "refresh leaves the highlight";
     press(window, "btnVehcleSelf");
-    EXPECT_EQ(long(VehicleDriving::mrDebugVehicleID), id);
+    EXPECT_EQ(VehicleDriving::debugVehicleId(), id);
 
     // One step while paused moves the vehicle on its road.
     const double before = vehicle->driver()->currDistanceInRoad();

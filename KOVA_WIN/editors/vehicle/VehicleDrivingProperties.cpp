@@ -237,7 +237,7 @@ void VehicleDrivingProperties::vehicleSelf()
     GVehicle* held = heldVehicle();
     if (!held)
         return;
-    VehicleDriving::mrDebugVehicleID = held->id();
+    VehicleDriving::setDebugVehicleId(held->id());
     showVehicleInfo(held);
 }
 
@@ -270,10 +270,10 @@ void VehicleDrivingProperties::showNeighbour(int which)
     }
     GVehicle* shown = asGVehicle(neighbour);
     if (!shown) {
-        VehicleDriving::mrDebugVehicleID = 0;
+        VehicleDriving::setDebugVehicleId(0);
         return;
     }
-    VehicleDriving::mrDebugVehicleID = shown->id();
+    VehicleDriving::setDebugVehicleId(shown->id());
     showVehicleInfo(shown);
     shown->update();
 }
@@ -351,7 +351,7 @@ void VehicleDrivingProperties::reCalculate()
     if (CustomerSimulator* simulator = pluginSimulator())
         simulator->afterStep(vehicle);
     clearInfo();
-    VehicleDriving::mrDebugVehicleID = vehicle->id();
+    VehicleDriving::setDebugVehicleId(vehicle->id());
     showVehicleInfo(vehicle);
 }
 

@@ -1,0 +1,218 @@
+// The phase-start record in a run: a vehicle driven by a worker that reads a vehicle of another
+// link gets that vehicle's state as the manager's pass took it before the batch's workers
+// started, all of it from that one pass, however far the other vehicle's own worker has got.
+// The plug-in's nextPoint hook takes every step over: each follower's step stamps its state with
+// the batch number, and one follower reads the other's record in its own step.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <thread>
+
+#include "CustomerSimulator.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "PhaseStartPart.h"
+#include "SampleNets.h"
+#include "SimuNetFixture.h"
+#include "SimuRun.h"
+#include "Vehicle.h"
+#include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
+
+namespace phase_start_part_test {
+
+// The state a follower's step of batch stamps on it: every field of the record differs from
+// batch to batch (speeds in pixels per second).
+struct Stamp
+{
+    double speed;
+    double acceleration;
+    int tracingType;
+    int targetLaneDiff;
+    int traceSegmentIndex;
+    bool laneChangePhase;
+};
+Stamp stampOf(long batch)
+{
+    return {10.0 + double(batch), 0.25 * double(batch), int(batch % 3), int(batch % 4), int(batch % 7), batch % 2 == 1};
+}
+void stamp(VehicleDriving* d, long batch)
+{
+    const Stamp s = stampOf(batch);
+    d->motion().setSpeed(s.speed);
+    d->motion().setAcceleration(s.acceleration);
+    d->laneChanger().setTracingType(s.tracingType);
+    d->laneChanger().setTargetLaneDiff(s.targetLaneDiff);
+    d->laneChanger().setTraceSegment(s.traceSegmentIndex);
+    d->laneChanger().setChangePhase(s.laneChangePhase);
+}
+// The batch whose stamp the record carries, or -1 when its fields come from no one stamp.
+long stampIn(const PhaseStartState& r)
+{
+    const long batch = std::lround(r.speed - 10.0);
+    const Stamp s = stampOf(batch);
+    const bool whole = r.speed == s.speed && r.acceleration == s.acceleration && r.tracingType == s.tracingType &&
+                       r.targetLaneDiff == s.targetLaneDiff && r.traceSegmentIndex == s.traceSegmentIndex &&
+                       r.laneChangePhase == s.laneChangePhase;
+    return whole ? batch : -1;
+}
+
+class ReadingSimulator : public CustomerSimulator
+{
+public:
+    GVehicle* mpReader = nullptr;
+    GVehicle* mpRead = nullptr;
+    ISection* mpReadRoad = nullptr;    // the read vehicle's link
+    std::atomic<long> mReadStamped{0}; // the batch of the read vehicle's last stamp
+
+    bool nextPoint(IVehicle* vehicle, bool& keepOn) override
+    {
+        keepOn = true;
+        const long batch = phasestart::tDriven.batch;
+        if (vehicle == static_cast<IVehicle*>(mpRead) && batch >= 0) {
+            stamp(mpRead->driver(), batch);
+            mReadStamped = batch;
+        } else if (vehicle == static_cast<IVehicle*>(mpReader) && batch >= 0) {
+            // Give the other vehicle's worker the time to step it in this batch first (it may be
+            // this worker, later in the batch: the wait is bounded).
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+            while (mReadStamped.load() < batch && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            check(batch);
+        }
+        return true;
+    }
+
+    QStringList faults() const
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mFaults;
+    }
+    int checked() const { return mChecked; }
+
+private:
+    void check(long batch)
+    {
+        VehicleDriving* read = mpRead->driver();
+        const PhaseStartState* record = read->phaseStart().toRead();
+        const PhaseStartState seen = read->seenState();
+        QString fault;
+        if (!record)
+            fault = QStringLiteral("no record of batch %1 to read (record of batch %2)")
+                        .arg(batch)
+                        .arg(read->phaseStart().batch());
+        else if (record->batch != batch)
+            fault = QStringLiteral("record of batch %1 read in batch %2").arg(record->batch).arg(batch);
+        else if (stampIn(*record) != batch - 1)
+            fault = QStringLiteral("batch %1: the record holds stamp %2, not the state of the batch before")
+                        .arg(batch)
+                        .arg(stampIn(*record));
+        else if (stampIn(seen) != batch - 1 || read->currSpeedValue() != stampOf(batch - 1).speed ||
+                 read->seenTracingType() != stampOf(batch - 1).tracingType ||
+                 read->seenTargetLaneDiff() != stampOf(batch - 1).targetLaneDiff ||
+                 read->seenAcceleration() != stampOf(batch - 1).acceleration)
+            fault = QStringLiteral("batch %1: the vehicle's readers do not answer from the record").arg(batch);
+        else if (record->road != static_cast<const ISection*>(mpReadRoad) || read->seenRoad() != mpReadRoad)
+            fault = QStringLiteral("batch %1: the record lost the road the vehicle started on").arg(batch);
+        std::lock_guard<std::mutex> guard(mMutex);
+        if (!fault.isEmpty())
+            mFaults.append(fault);
+        ++mChecked;
+    }
+
+    mutable std::mutex mMutex;
+    QStringList mFaults;
+    std::atomic<int> mChecked{0};
+};
+
+class ReadingPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    ReadingSimulator mSimulator;
+};
+
+class PhaseStartPartTest : public simutest::SimuNetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SimuNetFixture::SetUp();
+        gpKovaPlugin = &mPlugin; // vehicles take the plug-in when they are made
+        const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
+        ASSERT_TRUE(built.ok()) << built.error.toStdString();
+        ASSERT_GE(built.entryLinks.size(), 2);
+        mFirst = GLink::iToGLink(built.entryLinks.at(0));
+        mSecond = GLink::iToGLink(built.entryLinks.at(1));
+        mConfig.simuAccuracy = 10;
+    }
+    void TearDown() override
+    {
+        for (GVehicle* v : qAsConst(mVehicles)) {
+            if (v->scene())
+                v->scene()->removeItem(v);
+            gVehicleSupervisor.remove(v, false);
+            gGVehicleMemPool.release(v);
+        }
+        mVehicles.clear();
+        gpKovaPlugin = nullptr;
+        SimuNetFixture::TearDown();
+    }
+
+    // A started vehicle with the given id on lane 0 of link, dist pixels from its start,
+    // following leader (none: first on its road).
+    GVehicle* running(GLink* link, long id, double dist, GVehicle* leader)
+    {
+        Vehicle::generId = id - 1;
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(link, new Vehicle(VehicleType()));
+        v->startDriving();
+        v->driver()->motion().setLaneNumber(0);
+        v->driver()->motion().setDistanceInRoad(dist);
+        v->driver()->setGVehicleFront(leader);
+        v->driver()->neighbours().setFrontOnOtherRoad(leader == nullptr);
+        mVehicles.append(v);
+        return v;
+    }
+
+    SimulateConfiguration mConfig;
+    ReadingPlugin mPlugin;
+    GLink* mFirst = nullptr;
+    GLink* mSecond = nullptr;
+    QList<GVehicle*> mVehicles;
+};
+
+TEST_F(PhaseStartPartTest, AReaderOnAnotherThreadSeesTheWholeRecordOfOnePass)
+{
+    // On each link a leader (handed back to the manager) and a follower driven by a worker.
+    GVehicle* firstLeader = running(mFirst, 1, 50, nullptr);
+    GVehicle* reader = running(mFirst, 2, 20, firstLeader);
+    GVehicle* secondLeader = running(mSecond, 3, 50, nullptr);
+    GVehicle* read = running(mSecond, 4, 20, secondLeader);
+    stamp(read->driver(), 0);
+    mPlugin.mSimulator.mpReader = reader;
+    mPlugin.mSimulator.mpRead = read;
+    mPlugin.mSimulator.mpReadRoad = mSecond;
+    mConfig.threadCount = 2;
+    mConfig.simuTimeInterval = 3;     // 30 batches at accuracy 10
+    mConfig.setAcceMultiples(100000); // no pacing pause
+    {
+        SimuRun run(mConfig);
+        ASSERT_TRUE(run.start());
+        run.exec();
+    }
+    const QStringList faults = mPlugin.mSimulator.faults();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GE(mPlugin.mSimulator.checked(), 20) << "the reader was stepped in (nearly) every batch";
+    // Outside the workers' phase the record is not read: the state as it stands.
+    EXPECT_EQ(read->driver()->phaseStart().toRead(), nullptr);
+    EXPECT_DOUBLE_EQ(read->driver()->currSpeedValue(), read->driver()->motion().speed());
+}
+
+} // namespace phase_start_part_test
