@@ -79,10 +79,10 @@ RoadsideParkingGarageStore& store()
     return gGarages;
 }
 
-// The vehicle's record (findVehicleRecord).
+// The stepping vehicle's record (findVehicleRecord, through the vehicle's slot).
 ParkingVehicleInfo* recordOf(IVehicle* v, bool waitingToo)
 {
-    return store().findVehicleRecord(v->id(), waitingToo);
+    return store().recordOfStepping(v, waitingToo);
 }
 
 // The simulated time of the batch, as the vehicles' steps read it (the run's clock taken for the
