@@ -169,6 +169,10 @@ public:
     ParkingVehicleInfo* recordOfStepping(IVehicle* vehicle, bool waitingToo) const;
     // A new key for the vehicles' slots: every vehicle finds its record by id again.
     void forgetVehicleSlots();
+    // What an inline reach of the slots reads (recordOfStepping's first part): the slot number
+    // (-1: none) and the key.
+    int vehicleSlot() const { return mSlot; }
+    quint64 vehicleSlotKey() const { return mSlotKey.load(std::memory_order_relaxed); }
     // Lets the record index grow when it filled up (between batches, no worker running).
     void growVehicleIndex();
     // Snapshot of the table (tests and statistics).

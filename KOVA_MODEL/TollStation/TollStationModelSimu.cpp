@@ -597,6 +597,16 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     bool any = false;
     qint64 start = 0;
     qint64 end = 0;
+    const std::size_t tabled = points ? points->segmentsByLane.size() : 0;
+    if (points && !points->spans.empty() && byLane && std::size_t(laneCount) >= tabled &&
+        std::size_t(byLane->size()) >= tabled) {
+        // The link's lanes are the table's: the span by a search over the segments' ends.
+        const TollRoadPoints::SegmentSpan& span = points->segmentSpanAt(pos);
+        any = span.any;
+        start = span.start;
+        end = span.end;
+        byLane = nullptr;
+    }
     for (int i = 0; byLane && i < laneCount && i < byLane->size(); ++i) {
         const TollSegment* segment =
             points ? points->firstSegmentAhead(i, pos) : TollLaneSim::firstSegmentAhead(byLane->at(i), pos);
