@@ -29,6 +29,7 @@ void ParkingGarageModelSimu::beforeStart(bool&)
 void ParkingGarageModelSimu::afterStop()
 {
     mbNoRegionInRun = false;
+    roadsideParkingGarageStore().forgetVehicleSlots(); // no vehicle of the run reads its slot again
     emit afterSimulateStop();
 }
 

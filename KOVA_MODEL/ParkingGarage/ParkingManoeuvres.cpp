@@ -79,10 +79,19 @@ RoadsideParkingGarageStore& store()
     return gGarages;
 }
 
-// The vehicle's record (findVehicleRecord).
+// The stepping vehicle's record (RoadsideParkingGarageStore::recordOfStepping): read from the slot
+// here when it holds one under the key, else asked of the store.
 ParkingVehicleInfo* recordOf(IVehicle* v, bool waitingToo)
 {
-    return store().findVehicleRecord(v->id(), waitingToo);
+    const RoadsideParkingGarageStore& garages = store();
+    void* kept = nullptr;
+    if (garages.vehicleSlot() >= 0)
+        if (GVehicle* own = GVehicle::gvehileByInterface(v))
+            if (own->modelSlot(garages.vehicleSlot(), garages.vehicleSlotKey(), kept)) {
+                auto* record = static_cast<ParkingVehicleInfo*>(kept);
+                return record && (waitingToo || record->state != 1) ? record : nullptr;
+            }
+    return garages.recordOfStepping(v, waitingToo);
 }
 
 // The simulated time of the batch, as the vehicles' steps read it (the run's clock taken for the

@@ -6,6 +6,7 @@
 
 #include "GParkingRegion.h"
 #include "GParkingStall.h"
+#include "GVehicle.h"
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
@@ -253,6 +254,10 @@ void RoadsideParkingGarage::releaseStall(ParkingVehicleInfo& info)
 // ---------------------------------------------------------------------------------------------
 // Store
 
+RoadsideParkingGarageStore::RoadsideParkingGarageStore()
+    : mSlot(GVehicle::takeModelSlot()), mSlotKey(GVehicle::nextModelSlotKey())
+{}
+
 RoadsideParkingGarageStore& roadsideParkingGarageStore()
 {
     static RoadsideParkingGarageStore store;
@@ -340,6 +345,7 @@ void RoadsideParkingGarageStore::clearVehicleRecords()
     std::unique_lock<std::shared_mutex> lock(mVehicleLock);
     mVehicles.clear();
     mVehicleIndex.reset(0);
+    forgetVehicleSlots();
     noteChange();
 }
 
@@ -436,10 +442,38 @@ void RoadsideParkingGarageStore::storeVehicleRecord(const ParkingVehicleInfo& in
     if (!slot) {
         slot = std::make_shared<ParkingVehicleInfo>(info);
         mVehicleIndex.publish(id, slot.get());
+        // Stored in the vehicle's own hooks: its slot now names the record.
+        GVehicle* own = mSlot >= 0 ? GVehicle::gvehileByInterface(info.vehicle) : nullptr;
+        if (own && own->id() == id)
+            own->setModelSlot(mSlot, mSlotKey.load(std::memory_order_relaxed), slot.get());
+        else
+            forgetVehicleSlots();
     } else {
         *slot = info;
     }
     slot->vehicleId = id;
+}
+
+ParkingVehicleInfo* RoadsideParkingGarageStore::recordOfStepping(IVehicle* vehicle, bool waitingToo) const
+{
+    GVehicle* own = mSlot >= 0 ? GVehicle::gvehileByInterface(vehicle) : nullptr;
+    if (!own)
+        return findVehicleRecord(vehicle->id(), waitingToo);
+    const quint64 key = mSlotKey.load(std::memory_order_relaxed);
+    void* kept = nullptr;
+    ParkingVehicleInfo* record = nullptr;
+    if (own->modelSlot(mSlot, key, kept)) {
+        record = static_cast<ParkingVehicleInfo*>(kept);
+    } else {
+        record = findVehicleRecord(own->id(), true);
+        own->setModelSlot(mSlot, key, record);
+    }
+    return record && (waitingToo || record->state != 1) ? record : nullptr;
+}
+
+void RoadsideParkingGarageStore::forgetVehicleSlots()
+{
+    mSlotKey.store(GVehicle::nextModelSlotKey(), std::memory_order_relaxed);
 }
 
 ParkingVehicleInfo* RoadsideParkingGarageStore::findVehicleRecord(qint64 vehicleId, bool waitingToo) const

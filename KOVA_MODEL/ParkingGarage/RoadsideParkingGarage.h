@@ -119,6 +119,8 @@ struct InLaneRegionsOnLink
 class KOVA_MODEL_EXPORT RoadsideParkingGarageStore
 {
 public:
+    RoadsideParkingGarageStore();
+
     const std::vector<std::unique_ptr<RoadsideParkingGarage>>& garages() const { return mGarages; }
     bool isEmpty() const { return mGarages.empty(); }
 
@@ -158,6 +160,19 @@ public:
     // The vehicle's record; a waiting one (state 1) only with waitingToo. Any thread, no lock
     // while the index holds every record; the record stays until the next run start.
     ParkingVehicleInfo* findVehicleRecord(qint64 vehicleId, bool waitingToo) const;
+    // What findVehicleRecord(vehicle->id(), waitingToo) answers, for the hooks of the vehicle
+    // being stepped (its own thread only): a kernel vehicle keeps its record's address (or that it
+    // has none) in its model slot, found by id once under the slots' key and set whenever its
+    // record is stored, so the later hooks reach it with no look-up. Records stay put until they
+    // are emptied, which takes a new key, as does a record stored for a vehicle that is not
+    // itself a kernel vehicle with the record's id.
+    ParkingVehicleInfo* recordOfStepping(IVehicle* vehicle, bool waitingToo) const;
+    // A new key for the vehicles' slots: every vehicle finds its record by id again.
+    void forgetVehicleSlots();
+    // What an inline reach of the slots reads (recordOfStepping's first part): the slot number
+    // (-1: none) and the key.
+    int vehicleSlot() const { return mSlot; }
+    quint64 vehicleSlotKey() const { return mSlotKey.load(std::memory_order_relaxed); }
     // Lets the record index grow when it filled up (between batches, no worker running).
     void growVehicleIndex();
     // Snapshot of the table (tests and statistics).
@@ -200,6 +215,9 @@ private:
     QHash<qint64, std::shared_ptr<ParkingVehicleInfo>> mVehicles; // every record; written with the index
     mutable std::shared_mutex mVehicleLock;
     VehicleIdIndex<ParkingVehicleInfo> mVehicleIndex; // when it overflowed, look-ups also ask mVehicles
+    // The vehicles' slot for their records (-1: none, look-ups by id) and its key.
+    const int mSlot;
+    std::atomic<quint64> mSlotKey;
     // Empties the record table and its index (no worker running).
     void clearVehicleRecords();
 };

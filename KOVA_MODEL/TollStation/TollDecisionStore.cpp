@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "GRouting.h"
+#include "GVehicle.h"
 #include "IConnector.h"
 #include "IDecisionPoint.h"
 #include "ILane.h"
@@ -49,6 +50,8 @@ void TollDecisionIndex::clear()
         mTable.reset(0);
     }
 }
+
+TollDecisionStore::TollDecisionStore() : mSlot(GVehicle::takeModelSlot()), mSlotKey(GVehicle::nextModelSlotKey()) {}
 
 TollDecisionStore& tollDecisionStore()
 {
@@ -92,6 +95,7 @@ void TollDecisionStore::resetTollDecisions(NetInterface* net)
         mIndex.clear();
         mOverflow = false;
         ++mGeneration;
+        forgetVehicleSlots();
         anyDecision = false;
     }
     {
@@ -265,7 +269,7 @@ void TollDecisionStore::decideTollLane(IVehicle* vehicle, double scale, qint64 n
     v.vehicleTypeCode = static_cast<int>(vehicle->vehicleTypeCode());
     v.length100 = static_cast<qint64>(length * 100);
     const std::lock_guard<std::mutex> guard(mPendingMutex);
-    mPending.push_back({v, scale, nowSec});
+    mPending.push_back({v, vehicle, scale, nowSec});
 }
 
 void TollDecisionStore::decidePending()
@@ -276,8 +280,14 @@ void TollDecisionStore::decidePending()
         due.swap(mPending);
     }
     std::sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.view.id < b.view.id; });
-    for (const Pending& p : due)
+    // The vehicles were stepped in this batch: their pooled objects are still there (a finished
+    // one may already carry another vehicle, which setSlotOrForget tells by the id).
+    mSettingSlots = true;
+    for (const Pending& p : due) {
         decide(p.view, p.scale, p.nowSec);
+        setSlotOrForget(p.vehicle, p.view.id);
+    }
+    mSettingSlots = false;
 }
 
 void TollDecisionStore::decide(const TollVehicleView& v, double, qint64 nowSec)
@@ -507,7 +517,7 @@ int TollDecisionStore::defaultTollType(TollLaneSimInfo& lane)
     return before ? TollType::Manual : TollType::Electronic;
 }
 
-void TollDecisionStore::clearDecided(long vehicleId)
+void TollDecisionStore::clearDecided(long vehicleId, IVehicle* stepping)
 {
     std::unique_lock<std::shared_mutex> guard(lock);
     const auto it = decisions.find(vehicleId);
@@ -517,6 +527,7 @@ void TollDecisionStore::clearDecided(long vehicleId)
     if (!mIndex.publish(vehicleId, it.value()))
         mOverflow = true;
     ++mGeneration;
+    setSlotOrForget(stepping, vehicleId);
 }
 
 void TollDecisionStore::storeDecision(long vehicleId, const VehicleTollDecision& decision)
@@ -526,6 +537,39 @@ void TollDecisionStore::storeDecision(long vehicleId, const VehicleTollDecision&
         mOverflow = true;
     ++mGeneration;
     anyDecision = true;
+    if (!mSettingSlots)
+        forgetVehicleSlots();
+}
+
+void TollDecisionStore::setSlotOrForget(IVehicle* vehicle, long vehicleId)
+{
+    GVehicle* own = mSlot >= 0 ? GVehicle::gvehileByInterface(vehicle) : nullptr;
+    if (own && own->id() == vehicleId)
+        own->setModelSlot(mSlot, mSlotKey.load(std::memory_order_relaxed),
+                          const_cast<VehicleTollDecision*>(mIndex.find(vehicleId)));
+    else
+        forgetVehicleSlots();
+}
+
+void TollDecisionStore::forgetVehicleSlots()
+{
+    mSlotKey.store(GVehicle::nextModelSlotKey(), std::memory_order_relaxed);
+}
+
+const VehicleTollDecision* TollDecisionStore::decisionOfStepping(IVehicle* vehicle) const
+{
+    if (!anyDecision.load(std::memory_order_acquire))
+        return nullptr;
+    GVehicle* own = mSlot >= 0 ? GVehicle::gvehileByInterface(vehicle) : nullptr;
+    if (!own || mOverflow.load(std::memory_order_acquire))
+        return decisionOf(vehicle->id());
+    const quint64 key = mSlotKey.load(std::memory_order_relaxed);
+    void* kept = nullptr;
+    if (own->modelSlot(mSlot, key, kept))
+        return static_cast<const VehicleTollDecision*>(kept);
+    const VehicleTollDecision* found = mIndex.find(own->id());
+    own->setModelSlot(mSlot, key, const_cast<VehicleTollDecision*>(found));
+    return found;
 }
 
 namespace {
@@ -598,6 +642,7 @@ void TollDecisionStore::growDecisionIndex()
         return;
     mOverflow = !mIndex.rebuild(decisions);
     ++mGeneration;
+    forgetVehicleSlots(); // every record is a new one
 }
 
 void TollDecisionStore::insertDecisionPoint(const std::shared_ptr<TollDecisionPoint>& point)
@@ -647,6 +692,7 @@ void TollDecisionStore::clear()
     mIndex.clear();
     mOverflow = false;
     ++mGeneration;
+    forgetVehicleSlots();
     anyDecision = false;
     const std::lock_guard<std::mutex> pending(mPendingMutex);
     mPending.clear();

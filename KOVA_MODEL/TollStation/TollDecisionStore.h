@@ -132,6 +132,8 @@ private:
 class KOVA_MODEL_EXPORT TollDecisionStore
 {
 public:
+    TollDecisionStore();
+
     // Decision point records by id (the scene items carry them once they exist).
     QHash<qint64, std::shared_ptr<TollDecisionPoint>> points;
     QHash<qint64, std::shared_ptr<TollDeciSimInfo>> simInfoByLink;
@@ -154,7 +156,9 @@ public:
     // workers came to them would make a run follow thread timing.
     void decidePending();
     void decide(const TollVehicleView& v, double scale, qint64 nowSec);
-    void clearDecided(long vehicleId);
+    // Marks the vehicle's decision undecided; the stepping vehicle itself, when given, has its
+    // slot set to the new record (its own thread).
+    void clearDecided(long vehicleId, IVehicle* stepping = nullptr);
     // A copy of the vehicle's decision; false when it has none.
     bool findTollDecision(long vehicleId, VehicleTollDecision& out) const;
     // The vehicle's decision, or null when it has none: what findTollDecision copies, for the
@@ -163,6 +167,25 @@ public:
     // rebuilt or cleared (no worker drives then): the pointer holds for the rest of the hook.
     // After the index overflowed it points to this thread's copy, valid until its next look-up.
     const VehicleTollDecision* decisionOf(long vehicleId) const;
+    // What decisionOf(vehicle->id()) answers, for the hooks of the vehicle being stepped (its
+    // own thread only): a kernel vehicle keeps its decision's record in its model slot, found by
+    // id once under the slots' key and set again whenever this store publishes its decision, so
+    // the later hooks reach it with no look-up. The key changes whenever a record may change
+    // without its vehicle's slot being set (a decision taken with no vehicle at hand, the index
+    // rebuilt, the decisions emptied, the run stopped); while the index has overflowed the
+    // look-up by id answers.
+    const VehicleTollDecision* decisionOfStepping(IVehicle* vehicle) const;
+    // A new key for the vehicles' slots: every vehicle finds its decision by id again.
+    void forgetVehicleSlots();
+    // What an inline reach of the slots reads (decisionOfStepping's first part): the slot number
+    // (-1: none), whether the slots may be read (no decision at all, or the index overflowed:
+    // ask decisionOfStepping) and their key.
+    int vehicleSlot() const { return mSlot; }
+    bool slotsReadable() const
+    {
+        return anyDecision.load(std::memory_order_acquire) && !mOverflow.load(std::memory_order_acquire);
+    }
+    quint64 vehicleSlotKey() const { return mSlotKey.load(std::memory_order_relaxed); }
     // Lets the decision index grow when it filled up (between batches, no worker running).
     void growDecisionIndex();
 
@@ -182,6 +205,9 @@ public:
 private:
     // Records the vehicle's decision (under the write lock).
     void storeDecision(long vehicleId, const VehicleTollDecision& decision);
+    // Sets the slot of the vehicle, when it is a kernel vehicle with that id, to its decision's
+    // record; else takes a new key (its own thread, or between batches).
+    void setSlotOrForget(IVehicle* vehicle, long vehicleId);
     bool findInIndexOrTable(long vehicleId, VehicleTollDecision& out) const;
 
     TollDecisionIndex mIndex;
@@ -189,6 +215,7 @@ private:
     struct Pending
     {
         TollVehicleView view;
+        IVehicle* vehicle = nullptr; // its slot is set when it is decided
         double scale = 1;
         qint64 nowSec = 0;
     };
@@ -199,6 +226,11 @@ private:
     // Raised whenever a decision is published or the decisions are emptied: a thread's copy of
     // the last decision it looked up holds while the count is the one it was taken at.
     std::atomic<quint64> mGeneration{0};
+    // The vehicles' slot for the decision records (-1: none, look-ups by id) and its key.
+    const int mSlot;
+    std::atomic<quint64> mSlotKey;
+    // Set while decidePending decides: it sets the decided vehicles' slots itself.
+    bool mSettingSlots = false;
 
     void chooseTollLaneByProportion(const TollVehicleView& v, VehicleDisInfo& dis, TollTimeIntervalDis& interval);
     void chooseLeastLoadedTollLane(const TollVehicleView& v);

@@ -1,6 +1,8 @@
 #include "TollRoadPoints.h"
 
 #include <QVector>
+#include <cmath>
+#include <limits>
 
 #include "TollLaneSim.h"
 
@@ -26,6 +28,40 @@ void TollRoadPoints::takeSegments(const QVector<QVector<TollSegment>>& byLane, d
     for (int lane = 0; lane < byLane.size(); ++lane)
         for (const TollSegment& segment : byLane.at(lane))
             segmentsByLane[std::size_t(lane)].push_back({(segment.location + segment.length) / scale, &segment});
+    spanEnds.clear();
+    spans.clear();
+    for (const std::vector<TollSegmentPlace>& lane : segmentsByLane)
+        for (const TollSegmentPlace& place : lane) {
+            if (std::isnan(place.endScene)) {
+                spanEnds.clear();
+                return; // no order to search: the hooks ask the lanes
+            }
+            spanEnds.push_back(place.endScene);
+        }
+    std::sort(spanEnds.begin(), spanEnds.end());
+    spanEnds.erase(std::unique(spanEnds.begin(), spanEnds.end()), spanEnds.end());
+    // Below every end each lane's first segment is ahead; from an end on, up to the next, what
+    // the lanes give at that end.
+    spans.reserve(spanEnds.size() + 1);
+    spans.push_back(segmentSpanOverLanes(-std::numeric_limits<double>::infinity()));
+    for (const double end : spanEnds)
+        spans.push_back(segmentSpanOverLanes(end));
+}
+
+TollRoadPoints::SegmentSpan TollRoadPoints::segmentSpanOverLanes(double distance) const
+{
+    SegmentSpan span;
+    for (std::size_t i = 0; i < segmentsByLane.size(); ++i) {
+        const TollSegment* segment = firstSegmentAhead(int(i), distance);
+        if (!segment)
+            continue;
+        const qint64 s = static_cast<qint64>(segment->location);
+        const qint64 e = static_cast<qint64>(segment->location + segment->length);
+        span.start = span.any ? std::min(span.start, s) : s;
+        span.end = span.any ? std::max(span.end, e) : e;
+        span.any = true;
+    }
+    return span;
 }
 
 TollRoadPoints TollRoadPoints::of(qint64 roadId, const QVector<QSharedPointer<TollLane>>& lanes)

@@ -7,6 +7,7 @@
 #pragma once
 #include <QList>
 #include <QSharedPointer>
+#include <algorithm>
 #include <vector>
 
 #include "KovaModelGlobal.h"
@@ -88,9 +89,31 @@ struct KOVA_MODEL_EXPORT TollRoadPoints
     // the station keeps them (TollLaneSim::linkSegmentsByLane); empty on other roads.
     std::vector<std::vector<TollSegmentPlace>> segmentsByLane;
 
+    // What the lane limits of a vehicle on its toll lane's link read at a distance from the link
+    // start: over the lanes of segmentsByLane, each lane's first segment ahead
+    // (firstSegmentAhead), the smallest start and the largest end (metres, truncated), or none.
+    struct SegmentSpan
+    {
+        bool any = false;
+        qint64 start = 0;
+        qint64 end = 0;
+    };
+    // That span as a step function of the distance: it changes only where a segment ends, so it
+    // is kept for the distances below every end and from each end on (spanEnds ascending, each
+    // once; spans one longer). Empty when an end is not a number.
+    std::vector<double> spanEnds;
+    std::vector<SegmentSpan> spans;
+    // The span at the distance (scene units): spans' entry for the number of ends at or below it.
+    const SegmentSpan& segmentSpanAt(double distance) const
+    {
+        return spans[std::size_t(std::upper_bound(spanEnds.begin(), spanEnds.end(), distance) - spanEnds.begin())];
+    }
+    // The span at the distance from the lanes' segments themselves.
+    SegmentSpan segmentSpanOverLanes(double distance) const;
+
     // The places of the toll lanes given (those of the road, in the station's order).
     static TollRoadPoints of(qint64 roadId, const QVector<QSharedPointer<TollLane>>& lanes);
-    // The segments of the link by lane, taken with the run's scale.
+    // The segments of the link by lane, taken with the run's scale, and their spans.
     void takeSegments(const QVector<QVector<TollSegment>>& byLane, double scale);
     // The first of the lane's segments whose end lies beyond the distance (scene units), or null
     // (TollLaneSim::firstSegmentAhead).

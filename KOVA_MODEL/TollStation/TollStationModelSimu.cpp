@@ -7,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "GVehicle.h"
 #include "IConnector.h"
 #include "ILane.h"
 #include "ILaneConnector.h"
@@ -22,6 +23,23 @@
 #include "TollStation.h"
 
 namespace {
+
+// The decision store, taken once when the library is loaded: the hooks reach it with a load
+// instead of a call per use.
+TollDecisionStore& gTollDecisions = tollDecisionStore();
+
+// The stepping vehicle's decision (TollDecisionStore::decisionOfStepping): read from the slot
+// here when it holds one under the key, else asked of the store.
+const VehicleTollDecision* steppingDecision(IVehicle* vehicle)
+{
+    const TollDecisionStore& store = gTollDecisions;
+    void* kept = nullptr;
+    if (store.slotsReadable() && store.vehicleSlot() >= 0)
+        if (GVehicle* own = GVehicle::gvehileByInterface(vehicle))
+            if (own->modelSlot(store.vehicleSlot(), store.vehicleSlotKey(), kept))
+                return static_cast<const VehicleTollDecision*>(kept);
+    return store.decisionOfStepping(vehicle);
+}
 
 NetInterface* netInterface()
 {
@@ -214,6 +232,7 @@ void TollStationModelSimu::afterStop()
     mRoadPoints.clear();
     for (TollStation* station : qAsConst(tollStationStore()))
         station->dropLaneIndex();
+    tollDecisionStore().forgetVehicleSlots(); // no vehicle of the run reads its slot again
     emit afterSimulateStop();
 }
 
@@ -266,7 +285,7 @@ void TollStationModelSimu::afterStep(IVehicle* vehicle)
         // keep their decision: most are answered before the store's tables are asked.
         if (mRoads.flagsOf(vehicle->roadId(), TollRoadFlags::Decisions) == 0)
             return;
-        const VehicleTollDecision* known = tollDecisionStore().decisionOf(vehicle->id());
+        const VehicleTollDecision* known = steppingDecision(vehicle);
         if (known && known->decided)
             return;
     }
@@ -280,7 +299,7 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
     const qint64 roadId = vehicle->roadId();
     const bool onLink = vehicle->roadIsLink();
     const VehicleTollDecision* decision = nullptr;
-    if (!segmentsOn(roadId, onLink) || !(decision = tollDecisionStore().decisionOf(vehicle->id())))
+    if (!segmentsOn(roadId, onLink) || !(decision = steppingDecision(vehicle)))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving)
@@ -430,7 +449,7 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
     const qint64 roadId = vehicle->roadId();
     const bool onLink = vehicle->roadIsLink();
     const VehicleTollDecision* decision = nullptr;
-    if (!segmentsOn(roadId, onLink) || !(decision = tollDecisionStore().decisionOf(vehicle->id())))
+    if (!segmentsOn(roadId, onLink) || !(decision = steppingDecision(vehicle)))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving || vehicle->vehiDistFront() < 3 / mScale)
@@ -465,10 +484,10 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
 ILaneConnector* TollStationModelSimu::candidateLaneConnector(IVehicle* vehicle, ILaneConnector* proposed)
 {
     const VehicleTollDecision* decision = nullptr;
-    if (mNoTollObjects || !proposed || !(decision = tollDecisionStore().decisionOf(vehicle->id())))
+    if (mNoTollObjects || !proposed || !(decision = steppingDecision(vehicle)))
         return proposed;
     if (decision->tollLaneLinkId == vehicle->roadId())
-        tollDecisionStore().clearDecided(vehicle->id());
+        gTollDecisions.clearDecided(vehicle->id(), vehicle);
     const auto& map = tollLaneSimTables().approachMap;
     const auto entry = map.find(decision->tollLaneId);
     if (entry == map.end())
@@ -536,7 +555,7 @@ bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dis
         return false;
     const qint64 roadId = vehicle->roadId();
     const VehicleTollDecision* decision = nullptr;
-    if (!limitsMayApplyOn(roadEntry(roadId)) || !(decision = tollDecisionStore().decisionOf(vehicle->id())) ||
+    if (!limitsMayApplyOn(roadEntry(roadId)) || !(decision = steppingDecision(vehicle)) ||
         decision->tollLaneLinkId != roadId)
         return false;
     dist = 0;
@@ -551,7 +570,7 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     const TollRoadFlags::Entry* road = roadEntry(roadId);
     if (!limitsMayApplyOn(road))
         return {}; // neither a toll lane nor an approach to one on the link
-    const VehicleTollDecision* decision = tollDecisionStore().decisionOf(vehicle->id());
+    const VehicleTollDecision* decision = steppingDecision(vehicle);
     if (!decision)
         return undecidedLimitedLanes(vehicle, road);
     if (IVehicleDriving* drivingNow = vehicle->vehicleDriving()) {
@@ -578,6 +597,16 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     bool any = false;
     qint64 start = 0;
     qint64 end = 0;
+    const std::size_t tabled = points ? points->segmentsByLane.size() : 0;
+    if (points && !points->spans.empty() && byLane && std::size_t(laneCount) >= tabled &&
+        std::size_t(byLane->size()) >= tabled) {
+        // The link's lanes are the table's: the span by a search over the segments' ends.
+        const TollRoadPoints::SegmentSpan& span = points->segmentSpanAt(pos);
+        any = span.any;
+        start = span.start;
+        end = span.end;
+        byLane = nullptr;
+    }
     for (int i = 0; byLane && i < laneCount && i < byLane->size(); ++i) {
         const TollSegment* segment =
             points ? points->firstSegmentAhead(i, pos) : TollLaneSim::firstSegmentAhead(byLane->at(i), pos);

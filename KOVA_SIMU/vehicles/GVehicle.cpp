@@ -108,6 +108,7 @@ void GVehicle::init(GLink* link, Vehicle* vehicle)
     setFlag(QGraphicsItem::ItemIsSelectable);
     setVisible(false);
     mbPause = false;
+    clearModelSlots();
     rebuildDriving();
     initVehicleDriving();
 }
@@ -305,6 +306,7 @@ void GVehicle::initVehicleDriving()
 void GVehicle::reInit()
 {
     mbStarted = false;
+    clearModelSlots();
     mpBusLine = nullptr;
     mCurrBatchNumber = 0;
     mTag = 0;

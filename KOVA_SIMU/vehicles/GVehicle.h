@@ -279,6 +279,26 @@ public:
     // Records the top view of an aircraft or special vehicle type (nothing for other types).
     void createPicture();
 
+    // --- Room for the models' own record of the vehicle ---
+    // A model that keeps a record per vehicle takes a slot number once (takeModelSlot, -1 when
+    // none is left) and stores its record's address under a key of its own (nextModelSlotKey:
+    // never 0, never given twice); a lookup answers true only under the key it was stored with,
+    // so a model that empties its records takes a new key and no slot gives a freed record. Read
+    // and written on the thread that steps the vehicle or between batches; emptied when the
+    // pooled vehicle starts a new trip and when its id changes.
+    static constexpr int kModelSlots = 2;
+    static int takeModelSlot();
+    static quint64 nextModelSlotKey();
+    bool modelSlot(int slot, quint64 key, void*& value) const
+    {
+        if (mModelSlots[slot].key != key)
+            return false;
+        value = mModelSlots[slot].value;
+        return true;
+    }
+    void setModelSlot(int slot, quint64 key, void* value) { mModelSlots[slot] = {value, key}; }
+    void clearModelSlots();
+
 private:
     // gvehileByInterface for an object whose dynamic type is not GVehicle: the dynamic cast.
     static GVehicle* castOtherImplementation(IVehicle* vehicle);
@@ -334,6 +354,12 @@ private:
     QHash<int, QVariant> mhOtherProperty;
     CustomerSimulator* mpCustomerSimulator = nullptr;
     bool mbHold = false;
+    struct ModelSlot
+    {
+        void* value;
+        quint64 key; // 0: empty
+    };
+    ModelSlot mModelSlots[kModelSlots] = {};
 
 public:
     // --- Generation and neighbour queries ---

@@ -46,6 +46,26 @@ void GVehicle::setId(long id)
 {
     if (mpVehicle)
         mpVehicle->mId = id;
+    clearModelSlots(); // the models' records were found for the former id
+}
+
+int GVehicle::takeModelSlot()
+{
+    static std::atomic<int> taken{0};
+    const int slot = taken.fetch_add(1);
+    return slot < kModelSlots ? slot : -1;
+}
+
+quint64 GVehicle::nextModelSlotKey()
+{
+    static std::atomic<quint64> last{0};
+    return ++last;
+}
+
+void GVehicle::clearModelSlots()
+{
+    for (ModelSlot& slot : mModelSlots)
+        slot = {nullptr, 0};
 }
 
 QString GVehicle::name()

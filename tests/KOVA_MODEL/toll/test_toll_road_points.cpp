@@ -6,7 +6,9 @@
 // can bring: a point moved, lengthened, retyped, switched off, added or removed, a lane taken out
 // of service.
 #include <QList>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,66 @@ TEST_F(TollRoadPointsTest, EachLanesSegmentsAheadAreTheRunTablesOnThePlazaAndThe
                     << "link " << link->id() << ", lane " << lane << " at " << x << " m";
             }
     }
+}
+
+} // namespace toll_road_points_test
+
+namespace toll_road_points_test {
+
+// The lane limits' span by a search over the segments' ends, against the walk over every lane,
+// on hand-made segment lists: lanes in and out of their order by end, shared and touching ends,
+// a lane without segments, ends that are infinite, at every end, just below and above it, far
+// outside and at a distance that is not a number.
+TEST(TollSegmentSpanTest, TheSearchedSpanIsTheWalkOverEveryLanesFirstSegmentAhead)
+{
+    auto segment = [](double location, double length) {
+        TollSegment s;
+        s.location = location;
+        s.length = length;
+        return s;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* what;
+        QVector<QVector<TollSegment>> byLane;
+        double scale;
+    };
+    const std::vector<Case> cases = {
+        {"one lane, one segment", {{segment(300, 30)}}, 1.0},
+        {"four lanes as on the plaza",
+         {{segment(300, 30)}, {segment(300, 30)}, {segment(295, 40)}, {segment(310, 20)}},
+         0.5},
+        {"lanes of two segments, one out of its order by end",
+         {{segment(100, 20), segment(300, 30)}, {segment(300, 30), segment(100, 20)}, {}, {segment(120, 0.4)}},
+         0.25},
+        {"touching and shared ends", {{segment(10, 10), segment(20, 10)}, {segment(0, 20), segment(20, 10)}}, 1.0},
+        {"fractional places truncated", {{segment(10.75, 0.5)}, {segment(11.2, 0.1)}}, 3.0},
+        {"ends at infinity", {{segment(5, inf)}, {segment(-inf, 10)}}, 1.0},
+        {"no segment on any lane", {{}, {}}, 1.0},
+    };
+    for (const Case& c : cases) {
+        TollRoadPoints points;
+        points.takeSegments(c.byLane, c.scale);
+        ASSERT_FALSE(points.spans.empty()) << c.what;
+        std::vector<double> distances = {-inf, -1e9, 0, 1e9, inf, std::nan("")};
+        for (const double end : points.spanEnds)
+            for (const double d : {end, std::nextafter(end, -inf), std::nextafter(end, inf), end - 0.5, end + 0.5})
+                distances.push_back(d);
+        for (const double d : distances) {
+            const TollRoadPoints::SegmentSpan want = points.segmentSpanOverLanes(d);
+            const TollRoadPoints::SegmentSpan& got = points.segmentSpanAt(d);
+            EXPECT_EQ(got.any, want.any) << c.what << " at " << d;
+            if (want.any && got.any) {
+                EXPECT_EQ(got.start, want.start) << c.what << " at " << d;
+                EXPECT_EQ(got.end, want.end) << c.what << " at " << d;
+            }
+        }
+    }
+    // An end that is not a number leaves nothing to search: the hooks walk the lanes.
+    TollRoadPoints broken;
+    broken.takeSegments({{segment(std::nan(""), 1)}}, 1.0);
+    EXPECT_TRUE(broken.spans.empty());
 }
 
 } // namespace toll_road_points_test

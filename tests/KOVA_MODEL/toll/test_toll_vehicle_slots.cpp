@@ -1,0 +1,251 @@
+// The toll decision a vehicle's own hooks reach through its model slot, against the look-up by id
+// it stands for: on pooled kernel vehicles of the toll plaza roads through decision, release to
+// the pool and reuse by a vehicle of another road, a change of id, the index's growth and the
+// decisions emptied; and along a run on four workers, where vehicles leave and their pooled
+// objects carry new vehicles.
+#include <gtest/gtest.h>
+
+#include <QHash>
+#include <QSet>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "CustomerSimulator.h"
+#include "GLink.h"
+#include "GVehicle.h"
+#include "IVehicle.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "TollDecisionStore.h"
+#include "TollLaneSim.h"
+#include "TollPlazaFixture.h"
+#include "Vehicle.h"
+#include "VehicleType.h"
+
+namespace toll_vehicle_slots_test {
+using namespace tolltest;
+
+constexpr qint64 kTollLane = 3;
+
+// Whether the hook's answer is the look-up's: the same record while the index holds every
+// decision (a freed record can still read as the right fields, its address cannot).
+::testing::AssertionResult sameDecision(IVehicle* vehicle)
+{
+    const VehicleTollDecision* byId = tollDecisionStore().decisionOf(vehicle->id());
+    const VehicleTollDecision* stepping = tollDecisionStore().decisionOfStepping(vehicle);
+    if (byId == stepping)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "vehicle " << vehicle->id() << ": by id " << byId << ", stepping "
+                                         << stepping;
+}
+
+class TollVehicleSlotTest : public TollPlazaFixture
+{
+protected:
+    void SetUp() override
+    {
+        TollPlazaFixture::SetUp();
+        tollDecisionStore().resetTollDecisions(nullptr);
+        // Every vehicle on the approach takes toll lane 3 on the plaza's lane 0.
+        auto lane = std::make_shared<TollLaneSimInfo>();
+        lane->tollLaneId = kTollLane;
+        lane->tollLaneLinkId = plaza()->id();
+        TollLinkChoice choice;
+        choice.linkId = approach()->id();
+        choice.candidates.append(lane);
+        tollDecisionStore().linkChoices.insert(choice.linkId, choice);
+    }
+    void TearDown() override
+    {
+        const QSet<GVehicle*> left = mPooled;
+        for (GVehicle* v : left)
+            release(v);
+        tollDecisionStore().linkChoices.clear();
+        TollPlazaFixture::TearDown();
+    }
+
+    // A vehicle of the pool starting on the link with the id.
+    GVehicle* start(ILink* link, long id)
+    {
+        VehicleType type;
+        type.vehicleTypeCode = 1;
+        type.Length = 4.5;
+        type.lengthSD = 0;
+        type.width = 2;
+        type.widthSD = 0;
+        const long savedId = Vehicle::generId;
+        Vehicle::generId = id - 1; // the record's id, with no call that would empty the slots
+        Vehicle* record = new Vehicle(type);
+        Vehicle::generId = savedId;
+        GVehicle* v = gGVehicleMemPool.acquire();
+        v->init(GLink::iToGLink(link), record);
+        mPooled.insert(v);
+        return v;
+    }
+    // Back to the pool, as a vehicle that left the network.
+    void release(GVehicle* v)
+    {
+        if (v->scene())
+            v->scene()->removeItem(v);
+        v->clearTrace();
+        gGVehicleMemPool.release(v);
+        mPooled.remove(v);
+    }
+    // Decided as the hooks decide: taken down in its step, decided between batches.
+    static void decideInStep(GVehicle* v)
+    {
+        tollDecisionStore().decideTollLane(v, 1.0, 10);
+        tollDecisionStore().decidePending();
+    }
+    // Decided with no vehicle at hand.
+    void decideById(long id)
+    {
+        TollVehicleView view;
+        view.id = id;
+        view.roadId = approach()->id();
+        view.onLink = true;
+        view.hasDriving = true;
+        view.front = 30;
+        tollDecisionStore().decide(view, 1.0, 10);
+    }
+
+    QSet<GVehicle*> mPooled;
+};
+
+TEST_F(TollVehicleSlotTest, APooledVehicleAnswersAsTheLookUpByIdThroughItsLifeAndItsObjectsReuse)
+{
+    ASSERT_TRUE(GLink::iToGLink(approach()) && GLink::iToGLink(plaza()));
+    GVehicle* first = start(approach(), 101);
+    GVehicle* neighbour = start(approach(), 102);
+    GVehicle* reused = nullptr;
+    // Each step changes something, then both vehicles' hooks ask (the stepping answer first
+    // where it fills the slot, then again from the slot).
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool firstDecided; // whether the vehicle in first's object has a decision afterwards
+    };
+    const std::vector<Step> steps = {
+        {"no decision yet", [] {}, false},
+        {"decided in its step", [&] { decideInStep(first); }, true},
+        {"its neighbour decided by id", [&] { decideById(102); }, true},
+        {"made undecided by its own hook", [&] { tollDecisionStore().clearDecided(101, first); }, true},
+        {"made undecided by id", [&] { tollDecisionStore().clearDecided(102); }, true},
+        {"decided again in its step", [&] { decideInStep(first); }, true},
+        {"left the network, its object carries a vehicle of the plaza",
+         [&] {
+             release(first);
+             reused = start(plaza(), 203);
+             EXPECT_EQ(reused, first) << "the pool gives back the object released last";
+             first = reused;
+         },
+         false},
+        {"the new vehicle decided by id", [&] { decideById(203); }, true},
+        {"its id changed to one without a decision", [&] { first->setId(204); }, false},
+        {"its id changed to the neighbour's", [&] { first->setId(102); }, true},
+        {"the decisions emptied for a new run",
+         [&] {
+             tollDecisionStore().resetTollDecisions(nullptr);
+             first->setId(205);
+         },
+         false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (GVehicle* v : {first, neighbour}) {
+            EXPECT_TRUE(sameDecision(v)) << step.what;
+            EXPECT_TRUE(sameDecision(v)) << step.what << " (asked again)";
+        }
+        EXPECT_EQ(tollDecisionStore().decisionOfStepping(first) != nullptr, step.firstDecided) << step.what;
+    }
+}
+
+TEST_F(TollVehicleSlotTest, SlotsFilledBeforeTheIndexGrewOrTheDecisionsWentAnswerAsTheLookUp)
+{
+    GVehicle* v = start(approach(), 7);
+    decideInStep(v);
+    ASSERT_TRUE(sameDecision(v));
+    // Enough decisions for the index to be rebuilt between batches: every record is a new one.
+    for (long id = 1000; id < 1600; ++id)
+        decideById(id);
+    ASSERT_TRUE(sameDecision(v));
+    tollDecisionStore().growDecisionIndex();
+    EXPECT_TRUE(sameDecision(v)) << "after the index grew";
+    // The run ends and the store is emptied (the model's stop, then a new start or clear).
+    tollDecisionStore().forgetVehicleSlots();
+    EXPECT_TRUE(sameDecision(v)) << "after the run stopped";
+    tollDecisionStore().clear();
+    EXPECT_EQ(tollDecisionStore().decisionOfStepping(v), nullptr) << "after the decisions were emptied";
+}
+
+// Along two runs: at every step of every vehicle the slot's answer is the look-up's, and objects
+// of the pool carry more than one vehicle.
+class SlotWatcher : public CustomerSimulator
+{
+public:
+    void afterStep(IVehicle* vehicle) override
+    {
+        const bool same = sameDecision(vehicle);
+        const bool decided = tollDecisionStore().decisionOf(vehicle->id()) != nullptr;
+        std::lock_guard<std::mutex> guard(mMutex);
+        mIds[vehicle].insert(vehicle->id() * 2 + mRun);
+        mSteps += 1;
+        mDecidedSteps += decided ? 1 : 0;
+        if (!same)
+            mDiffering.insert(vehicle->id());
+    }
+    std::mutex mMutex;
+    QHash<IVehicle*, QSet<long>> mIds; // by object: id x 2 + run
+    int mRun = 0;
+    QSet<long> mDiffering;
+    long mSteps = 0;
+    long mDecidedSteps = 0;
+};
+
+class SlotPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mWatcher; }
+    SlotWatcher mWatcher;
+};
+
+class TollVehicleSlotRunTest : public TollPlazaFixture
+{
+protected:
+    void TearDown() override
+    {
+        gpKovaPlugin = nullptr;
+        gbCustSimuBySteps = mSavedBySteps;
+        TollPlazaFixture::TearDown();
+    }
+    bool mSavedBySteps = gbCustSimuBySteps;
+};
+
+TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds)
+{
+    addTollLane(0, TollType::Manual);
+    addTollLane(1, TollType::Electronic);
+    addTollLane(2, TollType::Manual | TollType::Electronic);
+    gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
+    SlotPlugin plugin;
+    gpKovaPlugin = &plugin;
+    // Two runs: the second one's vehicles (with the first one's ids) take the pooled objects the
+    // first run gave back at its end.
+    for (int run = 0; run < 2; ++run) {
+        plugin.mWatcher.mRun = run;
+        ASSERT_FALSE(runFor(600, 4).isEmpty()) << "run " << run;
+    }
+    gpKovaPlugin = nullptr;
+    SlotWatcher& w = plugin.mWatcher;
+    EXPECT_TRUE(w.mDiffering.isEmpty()) << w.mDiffering.size() << " vehicles read another decision, the first "
+                                        << *w.mDiffering.cbegin();
+    EXPECT_GT(w.mDecidedSteps, w.mSteps / 10) << "the run decided too few vehicles to show anything";
+    int reused = 0;
+    for (const QSet<long>& ids : qAsConst(w.mIds))
+        reused += ids.size() > 1 ? 1 : 0;
+    EXPECT_GT(reused, 0) << "no pooled object carried a second vehicle";
+}
+
+} // namespace toll_vehicle_slots_test
