@@ -109,12 +109,20 @@ const QList<QPointF>* GLane::centerPoints()
         // The walk stops at the chain's end even when it holds fewer nodes than counted.
         for (MemCache::MemNode<QPointF>* node = mpChainFirst; node; node = node->mpNext)
             mlCenterPoint.append(node->mElement);
+        if (!mlCenterPoint.isEmpty())
+            CenterLineQueries::countLineWrite();
     }
     return &mlCenterPoint;
 }
 
+std::uint64_t GLane::centreLineChanges()
+{
+    return CenterLineQueries::lineWrites();
+}
+
 void GLane::calculateCenterPoints(const VertexLine& line)
 {
+    const CenterLineQueries::LineWrite written;
     mlCenterPoint.clear();
     mlCenterPoint3D.clear();
     QJsonArray stored = PointColumns::data(mpLane->centerLinePointsJson);
@@ -212,11 +220,14 @@ void GLane::adjust()
     if (mlCenterPoint.size() < 2)
         return;
     const VertexLine line = vertexLineOf(mpGLink);
-    calculateCenterPoints(line);
-    calculateLeftBreakPoints(line);
-    calculateRightBreakPoints(line);
-    calcSegmLength();
-    mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+    {
+        const CenterLineQueries::LineWrite written;
+        calculateCenterPoints(line);
+        calculateLeftBreakPoints(line);
+        calculateRightBreakPoints(line);
+        calcSegmLength();
+        mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+    }
     buildVirtualLane();
     calcuSepaLineOnVirtualLane();
     calcDirectionType();
@@ -230,6 +241,7 @@ void GLane::adjust()
 
 void GLane::computeCentreLine(const VertexLine& line)
 {
+    const CenterLineQueries::LineWrite written;
     calculateCenterPoints(line);
     calcSegmLength();
     mlSegmData = SegmData::calcSegmData(mlCenterPoint);
@@ -278,6 +290,7 @@ void GLane::reBuildCenterAndMarginPoints(QMap<QString, QList<QVector3D>> points)
     if (left.size() <= 1 || centre.size() <= 1 || right.size() <= 1 || left.size() != centre.size() ||
         right.size() != centre.size())
         return;
+    const CenterLineQueries::LineWrite written;
     mlLeftBreakPoint3D = left;
     mlCenterPoint3D = centre;
     mlRightBreakPoint3D = right;
