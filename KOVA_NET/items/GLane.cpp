@@ -102,16 +102,25 @@ void GLane::clearCenterPoints()
     mChainCount = 0;
 }
 
+namespace {
+// An empty centre line refilled from the lane's point chain, read under the chain's lock; a
+// write of the line when it gives points. Out of the way of the common call, which finds the line.
+[[gnu::noinline, gnu::cold]] void refillFromChain(QList<QPointF>& line, std::shared_mutex& chainLock,
+                                                   MemCache::MemNode<QPointF>* const& chainFirst)
+{
+    std::shared_lock<std::shared_mutex> lock(chainLock);
+    // The walk stops at the chain's end even when it holds fewer nodes than counted.
+    for (MemCache::MemNode<QPointF>* node = chainFirst; node; node = node->mpNext)
+        line.append(node->mElement);
+    if (!line.isEmpty())
+        CenterLineQueries::countLineWrite();
+}
+} // namespace
+
 const QList<QPointF>* GLane::centerPoints()
 {
-    if (mlCenterPoint.isEmpty()) {
-        std::shared_lock<std::shared_mutex> lock(mChainLock);
-        // The walk stops at the chain's end even when it holds fewer nodes than counted.
-        for (MemCache::MemNode<QPointF>* node = mpChainFirst; node; node = node->mpNext)
-            mlCenterPoint.append(node->mElement);
-        if (!mlCenterPoint.isEmpty())
-            CenterLineQueries::countLineWrite();
-    }
+    if (mlCenterPoint.isEmpty())
+        refillFromChain(mlCenterPoint, mChainLock, mpChainFirst);
     return &mlCenterPoint;
 }
 
