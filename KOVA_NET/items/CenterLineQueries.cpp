@@ -1,11 +1,26 @@
 #include "CenterLineQueries.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "GeometryInternal.h"
 #include "GeometryTools.h"
 
 namespace CenterLineQueries {
+namespace {
+std::atomic<std::uint64_t> gLineWrites{0};
+} // namespace
+
+void countLineWrite()
+{
+    gLineWrites.fetch_add(1, std::memory_order_release);
+}
+
+std::uint64_t lineWrites()
+{
+    return gLineWrites.load(std::memory_order_acquire);
+}
+
 namespace {
 Q_ALWAYS_INLINE double planar(const QPointF& a, const QPointF& b)
 {

@@ -10,12 +10,27 @@
 #include <QVector3D>
 #include <QVector>
 
+#include <cstdint>
 #include <vector>
 
 #include "GeometryInternal.h"
 #include "SegmData.h"
 
 namespace CenterLineQueries {
+
+// Every write of a lane's or lane connector's centre line or segment data counts once (GLane::
+// centreLineChanges() answers the count): a writer holds a LineWrite for the length of its writes,
+// which counts when it ends, on every way out. Any thread; the count only has to differ after a
+// write that a reader comparing it would otherwise not see.
+void countLineWrite();
+std::uint64_t lineWrites();
+struct LineWrite
+{
+    LineWrite() = default;
+    LineWrite(const LineWrite&) = delete;
+    LineWrite& operator=(const LineWrite&) = delete;
+    ~LineWrite() { countLineWrite(); }
+};
 
 // Distance from the line's start to p. With useIndex and a segment index that names a
 // segment, p is taken to lie on it (no search). Otherwise the foot of p is searched from the

@@ -102,19 +102,36 @@ void GLane::clearCenterPoints()
     mChainCount = 0;
 }
 
+namespace {
+// An empty centre line refilled from the lane's point chain, read under the chain's lock; a
+// write of the line when it gives points. Out of the way of the common call, which finds the line.
+[[gnu::noinline, gnu::cold]] void refillFromChain(QList<QPointF>& line, std::shared_mutex& chainLock,
+                                                   MemCache::MemNode<QPointF>* const& chainFirst)
+{
+    std::shared_lock<std::shared_mutex> lock(chainLock);
+    // The walk stops at the chain's end even when it holds fewer nodes than counted.
+    for (MemCache::MemNode<QPointF>* node = chainFirst; node; node = node->mpNext)
+        line.append(node->mElement);
+    if (!line.isEmpty())
+        CenterLineQueries::countLineWrite();
+}
+} // namespace
+
 const QList<QPointF>* GLane::centerPoints()
 {
-    if (mlCenterPoint.isEmpty()) {
-        std::shared_lock<std::shared_mutex> lock(mChainLock);
-        // The walk stops at the chain's end even when it holds fewer nodes than counted.
-        for (MemCache::MemNode<QPointF>* node = mpChainFirst; node; node = node->mpNext)
-            mlCenterPoint.append(node->mElement);
-    }
+    if (mlCenterPoint.isEmpty())
+        refillFromChain(mlCenterPoint, mChainLock, mpChainFirst);
     return &mlCenterPoint;
+}
+
+std::uint64_t GLane::centreLineChanges()
+{
+    return CenterLineQueries::lineWrites();
 }
 
 void GLane::calculateCenterPoints(const VertexLine& line)
 {
+    const CenterLineQueries::LineWrite written;
     mlCenterPoint.clear();
     mlCenterPoint3D.clear();
     QJsonArray stored = PointColumns::data(mpLane->centerLinePointsJson);
@@ -212,11 +229,14 @@ void GLane::adjust()
     if (mlCenterPoint.size() < 2)
         return;
     const VertexLine line = vertexLineOf(mpGLink);
-    calculateCenterPoints(line);
-    calculateLeftBreakPoints(line);
-    calculateRightBreakPoints(line);
-    calcSegmLength();
-    mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+    {
+        const CenterLineQueries::LineWrite written;
+        calculateCenterPoints(line);
+        calculateLeftBreakPoints(line);
+        calculateRightBreakPoints(line);
+        calcSegmLength();
+        mlSegmData = SegmData::calcSegmData(mlCenterPoint);
+    }
     buildVirtualLane();
     calcuSepaLineOnVirtualLane();
     calcDirectionType();
@@ -230,6 +250,7 @@ void GLane::adjust()
 
 void GLane::computeCentreLine(const VertexLine& line)
 {
+    const CenterLineQueries::LineWrite written;
     calculateCenterPoints(line);
     calcSegmLength();
     mlSegmData = SegmData::calcSegmData(mlCenterPoint);
@@ -278,6 +299,7 @@ void GLane::reBuildCenterAndMarginPoints(QMap<QString, QList<QVector3D>> points)
     if (left.size() <= 1 || centre.size() <= 1 || right.size() <= 1 || left.size() != centre.size() ||
         right.size() != centre.size())
         return;
+    const CenterLineQueries::LineWrite written;
     mlLeftBreakPoint3D = left;
     mlCenterPoint3D = centre;
     mlRightBreakPoint3D = right;

@@ -17,6 +17,7 @@
 #include <QVector3D>
 #include <QVector>
 
+#include <cstdint>
 #include <shared_mutex>
 #include <vector>
 
@@ -101,6 +102,11 @@ public:
     double distToFirstPoint(QPointF point, int& segmIndex, bool useIndex, UnitOfMeasure unit = Default);
     double distToLastPoint(QPointF point, int& segmIndex, bool useIndex); // pixels
     static GLane* iToGLane(ILane* lane);
+    // How many times the centre line or segment data of a lane or lane connector was written in
+    // this process (every writer counts, the refill of centerPoints() from the point chain
+    // included): while the count stands, every lane and lane connector has the line and segments
+    // it had when the count was read. The run's image compares it between batches.
+    static std::uint64_t centreLineChanges();
 
     // --- Virtual lanes (shared and non-motor lanes of 2.4 m and more) ---
     // Strip i (0 the rightmost), or null outside 0 .. count - 1. Valid until the next rebuild.

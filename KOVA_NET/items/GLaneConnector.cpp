@@ -127,6 +127,7 @@ void GLaneConnector::adjust()
 
 void GLaneConnector::calculateCenterPoints()
 {
+    const CenterLineQueries::LineWrite written;
     mlCenterPoint.clear();
     mlCenterPoint3D.clear();
     if (!PointColumns::data(mpLaneConnector->centerLinePointsJson).isEmpty()) {
@@ -337,6 +338,7 @@ void GLaneConnector::reBuildPoints(QMap<QString, QList<QVector3D>> points)
     const QList<QVector3D> right = points.value(QStringLiteral("right"));
     if (centre.size() < 2 || left.size() < 2 || right.size() < 2)
         return;
+    const CenterLineQueries::LineWrite written;
     mlCenterPoint3D = centre.toVector();
     mlGivenLeftBreakPoint3D = left.toVector();
     mlGivenRightBreakPoint3D = right.toVector();

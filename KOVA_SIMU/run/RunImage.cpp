@@ -94,42 +94,6 @@ bool sameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-bool samePoint(const QPointF& a, const QPointF& b)
-{
-    return sameBits(a.x(), b.x()) && sameBits(a.y(), b.y());
-}
-
-// Whether a list a measurement read holds what it held: the same storage (a list shared with the
-// lane's, which the lane has not changed since), else the same values bit for bit.
-bool sameCentre(const QList<QPointF>& kept, const QList<QPointF>& now)
-{
-    if (kept.size() != now.size())
-        return false;
-    if (kept.isEmpty() || &kept.constFirst() == &now.constFirst())
-        return true;
-    for (int i = 0; i < kept.size(); ++i)
-        if (!samePoint(kept.at(i), now.at(i)))
-            return false;
-    return true;
-}
-
-// The same for segment data: the fields a distance from the start reads.
-bool sameSegments(const QList<SegmData>& kept, const QList<SegmData>& now)
-{
-    if (kept.size() != now.size())
-        return false;
-    if (kept.isEmpty() || &kept.constFirst() == &now.constFirst())
-        return true;
-    for (int i = 0; i < kept.size(); ++i) {
-        const SegmData& a = kept.at(i);
-        const SegmData& b = now.at(i);
-        if (a.index != b.index || !sameBits(a.length, b.length) || !sameBits(a.startDist, b.startDist) ||
-            !samePoint(a.startPoint, b.startPoint) || !samePoint(a.endPoint, b.endPoint))
-            return false;
-    }
-    return true;
-}
-
 std::uint64_t hashOf(const void* key)
 {
     return (reinterpret_cast<std::uintptr_t>(key) >> 3) * 0x9E3779B97F4A7C15ull;
@@ -141,6 +105,8 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
 {
     if (!scene)
         return;
+    // Taken before any line is read: a write during the taking counts after this.
+    mLineChanges = GLane::centreLineChanges();
     mSceneLinks = unshared(scene->mlGLink);
     mSceneConnectors = unshared(scene->mlGConnector);
     mSceneLanes = unshared(scene->mlGLane);
@@ -266,11 +232,8 @@ void Image::takePointPlaces()
                 place.x = place.record->X;
                 place.y = place.record->Y;
             }
-            if (point->mpGLink && (place.lane = point->mpGLink->middleLane())) {
-                if (const QList<QPointF>* centre = place.lane->centerPoints())
-                    place.centre = *centre;
-                place.segments = place.lane->segmData();
-            }
+            if (point->mpGLink)
+                place.lane = point->mpGLink->middleLane();
         }
         mPointPlaces.push_back(std::move(place));
     }
@@ -287,11 +250,7 @@ bool Image::pointDistancesAreOutOf() const
             return true;
         if (place.record && (!sameBits(place.record->X, place.x) || !sameBits(place.record->Y, place.y)))
             return true;
-        GLane* lane = point->mpGLink ? point->mpGLink->middleLane() : nullptr;
-        if (lane != place.lane)
-            return true;
-        if (lane &&
-            (!sameCentre(place.centre, *lane->centerPoints()) || !sameSegments(place.segments, lane->segmData())))
+        if ((point->mpGLink ? point->mpGLink->middleLane() : nullptr) != place.lane)
             return true;
     }
     return false;
@@ -415,6 +374,10 @@ bool Image::isOutOf(GraphicsScene* scene) const
 {
     if (!scene)
         return !mRoads.empty();
+    // A lane's or lane connector's line written since: the paths' lines, the decision points'
+    // distances and the crossings' distances may all answer otherwise.
+    if (GLane::centreLineChanges() != mLineChanges)
+        return true;
     if (scene->mlGLink != mSceneLinks || scene->mlGConnector != mSceneConnectors || scene->mlGLane != mSceneLanes ||
         scene->mlGLaneConnector != mSceneLaneConnectors || scene->mlGSignalLamp != mSceneLamps ||
         scene->mlGReduceSpeedArea != mSceneAreas || scene->mlGDecisionPoint != mScenePoints)

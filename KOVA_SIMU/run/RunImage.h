@@ -21,9 +21,10 @@
 //
 // The manager thread builds the image at a run's start and, between batches, builds it again when
 // the scene's links, connectors, lanes, lane connectors, lamps or what else stands on them changed
-// (a plug-in, script or model that builds during the run, or changes an area's or lamp's lane), or
-// when a decision point's distance may answer otherwise (the point moved or got another record or
-// link, its link another middle lane, that lane another centre line or segments). A replaced
+// (a plug-in, script or model that builds during the run, or changes an area's or lamp's lane),
+// when any lane's or lane connector's centre line or segment data was written since
+// (GLane::centreLineChanges()), or when a decision point's distance may answer otherwise (the
+// point moved or got another record or link, its link another middle lane). A replaced
 // image stays allocated for the next kRetiredKept replacements (the driving threads read the
 // image anew in every call and hold none across batches; a reader on another thread, the window
 // or a script, holds one for the length of one call), and the last until the next run starts.
@@ -38,7 +39,6 @@
 #include <vector>
 
 #include "KovaSimuGlobal.h"
-#include "SegmData.h"
 
 class CrossPointInfo;
 class CustomerGraphicsObject;
@@ -224,22 +224,23 @@ private:
     // objects were read: while both stand, no lamp or area was given another lane object since.
     std::uint64_t mLampChanges = 0;
     std::uint64_t mAreaChanges = 0;
+    // GLane::centreLineChanges() before any line was read: while it stands, every path's centre
+    // line is its lane's or lane connector's own, and so are the lines and segment data the
+    // decision points' distances and the crossings' distances were measured on.
+    std::uint64_t mLineChanges = 0;
     QList<GReduceSpeedArea*> mSceneAreas;
     QVector<ILaneObject*> mAreaObjects; // each area's lane object when the image was taken
     QList<GDecisionPoint*> mScenePoints;
     QVector<ILink*> mPointLinks; // each decision point's link when the image was taken
     // What each decision point's kept distance was measured from, in mScenePoints' order: its
-    // record and the record's place, its link's middle lane and that lane's centre line and
-    // segment data. The lists share the lane's own: while the lane keeps them, the comparison is
-    // one of two addresses (a change gives the lane lists of their own, compared bit for bit).
+    // record and the record's place and its link's middle lane (that lane's centre line and
+    // segment data stand while mLineChanges does).
     struct PointPlace
     {
         const DecisionPoint* record = nullptr;
         double x = 0;
         double y = 0;
         GLane* lane = nullptr;
-        QList<QPointF> centre;
-        QList<SegmData> segments;
     };
     std::vector<PointPlace> mPointPlaces;
     void takePointPlaces();

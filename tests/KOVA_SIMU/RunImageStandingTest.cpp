@@ -3,6 +3,8 @@
 // before, on several sample networks; and a new image between batches once one of them was added,
 // moved or removed. Each decision point's distance from its link's start comes kept as the
 // point answers it, bit for bit, also after the point or its lane's line changed between batches.
+// A lane's or lane connector's centre line written between batches, by any of its writers, gives
+// a new image holding the line as written.
 #include <gtest/gtest.h>
 
 #include <QMap>
@@ -18,6 +20,7 @@
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLane.h"
+#include "GLaneConnector.h"
 #include "GLimitedZone.h"
 #include "GLink.h"
 #include "GRoadWorkZone.h"
@@ -285,6 +288,45 @@ protected:
         lane->reBuildCenterAndMarginPoints(lines);
     }
 
+    // The same lines, every point the same bits.
+    template <typename Line> static bool sameLine(const QVector<QPointF>& kept, const Line& now)
+    {
+        if (kept.size() != now.size())
+            return false;
+        for (int i = 0; i < kept.size(); ++i)
+            if (std::memcmp(&kept.at(i), &now.at(i), sizeof(QPointF)) != 0)
+                return false;
+        return true;
+    }
+    // Every path of the run's image holds its lane's or lane connector's centre line as it is now.
+    void expectPathsWithTheLinesOfTheirItems()
+    {
+        const runimage::Image* image = runimage::current();
+        ASSERT_NE(image, nullptr);
+        for (const runimage::Path& path : image->paths()) {
+            if (path.lane)
+                EXPECT_TRUE(sameLine(path.centre, *path.lane->centerPoints())) << "lane " << path.lane->id();
+            if (path.laneConnector)
+                EXPECT_TRUE(sameLine(path.centre, path.laneConnector->centerPoints()))
+                    << "lane connector " << path.laneConnector->id();
+        }
+    }
+    // The 3D lines of a lane connector, each point shifted by `dy` pixels, given to it again.
+    static void reshape(GLaneConnector* laneConnector, float dy)
+    {
+        QMap<QString, QList<QVector3D>> lines;
+        const std::pair<const char*, QList<QVector3D>> sides[] = {{"left", laneConnector->leftBreakPoint3Ds()},
+                                                                  {"center", laneConnector->centerBreakPoint3Ds()},
+                                                                  {"right", laneConnector->rightBreakPoint3Ds()}};
+        for (const auto& side : sides) {
+            QList<QVector3D> points = side.second;
+            for (QVector3D& p : points)
+                p.setY(p.y() + dy);
+            lines.insert(QString::fromLatin1(side.first), points);
+        }
+        laneConnector->reBuildPoints(lines);
+    }
+
     samplenets::SampleNetwork mBuilt;
     long mZoneId = 0;
     long mDetectorId = 0;
@@ -457,6 +499,39 @@ TEST_P(RunImageStandingTest, ADecisionPointMovedOrItsLaneReshapedBetweenBatchesG
         {"a new point on another link", [&] { ASSERT_NE(net()->createDecisionPoint(linkAt(1), 25), nullptr); }},
     };
     expectEachChangeTakenAsTheScene(changes, [&] { expectPointDistancesAsThePointsAnswer(); });
+}
+
+TEST_P(RunImageStandingTest, ALaneOrLaneConnectorLineWrittenBetweenBatchesGivesANewImageWithThatLine)
+{
+    GLink* link = linkAt(0);
+    ASSERT_FALSE(link->mlGLane.isEmpty());
+    GLane* lane = link->mlGLane.first();
+    ASSERT_FALSE(gpScene->mlGLaneConnector.isEmpty());
+    GLaneConnector* laneConnector = gpScene->mlGLaneConnector.first();
+    ASSERT_GE(laneConnector->centerPoints().size(), 2);
+    runimage::build(gpScene);
+    expectPathsWithTheLinesOfTheirItems();
+    EXPECT_FALSE(runimage::refresh(gpScene));
+    // Each writer of a line, whether or not the line comes out different: a new image is the
+    // only way a reader of the image learns of it (nothing else the image compares changes).
+    const Change changes[] = {
+        {"a lane's lines given anew, shifted sideways", [&] { reshape(lane, 1.5f); }},
+        {"a lane's lines given anew as they are", [&] { reshape(lane, 0.0f); }},
+        {"a lane adjusted to its link", [&] { lane->adjust(); }},
+        {"a lane's lines computed anew from its link",
+         [&] {
+             lane->computeLines(GLane::vertexLineOf(link), true);
+             lane->finishLines(true);
+         }},
+        {"a link adjusted with its lanes", [&] { linkAt(1)->adjust(); }},
+        {"a lane connector's lines given anew, shifted sideways", [&] { reshape(laneConnector, -1.25f); }},
+        {"a lane connector adjusted to its lanes", [&] { laneConnector->adjust(); }},
+        {"a lane connector's points computed anew", [&] { laneConnector->calcuPointsAndLength(); }},
+    };
+    expectEachChangeTakenAsTheScene(changes, [&] {
+        expectPathsWithTheLinesOfTheirItems();
+        expectPointDistancesAsThePointsAnswer();
+    });
 }
 
 const SampleCase kSamples[] = {
