@@ -540,17 +540,33 @@ bool DBTools_V6::loadLinkWindow(QSqlDatabase& db, long netId, qint64 fromId, int
             *byId = rows.rowsBy(QString::fromLatin1(byColumn));
         return true;
     };
+    // The window's vertices and end nodes, by key from the window's own rows. On the server
+    // the joins are spelt as lateral look-ups (OFFSET 0 keeps the planner from folding them
+    // back into plain joins): left to itself it hashes the network's whole Vertex and Node
+    // tables for every window, as it prices a thousand key look-ups above a scan of a few
+    // hundred thousand rows, so each window's time grew with the network. Both forms give
+    // the same rows.
+    const bool server = db.driverName() == QLatin1String("QPSQL");
     bool ok =
-        run(QStringLiteral("select lv.linkID, v.vertexID, v.x, v.y, v.z, lv.num from Vertex v join LinkVertex lv on "
-                           "lv.NetId = v.NetId and lv.vertexID = v.vertexID where lv.NetId = :net and "
-                           "lv.linkID between :first and :last order by lv.linkID, lv.num"),
+        run(server ? QStringLiteral("select lv.linkID, v.vertexID, v.x, v.y, v.z, lv.num from LinkVertex lv cross "
+                                    "join lateral (select vertexID, x, y, z from Vertex where NetId = lv.NetId and "
+                                    "vertexID = lv.vertexID offset 0) v where lv.NetId = :net and lv.linkID between "
+                                    ":first and :last order by lv.linkID, lv.num")
+                   : QStringLiteral("select lv.linkID, v.vertexID, v.x, v.y, v.z, lv.num from Vertex v join LinkVertex "
+                                    "lv on lv.NetId = v.NetId and lv.vertexID = v.vertexID where lv.NetId = :net and "
+                                    "lv.linkID between :first and :last order by lv.linkID, lv.num"),
             window.vertices, "linkid", &window.verticesOf);
     {
         DbRowSet nodes;
-        ok = ok && run(QStringLiteral("select nodeID, nodeName from Node where NetId = :net and nodeID in (select "
-                                      "StartNodeID from Link where NetId = :lnet and linkID between :first and :last "
-                                      "union select EndNodeID from Link where NetId = :lnet and linkID between "
-                                      ":lfirst and :llast)"),
+        ok = ok && run(server ? QStringLiteral("select n.nodeID, n.nodeName from (select StartNodeID as id from Link "
+                                               "where NetId = :lnet and linkID between :first and :last union select "
+                                               "EndNodeID from Link where NetId = :lnet and linkID between :lfirst and "
+                                               ":llast) ends cross join lateral (select nodeID, nodeName from Node "
+                                               "where NetId = :net and nodeID = ends.id offset 0) n")
+                              : QStringLiteral("select nodeID, nodeName from Node where NetId = :net and nodeID in "
+                                               "(select StartNodeID from Link where NetId = :lnet and linkID between "
+                                               ":first and :last union select EndNodeID from Link where NetId = :lnet "
+                                               "and linkID between :lfirst and :llast)"),
                        nodes, nullptr, nullptr);
         for (int row = 0; row < nodes.size(); ++row) {
             const qint64 id = DbRowValue::wholeOf(nodes.value(row, 0));

@@ -82,6 +82,12 @@ const WindowCase kCases[] = {
       "maxSpeed + 5, minSpeed, vehicleTypeCode, netId from LaneLimitSpeed where netId = 1 and laneId = 150"},
      false},
     {"gaps in the ids", {"delete from Link where NetId = 1 and linkID in (3, 4, 5, 17)"}, false},
+    {"a link vertex without its vertex row", {"delete from Vertex where NetId = 1 and vertexID = 111"}, false},
+    {"end nodes shared by links and a link ending where it starts",
+     {"update Link set StartNodeID = 22 where NetId = 1 and linkID = 3",
+      "update Link set StartNodeID = 22, EndNodeID = 22 where NetId = 1 and linkID = 4",
+      "update Link set EndNodeID = StartNodeID where NetId = 1 and linkID = 7"},
+     false},
     {"a link with one vertex", {"delete from LinkVertex where NetId = 1 and linkID = 13 and num > 1"}, false},
     {"a vertex a million kilometres away", {"update Vertex set x = 1e12 where NetId = 1 and vertexID = 121"}, false},
     {"a link without lanes of no buildable count",
@@ -192,6 +198,45 @@ TEST_F(DbV6RoadWindow, ServerReadsWhatEachRecordOnItsOwnStatementsReads)
         }
         return &mPg->db();
     });
+}
+
+// The server's window statements are spelt otherwise than the file's (key look-ups the
+// planner cannot turn into scans of whole tables): a network read on the server builds what a
+// file holding the same rows builds with each record on its own statements.
+TEST_F(DbV6RoadWindow, ServerWindowsReadWhatAFileWithTheSameRowsReads)
+{
+    if (!dbv6test::PgDatabase::serverConfigured())
+        GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+    for (const WindowCase& c : kCases) {
+        if (c.fileOnly)
+            continue;
+        SCOPED_TRACE(c.name);
+        if (mDb.isValid())
+            dbv6test::closeConnection(mDb);
+        mDb = dbv6test::createSqliteV6(QStringLiteral("dbv6window"));
+        ASSERT_TRUE(mDb.isOpen());
+        dbv6test::addNetworks(mDb, {1, 2});
+        dbv6road::addUpgradeColumns(mDb, true);
+        dbv6test::exec(mDb,
+                       QStringLiteral("create table if not exists ConnectorArea(netId Bigint not null, "
+                                      "connAreaId Bigint not null, name Varchar, primary key(netId, connAreaId))"));
+        writeNetworks(mDb, c.statements);
+        if (HasFatalFailure())
+            return;
+        dbroadread::RoadRead file = dbroadread::readRoad(mDb, 1, false);
+        dbv6road::resetNet();
+
+        mPg.reset();
+        QString error;
+        ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6window_pg"), {1, 2}, &error))
+            << error.toStdString();
+        writeNetworks(mPg->db(), c.statements);
+        if (HasFatalFailure())
+            return;
+        const dbroadread::RoadRead server = dbroadread::readRoad(mPg->db(), 1, true);
+        dbroadread::expectSameRoadRead(file, server, false);
+        dbv6road::resetNet();
+    }
 }
 
 // A reader thread whose connection the server cuts before its third link: the records whose rows
