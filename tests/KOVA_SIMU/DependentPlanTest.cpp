@@ -537,11 +537,12 @@ TEST_F(DependentPlanTest, AVehiclePastTheJunctionItCameFromLeavesItOutYetKeepsIt
         EXPECT_EQ(std::count(reach.writes.begin(), reach.writes.end(), exitObject), 1);
         // Whichever comes first in the list, the other follows it.
         for (bool enteringFirst : {true, false}) {
-            const QList<GVehicle*> list = enteringFirst ? QList<GVehicle*>{entering, vehicle}
-                                                        : QList<GVehicle*>{vehicle, entering};
+            const QList<GVehicle*> list =
+                enteringFirst ? QList<GVehicle*>{entering, vehicle} : QList<GVehicle*>{vehicle, entering};
             DependentDriving planner;
             planner.plan(list, adjacency, step);
-            EXPECT_EQ(planner.successorsOf(0), std::vector<int>{1}) << (enteringFirst ? "entering first" : "entering second");
+            EXPECT_EQ(planner.successorsOf(0), std::vector<int>{1})
+                << (enteringFirst ? "entering first" : "entering second");
             EXPECT_EQ(planner.predecessorsOf(1), 1);
         }
     }
