@@ -363,6 +363,40 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
                 }
 }
 
+// Why the step of a vehicle on link L reads nothing of the junction J that L comes from (the
+// lane connectors of J and the vehicles on them) once the vehicle's back is the margin past L's
+// start, and why leaving J out of such a reach keeps every order the plan kept with it:
+// - The vehicle searches are the lane lists of L's lanes (the rear, front and side searches of
+//   the neighbours, a lane change's gaps, the strips of a virtual lane): a lane list holds the
+//   vehicles registered on L, and a vehicle coming off a lane connector of J is taken off the
+//   connector's lists and registered on L in the step that brings it onto L, so no search of
+//   L's lists meets a vehicle on J.
+// - The lane-connector lists a vehicle on a link reads are those of the connectors leaving L (a
+//   leader on a lane connector ahead, a strip's leader in the connector ahead, the route's look
+//   at the next roads): objects ahead, named when the vehicle is near L's end. The merging and
+//   crossing searches answer nothing for a vehicle on a link; a vehicle not yet started reads
+//   the lists of its own start link.
+// - A vehicle on J that another one found in an earlier step stands in its neighbour record,
+//   whose roads the reach names whatever the distance (reachOf).
+// - The plug-in hook a run's every vehicle step calls (afterStep) reads that vehicle. The lane
+//   connectors' points are read, but the network's shape does not change during a run.
+// A vehicle whose back may still lie across a lane connector of J (its reference point less than
+// its length plus kMarginMetres from L's start: the margin covers a distance re-measured at a
+// lane change's landing), or that is on a virtual lane, keeps J all the same.
+// The order: every vehicle that writes J is on J (its reach writes the links leaving J, L among
+// them) or on a link ending at J within maxStep + margin of its end (its reach then reads the
+// links leaving J: the look across is farther), and every vehicle on L writes L. So each pair the
+// read of J ordered still meets on L and keeps its list order.
+bool JunctionAdjacency::startJunctionRead(const VehicleDriving* driving, const Distances& distances)
+{
+    const Vehicle* record = driving->vehicleRecord();
+    if (!record || driving->motion().virtualLaneIndex() >= 0)
+        return true;
+    const double back = driving->motion().distanceInRoad() - record->mLength;
+    // A back that is not a number keeps the junction.
+    return !(back >= distances.margin);
+}
+
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const
 {
     return reachOf(vehicle, maxStep, distancesNow(), reach);
@@ -410,7 +444,10 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
         through();
         return true;
     }
-    reach.reads.push_back(road.startJunction);
+    // The junction the link comes from only while the vehicle may still lie across it
+    // (startJunctionRead says why a vehicle farther on reads nothing of it).
+    if (startJunctionRead(d, distances))
+        reach.reads.push_back(road.startJunction);
     // Metres left on the link; a vehicle on a virtual lane looks along its path whatever the
     // distance, so it counts as at the end.
     const double rest = d->motion().virtualLaneIndex() >= 0 ? 0.0 : road.length - d->motion().distanceInRoad();

@@ -73,6 +73,10 @@ public:
     // then, and the position lock, asked about seven times per planned vehicle, is left untaken.
     static const ISection* roadWhileNoneMoves(const VehicleDriving* driving);
 
+    // Whether the reach of a vehicle on a link names the junction the link comes from: while the
+    // vehicle's back may still lie on a lane connector of it, or on a virtual lane.
+    static bool startJunctionRead(const VehicleDriving* driving, const Distances& distances);
+
     // A vehicle within this distance (m) of its link's end looks across the junction; across
     // a link shorter than it, on to the junction at that link's end (the look-ahead of the
     // leader search is 30 m; the rest is room to spare).

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -469,10 +470,81 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
         // One junction ahead is written when the step may enter it; the junctions beyond the
         // leaving links are read, never written.
         EXPECT_EQ(writtenJunctions.size(), c.writesAhead ? 1u : 0u);
+        // The approach's start is far behind each of them: not read.
         if (c.writesAhead)
-            EXPECT_GE(readJunctions.size(), 2u); // the approach's start and the exits' ends
+            EXPECT_GE(readJunctions.size(), 1u); // the exits' ends
         else
-            EXPECT_EQ(readJunctions.size(), c.readsAhead ? 2u : 1u); // its start (and the one ahead)
+            EXPECT_EQ(readJunctions.size(), c.readsAhead ? 1u : 0u); // the one ahead
+    }
+}
+
+// A vehicle on a link leaving the crossroads reads the crossroads junction only while its back may
+// still lie across a lane connector of it (its centre less than its length and the margin from
+// the link's start) or it is on a virtual lane. One farther on leaves the junction out, and is
+// still driven in list order with a vehicle that may enter the junction: that vehicle reads the
+// links leaving it, which the far one writes.
+TEST_F(DependentPlanTest, AVehiclePastTheJunctionItCameFromLeavesItOutYetKeepsItsOrderWithItsEntrants)
+{
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    const QList<GLink*>& links = gpScene->mlGLink;
+    const int linkCount = links.size();
+    const double step = m(2);
+    // At the stop line of the approach: it may enter the crossroads junction, which it writes, but
+    // not get through it.
+    GVehicle* entering = place(0, lane(0)->length() - m(1));
+    JunctionAdjacency::Reach enteringReach;
+    ASSERT_TRUE(adjacency.reachOf(entering, step, enteringReach));
+    std::vector<int> junctions;
+    std::copy_if(enteringReach.writes.begin(), enteringReach.writes.end(), std::back_inserter(junctions),
+                 [&](int object) { return object >= linkCount; });
+    ASSERT_EQ(junctions.size(), 1u);
+    const int junction = junctions.front();
+    GLink* exit = nullptr;
+    for (GConnector* connector : qAsConst(mLink->mlToGConnector))
+        if (!exit && connector && connector->toGLink())
+            exit = connector->toGLink();
+    ASSERT_NE(exit, nullptr);
+    const int exitObject = links.indexOf(exit);
+    ASSERT_EQ(std::count(enteringReach.writes.begin(), enteringReach.writes.end(), exitObject), 0);
+
+    const double vehicleLength = place(0, m(50))->vehicleRecord()->mLength;
+    const double margin = m(JunctionAdjacency::kMarginMetres);
+    ASSERT_GT(exit->length(), vehicleLength + margin + m(20));
+    struct Case
+    {
+        const char* name;
+        double dist;
+        bool virtualLane;
+        bool readsJunction;
+    };
+    const Case cases[] = {
+        {"its back on the lane connector", vehicleLength / 2, false, true},
+        {"its back just short of the margin past the start", vehicleLength + margin - m(0.5), false, true},
+        {"its back just past the margin", vehicleLength + margin + m(0.5), false, false},
+        {"half-way", exit->length() / 2, false, false},
+        {"half-way on a virtual lane", exit->length() / 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVehicle* vehicle = placeOnLink(exit, 0, c.dist);
+        if (c.virtualLane)
+            vehicle->driver()->motion().setVirtualLaneIndex(0);
+        JunctionAdjacency::Reach reach;
+        ASSERT_TRUE(adjacency.reachOf(vehicle, step, reach));
+        EXPECT_EQ(std::count(reach.reads.begin(), reach.reads.end(), junction), c.readsJunction ? 1 : 0);
+        EXPECT_EQ(std::count(reach.writes.begin(), reach.writes.end(), exitObject), 1);
+        // Whichever comes first in the list, the other follows it.
+        for (bool enteringFirst : {true, false}) {
+            const QList<GVehicle*> list =
+                enteringFirst ? QList<GVehicle*>{entering, vehicle} : QList<GVehicle*>{vehicle, entering};
+            DependentDriving planner;
+            planner.plan(list, adjacency, step);
+            EXPECT_EQ(planner.successorsOf(0), std::vector<int>{1})
+                << (enteringFirst ? "entering first" : "entering second");
+            EXPECT_EQ(planner.predecessorsOf(1), 1);
+        }
     }
 }
 
