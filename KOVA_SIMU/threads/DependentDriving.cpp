@@ -109,13 +109,26 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
     return mChains;
 }
 
+int DependentDriving::helpersWanted(int available) const
+{
+    const int n = static_cast<int>(mItems.size());
+    if (available <= 0 || n <= 1)
+        return 0;
+    const int chains = std::max(mChains, 1);
+    if (mWakeRule.byChain && chains * 4 >= n * 3)
+        return 0;
+    const int byChain = mWakeRule.byChain ? (n + chains - 1) / chains : n;
+    const int threads = std::min({available + 1, byChain, n / std::max(mWakeRule.minVehiclesPerThread, 1)});
+    return std::max(threads - 1, 0);
+}
+
 void DependentDriving::driveInOrder(long batch, bool recordTrace)
 {
     for (GVehicle* vehicle : mItems)
         mStep(vehicle, batch, recordTrace);
 }
 
-void DependentDriving::open(long batch, bool recordTrace)
+int DependentDriving::open(long batch, bool recordTrace, int wanted, std::function<void(int)> announce)
 {
     const size_t n = mItems.size();
     if (mPendingCapacity < n) {
@@ -136,6 +149,34 @@ void DependentDriving::open(long batch, bool recordTrace)
     // A heap whose top is the vehicle to take first.
     std::make_heap(mReady.begin(), mReady.end(), [this](int a, int b) { return before(b, a); });
     mbOpen = true;
+    mAnnounce = std::move(announce);
+    // The calling thread takes one ready vehicle; a helper for each of the others.
+    const int now = std::min(wanted, static_cast<int>(mReady.size()) - 1);
+    mUncalled = wanted - now;
+    mArriving = now;
+    return now;
+}
+
+void DependentDriving::callHelpers(int count)
+{
+    std::function<void(int)> announce;
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        announce = mAnnounce;
+    }
+    if (announce)
+        announce(count);
+}
+
+int DependentDriving::helpersToCall()
+{
+    const int untaken = static_cast<int>(mReady.size()) - mSleepers - mArriving;
+    const int count = std::min(mUncalled, untaken);
+    if (count <= 0)
+        return 0;
+    mUncalled -= count;
+    mArriving += count;
+    return count;
 }
 
 int DependentDriving::takeReady()
@@ -157,8 +198,14 @@ void DependentDriving::driveFrom(int k)
     // Vehicles made ready beyond the one this thread goes on with.
     int spare[8];
     std::vector<int> moreSpare;
+    // Vehicles driven but not yet counted in mDone: they are counted when the thread next takes
+    // the lock, so a chain that goes on on this thread touches no shared counter per vehicle. The
+    // list cannot be done before they are counted, and its last vehicle makes none ready, so its
+    // thread always counts.
+    int uncounted = 0;
     while (k >= 0) {
         mStep(mItems[static_cast<size_t>(k)], batch, recordTrace);
+        ++uncounted;
         int next = -1;
         int spares = 0;
         moreSpare.clear();
@@ -177,34 +224,48 @@ void DependentDriving::driveFrom(int k)
             else
                 moreSpare.push_back(left);
         }
-        const bool last = mDone.fetch_add(1, std::memory_order_acq_rel) + 1 == n;
-        if (spares > 0 || last || next < 0) {
-            std::lock_guard<std::mutex> guard(mMutex);
-            const auto first = [this](int a, int b) { return before(b, a); };
-            for (int i = 0; i < spares; ++i) {
-                mReady.push_back(spare[i]);
-                std::push_heap(mReady.begin(), mReady.end(), first);
+        if (spares > 0 || next < 0) {
+            const bool last = mDone.fetch_add(uncounted, std::memory_order_acq_rel) + uncounted == n;
+            uncounted = 0;
+            bool wakeAll = false;
+            int wakeOne = 0;
+            int call = 0;
+            {
+                std::lock_guard<std::mutex> guard(mMutex);
+                const auto first = [this](int a, int b) { return before(b, a); };
+                for (int i = 0; i < spares; ++i) {
+                    mReady.push_back(spare[i]);
+                    std::push_heap(mReady.begin(), mReady.end(), first);
+                }
+                for (int more : moreSpare) {
+                    mReady.push_back(more);
+                    std::push_heap(mReady.begin(), mReady.end(), first);
+                }
+                if (next < 0 && !mReady.empty()) {
+                    next = takeReady();
+                    batch = mBatch;
+                    recordTrace = mbRecordTrace;
+                    n = mCount;
+                }
+                // The last vehicle driven wakes everybody (the manager waits for it); otherwise each
+                // vehicle left in the pool wakes one sleeper.
+                if (last) {
+                    wakeAll = mSleepers > 0;
+                } else {
+                    const int pushed = spares + static_cast<int>(moreSpare.size());
+                    wakeOne = std::min({pushed, static_cast<int>(mReady.size()), mSleepers});
+                    if (pushed > 0)
+                        call = helpersToCall();
+                }
             }
-            for (int more : moreSpare) {
-                mReady.push_back(more);
-                std::push_heap(mReady.begin(), mReady.end(), first);
-            }
-            if (next < 0 && !mReady.empty()) {
-                next = takeReady();
-                batch = mBatch;
-                recordTrace = mbRecordTrace;
-                n = mCount;
-            }
-            // The last vehicle driven wakes everybody (the manager waits for it); otherwise each
-            // vehicle left in the pool wakes one sleeper.
-            if (last) {
-                if (mSleepers > 0)
-                    mCondition.notify_all();
-            } else {
-                const int pushed = spares + static_cast<int>(moreSpare.size());
-                for (int wake = std::min({pushed, static_cast<int>(mReady.size()), mSleepers}); wake > 0; --wake)
-                    mCondition.notify_one();
-            }
+            // Told once the lock is let go, so that a woken thread does not at once wait for it. The
+            // pool and the count were changed under the lock, so no sleeper can miss them.
+            if (wakeAll)
+                mCondition.notify_all();
+            for (; wakeOne > 0; --wakeOne)
+                mCondition.notify_one();
+            if (call > 0)
+                callHelpers(call);
         }
         k = next;
     }
@@ -232,11 +293,15 @@ void DependentDriving::driveAndClose()
     // Every vehicle is driven, so no helper reads the plan any more; helpers still asleep wake to
     // a closed list.
     mbOpen = false;
+    mUncalled = 0;
+    mAnnounce = nullptr;
 }
 
 void DependentDriving::help()
 {
     std::unique_lock<std::mutex> lock(mMutex);
+    if (mArriving > 0)
+        --mArriving;
     while (mbOpen && driveWhileReady(lock)) {
         ++mSleepers;
         mCondition.wait(lock, [&] { return !mReady.empty() || !mbOpen || allDriven(); });

@@ -15,6 +15,9 @@
 // have nothing to drive. Ready vehicles wait in a pool ordered by that length, longest first, so
 // that the chain that decides when the list is done starts early. A thread with nothing ready
 // sleeps on a condition variable until a vehicle becomes ready or the list is done: nothing spins.
+// Of the waiting workers only as many are called as the plan can keep busy, and no more than
+// there are ready vehicles for; a thread counts the vehicles it drove in the shared count only
+// when it next takes the lock, so a chain driven on one thread costs no shared write per vehicle.
 //
 // Threads: plan() and run() are the manager's; help() is called by the driving workers while
 // they wait for the next batch, and takes ready vehicles until the list is done. The plan's
@@ -25,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -49,21 +53,43 @@ public:
     // The same with each vehicle's own bound of its step (limit.of).
     int plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
              const JunctionAdjacency::StepLimit& limit);
-    // Drives the planned vehicles for the batch; the calling thread drives too. announce is called
-    // once the vehicles are open to take, so that the workers can be told to help; with
-    // helpers false nobody is called and the calling thread drives them all in list order.
-    template <typename Announce> void run(long batch, bool recordTrace, bool helpers, Announce announce)
+    // Drives the planned vehicles for the batch; the calling thread drives too. Of the `helpers`
+    // threads that may help, at most helpersWanted are called, through announce(count) (count
+    // more threads are to help; any thread may call it, with no lock of this class held): as many
+    // as there are vehicles ready beyond the calling thread's when the list opens, and later one
+    // for each vehicle that becomes ready while no thread is free to take it. When the plan wants
+    // none, nobody is called and the calling thread drives them all in list order.
+    void run(long batch, bool recordTrace, int helpers, std::function<void(int count)> announce)
     {
         if (mItems.empty())
             return;
-        if (!helpers || mChains <= 1 || mItems.size() == 1) {
+        const int wanted = helpersWanted(helpers);
+        if (wanted == 0) {
             driveInOrder(batch, recordTrace);
             return;
         }
-        open(batch, recordTrace);
-        announce();
+        const int now = open(batch, recordTrace, wanted, std::move(announce));
+        if (now > 0)
+            callHelpers(now);
         driveAndClose();
     }
+    // Of the last plan: how many of `available` helper threads are worth waking, from the plan's
+    // shape alone (never from timing, so which thread drives which vehicle may change but no
+    // vehicle's reads: every order the hand-out can take keeps the plan's edges, and list order,
+    // the one without helpers, is one of them). The list's vehicles over its longest chain is how
+    // many threads it keeps busy on the average, and each woken thread should find about
+    // minVehiclesPerThread vehicles, or its wake costs more than it saves. None when the longest
+    // chain is three quarters of the list or more (the calling thread then drives it alone).
+    int helpersWanted(int available) const;
+    struct WakeRule
+    {
+        int minVehiclesPerThread = 12;
+        bool byChain = true; // false: the longest chain does not bound the threads
+    };
+    // Set while no list is open (a test that observes the hand-out of short lists wants every
+    // helper).
+    void setWakeRule(const WakeRule& rule) { mWakeRule = rule; }
+
     // A worker's help: drives ready vehicles until run() closes.
     void help();
 
@@ -87,7 +113,13 @@ public:
 
 private:
     void driveInOrder(long batch, bool recordTrace);
-    void open(long batch, bool recordTrace);
+    // Opens the list; of the `wanted` helpers, returns how many to call at once.
+    int open(long batch, bool recordTrace, int wanted, std::function<void(int)> announce);
+    // Calls count more helpers through the open list's announce (no lock held).
+    void callHelpers(int count);
+    // Of the uncalled helpers, how many to call for the ready vehicles no thread will take
+    // (lock held); counted as called.
+    int helpersToCall();
     void driveAndClose();
     // Drives vehicle k, then the vehicles it makes ready that this thread goes on with, until it
     // makes none ready (no lock held).
@@ -179,6 +211,7 @@ private:
     size_t mPendingCapacity = 0;
     std::atomic<int> mDone{0}; // vehicles driven
     Step mStep = &VehicleStep::drive;
+    WakeRule mWakeRule;
     // Everything below is guarded by mMutex.
     long mBatch = 0;
     bool mbRecordTrace = false;
@@ -187,5 +220,8 @@ private:
     bool mbOpen = false;
     int mCount = 0;          // vehicles of the open list
     int mSleepers = 0;       // threads waiting on mCondition
+    int mUncalled = 0;       // helpers the open list may still call
+    int mArriving = 0;       // helpers called that have not come to help() yet
+    std::function<void(int)> mAnnounce; // the open list's
     std::vector<int> mReady; // ready vehicles, a heap whose top goes first (before())
 };

@@ -101,13 +101,13 @@ void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, 
                                             bool helps)
 {
     const quint64 seen = mWakeGeneration;
-    quint64 helped = mHelpGeneration;
+    std::condition_variable& condition = helps ? mHelpCondition : mStepCondition;
     for (;;) {
-        mStepCondition.wait(
-            lock, [&] { return mWakeGeneration != seen || stopped.load() || (helps && mHelpGeneration != helped); });
+        condition.wait(lock,
+                       [&] { return mWakeGeneration != seen || stopped.load() || (helps && mHelpTickets > 0); });
         if (mWakeGeneration != seen || stopped.load())
             return;
-        helped = mHelpGeneration;
+        --mHelpTickets;
         lock.unlock();
         mDependent.help();
         lock.lock();
@@ -825,8 +825,11 @@ void VehicleDrivingManagerTask::wakeWorkers()
         mLinkShares.open(mlHandedOver);
         for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
             task->handOverBatch();
+        // A ticket left by a list that was done before its helper woke is dropped.
+        mHelpTickets = 0;
     }
     mStepCondition.notify_all();
+    mHelpCondition.notify_all();
 }
 
 bool VehicleDrivingManagerTask::anyWorkerRunning() const
@@ -907,12 +910,20 @@ void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
         return;
     }
     planDependent(vehicles);
-    mDependent.run(mBatchNumber, RunConstants::recordTrace(), mlDrivingTask.size() > 1, [this] {
+    // The plan tells how many workers the list can use, and the ready vehicles when; only that
+    // many are woken, one ticket each (a ticket a worker has not taken by the next wake is
+    // dropped then; one taken late finds the list done or helps with the next).
+    mDependent.run(mBatchNumber, RunConstants::recordTrace(), mlDrivingTask.size(), [this](int helpers) {
         {
             std::lock_guard<std::mutex> guard(mStepMutex);
-            ++mHelpGeneration;
+            mHelpTickets += helpers;
         }
-        mStepCondition.notify_all();
+        // Every worker at once in one call when all are asked.
+        if (helpers >= mlDrivingTask.size())
+            mHelpCondition.notify_all();
+        else
+            for (int i = 0; i < helpers; ++i)
+                mHelpCondition.notify_one();
     });
 }
 

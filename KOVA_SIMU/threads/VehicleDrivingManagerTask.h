@@ -223,9 +223,12 @@ private:
     QList<VehicleDrivingTask*> mlDetectTask;
     QList<QList<long>> mlTaskLinkIds; // link partitions of the cluster library, one per worker
     std::mutex mStepMutex;
-    std::condition_variable mStepCondition;
+    std::condition_variable mStepCondition; // the detector workers wait on it for the wake
+    // The driving workers wait on this one, for the wake or a call for help: a call wakes only as
+    // many as it has tickets for, and no detector worker takes one of its notifications.
+    std::condition_variable mHelpCondition;
     quint64 mWakeGeneration = 0; // guarded by mStepMutex; counts the wakes
-    quint64 mHelpGeneration = 0; // guarded by mStepMutex; counts the calls for help with the manager's vehicles
+    int mHelpTickets = 0;        // guarded by mStepMutex; workers still to help with the open list
     static std::atomic<bool> sbDrivingInWaves;
     bool mbDrivingInWaves = true; // taken at run start
     JunctionAdjacency mAdjacency; // of the run's network, built at run start

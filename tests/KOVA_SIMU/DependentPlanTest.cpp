@@ -18,6 +18,7 @@
 #include <set>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "CrossroadsVehiclesFixture.h"
@@ -191,6 +192,7 @@ struct HandOutLog
 {
     std::unordered_map<const GVehicle*, int> position;
     std::vector<std::atomic<int>> began, ended, steps;
+    std::vector<std::thread::id> by; // the thread that drove each position (each written once)
     std::atomic<int> clock{0};
     std::atomic<int> inside{0};
     std::atomic<int> overlaps{0};
@@ -203,6 +205,7 @@ struct HandOutLog
         began = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
         ended = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
         steps = std::vector<std::atomic<int>>(static_cast<size_t>(list.size()));
+        by.assign(static_cast<size_t>(list.size()), std::thread::id());
     }
 };
 HandOutLog* gHandOutLog = nullptr;
@@ -213,6 +216,7 @@ void observedStep(GVehicle* vehicle, long, bool)
     const size_t k = static_cast<size_t>(log.position.at(vehicle));
     log.began[k] = ++log.clock;
     log.steps[k] += 1;
+    log.by[k] = std::this_thread::get_id();
     if (++log.inside > 1)
         log.overlaps += 1;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
@@ -290,6 +294,8 @@ TEST_F(DependentPlanTest, HelpersTakeNoVehicleBeforeTheVehiclesItFollows)
     for (int helpers : {1, 3, 7}) {
         DependentDriving driving;
         driving.setStep(&observedStep);
+        // Every helper is worth waking, however short the list and long its chain.
+        driving.setWakeRule({1, false});
         Helpers threads(driving, helpers);
         std::mt19937 random(20261230u + static_cast<unsigned>(helpers));
         for (int round = 0; round < 6; ++round) {
@@ -305,7 +311,7 @@ TEST_F(DependentPlanTest, HelpersTakeNoVehicleBeforeTheVehiclesItFollows)
                 ASSERT_LT(chains, list.size());
             }
             log.reset(list);
-            driving.run(round + 1, false, true, [&] { threads.announce(); });
+            driving.run(round + 1, false, helpers, [&](int) { threads.announce(); });
             for (int k = 0; k < list.size(); ++k) {
                 const size_t p = static_cast<size_t>(k);
                 ASSERT_EQ(log.steps[p].load(), 1) << helpers << " helpers, round " << round << ", position " << k;
@@ -319,6 +325,143 @@ TEST_F(DependentPlanTest, HelpersTakeNoVehicleBeforeTheVehiclesItFollows)
     gHandOutLog = nullptr;
     // The steps did run beside one another: a vehicle handed out too early would have been seen.
     EXPECT_GT(log.overlaps.load(), 0);
+}
+
+// Helper threads as the manager calls them: each announced ticket wakes one thread, which helps
+// with the open list; the tickets announced are counted.
+class CalledHelpers
+{
+public:
+    CalledHelpers(DependentDriving& driving, int count) : mDriving(driving)
+    {
+        for (int i = 0; i < count; ++i)
+            mThreads.emplace_back([this] { loop(); });
+    }
+    ~CalledHelpers()
+    {
+        {
+            std::lock_guard<std::mutex> guard(mMutex);
+            mbStop = true;
+        }
+        mCondition.notify_all();
+        for (std::thread& thread : mThreads)
+            thread.join();
+    }
+    void announce(int count)
+    {
+        {
+            std::lock_guard<std::mutex> guard(mMutex);
+            mTickets += count;
+            mAnnounced += count;
+        }
+        mCondition.notify_all();
+    }
+    // Tickets announced since the last call.
+    int takeAnnounced()
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return std::exchange(mAnnounced, 0);
+    }
+
+private:
+    void loop()
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;) {
+            mCondition.wait(lock, [&] { return mbStop || mTickets > 0; });
+            if (mbStop)
+                return;
+            --mTickets;
+            lock.unlock();
+            mDriving.help();
+            lock.lock();
+        }
+    }
+
+    DependentDriving& mDriving;
+    std::mutex mMutex;
+    std::condition_variable mCondition;
+    int mTickets = 0;
+    int mAnnounced = 0;
+    bool mbStop = false;
+    std::vector<std::thread> mThreads;
+};
+
+// A list calls no more helpers than its plan wants, and none when its chain is nearly the list
+// or it is too short to share (the calling thread then drives every vehicle itself); however many
+// are called, every vehicle is driven once and after every vehicle it follows.
+TEST_F(DependentPlanTest, AListCallsOnlyTheHelpersItsPlanWants)
+{
+    ASSERT_GE(mBuilt.entryLinks.size(), 2);
+    ASSERT_FALSE(mBuilt.exitLinks.isEmpty());
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const double step = NetUnits::metresToPixels(10);
+    const double length = lane(0)->length();
+    std::vector<GVehicle*> oneLane;
+    for (int i = 0; i < 10; ++i)
+        oneLane.push_back(place(0, length * (0.05 + 0.09 * i)));
+    // Half-way along each lane of three approaches and an exit: the two lanes of a link follow
+    // one another, the links do not.
+    const std::vector<GVehicle*> halfWay = placeOnCrossroadsLanes([](double along) { return std::vector<double>{along / 2}; });
+    const std::vector<GVehicle*> across = placeAcrossCrossroads();
+    enum class Alone { Always, Never, Either };
+    struct Case
+    {
+        const char* name;
+        const std::vector<GVehicle*>* vehicles;
+        DependentDriving::WakeRule rule;
+        Alone alone; // whether the plan wants no helper
+    };
+    const Case cases[] = {
+        {"one behind another on one lane", &oneLane, {1, true}, Alone::Always},
+        {"half-way along the lanes, every vehicle worth a thread", &halfWay, {1, true}, Alone::Never},
+        {"half-way along the lanes, too short to share", &halfWay, {}, Alone::Always},
+        {"across the crossroads, every vehicle worth a thread", &across, {1, true}, Alone::Either},
+        {"across the crossroads, the usual share", &across, {}, Alone::Either},
+        {"across the crossroads, too short for 40 vehicles a thread", &across, {40, true}, Alone::Always},
+    };
+    HandOutLog log;
+    gHandOutLog = &log;
+    for (const Case& c : cases) {
+        for (int helpers : {1, 2, 4, 8}) {
+            DependentDriving driving;
+            driving.setStep(&observedStep);
+            driving.setWakeRule(c.rule);
+            CalledHelpers threads(driving, helpers);
+            std::mt19937 random(20261230u + static_cast<unsigned>(helpers));
+            for (int round = 0; round < 3; ++round) {
+                std::vector<GVehicle*> order = *c.vehicles;
+                if (round > 0)
+                    std::shuffle(order.begin(), order.end(), random);
+                QList<GVehicle*> list;
+                for (GVehicle* vehicle : order)
+                    list.append(vehicle);
+                driving.plan(list, adjacency, step);
+                const int wanted = driving.helpersWanted(helpers);
+                EXPECT_LE(wanted, helpers) << c.name;
+                if (c.alone != Alone::Either)
+                    EXPECT_EQ(wanted == 0, c.alone == Alone::Always) << c.name << ", " << helpers << " helpers, round " << round;
+                log.reset(list);
+                driving.run(round + 1, false, helpers, [&](int count) { threads.announce(count); });
+                const int announced = threads.takeAnnounced();
+                EXPECT_LE(announced, wanted) << c.name << ", " << helpers << " helpers, round " << round;
+                for (int k = 0; k < list.size(); ++k) {
+                    const size_t p = static_cast<size_t>(k);
+                    ASSERT_EQ(log.steps[p].load(), 1) << c.name << ", " << helpers << " helpers, position " << k;
+                    if (wanted == 0)
+                        EXPECT_EQ(log.by[p], std::this_thread::get_id()) << c.name << ", position " << k;
+                    for (int next : driving.successorsOf(k))
+                        EXPECT_LT(log.ended[p].load(), log.began[static_cast<size_t>(next)].load())
+                            << c.name << ", " << helpers << " helpers, round " << round << ": position " << next
+                            << " began before " << k << ", which it follows, ended";
+                }
+                if (wanted == 0)
+                    EXPECT_EQ(announced, 0) << c.name;
+            }
+        }
+    }
+    gHandOutLog = nullptr;
 }
 
 // The plan's successor rows as the rule says them, pair by pair: vehicle j goes before a later k
