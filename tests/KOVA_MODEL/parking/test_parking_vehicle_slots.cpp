@@ -17,6 +17,7 @@
 #include "IVehicle.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "ModelSlotWatcher.h"
 #include "ParkingStreetFixture.h"
 #include "RoadsideParkingGarage.h"
 #include "Vehicle.h"
@@ -133,65 +134,21 @@ TEST_F(ParkingVehicleSlotTest, APooledVehicleAnswersAsTheLookUpByIdThroughItsLif
 }
 
 // Along two runs: at every step of every vehicle the slot's answer is the look-up's.
-class SlotWatcher : public CustomerSimulator
-{
-public:
-    void afterStep(IVehicle* vehicle) override
-    {
-        const bool same = sameRecord(vehicle);
-        const bool recorded = roadsideParkingGarageStore().findVehicleRecord(vehicle->id(), true) != nullptr;
-        std::lock_guard<std::mutex> guard(mMutex);
-        mIds[vehicle].insert(vehicle->id() * 2 + mRun);
-        mSteps += 1;
-        mRecordedSteps += recorded ? 1 : 0;
-        if (!same)
-            mDiffering.insert(vehicle->id());
-    }
-    std::mutex mMutex;
-    QHash<IVehicle*, QSet<long>> mIds; // by object: id x 2 + run
-    int mRun = 0;
-    QSet<long> mDiffering;
-    long mSteps = 0;
-    long mRecordedSteps = 0;
-};
-
-class SlotPlugin : public KovaPlugin
-{
-public:
-    CustomerSimulator* customerSimulator() override { return &mWatcher; }
-    SlotWatcher mWatcher;
-};
-
-class ParkingVehicleSlotRunTest : public ParkingStreetFixture
-{
-protected:
-    void TearDown() override
-    {
-        gpKovaPlugin = nullptr;
-        gbCustSimuBySteps = mSavedBySteps;
-        ParkingStreetFixture::TearDown();
-    }
-    bool mSavedBySteps = gbCustSimuBySteps;
-};
+using ParkingVehicleSlotRunTest = modelslottest::SlotRunFixture<ParkingStreetFixture>;
 
 TEST_F(ParkingVehicleSlotRunTest, EveryStepOfTwoRunsReadsTheRecordTheLookUpByIdFinds)
 {
     gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
-    SlotPlugin plugin;
+    modelslottest::ModelSlotPlugin plugin(
+        [](IVehicle* v) { return bool(sameRecord(v)); },
+        [](IVehicle* v) { return roadsideParkingGarageStore().findVehicleRecord(v->id(), true) != nullptr; });
     gpKovaPlugin = &plugin;
     for (int run = 0; run < 2; ++run) {
         plugin.mWatcher.mRun = run;
         ASSERT_FALSE(runFor(300, 4).isEmpty()) << "run " << run;
     }
     gpKovaPlugin = nullptr;
-    SlotWatcher& w = plugin.mWatcher;
-    EXPECT_TRUE(w.mDiffering.isEmpty()) << w.mDiffering.size() << " vehicles read another record, the first "
-                                        << *w.mDiffering.cbegin();
-    EXPECT_GT(w.mRecordedSteps, w.mSteps / 20) << "the runs gave too few vehicles a record to show anything";
-    int reused = 0;
-    for (const QSet<long>& ids : qAsConst(w.mIds))
-        reused += ids.size() > 1 ? 1 : 0;
-    EXPECT_GT(reused, 0) << "no pooled object carried a second vehicle";
+    plugin.mWatcher.expectSameAnswersOverReusedObjects(20);
 }
 
 } // namespace parking_vehicle_slots_test

@@ -17,6 +17,7 @@
 #include "IVehicle.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "ModelSlotWatcher.h"
 #include "TollDecisionStore.h"
 #include "TollLaneSim.h"
 #include "TollPlazaFixture.h"
@@ -182,46 +183,7 @@ TEST_F(TollVehicleSlotTest, SlotsFilledBeforeTheIndexGrewOrTheDecisionsWentAnswe
 
 // Along two runs: at every step of every vehicle the slot's answer is the look-up's, and objects
 // of the pool carry more than one vehicle.
-class SlotWatcher : public CustomerSimulator
-{
-public:
-    void afterStep(IVehicle* vehicle) override
-    {
-        const bool same = sameDecision(vehicle);
-        const bool decided = tollDecisionStore().decisionOf(vehicle->id()) != nullptr;
-        std::lock_guard<std::mutex> guard(mMutex);
-        mIds[vehicle].insert(vehicle->id() * 2 + mRun);
-        mSteps += 1;
-        mDecidedSteps += decided ? 1 : 0;
-        if (!same)
-            mDiffering.insert(vehicle->id());
-    }
-    std::mutex mMutex;
-    QHash<IVehicle*, QSet<long>> mIds; // by object: id x 2 + run
-    int mRun = 0;
-    QSet<long> mDiffering;
-    long mSteps = 0;
-    long mDecidedSteps = 0;
-};
-
-class SlotPlugin : public KovaPlugin
-{
-public:
-    CustomerSimulator* customerSimulator() override { return &mWatcher; }
-    SlotWatcher mWatcher;
-};
-
-class TollVehicleSlotRunTest : public TollPlazaFixture
-{
-protected:
-    void TearDown() override
-    {
-        gpKovaPlugin = nullptr;
-        gbCustSimuBySteps = mSavedBySteps;
-        TollPlazaFixture::TearDown();
-    }
-    bool mSavedBySteps = gbCustSimuBySteps;
-};
+using TollVehicleSlotRunTest = modelslottest::SlotRunFixture<TollPlazaFixture>;
 
 TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds)
 {
@@ -229,7 +191,8 @@ TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds
     addTollLane(1, TollType::Electronic);
     addTollLane(2, TollType::Manual | TollType::Electronic);
     gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
-    SlotPlugin plugin;
+    modelslottest::ModelSlotPlugin plugin([](IVehicle* v) { return bool(sameDecision(v)); },
+                                          [](IVehicle* v) { return tollDecisionStore().decisionOf(v->id()) != nullptr; });
     gpKovaPlugin = &plugin;
     // Two runs: the second one's vehicles (with the first one's ids) take the pooled objects the
     // first run gave back at its end.
@@ -238,14 +201,7 @@ TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds
         ASSERT_FALSE(runFor(600, 4).isEmpty()) << "run " << run;
     }
     gpKovaPlugin = nullptr;
-    SlotWatcher& w = plugin.mWatcher;
-    EXPECT_TRUE(w.mDiffering.isEmpty()) << w.mDiffering.size() << " vehicles read another decision, the first "
-                                        << *w.mDiffering.cbegin();
-    EXPECT_GT(w.mDecidedSteps, w.mSteps / 10) << "the run decided too few vehicles to show anything";
-    int reused = 0;
-    for (const QSet<long>& ids : qAsConst(w.mIds))
-        reused += ids.size() > 1 ? 1 : 0;
-    EXPECT_GT(reused, 0) << "no pooled object carried a second vehicle";
+    plugin.mWatcher.expectSameAnswersOverReusedObjects(10);
 }
 
 } // namespace toll_vehicle_slots_test
