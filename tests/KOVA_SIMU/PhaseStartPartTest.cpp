@@ -19,7 +19,7 @@
 #include "KovaPlugin.h"
 #include "PhaseStartPart.h"
 #include "SampleNets.h"
-#include "SimuNetFixture.h"
+#include "PlacedVehiclesFixture.h"
 #include "SimuRun.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -138,55 +138,7 @@ public:
     ReadingSimulator mSimulator;
 };
 
-class PhaseStartPartTest : public simutest::SimuNetFixture
-{
-protected:
-    void SetUp() override
-    {
-        SimuNetFixture::SetUp();
-        gpKovaPlugin = &mPlugin; // vehicles take the plug-in when they are made
-        const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
-        ASSERT_TRUE(built.ok()) << built.error.toStdString();
-        ASSERT_GE(built.entryLinks.size(), 2);
-        mFirst = GLink::iToGLink(built.entryLinks.at(0));
-        mSecond = GLink::iToGLink(built.entryLinks.at(1));
-        mConfig.simuAccuracy = 10;
-    }
-    void TearDown() override
-    {
-        for (GVehicle* v : qAsConst(mVehicles)) {
-            if (v->scene())
-                v->scene()->removeItem(v);
-            gVehicleSupervisor.remove(v, false);
-            gGVehicleMemPool.release(v);
-        }
-        mVehicles.clear();
-        gpKovaPlugin = nullptr;
-        SimuNetFixture::TearDown();
-    }
-
-    // A started vehicle with the given id on lane 0 of link, dist pixels from its start,
-    // following leader (none: first on its road).
-    GVehicle* running(GLink* link, long id, double dist, GVehicle* leader)
-    {
-        Vehicle::generId = id - 1;
-        GVehicle* v = gGVehicleMemPool.acquire();
-        v->init(link, new Vehicle(VehicleType()));
-        v->startDriving();
-        v->driver()->motion().setLaneNumber(0);
-        v->driver()->motion().setDistanceInRoad(dist);
-        v->driver()->setGVehicleFront(leader);
-        v->driver()->neighbours().setFrontOnOtherRoad(leader == nullptr);
-        mVehicles.append(v);
-        return v;
-    }
-
-    SimulateConfiguration mConfig;
-    ReadingPlugin mPlugin;
-    GLink* mFirst = nullptr;
-    GLink* mSecond = nullptr;
-    QList<GVehicle*> mVehicles;
-};
+using PhaseStartPartTest = simutest::PlacedVehiclesFixture<ReadingPlugin>;
 
 TEST_F(PhaseStartPartTest, AReaderOnAnotherThreadSeesTheWholeRecordOfOnePass)
 {

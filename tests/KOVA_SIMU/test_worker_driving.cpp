@@ -16,7 +16,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
 #include "SampleNets.h"
-#include "SimuNetFixture.h"
+#include "PlacedVehiclesFixture.h"
 #include "SimuRun.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -81,51 +81,20 @@ public:
     StepRecorder mRecorder;
 };
 
-class WorkerDrivingTest : public simutest::SimuNetFixture
+// Vehicles placed on one entry link of the crossroads.
+class WorkerDrivingTest : public simutest::PlacedVehiclesFixture<StepPlugin>
 {
 protected:
     void SetUp() override
     {
-        SimuNetFixture::SetUp();
-        gpKovaPlugin = &mPlugin; // vehicles take the plug-in when they are made
-        const samplenets::SampleNetwork built = samplenets::buildCrossroads(net());
-        ASSERT_TRUE(built.ok()) << built.error.toStdString();
-        mLink = GLink::iToGLink(built.entryLinks.first());
-        mConfig.simuAccuracy = 10;
+        PlacedVehiclesFixture::SetUp();
+        mLink = mFirst;
     }
-    void TearDown() override
-    {
-        for (GVehicle* v : qAsConst(mVehicles)) {
-            if (v->scene())
-                v->scene()->removeItem(v);
-            gVehicleSupervisor.remove(v, false);
-            gGVehicleMemPool.release(v);
-        }
-        mVehicles.clear();
-        gpKovaPlugin = nullptr;
-        SimuNetFixture::TearDown();
-    }
-
-    // A started vehicle with the given id on lane 0 of the link, dist pixels from its start,
-    // following leader (none: first on its road).
     GVehicle* running(long id, double dist, GVehicle* leader)
     {
-        Vehicle::generId = id - 1;
-        GVehicle* v = gGVehicleMemPool.acquire();
-        v->init(mLink, new Vehicle(VehicleType()));
-        v->startDriving();
-        v->driver()->motion().setLaneNumber(0);
-        v->driver()->motion().setDistanceInRoad(dist);
-        v->driver()->setGVehicleFront(leader);
-        v->driver()->neighbours().setFrontOnOtherRoad(leader == nullptr);
-        mVehicles.append(v);
-        return v;
+        return PlacedVehiclesFixture::running(mLink, id, dist, leader);
     }
-
-    SimulateConfiguration mConfig;
-    StepPlugin mPlugin;
     GLink* mLink = nullptr;
-    QList<GVehicle*> mVehicles;
 };
 
 TEST_F(WorkerDrivingTest, FollowersAreDrivenFrontToBackAndTheLeaderIsHandedBack)
