@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 #include "Connector.h"
@@ -33,11 +34,15 @@
 
 namespace {
 
-// Every live item goes to the removal list (once), off its parent item; the live list ends empty.
-template <typename Item> void parkAll(QList<Item*>& live, QList<Item*>& removed)
+// Every live item goes to the removal list (once), off its parent item; the live list ends
+// empty. With `emptyFirst` the live list is emptied before the first item leaves its parent.
+template <typename Item> void parkAll(QList<Item*>& live, QList<Item*>& removed, bool emptyFirst = false)
 {
+    const QList<Item*> items = live;
+    if (emptyFirst)
+        live.clear();
     QSet<Item*> parked(removed.cbegin(), removed.cend());
-    for (Item* item : qAsConst(live)) {
+    for (Item* item : items) {
         if (!item)
             continue;
         item->setParentItem(nullptr);
@@ -47,6 +52,19 @@ template <typename Item> void parkAll(QList<Item*>& live, QList<Item*>& removed)
         }
     }
     live.clear();
+}
+
+// The entries of the list, each once, in list order; null entries are dropped.
+template <typename Item> QList<Item*> eachOnce(const QList<Item*>& list)
+{
+    QList<Item*> once;
+    QSet<Item*> seen;
+    for (Item* item : list)
+        if (item && !seen.contains(item)) {
+            seen.insert(item);
+            once.append(item);
+        }
+    return once;
 }
 
 // Deletes each item of the list once (every occurrence leaves the list first); null entries
@@ -111,19 +129,9 @@ void GraphicsScene::releaseItems()
     parkAll(mlGDecisionPoint, mlRemovedGDecisionPoint);
     parkAll(mlGDeparturePoint, mlRemovedGDeparturePoint);
     parkAll(mlGGuideArrow, mlRemovedGGuideArrow);
-    {
-        // An area hands the lane connectors it adopted back before it is parked, so that the
-        // connector areas may be deleted before the lane connectors.
-        const QList<GConnectorArea*> areas = mlGConnectorArea;
-        mlGConnectorArea.clear();
-        for (GConnectorArea* area : areas) {
-            if (!area)
-                continue;
-            area->setParentItem(nullptr);
-            if (!mlRemovedGConnectorArea.contains(area))
-                mlRemovedGConnectorArea.append(area);
-        }
-    }
+    // An area hands the lane connectors it adopted back before it is parked, so that the
+    // connector areas may be deleted before the lane connectors.
+    parkAll(mlGConnectorArea, mlRemovedGConnectorArea, true);
     mlGLaneConnector.clear();
     parkAll(mlGConnector, mlRemovedGConnector);
     {
@@ -168,7 +176,8 @@ void GraphicsScene::releaseItems()
     deleteEach(mlRemovedGGuideArrow);
 
     QList<ConnectorArea*> areaRecords;
-    deleteEach(mlRemovedGConnectorArea, [&areaRecords](GConnectorArea* area) {
+    QSet<ConnectorArea*> recordsSeen;
+    deleteEach(mlRemovedGConnectorArea, [&areaRecords, &recordsSeen](GConnectorArea* area) {
         // The lane connectors it adopted go back to their connectors, which delete them.
         for (GConnector* connector : area->gConnectors()) {
             for (GLaneConnector* glc : connector->gLaneConnectors())
@@ -176,8 +185,10 @@ void GraphicsScene::releaseItems()
                     glc->setParentItem(connector);
             connector->mpGConnectorArea = nullptr;
         }
-        if (area->areaRecord() && !areaRecords.contains(area->areaRecord()))
+        if (area->areaRecord() && !recordsSeen.contains(area->areaRecord())) {
+            recordsSeen.insert(area->areaRecord());
             areaRecords.append(area->areaRecord());
+        }
     });
     // Areas that already left their list keep no pointer from a connector either.
     for (GConnector* connector : qAsConst(mlRemovedGConnector))
@@ -208,10 +219,7 @@ void GraphicsScene::releaseItems()
     // record's list: its record has no other owner.
     mlRemovedGLaneConnector.clear();
     {
-        QList<GLaneConnector*> once;
-        for (GLaneConnector* glc : removedLaneConnectors)
-            if (glc && !once.contains(glc))
-                once.append(glc);
+        const QList<GLaneConnector*> once = eachOnce(removedLaneConnectors);
         // Copies left by several rebuilds of one connector share a record: deleted once.
         QSet<LaneConnector*> orphans;
         for (GLaneConnector* glc : qAsConst(once)) {
@@ -243,10 +251,9 @@ void GraphicsScene::releaseItems()
     // A lane goes with its link, unless a lane removal detached it from the link.
     mlRemovedGLane.clear();
     {
-        QList<GLane*> detached;
-        for (GLane* lane : removedLanes)
-            if (lane && !lane->parentItem() && !detached.contains(lane))
-                detached.append(lane);
+        QList<GLane*> detached = eachOnce(removedLanes);
+        detached.erase(std::remove_if(detached.begin(), detached.end(), [](GLane* lane) { return lane->parentItem(); }),
+                       detached.end());
         qDeleteAll(detached);
     }
     deleteEach(

@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QtDebug>
 
+#include <utility>
+
 #include "Configuration.h"
 #include "Connector.h"
 #include "DBTools.h"
@@ -247,13 +249,28 @@ void Net::removeNet()
     mpConfig->init();
 }
 
+namespace {
+
+// Deletes each record of the parking list once, however often it is listed; the list ends
+// empty. (Taking each out with removeAll scanned the whole list per record: seconds for a city network.)
+template <typename Record> void deleteParked(QList<Record*>& parked)
+{
+    const QList<Record*> records = std::exchange(parked, QList<Record*>());
+    QSet<Record*> deleted;
+    deleted.reserve(records.size());
+    for (Record* record : records) {
+        if (!deleted.contains(record)) {
+            deleted.insert(record);
+            delete record;
+        }
+    }
+}
+
+} // namespace
+
 void Net::releaseNet()
 {
-    const QList<Connector*> connectors = mlConnectorTemp;
-    for (Connector* connector : connectors) {
-        if (mlConnectorTemp.removeAll(connector) > 0)
-            delete connector;
-    }
+    deleteParked(mlConnectorTemp);
     const QList<Lane*> lanes = mlLaneTemp;
     // A parked link still lists its lanes, which are parked as well: take them out of the
     // link first so that the link destroys only the lanes nobody else destroys.
@@ -266,13 +283,6 @@ void Net::releaseNet()
                 link->mlLane.removeAt(i);
         }
     }
-    for (Lane* lane : lanes) {
-        if (mlLaneTemp.removeAll(lane) > 0)
-            delete lane;
-    }
-    const QList<Link*> links = mlLinkTemp;
-    for (Link* link : links) {
-        if (mlLinkTemp.removeAll(link) > 0)
-            delete link;
-    }
+    deleteParked(mlLaneTemp);
+    deleteParked(mlLinkTemp);
 }
