@@ -681,31 +681,70 @@ void GraphicsScene::removeTrafficLightMainline(TrafficLightMainline* mainline)
 
 // --- The toolkit scene ---
 
+namespace {
+
+// Holds every top-level item of the toolkit scene while the scene is cleared. The clear empties
+// the toolkit's item index in one step and then deletes the top-level items, here the holder
+// alone, which first takes each of its children off the scene (leaving an index that is
+// already empty costs nothing) and off itself: they end parentless and off the scene with their
+// own children, as a removeItem of each leaves them. Taking items off one by one instead makes
+// the toolkit take each out of its index by moving up to half the index's entries (the
+// window's index without a tree keeps its items sorted by address): quadratic in the items.
+class SceneClearingHolder : public QGraphicsItem
+{
+public:
+    SceneClearingHolder() { setFlag(ItemHasNoContents); }
+    SceneClearingHolder(const SceneClearingHolder&) = delete;
+    SceneClearingHolder& operator=(const SceneClearingHolder&) = delete;
+    ~SceneClearingHolder() override
+    {
+        QGraphicsScene* toolkit = scene();
+        const QList<QGraphicsItem*> children = childItems();
+        for (QGraphicsItem* child : children) {
+            if (toolkit)
+                toolkit->removeItem(child);
+            else
+                child->setParentItem(nullptr);
+        }
+    }
+    QRectF boundingRect() const override { return QRectF(); }
+    void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
+};
+
+} // namespace
+
 void GraphicsScene::removeItems()
 {
     if (!mpScene)
         return;
     // Top-level items take their children with them; the background map and the grid group
-    // are the scene's own and stay.
-    // Taken off in the order they were added: the toolkit finds each item by searching its
-    // top-level list (and its list of items not yet indexed) from the front, so any other
-    // order made closing a large network quadratic. Items that came in otherwise (not through
-    // addItem, or by leaving a parent) follow, in stacking order.
+    // are the scene's own and stay (they leave with the others and come back).
+    // They go under the holder in the order they were added: the toolkit finds each item by
+    // searching its top-level list from the front, so any other order made closing a large
+    // network quadratic. Items that came in otherwise (not through addItem, or by leaving a
+    // parent) follow, in stacking order.
     const QList<QGraphicsItem*> all = mpScene->items(Qt::AscendingOrder);
     for (QGraphicsItem* item : all)
         item->setSelected(false);
+    const bool mapShown = mpBackgroundMap && mpBackgroundMap->scene() == mpScene;
+    const bool gridShown = mpItemGroup && mpItemGroup->scene() == mpScene;
     std::vector<std::pair<quint64, QGraphicsItem*>> order;
     order.reserve(size_t(all.size()));
     const quint64 unstamped = mAddCount + 1;
-    for (QGraphicsItem* item : all) {
-        if (item->parentItem() || item == mpBackgroundMap || item == mpItemGroup)
-            continue;
-        order.emplace_back(mhAddOrder.value(item, unstamped), item);
-    }
+    for (QGraphicsItem* item : all)
+        if (!item->parentItem())
+            order.emplace_back(mhAddOrder.value(item, unstamped), item);
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto* holder = new SceneClearingHolder();
+    mpScene->addItem(holder);
     for (const auto& entry : order)
         if (entry.second->scene() == mpScene && !entry.second->parentItem())
-            mpScene->removeItem(entry.second);
+            entry.second->setParentItem(holder);
+    mpScene->clear(); // deletes the holder alone
+    if (mapShown)
+        mpScene->addItem(mpBackgroundMap);
+    if (gridShown)
+        mpScene->addItem(mpItemGroup);
     mhAddOrder.clear();
 }
 
