@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include "FileHelper.h"
+#include "GBackgroundMap.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
@@ -177,6 +178,105 @@ TEST_F(MainWindowFilesTest, OpeningByPathShowsTheNewNetworkWholeAndDeletesTheOld
     mWindow->form().actionSave->trigger();
     EXPECT_EQ(rowsInFile(file, QStringLiteral("Link")), counts.links);
     EXPECT_EQ(rowsInFile(file, QStringLiteral("Connector")), counts.connectors);
+}
+
+// The user opens one network and then another through the menu: the first network's items,
+// the selected link among them, are all gone from the scene (and deleted once the event loop has
+// run), the undo history is empty, the background map and the grid are back in the scene, and the
+// scene's item queries (at a point, in a rectangle) answer with the second network's items
+// alone; saved and opened again, the second network is as it was.
+TEST_F(MainWindowFilesTest, OpeningAnotherNetworkThroughTheMenuLeavesTheSceneWithItsItemsAlone)
+{
+    struct Saved
+    {
+        QString file;
+        NetworkCounts counts;
+    };
+    const auto buildAndSave = [this](const QString& name, bool grid) {
+        EXPECT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
+        gNet.config()->scale = 1;
+        NetInterface* net = mNetScope->host().netInterface();
+        EXPECT_TRUE((grid ? samplenets::buildGrid(net) : samplenets::buildCrossroads(net)).ok());
+        Saved saved{QDir::cleanPath(FileHelper::dataDir()) + QLatin1Char('/') + name, sceneCounts()};
+        mDialogs.mlPaths << saved.file;
+        mWindow->form().actionSave->trigger();
+        EXPECT_EQ(gDB.databaseName(), saved.file);
+        return saved;
+    };
+    const auto openThroughMenu = [this](const QString& file) {
+        mDialogs.mlPaths << file;
+        mWindow->form().actionOpenFile->trigger();
+        ASSERT_EQ(gDB.databaseName(), file);
+    };
+    const auto runEventLoop = [] {
+        for (int turn = 0; turn < 1000 && gpScene->releasedItemsPending() > 0; ++turn)
+            QCoreApplication::processEvents();
+    };
+    const Saved first = buildAndSave(QStringLiteral("first-of-two.kova"), true);
+    const Saved second = buildAndSave(QStringLiteral("second-of-two.kova"), false);
+    ASSERT_FALSE(first.counts == second.counts);
+
+    openThroughMenu(first.file);
+    runEventLoop();
+    QGraphicsScene* toolkit = gpScene->scene();
+    ASSERT_NE(toolkit, nullptr);
+    const QGraphicsScene::ItemIndexMethod indexMethod = toolkit->itemIndexMethod();
+    gpScene->viewShowGrid();
+    ASSERT_NE(gpScene->mpItemGroup, nullptr);
+    ASSERT_EQ(gpScene->mpItemGroup->scene(), toolkit);
+    ASSERT_TRUE(sceneCounts() == first.counts);
+    ASSERT_FALSE(gpScene->mlGLink.isEmpty());
+    gpScene->mlGLink.first()->setSelected(true);
+    ASSERT_EQ(toolkit->selectedItems().size(), 1);
+    std::vector<QPointer<QObject>> old;
+    for (QGraphicsItem* item : toolkit->items())
+        if (QGraphicsObject* object = item->toGraphicsObject())
+            old.emplace_back(object);
+    ASSERT_GT(old.size(), size_t(first.counts.links));
+
+    openThroughMenu(second.file);
+    EXPECT_TRUE(sceneCounts() == second.counts) << sceneCounts();
+    EXPECT_TRUE(toolkit->selectedItems().isEmpty());
+    EXPECT_TRUE(gpScene->mlOneOper.isEmpty());
+    for (const QPointer<QObject>& item : old)
+        if (!item.isNull())
+            EXPECT_EQ(static_cast<QGraphicsObject*>(item.data())->scene(), nullptr);
+    runEventLoop();
+    EXPECT_TRUE(std::all_of(old.cbegin(), old.cend(), [](const QPointer<QObject>& item) { return item.isNull(); }));
+
+    // The scene's own items are back; every item the scene answers with is in it and the
+    // links among them are the second network's.
+    EXPECT_EQ(toolkit->itemIndexMethod(), indexMethod);
+    if (GBackgroundMap* map = gpScene->backgroundMap())
+        EXPECT_EQ(map->scene(), toolkit);
+    ASSERT_NE(gpScene->mpItemGroup, nullptr);
+    EXPECT_EQ(gpScene->mpItemGroup->scene(), toolkit);
+    const QSet<QGraphicsItem*> links(gpScene->mlGLink.cbegin(), gpScene->mlGLink.cend());
+    const auto linksAmong = [](const QList<QGraphicsItem*>& found) {
+        QSet<QGraphicsItem*> result;
+        for (QGraphicsItem* item : found) {
+            EXPECT_EQ(item->scene(), gpScene->scene());
+            if (item->type() == GLink::Type)
+                result.insert(item);
+        }
+        return result;
+    };
+    QRectF whole;
+    for (GLink* link : qAsConst(gpScene->mlGLink)) {
+        const QRectF bounds = link->sceneBoundingRect();
+        whole |= bounds;
+        EXPECT_TRUE(linksAmong(toolkit->items(bounds.center(), Qt::IntersectsItemBoundingRect)).contains(link))
+            << link->id();
+    }
+    EXPECT_EQ(linksAmong(toolkit->items(whole)), links);
+    EXPECT_EQ(linksAmong(toolkit->items()), links);
+
+    mWindow->form().actionSave->trigger();
+    openThroughMenu(second.file);
+    runEventLoop();
+    EXPECT_TRUE(sceneCounts() == second.counts) << sceneCounts();
+    EXPECT_EQ(rowsInFile(second.file, QStringLiteral("Link")), second.counts.links);
+    EXPECT_EQ(rowsInFile(second.file, QStringLiteral("Connector")), second.counts.connectors);
 }
 
 // "是否保存数据" comes only after a change since the network was opened or saved, with 是 and 否;
