@@ -7,7 +7,7 @@
 // what is timed). Prints the save, how often the save window painted meanwhile, and the open,
 // the open split into the database opening with its in-place upgrade, the database reads and
 // the scene building, and how long the previous network's items take to go after the open
-// (from the event loop). Aim: under 3 s for the save and for the open. Base folder and settings
+// (from the event loop), then that close again on its own. Aim: under 3 s for the save and for the open. Base folder and settings
 // live in a temporary folder. Under a server named by PGHOST (scripts/with-postgres.sh) the
 // network is also exported to it, opened from it through the window and read from it by the
 // database layer in one network read (rows of many records per statement), each three times
@@ -409,6 +409,26 @@ int main(int argc, char** argv)
     }
     std::printf("  previous network's items deleted after the open: %d in %.0f ms, %d turns of the event loop\n",
                 waiting, ms(timer.nsecsElapsed()), turns);
+
+    // The close inside an open on its own: the network just opened is released as the next open
+    // releases it (its links and connectors left for the event loop), then opened again untimed.
+    {
+        const qint64 closeCpuBefore = processCpuNs();
+        timer.restart();
+        {
+            const ItemDisposal::Hold loading = gpScene->holdReleasedItems();
+            gpScene->initReleasingLater();
+        }
+        const qint64 closeNs = timer.nsecsElapsed();
+        const qint64 closeCpuNs = processCpuNs() - closeCpuBefore;
+        while (gpScene->releasedItemsPending() > 0)
+            QCoreApplication::processEvents();
+        std::printf("close of the network inside an open, on its own: %.0f ms (CPU %.0f ms), %.1f %% of the open\n",
+                    ms(closeNs), ms(closeCpuNs), 100.0 * double(closeNs) / double(std::max<qint64>(1, openNs)));
+        QMetaObject::invokeMethod(&window->netFiles(), "openFileByPath", Qt::DirectConnection, Q_ARG(QString, path));
+        while (gpScene->releasedItemsPending() > 0)
+            QCoreApplication::processEvents();
+    }
 
     // What the open's whole integrity check (it compares every index with its table) costs
     // beside SQLite's quick check, on a connection of its own to the same file.
