@@ -184,7 +184,8 @@ TEST_F(MainWindowFilesTest, OpeningByPathShowsTheNewNetworkWholeAndDeletesTheOld
 // the selected link among them, are all gone from the scene (and deleted once the event loop has
 // run), the undo history is empty, the background map and the grid are back in the scene, and the
 // scene's item queries (at a point, in a rectangle) answer with the second network's items
-// alone; saved and opened again, the second network is as it was.
+// alone; saved and opened again, the second network is as it was. The window then closes while
+// the items of the last network it released still wait.
 TEST_F(MainWindowFilesTest, OpeningAnotherNetworkThroughTheMenuLeavesTheSceneWithItsItemsAlone)
 {
     struct Saved
@@ -277,6 +278,10 @@ TEST_F(MainWindowFilesTest, OpeningAnotherNetworkThroughTheMenuLeavesTheSceneWit
     EXPECT_TRUE(sceneCounts() == second.counts) << sceneCounts();
     EXPECT_EQ(rowsInFile(second.file, QStringLiteral("Link")), second.counts.links);
     EXPECT_EQ(rowsInFile(second.file, QStringLiteral("Connector")), second.counts.connectors);
+
+    // Opened once more, the window is closed while the old items still wait for the event loop.
+    openThroughMenu(first.file);
+    EXPECT_GT(gpScene->releasedItemsPending(), 0);
 }
 
 // "是否保存数据" comes only after a change since the network was opened or saved, with 是 and 否;
