@@ -109,6 +109,32 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
     return mChains;
 }
 
+int DependentDriving::largestGroup() const
+{
+    const size_t n = mItems.size();
+    if (n == 0)
+        return 0;
+    // Joined by the edges in either direction: a union of sets, each vehicle's set named by its
+    // root, roots halving the paths they are found along.
+    std::vector<int> root(n);
+    for (size_t k = 0; k < n; ++k)
+        root[k] = static_cast<int>(k);
+    const auto find = [&root](int k) {
+        while (root[static_cast<size_t>(k)] != k) {
+            root[static_cast<size_t>(k)] = root[static_cast<size_t>(root[static_cast<size_t>(k)])];
+            k = root[static_cast<size_t>(k)];
+        }
+        return k;
+    };
+    for (const auto& [from, to] : mEdges)
+        root[static_cast<size_t>(find(from))] = find(to);
+    std::vector<int> size(n, 0);
+    int largest = 0;
+    for (size_t k = 0; k < n; ++k)
+        largest = std::max(largest, ++size[static_cast<size_t>(find(static_cast<int>(k)))]);
+    return largest;
+}
+
 int DependentDriving::helpersWanted(int available) const
 {
     const int n = static_cast<int>(mItems.size());

@@ -107,6 +107,12 @@ public:
                 mSuccessors.begin() + mFirstSuccessor[static_cast<size_t>(k) + 1]};
     }
 
+    // Of the last plan: the most vehicles its edges join into one group (each following or
+    // followed by another of the group), 1 when all are independent, 0 for an empty list. Taken
+    // on demand for a benchmark's figure (the vehicles of other groups may be driven beside the
+    // group, the group's own at most as its chains allow); the plan itself does not need it.
+    int largestGroup() const;
+
     // Sums over the run (manager thread): chain lengths and vehicles planned.
     long long chainsPlanned() const { return mChainsPlanned; }
     long long vehiclesPlanned() const { return mVehiclesPlanned; }

@@ -51,6 +51,7 @@
 #include "VehicleSupervisor.h"
 
 std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
+std::atomic<bool> VehicleDrivingManagerTask::sbMeasuringPlanShape{false};
 
 namespace {
 // How often, in simulated seconds, the manager looks for finished vehicles to free.
@@ -383,6 +384,7 @@ void VehicleDrivingManagerTask::setUpRun()
     manager_generation::instance().initGDecitions();
     LampColorSimulator::initSignalGroup();
     mbDrivingInWaves = sbDrivingInWaves.load();
+    mbMeasuringPlanShape = sbMeasuringPlanShape.load();
     mAdjacency.build(gpScene);
     runimage::build(gpScene);
     mGenerator.seed(0);
@@ -473,7 +475,7 @@ bool VehicleDrivingManagerTask::runBatch()
             [](const std::pair<long, GVehicle*>& a, const std::pair<long, GVehicle*>& b) { return a.first < b.first; });
         for (int i = 0; i < handedBack.size(); ++i)
             handedBack[i] = mHandedBackById[std::size_t(i)].second;
-        driveVehi(handedBack);
+        driveVehi(handedBack, LaneLeaders);
     }
     mPartTimes.end(BatchPartTimes::HandedBack);
     holdWhilePaused();
@@ -548,7 +550,7 @@ bool VehicleDrivingManagerTask::runBatch()
             inOrder.append(vehicles);
         }
         mPartTimes.end(BatchPartTimes::ConnectorList);
-        driveVehi(inOrder);
+        driveVehi(inOrder, ConnectorVehicles);
         mPartTimes.end(BatchPartTimes::Connectors);
         takePhaseStart();
         mPartTimes.end(BatchPartTimes::PhaseStart);
@@ -883,7 +885,7 @@ void refill(LinkWithVehicles* record, const VehicleSupervisor::SectionReadPass& 
 }
 } // namespace
 
-void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles)
+void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles, ManagerList list)
 {
     // The plan is timed on its own: it runs on this thread alone while the workers wait.
     // The farthest a vehicle gets in a batch: 100 m/s, faster than any vehicle drives. Where no
@@ -897,11 +899,21 @@ void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles)
     limit.perVehicle = !(gpPubModel && gpPubModel->modelSimu());
     limit.batchSeconds = JunctionAdjacency::stepSeconds();
     limit.runSimulator = mpCustomerSimulator;
-    mDependent.plan(vehicles, mAdjacency, limit);
+    const int chains = mDependent.plan(vehicles, mAdjacency, limit);
     mPartTimes.planSeconds += mPartTimes.sinceMark() - planStart;
+    if (mbMeasuringPlanShape && !vehicles.isEmpty()) {
+        PlanShape& shape = mPlanShapes[list];
+        const int largest = mDependent.largestGroup();
+        shape.lists += 1;
+        shape.vehicles += vehicles.size();
+        shape.largestGroups += largest;
+        shape.groupShares += double(largest) / vehicles.size();
+        shape.chains += chains;
+        shape.longestChain = std::max(shape.longestChain, chains);
+    }
 }
 
-void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
+void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles, ManagerList list)
 {
     // With one driving worker nobody helps: the list is driven in its order, which is what a plan
     // would come to, so none is made (it cost about 3 % of a one-worker run).
@@ -909,7 +921,7 @@ void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles)
         VehicleStep::driveAll(vehicles, mBatchNumber, RunConstants::recordTrace());
         return;
     }
-    planDependent(vehicles);
+    planDependent(vehicles, list);
     // The plan tells how many workers the list can use, and the ready vehicles when; only that
     // many are woken, one ticket each (a ticket a worker has not taken by the next wake is
     // dropped then; one taken late finds the list done or helps with the next).

@@ -99,6 +99,21 @@ public:
     // follow one another, one per list driven, and the vehicles of those lists.
     long long chainsDriven() const { return mDependent.chainsPlanned(); }
     long long vehiclesDrivenAlongside() const { return mDependent.vehiclesPlanned(); }
+    // The shape of the plans of the manager's two lists over its runs (manager thread), taken
+    // only by managers whose run started after setMeasuringPlanShape(true) (a benchmark's
+    // figures: each plan's largest group costs a pass over its edges).
+    enum ManagerList { LaneLeaders, ConnectorVehicles, ManagerListCount };
+    struct PlanShape
+    {
+        long long lists = 0;         // lists planned
+        long long vehicles = 0;      // their vehicles
+        long long largestGroups = 0; // sum of each list's largest group (DependentDriving::largestGroup)
+        double groupShares = 0;      // sum of each list's largest group over its vehicles
+        long long chains = 0;        // sum of each list's longest chain
+        int longestChain = 0;        // the longest of any list
+    };
+    static void setMeasuringPlanShape(bool measuring) { sbMeasuringPlanShape = measuring; }
+    const PlanShape& planShape(ManagerList list) const { return mPlanShapes[list]; }
     // The link records of the batch, shared by the driving workers handed it (LinkShares.h).
     LinkShares& linkShares() { return mLinkShares; }
     // Wall time of the batch loop's parts over the manager's runs (read after the run).
@@ -210,8 +225,8 @@ private:
     // Drives the vehicles with the results of driving them in list order: each once those it
     // follows are driven, on the manager thread and (with more than one) the driving workers that
     // wait for the next batch.
-    void driveVehi(const QList<GVehicle*>& vehicles);
-    void planDependent(const QList<GVehicle*>& vehicles);
+    void driveVehi(const QList<GVehicle*>& vehicles, ManagerList list);
+    void planDependent(const QList<GVehicle*>& vehicles, ManagerList list);
 
     SimulateConfiguration& mConfig;
     SimuThreadClock* mpClock;
@@ -231,6 +246,9 @@ private:
     int mHelpTickets = 0;        // guarded by mStepMutex; workers still to help with the open list
     static std::atomic<bool> sbDrivingInWaves;
     bool mbDrivingInWaves = true; // taken at run start
+    static std::atomic<bool> sbMeasuringPlanShape;
+    bool mbMeasuringPlanShape = false; // taken at run start
+    PlanShape mPlanShapes[ManagerListCount];
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
     DependentDriving mDependent;
     std::vector<VehicleDriving*> mPhaseStartDrivings; // takePhaseStart's, kept from batch to batch

@@ -183,6 +183,26 @@ void VehicleSupervisor::put(GVehicle* vehicle, ISection* enteredSection, bool)
     d->recorder().addPassage(passing);
 }
 
+// What a vehicle leaving a link writes of the link, and why two vehicles leaving one link (or one
+// leaving and one entering it) leave the registry as it is after either order, whichever lanes
+// they were on (the manager's plan may drive two lane leaders of a link in either order only if
+// nothing else they touch asks for their order; VehicleRegistryTest checks this part):
+// - the link's set (the run table's vector and the multi-hash): only the vehicle itself is taken
+//   out, the others keep their order (an erase that moved the last vehicle into the gap would
+//   make the set's order depend on which left first); an entry adds its vehicle at the
+//   most-recent end whatever was taken out. The count is a sum.
+// - the lane lists: the vehicle comes out of the lists that hold it (its lane, and in a lane
+//   change the lane it leaves, until two thirds of its trace), each published anew; a list
+//   without it is only searched. So the lists of the link's other lanes are not written.
+// - the edited links, the changed lanes' flags and the woken places are sets that the rebuild
+//   between batches takes whole (the places sorted, a link named twice taken once); the
+//   passage record and the leave time are the vehicle's own.
+// What another vehicle's step on the link reads of these: the count, as whether any vehicle is
+// registered there (laneListedOn, on every front search), which is true in either order for a
+// reader registered on the link, as a running vehicle on a link is from its entry on; the set
+// itself only a vehicle not yet started (the entry check, never in the manager's lists) and the
+// plug-in's hooks (vehisInLink) read. What does depend on the order is the lane lists the
+// vehicle leaves and its own state: those are the per-lane reads a plan must still order.
 void VehicleSupervisor::remove(GVehicle* vehicle, bool recordLeaveTime)
 {
     VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;

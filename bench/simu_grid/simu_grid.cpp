@@ -36,6 +36,9 @@
 //                   final drawing's time is printed]
 //                  [--statistics: as --interaction, with the network coloured during the run by
 //                   each link's average speed and each connector's queue length]
+//                  [--plan-shape: the largest connected group and the longest chain of each of
+//                   the manager's planned lists, summed over the run (a pass over each plan's
+//                   edges, outside the planning time printed)]
 //                  [--digest: a digest of every running vehicle's id, position and speed after
 //                   each batch is printed at the end, so that two builds can be shown to drive
 //                   alike; it costs a walk over the vehicles per batch; with --junctions, the
@@ -157,6 +160,8 @@ bool gWithHeatMap = false;
 bool gWithStatistics = false;
 // The per-batch digest of the vehicles' states (--digest).
 bool gWithDigest = false;
+// The shape of the manager's plans (--plan-shape).
+bool gWithPlanShape = false;
 // Where the junction result files of a digest run are kept (--junction-folder); empty: a
 // temporary folder.
 QString gJunctionFolder;
@@ -671,6 +676,7 @@ int runOnce(int workers, int seconds, int flow)
     double wallSeconds = 0;
     double startSeconds = 0; // the run start: the plug-in's and the models' set-up
     long long chains = 0, chainedVehicles = 0;
+    VehicleDrivingManagerTask::PlanShape shapes[VehicleDrivingManagerTask::ManagerListCount];
     BatchPartTimes parts;
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
@@ -700,6 +706,8 @@ int runOnce(int workers, int seconds, int flow)
         if (auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask())) {
             chains = manager->chainsDriven();
             chainedVehicles = manager->vehiclesDrivenAlongside();
+            for (int list = 0; list < VehicleDrivingManagerTask::ManagerListCount; ++list)
+                shapes[list] = manager->planShape(static_cast<VehicleDrivingManagerTask::ManagerList>(list));
             parts = manager->partTimes();
         }
     }
@@ -759,6 +767,22 @@ int runOnce(int workers, int seconds, int flow)
                 "%.1f vehicles per chain link\n",
                 s.mBatches > 0 ? double(chains) / s.mBatches : 0.0,
                 chains > 0 ? double(chainedVehicles) / chains : 0.0);
+    if (gWithPlanShape) {
+        const char* names[VehicleDrivingManagerTask::ManagerListCount] = {"lane leaders", "connector vehicles"};
+        for (int list = 0; list < VehicleDrivingManagerTask::ManagerListCount; ++list) {
+            const VehicleDrivingManagerTask::PlanShape& shape = shapes[list];
+            if (shape.lists == 0) {
+                std::printf("  plans of the %s: none\n", names[list]);
+                continue;
+            }
+            std::printf("  plans of the %s: %lld lists of %.1f vehicles on the average; largest connected group "
+                        "%.1f %% of its list on the average (%.1f %% of all their vehicles); longest chain %.1f "
+                        "on the average, %d at most\n",
+                        names[list], shape.lists, double(shape.vehicles) / shape.lists,
+                        100.0 * shape.groupShares / shape.lists, 100.0 * shape.largestGroups / shape.vehicles,
+                        double(shape.chains) / shape.lists, shape.longestChain);
+        }
+    }
     QStringList perWorker;
     for (const auto& counter : s.mWorkerCounters)
         perWorker << QString::number(share(counter->load()), 'f', 1);
@@ -838,6 +862,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
         }
         if (a == QLatin1String("--digest")) {
             gWithDigest = true;
+            continue;
+        }
+        if (a == QLatin1String("--plan-shape")) {
+            gWithPlanShape = true;
             continue;
         }
         if (a == QLatin1String("--junctions")) {
@@ -954,7 +982,8 @@ int main(int argc, char** argv)
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-            "[--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] [--toll-plazas] "
+            "[--plan-shape] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
+            "[--toll-plazas] "
             "[--no-pedestrians] [--parking] "
 #ifdef KOVA_SIMU_GRID_WITH_3D
             "[--no-hand-over] [--hand-over-every-other] "
@@ -965,6 +994,7 @@ int main(int argc, char** argv)
     if (single > 0) {
         kovatest::TestHostScope host;
         VehicleDrivingManagerTask::setDrivingInWaves(inWaves);
+        VehicleDrivingManagerTask::setMeasuringPlanShape(gWithPlanShape);
         return runOnce(single, seconds, flow);
     }
 
@@ -997,6 +1027,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--one-after-another");
         if (gWithDigest)
             arguments << QStringLiteral("--digest");
+        if (gWithPlanShape)
+            arguments << QStringLiteral("--plan-shape");
         if (gWithJunctions)
             arguments << QStringLiteral("--junctions");
         if (!gJunctionFolder.isEmpty())

@@ -511,9 +511,43 @@ std::vector<std::vector<int>> successorsByTheRule(const QList<GVehicle*>& list, 
     return rows;
 }
 
+// The most vehicles the rows join into one group, walking the edges both ways from each vehicle
+// not yet reached.
+int largestGroupOf(const std::vector<std::vector<int>>& rows)
+{
+    std::vector<std::vector<int>> both(rows.size());
+    for (size_t j = 0; j < rows.size(); ++j)
+        for (int k : rows[j]) {
+            both[j].push_back(k);
+            both[static_cast<size_t>(k)].push_back(static_cast<int>(j));
+        }
+    std::vector<bool> reached(rows.size(), false);
+    int largest = 0;
+    for (size_t start = 0; start < rows.size(); ++start) {
+        if (reached[start])
+            continue;
+        std::vector<size_t> open = {start};
+        reached[start] = true;
+        int size = 0;
+        while (!open.empty()) {
+            const size_t j = open.back();
+            open.pop_back();
+            ++size;
+            for (int k : both[j])
+                if (!reached[static_cast<size_t>(k)]) {
+                    reached[static_cast<size_t>(k)] = true;
+                    open.push_back(static_cast<size_t>(k));
+                }
+        }
+        largest = std::max(largest, size);
+    }
+    return largest;
+}
+
 // The plan's tables are built for speed (per-object state, reader lists through shared cells, kept
 // between plans); whatever the list, its edges must be exactly those of the rule above: no edge
-// lost (a reader left out of a list), none added (a reader or writer of an earlier list).
+// lost (a reader left out of a list), none added (a reader or writer of an earlier list). The
+// largest group the plan reports is the one those edges join.
 TEST_F(DependentPlanTest, ThePlanHasExactlyTheEdgesOfThePairwiseRule)
 {
     ASSERT_GE(mBuilt.entryLinks.size(), 2);
@@ -547,12 +581,59 @@ TEST_F(DependentPlanTest, ThePlanHasExactlyTheEdgesOfThePairwiseRule)
         const std::vector<std::vector<int>> expected = successorsByTheRule(list, adjacency, step);
         std::vector<int> predecessors(static_cast<size_t>(list.size()), 0);
         for (int j = 0; j < list.size(); ++j) {
-            EXPECT_EQ(planner.successorsOf(j), expected[static_cast<size_t>(j)]) << "round " << round << ", vehicle " << j;
+            EXPECT_EQ(planner.successorsOf(j), expected[static_cast<size_t>(j)])
+                << "round " << round << ", vehicle " << j;
             for (int k : expected[static_cast<size_t>(j)])
                 ++predecessors[static_cast<size_t>(k)];
         }
         for (int k = 0; k < list.size(); ++k)
-            EXPECT_EQ(planner.predecessorsOf(k), predecessors[static_cast<size_t>(k)]) << "round " << round << ", vehicle " << k;
+            EXPECT_EQ(planner.predecessorsOf(k), predecessors[static_cast<size_t>(k)])
+                << "round " << round << ", vehicle " << k;
+        EXPECT_EQ(planner.largestGroup(), largestGroupOf(expected)) << "round " << round;
+    }
+    DependentDriving empty;
+    empty.plan(QList<GVehicle*>(), adjacency, m(10));
+    EXPECT_EQ(empty.largestGroup(), 0);
+}
+
+// The largest group is the most vehicles the rule's edges join: vehicles half-way along each lane of
+// the approaches and the exit join only their own link's; two at the stop lines join some links'
+// groups through the junction; one vehicle alone is a group of one.
+TEST_F(DependentPlanTest, TheLargestGroupIsTheMostVehiclesTheRulesEdgesJoin)
+{
+    ASSERT_GE(mBuilt.entryLinks.size(), 3);
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    const std::vector<GVehicle*> halfWay = placeOnCrossroadsLanes([&](double length) {
+        return std::vector<double>{length / 2, length / 2 + m(20)};
+    });
+    std::vector<GVehicle*> atStopLines = halfWay;
+    for (int entry : {0, 2})
+        atStopLines.push_back(placeOn(entry, 0, GLink::iToGLink(mBuilt.entryLinks.at(entry))->length() - m(2)));
+    struct Case
+    {
+        const char* name;
+        std::vector<GVehicle*> vehicles;
+        bool severalGroups; // the case must have more than one group to show anything
+    };
+    const Case cases[] = {
+        {"half-way", halfWay, true},
+        {"two at the stop lines", atStopLines, true},
+        {"alone", {halfWay.front()}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<GVehicle*> list;
+        for (GVehicle* vehicle : c.vehicles)
+            list.append(vehicle);
+        const double step = m(10);
+        DependentDriving planner;
+        planner.plan(list, adjacency, step);
+        const int expected = largestGroupOf(successorsByTheRule(list, adjacency, step));
+        ASSERT_TRUE(!c.severalGroups || expected < list.size()) << expected;
+        ASSERT_GE(expected, 1);
+        EXPECT_EQ(planner.largestGroup(), expected);
     }
 }
 

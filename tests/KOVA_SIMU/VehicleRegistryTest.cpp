@@ -353,6 +353,79 @@ TEST_F(VehicleRegistryTest, ASectionsVehiclesComeTheMostRecentlyRegisteredFirst)
     }
 }
 
+// Two lane leaders of one link that leave it, and a vehicle that enters it, in any order, leave the
+// link's set, its count and its lane lists as the list order does (a departure takes only the
+// leaver out, keeping the others' order), so the manager's plan need not order them by the link.
+// With the run's table and without it; a leaver in a lane change is listed in both lanes.
+TEST_F(VehicleRegistryTest, DeparturesAndAnEntryOfOneLinkGiveTheSameListsInEveryOrder)
+{
+    enum Label { FrontOnLane0, FrontOnLane1, Changing, Entering, StaysOnLane0, StaysOnLane1, Count };
+    struct Snapshot
+    {
+        std::vector<int> onRoad, onLane0, onLane1;
+        bool any = false;
+        bool operator==(const Snapshot& o) const
+        {
+            return onRoad == o.onRoad && onLane0 == o.onLane0 && onLane1 == o.onLane1 && any == o.any;
+        }
+    };
+    const std::vector<Label> moves = {FrontOnLane0, FrontOnLane1, Changing, Entering};
+    for (const bool counted : {false, true}) {
+        SCOPED_TRACE(counted ? "counted from the run start" : "without a run");
+        std::vector<int> order = {0, 1, 2, 3};
+        bool haveFirst = false;
+        Snapshot first;
+        do {
+            gVehicleSupervisor.clearAll();
+            GVehicle* v[Count] = {};
+            v[StaysOnLane0] = startOnLane(0, 20);
+            v[FrontOnLane0] = startOnLane(0, 50);
+            v[StaysOnLane1] = startOnLane(1, 30);
+            v[FrontOnLane1] = startOnLane(1, 60);
+            v[Changing] = startOnLane(1, 40);
+            VehicleDriving* changing = v[Changing]->driver();
+            changing->laneChanger().setTracingType(1); // from lane 0, its lane index already switched
+            changing->laneChanger().setLaneSwitchedOnTrace(true);
+            changing->laneChanger().trace().lay(Trace::LaneChange,
+                                                {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(3, 0)}, 0, 0);
+            if (counted)
+                gVehicleSupervisor.init();
+            else
+                initWithoutScene();
+            gVehicleSupervisor.calcGVehicleOnLane();
+            ASSERT_TRUE(gVehicleSupervisor.lGVehicleInSameLane(lane(0)).contains(v[Changing]));
+            v[Entering] = startOnLane(1, 5);
+            gVehicleSupervisor.remove(v[Entering], false); // off the link until it enters
+            for (int at : order) {
+                const Label move = moves[std::size_t(at)];
+                if (move == Entering)
+                    gVehicleSupervisor.put(v[Entering], mLink, true);
+                else
+                    gVehicleSupervisor.remove(v[move], false);
+            }
+            const auto labels = [&](const QList<GVehicle*>& list) {
+                std::vector<int> out;
+                for (GVehicle* in : list)
+                    out.push_back(int(std::find(v, v + Count, in) - v));
+                return out;
+            };
+            Snapshot now;
+            now.onRoad = labels(gVehicleSupervisor.lGVehicleOnRoad(mLink->id(), mLink->type()));
+            now.onLane0 = labels(gVehicleSupervisor.lGVehicleInSameLane(lane(0)));
+            now.onLane1 = labels(gVehicleSupervisor.lGVehicleInSameLane(lane(1)));
+            now.any = gVehicleSupervisor.hasVehiclesOnRoad(mLink->id(), mLink->type());
+            if (!haveFirst) {
+                first = now;
+                haveFirst = true;
+                EXPECT_EQ(now.onRoad, (std::vector<int>{Entering, StaysOnLane1, StaysOnLane0}));
+                EXPECT_EQ(now.onLane0, std::vector<int>{StaysOnLane0});
+                EXPECT_EQ(now.onLane1, std::vector<int>{StaysOnLane1});
+            }
+            EXPECT_TRUE(now == first) << "order " << order[0] << order[1] << order[2] << order[3];
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+}
+
 // The rebuilds find each section's run record by its place in the scene's lists; a scene whose
 // lists change during the run (sections moved to other places, one taken out and the run's
 // records taken anew) is followed: a quiet section that a vehicle has entered since is rebuilt,
