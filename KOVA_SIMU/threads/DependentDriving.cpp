@@ -6,6 +6,9 @@
 #include "JunctionAdjacency.h"
 #include "VehicleStep.h"
 
+std::atomic<bool> DependentDriving::sbLatestFirst{false};
+std::atomic<bool> DependentDriving::sbMeasuringGroups{false};
+
 void DependentDriving::resetObjects(size_t objects)
 {
     // Only the objects the last plan touched hold anything, unless the network has changed.
@@ -106,7 +109,35 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
     mChains = *std::max_element(mDepth.begin(), mDepth.end());
     mChainsPlanned += mChains;
     mVehiclesPlanned += static_cast<long long>(n);
+    if (sbMeasuringGroups.load(std::memory_order_relaxed))
+        mLargestGroupsPlanned += largestGroup();
     return mChains;
+}
+
+int DependentDriving::largestGroup() const
+{
+    const size_t n = mItems.size();
+    if (n == 0)
+        return 0;
+    std::vector<int> parent(n);
+    for (size_t k = 0; k < n; ++k)
+        parent[k] = static_cast<int>(k);
+    const auto root = [&parent](int k) {
+        while (parent[static_cast<size_t>(k)] != k) {
+            const int up = parent[static_cast<size_t>(parent[static_cast<size_t>(k)])];
+            parent[static_cast<size_t>(k)] = up; // halves the path
+            k = up;
+        }
+        return k;
+    };
+    for (size_t k = 0; k < n; ++k)
+        for (int s = mFirstSuccessor[k]; s < mFirstSuccessor[k + 1]; ++s)
+            parent[static_cast<size_t>(root(static_cast<int>(k)))] = root(mSuccessors[static_cast<size_t>(s)]);
+    std::vector<int> size(n, 0);
+    int largest = 0;
+    for (size_t k = 0; k < n; ++k)
+        largest = std::max(largest, ++size[static_cast<size_t>(root(static_cast<int>(k)))]);
+    return largest;
 }
 
 int DependentDriving::helpersWanted(int available) const
@@ -126,6 +157,30 @@ void DependentDriving::driveInOrder(long batch, bool recordTrace)
 {
     for (GVehicle* vehicle : mItems)
         mStep(vehicle, batch, recordTrace);
+}
+
+void DependentDriving::driveLatestFirst(long batch, bool recordTrace)
+{
+    const size_t n = mItems.size();
+    std::vector<int> pending(mPredecessors.begin(), mPredecessors.end());
+    std::vector<int> ready; // a heap, the latest list position on top
+    for (size_t k = 0; k < n; ++k)
+        if (pending[k] == 0)
+            ready.push_back(static_cast<int>(k));
+    std::make_heap(ready.begin(), ready.end());
+    while (!ready.empty()) {
+        std::pop_heap(ready.begin(), ready.end());
+        const int k = ready.back();
+        ready.pop_back();
+        mStep(mItems[static_cast<size_t>(k)], batch, recordTrace);
+        for (int s = mFirstSuccessor[static_cast<size_t>(k)]; s < mFirstSuccessor[static_cast<size_t>(k) + 1]; ++s) {
+            const int successor = mSuccessors[static_cast<size_t>(s)];
+            if (--pending[static_cast<size_t>(successor)] == 0) {
+                ready.push_back(successor);
+                std::push_heap(ready.begin(), ready.end());
+            }
+        }
+    }
 }
 
 int DependentDriving::open(long batch, bool recordTrace, int wanted, std::function<void(int)> announce)

@@ -99,6 +99,8 @@ public:
     // follow one another, one per list driven, and the vehicles of those lists.
     long long chainsDriven() const { return mDependent.chainsPlanned(); }
     long long vehiclesDrivenAlongside() const { return mDependent.vehiclesPlanned(); }
+    // The sum of those lists' largest groups while DependentDriving measures them (else 0).
+    long long largestGroupsDriven() const { return mDependent.largestGroupsPlanned(); }
     // The link records of the batch, shared by the driving workers handed it (LinkShares.h).
     LinkShares& linkShares() { return mLinkShares; }
     // Wall time of the batch loop's parts over the manager's runs (read after the run).

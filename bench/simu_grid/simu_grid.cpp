@@ -21,6 +21,12 @@
 // Usage: simu_grid [--seconds N] [--workers 1,2,4] [--flow vehicles per hour per entry]
 //                  [--grid N: a square grid of N x N crossings (default 10), the same blocks,
 //                   signals and demand rule]
+//                  [--plan-groups: each plan of the manager's vehicles also finds its largest group
+//                   of vehicles joined by its edges, printed as a share of the lists' vehicles]
+//                  [--latest-first: a check of the plans: every list of the manager's vehicles is
+//                   driven by the manager alone in the order its plan allows that keeps least of list
+//                   order (the ready vehicle latest in the list first); with --digest the digest must
+//                   be the one-worker run's]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
 //                   itself, one after another, as before they were driven in waves]
 //                  [--interaction: the built-in models registered, so the interaction model yields
@@ -105,6 +111,7 @@
 #include "CustomerSimulator.h"
 #include "DBTools.h"
 #include "DbSchema.h"
+#include "DependentDriving.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
 #include "EmissionsState.h"
@@ -157,6 +164,8 @@ bool gWithHeatMap = false;
 bool gWithStatistics = false;
 // The per-batch digest of the vehicles' states (--digest).
 bool gWithDigest = false;
+bool gPlanGroups = false;
+bool gLatestFirst = false;
 // Where the junction result files of a digest run are kept (--junction-folder); empty: a
 // temporary folder.
 QString gJunctionFolder;
@@ -670,7 +679,7 @@ int runOnce(int workers, int seconds, int flow)
     int effective = 0;
     double wallSeconds = 0;
     double startSeconds = 0; // the run start: the plug-in's and the models' set-up
-    long long chains = 0, chainedVehicles = 0;
+    long long chains = 0, chainedVehicles = 0, largestGroups = 0;
     BatchPartTimes parts;
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
@@ -700,6 +709,7 @@ int runOnce(int workers, int seconds, int flow)
         if (auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(run.vehicleDrivingManagerTask())) {
             chains = manager->chainsDriven();
             chainedVehicles = manager->vehiclesDrivenAlongside();
+            largestGroups = manager->largestGroupsDriven();
             parts = manager->partTimes();
         }
     }
@@ -759,6 +769,12 @@ int runOnce(int workers, int seconds, int flow)
                 "%.1f vehicles per chain link\n",
                 s.mBatches > 0 ? double(chains) / s.mBatches : 0.0,
                 chains > 0 ? double(chainedVehicles) / chains : 0.0);
+    if (gPlanGroups && chainedVehicles > 0)
+        std::printf("  the manager's vehicles: largest groups joined by the plans' edges %.1f %% of the lists' "
+                    "vehicles, longest chain %.1f per batch\n",
+                    100.0 * double(largestGroups) / chainedVehicles, s.mBatches > 0 ? double(chains) / s.mBatches : 0.0);
+    if (gLatestFirst)
+        std::printf("  the manager's lists driven latest first by the manager alone (a check of the plans)\n");
     QStringList perWorker;
     for (const auto& counter : s.mWorkerCounters)
         perWorker << QString::number(share(counter->load()), 'f', 1);
@@ -852,6 +868,14 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
         }
         if (a == QLatin1String("--statistics")) {
             gWithModels = gWithStatistics = true;
+            continue;
+        }
+        if (a == QLatin1String("--plan-groups")) {
+            gPlanGroups = true;
+            continue;
+        }
+        if (a == QLatin1String("--latest-first")) {
+            gLatestFirst = true;
             continue;
         }
         if (a == QLatin1String("--no-pedestrians")) {
@@ -953,7 +977,7 @@ int main(int argc, char** argv)
         std::fprintf(
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
-            "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
+            "[--plan-groups] [--latest-first] [--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
             "[--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] [--toll-plazas] "
             "[--no-pedestrians] [--parking] "
 #ifdef KOVA_SIMU_GRID_WITH_3D
@@ -965,6 +989,8 @@ int main(int argc, char** argv)
     if (single > 0) {
         kovatest::TestHostScope host;
         VehicleDrivingManagerTask::setDrivingInWaves(inWaves);
+        DependentDriving::setMeasuringGroups(gPlanGroups);
+        DependentDriving::setDrivingLatestFirst(gLatestFirst);
         return runOnce(single, seconds, flow);
     }
 
@@ -1009,6 +1035,10 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--statistics");
         if (gWithoutPedestrians)
             arguments << QStringLiteral("--no-pedestrians");
+        if (gPlanGroups)
+            arguments << QStringLiteral("--plan-groups");
+        if (gLatestFirst)
+            arguments << QStringLiteral("--latest-first");
         if (gEveryHook)
             arguments << QStringLiteral("--every-hook");
         if (!gOnlyModels.isEmpty())
