@@ -772,7 +772,8 @@ int runOnce(int workers, int seconds, int flow)
     if (gPlanGroups && chainedVehicles > 0)
         std::printf("  the manager's vehicles: largest groups joined by the plans' edges %.1f %% of the lists' "
                     "vehicles, longest chain %.1f per batch\n",
-                    100.0 * double(largestGroups) / chainedVehicles, s.mBatches > 0 ? double(chains) / s.mBatches : 0.0);
+                    100.0 * double(largestGroups) / chainedVehicles,
+                    s.mBatches > 0 ? double(chains) / s.mBatches : 0.0);
     if (gLatestFirst)
         std::printf("  the manager's lists driven latest first by the manager alone (a check of the plans)\n");
     QStringList perWorker;
@@ -977,7 +978,8 @@ int main(int argc, char** argv)
         std::fprintf(
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
-            "[--plan-groups] [--latest-first] [--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
+            "[--plan-groups] [--latest-first] [--one-after-another] [--interaction] [--junctions] [--emissions] "
+            "[--heatmap] [--statistics] "
             "[--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] [--toll-plazas] "
             "[--no-pedestrians] [--parking] "
 #ifdef KOVA_SIMU_GRID_WITH_3D

@@ -746,7 +746,8 @@ TEST_F(DependentPlanTest, TheLeadersOfATwoLaneLinkReadEachOtherSoTheyKeepListOrd
                     writerFirst ? QList<GVehicle*>{writer, reader} : QList<GVehicle*>{reader, writer};
                 DependentDriving planner;
                 planner.plan(list, adjacency, m(2));
-                EXPECT_EQ(planner.successorsOf(0), std::vector<int>{1}) << (writerFirst ? "writer first" : "reader first");
+                EXPECT_EQ(planner.successorsOf(0), std::vector<int>{1})
+                    << (writerFirst ? "writer first" : "reader first");
             }
         }
     }
