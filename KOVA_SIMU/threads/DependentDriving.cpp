@@ -6,6 +6,8 @@
 #include "JunctionAdjacency.h"
 #include "VehicleStep.h"
 
+std::atomic<bool> DependentDriving::sbLatestFirst{false};
+
 void DependentDriving::resetObjects(size_t objects)
 {
     // Only the objects the last plan touched hold anything, unless the network has changed.
@@ -152,6 +154,30 @@ void DependentDriving::driveInOrder(long batch, bool recordTrace)
 {
     for (GVehicle* vehicle : mItems)
         mStep(vehicle, batch, recordTrace);
+}
+
+void DependentDriving::driveLatestFirst(long batch, bool recordTrace)
+{
+    const size_t n = mItems.size();
+    std::vector<int> pending(mPredecessors.begin(), mPredecessors.end());
+    std::vector<int> ready; // a heap, the latest list position on top
+    for (size_t k = 0; k < n; ++k)
+        if (pending[k] == 0)
+            ready.push_back(static_cast<int>(k));
+    std::make_heap(ready.begin(), ready.end());
+    while (!ready.empty()) {
+        std::pop_heap(ready.begin(), ready.end());
+        const int k = ready.back();
+        ready.pop_back();
+        mStep(mItems[static_cast<size_t>(k)], batch, recordTrace);
+        for (int s = mFirstSuccessor[static_cast<size_t>(k)]; s < mFirstSuccessor[static_cast<size_t>(k) + 1]; ++s) {
+            const int successor = mSuccessors[static_cast<size_t>(s)];
+            if (--pending[static_cast<size_t>(successor)] == 0) {
+                ready.push_back(successor);
+                std::push_heap(ready.begin(), ready.end());
+            }
+        }
+    }
 }
 
 int DependentDriving::open(long batch, bool recordTrace, int wanted, std::function<void(int)> announce)

@@ -63,6 +63,10 @@ public:
     {
         if (mItems.empty())
             return;
+        if (sbLatestFirst.load(std::memory_order_relaxed)) {
+            driveLatestFirst(batch, recordTrace);
+            return;
+        }
         const int wanted = helpersWanted(helpers);
         if (wanted == 0) {
             driveInOrder(batch, recordTrace);
@@ -117,8 +121,17 @@ public:
     long long chainsPlanned() const { return mChainsPlanned; }
     long long vehiclesPlanned() const { return mVehiclesPlanned; }
 
+    // Checks for tests and benchmarks, process-wide, off by default; set while no list is open.
+    // Latest first: every list is driven by the calling thread alone, in the order its plan allows
+    // that keeps least of list order (of the ready vehicles, the one latest in the list first), so
+    // that two vehicles whose steps touch something their reaches do not name are driven in the
+    // other order wherever the plan leaves them free, and the results part from list order's.
+    static void setDrivingLatestFirst(bool on) { sbLatestFirst.store(on, std::memory_order_relaxed); }
+
 private:
     void driveInOrder(long batch, bool recordTrace);
+    void driveLatestFirst(long batch, bool recordTrace);
+    static std::atomic<bool> sbLatestFirst;
     // Opens the list; of the `wanted` helpers, returns how many to call at once.
     int open(long batch, bool recordTrace, int wanted, std::function<void(int)> announce);
     // Calls count more helpers through the open list's announce (no lock held).

@@ -402,6 +402,23 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach)
     return reachOf(vehicle, maxStep, distancesNow(), reach);
 }
 
+// Why a vehicle on a link writes the whole link and not only its lane. What the step of a lane's
+// front-most vehicle (a lane leader, the manager's list) writes of the link: its own state
+// (position, segment, distance, speeds, its lane number, switched a quarter of the way through a
+// lane change, and its neighbour record), and once it leaves the link the link's lane lists (it is
+// taken out of each and the changed list published), the link's set of registered vehicles and the
+// lane marks; and it may ask the vehicle behind it on a lane beside it to give way (that vehicle's
+// lane changer is written). What it reads of the link at full refresh (every step at efficiency level 1): the
+// list of the lane at its current lane number (the front and rear searches) and the lists of the
+// lanes beside it (the side searches, and a lane change's gaps), with the positions of the
+// vehicles each search passes over. The side search of a leader measures the front-most vehicle
+// of the lane beside it, that lane's leader, whenever it stands behind the searcher or is the
+// first vehicle of that lane ahead of it; the other leader's step moves that vehicle or takes it
+// off the list, and the search then finds another gap or another vehicle. So the leaders of two
+// adjacent lanes each read what the other writes, and after a lane-number switch in the step the
+// searches look one lane farther: a record per lane could free two leaders of one link only when
+// two or more lanes lie between them, which no link of three lanes or fewer has (the grid's links
+// have two).
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distances& distances, Reach& reach) const
 {
     reach.writes.clear();

@@ -21,6 +21,10 @@
 // Usage: simu_grid [--seconds N] [--workers 1,2,4] [--flow vehicles per hour per entry]
 //                  [--grid N: a square grid of N x N crossings (default 10), the same blocks,
 //                   signals and demand rule]
+//                  [--latest-first: a check of the plans: every list of the manager's vehicles is
+//                   driven by the manager alone in the order its plan allows that keeps least of list
+//                   order (the ready vehicle latest in the list first); with --digest the digest must
+//                   be the one-worker run's]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
 //                   itself, one after another, as before they were driven in waves]
 //                  [--interaction: the built-in models registered, so the interaction model yields
@@ -108,6 +112,7 @@
 #include "CustomerSimulator.h"
 #include "DBTools.h"
 #include "DbSchema.h"
+#include "DependentDriving.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
 #include "EmissionsState.h"
@@ -162,6 +167,7 @@ bool gWithStatistics = false;
 bool gWithDigest = false;
 // The shape of the manager's plans (--plan-shape).
 bool gWithPlanShape = false;
+bool gLatestFirst = false;
 // Where the junction result files of a digest run are kept (--junction-folder); empty: a
 // temporary folder.
 QString gJunctionFolder;
@@ -783,6 +789,8 @@ int runOnce(int workers, int seconds, int flow)
                         double(shape.chains) / shape.lists, shape.longestChain);
         }
     }
+    if (gLatestFirst)
+        std::printf("  the manager's lists driven latest first by the manager alone (a check of the plans)\n");
     QStringList perWorker;
     for (const auto& counter : s.mWorkerCounters)
         perWorker << QString::number(share(counter->load()), 'f', 1);
@@ -880,6 +888,10 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
         }
         if (a == QLatin1String("--statistics")) {
             gWithModels = gWithStatistics = true;
+            continue;
+        }
+        if (a == QLatin1String("--latest-first")) {
+            gLatestFirst = true;
             continue;
         }
         if (a == QLatin1String("--no-pedestrians")) {
@@ -982,7 +994,7 @@ int main(int argc, char** argv)
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-            "[--plan-shape] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
+            "[--plan-shape] [--latest-first] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
             "[--toll-plazas] "
             "[--no-pedestrians] [--parking] "
 #ifdef KOVA_SIMU_GRID_WITH_3D
@@ -995,6 +1007,7 @@ int main(int argc, char** argv)
         kovatest::TestHostScope host;
         VehicleDrivingManagerTask::setDrivingInWaves(inWaves);
         VehicleDrivingManagerTask::setMeasuringPlanShape(gWithPlanShape);
+        DependentDriving::setDrivingLatestFirst(gLatestFirst);
         return runOnce(single, seconds, flow);
     }
 
@@ -1041,6 +1054,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--statistics");
         if (gWithoutPedestrians)
             arguments << QStringLiteral("--no-pedestrians");
+        if (gLatestFirst)
+            arguments << QStringLiteral("--latest-first");
         if (gEveryHook)
             arguments << QStringLiteral("--every-hook");
         if (!gOnlyModels.isEmpty())

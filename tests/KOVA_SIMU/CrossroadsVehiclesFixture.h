@@ -54,6 +54,13 @@ protected:
         GVehicle* v = gGVehicleMemPool.acquire();
         v->init(mLink, new Vehicle(VehicleType()));
         v->startDriving();
+        moveTo(v, laneIndex, dist);
+        mVehicles.append(v);
+        return v;
+    }
+    // Puts a vehicle of the approach at dist pixels along one of its lanes, as a step moves it.
+    void moveTo(GVehicle* v, int laneIndex, double dist)
+    {
         VehicleDriving* d = v->driver();
         QPointF point;
         int segment = 0;
@@ -66,8 +73,6 @@ protected:
             p.mpLane = lane(laneIndex);
             p.mSegmIndex = segment;
         });
-        mVehicles.append(v);
-        return v;
     }
 
     static RoadAndSegmIndex positionOf(GVehicle* v) { return v->driver()->motion().road(); }

@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <thread>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "GraphicsScene.h"
 #include "JunctionAdjacency.h"
 #include "NetUnits.h"
+#include "VehicleSupervisor.h"
 
 namespace {
 
@@ -768,6 +770,66 @@ TEST_F(DependentPlanTest, AVehiclePastTheJunctionItCameFromLeavesItOutYetKeepsIt
             EXPECT_EQ(planner.successorsOf(0), std::vector<int>{1})
                 << (enteringFirst ? "entering first" : "entering second");
             EXPECT_EQ(planner.predecessorsOf(1), 1);
+        }
+    }
+}
+
+// A link's lane leaders all write the whole link, and no record per lane could let the two leaders
+// of a two-lane link go free of each other: a leader's step at full refresh looks for its side
+// neighbours on the lane beside it (the lane's list and the positions of the vehicles a search
+// passes over), and the other leader, that lane's front-most vehicle, is among them whenever the
+// searcher stands ahead of it or behind it with no vehicle of that lane between; what the other
+// leader's step writes (its position, or the lane's list once it leaves the link) changes what
+// the search finds. Each one's step reads what the other's writes, so the plan must drive them in
+// list order, whichever comes first.
+TEST_F(DependentPlanTest, TheLeadersOfATwoLaneLinkReadEachOtherSoTheyKeepListOrder)
+{
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    const double length = std::min(lane(0)->length(), lane(1)->length());
+    struct Case
+    {
+        const char* name;
+        double onRight, onLeft; // the leaders' distances along lanes 0 and 1
+        bool leaves;            // the writer's step takes it off the link, else 1 m on
+    };
+    const Case cases[] = {
+        {"side by side at the stop line", length - m(2), length - m(3), false},
+        {"a car length apart", m(100), m(92), false},
+        {"far apart on the link", m(30), length - m(20), false},
+        {"one leaves the link past the stop line", length - m(1), length - m(6), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int writerLane : {0, 1}) {
+            SCOPED_TRACE(writerLane == 0 ? "the right-hand leader writes" : "the left-hand leader writes");
+            releaseVehicles();
+            GVehicle* right = place(0, c.onRight);
+            GVehicle* left = place(1, c.onLeft);
+            gVehicleSupervisor.calcGVehicleOnLane();
+            GVehicle* writer = writerLane == 0 ? right : left;
+            GVehicle* reader = writerLane == 0 ? left : right;
+            const auto seen = [&] {
+                const VehicleSupervisor::BothSides both = gVehicleSupervisor.neighboursOnBothSides(reader);
+                const VehicleSupervisor::SideNeighbours& side = writerLane == 0 ? both.right : both.left;
+                return std::make_tuple(side.front, side.frontDist, side.rear, side.rearDist);
+            };
+            const auto before = seen();
+            EXPECT_TRUE(std::get<0>(before) == writer || std::get<2>(before) == writer);
+            if (c.leaves)
+                gVehicleSupervisor.remove(writer, false);
+            else
+                moveTo(writer, writerLane, writer->driver()->motion().distanceInRoad() + m(1));
+            EXPECT_NE(seen(), before) << "the search beside did not meet the other leader";
+            for (bool writerFirst : {true, false}) {
+                const QList<GVehicle*> list =
+                    writerFirst ? QList<GVehicle*>{writer, reader} : QList<GVehicle*>{reader, writer};
+                DependentDriving planner;
+                planner.plan(list, adjacency, m(2));
+                EXPECT_EQ(planner.successorsOf(0), std::vector<int>{1})
+                    << (writerFirst ? "writer first" : "reader first");
+            }
         }
     }
 }

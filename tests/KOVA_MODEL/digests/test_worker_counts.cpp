@@ -6,6 +6,10 @@
 // timing had it (a speed apart in the sixth decimal that grew into other trajectories).
 // The same grid with a plug-in that changes lanes through the interface keeps every lane list a
 // fresh sort of its vehicles after every batch, on one worker and on four.
+// The manager's lists of lane leaders and connector vehicles driven in the order their plans
+// allow that keeps least of list order give the results of one worker, which drives them in list
+// order: two vehicles whose steps touch something their plan's reaches leave out would be driven
+// the other way round wherever the plan leaves them free, and the results would part.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,6 +19,7 @@
 #include <mutex>
 
 #include "CustomerSimulator.h"
+#include "DependentDriving.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
 #include "KovaGlobals.h"
@@ -83,6 +88,27 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameOnOneAndFourWorkers)
         trajectories =
             trajectories || (it.key().endsWith(QStringLiteral("轨迹_车辆轨迹.csv")) && it.value().size() > 0);
     EXPECT_TRUE(trajectories) << "no trajectory file among " << files.size() << " files";
+}
+
+TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirst)
+{
+    const QString inOrder = runFor(kSeconds, 1);
+    ASSERT_FALSE(inOrder.isEmpty()) << "the one-worker run did not start";
+    const QMap<QString, QByteArray> expected = kovatest::resultFiles(inOrder);
+    QDir(inOrder).removeRecursively();
+    struct LatestFirst
+    {
+        LatestFirst() { DependentDriving::setDrivingLatestFirst(true); }
+        ~LatestFirst() { DependentDriving::setDrivingLatestFirst(false); }
+    };
+    QString latestFirst;
+    {
+        const LatestFirst on;
+        latestFirst = runFor(kSeconds, 4);
+    }
+    ASSERT_FALSE(latestFirst.isEmpty()) << "the four-worker run did not start";
+    kovatest::expectSameFiles(expected, kovatest::resultFiles(latestFirst), "four workers, every list latest first");
+    QDir(latestFirst).removeRecursively();
 }
 
 // A plug-in that asks some vehicles for a lane change after their steps, through the interface,
