@@ -94,6 +94,19 @@ ParkingVehicleInfo* recordOf(IVehicle* v, bool waitingToo)
     return garages.recordOfStepping(v, waitingToo);
 }
 
+// The stepping vehicle's decision (ParkingDecisionStore::decisionOfStepping): read from the slot
+// here when it holds one under the key, else asked of the store.
+const ParkingVehicleDecision* decisionOf(IVehicle* v)
+{
+    const ParkingDecisionStore& decisions = gDecisions;
+    void* kept = nullptr;
+    if (decisions.vehicleSlot() >= 0)
+        if (GVehicle* own = GVehicle::gvehileByInterface(v))
+            if (own->modelSlot(decisions.vehicleSlot(), decisions.vehicleSlotKey(), kept))
+                return static_cast<const ParkingVehicleDecision*>(kept);
+    return decisions.decisionOfStepping(v);
+}
+
 // The simulated time of the batch, as the vehicles' steps read it (the run's clock taken for the
 // batch; the live clock outside a run).
 qint64 nowMs()
@@ -586,7 +599,7 @@ bool willQueue(IVehicle* v, const ParkingVehicleInfo& r)
 {
     if (r.state == 9 || r.stall.load())
         return false;
-    const ParkingVehicleDecision* d = gDecisions.decisionOf(v->id());
+    const ParkingVehicleDecision* d = decisionOf(v);
     return d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
 }
 
@@ -811,7 +824,7 @@ LaneLimits laneLimits(IVehicle* v)
         kept->decisionChanges == decisionChanges)
         return LaneLimits();
     const ParkingVehicleInfo* r = recordOf(v, true);
-    const ParkingVehicleDecision* d = r ? nullptr : decisions.decisionOf(id);
+    const ParkingVehicleDecision* d = r ? nullptr : decisionOf(v);
     const bool queueing = !r && d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
     const bool steered = r && r->state != 9 && r->stall && r->garage;
     if (steered || queueing || garages.hasInLaneRegionOn(road))

@@ -230,9 +230,12 @@ void TollStationModelSimu::afterStop()
     mRoadsValid = false;
     mRoads.clear();
     mRoadPoints.clear();
-    for (TollStation* station : qAsConst(tollStationStore()))
+    // No vehicle of the run reads its slots again.
+    for (TollStation* station : qAsConst(tollStationStore())) {
         station->dropLaneIndex();
-    tollDecisionStore().forgetVehicleSlots(); // no vehicle of the run reads its slot again
+        station->forgetServiceSlots();
+    }
+    tollDecisionStore().forgetVehicleSlots();
     emit afterSimulateStop();
 }
 
@@ -626,7 +629,7 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
         return {};
     // A decision whose toll lane the run does not know limits no lane; asked only here, where the
     // answer is no longer empty anyway.
-    const TollLane* lane = TollStations::tollLaneById(decision->tollLaneId);
+    const TollLane* lane = tollLaneOf(*decision);
     if (!lane)
         return {};
     if (lo < pos && pos < hi)

@@ -285,8 +285,9 @@ public:
     // never 0, never given twice); a lookup answers true only under the key it was stored with,
     // so a model that empties its records takes a new key and no slot gives a freed record. Read
     // and written on the thread that steps the vehicle or between batches; emptied when the
-    // pooled vehicle starts a new trip and when its id changes.
-    static constexpr int kModelSlots = 2;
+    // pooled vehicle starts a new trip and when its id changes. Taken today by the toll decision,
+    // the toll services, the parking record and the parking decision.
+    static constexpr int kModelSlots = 4;
     static int takeModelSlot();
     static quint64 nextModelSlotKey();
     bool modelSlot(int slot, quint64 key, void*& value) const
