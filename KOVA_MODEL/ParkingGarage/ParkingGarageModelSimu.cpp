@@ -65,7 +65,7 @@ void ParkingGarageModelSimu::afterStep(IVehicle* vehicle)
         const QPair<qint64, IRouting*> route = routeSeen(vehicle);
         d = decisions.decideParking(vehicle, route.second, route.first);
     } else {
-        d = decisions.decisionOfStepping(vehicle);
+        d = parkingmanoeuvres::steppingDecision(vehicle);
     }
     parkingmanoeuvres::runStateMachine(vehicle, d);
 }

@@ -85,26 +85,11 @@ ParkingVehicleInfo* recordOf(IVehicle* v, bool waitingToo)
 {
     const RoadsideParkingGarageStore& garages = store();
     void* kept = nullptr;
-    if (garages.vehicleSlot() >= 0)
-        if (GVehicle* own = GVehicle::gvehileByInterface(v))
-            if (own->modelSlot(garages.vehicleSlot(), garages.vehicleSlotKey(), kept)) {
-                auto* record = static_cast<ParkingVehicleInfo*>(kept);
-                return record && (waitingToo || record->state != 1) ? record : nullptr;
-            }
+    if (GVehicle::modelSlotOf(v, garages.vehicleSlot(), garages.vehicleSlotKey(), kept)) {
+        auto* record = static_cast<ParkingVehicleInfo*>(kept);
+        return record && (waitingToo || record->state != 1) ? record : nullptr;
+    }
     return garages.recordOfStepping(v, waitingToo);
-}
-
-// The stepping vehicle's decision (ParkingDecisionStore::decisionOfStepping): read from the slot
-// here when it holds one under the key, else asked of the store.
-const ParkingVehicleDecision* decisionOf(IVehicle* v)
-{
-    const ParkingDecisionStore& decisions = gDecisions;
-    void* kept = nullptr;
-    if (decisions.vehicleSlot() >= 0)
-        if (GVehicle* own = GVehicle::gvehileByInterface(v))
-            if (own->modelSlot(decisions.vehicleSlot(), decisions.vehicleSlotKey(), kept))
-                return static_cast<const ParkingVehicleDecision*>(kept);
-    return decisions.decisionOfStepping(v);
 }
 
 // The simulated time of the batch, as the vehicles' steps read it (the run's clock taken for the
@@ -513,6 +498,15 @@ bool onRouteLinks(const ParkingVehicleInfo& r, long linkId)
 
 } // namespace
 
+const ParkingVehicleDecision* steppingDecision(IVehicle* v)
+{
+    const ParkingDecisionStore& decisions = gDecisions;
+    void* kept = nullptr;
+    if (GVehicle::modelSlotOf(v, decisions.vehicleSlot(), decisions.vehicleSlotKey(), kept))
+        return static_cast<const ParkingVehicleDecision*>(kept);
+    return decisions.decisionOfStepping(v);
+}
+
 void beginRun()
 {
     gScale = lanestrip::sceneScale();
@@ -599,7 +593,7 @@ bool willQueue(IVehicle* v, const ParkingVehicleInfo& r)
 {
     if (r.state == 9 || r.stall.load())
         return false;
-    const ParkingVehicleDecision* d = decisionOf(v);
+    const ParkingVehicleDecision* d = steppingDecision(v);
     return d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
 }
 
@@ -824,7 +818,7 @@ LaneLimits laneLimits(IVehicle* v)
         kept->decisionChanges == decisionChanges)
         return LaneLimits();
     const ParkingVehicleInfo* r = recordOf(v, true);
-    const ParkingVehicleDecision* d = r ? nullptr : decisionOf(v);
+    const ParkingVehicleDecision* d = r ? nullptr : steppingDecision(v);
     const bool queueing = !r && d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
     const bool steered = r && r->state != 9 && r->stall && r->garage;
     if (steered || queueing || garages.hasInLaneRegionOn(road))

@@ -8,7 +8,6 @@
 #include <spdlog/spdlog.h>
 
 #include "CustomerGraphicsObject.h"
-#include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "IConnector.h"
 #include "ILane.h"
@@ -440,22 +439,14 @@ bool updateTimeWindows(qint64 second)
 
 namespace {
 
-// The service at the toll lane among the vehicle's, from its latest node on, or null.
-const TollServiceRecord* serviceAmong(const TollStation::ServiceNode* latest, qint64 tollLaneId)
+// The vehicle's service at the toll lane, or null: from the index without the lock; once the
+// index refused a service, from the registry under the lock, copied into spare.
+const TollServiceRecord* findService(const TollStation& station, qint64 tollLaneId, long vehicleId,
+                                     TollServiceRecord& spare)
 {
-    for (const TollStation::ServiceNode* node = latest; node; node = node->next)
+    for (const TollStation::ServiceNode* node = station.serviceIndex.find(vehicleId); node; node = node->next)
         if (node->tollLaneId == tollLaneId)
             return &node->record;
-    return nullptr;
-}
-
-} // namespace
-
-const TollServiceRecord* serviceOf(const TollStation& station, qint64 tollLaneId, long vehicleId,
-                                   TollServiceRecord& spare)
-{
-    if (const TollServiceRecord* indexed = serviceAmong(station.serviceIndex.find(vehicleId), tollLaneId))
-        return indexed;
     if (!station.serviceIndex.overflowed())
         return nullptr;
     std::shared_lock<std::shared_mutex> guard(station.registryLock);
@@ -469,28 +460,12 @@ const TollServiceRecord* serviceOf(const TollStation& station, qint64 tollLaneId
     return &spare;
 }
 
-const TollServiceRecord* serviceOfStepping(const TollStation& station, qint64 tollLaneId, IVehicle* vehicle,
-                                           TollServiceRecord& spare)
-{
-    GVehicle* own = station.serviceSlot >= 0 ? GVehicle::gvehileByInterface(vehicle) : nullptr;
-    if (!own || station.serviceIndex.overflowed())
-        return serviceOf(station, tollLaneId, vehicle->id(), spare);
-    const quint64 key = station.serviceSlotKey.load(std::memory_order_relaxed);
-    void* kept = nullptr;
-    const TollStation::ServiceNode* latest = nullptr;
-    if (own->modelSlot(station.serviceSlot, key, kept)) {
-        latest = static_cast<const TollStation::ServiceNode*>(kept);
-    } else {
-        latest = station.serviceIndex.find(own->id());
-        own->setModelSlot(station.serviceSlot, key, const_cast<TollStation::ServiceNode*>(latest));
-    }
-    return serviceAmong(latest, tollLaneId);
-}
+} // namespace
 
 int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle, qint64 nowMs)
 {
     TollServiceRecord spare;
-    const TollServiceRecord* service = serviceOfStepping(station, tollLaneId, vehicle, spare);
+    const TollServiceRecord* service = findService(station, tollLaneId, vehicle->id(), spare);
     if (!service)
         return 0;
     const double over = static_cast<double>(nowMs - service->startMs) - service->serviceSeconds * 1000.0;
@@ -505,7 +480,7 @@ int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle, qin
 bool serviceFinished(TollStation& station, qint64 tollLaneId, long vehicleId, qint64 nowMs)
 {
     TollServiceRecord spare;
-    const TollServiceRecord* service = serviceOf(station, tollLaneId, vehicleId, spare);
+    const TollServiceRecord* service = findService(station, tollLaneId, vehicleId, spare);
     return service && static_cast<double>(nowMs - service->startMs) > service->serviceSeconds * 1000.0;
 }
 
@@ -526,16 +501,8 @@ void registerService(TollStation& station, IVehicle* vehicle, qint64 tollLaneId,
         } else {
             record.serviceSeconds = serviceTime(point, static_cast<int>(vehicle->vehicleTypeCode()));
         }
-        const long id = vehicle->id();
-        lane.insert(id, record);
-        station.indexService(id, tollLaneId, record);
-        // Served in its own step: a kernel vehicle's slot now names its latest node.
-        GVehicle* own = station.serviceSlot >= 0 ? GVehicle::gvehileByInterface(vehicle) : nullptr;
-        if (own && own->id() == id && !station.serviceIndex.overflowed())
-            own->setModelSlot(station.serviceSlot, station.serviceSlotKey.load(std::memory_order_relaxed),
-                              const_cast<TollStation::ServiceNode*>(station.serviceIndex.find(id)));
-        else
-            station.forgetServiceSlots();
+        lane.insert(vehicle->id(), record);
+        station.indexService(vehicle->id(), tollLaneId, record);
     }
     if (const auto info = tollLaneSimTables().simInfos.value(tollLaneId))
         info->departedLength += static_cast<qint64>(vehicle->length() * 100);

@@ -178,17 +178,8 @@ KOVA_MODEL_EXPORT double passingSpeed(const TollSegment& segment, long vehicleId
 // true when any lane changed.
 KOVA_MODEL_EXPORT bool updateTimeWindows(qint64 second);
 
-// The vehicle's service at the toll lane, or null: from the index without the lock; once the
-// index refused a service, from the registry under the lock, copied into spare.
-KOVA_MODEL_EXPORT const TollServiceRecord* serviceOf(const TollStation& station, qint64 tollLaneId, long vehicleId,
-                                                     TollServiceRecord& spare);
-// What serviceOf(station, tollLaneId, vehicle->id(), spare) answers, for the vehicle being stepped
-// (its own thread): a kernel vehicle's latest service is read from its slot, found in the index
-// once under the slots' key (TollStation::serviceSlot).
-KOVA_MODEL_EXPORT const TollServiceRecord* serviceOfStepping(const TollStation& station, qint64 tollLaneId,
-                                                             IVehicle* vehicle, TollServiceRecord& spare);
 // 0 not registered, 1 in service, 2 finished (from 200 ms after the end the vehicle's colour is
-// set back on each call). For the vehicle being stepped, on its own thread (serviceOfStepping).
+// set back on each call).
 KOVA_MODEL_EXPORT int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle, qint64 nowMs);
 KOVA_MODEL_EXPORT bool serviceFinished(TollStation& station, qint64 tollLaneId, long vehicleId, qint64 nowMs);
 // The vehicle starts its service at the point (once per toll lane): an electronic pass has no

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "GVehicle.h"
 #include "TollDecisionStore.h"
 #include "TollLaneStore.h"
 
@@ -16,20 +15,11 @@ void TollStation::clearRunTables()
     clearServices();
 }
 
-TollStation::TollStation() : serviceSlot(GVehicle::takeModelSlot()), serviceSlotKey(GVehicle::nextModelSlotKey()) {}
-
-void TollStation::forgetServiceSlots()
-{
-    serviceSlotKey.store(GVehicle::nextModelSlotKey(), std::memory_order_relaxed);
-}
-
 void TollStation::indexService(long vehicleId, qint64 tollLaneId, const TollServiceRecord& record)
 {
     serviceNodes.push_back({tollLaneId, record, serviceIndex.find(vehicleId)});
-    if (!serviceIndex.assign(vehicleId, &serviceNodes.back())) {
+    if (!serviceIndex.assign(vehicleId, &serviceNodes.back()))
         serviceNodes.pop_back(); // refused: the look-ups ask the registry from now on
-        forgetServiceSlots();
-    }
 }
 
 void TollStation::clearServices()
@@ -38,7 +28,6 @@ void TollStation::clearServices()
     serviceRegistry.clear();
     serviceIndex.reset(0);
     serviceNodes.clear();
-    forgetServiceSlots();
 }
 
 void TollStation::growServiceIndex()
@@ -51,7 +40,6 @@ void TollStation::growServiceIndex()
         services += static_cast<std::size_t>(lane.size());
     serviceIndex.reset(services);
     serviceNodes.clear();
-    forgetServiceSlots(); // every node is a new one
     for (auto lane = serviceRegistry.cbegin(); lane != serviceRegistry.cend(); ++lane)
         for (auto it = lane->cbegin(); it != lane->cend(); ++it)
             indexService(it.key(), lane.key(), it.value());

@@ -24,7 +24,6 @@
 class KOVA_MODEL_EXPORT TollStation
 {
 public:
-    TollStation();
     virtual ~TollStation() = default;
 
     qint64 id = 1;
@@ -74,15 +73,6 @@ public:
     };
     VehicleIdIndex<const ServiceNode> serviceIndex;
     std::deque<ServiceNode> serviceNodes; // written under registryLock
-    // A kernel vehicle keeps its latest node (or that it has none) in its model slot under the
-    // key, found in the index once and set whenever it is served, so that its own steps reach
-    // their services with no look-up (TollLaneSim::serviceState). The key changes whenever the
-    // nodes may change without the vehicle's slot being set: a service of a vehicle that is not
-    // itself a kernel vehicle with that id, the index refusing or rebuilt, the registry emptied,
-    // the run stopped. -1: no slot (every look-up by id).
-    const int serviceSlot;
-    std::atomic<quint64> serviceSlotKey;
-    void forgetServiceSlots();
     // Enters a new service of the vehicle in the index (under registryLock, writer).
     void indexService(long vehicleId, qint64 tollLaneId, const TollServiceRecord& record);
     // Empties the registry and its index (no worker drives).

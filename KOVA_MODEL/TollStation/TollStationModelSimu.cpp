@@ -34,10 +34,8 @@ const VehicleTollDecision* steppingDecision(IVehicle* vehicle)
 {
     const TollDecisionStore& store = gTollDecisions;
     void* kept = nullptr;
-    if (store.slotsReadable() && store.vehicleSlot() >= 0)
-        if (GVehicle* own = GVehicle::gvehileByInterface(vehicle))
-            if (own->modelSlot(store.vehicleSlot(), store.vehicleSlotKey(), kept))
-                return static_cast<const VehicleTollDecision*>(kept);
+    if (store.slotsReadable() && GVehicle::modelSlotOf(vehicle, store.vehicleSlot(), store.vehicleSlotKey(), kept))
+        return static_cast<const VehicleTollDecision*>(kept);
     return store.decisionOfStepping(vehicle);
 }
 
@@ -230,12 +228,9 @@ void TollStationModelSimu::afterStop()
     mRoadsValid = false;
     mRoads.clear();
     mRoadPoints.clear();
-    // No vehicle of the run reads its slots again.
-    for (TollStation* station : qAsConst(tollStationStore())) {
+    for (TollStation* station : qAsConst(tollStationStore()))
         station->dropLaneIndex();
-        station->forgetServiceSlots();
-    }
-    tollDecisionStore().forgetVehicleSlots();
+    tollDecisionStore().forgetVehicleSlots(); // no vehicle of the run reads its slot again
     emit afterSimulateStop();
 }
 

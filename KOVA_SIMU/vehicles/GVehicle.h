@@ -286,8 +286,8 @@ public:
     // so a model that empties its records takes a new key and no slot gives a freed record. Read
     // and written on the thread that steps the vehicle or between batches; emptied when the
     // pooled vehicle starts a new trip and when its id changes. Taken today by the toll decision,
-    // the toll services, the parking record and the parking decision.
-    static constexpr int kModelSlots = 4;
+    // the parking record and the parking decision.
+    static constexpr int kModelSlots = 3;
     static int takeModelSlot();
     static quint64 nextModelSlotKey();
     bool modelSlot(int slot, quint64 key, void*& value) const
@@ -298,6 +298,15 @@ public:
         return true;
     }
     void setModelSlot(int slot, quint64 key, void* value) { mModelSlots[slot] = {value, key}; }
+    // modelSlot of the vehicle when it is a kernel vehicle and the slot a real one (not -1); false
+    // otherwise: the model then asks its table by id.
+    static bool modelSlotOf(IVehicle* vehicle, int slot, quint64 key, void*& value)
+    {
+        if (slot < 0)
+            return false;
+        GVehicle* own = gvehileByInterface(vehicle);
+        return own && own->modelSlot(slot, key, value);
+    }
     void clearModelSlots();
 
 private:

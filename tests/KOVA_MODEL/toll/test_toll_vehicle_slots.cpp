@@ -1,9 +1,8 @@
-// What a vehicle's own hooks reach through its model slots, against the look-ups by id they stand
-// for: its toll decision and its services at the toll lanes, on pooled kernel vehicles of the toll
-// plaza roads through decision and service, release to the pool and reuse by a vehicle of another
-// road, a change of id, the indexes' growth and the tables emptied; the decision's toll lane
-// record as the lane list changes; and along a run on four workers, where vehicles leave and
-// their pooled objects carry new vehicles.
+// The toll decision a vehicle's own hooks reach through its model slot, against the look-up by id
+// it stands for: on pooled kernel vehicles of the toll plaza roads through decision, release to
+// the pool and reuse by a vehicle of another road, a change of id, the index's growth and the
+// decisions emptied; the toll lane record the decision keeps as the lane list changes; and along
+// a run on four workers, where vehicles leave and their pooled objects carry new vehicles.
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -22,7 +21,6 @@
 #include "TollDecisionStore.h"
 #include "TollLaneSim.h"
 #include "TollPlazaFixture.h"
-#include "TollStation.h"
 #include "Vehicle.h"
 #include "VehicleType.h"
 
@@ -43,26 +41,6 @@ constexpr qint64 kTollLane = 3;
                                          << stepping;
 }
 
-// Whether the vehicle's own steps reach the service the look-up by id finds at each toll lane
-// given: the same record while the index holds every service (after it refused one, copies of
-// the same service).
-::testing::AssertionResult sameServices(IVehicle* vehicle, const QVector<qint64>& tollLanes)
-{
-    const TollStation& station = tollStation();
-    for (const qint64 lane : tollLanes) {
-        TollServiceRecord byIdCopy, steppingCopy;
-        const TollServiceRecord* byId = TollLaneSim::serviceOf(station, lane, vehicle->id(), byIdCopy);
-        const TollServiceRecord* stepping = TollLaneSim::serviceOfStepping(station, lane, vehicle, steppingCopy);
-        const bool same = !station.serviceIndex.overflowed() ? byId == stepping
-                                                             : (byId == nullptr) == (stepping == nullptr) &&
-                                                                   (!byId || byId->startMs == stepping->startMs);
-        if (!same)
-            return ::testing::AssertionFailure() << "vehicle " << vehicle->id() << ", toll lane " << lane << ": by id "
-                                                 << byId << ", stepping " << stepping;
-    }
-    return ::testing::AssertionSuccess();
-}
-
 // Whether the toll lane record the vehicle's decision holds is the look-up's (no decision: true).
 ::testing::AssertionResult sameTollLane(IVehicle* vehicle)
 {
@@ -76,22 +54,6 @@ constexpr qint64 kTollLane = 3;
     return ::testing::AssertionFailure() << "vehicle " << vehicle->id() << ", toll lane " << decision->tollLaneId
                                          << ": by id " << byId << ", kept " << kept;
 }
-
-// A vehicle that is not a kernel vehicle, served by the toll points as the hooks serve one.
-class OtherVehicle : public IVehicle
-{
-public:
-    explicit OtherVehicle(long id) : mId(id) {}
-    long id() override { return mId; }
-    long vehicleTypeCode() override { return 1; }
-    QString color() override { return mColour; }
-    void setColor(QString colour) override { mColour = colour; }
-    double length(UnitOfMeasure) override { return 4.5; }
-
-private:
-    long mId;
-    QString mColour = QStringLiteral("#123456");
-};
 
 class TollVehicleSlotTest : public TollPlazaFixture
 {
@@ -233,65 +195,6 @@ TEST_F(TollVehicleSlotTest, SlotsFilledBeforeTheIndexGrewOrTheDecisionsWentAnswe
     EXPECT_EQ(tollDecisionStore().decisionOfStepping(v), nullptr) << "after the decisions were emptied";
 }
 
-TEST_F(TollVehicleSlotTest, APooledVehicleReachesItsServicesAsTheLookUpByIdThroughItsLifeAndItsObjectsReuse)
-{
-    TollStation& station = tollStation();
-    station.clearServices();
-    const TollPoint point;
-    const QVector<qint64> lanes = {3, 7, 11};
-    auto serve = [&](IVehicle* v, qint64 lane) {
-        TollLaneSim::registerService(station, v, lane, point, TollType::Manual, 1000);
-    };
-    GVehicle* first = start(approach(), 601);
-    GVehicle* neighbour = start(approach(), 602);
-    OtherVehicle other(603);
-    struct Step
-    {
-        const char* what;
-        std::function<void()> change;
-        bool firstServed; // whether the vehicle in first's object has a service at toll lane 3
-    };
-    const std::vector<Step> steps = {
-        {"no service yet", [] {}, false},
-        {"served at toll lane 3 in its step", [&] { serve(first, 3); }, true},
-        {"its neighbour served at toll lane 3", [&] { serve(neighbour, 3); }, true},
-        {"served at toll lane 7 as well", [&] { serve(first, 7); }, true},
-        {"served again at toll lane 3: the first service stays", [&] { serve(first, 3); }, true},
-        {"its id changed to one without a service", [&] { first->setId(603); }, false},
-        {"a vehicle of another kind with its id served", [&] { serve(&other, 3); }, true},
-        {"its id changed to the neighbour's", [&] { first->setId(602); }, true},
-        {"left the network, its object carries a vehicle of the plaza",
-         [&] {
-             release(first);
-             GVehicle* reused = start(plaza(), 604);
-             EXPECT_EQ(reused, first) << "the pool gives back the object released last";
-             first = reused;
-         },
-         false},
-        {"served, then the index grew between batches",
-         [&] {
-             serve(first, 3);
-             for (long id = 2000; id < 2600; ++id) {
-                 OtherVehicle many(id);
-                 serve(&many, 7);
-             }
-             ASSERT_TRUE(station.serviceIndex.needsRebuild() && !station.serviceIndex.overflowed());
-             station.growServiceIndex();
-         },
-         true},
-        {"the registry emptied for a new run", [&] { station.clearServices(); }, false},
-    };
-    for (const Step& step : steps) {
-        step.change();
-        for (GVehicle* v : {first, neighbour}) {
-            EXPECT_TRUE(sameServices(v, lanes)) << step.what;
-            EXPECT_TRUE(sameServices(v, lanes)) << step.what << " (asked again)";
-        }
-        TollServiceRecord copy;
-        EXPECT_EQ(TollLaneSim::serviceOfStepping(station, 3, first, copy) != nullptr, step.firstServed) << step.what;
-    }
-}
-
 TEST_F(TollVehicleSlotTest, TheDecisionsTollLaneRecordIsTheLookUpsWhileTheLaneListChanges)
 {
     const QSharedPointer<TollLane> lane = addTollLane(0, TollType::Manual);
@@ -331,27 +234,16 @@ TEST_F(TollVehicleSlotTest, TheDecisionsTollLaneRecordIsTheLookUpsWhileTheLaneLi
 // objects of the pool carry more than one vehicle.
 using TollVehicleSlotRunTest = modelslottest::SlotRunFixture<TollPlazaFixture>;
 
-TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionAndServicesTheLookUpByIdFinds)
+TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds)
 {
-    QVector<qint64> lanes;
-    for (int i = 0; i < 3; ++i)
-        lanes.append(addTollLane(i, i == 0   ? TollType::Manual
-                                    : i == 1 ? TollType::Electronic
-                                             : TollType::Manual | TollType::Electronic)
-                         ->ID);
+    addTollLane(0, TollType::Manual);
+    addTollLane(1, TollType::Electronic);
+    addTollLane(2, TollType::Manual | TollType::Electronic);
     gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
-    const auto served = [lanes](IVehicle* v) {
-        TollServiceRecord copy;
-        for (const qint64 lane : lanes)
-            if (TollLaneSim::serviceOf(tollStation(), lane, v->id(), copy))
-                return true;
-        return false;
-    };
     const auto decided = [](IVehicle* v) { return tollDecisionStore().decisionOf(v->id()) != nullptr; };
     modelslottest::ModelSlotPlugin plugin({
         {"decision", [](IVehicle* v) { return bool(sameDecision(v)); }, decided, 10},
         {"decision's toll lane", [](IVehicle* v) { return bool(sameTollLane(v)); }, decided, 10},
-        {"services", [lanes](IVehicle* v) { return bool(sameServices(v, lanes)); }, served, 50},
     });
     gpKovaPlugin = &plugin;
     // Two runs: the second one's vehicles (with the first one's ids) take the pooled objects the
