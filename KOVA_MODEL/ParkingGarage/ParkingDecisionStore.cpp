@@ -6,6 +6,7 @@
 #include "GParkingDecisionPoint.h"
 #include "GParkingRegion.h"
 #include "GParkingStall.h"
+#include "GVehicle.h"
 #include "IConnector.h"
 #include "ILink.h"
 #include "IRouting.h"
@@ -19,6 +20,9 @@
 #include "ParkingTimeDisStore.h"
 #include "RoadsideParkingGarage.h"
 #include "SimuInterface.h"
+
+ParkingDecisionStore::ParkingDecisionStore() : mSlot(GVehicle::takeModelSlot()), mSlotKey(GVehicle::nextModelSlotKey())
+{}
 
 ParkingDecisionStore& parkingDecisionStore()
 {
@@ -152,6 +156,7 @@ void ParkingDecisionStore::clearDecisions()
     std::unique_lock<std::shared_mutex> lock(mLock);
     mVehicleDecisions.clear();
     mDecisionIndex.reset(0);
+    forgetVehicleSlots();
     mChangeCount.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -239,14 +244,40 @@ const ParkingVehicleDecision* ParkingDecisionStore::decisionOf(qint64 vehicleId)
     return it == mVehicleDecisions.end() ? nullptr : it->second.get();
 }
 
-const ParkingVehicleDecision* ParkingDecisionStore::storeDecision(qint64 vehicleId, const ParkingVehicleDecision& d)
+const ParkingVehicleDecision* ParkingDecisionStore::decisionOfStepping(IVehicle* vehicle) const
 {
+    GVehicle* own = mSlot >= 0 ? GVehicle::gvehileByInterface(vehicle) : nullptr;
+    if (!own)
+        return decisionOf(vehicle->id());
+    const quint64 key = mSlotKey.load(std::memory_order_relaxed);
+    void* kept = nullptr;
+    if (own->modelSlot(mSlot, key, kept))
+        return static_cast<const ParkingVehicleDecision*>(kept);
+    const ParkingVehicleDecision* found = decisionOf(own->id());
+    own->setModelSlot(mSlot, key, const_cast<ParkingVehicleDecision*>(found));
+    return found;
+}
+
+void ParkingDecisionStore::forgetVehicleSlots()
+{
+    mSlotKey.store(GVehicle::nextModelSlotKey(), std::memory_order_relaxed);
+}
+
+const ParkingVehicleDecision* ParkingDecisionStore::storeDecision(IVehicle* vehicle, const ParkingVehicleDecision& d)
+{
+    const qint64 vehicleId = vehicle->id();
     std::unique_lock<std::shared_mutex> lock(mLock);
     mChangeCount.fetch_add(1, std::memory_order_relaxed);
     std::unique_ptr<ParkingVehicleDecision>& slot = mVehicleDecisions[vehicleId];
     if (!slot) {
         slot = std::make_unique<ParkingVehicleDecision>(d);
         mDecisionIndex.publish(static_cast<long>(vehicleId), slot.get());
+        // Stored in the vehicle's own hooks: its slot now names the decision.
+        GVehicle* own = mSlot >= 0 ? GVehicle::gvehileByInterface(vehicle) : nullptr;
+        if (own && own->id() == vehicleId)
+            own->setModelSlot(mSlot, mSlotKey.load(std::memory_order_relaxed), slot.get());
+        else
+            forgetVehicleSlots();
     } else {
         *slot = d;
     }
@@ -266,8 +297,7 @@ void ParkingDecisionStore::growDecisionIndex()
 const ParkingVehicleDecision* ParkingDecisionStore::decideParking(IVehicle* vehicle, IRouting* routing,
                                                                   qint64 routingId)
 {
-    const qint64 vehicleId = vehicle->id();
-    const ParkingVehicleDecision* d = decisionOf(vehicleId);
+    const ParkingVehicleDecision* d = decisionOfStepping(vehicle);
     if (!vehicle->roadIsLink())
         return d;
     const auto found = mSimInfosByLink.find(vehicle->roadId());
@@ -332,12 +362,12 @@ const ParkingVehicleDecision* ParkingDecisionStore::decideParking(IVehicle* vehi
             decision.parkingRoutingID = c.parkingRoutingID;
             decision.parkingDeciPointID = point.id;
             decision.point = &point;
-            return storeDecision(vehicleId, decision);
+            return storeDecision(vehicle, decision);
         }
         counting.unlock();
         ParkingVehicleDecision none;
         none.parkingDeciPointID = point.id;
-        storeDecision(vehicleId, none);
+        storeDecision(vehicle, none);
     }
     return nullptr;
 }

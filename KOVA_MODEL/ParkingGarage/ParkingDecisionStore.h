@@ -133,6 +133,8 @@ int pick(const Entries& entries, qint64 n, double total, Weight weight, Uses use
 class KOVA_MODEL_EXPORT ParkingDecisionStore
 {
 public:
+    ParkingDecisionStore();
+
     // Decision point items by id (not owned; the scene owns them).
     QHash<qint64, GParkingDecisionPoint*> decisionPointItems;
 
@@ -161,6 +163,19 @@ public:
     // The vehicle's latest decision, or null; any thread, no lock while the index holds every
     // decision.
     const ParkingVehicleDecision* decisionOf(qint64 vehicleId) const;
+    // What decisionOf(vehicle->id()) answers, for the hooks of the vehicle being stepped (its own
+    // thread only): a kernel vehicle keeps its decision's address (or that it has none) in its
+    // model slot, found by id once under the slots' key and set whenever its decision is stored,
+    // so the later hooks reach it with no look-up. Decisions stay put until they are emptied,
+    // which takes a new key, as does a decision stored for a vehicle that is not itself a kernel
+    // vehicle with that id.
+    const ParkingVehicleDecision* decisionOfStepping(IVehicle* vehicle) const;
+    // What an inline reach of the slots reads (decisionOfStepping's first part): the slot number
+    // (-1: none) and the key.
+    int vehicleSlot() const { return mSlot; }
+    quint64 vehicleSlotKey() const { return mSlotKey.load(std::memory_order_relaxed); }
+    // A new key for the vehicles' slots: every vehicle finds its decision by id again.
+    void forgetVehicleSlots();
     // Raised whenever a decision is stored or the decisions are emptied (any thread): an answer
     // the lane limits kept from a decision holds while the count stays.
     quint64 changeCount() const { return mChangeCount.load(std::memory_order_relaxed); }
@@ -169,7 +184,8 @@ public:
     bool hasSimInfoOn(qint64 linkId) const { return mSimInfosByLink.count(linkId) > 0; }
 
 private:
-    const ParkingVehicleDecision* storeDecision(qint64 vehicleId, const ParkingVehicleDecision& d);
+    // Stores the decision of the stepping vehicle under its id (vehicle->id()).
+    const ParkingVehicleDecision* storeDecision(IVehicle* vehicle, const ParkingVehicleDecision& d);
 
     std::unordered_map<qint64, std::shared_ptr<ParkingDeciSimInfo>> mSimInfosByLink;
     void clearDecisions();
@@ -178,6 +194,9 @@ private:
     mutable std::shared_mutex mLock;
     std::atomic<quint64> mChangeCount{0};
     VehicleIdIndex<ParkingVehicleDecision> mDecisionIndex; // when it overflowed, look-ups also ask mVehicleDecisions
+    // The vehicles' slot for their decisions (-1: none, look-ups by id) and its key.
+    const int mSlot;
+    std::atomic<quint64> mSlotKey;
 };
 
 KOVA_MODEL_EXPORT ParkingDecisionStore& parkingDecisionStore();

@@ -29,7 +29,9 @@ void ParkingGarageModelSimu::beforeStart(bool&)
 void ParkingGarageModelSimu::afterStop()
 {
     mbNoRegionInRun = false;
-    roadsideParkingGarageStore().forgetVehicleSlots(); // no vehicle of the run reads its slot again
+    // No vehicle of the run reads its slots again.
+    roadsideParkingGarageStore().forgetVehicleSlots();
+    parkingDecisionStore().forgetVehicleSlots();
     emit afterSimulateStop();
 }
 
@@ -63,7 +65,7 @@ void ParkingGarageModelSimu::afterStep(IVehicle* vehicle)
         const QPair<qint64, IRouting*> route = routeSeen(vehicle);
         d = decisions.decideParking(vehicle, route.second, route.first);
     } else {
-        d = decisions.decisionOf(vehicle->id());
+        d = parkingmanoeuvres::steppingDecision(vehicle);
     }
     parkingmanoeuvres::runStateMachine(vehicle, d);
 }

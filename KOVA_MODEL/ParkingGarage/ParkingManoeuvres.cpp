@@ -85,12 +85,10 @@ ParkingVehicleInfo* recordOf(IVehicle* v, bool waitingToo)
 {
     const RoadsideParkingGarageStore& garages = store();
     void* kept = nullptr;
-    if (garages.vehicleSlot() >= 0)
-        if (GVehicle* own = GVehicle::gvehileByInterface(v))
-            if (own->modelSlot(garages.vehicleSlot(), garages.vehicleSlotKey(), kept)) {
-                auto* record = static_cast<ParkingVehicleInfo*>(kept);
-                return record && (waitingToo || record->state != 1) ? record : nullptr;
-            }
+    if (GVehicle::modelSlotOf(v, garages.vehicleSlot(), garages.vehicleSlotKey(), kept)) {
+        auto* record = static_cast<ParkingVehicleInfo*>(kept);
+        return record && (waitingToo || record->state != 1) ? record : nullptr;
+    }
     return garages.recordOfStepping(v, waitingToo);
 }
 
@@ -500,6 +498,15 @@ bool onRouteLinks(const ParkingVehicleInfo& r, long linkId)
 
 } // namespace
 
+const ParkingVehicleDecision* steppingDecision(IVehicle* v)
+{
+    const ParkingDecisionStore& decisions = gDecisions;
+    void* kept = nullptr;
+    if (GVehicle::modelSlotOf(v, decisions.vehicleSlot(), decisions.vehicleSlotKey(), kept))
+        return static_cast<const ParkingVehicleDecision*>(kept);
+    return decisions.decisionOfStepping(v);
+}
+
 void beginRun()
 {
     gScale = lanestrip::sceneScale();
@@ -586,7 +593,7 @@ bool willQueue(IVehicle* v, const ParkingVehicleInfo& r)
 {
     if (r.state == 9 || r.stall.load())
         return false;
-    const ParkingVehicleDecision* d = gDecisions.decisionOf(v->id());
+    const ParkingVehicleDecision* d = steppingDecision(v);
     return d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
 }
 
@@ -811,7 +818,7 @@ LaneLimits laneLimits(IVehicle* v)
         kept->decisionChanges == decisionChanges)
         return LaneLimits();
     const ParkingVehicleInfo* r = recordOf(v, true);
-    const ParkingVehicleDecision* d = r ? nullptr : decisions.decisionOf(id);
+    const ParkingVehicleDecision* d = r ? nullptr : steppingDecision(v);
     const bool queueing = !r && d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
     const bool steered = r && r->state != 9 && r->stall && r->garage;
     if (steered || queueing || garages.hasInLaneRegionOn(road))

@@ -19,6 +19,9 @@ namespace parkingmanoeuvres {
 // Takes the run's constants (the network scale).
 KOVA_MODEL_EXPORT void beginRun();
 
+// The stepping vehicle's latest decision (ParkingDecisionStore::decisionOfStepping), read from its
+// slot when it holds one under the key.
+KOVA_MODEL_EXPORT const ParkingVehicleDecision* steppingDecision(IVehicle* v);
 KOVA_MODEL_EXPORT void runStateMachine(IVehicle* v, const ParkingVehicleDecision* d);
 
 // True with acce (m/s²) set when the parking model decides the vehicle's acceleration.

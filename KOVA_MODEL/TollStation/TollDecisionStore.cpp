@@ -530,8 +530,27 @@ void TollDecisionStore::clearDecided(long vehicleId, IVehicle* stepping)
     setSlotOrForget(stepping, vehicleId);
 }
 
-void TollDecisionStore::storeDecision(long vehicleId, const VehicleTollDecision& decision)
+namespace {
+
+// The station whose lane list the decisions' toll lanes come from, taken once when the library is
+// loaded (it is never replaced nor freed).
+const TollStation& gFirstStation = tollStation();
+
+} // namespace
+
+const TollLane* tollLaneOf(const VehicleTollDecision& decision)
 {
+    if (decision.tollLaneListVersion == gFirstStation.laneListVersion.load(std::memory_order_acquire))
+        return decision.tollLane;
+    return TollStations::tollLaneById(decision.tollLaneId);
+}
+
+void TollDecisionStore::storeDecision(long vehicleId, const VehicleTollDecision& chosen)
+{
+    // The version first: a list changed during the look-up leaves the record unread.
+    VehicleTollDecision decision = chosen;
+    decision.tollLaneListVersion = gFirstStation.laneListVersion.load(std::memory_order_acquire);
+    decision.tollLane = TollStations::tollLaneById(decision.tollLaneId);
     decisions.insert(vehicleId, decision);
     if (!mIndex.publish(vehicleId, decision))
         mOverflow = true;

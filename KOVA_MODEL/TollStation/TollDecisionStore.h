@@ -28,6 +28,7 @@
 
 class IVehicle;
 class NetInterface;
+struct TollLane;
 struct TollLaneSimInfo;
 
 // Run form of the configured shares.
@@ -90,7 +91,17 @@ struct VehicleTollDecision
     int tollType = 1;     // 1 MTC, 2 ETC
     bool mtcOnEtcLane = false;
     bool decided = true;
+    // Set when the decision is stored (TollDecisionStore): the toll lane's record as
+    // TollStations::tollLaneById gave it while the station's lane list was at tollLaneListVersion;
+    // tollLaneOf reads it as long as the list stays there.
+    const TollLane* tollLane = nullptr;
+    quint64 tollLaneListVersion = ~quint64(0);
 };
+
+// The decision's toll lane record, as TollStations::tollLaneById(decision.tollLaneId) answers:
+// the record taken when the decision was stored while the lane list has not changed since, else
+// the look-up by id (any thread).
+KOVA_MODEL_EXPORT const TollLane* tollLaneOf(const VehicleTollDecision& decision);
 
 // What the decision reads of a vehicle (taken from IVehicle by decideTollLane).
 struct TollVehicleView

@@ -34,6 +34,7 @@ const VehicleTollDecision* steppingDecision(IVehicle* vehicle)
 {
     const TollDecisionStore& store = gTollDecisions;
     void* kept = nullptr;
+    // Written out rather than through GVehicle::modelSlotOf: four instructions fewer a call here.
     if (store.slotsReadable() && store.vehicleSlot() >= 0)
         if (GVehicle* own = GVehicle::gvehileByInterface(vehicle))
             if (own->modelSlot(store.vehicleSlot(), store.vehicleSlotKey(), kept))
@@ -626,7 +627,7 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
         return {};
     // A decision whose toll lane the run does not know limits no lane; asked only here, where the
     // answer is no longer empty anyway.
-    const TollLane* lane = TollStations::tollLaneById(decision->tollLaneId);
+    const TollLane* lane = tollLaneOf(*decision);
     if (!lane)
         return {};
     if (lo < pos && pos < hi)

@@ -285,8 +285,9 @@ public:
     // never 0, never given twice); a lookup answers true only under the key it was stored with,
     // so a model that empties its records takes a new key and no slot gives a freed record. Read
     // and written on the thread that steps the vehicle or between batches; emptied when the
-    // pooled vehicle starts a new trip and when its id changes.
-    static constexpr int kModelSlots = 2;
+    // pooled vehicle starts a new trip and when its id changes. Taken today by the toll decision,
+    // the parking record and the parking decision.
+    static constexpr int kModelSlots = 3;
     static int takeModelSlot();
     static quint64 nextModelSlotKey();
     bool modelSlot(int slot, quint64 key, void*& value) const
@@ -297,6 +298,15 @@ public:
         return true;
     }
     void setModelSlot(int slot, quint64 key, void* value) { mModelSlots[slot] = {value, key}; }
+    // modelSlot of the vehicle when it is a kernel vehicle and the slot a real one (not -1); false
+    // otherwise: the model then asks its table by id.
+    static bool modelSlotOf(IVehicle* vehicle, int slot, quint64 key, void*& value)
+    {
+        if (slot < 0)
+            return false;
+        GVehicle* own = gvehileByInterface(vehicle);
+        return own && own->modelSlot(slot, key, value);
+    }
     void clearModelSlots();
 
 private:

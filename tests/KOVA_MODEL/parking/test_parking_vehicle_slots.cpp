@@ -1,8 +1,9 @@
-// The parking record a vehicle's own hooks reach through its model slot, against the look-up by
-// id it stands for: on pooled kernel vehicles of the roadside parking street through a record
-// stored, a waiting record, a change of id, release to the pool and reuse by a vehicle of another
-// road and the records emptied; and along two runs on four workers, whose second run's vehicles
-// take the pooled objects of the first.
+// The parking record and the parking decision a vehicle's own hooks reach through its model
+// slots, against the look-ups by id they stand for: on pooled kernel vehicles of the roadside
+// parking street through a record stored, a waiting record, a decision taken at the decision
+// point, a change of id, release to the pool and reuse by a vehicle of another road and the tables
+// emptied; and along two runs on four workers, whose second run's vehicles take the pooled objects
+// of the first.
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -18,9 +19,11 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "ModelSlotWatcher.h"
+#include "ParkingDecisionStore.h"
 #include "ParkingStreetFixture.h"
 #include "RoadsideParkingGarage.h"
 #include "Vehicle.h"
+#include "VehicleDriving.h"
 #include "VehicleType.h"
 
 namespace parking_vehicle_slots_test {
@@ -40,6 +43,18 @@ using namespace parkingtest;
     return ::testing::AssertionSuccess();
 }
 
+// Whether the decision the vehicle's own hooks reach is the one the look-up by id finds.
+::testing::AssertionResult sameDecision(IVehicle* vehicle)
+{
+    const ParkingDecisionStore& store = parkingDecisionStore();
+    const ParkingVehicleDecision* byId = store.decisionOf(vehicle->id());
+    const ParkingVehicleDecision* stepping = store.decisionOfStepping(vehicle);
+    if (byId == stepping)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "vehicle " << vehicle->id() << ": by id " << byId << ", stepping "
+                                         << stepping;
+}
+
 class ParkingVehicleSlotTest : public ParkingStreetFixture
 {
 protected:
@@ -51,11 +66,11 @@ protected:
         ParkingStreetFixture::TearDown();
     }
 
-    // A vehicle of the pool starting on the link with the id.
+    // A vehicle of the pool starting on the link with the id (a car of the street's traffic).
     GVehicle* start(ILink* link, long id)
     {
         VehicleType type;
-        type.vehicleTypeCode = 1;
+        type.vehicleTypeCode = mStreet.carType;
         type.Length = 4.5;
         type.lengthSD = 0;
         type.width = 2;
@@ -85,6 +100,13 @@ protected:
         info.state = state;
         roadsideParkingGarageStore().storeVehicleRecord(info);
         return roadsideParkingGarageStore().findVehicleRecord(v->id(), true);
+    }
+
+    // Asked for its decision in its step with its centre the given metres into its road.
+    static void decideInStep(GVehicle* v, double metres)
+    {
+        v->driver()->setCurrDistanceInRoad(metres, UnitOfMeasure::Metric);
+        parkingDecisionStore().decideParking(v, nullptr, 0);
     }
 
     QSet<GVehicle*> mPooled;
@@ -133,22 +155,67 @@ TEST_F(ParkingVehicleSlotTest, APooledVehicleAnswersAsTheLookUpByIdThroughItsLif
     }
 }
 
-// Along two runs: at every step of every vehicle the slot's answer is the look-up's.
+TEST_F(ParkingVehicleSlotTest, APooledVehiclesDecisionAnswersAsTheLookUpByIdThroughItsLifeAndItsObjectsReuse)
+{
+    ASSERT_TRUE(point() && point()->record()->location > 5);
+    parkingDecisionStore().prepareRun();
+    GVehicle* first = start(street(), 501);
+    GVehicle* neighbour = start(street(), 502);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        bool firstDecided; // whether the vehicle in first's object has a decision
+    };
+    const std::vector<Step> steps = {
+        {"no decision yet", [] {}, false},
+        {"asked in its step before the decision point", [&] { decideInStep(first, 2); }, false},
+        {"decided in its step past the decision point", [&] { decideInStep(first, 100); }, true},
+        {"asked again further on: it keeps its decision", [&] { decideInStep(first, 120); }, true},
+        {"its neighbour decided in its step", [&] { decideInStep(neighbour, 100); }, true},
+        {"its id changed to one without a decision", [&] { first->setId(503); }, false},
+        {"its id changed to the neighbour's", [&] { first->setId(502); }, true},
+        {"its id back", [&] { first->setId(501); }, true},
+        {"left the network, its object carries a vehicle of the exit link",
+         [&] {
+             release(first);
+             GVehicle* reused = start(exitLink(), 504);
+             EXPECT_EQ(reused, first) << "the pool gives back the object released last";
+             first = reused;
+         },
+         false},
+        {"its id changed to the neighbour's again", [&] { first->setId(502); }, true},
+        {"the decisions emptied for a new run", [&] { parkingDecisionStore().prepareRun(); }, false},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (GVehicle* v : {first, neighbour}) {
+            EXPECT_TRUE(sameDecision(v)) << step.what;
+            EXPECT_TRUE(sameDecision(v)) << step.what << " (asked again)";
+        }
+        EXPECT_EQ(parkingDecisionStore().decisionOfStepping(first) != nullptr, step.firstDecided) << step.what;
+    }
+}
+
+// Along two runs: at every step of every vehicle the slots' answers are the look-ups'.
 using ParkingVehicleSlotRunTest = modelslottest::SlotRunFixture<ParkingStreetFixture>;
 
-TEST_F(ParkingVehicleSlotRunTest, EveryStepOfTwoRunsReadsTheRecordTheLookUpByIdFinds)
+TEST_F(ParkingVehicleSlotRunTest, EveryStepOfTwoRunsReadsTheRecordAndDecisionTheLookUpByIdFinds)
 {
     gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
-    modelslottest::ModelSlotPlugin plugin(
-        [](IVehicle* v) { return bool(sameRecord(v)); },
-        [](IVehicle* v) { return roadsideParkingGarageStore().findVehicleRecord(v->id(), true) != nullptr; });
+    modelslottest::ModelSlotPlugin plugin({
+        {"record", [](IVehicle* v) { return bool(sameRecord(v)); },
+         [](IVehicle* v) { return roadsideParkingGarageStore().findVehicleRecord(v->id(), true) != nullptr; }, 20},
+        {"decision", [](IVehicle* v) { return bool(sameDecision(v)); },
+         [](IVehicle* v) { return parkingDecisionStore().decisionOf(v->id()) != nullptr; }, 4},
+    });
     gpKovaPlugin = &plugin;
     for (int run = 0; run < 2; ++run) {
         plugin.mWatcher.mRun = run;
         ASSERT_FALSE(runFor(300, 4).isEmpty()) << "run " << run;
     }
     gpKovaPlugin = nullptr;
-    plugin.mWatcher.expectSameAnswersOverReusedObjects(20);
+    plugin.mWatcher.expectSameAnswersOverReusedObjects();
 }
 
 } // namespace parking_vehicle_slots_test

@@ -1,6 +1,6 @@
-// A plug-in that watches every vehicle step of the runs a model test makes: whether the model's
-// answer from the vehicle's slot is the one its look-up by id gives, whether the vehicle had a
-// record then, and which vehicles each pooled object carried (by id and run).
+// A plug-in that watches every vehicle step of the runs a model test makes: for each answer a
+// model reads through the vehicle's slots, whether it is the one its look-up by id gives and
+// whether the vehicle had one then, and which vehicles each pooled object carried (by id and run).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <QSet>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "CustomerSimulator.h"
 #include "IVehicle.h"
@@ -21,17 +22,32 @@ class ModelSlotWatcher : public CustomerSimulator
 {
 public:
     using Check = std::function<bool(IVehicle*)>;
-    ModelSlotWatcher(Check sameAnswer, Check hasRecord) : mSame(std::move(sameAnswer)), mHas(std::move(hasRecord)) {}
+    // One answer watched: whether the slot's answer is the look-up's, whether the vehicle has one
+    // (a record, a decision, a service), and the share of steps that must have one: more than one
+    // in `share`.
+    struct Answer
+    {
+        const char* what;
+        Check sameAnswer;
+        Check hasRecord;
+        int share;
+    };
+    explicit ModelSlotWatcher(std::vector<Answer> answers) : mAnswers(std::move(answers)), mTallies(mAnswers.size()) {}
     void afterStep(IVehicle* vehicle) override
     {
-        const bool same = mSame(vehicle);
-        const bool recorded = mHas(vehicle);
+        std::vector<char> same(mAnswers.size()), recorded(mAnswers.size());
+        for (std::size_t i = 0; i < mAnswers.size(); ++i) {
+            same[i] = mAnswers[i].sameAnswer(vehicle);
+            recorded[i] = mAnswers[i].hasRecord(vehicle);
+        }
         std::lock_guard<std::mutex> guard(mMutex);
         mIds[vehicle].insert(vehicle->id() * 2 + mRun);
         mSteps += 1;
-        mRecordedSteps += recorded ? 1 : 0;
-        if (!same)
-            mDiffering.insert(vehicle->id());
+        for (std::size_t i = 0; i < mAnswers.size(); ++i) {
+            mTallies[i].recordedSteps += recorded[i] ? 1 : 0;
+            if (!same[i])
+                mTallies[i].differing.insert(vehicle->id());
+        }
     }
     // The pooled objects that carried more than one vehicle over the runs.
     int reusedObjects() const
@@ -41,32 +57,39 @@ public:
             reused += ids.size() > 1 ? 1 : 0;
         return reused;
     }
-    // After the runs: no step read another answer, enough steps had a record (more than one in
-    // `share`), and some pooled object carried a second vehicle.
-    void expectSameAnswersOverReusedObjects(int share) const
+    // After the runs: for every answer no step read another one and enough steps had one, and
+    // some pooled object carried a second vehicle.
+    void expectSameAnswersOverReusedObjects() const
     {
-        EXPECT_TRUE(mDiffering.isEmpty())
-            << mDiffering.size() << " vehicles read another record, the first " << *mDiffering.cbegin();
-        EXPECT_GT(mRecordedSteps, mSteps / share) << "the runs gave too few vehicles a record to show anything";
+        for (std::size_t i = 0; i < mAnswers.size(); ++i) {
+            const Tally& tally = mTallies[i];
+            EXPECT_TRUE(tally.differing.isEmpty())
+                << mAnswers[i].what << ": " << tally.differing.size() << " vehicles read another answer, the first "
+                << *tally.differing.cbegin();
+            EXPECT_GT(tally.recordedSteps, mSteps / mAnswers[i].share)
+                << mAnswers[i].what << ": the runs gave too few vehicles one to show anything";
+        }
         EXPECT_GT(reusedObjects(), 0) << "no pooled object carried a second vehicle";
     }
     int mRun = 0;
 
 private:
-    Check mSame, mHas;
+    struct Tally
+    {
+        QSet<long> differing;
+        long recordedSteps = 0;
+    };
+    const std::vector<Answer> mAnswers;
     std::mutex mMutex;
     QHash<IVehicle*, QSet<long>> mIds; // by object: id x 2 + run
-    QSet<long> mDiffering;
+    std::vector<Tally> mTallies;
     long mSteps = 0;
-    long mRecordedSteps = 0;
 };
 
 class ModelSlotPlugin : public KovaPlugin
 {
 public:
-    ModelSlotPlugin(ModelSlotWatcher::Check sameAnswer, ModelSlotWatcher::Check hasRecord)
-        : mWatcher(std::move(sameAnswer), std::move(hasRecord))
-    {}
+    explicit ModelSlotPlugin(std::vector<ModelSlotWatcher::Answer> answers) : mWatcher(std::move(answers)) {}
     CustomerSimulator* customerSimulator() override { return &mWatcher; }
     ModelSlotWatcher mWatcher;
 };

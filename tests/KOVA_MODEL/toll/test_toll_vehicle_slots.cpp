@@ -1,8 +1,8 @@
 // The toll decision a vehicle's own hooks reach through its model slot, against the look-up by id
 // it stands for: on pooled kernel vehicles of the toll plaza roads through decision, release to
 // the pool and reuse by a vehicle of another road, a change of id, the index's growth and the
-// decisions emptied; and along a run on four workers, where vehicles leave and their pooled
-// objects carry new vehicles.
+// decisions emptied; the toll lane record the decision keeps as the lane list changes; and along
+// a run on four workers, where vehicles leave and their pooled objects carry new vehicles.
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -39,6 +39,20 @@ constexpr qint64 kTollLane = 3;
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "vehicle " << vehicle->id() << ": by id " << byId << ", stepping "
                                          << stepping;
+}
+
+// Whether the toll lane record the vehicle's decision holds is the look-up's (no decision: true).
+::testing::AssertionResult sameTollLane(IVehicle* vehicle)
+{
+    const VehicleTollDecision* decision = tollDecisionStore().decisionOf(vehicle->id());
+    if (!decision)
+        return ::testing::AssertionSuccess();
+    const TollLane* kept = tollLaneOf(*decision);
+    const TollLane* byId = TollStations::tollLaneById(decision->tollLaneId);
+    if (kept == byId)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "vehicle " << vehicle->id() << ", toll lane " << decision->tollLaneId
+                                         << ": by id " << byId << ", kept " << kept;
 }
 
 class TollVehicleSlotTest : public TollPlazaFixture
@@ -181,8 +195,43 @@ TEST_F(TollVehicleSlotTest, SlotsFilledBeforeTheIndexGrewOrTheDecisionsWentAnswe
     EXPECT_EQ(tollDecisionStore().decisionOfStepping(v), nullptr) << "after the decisions were emptied";
 }
 
-// Along two runs: at every step of every vehicle the slot's answer is the look-up's, and objects
-// of the pool carry more than one vehicle.
+TEST_F(TollVehicleSlotTest, TheDecisionsTollLaneRecordIsTheLookUpsWhileTheLaneListChanges)
+{
+    const QSharedPointer<TollLane> lane = addTollLane(0, TollType::Manual);
+    ASSERT_TRUE(lane);
+    tollDecisionStore().linkChoices[approach()->id()].candidates.first()->tollLaneId = lane->ID;
+    GVehicle* v = start(approach(), 701);
+    // A second record of the same toll lane, as an undo brings one back.
+    const QSharedPointer<TollLane> again = QSharedPointer<TollLane>::create(*lane);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+        const TollLane* expected;
+    };
+    const std::vector<Step> steps = {
+        {"decided while the lane is in the station", [&] { decideInStep(v); }, lane.data()},
+        {"another lane added", [&] { addTollLane(1, TollType::Electronic); }, lane.data()},
+        {"the lane removed", [&] { TollStations::removeTollLane(lane); }, nullptr},
+        {"another record of the lane added", [&] { TollStations::addTollLane(again); }, again.data()},
+        {"decided again",
+         [&] {
+             tollDecisionStore().clearDecided(701, v);
+             decideInStep(v);
+         },
+         again.data()},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        const VehicleTollDecision* decision = tollDecisionStore().decisionOfStepping(v);
+        ASSERT_NE(decision, nullptr) << step.what;
+        EXPECT_TRUE(sameTollLane(v)) << step.what;
+        EXPECT_EQ(tollLaneOf(*decision), step.expected) << step.what;
+    }
+}
+
+// Along two runs: at every step of every vehicle the slots' answers are the look-ups', and
+// objects of the pool carry more than one vehicle.
 using TollVehicleSlotRunTest = modelslottest::SlotRunFixture<TollPlazaFixture>;
 
 TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds)
@@ -191,8 +240,11 @@ TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds
     addTollLane(1, TollType::Electronic);
     addTollLane(2, TollType::Manual | TollType::Electronic);
     gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
-    modelslottest::ModelSlotPlugin plugin([](IVehicle* v) { return bool(sameDecision(v)); },
-                                          [](IVehicle* v) { return tollDecisionStore().decisionOf(v->id()) != nullptr; });
+    const auto decided = [](IVehicle* v) { return tollDecisionStore().decisionOf(v->id()) != nullptr; };
+    modelslottest::ModelSlotPlugin plugin({
+        {"decision", [](IVehicle* v) { return bool(sameDecision(v)); }, decided, 10},
+        {"decision's toll lane", [](IVehicle* v) { return bool(sameTollLane(v)); }, decided, 10},
+    });
     gpKovaPlugin = &plugin;
     // Two runs: the second one's vehicles (with the first one's ids) take the pooled objects the
     // first run gave back at its end.
@@ -201,7 +253,7 @@ TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds
         ASSERT_FALSE(runFor(600, 4).isEmpty()) << "run " << run;
     }
     gpKovaPlugin = nullptr;
-    plugin.mWatcher.expectSameAnswersOverReusedObjects(10);
+    plugin.mWatcher.expectSameAnswersOverReusedObjects();
 }
 
 } // namespace toll_vehicle_slots_test
