@@ -25,6 +25,7 @@
 #include "DbOpenRefusal.h"
 #include "DbReadSnapshot.h"
 #include "DbSchemaProbe.h"
+#include "DbSharedRead.h"
 #include "DbStatementWatchdog.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -299,14 +300,17 @@ bool DBTools::keptServerConnection(QSqlDatabase& db)
     // A connection the server ended while it sat idle still looks open until a statement finds
     // out: one that does not answer now is replaced, as if nothing had been kept.
     PGconn* connection = DbConnectionLoss::serverHandle(db.driver());
-    if (!connection || !serverclient::available() || serverclient::status(connection) != CONNECTION_OK ||
-        serverclient::transactionStatus(connection) != PQTRANS_IDLE)
+    if (!connection || !serverclient::available() || serverclient::status(connection) != CONNECTION_OK)
+        return false;
+    // The read a probe of the network judged in and holds for this open stays with it.
+    const PGTransactionStatusType idle = DbSharedRead::holds(db) ? PQTRANS_INTRANS : PQTRANS_IDLE;
+    if (serverclient::transactionStatus(connection) != idle)
         return false;
     QSqlQuery query(db);
     const bool answered = query.exec(QStringLiteral("select 1")) && query.next() && query.value(0).toInt() == 1;
     query.finish();
     return answered && serverclient::status(connection) == CONNECTION_OK &&
-           serverclient::transactionStatus(connection) == PQTRANS_IDLE;
+           serverclient::transactionStatus(connection) == idle;
 }
 
 void DBTools::openDefaultConnection(QSqlDatabase& db, bool keepServerConnection)

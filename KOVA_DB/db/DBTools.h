@@ -87,6 +87,10 @@ public:
     // everything else is done as for a new connection.
     static bool openDatabase(QSqlDatabase& db, const QString& path, bool clearIdCache,
                              bool keepServerConnection = false);
+    // Whether db is what such an open keeps: the open default server connection to exactly the
+    // kept settings, outside any transaction (or inside the read it holds for the open that
+    // follows, DbSharedRead::hold) and answering a statement now.
+    static bool keptServerConnection(QSqlDatabase& db);
     // Takes the connection settings and the id block switch from a configuration object
     // ("__dbdriver", "__dbhost", "__dbname", "__dbuser", "__dbpassword", "__cacheid", and
     // the guards above; a guard value that is not a whole number from 0 up is ignored).
@@ -372,9 +376,6 @@ private:
     // database and user, and opens it (the caller checks the outcome); with keepServerConnection
     // an open default connection that keptServerConnection accepts stays instead.
     static void openDefaultConnection(QSqlDatabase& db, bool keepServerConnection = false);
-    // Whether db is the open default server connection to exactly the kept settings, outside any
-    // transaction and answering a statement now.
-    static bool keptServerConnection(QSqlDatabase& db);
     // Begins a transaction; a failure is recorded.
     static bool beginTransaction(QSqlDatabase& db);
     // Ends a transaction: commits when ok (a failed commit is recorded and rolled back),

@@ -92,6 +92,10 @@ bool DBTools::tableHasField(QSqlDatabase& db, const QString& tableName, const QS
 
 bool DBTools::hasErrorFieldName(QSqlDatabase& db)
 {
+    // sqlite_master and the table pragma exist on SQLite only; on a server the failed statement
+    // would also end the transaction an open may already read in (a probe's held read).
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return false;
     QStringList tables;
     {
         QSqlQuery query(db);
@@ -114,10 +118,15 @@ bool DBTools::hasErrorFieldName(QSqlDatabase& db)
 
 void DBTools::judgeIsInter(QSqlDatabase& db)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("select * from LinkType where typeName = :typeName"));
-    query.bindValue(QStringLiteral(":typeName"), QStringLiteral("高速路"));
-    const bool chinese = query.exec() && query.next();
+    // Asked on a server only when the table exists: a failed statement there would end the
+    // transaction an open may already read in (a probe's held read).
+    bool chinese = false;
+    if (db.driverName() == QLatin1String("QSQLITE") || hasTable(db, QStringLiteral("LinkType"))) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("select * from LinkType where typeName = :typeName"));
+        query.bindValue(QStringLiteral(":typeName"), QStringLiteral("高速路"));
+        chinese = query.exec() && query.next();
+    }
     gSpecialWords.setDbIsEnglish(!chinese);
 }
 

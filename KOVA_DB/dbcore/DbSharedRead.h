@@ -3,6 +3,8 @@
 // open that follows a probe) begins at it, so that both see exactly the same rows. PostgreSQL
 // only (pg_export_snapshot, SET TRANSACTION SNAPSHOT in a repeatable-read transaction); every
 // other driver gets an empty name and no joined read. Any thread, on connections it made.
+// A connection cannot begin a transaction at its own exported snapshot: a read held for the open
+// that follows on the same connection (hold) is taken over by that connection's join instead.
 #pragma once
 #include <QSqlDatabase>
 #include <QString>
@@ -24,6 +26,20 @@ KOVA_DB_EXPORT void abandon(QSqlDatabase& db);
 // Read-only when asked (a reader that draws no ids). False, with nothing recorded and no
 // transaction left open, when the server refuses (the exporting transaction has ended, another
 // database). End it with DBTools::endNetworkRead.
+// On the connection holding the read exported as snapshot (hold), that read is taken over as it
+// was begun (readOnly does not change it); false, the transaction rolled back, when a statement
+// failed in it since.
 KOVA_DB_EXPORT bool join(QSqlDatabase& db, const QString& snapshot, bool readOnly);
+
+// Keeps db's transaction (a repeatable-read one, outside any network read, that exported
+// snapshot) for a join at snapshot on the same connection. One read is held at a time: an
+// earlier one is forgotten (not ended). Nothing on other drivers.
+KOVA_DB_EXPORT void hold(QSqlDatabase& db, const QString& snapshot);
+// Whether db's connection (the same client connection, not only the same name) holds a read
+// that is still inside its transaction, with no statement failed in it.
+KOVA_DB_EXPORT bool holds(const QSqlDatabase& db);
+// Ends the held read, rolled back (it changed nothing), when its connection still exists and is
+// the one that holds it; forgets it either way. Nothing when none is held or it was taken over.
+KOVA_DB_EXPORT void releaseHeld();
 
 } // namespace DbSharedRead

@@ -22,6 +22,7 @@
 #include "DbOpenRefusal.h"
 #include "DbRowChecks.h"
 #include "DbSchemaProbe.h"
+#include "DbSharedRead.h"
 #include "PedestrianModelAccess.h"
 
 namespace NetFileSafety {
@@ -428,12 +429,14 @@ QStringList openFailures(const QString& path)
 
 namespace {
 
-// The probe that found nothing, kept open in the transaction it judged in.
+// The probe that found nothing, kept open in the transaction it judged in: on a connection of its
+// own, or on the window's connection itself (shared), whose open then takes the transaction over.
 struct ServerVouch
 {
     QString connection;
     QString snapshot;
     long netId = -1;
+    bool shared = false;
 };
 ServerVouch& heldVouch()
 {
@@ -443,16 +446,17 @@ ServerVouch& heldVouch()
 
 const QString kServerProbe = QStringLiteral("kova-server-probe");
 
-// The failures of network netId judged in a repeatable-read, read-only transaction on probe,
-// whose snapshot goes into snapshot; false (the transaction rolled back) when that could not be
-// begun or a statement failed in it (a failed statement ends the transaction on a server, so the
-// rules after it would have judged nothing).
-bool judgedInSnapshot(QSqlDatabase& probe, long netId, QStringList& failures, QString& snapshot)
+// The failures of network netId judged in a repeatable-read transaction on probe (read-only unless
+// the open that follows reads on in it), whose snapshot goes into snapshot; false (the
+// transaction rolled back) when that could not be begun or a statement failed in it (a failed
+// statement ends the transaction on a server, so the rules after it would have judged nothing).
+bool judgedInSnapshot(QSqlDatabase& probe, long netId, bool readOnly, QStringList& failures, QString& snapshot)
 {
     if (!probe.transaction())
         return false;
     QSqlQuery query(probe);
-    bool ok = query.exec(QStringLiteral("set transaction isolation level repeatable read read only")) &&
+    bool ok = query.exec(readOnly ? QStringLiteral("set transaction isolation level repeatable read read only")
+                                  : QStringLiteral("set transaction isolation level repeatable read")) &&
               query.exec(QStringLiteral("select pg_export_snapshot()")) && query.next();
     if (ok) {
         snapshot = query.value(0).toString();
@@ -467,6 +471,26 @@ bool judgedInSnapshot(QSqlDatabase& probe, long netId, QStringList& failures, QS
     return ok;
 }
 
+// Judges network netId on probe; true when it found nothing and the transaction it judged in
+// stays open (snapshot), false with the transaction ended otherwise.
+bool judgedAndKept(QSqlDatabase& probe, long netId, bool readOnly, QStringList& failures, QString& snapshot)
+{
+    const bool judged = judgedInSnapshot(probe, netId, readOnly, failures, snapshot);
+    if (judged && failures.isEmpty())
+        return true;
+    if (judged) {
+        probe.rollback();
+    } else {
+        // Judged again statement by statement: a statement that failed in the
+        // transaction left the rules after it unjudged.
+        failures.clear();
+        const DbSchemaProbe::Hold probes;
+        failures = probedFailures(probe, netId);
+        DbSchemaProbe::forget(probe);
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList serverOpenFailures(const QSqlDatabase& server, long netId)
@@ -475,31 +499,32 @@ QStringList serverOpenFailures(const QSqlDatabase& server, long netId)
     QStringList failures;
     if (!server.isOpen() || server.driverName() == QLatin1String("QSQLITE") || netId < 0)
         return failures;
+    // The window's connection itself when the open that follows keeps it (idle, answering, the
+    // settings the open connects with): no transaction of the open network's is on it, so a
+    // statement that fails here ends none, and the open reads on in the transaction judged in
+    // instead of connecting (and hashing the password) once more for the probe.
+    QSqlDatabase window = server;
+    if (DBTools::keptServerConnection(window)) {
+        QString snapshot;
+        if (judgedAndKept(window, netId, false, failures, snapshot)) {
+            DbSharedRead::hold(window, snapshot);
+            heldVouch() = ServerVouch{window.connectionName(), snapshot, netId, true};
+        }
+        return failures;
+    }
     bool kept = false;
     {
-        // The same server, database and account as the open connection, on a connection of its
-        // own: a statement that fails here ends no transaction of the open network's.
+        // Else the same server, database and account on a connection of its own: a statement
+        // that fails here ends no transaction of the open network's.
         QSqlDatabase probe = QSqlDatabase::cloneDatabase(server, kServerProbe);
         // A server that cannot be reached now is left to the open, which reports it.
         if (probe.open()) {
             QString snapshot;
-            const bool judged = judgedInSnapshot(probe, netId, failures, snapshot);
-            if (judged && failures.isEmpty()) {
-                heldVouch() = ServerVouch{kServerProbe, snapshot, netId};
-                kept = true;
-            } else {
-                if (judged) {
-                    probe.rollback();
-                } else {
-                    // Judged again statement by statement: a statement that failed in the
-                    // transaction left the rules after it unjudged.
-                    failures.clear();
-                    const DbSchemaProbe::Hold probes;
-                    failures = probedFailures(probe, netId);
-                    DbSchemaProbe::forget(probe);
-                }
+            kept = judgedAndKept(probe, netId, true, failures, snapshot);
+            if (kept)
+                heldVouch() = ServerVouch{kServerProbe, snapshot, netId, false};
+            else
                 probe.close();
-            }
         }
     }
     if (!kept)
@@ -512,6 +537,9 @@ QString takeServerVouch(const QSqlDatabase& db, long netId)
     const ServerVouch& vouch = heldVouch();
     if (vouch.connection.isEmpty() || vouch.netId != netId || !QSqlDatabase::contains(vouch.connection))
         return QString();
+    // Held on the window's connection: only that very connection, still in the transaction.
+    if (vouch.shared)
+        return DbSharedRead::holds(db) ? vouch.snapshot : QString();
     const QSqlDatabase probe = QSqlDatabase::database(vouch.connection, false);
     const bool same = probe.isOpen() && db.isOpen() && probe.driverName() == db.driverName() &&
                       probe.hostName() == db.hostName() && probe.port() == db.port() &&
@@ -525,7 +553,13 @@ void releaseServerVouch()
     if (vouch.connection.isEmpty())
         return;
     const QString name = vouch.connection;
+    const bool shared = vouch.shared;
     vouch = ServerVouch();
+    if (shared) {
+        // The window's connection stays; only a transaction its open did not take over ends.
+        DbSharedRead::releaseHeld();
+        return;
+    }
     if (QSqlDatabase::contains(name)) {
         {
             QSqlDatabase probe = QSqlDatabase::database(name, false);
@@ -538,7 +572,8 @@ void releaseServerVouch()
 
 QString heldServerProbeName()
 {
-    return heldVouch().connection;
+    const ServerVouch& vouch = heldVouch();
+    return vouch.shared ? QString() : vouch.connection;
 }
 
 bool isTemporaryNetwork(const QString& databaseName)

@@ -77,21 +77,28 @@ KOVA_WIN_EXPORT bool mayBeNetworkFile(const QString& path, QString* detail = nul
 // such copy can be made of is left to the open.
 KOVA_WIN_EXPORT QStringList openFailures(const QString& path);
 // The same for network netId of the PostgreSQL database the open connection server is connected
-// to, judged on a connection of its own with server's settings. Empty when none was found, when
-// server is no open server connection (nothing is open to keep then) and for no chosen network.
-// When it finds none, the probe's connection stays open in the read-only transaction it judged
-// in, until the open that follows takes its snapshot (takeServerVouch) or it is released: an open
+// to. Judged on server itself when an open that keeps the server connection would keep it
+// (DBTools::keptServerConnection: idle, answering, the settings the open connects with), else on
+// a connection of its own with server's settings (server busy in a transaction, broken, or
+// connected otherwise). Empty when none was found, when server is no open server connection
+// (nothing is open to keep then) and for no chosen network.
+// When it finds none, the transaction it judged in stays open (on its own connection read-only),
+// until the open that follows takes its snapshot (takeServerVouch) or it is released: an open
 // that reads at that snapshot reads the rows the probe judged, and need not run the row rules
-// again (only the reference look-ups whose bad rows are refusals).
+// again (only the reference look-ups whose bad rows are refusals). On server the open keeps the
+// connection and reads on in that transaction (DbSharedRead::hold).
 KOVA_WIN_EXPORT QStringList serverOpenFailures(const QSqlDatabase& server, long netId);
 // The snapshot of the probe that found nothing for network netId of the server, database and
-// account db is connected to, or an empty text (another network or server, no such probe).
-// The probe is kept until releaseServerVouch; only one is held.
+// account db is connected to, or an empty text (another network or server, no such probe; for a
+// probe judged on the window's connection, any connection but that one still inside the
+// transaction). The probe is kept until releaseServerVouch; only one is held.
 KOVA_WIN_EXPORT QString takeServerVouch(const QSqlDatabase& db, long netId);
-// Ends the held probe's transaction and closes its connection (nothing when none is held).
+// Ends the held probe's transaction and closes its own connection (nothing when none is held;
+// the window's connection stays open, and a transaction its open took over stays the open's).
 KOVA_WIN_EXPORT void releaseServerVouch();
-// The connection name of the held probe (empty when none): an open that closes every connection
-// before its read leaves this one to releaseServerVouch.
+// The name of the held probe's own connection (empty when none or when it judged on the
+// window's): an open that closes every connection before its read leaves this one to
+// releaseServerVouch.
 KOVA_WIN_EXPORT QString heldServerProbeName();
 // The text of the box that refuses such an open: where (a path or a network's name), how many
 // failures, the first ten.

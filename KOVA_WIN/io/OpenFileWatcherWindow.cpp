@@ -463,7 +463,8 @@ void OpenFileWatcherWindow::beginNetworkRead(QSqlDatabase& db)
     endNetworkRead();
     mbReadAtProbe = false;
     // A server network a probe found nothing in is read at the probe's snapshot: the rows it
-    // judged. The probe's transaction ends once the read holds the snapshot (or could not).
+    // judged. The probe's transaction ends once the read holds the snapshot (or could not); one
+    // the probe judged in on this very connection becomes the read's.
     const QString probed = NetFileSafety::takeServerVouch(db, mNetId);
     if (!probed.isEmpty() && DbSharedRead::join(db, probed, false)) {
         mpReadDb = &db;

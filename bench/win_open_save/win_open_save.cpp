@@ -199,7 +199,7 @@ bool serverOpen(KOVA* window, int links)
     constexpr int kRepeats = 3;
     long netId = 1;
     // The window's connection is on the server, as when a user opens a server network again:
-    // the open first probes the network on a connection of its own.
+    // the open first probes the network (on that connection, which it then keeps).
     gpScene->init();
     gDB.close();
     gDB = QSqlDatabase();
@@ -227,7 +227,7 @@ bool serverOpen(KOVA* window, int links)
         std::printf("  database open:             %.0f ms\n", ms(load.openAndUpgrade));
         std::printf("  database reads:            %.0f ms (row checks, records, row accounting)\n", ms(load.database));
         std::printf("  scene building:            %.0f ms\n", ms(load.total - load.openAndUpgrade - load.database));
-        std::printf("  window around the load:    %.0f ms (its probe of the network on a connection of its own)\n",
+        std::printf("  window around the load:    %.0f ms (its probe of the network before the load)\n",
                     ms(ns - load.total));
     }
 

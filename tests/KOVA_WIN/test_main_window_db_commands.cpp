@@ -773,6 +773,89 @@ TEST_F(ServerCommandsTest, AnOpenOverTheSameServerKeepsTheWindowsConnectionOnlyW
     }
 }
 
+// The probe before a server open judges the network on the window's own connection when the open
+// keeps that connection (idle and answering), and the open then reads on in the transaction the
+// probe judged in; on a connection of its own when the window's is busy in a transaction or was
+// ended by the server. Either way the open reads the rows the probe judged: a value the read
+// would refuse, written by another client after the probe, is not seen. A network the probe
+// refuses leaves the window's connection as it was, idle and serving.
+TEST_F(ServerCommandsTest, TheProbeSharesTheWindowsConnectionOnlyWhenTheOpenKeepsIt)
+{
+    const NetworkCounts before = exportSample();
+    mServer->nameInLayerSettings();
+    enum class Before { Idle, EndedByTheServer, InsideATransaction };
+    const struct
+    {
+        const char* name;
+        Before state;
+        bool ownProbe;       // the probe connected on its own
+        int otherBackends;   // client connections to the database between the probe and the open
+    } cases[] = {
+        {"idle", Before::Idle, false, 1},
+        {"ended by the server", Before::EndedByTheServer, true, 1},
+        {"inside a transaction", Before::InsideATransaction, true, 2},
+    };
+    // The first connector's extension, written as another client would.
+    const QString first = QStringLiteral(" where NetId = 1 and connID = (select min(connID) from Connector where NetId = 1)");
+    const QString stored = mServer->scalar(QStringLiteral("select ext1::text from Connector") + first).toString();
+    ASSERT_FALSE(stored.isEmpty());
+    const auto setExtension = [&](const QString& value) {
+        mServer->scalar(QStringLiteral("update Connector set ext1 = %1").arg(value) + first);
+    };
+    long id = 1;
+    mWindow->netFiles().openPostgreSql(id);
+    ASSERT_EQ(sceneCounts(), before) << allTexts().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int backend = windowBackend();
+        ASSERT_GT(backend, 0);
+        if (c.state == Before::EndedByTheServer)
+            ASSERT_TRUE(mServer->scalar(QStringLiteral("select pg_terminate_backend(%1)").arg(backend)).toBool());
+        if (c.state == Before::InsideATransaction) {
+            ASSERT_TRUE(gDB.transaction());
+            ASSERT_TRUE(QSqlQuery(gDB).exec(QStringLiteral("select 1")));
+        }
+        // Runs once the probe has answered, before the loader's read begins (the loader's start
+        // is queued after it).
+        bool ownProbe = false;
+        int otherBackends = -1;
+        QMetaObject::invokeMethod(
+            mWindow,
+            [&] {
+                ownProbe = !NetFileSafety::heldServerProbeName().isEmpty();
+                otherBackends = mServer
+                                    ->scalar(QStringLiteral("select count(*) from pg_stat_activity where datname = "
+                                                            "current_database() and pid <> pg_backend_pid()"))
+                                    .toInt();
+                setExtension(QStringLiteral("1e308"));
+            },
+            Qt::QueuedConnection);
+        mDialogs.mlRequests.clear();
+        mWindow->netFiles().openPostgreSql(id);
+        setExtension(stored);
+        EXPECT_EQ(ownProbe, c.ownProbe);
+        EXPECT_EQ(otherBackends, c.otherBackends);
+        EXPECT_TRUE(mDialogs.mlRequests.isEmpty()) << allTexts().toStdString();
+        EXPECT_EQ(sceneCounts(), before);
+        EXPECT_TRUE(NetFileSafety::heldServerProbeName().isEmpty());
+        EXPECT_EQ(QSqlDatabase::connectionNames(), QStringList{QLatin1String(QSqlDatabase::defaultConnection)});
+        EXPECT_EQ(windowBackend() == backend, c.state == Before::Idle);
+    }
+
+    // Refused by a probe on the window's connection: the connection stays, idle and serving.
+    const int backend = windowBackend();
+    setExtension(QStringLiteral("1e308"));
+    mDialogs.mlRequests.clear();
+    mWindow->netFiles().openPostgreSql(id);
+    setExtension(stored);
+    EXPECT_TRUE(asked(QStringLiteral("路网未打开；当前路网保持不变"))) << allTexts().toStdString();
+    EXPECT_EQ(sceneCounts(), before);
+    EXPECT_EQ(windowBackend(), backend);
+    EXPECT_TRUE(DBTools::keptServerConnection(gDB));
+    mWindow->form().actionSave->trigger();
+    EXPECT_TRUE(NetFileCommands::lastSaveOutcome().saved) << allTexts().toStdString();
+}
+
 // The links and connectors of a server open are read by a reader thread on a connection of its
 // own. When the server cuts that connection in the middle of the open (here before the reader's
 // first link, or its first connector once the links are built), the open ends as any read that
