@@ -367,8 +367,18 @@ TEST_F(DbV6RoadWindow, ServerReaderDrawsGeneratedLaneIdsInTheOrderOfTheLinks)
     QSqlDatabase& db = mPg->db();
     const QList<long> generated = {6, 19, 21, 31};
     writeNetworks(db, {QStringLiteral("delete from Lane where NetId = 1 and linkID in (6, 19, 21, 31)")});
+    // Ids no row has before link 19 keep the first range's reader busy: the second range's has
+    // parked link 21 long before the first's parks link 19.
     QList<long> ids;
-    ASSERT_TRUE(DBTools::selectLinkIDs(db, 1, ids));
+    for (long id = 1; id <= 18; ++id)
+        ids << id;
+    for (long id = 1000; id < 1200; ++id)
+        ids << id;
+    ids << 19 << 20;
+    for (long id = 21; id <= kLinks; ++id)
+        ids << id;
+    for (long id = 2000; id < 2200; ++id)
+        ids << id;
     ASSERT_EQ(RoadReaderThread::secondRangeBegin(ids.size()), ids.indexOf(21));
     auto next = std::make_shared<long>(100000);
     Link::setLaneIdAllocator([next](long& id) {
@@ -394,8 +404,11 @@ TEST_F(DbV6RoadWindow, ServerReaderDrawsGeneratedLaneIdsInTheOrderOfTheLinks)
         RoadReaderThread reader(db.connectionName(), snapshot, 1, RoadReaderThread::Kind::Links, ids);
         reader.start();
         for (long id : qAsConst(ids)) {
-            // Link 21 waits for its lanes once the second range's reader has read on to link 22.
-            for (bool parked = id != generated.first(); !parked; QThread::yieldCurrentThread()) {
+            // Link 21 waits for its lanes once the second range's reader has read on to link 22
+            // (a bounded wait: a reader that never gets there fails elsewhere, not here).
+            bool parked = id != generated.first();
+            for (int turn = 0; !parked && turn < 1000000; ++turn) {
+                QThread::yieldCurrentThread();
                 std::lock_guard<std::mutex> lock(gNet.tableLock());
                 parked = gNet.mhLink.contains(22);
             }
@@ -406,9 +419,9 @@ TEST_F(DbV6RoadWindow, ServerReaderDrawsGeneratedLaneIdsInTheOrderOfTheLinks)
     }
     DBTools::createPendingRoadLanes();
     QList<long> drawn;
+    EXPECT_EQ(links.size() - links.count(nullptr), kLinks);
     for (Link* link : qAsConst(links)) {
-        ASSERT_NE(link, nullptr);
-        if (generated.contains(link->linkID))
+        if (link && generated.contains(link->linkID))
             for (Lane* lane : qAsConst(link->mlLane))
                 drawn << lane->laneID;
     }
