@@ -429,5 +429,13 @@ TEST_F(DbV6RoadWindow, ServerReaderDrawsGeneratedLaneIdsInTheOrderOfTheLinks)
     for (long id = 100001; id <= 100008; ++id)
         expected << id;
     EXPECT_EQ(drawn, expected);
-    EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
+    // What the two ranges recorded, in the list's order: the ids no row has.
+    QStringList recorded;
+    for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
+        recorded << failure.errorText;
+    QStringList missing;
+    for (long id : qAsConst(ids))
+        if (id > kLinks)
+            missing << QStringLiteral("DBTools_V6::selectLinkByID: no row of id %1 in network 1").arg(id);
+    EXPECT_EQ(recorded, missing);
 }
