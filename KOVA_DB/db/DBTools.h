@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
 
 #include "CallDbResult.h"
@@ -492,8 +493,10 @@ public:
     // Links read by a thread other than gDB's that had no lane rows wait here for their
     // generated lanes (new lane ids come from gDB's allocator, which only gDB's thread may
     // use). Call on gDB's thread after the parallel phase (it completes the multi-network
-    // layer's waiting links as well); answers the links completed.
-    static int createPendingRoadLanes();
+    // layer's waiting links as well); answers the links completed. Given which, only the links
+    // of the ids it accepts leave the waiting lists (in the order they came), the others wait on:
+    // readers of two id ranges draw the lanes of one range before the other's.
+    static int createPendingRoadLanes(const std::function<bool(long linkId)>& which = nullptr);
 
 private:
     // Ends a writer's own transaction: commits when ok (rolling back when the commit or

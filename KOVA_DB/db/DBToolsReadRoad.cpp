@@ -553,13 +553,20 @@ void DBTools::forgetPendingRoadLanes()
     pending.links.clear();
 }
 
-int DBTools::createPendingRoadLanes()
+int DBTools::createPendingRoadLanes(const std::function<bool(long linkId)>& which)
 {
     QList<Link*> links;
     {
         dbioroad::PendingRoadLanes& pending = dbioroad::pendingRoadLanes();
         std::lock_guard<std::mutex> lock(pending.mutex);
-        links.swap(pending.links);
+        if (which) {
+            QList<Link*> waiting;
+            for (Link* link : qAsConst(pending.links))
+                (which(link->linkID) ? links : waiting).append(link);
+            pending.links.swap(waiting);
+        } else {
+            links.swap(pending.links);
+        }
     }
     int completed = 0;
     for (Link* link : qAsConst(links)) {
@@ -575,7 +582,7 @@ int DBTools::createPendingRoadLanes()
         ++completed;
     }
     // Links of a multi-network database wait in the multi-network layer's list.
-    return completed + DBTools_V6::createPendingLanes();
+    return completed + DBTools_V6::createPendingLanes(which);
 }
 
 namespace dbioroad {

@@ -4,24 +4,37 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 
 #include "DBTools.h"
+#include "DbConnectionLoss.h"
 #include "DbFailureList.h"
 #include "DbRowChecks.h"
 #include "DbSharedRead.h"
 #include "DbStatementWatchdog.h"
+#include "Lane.h"
 #include "Link.h"
+#include "Net.h"
 
 namespace {
 std::atomic<int> sCutBefore{-1};
+std::atomic<int> sCutAlsoBefore{-1};
 std::atomic<int> sCutKind{0};
+
+// Ends the session of db (the test hook's cut).
+void cutConnection(QSqlDatabase& db)
+{
+    QSqlQuery(db).exec(QStringLiteral("select pg_terminate_backend(pg_backend_pid())"));
+}
 } // namespace
 
 RoadReaderThread::RoadReaderThread(const QString& sourceConnection, const QString& snapshot, long netId, Kind kind,
                                    const QList<long>& ids, bool connectorsAfter)
     : mSourceConnection(sourceConnection), mSnapshot(snapshot), mNetId(netId), mKind(kind),
-      mConnectorsAfter(connectorsAfter && kind == Kind::Links)
+      mConnectorsAfter(connectorsAfter && kind == Kind::Links),
+      mSecondBegin(kind == Kind::Links ? secondRangeBegin(ids.size()) : ids.size())
 {
     setObjectName(QStringLiteral("road reader"));
     mIds[int(kind)] = ids;
@@ -41,52 +54,66 @@ RoadReaderThread::~RoadReaderThread()
     std::lock_guard<std::mutex> lock(mMutex);
 }
 
-void RoadReaderThread::cutConnectionBeforeForTest(Kind kind, int position)
+int RoadReaderThread::secondRangeBegin(int count)
+{
+    return count < 2 ? count : count / 2;
+}
+
+void RoadReaderThread::cutConnectionBeforeForTest(Kind kind, int position, int alsoPosition)
 {
     sCutKind = int(kind);
     sCutBefore = position;
+    sCutAlsoBefore = alsoPosition;
 }
 
-bool RoadReaderThread::readAll(QSqlDatabase& db, Kind kind, QList<CallDbResult>& recorded, bool* lanesAll)
+void RoadReaderThread::readRange(QSqlDatabase& db, Kind kind, Queue queue, int begin, int end,
+                                 QList<CallDbResult>& recorded, RangeRead& read)
 {
     QList<long> ids;
     {
         std::lock_guard<std::mutex> lock(mMutex);
         ids = mIds[int(kind)];
     }
-    for (int position = 0; position < ids.size(); ++position) {
+    end = std::min(end, int(ids.size()));
+    for (int position = begin; position < end; ++position) {
         {
             std::lock_guard<std::mutex> lock(mMutex);
             if (mStop)
-                return false;
+                return;
         }
-        if (position == sCutBefore && int(kind) == sCutKind) // the server ends this session
-            QSqlQuery(db).exec(QStringLiteral("select pg_terminate_backend(pg_backend_pid())"));
+        if (int(kind) == sCutKind && (position == sCutBefore || position == sCutAlsoBefore))
+            cutConnection(db); // the server ends this session
         Entry entry;
         entry.kind = kind;
         entry.id = ids.at(position);
         {
-            std::lock_guard<std::mutex> reading(mReading);
+            std::lock_guard<std::mutex> reading(mReading[queue]);
             const int before = recorded.size();
             const DbFailureList::Diversion diverted(recorded);
             if (kind == Kind::Links) {
                 Link* link = DBTools::selectLinkByID(db, mNetId, entry.id);
                 // Looked at before the loader may complete its lanes.
                 if (link && link->mlLane.isEmpty())
-                    *lanesAll = false;
+                    read.lanesAll = false;
                 entry.record = link;
             } else {
                 entry.record = DBTools::selectConnectorByID(db, mNetId, entry.id);
             }
             entry.failures = recorded.mid(before);
         }
+        // Rows read ahead may still serve records after the cut: the loss is struck by the first
+        // record that recorded failures on the lost connection.
+        if (DbConnectionLoss::isLost(db.driver())) {
+            read.lost = true;
+            entry.struckLoss = !entry.failures.isEmpty();
+        }
         {
             std::lock_guard<std::mutex> lock(mMutex);
-            mReady.push_back(std::move(entry));
+            mReady[queue].push_back(std::move(entry));
         }
         mChanged.notify_all();
     }
-    return true;
+    read.complete = true;
 }
 
 bool RoadReaderThread::readConnectorIds(QSqlDatabase& db, QList<long>& ids)
@@ -109,47 +136,140 @@ void RoadReaderThread::decide(Continuation continuation, const QList<long>& ids)
     mChanged.notify_all();
 }
 
-void RoadReaderThread::run()
+namespace {
+
+// A connection of the reader, cloned from the load's by name in the calling thread (a connection
+// may only be used by the thread that made it; the by-name clone only reads the source's
+// settings), in a read at snapshot; removed when it goes.
+class JoinedConnection
 {
-    const QString name = QStringLiteral("road_reader_%1").arg(reinterpret_cast<quintptr>(this));
+public:
+    JoinedConnection(const QString& source, const QString& name, const QString& snapshot) : mName(name)
     {
-        // Made here: a connection may only be used by the thread that made it. The by-name
-        // clone only reads the source's settings.
-        QSqlDatabase db = QSqlDatabase::cloneDatabase(mSourceConnection, name);
-        bool joined = false;
-        if (db.open()) {
-            DbStatementWatchdog::watch(db, DBTools::mDbStatementTimeout);
-            joined = DbSharedRead::join(db, mSnapshot, true);
+        mDb = QSqlDatabase::cloneDatabase(source, name);
+        if (mDb.open()) {
+            DbStatementWatchdog::watch(mDb, DBTools::mDbStatementTimeout);
+            mJoined = DbSharedRead::join(mDb, snapshot, true);
         }
-        {
-            std::lock_guard<std::mutex> lock(mMutex);
-            mJoined = joined;
-            mFinished = !joined;
-        }
-        mChanged.notify_all();
-        if (joined) {
-            // Everything the reader recorded, so that a failure recorded once (a lost connection)
-            // is not recorded again for each later record; each entry carries its own part.
-            QList<CallDbResult> recorded;
-            bool lanesAll = true;
-            if (readAll(db, mKind, recorded, &lanesAll) && mConnectorsAfter) {
-                QList<long> connectorIds;
-                if (lanesAll && readConnectorIds(db, connectorIds)) {
-                    decide(Continuation::Reading, connectorIds);
-                    readAll(db, Kind::Connectors, recorded, &lanesAll);
-                }
-            }
-            decide(Continuation::Declined);
-            readAccounted(db);
+    }
+    ~JoinedConnection()
+    {
+        if (mJoined) {
             // The read's end says nothing about the rows read in it: what it records is the
             // reader's own business (its transaction changed nothing).
             QList<CallDbResult> ignored;
             const DbFailureList::Diversion diverted(ignored);
-            DBTools::endNetworkRead(db);
+            DBTools::endNetworkRead(mDb);
         }
-        db.close();
+        mDb.close();
+        mDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(mName);
     }
-    QSqlDatabase::removeDatabase(name);
+    JoinedConnection(const JoinedConnection&) = delete;
+    JoinedConnection& operator=(const JoinedConnection&) = delete;
+
+    bool joined() const { return mJoined; }
+    QSqlDatabase& db() { return mDb; }
+
+private:
+    const QString mName;
+    QSqlDatabase mDb;
+    bool mJoined = false;
+};
+
+} // namespace
+
+void RoadReaderThread::readSecondRange()
+{
+    const QString name = QStringLiteral("road_reader_%1_second").arg(reinterpret_cast<quintptr>(this));
+    JoinedConnection connection(mSourceConnection, name, mSnapshot);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mSecondJoined = connection.joined();
+    }
+    if (!connection.joined())
+        return; // the reader's thread reads the range itself
+    QList<CallDbResult> recorded;
+    RangeRead read;
+    readRange(connection.db(), Kind::Links, SecondQueue, mSecondBegin, int(mIds[int(Kind::Links)].size()), recorded,
+              read);
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mSecondRead = read;
+        mSecondQueued = true;
+    }
+    mChanged.notify_all();
+}
+
+void RoadReaderThread::run()
+{
+    const int count = [this] {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return int(mIds[int(mKind)].size());
+    }();
+    // The second range's connection opens and reads meanwhile.
+    std::unique_ptr<QThread> second;
+    if (mSecondBegin < count) {
+        second.reset(QThread::create([this] { readSecondRange(); }));
+        second->setObjectName(QStringLiteral("road reader, second range"));
+        second->start();
+    }
+    {
+        JoinedConnection connection(mSourceConnection,
+                                    QStringLiteral("road_reader_%1").arg(reinterpret_cast<quintptr>(this)), mSnapshot);
+        const bool joined = connection.joined();
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mJoined = joined;
+            mFinished = !joined;
+            // Nothing is served without the first range: the second stops too.
+            if (!joined)
+                mStop = true;
+        }
+        mChanged.notify_all();
+        if (joined) {
+            QSqlDatabase& db = connection.db();
+            // Everything the reader recorded, so that a failure recorded once (a lost connection)
+            // is not recorded again for each later record; each entry carries its own part.
+            QList<CallDbResult> recorded;
+            RangeRead read;
+            readRange(db, mKind, OwnQueue, 0, mSecondBegin, recorded, read);
+            if (second) {
+                second->wait();
+                bool secondJoined = false;
+                RangeRead secondRead;
+                {
+                    std::lock_guard<std::mutex> lock(mMutex);
+                    secondJoined = mSecondJoined;
+                    secondRead = mSecondRead;
+                }
+                if (!secondJoined && read.complete) {
+                    // Read here after the first range, as one reader reads the whole list.
+                    readRange(db, mKind, SecondQueue, mSecondBegin, count, recorded, secondRead);
+                    {
+                        std::lock_guard<std::mutex> lock(mMutex);
+                        mSecondQueued = true;
+                    }
+                    mChanged.notify_all();
+                }
+                read.complete = read.complete && secondRead.complete;
+                read.lanesAll = read.lanesAll && secondRead.lanesAll;
+                read.lost = read.lost || secondRead.lost;
+            }
+            if (read.complete && mConnectorsAfter) {
+                QList<long> connectorIds;
+                if (read.lanesAll && !read.lost && readConnectorIds(db, connectorIds)) {
+                    decide(Continuation::Reading, connectorIds);
+                    RangeRead connectors;
+                    readRange(db, Kind::Connectors, OwnQueue, 0, int(connectorIds.size()), recorded, connectors);
+                }
+            }
+            decide(Continuation::Declined);
+            readAccounted(db);
+        }
+    }
+    if (second)
+        second->wait();
     std::lock_guard<std::mutex> lock(mMutex);
     mFinished = true;
     if (mContinuation == Continuation::Undecided)
@@ -216,38 +336,83 @@ bool RoadReaderThread::continueWithConnectors(const QList<long>& ids)
     return mServesConnectors;
 }
 
-void* RoadReaderThread::take(Kind kind, long id, bool* served)
+void* RoadReaderThread::take(Kind kind, long id, bool* served, Queue* from)
 {
     Entry entry;
     {
         std::unique_lock<std::mutex> lock(mMutex);
-        mChanged.wait(lock, [this] { return !mReady.empty() || mFinished; });
         const QList<long>& ids = mIds[int(kind)];
         int& taken = mTaken[int(kind)];
+        const Queue queue = kind == Kind::Links && taken >= mSecondBegin ? SecondQueue : OwnQueue;
+        std::deque<Entry>& ready = mReady[queue];
+        mChanged.wait(lock, [&] { return !ready.empty() || mFinished || (queue == SecondQueue && mSecondQueued); });
         const bool next = taken < ids.size() && ids.at(taken) == id;
-        if (!mJoined || mReady.empty() || !next || mReady.front().kind != kind || mReady.front().id != id) {
+        if (!mJoined || ready.empty() || !next || ready.front().kind != kind || ready.front().id != id) {
             *served = false;
             return nullptr;
         }
-        entry = std::move(mReady.front());
-        mReady.pop_front();
+        entry = std::move(ready.front());
+        ready.pop_front();
         ++taken;
+        *from = queue;
     }
     *served = true;
+    if (mLossTaken) {
+        // On one connection every record after its loss is lost with it; the other range's
+        // connection, lost or not, says nothing more. (Connectors are read after the links, on
+        // the first range's connection: theirs are null after a loss.)
+        if (entry.kind == Kind::Links)
+            dropLink(static_cast<Link*>(entry.record));
+        return nullptr;
+    }
+    mLossTaken = entry.struckLoss;
     for (const CallDbResult& failure : qAsConst(entry.failures))
         DbFailureList::add(failure);
     return entry.record;
 }
 
+void RoadReaderThread::dropLink(Link* link)
+{
+    if (!link)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(gNet.tableLock());
+        auto it = gNet.mhLink.find(link->linkID);
+        if (it != gNet.mhLink.end() && it.value() == link)
+            gNet.mhLink.erase(it);
+        for (Lane* lane : qAsConst(link->mlLane)) {
+            auto entry = gNet.mhLane.find(lane->laneID);
+            if (entry != gNet.mhLane.end() && entry.value() == lane)
+                gNet.mhLane.erase(entry);
+        }
+    }
+    // Out of the links waiting for lanes: no longer in gNet, it gets none.
+    if (link->mlLane.isEmpty()) {
+        const long id = link->linkID;
+        DBTools::createPendingRoadLanes([id](long waiting) { return waiting == id; });
+    }
+    delete link;
+}
+
 Link* RoadReaderThread::takeLink(long id, bool* served)
 {
-    auto* link = static_cast<Link*>(take(Kind::Links, id, served));
+    Queue queue = OwnQueue;
+    auto* link = static_cast<Link*>(take(Kind::Links, id, served, &queue));
     if (link && link->mlLane.isEmpty()) {
-        // Its lanes need ids from the load's connection: drawn now, between two of the reader's
-        // records (every link the reader left waiting so far is registered then), in the order
-        // of the links as the load's own read draws them.
-        std::lock_guard<std::mutex> reading(mReading);
-        DBTools::createPendingRoadLanes();
+        // Its lanes need ids from the load's connection: drawn now, between two of its range's
+        // records (every link its range left waiting so far is registered then), in the order
+        // of the links as the load's own read draws them. The second range's waiting links are
+        // drawn for once the first range is handed over.
+        std::lock_guard<std::mutex> reading(mReading[queue]);
+        if (queue == OwnQueue && mSecondBegin < mIds[int(Kind::Links)].size()) {
+            if (mFirstRange.isEmpty()) {
+                const QList<long>& ids = mIds[int(Kind::Links)];
+                mFirstRange = QSet<long>(ids.begin(), ids.begin() + mSecondBegin);
+            }
+            DBTools::createPendingRoadLanes([this](long waiting) { return mFirstRange.contains(waiting); });
+        } else {
+            DBTools::createPendingRoadLanes();
+        }
     }
     return link;
 }
@@ -261,5 +426,6 @@ Connector* RoadReaderThread::takeConnector(long id, bool* served)
             return nullptr;
         }
     }
-    return static_cast<Connector*>(take(Kind::Connectors, id, served));
+    Queue queue = OwnQueue;
+    return static_cast<Connector*>(take(Kind::Connectors, id, served, &queue));
 }

@@ -13,13 +13,23 @@
 // thread. A reader that cannot join the read (no connection, the snapshot refused) records
 // nothing and serves nothing: the loader then reads every record itself.
 //
+// A list of links is read in two ranges at once, each on a connection of its own at the same
+// snapshot: the first positions (up to secondRangeBegin) by the reader's thread, the rest by a
+// second thread the reader starts and ends. The loader takes them in the list's order as from one
+// reader. A second thread that cannot join the read leaves its range to the reader's thread,
+// which reads it after its own. A connection lost in either range is recorded once, when the
+// loader takes the first record that struck it (the first range's before the second's): every
+// record handed over after it is null with nothing recorded, as on one lost connection.
+//
 // Links whose lanes are generated from their count wait for lane ids from the load's connection
 // (DBTools::createPendingRoadLanes, loader's thread only): take completes them before it hands
-// such a link over, between two of the reader's records.
+// such a link over, between two of its range's records, and only those of its range, so that
+// the ids are drawn in the list's order.
 //
 // A reader of links may go on with the network's connectors while the loader still builds the
 // links: when every link it read has its lanes (the connectors' lane connectors look them up), it
-// reads the connector id list on its own connection and then those connectors. The loader's
+// reads (after both ranges) the connector id list on its own connection and then those
+// connectors. The loader's
 // connector pass reads the list on the load's connection as before and takes the connectors from
 // the reader only when both lists are the same (continueWithConnectors); what the reader recorded
 // reading its list is its own business.
@@ -31,11 +41,13 @@
 // so every message is the one of the loader's own read.
 //
 // Threads: made, started, taken from and destroyed on the loader's thread; run() alone on the
-// reader's. What passes between them goes through the queue under mMutex.
+// reader's, readSecondRange on the second range's. What passes between them goes through the
+// queues under mMutex.
 #pragma once
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QThread>
 
@@ -79,9 +91,14 @@ public:
     // or failed).
     bool takeAccountedIds(const QString& table, const QString& keyColumn, QList<long>& ids);
 
+    // The position of a list of count links from which the second range is read (count when
+    // there is none).
+    static int secondRangeBegin(int count);
+
     // For tests: the server ends the session of the next readers of kind before they read the
-    // record at `position` of their list (-1: never), as a connection cut on the way would be.
-    static void cutConnectionBeforeForTest(Kind kind, int position);
+    // record at `position` of their list, and that of alsoPosition (-1: never), as a connection
+    // cut on the way would be: two positions in the two ranges of links cut both connections.
+    static void cutConnectionBeforeForTest(Kind kind, int position, int alsoPosition = -1);
 
 protected:
     void run() override;
@@ -93,12 +110,29 @@ private:
         long id = 0;
         void* record = nullptr;
         QList<CallDbResult> failures;
+        bool struckLoss = false; // its failures are those of its connection's loss
+    };
+    // Where the records of a range are queued: the reader's thread's (links of the first range,
+    // then connectors) and the second range's.
+    enum Queue { OwnQueue = 0, SecondQueue = 1 };
+    // What a range's read came to.
+    struct RangeRead
+    {
+        bool complete = false; // not asked to stop
+        bool lanesAll = true;  // every link read has its lanes
+        bool lost = false;     // its connection was lost
     };
     enum class Continuation { Undecided, Reading, Declined };
-    void* take(Kind kind, long id, bool* served);
-    // Reads the records of mIds[kind]; false when asked to stop. lanesAll: every link read has
-    // its lanes.
-    bool readAll(QSqlDatabase& db, Kind kind, QList<CallDbResult>& recorded, bool* lanesAll);
+    void* take(Kind kind, long id, bool* served, Queue* from);
+    // Reads the records at positions [begin, end) of mIds[kind] into queue; recorded is
+    // everything the connection recorded so far.
+    void readRange(QSqlDatabase& db, Kind kind, Queue queue, int begin, int end, QList<CallDbResult>& recorded,
+                   RangeRead& read);
+    // The second range's thread: reads it on a connection of its own when it can join the read.
+    void readSecondRange();
+    // A link handed over after a lost connection: out of gNet (and of the links waiting for
+    // lanes) and destroyed, as if never read.
+    static void dropLink(Link* link);
     // The connector ids of the network on the reader's connection, or false.
     bool readConnectorIds(QSqlDatabase& db, QList<long>& ids);
     void decide(Continuation continuation, const QList<long>& ids = {});
@@ -111,12 +145,17 @@ private:
     const Kind mKind;
     const bool mConnectorsAfter;
 
+    const int mSecondBegin; // position of mIds[Links] where the second range begins
+
     std::mutex mMutex; // guards the fields below
     std::condition_variable mChanged;
-    QList<long> mIds[2]; // by kind; the connectors' set by the reader before it decides to read them
-    std::deque<Entry> mReady;
+    QList<long> mIds[2];         // by kind; the connectors' set by the reader before it decides to read them
+    std::deque<Entry> mReady[2]; // by Queue
     bool mJoined = false;
     bool mFinished = false; // run() has nothing more to hand over
+    bool mSecondJoined = false;
+    bool mSecondQueued = false; // every record of the second range is queued (or never will be)
+    RangeRead mSecondRead;
     bool mStop = false;
     int mTaken[2] = {0, 0}; // entries of each kind taken: the position of the next id of its list
     Continuation mContinuation = Continuation::Undecided;
@@ -125,7 +164,11 @@ private:
     QMap<QPair<QString, QString>, QList<long>> mAccountedIds; // those read
     bool mAccountedDone = false;                              // every table of mAccounted was tried
 
-    // Held by run() while it reads one record; taken by the loader's thread to complete parked
-    // links' lanes between two records.
-    std::mutex mReading;
+    // Held by a range's reader while it reads one record (by Queue); taken by the loader's thread
+    // to complete parked links' lanes between two records.
+    std::mutex mReading[2];
+
+    // Loader's thread only.
+    bool mLossTaken = false; // a record that struck a lost connection was handed over
+    QSet<long> mFirstRange;  // ids of the first range, once a link of it waits for lanes
 };

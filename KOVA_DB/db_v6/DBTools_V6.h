@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -243,8 +244,9 @@ public:
     // A link without lane rows gets lanes with new ids from gDB's allocator, which only
     // gDB's thread may use: a loader thread leaves such a link without lanes and parks it
     // here. Call on gDB's thread after the parallel phase: builds the parked links' lanes
-    // and enters them in gNet's lane table; answers the number of links completed.
-    static int createPendingLanes();
+    // and enters them in gNet's lane table; answers the number of links completed. Given
+    // which, only the parked ids it accepts are taken (see DBTools::createPendingRoadLanes).
+    static int createPendingLanes(const std::function<bool(long linkId)>& which = nullptr);
 
     // JSON columns: compact JSON, UTF-8 bytes under QSQLITE, a text string otherwise.
     static QVariant jsonColumnValue(const QSqlDatabase& db, const class QJsonObject& object);

@@ -831,12 +831,20 @@ void DBTools_V6::resetState()
     DbFailureList::clear();
 }
 
-int DBTools_V6::createPendingLanes()
+int DBTools_V6::createPendingLanes(const std::function<bool(long linkId)>& which)
 {
     QList<long> ids;
     {
         std::lock_guard<std::mutex> lock(dbV6PendingLaneMutex());
-        ids.swap(dbV6PendingLaneLinks());
+        QList<long>& parked = dbV6PendingLaneLinks();
+        if (which) {
+            QList<long> waiting;
+            for (long id : qAsConst(parked))
+                (which(id) ? ids : waiting).append(id);
+            parked.swap(waiting);
+        } else {
+            ids.swap(parked);
+        }
     }
     int completed = 0;
     for (long id : qAsConst(ids)) {

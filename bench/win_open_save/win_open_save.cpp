@@ -10,7 +10,7 @@
 // (from the event loop), then that close again on its own. Aim: under 3 s for the save and for the open. Base folder and settings
 // live in a temporary folder. Under a server named by PGHOST (scripts/with-postgres.sh) the
 // network is also exported to it, opened from it through the window and read from it by the
-// database layer in one network read (rows of many records per statement), each three times
+// database layer in one network read (rows of many records per statement), each five times
 // (aim: the window's best within 1.5 times the layer's best); the window's open is split as the
 // file's is, and beside it the layer's read with each record on its own statements (of a tenth of
 // the records) and the row checks the window's open runs before its reads; each open, save and
@@ -196,7 +196,7 @@ bool serverOpen(KOVA* window, int links)
     DBTools::mDbName = database;
     DBTools::mDbUser = env("PGUSER");
     DBTools::mDbPassword = env("PGPASSWORD");
-    constexpr int kRepeats = 3;
+    constexpr int kRepeats = 5;
     long netId = 1;
     // The window's connection is on the server, as when a user opens a server network again:
     // the open first probes the network (on that connection, which it then keeps).

@@ -35,9 +35,9 @@ struct RoadRead
 // statements. gNet is emptied afterwards.
 RoadRead readRoad(QSqlDatabase& db, long netId, bool insideNetworkRead);
 // The same inside one network read on db with the links and then the connectors read by a
-// RoadReaderThread (a server connection of its own at db's snapshot, going on from the links to
-// the connectors) and taken one by one, as the loader takes them; the areas on db. Expects every
-// stored record served by the reader.
+// RoadReaderThread (server connections of its own at db's snapshot, the links in two ranges at
+// once, going on from the links to the connectors) and taken one by one, as the loader takes them;
+// the areas on db. Expects every stored record served by the reader.
 RoadRead readRoadThroughReader(QSqlDatabase& db, long netId);
 
 // Expects the same failures and the same records in the same order. Where lane connector ids

@@ -13,15 +13,18 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "Connector.h"
 #include "ConnectorArea.h"
 #include "DBTools.h"
 #include "DbSharedRead.h"
 #include "KovaTestSupport.h"
+#include "Lane.h"
 #include "Link.h"
 #include "Net.h"
 #include "RoadReaderThread.h"
@@ -95,6 +98,19 @@ const WindowCase kCases[] = {
       "update Link set laneNumber = 0 where NetId = 1 and linkID = 14"},
      false},
     {"a connector without lane connectors", {"delete from LaneConnector where NetId = 1 and connID = 20"}, false},
+    // The reader thread reads the links in two ranges, from position kLinks / 2 on on a second
+    // connection: failures of both ranges come out in the list's order.
+    {"vertices a million kilometres away in both reader ranges",
+     {"update Vertex set x = 1e12 where NetId = 1 and vertexID in (121, 301)"},
+     false},
+    {"refused links on both sides of the reader ranges' border",
+     {"update Vertex set x = 1e12 where NetId = 1 and vertexID in (201, 211)",
+      "delete from Lane where NetId = 1 and linkID = 22",
+      "update Link set laneNumber = 0 where NetId = 1 and linkID = 22"},
+     false},
+    {"gaps in the ids across the reader ranges' border",
+     {"delete from Link where NetId = 1 and linkID in (19, 20, 21, 23, 38)"},
+     false},
     {"a barred code without its vehicle type",
      {"insert into ConnectorLimitVehicle(NetId, connID, vehicleTypeCode) values(1, 3, 77)"},
      false},
@@ -239,17 +255,17 @@ TEST_F(DbV6RoadWindow, ServerWindowsReadWhatAFileWithTheSameRowsReads)
     }
 }
 
-// A reader thread whose connection the server cuts before its third link: the records whose rows
-// it holds are served as read, the loss is recorded once (when the loader takes the first record
-// it struck) and that record and the later ones are null, as on the load's own connection. A reader given a snapshot no read
+// A reader thread whose connections the server cuts (the first range's, the second's or both):
+// the records whose rows it holds are served as read, the loss is recorded once (when the loader
+// takes the first record that struck a loss, in the list's order) and that record and every
+// later one are null, as on the load's own connection. A reader given a snapshot no read
 // exports serves nothing and records nothing: the loader reads the records itself then.
 TEST_F(DbV6RoadWindow, ServerReaderCutOffRecordsTheLossOnceAndOneThatCannotJoinServesNothing)
 {
     if (!dbv6test::PgDatabase::serverConfigured())
         GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
     QString error;
-    ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6reader_pg"), {1, 2}, &error))
-        << error.toStdString();
+    ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6reader_pg"), {1, 2}, &error)) << error.toStdString();
     QSqlDatabase& db = mPg->db();
     writeNetworks(db, {});
     QList<long> ids;
@@ -259,37 +275,66 @@ TEST_F(DbV6RoadWindow, ServerReaderCutOffRecordsTheLossOnceAndOneThatCannotJoinS
     {
         ~CutReset() { RoadReaderThread::cutConnectionBeforeForTest(RoadReaderThread::Kind::Links, -1); }
     } reset;
+    const int second = RoadReaderThread::secondRangeBegin(kLinks);
+    ASSERT_GT(second, 2);
+    ASSERT_LT(second, kLinks - 2);
+    // A range's first read fetches the rows of 32 links ahead: a connection cut after it holds
+    // its range's rows costs no record.
+    struct CutCase
     {
+        const char* name;
+        int cut; // positions cut before (-1: none)
+        int alsoCut;
+        int firstLost; // the first null record (kLinks: none)
+    };
+    const CutCase cases[] = {
+        {"the first range's, before its first record", 0, -1, 0},
+        {"the second range's, before its first record", second, -1, second},
+        {"both, before their first records", 0, second, 0},
+        {"the first range's once its rows are held, and the second's", 2, second, second},
+        {"the first range's once its rows are held", 2, -1, kLinks},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbv6road::resetNet();
         DBTools::NetworkReadScope scope(db);
         const QString snapshot = DbSharedRead::exportSnapshot(db);
         ASSERT_FALSE(snapshot.isEmpty());
         dbv6test::clearCallResults();
-        RoadReaderThread::cutConnectionBeforeForTest(RoadReaderThread::Kind::Links, 2);
-        RoadReaderThread reader(db.connectionName(), snapshot, 1, RoadReaderThread::Kind::Links, ids);
-        reader.start();
+        RoadReaderThread::cutConnectionBeforeForTest(RoadReaderThread::Kind::Links, c.cut, c.alsoCut);
         QList<Link*> links;
         int firstRecorded = -1; // the position whose take recorded the first failure
-        for (long id : qAsConst(ids)) {
-            bool served = false;
-            links.append(reader.takeLink(id, &served));
-            EXPECT_TRUE(served) << id;
-            if (firstRecorded < 0 && !DBTools::mlCallDbResult.isEmpty())
-                firstRecorded = links.size() - 1;
+        {
+            RoadReaderThread reader(db.connectionName(), snapshot, 1, RoadReaderThread::Kind::Links, ids);
+            reader.start();
+            for (long id : qAsConst(ids)) {
+                bool served = false;
+                links.append(reader.takeLink(id, &served));
+                EXPECT_TRUE(served) << id;
+                if (firstRecorded < 0 && !DBTools::mlCallDbResult.isEmpty())
+                    firstRecorded = links.size() - 1;
+            }
         }
         RoadReaderThread::cutConnectionBeforeForTest(RoadReaderThread::Kind::Links, -1);
         ASSERT_EQ(links.size(), kLinks);
         // The rows read ahead before the cut still serve their records; the first record that
         // needs the server again is the first lost, with every one after it.
         const int firstLost = int(std::find(links.begin(), links.end(), nullptr) - links.begin());
-        EXPECT_GE(firstLost, 2);
-        EXPECT_LT(firstLost, kLinks);
-        EXPECT_EQ(firstRecorded, firstLost);
+        EXPECT_EQ(firstLost, c.firstLost);
         EXPECT_EQ(std::count(links.begin(), links.end(), nullptr), kLinks - firstLost);
+        // What is handed over is in gNet, nothing else.
+        EXPECT_EQ(gNet.mhLink.size(), firstLost);
         QStringList texts;
         for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
             texts << failure.errorText;
+        if (c.firstLost == kLinks) {
+            EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        EXPECT_EQ(firstRecorded, firstLost);
         ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(texts.first().contains(QStringLiteral("与数据库服务器的连接已断开"))) << texts.first().toStdString();
+        EXPECT_TRUE(texts.first().contains(QStringLiteral("与数据库服务器的连接已断开")))
+            << texts.first().toStdString();
         // The load's own connection reads on in its read.
         QList<long> connectorIds;
         EXPECT_TRUE(DBTools::selectConnectorIDs(db, 1, connectorIds));
@@ -308,4 +353,89 @@ TEST_F(DbV6RoadWindow, ServerReaderCutOffRecordsTheLossOnceAndOneThatCannotJoinS
         EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
         EXPECT_NE(DBTools::selectLinkByID(db, 1, ids.first()), nullptr);
     }
+}
+
+// Links without lane rows get lanes whose ids the loader's thread draws as it takes them. With
+// the links read in two ranges at once, the ids still come in the order of the links: here the
+// second range's reader has parked its first link before the loader takes the first range's.
+TEST_F(DbV6RoadWindow, ServerReaderDrawsGeneratedLaneIdsInTheOrderOfTheLinks)
+{
+    if (!dbv6test::PgDatabase::serverConfigured())
+        GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+    QString error;
+    ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6reader_pg"), {1, 2}, &error)) << error.toStdString();
+    QSqlDatabase& db = mPg->db();
+    const QList<long> generated = {6, 19, 21, 31};
+    writeNetworks(db, {QStringLiteral("delete from Lane where NetId = 1 and linkID in (6, 19, 21, 31)")});
+    // Ids no row has before link 19 keep the first range's reader busy: the second range's has
+    // parked link 21 long before the first's parks link 19.
+    QList<long> ids;
+    for (long id = 1; id <= 18; ++id)
+        ids << id;
+    for (long id = 1000; id < 1200; ++id)
+        ids << id;
+    ids << 19 << 20;
+    for (long id = 21; id <= kLinks; ++id)
+        ids << id;
+    for (long id = 2000; id < 2200; ++id)
+        ids << id;
+    ASSERT_EQ(RoadReaderThread::secondRangeBegin(ids.size()), ids.indexOf(21));
+    auto next = std::make_shared<long>(100000);
+    Link::setLaneIdAllocator([next](long& id) {
+        id = ++*next;
+        return true;
+    });
+    // The readers leave the lanes to the thread of gDB, the load's connection.
+    struct LoadConnection
+    {
+        QSqlDatabase saved = gDB;
+        ~LoadConnection()
+        {
+            gDB = saved;
+            Link::setLaneIdAllocator({});
+        }
+    } loadConnection;
+    gDB = db;
+    QList<Link*> links;
+    {
+        DBTools::NetworkReadScope scope(db);
+        const QString snapshot = DbSharedRead::exportSnapshot(db);
+        ASSERT_FALSE(snapshot.isEmpty());
+        RoadReaderThread reader(db.connectionName(), snapshot, 1, RoadReaderThread::Kind::Links, ids);
+        reader.start();
+        for (long id : qAsConst(ids)) {
+            // Link 21 waits for its lanes once the second range's reader has read on to link 22
+            // (a bounded wait: a reader that never gets there fails elsewhere, not here).
+            bool parked = id != generated.first();
+            for (int turn = 0; !parked && turn < 1000000; ++turn) {
+                QThread::yieldCurrentThread();
+                std::lock_guard<std::mutex> lock(gNet.tableLock());
+                parked = gNet.mhLink.contains(22);
+            }
+            bool served = false;
+            links.append(reader.takeLink(id, &served));
+            EXPECT_TRUE(served) << id;
+        }
+    }
+    DBTools::createPendingRoadLanes();
+    QList<long> drawn;
+    EXPECT_EQ(links.size() - links.count(nullptr), kLinks);
+    for (Link* link : qAsConst(links)) {
+        if (link && generated.contains(link->linkID))
+            for (Lane* lane : qAsConst(link->mlLane))
+                drawn << lane->laneID;
+    }
+    QList<long> expected;
+    for (long id = 100001; id <= 100008; ++id)
+        expected << id;
+    EXPECT_EQ(drawn, expected);
+    // What the two ranges recorded, in the list's order: the ids no row has.
+    QStringList recorded;
+    for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
+        recorded << failure.errorText;
+    QStringList missing;
+    for (long id : qAsConst(ids))
+        if (id > kLinks)
+            missing << QStringLiteral("DBTools_V6::selectLinkByID: no row of id %1 in network 1").arg(id);
+    EXPECT_EQ(recorded, missing);
 }

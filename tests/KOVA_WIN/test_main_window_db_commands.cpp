@@ -10,12 +10,12 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QPointer>
 #include <QDialog>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -41,12 +41,12 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "KOVA.h"
-#include "NetFileController.h"
 #include "KovaGlobals.h"
 #include "KovaTestCsv.h"
 #include "Link.h"
 #include "Logger.h"
 #include "NetFileCommands.h"
+#include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetStructureCsv.h"
 #include "RoadReaderThread.h"
@@ -856,11 +856,12 @@ TEST_F(ServerCommandsTest, TheProbeSharesTheWindowsConnectionOnlyWhenTheOpenKeep
     EXPECT_TRUE(NetFileCommands::lastSaveOutcome().saved) << allTexts().toStdString();
 }
 
-// The links and connectors of a server open are read by a reader thread on a connection of its
-// own. When the server cuts that connection in the middle of the open (here before the reader's
-// first link, or its first connector once the links are built), the open ends as any read that
-// failed ends: refused with the loss named, nothing of the partial network left to show or save.
-// The network opens whole afterwards.
+// The links and connectors of a server open are read by reader threads on connections of their
+// own (the links in two ranges, each on its own connection). When the server cuts one of those
+// connections or both in the middle of the open (here before the first link of a range, or the
+// first connector once the links are built), the open ends as any read that failed ends: refused
+// with the loss named once, nothing of the partial network left to show or save. The network
+// opens whole afterwards.
 TEST_F(ServerCommandsTest, AServerOpenWhoseReaderLosesItsConnectionIsRefusedWhole)
 {
     const NetworkCounts before = exportSample();
@@ -872,14 +873,31 @@ TEST_F(ServerCommandsTest, AServerOpenWhoseReaderLosesItsConnectionIsRefusedWhol
     {
         ~CutReset() { RoadReaderThread::cutConnectionBeforeForTest(RoadReaderThread::Kind::Links, -1); }
     } reset;
-    for (const RoadReaderThread::Kind kind : {RoadReaderThread::Kind::Links, RoadReaderThread::Kind::Connectors}) {
-        SCOPED_TRACE(kind == RoadReaderThread::Kind::Links ? "links" : "connectors");
+    const int second = RoadReaderThread::secondRangeBegin(before.links);
+    ASSERT_GT(second, 0);
+    ASSERT_LT(second, before.links);
+    struct CutCase
+    {
+        const char* name;
+        RoadReaderThread::Kind kind;
+        int cut;
+        int alsoCut;
+    };
+    const CutCase cases[] = {
+        {"the first range of links", RoadReaderThread::Kind::Links, 0, -1},
+        {"the second range of links", RoadReaderThread::Kind::Links, second, -1},
+        {"both ranges of links", RoadReaderThread::Kind::Links, 0, second},
+        {"the connectors", RoadReaderThread::Kind::Connectors, 0, -1},
+    };
+    const QString lost = QStringLiteral("与数据库服务器的连接已断开");
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
         mDialogs.mlRequests.clear();
-        RoadReaderThread::cutConnectionBeforeForTest(kind, 0);
+        RoadReaderThread::cutConnectionBeforeForTest(c.kind, c.cut, c.alsoCut);
         mWindow->netFiles().openPostgreSql(id);
-        RoadReaderThread::cutConnectionBeforeForTest(kind, -1);
+        RoadReaderThread::cutConnectionBeforeForTest(c.kind, -1);
         EXPECT_TRUE(asked(QStringLiteral("读取路网时数据库报告错误，路网未打开"))) << allTexts().toStdString();
-        EXPECT_TRUE(allTexts().contains(QStringLiteral("与数据库服务器的连接已断开"))) << allTexts().toStdString();
+        EXPECT_EQ(allTexts().count(lost), 1) << allTexts().toStdString();
         EXPECT_TRUE(gpScene->mlGLink.isEmpty());
         EXPECT_TRUE(gpScene->mlGConnector.isEmpty());
         EXPECT_FALSE(gDB.isOpen());
