@@ -589,37 +589,44 @@ void VehicleDrivingManagerTask::waitForDrivingWorkers()
 
 void VehicleDrivingManagerTask::takePermits()
 {
+    // A worker inside its batch may still be stepping its links: the between-batch work (the
+    // handed-back vehicles, generation, the pool, the lane lists, the link distribution) must not
+    // run beside it. Each worker handed the batch releases its permit before it counts itself
+    // out: after the wait their permits are taken without waiting.
+    waitForWorkersOut();
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
         takePermit(task);
     for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
         takePermit(task);
 }
 
+void VehicleDrivingManagerTask::waitForWorkersOut()
+{
+    long long waited = 0;
+    while (!mWorkersInBatch.waitUntilAllLeft(mPermitWaitMSecs)) {
+        waited += mPermitWaitMSecs;
+        bool late = false;
+        for (const QList<VehicleDrivingTask*>* tasks : {&mlDrivingTask, &mlDetectTask}) {
+            for (VehicleDrivingTask* task : *tasks) {
+                if (task->insideBatch() && task->running()) {
+                    late = true;
+                    reportLateWorker(task, waited);
+                }
+            }
+        }
+        // A worker that ended without leaving (its thread was ended from outside) never will.
+        if (!late)
+            return;
+    }
+}
+
 void VehicleDrivingManagerTask::takePermit(VehicleDrivingTask* task)
 {
-    // A worker that was not handed the batch (it has ended, or had not reached its handshake at
-    // the wake) moves nothing: it costs at most one bounded wait per batch and the run goes on.
-    if (!task->insideBatch()) {
-        task->acquireSemaphore(1, mPermitWaitMSecs);
-        return;
-    }
-    // A worker inside its batch may still be stepping its links: the between-batch work (the
-    // handed-back vehicles, generation, the pool, the lane lists, the link distribution) must not
-    // run beside it. A permit taken while the worker is still inside is one left over from a
-    // batch it was not handed; the wait goes on for the batch's own.
-    long long waited = 0;
-    bool taken = false;
-    while (task->insideBatch() && task->running()) {
-        if (task->acquireSemaphore(1, mPermitWaitMSecs)) {
-            taken = true;
-            continue;
-        }
-        waited += mPermitWaitMSecs;
-        reportLateWorker(task, waited);
-    }
-    // Out of the batch (or ended in it): its permit has been released.
-    if (!taken)
-        task->acquireSemaphore(1, 0);
+    // After the wait for the workers handed the batch: each of them released its permit as it
+    // left (one still inside has ended there and releases none). A worker that was not handed the
+    // batch (it has ended, or had not reached its handshake at the wake) moves nothing: it costs
+    // at most one bounded wait per batch and the run goes on.
+    task->acquireSemaphore(1, task->insideBatch() ? 0 : mPermitWaitMSecs);
 }
 
 void VehicleDrivingManagerTask::reportLateWorker(VehicleDrivingTask* task, long long waitedMSecs)
@@ -825,8 +832,12 @@ void VehicleDrivingManagerTask::wakeWorkers()
             if (task->handOverBatch())
                 mlHandedOver.append(task);
         mLinkShares.open(mlHandedOver);
+        int handedOver = mlHandedOver.size();
         for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
-            task->handOverBatch();
+            if (task->handOverBatch())
+                ++handedOver;
+        // Opened while the step mutex is held: none of them can leave the batch before.
+        mWorkersInBatch.open(handedOver);
         // A ticket left by a list that was done before its helper woke is dropped.
         mHelpTickets = 0;
     }

@@ -1,8 +1,9 @@
 // The simulation manager thread: owns the batch. It sets a run up, then batch after batch waits
-// until every worker has finished the previous batch (one permit of each worker's step
-// semaphore), does the serial work of the batch in a fixed order (vehicles handed back by the
-// workers, pause, the plug-in's parameters, generation, pacing to real time, lamps, detectors
-// and zones, model and plug-in hooks, the link distribution, end of the period), advances the
+// until every worker has finished the previous batch (one wait, woken by the last worker handed
+// the batch to leave it, then one permit of each worker's step semaphore), does the serial work
+// of the batch in a fixed order (vehicles handed back by the workers, pause, the plug-in's
+// parameters, generation, pacing to real time, lamps, detectors and zones, model and plug-in
+// hooks, the link distribution, end of the period), advances the
 // batch number, drives the vehicles on connectors and wakes every worker with one broadcast under
 // the step mutex; the driving workers handed the batch share their link records (LinkShares).
 // While the workers drive it may run the detector and zone pass a second time and tells listeners
@@ -40,6 +41,7 @@
 #include "LinkRecordRefill.h"
 #include "LinkShares.h"
 #include "OnlineRecords.h"
+#include "WorkersInBatch.h"
 
 class CustomerSimulator;
 class GLink;
@@ -91,6 +93,9 @@ public:
     // when stopped is set (then no wake can be lost to a stop). A driving worker (helps) drives
     // ready vehicles of the manager's lists while it waits.
     void waitForWake(std::unique_lock<std::mutex>& lock, const std::atomic<bool>& stopped, bool helps = false);
+    // The workers handed the current batch that are still inside it (opened by every wake; a
+    // worker leaving a batch it was handed counts itself out).
+    WorkersInBatch& workersInBatch() { return mWorkersInBatch; }
     // Whether the managers of later runs drive their lane leaders and connector vehicles each as
     // soon as those it follows are driven, with the workers' help (true), or one after another on
     // their own thread (tests compare the two).
@@ -177,7 +182,7 @@ protected:
     // The routine of one detector kind (task type code), called under that kind's lock.
     virtual void runDetectorPass(int type);
     // The worker has been inside the batch for waitedMSecs and the batch still waits for it
-    // (manager thread, once per permit wait that ran out). Logs a warning.
+    // (manager thread, at every bound of the wait for the batch to end). Logs a warning.
     virtual void reportLateWorker(VehicleDrivingTask* task, long long waitedMSecs);
 
 private:
@@ -185,9 +190,14 @@ private:
     // One pass of the loop; true when the run has been stopped and its workers have ended.
     bool runBatch();
     void waitForDrivingWorkers();
+    // Waits until every worker handed the batch has left it, then takes one permit of each worker.
     void takePermits();
-    // One permit of the worker: a worker inside its batch is waited for until it is out of it or
-    // has ended, however long it takes; any other worker costs at most one bounded wait.
+    // The one wait for the workers handed the batch: until the last has left it, however long it
+    // takes, or until none of those still inside is running; a warning for each one still inside
+    // at every bound.
+    void waitForWorkersOut();
+    // One permit of the worker, after waitForWorkersOut: taken without waiting from a worker that
+    // was handed the batch; any other worker costs at most one bounded wait.
     void takePermit(VehicleDrivingTask* task);
     void holdWhilePaused();
     void applyPlugInParameters();
@@ -258,6 +268,7 @@ private:
     LinkShares mLinkShares; // opened by every wake
     BatchPartTimes mPartTimes;
     QList<VehicleDrivingTask*> mlHandedOver; // driving workers handed the batch, wake after wake
+    WorkersInBatch mWorkersInBatch;          // driving and detector workers handed the batch
     std::atomic<long> mBatchNumber{0};
     // The last batch single steps asked for; it follows the batches run while not stepping.
     std::atomic<long> mStepTarget{0};

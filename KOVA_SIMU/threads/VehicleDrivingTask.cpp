@@ -118,12 +118,9 @@ void VehicleDrivingTask::run()
 bool VehicleDrivingTask::handshake()
 {
     std::unique_lock<std::mutex> lock(mpManager->stepMutex());
-    // Out of the batch before its permit is released: a manager that has the permit finds the
-    // worker outside.
-    mbInsideBatch.store(false, std::memory_order_release);
-    // Released while the step mutex is held, so the manager's wake (taken under the same mutex)
-    // comes after this worker waits and cannot be lost.
-    mStepSemaphore.release(1);
+    // Left while the step mutex is held, so the manager's wake (taken under the same mutex) comes
+    // after this worker waits and cannot be lost.
+    leaveBatch();
     mbAtHandshake = true;
     mpManager->waitForWake(lock, mbStopped, mTaskType == NetItemType::GVehicleType);
     // Cleared by the wake already; left here for a stop.
@@ -152,10 +149,19 @@ void VehicleDrivingTask::cycleLoop()
         if (mbStopped)
             break;
     }
-    // The manager may still be taking this worker's permit of the last batch (or of a batch handed
+    // The manager may still be waiting for this worker to leave the last batch (or a batch handed
     // over with the stop).
-    mbInsideBatch.store(false, std::memory_order_release);
+    leaveBatch();
+}
+
+void VehicleDrivingTask::leaveBatch()
+{
+    // Out of the batch before its permit is released: a manager that has the permit finds the
+    // worker outside. The permit before the count: a manager the count lets go finds it.
+    const bool wasInside = mbInsideBatch.exchange(false, std::memory_order_acq_rel);
     mStepSemaphore.release(1);
+    if (wasInside)
+        mpManager->workersInBatch().leave();
 }
 
 void VehicleDrivingTask::driveBatch()

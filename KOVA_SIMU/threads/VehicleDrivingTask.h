@@ -2,8 +2,9 @@
 // vehicles of the links the manager gave it, once per batch; a detector worker (task types
 // 65546 data collectors, 65547 queue counters, 65548 travel-time detectors) runs its detector
 // pass in every batch while the driving workers move vehicles. Each cycle begins with the step
-// handshake on the manager's step mutex: the worker releases one permit of its step semaphore
-// (the manager takes it, knowing the worker has finished its batch and waits) and sleeps on the
+// handshake on the manager's step mutex: the worker releases one permit of its step semaphore,
+// counts itself out of the batch it was handed (the manager, woken by the last worker out, takes
+// the permits, knowing every worker has finished its batch and waits) and sleeps on the
 // manager's step condition until the manager wakes every worker for the next batch. From that
 // wake until it releases its next permit the worker is inside the batch (insideBatch), and the
 // manager starts no between-batch work before it is out, however long that takes.
@@ -136,6 +137,9 @@ private:
     // Releases one permit under the manager's step mutex and waits for the next wake; false when
     // the worker is to leave.
     bool handshake();
+    // Out of the batch: the permit released, and counted out of the manager's workers in the
+    // batch when it was handed one.
+    void leaveBatch();
 
     QList<LinkWithVehicles*> mlLinkWithVehicles;
     QList<GConnector*> mlGConnector;

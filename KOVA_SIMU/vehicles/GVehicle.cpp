@@ -100,7 +100,7 @@ void GVehicle::init(GLink* link, Vehicle* vehicle)
     // A pooled vehicle outlives plug-ins: it takes the plug-in of the trip it starts, never a
     // simulator of one that may have been unloaded since the pool made it.
     mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
-    mbStarted = false;
+    setStarted(false);
     mbHandedOver = false;
     mbWaitingAtEntrance = false;
     mpBusLine = nullptr;
@@ -153,7 +153,7 @@ void GVehicle::init(GLaneConnector* laneConnector, Vehicle* vehicle)
         d->calcDefaultSpeed(index, true);
     }
     mbQueued = false;
-    mbStarted = false;
+    setStarted(false);
     setPos(d->motion().x(), d->motion().y());
 }
 
@@ -284,7 +284,7 @@ void GVehicle::initVehicleDriving()
             d->calcDefaultSpeed(index, true);
         }
         mbQueued = false;
-        mbStarted = false;
+        setStarted(false);
         setPos(d->motion().x(), d->motion().y());
     }
 
@@ -305,7 +305,7 @@ void GVehicle::initVehicleDriving()
 
 void GVehicle::reInit()
 {
-    mbStarted = false;
+    setStarted(false);
     clearModelSlots();
     mpBusLine = nullptr;
     mCurrBatchNumber = 0;
@@ -367,7 +367,7 @@ void GVehicle::startDriving()
     d->initalSpeed(speed, Default);
     // The first next road.
     d->nextRoad(position, false, false);
-    mbStarted = true;
+    setStarted(true);
 }
 
 void GVehicle::driving()
@@ -425,13 +425,19 @@ void GVehicle::driving()
     d->checkIfError();
 }
 
+void GVehicle::setStarted(bool started)
+{
+    if (mbStarted.exchange(started) != started)
+        gVehicleSupervisor.startedChanged(*this, started);
+}
+
 void GVehicle::stopDriving()
 {
     if (!mbStarted || mbHold)
         return;
     if (mpCustomerSimulator)
         mpCustomerSimulator->beforeStopVehicle(this);
-    mbStarted = false;
+    setStarted(false);
     // When it left the network: the manager's release of finished vehicles (result writing off)
     // gives the vehicle back to its pool some time after this; without the time it never did, and
     // every finished vehicle stayed in memory until the end of the run.

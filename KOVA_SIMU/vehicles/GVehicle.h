@@ -345,7 +345,11 @@ private:
     int mListIndex = 0;
     std::atomic<bool> mbHandedOver{false};
     std::atomic<bool> mbWaitingAtEntrance{false};
-    std::atomic<bool> mbStarted{false};
+    std::atomic<bool> mbStarted{false}; // written by setStarted only
+    // The registry's chain serial when the vehicle joined its chain, 0 while it is in none: kept by
+    // the registry under its chain lock (VehicleSupervisor::startedCount).
+    quint32 mChainSerial = 0;
+    friend class VehicleSupervisor;
     // The recorded drawing of the vehicle kinds drawn from a picture (aircraft, engineering vehicles,
     // fire engines, ambulances); none for the others, which are drawn as markers: a picture holds
     // a buffer object of its own, about 300 bytes for every vehicle of a run otherwise.
@@ -378,8 +382,10 @@ public:
 
     // --- Entry by the driving workers (threads) ---
 public:
-    // Marks the vehicle started when its driving worker lets it into the network.
-    void setStarted(bool started) { mbStarted = started; }
+    // Marks the vehicle started (its driving worker lets it into the network) or not. Every write
+    // of the flag passes here, so that the registry's count of started vehicles follows it. On the
+    // thread that steps the vehicle, or between batches.
+    void setStarted(bool started);
 
     // --- Cautions and V2X ---
 public:

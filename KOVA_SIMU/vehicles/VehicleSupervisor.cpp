@@ -301,6 +301,9 @@ void VehicleSupervisor::appendGVehicleToQueue(Node* node)
         mpChainFirst = node;
     mpChainLast = node;
     ++mChainCount;
+    node->mElement.mChainSerial = mChainSerial.load(std::memory_order_relaxed);
+    if (node->mElement.isStarted())
+        mStartedCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 void VehicleSupervisor::takeFromQueue(Node* node)
@@ -321,6 +324,9 @@ void VehicleSupervisor::takeFromQueue(Node* node)
     node->mpNext = node->mpPrev = nullptr;
     --mChainCount;
     ++mReleasedCount;
+    node->mElement.mChainSerial = 0;
+    if (node->mElement.isStarted())
+        mStartedCount.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void VehicleSupervisor::clearQueue()
@@ -329,6 +335,17 @@ void VehicleSupervisor::clearQueue()
     mpChainFirst = mpChainLast = nullptr;
     mChainCount = 0;
     mReleasedCount = 0;
+    quint32 serial = mChainSerial.load(std::memory_order_relaxed) + 1;
+    if (serial == 0)
+        serial = 1;
+    mChainSerial.store(serial, std::memory_order_relaxed);
+    mStartedCount.store(0, std::memory_order_relaxed);
+}
+
+void VehicleSupervisor::startedChanged(const GVehicle& vehicle, bool started)
+{
+    if (vehicle.mChainSerial == mChainSerial.load(std::memory_order_relaxed))
+        mStartedCount.fetch_add(started ? 1 : -1, std::memory_order_relaxed);
 }
 
 int VehicleSupervisor::vehicleCount() const

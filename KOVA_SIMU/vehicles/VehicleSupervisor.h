@@ -85,6 +85,15 @@ public:
     void clearQueue();
     int vehicleCount() const;
     int releasedCount() const { return mReleasedCount; }
+    // The started vehicles of the chain: what a walk over the chain counting its started vehicles
+    // finds, without the walk. Kept as vehicles start and stop (GVehicle::setStarted) and as the
+    // chain gains and loses them. Any thread; exact between batches, while no vehicle starts or
+    // stops.
+    int startedCount() const { return mStartedCount.load(std::memory_order_relaxed); }
+    // GVehicle::setStarted's report that the vehicle's started flag changed (on the thread that
+    // steps the vehicle, or between batches; never beside the chain's append or removal of the
+    // same vehicle).
+    void startedChanged(const GVehicle& vehicle, bool started);
     // The first node; a walk from it relies on nodes being unlinked by the manager only.
     Node* firstNode() const;
     // Every vehicle of the chain, oldest first.
@@ -254,6 +263,11 @@ private:
     Node* mpChainFirst = nullptr;
     Node* mpChainLast = nullptr;
     std::atomic<int> mReleasedCount{0};
+    // Names the chain's current filling: a vehicle whose own serial is this one is in the chain.
+    // Never 0 (a vehicle in no chain has 0); a new one whenever the chain is emptied, so that
+    // vehicles of an emptied chain, whose nodes are not touched, count no more.
+    std::atomic<quint32> mChainSerial{1};
+    std::atomic<int> mStartedCount{0}; // the started vehicles whose serial is mChainSerial
 
     // The section sets, under mSectionLock.
     mutable std::shared_mutex mSectionLock;

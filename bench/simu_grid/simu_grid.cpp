@@ -4,8 +4,8 @@
 // trajectories, lamp states or result files. Each worker count runs in a child process of its
 // own, so that its peak memory is its own. Every 60 simulated seconds and at the end it prints the
 // vehicles running; per worker count:
-//  - vehicle updates per wall-clock second (the running vehicles counted after every batch by the
-//    plug-in's afterOneStep hook, summed, over the wall time from start to stop) and the
+//  - vehicle updates per wall-clock second (the registry's count of running vehicles read after
+//    every batch by the plug-in's afterOneStep hook, summed, over the wall time from start to stop) and the
 //    real-time factor (simulated over wall seconds);
 //  - the vehicle steps seen by the plug-in's afterStep hook (made due in every batch), the part
 //    the manager thread drives itself (the serial share: lane leaders handed back and vehicles on
@@ -373,11 +373,9 @@ public:
         ++mBatches;
         if (mClock.takeSlept())
             ++mSleptBatches;
-        long running = 0;
-        for (VehicleSupervisor::Node* node = gVehicleSupervisor.firstNode(); node; node = node->mpNext) {
-            if (node->mElement.isStarted())
-                ++running;
-        }
+        // The registry's count, not a walk over the chain: at 3600 s the chain holds every vehicle
+        // not yet given back to its pool, and the walk was a large part of the batch's cache misses.
+        const long running = gVehicleSupervisor.startedCount();
         mRunningSum += running;
         if (running > mPeakRunning)
             mPeakRunning = running;

@@ -700,6 +700,42 @@ TEST_F(VehicleRegistryTest, ChainKeepsCreationOrderAndFindsOnlyVisibleVehicles)
     EXPECT_EQ(gVehicleSupervisor.releasedCount(), 1) << "a node outside the chain is not counted twice";
 }
 
+// The count of the chain's started vehicles follows starts and stops of vehicles in the chain only,
+// and the chain's own changes: a vehicle started before it joins counts, one taken out or left in
+// an emptied chain no longer does.
+TEST_F(VehicleRegistryTest, TheStartedCountFollowsTheChainAndItsVehicles)
+{
+    auto nodeOf = [](GVehicle* v) { return VehicleSupervisor::Node::nodeOf(v); };
+    GVehicle* first = startOnLane(0, 5);
+    GVehicle* second = pooledVehicle(mLink, new Vehicle(VehicleType()));
+    GVehicle* outside = startOnLane(1, 5);
+    EXPECT_EQ(gVehicleSupervisor.startedCount(), 0) << "no vehicle in the chain";
+    gVehicleSupervisor.appendGVehicleToQueue(nodeOf(first));
+    gVehicleSupervisor.appendGVehicleToQueue(nodeOf(second));
+    EXPECT_EQ(gVehicleSupervisor.startedCount(), 1) << "started before it joined";
+    second->setStarted(true);
+    second->setStarted(true);
+    EXPECT_EQ(gVehicleSupervisor.startedCount(), 2) << "a start counts once";
+    first->stopDriving();
+    EXPECT_EQ(gVehicleSupervisor.startedCount(), 1);
+    outside->stopDriving();
+    outside->setStarted(true);
+    EXPECT_EQ(gVehicleSupervisor.startedCount(), 1) << "a vehicle outside the chain";
+    gVehicleSupervisor.takeFromQueue(nodeOf(second));
+    EXPECT_EQ(gVehicleSupervisor.startedCount(), 0) << "taken out while started";
+    second->setStarted(false);
+    EXPECT_EQ(gVehicleSupervisor.startedCount(), 0) << "stopped after it was taken out";
+    first->setStarted(true);
+    EXPECT_EQ(gVehicleSupervisor.startedCount(), 1);
+    gVehicleSupervisor.clearQueue();
+    EXPECT_EQ(gVehicleSupervisor.startedCount(), 0);
+    first->setStarted(false);
+    EXPECT_EQ(gVehicleSupervisor.startedCount(), 0) << "stopped in a chain emptied since";
+    gVehicleSupervisor.appendGVehicleToQueue(nodeOf(outside));
+    EXPECT_EQ(gVehicleSupervisor.startedCount(), 1) << "a vehicle of an emptied chain joins the new one";
+    gVehicleSupervisor.clearQueue();
+}
+
 TEST_F(VehicleRegistryTest, RemoveAllEmptiesTheViewsButKeepsTheNearestRecords)
 {
     GVehicle* v = startOnLane(0, 15);
