@@ -575,6 +575,19 @@ protected:
         return before;
     }
 
+    // What the window's connection is left in before a second open over the same server.
+    enum class Before { Idle, EndedByTheServer, InsideATransaction };
+    // Leaves the window's connection, served by the server process backend, in that state.
+    void leaveWindowConnection(Before state, int backend)
+    {
+        if (state == Before::EndedByTheServer)
+            ASSERT_TRUE(mServer->scalar(QStringLiteral("select pg_terminate_backend(%1)").arg(backend)).toBool());
+        if (state == Before::InsideATransaction) {
+            ASSERT_TRUE(gDB.transaction());
+            ASSERT_TRUE(QSqlQuery(gDB).exec(QStringLiteral("select 1")));
+        }
+    }
+
     std::unique_ptr<ServerDatabase> mServer;
 };
 
@@ -725,7 +738,6 @@ TEST_F(ServerCommandsTest, AnOpenOverTheSameServerKeepsTheWindowsConnectionOnlyW
 {
     const NetworkCounts before = exportSample();
     mServer->nameInLayerSettings();
-    enum class Before { Idle, EndedByTheServer, InsideATransaction };
     const struct
     {
         const char* name;
@@ -743,12 +755,9 @@ TEST_F(ServerCommandsTest, AnOpenOverTheSameServerKeepsTheWindowsConnectionOnlyW
         SCOPED_TRACE(c.name);
         const int backend = windowBackend();
         ASSERT_GT(backend, 0);
-        if (c.state == Before::EndedByTheServer)
-            ASSERT_TRUE(mServer->scalar(QStringLiteral("select pg_terminate_backend(%1)").arg(backend)).toBool());
-        if (c.state == Before::InsideATransaction) {
-            ASSERT_TRUE(gDB.transaction());
-            ASSERT_TRUE(QSqlQuery(gDB).exec(QStringLiteral("select 1")));
-        }
+        leaveWindowConnection(c.state, backend);
+        if (HasFatalFailure())
+            return;
         mDialogs.mlRequests.clear();
         DBTools::mlCallDbResult.clear();
         mWindow->netFiles().openPostgreSql(id);
@@ -783,7 +792,6 @@ TEST_F(ServerCommandsTest, TheProbeSharesTheWindowsConnectionOnlyWhenTheOpenKeep
 {
     const NetworkCounts before = exportSample();
     mServer->nameInLayerSettings();
-    enum class Before { Idle, EndedByTheServer, InsideATransaction };
     const struct
     {
         const char* name;
@@ -809,12 +817,9 @@ TEST_F(ServerCommandsTest, TheProbeSharesTheWindowsConnectionOnlyWhenTheOpenKeep
         SCOPED_TRACE(c.name);
         const int backend = windowBackend();
         ASSERT_GT(backend, 0);
-        if (c.state == Before::EndedByTheServer)
-            ASSERT_TRUE(mServer->scalar(QStringLiteral("select pg_terminate_backend(%1)").arg(backend)).toBool());
-        if (c.state == Before::InsideATransaction) {
-            ASSERT_TRUE(gDB.transaction());
-            ASSERT_TRUE(QSqlQuery(gDB).exec(QStringLiteral("select 1")));
-        }
+        leaveWindowConnection(c.state, backend);
+        if (HasFatalFailure())
+            return;
         // Runs once the probe has answered, before the loader's read begins (the loader's start
         // is queued after it).
         bool ownProbe = false;
