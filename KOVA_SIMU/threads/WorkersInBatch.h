@@ -46,15 +46,9 @@ public:
         std::unique_lock<std::mutex> lock(mMutex);
         return mAllLeft.wait_for(lock, std::chrono::milliseconds(msecs > 0 ? msecs : 0), [&] { return mInside == 0; });
     }
-    // Inside now.
-    int inside() const
-    {
-        std::lock_guard<std::mutex> guard(mMutex);
-        return mInside;
-    }
 
 private:
-    mutable std::mutex mMutex;
+    std::mutex mMutex;
     std::condition_variable mAllLeft;
     int mInside = 0; // guarded by mMutex
 };
