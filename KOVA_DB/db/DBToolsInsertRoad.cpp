@@ -12,7 +12,6 @@
 #include "DBTools.h"
 #include "DBToolsRoadRows.h"
 #include "DBTools_V6.h"
-#include "DbTransaction.h"
 #include "GuideArrow.h"
 #include "Lane.h"
 #include "LaneConnector.h"
@@ -483,16 +482,8 @@ bool DBTools::insertConnectorArea(QSqlDatabase& db, long netId, ConnectorArea* a
 
 bool DBTools::insertConnectorAreas(QSqlDatabase& db, long netId, QList<ConnectorArea*> areas, bool ownTransaction)
 {
-    if (isMultiNetDatabase(db)) {
-        if (ownTransaction && !DbTransaction::beginOwn(db))
-            return false;
-        bool ok = true;
-        for (ConnectorArea* area : qAsConst(areas)) {
-            if (!(ok = DBTools_V6::insertConnectorArea(db, netId, area, false)))
-                break;
-        }
-        return ownTransaction ? DbTransaction::finishOwn(db, ok) : ok;
-    }
+    if (isMultiNetDatabase(db))
+        return DBTools_V6::insertConnectorAreas(db, netId, areas, ownTransaction);
     if (ownTransaction && !beginTransaction(db))
         return false;
     bool ok = true;

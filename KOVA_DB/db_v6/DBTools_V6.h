@@ -311,6 +311,9 @@ public:
     // uses them); always true.
     static bool selectLinkType(QSqlDatabase& db, long netId, QList<class LinkType>& types);
     static bool insertConnectorArea(QSqlDatabase& db, long netId, class ConnectorArea* area, bool ownTransaction);
+    // The areas' rows, many to a statement, up to the first missing area (then false).
+    static bool insertConnectorAreas(QSqlDatabase& db, long netId, const QList<class ConnectorArea*>& areas,
+                                     bool ownTransaction);
     // Always a new area: the stored one, or a default area when there is no row.
     static class ConnectorArea* selectConnectorAreaByID(QSqlDatabase& db, long netId, long areaId);
     // False when the select failed (recorded, see IdListReader::append).

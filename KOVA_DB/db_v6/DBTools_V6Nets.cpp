@@ -8,6 +8,7 @@
 #include "ConnectorArea.h"
 #include "DbFailureList.h"
 #include "DbReadAhead.h"
+#include "DbRowBatch.h"
 #include "DbRowValue.h"
 #include "GuideArrow.h"
 #include "IdListReader.h"
@@ -114,16 +115,27 @@ bool DBTools_V6::insertConnectorArea(QSqlDatabase& db, long netId, ConnectorArea
 {
     if (!area)
         return false;
+    return insertConnectorAreas(db, netId, {area}, ownTransaction);
+}
+
+bool DBTools_V6::insertConnectorAreas(QSqlDatabase& db, long netId, const QList<ConnectorArea*>& areas,
+                                      bool ownTransaction)
+{
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
-    QSqlQuery query(db);
-    query.prepare(
-        QStringLiteral("insert into ConnectorArea(netId, connAreaId, name) values(:netId, :connAreaId, :name)"));
-    query.bindValue(QStringLiteral(":netId"), qlonglong(netId));
-    query.bindValue(QStringLiteral(":connAreaId"), qlonglong(area->connAreaId));
-    query.bindValue(QStringLiteral(":name"), area->name);
-    query.exec();
-    const bool ok = validateQuery(query);
+    // A network holds about one area per connector: one statement per area would be a round
+    // trip per area on a server.
+    DbRowBatch rows(db, QStringLiteral("ConnectorArea"),
+                    {QStringLiteral("netId"), QStringLiteral("connAreaId"), QStringLiteral("name")});
+    bool complete = true;
+    for (const ConnectorArea* area : areas) {
+        if (!area) {
+            complete = false;
+            break;
+        }
+        rows << qlonglong(netId) << qlonglong(area->connAreaId) << area->name;
+    }
+    const bool ok = rows.finish() && complete;
     if (ownTransaction)
         return finishOwnTransaction(db, ok);
     return ok;

@@ -16,6 +16,7 @@
 #include "CrossWalkSignalLamp.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
+#include "DbSchemaProbe.h"
 #include "DecisionPoint.h"
 #include "DeparturePoint.h"
 #include "DetectorKindFiles.h"
@@ -222,50 +223,60 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
     };
     GraphicsScene* scene = gpScene;
 
-    // Links, many to a call: the writer sends each table's rows in multi-row statements, and
-    // the schema probes and statements of a call are made once for all its links.
-    counted(QStringLiteral("保存路段......"), scene->mlGLink.size());
-    const QList<GLink*>& links = scene->mlGLink;
-    ok = writeInCalls(links.size(), ok, tick, [&](int from, int to) {
-        return writeUpToFirstUnusable<Link>(
-            from, to, [&](int i) { return links.at(i)->id() >= 0; }, [&](int i) { return links.at(i)->mpLink; },
-            [&](QList<Link*>& records) { return DBTools::insertLinks(db, netId, records, false); },
-            [&](int i) { return refuseUnallocated("link", links.at(i)->id()); });
-    });
+    // Links, connector areas and connectors under one schema-probe hold: the writers' probes
+    // and statements are made once for the whole network, not once per call (on a server each
+    // is a round trip).
+    {
+        const DbSchemaProbe::Hold probes;
 
-    // Connector areas holding connectors; their members take the area's id either way.
-    std::vector<std::unique_ptr<ConnectorArea>> madeRecords;
-    for (GConnectorArea* area : qAsConst(scene->mlGConnectorArea)) {
-        if (area->gConnectors().isEmpty())
-            continue;
-        ConnectorArea* record = area->areaRecord();
-        if (!record) {
-            madeRecords.push_back(std::make_unique<ConnectorArea>());
-            record = madeRecords.back().get();
-            record->connAreaId = area->id();
-        }
-        ok = ok && DBTools::insertConnectorArea(db, netId, record, false);
-        for (GConnector* connector : area->gConnectors()) {
-            connector->mpGConnectorArea = area;
-            if (Connector* c = connector->connectorRecord()) {
-                c->connAreaId = record->connAreaId;
-                if (!record->mlMember.contains(c))
-                    record->mlMember.append(c);
+        // Links, many to a call: the writer sends each table's rows in multi-row statements.
+        counted(QStringLiteral("保存路段......"), scene->mlGLink.size());
+        const QList<GLink*>& links = scene->mlGLink;
+        ok = writeInCalls(links.size(), ok, tick, [&](int from, int to) {
+            return writeUpToFirstUnusable<Link>(
+                from, to, [&](int i) { return links.at(i)->id() >= 0; }, [&](int i) { return links.at(i)->mpLink; },
+                [&](QList<Link*>& records) { return DBTools::insertLinks(db, netId, records, false); },
+                [&](int i) { return refuseUnallocated("link", links.at(i)->id()); });
+        });
+
+        // Connector areas holding connectors, in one call (a network has about one per connector);
+        // their members take the area's id either way.
+        std::vector<std::unique_ptr<ConnectorArea>> madeRecords;
+        QList<ConnectorArea*> areaRecords;
+        areaRecords.reserve(scene->mlGConnectorArea.size());
+        for (GConnectorArea* area : qAsConst(scene->mlGConnectorArea)) {
+            if (area->gConnectors().isEmpty())
+                continue;
+            ConnectorArea* record = area->areaRecord();
+            if (!record) {
+                madeRecords.push_back(std::make_unique<ConnectorArea>());
+                record = madeRecords.back().get();
+                record->connAreaId = area->id();
+            }
+            areaRecords.append(record);
+            for (GConnector* connector : area->gConnectors()) {
+                connector->mpGConnectorArea = area;
+                if (Connector* c = connector->connectorRecord()) {
+                    c->connAreaId = record->connAreaId;
+                    if (!record->mlMember.contains(c))
+                        record->mlMember.append(c);
+                }
             }
         }
-    }
+        ok = ok && DBTools::insertConnectorAreas(db, netId, areaRecords, false);
 
-    // Connectors.
-    counted(QStringLiteral("保存连接段......"), scene->mlGConnector.size());
-    const QList<GConnector*>& connectors = scene->mlGConnector;
-    ok = writeInCalls(connectors.size(), ok, tick, [&](int from, int to) {
-        // A connector without an id or without its record fails as its own write would.
-        return writeUpToFirstUnusable<Connector>(
-            from, to, [&](int i) { return connectors.at(i)->id() >= 0 && connectors.at(i)->connectorRecord(); },
-            [&](int i) { return connectors.at(i)->connectorRecord(); },
-            [&](QList<Connector*>& records) { return DBTools::insertConnectors(db, netId, records, false); },
-            [&](int i) { return refuseUnallocated("connector", connectors.at(i)->id()) && false; });
-    });
+        // Connectors.
+        counted(QStringLiteral("保存连接段......"), scene->mlGConnector.size());
+        const QList<GConnector*>& connectors = scene->mlGConnector;
+        ok = writeInCalls(connectors.size(), ok, tick, [&](int from, int to) {
+            // A connector without an id or without its record fails as its own write would.
+            return writeUpToFirstUnusable<Connector>(
+                from, to, [&](int i) { return connectors.at(i)->id() >= 0 && connectors.at(i)->connectorRecord(); },
+                [&](int i) { return connectors.at(i)->connectorRecord(); },
+                [&](QList<Connector*>& records) { return DBTools::insertConnectors(db, netId, records, false); },
+                [&](int i) { return refuseUnallocated("connector", connectors.at(i)->id()) && false; });
+        });
+    }
 
     // Decision points with the lane pairs their routings keep per connector.
     counted(QStringLiteral("保存决策点......"), scene->mlGDecisionPoint.size());

@@ -16,9 +16,11 @@
 #include <vector>
 
 #include "Connector.h"
+#include "ConnectorArea.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
 #include "DbRowBatch.h"
+#include "DbSchemaProbe.h"
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "Link.h"
@@ -130,6 +132,84 @@ void roundTripInOrders(QSqlDatabase& db, const QList<Order>& orders)
     }
     EXPECT_TRUE(DBTools::mlCallDbResult.isEmpty());
     resetNet();
+}
+
+// Connector areas written many to a statement: lists of several statements' worth with a
+// remainder, and a missing area, which ends the list after the areas before it. Network 2's
+// areas are written in two calls under one schema-probe hold, as a save writes them, and
+// network 1's (the same ids, other names) stay apart.
+struct AreaListCase
+{
+    const char* name;
+    int count;
+    int missingAt; // -1: none
+};
+
+const AreaListCase kAreaListCases[] = {
+    {"empty", 0, -1},
+    {"one", 1, -1},
+    {"one statement's worth", 333, -1},
+    {"three statements, the last short", 700, -1},
+    {"missing in the second statement", 700, 400},
+    {"missing first", 5, 0},
+};
+
+void writeAndCheckAreaLists(QSqlDatabase& db)
+{
+    // The table the in-place upgrade adds to a file (the server's schema has it).
+    exec(db,
+         QStringLiteral("create table if not exists ConnectorArea (connAreaId bigint not null, name varchar(32) not "
+                        "null, netId bigint not null default 0, primary key (netId, connAreaId))"));
+    for (const AreaListCase& c : kAreaListCases) {
+        SCOPED_TRACE(c.name);
+        exec(db, QStringLiteral("delete from ConnectorArea"));
+        std::vector<ConnectorArea> records(size_t(c.count) * 2);
+        QList<ConnectorArea*> first, second[2];
+        for (int i = 0; i < c.count; ++i) {
+            for (int net = 0; net < 2; ++net) {
+                ConnectorArea& area = records[size_t(i) * 2 + size_t(net)];
+                // Ids out of order: the rows follow the list, not the ids.
+                area.connAreaId = (i * 7919) % 100003 + 1;
+                area.name = QStringLiteral("区 %1 '%2").arg(net + 1).arg(i);
+                (net == 0 ? first : second[i < c.count / 2 ? 0 : 1]).append(&area);
+            }
+        }
+        const bool complete = c.missingAt < 0;
+        if (!complete) {
+            first[c.missingAt] = nullptr;
+            const int half = c.count / 2;
+            (c.missingAt < half ? second[0][c.missingAt] : second[1][c.missingAt - half]) = nullptr;
+        }
+        ASSERT_TRUE(db.transaction());
+        EXPECT_EQ(DBTools::insertConnectorAreas(db, 1, first, false), complete);
+        {
+            const DbSchemaProbe::Hold probes;
+            const bool firstHalf = DBTools::insertConnectorAreas(db, 2, second[0], false);
+            EXPECT_EQ(firstHalf, complete || c.missingAt >= c.count / 2);
+            if (firstHalf)
+                EXPECT_EQ(DBTools::insertConnectorAreas(db, 2, second[1], false), complete);
+        }
+        ASSERT_TRUE(db.commit());
+        dbv6test::clearCallResults();
+
+        const int stored = complete ? c.count : c.missingAt;
+        for (long net = 1; net <= 2; ++net) {
+            QSqlQuery rows(db);
+            rows.prepare(QStringLiteral("select connAreaId, name from ConnectorArea where netId = ?"));
+            rows.addBindValue(qlonglong(net));
+            ASSERT_TRUE(rows.exec());
+            QStringList got, expected;
+            while (rows.next())
+                got << QStringLiteral("%1 %2").arg(rows.value(0).toLongLong()).arg(rows.value(1).toString());
+            for (int i = 0; i < stored; ++i) {
+                const ConnectorArea& area = records[size_t(i) * 2 + size_t(net - 1)];
+                expected << QStringLiteral("%1 %2").arg(area.connAreaId).arg(area.name);
+            }
+            std::sort(got.begin(), got.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(got, expected) << "network " << net;
+        }
+    }
 }
 
 class DbV6Bulk : public kovatest::Test
@@ -286,4 +366,16 @@ TEST_F(DbV6Bulk, RowBatchBindsEveryValueAcrossStatementsAndStopsAtAFailure)
     EXPECT_FALSE(batch.finish());
     EXPECT_FALSE(DBTools::mlCallDbResult.isEmpty());
     EXPECT_EQ(scalar(mDb, QStringLiteral("select count(*) from BatchProbe where k >= 1000")).toInt(), 499);
+}
+
+TEST_F(DbV6Bulk, ConnectorAreasGoManyToAStatementUpToTheFirstMissingOne)
+{
+    writeAndCheckAreaLists(mDb);
+}
+
+TEST_F(DbV6BulkPostgres, ConnectorAreasGoManyToAStatementUpToTheFirstMissingOne)
+{
+    if (!ready())
+        return;
+    writeAndCheckAreaLists(db());
 }
