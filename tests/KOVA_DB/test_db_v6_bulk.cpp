@@ -3,7 +3,8 @@
 // back inside a network read, where the readers fetch the rows of the following ids ahead,
 // in ascending, descending and shuffled order, by loader threads on clones, and outside a
 // network read; the same on a PostgreSQL server. Also the multi-row insert itself: values
-// bound as given across statements, and nothing written after a failed statement.
+// bound as given across statements, and nothing written after a failed statement; and the
+// connector areas, written many to a statement up to the first missing one.
 #include <gtest/gtest.h>
 
 #include <QSqlQuery>
