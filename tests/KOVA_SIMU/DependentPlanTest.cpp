@@ -768,13 +768,25 @@ TEST_F(DependentPlanTest, TheLookAcrossAJunctionKeepsOrderWithTheVehiclesTheReco
         const char* name;
         bool laneChange; // the exit's vehicle has just moved to lane 1, still listed in lane 0
         bool queued;     // a vehicle behind it on its lane
+        bool entered;    // on a lane connector into the exit at the rebuild, on the exit since
         bool named;      // a record names it
     };
     const Case cases[] = {
-        {"alone on its lane", false, false, true},
-        {"the front-most of a queue", false, true, false},
-        {"listed in its old lane by a lane change, queued on its new one", true, true, true},
+        {"alone on its lane", false, false, false, true},
+        {"the front-most of a queue", false, true, false, false},
+        {"listed in its old lane by a lane change, queued on its new one", true, true, false, true},
+        {"the rear-most of a lane connector at the rebuild, on the exit since", false, false, true, true},
     };
+    // A lane connector of the approach's lane into the exit.
+    GLaneConnector* into = nullptr;
+    for (GConnector* connector : qAsConst(mLink->mlToGConnector))
+        if (connector && connector->toGLink() == exit)
+            for (GLaneConnector* lc : connector->gLaneConnectors())
+                if (!into && lc && lc->fromGLane() == lane(0) && lc->toGLane())
+                    into = lc;
+    ASSERT_NE(into, nullptr);
+    const int intoLane = exit->mlGLane.indexOf(into->toGLane());
+    ASSERT_GE(intoLane, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The registry forgets the vehicles of the case before, whose pool places the case takes.
@@ -782,7 +794,15 @@ TEST_F(DependentPlanTest, TheLookAcrossAJunctionKeepsOrderWithTheVehiclesTheReco
         gVehicleSupervisor.removeAll();
         // On the approach 20 m before its end: its front search looks into the junction and on.
         GVehicle* reader = place(0, lane(0)->length() - m(20));
-        GVehicle* ahead = onExit(c.laneChange ? 1 : 0, m(60));
+        GVehicle* ahead = nullptr;
+        if (c.entered) {
+            ahead = gGVehicleMemPool.acquire();
+            ahead->init(into, new Vehicle(VehicleType()));
+            ahead->startDriving();
+            mVehicles.append(ahead);
+        } else {
+            ahead = onExit(c.laneChange ? 1 : 0, m(60));
+        }
         if (c.laneChange) {
             LaneChanger& changer = ahead->driver()->laneChanger();
             changer.setTracingType(1); // from lane 0 to lane 1, its lane index already switched
@@ -796,11 +816,25 @@ TEST_F(DependentPlanTest, TheLookAcrossAJunctionKeepsOrderWithTheVehiclesTheReco
             onExit(c.laneChange ? 1 : 0, m(20));
         gVehicleSupervisor.calcGVehicleOnLane();
         gVehicleSupervisor.calcGVehicleOnLaneConnector();
-        bool namedByARecord = false;
+        bool namedByARecord = gVehicleSupervisor.laneConnectorNearestToStart(into).vehicle == ahead;
         for (int laneIndex : {0, 1})
             namedByARecord =
                 namedByARecord || gVehicleSupervisor.laneNearestToStart(exitLane(laneIndex)->id()).vehicle == ahead;
         ASSERT_EQ(namedByARecord, c.named);
+        if (c.entered) {
+            // Its step of the connector list takes it onto the exit's lane, 1 m on.
+            gVehicleSupervisor.remove(ahead, false);
+            ahead->driver()->motion().setRoadId(exit->id());
+            ahead->driver()->motion().change([&](RoadAndSegmIndex& p) {
+                p = RoadAndSegmIndex();
+                p.mpRoad = exit;
+            });
+            GLink* approach = mLink;
+            mLink = exit;
+            moveTo(ahead, intoLane, m(1));
+            mLink = approach;
+            gVehicleSupervisor.put(ahead, exit, true);
+        }
         for (bool readerFirst : {true, false}) {
             const QList<GVehicle*> list =
                 readerFirst ? QList<GVehicle*>{reader, ahead} : QList<GVehicle*>{ahead, reader};
