@@ -19,6 +19,7 @@
 #include "RunConstants.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
 
 namespace {
 // Link ends joined into junctions: end 2i is the start of link i, 2i + 1 its end.
@@ -50,6 +51,7 @@ void sortUnique(std::vector<int>& objects)
 void JunctionAdjacency::clear()
 {
     mObjectCount = 0;
+    mStartBase = 0;
     mSlots.clear();
     mRoads.clear();
     mRoadObjects.clear();
@@ -159,8 +161,9 @@ void JunctionAdjacency::build(GraphicsScene* scene)
                 shortest = std::min(shortest, lane->length());
         shortestLane[static_cast<size_t>(i)] = shortest;
     }
-    mObjectCount = linkCount + junctionOfRoot.size();
-    std::vector<std::vector<int>> leaving(static_cast<size_t>(mObjectCount));
+    mStartBase = linkCount + junctionOfRoot.size();
+    mObjectCount = mStartBase + linkCount;
+    std::vector<std::vector<int>> leaving(static_cast<size_t>(mStartBase));
     for (int i = 0; i < linkCount; ++i)
         leaving[static_cast<size_t>(startJunction[static_cast<size_t>(i)])].push_back(i);
 
@@ -180,6 +183,18 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         sortUnique(beyond);
         road.beyond = static_cast<int>(mRoadObjects.size());
         mRoadObjects.insert(mRoadObjects.end(), beyond.begin(), beyond.end());
+        road.starts = static_cast<int>(mRoadObjects.size());
+        for (int next : leaving[static_cast<size_t>(j)])
+            mRoadObjects.push_back(startObjectOf(next));
+        road.farStarts = static_cast<int>(mRoadObjects.size());
+        // Only a look across a short link reads them.
+        std::vector<int> farStarts;
+        if (road.shortLeaving)
+            for (int far : beyond)
+                for (int next : leaving[static_cast<size_t>(far)])
+                    farStarts.push_back(startObjectOf(next));
+        sortUnique(farStarts);
+        mRoadObjects.insert(mRoadObjects.end(), farStarts.begin(), farStarts.end());
         road.end = static_cast<int>(mRoadObjects.size());
     };
     const size_t roads = static_cast<size_t>(linkCount + scene->mlGConnector.size());
@@ -384,9 +399,11 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
 // its length plus kMarginMetres from L's start: the margin covers a distance re-measured at a
 // lane change's landing), or that is on a virtual lane, keeps J all the same.
 // The order: every vehicle that writes J is on J (its reach writes the links leaving J, L among
-// them) or on a link ending at J within maxStep + margin of its end (its reach then reads the
-// links leaving J: the look across is farther), and every vehicle on L writes L. So each pair the
-// read of J ordered still meets on L and keeps its list order.
+// them, and every vehicle on L writes L: that pair still meets on L) or on a link ending at J
+// within maxStep + margin of its end. Such a vehicle reads of L only the nearest-to-start records
+// of L's start and the vehicles they name (reachOf), and meets a vehicle named there on L's start;
+// with any other vehicle on L past the margin its step touches nothing in common, so that pair
+// needs no order.
 bool JunctionAdjacency::startJunctionRead(const VehicleDriving* driving, const Distances& distances)
 {
     const Vehicle* record = driving->vehicleRecord();
@@ -419,6 +436,40 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach)
 // searches look one lane farther: a record per lane could free two leaders of one link only when
 // two or more lanes lie between them, which no link of three lanes or fewer has (the grid's links
 // have two).
+//
+// Why the look across a junction J reads only the junction and the starts of the links leaving it,
+// and not those links (for a vehicle on a link that is not on a virtual lane). What the step of
+// such a vehicle reads beyond its link and its neighbours' roads, call by call:
+// - The front search past its lane's end (distanceInSameLaneFront, within 30 m of it): the
+//   nearest-to-start record of the lane connector ahead; when that names none and the lane
+//   connector is shorter than 30 m, the record of its to-lane, a lane of the link it leads to
+//   (distanceNearestToStartInLaneConnector); across a to-lane short enough, the records of the
+//   lane connectors leaving it (nearestToStartLeavingLane). The vehicle found becomes the leader
+//   the rest of the step reads (its speed, length, position, lane change).
+// - The leader past the end from the lane connectors' records (calcVehicleExportFront), and the
+//   choice of the lane connector ahead (nextLaneConnector): the records' distances only.
+// - The lane connectors' lists and the merging and crossing searches: J's (vehicles on J).
+// - The leaders' chains (calcAvgSpeedFront) stay on the road of the vehicle they start from, a
+//   neighbour, whose road the reach names; the three-vehicle chain of a free lane change runs
+//   only more than 100 m before the end, where no leader is found beyond it; the lane change's
+//   look at the leader's own leader and its yield flag only for a leader on the vehicle's link or
+//   on a lane connector.
+// A step that enters J's lane connectors (rest < maxStep + margin) reads, from there, the lane
+// connector's list, the record of the lane after it and, across a short lane, the records beyond
+// (distanceInSameLaneConnectorFront): J again, and the same records. Only the strips of a virtual
+// lane read the lists of the lanes after a lane connector, so a vehicle on one reads those links.
+// The records are written only by the lane-list and lane-connector-list rebuilds between batches,
+// never while a list is driven. A vehicle a record names changes within the list only by its own
+// step (the yield flag another vehicle may set is read as above only of a leader on the vehicle's
+// own road or a connector), and it writes the start of the link it is on then
+// (VehicleSupervisor::mayBeNearestToStart): a vehicle named by a record of a lane of link N was on
+// N at the rebuild, and a lane leader is not stepped between the rebuild and its list, so it is on
+// N; one named by the record of a lane connector of J was on J and has since made at most the one
+// step of the connector list, so a leader now is on the lane connector's to-link, which leaves J.
+// So each vehicle the look across may read is ordered with it through the start of a link leaving
+// J (or, across a short link, of a link leaving the junction at its end), and the leaders of
+// those links that no record names are left free of it. A lane changer is listed in its old lane
+// too: the rebuild marks the rear-most vehicle of every list it takes, so it is marked for either.
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distances& distances, Reach& reach) const
 {
     reach.writes.clear();
@@ -438,7 +489,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     };
     auto through = [&]() {
         append(reach.writes, road.ahead, road.beyond);
-        append(reach.reads, road.beyond, road.end);
+        append(reach.reads, road.beyond, road.starts);
     };
     // The neighbours found in earlier steps may be read before they are looked up again.
     bool neighbourElsewhere = false;
@@ -461,6 +512,10 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
         through();
         return true;
     }
+    // A vehicle a nearest-to-start record may name is what a look across from the links before
+    // reads of its link's start.
+    if (gVehicleSupervisor.mayBeNearestToStart(vehicle))
+        reach.writes.push_back(startObjectOf(road.own));
     // The junction the link comes from only while the vehicle may still lie across it
     // (startJunctionRead says why a vehicle farther on reads nothing of it).
     if (startJunctionRead(d, distances))
@@ -475,9 +530,16 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
         reach.writes.push_back(road.endJunction);
     // Near its end (or following a vehicle beyond it) a vehicle looks at the junction's lane
     // connectors and the starts of the links after them, across a short one to the junction at
-    // its end.
+    // its end and the starts after that: the links themselves only from a virtual lane.
     if (neighbourElsewhere || rest < distances.lookAcross + maxStep + margin) {
-        append(reach.reads, road.ahead, road.shortLeaving ? road.end : road.beyond);
+        if (d->motion().virtualLaneIndex() >= 0) {
+            append(reach.reads, road.ahead, road.shortLeaving ? road.starts : road.beyond);
+        } else {
+            reach.reads.push_back(road.endJunction);
+            if (road.shortLeaving)
+                append(reach.reads, road.beyond, road.starts);
+        }
+        append(reach.reads, road.starts, road.shortLeaving ? road.end : road.farStarts);
     }
     return true;
 }

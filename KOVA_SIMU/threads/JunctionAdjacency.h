@@ -16,7 +16,8 @@ class VehicleDriving;
 class JunctionAdjacency
 {
 public:
-    // What one step may touch: object numbers (links first, then junctions).
+    // What one step may touch: object numbers (links first, then junctions, then the links'
+    // starts: startObjectOf).
     struct Reach
     {
         std::vector<int> writes; // roads and junctions the vehicle may move on or into
@@ -26,8 +27,12 @@ public:
     // Takes the scene's links, connectors and crossing points (null: an empty network).
     void build(GraphicsScene* scene);
     void clear();
-    // Link and junction objects together.
+    // Link, junction and link-start objects together.
     int objectCount() const { return mObjectCount; }
+    // The object of a link's start (link: the link's object): what the nearest-to-start records of
+    // its lanes and of the lane connectors ending on it name, as the look across a junction reads
+    // them (reachOf).
+    int startObjectOf(int link) const { return mStartBase + link; }
     // The reach of the vehicle's next step, which moves it by maxStep (pixels) at most, into
     // reach (its lists are refilled). False for a vehicle on a road the network did not have at
     // the build. Read while no vehicle moves.
@@ -87,7 +92,9 @@ public:
 private:
     // A link, or the junction of a connector. Its objects beyond itself stand in mRoadObjects, in
     // one run: endJunction and the links leaving it, [ahead, beyond), then the junctions at the
-    // ends of those links, [beyond, end): a reach copies them without a pointer of their own.
+    // ends of those links, [beyond, starts), the starts of the links leaving endJunction,
+    // [starts, farStarts), and the starts of the links leaving those junctions, [farStarts, end):
+    // a reach copies them without a pointer of their own.
     struct Road
     {
         bool link = false;
@@ -95,7 +102,7 @@ private:
         int own = -1;              // the link, or the connector's junction
         int startJunction = -1;    // links: the junction the link comes from
         int endJunction = -1;      // the junction at the link's end, or the connector's
-        int ahead = 0, beyond = 0, end = 0;
+        int ahead = 0, beyond = 0, starts = 0, farStarts = 0, end = 0;
         double length = 0;  // links: shortest lane (pixels)
         double through = 0; // links: shortest lane connector leaving it (pixels)
     };
@@ -106,6 +113,7 @@ private:
     void indexRoad(const ISection* road, int index, int own);
 
     int mObjectCount = 0;
+    int mStartBase = 0; // the first link-start object
     // Link or connector -> index in mRoads, open addressing: the plan asks it seven times per
     // vehicle and batch. A power of two of slots, at most half of them used.
     struct Slot

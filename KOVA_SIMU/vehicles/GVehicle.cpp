@@ -108,6 +108,7 @@ void GVehicle::init(GLink* link, Vehicle* vehicle)
     setFlag(QGraphicsItem::ItemIsSelectable);
     setVisible(false);
     mbPause = false;
+    mRearMostIn = 0; // a new trip: no rebuild has found it on a list yet
     clearModelSlots();
     rebuildDriving();
     initVehicleDriving();

@@ -349,6 +349,9 @@ private:
     // The registry's chain serial when the vehicle joined its chain, 0 while it is in none: kept by
     // the registry under its chain lock (VehicleSupervisor::startedCount).
     quint32 mChainSerial = 0;
+    // The number of the registry's last lane or lane-connector list rebuild that found the vehicle
+    // the rear-most of a list (VehicleSupervisor::mayBeNearestToStart), 0 for none.
+    quint32 mRearMostIn = 0;
     friend class VehicleSupervisor;
     // The recorded drawing of the vehicle kinds drawn from a picture (aircraft, engineering vehicles,
     // fire engines, ambulances); none for the others, which are drawn as markers: a picture holds

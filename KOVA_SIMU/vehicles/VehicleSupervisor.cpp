@@ -862,6 +862,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
     beginPublishing();
     ++mLaneRebuilds;
+    mLaneRearMostIn = nextRearMostNumber();
     // A quiet link keeps empty lists.
     mLinksWithVehicles.clear();
     SectionBuffer& onLink = mSectionScratch;
@@ -971,6 +972,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
                 busy = true;
                 nearest.vehicle = rearMost;
                 nearest.distance = rearMost->driver()->motion().distanceInRoad();
+                rearMost->mRearMostIn = mLaneRearMostIn;
             }
             *sceneLane.nearest = nearest;
             sceneLane.rebuiltIn = mLaneRebuilds;
@@ -1112,6 +1114,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     // Workers set the flags while they drive, not during the rebuild.
     std::lock_guard<std::mutex> changedGuard(mChangedLock);
     beginPublishing();
+    mLaneConnectorRearMostIn = nextRearMostNumber();
     // A quiet connector keeps empty lists.
     mConnectorsWithVehicles.clear();
     // Each vehicle's lane connector and its two lanes, read once for all lane connectors of the
@@ -1225,6 +1228,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
                 allEmpty = false;
                 nearest.vehicle = rearMost;
                 nearest.distance = rearMost->driver()->motion().distanceInRoad();
+                rearMost->mRearMostIn = mLaneConnectorRearMostIn;
             }
             mhLaneConnectorNearestToStart.insert(lc, nearest);
         }
@@ -1463,6 +1467,12 @@ NearestToStart VehicleSupervisor::laneNearestToStart(long laneId) const
 {
     std::shared_lock<std::shared_mutex> lock(mListLock);
     return mhLaneNearestToStart.value(laneId);
+}
+
+bool VehicleSupervisor::mayBeNearestToStart(const GVehicle* vehicle) const
+{
+    const quint32 in = vehicle->mRearMostIn;
+    return in != 0 && (in == mLaneRearMostIn || in == mLaneConnectorRearMostIn);
 }
 
 NearestToStart VehicleSupervisor::laneConnectorNearestToStart(GLaneConnector* laneConnector) const

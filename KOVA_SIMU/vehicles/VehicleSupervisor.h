@@ -185,6 +185,12 @@ public:
     // The vehicle nearest to the start among the lane connectors of connector that leave lane
     // (vehicle null when none holds one; distance in px from that lane connector's start).
     NearestToStart nearestToStartLeavingLane(GConnector* connector, GLane* lane) const;
+    // Whether the vehicle may be named by a nearest-to-start record of a lane or lane connector:
+    // true for every vehicle a record names (and perhaps for others), false for the rest. A rebuild
+    // marks the rear-most vehicle of each list it takes with its own number; the lists it does not
+    // walk are empty, so their records name none. Manager thread, between batches and while it
+    // drives a list (the records change only in the rebuilds).
+    bool mayBeNearestToStart(const GVehicle* vehicle) const;
 
     // Announces a vehicle that starts driving to the scene (forAddItemToScene); from a thread
     // other than the scene's, under the scene's hand-over lock.
@@ -322,6 +328,17 @@ private:
     std::vector<GLane*> mFlaggedLanes;
     // Under mListLock: the lane-list rebuilds so far (SceneLane::rebuiltIn).
     std::uint64_t mLaneRebuilds = 0;
+    // The numbers the last lane-list and lane-connector-list rebuilds marked their rear-most
+    // vehicles with (GVehicle::mRearMostIn), drawn from one count that skips 0 (manager thread).
+    quint32 mRearMostCount = 0;
+    quint32 mLaneRearMostIn = 0;
+    quint32 mLaneConnectorRearMostIn = 0;
+    quint32 nextRearMostNumber()
+    {
+        if (++mRearMostCount == 0)
+            mRearMostCount = 1;
+        return mRearMostCount;
+    }
     // Under mListLock and mChangedLock: whether the last lane-list rebuild rebuilt the lane.
     bool rebuiltInLastPass(GLane* lane) const;
     // Scratch of the lane-list rebuild: a lane's vehicles, front-most first.

@@ -27,7 +27,9 @@
 #include "GConnector.h"
 #include "GraphicsScene.h"
 #include "JunctionAdjacency.h"
+#include "LaneChanger.h"
 #include "NetUnits.h"
+#include "Trace.h"
 #include "VehicleSupervisor.h"
 
 namespace {
@@ -72,8 +74,9 @@ protected:
     std::vector<GVehicle*> placeAcrossCrossroads()
     {
         const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
-        std::vector<GVehicle*> vehicles = placeOnCrossroadsLanes(
-            [&](double length) { return std::vector<double>{length - m(2), length - m(40), m(5), length / 2}; });
+        std::vector<GVehicle*> vehicles = placeOnCrossroadsLanes([&](double length) {
+            return std::vector<double>{length - m(2), length - m(40), m(5), length / 2};
+        });
         const size_t n = vehicles.size();
         for (size_t i = 0; i < n; i += 8) {
             vehicles[i]->driver()->neighbours().write()->mpFront = vehicles[(i + 9) % n];
@@ -405,7 +408,8 @@ TEST_F(DependentPlanTest, AListCallsOnlyTheHelpersItsPlanWants)
         oneLane.push_back(place(0, length * (0.05 + 0.09 * i)));
     // Half-way along each lane of three approaches and an exit: the two lanes of a link follow
     // one another, the links do not.
-    const std::vector<GVehicle*> halfWay = placeOnCrossroadsLanes([](double along) { return std::vector<double>{along / 2}; });
+    const std::vector<GVehicle*> halfWay =
+        placeOnCrossroadsLanes([](double along) { return std::vector<double>{along / 2}; });
     const std::vector<GVehicle*> across = placeAcrossCrossroads();
     enum class Alone { Always, Never, Either };
     struct Case
@@ -443,7 +447,8 @@ TEST_F(DependentPlanTest, AListCallsOnlyTheHelpersItsPlanWants)
                 const int wanted = driving.helpersWanted(helpers);
                 EXPECT_LE(wanted, helpers) << c.name;
                 if (c.alone != Alone::Either)
-                    EXPECT_EQ(wanted == 0, c.alone == Alone::Always) << c.name << ", " << helpers << " helpers, round " << round;
+                    EXPECT_EQ(wanted == 0, c.alone == Alone::Always)
+                        << c.name << ", " << helpers << " helpers, round " << round;
                 log.reset(list);
                 driving.run(round + 1, false, helpers, [&](int count) { threads.announce(count); });
                 const int announced = threads.takeAnnounced();
@@ -640,10 +645,11 @@ TEST_F(DependentPlanTest, TheLargestGroupIsTheMostVehiclesTheRulesEdgesJoin)
 }
 
 // A reach names the roads as the network joins them: a vehicle half-way on an approach only its
-// own link; one within the look across also the junction ahead and the links leaving it; one at
-// the stop line whose step may take it through the junction writes the junction and every link
-// leaving it, and reads the junctions at those links' ends. The plan's tests above take the reach
-// as given, so a reach that lost or misplaced a road ahead would pass them.
+// own link; one within the look across also the junction ahead and the starts of the links leaving
+// it (the links themselves from a virtual lane); one at the stop line whose step may take it
+// through the junction writes the junction and every link leaving it, and reads the junctions at
+// those links' ends. The plan's tests above take the reach as given, so a reach that lost or
+// misplaced a road ahead would pass them.
 TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
 {
     JunctionAdjacency adjacency;
@@ -651,6 +657,7 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
     const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
     const QList<GLink*>& links = gpScene->mlGLink;
     const int linkCount = links.size();
+    const int startBase = adjacency.startObjectOf(0);
     const double length = lane(0)->length();
     // The links the approach's connectors lead to: each leaves the junction at its end.
     std::set<int> ahead;
@@ -665,34 +672,60 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
         const char* name;
         double dist;
         double stepMetres;
+        bool virtualLane;
         bool writesAhead; // the junction and the links leaving it
-        bool readsAhead;
+        bool readsAhead;  // the junction and the starts of the links leaving it
     };
     const Case cases[] = {
-        {"half-way, a short step", length / 2, 1, false, false},
-        {"within the look across", length - m(40), 1, false, true},
-        {"at the stop line, a step through the junction", length - m(1), 80, true, true},
+        {"half-way, a short step", length / 2, 1, false, false, false},
+        {"within the look across", length - m(40), 1, false, false, true},
+        {"within the look across on a virtual lane", length - m(40), 1, true, false, true},
+        {"at the stop line, a step through the junction", length - m(1), 80, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        GVehicle* vehicle = place(0, c.dist);
+        if (c.virtualLane)
+            vehicle->driver()->motion().setVirtualLaneIndex(0);
         JunctionAdjacency::Reach reach;
-        ASSERT_TRUE(adjacency.reachOf(place(0, c.dist), m(c.stepMetres), reach));
-        std::set<int> writtenLinks, writtenJunctions, readLinks, readJunctions;
+        ASSERT_TRUE(adjacency.reachOf(vehicle, m(c.stepMetres), reach));
+        std::set<int> writtenLinks, writtenJunctions, writtenStarts, readLinks, readJunctions, readStarts;
+        const auto sort = [&](int object, std::set<int>& links, std::set<int>& junctions, std::set<int>& starts) {
+            if (object < linkCount)
+                links.insert(object);
+            else if (object < startBase)
+                junctions.insert(object);
+            else
+                starts.insert(object - startBase);
+        };
         for (int object : reach.writes)
-            (object < linkCount ? writtenLinks : writtenJunctions).insert(object);
+            sort(object, writtenLinks, writtenJunctions, writtenStarts);
         for (int object : reach.reads)
-            (object < linkCount ? readLinks : readJunctions).insert(object);
-        // Every link leaving the junction is written or read as a whole; the approach's
-        // connectors reach some of them.
-        const std::set<int>& aheadSide = c.writesAhead ? writtenLinks : readLinks;
-        if (c.writesAhead || c.readsAhead) {
-            EXPECT_TRUE(std::includes(aheadSide.begin(), aheadSide.end(), ahead.begin(), ahead.end()));
-            EXPECT_EQ(aheadSide.count(own), c.writesAhead ? 1u : 0u);
-        }
-        if (!c.writesAhead)
+            sort(object, readLinks, readJunctions, readStarts);
+        // Every link leaving the junction is written, or its start read, as a whole; the
+        // approach's connectors reach some of them.
+        EXPECT_EQ(writtenLinks.count(own), 1u);
+        if (c.writesAhead)
+            EXPECT_TRUE(std::includes(writtenLinks.begin(), writtenLinks.end(), ahead.begin(), ahead.end()));
+        else
             EXPECT_EQ(writtenLinks, std::set<int>{own});
-        if (!c.readsAhead)
+        if (c.readsAhead) {
+            EXPECT_TRUE(std::includes(readStarts.begin(), readStarts.end(), ahead.begin(), ahead.end()));
+            EXPECT_EQ(readStarts.count(own), 0u);
+        } else {
+            EXPECT_TRUE(readStarts.empty());
+        }
+        // The links ahead themselves are read only from a virtual lane, whose strips read their
+        // lanes' lists.
+        if (c.virtualLane)
+            EXPECT_TRUE(std::includes(readLinks.begin(), readLinks.end(), ahead.begin(), ahead.end()));
+        else
             EXPECT_TRUE(readLinks.empty());
+        // No nearest-to-start record names a vehicle no rebuild has seen.
+        EXPECT_TRUE(writtenStarts.empty());
+        // A vehicle on a virtual lane counts as at its link's end and keeps the junction behind it.
+        if (c.virtualLane)
+            continue;
         // One junction ahead is written when the step may enter it; the junctions beyond the
         // leaving links are read, never written.
         EXPECT_EQ(writtenJunctions.size(), c.writesAhead ? 1u : 0u);
@@ -704,11 +737,122 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
     }
 }
 
+// What a leader within the look across reads of a link after the junction is what the
+// nearest-to-start records of its lanes name: the records, fixed from one rebuild to the next, and
+// the vehicles they name. Of that link's leaders in the list, the reader follows (or goes before)
+// exactly those a record names: a vehicle alone on its lane, the rear-most vehicle of its old lane
+// while a lane change keeps it listed there. The front-most vehicle of a queue is named by no
+// record, and is free of the reader.
+TEST_F(DependentPlanTest, TheLookAcrossAJunctionKeepsOrderWithTheVehiclesTheRecordsAheadName)
+{
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    GLink* exit = nullptr;
+    for (GConnector* connector : qAsConst(mLink->mlToGConnector))
+        if (!exit && connector && connector->toGLink() && connector->toGLink()->mlGLane.size() >= 2)
+            exit = connector->toGLink();
+    ASSERT_NE(exit, nullptr);
+    ASSERT_GT(exit->length(), m(120));
+    // A vehicle of the exit at dist along its lane.
+    const auto onExit = [&](int laneIndex, double dist) {
+        GLink* approach = mLink;
+        mLink = exit;
+        GVehicle* vehicle = place(laneIndex, dist);
+        mLink = approach;
+        return vehicle;
+    };
+    const auto exitLane = [&](int laneIndex) { return exit->mlGLane.at(laneIndex); };
+    struct Case
+    {
+        const char* name;
+        bool laneChange; // the exit's vehicle has just moved to lane 1, still listed in lane 0
+        bool queued;     // a vehicle behind it on its lane
+        bool entered;    // on a lane connector into the exit at the rebuild, on the exit since
+        bool named;      // a record names it
+    };
+    const Case cases[] = {
+        {"alone on its lane", false, false, false, true},
+        {"the front-most of a queue", false, true, false, false},
+        {"listed in its old lane by a lane change, queued on its new one", true, true, false, true},
+        {"the rear-most of a lane connector at the rebuild, on the exit since", false, false, true, true},
+    };
+    // A lane connector of the approach's lane into the exit.
+    GLaneConnector* into = nullptr;
+    for (GConnector* connector : qAsConst(mLink->mlToGConnector))
+        if (connector && connector->toGLink() == exit)
+            for (GLaneConnector* lc : connector->gLaneConnectors())
+                if (!into && lc && lc->fromGLane() == lane(0) && lc->toGLane())
+                    into = lc;
+    ASSERT_NE(into, nullptr);
+    const int intoLane = exit->mlGLane.indexOf(into->toGLane());
+    ASSERT_GE(intoLane, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The registry forgets the vehicles of the case before, whose pool places the case takes.
+        releaseVehicles();
+        gVehicleSupervisor.removeAll();
+        // On the approach 20 m before its end: its front search looks into the junction and on.
+        GVehicle* reader = place(0, lane(0)->length() - m(20));
+        GVehicle* ahead = nullptr;
+        if (c.entered) {
+            ahead = gGVehicleMemPool.acquire();
+            ahead->init(into, new Vehicle(VehicleType()));
+            ahead->startDriving();
+            mVehicles.append(ahead);
+        } else {
+            ahead = onExit(c.laneChange ? 1 : 0, m(60));
+        }
+        if (c.laneChange) {
+            LaneChanger& changer = ahead->driver()->laneChanger();
+            changer.setTracingType(1); // from lane 0 to lane 1, its lane index already switched
+            changer.setLaneSwitchedOnTrace(true);
+            changer.trace().lay(
+                Trace::LaneChange,
+                {QPointF(0, 0), QPointF(1, 0), QPointF(2, 0), QPointF(3, 0), QPointF(4, 0), QPointF(5, 0)}, 0, 0);
+            changer.setTraceSegment(1);
+        }
+        if (c.queued)
+            onExit(c.laneChange ? 1 : 0, m(20));
+        gVehicleSupervisor.calcGVehicleOnLane();
+        gVehicleSupervisor.calcGVehicleOnLaneConnector();
+        bool namedByARecord = gVehicleSupervisor.laneConnectorNearestToStart(into).vehicle == ahead;
+        for (int laneIndex : {0, 1})
+            namedByARecord =
+                namedByARecord || gVehicleSupervisor.laneNearestToStart(exitLane(laneIndex)->id()).vehicle == ahead;
+        ASSERT_EQ(namedByARecord, c.named);
+        if (c.entered) {
+            // Its step of the connector list takes it onto the exit's lane, 1 m on.
+            gVehicleSupervisor.remove(ahead, false);
+            ahead->driver()->motion().setRoadId(exit->id());
+            ahead->driver()->motion().change([&](RoadAndSegmIndex& p) {
+                p = RoadAndSegmIndex();
+                p.mpRoad = exit;
+            });
+            GLink* approach = mLink;
+            mLink = exit;
+            moveTo(ahead, intoLane, m(1));
+            mLink = approach;
+            gVehicleSupervisor.put(ahead, exit, true);
+        }
+        for (bool readerFirst : {true, false}) {
+            const QList<GVehicle*> list =
+                readerFirst ? QList<GVehicle*>{reader, ahead} : QList<GVehicle*>{ahead, reader};
+            DependentDriving planner;
+            planner.plan(list, adjacency, m(1));
+            EXPECT_EQ(planner.successorsOf(0), c.named ? std::vector<int>{1} : std::vector<int>{})
+                << (readerFirst ? "reader first" : "reader second");
+        }
+    }
+}
+
 // A vehicle on a link leaving the crossroads reads the crossroads junction only while its back may
 // still lie across a lane connector of it (its centre less than its length and the margin from
-// the link's start) or it is on a virtual lane. One farther on leaves the junction out, and is
-// still driven in list order with a vehicle that may enter the junction: that vehicle reads the
-// links leaving it, which the far one writes.
+// the link's start) or it is on a virtual lane. One farther on leaves the junction out, and a
+// vehicle that may enter the junction (but not get through it) reads of that link only the
+// nearest-to-start records of its lanes and the vehicles they name: the far one keeps its order
+// with the entrant while a record names it (alone on its lane, as the rebuild finds it), and is
+// free of it otherwise, their steps touching nothing of each other.
 TEST_F(DependentPlanTest, AVehiclePastTheJunctionItCameFromLeavesItOutYetKeepsItsOrderWithItsEntrants)
 {
     JunctionAdjacency adjacency;
@@ -717,59 +861,76 @@ TEST_F(DependentPlanTest, AVehiclePastTheJunctionItCameFromLeavesItOutYetKeepsIt
     const QList<GLink*>& links = gpScene->mlGLink;
     const int linkCount = links.size();
     const double step = m(2);
-    // At the stop line of the approach: it may enter the crossroads junction, which it writes, but
-    // not get through it.
-    GVehicle* entering = place(0, lane(0)->length() - m(1));
-    JunctionAdjacency::Reach enteringReach;
-    ASSERT_TRUE(adjacency.reachOf(entering, step, enteringReach));
-    std::vector<int> junctions;
-    std::copy_if(enteringReach.writes.begin(), enteringReach.writes.end(), std::back_inserter(junctions),
-                 [&](int object) { return object >= linkCount; });
-    ASSERT_EQ(junctions.size(), 1u);
-    const int junction = junctions.front();
     GLink* exit = nullptr;
     for (GConnector* connector : qAsConst(mLink->mlToGConnector))
         if (!exit && connector && connector->toGLink())
             exit = connector->toGLink();
     ASSERT_NE(exit, nullptr);
     const int exitObject = links.indexOf(exit);
-    ASSERT_EQ(std::count(enteringReach.writes.begin(), enteringReach.writes.end(), exitObject), 0);
-
-    const double vehicleLength = place(0, m(50))->vehicleRecord()->mLength;
     const double margin = m(JunctionAdjacency::kMarginMetres);
-    ASSERT_GT(exit->length(), vehicleLength + margin + m(20));
+    ASSERT_GT(exit->length(), m(40));
+    // Where the vehicle's centre stands, from its length (the pool's vehicles differ in length).
+    using Place = std::function<double(double length)>;
     struct Case
     {
         const char* name;
-        double dist;
+        Place dist;
         bool virtualLane;
         bool readsJunction;
     };
     const Case cases[] = {
-        {"its back on the lane connector", vehicleLength / 2, false, true},
-        {"its back just short of the margin past the start", vehicleLength + margin - m(0.5), false, true},
-        {"its back just past the margin", vehicleLength + margin + m(0.5), false, false},
-        {"half-way", exit->length() / 2, false, false},
-        {"half-way on a virtual lane", exit->length() / 2, true, true},
+        {"its back on the lane connector", [](double length) { return length / 2; }, false, true},
+        {"its back just short of the margin past the start", [&](double length) { return length + margin - m(0.5); },
+         false, true},
+        {"its back just past the margin", [&](double length) { return length + margin + m(0.5); }, false, false},
+        {"half-way", [&](double) { return exit->length() / 2; }, false, false},
+        {"half-way on a virtual lane", [&](double) { return exit->length() / 2; }, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GVehicle* vehicle = placeOnLink(exit, 0, c.dist);
-        if (c.virtualLane)
-            vehicle->driver()->motion().setVirtualLaneIndex(0);
-        JunctionAdjacency::Reach reach;
-        ASSERT_TRUE(adjacency.reachOf(vehicle, step, reach));
-        EXPECT_EQ(std::count(reach.reads.begin(), reach.reads.end(), junction), c.readsJunction ? 1 : 0);
-        EXPECT_EQ(std::count(reach.writes.begin(), reach.writes.end(), exitObject), 1);
-        // Whichever comes first in the list, the other follows it.
-        for (bool enteringFirst : {true, false}) {
-            const QList<GVehicle*> list =
-                enteringFirst ? QList<GVehicle*>{entering, vehicle} : QList<GVehicle*>{vehicle, entering};
-            DependentDriving planner;
-            planner.plan(list, adjacency, step);
-            EXPECT_EQ(planner.successorsOf(0), std::vector<int>{1})
-                << (enteringFirst ? "entering first" : "entering second");
-            EXPECT_EQ(planner.predecessorsOf(1), 1);
+        for (bool named : {false, true}) {
+            SCOPED_TRACE(named ? "named by its lane's record" : "named by no record");
+            releaseVehicles();
+            gVehicleSupervisor.removeAll();
+            // At the stop line of the approach: it may enter the crossroads junction, which it
+            // writes, but not get through it.
+            GVehicle* entering = place(0, lane(0)->length() - m(1));
+            GVehicle* vehicle = placeOnLink(exit, 0, m(20));
+            {
+                GLink* approach = mLink;
+                mLink = exit;
+                moveTo(vehicle, 0, c.dist(vehicle->vehicleRecord()->mLength));
+                mLink = approach;
+            }
+            if (named) {
+                gVehicleSupervisor.calcGVehicleOnLane();
+                gVehicleSupervisor.calcGVehicleOnLaneConnector();
+            }
+            if (c.virtualLane)
+                vehicle->driver()->motion().setVirtualLaneIndex(0);
+            JunctionAdjacency::Reach enteringReach;
+            ASSERT_TRUE(adjacency.reachOf(entering, step, enteringReach));
+            std::vector<int> junctions;
+            std::copy_if(enteringReach.writes.begin(), enteringReach.writes.end(), std::back_inserter(junctions),
+                         [&](int object) { return object >= linkCount && object < adjacency.startObjectOf(0); });
+            ASSERT_EQ(junctions.size(), 1u);
+            const int junction = junctions.front();
+            ASSERT_EQ(std::count(enteringReach.writes.begin(), enteringReach.writes.end(), exitObject), 0);
+            JunctionAdjacency::Reach reach;
+            ASSERT_TRUE(adjacency.reachOf(vehicle, step, reach));
+            EXPECT_EQ(std::count(reach.reads.begin(), reach.reads.end(), junction), c.readsJunction ? 1 : 0);
+            EXPECT_EQ(std::count(reach.writes.begin(), reach.writes.end(), exitObject), 1);
+            const bool ordered = c.readsJunction || named;
+            // Whichever comes first in the list, the other follows it, or neither follows the other.
+            for (bool enteringFirst : {true, false}) {
+                const QList<GVehicle*> list =
+                    enteringFirst ? QList<GVehicle*>{entering, vehicle} : QList<GVehicle*>{vehicle, entering};
+                DependentDriving planner;
+                planner.plan(list, adjacency, step);
+                EXPECT_EQ(planner.successorsOf(0), ordered ? std::vector<int>{1} : std::vector<int>{})
+                    << (enteringFirst ? "entering first" : "entering second");
+                EXPECT_EQ(planner.predecessorsOf(1), ordered ? 1 : 0);
+            }
         }
     }
 }
