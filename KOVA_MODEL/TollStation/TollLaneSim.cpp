@@ -17,9 +17,9 @@
 #include "KovaNetGlobals.h"
 #include "NetInterface.h"
 #include "NetItemType.h"
+#include "TollDecisionStore.h"
 #include "TollParkingTimeDis.h"
 #include "TollParkingTimeDisStore.h"
-#include "TollDecisionStore.h"
 #include "TollStation.h"
 
 TollLaneSimTables& tollLaneSimTables()

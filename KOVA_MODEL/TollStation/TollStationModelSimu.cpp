@@ -468,11 +468,10 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
             continue;
         if (decision->tollType == TollType::Manual && d > (segment->location - 3) / mScale)
             return false;
-        const double target =
-            decision->tollType == TollType::Manual
-                ? TollLaneSim::kDefaultSpeed / (mScale * 3.6)
-                : TollLaneSim::passingSpeed(*segment, *decision, vehicle->id(),
-                                            static_cast<int>(vehicle->vehicleTypeCode()));
+        const double target = decision->tollType == TollType::Manual
+                                  ? TollLaneSim::kDefaultSpeed / (mScale * 3.6)
+                                  : TollLaneSim::passingSpeed(*segment, *decision, vehicle->id(),
+                                                              static_cast<int>(vehicle->vehicleTypeCode()));
         if (speed < target)
             return false;
         speed = rem > length ? speed - (speed - target) / (rem - length) : target;

@@ -44,9 +44,9 @@ using namespace parkingtest;
         const char* readers[] = {"a neighbour", "its own hooks", "a neighbour after its own hooks"};
         for (int i = 0; i < 3; ++i)
             if (answers[i] != byId)
-                return ::testing::AssertionFailure() << "vehicle " << vehicle->id()
-                                                     << (waitingToo ? " (waiting too)" : "") << ": by id " << byId
-                                                     << ", " << readers[i] << " " << answers[i];
+                return ::testing::AssertionFailure()
+                       << "vehicle " << vehicle->id() << (waitingToo ? " (waiting too)" : "") << ": by id " << byId
+                       << ", " << readers[i] << " " << answers[i];
     }
     return ::testing::AssertionSuccess();
 }

@@ -493,6 +493,9 @@ TEST(TollPassingSpeedTest, TheSpeedADecisionKeepsIsTheOneItsSegmentsCacheHolds)
     TollSegment unnumbered; // a cache without a serial keeps nothing in the decision
     unnumbered.passingSpeeds = speeds(18);
     unnumbered.speedByVehicle = cache(0);
+    TollSegment alsoUnnumbered;
+    alsoUnnumbered.passingSpeeds = speeds(63);
+    alsoUnnumbered.speedByVehicle = cache(0);
     TollSegment uncached; // no cache: the default speed
     uncached.passingSpeeds = speeds(72);
 
@@ -510,8 +513,9 @@ TEST(TollPassingSpeedTest, TheSpeedADecisionKeepsIsTheOneItsSegmentsCacheHolds)
         {"on the second segment", [] {}, &second, 54},
         {"back on the first", [] {}, &first, 36},
         {"on a segment whose cache has no serial", [] {}, &unnumbered, 18},
-        {"its distribution changed: the drawn speed stays", [&] { unnumbered.passingSpeeds = speeds(27); },
-         &unnumbered, 18},
+        {"its distribution changed: the drawn speed stays", [&] { unnumbered.passingSpeeds = speeds(27); }, &unnumbered,
+         18},
+        {"on another segment whose cache has no serial", [] {}, &alsoUnnumbered, 63},
         {"on a segment without a cache", [] {}, &uncached, TollLaneSim::kDefaultSpeedType1},
         {"the first segment's cache made anew with another distribution",
          [&] {
