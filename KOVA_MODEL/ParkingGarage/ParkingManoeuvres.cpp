@@ -319,7 +319,7 @@ GVehicle* rearVehicleForExit(IVehicle* v, GParkingStall* s, double& gap)
         const double pos = c->driver()->distToStartPoint(false, true);
         acc += previous - pos;
         previous = pos;
-        auto record = store().findVehicleRecord(c->id(), false);
+        auto record = store().recordOfOther(c, false);
         if (record && (record->state == 5 || record->state == 6))
             continue;
         gap = acc - v->length() / 2 - c->length() / 2;
@@ -417,7 +417,7 @@ bool yieldToManoeuvre(IVehicle* v, double& acce, bool anyState, double limit)
     GVehicle* f = self ? self->gvehicleFront() : nullptr;
     if (!f)
         return false;
-    const auto q = store().findVehicleRecord(f->id(), false);
+    const auto q = store().recordOfOther(f, false);
     if (!q && !anyState)
         return false; // nothing to yield to
     const double vv = speed(v);
@@ -475,7 +475,7 @@ bool followEntryTrace(IVehicle* v, double& acce, double c)
     const double t = traceLeft(drv);
     GVehicle* self = GVehicle::gvehileByInterface(v);
     GVehicle* f = self ? self->gvehicleFront() : nullptr;
-    if (f && metres(v->vehiDistFront()) < 5 && !store().findVehicleRecord(f->id(), false) && vv > speed(f)) {
+    if (f && metres(v->vehiDistFront()) < 5 && !store().recordOfOther(f, false) && vv > speed(f)) {
         acce = -vv * vv / 0.2;
         return true;
     }

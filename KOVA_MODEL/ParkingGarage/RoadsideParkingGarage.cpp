@@ -471,6 +471,15 @@ ParkingVehicleInfo* RoadsideParkingGarageStore::recordOfStepping(IVehicle* vehic
     return record && (waitingToo || record->state != 1) ? record : nullptr;
 }
 
+ParkingVehicleInfo* RoadsideParkingGarageStore::recordOfOther(GVehicle* other, bool waitingToo) const
+{
+    void* kept = nullptr;
+    if (mSlot < 0 || !other->modelSlot(mSlot, mSlotKey.load(std::memory_order_relaxed), kept))
+        return findVehicleRecord(other->id(), waitingToo);
+    auto* record = static_cast<ParkingVehicleInfo*>(kept);
+    return record && (waitingToo || record->state != 1) ? record : nullptr;
+}
+
 void RoadsideParkingGarageStore::forgetVehicleSlots()
 {
     mSlotKey.store(GVehicle::nextModelSlotKey(), std::memory_order_relaxed);

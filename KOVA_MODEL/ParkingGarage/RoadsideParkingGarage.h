@@ -26,6 +26,7 @@
 
 class GParkingRegion;
 class GParkingStall;
+class GVehicle;
 class IVehicle;
 class RoadsideParkingGarage;
 
@@ -167,6 +168,12 @@ public:
     // are emptied, which takes a new key, as does a record stored for a vehicle that is not
     // itself a kernel vehicle with the record's id.
     ParkingVehicleInfo* recordOfStepping(IVehicle* vehicle, bool waitingToo) const;
+    // What findVehicleRecord(other->id(), waitingToo) answers for a vehicle beside the stepping
+    // one (the one ahead of it or behind it): the answer its own hooks left in its slot under the
+    // key, else the look-up by id. The other vehicle's slot is only read here: it is written in
+    // that vehicle's own step and between batches, which the schedule puts wholly before or after
+    // the step reading it (as it does for the record's own fields, read here too).
+    ParkingVehicleInfo* recordOfOther(GVehicle* other, bool waitingToo) const;
     // A new key for the vehicles' slots: every vehicle finds its record by id again.
     void forgetVehicleSlots();
     // What an inline reach of the slots reads (recordOfStepping's first part): the slot number

@@ -253,8 +253,8 @@ void TollDecisionStore::decideTollLane(IVehicle* vehicle, double scale, qint64 n
         if (!simInfoByLink.contains(v.roadId) && !linkChoices.contains(v.roadId))
             return;
         // A vehicle keeps its decision: nothing else of it is needed.
-        VehicleTollDecision known;
-        if (findTollDecision(v.id, known) && known.decided)
+        const VehicleTollDecision* known = decisionOfStepping(vehicle);
+        if (known && known->decided)
             return;
     }
     IVehicleDriving* driving = vehicle->vehicleDriving();

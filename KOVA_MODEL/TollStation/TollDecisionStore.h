@@ -96,6 +96,12 @@ struct VehicleTollDecision
     // tollLaneOf reads it as long as the list stays there.
     const TollLane* tollLane = nullptr;
     quint64 tollLaneListVersion = ~quint64(0);
+    // The passing speed the vehicle last read on a segment (TollLaneSim::passingSpeed with the
+    // decision): the serial of the segment's speed cache it came from (0: none yet) and the value
+    // held there for the vehicle, which never changes under that serial. Written only in the
+    // vehicle's own hooks, on its thread; a decision stored again starts without one.
+    mutable quint64 passingSpeedSerial = 0;
+    mutable double passingSpeedValue = 0;
 };
 
 // The decision's toll lane record, as TollStations::tollLaneById(decision.tollLaneId) answers:
@@ -160,7 +166,8 @@ public:
     void rebuildTollDecisionData(NetInterface* net);
     static void buildTollDeciSimInfo(TollDeciSimInfo& target, const TollDecisionPoint* record);
 
-    // Takes down what the decision reads of the vehicle, for decidePending (worker threads).
+    // Takes down what the decision reads of the vehicle, for decidePending (in the vehicle's own
+    // hooks, on the thread stepping it: its decision so far is read through its slot).
     void decideTollLane(IVehicle* vehicle, double scale, qint64 nowSec);
     // Decides the vehicles taken down since the last call, by ascending id (between batches, no
     // worker running): the choices share counters and loads, so deciding them in the order the

@@ -17,6 +17,7 @@
 #include "KovaNetGlobals.h"
 #include "NetInterface.h"
 #include "NetItemType.h"
+#include "TollDecisionStore.h"
 #include "TollParkingTimeDis.h"
 #include "TollParkingTimeDisStore.h"
 #include "TollStation.h"
@@ -388,37 +389,69 @@ double serviceTime(const TollPoint& point, int vehicleTypeCode)
     return vehicleTypeCode == 0 ? kDefaultServiceCar : kDefaultService;
 }
 
-double passingSpeed(const TollSegment& segment, long vehicleId, int vehicleTypeCode)
+namespace {
+
+double defaultPassingSpeed(int vehicleTypeCode)
 {
-    if (segment.speedByVehicle) {
-        // A vehicle's speed on a segment never changes once drawn, and the hooks of one vehicle
-        // step ask for it in a row: this thread's last answer serves them without the lock.
-        struct LastSpeed
-        {
-            quint64 serial = 0;
-            long vehicleId = 0;
-            double value = 0;
-        };
-        thread_local LastSpeed last;
-        const quint64 serial = segment.speedByVehicle->serial;
-        if (last.serial == serial && serial != 0 && last.vehicleId == vehicleId)
-            return last.value;
-        std::lock_guard<std::mutex> guard(segment.speedByVehicle->mutex);
-        const auto it = segment.speedByVehicle->byVehicle.constFind(vehicleId);
-        double value = 0;
-        if (it != segment.speedByVehicle->byVehicle.cend()) {
-            value = it.value();
-        } else if (segment.passingSpeeds && segment.passingSpeeds->draw(vehicleTypeCode, value)) {
-            segment.speedByVehicle->byVehicle.insert(vehicleId, value);
-        } else {
-            const double kmh = vehicleTypeCode == 1 ? kDefaultSpeedType1 : kDefaultSpeed;
-            return kmh / (tollLaneSimTables().scale * 3.6);
-        }
-        last = {serial, vehicleId, value};
-        return value;
-    }
     const double kmh = vehicleTypeCode == 1 ? kDefaultSpeedType1 : kDefaultSpeed;
     return kmh / (tollLaneSimTables().scale * 3.6);
+}
+
+// The speed the segment's cache holds for the vehicle, drawn and entered now when it holds none;
+// false when it holds none and none can be drawn.
+bool cachedPassingSpeed(const TollSegment& segment, long vehicleId, int vehicleTypeCode, double& value)
+{
+    std::lock_guard<std::mutex> guard(segment.speedByVehicle->mutex);
+    const auto it = segment.speedByVehicle->byVehicle.constFind(vehicleId);
+    if (it != segment.speedByVehicle->byVehicle.cend()) {
+        value = it.value();
+        return true;
+    }
+    if (!segment.passingSpeeds || !segment.passingSpeeds->draw(vehicleTypeCode, value))
+        return false;
+    segment.speedByVehicle->byVehicle.insert(vehicleId, value);
+    return true;
+}
+
+} // namespace
+
+double passingSpeed(const TollSegment& segment, long vehicleId, int vehicleTypeCode)
+{
+    if (!segment.speedByVehicle)
+        return defaultPassingSpeed(vehicleTypeCode);
+    // A vehicle's speed on a segment never changes once drawn, and the hooks of one vehicle
+    // step ask for it in a row: this thread's last answer serves them without the lock.
+    struct LastSpeed
+    {
+        quint64 serial = 0;
+        long vehicleId = 0;
+        double value = 0;
+    };
+    thread_local LastSpeed last;
+    const quint64 serial = segment.speedByVehicle->serial;
+    if (last.serial == serial && serial != 0 && last.vehicleId == vehicleId)
+        return last.value;
+    double value = 0;
+    if (!cachedPassingSpeed(segment, vehicleId, vehicleTypeCode, value))
+        return defaultPassingSpeed(vehicleTypeCode);
+    last = {serial, vehicleId, value};
+    return value;
+}
+
+double passingSpeed(const TollSegment& segment, const VehicleTollDecision& decision, long vehicleId,
+                    int vehicleTypeCode)
+{
+    if (!segment.speedByVehicle)
+        return defaultPassingSpeed(vehicleTypeCode);
+    const quint64 serial = segment.speedByVehicle->serial;
+    if (serial != 0 && decision.passingSpeedSerial == serial)
+        return decision.passingSpeedValue;
+    double value = 0;
+    if (!cachedPassingSpeed(segment, vehicleId, vehicleTypeCode, value))
+        return defaultPassingSpeed(vehicleTypeCode);
+    decision.passingSpeedSerial = serial;
+    decision.passingSpeedValue = value;
+    return value;
 }
 
 bool updateTimeWindows(qint64 second)

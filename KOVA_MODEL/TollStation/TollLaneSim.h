@@ -28,6 +28,7 @@ class IVehicle;
 class NetInterface;
 struct TollParkingTimeDis;
 class TollStation;
+struct VehicleTollDecision;
 
 // One detail of a distribution: its share and value (service time in seconds, or passing speed in
 // scene units per second) and how often it was drawn.
@@ -173,6 +174,10 @@ KOVA_MODEL_EXPORT const TollSegment* firstSegmentAhead(const QVector<TollSegment
 
 KOVA_MODEL_EXPORT double serviceTime(const TollPoint& point, int vehicleTypeCode);
 KOVA_MODEL_EXPORT double passingSpeed(const TollSegment& segment, long vehicleId, int vehicleTypeCode);
+// passingSpeed of the vehicle whose decision this is, for its own hooks: the value the decision
+// kept from the same segment cache, else asked of the cache and kept.
+KOVA_MODEL_EXPORT double passingSpeed(const TollSegment& segment, const VehicleTollDecision& decision, long vehicleId,
+                                      int vehicleTypeCode);
 
 // Switches each toll lane in or out of service by its window (startSimSec < second < endSimSec);
 // true when any lane changed.

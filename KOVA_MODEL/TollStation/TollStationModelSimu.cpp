@@ -316,7 +316,7 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
         if (!(g < 0 && std::abs(g) < (segment->length + 3) / mScale))
             continue;
         const int type = static_cast<int>(vehicle->vehicleTypeCode());
-        const double vTarget = TollLaneSim::passingSpeed(*segment, vehicle->id(), type);
+        const double vTarget = TollLaneSim::passingSpeed(*segment, *decision, vehicle->id(), type);
         if (const TollRoadPoints* points = pointsOn(*station, road)) {
             const TollLanePlaces* lane = points->lane(segment->tollLaneId);
             if (!lane)
@@ -468,10 +468,10 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
             continue;
         if (decision->tollType == TollType::Manual && d > (segment->location - 3) / mScale)
             return false;
-        const double target =
-            decision->tollType == TollType::Manual
-                ? TollLaneSim::kDefaultSpeed / (mScale * 3.6)
-                : TollLaneSim::passingSpeed(*segment, vehicle->id(), static_cast<int>(vehicle->vehicleTypeCode()));
+        const double target = decision->tollType == TollType::Manual
+                                  ? TollLaneSim::kDefaultSpeed / (mScale * 3.6)
+                                  : TollLaneSim::passingSpeed(*segment, *decision, vehicle->id(),
+                                                              static_cast<int>(vehicle->vehicleTypeCode()));
         if (speed < target)
             return false;
         speed = rem > length ? speed - (speed - target) / (rem - length) : target;

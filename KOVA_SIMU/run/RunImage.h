@@ -338,7 +338,7 @@ KOVA_SIMU_EXPORT const QVector<GLaneConnector*>* mergingOnto(const GLane* lane);
 // outside a run and for a section the image does not hold (then the scene is asked). An image
 // taken while the relation held none answers an empty list for every section without looking
 // it up (the relation is compared between batches, so the scene's answer is empty as well).
-KOVA_SIMU_EXPORT const QVector<CustomerGraphicsObject*>* eventObjectsOn(const ISection* section);
+KOVA_SIMU_EXPORT const QVector<CustomerGraphicsObject*>* eventObjectsOn(ISection* section);
 // The line's stations on the link, in the line's order, as the run's image holds them; null
 // outside a run and for a line or link the image does not hold (then the line is asked).
 KOVA_SIMU_EXPORT const QVector<GBusStation*>* busStationsOn(const GBusLine* line, const ISection* link);

@@ -133,7 +133,7 @@ bool Image::standingIsOutOf(GraphicsScene* scene) const
     return false;
 }
 
-const QVector<CustomerGraphicsObject*>* eventObjectsOn(const ISection* section)
+const QVector<CustomerGraphicsObject*>* eventObjectsOn(ISection* section)
 {
     const Image* image = section ? current() : nullptr;
     if (!image)
@@ -141,7 +141,9 @@ const QVector<CustomerGraphicsObject*>* eventObjectsOn(const ISection* section)
     static const QVector<CustomerGraphicsObject*> none;
     if (image->noEventObjects())
         return &none;
-    const Road* road = image->road(section);
+    // A vehicle's step asks for its own road here, whose link it has just asked for: the thread's
+    // memo holds the image's road then, else the table is probed.
+    const Road* road = roadOfSection(section);
     return road ? &road->eventObjects : nullptr;
 }
 

@@ -339,7 +339,11 @@ TEST_P(RunImageStandingTest, EventObjectsComeAsTheScenesRoadRelationListsThem)
     runimage::build(gpScene);
     expectEventObjectsAsTheSceneLists();
     addZones();
+    // A step of the image without zones asks for the first link's link last: the next image
+    // answers anew for it.
+    ASSERT_EQ(runimage::gLink(static_cast<ISection*>(linkAt(0))), linkAt(0));
     runimage::build(gpScene);
+    ASSERT_EQ(runimage::eventObjectsOn(linkAt(0))->size(), 3) << "asked first in the new image";
     expectEventObjectsAsTheSceneLists();
     ASSERT_EQ(runimage::eventObjectsOn(linkAt(0))->size(), 3);
     // Outside a run the scene is asked.

@@ -1,9 +1,9 @@
 // The parking record and the parking decision a vehicle's own hooks reach through its model
-// slots, against the look-ups by id they stand for: on pooled kernel vehicles of the roadside
-// parking street through a record stored, a waiting record, a decision taken at the decision
-// point, a change of id, release to the pool and reuse by a vehicle of another road and the tables
-// emptied; and along two runs on four workers, whose second run's vehicles take the pooled objects
-// of the first.
+// slots, and the record its neighbours' hooks read through them, against the look-ups by id they
+// stand for: on pooled kernel vehicles of the roadside parking street through a record stored, a
+// waiting record, a decision taken at the decision point, a change of id, release to the pool and
+// reuse by a vehicle of another road and the tables emptied; and along two runs on four workers,
+// whose second run's vehicles take the pooled objects of the first.
 #include <gtest/gtest.h>
 
 #include <QHash>
@@ -29,18 +29,42 @@
 namespace parking_vehicle_slots_test {
 using namespace parkingtest;
 
-// Whether the hook's answer is the look-up's, with and without waiting records.
+// Whether the answers a neighbour's hooks read of the vehicle (recordOfOther, before and after the
+// vehicle's own hooks asked) and its own hooks' answer are the look-up's, with and without waiting
+// records.
 ::testing::AssertionResult sameRecord(IVehicle* vehicle)
 {
     RoadsideParkingGarageStore& store = roadsideParkingGarageStore();
+    GVehicle* own = GVehicle::gvehileByInterface(vehicle);
     for (bool waitingToo : {true, false}) {
         const ParkingVehicleInfo* byId = store.findVehicleRecord(vehicle->id(), waitingToo);
-        const ParkingVehicleInfo* stepping = store.recordOfStepping(vehicle, waitingToo);
-        if (byId != stepping)
-            return ::testing::AssertionFailure() << "vehicle " << vehicle->id() << (waitingToo ? " (waiting too)" : "")
-                                                 << ": by id " << byId << ", stepping " << stepping;
+        const ParkingVehicleInfo* answers[] = {own ? store.recordOfOther(own, waitingToo) : byId,
+                                               store.recordOfStepping(vehicle, waitingToo),
+                                               own ? store.recordOfOther(own, waitingToo) : byId};
+        const char* readers[] = {"a neighbour", "its own hooks", "a neighbour after its own hooks"};
+        for (int i = 0; i < 3; ++i)
+            if (answers[i] != byId)
+                return ::testing::AssertionFailure()
+                       << "vehicle " << vehicle->id() << (waitingToo ? " (waiting too)" : "") << ": by id " << byId
+                       << ", " << readers[i] << " " << answers[i];
     }
     return ::testing::AssertionSuccess();
+}
+
+// What the vehicle's neighbour ahead reads of it, against the look-up; true without one.
+bool sameRecordOfFront(IVehicle* vehicle)
+{
+    GVehicle* own = GVehicle::gvehileByInterface(vehicle);
+    GVehicle* front = own ? own->gvehicleFront() : nullptr;
+    const RoadsideParkingGarageStore& store = roadsideParkingGarageStore();
+    return !front || store.recordOfOther(front, false) == store.findVehicleRecord(front->id(), false);
+}
+
+bool frontHasRecord(IVehicle* vehicle)
+{
+    GVehicle* own = GVehicle::gvehileByInterface(vehicle);
+    GVehicle* front = own ? own->gvehicleFront() : nullptr;
+    return front && roadsideParkingGarageStore().findVehicleRecord(front->id(), true) != nullptr;
 }
 
 // Whether the decision the vehicle's own hooks reach is the one the look-up by id finds.
@@ -208,6 +232,7 @@ TEST_F(ParkingVehicleSlotRunTest, EveryStepOfTwoRunsReadsTheRecordAndDecisionThe
          [](IVehicle* v) { return roadsideParkingGarageStore().findVehicleRecord(v->id(), true) != nullptr; }, 20},
         {"decision", [](IVehicle* v) { return bool(sameDecision(v)); },
          [](IVehicle* v) { return parkingDecisionStore().decisionOf(v->id()) != nullptr; }, 4},
+        {"front's record", sameRecordOfFront, frontHasRecord, 40},
     });
     gpKovaPlugin = &plugin;
     for (int run = 0; run < 2; ++run) {

@@ -5,7 +5,9 @@
 
 #include <QVector>
 
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "IVehicle.h"
 #include "TollDecisionStore.h"
@@ -459,6 +461,77 @@ TEST(TollDrawListTest, SharesAreDrawnByQuotaAndDefaultsCoverMissingTypes)
     EXPECT_DOUBLE_EQ(TollLaneSim::passingSpeed(segment, 15, 2), 10 / (2.0 * 3.6));
     segment.passingSpeeds->load(nullptr, true, 2.0);
     EXPECT_DOUBLE_EQ(TollLaneSim::passingSpeed(segment, 16, 1), 15 / (2.0 * 3.6));
+    tollLaneSimTables().scale = 1.0;
+}
+
+// The passing speed a vehicle's decision keeps against what the segments' caches hold for it, as
+// the vehicle moves from segment to segment and a segment's cache is made anew (a new run).
+TEST(TollPassingSpeedTest, TheSpeedADecisionKeepsIsTheOneItsSegmentsCacheHolds)
+{
+    tollLaneSimTables().scale = 2.0; // metres per scene unit
+    auto speeds = [](double kmh) {
+        TollParkingTimeDis set;
+        TollParkingTime part;
+        part.vehicleType = 1;
+        part.speedDisList = {{kmh, 1.0, 0}};
+        set.parkingTimeList.append(part);
+        auto list = std::make_shared<TollDrawList>();
+        list->load(&set, true, 2.0);
+        return list;
+    };
+    auto cache = [](quint64 serial) {
+        auto made = std::make_shared<TollSegment::SpeedCache>();
+        made->serial = serial;
+        return made;
+    };
+    TollSegment first;
+    first.passingSpeeds = speeds(36);
+    first.speedByVehicle = cache(901);
+    TollSegment second;
+    second.passingSpeeds = speeds(54);
+    second.speedByVehicle = cache(902);
+    TollSegment unnumbered; // a cache without a serial keeps nothing in the decision
+    unnumbered.passingSpeeds = speeds(18);
+    unnumbered.speedByVehicle = cache(0);
+    TollSegment alsoUnnumbered;
+    alsoUnnumbered.passingSpeeds = speeds(63);
+    alsoUnnumbered.speedByVehicle = cache(0);
+    TollSegment uncached; // no cache: the default speed
+    uncached.passingSpeeds = speeds(72);
+
+    const long vehicle = 41;
+    VehicleTollDecision decision;
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        TollSegment* on;
+        double kmh;
+    } steps[] = {
+        {"drawn on the first segment", [] {}, &first, 36},
+        {"read again there", [] {}, &first, 36},
+        {"on the second segment", [] {}, &second, 54},
+        {"back on the first", [] {}, &first, 36},
+        {"on a segment whose cache has no serial", [] {}, &unnumbered, 18},
+        {"its distribution changed: the drawn speed stays", [&] { unnumbered.passingSpeeds = speeds(27); }, &unnumbered,
+         18},
+        {"on another segment whose cache has no serial", [] {}, &alsoUnnumbered, 63},
+        {"on a segment without a cache", [] {}, &uncached, TollLaneSim::kDefaultSpeedType1},
+        {"the first segment's cache made anew with another distribution",
+         [&] {
+             first.passingSpeeds = speeds(45);
+             first.speedByVehicle = cache(903);
+         },
+         &first, 45},
+        {"the decision stored again", [&] { decision = VehicleTollDecision(); }, &first, 45},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        const double byCache = TollLaneSim::passingSpeed(*step.on, vehicle, 1);
+        EXPECT_DOUBLE_EQ(byCache, step.kmh / (2.0 * 3.6)) << step.what;
+        EXPECT_EQ(TollLaneSim::passingSpeed(*step.on, decision, vehicle, 1), byCache) << step.what;
+        EXPECT_EQ(TollLaneSim::passingSpeed(*step.on, decision, vehicle, 1), byCache) << step.what << " (asked again)";
+    }
     tollLaneSimTables().scale = 1.0;
 }
 
