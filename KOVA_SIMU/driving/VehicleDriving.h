@@ -539,6 +539,9 @@ public:
 
     // Sub-step of nextPoint: false ends the call with result.
     bool runSubStep(bool& result);
+    // Whether the vehicle has a lane object at the position (its GVehicle's laneObj() is not null),
+    // for a position just read by the stepping thread. Needs mpGVehicle.
+    bool hasLaneObjectAt(const RoadAndSegmIndex& position) const;
     // Moves of a running vehicle onto a lane or lane connector, dist from its start
     // (VehicleDrivingMoves.cpp); false, changing nothing, for another object or a distance
     // outside it.
