@@ -477,6 +477,22 @@ private:
     AlongLaneObject mAlongLaneObject;
     // The kept answer when it holds for the position as it stands, else null (stepping thread only).
     inline const AlongLaneObject* keptAlongLaneObject(bool bOnCentLine) const;
+    // The heading and the slope calcAngle last computed on the stepping thread, with the segment
+    // ends and lengths they were computed from: a vehicle stays on one segment for many sub-steps,
+    // and the same inputs give the same bits back. Written and read only by the stepping thread.
+    struct KeptSegmentAngles
+    {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        double length = -1; // <= 0: no heading kept (a segment of no length has none to keep)
+        double heading = 0, direction = 0;
+        double slopeLength = -1, za = 0, zb = 0; // slopeLength <= 0: no slope kept
+        double slope = 0;
+    };
+    KeptSegmentAngles mKeptAngles;
+    // segmentHeading and segmentSlope of VehicleDrivingHeading.cpp through mKeptAngles on the
+    // stepping thread.
+    double headingOfSegment(const QPointF& a, const QPointF& b, double len, double& direction);
+    double slopeOfSegment(double len, double za, double zb);
 
     // --- Car following and speeds (VehicleDrivingCarFollowing.cpp, VehicleDrivingSpeeds.cpp) ---
 public:
@@ -523,6 +539,9 @@ public:
 
     // Sub-step of nextPoint: false ends the call with result.
     bool runSubStep(bool& result);
+    // Whether the vehicle has a lane object at the position (its GVehicle's laneObj() is not null),
+    // for a position just read by the stepping thread. Needs mpGVehicle.
+    bool hasLaneObjectAt(const RoadAndSegmIndex& position) const;
     // Moves of a running vehicle onto a lane or lane connector, dist from its start
     // (VehicleDrivingMoves.cpp); false, changing nothing, for another object or a distance
     // outside it.

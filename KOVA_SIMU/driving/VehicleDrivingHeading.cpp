@@ -9,6 +9,7 @@
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
+#include "SteppedOnThisThread.h"
 #include "VirtualLane.h"
 
 namespace {
@@ -45,6 +46,46 @@ double segmentSlope(double len, double za, double zb)
 
 } // namespace
 
+double VehicleDriving::headingOfSegment(const QPointF& a, const QPointF& b, double len, double& direction)
+{
+    if (!steppedonthisthread::isStepping(this))
+        return segmentHeading(a, b, len, direction);
+    KeptSegmentAngles& kept = mKeptAngles;
+    // Exact comparisons: QPointF's own is fuzzy.
+    if (len > 0 && kept.length == len && kept.ax == a.x() && kept.ay == a.y() && kept.bx == b.x() && kept.by == b.y()) {
+        direction = kept.direction;
+        return kept.heading;
+    }
+    const double theta = segmentHeading(a, b, len, direction);
+    if (len > 0) {
+        kept.ax = a.x();
+        kept.ay = a.y();
+        kept.bx = b.x();
+        kept.by = b.y();
+        kept.length = len;
+        kept.heading = theta;
+        kept.direction = direction;
+    }
+    return theta;
+}
+
+double VehicleDriving::slopeOfSegment(double len, double za, double zb)
+{
+    if (!steppedonthisthread::isStepping(this))
+        return segmentSlope(len, za, zb);
+    KeptSegmentAngles& kept = mKeptAngles;
+    if (len > 0 && kept.slopeLength == len && kept.za == za && kept.zb == zb)
+        return kept.slope;
+    const double s = segmentSlope(len, za, zb);
+    if (len > 0) {
+        kept.slopeLength = len;
+        kept.za = za;
+        kept.zb = zb;
+        kept.slope = s;
+    }
+    return s;
+}
+
 double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
 {
     const int i = index.mSegmIndex;
@@ -56,17 +97,17 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
         const int k = mLaneChanger.traceSegment();
         if (trace.size() >= 2 && k >= 0 && k <= trace.size() - 2) {
             theta =
-                segmentHeading(trace.at(k), trace.at(k + 1), QLineF(trace.at(k), trace.at(k + 1)).length(), direction);
+                headingOfSegment(trace.at(k), trace.at(k + 1), QLineF(trace.at(k), trace.at(k + 1)).length(), direction);
         } else if (link && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size() && i >= 0 &&
                    i < link->mlCenterPoint.size() - 1) {
             GLane* lane = link->mlGLane.at(mMotion.laneNumber());
             const QList<QPointF>* centre = lane->centerPoints();
             if (centre && i + 1 < centre->size()) {
                 const double len = lane->segmLength(i);
-                theta = segmentHeading(centre->at(i), centre->at(i + 1), len, direction);
+                theta = headingOfSegment(centre->at(i), centre->at(i + 1), len, direction);
                 const QList<QVector3D>& heights = lane->centerPoint3Ds();
                 if (i + 1 < heights.size())
-                    mMotion.setSlopeAngle(segmentSlope(len, heights.at(i).z(), heights.at(i + 1).z()));
+                    mMotion.setSlopeAngle(slopeOfSegment(len, heights.at(i).z(), heights.at(i + 1).z()));
             }
         }
     } else if (index.mpRoad && index.mpLaneConnector) {
@@ -78,15 +119,15 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
             const QVector<QPointF>& points = lc->centerPoints();
             if (i >= 0 && i + 1 < points.size()) {
                 const double len = lc->segmLength(i);
-                theta = segmentHeading(points.at(i), points.at(i + 1), len, direction);
+                theta = headingOfSegment(points.at(i), points.at(i + 1), len, direction);
                 const QVector<QVector3D>& heights = lc->centerLine3D();
                 if (i + 1 < heights.size())
-                    mMotion.setSlopeAngle(segmentSlope(len, heights.at(i).z(), heights.at(i + 1).z()));
+                    mMotion.setSlopeAngle(slopeOfSegment(len, heights.at(i).z(), heights.at(i + 1).z()));
             }
         } else if (i >= 0 && i + 1 < virtualLine->mlPoint.size()) {
             const QPointF a = virtualLine->mlPoint.at(i);
             const QPointF b = virtualLine->mlPoint.at(i + 1);
-            theta = segmentHeading(a, b, QLineF(a, b).length(), direction);
+            theta = headingOfSegment(a, b, QLineF(a, b).length(), direction);
         }
     }
     mMotion.setAngle(theta * 180 / kPi);

@@ -39,6 +39,19 @@
 
 namespace {
 
+// Whether GVehicle::laneObj() finds a lane object for the vehicle at the position (its lane at
+// the lane number on a link, its lane connector on a connector), answered from a position read
+// already.
+bool hasLaneObject(const RoadAndSegmIndex& position, int laneNumber)
+{
+    if (!position.mpRoad)
+        return false;
+    if (!position.mpRoad->isLink())
+        return position.mpLaneConnector != nullptr;
+    GLink* link = runimage::gLink(position.mpRoad->castToLink());
+    return link && laneNumber >= 0 && laneNumber < link->mlGLane.size() && link->mlGLane.at(laneNumber);
+}
+
 IModelSimu* modelSimu()
 {
     return gpPubModel ? gpPubModel->modelSimu() : nullptr;
@@ -132,6 +145,15 @@ int VehicleDriving::subStepCount(const RoadAndSegmIndex& index) const
     return 1;
 }
 
+bool VehicleDriving::hasLaneObjectAt(const RoadAndSegmIndex& position) const
+{
+    // The vehicle's own driving state answers from the position it was given; another (none
+    // today) is asked.
+    if (mpGVehicle->driver() != this)
+        return mpGVehicle->laneObj() != nullptr;
+    return hasLaneObject(position, mMotion.laneNumber());
+}
+
 bool VehicleDriving::nextPoint()
 {
     const int accuracy = std::max(1, RunConstants::accuracy());
@@ -196,13 +218,13 @@ bool VehicleDriving::runSubStep(bool& result)
         result = false;
         return false;
     }
-    if (!mpGVehicle || !mpGVehicle->laneObj()) {
+    // The step works on a copy of the current road, taken under the position lock.
+    RoadAndSegmIndex index = roadAndSegm();
+    if (!mpGVehicle || !hasLaneObjectAt(index)) {
         stopVehicle();
         result = false;
         return false;
     }
-    // The step works on a copy of the current road, taken under the position lock.
-    RoadAndSegmIndex index = roadAndSegm();
     // The next road, when route following has not chosen it yet.
     if (!mRoute.nextRoad()) {
         try {
@@ -348,11 +370,11 @@ bool VehicleDriving::travel(double dist, int depth)
     }
     if (dist < 0)
         dist = 0;
-    if (!mpGVehicle || !mpGVehicle->laneObj()) {
+    RoadAndSegmIndex index = roadAndSegm();
+    if (!mpGVehicle || !hasLaneObjectAt(index)) {
         stopVehicle();
         return false;
     }
-    RoadAndSegmIndex index = roadAndSegm();
     // A re-route asked for recomputes the speed and the next road; with a plug-in the speed is
     // recomputed every 20th batch (or every batch when it simulates by steps); the next road is
     // chosen when none is.

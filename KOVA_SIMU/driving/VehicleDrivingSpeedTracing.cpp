@@ -47,13 +47,15 @@ enum class Colour { Green, Gray, Yellow, Red, Other };
 
 Colour colourOf(const QColor& c)
 {
-    if (c == QColor(Qt::green))
+    // Built once: a lamp's colour is asked in every sub-step of a vehicle before one.
+    static const QColor green(Qt::green), gray(Qt::gray), yellow(Qt::yellow), red(Qt::red);
+    if (c == green)
         return Colour::Green;
-    if (c == QColor(Qt::gray))
+    if (c == gray)
         return Colour::Gray;
-    if (c == QColor(Qt::yellow))
+    if (c == yellow)
         return Colour::Yellow;
-    if (c == QColor(Qt::red))
+    if (c == red)
         return Colour::Red;
     return Colour::Other;
 }

@@ -191,7 +191,9 @@ void VehicleDrivingTask::driveBatch()
 
 void VehicleDrivingTask::driveRecord(LinkWithVehicles* record)
 {
-    // Not on an empty list: its begin() would allocate a list for every empty link.
+    // A link without vehicles has nothing to sort or drive (most links of a batch have none).
+    if (record->mlGVehicle.isEmpty())
+        return;
     if (record->mlGVehicle.size() > 1) {
         if (record->mpGLink && record->mpGLink->mpGDecisionPoint)
             std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byArrival);

@@ -42,6 +42,7 @@
 #include "RunImage.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -840,6 +841,81 @@ TEST_F(VehicleMovementTest, HeadingOfTheSegmentUnderTheVehicle)
     EXPECT_NEAR(backward.z(), -M_PI, 1e-6);
     EXPECT_NEAR(forward.y(), 0, 1e-6);
     EXPECT_NEAR(forward.z(), 0, 1e-6);
+}
+
+// The thread stepping a vehicle keeps the heading of the segment it last computed: segments of
+// one length from one point in turn, each asked twice, and the lane after them, must each get
+// their own heading back.
+TEST_F(VehicleMovementTest, HeadingKeptByTheSteppingThreadFollowsTheSegment)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* v = start(entry, 0, 30, 0);
+    VehicleDriving* d = v->driver();
+    const steppedonthisthread::Scope stepping(d);
+    struct Case
+    {
+        QPointF from, to;
+        double heading;
+    };
+    const Case cases[] = {{{0, 0}, {0, -10}, 0},   {{0, 0}, {10, 0}, 90},   {{0, 0}, {0, 10}, 180},
+                          {{0, 0}, {-10, 0}, 270}, {{5, 0}, {15, 0}, 90},   {{5, 0}, {5, 10}, 180},
+                          {{5, 0}, {5, -10}, 0},   {{0, 0}, {10, -10}, 45}, {{0, 0}, {-10, 0}, 270}};
+    for (const Case& c : cases) {
+        QList<QPointF> trace{c.from, c.to};
+        d->setTrace(trace);
+        for (int ask = 0; ask < 2; ++ask) {
+            RoadAndSegmIndex index = d->roadAndSegm();
+            EXPECT_NEAR(d->calcAngle(index), c.heading, 1e-9)
+                << c.from.x() << "," << c.from.y() << " -> " << c.to.x() << "," << c.to.y() << " ask " << ask;
+        }
+    }
+    d->initTrace();
+    RoadAndSegmIndex index = d->roadAndSegm();
+    EXPECT_NEAR(d->calcAngle(index), 90, 1e-9) << "along the eastward lane";
+}
+
+// The same for the slope of the lane's segment: heights of its ends changed under a vehicle
+// standing still on it, with the plan length unchanged, each give their own slope.
+TEST_F(VehicleMovementTest, SlopeKeptByTheSteppingThreadFollowsTheHeights)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    GVehicle* v = start(entry, 0, 30, 0);
+    VehicleDriving* d = v->driver();
+    GLane* lane = laneOf(entry, 0);
+    const steppedonthisthread::Scope stepping(d);
+    RoadAndSegmIndex index = d->roadAndSegm();
+    const int i = index.mSegmIndex;
+    ASSERT_GE(i, 0);
+    ASSERT_LT(i + 1, lane->centerPoint3Ds().size());
+    const double len = lane->segmLength(i);
+    ASSERT_GT(len, 0);
+    struct Case
+    {
+        float za, zb;
+    };
+    const Case cases[] = {{0, 0}, {0, 1}, {0, -1}, {1, 2}, {0, 2}, {2, 0}, {0, 0}, {3, 3}};
+    for (const Case& c : cases) {
+        QMap<QString, QList<QVector3D>> points{{QStringLiteral("left"), lane->leftBreakPoint3Ds()},
+                                               {QStringLiteral("center"), lane->centerBreakPoint3Ds()},
+                                               {QStringLiteral("right"), lane->rightBreakPoint3Ds()}};
+        for (QList<QVector3D>* line : {&points[QStringLiteral("left")], &points[QStringLiteral("center")],
+                                       &points[QStringLiteral("right")]}) {
+            (*line)[i].setZ(c.za);
+            (*line)[i + 1].setZ(c.zb);
+        }
+        lane->reBuildCenterAndMarginPoints(points);
+        ASSERT_DOUBLE_EQ(lane->segmLength(i), len) << "the plan stays";
+        const double rise = double(c.zb) - double(c.za);
+        const double up = std::atan2(std::fabs(rise), len);
+        const double expected = rise < 0 ? 2 * M_PI - up : up;
+        for (int ask = 0; ask < 2; ++ask) {
+            index = d->roadAndSegm();
+            d->calcAngle(index);
+            EXPECT_NEAR(d->motion().slopeAngle(), expected, 1e-9) << c.za << " -> " << c.zb << " ask " << ask;
+        }
+    }
 }
 
 } // namespace vehicle_movement_test
