@@ -842,15 +842,35 @@ void VehicleSupervisor::setQuietLocked(const SectionRef& section)
         mQuietSections.insert(section.key);
 }
 
-void VehicleSupervisor::prefetchLanePlaces(const SectionBuffer& vehicles)
+void VehicleSupervisor::prefetchSectionStage(const SectionRef& section, std::size_t stage)
 {
-    // The vehicles were stepped on other threads: their memory is asked for all at once, so that
-    // the transfers overlap rather than come one after another in the pass below (a hint only).
-    for (GVehicle* v : vehicles)
-        v->prefetchListFields();
-    for (GVehicle* v : vehicles)
-        if (const VehicleDriving* d = v->driver())
-            d->prefetchLanePlace();
+    // The record and the vehicles were written last on other threads: each stage asks for the
+    // next link of the chain, which the stage before brought in some sections earlier (a hint;
+    // the loads are of what the rebuild reads anyway, under the section lock the rebuild holds).
+    const SectionTable::Entry* entry = section.entry;
+    if (!entry)
+        return;
+    const std::vector<GVehicle*>& registered = entry->registered;
+    switch (stage) {
+    case 0:
+        __builtin_prefetch(entry);
+        break;
+    case 1:
+        if (!registered.empty()) {
+            __builtin_prefetch(registered.data());
+            __builtin_prefetch(registered.data() + registered.size() - 1);
+        }
+        break;
+    case 2:
+        for (const GVehicle* v : registered)
+            v->prefetchListFields();
+        break;
+    default:
+        for (const GVehicle* v : registered)
+            if (const VehicleDriving* d = v->driver())
+                d->prefetchLanePlace();
+        break;
+    }
 }
 
 void VehicleSupervisor::calcGVehicleOnLane()
@@ -881,7 +901,9 @@ void VehicleSupervisor::calcGVehicleOnLane()
     // The section sets are read for every link walked; no worker registers a vehicle now.
     std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
     for (std::size_t w = 0; w < walk.size(); ++w) {
-        prefetchRecordsAhead(seen.linkRefs, walk, w);
+        kSectionsAhead.step(w, walk.size(), [&](std::size_t stage, std::size_t item) {
+            prefetchSectionStage(seen.linkRefs[std::size_t(walk[item])], stage);
+        });
         const int at = walk[w];
         GLink* link = seen.links.at(at);
         if (!link)
@@ -896,7 +918,6 @@ void VehicleSupervisor::calcGVehicleOnLane()
         const bool mirrorPlace = section.entry && section.entry->scenePlace == at && !section.entry->sceneConnector;
         // The link's started vehicles that have a road, looked at once for all its lanes.
         sectionVehiclesIntoLocked(section, onLink);
-        prefetchLanePlaces(onLink);
         const bool registered = !onLink.empty();
         onLink.erase(std::remove_if(onLink.begin(), onLink.end(),
                                     [](GVehicle* v) {
@@ -1148,7 +1169,9 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
     // The section sets are read for every connector walked; no worker registers a vehicle now.
     std::shared_lock<std::shared_mutex> sectionLock(mSectionLock);
     for (std::size_t w = 0; w < walk.size(); ++w) {
-        prefetchRecordsAhead(seen.connectorRefs, walk, w);
+        kSectionsAhead.step(w, walk.size(), [&](std::size_t stage, std::size_t item) {
+            prefetchSectionStage(seen.connectorRefs[std::size_t(walk[item])], stage);
+        });
         const int at = walk[w];
         GConnector* connector = seen.connectors.at(at);
         if (!connector)

@@ -31,6 +31,7 @@
 #include "MemPool.h"
 #include "PublishedLaneLists.h"
 #include "SectionTable.h"
+#include "StagedPrefetch.h"
 
 class CrossPointInfo;
 class GConnector;
@@ -246,8 +247,13 @@ private:
     bool hasSectionVehicles(const SectionRef& section) const;
     // Brings mSeenSections up to the scene's lists of links and connectors.
     void takeSceneSections();
-    // Asks for the memory of the vehicles that the lane-list rebuild reads (a hint only).
-    static void prefetchLanePlaces(const SectionBuffer& vehicles);
+    // The rebuilds' walks ask for each section's record, its list of vehicles, the vehicles and
+    // their driving state that many sections ahead (StagedPrefetch.h): one link of the chain per
+    // stage, so that the transfers of several sections overlap.
+    static constexpr StagedPrefetch<4> kSectionsAhead{{6, 4, 2, 1}};
+    // One stage's hint for the section (0: its record, 1: its list, 2: its vehicles, 3: their
+    // lane places); the section lock held.
+    static void prefetchSectionStage(const SectionRef& section, std::size_t stage);
     // A vehicle registered on the section (or moved into one of its lists): the next rebuild
     // looks at it again.
     void noteSectionBusy(long key);
