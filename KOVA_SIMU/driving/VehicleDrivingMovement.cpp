@@ -39,19 +39,6 @@
 
 namespace {
 
-// Whether GVehicle::laneObj() finds a lane object for the vehicle at the position (its lane at
-// the lane number on a link, its lane connector on a connector), answered from a position read
-// already.
-bool hasLaneObject(const RoadAndSegmIndex& position, int laneNumber)
-{
-    if (!position.mpRoad)
-        return false;
-    if (!position.mpRoad->isLink())
-        return position.mpLaneConnector != nullptr;
-    GLink* link = runimage::gLink(position.mpRoad->castToLink());
-    return link && laneNumber >= 0 && laneNumber < link->mlGLane.size() && link->mlGLane.at(laneNumber);
-}
-
 IModelSimu* modelSimu()
 {
     return gpPubModel ? gpPubModel->modelSimu() : nullptr;
@@ -151,7 +138,7 @@ bool VehicleDriving::hasLaneObjectAt(const RoadAndSegmIndex& position) const
     // today) is asked.
     if (mpGVehicle->driver() != this)
         return mpGVehicle->laneObj() != nullptr;
-    return hasLaneObject(position, mMotion.laneNumber());
+    return GVehicle::laneObjectAt(position, mMotion.laneNumber()) != nullptr;
 }
 
 bool VehicleDriving::nextPoint()

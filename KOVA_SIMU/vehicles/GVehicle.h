@@ -257,6 +257,11 @@ public:
     QPointF vertPoint() const;
     // As laneObj, also giving the lane (on a link) or the lane connector (on a connector).
     ILaneObject* laneObj(GLane*& lane, GLaneConnector*& laneConnector);
+    // What laneObj answers for a vehicle at position with that lane number: on a link the lane of
+    // that number, on a connector the position's lane connector (given through lane or
+    // laneConnector when asked for), null for none.
+    static ILaneObject* laneObjectAt(const RoadAndSegmIndex& position, int laneNumber, GLane** lane = nullptr,
+                                     GLaneConnector** laneConnector = nullptr);
     // A copy of the driving state's neighbour record.
     NeighborVehicle neighborVehicle(bool bRefresh);
     // True when flag is clear, the vehicle is on a link and first on its road.

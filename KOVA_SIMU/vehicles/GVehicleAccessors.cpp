@@ -290,16 +290,26 @@ GLane* GVehicle::laneAtNumber() const
 
 ILaneObject* GVehicle::laneObj(GLane*& lane, GLaneConnector*& laneConnector)
 {
-    // One read of the position serves both answers (the lane of a link from the same road).
+    // One read of the position serves both answers (the lane of a link from the same road); a
+    // position on a road comes from the driving state, so it is there to give the lane number.
     const RoadAndSegmIndex position = currentPosition();
+    return laneObjectAt(position, position.mpRoad ? mpVehicleDriving->motion().laneNumber() : -1, &lane, &laneConnector);
+}
+
+ILaneObject* GVehicle::laneObjectAt(const RoadAndSegmIndex& position, int laneNumber, GLane** lane,
+                                    GLaneConnector** laneConnector)
+{
     if (!position.mpRoad)
         return nullptr;
     if (position.mpRoad->isLink()) {
-        lane = laneNumbered(position.mpRoad, mpVehicleDriving->motion().laneNumber());
-        return lane;
+        GLane* found = laneNumbered(position.mpRoad, laneNumber);
+        if (lane)
+            *lane = found;
+        return found;
     }
-    laneConnector = position.mpLaneConnector;
-    return laneConnector;
+    if (laneConnector)
+        *laneConnector = position.mpLaneConnector;
+    return position.mpLaneConnector;
 }
 
 ILaneObject* GVehicle::laneObj()
