@@ -35,3 +35,8 @@ def workspace(tmp_path):
 
 def pytest_sessionfinish(session, exitstatus):
     shutil.rmtree(_scratch, ignore_errors=True)
+    # A passing run leaves nothing behind: its tests' folders (networks, runs' results) take
+    # hundreds of MB over the suite. A failing one keeps them to be looked at.
+    factory = getattr(session.config, '_tmp_path_factory', None)
+    if exitstatus == 0 and factory is not None:
+        shutil.rmtree(factory.getbasetemp(), ignore_errors=True)
