@@ -7,7 +7,9 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kovari-ccache}"
 export CCACHE_BASEDIR="$here"
 export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
+# A full build adds about 0.2 GB to the cache: 2 GB keeps several builds' worth without taking a
+# small disk's room from the build and the tests.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-2G}"
 mkdir -p "$CCACHE_DIR"
 
 # Configures the build folder $1 (Release, Ninja); prints the log only when it fails.
