@@ -14,6 +14,7 @@
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "ISection.h"
+#include "LaneChanger.h"
 #include "NeighborVehicle.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
@@ -52,6 +53,8 @@ void JunctionAdjacency::clear()
 {
     mObjectCount = 0;
     mStartBase = 0;
+    mStartOfLane.clear();
+    mLaneStarts.clear();
     mSlots.clear();
     mRoads.clear();
     mRoadObjects.clear();
@@ -162,14 +165,55 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         shortestLane[static_cast<size_t>(i)] = shortest;
     }
     mStartBase = linkCount + junctionOfRoot.size();
-    mObjectCount = mStartBase + linkCount;
     std::vector<std::vector<int>> leaving(static_cast<size_t>(mStartBase));
     for (int i = 0; i < linkCount; ++i)
         leaving[static_cast<size_t>(startJunction[static_cast<size_t>(i)])].push_back(i);
 
+    // One start per lane id, numbered as the ids are first met: the links' lanes, then the
+    // to-lanes of the lane connectors.
+    auto startOfId = [&](long id) {
+        const auto found = mStartOfLane.find(id);
+        if (found != mStartOfLane.end())
+            return found->second;
+        const int object = mStartBase + static_cast<int>(mStartOfLane.size());
+        mStartOfLane.emplace(id, object);
+        return object;
+    };
+    std::vector<int> firstLaneStart(static_cast<size_t>(linkCount) + 1, 0);
+    for (int i = 0; i < linkCount; ++i) {
+        firstLaneStart[static_cast<size_t>(i)] = static_cast<int>(mLaneStarts.size());
+        for (GLane* lane : qAsConst(links.at(i)->mlGLane))
+            mLaneStarts.push_back(lane ? startOfId(lane->id()) : -1);
+    }
+    firstLaneStart[static_cast<size_t>(linkCount)] = static_cast<int>(mLaneStarts.size());
+    // The records a look past a lane connector reads: its to-lane's, by the to-lane's id (as the
+    // lane connector names it and as its to-lane item has it).
+    auto appendToLaneStarts = [&](GLaneConnector* lc, std::vector<int>& to) {
+        if (ILane* lane = lc->toLane())
+            to.push_back(startOfId(lane->id()));
+        if (GLane* lane = lc->toGLane())
+            to.push_back(startOfId(lane->id()));
+    };
+    // The lanes a look past the lane connector goes on along: its to-lane item and the lane of its
+    // to-link with the to-lane's id.
+    auto lanesAfter = [](GLaneConnector* lc) {
+        std::vector<GLane*> lanes;
+        if (GLane* lane = lc->toGLane())
+            lanes.push_back(lane);
+        const GConnector* connector = lc->gConnector();
+        const GLink* toLink = connector ? connector->toGLink() : nullptr;
+        if (toLink && lc->toLane())
+            for (GLane* lane : toLink->mlGLane)
+                if (lane && lane->id() == lc->toLane()->id()) {
+                    lanes.push_back(lane);
+                    break;
+                }
+        return lanes;
+    };
+
     // Across a short link the look ahead of a vehicle goes on to the junction at its end.
     const double lookAcross = NetUnits::metresToPixels(kLookAcrossMetres);
-    auto fillJunction = [&](int j, Road& road) {
+    auto fillJunction = [&](int j, const GLink* from, Road& road) {
         road.endJunction = j;
         road.ahead = static_cast<int>(mRoadObjects.size());
         mRoadObjects.push_back(j);
@@ -183,17 +227,29 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         sortUnique(beyond);
         road.beyond = static_cast<int>(mRoadObjects.size());
         mRoadObjects.insert(mRoadObjects.end(), beyond.begin(), beyond.end());
-        road.starts = static_cast<int>(mRoadObjects.size());
-        for (int next : leaving[static_cast<size_t>(j)])
-            mRoadObjects.push_back(startObjectOf(next));
-        road.farStarts = static_cast<int>(mRoadObjects.size());
-        // Only a look across a short link reads them.
-        std::vector<int> farStarts;
-        if (road.shortLeaving)
-            for (int far : beyond)
-                for (int next : leaving[static_cast<size_t>(far)])
-                    farStarts.push_back(startObjectOf(next));
+        // A link's look across reads the records of its own lane connectors' to-lanes and, past a
+        // to-lane short enough, those of the lane connectors leaving it.
+        std::vector<int> starts, farStarts;
+        for (GConnector* connector : from ? from->mlToGConnector : QList<GConnector*>())
+            for (GLaneConnector* lc : connector ? connector->gLaneConnectors() : QList<GLaneConnector*>()) {
+                if (!lc)
+                    continue;
+                appendToLaneStarts(lc, starts);
+                for (GLane* after : lanesAfter(lc)) {
+                    const GLink* afterLink = after->gLink();
+                    if (after->length() >= lookAcross || !afterLink)
+                        continue;
+                    for (GConnector* next : afterLink->mlToGConnector)
+                        for (GLaneConnector* far : next ? next->gLaneConnectors() : QList<GLaneConnector*>())
+                            if (far && far->fromLane() && far->fromLane()->id() == after->id())
+                                appendToLaneStarts(far, farStarts);
+                }
+            }
+        sortUnique(starts);
         sortUnique(farStarts);
+        road.starts = static_cast<int>(mRoadObjects.size());
+        mRoadObjects.insert(mRoadObjects.end(), starts.begin(), starts.end());
+        road.farStarts = static_cast<int>(mRoadObjects.size());
         mRoadObjects.insert(mRoadObjects.end(), farStarts.begin(), farStarts.end());
         road.end = static_cast<int>(mRoadObjects.size());
     };
@@ -217,7 +273,9 @@ void JunctionAdjacency::build(GraphicsScene* scene)
                     road.through = laneConnector->length();
         }
         road.through = std::max(road.through, 0.0);
-        fillJunction(endJunction[static_cast<size_t>(i)], road);
+        road.laneStarts = firstLaneStart[static_cast<size_t>(i)];
+        road.laneCount = firstLaneStart[static_cast<size_t>(i) + 1] - road.laneStarts;
+        fillJunction(endJunction[static_cast<size_t>(i)], link, road);
         indexRoad(static_cast<const ISection*>(link), static_cast<int>(mRoads.size()), road.own);
         mRoads.push_back(std::move(road));
     }
@@ -226,10 +284,17 @@ void JunctionAdjacency::build(GraphicsScene* scene)
             continue;
         Road road;
         road.own = junction(connectorEnd.value(connector));
-        fillJunction(road.own, road);
+        fillJunction(road.own, nullptr, road);
         indexRoad(static_cast<const ISection*>(connector), static_cast<int>(mRoads.size()), road.own);
         mRoads.push_back(std::move(road));
     }
+    mObjectCount = mStartBase + static_cast<int>(mStartOfLane.size());
+}
+
+int JunctionAdjacency::startObjectOf(long laneId) const
+{
+    const auto found = mStartOfLane.find(laneId);
+    return found != mStartOfLane.end() ? found->second : -1;
 }
 
 const ISection* JunctionAdjacency::roadWhileNoneMoves(const VehicleDriving* driving)
@@ -515,7 +580,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     // A vehicle a nearest-to-start record may name is what a look across from the links before
     // reads of its link's start.
     if (gVehicleSupervisor.mayBeNearestToStart(vehicle))
-        reach.writes.push_back(startObjectOf(road.own));
+        appendNamedStarts(road, d, reach.writes);
     // The junction the link comes from only while the vehicle may still lie across it
     // (startJunctionRead says why a vehicle farther on reads nothing of it).
     if (startJunctionRead(d, distances))
@@ -539,7 +604,29 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
             if (road.shortLeaving)
                 append(reach.reads, road.beyond, road.starts);
         }
-        append(reach.reads, road.starts, road.shortLeaving ? road.end : road.farStarts);
+        append(reach.reads, road.starts, road.end);
     }
     return true;
+}
+
+void JunctionAdjacency::appendNamedStarts(const Road& road, const VehicleDriving* driving, std::vector<int>& writes) const
+{
+    const int* const lanes = mLaneStarts.data() + road.laneStarts;
+    const auto append = [&](int number) {
+        if (number >= 0 && number < road.laneCount && lanes[number] >= 0)
+            writes.push_back(lanes[number]);
+    };
+    const int number = driving->motion().laneNumber();
+    if (number < 0 || number >= road.laneCount) {
+        for (int other = 0; other < road.laneCount; ++other)
+            append(other);
+        return;
+    }
+    append(number);
+    // A lane change that has switched the lane number keeps the vehicle listed in its old lane
+    // for a while.
+    if (driving->laneChanger().laneSwitchedOnTrace()) {
+        append(number - 1);
+        append(number + 1);
+    }
 }
