@@ -179,6 +179,18 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         mStartOfLane.emplace(id, object);
         return object;
     };
+    // A link's connectors: those its list names and those that name it as their from-link.
+    std::vector<QList<GConnector*>> connectorsFrom(static_cast<size_t>(linkCount));
+    for (int i = 0; i < linkCount; ++i)
+        connectorsFrom[static_cast<size_t>(i)] = links.at(i)->mlToGConnector;
+    for (GConnector* connector : qAsConst(scene->mlGConnector)) {
+        const GLink* from = connector ? connector->fromGLink() : nullptr;
+        if (from && linkIndex.contains(from)) {
+            QList<GConnector*>& own = connectorsFrom[static_cast<size_t>(linkIndex.value(from))];
+            if (!own.contains(connector))
+                own.append(connector);
+        }
+    }
     std::vector<int> firstLaneStart(static_cast<size_t>(linkCount) + 1, 0);
     for (int i = 0; i < linkCount; ++i) {
         firstLaneStart[static_cast<size_t>(i)] = static_cast<int>(mLaneStarts.size());
@@ -213,7 +225,8 @@ void JunctionAdjacency::build(GraphicsScene* scene)
 
     // Across a short link the look ahead of a vehicle goes on to the junction at its end.
     const double lookAcross = NetUnits::metresToPixels(kLookAcrossMetres);
-    auto fillJunction = [&](int j, const GLink* from, Road& road) {
+    const QList<GConnector*> none;
+    auto fillJunction = [&](int j, const QList<GConnector*>& from, Road& road) {
         road.endJunction = j;
         road.ahead = static_cast<int>(mRoadObjects.size());
         mRoadObjects.push_back(j);
@@ -230,7 +243,7 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         // A link's look across reads the records of its own lane connectors' to-lanes and, past a
         // to-lane short enough, those of the lane connectors leaving it.
         std::vector<int> starts, farStarts;
-        for (GConnector* connector : from ? from->mlToGConnector : QList<GConnector*>())
+        for (GConnector* connector : from)
             for (GLaneConnector* lc : connector ? connector->gLaneConnectors() : QList<GLaneConnector*>()) {
                 if (!lc)
                     continue;
@@ -275,7 +288,7 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         road.through = std::max(road.through, 0.0);
         road.laneStarts = firstLaneStart[static_cast<size_t>(i)];
         road.laneCount = firstLaneStart[static_cast<size_t>(i) + 1] - road.laneStarts;
-        fillJunction(endJunction[static_cast<size_t>(i)], link, road);
+        fillJunction(endJunction[static_cast<size_t>(i)], connectorsFrom[static_cast<size_t>(i)], road);
         indexRoad(static_cast<const ISection*>(link), static_cast<int>(mRoads.size()), road.own);
         mRoads.push_back(std::move(road));
     }
@@ -284,7 +297,7 @@ void JunctionAdjacency::build(GraphicsScene* scene)
             continue;
         Road road;
         road.own = junction(connectorEnd.value(connector));
-        fillJunction(road.own, nullptr, road);
+        fillJunction(road.own, none, road);
         indexRoad(static_cast<const ISection*>(connector), static_cast<int>(mRoads.size()), road.own);
         mRoads.push_back(std::move(road));
     }
@@ -484,6 +497,29 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach)
     return reachOf(vehicle, maxStep, distancesNow(), reach);
 }
 
+// Inline in reachOf: called for every link vehicle a record may name.
+inline void JunctionAdjacency::appendNamedStarts(const Road& road, const VehicleDriving* driving, std::vector<int>& writes) const
+{
+    const int* const lanes = mLaneStarts.data() + road.laneStarts;
+    const auto append = [&](int number) {
+        if (number >= 0 && number < road.laneCount && lanes[number] >= 0)
+            writes.push_back(lanes[number]);
+    };
+    const int number = driving->motion().laneNumber();
+    if (number < 0 || number >= road.laneCount) {
+        for (int other = 0; other < road.laneCount; ++other)
+            append(other);
+        return;
+    }
+    append(number);
+    // A lane change that has switched the lane number keeps the vehicle listed in its old lane
+    // for a while.
+    if (driving->laneChanger().laneSwitchedOnTrace()) {
+        append(number - 1);
+        append(number + 1);
+    }
+}
+
 // Why a vehicle on a link writes the whole link and not only its lane. What the step of a lane's
 // front-most vehicle (a lane leader, the manager's list) writes of the link: its own state
 // (position, segment, distance, speeds, its lane number, switched a quarter of the way through a
@@ -502,39 +538,58 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach)
 // two or more lanes lie between them, which no link of three lanes or fewer has (the grid's links
 // have two).
 //
-// Why the look across a junction J reads only the junction and the starts of the links leaving it,
-// and not those links (for a vehicle on a link that is not on a virtual lane). What the step of
-// such a vehicle reads beyond its link and its neighbours' roads, call by call:
+// Why the look across a junction J from a link L reads only the junction and the starts of the
+// to-lanes of L's lane connectors, and not the links leaving J (for a vehicle on L that is not on a
+// virtual lane). A lane's start stands for the lane id: the records of the lanes are kept by id,
+// and a lane connector's list takes the vehicles of every lane connector with its two lane ids.
+// What the step of such a vehicle reads beyond its link and its neighbours' roads, call by call:
 // - The front search past its lane's end (distanceInSameLaneFront, within 30 m of it): the
-//   nearest-to-start record of the lane connector ahead; when that names none and the lane
-//   connector is shorter than 30 m, the record of its to-lane, a lane of the link it leads to
-//   (distanceNearestToStartInLaneConnector); across a to-lane short enough, the records of the
-//   lane connectors leaving it (nearestToStartLeavingLane). The vehicle found becomes the leader
-//   the rest of the step reads (its speed, length, position, lane change).
-// - The leader past the end from the lane connectors' records (calcVehicleExportFront), and the
-//   choice of the lane connector ahead (nextLaneConnector): the records' distances only.
+//   lane connector it has chosen, or else the one nextLaneConnector chooses from its lane, both
+//   lane connectors from L's lanes, so of L's connectors (entering L clears the position's lane
+//   connector); the nearest-to-start record of that lane connector; when
+//   that names none and the lane connector is shorter than 30 m, the record of its to-lane
+//   (distanceNearestToStartInLaneConnector); across a to-lane short enough (less than 30 m with
+//   the rest), the records of the lane connectors leaving that to-lane of its link's only
+//   connector (nearestToStartLeavingLane). The vehicle found becomes the leader the rest of the
+//   step reads (its speed, length, position, lane change).
+// - The leader past the end from the lane connectors' records (calcVehicleExportFront): the
+//   records of L's lane connectors from its lane. The choice of the lane connector ahead
+//   (nextLaneConnector): the records' distances only, fixed for the batch.
 // - The lane connectors' lists and the merging and crossing searches: J's (vehicles on J).
 // - The leaders' chains (calcAvgSpeedFront) stay on the road of the vehicle they start from, a
 //   neighbour, whose road the reach names; the three-vehicle chain of a free lane change runs
 //   only more than 100 m before the end, where no leader is found beyond it; the lane change's
 //   look at the leader's own leader and its yield flag only for a leader on the vehicle's link or
 //   on a lane connector.
-// A step that enters J's lane connectors (rest < maxStep + margin) reads, from there, the lane
-// connector's list, the record of the lane after it and, across a short lane, the records beyond
-// (distanceInSameLaneConnectorFront): J again, and the same records. Only the strips of a virtual
-// lane read the lists of the lanes after a lane connector, so a vehicle on one reads those links.
+// A step that enters J's lane connectors (rest < maxStep + margin) enters one of L's and reads,
+// from there, the lane connector's list, the record of the lane after it (the to-link's lane of
+// its to-lane id, distanceInSameLaneConnectorFront) and, across a short lane, the records of the
+// lane connectors leaving it: J again, and the same records. The records read are thus those of
+// the to-lanes of L's lane connectors, of the lane connectors themselves, and past a to-lane
+// shorter than the look across, of the lane connectors leaving it: the starts the link's run
+// names (Road::starts, farStarts), whichever lane the vehicle is on or moves to in the step. Only
+// the strips of a virtual lane read the lists of the lanes after a lane connector, so a vehicle on
+// one reads those links.
 // The records are written only by the lane-list and lane-connector-list rebuilds between batches,
 // never while a list is driven. A vehicle a record names changes within the list only by its own
 // step (the yield flag another vehicle may set is read as above only of a leader on the vehicle's
-// own road or a connector), and it writes the start of the link it is on then
-// (VehicleSupervisor::mayBeNearestToStart): a vehicle named by a record of a lane of link N was on
-// N at the rebuild, and a lane leader is not stepped between the rebuild and its list, so it is on
-// N; one named by the record of a lane connector of J was on J and has since made at most the one
-// step of the connector list, so a leader now is on the lane connector's to-link, which leaves J.
-// So each vehicle the look across may read is ordered with it through the start of a link leaving
-// J (or, across a short link, of a link leaving the junction at its end), and the leaders of
-// those links that no record names are left free of it. A lane changer is listed in its old lane
-// too: the rebuild marks the rear-most vehicle of every list it takes, so it is marked for either.
+// own road or a connector), and it writes the starts of the lanes whose lists may hold it, those
+// of its link at its lane number and, while a lane change has switched that number, at the numbers
+// beside it (appendNamedStarts; VehicleSupervisor::mayBeNearestToStart says which vehicles):
+// - One named by the record of lane id X was in the list of a lane of id X at the rebuild, and a
+//   lane leader is not stepped between the rebuild and its list: it is still on that link with
+//   the lane number the rebuild saw. The rebuild lists a vehicle at its lane number, and a lane
+//   changer whose number is switched also at the number it came from, one beside it; either way
+//   it writes the start of X.
+// - One named by the record of a lane connector C of J was on a lane connector with C's two lane
+//   ids at the rebuild and has since made at most the one step of the connector list; a leader
+//   now is on that lane connector's to-link, which leaves J. Entering it took the lane number of
+//   the to-lane, of C's to-lane id, and the step changes a lane number on a link only on a lane
+//   change's trace, which sets the switched flag (and going back to the lane it set out from
+//   clears it). So it writes the start of C's to-lane id, which a reader of C's record reads.
+// So each vehicle the look across may read is ordered with it through a lane start, and the
+// leaders that no record of those lanes names are left free of it: among them a vehicle named only
+// by the records of a lane of a link after J that none of L's lane connectors leads to.
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distances& distances, Reach& reach) const
 {
     reach.writes.clear();
@@ -607,26 +662,4 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
         append(reach.reads, road.starts, road.end);
     }
     return true;
-}
-
-void JunctionAdjacency::appendNamedStarts(const Road& road, const VehicleDriving* driving, std::vector<int>& writes) const
-{
-    const int* const lanes = mLaneStarts.data() + road.laneStarts;
-    const auto append = [&](int number) {
-        if (number >= 0 && number < road.laneCount && lanes[number] >= 0)
-            writes.push_back(lanes[number]);
-    };
-    const int number = driving->motion().laneNumber();
-    if (number < 0 || number >= road.laneCount) {
-        for (int other = 0; other < road.laneCount; ++other)
-            append(other);
-        return;
-    }
-    append(number);
-    // A lane change that has switched the lane number keeps the vehicle listed in its old lane
-    // for a while.
-    if (driving->laneChanger().laneSwitchedOnTrace()) {
-        append(number - 1);
-        append(number + 1);
-    }
 }
