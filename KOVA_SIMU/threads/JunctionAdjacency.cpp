@@ -479,9 +479,9 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
 // The order: every vehicle that writes J is on J (its reach writes the links leaving J, L among
 // them, and every vehicle on L writes L: that pair still meets on L) or on a link ending at J
 // within maxStep + margin of its end. Such a vehicle reads of L only the nearest-to-start records
-// of L's start and the vehicles they name (reachOf), and meets a vehicle named there on L's start;
-// with any other vehicle on L past the margin its step touches nothing in common, so that pair
-// needs no order.
+// of L's lanes (and of the lane connectors into them) and the vehicles they name (reachOf), and
+// meets a vehicle named there on the start of that vehicle's lane; with any other vehicle on L
+// past the margin its step touches nothing in common, so that pair needs no order.
 bool JunctionAdjacency::startJunctionRead(const VehicleDriving* driving, const Distances& distances)
 {
     const Vehicle* record = driving->vehicleRecord();
@@ -633,7 +633,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
         return true;
     }
     // A vehicle a nearest-to-start record may name is what a look across from the links before
-    // reads of its link's start.
+    // reads of the starts of the lanes whose lists may hold it.
     if (gVehicleSupervisor.mayBeNearestToStart(vehicle))
         appendNamedStarts(road, d, reach.writes);
     // The junction the link comes from only while the vehicle may still lie across it
@@ -649,8 +649,9 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     else if (rest < maxStep + margin)
         reach.writes.push_back(road.endJunction);
     // Near its end (or following a vehicle beyond it) a vehicle looks at the junction's lane
-    // connectors and the starts of the links after them, across a short one to the junction at
-    // its end and the starts after that: the links themselves only from a virtual lane.
+    // connectors and the starts of the lanes its link's lane connectors lead to, across a short one
+    // to the junction at its end and the starts after that: the links themselves only from a
+    // virtual lane.
     if (neighbourElsewhere || rest < distances.lookAcross + maxStep + margin) {
         if (d->motion().virtualLaneIndex() >= 0) {
             append(reach.reads, road.ahead, road.shortLeaving ? road.starts : road.beyond);

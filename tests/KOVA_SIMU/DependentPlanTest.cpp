@@ -646,8 +646,9 @@ TEST_F(DependentPlanTest, TheLargestGroupIsTheMostVehiclesTheRulesEdgesJoin)
 }
 
 // A reach names the roads as the network joins them: a vehicle half-way on an approach only its
-// own link; one within the look across also the junction ahead and the starts of the links leaving
-// it (the links themselves from a virtual lane); one at the stop line whose step may take it
+// own link; one within the look across also the junction ahead and the starts of the lanes the
+// approach's lane connectors lead to, and of no other lane (the links themselves from a virtual
+// lane); one at the stop line whose step may take it
 // through the junction writes the junction and every link leaving it, and reads the junctions at
 // those links' ends. The plan's tests above take the reach as given, so a reach that lost or
 // misplaced a road ahead would pass them.
@@ -672,6 +673,17 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
             ahead.insert(links.indexOf(connector->toGLink()));
     ASSERT_FALSE(ahead.empty());
     const int own = links.indexOf(mLink);
+    // The starts of the lanes the approach's lane connectors lead to: fewer than the lanes of the
+    // links ahead, since a turn leads to one lane of its exit.
+    std::set<int> ledTo;
+    size_t lanesAhead = 0;
+    for (GConnector* connector : qAsConst(mLink->mlToGConnector))
+        for (GLaneConnector* lc : connector ? connector->gLaneConnectors() : QList<GLaneConnector*>())
+            if (lc && lc->toGLane())
+                ledTo.insert(adjacency.startObjectOf(lc->toGLane()->id()));
+    for (int link : ahead)
+        lanesAhead += static_cast<size_t>(links.at(link)->mlGLane.size());
+    ASSERT_LT(ledTo.size(), lanesAhead);
 
     struct Case
     {
@@ -680,7 +692,7 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
         double stepMetres;
         bool virtualLane;
         bool writesAhead; // the junction and the links leaving it
-        bool readsAhead;  // the junction and the starts of the links leaving it
+        bool readsAhead;  // the junction and the starts of the lanes the approach leads to
     };
     const Case cases[] = {
         {"half-way, a short step", length / 2, 1, false, false, false},
@@ -718,6 +730,11 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
         if (c.readsAhead) {
             EXPECT_TRUE(std::includes(readStarts.begin(), readStarts.end(), ahead.begin(), ahead.end()));
             EXPECT_EQ(readStarts.count(own), 0u);
+            std::set<int> readLaneStarts;
+            for (int object : reach.reads)
+                if (object >= startBase)
+                    readLaneStarts.insert(object);
+            EXPECT_EQ(readLaneStarts, ledTo);
         } else {
             EXPECT_TRUE(readStarts.empty());
         }
