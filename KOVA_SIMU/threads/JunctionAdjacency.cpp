@@ -241,7 +241,8 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         road.beyond = static_cast<int>(mRoadObjects.size());
         mRoadObjects.insert(mRoadObjects.end(), beyond.begin(), beyond.end());
         // A link's look across reads the records of its own lane connectors' to-lanes and, past a
-        // to-lane short enough, those of the lane connectors leaving it.
+        // to-lane short enough, those of the lane connectors leaving that lane's link (a step
+        // through the junction lands on the to-lane and may switch lanes there).
         std::vector<int> starts, farStarts;
         for (GConnector* connector : from)
             for (GLaneConnector* lc : connector ? connector->gLaneConnectors() : QList<GLaneConnector*>()) {
@@ -254,7 +255,7 @@ void JunctionAdjacency::build(GraphicsScene* scene)
                         continue;
                     for (GConnector* next : afterLink->mlToGConnector)
                         for (GLaneConnector* far : next ? next->gLaneConnectors() : QList<GLaneConnector*>())
-                            if (far && far->fromLane() && far->fromLane()->id() == after->id())
+                            if (far)
                                 appendToLaneStarts(far, farStarts);
                 }
             }
@@ -567,7 +568,9 @@ inline void JunctionAdjacency::appendNamedStarts(const Road& road, const Vehicle
 // lane connectors leaving it: J again, and the same records. The records read are thus those of
 // the to-lanes of L's lane connectors, of the lane connectors themselves, and past a to-lane
 // shorter than the look across, of the lane connectors leaving it: the starts the link's run
-// names (Road::starts, farStarts), whichever lane the vehicle is on or moves to in the step. Only
+// names (Road::starts, farStarts), whichever lane the vehicle is on or moves to in the step. A
+// step through J lands on such a to-lane and may switch lanes on its link before it looks past
+// that link's end, so the far starts are those of every lane connector leaving the link. Only
 // the strips of a virtual lane read the lists of the lanes after a lane connector, so a vehicle on
 // one reads those links.
 // The records are written only by the lane-list and lane-connector-list rebuilds between batches,

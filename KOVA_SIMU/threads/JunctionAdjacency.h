@@ -98,7 +98,7 @@ private:
     // one run: endJunction and the links leaving it, [ahead, beyond), then the junctions at the
     // ends of those links, [beyond, starts); for a link, the starts of the to-lanes of its lane
     // connectors, [starts, farStarts), and of those to-lanes short enough to be looked across,
-    // the starts of the to-lanes of the lane connectors leaving them, [farStarts, end): a reach
+    // the starts of the to-lanes of the lane connectors leaving their links, [farStarts, end): a reach
     // copies them without a pointer of their own.
     struct Road
     {
