@@ -760,6 +760,43 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
     }
 }
 
+// Across a link short enough the look goes on past its end: a vehicle near the end of the link
+// before it reads the starts of the lanes of the short link its own lane connectors lead to and,
+// past them, the starts after every lane of the short link, since a step through the junction
+// lands there and may switch lanes before it looks past the short link's end. The starts no lane
+// connector of either link leads to stay unread.
+TEST_F(DependentPlanTest, AcrossAShortLinkTheLookReadsTheStartsAfterEveryLaneOfIt)
+{
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    // Two-lane links far from the crossroads.
+    const auto link = [&](double from, double to, double y) {
+        return GLink::iToGLink(net()->createLink3D({QVector3D(m(from), m(y), 0), QVector3D(m(to), m(y), 0)}, 2));
+    };
+    GLink* before = link(0, 200, 2000);
+    GLink* shortLink = link(210, 230, 2000);
+    GLink* straight = link(240, 440, 2000);
+    GLink* side = link(240, 440, 2030);
+    ASSERT_TRUE(before && shortLink && straight && side);
+    ASSERT_LT(shortLink->length(), m(JunctionAdjacency::kLookAcrossMetres));
+    // Into the short link's lane 1 only; from its lane 1 straight on, from its lane 2 to the side.
+    ASSERT_NE(net()->createConnector(before->id(), shortLink->id(), {1}, {1}), nullptr);
+    ASSERT_NE(net()->createConnector(shortLink->id(), straight->id(), {1}, {1}), nullptr);
+    ASSERT_NE(net()->createConnector(shortLink->id(), side->id(), {2}, {2}), nullptr);
+    gpScene->buildRelations();
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const auto startOf = [&](GLink* of, int laneIndex) { return adjacency.startObjectOf(of->mlGLane.at(laneIndex)->id()); };
+
+    GVehicle* vehicle = placeOnLink(before, 0, before->length() - m(20));
+    JunctionAdjacency::Reach reach;
+    ASSERT_TRUE(adjacency.reachOf(vehicle, m(1), reach));
+    std::set<int> readStarts;
+    for (int object : reach.reads)
+        if (object >= adjacency.firstStartObject())
+            readStarts.insert(object);
+    EXPECT_EQ(readStarts, (std::set<int>{startOf(shortLink, 0), startOf(straight, 0), startOf(side, 1)}));
+}
+
 // What a leader within the look across reads of a link after the junction is what the
 // nearest-to-start records of that link's lanes and of the lane connectors into them name, and
 // only of the lanes its own link's lane connectors lead to: the records, fixed from one rebuild to
