@@ -14,6 +14,7 @@
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "ISection.h"
+#include "LaneChanger.h"
 #include "NeighborVehicle.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
@@ -52,6 +53,8 @@ void JunctionAdjacency::clear()
 {
     mObjectCount = 0;
     mStartBase = 0;
+    mStartOfLane.clear();
+    mLaneStarts.clear();
     mSlots.clear();
     mRoads.clear();
     mRoadObjects.clear();
@@ -162,14 +165,68 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         shortestLane[static_cast<size_t>(i)] = shortest;
     }
     mStartBase = linkCount + junctionOfRoot.size();
-    mObjectCount = mStartBase + linkCount;
     std::vector<std::vector<int>> leaving(static_cast<size_t>(mStartBase));
     for (int i = 0; i < linkCount; ++i)
         leaving[static_cast<size_t>(startJunction[static_cast<size_t>(i)])].push_back(i);
 
+    // One start per lane id, numbered as the ids are first met: the links' lanes, then the
+    // to-lanes of the lane connectors.
+    auto startOfId = [&](long id) {
+        const auto found = mStartOfLane.find(id);
+        if (found != mStartOfLane.end())
+            return found->second;
+        const int object = mStartBase + static_cast<int>(mStartOfLane.size());
+        mStartOfLane.emplace(id, object);
+        return object;
+    };
+    // A link's connectors: those its list names and those that name it as their from-link.
+    std::vector<QList<GConnector*>> connectorsFrom(static_cast<size_t>(linkCount));
+    for (int i = 0; i < linkCount; ++i)
+        connectorsFrom[static_cast<size_t>(i)] = links.at(i)->mlToGConnector;
+    for (GConnector* connector : qAsConst(scene->mlGConnector)) {
+        const GLink* from = connector ? connector->fromGLink() : nullptr;
+        if (from && linkIndex.contains(from)) {
+            QList<GConnector*>& own = connectorsFrom[static_cast<size_t>(linkIndex.value(from))];
+            if (!own.contains(connector))
+                own.append(connector);
+        }
+    }
+    std::vector<int> firstLaneStart(static_cast<size_t>(linkCount) + 1, 0);
+    for (int i = 0; i < linkCount; ++i) {
+        firstLaneStart[static_cast<size_t>(i)] = static_cast<int>(mLaneStarts.size());
+        for (GLane* lane : qAsConst(links.at(i)->mlGLane))
+            mLaneStarts.push_back(lane ? startOfId(lane->id()) : -1);
+    }
+    firstLaneStart[static_cast<size_t>(linkCount)] = static_cast<int>(mLaneStarts.size());
+    // The records a look past a lane connector reads: its to-lane's, by the to-lane's id (as the
+    // lane connector names it and as its to-lane item has it).
+    auto appendToLaneStarts = [&](GLaneConnector* lc, std::vector<int>& to) {
+        if (ILane* lane = lc->toLane())
+            to.push_back(startOfId(lane->id()));
+        if (GLane* lane = lc->toGLane())
+            to.push_back(startOfId(lane->id()));
+    };
+    // The lanes a look past the lane connector goes on along: its to-lane item and the lane of its
+    // to-link with the to-lane's id.
+    auto lanesAfter = [](GLaneConnector* lc) {
+        std::vector<GLane*> lanes;
+        if (GLane* lane = lc->toGLane())
+            lanes.push_back(lane);
+        const GConnector* connector = lc->gConnector();
+        const GLink* toLink = connector ? connector->toGLink() : nullptr;
+        if (toLink && lc->toLane())
+            for (GLane* lane : toLink->mlGLane)
+                if (lane && lane->id() == lc->toLane()->id()) {
+                    lanes.push_back(lane);
+                    break;
+                }
+        return lanes;
+    };
+
     // Across a short link the look ahead of a vehicle goes on to the junction at its end.
     const double lookAcross = NetUnits::metresToPixels(kLookAcrossMetres);
-    auto fillJunction = [&](int j, Road& road) {
+    const QList<GConnector*> none;
+    auto fillJunction = [&](int j, const QList<GConnector*>& from, Road& road) {
         road.endJunction = j;
         road.ahead = static_cast<int>(mRoadObjects.size());
         mRoadObjects.push_back(j);
@@ -183,17 +240,30 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         sortUnique(beyond);
         road.beyond = static_cast<int>(mRoadObjects.size());
         mRoadObjects.insert(mRoadObjects.end(), beyond.begin(), beyond.end());
-        road.starts = static_cast<int>(mRoadObjects.size());
-        for (int next : leaving[static_cast<size_t>(j)])
-            mRoadObjects.push_back(startObjectOf(next));
-        road.farStarts = static_cast<int>(mRoadObjects.size());
-        // Only a look across a short link reads them.
-        std::vector<int> farStarts;
-        if (road.shortLeaving)
-            for (int far : beyond)
-                for (int next : leaving[static_cast<size_t>(far)])
-                    farStarts.push_back(startObjectOf(next));
+        // A link's look across reads the records of its own lane connectors' to-lanes and, past a
+        // to-lane short enough, those of the lane connectors leaving that lane's link (a step
+        // through the junction lands on the to-lane and may switch lanes there).
+        std::vector<int> starts, farStarts;
+        for (GConnector* connector : from)
+            for (GLaneConnector* lc : connector ? connector->gLaneConnectors() : QList<GLaneConnector*>()) {
+                if (!lc)
+                    continue;
+                appendToLaneStarts(lc, starts);
+                for (GLane* after : lanesAfter(lc)) {
+                    const GLink* afterLink = after->gLink();
+                    if (after->length() >= lookAcross || !afterLink)
+                        continue;
+                    for (GConnector* next : afterLink->mlToGConnector)
+                        for (GLaneConnector* far : next ? next->gLaneConnectors() : QList<GLaneConnector*>())
+                            if (far)
+                                appendToLaneStarts(far, farStarts);
+                }
+            }
+        sortUnique(starts);
         sortUnique(farStarts);
+        road.starts = static_cast<int>(mRoadObjects.size());
+        mRoadObjects.insert(mRoadObjects.end(), starts.begin(), starts.end());
+        road.farStarts = static_cast<int>(mRoadObjects.size());
         mRoadObjects.insert(mRoadObjects.end(), farStarts.begin(), farStarts.end());
         road.end = static_cast<int>(mRoadObjects.size());
     };
@@ -217,7 +287,9 @@ void JunctionAdjacency::build(GraphicsScene* scene)
                     road.through = laneConnector->length();
         }
         road.through = std::max(road.through, 0.0);
-        fillJunction(endJunction[static_cast<size_t>(i)], road);
+        road.laneStarts = firstLaneStart[static_cast<size_t>(i)];
+        road.laneCount = firstLaneStart[static_cast<size_t>(i) + 1] - road.laneStarts;
+        fillJunction(endJunction[static_cast<size_t>(i)], connectorsFrom[static_cast<size_t>(i)], road);
         indexRoad(static_cast<const ISection*>(link), static_cast<int>(mRoads.size()), road.own);
         mRoads.push_back(std::move(road));
     }
@@ -226,10 +298,17 @@ void JunctionAdjacency::build(GraphicsScene* scene)
             continue;
         Road road;
         road.own = junction(connectorEnd.value(connector));
-        fillJunction(road.own, road);
+        fillJunction(road.own, none, road);
         indexRoad(static_cast<const ISection*>(connector), static_cast<int>(mRoads.size()), road.own);
         mRoads.push_back(std::move(road));
     }
+    mObjectCount = mStartBase + static_cast<int>(mStartOfLane.size());
+}
+
+int JunctionAdjacency::startObjectOf(long laneId) const
+{
+    const auto found = mStartOfLane.find(laneId);
+    return found != mStartOfLane.end() ? found->second : -1;
 }
 
 const ISection* JunctionAdjacency::roadWhileNoneMoves(const VehicleDriving* driving)
@@ -401,9 +480,9 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
 // The order: every vehicle that writes J is on J (its reach writes the links leaving J, L among
 // them, and every vehicle on L writes L: that pair still meets on L) or on a link ending at J
 // within maxStep + margin of its end. Such a vehicle reads of L only the nearest-to-start records
-// of L's start and the vehicles they name (reachOf), and meets a vehicle named there on L's start;
-// with any other vehicle on L past the margin its step touches nothing in common, so that pair
-// needs no order.
+// of L's lanes (and of the lane connectors into them) and the vehicles they name (reachOf), and
+// meets a vehicle named there on the start of that vehicle's lane; with any other vehicle on L
+// past the margin its step touches nothing in common, so that pair needs no order.
 bool JunctionAdjacency::startJunctionRead(const VehicleDriving* driving, const Distances& distances)
 {
     const Vehicle* record = driving->vehicleRecord();
@@ -417,6 +496,29 @@ bool JunctionAdjacency::startJunctionRead(const VehicleDriving* driving, const D
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const
 {
     return reachOf(vehicle, maxStep, distancesNow(), reach);
+}
+
+// Inline in reachOf: called for every link vehicle a record may name.
+inline void JunctionAdjacency::appendNamedStarts(const Road& road, const VehicleDriving* driving, std::vector<int>& writes) const
+{
+    const int* const lanes = mLaneStarts.data() + road.laneStarts;
+    const auto append = [&](int number) {
+        if (number >= 0 && number < road.laneCount && lanes[number] >= 0)
+            writes.push_back(lanes[number]);
+    };
+    const int number = driving->motion().laneNumber();
+    if (number < 0 || number >= road.laneCount) {
+        for (int other = 0; other < road.laneCount; ++other)
+            append(other);
+        return;
+    }
+    append(number);
+    // A lane change that has switched the lane number keeps the vehicle listed in its old lane
+    // for a while.
+    if (driving->laneChanger().laneSwitchedOnTrace()) {
+        append(number - 1);
+        append(number + 1);
+    }
 }
 
 // Why a vehicle on a link writes the whole link and not only its lane. What the step of a lane's
@@ -437,39 +539,60 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach)
 // two or more lanes lie between them, which no link of three lanes or fewer has (the grid's links
 // have two).
 //
-// Why the look across a junction J reads only the junction and the starts of the links leaving it,
-// and not those links (for a vehicle on a link that is not on a virtual lane). What the step of
-// such a vehicle reads beyond its link and its neighbours' roads, call by call:
+// Why the look across a junction J from a link L reads only the junction and the starts of the
+// to-lanes of L's lane connectors, and not the links leaving J (for a vehicle on L that is not on a
+// virtual lane). A lane's start stands for the lane id: the records of the lanes are kept by id,
+// and a lane connector's list takes the vehicles of every lane connector with its two lane ids.
+// What the step of such a vehicle reads beyond its link and its neighbours' roads, call by call:
 // - The front search past its lane's end (distanceInSameLaneFront, within 30 m of it): the
-//   nearest-to-start record of the lane connector ahead; when that names none and the lane
-//   connector is shorter than 30 m, the record of its to-lane, a lane of the link it leads to
-//   (distanceNearestToStartInLaneConnector); across a to-lane short enough, the records of the
-//   lane connectors leaving it (nearestToStartLeavingLane). The vehicle found becomes the leader
-//   the rest of the step reads (its speed, length, position, lane change).
-// - The leader past the end from the lane connectors' records (calcVehicleExportFront), and the
-//   choice of the lane connector ahead (nextLaneConnector): the records' distances only.
+//   lane connector it has chosen, or else the one nextLaneConnector chooses from its lane, both
+//   lane connectors from L's lanes, so of L's connectors (entering L clears the position's lane
+//   connector); the nearest-to-start record of that lane connector; when
+//   that names none and the lane connector is shorter than 30 m, the record of its to-lane
+//   (distanceNearestToStartInLaneConnector); across a to-lane short enough (less than 30 m with
+//   the rest), the records of the lane connectors leaving that to-lane of its link's only
+//   connector (nearestToStartLeavingLane). The vehicle found becomes the leader the rest of the
+//   step reads (its speed, length, position, lane change).
+// - The leader past the end from the lane connectors' records (calcVehicleExportFront): the
+//   records of L's lane connectors from its lane. The choice of the lane connector ahead
+//   (nextLaneConnector): the records' distances only, fixed for the batch.
 // - The lane connectors' lists and the merging and crossing searches: J's (vehicles on J).
 // - The leaders' chains (calcAvgSpeedFront) stay on the road of the vehicle they start from, a
 //   neighbour, whose road the reach names; the three-vehicle chain of a free lane change runs
 //   only more than 100 m before the end, where no leader is found beyond it; the lane change's
 //   look at the leader's own leader and its yield flag only for a leader on the vehicle's link or
 //   on a lane connector.
-// A step that enters J's lane connectors (rest < maxStep + margin) reads, from there, the lane
-// connector's list, the record of the lane after it and, across a short lane, the records beyond
-// (distanceInSameLaneConnectorFront): J again, and the same records. Only the strips of a virtual
-// lane read the lists of the lanes after a lane connector, so a vehicle on one reads those links.
+// A step that enters J's lane connectors (rest < maxStep + margin) enters one of L's and reads,
+// from there, the lane connector's list, the record of the lane after it (the to-link's lane of
+// its to-lane id, distanceInSameLaneConnectorFront) and, across a short lane, the records of the
+// lane connectors leaving it: J again, and the same records. The records read are thus those of
+// the to-lanes of L's lane connectors, of the lane connectors themselves, and past a to-lane
+// shorter than the look across, of the lane connectors leaving it: the starts the link's run
+// names (Road::starts, farStarts), whichever lane the vehicle is on or moves to in the step. A
+// step through J lands on such a to-lane and may switch lanes on its link before it looks past
+// that link's end, so the far starts are those of every lane connector leaving the link. Only
+// the strips of a virtual lane read the lists of the lanes after a lane connector, so a vehicle on
+// one reads those links.
 // The records are written only by the lane-list and lane-connector-list rebuilds between batches,
 // never while a list is driven. A vehicle a record names changes within the list only by its own
 // step (the yield flag another vehicle may set is read as above only of a leader on the vehicle's
-// own road or a connector), and it writes the start of the link it is on then
-// (VehicleSupervisor::mayBeNearestToStart): a vehicle named by a record of a lane of link N was on
-// N at the rebuild, and a lane leader is not stepped between the rebuild and its list, so it is on
-// N; one named by the record of a lane connector of J was on J and has since made at most the one
-// step of the connector list, so a leader now is on the lane connector's to-link, which leaves J.
-// So each vehicle the look across may read is ordered with it through the start of a link leaving
-// J (or, across a short link, of a link leaving the junction at its end), and the leaders of
-// those links that no record names are left free of it. A lane changer is listed in its old lane
-// too: the rebuild marks the rear-most vehicle of every list it takes, so it is marked for either.
+// own road or a connector), and it writes the starts of the lanes whose lists may hold it, those
+// of its link at its lane number and, while a lane change has switched that number, at the numbers
+// beside it (appendNamedStarts; VehicleSupervisor::mayBeNearestToStart says which vehicles):
+// - One named by the record of lane id X was in the list of a lane of id X at the rebuild, and a
+//   lane leader is not stepped between the rebuild and its list: it is still on that link with
+//   the lane number the rebuild saw. The rebuild lists a vehicle at its lane number, and a lane
+//   changer whose number is switched also at the number it came from, one beside it; either way
+//   it writes the start of X.
+// - One named by the record of a lane connector C of J was on a lane connector with C's two lane
+//   ids at the rebuild and has since made at most the one step of the connector list; a leader
+//   now is on that lane connector's to-link, which leaves J. Entering it took the lane number of
+//   the to-lane, of C's to-lane id, and the step changes a lane number on a link only on a lane
+//   change's trace, which sets the switched flag (and going back to the lane it set out from
+//   clears it). So it writes the start of C's to-lane id, which a reader of C's record reads.
+// So each vehicle the look across may read is ordered with it through a lane start, and the
+// leaders that no record of those lanes names are left free of it: among them a vehicle named only
+// by the records of a lane of a link after J that none of L's lane connectors leads to.
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distances& distances, Reach& reach) const
 {
     reach.writes.clear();
@@ -513,9 +636,9 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
         return true;
     }
     // A vehicle a nearest-to-start record may name is what a look across from the links before
-    // reads of its link's start.
+    // reads of the starts of the lanes whose lists may hold it.
     if (gVehicleSupervisor.mayBeNearestToStart(vehicle))
-        reach.writes.push_back(startObjectOf(road.own));
+        appendNamedStarts(road, d, reach.writes);
     // The junction the link comes from only while the vehicle may still lie across it
     // (startJunctionRead says why a vehicle farther on reads nothing of it).
     if (startJunctionRead(d, distances))
@@ -529,8 +652,9 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     else if (rest < maxStep + margin)
         reach.writes.push_back(road.endJunction);
     // Near its end (or following a vehicle beyond it) a vehicle looks at the junction's lane
-    // connectors and the starts of the links after them, across a short one to the junction at
-    // its end and the starts after that: the links themselves only from a virtual lane.
+    // connectors and the starts of the lanes its link's lane connectors lead to, across a short one
+    // to the junction at its end and the starts after that: the links themselves only from a
+    // virtual lane.
     if (neighbourElsewhere || rest < distances.lookAcross + maxStep + margin) {
         if (d->motion().virtualLaneIndex() >= 0) {
             append(reach.reads, road.ahead, road.shortLeaving ? road.starts : road.beyond);
@@ -539,7 +663,7 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
             if (road.shortLeaving)
                 append(reach.reads, road.beyond, road.starts);
         }
-        append(reach.reads, road.starts, road.shortLeaving ? road.end : road.farStarts);
+        append(reach.reads, road.starts, road.end);
     }
     return true;
 }

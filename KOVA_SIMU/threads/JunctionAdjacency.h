@@ -3,6 +3,7 @@
 // of each other at the same time. A junction is the set of link ends joined by connectors (and
 // by connectors that cross each other). Built and read by the manager thread only.
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 class CustomerSimulator;
@@ -16,7 +17,7 @@ class VehicleDriving;
 class JunctionAdjacency
 {
 public:
-    // What one step may touch: object numbers (links first, then junctions, then the links'
+    // What one step may touch: object numbers (links first, then junctions, then the lanes'
     // starts: startObjectOf).
     struct Reach
     {
@@ -27,12 +28,15 @@ public:
     // Takes the scene's links, connectors and crossing points (null: an empty network).
     void build(GraphicsScene* scene);
     void clear();
-    // Link, junction and link-start objects together.
+    // Link, junction and lane-start objects together.
     int objectCount() const { return mObjectCount; }
-    // The object of a link's start (link: the link's object): what the nearest-to-start records of
-    // its lanes and of the lane connectors ending on it name, as the look across a junction reads
-    // them (reachOf).
-    int startObjectOf(int link) const { return mStartBase + link; }
+    // The object of the start of the lanes with this id (-1: no lane or lane connector of the
+    // network at the build has it): what the nearest-to-start record of the id and those of the
+    // lane connectors ending on such a lane name, as the look across a junction reads them
+    // (reachOf). The records are kept by lane id, so lanes that share an id share one start.
+    int startObjectOf(long laneId) const;
+    // The first lane-start object; every object from it on is one.
+    int firstStartObject() const { return mStartBase; }
     // The reach of the vehicle's next step, which moves it by maxStep (pixels) at most, into
     // reach (its lists are refilled). False for a vehicle on a road the network did not have at
     // the build. Read while no vehicle moves.
@@ -92,9 +96,10 @@ public:
 private:
     // A link, or the junction of a connector. Its objects beyond itself stand in mRoadObjects, in
     // one run: endJunction and the links leaving it, [ahead, beyond), then the junctions at the
-    // ends of those links, [beyond, starts), the starts of the links leaving endJunction,
-    // [starts, farStarts), and the starts of the links leaving those junctions, [farStarts, end):
-    // a reach copies them without a pointer of their own.
+    // ends of those links, [beyond, starts); for a link, the starts of the to-lanes of its lane
+    // connectors, [starts, farStarts), and of those to-lanes short enough to be looked across,
+    // the starts of the to-lanes of the lane connectors leaving their links, [farStarts, end): a reach
+    // copies them without a pointer of their own.
     struct Road
     {
         bool link = false;
@@ -103,6 +108,7 @@ private:
         int startJunction = -1;    // links: the junction the link comes from
         int endJunction = -1;      // the junction at the link's end, or the connector's
         int ahead = 0, beyond = 0, starts = 0, farStarts = 0, end = 0;
+        int laneStarts = 0, laneCount = 0; // links: its lanes' starts by lane number in mLaneStarts
         double length = 0;  // links: shortest lane (pixels)
         double through = 0; // links: shortest lane connector leaving it (pixels)
     };
@@ -111,9 +117,14 @@ private:
     // The road's index in mRoads (-1: unknown).
     int roadIndexOf(const ISection* road) const;
     void indexRoad(const ISection* road, int index, int own);
+    // The starts a vehicle on the link road that a nearest-to-start record may name writes: those
+    // of the lanes whose lists may hold it (reachOf).
+    void appendNamedStarts(const Road& road, const VehicleDriving* driving, std::vector<int>& writes) const;
 
     int mObjectCount = 0;
-    int mStartBase = 0; // the first link-start object
+    int mStartBase = 0; // the first lane-start object
+    std::unordered_map<long, int> mStartOfLane; // lane id -> its start object
+    std::vector<int> mLaneStarts;               // the links' lanes' starts (Road::laneStarts)
     // Link or connector -> index in mRoads, open addressing: the plan asks it seven times per
     // vehicle and batch. A power of two of slots, at most half of them used.
     struct Slot

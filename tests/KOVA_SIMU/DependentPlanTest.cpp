@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -645,8 +646,9 @@ TEST_F(DependentPlanTest, TheLargestGroupIsTheMostVehiclesTheRulesEdgesJoin)
 }
 
 // A reach names the roads as the network joins them: a vehicle half-way on an approach only its
-// own link; one within the look across also the junction ahead and the starts of the links leaving
-// it (the links themselves from a virtual lane); one at the stop line whose step may take it
+// own link; one within the look across also the junction ahead and the starts of the lanes the
+// approach's lane connectors lead to, and of no other lane (the links themselves from a virtual
+// lane); one at the stop line whose step may take it
 // through the junction writes the junction and every link leaving it, and reads the junctions at
 // those links' ends. The plan's tests above take the reach as given, so a reach that lost or
 // misplaced a road ahead would pass them.
@@ -657,7 +659,12 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
     const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
     const QList<GLink*>& links = gpScene->mlGLink;
     const int linkCount = links.size();
-    const int startBase = adjacency.startObjectOf(0);
+    const int startBase = adjacency.firstStartObject();
+    // A lane's start object -> its link.
+    std::unordered_map<int, int> linkOfStart;
+    for (int i = 0; i < linkCount; ++i)
+        for (GLane* each : qAsConst(links.at(i)->mlGLane))
+            linkOfStart[adjacency.startObjectOf(each->id())] = i;
     const double length = lane(0)->length();
     // The links the approach's connectors lead to: each leaves the junction at its end.
     std::set<int> ahead;
@@ -666,6 +673,17 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
             ahead.insert(links.indexOf(connector->toGLink()));
     ASSERT_FALSE(ahead.empty());
     const int own = links.indexOf(mLink);
+    // The starts of the lanes the approach's lane connectors lead to: fewer than the lanes of the
+    // links ahead, since a turn leads to one lane of its exit.
+    std::set<int> ledTo;
+    size_t lanesAhead = 0;
+    for (GConnector* connector : qAsConst(mLink->mlToGConnector))
+        for (GLaneConnector* lc : connector ? connector->gLaneConnectors() : QList<GLaneConnector*>())
+            if (lc && lc->toGLane())
+                ledTo.insert(adjacency.startObjectOf(lc->toGLane()->id()));
+    for (int link : ahead)
+        lanesAhead += static_cast<size_t>(links.at(link)->mlGLane.size());
+    ASSERT_LT(ledTo.size(), lanesAhead);
 
     struct Case
     {
@@ -674,7 +692,7 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
         double stepMetres;
         bool virtualLane;
         bool writesAhead; // the junction and the links leaving it
-        bool readsAhead;  // the junction and the starts of the links leaving it
+        bool readsAhead;  // the junction and the starts of the lanes the approach leads to
     };
     const Case cases[] = {
         {"half-way, a short step", length / 2, 1, false, false, false},
@@ -696,7 +714,7 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
             else if (object < startBase)
                 junctions.insert(object);
             else
-                starts.insert(object - startBase);
+                starts.insert(linkOfStart.at(object));
         };
         for (int object : reach.writes)
             sort(object, writtenLinks, writtenJunctions, writtenStarts);
@@ -712,6 +730,11 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
         if (c.readsAhead) {
             EXPECT_TRUE(std::includes(readStarts.begin(), readStarts.end(), ahead.begin(), ahead.end()));
             EXPECT_EQ(readStarts.count(own), 0u);
+            std::set<int> readLaneStarts;
+            for (int object : reach.reads)
+                if (object >= startBase)
+                    readLaneStarts.insert(object);
+            EXPECT_EQ(readLaneStarts, ledTo);
         } else {
             EXPECT_TRUE(readStarts.empty());
         }
@@ -737,75 +760,157 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
     }
 }
 
+// Across a link short enough the look goes on past its end: a vehicle near the end of the link
+// before it reads the starts of the lanes of the short link its own lane connectors lead to and,
+// past them, the starts after every lane of the short link, since a step through the junction
+// lands there and may switch lanes before it looks past the short link's end. The starts no lane
+// connector of either link leads to stay unread.
+TEST_F(DependentPlanTest, AcrossAShortLinkTheLookReadsTheStartsAfterEveryLaneOfIt)
+{
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    // Two-lane links far from the crossroads.
+    const auto link = [&](double from, double to, double y) {
+        return GLink::iToGLink(net()->createLink3D({QVector3D(m(from), m(y), 0), QVector3D(m(to), m(y), 0)}, 2));
+    };
+    GLink* before = link(0, 200, 2000);
+    GLink* shortLink = link(210, 230, 2000);
+    GLink* straight = link(240, 440, 2000);
+    GLink* side = link(240, 440, 2030);
+    ASSERT_TRUE(before && shortLink && straight && side);
+    ASSERT_LT(shortLink->length(), m(JunctionAdjacency::kLookAcrossMetres));
+    // Into the short link's lane 1 only; from its lane 1 straight on, from its lane 2 to the side.
+    ASSERT_NE(net()->createConnector(before->id(), shortLink->id(), {1}, {1}), nullptr);
+    ASSERT_NE(net()->createConnector(shortLink->id(), straight->id(), {1}, {1}), nullptr);
+    ASSERT_NE(net()->createConnector(shortLink->id(), side->id(), {2}, {2}), nullptr);
+    gpScene->buildRelations();
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const auto startOf = [&](GLink* of, int laneIndex) { return adjacency.startObjectOf(of->mlGLane.at(laneIndex)->id()); };
+
+    GVehicle* vehicle = placeOnLink(before, 0, before->length() - m(20));
+    JunctionAdjacency::Reach reach;
+    ASSERT_TRUE(adjacency.reachOf(vehicle, m(1), reach));
+    std::set<int> readStarts;
+    for (int object : reach.reads)
+        if (object >= adjacency.firstStartObject())
+            readStarts.insert(object);
+    EXPECT_EQ(readStarts, (std::set<int>{startOf(shortLink, 0), startOf(straight, 0), startOf(side, 1)}));
+}
+
 // What a leader within the look across reads of a link after the junction is what the
-// nearest-to-start records of its lanes name: the records, fixed from one rebuild to the next, and
-// the vehicles they name. Of that link's leaders in the list, the reader follows (or goes before)
-// exactly those a record names: a vehicle alone on its lane, the rear-most vehicle of its old lane
-// while a lane change keeps it listed there. The front-most vehicle of a queue is named by no
-// record, and is free of the reader.
+// nearest-to-start records of that link's lanes and of the lane connectors into them name, and
+// only of the lanes its own link's lane connectors lead to: the records, fixed from one rebuild to
+// the next, and the vehicles they name. Of that link's leaders in the list, the reader follows (or
+// goes before) exactly those a record of such a lane names: a vehicle alone on its lane, the
+// rear-most vehicle of its old lane while a lane change keeps it listed there, the rear-most
+// vehicle of a lane connector at the rebuild. The front-most vehicle of a queue is named by no
+// record, and one named only by the records of a lane no lane connector of the reader's link leads
+// to (the other lane of a turn's exit) is free of the reader.
 TEST_F(DependentPlanTest, TheLookAcrossAJunctionKeepsOrderWithTheVehiclesTheRecordsAheadName)
 {
     JunctionAdjacency adjacency;
     adjacency.build(gpScene);
     const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
-    GLink* exit = nullptr;
+    // The lane numbers of each exit the approach's lane connectors lead to, and a lane connector
+    // of the approach's lane 0 into each exit.
+    std::map<GLink*, std::set<int>> reached;
+    std::map<GLink*, GLaneConnector*> fromFirstLane;
     for (GConnector* connector : qAsConst(mLink->mlToGConnector))
-        if (!exit && connector && connector->toGLink() && connector->toGLink()->mlGLane.size() >= 2)
-            exit = connector->toGLink();
-    ASSERT_NE(exit, nullptr);
-    ASSERT_GT(exit->length(), m(120));
-    // A vehicle of the exit at dist along its lane.
-    const auto onExit = [&](int laneIndex, double dist) {
-        GLink* approach = mLink;
-        mLink = exit;
-        GVehicle* vehicle = place(laneIndex, dist);
-        mLink = approach;
-        return vehicle;
-    };
-    const auto exitLane = [&](int laneIndex) { return exit->mlGLane.at(laneIndex); };
+        for (GLaneConnector* lc : connector ? connector->gLaneConnectors() : QList<GLaneConnector*>())
+            if (GLink* exit = lc && lc->toGLane() ? connector->toGLink() : nullptr) {
+                reached[exit].insert(exit->mlGLane.indexOf(lc->toGLane()));
+                if (lc->fromGLane() == lane(0) && !fromFirstLane.count(exit))
+                    fromFirstLane[exit] = lc;
+            }
+    // Straight on: both lanes led to. A turn: one of two, with a lane connector from lane 0.
+    GLink* straight = nullptr;
+    GLink* turn = nullptr;
+    for (const auto& [exit, lanes] : reached) {
+        if (exit->mlGLane.size() != 2 || !fromFirstLane.count(exit))
+            continue;
+        if (lanes.size() == 2 && !straight)
+            straight = exit;
+        else if (lanes.size() == 1 && !turn)
+            turn = exit;
+    }
+    ASSERT_NE(straight, nullptr);
+    ASSERT_NE(turn, nullptr);
+    enum class Entry { None, ApproachLaneConnector, OtherApproachLaneConnector };
     struct Case
     {
         const char* name;
-        bool laneChange; // the exit's vehicle has just moved to lane 1, still listed in lane 0
+        bool toTurn;     // on the turn's exit, else on the one straight on
+        int lane;        // of the exit's lanes: 0 is one the approach leads to, 1 the other
+        int listedIn;    // a lane change from this lane, still listed there (-1: none)
         bool queued;     // a vehicle behind it on its lane
-        bool entered;    // on a lane connector into the exit at the rebuild, on the exit since
+        Entry entered;   // on a lane connector into the exit at the rebuild, on the exit since
         bool named;      // a record names it
+        bool ordered;    // the plan orders it with the reader
     };
     const Case cases[] = {
-        {"alone on its lane", false, false, false, true},
-        {"the front-most of a queue", false, true, false, false},
-        {"listed in its old lane by a lane change, queued on its new one", true, true, false, true},
-        {"the rear-most of a lane connector at the rebuild, on the exit since", false, false, true, true},
+        {"alone on its lane", false, 0, -1, false, Entry::None, true, true},
+        {"the front-most of a queue", false, 0, -1, true, Entry::None, false, false},
+        {"listed in its old lane by a lane change, queued on its new one", false, 1, 0, true, Entry::None, true, true},
+        {"the rear-most of a lane connector at the rebuild, on the exit since", false, 0, -1, false,
+         Entry::ApproachLaneConnector, true, true},
+        {"a turn: alone on the lane led to", true, 0, -1, false, Entry::None, true, true},
+        {"a turn: alone on the lane not led to", true, 1, -1, false, Entry::None, true, false},
+        {"a turn: listed in the lane led to by a lane change, queued on the other", true, 1, 0, true, Entry::None,
+         true, true},
+        {"a turn: the rear-most of the approach's lane connector at the rebuild, on the exit since", true, 0, -1,
+         false, Entry::ApproachLaneConnector, true, true},
+        {"a turn: the rear-most of another approach's lane connector into the lane not led to", true, 1, -1, false,
+         Entry::OtherApproachLaneConnector, true, false},
     };
-    // A lane connector of the approach's lane into the exit.
-    GLaneConnector* into = nullptr;
-    for (GConnector* connector : qAsConst(mLink->mlToGConnector))
-        if (connector && connector->toGLink() == exit)
-            for (GLaneConnector* lc : connector->gLaneConnectors())
-                if (!into && lc && lc->fromGLane() == lane(0) && lc->toGLane())
-                    into = lc;
-    ASSERT_NE(into, nullptr);
-    const int intoLane = exit->mlGLane.indexOf(into->toGLane());
-    ASSERT_GE(intoLane, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        GLink* exit = c.toTurn ? turn : straight;
+        // The exit's lanes by the case's numbering: the one led to first.
+        int lanes[2] = {0, 1};
+        if (c.toTurn && !reached[exit].count(0))
+            std::swap(lanes[0], lanes[1]);
+        const auto exitLane = [&](int laneIndex) { return exit->mlGLane.at(laneIndex); };
+        // A vehicle of the exit at dist along its lane.
+        const auto onExit = [&](int laneIndex, double dist) {
+            GLink* approach = mLink;
+            mLink = exit;
+            GVehicle* vehicle = place(laneIndex, dist);
+            mLink = approach;
+            return vehicle;
+        };
+        // The lane connector the vehicle is on at the rebuild: the approach's lane 0 one, or one of
+        // another approach into the case's lane.
+        GLaneConnector* into = nullptr;
+        if (c.entered == Entry::ApproachLaneConnector)
+            into = fromFirstLane[exit];
+        if (c.entered == Entry::OtherApproachLaneConnector)
+            for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+                if (connector && connector->toGLink() == exit && connector->fromGLink() != mLink)
+                    for (GLaneConnector* lc : connector->gLaneConnectors())
+                        if (!into && lc && lc->toGLane() == exitLane(lanes[c.lane]))
+                            into = lc;
+        ASSERT_EQ(into != nullptr, c.entered != Entry::None);
+        const int laneNow = into ? exit->mlGLane.indexOf(into->toGLane()) : lanes[c.lane];
+        ASSERT_EQ(laneNow, lanes[c.lane]);
         // The registry forgets the vehicles of the case before, whose pool places the case takes.
         releaseVehicles();
         gVehicleSupervisor.removeAll();
         // On the approach 20 m before its end: its front search looks into the junction and on.
         GVehicle* reader = place(0, lane(0)->length() - m(20));
         GVehicle* ahead = nullptr;
-        if (c.entered) {
+        if (into) {
             ahead = gGVehicleMemPool.acquire();
             ahead->init(into, new Vehicle(VehicleType()));
             ahead->startDriving();
             mVehicles.append(ahead);
         } else {
-            ahead = onExit(c.laneChange ? 1 : 0, m(60));
+            ahead = onExit(laneNow, m(60));
         }
-        if (c.laneChange) {
+        if (c.listedIn >= 0) {
+            const int from = lanes[c.listedIn];
             LaneChanger& changer = ahead->driver()->laneChanger();
-            changer.setTracingType(1); // from lane 0 to lane 1, its lane index already switched
+            // Its lane index already switched.
+            changer.setTracingType(laneNow > from ? VehicleDriving::ToLeftLane : VehicleDriving::ToRightLane);
             changer.setLaneSwitchedOnTrace(true);
             changer.trace().lay(
                 Trace::LaneChange,
@@ -813,15 +918,15 @@ TEST_F(DependentPlanTest, TheLookAcrossAJunctionKeepsOrderWithTheVehiclesTheReco
             changer.setTraceSegment(1);
         }
         if (c.queued)
-            onExit(c.laneChange ? 1 : 0, m(20));
+            onExit(laneNow, m(20));
         gVehicleSupervisor.calcGVehicleOnLane();
         gVehicleSupervisor.calcGVehicleOnLaneConnector();
-        bool namedByARecord = gVehicleSupervisor.laneConnectorNearestToStart(into).vehicle == ahead;
+        bool namedByARecord = into && gVehicleSupervisor.laneConnectorNearestToStart(into).vehicle == ahead;
         for (int laneIndex : {0, 1})
             namedByARecord =
                 namedByARecord || gVehicleSupervisor.laneNearestToStart(exitLane(laneIndex)->id()).vehicle == ahead;
         ASSERT_EQ(namedByARecord, c.named);
-        if (c.entered) {
+        if (into) {
             // Its step of the connector list takes it onto the exit's lane, 1 m on.
             gVehicleSupervisor.remove(ahead, false);
             ahead->driver()->motion().setRoadId(exit->id());
@@ -831,7 +936,7 @@ TEST_F(DependentPlanTest, TheLookAcrossAJunctionKeepsOrderWithTheVehiclesTheReco
             });
             GLink* approach = mLink;
             mLink = exit;
-            moveTo(ahead, intoLane, m(1));
+            moveTo(ahead, laneNow, m(1));
             mLink = approach;
             gVehicleSupervisor.put(ahead, exit, true);
         }
@@ -840,7 +945,7 @@ TEST_F(DependentPlanTest, TheLookAcrossAJunctionKeepsOrderWithTheVehiclesTheReco
                 readerFirst ? QList<GVehicle*>{reader, ahead} : QList<GVehicle*>{ahead, reader};
             DependentDriving planner;
             planner.plan(list, adjacency, m(1));
-            EXPECT_EQ(planner.successorsOf(0), c.named ? std::vector<int>{1} : std::vector<int>{})
+            EXPECT_EQ(planner.successorsOf(0), c.ordered ? std::vector<int>{1} : std::vector<int>{})
                 << (readerFirst ? "reader first" : "reader second");
         }
     }
@@ -912,7 +1017,7 @@ TEST_F(DependentPlanTest, AVehiclePastTheJunctionItCameFromLeavesItOutYetKeepsIt
             ASSERT_TRUE(adjacency.reachOf(entering, step, enteringReach));
             std::vector<int> junctions;
             std::copy_if(enteringReach.writes.begin(), enteringReach.writes.end(), std::back_inserter(junctions),
-                         [&](int object) { return object >= linkCount && object < adjacency.startObjectOf(0); });
+                         [&](int object) { return object >= linkCount && object < adjacency.firstStartObject(); });
             ASSERT_EQ(junctions.size(), 1u);
             const int junction = junctions.front();
             ASSERT_EQ(std::count(enteringReach.writes.begin(), enteringReach.writes.end(), exitObject), 0);
