@@ -369,14 +369,16 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     // 4. Between the plug-in's batches, far from the end or before the decision point.
     const long batch = RunConstants::batchNumber();
     const int limitedSteps = std::max(1, mPlugin.steps().steps_calcLimitedLaneNumber);
+    // Asked once: from here on nothing moves the vehicle or calls out before the decision.
+    const double toEnd = distToEnd(false);
     if (gbCustSimuBySteps && batch - long(mTimes.startBatch()) >= 10 && batch % limitedSteps != 0) {
-        if (distToEnd(false) > m2p(1000))
+        if (toEnd > m2p(1000))
             return freeFallback();
-        if (p >= m2p(20) && distToGDCP(index) >= 0 && !(mpGVehicle && mpGVehicle->v2xDynaInfo()))
+        if (p >= m2p(20) && distToGDCP(index, &toEnd) >= 0 && !(mpGVehicle && mpGVehicle->v2xDynaInfo()))
             return freeFallback();
     }
     const int d = mLaneChanger.targetLaneDiff();
-    const double b = distToEnd(false) - L / 2;
+    const double b = toEnd - L / 2;
     if (d == 0) {
         // 5. On a target lane: free changes (not in the first metre before an accident area).
         if (!mAhead.lamp()) {
