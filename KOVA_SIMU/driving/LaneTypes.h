@@ -15,7 +15,8 @@ namespace lanetypes {
 inline bool is(const QString& type, const QString& word)
 {
     const int size = type.size();
-    return size == word.size() && std::memcmp(type.constData(), word.constData(), std::size_t(size) * sizeof(QChar)) == 0;
+    return size == word.size() &&
+           std::memcmp(type.constData(), word.constData(), std::size_t(size) * sizeof(QChar)) == 0;
 }
 
 // The lane's type; empty without a lane or record. By reference: a copy would count the string's
