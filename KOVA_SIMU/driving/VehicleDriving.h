@@ -599,6 +599,9 @@ private:
     bool isInViewFirstly(const QRectF& rect);
     // Distance to the decision point of the current link; -1 without one (or off a link).
     double distToGDCP(RoadAndSegmIndex& index);
+    // The same for a caller that has just asked distToEnd(false) with the vehicle unmoved since: its
+    // answer in *toEnd (null: asked here when needed).
+    double distToGDCP(RoadAndSegmIndex& index, const double* toEnd);
     // The per-step relation update: lamp, reduce-speed area, bus station, then the neighbours.
     void calcRelation(RoadAndSegmIndex& index);
     // Takes a judged following type of 5 to 12 with its hold (2 for 7 and 8; for the others 2 on

@@ -123,8 +123,10 @@ QList<int> linkLimitedLanes(VehicleDriving& d)
     GLink* link = VehicleDriving::castRoadToGLink(d.getCurrRoad());
     if (!link)
         return {};
-    GLane* lane = d.currLane();
-    const int a = lane ? d.motion().laneNumber() : -1;
+    // currLane() of the road just read: its lane at the lane number.
+    const int number = d.motion().laneNumber();
+    GLane* lane = number >= 0 && number < link->mlGLane.size() ? link->mlGLane.at(number) : nullptr;
+    const int a = lane ? number : -1;
     QList<int> closed = link->getLimitLane(typeCode(d));
     const QList<int>& targets = d.route().routeTargetLanes();
     if (!targets.isEmpty() && std::all_of(targets.begin(), targets.end(), [&](int t) { return closed.contains(t); })) {

@@ -30,6 +30,7 @@
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "LaneTypes.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
@@ -82,11 +83,6 @@ GLane* laneOf(GLink* link, int index)
 IModelSimu* modelSimu()
 {
     return gpPubModel ? gpPubModel->modelSimu() : nullptr;
-}
-
-bool isBusLane(GLane* lane)
-{
-    return lane && lane->laneRecord() && lane->laneRecord()->actionType == gSpecialWords.mBusLane;
 }
 
 // Length along the polyline from p (on segment seg) to its last point.
@@ -274,10 +270,9 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
 
     // 3. The target polyline: a virtual lane of a shared or non-motor lane, else the centre line.
     const QList<QPointF>* polyline = to->centerPoints();
-    static const QString none;
-    const QString& type = to->laneRecord() ? to->laneRecord()->actionType : none;
-    if ((type == gSpecialWords.mMixedLane || type == gSpecialWords.mMixedLaneAlt ||
-         type == gSpecialWords.mNonMotorizedLane) &&
+    const QString& type = lanetypes::of(to);
+    if ((lanetypes::is(type, gSpecialWords.mMixedLane) || lanetypes::is(type, gSpecialWords.mMixedLaneAlt) ||
+         lanetypes::is(type, gSpecialWords.mNonMotorizedLane)) &&
         to->virtualLaneCount() > 0) {
         const int m = to->virtualLaneCount();
         const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
@@ -582,7 +577,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         return false;
     if (link) {
         GLane* side = vdlc::laneOf(link, sideLane);
-        if ((!side && left) || (vdlc::isBusLane(side) && code != 3))
+        if ((!side && left) || (lanetypes::isBusLane(side) && code != 3))
             return false;
     }
     // 2. Room enough and no overlap ahead.

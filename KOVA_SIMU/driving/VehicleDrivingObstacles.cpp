@@ -471,6 +471,11 @@ double VehicleDriving::distToGBusStation()
 
 double VehicleDriving::distToGDCP(RoadAndSegmIndex& index)
 {
+    return distToGDCP(index, nullptr);
+}
+
+double VehicleDriving::distToGDCP(RoadAndSegmIndex& index, const double* toEnd)
+{
     GLink* link = runimage::gLink(index.mpRoad);
     if (!link)
         return -1;
@@ -498,7 +503,7 @@ double VehicleDriving::distToGDCP(RoadAndSegmIndex& index)
     const double length = link->length();
     if (fromStart < 0 || length - fromStart <= 0)
         return -1;
-    return distToEnd(false) - (length - fromStart);
+    return (toEnd ? *toEnd : distToEnd(false)) - (length - fromStart);
 }
 
 void VehicleDriving::calcRelation(RoadAndSegmIndex& index)

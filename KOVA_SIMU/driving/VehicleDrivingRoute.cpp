@@ -32,6 +32,7 @@
 #include "KovaSimuGlobals.h"
 #include "LCStruct.h"
 #include "Lane.h"
+#include "LaneTypes.h"
 #include "NetUnits.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
@@ -41,11 +42,6 @@
 #include "VehicleSupervisor.h"
 
 namespace {
-
-bool isBusLane(GLane* lane)
-{
-    return lane && lane->laneRecord() && lane->laneRecord()->actionType == gSpecialWords.mBusLane;
-}
 
 long positiveModulo(long value, long count)
 {
@@ -341,7 +337,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
     GBusLine* busLine = mpGVehicle ? mpGVehicle->busLine() : nullptr;
     const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
     const QList<GLane*>& lanes = link->mlGLane;
-    auto sortInto = [&](GLane* lane) { (isBusLane(lane) ? bus : ordinary).append(lanes.indexOf(lane)); };
+    auto sortInto = [&](GLane* lane) { (lanetypes::isBusLane(lane) ? bus : ordinary).append(lanes.indexOf(lane)); };
 
     if (!mRoute.routing() || busLine) {
         GConnector* next = castRoadToGConnector(mRoute.nextRoad());
@@ -351,7 +347,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                 for (GLaneConnector* lc : next->gLaneConnectors()) {
                     if (!lc || lc->fromGLane() != lane)
                         continue;
-                    if (isBusLane(lane)) {
+                    if (lanetypes::isBusLane(lane)) {
                         bus.append(lanes.indexOf(lane));
                         break;
                     }

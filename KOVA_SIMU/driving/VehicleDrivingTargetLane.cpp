@@ -21,6 +21,7 @@
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "LaneTypes.h"
 #include "NetUnits.h"
 #include "RunConstants.h"
 #include "SpecialWords.h"
@@ -33,14 +34,6 @@ using drivingshorthands::m2p;
 GLane* laneOf(GLink* link, int index)
 {
     return link && index >= 0 && index < link->mlGLane.size() ? link->mlGLane.at(index) : nullptr;
-}
-
-// By reference: the type is compared a few times a step, and a copy would count the string's
-// references up and down each time. Inline: the target-lane judgement asks it every step.
-inline const QString& laneType(GLane* lane)
-{
-    static const QString none;
-    return lane && lane->laneRecord() ? lane->laneRecord()->actionType : none;
 }
 
 IModelSimu* modelSimu()
@@ -58,14 +51,14 @@ bool VehicleDriving::judgeIfOnTargetLaneByVehiType(GLane* lane)
 {
     const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
     const bool nonMotor = code == 5 || code == 6 || code == 7;
-    const QString& type = vdtl::laneType(lane);
-    if (type == gSpecialWords.mMixedLane)
+    const QString& type = lanetypes::of(lane);
+    if (lanetypes::is(type, gSpecialWords.mMixedLane))
         return true;
-    if (type == gSpecialWords.mNonMotorizedLane)
+    if (lanetypes::is(type, gSpecialWords.mNonMotorizedLane))
         return nonMotor;
-    if (type == gSpecialWords.mMotorizedLane)
+    if (lanetypes::is(type, gSpecialWords.mMotorizedLane))
         return !nonMotor;
-    if (type == gSpecialWords.mBusLane)
+    if (lanetypes::is(type, gSpecialWords.mBusLane))
         return mpVehicle && mpVehicle->mVehicleType.vehicleTypeName.contains(gSpecialWords.mBus);
     return true;
 }
@@ -138,7 +131,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     } else if (bus) {
         if (b > m2p(100) && link) {
             for (int i = 0; i < link->mlGLane.size(); ++i)
-                if (vdtl::laneType(link->mlGLane.at(i)) == gSpecialWords.mBusLane) {
+                if (lanetypes::isBusLane(link->mlGLane.at(i))) {
                     d = i - mMotion.laneNumber();
                     break;
                 }
@@ -155,7 +148,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
             }
     }
     if (!decided) {
-        const bool onBusLane = link && vdtl::laneType(vdtl::laneOf(link, mMotion.laneNumber())) == gSpecialWords.mBusLane;
+        const bool onBusLane = link && lanetypes::isBusLane(vdtl::laneOf(link, mMotion.laneNumber()));
         const QList<int>& targets = mLaneChanger.targetLanes();
         const bool lacking = !mLaneChanger.keepsToTargets(mMotion.laneNumber());
         if (mRoute.routing() || bus || !link || !onBusLane) {
@@ -327,7 +320,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     const bool bus = mpGVehicle && mpGVehicle->busLine();
     GLink* link = castRoadToGLink(index.mpRoad);
     GLane* lane = vdtl::laneOf(link, mMotion.laneNumber());
-    const bool busLane = vdtl::laneType(lane) == gSpecialWords.mBusLane;
+    const bool busLane = lanetypes::isBusLane(lane);
     IVehicle* self = vehicle();
     auto started = [&] { return mLaneChanger.tracingType() != AlongLane; };
 
@@ -376,14 +369,16 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     // 4. Between the plug-in's batches, far from the end or before the decision point.
     const long batch = RunConstants::batchNumber();
     const int limitedSteps = std::max(1, mPlugin.steps().steps_calcLimitedLaneNumber);
+    // Asked once: from here on nothing moves the vehicle or calls out before the decision.
+    const double toEnd = distToEnd(false);
     if (gbCustSimuBySteps && batch - long(mTimes.startBatch()) >= 10 && batch % limitedSteps != 0) {
-        if (distToEnd(false) > m2p(1000))
+        if (toEnd > m2p(1000))
             return freeFallback();
-        if (p >= m2p(20) && distToGDCP(index) >= 0 && !(mpGVehicle && mpGVehicle->v2xDynaInfo()))
+        if (p >= m2p(20) && distToGDCP(index, &toEnd) >= 0 && !(mpGVehicle && mpGVehicle->v2xDynaInfo()))
             return freeFallback();
     }
     const int d = mLaneChanger.targetLaneDiff();
-    const double b = distToEnd(false) - L / 2;
+    const double b = toEnd - L / 2;
     if (d == 0) {
         // 5. On a target lane: free changes (not in the first metre before an accident area).
         if (!mAhead.lamp()) {

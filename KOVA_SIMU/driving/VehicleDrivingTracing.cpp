@@ -18,6 +18,7 @@
 #include "GVehicle.h"
 #include "ISection.h"
 #include "Lane.h"
+#include "LaneTypes.h"
 #include "NetUnits.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
@@ -172,7 +173,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             GLane* lane = nullptr;
             if (onLink)
                 lane = drivingshorthands::laneOfLink(index.mpRoad->castToLink(), mMotion.laneNumber());
-            const bool busLane = lane && lane->laneRecord() && lane->laneRecord()->actionType == gSpecialWords.mBusLane;
+            const bool busLane = lanetypes::isBusLane(lane);
             if (busLane)
                 skipApply = true;
             else

@@ -28,6 +28,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
+#include "LaneTypes.h"
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
@@ -732,7 +733,7 @@ double closingTime(double gap, double speedBehind, double v)
 bool sharedLane(VehicleDriving& d, RoadAndSegmIndex& index)
 {
     GLane* lane = laneOnLink(index, d.motion().laneNumber());
-    return lane && lane->laneRecord() && lane->laneRecord()->actionType == gSpecialWords.mMixedLaneAlt;
+    return lanetypes::is(lanetypes::of(lane), gSpecialWords.mMixedLaneAlt);
 }
 
 } // namespace vdv

@@ -22,6 +22,7 @@
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
 #include "LaneChanger.h"
+#include "LaneTypes.h"
 #include "NetUnits.h"
 #include "SimuNetFixture.h"
 #include "SpecialWords.h"
@@ -611,12 +612,47 @@ TEST_F(LaneChangeOnCrossroadsTest, LaneTypesOpenToVehicleTypes)
     const QString kept = lane(1)->laneRecord()->actionType;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        lane(1)->laneRecord()->actionType = row.laneType;
         v->vehicleRecord()->mVehicleType.vehicleTypeCode = row.typeCode;
         v->vehicleRecord()->mVehicleType.vehicleTypeName = row.typeName;
+        // The vocabulary's own word, then the same word read anew (a string of its own, as a network
+        // file gives it), then the word written over the last row's type in place.
+        lane(1)->laneRecord()->actionType = row.laneType;
+        EXPECT_EQ(v->driver()->judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
+        lane(1)->laneRecord()->actionType = QString(row.laneType.constData(), row.laneType.size());
+        EXPECT_EQ(v->driver()->judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
+        QString& inPlace = lane(1)->laneRecord()->actionType;
+        inPlace.detach();
+        inPlace.replace(0, inPlace.size(), row.laneType);
         EXPECT_EQ(v->driver()->judgeIfOnTargetLaneByVehiType(lane(1)), row.usable);
     }
     lane(1)->laneRecord()->actionType = kept;
+}
+
+TEST(LaneTypeWordsTest, ATypeIsTheWordOnlyWithEveryUnitTheSame)
+{
+    const QString word = QString::fromUtf8("\u673a\u52a8\u8f66\u9053");
+    struct Row
+    {
+        const char* name;
+        QString type;
+        QString word;
+        bool same;
+    };
+    const Row rows[] = {
+        {"the word itself", word, word, true},
+        {"the word as a string of its own", QString(word.constData(), word.size()), word, true},
+        {"the last unit differs", QString::fromUtf8("\u673a\u52a8\u8f66\u9054"), word, false},
+        {"only the high byte of the last unit differs", QStringLiteral("busA"), QString::fromUtf8("bus\u0141"), false},
+        {"a prefix of the word", word.left(3), word, false},
+        {"the word and more", word + QLatin1Char('x'), word, false},
+        {"no type against the word", QString(), word, false},
+        {"a null and an empty type", QString(), QStringLiteral(""), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(lanetypes::is(row.type, row.word), row.same);
+        EXPECT_EQ(lanetypes::is(row.type, row.word), row.type == row.word);
+    }
 }
 
 TEST_F(LaneChangeOnCrossroadsTest, ALaneClosedToTheVehicleTypeIsLeftForTheOthers)

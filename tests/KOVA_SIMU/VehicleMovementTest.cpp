@@ -1042,6 +1042,41 @@ TEST_F(VehicleMovementTest, ARestrictionTheRouteCannotPassHoldsTheVehicleAtTheLa
     EXPECT_EQ(d->getCurrRoad(), static_cast<ISection*>(entry)) << "still held by the next step";
 }
 
+TEST_F(VehicleMovementTest, ALaneChangeRestrictionOnTheVehiclesLaneClosesTheLanesOnItsSides)
+{
+    GLink* entry = eastwardEntry();
+    ASSERT_TRUE(entry);
+    ASSERT_GE(entry->mlGLane.size(), 2);
+    struct Case
+    {
+        const char* name;
+        int vehicleLane;
+        int restrictedLane;
+        int direction; // 1: no change to the left, 2: none to the right
+        QList<int> closed;
+    };
+    const Case cases[] = {
+        {"on the restricted right lane, no change left", 0, 0, 1, {1}},
+        {"on the restricted right lane, no change right", 0, 0, 2, {}},
+        {"on the restricted left lane, no change right", 1, 1, 2, {0}},
+        {"on the restricted left lane, no change left", 1, 1, 1, {}},
+        {"beside the restricted lane", 1, 0, 3, {}},
+        {"beside the restricted lane, the other side", 0, 1, 3, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        _LaneLimitChange limit;
+        limit.fullLane = true;
+        limit.direction = c.direction;
+        QList<_LaneLimitChange>& limits = laneOf(entry, c.restrictedLane)->laneRecord()->mlLimitChange;
+        limits = {limit};
+        GVehicle* v = start(entry, c.vehicleLane, 100, 10);
+        EXPECT_EQ(v->driver()->re_calcLimitedLaneNumber(), c.closed);
+        limits.clear();
+        v->driver()->stopVehicle();
+    }
+}
+
 TEST_F(VehicleMovementTest, TheNeighbourRefreshIsThinnedAboveEfficiencyLevel1)
 {
     GLink* entry = eastwardEntry();
