@@ -6,13 +6,10 @@
 // it without a lock. Roads without any of these have no entry.
 // A vehicle's hooks ask for the entry of the road they are on several times a step, and the
 // vehicles a thread steps one after another mostly share their road: a thread's memo (RoadMemo)
-// answers a repeat without the probe, and the run image's road index (indexPositions, made between
-// batches) one that follows a change of road.
+// answers a repeat without the probe.
 #pragma once
 #include <QVector>
-#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "KovaModelGlobal.h"
 #include "TollIdTable.h"
@@ -47,7 +44,6 @@ public:
         qint64 roadId;
         const Entry* entry;
     };
-    static constexpr std::size_t kNoPosition = ~std::size_t(0);
 
     TollRoadFlags() : mSerial(nextSerial()) {}
 
@@ -83,32 +79,13 @@ public:
         entry = memo.entry;
         return true;
     }
-    // find's answer, from the road's place in the positions indexed when the place holds that road
-    // (kNoPosition: none known), else by the probe; the memo then holds it.
-    const Entry* find(qint64 roadId, std::size_t position, RoadMemo& memo) const
+    // find's answer by the probe; the memo then holds it.
+    const Entry* find(qint64 roadId, RoadMemo& memo) const
     {
-        const Entry* entry = position < mByPosition.size() && mByPosition[position].roadId == roadId
-                                 ? mByPosition[position].entry
-                                 : mRoads.find(roadId);
+        const Entry* entry = mRoads.find(roadId);
         memo = {mSerial, roadId, entry};
         return entry;
     }
-    // Whether positions are indexed (positionOrder() is then not 0).
-    bool hasPositions() const { return !mByPosition.empty(); }
-    // Takes the roads' ids in the order of the positions find is later given (the run image's
-    // road indexes), and a number telling that order (the image's serial). Made while no worker
-    // reads the table; a position of another order only costs the probe, since each place keeps
-    // the id it was made for. Dropped by add and clear.
-    void indexPositions(std::uint64_t order, const std::vector<qint64>& roadIds)
-    {
-        mByPosition.clear();
-        mByPosition.reserve(roadIds.size());
-        for (const qint64 id : roadIds)
-            mByPosition.push_back({id, mRoads.find(id)});
-        mPositionOrder = order;
-    }
-    // The order given to indexPositions since the last add or clear, 0 for none.
-    std::uint64_t positionOrder() const { return mPositionOrder; }
     // A number no other content of a table of this process had (never 0): what a memo compares.
     std::uint64_t serial() const { return mSerial; }
     // The road's flags among those asked for (0 when it has none of them).
@@ -120,21 +97,9 @@ public:
     int size() const { return mRoads.size(); }
 
 private:
-    struct Placed
-    {
-        qint64 roadId;
-        const Entry* entry; // null: no entry for the road
-    };
     KOVA_MODEL_EXPORT static std::uint64_t nextSerial();
-    void changed()
-    {
-        mSerial = nextSerial();
-        mByPosition.clear();
-        mPositionOrder = 0;
-    }
+    void changed() { mSerial = nextSerial(); }
 
     TollIdTable<Entry> mRoads;
     std::uint64_t mSerial;
-    std::vector<Placed> mByPosition;
-    std::uint64_t mPositionOrder = 0;
 };

@@ -17,7 +17,6 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
-#include "RunImage.h"
 #include "SimuInterface.h"
 #include "TollDecisionStore.h"
 #include "TollLaneSim.h"
@@ -187,7 +186,6 @@ void TollStationModelSimu::rebuildRoadFlags()
     for (auto it = zones.cbegin(); it != zones.cend(); ++it)
         mRoads.add(it.key(), TollRoadFlags::EventZones);
     mRoadsValid = true;
-    indexImageRoads();
 }
 
 bool TollStationModelSimu::roadPointsChanged() const
@@ -213,35 +211,17 @@ const TollRoadPoints* TollStationModelSimu::roadPoints(qint64 roadId) const
     return pointsOn(tollStation(), roadEntry(roadId));
 }
 
-inline const TollRoadFlags::Entry* TollStationModelSimu::roadEntry(IVehicle* vehicle, qint64 roadId) const
+inline const TollRoadFlags::Entry* TollStationModelSimu::roadEntry(qint64 roadId, TollRoadFlags::RoadMemo& memo) const
 {
     const TollRoadFlags::Entry* entry = nullptr;
-    if (!mRoadsValid || mRoads.remembered(roadId, tRoadMemo, entry))
+    if (!mRoadsValid || mRoads.remembered(roadId, memo, entry))
         return entry;
-    return roadEntryPastMemo(vehicle, roadId);
+    return roadEntryPastMemo(roadId, memo);
 }
 
-const TollRoadFlags::Entry* TollStationModelSimu::roadEntryPastMemo(IVehicle* vehicle, qint64 roadId) const
+const TollRoadFlags::Entry* TollStationModelSimu::roadEntryPastMemo(qint64 roadId, TollRoadFlags::RoadMemo& memo) const
 {
-    std::size_t position = TollRoadFlags::kNoPosition;
-    if (mRoads.hasPositions())
-        if (const runimage::Image* image = runimage::current())
-            // The image's road of the vehicle's section, the one its step has just asked for.
-            if (const runimage::Road* road = runimage::roadOfSection(vehicle->section()))
-                position = static_cast<std::size_t>(road - image->roads().data());
-    return mRoads.find(roadId, position, tRoadMemo);
-}
-
-void TollStationModelSimu::indexImageRoads()
-{
-    const runimage::Image* image = runimage::current();
-    if (!mRoadsValid || !image || mRoads.positionOrder() == image->serial())
-        return;
-    std::vector<qint64> ids;
-    ids.reserve(image->roads().size());
-    for (const runimage::Road& road : image->roads())
-        ids.push_back(road.section ? road.section->id() : 0);
-    mRoads.indexPositions(image->serial(), ids);
+    return mRoads.find(roadId, memo);
 }
 
 inline bool TollStationModelSimu::segmentsOn(const TollRoadFlags::Entry* road, qint64 roadId, bool onLink) const
@@ -301,7 +281,6 @@ void TollStationModelSimu::afterOneStep()
         // service changed): the hooks read the records' new places from the next batch on.
         if (mRoadsValid && roadPointsChanged())
             rebuildRoadFlags();
-        indexImageRoads(); // the image may have been taken anew after the last batch
     }
     const qint64 second = nowMs() / 1000;
     if (second - mLastUpdateSecond <= 1)
@@ -321,7 +300,7 @@ void TollStationModelSimu::afterStep(IVehicle* vehicle)
     if (mRoadsValid) {
         // Vehicles are decided only on links with a toll decision point or a link choice, and
         // keep their decision: most are answered before the store's tables are asked.
-        const TollRoadFlags::Entry* road = roadEntry(vehicle, vehicle->roadId());
+        const TollRoadFlags::Entry* road = roadEntry(vehicle->roadId(), tRoadMemo);
         if (!road || (road->flags & TollRoadFlags::Decisions) == 0)
             return;
         const VehicleTollDecision* known = steppingDecision(vehicle);
@@ -337,7 +316,7 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
         return false;
     const qint64 roadId = vehicle->roadId();
     const bool onLink = vehicle->roadIsLink();
-    const TollRoadFlags::Entry* road = roadEntry(vehicle, roadId);
+    const TollRoadFlags::Entry* road = roadEntry(roadId, tRoadMemo);
     const VehicleTollDecision* decision = nullptr;
     if (!segmentsOn(road, roadId, onLink) || !(decision = steppingDecision(vehicle)))
         return false;
@@ -488,7 +467,7 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
         return false;
     const qint64 roadId = vehicle->roadId();
     const bool onLink = vehicle->roadIsLink();
-    const TollRoadFlags::Entry* road = roadEntry(vehicle, roadId);
+    const TollRoadFlags::Entry* road = roadEntry(roadId, tRoadMemo);
     const VehicleTollDecision* decision = nullptr;
     if (!segmentsOn(road, roadId, onLink) || !(decision = steppingDecision(vehicle)))
         return false;
@@ -563,7 +542,7 @@ void TollStationModelSimu::freeLaneChange(IVehicle* vehicle, bool& keepOn)
         return;
     }
     const qint64 roadId = vehicle->roadId();
-    const TollRoadFlags::Entry* road = roadEntry(vehicle, roadId);
+    const TollRoadFlags::Entry* road = roadEntry(roadId, tRoadMemo);
     if (!segmentsOn(road, roadId, true)) {
         keepOn = true;
         return;
@@ -595,7 +574,7 @@ bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dis
         return false;
     const qint64 roadId = vehicle->roadId();
     const VehicleTollDecision* decision = nullptr;
-    if (!limitsMayApplyOn(roadEntry(vehicle, roadId)) || !(decision = steppingDecision(vehicle)) ||
+    if (!limitsMayApplyOn(roadEntry(roadId, tRoadMemo)) || !(decision = steppingDecision(vehicle)) ||
         decision->tollLaneLinkId != roadId)
         return false;
     dist = 0;
@@ -607,7 +586,7 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     if (mNoTollObjects || !vehicle->roadIsLink())
         return {};
     const qint64 roadId = vehicle->roadId();
-    const TollRoadFlags::Entry* road = roadEntry(vehicle, roadId);
+    const TollRoadFlags::Entry* road = roadEntry(roadId, tRoadMemo);
     if (!limitsMayApplyOn(road))
         return {}; // neither a toll lane nor an approach to one on the link
     const VehicleTollDecision* decision = steppingDecision(vehicle);

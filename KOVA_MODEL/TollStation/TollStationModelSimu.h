@@ -77,16 +77,12 @@ private:
     bool limitsMayApplyOn(const TollRoadFlags::Entry* road) const;
     // The road's entry in mRoads; null when it has none or mRoads is not valid.
     const TollRoadFlags::Entry* roadEntry(qint64 roadId) const { return mRoadsValid ? mRoads.find(roadId) : nullptr; }
-    // The same for the road the stepping vehicle is on (roadId): through the thread's memo and
-    // the run image's index of the vehicle's road (TollRoadFlags::find), without the probe.
-    inline const TollRoadFlags::Entry* roadEntry(IVehicle* vehicle, qint64 roadId) const;
-    // roadEntry past the memo.
-    const TollRoadFlags::Entry* roadEntryPastMemo(IVehicle* vehicle, qint64 roadId) const;
+    // The same for the road a stepping vehicle is on, through the thread's memo
+    // (TollRoadFlags::remembered), else probed and left in the memo.
+    inline const TollRoadFlags::Entry* roadEntry(qint64 roadId, TollRoadFlags::RoadMemo& memo) const;
+    const TollRoadFlags::Entry* roadEntryPastMemo(qint64 roadId, TollRoadFlags::RoadMemo& memo) const;
     // Whether any station has toll segments on the road (road: its entry, roadEntry's answer).
     inline bool segmentsOn(const TollRoadFlags::Entry* road, qint64 roadId, bool onLink) const;
-    // Gives mRoads the run image's roads in its order, when it has not got them yet (no worker
-    // drives).
-    void indexImageRoads();
     // The segment of the station on the road and lane at the distance (TollLaneSim::findSegment),
     // answered for the first station's links from the road's entry.
     const TollSegment* segmentAt(const TollStation& station, const TollRoadFlags::Entry* road, qint64 roadId,

@@ -662,21 +662,18 @@ TEST(TollRoadFlagsTest, ARoadCollectsTheFlagsAddedForIt)
     EXPECT_EQ(roads.size(), 2);
 }
 
-TEST(TollRoadFlagsTest, TheMemoAndTheRoadsPositionsAnswerAsTheProbeAsTheTableChanges)
+TEST(TollRoadFlagsTest, TheMemoAnswersAsTheProbeAsTheTableChanges)
 {
     TollRoadFlags roads;
     TollRoadFlags other;
     other.add(7, TollRoadFlags::EventZones);
     TollRoadFlags::RoadMemo memo = {0, 0, nullptr};
-    // Positions as a run image's roads: 7 at 0, 11 (no entry yet) at 1, 9 at 2.
-    const std::vector<qint64> imageRoads = {7, 11, 9};
-    constexpr std::size_t kNone = TollRoadFlags::kNoPosition;
-    // Asks as a hook does (the memo, else the position, else the probe) and compares with the probe.
-    auto expectAsTheProbe = [&](const TollRoadFlags& table, qint64 id, std::size_t position, const char* when) {
+    // Asks as a hook does (the memo, else the probe) and compares with the probe.
+    auto expectAsTheProbe = [&](const TollRoadFlags& table, qint64 id, const char* when) {
         const TollRoadFlags::Entry* asked = nullptr;
         if (!table.remembered(id, memo, asked))
-            asked = table.find(id, position, memo);
-        EXPECT_EQ(asked, table.find(id)) << when << ": road " << id << " at " << position;
+            asked = table.find(id, memo);
+        EXPECT_EQ(asked, table.find(id)) << when << ": road " << id;
         const TollRoadFlags::Entry* kept = nullptr;
         EXPECT_TRUE(table.remembered(id, memo, kept) && kept == asked) << when << ": road " << id << " kept";
     };
@@ -690,9 +687,8 @@ TEST(TollRoadFlagsTest, TheMemoAndTheRoadsPositionsAnswerAsTheProbeAsTheTableCha
              roads.add(7, TollRoadFlags::LinkSegments);
              roads.add(9, TollRoadFlags::Decisions);
          }},
-        {"with the image's positions", [&] { roads.indexPositions(5, imageRoads); }},
         {"once a road got its first flag", [&] { roads.add(11, TollRoadFlags::LaneLimits); }},
-        {"with the positions again", [&] { roads.indexPositions(5, imageRoads); }},
+        {"once a road got another flag", [&] { roads.add(9, TollRoadFlags::EventZones); }},
         {"once the table was made anew",
          [&] {
              roads.clear();
@@ -701,25 +697,19 @@ TEST(TollRoadFlagsTest, TheMemoAndTheRoadsPositionsAnswerAsTheProbeAsTheTableCha
          }},
     };
     for (const auto& step : steps) {
-        expectAsTheProbe(roads, 9, kNone, step.when); // the memo holds road 9 across the change
+        expectAsTheProbe(roads, 11, step.when); // the memo holds road 11 across the change
         step.change();
-        for (const qint64 id : {qint64(9), qint64(7), qint64(11), qint64(13)}) {
-            // Each road at its place, at another road's place, out of the positions, and unknown;
-            // each twice, the second time from the memo.
-            for (const std::size_t position : {std::size_t(id == 7    ? 0
-                                                           : id == 11 ? 1
-                                                                      : 2),
-                                               std::size_t(1), std::size_t(7), kNone})
-                for (int again = 0; again < 2; ++again)
-                    expectAsTheProbe(roads, id, position, step.when);
+        for (const qint64 id : {qint64(11), qint64(7), qint64(9), qint64(13)}) {
+            // Each twice, the second time from the memo.
+            expectAsTheProbe(roads, id, step.when);
+            expectAsTheProbe(roads, id, step.when);
             // A memo filled by another table answers nothing there.
-            expectAsTheProbe(other, id, kNone, step.when);
+            expectAsTheProbe(other, id, step.when);
         }
         // The memo, last filled by the other table, holds road 13 for it only.
         const TollRoadFlags::Entry* kept = nullptr;
         EXPECT_FALSE(roads.remembered(13, memo, kept)) << step.when;
     }
-    EXPECT_EQ(roads.positionOrder(), 0u) << "positions dropped when the table was made anew";
     EXPECT_NE(roads.serial(), other.serial());
 }
 
