@@ -30,6 +30,7 @@ class IVehicle;
 class NetInterface;
 struct TollLane;
 struct TollLaneSimInfo;
+struct TollServiceRecord;
 
 // Run form of the configured shares.
 struct VehicleDisDetail
@@ -102,6 +103,14 @@ struct VehicleTollDecision
     // vehicle's own hooks, on its thread; a decision stored again starts without one.
     mutable quint64 passingSpeedSerial = 0;
     mutable double passingSpeedValue = 0;
+    // The vehicle's service at a toll lane as TollLaneSim::serviceState last found it in the
+    // station's index: the index's generation then (TollStation::serviceGeneration, 0: none kept),
+    // the toll lane and the service (null: none there). A service never changes once entered and
+    // only the vehicle's own registration enters one for it, which forgets what is kept here.
+    // Written only in the vehicle's own hooks, on its thread; a decision stored again keeps none.
+    mutable quint64 serviceGeneration = 0;
+    mutable qint64 serviceLaneId = 0;
+    mutable const TollServiceRecord* service = nullptr;
 };
 
 // The decision's toll lane record, as TollStations::tollLaneById(decision.tollLaneId) answers:

@@ -495,10 +495,10 @@ const TollServiceRecord* findService(const TollStation& station, qint64 tollLane
 
 } // namespace
 
-int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle, qint64 nowMs)
+namespace {
+
+int stateOf(const TollServiceRecord* service, IVehicle* vehicle, qint64 nowMs)
 {
-    TollServiceRecord spare;
-    const TollServiceRecord* service = findService(station, tollLaneId, vehicle->id(), spare);
     if (!service)
         return 0;
     const double over = static_cast<double>(nowMs - service->startMs) - service->serviceSeconds * 1000.0;
@@ -508,6 +508,31 @@ int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle, qin
         return 2;
     vehicle->setColor(service->savedColour);
     return 2;
+}
+
+} // namespace
+
+int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle, qint64 nowMs)
+{
+    TollServiceRecord spare;
+    return stateOf(findService(station, tollLaneId, vehicle->id(), spare), vehicle, nowMs);
+}
+
+int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle, const VehicleTollDecision& decision,
+                 qint64 nowMs)
+{
+    if (decision.serviceGeneration == station.serviceGeneration && decision.serviceLaneId == tollLaneId)
+        return stateOf(decision.service, vehicle, nowMs);
+    TollServiceRecord spare;
+    const TollServiceRecord* service = findService(station, tollLaneId, vehicle->id(), spare);
+    if (service != &spare) {
+        // The index's answer (a node, or none while it refused no service): it stands under the
+        // generation until the vehicle registers anew.
+        decision.serviceGeneration = station.serviceGeneration;
+        decision.serviceLaneId = tollLaneId;
+        decision.service = service;
+    }
+    return stateOf(service, vehicle, nowMs);
 }
 
 bool serviceFinished(TollStation& station, qint64 tollLaneId, long vehicleId, qint64 nowMs)
@@ -537,6 +562,9 @@ void registerService(TollStation& station, IVehicle* vehicle, qint64 tollLaneId,
         lane.insert(vehicle->id(), record);
         station.indexService(vehicle->id(), tollLaneId, record);
     }
+    // What the vehicle's decision kept of its services (none here, most likely) no longer holds.
+    if (const VehicleTollDecision* decision = tollDecisionStore().decisionOfStepping(vehicle))
+        decision->serviceGeneration = 0;
     if (const auto info = tollLaneSimTables().simInfos.value(tollLaneId))
         info->departedLength += static_cast<qint64>(vehicle->length() * 100);
 }

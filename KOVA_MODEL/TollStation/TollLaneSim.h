@@ -186,6 +186,11 @@ KOVA_MODEL_EXPORT bool updateTimeWindows(qint64 second);
 // 0 not registered, 1 in service, 2 finished (from 200 ms after the end the vehicle's colour is
 // set back on each call).
 KOVA_MODEL_EXPORT int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle, qint64 nowMs);
+// serviceState of the vehicle whose decision this is, for its own hooks: from what the decision
+// kept of the station's index under its generation, else looked up (and kept when the index
+// answered).
+KOVA_MODEL_EXPORT int serviceState(TollStation& station, qint64 tollLaneId, IVehicle* vehicle,
+                                   const VehicleTollDecision& decision, qint64 nowMs);
 KOVA_MODEL_EXPORT bool serviceFinished(TollStation& station, qint64 tollLaneId, long vehicleId, qint64 nowMs);
 // The vehicle starts its service at the point (once per toll lane): an electronic pass has no
 // dwell and colours the vehicle, a manual one dwells for a drawn service time.

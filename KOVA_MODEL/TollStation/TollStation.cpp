@@ -22,12 +22,19 @@ void TollStation::indexService(long vehicleId, qint64 tollLaneId, const TollServ
         serviceNodes.pop_back(); // refused: the look-ups ask the registry from now on
 }
 
+quint64 TollStation::newServiceGeneration()
+{
+    static std::atomic<quint64> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void TollStation::clearServices()
 {
     std::unique_lock<std::shared_mutex> guard(registryLock);
     serviceRegistry.clear();
     serviceIndex.reset(0);
     serviceNodes.clear();
+    serviceGeneration = newServiceGeneration();
 }
 
 void TollStation::growServiceIndex()
@@ -40,6 +47,7 @@ void TollStation::growServiceIndex()
         services += static_cast<std::size_t>(lane.size());
     serviceIndex.reset(services);
     serviceNodes.clear();
+    serviceGeneration = newServiceGeneration();
     for (auto lane = serviceRegistry.cbegin(); lane != serviceRegistry.cend(); ++lane)
         for (auto it = lane->cbegin(); it != lane->cend(); ++it)
             indexService(it.key(), lane.key(), it.value());

@@ -73,6 +73,11 @@ public:
     };
     VehicleIdIndex<const ServiceNode> serviceIndex;
     std::deque<ServiceNode> serviceNodes; // written under registryLock
+    // A number no other content of a service index of this process had (never 0), taken anew
+    // whenever the index is emptied or remade (no worker drives then): the nodes stand while it
+    // does, so what a vehicle's decision kept of the index is read under it.
+    quint64 serviceGeneration = newServiceGeneration();
+    static quint64 newServiceGeneration();
     // Enters a new service of the vehicle in the index (under registryLock, writer).
     void indexService(long vehicleId, qint64 tollLaneId, const TollServiceRecord& record);
     // Empties the registry and its index (no worker drives).

@@ -42,6 +42,9 @@ const VehicleTollDecision* steppingDecision(IVehicle* vehicle)
     return store.decisionOfStepping(vehicle);
 }
 
+// The road entry the hooks of this thread were last answered (TollRoadFlags::find).
+KOVA_SIMU_STEP_THREAD TollRoadFlags::RoadMemo tRoadMemo KOVA_SIMU_STEP_TLS = {0, 0, nullptr};
+
 NetInterface* netInterface()
 {
     return gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
@@ -208,11 +211,24 @@ const TollRoadPoints* TollStationModelSimu::roadPoints(qint64 roadId) const
     return pointsOn(tollStation(), roadEntry(roadId));
 }
 
-bool TollStationModelSimu::segmentsOn(qint64 roadId, bool onLink) const
+inline const TollRoadFlags::Entry* TollStationModelSimu::roadEntry(qint64 roadId, TollRoadFlags::RoadMemo& memo) const
+{
+    const TollRoadFlags::Entry* entry = nullptr;
+    if (!mRoadsValid || mRoads.remembered(roadId, memo, entry))
+        return entry;
+    return roadEntryPastMemo(roadId, memo);
+}
+
+const TollRoadFlags::Entry* TollStationModelSimu::roadEntryPastMemo(qint64 roadId, TollRoadFlags::RoadMemo& memo) const
+{
+    return mRoads.find(roadId, memo);
+}
+
+inline bool TollStationModelSimu::segmentsOn(const TollRoadFlags::Entry* road, qint64 roadId, bool onLink) const
 {
     if (!mRoadsValid)
         return anySegmentsOn(roadId, onLink);
-    return mRoads.flagsOf(roadId, onLink ? TollRoadFlags::LinkSegments : TollRoadFlags::ConnectorSegments) != 0;
+    return road && (road->flags & (onLink ? TollRoadFlags::LinkSegments : TollRoadFlags::ConnectorSegments)) != 0;
 }
 
 const TollSegment* TollStationModelSimu::segmentAt(const TollStation& station, const TollRoadFlags::Entry* road,
@@ -284,7 +300,8 @@ void TollStationModelSimu::afterStep(IVehicle* vehicle)
     if (mRoadsValid) {
         // Vehicles are decided only on links with a toll decision point or a link choice, and
         // keep their decision: most are answered before the store's tables are asked.
-        if (mRoads.flagsOf(vehicle->roadId(), TollRoadFlags::Decisions) == 0)
+        const TollRoadFlags::Entry* road = roadEntry(vehicle->roadId(), tRoadMemo);
+        if (!road || (road->flags & TollRoadFlags::Decisions) == 0)
             return;
         const VehicleTollDecision* known = steppingDecision(vehicle);
         if (known && known->decided)
@@ -299,13 +316,13 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
         return false;
     const qint64 roadId = vehicle->roadId();
     const bool onLink = vehicle->roadIsLink();
+    const TollRoadFlags::Entry* road = roadEntry(roadId, tRoadMemo);
     const VehicleTollDecision* decision = nullptr;
-    if (!segmentsOn(roadId, onLink) || !(decision = steppingDecision(vehicle)))
+    if (!segmentsOn(road, roadId, onLink) || !(decision = steppingDecision(vehicle)))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving)
         return false;
-    const TollRoadFlags::Entry* road = roadEntry(roadId);
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
         const TollSegment* segment =
@@ -321,26 +338,27 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
             const TollLanePlaces* lane = points->lane(segment->tollLaneId);
             if (!lane)
                 return false;
-            return tollPointApproachAcce(*station, *lane, vehicle, decision->tollType, mScale, d, vehicle->currSpeed(),
-                                         vTarget, nowMs(), acce);
+            return tollPointApproachAcce(*station, *lane, vehicle, decision, decision->tollType, mScale, d,
+                                         vehicle->currSpeed(), vTarget, nowMs(), acce);
         }
         const TollLane* lane = TollStations::tollLaneOnRoad(*station, roadId, segment->tollLaneId);
         if (!lane)
             return false;
-        return tollPointApproachAcce(*station, TollLanePlaces::of(*lane), vehicle, decision->tollType, mScale, d,
-                                     vehicle->currSpeed(), vTarget, nowMs(), acce);
+        return tollPointApproachAcce(*station, TollLanePlaces::of(*lane), vehicle, decision, decision->tollType, mScale,
+                                     d, vehicle->currSpeed(), vTarget, nowMs(), acce);
     }
     return false;
 }
 
 bool TollStationModelSimu::tollPointApproachAcce(TollStation& station, const TollLanePlaces& lane, IVehicle* vehicle,
-                                                 int tollType, double scale, double d, double v, double vTarget,
-                                                 qint64 now, double& acce)
+                                                 const VehicleTollDecision* decision, int tollType, double scale,
+                                                 double d, double v, double vTarget, qint64 now, double& acce)
 {
     const double m = 1.0 / scale;
     const double gap = vehicle->vehiDistFront();
     const double laneEnd = (lane.location + lane.length) * m;
-    const int state = TollLaneSim::serviceState(station, lane.id, vehicle, now);
+    const int state = decision ? TollLaneSim::serviceState(station, lane.id, vehicle, *decision, now)
+                               : TollLaneSim::serviceState(station, lane.id, vehicle, now);
     if (state == 2) {
         if (tollType == TollType::Manual || gap < 3 * m)
             return false;
@@ -449,13 +467,13 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
         return false;
     const qint64 roadId = vehicle->roadId();
     const bool onLink = vehicle->roadIsLink();
+    const TollRoadFlags::Entry* road = roadEntry(roadId, tRoadMemo);
     const VehicleTollDecision* decision = nullptr;
-    if (!segmentsOn(roadId, onLink) || !(decision = steppingDecision(vehicle)))
+    if (!segmentsOn(road, roadId, onLink) || !(decision = steppingDecision(vehicle)))
         return false;
     IVehicleDriving* driving = vehicle->vehicleDriving();
     if (!driving || vehicle->vehiDistFront() < 3 / mScale)
         return false;
-    const TollRoadFlags::Entry* road = roadEntry(roadId);
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
         const TollSegment* segment =
@@ -524,11 +542,11 @@ void TollStationModelSimu::freeLaneChange(IVehicle* vehicle, bool& keepOn)
         return;
     }
     const qint64 roadId = vehicle->roadId();
-    if (!segmentsOn(roadId, true)) {
+    const TollRoadFlags::Entry* road = roadEntry(roadId, tRoadMemo);
+    if (!segmentsOn(road, roadId, true)) {
         keepOn = true;
         return;
     }
-    const TollRoadFlags::Entry* road = roadEntry(roadId);
     const double d = frontOf(vehicle, driving, mScale);
     for (TollStation* station : qAsConst(tollStationStore())) {
         const TollSegment* segment = segmentAt(*station, road, roadId, driving->laneNumber(), true, d);
@@ -556,7 +574,7 @@ bool TollStationModelSimu::calcChangeLaneSafeDist(IVehicle* vehicle, double& dis
         return false;
     const qint64 roadId = vehicle->roadId();
     const VehicleTollDecision* decision = nullptr;
-    if (!limitsMayApplyOn(roadEntry(roadId)) || !(decision = steppingDecision(vehicle)) ||
+    if (!limitsMayApplyOn(roadEntry(roadId, tRoadMemo)) || !(decision = steppingDecision(vehicle)) ||
         decision->tollLaneLinkId != roadId)
         return false;
     dist = 0;
@@ -568,7 +586,7 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     if (mNoTollObjects || !vehicle->roadIsLink())
         return {};
     const qint64 roadId = vehicle->roadId();
-    const TollRoadFlags::Entry* road = roadEntry(roadId);
+    const TollRoadFlags::Entry* road = roadEntry(roadId, tRoadMemo);
     if (!limitsMayApplyOn(road))
         return {}; // neither a toll lane nor an approach to one on the link
     const VehicleTollDecision* decision = steppingDecision(vehicle);

@@ -17,6 +17,7 @@
 class TollStation;
 struct TollLane;
 struct TollSegment;
+struct VehicleTollDecision;
 
 class KOVA_MODEL_EXPORT TollStationModelSimu : public QObject, public IModelSimu
 {
@@ -52,9 +53,11 @@ public:
 
     // The approach control at the toll points of one toll lane: true with acce set when it
     // decides. d is the vehicle's front reference (scene units), v its speed, vTarget its passing
-    // speed (scene units per second); tollType may be changed for the rest of the call.
-    static bool tollPointApproachAcce(TollStation& station, const TollLanePlaces& lane, IVehicle* vehicle, int tollType,
-                                      double scale, double d, double v, double vTarget, qint64 nowMs, double& acce);
+    // speed (scene units per second); tollType may be changed for the rest of the call. decision
+    // is the vehicle's (null: none), through which its service state is read.
+    static bool tollPointApproachAcce(TollStation& station, const TollLanePlaces& lane, IVehicle* vehicle,
+                                      const VehicleTollDecision* decision, int tollType, double scale, double d,
+                                      double v, double vTarget, qint64 nowMs, double& acce);
 
     // The first station's toll lanes on the road with their points as the hooks read them (null
     // for a road without one, outside a run and once the station's lane list changed).
@@ -74,8 +77,12 @@ private:
     bool limitsMayApplyOn(const TollRoadFlags::Entry* road) const;
     // The road's entry in mRoads; null when it has none or mRoads is not valid.
     const TollRoadFlags::Entry* roadEntry(qint64 roadId) const { return mRoadsValid ? mRoads.find(roadId) : nullptr; }
-    // Whether any station has toll segments on the road.
-    bool segmentsOn(qint64 roadId, bool onLink) const;
+    // The same for the road a stepping vehicle is on, through the thread's memo
+    // (TollRoadFlags::remembered), else probed and left in the memo.
+    inline const TollRoadFlags::Entry* roadEntry(qint64 roadId, TollRoadFlags::RoadMemo& memo) const;
+    const TollRoadFlags::Entry* roadEntryPastMemo(qint64 roadId, TollRoadFlags::RoadMemo& memo) const;
+    // Whether any station has toll segments on the road (road: its entry, roadEntry's answer).
+    inline bool segmentsOn(const TollRoadFlags::Entry* road, qint64 roadId, bool onLink) const;
     // The segment of the station on the road and lane at the distance (TollLaneSim::findSegment),
     // answered for the first station's links from the road's entry.
     const TollSegment* segmentAt(const TollStation& station, const TollRoadFlags::Entry* road, qint64 roadId,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "IVehicle.h"
 #include "TollDecisionStore.h"
@@ -420,6 +421,62 @@ TEST(TollServiceIndexTest, TheStepsLookUpsAnswerAsTheRegistryAsItFillsOverflowsG
     expectAsTheRegistry("after the registry was emptied");
 }
 
+TEST_F(TollDecisionTest, TheServiceStateADecisionKeepsIsTheLookUpsAsServicesEnterGrowAndEmpty)
+{
+    addLane(3, 0, {TollType::Manual}, {0});
+    addLane(7, 1, {TollType::Manual}, {0});
+    configure({{3, 0.5}, {7, 0.5}}, {});
+    // Vehicles 1 .. 600 with decisions: more services than the first service index keeps without
+    // growing.
+    constexpr long kVehicles = 600;
+    decideMany(kVehicles);
+    TollStation& station = tollStation();
+    station.clearServices();
+    TollPoint point;
+    std::vector<ServedVehicle> vehicles(kVehicles);
+    for (long id = 1; id <= kVehicles; ++id)
+        vehicles[std::size_t(id - 1)].mId = id;
+    auto serve = [&](long first, long last, qint64 lane, qint64 now) {
+        for (long id = first; id <= last; ++id)
+            TollLaneSim::registerService(station, &vehicles[std::size_t(id - 1)], lane, point, TollType::Manual, now);
+    };
+    // Each vehicle's hooks ask through its decision, which keeps what it found between the steps;
+    // the answer must be the look-up's. A lane asked several times in a row answers from the kept
+    // service from the second time on.
+    auto askThroughDecisions = [&](qint64 lane, qint64 now, const char* when) {
+        for (long id = 1; id <= kVehicles; ++id) {
+            const VehicleTollDecision* decision = tollDecisionStore().decisionOf(id);
+            ASSERT_TRUE(decision) << "vehicle " << id;
+            ServedVehicle& v = vehicles[std::size_t(id - 1)];
+            const int byId = TollLaneSim::serviceState(station, lane, &v, now);
+            ASSERT_EQ(TollLaneSim::serviceState(station, lane, &v, *decision, now), byId)
+                << when << ", vehicle " << id << ", lane " << lane << " at " << now << " ms";
+        }
+    };
+    const struct
+    {
+        const char* when;
+        qint64 lane; // kept by every decision across the change
+        std::function<void()> change;
+    } steps[] = {
+        {"with no service", 3, [] {}},
+        {"once half the vehicles are served on lane 3", 3, [&] { serve(1, kVehicles / 2, 3, 1000); }},
+        {"once the rest are served on lane 3", 3, [&] { serve(kVehicles / 2 + 1, kVehicles, 3, 1000); }},
+        {"once the index grew between batches", 3, [&] { station.growServiceIndex(); }},
+        {"once some are served on lane 7 as well", 7, [&] { serve(1, 50, 7, 8000); }},
+        {"once the registry was emptied", 3, [&] { station.clearServices(); }},
+        {"once some are served again after that", 7, [&] { serve(10, 20, 7, 10000); }},
+    };
+    for (const auto& step : steps) {
+        askThroughDecisions(step.lane, 4100, step.when);
+        step.change();
+        askThroughDecisions(step.lane, 4100, step.when);
+        for (qint64 lane : {3, 7, 11})
+            for (qint64 now : {500, 1000, 4100, 9000, 12000})
+                askThroughDecisions(lane, now, step.when);
+    }
+}
+
 TEST(TollDrawListTest, SharesAreDrawnByQuotaAndDefaultsCoverMissingTypes)
 {
     TollParkingTimeDis set;
@@ -603,6 +660,57 @@ TEST(TollRoadFlagsTest, ARoadCollectsTheFlagsAddedForIt)
     EXPECT_EQ(roads.flagsOf(9, TollRoadFlags::LinkSegments), 0u);
     EXPECT_EQ(roads.find(8), nullptr);
     EXPECT_EQ(roads.size(), 2);
+}
+
+TEST(TollRoadFlagsTest, TheMemoAnswersAsTheProbeAsTheTableChanges)
+{
+    TollRoadFlags roads;
+    TollRoadFlags other;
+    other.add(7, TollRoadFlags::EventZones);
+    TollRoadFlags::RoadMemo memo = {0, 0, nullptr};
+    // Asks as a hook does (the memo, else the probe) and compares with the probe.
+    auto expectAsTheProbe = [&](const TollRoadFlags& table, qint64 id, const char* when) {
+        const TollRoadFlags::Entry* asked = nullptr;
+        if (!table.remembered(id, memo, asked))
+            asked = table.find(id, memo);
+        EXPECT_EQ(asked, table.find(id)) << when << ": road " << id;
+        const TollRoadFlags::Entry* kept = nullptr;
+        EXPECT_TRUE(table.remembered(id, memo, kept) && kept == asked) << when << ": road " << id << " kept";
+    };
+    const struct
+    {
+        const char* when;
+        std::function<void()> change;
+    } steps[] = {
+        {"with the first flags",
+         [&] {
+             roads.add(7, TollRoadFlags::LinkSegments);
+             roads.add(9, TollRoadFlags::Decisions);
+         }},
+        {"once a road got its first flag", [&] { roads.add(11, TollRoadFlags::LaneLimits); }},
+        {"once a road got another flag", [&] { roads.add(9, TollRoadFlags::EventZones); }},
+        {"once the table was made anew",
+         [&] {
+             roads.clear();
+             roads.add(9, TollRoadFlags::EventZones);
+             roads.add(13, TollRoadFlags::LinkSegments);
+         }},
+    };
+    for (const auto& step : steps) {
+        expectAsTheProbe(roads, 11, step.when); // the memo holds road 11 across the change
+        step.change();
+        for (const qint64 id : {qint64(11), qint64(7), qint64(9), qint64(13)}) {
+            // Each twice, the second time from the memo.
+            expectAsTheProbe(roads, id, step.when);
+            expectAsTheProbe(roads, id, step.when);
+            // A memo filled by another table answers nothing there.
+            expectAsTheProbe(other, id, step.when);
+        }
+        // The memo, last filled by the other table, holds road 13 for it only.
+        const TollRoadFlags::Entry* kept = nullptr;
+        EXPECT_FALSE(roads.remembered(13, memo, kept)) << step.when;
+    }
+    EXPECT_NE(roads.serial(), other.serial());
 }
 
 TEST_F(TollDecisionTest, TimeWindowsSwitchLanesStrictlyInside)
