@@ -83,8 +83,10 @@ bool DbSchema::copyTemplate(const QString& resourcePath, const QString& filePath
         if (n == 0)
             break;
         if (target.write(chunk, n) != n) {
+            // Taken first: cancelling replaces the cause (a full disk) by its own text.
+            const QString cause = target.errorString();
             target.cancelWriting();
-            return fail(QStringLiteral("cannot write %1: %2").arg(filePath, target.errorString()));
+            return fail(QStringLiteral("cannot write %1: %2").arg(filePath, cause));
         }
     }
     // Resource files report read-only permissions; the network file must be writable.

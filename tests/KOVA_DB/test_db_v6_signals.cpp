@@ -278,6 +278,8 @@ protected:
         ASSERT_TRUE(mDb.isOpen());
         dbv6test::addNetworks(mDb, {1, 2});
         addSignalUpgradeTables(mDb);
+        // A table that was not made (a full disk) would have the reader ask through a dialog.
+        ASSERT_FALSE(HasFailure()) << "the fixture's tables were not all made";
     }
     void TearDown() override { resetSignalNet(); }
 

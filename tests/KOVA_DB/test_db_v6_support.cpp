@@ -92,6 +92,7 @@ void createV6Tables(QSqlDatabase& db)
 
 QSqlDatabase createSqliteV6(const QString& connectionName, QString* pathOut)
 {
+    const bool failedBefore = ::testing::Test::HasFailure();
     const QString path =
         kovatest::tempRoot() + QStringLiteral("/v6-%1.kova").arg(QUuid::createUuid().toString(QUuid::Id128));
     // The built-in template, when the library carries it; tables it lacks are added.
@@ -107,6 +108,12 @@ QSqlDatabase createSqliteV6(const QString& connectionName, QString* pathOut)
     exec(db, QStringLiteral("PRAGMA synchronous = OFF"));
     exec(db, QStringLiteral("PRAGMA journal_mode = MEMORY"));
     createV6Tables(db);
+    // A file that was not made whole (a full disk) is handed back closed, for the caller's
+    // isOpen() check to stop the case before a reader meets the missing tables.
+    if (!failedBefore && ::testing::Test::HasFailure()) {
+        ADD_FAILURE() << "the test file " << path.toStdString() << " was not made whole";
+        db.close();
+    }
     if (pathOut)
         *pathOut = path;
     return db;

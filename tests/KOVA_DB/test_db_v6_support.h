@@ -21,7 +21,8 @@ namespace dbv6test {
 // Tables every test database gets (created when missing), in the dialect of the driver.
 void createV6Tables(QSqlDatabase& db);
 // A new SQLite schema-6 database file under the test's temporary folder, opened under
-// connectionName ("" = the default connection). pathOut receives its path.
+// connectionName ("" = the default connection). pathOut receives its path. A file not made whole
+// (a full disk) comes back closed, with a failure naming it.
 QSqlDatabase createSqliteV6(const QString& connectionName, QString* pathOut = nullptr);
 // Closes the connection and removes its name.
 using kovatest::closeConnection;

@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include "DbSchema.h"
+#include "KovaFullFolder.h"
 #include "KovaTestSupport.h"
 
 namespace {
@@ -519,4 +520,27 @@ TEST(SchemaTemplate, CopyReplacesAnExistingFileAndKeepsItOnFailure)
     EXPECT_FALSE(
         DbSchema::copyTemplate(resource, kovatest::tempRoot() + QStringLiteral("/no/such/dir/x.kova"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(SchemaTemplate, CopyOntoAFullDiskNamesTheCauseAndKeepsTheOlderFile)
+{
+    kovatest::FullFolder full;
+    if (!full.ok())
+        GTEST_SKIP() << full.reason().toStdString();
+    const QString path = full.path() + QStringLiteral("/net.kova");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older network file");
+    }
+    ASSERT_TRUE(full.fill());
+    QString error;
+    EXPECT_FALSE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error));
+    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << qPrintable(error);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("an older network file"));
+    // Nothing of the failed copy is left beside it.
+    EXPECT_EQ(QDir(full.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("net.kova")}));
 }

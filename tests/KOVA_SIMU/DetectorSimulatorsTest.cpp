@@ -102,6 +102,8 @@ class DetectorSimulatorsTest : public simutest::CrossroadsVehiclesFixture
 protected:
     void SetUp() override
     {
+        // Named first: TearDown removes it even when a step below fails.
+        mDir = kovatest::tempRoot() + QStringLiteral("/detector-files");
         CrossroadsVehiclesFixture::SetUp();
         gpScene->buildRelations();
         mCollector = GVehicleDrivInfoCollector::iToGVehicleDrivInfoCollector(mBuilt.collectors.first());
@@ -109,7 +111,6 @@ protected:
         ASSERT_TRUE(mCollector && mCounter);
         ASSERT_EQ(mCollector->gLane(), lane(0));
         ASSERT_EQ(mCounter->gLane(), lane(0));
-        mDir = kovatest::tempRoot() + QStringLiteral("/detector-files");
         QDir(mDir).removeRecursively();
         QDir().mkpath(mDir);
     }

@@ -34,6 +34,11 @@ class SimuNetFixture : public kovatest::Test
 protected:
     void SetUp() override
     {
+        openNetwork();
+        kovatest::stopIfSetUpFailed();
+    }
+    void openNetwork()
+    {
         mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
         gpScene = mScene.get();
         mPath = kovatest::tempRoot() + QStringLiteral("/simu-network.kova");

@@ -34,6 +34,11 @@ class ElemEditFixture : public kovatest::Test
 protected:
     void SetUp() override
     {
+        openCopy();
+        kovatest::stopIfSetUpFailed();
+    }
+    void openCopy()
+    {
         KovaDialogService::setInstance(&mDialogs);
         mPath = kovatest::tempRoot() + QStringLiteral("/elemedit-crossroads.kova");
         QFile::remove(mPath);

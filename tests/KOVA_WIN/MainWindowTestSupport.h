@@ -53,14 +53,18 @@ inline void showMainWindow(KOVA*& window)
 
 // Copies the crossroads sample to fileName in the test's folder (writable) and opens the copy
 // through the window's file command; path is set before the open, for the caller's checks.
+// Without the network (a full disk) the case ends here, not in the caller's next step.
 inline void openCrossroadsCopy(KOVA* window, const QString& fileName, QString& path)
 {
     path = kovatest::tempRoot() + QLatin1Char('/') + fileName;
     QFile::remove(path);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(QMetaObject::invokeMethod(&window->netFiles(), "openFileByPath", Q_ARG(QString, path)));
-    ASSERT_FALSE(gpScene->mlGLink.isEmpty());
+    [&] {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(QMetaObject::invokeMethod(&window->netFiles(), "openFileByPath", Q_ARG(QString, path)));
+        ASSERT_FALSE(gpScene->mlGLink.isEmpty());
+    }();
+    kovatest::stopIfSetUpFailed();
 }
 
 // Records "title|text" of every dialog and answers message boxes with mAnswer (the default answer

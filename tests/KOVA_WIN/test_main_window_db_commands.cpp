@@ -227,11 +227,15 @@ protected:
     {
         mPath = mFolder + QLatin1Char('/') + fileName;
         QFile::remove(mPath);
-        EXPECT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mPath));
-        QFile::setPermissions(mPath, QFile::ReadOwner | QFile::WriteOwner);
-        EXPECT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
-        EXPECT_EQ(gDB.databaseName(), mPath);
-        EXPECT_FALSE(gpScene->mlGLink.isEmpty());
+        // The network the case starts from: without it (a full disk) the case ends here.
+        [this] {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mPath));
+            QFile::setPermissions(mPath, QFile::ReadOwner | QFile::WriteOwner);
+            ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, mPath)));
+            ASSERT_EQ(gDB.databaseName(), mPath);
+            ASSERT_FALSE(gpScene->mlGLink.isEmpty());
+        }();
+        kovatest::stopIfSetUpFailed();
         mDialogs.mlRequests.clear();
         return sceneCounts();
     }

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/fsuid.h>
 #include <unistd.h>
@@ -103,6 +104,21 @@ QString fixturesDir()
     return QStringLiteral(KOVA_TEST_FIXTURES);
 }
 
+void stopIfSetUpFailed()
+{
+    if (!::testing::Test::HasFatalFailure())
+        return;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "FAILED: %s.%s: the fixture's set-up failed (the failure above names the cause); the cases "
+                 "after it are not run\n",
+                 test ? test->test_suite_name() : "?", test ? test->name() : "?");
+    std::fflush(stderr);
+    gTempDir->remove();
+    std::_Exit(1);
+}
+
 bool registerReset(ResetLayer layer, void (*reset)())
 {
     registeredResets().emplace(static_cast<int>(layer), reset);
@@ -137,6 +153,12 @@ int main(int argc, char** argv)
     setenv("QT_QUICK_BACKEND", "software", 0);
 
     QTemporaryDir tempDir(QDir::tempPath() + QStringLiteral("/kovatest-XXXXXX"));
+    if (!tempDir.isValid()) {
+        // Without it every path below would name the working folder, which the resets empty.
+        std::fprintf(stderr, "FAILED: cannot make the private folder of the test process in %s: %s\n",
+                     qPrintable(QDir::tempPath()), qPrintable(tempDir.errorString()));
+        return 1;
+    }
     gTempDir = &tempDir;
     makeProcessFolders();
     const QByteArray root = tempDir.path().toLocal8Bit();

@@ -53,6 +53,7 @@ protected:
         gSimuConfig.writeSimuResult = false;
         gSimuConfig.recordTrace = false;
         openSample(initialSample());
+        stopIfSetUpFailed();
     }
     void TearDown() override
     {

@@ -50,6 +50,16 @@ private:
 // test main runs it before and after every test, plain TEST cases included.
 void resetGlobalState();
 
+// Ends the process when the set-up of a shared fixture has failed. ASSERT_* returns only from the
+// function it is written in, so a fixture whose SetUp calls its base's would go on with what the
+// failed step left empty (no network file on a full disk: no open network, no scene) and crash;
+// and GoogleTest runs TearDown after any set-up failure, where a fixture built on the base cleans up
+// what it never made (a folder member still empty names the working folder). A base fixture calls
+// this after its steps: when the running case has a fatal failure (its cause already printed), the
+// case is named as failed and the process ends with exit code 1, before anything above the base
+// runs on a half-made fixture.
+void stopIfSetUpFailed();
+
 // Layers of the resets, run from the highest down.
 enum class ResetLayer { Interfaces = 1, Database = 2, Network = 3, Simulation = 4, Model = 5, Window = 6 };
 // Adds the reset of a library above the support library. The small object libraries

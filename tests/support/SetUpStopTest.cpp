@@ -1,0 +1,55 @@
+// The stop of the shared fixtures' set-up (kovatest::stopIfSetUpFailed): a failed step ends the
+// process with exit code 1 and the name of the case, before a fixture built on it goes on; a set-up
+// without a fatal failure goes on. The cases run in a child process started afresh ("threadsafe"),
+// which has a private folder of its own for the stop to remove.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+
+#include "KovaTestSupport.h"
+
+namespace {
+
+struct SetUpStopCase
+{
+    const char* name;
+    bool fatal;   // the set-up step fails with ASSERT_* (a plain failure does not stop)
+    bool failing; // the step records a failure at all
+    int exitCode; // 1: stopped; 3: went on to the end of the statement
+    const char* message;
+    friend void PrintTo(const SetUpStopCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SetUpStopDeathTest : public ::testing::TestWithParam<SetUpStopCase>
+{};
+
+void setUpStep(const SetUpStopCase& c)
+{
+    if (c.fatal)
+        FAIL() << "the network file was not made";
+    if (c.failing)
+        ADD_FAILURE() << "a row was not read";
+}
+
+TEST_P(SetUpStopDeathTest, EndsTheProcessOnlyAfterAFatalFailure)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const SetUpStopCase& c = GetParam();
+    EXPECT_EXIT(
+        {
+            setUpStep(c);
+            kovatest::stopIfSetUpFailed();
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(c.exitCode), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SetUpStopDeathTest,
+    ::testing::Values(SetUpStopCase{"fatal", true, true, 1,
+                                    "EndsTheProcessOnlyAfterAFatalFailure/fatal: the fixture's set-up failed"},
+                      SetUpStopCase{"nonFatal", false, true, 3, ""}, SetUpStopCase{"passed", false, false, 3, ""}),
+    [](const ::testing::TestParamInfo<SetUpStopCase>& info) { return std::string(info.param.name); });
+
+} // namespace
