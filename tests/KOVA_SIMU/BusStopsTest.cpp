@@ -9,6 +9,7 @@
 #include <QLineF>
 #include <cmath>
 
+#include "KovaTestSupport.h"
 #include "BusDispatch.h"
 #include "BusLine.h"
 #include "BusLineSimulator.h"
@@ -282,7 +283,7 @@ TEST_F(BusStopsTest, ABusDwellsAtARoadsideStationForItsPassengersAndLeaves)
     EXPECT_EQ(first.at(10), QStringLiteral("25.00"));
     EXPECT_EQ(first.at(12), QStringLiteral("5"));
     EXPECT_EQ(first.at(13), QStringLiteral("6"));
-    QDir(folder).removeRecursively();
+    kovatest::removeFolder(folder);
 }
 
 TEST_F(BusStopsTest, WithNobodyWaitingTheDwellIsParkingPlusAlighting)

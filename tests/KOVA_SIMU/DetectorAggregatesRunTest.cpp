@@ -359,7 +359,7 @@ TEST_F(DetectorAggregatesRunTest, CollectorQueueCounterAndTravelTimesAgreeWithTh
     }
     EXPECT_GT(completed, 3);
     EXPECT_EQ(trips.size(), completed);
-    QDir(results).removeRecursively();
+    kovatest::removeFolder(results);
 }
 
 // Every detector file of a run by its exact name, header and number formats.
@@ -416,7 +416,7 @@ TEST_F(DetectorAggregatesRunTest, EveryDetectorFileHasItsNameHeaderAndNumberForm
     QString header;
     rows(results + QStringLiteral("/排队计数器_车道关系.csv"), &header);
     EXPECT_EQ(header, QStringLiteral("排队计数器ID,排队计数器名,道路ID,道路类型,车道ID,车道连接下游车道ID\n"));
-    QDir(results).removeRecursively();
+    kovatest::removeFolder(results);
 }
 
 // Records of a CSV file as RFC 4180 reads them: fields in double quotes may hold commas, doubled
@@ -475,7 +475,7 @@ TEST_F(DetectorAggregatesRunTest, NamesWithCommaQuoteAndLineBreakStayOneFieldInE
                             [](const QString& f) { return f.startsWith(QStringLiteral("轨迹_车辆基本信息.csv:")); }));
     EXPECT_TRUE(std::any_of(oddFields.begin(), oddFields.end(),
                             [](const QString& f) { return f.startsWith(QStringLiteral("数据采集点_样本数据:")); }));
-    QDir(results).removeRecursively();
+    kovatest::removeFolder(results);
 }
 
 TEST_F(DetectorAggregatesRunTest, AtEveryEfficiencyTheDetectorFilesDoNotFollowTheWorkers)
@@ -491,7 +491,7 @@ TEST_F(DetectorAggregatesRunTest, AtEveryEfficiencyTheDetectorFilesDoNotFollowTh
             const QString results = runFor(150, workers[run]);
             ASSERT_FALSE(results.isEmpty());
             const QMap<QString, QByteArray> files = kovatest::resultFiles(results);
-            QDir(results).removeRecursively();
+            kovatest::removeFolder(results);
             if (run == 0) {
                 first = files;
                 EXPECT_GE(files.size(), 3) << "the collector's, queue counter's and travel detector's files";

@@ -111,13 +111,13 @@ protected:
         ASSERT_TRUE(mCollector && mCounter);
         ASSERT_EQ(mCollector->gLane(), lane(0));
         ASSERT_EQ(mCounter->gLane(), lane(0));
-        QDir(mDir).removeRecursively();
+        kovatest::removeFolder(mDir);
         QDir().mkpath(mDir);
     }
     void TearDown() override
     {
         gpScene->removeRelations();
-        QDir(mDir).removeRecursively();
+        kovatest::removeFolder(mDir);
         CrossroadsVehiclesFixture::TearDown();
     }
 

@@ -323,7 +323,7 @@ TEST_F(HeadlessRunTest, GeneratedVehiclesEnterEveryEntryLinkAndTheRunWritesItsRe
     EXPECT_TRUE(files.contains(QStringLiteral("运行环境及仿真用时.txt"))) << files.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(files.contains(QStringLiteral("排队计数器_车道关系.csv")))
         << files.join(QLatin1Char('|')).toStdString();
-    QDir(results).removeRecursively();
+    kovatest::removeFolder(results);
 }
 
 TEST_F(HeadlessRunTest, VehiclesCrossTheJunctionAndLeaveOnTheExitLinks)
@@ -382,7 +382,7 @@ TEST_F(HeadlessRunTest, VehiclesCrossTheJunctionAndLeaveOnTheExitLinks)
     EXPECT_GT(crossed, 0);
     EXPECT_GT(left, 0);
     EXPECT_LE(left, crossed);
-    QDir(results).removeRecursively();
+    kovatest::removeFolder(results);
 }
 
 // At the crossing the approaches' lamps switch every 30 s; a vehicle passes its stop line when it
@@ -391,7 +391,7 @@ TEST_F(HeadlessRunTest, VehiclesStopAtRedAndDischargeOnGreenAtASaturationHeadway
 {
     const QString results = runFor(300, 2);
     ASSERT_FALSE(results.isEmpty());
-    QDir(results).removeRecursively();
+    kovatest::removeFolder(results);
     QSet<long> exits;
     for (GLink* link : qAsConst(mScene->mlGLink))
         if (link->toConnectors().isEmpty())
@@ -508,7 +508,7 @@ TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)
             first = text;
         else
             EXPECT_TRUE(text == first) << "the second run wrote other trajectories";
-        QDir(results).removeRecursively();
+        kovatest::removeFolder(results);
     }
 }
 
@@ -557,7 +557,7 @@ TEST_F(HeadlessRunTest, FinishedVehiclesAreFreedSoonAfterTheLongestIntervalUnles
         const QString results = runFor(400, 1);
         gpKovaPlugin = nullptr;
         if (!results.isEmpty())
-            QDir(results).removeRecursively();
+            kovatest::removeFolder(results);
         const FinishedVehiclesSimulator& seen = plugin.mFinished;
         ASSERT_GT(seen.mMaxIntervalSeconds, 0);
         // Freed once more than M + 10 whole seconds have gone by, at the next look (every 10 s).
@@ -721,7 +721,7 @@ TEST_F(HeadlessRunTest, BusesLeaveOnTimeDwellForTheirPassengersAndLeaveTheStatio
         EXPECT_GT(after.at(5).toDouble(), 10) << "drove on from the station";
     }
     EXPECT_GE(stops, 3);
-    QDir(results).removeRecursively();
+    kovatest::removeFolder(results);
 }
 // A plug-in that answers the bus pass's question with a fixed keep-on flag.
 class BusPassVeto : public EntryRecorder
@@ -759,7 +759,7 @@ TEST_F(HeadlessRunTest, APlugInThatClearsKeepOnSendsNoBus)
         EXPECT_GT(plugin.mVeto.mAsked.load(), 0) << "asked before every bus pass";
         const long bus = line->miVehiIdPrefix * 100000L + 1;
         EXPECT_EQ(plugin.mVeto.entries().contains(bus), keepOn);
-        QDir(results).removeRecursively();
+        kovatest::removeFolder(results);
     }
 }
 } // namespace headless_bus_run

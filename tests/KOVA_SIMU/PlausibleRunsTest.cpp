@@ -205,7 +205,7 @@ protected:
         gSimuConfig.recordSignalLampStatus = mSaved.recordLamps;
         gSimuConfig.signalLampStatusDirPath = mSaved.lampDir;
         gSimuConfig.signalLampStatusHeader = mSaved.lampHeader;
-        QDir(mLampDir).removeRecursively();
+        kovatest::removeFolder(mLampDir);
         gSimuConfig.writeSimuResult = mSaved.writeSimuResult;
         gSimuConfig.setAcceMultiples(mSaved.acce);
         gbCustSimuBySteps = mSaved.custSimuBySteps;
@@ -263,7 +263,7 @@ protected:
         if (it.hasNext())
             bytes = fileBytes(it.next());
         for (const QString& entry : QDir(mLampDir).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            QDir(mLampDir + QLatin1Char('/') + entry).removeRecursively();
+            kovatest::removeFolder(mLampDir + QLatin1Char('/') + entry);
         return bytes;
     }
 
@@ -346,7 +346,7 @@ TEST_P(TrajectoryTest, VehiclesDriveWhatAVehicleCanDrive)
                 queueFaults << name + QStringLiteral(": ") + QString::fromUtf8(lines.at(i));
         }
     }
-    QDir(results).removeRecursively();
+    kovatest::removeFolder(results);
     takeLampStates();
     ASSERT_GT(rows.size(), 1000);
 
@@ -436,7 +436,7 @@ TEST_P(StepBoundTest, NoStepGoesBeyondItsBound)
     gSimuConfig.simuAccuracy = c.accuracy;
     const QString results = runFor(c.seconds, 2);
     ASSERT_FALSE(results.isEmpty());
-    QDir(results).removeRecursively();
+    kovatest::removeFolder(results);
     takeLampStates();
     const CheckingSimulator& s = mPlugin->mSimulator;
     EXPECT_TRUE(s.mBeyondBound.isEmpty()) << s.mBeyondBound.join('\n').toStdString();
@@ -512,7 +512,7 @@ TEST_P(WorkerCountTest, FilesDoNotDependOnTheWorkerCount)
         ASSERT_FALSE(results.isEmpty());
         const QByteArray trace = fileBytes(traceFile(results));
         const QByteArray lamps = takeLampStates();
-        QDir(results).removeRecursively();
+        kovatest::removeFolder(results);
         ASSERT_GT(trace.count('\n'), 100);
         ASSERT_GT(lamps.count('\n'), 1);
         // The last row is the period's last batch.

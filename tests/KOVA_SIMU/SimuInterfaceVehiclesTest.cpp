@@ -525,7 +525,7 @@ TEST_F(InterfaceVehicleRunTest, TheRunConditionsComeFromTheRunThroughItsInterfac
     EXPECT_GE(valueOf(gSimuWords.mConditionSimuSeconds).toInt(), 5);
     EXPECT_EQ(valueOf(gSimuWords.mConditionStartTime),
               QDateTime::fromMSecsSinceEpoch(threadtest::FakeClock::kStart).toString(gSimuWords.mConditionDateFormat));
-    QDir(results).removeRecursively();
+    kovatest::removeFolder(results);
 }
 
 TEST_F(InterfaceVehicleRunTest, QueriesDuringARunAgreeWithTheVehiclesAndTheLamps)

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "KovaTestSupport.h"
 #include "GConnector.h"
 #include "GLink.h"
 #include "GVehicle.h"
@@ -200,7 +201,7 @@ TEST_F(TrajectoryFilesTest, PointsAreConsumedOnlyOnceOnDisk)
     }
     EXPECT_EQ(v->traceCount(), 2);
 
-    ASSERT_TRUE(QDir(traceFile(mFolder)).removeRecursively());
+    ASSERT_TRUE(kovatest::removeFolder(traceFile(mFolder)));
     ASSERT_TRUE(writer.writeVehiTraceToFile(mFolder, {v}));
     EXPECT_EQ(readLines(traceFile(mFolder)).size(), 3);
     EXPECT_EQ(v->traceCount(), 0);

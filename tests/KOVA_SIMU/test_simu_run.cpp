@@ -325,7 +325,7 @@ TEST_F(SimuRunTest, ARunEndsWithItsPeriodAndWritesIntoTheStampedFolder)
         EXPECT_EQ(mLog.count(QStringLiteral("plugin:afterStop")), stopsBefore + 1);
         EXPECT_EQ(mConfig.batchNumber(), 0);
         EXPECT_FALSE(mConfig.isPauseAll());
-        QDir(expected).removeRecursively();
+        kovatest::removeFolder(expected);
     }
     mRun->setClock(&mClock);
 }
@@ -345,7 +345,7 @@ TEST_F(SimuRunTest, TheInterfaceReportsTheRunUntilItsResultsAreWritten)
     EXPECT_FALSE(simu.isRunning());
     EXPECT_EQ(mLog.count(QStringLiteral("model:running while writing 1")), 1) << mLog.calls().join('\n').toStdString();
     EXPECT_EQ(mLog.count(QStringLiteral("model:running after stop 0")), 1);
-    QDir(mRun->lastResultDir()).removeRecursively();
+    kovatest::removeFolder(mRun->lastResultDir());
 }
 
 TEST_F(SimuRunTest, ARefusedStartStopsAtOnceAndStillTellsModelsAndPlugIn)
@@ -684,7 +684,7 @@ TEST_F(SimuRunTest, ARunsEndClosesItsLastAggregationInterval)
         }
         EXPECT_EQ(script.mAskedAgain, 0);
 
-        QDir(run.lastResultDir()).removeRecursively();
+        kovatest::removeFolder(run.lastResultDir());
     }
 }
 
@@ -760,7 +760,7 @@ TEST_F(SimuRunTest, APauseAskedForDuringABatchHoldsFromTheNextAndChangesNoResult
         }
         ASSERT_FALSE(run.lastResultDir().isEmpty());
         const QMap<QString, QByteArray> files = kovatest::resultFiles(run.lastResultDir());
-        QDir(run.lastResultDir()).removeRecursively();
+        kovatest::removeFolder(run.lastResultDir());
         if (!pausing)
             unpaused = files;
         else

@@ -1,6 +1,7 @@
 // Result folders for the chart tests, written as the kernel writes them: the kernel's file words
 // and headers, UTF-8, one line per record. A run folder lies below "SimuResult/<network file>/".
 #pragma once
+#include "KovaTestSupport.h"
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -12,7 +13,7 @@ namespace chartstest {
 inline QString runFolder(const QString& root, const QString& netFile, const QString& startTime)
 {
     const QString folder = root + QStringLiteral("/SimuResult/") + netFile + QLatin1Char('/') + startTime;
-    QDir(folder).removeRecursively();
+    kovatest::removeFolder(folder);
     QDir().mkpath(folder);
     return folder;
 }

@@ -319,7 +319,7 @@ TEST_F(ChartsSaveTest, ANameWithoutAPictureSuffixTakesTheChosenFilters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.chosen);
         const QString folder = kovatest::tempRoot() + QStringLiteral("/suffix");
-        QDir(folder).removeRecursively();
+        kovatest::removeFolder(folder);
         QDir().mkpath(folder);
         mDialogs.pushPath(folder + QLatin1Char('/') + QLatin1String(c.chosen), QLatin1String(c.filter));
         const QString saved = resultchartfiles::saveChartPicture(nullptr, mPicture, QString(), QString(), &mSet);

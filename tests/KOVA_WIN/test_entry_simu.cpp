@@ -277,5 +277,5 @@ TEST_F(SimuInterfaceAppTest, TheRunIsReportedStoppedOnlyOnceItsResultsAreWritten
     EXPECT_FALSE(plugin.mSimulator.mRunningAfterStop);
     EXPECT_FALSE(mSimu->isRunning());
     EXPECT_TRUE(QFile::exists(plugin.mSimulator.mResultFile));
-    QDir(plugin.mSimulator.mRoot).removeRecursively();
+    kovatest::removeFolder(plugin.mSimulator.mRoot);
 }

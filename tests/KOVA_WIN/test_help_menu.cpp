@@ -211,7 +211,7 @@ TEST_F(HelpMenuTest, HandbooksAreFoundByPartOfTheirNameAndOpenedThroughTheDeskto
     };
     for (const HandbookCase& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(FileHelper::docDir()).removeRecursively();
+        kovatest::removeFolder(FileHelper::docDir());
         for (const QString& file : c.files)
             addDoc(file);
         for (const QString& folder : c.folders)
@@ -240,7 +240,7 @@ TEST_F(HelpMenuTest, TheBuiltHandbooksOpenFromTheHelpMenu)
     const QDir built(QStringLiteral(KOVA_HANDBOOK_DIR));
     const QStringList pdfs = built.entryList({QStringLiteral("*.pdf")}, QDir::Files);
     ASSERT_FALSE(pdfs.isEmpty()) << "no handbook rendered in " KOVA_HANDBOOK_DIR;
-    QDir(FileHelper::docDir()).removeRecursively();
+    kovatest::removeFolder(FileHelper::docDir());
     for (const QString& pdf : pdfs)
         ASSERT_TRUE(QFile::copy(built.filePath(pdf), QDir(FileHelper::docDir()).filePath(pdf))) << qPrintable(pdf);
 

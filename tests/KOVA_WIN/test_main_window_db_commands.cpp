@@ -32,6 +32,7 @@
 
 #include <signal.h>
 
+#include "KovaTestSupport.h"
 #include "CustomInputDialog.h"
 #include "DB6NetSelectorWindow.h"
 #include "FileHelper.h"
@@ -381,7 +382,7 @@ TEST_F(DbCommandsTest, CsvExportByNameIsSilentAndAFolderThatCannotBeMadeIsReport
 
     // A file where the export folder should go: nothing can be written, and the menu says so.
     const QString blocked = kovatest::baseDir() + QStringLiteral("RoadStructure/crossroads.kova");
-    ASSERT_TRUE(QDir(blocked).removeRecursively());
+    ASSERT_TRUE(kovatest::removeFolder(blocked));
     QFile blocker(blocked);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "KovaTestSupport.h"
 #include "GJunction.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -111,7 +112,7 @@ protected:
         KovaDialogService::setInstance(&mDialogs);
         mWindow = new KOVA(nullptr, 0, nullptr, Qt::WindowFlags(), true, QJsonObject());
         mFolder = QDir(kovatest::tempRoot()).filePath(QStringLiteral("models"));
-        QDir(mFolder).removeRecursively();
+        kovatest::removeFolder(mFolder);
         QDir().mkpath(mFolder);
         mPath = mFolder + QStringLiteral("/models.kova");
         ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), mPath));
@@ -376,7 +377,7 @@ protected:
         // The models of the samples, switched on through the plug-in menu's switches.
         switchOn(QStringLiteral("menuActiveModel"));
         mFolder = QDir(kovatest::tempRoot()).filePath(QStringLiteral("model-window"));
-        QDir(mFolder).removeRecursively();
+        kovatest::removeFolder(mFolder);
         QDir().mkpath(mFolder);
     }
     void TearDown() override

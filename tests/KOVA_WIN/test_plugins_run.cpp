@@ -56,7 +56,7 @@ TEST_F(ExamplePluginRunTest, HeadlessRunReachesTheLoadedExamplePlugin)
         ASSERT_TRUE(run.start());
         run.exec();
         EXPECT_FALSE(run.isRunning());
-        QDir(run.lastResultDir()).removeRecursively();
+        kovatest::removeFolder(run.lastResultDir());
     }
 
     QStringList calls;

@@ -153,7 +153,7 @@ TEST_F(OffscreenRunProgramTest, ARunWithoutASaveLeavesTheNetworkFileAndItsFolder
     for (const QString sample : {QStringLiteral("grid10x10.kova"), QStringLiteral("crossroads.kova")}) {
         SCOPED_TRACE(sample.toStdString());
         const QString folder = kovatest::tempRoot() + QStringLiteral("/untouched-") + sample;
-        QDir(folder).removeRecursively();
+        kovatest::removeFolder(folder);
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString network = folder + QLatin1Char('/') + sample;
         ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + sample, network));

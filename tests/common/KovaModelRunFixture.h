@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "KovaTestSupport.h"
 #include "KovaResultFiles.h"
 
 #include "KovaTestModelNet.h"
@@ -57,7 +58,7 @@ protected:
         const int workers[] = {1, 1, 4, 4};
         for (int run = 0; run < 4; ++run) {
             for (const QString& folder : alsoWritten)
-                QDir(folder).removeRecursively();
+                kovatest::removeFolder(folder);
             const QString results = runFor(seconds, workers[run]);
             EXPECT_FALSE(results.isEmpty()) << "run " << run << " on " << workers[run] << " workers did not start";
             QMap<QString, QByteArray> files = resultFiles(results);
@@ -65,7 +66,7 @@ protected:
                 for (auto [name, content] : resultFiles(folder).toStdMap())
                     files.insert(folder + QLatin1Char('/') + name, content);
             // The stepped clock gives every run the same folder name.
-            QDir(results).removeRecursively();
+            kovatest::removeFolder(results);
             if (run == 0)
                 first = files;
             else

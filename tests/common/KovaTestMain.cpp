@@ -119,6 +119,16 @@ void stopIfSetUpFailed()
     std::_Exit(1);
 }
 
+bool removeFolder(const QString& path)
+{
+    if (path.isEmpty() || QDir::isRelativePath(path)) {
+        ADD_FAILURE() << "refused to remove the folder \"" << path.toStdString()
+                      << "\": not an absolute path (the working folder or one in it)";
+        return false;
+    }
+    return QDir(path).removeRecursively();
+}
+
 bool registerReset(ResetLayer layer, void (*reset)())
 {
     registeredResets().emplace(static_cast<int>(layer), reset);

@@ -60,6 +60,11 @@ void resetGlobalState();
 // runs on a half-made fixture.
 void stopIfSetUpFailed();
 
+// Removes a test's folder and everything in it; answers whether it is gone. To QDir an empty path
+// (a member a failed set-up never filled) or a relative one names the working folder or a folder
+// in it, so those are refused as a failure of the case and nothing is removed.
+bool removeFolder(const QString& path);
+
 // Layers of the resets, run from the highest down.
 enum class ResetLayer { Interfaces = 1, Database = 2, Network = 3, Simulation = 4, Model = 5, Window = 6 };
 // Adds the reset of a library above the support library. The small object libraries

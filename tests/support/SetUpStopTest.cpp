@@ -1,8 +1,14 @@
 // The stop of the shared fixtures' set-up (kovatest::stopIfSetUpFailed): a failed step ends the
 // process with exit code 1 and the name of the case, before a fixture built on it goes on; a set-up
 // without a fatal failure goes on. The cases run in a child process started afresh ("threadsafe"),
-// which has a private folder of its own for the stop to remove.
+// which has a private folder of its own for the stop to remove. And the tests' folder removal
+// (kovatest::removeFolder), which never takes the working folder.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdlib>
 #include <ostream>
@@ -51,5 +57,40 @@ INSTANTIATE_TEST_SUITE_P(
                                     "EndsTheProcessOnlyAfterAFatalFailure/fatal: the fixture's set-up failed"},
                       SetUpStopCase{"nonFatal", false, true, 3, ""}, SetUpStopCase{"passed", false, false, 3, ""}),
     [](const ::testing::TestParamInfo<SetUpStopCase>& info) { return std::string(info.param.name); });
+
+// A folder a test removes: an empty or relative path would name the working folder (or one in it)
+// to QDir, so it is refused as a failure and nothing goes; an absolute one is removed whole.
+TEST(RemoveFolderTest, OnlyAnAbsolutePathIsRemovedAndTheWorkingFolderNever)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    ASSERT_TRUE(QDir().mkpath(work.filePath(QStringLiteral("results/run"))));
+    QFile file(work.filePath(QStringLiteral("results/run/kept.csv")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work.path()));
+
+    struct Case
+    {
+        QString path;
+        bool removed;
+    };
+    const Case cases[] = {{QString(), false}, {QStringLiteral("results"), false},
+                          {QStringLiteral("./results/run"), false}, {work.filePath(QStringLiteral("results/run")), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const bool there = QFile::exists(work.filePath(QStringLiteral("results/run/kept.csv")));
+        bool answer = true;
+        if (c.removed)
+            answer = kovatest::removeFolder(c.path);
+        else
+            EXPECT_NONFATAL_FAILURE(answer = kovatest::removeFolder(c.path), "refused to remove the folder");
+        EXPECT_EQ(answer, c.removed);
+        EXPECT_EQ(QFile::exists(work.filePath(QStringLiteral("results/run/kept.csv"))), there && !c.removed);
+        EXPECT_TRUE(QDir(work.filePath(QStringLiteral("results"))).exists());
+    }
+    QDir::setCurrent(before);
+}
 
 } // namespace

@@ -161,7 +161,7 @@ protected:
         gSimuConfig.pedestrianDistWithPossion = false;
         gSimuConfig.recordSignalLampStatus = true;
         mLampDir = kovatest::tempRoot() + QStringLiteral("/digest-lamp-states");
-        QDir(mLampDir).removeRecursively();
+        kovatest::removeFolder(mLampDir);
         QDir().mkpath(mLampDir);
         gSimuConfig.signalLampStatusDirPath = mLampDir;
         gSimuConfig.signalLampStatusHeader = SimuResultWriter::signalLampStatusColumnNames().join(',') + '\n';
@@ -171,7 +171,7 @@ protected:
     {
         ModelRunFixture::TearDown();
         removeResults();
-        QDir(mLampDir).removeRecursively();
+        kovatest::removeFolder(mLampDir);
         TollStations::clear();
         tollDecisionStore().clear();
         tollDecisionRecords().clear();
@@ -199,7 +199,7 @@ protected:
     {
         const QDir base(kovatest::baseDir());
         for (const QString& entry : base.entryList({QStringLiteral("SimuResult*")}, QDir::Dirs | QDir::NoDotAndDotDot))
-            QDir(base.filePath(entry)).removeRecursively();
+            kovatest::removeFolder(base.filePath(entry));
     }
 
     void build(Scenario scenario)
@@ -258,7 +258,7 @@ protected:
     {
         removeResults();
         for (const QString& entry : QDir(mLampDir).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot))
-            QFileInfo(mLampDir + '/' + entry).isDir() ? (void)QDir(mLampDir + '/' + entry).removeRecursively()
+            QFileInfo(mLampDir + '/' + entry).isDir() ? (void)kovatest::removeFolder(mLampDir + '/' + entry)
                                                       : (void)QFile::remove(mLampDir + '/' + entry);
         // Every batch's lane and lane-connector lists are compared with a sort made from nothing
         // the rebuild keeps: a list the rebuild left stale shows here before it moves a digest.

@@ -18,6 +18,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "KovaTestSupport.h"
 #include "CustomerSimulator.h"
 #include "DependentDriving.h"
 #include "IVehicle.h"
@@ -46,7 +47,7 @@ protected:
         gSimuConfig.recordTrace = true;
         gSimuConfig.recordSignalLampStatus = true;
         mLampDir = kovatest::tempRoot() + QStringLiteral("/grid-lamp-states");
-        QDir(mLampDir).removeRecursively();
+        kovatest::removeFolder(mLampDir);
         gSimuConfig.signalLampStatusDirPath = mLampDir;
         gSimuConfig.signalLampStatusHeader = SimuResultWriter::signalLampStatusColumnNames().join(',') + '\n';
         mBuilt = samplenets::buildGrid(net(), kFlowPerEntry, kSize);
@@ -55,7 +56,7 @@ protected:
     void TearDown() override
     {
         ModelRunFixture::TearDown();
-        QDir(mLampDir).removeRecursively();
+        kovatest::removeFolder(mLampDir);
         gSimuConfig.simuAccuracy = mSaved.accuracy;
         gSimuConfig.recordTrace = mSaved.trace;
         gSimuConfig.recordSignalLampStatus = mSaved.lamps;
@@ -95,7 +96,7 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
     const QString inOrder = runFor(kSeconds, 1);
     ASSERT_FALSE(inOrder.isEmpty()) << "the one-worker run did not start";
     const QMap<QString, QByteArray> expected = kovatest::resultFiles(inOrder);
-    QDir(inOrder).removeRecursively();
+    kovatest::removeFolder(inOrder);
     struct LatestFirst
     {
         LatestFirst() { DependentDriving::setDrivingLatestFirst(true); }
@@ -108,7 +109,7 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
     }
     ASSERT_FALSE(latestFirst.isEmpty()) << "the four-worker run did not start";
     kovatest::expectSameFiles(expected, kovatest::resultFiles(latestFirst), "four workers, every list latest first");
-    QDir(latestFirst).removeRecursively();
+    kovatest::removeFolder(latestFirst);
 }
 
 // A plug-in that asks some vehicles for a lane change after their steps, through the interface,

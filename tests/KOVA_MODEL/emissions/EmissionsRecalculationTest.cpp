@@ -243,7 +243,7 @@ protected:
         EmissionsRecalculationTest::SetUp();
         ASSERT_TRUE(!emissionsState().factors.isEmpty() || emissionsState().sql.loadEmissionRates());
         mRoot = kovatest::tempRoot() + QStringLiteral("/runs/town.kova/");
-        QDir(mRoot).removeRecursively();
+        kovatest::removeFolder(mRoot);
     }
     // A trajectory folder: the calculation info, the vehicles and the trajectory points.
     QString trajectoryFolder(const QString& stamp, int accuracy, int points, bool withRoadKind = true)

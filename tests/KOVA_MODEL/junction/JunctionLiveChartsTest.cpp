@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "KovaTestSupport.h"
 #include "FileHelper.h"
 #include "GJunction.h"
 #include "IKovaModel.h"
@@ -100,7 +101,7 @@ TEST_F(JunctionLiveCharts, LineChartsFollowTheRunAndArePicturedAtItsEnd)
 
     mGuiHost.reset(); // the run's host is the shared one; the window stays
     const QString base = FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)/model-network.kova(实时)");
-    QDir(base).removeRecursively();
+    kovatest::removeFolder(base);
     ASSERT_FALSE(runFor(120).isEmpty());
 
     IndicatorLineChart* flow = charts->lineChart({1, 3}, true);

@@ -14,6 +14,7 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QValueAxis>
 
+#include "KovaTestSupport.h"
 #include "ChartView.h"
 #include "GJunction.h"
 #include "IndicatorBarChart.h"
@@ -35,7 +36,7 @@ protected:
         JunctionCrossroadsFixture::SetUp();
         KovaDialogService::setInstance(&mDialogs);
         mRun = kovatest::tempRoot() + QStringLiteral("/charts/net.kova/20240301080509");
-        QDir(mRun).removeRecursively();
+        kovatest::removeFolder(mRun);
         // Two junctions over the crossing, each turn with two intervals of flow.
         for (const char* name : {"East", "West"}) {
             GJunction* junction = drawJunction(20, QLatin1String(name));
@@ -105,7 +106,7 @@ TEST_F(JunctionResultCharts, FolderChosenSeriesImportedChartedAndEachChartSavedT
 
     // Both junctions' charts carry the same title; each picture still gets its own file.
     const QString pictures = kovatest::tempRoot() + QStringLiteral("/charts/pictures/");
-    QDir(pictures).removeRecursively();
+    kovatest::removeFolder(pictures);
     ASSERT_TRUE(QDir().mkpath(pictures));
     mDialogs.pushPath(pictures);
     charts->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();

@@ -56,7 +56,7 @@ protected:
     {
         JunctionCrossroadsFixture::SetUp();
         folder = kovatest::tempRoot() + QStringLiteral("/junction-rows/");
-        QDir(folder).removeRecursively();
+        kovatest::removeFolder(folder);
     }
     QString folder;
 };
@@ -200,7 +200,7 @@ protected:
     void SetUp() override
     {
         ModelRunFixture::SetUp();
-        QDir(FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)")).removeRecursively();
+        kovatest::removeFolder(FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)"));
         ASSERT_TRUE(gpJunctionAlgorithm);
         junction = new GJunction(1);
         junction->mFromPoint = QPointF(kCentre - 20, kCentre - 20);

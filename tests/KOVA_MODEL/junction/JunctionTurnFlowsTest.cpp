@@ -11,6 +11,7 @@
 #include <QTextStream>
 #include <cmath>
 
+#include "KovaTestSupport.h"
 #include "FileHelper.h"
 #include "GJunction.h"
 #include "JunctionAlgorithm.h"
@@ -45,7 +46,7 @@ TEST_F(JunctionTurnFlows, FlowsOfTheTurnFilesAgreeWithTheTrajectories)
     gpJunctionAlgorithm->evaluationInterval = 30000;
 
     const QString base = FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)/model-network.kova");
-    QDir(base).removeRecursively();
+    kovatest::removeFolder(base);
     const QString folder = runWithTrajectories(600);
     ASSERT_FALSE(folder.isEmpty());
     QHash<int, QSet<int>> vehiclesOnConnector;

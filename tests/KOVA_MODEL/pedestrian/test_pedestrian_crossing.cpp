@@ -20,6 +20,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "KovaTestSupport.h"
 #include "BusStationLine.h"
 #include "IBusLine.h"
 #include "IBusStation.h"
@@ -233,7 +234,7 @@ TEST_F(PedestrianCrossingTest, TwoRunsAreIdenticalAndWithoutTheInteractionModelN
                   [](const QString& name) { return name.startsWith(gSimuWords.mCollectorSampleFilePrefix.mid(1)); }),
               0);
     // The same folder name: the stepped clock gives every run one stamp.
-    QDir(first).removeRecursively();
+    kovatest::removeFolder(first);
     const QString second = runCounting(held);
     for (auto file = files.constBegin(); file != files.constEnd(); ++file)
         EXPECT_EQ(contentOfFile(QDir(second).filePath(file.key())).toStdString(), file.value().toStdString())

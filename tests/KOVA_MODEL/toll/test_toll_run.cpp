@@ -11,6 +11,7 @@
 #include <QTextStream>
 #include <mutex>
 
+#include "KovaTestSupport.h"
 #include "CustomerSimulator.h"
 #include "GVehicleQueueCounter.h"
 #include "ILane.h"
@@ -318,7 +319,7 @@ TEST_F(TollRunTest, ASimulatorThatOverridesNothingLeavesTheResultsAsTheyAre)
     const QString plain = runFor(300, 1);
     ASSERT_FALSE(plain.isEmpty());
     const QMap<QString, QByteArray> without = kovatest::resultFiles(plain);
-    QDir(plain).removeRecursively();
+    kovatest::removeFolder(plain);
 
     class Quiet : public KovaPlugin
     {

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QWidget>
 
+#include "KovaTestSupport.h"
 #include "EditorDialogs3D.h"
 #include "EditorFrame3D.h"
 #include "FileHelper.h"
@@ -85,7 +86,7 @@ TEST(EditorFrame3D, TheTextureChooserStartsInTheTextureFolderOnlyWhenItExists)
     QLineEdit target;
     const QString models = FileHelper::models3dDir();
     const QString textures = models + QStringLiteral("/材质纹理/");
-    QDir(textures).removeRecursively();
+    kovatest::removeFolder(textures);
     EditorFrame3D::chooseFile(nullptr, QStringLiteral("/材质纹理/"), EditorFrame3D::textureFilter(), &target);
     QDir().mkpath(textures);
     EditorFrame3D::chooseFile(nullptr, QStringLiteral("/材质纹理/"), EditorFrame3D::textureFilter(), &target);

@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "KovaTestSupport.h"
 #include "FileHelper.h"
 #include "IConnector.h"
 #include "ILink.h"
@@ -410,7 +411,7 @@ TEST_F(Traffic3DFixture, TheRecordingActionNeedsAThreeDWindowOnX11)
 // The models folder is made on demand: one without models stops the switch with the warning.
 TEST_F(Traffic3DFixture, AnEmptyModelsFolderStopsTheSwitchWithAWarning)
 {
-    QDir(FileHelper::models3dDir()).removeRecursively();
+    kovatest::removeFolder(FileHelper::models3dDir());
     auto& dialogs = mGui->dialogs();
     dialogs.clear();
     dialogs.pushButton(QMessageBox::Ok);

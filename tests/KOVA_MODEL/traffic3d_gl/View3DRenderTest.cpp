@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QtMath>
 
+#include "KovaTestSupport.h"
 #include "GTextItem.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -278,7 +279,7 @@ TEST_F(View3DFixture, BrokenModelFilesLeaveTheFrameDrawn)
     });
     EXPECT_GT(frames, 0);
     EXPECT_GT(sky, 0.5) << "every frame drawn";
-    QDir(modelsLink()).removeRecursively();
+    kovatest::removeFolder(modelsLink());
 }
 
 // The user's path: "2D/3D" on the tool bar, then back, then again; Ctrl+D in the network view.
