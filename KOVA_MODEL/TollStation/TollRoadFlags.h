@@ -46,6 +46,10 @@ public:
     };
 
     TollRoadFlags() : mSerial(nextSerial()) {}
+    // Not copied: a copy would carry the serial while its entries live elsewhere, and a memo taken
+    // of one table would then answer for the other with an entry of the first.
+    TollRoadFlags(const TollRoadFlags&) = delete;
+    TollRoadFlags& operator=(const TollRoadFlags&) = delete;
 
     // Adds the flags (not 0) to the road's entry, made on first use; segmentsByLane and points
     // replace the entry's when given.
