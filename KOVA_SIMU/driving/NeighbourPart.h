@@ -98,6 +98,9 @@ public:
         std::shared_lock<VehicleLock> lock(mLock);
         return NeighborVehicle(mRecord);
     }
+    // The same copy for the thread that steps the vehicle (stepping true) without the lock: it is
+    // the record's only writer, so nothing changes the record while it copies.
+    NeighborVehicle copy(bool stepping) const { return stepping ? NeighborVehicle(mRecord) : copy(); }
     // The leader and the gap to it (px) from one write, under the shared lock.
     struct Front
     {

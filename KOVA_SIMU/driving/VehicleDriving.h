@@ -304,6 +304,21 @@ public:
     void calcVehicleOnVirtualLane(RoadAndSegmIndex& index);
     bool calcVehicleFrontWhenNotStarted();
     NeighborVehicle neighborVehicle(bool bRefresh = false);
+    // The leader and the two vehicles on one side, each with its gap and speed exactly as
+    // neighborVehicle() gives them, without a copy of the rest of the record.
+    struct NeighboursOnSide
+    {
+        GVehicle* front;
+        double gapFront;
+        double speedFront;
+        GVehicle* sideFront;
+        double gapSideFront;
+        double speedSideFront;
+        GVehicle* sideRear;
+        double gapSideRear;
+        double speedSideRear;
+    };
+    NeighboursOnSide neighboursOnSide(bool left) const;
     VirtualNeighborVehicle virtualNeighborVehicle();
     bool isFirstVehi(bool bOnRoad);
     // Tracing type, lane changes, merging and crossing.

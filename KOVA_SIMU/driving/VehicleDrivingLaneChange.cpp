@@ -554,19 +554,19 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
 {
     using vdlc::kmh;
     using vdlc::m2p;
-    const NeighborVehicle nb = neighborVehicle();
+    const NeighboursOnSide nb = neighboursOnSide(left);
     const double L = mpVehicle ? mpVehicle->mLength : 0;
     const double v = mMotion.speed();
     const double b = distToEnd(false) - L / 2;
     const double desired = mpVehicle ? mpVehicle->mDesirSpeed : 0;
-    GVehicle* F = nb.mpFront;
-    const double gapF = nb.mDistFront;
-    const double vF = nb.mSpeedFront;
-    GVehicle* SF = left ? nb.mpLFront : nb.mpRFront; // front vehicle on the side
-    const double gapSF = left ? nb.mDistLFront : nb.mDistRFront;
-    const double vSF = left ? nb.mSpeedLFront : nb.mSpeedRFront;
-    const double gapSR = left ? nb.mDistLRear : nb.mDistRRear;
-    const double vSR = left ? nb.mSpeedLRear : nb.mSpeedRRear;
+    GVehicle* F = nb.front;
+    const double gapF = nb.gapFront;
+    const double vF = nb.speedFront;
+    GVehicle* SF = nb.sideFront; // front vehicle on the side
+    const double gapSF = nb.gapSideFront;
+    const double vSF = nb.speedSideFront;
+    const double gapSR = nb.gapSideRear;
+    const double vSR = nb.speedSideRear;
     const int sideLane = left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
     const int sideTracing = left ? 1 : 2;
     const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;

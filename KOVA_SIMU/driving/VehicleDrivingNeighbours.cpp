@@ -60,42 +60,63 @@ void storeLeader(VehicleDriving& d, NeighbourPart::Writing& record, GVehicle* le
 }
 } // namespace vdn
 
+namespace vdn {
+// What a slot of the record stands for when it is handed out.
+enum class Slot { Leader, Follower, Side };
+// One slot of the neighbour record as it is handed out: the neighbour's present speed (without a
+// neighbour the slot keeps its own); a neighbour not yet started counts as none 1000 m away, a
+// leader then at 150 m/s and a follower at rest, while a side slot keeps the speed just taken.
+// Inlined: six calls a copy on the per-step path.
+template <typename Vehicle, typename Value>
+inline __attribute__((always_inline)) void settle(Vehicle& vehicle, Value& gap, Value& speed, Slot slot)
+{
+    if (!vehicle)
+        return;
+    speed = speedOf(vehicle);
+    if (vehicle->isStarted())
+        return;
+    vehicle = nullptr;
+    gap = m2p(1000);
+    if (slot == Slot::Leader)
+        speed = m2p(150);
+    else if (slot == Slot::Follower)
+        speed = 0;
+}
+} // namespace vdn
+
 NeighborVehicle VehicleDriving::neighborVehicle(bool)
 {
     // Copied straight from the record: a record made empty first would be filled for nothing.
-    NeighborVehicle copy = [this] {
-        auto r = mNeighbours.read();
-        return NeighborVehicle(*r);
-    }();
-    using drivingshorthands::takeSpeedOf;
-    takeSpeedOf(copy.mpFront, copy.mSpeedFront);
-    takeSpeedOf(copy.mpRear, copy.mSpeedRear);
-    takeSpeedOf(copy.mpLFront, copy.mSpeedLFront);
-    takeSpeedOf(copy.mpLRear, copy.mSpeedLRear);
-    takeSpeedOf(copy.mpRFront, copy.mSpeedRFront);
-    takeSpeedOf(copy.mpRRear, copy.mSpeedRRear);
-    const double far = vdn::m2p(1000);
-    if (copy.mpFront && !copy.mpFront->isStarted()) {
-        copy.mpFront = nullptr;
-        copy.mDistFront = far;
-        copy.mSpeedFront = vdn::m2p(150);
-    }
-    if (copy.mpRear && !copy.mpRear->isStarted()) {
-        copy.mpRear = nullptr;
-        copy.mDistRear = far;
-        copy.mSpeedRear = 0;
-    }
-    auto dropSide = [far](RelaxedAtomic<GVehicle*>& vehicle, RelaxedAtomic<double>& gap) {
-        if (vehicle && !vehicle->isStarted()) {
-            vehicle = nullptr;
-            gap = far;
-        }
-    };
-    dropSide(copy.mpLFront, copy.mDistLFront);
-    dropSide(copy.mpLRear, copy.mDistLRear);
-    dropSide(copy.mpRFront, copy.mDistRFront);
-    dropSide(copy.mpRRear, copy.mDistRRear);
+    NeighborVehicle copy = mNeighbours.copy(steppedonthisthread::isStepping(this));
+    using vdn::Slot;
+    vdn::settle(copy.mpFront, copy.mDistFront, copy.mSpeedFront, Slot::Leader);
+    vdn::settle(copy.mpRear, copy.mDistRear, copy.mSpeedRear, Slot::Follower);
+    vdn::settle(copy.mpLFront, copy.mDistLFront, copy.mSpeedLFront, Slot::Side);
+    vdn::settle(copy.mpLRear, copy.mDistLRear, copy.mSpeedLRear, Slot::Side);
+    vdn::settle(copy.mpRFront, copy.mDistRFront, copy.mSpeedRFront, Slot::Side);
+    vdn::settle(copy.mpRRear, copy.mDistRRear, copy.mSpeedRRear, Slot::Side);
     return copy;
+}
+
+VehicleDriving::NeighboursOnSide VehicleDriving::neighboursOnSide(bool left) const
+{
+    auto take = [left](const NeighborVehicle& r) {
+        return NeighboursOnSide{r.mpFront,
+                                r.mDistFront,
+                                r.mSpeedFront,
+                                left ? r.mpLFront : r.mpRFront,
+                                left ? r.mDistLFront : r.mDistRFront,
+                                left ? r.mSpeedLFront : r.mSpeedRFront,
+                                left ? r.mpLRear : r.mpRRear,
+                                left ? r.mDistLRear : r.mDistRRear,
+                                left ? r.mSpeedLRear : r.mSpeedRRear};
+    };
+    NeighboursOnSide n = steppedonthisthread::isStepping(this) ? take(mNeighbours.record()) : take(*mNeighbours.read());
+    using vdn::Slot;
+    vdn::settle(n.front, n.gapFront, n.speedFront, Slot::Leader);
+    vdn::settle(n.sideFront, n.gapSideFront, n.speedSideFront, Slot::Side);
+    vdn::settle(n.sideRear, n.gapSideRear, n.speedSideRear, Slot::Side);
+    return n;
 }
 
 void VehicleDriving::calcVehicleFront(RoadAndSegmIndex&)
