@@ -243,6 +243,109 @@ TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)
     }
 }
 
+// The record as it is handed out, whole or as the leader and one side, from the thread that steps
+// the vehicle (which reads it without the lock) and from any other thread: each slot's neighbour
+// with its present speed, an empty slot with the values it holds, a neighbour not yet started
+// taken out 1000 m away (a leader then at 150 m/s, a follower at rest, a side vehicle at its speed).
+TEST_F(NeighbourQueriesTest, TheRecordIsHandedOutSlotBySlotAsItStandsOnEveryThread)
+{
+    enum Slot { Front, Rear, LFront, LRear, RFront, RRear, kSlots };
+    using Vehicles = RelaxedAtomic<GVehicle*> NeighborVehicle::*;
+    using Values = RelaxedAtomic<double> NeighborVehicle::*;
+    struct Field
+    {
+        Vehicles vehicle;
+        Values gap;
+        Values speed;
+    };
+    const Field fields[kSlots] = {
+        {&NeighborVehicle::mpFront, &NeighborVehicle::mDistFront, &NeighborVehicle::mSpeedFront},
+        {&NeighborVehicle::mpRear, &NeighborVehicle::mDistRear, &NeighborVehicle::mSpeedRear},
+        {&NeighborVehicle::mpLFront, &NeighborVehicle::mDistLFront, &NeighborVehicle::mSpeedLFront},
+        {&NeighborVehicle::mpLRear, &NeighborVehicle::mDistLRear, &NeighborVehicle::mSpeedLRear},
+        {&NeighborVehicle::mpRFront, &NeighborVehicle::mDistRFront, &NeighborVehicle::mSpeedRFront},
+        {&NeighborVehicle::mpRRear, &NeighborVehicle::mDistRRear, &NeighborVehicle::mSpeedRRear},
+    };
+    GVehicle* own = place(0, 100);
+    VehicleDriving* d = own->driver();
+    GVehicle* around[kSlots];
+    for (int i = 0; i < kSlots; ++i) {
+        around[i] = place(1, 20 + 10 * i);
+        around[i]->driver()->motion().setSpeed(1.5 + i);
+    }
+
+    enum State { Started, NotStarted, Empty };
+    struct Case
+    {
+        const char* what;
+        Slot slot; // the one slot in the state; every other one holds a started neighbour
+        State state;
+    };
+    const Case cases[] = {
+        {"every neighbour started", Front, Started}, {"leader not started", Front, NotStarted},
+        {"follower not started", Rear, NotStarted},   {"left leader not started", LFront, NotStarted},
+        {"left follower not started", LRear, NotStarted}, {"right leader not started", RFront, NotStarted},
+        {"right follower not started", RRear, NotStarted}, {"no leader", Front, Empty},
+        {"no follower", Rear, Empty},                 {"no left leader", LFront, Empty},
+        {"no left follower", LRear, Empty},           {"no right leader", RFront, Empty},
+        {"no right follower", RRear, Empty},
+    };
+    const double far = NetUnits::metresToPixels(1000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NeighborVehicle expected;
+        {
+            auto w = d->neighbours().write();
+            for (int i = 0; i < kSlots; ++i) {
+                const bool empty = i == c.slot && c.state == Empty;
+                (*w).*fields[i].vehicle = empty ? nullptr : around[i];
+                (*w).*fields[i].gap = 3.25 + i;
+                (*w).*fields[i].speed = 40.5 + i; // the stored speed, stale once a neighbour is in the slot
+                around[i]->setStarted(!(i == c.slot && c.state == NotStarted));
+                expected.*fields[i].vehicle = empty ? nullptr : around[i];
+                expected.*fields[i].gap = 3.25 + i;
+                expected.*fields[i].speed = empty ? 40.5 + i : 1.5 + i;
+            }
+        }
+        if (c.state == NotStarted) {
+            expected.*fields[c.slot].vehicle = nullptr;
+            expected.*fields[c.slot].gap = far;
+            if (c.slot == Front)
+                expected.*fields[c.slot].speed = NetUnits::metresToPixels(150);
+            else if (c.slot == Rear)
+                expected.*fields[c.slot].speed = 0;
+        }
+        for (const bool stepping : {true, false}) {
+            SCOPED_TRACE(stepping ? "on the stepping thread" : "on another thread");
+            const steppedonthisthread::Scope scope(stepping ? d : nullptr);
+            const NeighborVehicle whole = d->neighborVehicle();
+            for (int i = 0; i < kSlots; ++i) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(whole.*fields[i].vehicle, expected.*fields[i].vehicle);
+                EXPECT_EQ(whole.*fields[i].gap, expected.*fields[i].gap);
+                EXPECT_EQ(whole.*fields[i].speed, expected.*fields[i].speed);
+            }
+            for (const bool left : {true, false}) {
+                SCOPED_TRACE(left ? "left" : "right");
+                const VehicleDriving::NeighboursOnSide side = d->neighboursOnSide(left);
+                const Field& sideFront = fields[left ? LFront : RFront];
+                const Field& sideRear = fields[left ? LRear : RRear];
+                EXPECT_EQ(side.front, expected.mpFront);
+                EXPECT_EQ(side.gapFront, expected.mDistFront);
+                EXPECT_EQ(side.speedFront, expected.mSpeedFront);
+                EXPECT_EQ(side.sideFront, expected.*sideFront.vehicle);
+                EXPECT_EQ(side.gapSideFront, expected.*sideFront.gap);
+                EXPECT_EQ(side.speedSideFront, expected.*sideFront.speed);
+                EXPECT_EQ(side.sideRear, expected.*sideRear.vehicle);
+                EXPECT_EQ(side.gapSideRear, expected.*sideRear.gap);
+                EXPECT_EQ(side.speedSideRear, expected.*sideRear.speed);
+            }
+        }
+    }
+    for (GVehicle* v : around)
+        v->setStarted(true);
+}
+
 // A listed vehicle's position along its lane is measured from the segment its position records,
 // its point taken to lie on that segment: off the centre line (a change of lanes under way) it
 // counts its straight distance from the segment's start, not its foot's.
