@@ -27,6 +27,8 @@ namespace {
 // The decision store, taken once when the library is loaded: the hooks reach it with a load
 // instead of a call per use.
 TollDecisionStore& gTollDecisions = tollDecisionStore();
+// The stations, taken the same way (the list itself is never replaced).
+QVector<TollStation*>& gTollStations = tollStationStore();
 
 // The stepping vehicle's decision (TollDecisionStore::decisionOfStepping): read from the slot
 // here when it holds one under the key, else asked of the store.
@@ -64,7 +66,7 @@ double frontOf(IVehicle* vehicle, IVehicleDriving* driving, double scale)
 
 bool anySegments()
 {
-    for (TollStation* station : qAsConst(tollStationStore()))
+    for (TollStation* station : qAsConst(gTollStations))
         if (!station->linkSegments.isEmpty())
             return true;
     return false;
@@ -73,7 +75,7 @@ bool anySegments()
 // Whether any station has toll segments on the road (findSegment finds none elsewhere).
 bool anySegmentsOn(qint64 roadId, bool onLink)
 {
-    for (TollStation* station : qAsConst(tollStationStore()))
+    for (TollStation* station : qAsConst(gTollStations))
         if (onLink ? station->linkSegments.contains(roadId) : station->connectorSegments.contains(roadId))
             return true;
     return false;
@@ -124,7 +126,7 @@ void TollStationModelSimu::beforeStart(bool&)
     mLastUpdateSecond = 0;
     mNoTollObjects = nothingToDecide();
     mLimitLinks.clear();
-    for (TollStation* station : qAsConst(tollStationStore()))
+    for (TollStation* station : qAsConst(gTollStations))
         if (const TollStation::LaneIndex* index = station->currentLaneIndex())
             for (auto it = index->byRoad.cbegin(); it != index->byRoad.cend(); ++it)
                 mLimitLinks.insert(it.key());
@@ -140,7 +142,7 @@ void TollStationModelSimu::rebuildRoadFlags()
     mRoads.clear();
     mRoadPoints.clear();
     mAnySegments = false;
-    const QVector<TollStation*>& stations = tollStationStore();
+    const QVector<TollStation*>& stations = gTollStations;
     QHash<qint64, TollRoadPoints*> pointsByRoad;
     {
         // The first station's toll lanes by road, with their points, while its index holds.
@@ -200,7 +202,7 @@ bool TollStationModelSimu::roadPointsChanged() const
 
 const TollRoadPoints* TollStationModelSimu::pointsOn(const TollStation& station, const TollRoadFlags::Entry* road) const
 {
-    if (!road || !road->points || !road->points->listsTollLanes || &station != tollStationStore().first() ||
+    if (!road || !road->points || !road->points->listsTollLanes || &station != gTollStations.constFirst() ||
         !station.currentLaneIndex())
         return nullptr;
     return road->points;
@@ -234,7 +236,7 @@ inline bool TollStationModelSimu::segmentsOn(const TollRoadFlags::Entry* road, q
 const TollSegment* TollStationModelSimu::segmentAt(const TollStation& station, const TollRoadFlags::Entry* road,
                                                    qint64 roadId, int laneNumber, bool onLink, double distance) const
 {
-    if (!mRoadsValid || !onLink || laneNumber < 0 || &station != tollStationStore().first())
+    if (!mRoadsValid || !onLink || laneNumber < 0 || &station != gTollStations.constFirst())
         return TollLaneSim::findSegment(station, roadId, laneNumber, onLink, distance);
     // The entry's points hold the lanes' segments exactly when it has segmentsByLane.
     const TollRoadPoints* points = road ? road->points : nullptr;
@@ -247,7 +249,7 @@ void TollStationModelSimu::afterStop()
     mRoadsValid = false;
     mRoads.clear();
     mRoadPoints.clear();
-    for (TollStation* station : qAsConst(tollStationStore()))
+    for (TollStation* station : qAsConst(gTollStations))
         station->dropLaneIndex();
     tollDecisionStore().forgetVehicleSlots(); // no vehicle of the run reads its slot again
     emit afterSimulateStop();
@@ -257,7 +259,7 @@ bool TollStationModelSimu::limitsMayApplyOn(const TollRoadFlags::Entry* road) co
 {
     if (!mRoadsValid || (road && (road->flags & TollRoadFlags::LaneLimits) != 0))
         return true;
-    for (TollStation* station : qAsConst(tollStationStore()))
+    for (TollStation* station : qAsConst(gTollStations))
         if (!station->currentLaneIndex())
             return true; // the lanes changed during the run
     return false;
@@ -275,7 +277,7 @@ void TollStationModelSimu::afterOneStep()
     if (!mNoTollObjects) {
         tollDecisionStore().decidePending();
         tollDecisionStore().growDecisionIndex();
-        for (TollStation* station : qAsConst(tollStationStore()))
+        for (TollStation* station : qAsConst(gTollStations))
             station->growServiceIndex();
         // A toll point added, moved or removed since the last batch (or a toll lane's place or
         // service changed): the hooks read the records' new places from the next batch on.
@@ -324,7 +326,7 @@ bool TollStationModelSimu::calcAcce(IVehicle* vehicle, double& acce)
     if (!driving)
         return false;
     const double d = frontOf(vehicle, driving, mScale);
-    for (TollStation* station : qAsConst(tollStationStore())) {
+    for (TollStation* station : qAsConst(gTollStations)) {
         const TollSegment* segment =
             segmentAt(*station, road, roadId, driving->laneNumber(), onLink, driving->currDistanceInRoad());
         if (!segment)
@@ -475,7 +477,7 @@ bool TollStationModelSimu::reSetSpeed(IVehicle* vehicle, double& speed)
     if (!driving || vehicle->vehiDistFront() < 3 / mScale)
         return false;
     const double d = frontOf(vehicle, driving, mScale);
-    for (TollStation* station : qAsConst(tollStationStore())) {
+    for (TollStation* station : qAsConst(gTollStations)) {
         const TollSegment* segment =
             segmentAt(*station, road, roadId, driving->laneNumber(), onLink, driving->currDistanceInRoad());
         if (!segment)
@@ -548,7 +550,7 @@ void TollStationModelSimu::freeLaneChange(IVehicle* vehicle, bool& keepOn)
         return;
     }
     const double d = frontOf(vehicle, driving, mScale);
-    for (TollStation* station : qAsConst(tollStationStore())) {
+    for (TollStation* station : qAsConst(gTollStations)) {
         const TollSegment* segment = segmentAt(*station, road, roadId, driving->laneNumber(), true, d);
         if (segment && (segment->location + segment->length + 3) / mScale - d > 0) {
             keepOn = false;
@@ -674,7 +676,7 @@ QList<int> TollStationModelSimu::undecidedLimitedLanes(IVehicle* vehicle, const 
         return {};
     const qint64 roadId = vehicle->roadId();
     const double d = frontOf(vehicle, driving, mScale);
-    for (TollStation* station : qAsConst(tollStationStore())) {
+    for (TollStation* station : qAsConst(gTollStations)) {
         const TollRoadPoints* points = pointsOn(*station, road);
         if (!points && !TollStations::hasTollLaneOnLink(*station, roadId))
             return {};
