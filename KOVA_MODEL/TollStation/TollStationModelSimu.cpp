@@ -226,6 +226,16 @@ const TollRoadFlags::Entry* TollStationModelSimu::roadEntryPastMemo(qint64 roadI
     return mRoads.find(roadId, memo);
 }
 
+inline bool TollStationModelSimu::limitsMayApplyOn(const TollRoadFlags::Entry* road) const
+{
+    if (!mRoadsValid || (road && (road->flags & TollRoadFlags::LaneLimits) != 0))
+        return true;
+    for (TollStation* station : qAsConst(gTollStations))
+        if (!station->currentLaneIndex())
+            return true; // the lanes changed during the run
+    return false;
+}
+
 inline bool TollStationModelSimu::segmentsOn(const TollRoadFlags::Entry* road, qint64 roadId, bool onLink) const
 {
     if (!mRoadsValid)
@@ -253,16 +263,6 @@ void TollStationModelSimu::afterStop()
         station->dropLaneIndex();
     tollDecisionStore().forgetVehicleSlots(); // no vehicle of the run reads its slot again
     emit afterSimulateStop();
-}
-
-bool TollStationModelSimu::limitsMayApplyOn(const TollRoadFlags::Entry* road) const
-{
-    if (!mRoadsValid || (road && (road->flags & TollRoadFlags::LaneLimits) != 0))
-        return true;
-    for (TollStation* station : qAsConst(gTollStations))
-        if (!station->currentLaneIndex())
-            return true; // the lanes changed during the run
-    return false;
 }
 
 bool TollStationModelSimu::nothingToDecide()
@@ -594,11 +594,13 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
     const VehicleTollDecision* decision = steppingDecision(vehicle);
     if (!decision)
         return undecidedLimitedLanes(vehicle, road);
-    if (IVehicleDriving* drivingNow = vehicle->vehicleDriving()) {
+    // Nothing below changes which driving state or road the vehicle has: each is asked once.
+    IVehicleDriving* driving = vehicle->vehicleDriving();
+    if (driving) {
         // Near a road-work or accident zone the vehicle must be free to leave its lane.
         const bool zones = !mRoadsValid || (road && (road->flags & TollRoadFlags::EventZones) != 0);
         const double toEvent =
-            zones ? TollLaneSim::distToEvent(roadId, drivingNow->currDistanceInRoad()) : TollLaneSim::kNoEventDistance;
+            zones ? TollLaneSim::distToEvent(roadId, driving->currDistanceInRoad()) : TollLaneSim::kNoEventDistance;
         if (toEvent < 15 / mScale)
             return {};
     }
@@ -606,8 +608,8 @@ QList<int> TollStationModelSimu::calcLimitedLaneNumber(IVehicle* vehicle)
         const TollApproachLinkLanes* lanes = tollLaneSimTables().approachLanes(decision->tollLaneId, roadId);
         return lanes ? lanes->otherLaneNumbers : QList<int>();
     }
-    IVehicleDriving* driving = vehicle->vehicleDriving();
-    ILink* link = vehicle->section() ? vehicle->section()->castToLink() : nullptr;
+    ISection* section = vehicle->section();
+    ILink* link = section ? section->castToLink() : nullptr;
     if (!driving || !link)
         return {};
     const double pos = driving->currDistanceInRoad();

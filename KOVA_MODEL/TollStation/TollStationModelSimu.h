@@ -74,7 +74,7 @@ private:
     // False when the link holds no toll lane and no approach lane of one, as the run started and
     // the lanes still are: no lane is limited there and no decision's toll lane lies there. road
     // is the link's entry in mRoads (null when it has none, or mRoads is not valid).
-    bool limitsMayApplyOn(const TollRoadFlags::Entry* road) const;
+    inline bool limitsMayApplyOn(const TollRoadFlags::Entry* road) const;
     // The road's entry in mRoads; null when it has none or mRoads is not valid.
     const TollRoadFlags::Entry* roadEntry(qint64 roadId) const { return mRoadsValid ? mRoads.find(roadId) : nullptr; }
     // The same for the road a stepping vehicle is on, through the thread's memo
