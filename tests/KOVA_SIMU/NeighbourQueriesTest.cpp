@@ -282,12 +282,18 @@ TEST_F(NeighbourQueriesTest, TheRecordIsHandedOutSlotBySlotAsItStandsOnEveryThre
         State state;
     };
     const Case cases[] = {
-        {"every neighbour started", Front, Started}, {"leader not started", Front, NotStarted},
-        {"follower not started", Rear, NotStarted},   {"left leader not started", LFront, NotStarted},
-        {"left follower not started", LRear, NotStarted}, {"right leader not started", RFront, NotStarted},
-        {"right follower not started", RRear, NotStarted}, {"no leader", Front, Empty},
-        {"no follower", Rear, Empty},                 {"no left leader", LFront, Empty},
-        {"no left follower", LRear, Empty},           {"no right leader", RFront, Empty},
+        {"every neighbour started", Front, Started},
+        {"leader not started", Front, NotStarted},
+        {"follower not started", Rear, NotStarted},
+        {"left leader not started", LFront, NotStarted},
+        {"left follower not started", LRear, NotStarted},
+        {"right leader not started", RFront, NotStarted},
+        {"right follower not started", RRear, NotStarted},
+        {"no leader", Front, Empty},
+        {"no follower", Rear, Empty},
+        {"no left leader", LFront, Empty},
+        {"no left follower", LRear, Empty},
+        {"no right leader", RFront, Empty},
         {"no right follower", RRear, Empty},
     };
     const double far = NetUnits::metresToPixels(1000);
