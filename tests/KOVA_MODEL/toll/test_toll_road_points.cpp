@@ -193,6 +193,48 @@ TEST_F(TollRoadPointsTest, ThePlacesAnswerAsTheRecordsAfterEveryChangeBetweenBat
     }
 }
 
+// A car decided for a toll lane of the plaza keeps to the lanes its decision leaves open: from
+// 10 m before the toll lanes to their end every plaza lane but its own is closed, before that
+// every lane but one, and past the toll lanes none.
+TEST_F(TollRoadPointsTest, ADecidedCarOnThePlazaIsKeptToItsLanes)
+{
+    const int lanes = plaza()->laneCount();
+    QList<int> everyLane;
+    for (int i = 0; i < lanes; ++i)
+        everyLane.append(i);
+    struct Place
+    {
+        const char* where;
+        double metres;
+    };
+    const Place places[] = {
+        {"before the toll lanes", kLaneStart - 50},
+        {"among the toll lanes", kLaneStart + 15},
+        {"past the toll lanes", kLaneStart + kLaneLength + 10},
+    };
+    StandInVehicle car;
+    car.mLink = plaza();
+    car.mLength = 4.5 / mScale;
+    for (long id = 1; id <= 6; ++id)
+        for (int lane = 0; lane < lanes; ++lane)
+            for (const Place& place : places) {
+                SCOPED_TRACE(testing::Message() << "car " << id << " on lane " << lane << ", " << place.where);
+                car.mId = id;
+                car.mDriving.mLaneNumber = lane;
+                car.mDriving.mDistance = place.metres / mScale;
+                const QList<int> limited = mModel.calcLimitedLaneNumber(&car);
+                if (place.metres > kLaneStart + kLaneLength) {
+                    EXPECT_TRUE(limited.isEmpty());
+                } else if (place.metres > kLaneStart - 10) {
+                    QList<int> allButOwn = everyLane;
+                    allButOwn.removeAll(lane);
+                    EXPECT_EQ(limited, allButOwn);
+                } else {
+                    EXPECT_EQ(limited.size(), lanes - 1);
+                }
+            }
+}
+
 TEST_F(TollRoadPointsTest, ThePlacesAreTheRecordsWithTheirIdsInTheLanesOrder)
 {
     const TollRoadPoints* points = mModel.roadPoints(plaza()->id());
