@@ -614,18 +614,26 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
         append(reach.writes, road.ahead, road.beyond);
         append(reach.reads, road.beyond, road.starts);
     };
-    // The neighbours found in earlier steps may be read before they are looked up again.
+    // The neighbours found in earlier steps may be read before they are looked up again. Most
+    // share the vehicle's road, which it writes: they name nothing more (a plan takes an object
+    // a reach writes and reads as written). Of the others, one on the road the neighbour before
+    // it named adds nothing either.
     bool neighbourElsewhere = false;
+    int lastElsewhere = -1;
     const NeighborVehicle& neighbours = d->neighbours().record();
     for (GVehicle* other : {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                             neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()}) {
         VehicleDriving* od = other ? other->driver() : nullptr;
         const ISection* const otherRoad = od ? roadWhileNoneMoves(od) : nullptr;
-        // Most neighbours share the vehicle's road: its object is known without a look-up.
-        const int object = otherRoad == ownRoad ? road.own : objectOf(otherRoad);
+        if (otherRoad == ownRoad)
+            continue;
+        const int object = objectOf(otherRoad);
         if (object >= 0) {
-            reach.reads.push_back(object);
-            neighbourElsewhere = neighbourElsewhere || object != road.own;
+            if (object != road.own && object != lastElsewhere) {
+                reach.reads.push_back(object);
+                lastElsewhere = object;
+                neighbourElsewhere = true;
+            }
         } else if (other && other->isStarted()) {
             return false; // a running vehicle on a road of no known junction
         }
