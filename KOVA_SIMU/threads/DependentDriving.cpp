@@ -49,7 +49,7 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
         adjacency.prefetchForPlan(items, static_cast<int>(n), k);
         follow(k, barrier);
         GVehicle* vehicle = items[k];
-        if (!adjacency.reachOf(vehicle, limit.of(vehicle), distances, mReach)) {
+        if (!adjacency.reachOf(vehicle, limit, distances, mReach)) {
             for (int before = barrier + 1; before < k; ++before)
                 follow(k, before);
             barrier = k;
