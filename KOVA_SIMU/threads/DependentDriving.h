@@ -102,6 +102,10 @@ public:
     using Step = void (*)(GVehicle* vehicle, long batch, bool recordTrace);
     void setStep(Step step) { mStep = step ? step : &VehicleStep::drive; }
 
+    // Tests: the plan's vehicle stamps go on from `stamp` (never back), so that a test can let them
+    // wrap within a plan; set while no list is open.
+    void skipStampsTo(unsigned stamp) { mSeenNow = std::max(mSeenNow, stamp); }
+
     // Of the last plan: how many vehicles the k-th one follows.
     int predecessorsOf(int k) const { return mPredecessors[static_cast<size_t>(k)]; }
     // Of the last plan: the list positions of the vehicles that follow the k-th one directly.
