@@ -838,6 +838,78 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
     }
 }
 
+// A vehicle's step may read the neighbours its earlier steps found before it looks them up again:
+// its reach reads the road of each neighbour on another road, however far it is from the
+// junctions, and each such road once is enough; neighbours on its own road add nothing to the
+// road it writes. A running neighbour on a road the adjacency does not know leaves the reach
+// unknown.
+TEST_F(DependentPlanTest, AReachReadsTheRoadsOfItsNeighboursOnOtherRoads)
+{
+    ASSERT_GE(mBuilt.entryLinks.size(), 2);
+    ASSERT_FALSE(mBuilt.exitLinks.isEmpty());
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    const QList<GLink*>& links = gpScene->mlGLink;
+    GLink* other = GLink::iToGLink(mBuilt.entryLinks.at(1));
+    GLink* exit = GLink::iToGLink(mBuilt.exitLinks.first());
+    const int own = links.indexOf(mLink), otherLink = links.indexOf(other), exitLink = links.indexOf(exit);
+    ASSERT_GE(own, 0);
+    GVehicle* vehicle = place(0, lane(0)->length() / 2);
+    GVehicle* ownFront = place(0, lane(0)->length() / 2 + m(20));
+    GVehicle* otherFront = placeOnLink(other, 0, other->length() / 2);
+    GVehicle* otherRear = placeOnLink(other, 1, m(10));
+    GVehicle* exitRear = placeOnLink(exit, 0, m(10));
+    GVehicle* nowhere = placeOnLink(other, 0, m(30));
+    nowhere->driver()->motion().reset();
+    // Neighbours in the order of the record: front, rear, left front, left rear, right front,
+    // right rear.
+    const auto setNeighbours = [vehicle](const std::vector<GVehicle*>& six) {
+        auto record = vehicle->driver()->neighbours().write();
+        record->mpFront = six[0];
+        record->mpRear = six[1];
+        record->mpLFront = six[2];
+        record->mpLRear = six[3];
+        record->mpRFront = six[4];
+        record->mpRRear = six[5];
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<GVehicle*> neighbours;
+        std::set<int> readLinks;
+        bool known = true;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"on its own link", {ownFront}, {}},
+        {"on another approach", {nullptr, nullptr, otherFront}, {otherLink}},
+        {"two on one other approach", {nullptr, nullptr, otherFront, otherRear}, {otherLink}},
+        {"on two other roads", {otherFront, nullptr, nullptr, nullptr, nullptr, exitRear}, {otherLink, exitLink}},
+        {"one on its own link and one elsewhere", {ownFront, exitRear, nullptr, otherRear}, {otherLink, exitLink}},
+        {"elsewhere, then on its own link", {nullptr, nullptr, otherFront, nullptr, ownFront}, {otherLink}},
+        {"a running one on no known road", {nowhere}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GVehicle*> six = c.neighbours;
+        six.resize(6, nullptr);
+        setNeighbours(six);
+        JunctionAdjacency::Reach reach;
+        ASSERT_EQ(adjacency.reachOf(vehicle, m(1), reach), c.known);
+        if (!c.known)
+            continue;
+        const std::set<int> writes(reach.writes.begin(), reach.writes.end());
+        std::set<int> readLinks;
+        for (int object : reach.reads)
+            if (object < links.size() && !writes.count(object))
+                readLinks.insert(object);
+        EXPECT_EQ(writes, std::set<int>{own});
+        EXPECT_EQ(readLinks, c.readLinks);
+    }
+    setNeighbours(std::vector<GVehicle*>(6, nullptr));
+}
+
 // Across a link short enough the look goes on past its end: a vehicle near the end of the link
 // before it reads the starts of the lanes of the short link its own lane connectors lead to and,
 // past them, the starts after every lane of the short link, since a step through the junction
