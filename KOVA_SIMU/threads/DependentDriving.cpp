@@ -1,6 +1,7 @@
 #include "DependentDriving.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "GVehicle.h"
 #include "JunctionAdjacency.h"
@@ -10,20 +11,22 @@ std::atomic<bool> DependentDriving::sbLatestFirst{false};
 
 void DependentDriving::resetObjects(size_t objects)
 {
-    // Only the objects the last plan touched hold anything, unless the network has changed.
-    if (mObjects.size() != objects) {
+    // A table of another size is of another network; a plan whose stamps could wrap before its
+    // first vehicle starts afresh too.
+    if (mObjects.size() != objects || mSeenNow == std::numeric_limits<unsigned>::max()) {
         mObjects.assign(objects, ObjectState());
         mSeenNow = 0;
-    } else {
-        for (int object : mTouched) {
-            ObjectState& state = mObjects[static_cast<size_t>(object)];
-            state.lastWrite = -1;
-            state.firstReader = state.lastReader = -1;
-        }
     }
-    mTouched.clear();
     mReaderCells.clear();
     mPlanFirstSeen = mSeenNow + 1;
+}
+
+void DependentDriving::restamp()
+{
+    for (ObjectState& state : mObjects)
+        state.seen = state.seen >= mPlanFirstSeen ? 1u : 0u;
+    mPlanFirstSeen = 1;
+    mSeenNow = 2;
 }
 
 int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
@@ -46,7 +49,7 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
         adjacency.prefetchForPlan(items, static_cast<int>(n), k);
         follow(k, barrier);
         GVehicle* vehicle = items[k];
-        if (!adjacency.reachOf(vehicle, limit.of(vehicle), distances, mReach)) {
+        if (!adjacency.reachOf(vehicle, limit, distances, mReach)) {
             for (int before = barrier + 1; before < k; ++before)
                 follow(k, before);
             barrier = k;
@@ -59,9 +62,10 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
         // what the vehicle follows through one object never depends on what it did to another.
         nextVehicleSeen();
         for (int object : mReach.writes) {
-            if (!firstSight(object))
+            ObjectState* seen = firstSight(object);
+            if (!seen)
                 continue;
-            ObjectState& state = mObjects[static_cast<size_t>(object)];
+            ObjectState& state = *seen;
             follow(k, state.lastWrite);
             for (int cell = state.firstReader; cell >= 0; cell = mReaderCells[static_cast<size_t>(cell)].next)
                 follow(k, mReaderCells[static_cast<size_t>(cell)].vehicle);
@@ -69,9 +73,10 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
             state.firstReader = state.lastReader = -1;
         }
         for (int object : mReach.reads) {
-            if (!firstSight(object))
+            ObjectState* seen = firstSight(object);
+            if (!seen)
                 continue;
-            ObjectState& state = mObjects[static_cast<size_t>(object)];
+            ObjectState& state = *seen;
             follow(k, state.lastWrite);
             const int cell = static_cast<int>(mReaderCells.size());
             // Filled in place: a cell built aside and copied in is read back whole before its two

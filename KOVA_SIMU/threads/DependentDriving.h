@@ -102,6 +102,10 @@ public:
     using Step = void (*)(GVehicle* vehicle, long batch, bool recordTrace);
     void setStep(Step step) { mStep = step ? step : &VehicleStep::drive; }
 
+    // Tests: the plan's vehicle stamps go on from `stamp` (never back), so that a test can let them
+    // wrap within a plan; set while no list is open.
+    void skipStampsTo(unsigned stamp) { mSeenNow = std::max(mSeenNow, stamp); }
+
     // Of the last plan: how many vehicles the k-th one follows.
     int predecessorsOf(int k) const { return mPredecessors[static_cast<size_t>(k)]; }
     // Of the last plan: the list positions of the vehicles that follow the k-th one directly.
@@ -160,43 +164,6 @@ private:
         int& depth = mDepth[static_cast<size_t>(to)];
         depth = std::max(depth, mDepth[static_cast<size_t>(from)] + 1);
     }
-    // Empties the per-object tables for a plan over that many objects.
-    void resetObjects(size_t objects);
-    // The plan's next vehicle: no object is seen by it yet.
-    void nextVehicleSeen()
-    {
-        if (++mSeenNow == 0) { // wrapped: every stamp is stale
-            for (ObjectState& state : mObjects)
-                state.seen = 0;
-            mSeenNow = 1;
-            mPlanFirstSeen = 1; // objects touched before are in mTouched already
-        }
-    }
-    // True the first time the current vehicle names the object (and the object is then
-    // remembered as touched by the plan).
-    bool firstSight(int object)
-    {
-        unsigned& seen = mObjects[static_cast<size_t>(object)].seen;
-        if (seen == mSeenNow)
-            return false;
-        if (seen < mPlanFirstSeen)
-            mTouched.push_back(object);
-        seen = mSeenNow;
-        return true;
-    }
-    // Whether ready vehicle a goes before b: the longer chain behind it, then list order.
-    bool before(int a, int b) const
-    {
-        const int ha = mHeight[static_cast<size_t>(a)], hb = mHeight[static_cast<size_t>(b)];
-        return ha != hb ? ha > hb : a < b;
-    }
-
-    std::vector<GVehicle*> mItems; // in list order
-    // Successors in compressed rows: vehicle k's are mSuccessors[mFirstSuccessor[k] ..
-    // mFirstSuccessor[k + 1]).
-    std::vector<int> mFirstSuccessor, mSuccessors;
-    std::vector<int> mPredecessors; // how many vehicles each follows
-    std::vector<int> mHeight;       // vehicles in the longest chain from each on, itself included
     // Planning tables, kept between batches. What the plan keeps of one object sits together,
     // so that a vehicle's reach reads one place per object; the readers since the last write are
     // a list, oldest first, through the plan's reader cells (emptied with every plan).
@@ -212,10 +179,50 @@ private:
         int vehicle = -1;
         int next = -1; // the cell of the next reader of the same object, or -1
     };
+    // Opens the per-object tables for a plan over that many objects. An object's record is
+    // emptied when the plan first names it, not here: what a plan left in the objects it touched
+    // is stale from the next plan on (its stamps are older than the plan's first).
+    void resetObjects(size_t objects);
+    // The plan's next vehicle: no object is seen by it yet.
+    void nextVehicleSeen()
+    {
+        if (++mSeenNow == 0) // wrapped: the stamps are given again (restamp)
+            restamp();
+    }
+    // After the stamps wrapped within a plan: the objects the plan has touched get stamp 1,
+    // the others 0, and the plan goes on from 1 with the current vehicle at 2.
+    void restamp();
+    // The object's record the first time the current vehicle names it (emptied when the plan has
+    // not named it before), null when the vehicle has named it already.
+    ObjectState* firstSight(int object)
+    {
+        ObjectState& state = mObjects[static_cast<size_t>(object)];
+        if (state.seen == mSeenNow)
+            return nullptr;
+        if (state.seen < mPlanFirstSeen) {
+            state.lastWrite = -1;
+            state.firstReader = state.lastReader = -1;
+        }
+        state.seen = mSeenNow;
+        return &state;
+    }
+    // Whether ready vehicle a goes before b: the longer chain behind it, then list order.
+    bool before(int a, int b) const
+    {
+        const int ha = mHeight[static_cast<size_t>(a)], hb = mHeight[static_cast<size_t>(b)];
+        return ha != hb ? ha > hb : a < b;
+    }
+
+    std::vector<GVehicle*> mItems; // in list order
+    // Successors in compressed rows: vehicle k's are mSuccessors[mFirstSuccessor[k] ..
+    // mFirstSuccessor[k + 1]).
+    std::vector<int> mFirstSuccessor, mSuccessors;
+    std::vector<int> mPredecessors; // how many vehicles each follows
+    std::vector<int> mHeight;       // vehicles in the longest chain from each on, itself included
+    // Planning tables, kept between batches (ObjectState, ReaderCell).
     std::vector<ObjectState> mObjects;
     std::vector<ReaderCell> mReaderCells;
     std::vector<std::pair<int, int>> mEdges; // (from, to)
-    std::vector<int> mTouched;               // objects with a writer or readers in the last plan
     unsigned mSeenNow = 0;                   // the current vehicle's stamp (0: none)
     unsigned mPlanFirstSeen = 1;             // the first vehicle stamp of the current plan
     std::vector<int> mMark, mDepth;

@@ -374,7 +374,9 @@ double JunctionAdjacency::stepSeconds()
 // The other hooks' answers change only what the laws start from (desired speed, following type
 // and parameters, the gap), a maximum speed in force (which only lowers) or what is done after
 // the movement. A script is a plug-in with its own hook table.
-double JunctionAdjacency::stepBoundOf(const VehicleDriving* driving, double batchSeconds)
+namespace {
+// stepBoundOf, inline in the plan's per-vehicle limit.
+inline double boundOfStep(const VehicleDriving* driving, double batchSeconds)
 {
     const Vehicle* record = driving ? driving->vehicleRecord() : nullptr;
     if (!record || !(batchSeconds >= 0))
@@ -390,21 +392,36 @@ double JunctionAdjacency::stepBoundOf(const VehicleDriving* driving, double batc
     return std::isfinite(bound) ? bound * (1 + 1e-9) : -1;
 }
 
-double JunctionAdjacency::StepLimit::of(GVehicle* vehicle) const
+inline double limitOf(const JunctionAdjacency::StepLimit& limit, const VehicleDriving* d)
 {
-    const VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    if (!perVehicle || !d)
-        return common;
+    if (!limit.perVehicle || !d)
+        return limit.common;
     // The step asks the driving's simulator through the driving's table (the vehicle and its
     // driving take the same one when the trip starts); a simulator that is not the run's is
     // asked everything.
     if (d->plugin().simulator() &&
-        (d->plugin().simulator() != runSimulator || d->pluginOverrides(SimulatorHook::calcAcce) ||
+        (d->plugin().simulator() != limit.runSimulator || d->pluginOverrides(SimulatorHook::calcAcce) ||
          d->pluginOverrides(SimulatorHook::reSetAcce) || d->pluginOverrides(SimulatorHook::reSetSpeed) ||
          d->pluginOverrides(SimulatorHook::nextPoint)))
-        return common;
-    const double bound = stepBoundOf(d, batchSeconds);
-    return bound >= 0 ? bound : common;
+        return limit.common;
+    const double bound = boundOfStep(d, limit.batchSeconds);
+    return bound >= 0 ? bound : limit.common;
+}
+} // namespace
+
+double JunctionAdjacency::stepBoundOf(const VehicleDriving* driving, double batchSeconds)
+{
+    return boundOfStep(driving, batchSeconds);
+}
+
+double JunctionAdjacency::StepLimit::of(GVehicle* vehicle) const
+{
+    return limitOf(*this, vehicle ? vehicle->driver() : nullptr);
+}
+
+bool JunctionAdjacency::reachOf(GVehicle* vehicle, const StepLimit& limit, const Distances& distances, Reach& reach) const
+{
+    return reachOf(vehicle, limitOf(limit, vehicle->driver()), distances, reach);
 }
 
 void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k) const
@@ -614,18 +631,26 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
         append(reach.writes, road.ahead, road.beyond);
         append(reach.reads, road.beyond, road.starts);
     };
-    // The neighbours found in earlier steps may be read before they are looked up again.
+    // The neighbours found in earlier steps may be read before they are looked up again. Most
+    // share the vehicle's road, which it writes: they name nothing more (a plan takes an object
+    // a reach writes and reads as written). Of the others, one on the road the neighbour before
+    // it named adds nothing either.
     bool neighbourElsewhere = false;
+    int lastElsewhere = -1;
     const NeighborVehicle& neighbours = d->neighbours().record();
     for (GVehicle* other : {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                             neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()}) {
         VehicleDriving* od = other ? other->driver() : nullptr;
         const ISection* const otherRoad = od ? roadWhileNoneMoves(od) : nullptr;
-        // Most neighbours share the vehicle's road: its object is known without a look-up.
-        const int object = otherRoad == ownRoad ? road.own : objectOf(otherRoad);
+        if (otherRoad == ownRoad)
+            continue;
+        const int object = objectOf(otherRoad);
         if (object >= 0) {
-            reach.reads.push_back(object);
-            neighbourElsewhere = neighbourElsewhere || object != road.own;
+            if (object != road.own && object != lastElsewhere) {
+                reach.reads.push_back(object);
+                lastElsewhere = object;
+                neighbourElsewhere = true;
+            }
         } else if (other && other->isStarted()) {
             return false; // a running vehicle on a road of no known junction
         }

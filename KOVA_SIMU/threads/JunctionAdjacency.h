@@ -69,6 +69,8 @@ public:
         const CustomerSimulator* runSimulator = nullptr; // the run's plug-in simulator, if any
         double of(GVehicle* vehicle) const;
     };
+    // The reach of the vehicle's next step within limit.of(vehicle): a plan's one call per vehicle.
+    bool reachOf(GVehicle* vehicle, const StepLimit& limit, const Distances& distances, Reach& reach) const;
     // The simulated seconds one vehicle step covers, as the step itself takes them.
     static double stepSeconds();
     // The farthest the vehicle's own step of batchSeconds takes it along its roads (pixels), from

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -134,6 +135,83 @@ TEST_F(DependentPlanTest, APlanAfterOtherListsIsTheFreshPlanOfItsList)
     const int chains = planner.plan(all, adjacency, step);
     EXPECT_GE(chains, 2);
     EXPECT_LT(chains, static_cast<int>(all.size()));
+}
+
+// A planner keeps its per-object records from plan to plan and empties a record only when a plan
+// first names its object, telling the records of earlier plans by their vehicle stamps. Whatever
+// changed since its last plan (the list, a vehicle's place, the network's adjacency) and wherever
+// its stamps wrap (before a plan, within it, at its last vehicle), its plan must be the one a
+// fresh planner makes of the same list.
+TEST_F(DependentPlanTest, AReusedPlannerPlansAsAFreshOneWhateverItPlannedBefore)
+{
+    ASSERT_GE(mBuilt.entryLinks.size(), 2);
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    const double length = lane(0)->length();
+    const double step = m(10);
+    // Near the junction (they write it), farther back (they read it), far back (their link only).
+    const std::vector<GVehicle*> v = {
+        place(0, length - m(3)),
+        place(1, length - m(40)),
+        place(0, m(5)),
+        placeOn(1, 0, GLink::iToGLink(mBuilt.entryLinks.at(1))->length() - 2),
+        placeOn(1, 1, m(20)),
+        place(1, length - m(1)),
+        place(0, length - m(20)),
+    };
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6};
+    constexpr unsigned kLast = std::numeric_limits<unsigned>::max();
+    struct Case
+    {
+        const char* name;
+        std::vector<int> before, list; // the planner's last list and the one planned now
+        unsigned stamp = 0;            // the stamps go on from here (0: as they are)
+        int moved = -1;                // a vehicle of v put 30 m back between the two plans
+        bool otherAdjacency = false;   // the list is planned over an adjacency built anew
+    };
+    const Case cases[] = {
+        {"the same list again", all, all},
+        {"a vehicle left the list", all, {0, 1, 2, 4, 5, 6}},
+        {"a vehicle entered the list", {0, 2, 5}, {0, 2, 3, 5}},
+        {"another order", all, {6, 5, 4, 3, 2, 1, 0}},
+        {"a vehicle moved back from the junction", all, all, 0, 0},
+        {"a new adjacency of the same network", all, {1, 3, 5, 0}, 0, -1, true},
+        {"stamps wrap before the plan", all, all, kLast},
+        {"stamps wrap within the plan", all, all, kLast - 3},
+        {"stamps wrap at the last vehicle", all, all, kLast - 6},
+        {"stamps wrap within a shorter list", {0, 5, 6}, {6, 0, 5, 1}, kLast - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto listOf = [&](const std::vector<int>& indexes) {
+            QList<GVehicle*> list;
+            for (int i : indexes)
+                list.append(v[static_cast<size_t>(i)]);
+            return list;
+        };
+        DependentDriving reused;
+        reused.plan(listOf(c.before), adjacency, step);
+        const double movedFrom = c.moved >= 0 ? v[static_cast<size_t>(c.moved)]->driver()->motion().distanceInRoad() : 0;
+        if (c.moved >= 0)
+            moveTo(v[static_cast<size_t>(c.moved)], 0, movedFrom - m(30));
+        JunctionAdjacency other;
+        if (c.otherAdjacency)
+            other.build(gpScene);
+        const JunctionAdjacency& now = c.otherAdjacency ? other : adjacency;
+        if (c.stamp != 0)
+            reused.skipStampsTo(c.stamp);
+        const QList<GVehicle*> list = listOf(c.list);
+        DependentDriving fresh;
+        const int freshChains = fresh.plan(list, now, step);
+        EXPECT_EQ(reused.plan(list, now, step), freshChains);
+        for (int k = 0; k < list.size(); ++k) {
+            EXPECT_EQ(reused.successorsOf(k), fresh.successorsOf(k)) << "vehicle " << k;
+            EXPECT_EQ(reused.predecessorsOf(k), fresh.predecessorsOf(k)) << "vehicle " << k;
+        }
+        if (c.moved >= 0)
+            moveTo(v[static_cast<size_t>(c.moved)], 0, movedFrom);
+    }
 }
 
 TEST_F(DependentPlanTest, VehiclesWhoseReachesMeetAreDrivenInListOrder)
@@ -758,6 +836,78 @@ TEST_F(DependentPlanTest, AReachNamesTheRoadsTheNetworkJoinsAhead)
         else
             EXPECT_EQ(readJunctions.size(), c.readsAhead ? 1u : 0u); // the one ahead
     }
+}
+
+// A vehicle's step may read the neighbours its earlier steps found before it looks them up again:
+// its reach reads the road of each neighbour on another road, however far it is from the
+// junctions, and each such road once is enough; neighbours on its own road add nothing to the
+// road it writes. A running neighbour on a road the adjacency does not know leaves the reach
+// unknown.
+TEST_F(DependentPlanTest, AReachReadsTheRoadsOfItsNeighboursOnOtherRoads)
+{
+    ASSERT_GE(mBuilt.entryLinks.size(), 2);
+    ASSERT_FALSE(mBuilt.exitLinks.isEmpty());
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    const QList<GLink*>& links = gpScene->mlGLink;
+    GLink* other = GLink::iToGLink(mBuilt.entryLinks.at(1));
+    GLink* exit = GLink::iToGLink(mBuilt.exitLinks.first());
+    const int own = links.indexOf(mLink), otherLink = links.indexOf(other), exitLink = links.indexOf(exit);
+    ASSERT_GE(own, 0);
+    GVehicle* vehicle = place(0, lane(0)->length() / 2);
+    GVehicle* ownFront = place(0, lane(0)->length() / 2 + m(20));
+    GVehicle* otherFront = placeOnLink(other, 0, other->length() / 2);
+    GVehicle* otherRear = placeOnLink(other, 1, m(10));
+    GVehicle* exitRear = placeOnLink(exit, 0, m(10));
+    GVehicle* nowhere = placeOnLink(other, 0, m(30));
+    nowhere->driver()->motion().reset();
+    // Neighbours in the order of the record: front, rear, left front, left rear, right front,
+    // right rear.
+    const auto setNeighbours = [vehicle](const std::vector<GVehicle*>& six) {
+        auto record = vehicle->driver()->neighbours().write();
+        record->mpFront = six[0];
+        record->mpRear = six[1];
+        record->mpLFront = six[2];
+        record->mpLRear = six[3];
+        record->mpRFront = six[4];
+        record->mpRRear = six[5];
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<GVehicle*> neighbours;
+        std::set<int> readLinks;
+        bool known = true;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"on its own link", {ownFront}, {}},
+        {"on another approach", {nullptr, nullptr, otherFront}, {otherLink}},
+        {"two on one other approach", {nullptr, nullptr, otherFront, otherRear}, {otherLink}},
+        {"on two other roads", {otherFront, nullptr, nullptr, nullptr, nullptr, exitRear}, {otherLink, exitLink}},
+        {"one on its own link and one elsewhere", {ownFront, exitRear, nullptr, otherRear}, {otherLink, exitLink}},
+        {"elsewhere, then on its own link", {nullptr, nullptr, otherFront, nullptr, ownFront}, {otherLink}},
+        {"a running one on no known road", {nowhere}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GVehicle*> six = c.neighbours;
+        six.resize(6, nullptr);
+        setNeighbours(six);
+        JunctionAdjacency::Reach reach;
+        ASSERT_EQ(adjacency.reachOf(vehicle, m(1), reach), c.known);
+        if (!c.known)
+            continue;
+        const std::set<int> writes(reach.writes.begin(), reach.writes.end());
+        std::set<int> readLinks;
+        for (int object : reach.reads)
+            if (object < links.size() && !writes.count(object))
+                readLinks.insert(object);
+        EXPECT_EQ(writes, std::set<int>{own});
+        EXPECT_EQ(readLinks, c.readLinks);
+    }
+    setNeighbours(std::vector<GVehicle*>(6, nullptr));
 }
 
 // Across a link short enough the look goes on past its end: a vehicle near the end of the link
