@@ -234,32 +234,47 @@ public:
     // of a vehicle that started it on another road, its speed at the phase's start.
     double currSpeedValue() const
     {
-        const PhaseStartState* record = mPhaseStart.toRead();
+        const PhaseStartState* record = recordToRead();
         return record ? record->speed : mMotion.speed();
     }
     // The acceleration (pixels per second squared), the tracing type, the target-lane difference
     // and the road, as other vehicles read them (as currSpeedValue).
     double seenAcceleration() const
     {
-        const PhaseStartState* record = mPhaseStart.toRead();
+        const PhaseStartState* record = recordToRead();
         return record ? record->acceleration : mMotion.acceleration();
     }
     int seenTracingType() const
     {
-        const PhaseStartState* record = mPhaseStart.toRead();
+        const PhaseStartState* record = recordToRead();
         return record ? record->tracingType : mLaneChanger.tracingType();
     }
     int seenTargetLaneDiff() const
     {
-        const PhaseStartState* record = mPhaseStart.toRead();
+        const PhaseStartState* record = recordToRead();
         return record ? record->targetLaneDiff : mLaneChanger.targetLaneDiff();
     }
     ISection* seenRoad();
     // The speed, acceleration, lane-change state and road as other vehicles read them, in one.
     PhaseStartState seenState();
-    // Takes the record of the state at the start of the batch's workers' phase (the manager, while
-    // no worker drives).
+    // Takes the record of the state at the start of the batch's workers' phase, on a thread that
+    // alone reads and writes the vehicle now (a test, a run's set-up).
     void takePhaseStart(long batch);
+    // The same in the workers' phase of the batch, unless its record is taken already: by the
+    // worker that drives the vehicle's link before it steps any of the link's vehicles, and by a
+    // worker that reads the vehicle from another road first (PhaseStartPart.h).
+    void takePhaseStartOnce(long batch);
+    // The record a reader in a worker's phase takes instead of the live fields, or null to read
+    // them live; in a batch whose records the workers take, taken here first when nobody has.
+    const PhaseStartState* recordToRead() const
+    {
+        const phasestart::DrivenLink& driven = phasestart::tDriven;
+        if (driven.batch < 0)
+            return nullptr;
+        if (driven.takesRecords && !mPhaseStart.isTakenFor(driven.batch))
+            const_cast<VehicleDriving*>(this)->takePhaseStartOnce(driven.batch);
+        return mPhaseStart.toRead(driven);
+    }
     // The record itself, for its readers (PhaseStartPart.h).
     const PhaseStartPart& phaseStart() const { return mPhaseStart; }
     // Asks the processor for the memory takePhaseStart reads and writes, ahead of the call (a

@@ -75,10 +75,19 @@ PhaseStartState VehicleDriving::liveState()
 
 void VehicleDriving::takePhaseStart(long batch)
 {
-    // The manager takes the record while no worker runs: no other thread writes the vehicle, so its
-    // position is read without the lock.
+    // No other thread writes the vehicle, so its position is read without the lock.
     const steppedonthisthread::Scope alone(this);
     mPhaseStart.take(liveState(), batch);
+}
+
+void VehicleDriving::takePhaseStartOnce(long batch)
+{
+    mPhaseStart.takeOnce(batch, [this] {
+        // The taker holds the record's claim: the vehicle's own step, its only writer in the
+        // phase, comes after the claim is released, so its position is read without the lock.
+        const steppedonthisthread::Scope alone(this);
+        return liveState();
+    });
 }
 
 void VehicleDriving::prefetchPhaseStart() const
@@ -106,14 +115,14 @@ void VehicleDriving::prefetchLanePlace() const
 
 ISection* VehicleDriving::seenRoad()
 {
-    if (const PhaseStartState* record = mPhaseStart.toRead())
+    if (const PhaseStartState* record = recordToRead())
         return const_cast<ISection*>(record->road);
     return getCurrRoad();
 }
 
 PhaseStartState VehicleDriving::seenState()
 {
-    if (const PhaseStartState* record = mPhaseStart.toRead())
+    if (const PhaseStartState* record = recordToRead())
         return *record;
     return liveState();
 }
