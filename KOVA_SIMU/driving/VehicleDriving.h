@@ -265,13 +265,15 @@ public:
     // worker that reads the vehicle from another road first (PhaseStartPart.h).
     void takePhaseStartOnce(long batch);
     // The record a reader in a worker's phase takes instead of the live fields, or null to read
-    // them live; in a batch whose records the workers take, taken here first when nobody has.
+    // them live; in a batch whose records the workers take, taken here first when nobody has and
+    // the vehicle stands on another road than the reader's link. A vehicle of the reader's own
+    // link without a record is one its worker, the reader, has not recorded: it is read live.
     const PhaseStartState* recordToRead() const
     {
         const phasestart::DrivenLink& driven = phasestart::tDriven;
         if (driven.batch < 0)
             return nullptr;
-        if (driven.takesRecords && !mPhaseStart.isTakenFor(driven.batch))
+        if (driven.takesRecords && !mPhaseStart.isTakenFor(driven.batch) && roadSeenByOthers().mpRoad != driven.link)
             const_cast<VehicleDriving*>(this)->takePhaseStartOnce(driven.batch);
         return mPhaseStart.toRead(driven);
     }
