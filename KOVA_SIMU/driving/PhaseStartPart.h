@@ -59,8 +59,7 @@ public:
     // worker's phase (driven), a record of that batch of a vehicle that started it on another road.
     const PhaseStartState* toRead(const phasestart::DrivenLink& driven) const
     {
-        if (driven.batch < 0 || mTaken.load(std::memory_order_acquire) != driven.batch ||
-            mRecord.road == driven.link)
+        if (driven.batch < 0 || mTaken.load(std::memory_order_acquire) != driven.batch || mRecord.road == driven.link)
             return nullptr;
         return &mRecord;
     }

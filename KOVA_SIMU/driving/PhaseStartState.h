@@ -3,13 +3,13 @@
 // that looks past its own link (through a lane connector to the next link, along a virtual lane)
 // would otherwise read a vehicle that another worker may be stepping at that moment, or that the
 // same worker stepped before or after it as the order of its links had it. So every vehicle of the
-// workers' links has a record of its state at the start of the workers' phase, taken before the vehicle's first step of the phase by the worker
-// that drives its link or, when another worker reads it first, by that worker (PhaseStartPart.h);
-// while a worker drives a link, whatever it reads of a vehicle that started the phase on another
-// road comes from that record. The answer is then the same for every worker count, one included.
-// Vehicles of the same link are driven by one worker in one order and are read as they stand.
-// Outside the workers' phase (the manager's lists, between batches, the window) every read is
-// live.
+// workers' links has a record of its state at the start of the workers' phase, taken before the
+// vehicle's first step of the phase by the worker that drives its link or, when a worker of another
+// road reads it first, by that worker (PhaseStartPart.h); while a worker drives a link, whatever it
+// reads of a vehicle that started the phase on another road comes from that record. The answer is
+// then the same for every worker count, one included. Vehicles of the same link are driven by one
+// worker in one order and are read as they stand. Outside the workers' phase (the manager's lists,
+// between batches, the window) every read is live.
 #pragma once
 
 #include "KovaSimuGlobal.h"

@@ -264,7 +264,7 @@ private:
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
     DependentDriving mDependent;
     std::atomic<long> mPhaseStartBatch{-1};
-    QVector<GConnector*> mRegisteredConnectors;       // the connector list's, kept from batch to batch
+    QVector<GConnector*> mRegisteredConnectors; // the connector list's, kept from batch to batch
     // The handed-back leaders with their ids, each read once for the sort, kept from batch to batch.
     std::vector<std::pair<long, GVehicle*>> mHandedBackById;
     LinkShares mLinkShares; // opened by every wake
@@ -280,8 +280,8 @@ private:
     std::atomic<double> mrLastBatchLength{0}; // ms
     int mLastSleep = 0;                       // ms, uncapped
     bool mbLinkDistributed = false;
-    bool mbLinksPartitioned = false; // the links came from several partitions: kept as given
-    LinkRecordRefill mLinkRefill;     // the link records' refill between batches
+    bool mbLinksPartitioned = false;                           // the links came from several partitions: kept as given
+    LinkRecordRefill mLinkRefill;                              // the link records' refill between batches
     std::vector<QList<LinkWithVehicles*>*> mWorkerRecordLists; // its scratch: each worker's records
     std::atomic<bool> mbVehiclesPaused{false};
     bool mbOvertimeSignalled = false;

@@ -108,8 +108,8 @@ private:
         if (stepped->driver()->phaseStart().batch() == batch && leader->driver()->phaseStart().batch() == batch)
             return;
         std::lock_guard<std::mutex> guard(mMutex);
-        mFaults.append(QStringLiteral("batch %1: a vehicle of the link stepped before the link's records were taken")
-                           .arg(batch));
+        mFaults.append(
+            QStringLiteral("batch %1: a vehicle of the link stepped before the link's records were taken").arg(batch));
     }
     void check(long batch)
     {

@@ -11,8 +11,8 @@
 #include "GLink.h"
 #include "GVehicle.h"
 #include "PhaseStartState.h"
-#include "SteppedOnThisThread.h"
 #include "SimuNetFixture.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 
