@@ -54,20 +54,25 @@ public:
             }
         }
     }
-    bool isTakenFor(long batch) const { return mTaken.load(std::memory_order_acquire) == batch; }
+    // The batch of the record held now (-1: none yet; Taking while one is written). A reader
+    // loads the word once: when it finds its batch there, recordFor() reads what no one writes
+    // again in the phase.
+    long batch() const { return mTaken.load(std::memory_order_acquire); }
+    // Of a record found taken for the reader's batch: the record, or null when the vehicle
+    // started the phase on the reader's link (read as it stands).
+    const PhaseStartState* recordFor(const ISection* link) const
+    {
+        return mRecord.road == link ? nullptr : &mRecord;
+    }
     // The record a reader takes instead of the live fields, or null to read them live: only in a
     // worker's phase (driven), a record of that batch of a vehicle that started it on another road.
     const PhaseStartState* toRead(const phasestart::DrivenLink& driven) const
     {
-        if (driven.batch < 0 || mTaken.load(std::memory_order_acquire) != driven.batch || mRecord.road == driven.link)
+        if (driven.batch < 0 || batch() != driven.batch)
             return nullptr;
-        return &mRecord;
+        return recordFor(driven.link);
     }
     const PhaseStartState* toRead() const { return toRead(phasestart::tDriven); }
-    // The batch of the last record taken (-1: none yet; Taking while one is written).
-    long batch() const { return mTaken.load(std::memory_order_acquire); }
-    // Asks the processor for the record's line for writing, ahead of take (a hint only).
-    void prefetchForWrite() const { __builtin_prefetch(&mRecord, 1); }
 
 private:
     std::atomic<long> mTaken{-1};

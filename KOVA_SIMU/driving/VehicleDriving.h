@@ -264,25 +264,31 @@ public:
     // worker that drives the vehicle's link before it steps any of the link's vehicles, and by a
     // worker that reads the vehicle from another road first (PhaseStartPart.h).
     void takePhaseStartOnce(long batch);
+    // recordToRead's way for a vehicle found without a record of the reader's batch in a batch
+    // whose records the workers take: the record, taken here when the vehicle stands on another
+    // road than the reader's link; else (a vehicle of the reader's own link) its state as it
+    // stands, in a copy of the calling thread's that the next such read overwrites. Never null,
+    // so that the readers' inline check keeps nothing of the vehicle across the call.
+    __attribute__((returns_nonnull)) const PhaseStartState* takeToRead(const phasestart::DrivenLink& driven);
     // The record a reader in a worker's phase takes instead of the live fields, or null to read
-    // them live; in a batch whose records the workers take, taken here first when nobody has and
-    // the vehicle stands on another road than the reader's link. A vehicle of the reader's own
-    // link without a record is one its worker, the reader, has not recorded: it is read live.
+    // them live; in a batch whose records the workers take, taken first by the reader when nobody
+    // has (takeToRead). A vehicle of the reader's own link without a record is one its worker,
+    // the reader, has not recorded: it is read as it stands. The state word is loaded once.
     const PhaseStartState* recordToRead() const
     {
         const phasestart::DrivenLink& driven = phasestart::tDriven;
         if (driven.batch < 0)
             return nullptr;
-        if (driven.takesRecords && !mPhaseStart.isTakenFor(driven.batch) && roadSeenByOthers().mpRoad != driven.link)
-            const_cast<VehicleDriving*>(this)->takePhaseStartOnce(driven.batch);
-        return mPhaseStart.toRead(driven);
+        if (mPhaseStart.batch() == driven.batch)
+            return mPhaseStart.recordFor(driven.link);
+        if (!driven.takesRecords)
+            return nullptr;
+        return const_cast<VehicleDriving*>(this)->takeToRead(driven);
     }
     // The record itself, for its readers (PhaseStartPart.h).
     const PhaseStartPart& phaseStart() const { return mPhaseStart; }
-    // Asks the processor for the memory takePhaseStart reads and writes, ahead of the call (a
-    // hint only: nothing is read or written).
-    void prefetchPhaseStart() const;
-    // The same for what the registry's rebuild of the lane lists reads of the vehicle.
+    // Asks the processor for what the registry's rebuild of the lane lists reads of the vehicle,
+    // ahead of the rebuild (a hint only: nothing is read or written).
     void prefetchLanePlace() const;
 
     // --- Operations of the other areas (declared here, defined in their own source files) ---

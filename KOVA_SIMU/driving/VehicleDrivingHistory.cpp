@@ -90,19 +90,6 @@ void VehicleDriving::takePhaseStartOnce(long batch)
     });
 }
 
-void VehicleDriving::prefetchPhaseStart() const
-{
-    // The fields lie on several lines of a large object that the worker that stepped the vehicle
-    // wrote last; asked for a few vehicles ahead, their transfers overlap.
-    __builtin_prefetch(&mMotion);
-    mMotion.prefetchDynamics();
-    mLaneChanger.prefetchTracingType();
-    mLaneChanger.prefetchSeen();
-    mLaneChanger.prefetchTraceSegment();
-    mLaneChanger.trace().prefetchPublishedPointCount();
-    mPhaseStart.prefetchForWrite();
-}
-
 void VehicleDriving::prefetchLanePlace() const
 {
     __builtin_prefetch(&mMotion);
@@ -111,6 +98,24 @@ void VehicleDriving::prefetchLanePlace() const
     mLaneChanger.prefetchTracingType();
     mLaneChanger.prefetchTraceSegment();
     mLaneChanger.trace().prefetchPoints();
+}
+
+namespace {
+// takeToRead's copy of a vehicle's state as it stands, for a read of the calling thread's.
+thread_local PhaseStartState tStandingState;
+} // namespace
+
+const PhaseStartState* VehicleDriving::takeToRead(const phasestart::DrivenLink& driven)
+{
+    // A vehicle of the reader's own link is its worker's, the reader's, to record (before it is
+    // stepped); one of another road is recorded now: nothing has stepped it yet in the phase.
+    if (roadSeenByOthers().mpRoad != driven.link) {
+        takePhaseStartOnce(driven.batch);
+        if (const PhaseStartState* record = mPhaseStart.recordFor(driven.link))
+            return record;
+    }
+    tStandingState = liveState();
+    return &tStandingState;
 }
 
 ISection* VehicleDriving::seenRoad()

@@ -128,19 +128,23 @@ TEST_F(PhaseStartReadsTest, TheRecordIsTakenOnceInABatchByWhoeverComesFirst)
     struct Case
     {
         const char* what;
+        bool onReadersLink;   // the vehicle stands on the link the reader drives
         bool ownerTakesFirst; // the link's worker takes it before the read
         bool takesRecords;    // the batch's records are taken in the phase
         bool fromRecord;      // the reads after the step answer from the record
         long recordBatch;     // the record's batch after the reads
     };
     const Case cases[] = {
-        {"the link's worker took it before its step", true, true, true, kBatch},
-        {"a reader of another road took it first, before the step", false, true, true, kBatch},
-        {"a batch without records: read as it stands, no record taken", false, false, false, kBatch - 1},
+        {"the link's worker took it before its step", false, true, true, true, kBatch},
+        {"a reader of another road took it first, before the step", false, false, true, true, kBatch},
+        {"a batch without records: read as it stands, no record taken", false, false, false, false, kBatch - 1},
+        {"the reader's own link, not recorded: read as it stands, not recorded by the reader", true, false, true,
+         false, kBatch - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        VehicleDriving* d = mLeader->driver();
+        GVehicle* read = c.onReadersLink ? mSameLink : mLeader;
+        VehicleDriving* d = read->driver();
         ASSERT_TRUE(d);
         // Last batch's record, then the state this batch starts with.
         step(d);
@@ -152,8 +156,9 @@ TEST_F(PhaseStartReadsTest, TheRecordIsTakenOnceInABatchByWhoeverComesFirst)
         else
             EXPECT_DOUBLE_EQ(d->currSpeedValue(), 10); // nothing stepped it yet
         step(d);
-        // A take after the step (the link's worker coming to the link late) keeps the batch's record.
-        if (c.takesRecords)
+        // A take after the step (the link's worker coming to the link late) keeps the batch's
+        // record; the reader's own link has no other worker to come.
+        if (c.takesRecords && !c.onReadersLink)
             d->takePhaseStartOnce(kBatch);
         const double speed = c.fromRecord ? 10 : 12;
         EXPECT_DOUBLE_EQ(d->currSpeedValue(), speed);
@@ -161,6 +166,7 @@ TEST_F(PhaseStartReadsTest, TheRecordIsTakenOnceInABatchByWhoeverComesFirst)
         EXPECT_EQ(d->seenTracingType(), c.fromRecord ? int(VehicleDriving::ToLeftLane) : 0);
         EXPECT_EQ(d->seenTargetLaneDiff(), c.fromRecord ? 1 : 0);
         EXPECT_EQ(d->seenState().traceSegmentIndex, c.fromRecord ? 3 : 0);
+        EXPECT_EQ(d->seenRoad(), c.onReadersLink ? static_cast<ISection*>(mOwn) : static_cast<ISection*>(mNext));
         EXPECT_EQ(d->phaseStart().batch(), c.recordBatch);
     }
 }
