@@ -159,12 +159,6 @@ public:
         mbFreeChangeTaken = false;
         mrSafeChangeDistance = 0;
     }
-    // Asks the processor for what other vehicles read here, ahead of the read (a hint only).
-    void prefetchSeen() const
-    {
-        __builtin_prefetch(&mTargetLaneDiff);
-        __builtin_prefetch(&mbChangePhase);
-    }
 
     // --- The changing trace: a lane change's, a bus-bay manoeuvre's or a model's path ---
     Trace& trace() { return mTrace; }

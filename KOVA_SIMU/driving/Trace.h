@@ -93,7 +93,6 @@ public:
     const QList<double>& segmentLengths() const { return mlSegmLength; }
     // points().size() as of the last change of the points: the count other vehicles' workers read.
     int publishedPointCount() const { return mPointCount; }
-    void prefetchPublishedPointCount() const { __builtin_prefetch(&mPointCount); }
     // The reference point, kept up to date by the movement.
     QPointF vertPoint() const { return mVertPoint; }
     void setVertPoint(const QPointF& point) { mVertPoint = point; }

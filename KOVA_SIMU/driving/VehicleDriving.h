@@ -234,38 +234,61 @@ public:
     // of a vehicle that started it on another road, its speed at the phase's start.
     double currSpeedValue() const
     {
-        const PhaseStartState* record = mPhaseStart.toRead();
+        const PhaseStartState* record = recordToRead();
         return record ? record->speed : mMotion.speed();
     }
     // The acceleration (pixels per second squared), the tracing type, the target-lane difference
     // and the road, as other vehicles read them (as currSpeedValue).
     double seenAcceleration() const
     {
-        const PhaseStartState* record = mPhaseStart.toRead();
+        const PhaseStartState* record = recordToRead();
         return record ? record->acceleration : mMotion.acceleration();
     }
     int seenTracingType() const
     {
-        const PhaseStartState* record = mPhaseStart.toRead();
+        const PhaseStartState* record = recordToRead();
         return record ? record->tracingType : mLaneChanger.tracingType();
     }
     int seenTargetLaneDiff() const
     {
-        const PhaseStartState* record = mPhaseStart.toRead();
+        const PhaseStartState* record = recordToRead();
         return record ? record->targetLaneDiff : mLaneChanger.targetLaneDiff();
     }
     ISection* seenRoad();
     // The speed, acceleration, lane-change state and road as other vehicles read them, in one.
     PhaseStartState seenState();
-    // Takes the record of the state at the start of the batch's workers' phase (the manager, while
-    // no worker drives).
+    // Takes the record of the state at the start of the batch's workers' phase, on a thread that
+    // alone reads and writes the vehicle now (a test, a run's set-up).
     void takePhaseStart(long batch);
+    // The same in the workers' phase of the batch, unless its record is taken already: by the
+    // worker that drives the vehicle's link before it steps any of the link's vehicles, and by a
+    // worker that reads the vehicle from another road first (PhaseStartPart.h).
+    void takePhaseStartOnce(long batch);
+    // recordToRead's way for a vehicle found without a record of the reader's batch in a batch
+    // whose records the workers take: the record, taken here when the vehicle stands on another
+    // road than the reader's link; else (a vehicle of the reader's own link) its state as it
+    // stands, in a copy of the calling thread's that the next such read overwrites. Never null,
+    // so that the readers' inline check keeps nothing of the vehicle across the call.
+    __attribute__((returns_nonnull)) const PhaseStartState* takeToRead(const phasestart::DrivenLink& driven);
+    // The record a reader in a worker's phase takes instead of the live fields, or null to read
+    // them live; in a batch whose records the workers take, taken first by the reader when nobody
+    // has (takeToRead). A vehicle of the reader's own link without a record is one its worker,
+    // the reader, has not recorded: it is read as it stands. The state word is loaded once.
+    const PhaseStartState* recordToRead() const
+    {
+        const phasestart::DrivenLink& driven = phasestart::tDriven;
+        if (driven.batch < 0)
+            return nullptr;
+        if (mPhaseStart.batch() == driven.batch)
+            return mPhaseStart.recordFor(driven.link);
+        if (!driven.takesRecords)
+            return nullptr;
+        return const_cast<VehicleDriving*>(this)->takeToRead(driven);
+    }
     // The record itself, for its readers (PhaseStartPart.h).
     const PhaseStartPart& phaseStart() const { return mPhaseStart; }
-    // Asks the processor for the memory takePhaseStart reads and writes, ahead of the call (a
-    // hint only: nothing is read or written).
-    void prefetchPhaseStart() const;
-    // The same for what the registry's rebuild of the lane lists reads of the vehicle.
+    // Asks the processor for what the registry's rebuild of the lane lists reads of the vehicle,
+    // ahead of the rebuild (a hint only: nothing is read or written).
     void prefetchLanePlace() const;
 
     // --- Operations of the other areas (declared here, defined in their own source files) ---

@@ -75,23 +75,19 @@ PhaseStartState VehicleDriving::liveState()
 
 void VehicleDriving::takePhaseStart(long batch)
 {
-    // The manager takes the record while no worker runs: no other thread writes the vehicle, so its
-    // position is read without the lock.
+    // No other thread writes the vehicle, so its position is read without the lock.
     const steppedonthisthread::Scope alone(this);
     mPhaseStart.take(liveState(), batch);
 }
 
-void VehicleDriving::prefetchPhaseStart() const
+void VehicleDriving::takePhaseStartOnce(long batch)
 {
-    // The fields lie on several lines of a large object that the worker that stepped the vehicle
-    // wrote last; asked for a few vehicles ahead, their transfers overlap.
-    __builtin_prefetch(&mMotion);
-    mMotion.prefetchDynamics();
-    mLaneChanger.prefetchTracingType();
-    mLaneChanger.prefetchSeen();
-    mLaneChanger.prefetchTraceSegment();
-    mLaneChanger.trace().prefetchPublishedPointCount();
-    mPhaseStart.prefetchForWrite();
+    mPhaseStart.takeOnce(batch, [this] {
+        // The taker holds the record's claim: the vehicle's own step, its only writer in the
+        // phase, comes after the claim is released, so its position is read without the lock.
+        const steppedonthisthread::Scope alone(this);
+        return liveState();
+    });
 }
 
 void VehicleDriving::prefetchLanePlace() const
@@ -104,16 +100,34 @@ void VehicleDriving::prefetchLanePlace() const
     mLaneChanger.trace().prefetchPoints();
 }
 
+namespace {
+// takeToRead's copy of a vehicle's state as it stands, for a read of the calling thread's.
+thread_local PhaseStartState tStandingState;
+} // namespace
+
+const PhaseStartState* VehicleDriving::takeToRead(const phasestart::DrivenLink& driven)
+{
+    // A vehicle of the reader's own link is its worker's, the reader's, to record (before it is
+    // stepped); one of another road is recorded now: nothing has stepped it yet in the phase.
+    if (roadSeenByOthers().mpRoad != driven.link) {
+        takePhaseStartOnce(driven.batch);
+        if (const PhaseStartState* record = mPhaseStart.recordFor(driven.link))
+            return record;
+    }
+    tStandingState = liveState();
+    return &tStandingState;
+}
+
 ISection* VehicleDriving::seenRoad()
 {
-    if (const PhaseStartState* record = mPhaseStart.toRead())
+    if (const PhaseStartState* record = recordToRead())
         return const_cast<ISection*>(record->road);
     return getCurrRoad();
 }
 
 PhaseStartState VehicleDriving::seenState()
 {
-    if (const PhaseStartState* record = mPhaseStart.toRead())
+    if (const PhaseStartState* record = recordToRead())
         return *record;
     return liveState();
 }

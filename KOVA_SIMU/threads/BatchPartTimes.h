@@ -17,7 +17,7 @@ struct BatchPartTimes
         LinkRecords,       // the link distribution: each record's vehicles, rebalancing
         ConnectorList,     // collecting the vehicles on connectors
         Connectors,        // driving them
-        PhaseStart,        // the phase-start record of the workers' vehicles
+        PhaseStart,        // handing the phase-start records to the workers, who take them as they drive
         Wake,              // waking the workers, listeners
         PartCount
     };

@@ -552,8 +552,14 @@ bool VehicleDrivingManagerTask::runBatch()
         mPartTimes.end(BatchPartTimes::ConnectorList);
         driveVehi(inOrder, ConnectorVehicles);
         mPartTimes.end(BatchPartTimes::Connectors);
-        takePhaseStart();
+        // The state every vehicle of the workers' links starts their phase with is recorded in
+        // the phase, by the workers (PhaseStartPart.h): nothing between here and a vehicle's first
+        // step changes it. The wake and the manager's work beside the workers (the plug-in's
+        // duringOneStep, the window's refresh) step no vehicle, and no other thread steps one.
+        mPhaseStartBatch.store(mBatchNumber, std::memory_order_relaxed);
         mPartTimes.end(BatchPartTimes::PhaseStart);
+    } else {
+        mPhaseStartBatch.store(-1, std::memory_order_relaxed);
     }
     if (mbStopped) {
         for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
@@ -794,29 +800,6 @@ void VehicleDrivingManagerTask::advanceBatch()
         task->setCurrBatchNumber(next);
     for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
         task->setCurrBatchNumber(next);
-}
-
-void VehicleDrivingManagerTask::takePhaseStart()
-{
-    // Every vehicle a worker may step in the batch; the vehicles that a worker will not step keep
-    // their state through the phase and are read as they stand.
-    // Taken in the order of the records, each vehicle's memory asked for a few vehicles ahead.
-    mPhaseStartDrivings.clear();
-    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
-        for (const LinkWithVehicles* record : qAsConst(task->linkWithVehicles()))
-            for (GVehicle* vehicle : record->mlGVehicle)
-                if (VehicleDriving* driving = vehicle->driver())
-                    mPhaseStartDrivings.push_back(driving);
-    constexpr std::size_t ahead = 8;
-    const std::size_t count = mPhaseStartDrivings.size();
-    for (std::size_t i = 0; i < std::min(ahead, count); ++i)
-        mPhaseStartDrivings[i]->prefetchPhaseStart();
-    const long batch = mBatchNumber;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + ahead < count)
-            mPhaseStartDrivings[i + ahead]->prefetchPhaseStart();
-        mPhaseStartDrivings[i]->takePhaseStart(batch);
-    }
 }
 
 void VehicleDrivingManagerTask::wakeWorkers()

@@ -119,6 +119,11 @@ public:
     };
     static void setMeasuringPlanShape(bool measuring) { sbMeasuringPlanShape = measuring; }
     const PlanShape& planShape(ManagerList list) const { return mPlanShapes[list]; }
+    // The batch whose workers take the phase-start records of their links' vehicles (and of the
+    // vehicles they read on other roads) as they drive, or -1: in a batch the manager hands over
+    // without link records to drive (a partitioned run, a stop), a vehicle is read as it stands,
+    // as nobody records it. Written between batches, read by the driving workers in the batch.
+    long phaseStartBatch() const { return mPhaseStartBatch.load(std::memory_order_relaxed); }
     // The link records of the batch, shared by the driving workers handed it (LinkShares.h).
     LinkShares& linkShares() { return mLinkShares; }
     // Wall time of the batch loop's parts over the manager's runs (read after the run).
@@ -207,9 +212,6 @@ private:
     void pace();
     void detectorAndZonePass();
     void advanceBatch();
-    // Records the state of every vehicle of the workers' links at the start of their phase, which
-    // is what the vehicles of other links read of them (PhaseStartState.h).
-    void takePhaseStart();
     void wakeWorkers();
     // Tells every worker to stop, wakes them and waits until all have ended.
     void stopWorkers(qint64 passStart);
@@ -261,8 +263,8 @@ private:
     PlanShape mPlanShapes[ManagerListCount];
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
     DependentDriving mDependent;
-    std::vector<VehicleDriving*> mPhaseStartDrivings; // takePhaseStart's, kept from batch to batch
-    QVector<GConnector*> mRegisteredConnectors;       // the connector list's, kept from batch to batch
+    std::atomic<long> mPhaseStartBatch{-1};
+    QVector<GConnector*> mRegisteredConnectors; // the connector list's, kept from batch to batch
     // The handed-back leaders with their ids, each read once for the sort, kept from batch to batch.
     std::vector<std::pair<long, GVehicle*>> mHandedBackById;
     LinkShares mLinkShares; // opened by every wake
@@ -278,8 +280,8 @@ private:
     std::atomic<double> mrLastBatchLength{0}; // ms
     int mLastSleep = 0;                       // ms, uncapped
     bool mbLinkDistributed = false;
-    bool mbLinksPartitioned = false; // the links came from several partitions: kept as given
-    LinkRecordRefill mLinkRefill;     // the link records' refill between batches
+    bool mbLinksPartitioned = false;                           // the links came from several partitions: kept as given
+    LinkRecordRefill mLinkRefill;                              // the link records' refill between batches
     std::vector<QList<LinkWithVehicles*>*> mWorkerRecordLists; // its scratch: each worker's records
     std::atomic<bool> mbVehiclesPaused{false};
     bool mbOvertimeSignalled = false;

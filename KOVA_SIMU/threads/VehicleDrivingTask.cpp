@@ -200,8 +200,17 @@ void VehicleDrivingTask::driveRecord(LinkWithVehicles* record)
         else
             std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byPosition);
     }
-    // What the link's vehicles read of vehicles on other roads comes from the phase's record.
-    const phasestart::LinkScope driven(mCurrBatchNumber, record->mpGLink);
+    // What the link's vehicles read of vehicles on other roads comes from the phase's record. In
+    // a batch whose records the workers take, the link's vehicles have theirs before any of them
+    // is stepped: a step may change another vehicle of its link, never one of another road
+    // (PhaseStartPart.h), and a vehicle read from another road first was taken by its reader.
+    const long batch = mCurrBatchNumber;
+    const bool takesRecords = mpManager->phaseStartBatch() == batch;
+    if (takesRecords)
+        for (GVehicle* vehicle : qAsConst(record->mlGVehicle))
+            if (VehicleDriving* driving = vehicle->driver())
+                driving->takePhaseStartOnce(batch);
+    const phasestart::LinkScope driven(batch, record->mpGLink, takesRecords);
     driveVehiOnLink(record->mlGVehicle, false);
 }
 

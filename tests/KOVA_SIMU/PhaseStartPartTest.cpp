@@ -1,6 +1,6 @@
 // The phase-start record in a run: a vehicle driven by a worker that reads a vehicle of another
-// link gets that vehicle's state as the manager's pass took it before the batch's workers
-// started, all of it from that one pass, however far the other vehicle's own worker has got.
+// link gets that vehicle's state as it started the batch's workers' phase, all of it from one
+// record, however far the other vehicle's own worker has got.
 // The plug-in's nextPoint hook takes every step over: each follower's step stamps its state with
 // the batch number, and one follower reads the other's record in its own step.
 #include <gtest/gtest.h>
@@ -68,6 +68,8 @@ class ReadingSimulator : public CustomerSimulator
 public:
     GVehicle* mpReader = nullptr;
     GVehicle* mpRead = nullptr;
+    GVehicle* mpReadLeader = nullptr;   // the other vehicle of the read vehicle's link
+    GVehicle* mpReaderLeader = nullptr; // the other vehicle of the reader's link
     ISection* mpReadRoad = nullptr;    // the read vehicle's link
     std::atomic<long> mReadStamped{0}; // the batch of the read vehicle's last stamp
 
@@ -76,9 +78,11 @@ public:
         keepOn = true;
         const long batch = phasestart::tDriven.batch;
         if (vehicle == static_cast<IVehicle*>(mpRead) && batch >= 0) {
+            checkLinkRecorded(mpRead, mpReadLeader, batch);
             stamp(mpRead->driver(), batch);
             mReadStamped = batch;
         } else if (vehicle == static_cast<IVehicle*>(mpReader) && batch >= 0) {
+            checkLinkRecorded(mpReader, mpReaderLeader, batch);
             // Give the other vehicle's worker the time to step it in this batch first (it may be
             // this worker, later in the batch: the wait is bounded).
             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
@@ -97,11 +101,22 @@ public:
     int checked() const { return mChecked; }
 
 private:
+    // At the step of a worker's vehicle, the link's worker has taken the record of every vehicle of
+    // its link (the leader is stepped by the manager later, and read from no other road here).
+    void checkLinkRecorded(GVehicle* stepped, GVehicle* leader, long batch)
+    {
+        if (stepped->driver()->phaseStart().batch() == batch && leader->driver()->phaseStart().batch() == batch)
+            return;
+        std::lock_guard<std::mutex> guard(mMutex);
+        mFaults.append(
+            QStringLiteral("batch %1: a vehicle of the link stepped before the link's records were taken").arg(batch));
+    }
     void check(long batch)
     {
         VehicleDriving* read = mpRead->driver();
-        const PhaseStartState* record = read->phaseStart().toRead();
+        // The read first: a record nobody has taken yet is taken by its reader.
         const PhaseStartState seen = read->seenState();
+        const PhaseStartState* record = read->phaseStart().toRead();
         QString fault;
         if (!record)
             fault = QStringLiteral("no record of batch %1 to read (record of batch %2)")
@@ -150,6 +165,8 @@ TEST_F(PhaseStartPartTest, AReaderOnAnotherThreadSeesTheWholeRecordOfOnePass)
     stamp(read->driver(), 0);
     mPlugin.mSimulator.mpReader = reader;
     mPlugin.mSimulator.mpRead = read;
+    mPlugin.mSimulator.mpReadLeader = secondLeader;
+    mPlugin.mSimulator.mpReaderLeader = firstLeader;
     mPlugin.mSimulator.mpReadRoad = mSecond;
     mConfig.threadCount = 2;
     mConfig.simuTimeInterval = 3;     // 30 batches at accuracy 10

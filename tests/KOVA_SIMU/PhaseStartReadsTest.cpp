@@ -1,14 +1,18 @@
 // What a vehicle driven by a worker reads of another vehicle: of one that started the workers'
 // phase on another road, its state at the phase's start, however far that vehicle's own worker has
-// got; of one on the driven link, or outside a worker's phase, its state as it stands.
+// got; of one on the driven link, or outside a worker's phase, its state as it stands. The record
+// is taken once in a batch, by the worker that drives the vehicle's link before it steps it or by
+// a worker that reads the vehicle first, never again in that batch.
 #include <gtest/gtest.h>
 
 #include <QVector3D>
+#include <thread>
 
 #include "GLink.h"
 #include "GVehicle.h"
 #include "PhaseStartState.h"
 #include "SimuNetFixture.h"
+#include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 
@@ -116,6 +120,83 @@ TEST_F(PhaseStartReadsTest, TheRecordKeepsTheRoadTheVehicleStartedOn)
         EXPECT_EQ(d->seenRoad(), static_cast<ISection*>(mNext));
     }
     EXPECT_EQ(d->seenRoad(), static_cast<ISection*>(mOwn));
+}
+
+TEST_F(PhaseStartReadsTest, TheRecordIsTakenOnceInABatchByWhoeverComesFirst)
+{
+    constexpr long kBatch = 7;
+    struct Case
+    {
+        const char* what;
+        bool onReadersLink;   // the vehicle stands on the link the reader drives
+        bool ownerTakesFirst; // the link's worker takes it before the read
+        bool takesRecords;    // the batch's records are taken in the phase
+        bool fromRecord;      // the reads after the step answer from the record
+        long recordBatch;     // the record's batch after the reads
+    };
+    const Case cases[] = {
+        {"the link's worker took it before its step", false, true, true, true, kBatch},
+        {"a reader of another road took it first, before the step", false, false, true, true, kBatch},
+        {"a batch without records: read as it stands, no record taken", false, false, false, false, kBatch - 1},
+        {"the reader's own link, not recorded: read as it stands, not recorded by the reader", true, false, true,
+         false, kBatch - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GVehicle* read = c.onReadersLink ? mSameLink : mLeader;
+        VehicleDriving* d = read->driver();
+        ASSERT_TRUE(d);
+        // Last batch's record, then the state this batch starts with.
+        step(d);
+        d->takePhaseStart(kBatch - 1);
+        setStart(d);
+        const phasestart::LinkScope scope(kBatch, mOwn, c.takesRecords);
+        if (c.ownerTakesFirst)
+            d->takePhaseStartOnce(kBatch);
+        else
+            EXPECT_DOUBLE_EQ(d->currSpeedValue(), 10); // nothing stepped it yet
+        step(d);
+        // A take after the step (the link's worker coming to the link late) keeps the batch's
+        // record; the reader's own link has no other worker to come.
+        if (c.takesRecords && !c.onReadersLink)
+            d->takePhaseStartOnce(kBatch);
+        const double speed = c.fromRecord ? 10 : 12;
+        EXPECT_DOUBLE_EQ(d->currSpeedValue(), speed);
+        EXPECT_DOUBLE_EQ(d->seenAcceleration(), c.fromRecord ? 1.5 : -0.5);
+        EXPECT_EQ(d->seenTracingType(), c.fromRecord ? int(VehicleDriving::ToLeftLane) : 0);
+        EXPECT_EQ(d->seenTargetLaneDiff(), c.fromRecord ? 1 : 0);
+        EXPECT_EQ(d->seenState().traceSegmentIndex, c.fromRecord ? 3 : 0);
+        EXPECT_EQ(d->seenRoad(), c.onReadersLink ? static_cast<ISection*>(mOwn) : static_cast<ISection*>(mNext));
+        EXPECT_EQ(d->phaseStart().batch(), c.recordBatch);
+    }
+}
+
+TEST_F(PhaseStartReadsTest, AReaderOnAnotherThreadGetsThePhaseStartWhileTheLinksWorkerSteps)
+{
+    // Batch after batch the vehicle's worker takes the record and steps the vehicle while a worker
+    // of another link reads it: the reader gets the state of the phase's start, whichever of the
+    // two threads took the record.
+    VehicleDriving* d = mLeader->driver();
+    ASSERT_TRUE(d);
+    int wrong = 0;
+    for (long batch = 1; batch <= 200; ++batch) {
+        d->motion().setSpeed(double(batch));
+        double seen = -1;
+        std::thread reader([&] {
+            const phasestart::LinkScope scope(batch, mOwn, true);
+            seen = d->currSpeedValue();
+        });
+        std::thread owner([&] {
+            d->takePhaseStartOnce(batch);
+            const steppedonthisthread::Scope stepping(d);
+            d->motion().setSpeed(double(batch) + 0.5);
+        });
+        reader.join();
+        owner.join();
+        if (seen != double(batch))
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace phase_start_reads_test
