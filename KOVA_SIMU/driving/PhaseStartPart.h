@@ -16,6 +16,7 @@
 #pragma once
 
 #include <atomic>
+#include <thread>
 
 #include "PhaseStartState.h"
 
@@ -24,6 +25,8 @@ class PhaseStartPart
 public:
     // The state word while a thread writes the record.
     static constexpr long Taking = -2;
+    // Loads of a word another thread is taking before the waiter yields once.
+    static constexpr unsigned kWaitsBeforeYield = 64;
 
     // Writes the record from the state as it stands, for the batch whose workers' phase it starts,
     // on a thread that alone reads and writes the vehicle now.
@@ -35,14 +38,18 @@ public:
     }
     // The same in a workers' phase, unless the batch's record has been taken already: live() gives
     // the state as it stands and is called only by the thread that takes the record. A thread that
-    // finds another one taking it waits the few reads that takes.
+    // finds another one taking it waits the few reads that takes, and lets the taker have the core
+    // now and then in case the taker was put aside by the scheduler in the middle of them.
     template <typename Live> void takeOnce(long batch, Live live)
     {
         long seen = mTaken.load(std::memory_order_acquire);
+        unsigned waits = 0;
         for (;;) {
             if (seen == batch)
                 return;
             if (seen == Taking) {
+                if (++waits % kWaitsBeforeYield == 0)
+                    std::this_thread::yield();
                 seen = mTaken.load(std::memory_order_acquire);
                 continue;
             }
