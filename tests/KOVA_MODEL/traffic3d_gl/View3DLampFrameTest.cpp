@@ -20,10 +20,14 @@ TEST_F(View3DFixture, TheViewsLampFrameShowsTheLampsColoursOfItsBatch)
     addLaneLamps();
     frame();
     int checked = 0, differing = 0, coloured = 0;
+    // Every 40 batches or more: the refreshes come queued to this thread, which on a busy machine
+    // may see the batch number past several of them at once, so no one batch number is waited for.
+    long lastHeld = -40;
     runWith(120, [&] {
         const long batch = gpKovaInterface->simuInterface()->batchNumber();
-        if (batch < 20 || batch % 40 != 0)
+        if (batch < 20 || batch - lastHeld < 40)
             return;
+        lastHeld = batch;
         // Held, the run hands nothing over: the view's frames take the last batch's lamp frame.
         // A pause holds from the next batch, so the manager may still finish the one it is in:
         // the frames are taken once the batch number has stood still a while.
