@@ -27,7 +27,6 @@
 #include <QList>
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +34,7 @@
 
 #include "JunctionAdjacency.h"
 #include "VehicleStep.h"
+#include "WakeSignal.h"
 
 class GVehicle;
 
@@ -242,12 +242,12 @@ private:
     long mBatch = 0;
     bool mbRecordTrace = false;
     std::mutex mMutex;
-    std::condition_variable mCondition; // a vehicle became ready or the list is done
+    WakeSignal mCondition; // a vehicle became ready or the list is done
     bool mbOpen = false;
-    int mCount = 0;          // vehicles of the open list
-    int mSleepers = 0;       // threads waiting on mCondition
-    int mUncalled = 0;       // helpers the open list may still call
-    int mArriving = 0;       // helpers called that have not come to help() yet
+    int mCount = 0;                     // vehicles of the open list
+    int mSleepers = 0;                  // threads waiting on mCondition
+    int mUncalled = 0;                  // helpers the open list may still call
+    int mArriving = 0;                  // helpers called that have not come to help() yet
     std::function<void(int)> mAnnounce; // the open list's
-    std::vector<int> mReady; // ready vehicles, a heap whose top goes first (before())
+    std::vector<int> mReady;            // ready vehicles, a heap whose top goes first (before())
 };

@@ -102,7 +102,7 @@ void VehicleDrivingManagerTask::waitForWake(std::unique_lock<std::mutex>& lock, 
                                             bool helps)
 {
     const quint64 seen = mWakeGeneration;
-    std::condition_variable& condition = helps ? mHelpCondition : mStepCondition;
+    WakeSignal& condition = helps ? mHelpCondition : mStepCondition;
     for (;;) {
         condition.wait(lock,
                        [&] { return mWakeGeneration != seen || stopped.load() || (helps && mHelpTickets > 0); });

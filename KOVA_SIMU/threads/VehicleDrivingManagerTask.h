@@ -41,6 +41,7 @@
 #include "LinkRecordRefill.h"
 #include "LinkShares.h"
 #include "OnlineRecords.h"
+#include "WakeSignal.h"
 #include "WorkersInBatch.h"
 
 class CustomerSimulator;
@@ -250,10 +251,10 @@ private:
     QList<VehicleDrivingTask*> mlDetectTask;
     QList<QList<long>> mlTaskLinkIds; // link partitions of the cluster library, one per worker
     std::mutex mStepMutex;
-    std::condition_variable mStepCondition; // the detector workers wait on it for the wake
+    WakeSignal mStepCondition; // the detector workers wait on it for the wake
     // The driving workers wait on this one, for the wake or a call for help: a call wakes only as
     // many as it has tickets for, and no detector worker takes one of its notifications.
-    std::condition_variable mHelpCondition;
+    WakeSignal mHelpCondition;
     quint64 mWakeGeneration = 0; // guarded by mStepMutex; counts the wakes
     int mHelpTickets = 0;        // guarded by mStepMutex; workers still to help with the open list
     static std::atomic<bool> sbDrivingInWaves;
