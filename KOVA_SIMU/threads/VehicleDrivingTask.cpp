@@ -194,8 +194,12 @@ void VehicleDrivingTask::driveRecord(LinkWithVehicles* record)
     // A link without vehicles has nothing to sort or drive (most links of a batch have none).
     if (record->mlGVehicle.isEmpty())
         return;
-    if (record->mlGVehicle.size() > 1)
-        sortLinkVehicles(record->mlGVehicle, record->mpGLink && record->mpGLink->mpGDecisionPoint);
+    if (record->mlGVehicle.size() > 1) {
+        if (record->mpGLink && record->mpGLink->mpGDecisionPoint)
+            std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byArrival);
+        else
+            std::sort(record->mlGVehicle.begin(), record->mlGVehicle.end(), byPosition);
+    }
     // What the link's vehicles read of vehicles on other roads comes from the phase's record. In
     // a batch whose records the workers take, the link's vehicles have theirs before any of them
     // is stepped: a step may change another vehicle of its link, never one of another road
@@ -210,53 +214,22 @@ void VehicleDrivingTask::driveRecord(LinkWithVehicles* record)
     driveVehiOnLink(record->mlGVehicle, false);
 }
 
-VehicleDrivingTask::OrderKey VehicleDrivingTask::orderKeyOf(GVehicle* vehicle)
-{
-    VehicleDriving* d = vehicle->driver();
-    return {d ? d->currDistanceInRoad() : 0, d ? d->times().startBatch() : 0, vehicle->id(), vehicle};
-}
-
-bool VehicleDrivingTask::positionBefore(const OrderKey& a, const OrderKey& b)
-{
-    if (!KOVA_GLOBAL::isEqual(a.distance, b.distance))
-        return a.distance > b.distance;
-    return arrivalBefore(a, b);
-}
-
-bool VehicleDrivingTask::arrivalBefore(const OrderKey& a, const OrderKey& b)
-{
-    if (!KOVA_GLOBAL::isEqual(a.startBatch, b.startBatch))
-        return a.startBatch < b.startBatch;
-    return a.id < b.id;
-}
-
 bool VehicleDrivingTask::byPosition(GVehicle* a, GVehicle* b)
 {
-    return positionBefore(orderKeyOf(a), orderKeyOf(b));
+    const double da = a->driver() ? a->driver()->currDistanceInRoad() : 0;
+    const double db = b->driver() ? b->driver()->currDistanceInRoad() : 0;
+    if (!KOVA_GLOBAL::isEqual(da, db))
+        return da > db;
+    return byArrival(a, b);
 }
 
 bool VehicleDrivingTask::byArrival(GVehicle* a, GVehicle* b)
 {
-    return arrivalBefore(orderKeyOf(a), orderKeyOf(b));
-}
-
-void VehicleDrivingTask::sortLinkVehicles(QList<GVehicle*>& vehicles, bool arrival)
-{
-    // The same sort of the same sequence, its comparisons answered alike, moves the elements
-    // alike: the keys sorted as the vehicles would be give the vehicles' order (with the
-    // tolerance of the distance comparison, which is no strict order, too). No vehicle moves
-    // while its link is sorted.
-    mOrderKeys.clear();
-    for (GVehicle* vehicle : qAsConst(vehicles))
-        mOrderKeys.push_back(orderKeyOf(vehicle));
-    if (arrival)
-        std::sort(mOrderKeys.begin(), mOrderKeys.end(),
-                  [](const OrderKey& a, const OrderKey& b) { return arrivalBefore(a, b); });
-    else
-        std::sort(mOrderKeys.begin(), mOrderKeys.end(),
-                  [](const OrderKey& a, const OrderKey& b) { return positionBefore(a, b); });
-    for (int i = 0; i < vehicles.size(); ++i)
-        vehicles[i] = mOrderKeys[std::size_t(i)].vehicle;
+    const double sa = a->driver() ? a->driver()->times().startBatch() : 0;
+    const double sb = b->driver() ? b->driver()->times().startBatch() : 0;
+    if (!KOVA_GLOBAL::isEqual(sa, sb))
+        return sa < sb;
+    return a->id() < b->id();
 }
 
 bool VehicleDrivingTask::byDistance(GVehicle* a, GVehicle* b)

@@ -19,7 +19,6 @@
 #include <QList>
 #include <QThread>
 #include <atomic>
-#include <vector>
 
 #include "IVehicleDrivingTask.h"
 #include "KovaSimuGlobal.h"
@@ -115,9 +114,6 @@ public slots:
     static bool byPosition(GVehicle* a, GVehicle* b);
     static bool byArrival(GVehicle* a, GVehicle* b);
     static bool byDistance(GVehicle* a, GVehicle* b);
-    // Sorts a link's vehicles into the order std::sort with byPosition (byArrival when asked)
-    // gives, each vehicle's keys read once rather than in every comparison. Worker thread.
-    void sortLinkVehicles(QList<GVehicle*>& vehicles, bool arrival);
 
 protected:
     void run() override;
@@ -148,18 +144,6 @@ private:
     QList<LinkWithVehicles*> mlLinkWithVehicles;
     QList<GConnector*> mlGConnector;
     QList<GVehicle*> mlFirstVehi;
-    // What the link orders compare of a vehicle, read once per sort (sortLinkVehicles).
-    struct OrderKey
-    {
-        double distance;   // distance in road, px (0 without a driving state)
-        double startBatch; // 0 without a driving state
-        long id;
-        GVehicle* vehicle;
-    };
-    static OrderKey orderKeyOf(GVehicle* vehicle);
-    static bool positionBefore(const OrderKey& a, const OrderKey& b);
-    static bool arrivalBefore(const OrderKey& a, const OrderKey& b);
-    std::vector<OrderKey> mOrderKeys;     // sortLinkVehicles' scratch, worker thread only
     qint64 mrLastCycleMark = 0;           // ms since the epoch, worker thread only
     qint64 mrLastPauseMark = 0;           // the manager's paused ms at that mark, worker thread only
     std::atomic<int> mLastCycleLength{0}; // ms

@@ -15,8 +15,8 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
-#include "PlacedVehiclesFixture.h"
 #include "SampleNets.h"
+#include "PlacedVehiclesFixture.h"
 #include "SimuRun.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -168,54 +168,6 @@ TEST_F(WorkerDrivingTest, PositionOrderBreaksTiesByStartBatchThenId)
     std::sort(byArrival.begin(), byArrival.end(), VehicleDrivingTask::byArrival);
     EXPECT_EQ(byArrival, (QList<GVehicle*>{b, c, d, a}));
 }
-// The link sort on keys read once must leave a link's vehicles as std::sort with the vehicle
-// comparators does, also where the distance tolerance makes the order no strict one (a chain of
-// distances each within it of the next) and past the short lists the sort finishes by insertion.
-TEST_F(WorkerDrivingTest, TheKeyedLinkSortGivesTheOrderOfTheComparatorSort)
-{
-    struct Case
-    {
-        const char* name;
-        int count;
-        double (*distance)(int i); // px, of the i-th vehicle as listed
-        double (*startBatch)(int i);
-        bool arrival;
-    };
-    const Case cases[] = {
-        {"ties by start batch then id", 6, [](int i) { return i < 3 ? 20.0 : 40.0; },
-         [](int i) { return double(5 - i % 3); }, false},
-        {"long list, rear-most first", 40, [](int i) { return 2.0 * i; }, [](int) { return 1.0; }, false},
-        {"long list scattered", 37, [](int i) { return double((i * 17) % 37); }, [](int i) { return double(i % 4); },
-         false},
-        {"chain within the tolerance", 60, [](int i) { return 100.0 + 4e-7 * ((i * 23) % 60); },
-         [](int i) { return double((i * 7) % 5); }, false},
-        {"chain within the tolerance, short", 12, [](int i) { return 50.0 + 4e-7 * ((i * 5) % 12); },
-         [](int i) { return double(i % 3); }, false},
-        {"by arrival, long list", 33, [](int i) { return double(i); }, [](int i) { return double((i * 11) % 6); },
-         true},
-    };
-    VehicleDrivingManagerTask manager(mConfig);
-    VehicleDrivingTask worker(0, 1, &manager, NetItemType::GVehicleType);
-    long nextId = 100;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QList<GVehicle*> listed;
-        for (int i = 0; i < c.count; ++i) {
-            // Ids not in list order, so that the id tie-break has work to do.
-            GVehicle* v = running(nextId + (i * 7) % c.count, c.distance(i), nullptr);
-            v->driver()->times().setStartBatch(c.startBatch(i));
-            listed.append(v);
-        }
-        nextId += c.count;
-        QList<GVehicle*> expected = listed;
-        std::sort(expected.begin(), expected.end(),
-                  c.arrival ? VehicleDrivingTask::byArrival : VehicleDrivingTask::byPosition);
-        QList<GVehicle*> sorted = listed;
-        worker.sortLinkVehicles(sorted, c.arrival);
-        EXPECT_EQ(sorted, expected);
-    }
-}
-
 TEST_F(WorkerDrivingTest, InARunTheManagerDrivesTheHandedBackLeaderOncePerBatch)
 {
     GVehicle* front = running(1, 50, nullptr);
