@@ -359,13 +359,30 @@ void VehicleDrivingTask::driveVehiOnLink(QList<GVehicle*> vehicles, bool unused)
                 vehicle->driving();
                 if (recordTrace)
                     vehicle->recordTrace();
-            } else if (!mlFirstVehi.contains(vehicle)) {
-                mlFirstVehi.append(vehicle); // driven by the manager at the start of the next batch
+            } else {
+                handBack(vehicle); // driven by the manager at the start of the next batch
             }
         } catch (const std::exception&) {
             // One vehicle's failure abandons its step only.
         }
     }
+}
+
+void VehicleDrivingTask::handBack(GVehicle* vehicle)
+{
+    // The list holds each vehicle once. A linear search of it made a batch's hand-back quadratic
+    // in a worker's lane leaders (some hundreds on one worker). The list is appended to only
+    // here and emptied between batches by the manager (or clearFirstVehi): one no longer as long
+    // as the set is taken in afresh.
+    if (mlFirstVehi.size() != int(mFirstVehiSet.size())) {
+        mFirstVehiSet.clear();
+        for (GVehicle* listed : qAsConst(mlFirstVehi))
+            mFirstVehiSet.insert(listed);
+    }
+    if (mFirstVehiSet.contains(vehicle))
+        return;
+    mlFirstVehi.append(vehicle);
+    mFirstVehiSet.insert(vehicle);
 }
 
 void VehicleDrivingTask::driveVehiOnConnector()

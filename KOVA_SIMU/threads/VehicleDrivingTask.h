@@ -23,6 +23,7 @@
 #include "IVehicleDrivingTask.h"
 #include "KovaSimuGlobal.h"
 #include "LinkWithVehicles.h"
+#include "PointerSet.h"
 #include "StepSemaphore.h"
 
 class GConnector;
@@ -140,10 +141,13 @@ private:
     // Out of the batch: the permit released, and counted out of the manager's workers in the
     // batch when it was handed one.
     void leaveBatch();
+    // Puts a lane leader on the first-vehicle list unless it is on it already.
+    void handBack(GVehicle* vehicle);
 
     QList<LinkWithVehicles*> mlLinkWithVehicles;
     QList<GConnector*> mlGConnector;
     QList<GVehicle*> mlFirstVehi;
+    PointerSet mFirstVehiSet;             // the vehicles of mlFirstVehi, for handBack; worker thread only
     qint64 mrLastCycleMark = 0;           // ms since the epoch, worker thread only
     qint64 mrLastPauseMark = 0;           // the manager's paused ms at that mark, worker thread only
     std::atomic<int> mLastCycleLength{0}; // ms

@@ -15,8 +15,8 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
-#include "SampleNets.h"
 #include "PlacedVehiclesFixture.h"
+#include "SampleNets.h"
 #include "SimuRun.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -168,6 +168,66 @@ TEST_F(WorkerDrivingTest, PositionOrderBreaksTiesByStartBatchThenId)
     std::sort(byArrival.begin(), byArrival.end(), VehicleDrivingTask::byArrival);
     EXPECT_EQ(byArrival, (QList<GVehicle*>{b, c, d, a}));
 }
+// The first-vehicle list holds each handed-back vehicle once, through the batches' hand-overs:
+// after every step it must be what appending each newly handed-back leader to the list as it
+// then stands gives (the list's own contains), also when the manager or clearFirstVehi has
+// emptied it, when a leader comes back in a later batch and past the set's first table size.
+TEST_F(WorkerDrivingTest, EachLeaderIsOnTheFirstVehicleListOnce)
+{
+    QList<GVehicle*> leaders;
+    for (int i = 0; i < 40; ++i)
+        leaders.append(running(200 + i, 5.0 * (40 - i), nullptr)); // each first on its road
+    const QList<GVehicle*> few = leaders.mid(0, 3);
+    const QList<GVehicle*> many = leaders.mid(2, 30);
+    const QList<GVehicle*> all = leaders;
+    enum Act { Drive, ManagerTakes, ClearFirst };
+    struct Step
+    {
+        const char* name;
+        Act act;
+        const QList<GVehicle*>* vehicles;
+        long batch;
+    };
+    const Step steps[] = {
+        {"three leaders", Drive, &few, 1},
+        {"the link again in the same batch", Drive, &few, 1},
+        {"more than the first table holds, some listed", Drive, &many, 1},
+        {"taken by the manager", ManagerTakes, nullptr, 2},
+        {"the same leaders in the next batch", Drive, &few, 2},
+        {"all of them, the first three listed", Drive, &all, 2},
+        {"emptied by clearFirstVehi", ClearFirst, nullptr, 3},
+        {"the many after the clear", Drive, &many, 3},
+        {"taken again", ManagerTakes, nullptr, 4},
+        {"all in a batch after", Drive, &all, 4},
+        {"and once more", Drive, &all, 4},
+    };
+    VehicleDrivingManagerTask manager(mConfig);
+    VehicleDrivingTask worker(0, 1, &manager, NetItemType::GVehicleType);
+    QList<GVehicle*> expected;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        worker.setCurrBatchNumber(step.batch);
+        switch (step.act) {
+        case Drive:
+            worker.driveVehiOnLink(*step.vehicles, false);
+            for (GVehicle* v : *step.vehicles)
+                if (!expected.contains(v))
+                    expected.append(v);
+            break;
+        case ManagerTakes:
+            worker.firstVehicles().clear();
+            expected.clear();
+            break;
+        case ClearFirst:
+            worker.clearFirstVehi();
+            expected.clear();
+            break;
+        }
+        EXPECT_EQ(worker.firstVehicles(), expected);
+    }
+    EXPECT_TRUE(mPlugin.mRecorder.steps().isEmpty()); // leaders are handed back, not driven
+}
+
 TEST_F(WorkerDrivingTest, InARunTheManagerDrivesTheHandedBackLeaderOncePerBatch)
 {
     GVehicle* front = running(1, 50, nullptr);
