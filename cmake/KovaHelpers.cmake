@@ -53,7 +53,10 @@ set(KOVA_QT_PCH <QString> <QStringList> <QList> <QVector> <QHash> <QMap> <QSet> 
 # network's lane queries), whose profile is flat over thousands of small functions:
 # -fno-semantic-interposition lets the compiler bind and inline calls inside the library instead
 # of assuming another library replaces its functions at load time, -fno-plt calls other
-# libraries through the GOT without the PLT's jump, -O3 above the project's -O2. None changes a
-# floating-point result: no fast-math, and no contraction into fused multiply-adds (off, as ISO
-# C++ mode has it by default).
-set(KOVA_STEP_PATH_OPTIONS -fno-semantic-interposition -fno-plt -O3 -ffp-contract=off)
+# libraries through the GOT without the PLT's jump, -O3 above the project's -O2. The unity batches
+# of the kernel reached the compiler's bound on how much inlining may grow one translation unit
+# (40 % at -O3): small inline helpers such as the run's scale were then called out of line from
+# the lane-change and following decisions; 100 % leaves them inline (a higher bound changes
+# nothing more). None changes a floating-point result: no fast-math, and no contraction into
+# fused multiply-adds (off, as ISO C++ mode has it by default).
+set(KOVA_STEP_PATH_OPTIONS -fno-semantic-interposition -fno-plt -O3 -ffp-contract=off --param inline-unit-growth=100)

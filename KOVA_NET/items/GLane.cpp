@@ -387,11 +387,11 @@ QPainterPath GLane::shape() const
 
 // --- Distances ---
 
-double GLane::distToFirstPoint(QPointF point, int& segmIndex, bool useIndex, UnitOfMeasure unit)
+double GLane::distToFirstPointInMetres(QPointF point, int& segmIndex, bool useIndex)
 {
-    const double d =
-        CenterLineQueries::distToFirst(mlCenterPoint, mlSegmData, NetUnits::fromUnit(point, unit), segmIndex, useIndex);
-    return NetUnits::toUnit(d, unit);
+    const double d = CenterLineQueries::distToFirst(mlCenterPoint, mlSegmData, NetUnits::fromUnit(point, Metric),
+                                                    segmIndex, useIndex);
+    return NetUnits::toUnit(d, Metric);
 }
 
 double GLane::distToLastPoint(QPointF point, int& segmIndex, bool useIndex)

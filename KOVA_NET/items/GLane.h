@@ -21,6 +21,7 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "CenterLineQueries.h"
 #include "ILane.h"
 #include "KovaNetGlobal.h"
 #include "MemPool.h"
@@ -98,8 +99,15 @@ public:
     void buildJsonPoints();
     void reBuildCenterAndMarginPoints(QMap<QString, QList<QVector3D>> points);
     QPolygonF lanePolygon() const; // pixels
-    // Distance (pixels, metres for Metric) from the centre line's start to the point.
-    double distToFirstPoint(QPointF point, int& segmIndex, bool useIndex, UnitOfMeasure unit = Default);
+    // Distance (pixels, metres for Metric) from the centre line's start to the point. In pixels the
+    // step by a kept segment index is inline: the lane-list searches of every vehicle update measure
+    // each vehicle they pass over with it. Metric and the foot search are not.
+    double distToFirstPoint(QPointF point, int& segmIndex, bool useIndex, UnitOfMeasure unit = Default)
+    {
+        if (unit == Metric)
+            return distToFirstPointInMetres(point, segmIndex, useIndex);
+        return CenterLineQueries::distToFirst(mlCenterPoint, mlSegmData, point, segmIndex, useIndex);
+    }
     double distToLastPoint(QPointF point, int& segmIndex, bool useIndex); // pixels
     static GLane* iToGLane(ILane* lane);
     // How many times the centre line or segment data of a lane or lane connector was written in
@@ -227,6 +235,9 @@ private:
     void appendChainPoint(const QPointF& p);
 
     GLink* mpGLink = nullptr;
+    // distToFirstPoint for Metric: the point in metres, the answer in metres.
+    double distToFirstPointInMetres(QPointF point, int& segmIndex, bool useIndex);
+
     Lane* mpLane = nullptr;
     QList<SegmData> mlSegmData;
     QList<QPointF> mlLeftBreakPoint;

@@ -45,13 +45,18 @@ using drivingshorthands::m2p;
 
 // The lane object of a position: the lane at the lane number on a link, the lane connector on
 // a connector; null when there is none.
-ILaneObject* laneObjectOf(const RoadAndSegmIndex& position, int laneNumber)
+// The lane object at the position; on a link its lane also as the scene item (null otherwise), whose
+// distances along the centre line are then asked without the interface's virtual call.
+ILaneObject* laneObjectOf(const RoadAndSegmIndex& position, int laneNumber, GLane** lane = nullptr)
 {
     if (!position.mpRoad)
         return nullptr;
     if (!position.mpRoad->isLink())
         return position.mpLaneConnector;
-    return drivingshorthands::laneOfLink(position.mpRoad->castToLink(), laneNumber);
+    GLane* found = drivingshorthands::laneOfLink(position.mpRoad->castToLink(), laneNumber);
+    if (lane)
+        *lane = found;
+    return found;
 }
 
 double halfLength(Vehicle* record)
@@ -119,12 +124,16 @@ ILaneObject* VehicleDriving::measureAlongLaneObject(const RoadAndSegmIndex& posi
     const int laneNumber = mMotion.laneNumber();
     const double x = mMotion.x(), y = mMotion.y();
     const long batch = RunConstants::batchNumber();
-    ILaneObject* laneObject = vdo::laneObjectOf(position, laneNumber);
+    GLane* lane = nullptr;
+    ILaneObject* laneObject = vdo::laneObjectOf(position, laneNumber, &lane);
     if (!laneObject) {
         stopVehicle();
         return nullptr;
     }
-    along = laneObject->distToStartPointWithSegmIndex(QPointF(x, y), position.mSegmIndex, bOnCentLine, Default);
+    // On a lane what its distToStartPointWithSegmIndex answers: the step from a copy of the index.
+    int segment = position.mSegmIndex;
+    along = lane ? lane->distToFirstPoint(QPointF(x, y), segment, bOnCentLine, Default)
+                 : laneObject->distToStartPointWithSegmIndex(QPointF(x, y), position.mSegmIndex, bOnCentLine, Default);
     // The stepping thread measures at its own position as it stands (no write since it read it).
     if (stepping) {
         AlongLaneObject& kept = mAlongLaneObject;

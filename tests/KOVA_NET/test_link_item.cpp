@@ -199,6 +199,57 @@ TEST_F(LinkItemTest, LaneQueriesAnswerTheirEdgeCases)
     EXPECT_FALSE(lane->actionType().isEmpty());
 }
 
+// The distance along a lane from a point said to lie on a kept segment is that segment's start
+// distance plus the straight length to its start, bit for bit; without the index, or with one that
+// names no segment, the foot is searched from it and the index found is handed back. In metres the
+// point is given and the answer read in metres.
+TEST_F(LinkItemTest, DistanceAlongTheLaneByAKeptSegmentOrBySearchInEveryUnit)
+{
+    const struct
+    {
+        QPointF p; // pixels
+        int index;
+        bool useIndex;
+        double along; // pixels
+        int indexAfter;
+    } cases[] = {
+        {{30, 2}, 0, true, std::hypot(30.0, 2.0), 0}, // taken on segment 0, not projected
+        {{30, 2}, 0, false, 30, 0},                   // projected
+        {{60, 40}, 1, true, 100, 1},
+        {{62, 40}, 1, true, 60 + std::hypot(2.0, 40.0), 1},
+        {{62, 40}, 0, true, std::hypot(62.0, 40.0), 0}, // the caller's segment is believed
+        {{62, 40}, 0, false, 100, 1},                   // the search moves on to segment 1
+        {{62, 40}, -1, true, 100, 1},                   // no segment: searched
+        {{62, 40}, 2, true, 100, 1},                    // past the last segment: searched
+    };
+    for (const double scale : {1.0, 0.5}) {
+        ScaleGuard scaled(scale);
+        GLink* link = addLink(long(scale * 10), {{0, 0, 0}, {60, 0, 0}, {60, 80, 0}}, {3.0});
+        GLane* lane = link->mlGLane.first();
+        ASSERT_EQ(lane->segmData().size(), 2);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " at " << c.p.x() << "," << c.p.y() << " from "
+                                            << c.index << (c.useIndex ? " kept" : " searched"));
+            for (const UnitOfMeasure unit : {Default, Pixel}) {
+                int index = c.index;
+                const double along = lane->distToFirstPoint(c.p, index, c.useIndex, unit);
+                // The step by the index gives the bits of its formula; the foot search is close.
+                const bool stepped = c.useIndex && c.index >= 0 && c.index < 2;
+                if (stepped)
+                    EXPECT_TRUE(c.along == along) << along;
+                else
+                    EXPECT_NEAR(along, c.along, 1e-6);
+                EXPECT_EQ(index, c.indexAfter);
+            }
+            int index = c.index;
+            EXPECT_NEAR(lane->distToFirstPoint(c.p * scale, index, c.useIndex, Metric), c.along * scale, 1e-6);
+            EXPECT_EQ(index, c.indexAfter);
+            int fromEnd = c.index;
+            EXPECT_NEAR(lane->distToLastPoint(c.p, fromEnd, c.useIndex), 140 - c.along, 1e-6);
+        }
+    }
+}
+
 TEST_F(LinkItemTest, DegenerateLinksGiveDefinedAnswers)
 {
     // No lanes: middle-lane queries and lane borders answer their misses.

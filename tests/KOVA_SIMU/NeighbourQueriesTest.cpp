@@ -547,6 +547,52 @@ TEST_F(NeighbourQueriesTest, TheSteppingThreadsKeptDistancesFollowEveryMove)
     }
 }
 
+// The distance of a vehicle from its lane object's start is the lane object's own answer for the
+// vehicle's point and segment, bit for bit: on a lane and on a lane connector, by the segment index
+// and by the foot search, on the thread stepping the vehicle and on another.
+TEST_F(NeighbourQueriesTest, TheDistanceFromTheLaneObjectsStartIsItsOwnAnswer)
+{
+    GVehicle* v = place(0, 100);
+    VehicleDriving* d = v->driver();
+    GLaneConnector* lc = laneConnectorFrom(0);
+    ASSERT_NE(lc, nullptr);
+    const QPointF onLane(d->motion().x(), d->motion().y());
+    const QPointF onConnector = lc->centerPoints().value(1, lc->centerPoints().value(0));
+    const struct
+    {
+        const char* what;
+        bool onLaneConnector;
+        QPointF offset; // from the point on the lane object, pixels
+    } cases[] = {
+        {"on the lane's line", false, {0, 0}},
+        {"beside the lane's line", false, {0, 2}},
+        {"ahead and beside", false, {7, -3}},
+        {"on the lane connector", true, {0, 0}},
+        {"beside the lane connector", true, {1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ILaneObject* object = c.onLaneConnector ? static_cast<ILaneObject*>(lc) : static_cast<ILaneObject*>(lane(0));
+        const QPointF point = (c.onLaneConnector ? onConnector : onLane) + c.offset;
+        d->motion().change([&](RoadAndSegmIndex& p) {
+            p.mpRoad = c.onLaneConnector ? static_cast<ISection*>(lc->gConnector()) : static_cast<ISection*>(mLink);
+            p.mpLane = c.onLaneConnector ? nullptr : lane(0);
+            p.mpLaneConnector = c.onLaneConnector ? lc : nullptr;
+        });
+        d->motion().setLaneNumber(0);
+        d->motion().setX(point.x());
+        d->motion().setY(point.y());
+        const int segment = d->motion().segmentIndex();
+        for (const bool onCentreLine : {true, false}) {
+            SCOPED_TRACE(onCentreLine ? "by the segment index" : "by the foot search");
+            const double expected = object->distToStartPointWithSegmIndex(point, segment, onCentreLine, Default);
+            EXPECT_EQ(d->distToStartPoint(false, onCentreLine), expected) << "another thread";
+            const steppedonthisthread::Scope stepping(d);
+            EXPECT_EQ(d->distToStartPoint(false, onCentreLine), expected) << "the stepping thread";
+        }
+    }
+}
+
 TEST_F(NeighbourQueriesTest, RedLampAtTheStopLineIsTheObstacleAhead)
 {
     const double length = lane(0)->length();
