@@ -57,7 +57,7 @@ private:
     }
     void grow()
     {
-        std::vector<const void*> old(mSlots.empty() ? 0 : mSlots.size());
+        std::vector<const void*> old;
         old.swap(mSlots);
         mSlots.assign(old.empty() ? 32 : 2 * old.size(), nullptr);
         mCount = 0;
