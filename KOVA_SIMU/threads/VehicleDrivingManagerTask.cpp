@@ -893,7 +893,10 @@ void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles, 
     limit.perVehicle = !(gpPubModel && gpPubModel->modelSimu());
     limit.batchSeconds = JunctionAdjacency::stepSeconds();
     limit.runSimulator = mpCustomerSimulator;
-    const int chains = mDependent.plan(vehicles, mAdjacency, limit);
+    // The waiting driving workers are called to take chunks of the reaches of a long list, as they
+    // are called to drive it (one ticket each); the plan is the same.
+    const int chains = mDependent.plan(vehicles, mAdjacency, limit, mlDrivingTask.size(),
+                                       [this](int helpers) { callHelpers(helpers); });
     mPartTimes.planSeconds += mPartTimes.sinceMark() - planStart;
     if (mbMeasuringPlanShape && !vehicles.isEmpty()) {
         PlanShape& shape = mPlanShapes[list];
@@ -919,18 +922,22 @@ void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles, Mana
     // The plan tells how many workers the list can use, and the ready vehicles when; only that
     // many are woken, one ticket each (a ticket a worker has not taken by the next wake is
     // dropped then; one taken late finds the list done or helps with the next).
-    mDependent.run(mBatchNumber, RunConstants::recordTrace(), mlDrivingTask.size(), [this](int helpers) {
-        {
-            std::lock_guard<std::mutex> guard(mStepMutex);
-            mHelpTickets += helpers;
-        }
-        // Every worker at once in one call when all are asked.
-        if (helpers >= mlDrivingTask.size())
-            mHelpCondition.notify_all();
-        else
-            for (int i = 0; i < helpers; ++i)
-                mHelpCondition.notify_one();
-    });
+    mDependent.run(mBatchNumber, RunConstants::recordTrace(), mlDrivingTask.size(),
+                   [this](int helpers) { callHelpers(helpers); });
+}
+
+void VehicleDrivingManagerTask::callHelpers(int helpers)
+{
+    {
+        std::lock_guard<std::mutex> guard(mStepMutex);
+        mHelpTickets += helpers;
+    }
+    // Every worker at once in one call when all are asked.
+    if (helpers >= mlDrivingTask.size())
+        mHelpCondition.notify_all();
+    else
+        for (int i = 0; i < helpers; ++i)
+            mHelpCondition.notify_one();
 }
 
 LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const

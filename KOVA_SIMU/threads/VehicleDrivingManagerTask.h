@@ -255,7 +255,10 @@ private:
     // many as it has tickets for, and no detector worker takes one of its notifications.
     std::condition_variable mHelpCondition;
     quint64 mWakeGeneration = 0; // guarded by mStepMutex; counts the wakes
-    int mHelpTickets = 0;        // guarded by mStepMutex; workers still to help with the open list
+    int mHelpTickets = 0;        // guarded by mStepMutex; workers still to help with the open list or plan
+    // Calls that many waiting driving workers to help the dependent driving, one ticket each (any
+    // thread, mStepMutex not held).
+    void callHelpers(int helpers);
     static std::atomic<bool> sbDrivingInWaves;
     bool mbDrivingInWaves = true; // taken at run start
     static std::atomic<bool> sbMeasuringPlanShape;
