@@ -143,6 +143,9 @@ bool DependentDriving::splitReaches(int helpers)
 {
     const int n = static_cast<int>(mItems.size());
     mChunkBounds.clear();
+    helpers = std::min(helpers, std::max(mReachSplit.maxHelpers, 0));
+    if (helpers <= 0)
+        return false;
     if (mReachSplit.bounds) {
         mChunkBounds = mReachSplit.bounds(n, helpers);
     } else {
@@ -236,7 +239,7 @@ void DependentDriving::planShared(int helpers, const std::function<void(int)>& a
         mbPlanOpen = true;
     }
     // The calling thread takes a chunk too.
-    const int called = std::min(helpers, mChunkCount - 1);
+    const int called = std::min({helpers, std::max(mReachSplit.maxHelpers, 0), mChunkCount - 1});
     if (called > 0)
         announce(called);
     int barrier = -1;

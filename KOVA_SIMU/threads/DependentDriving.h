@@ -114,16 +114,18 @@ public:
     void setWakeRule(const WakeRule& rule) { mWakeRule = rule; }
 
     // How a plan's reaches are cut into chunks (set while no plan is open). A list shorter than
-    // minVehicles is planned on the calling thread alone (waking a helper costs more than its
-    // share of the reaches saves); a longer one into chunks of about vehiclesPerChunk, at most
-    // chunksPerThread for each thread that may take them, so that a helper that comes late still
-    // finds some. bounds, when set (tests), cuts every shared list instead: it returns the chunks'
-    // first positions and the list's length, non-decreasing from 0 (empty chunks allowed).
+    // minVehicles is planned on the calling thread alone (waking a helper costs the calling thread
+    // more than the helper's share of the reaches saves it); a longer one into chunks of about
+    // vehiclesPerChunk, at most chunksPerThread for each thread that may take them, so that a
+    // helper that comes late still finds some, and no more than maxHelpers are called. bounds,
+    // when set (tests), cuts every shared list instead: it returns the chunks' first positions and
+    // the list's length, non-decreasing from 0 (empty chunks allowed).
     struct ReachSplit
     {
-        int minVehicles = 96;
-        int vehiclesPerChunk = 32;
+        int minVehicles = 384;
+        int vehiclesPerChunk = 64;
         int chunksPerThread = 2;
+        int maxHelpers = 3;
         std::function<std::vector<int>(int count, int helpers)> bounds;
     };
     void setReachSplit(ReachSplit split) { mReachSplit = std::move(split); }

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "BusDispatch.h"
 #include "ClusterHooks.h"
@@ -51,6 +52,7 @@
 #include "VehicleSupervisor.h"
 
 std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
+std::atomic<VehicleDrivingManagerTask::PlanSharing> VehicleDrivingManagerTask::sPlanSharing{PlanSharing::Measured};
 std::atomic<bool> VehicleDrivingManagerTask::sbMeasuringPlanShape{false};
 
 namespace {
@@ -384,6 +386,19 @@ void VehicleDrivingManagerTask::setUpRun()
     manager_generation::instance().initGDecitions();
     LampColorSimulator::initSignalGroup();
     mbDrivingInWaves = sbDrivingInWaves.load();
+    {
+        const PlanSharing sharing = sPlanSharing.load();
+        DependentDriving::ReachSplit split;
+        if (sharing == PlanSharing::Always) {
+            split.minVehicles = 2;
+            split.vehiclesPerChunk = 4;
+            split.chunksPerThread = 4;
+            split.maxHelpers = std::numeric_limits<int>::max();
+        }
+        mDependent.setReachSplit(split);
+        const int workers = mlDrivingTask.size();
+        mPlanHelpers = sharing == PlanSharing::Never || (sharing == PlanSharing::Measured && workers > 4) ? 0 : workers;
+    }
     mbMeasuringPlanShape = sbMeasuringPlanShape.load();
     mAdjacency.build(gpScene);
     runimage::build(gpScene);
@@ -895,7 +910,7 @@ void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles, 
     limit.runSimulator = mpCustomerSimulator;
     // The waiting driving workers are called to take chunks of the reaches of a long list, as they
     // are called to drive it (one ticket each); the plan is the same.
-    const int chains = mDependent.plan(vehicles, mAdjacency, limit, mlDrivingTask.size(),
+    const int chains = mDependent.plan(vehicles, mAdjacency, limit, mPlanHelpers,
                                        [this](int helpers) { callHelpers(helpers); });
     mPartTimes.planSeconds += mPartTimes.sinceMark() - planStart;
     if (mbMeasuringPlanShape && !vehicles.isEmpty()) {

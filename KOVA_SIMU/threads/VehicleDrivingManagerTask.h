@@ -100,6 +100,14 @@ public:
     // soon as those it follows are driven, with the workers' help (true), or one after another on
     // their own thread (tests compare the two).
     static void setDrivingInWaves(bool waves) { sbDrivingInWaves = waves; }
+    // How the plans of the later runs' lists take their vehicles' reaches: on this thread alone
+    // (Never), in chunks shared with the waiting driving workers for every list of two or more
+    // (Always: tests compare the results), or where it was measured to pay (Measured, the
+    // default: lists of DependentDriving::ReachSplit's length with up to three helpers, and only
+    // on four driving workers or fewer; on eight, on a busy machine, waking the helpers cost the
+    // manager more than their share of the reaches saved it). The plans are the same either way.
+    enum class PlanSharing { Measured, Always, Never };
+    static void setPlanSharing(PlanSharing sharing) { sPlanSharing = sharing; }
     // Over the manager's runs (manager thread): the sum of the longest chains of its vehicles that
     // follow one another, one per list driven, and the vehicles of those lists.
     long long chainsDriven() const { return mDependent.chainsPlanned(); }
@@ -261,6 +269,8 @@ private:
     void callHelpers(int helpers);
     static std::atomic<bool> sbDrivingInWaves;
     bool mbDrivingInWaves = true; // taken at run start
+    static std::atomic<PlanSharing> sPlanSharing;
+    int mPlanHelpers = 0; // of the driving workers, how many may take a plan's reaches; at run start
     static std::atomic<bool> sbMeasuringPlanShape;
     bool mbMeasuringPlanShape = false; // taken at run start
     PlanShape mPlanShapes[ManagerListCount];
