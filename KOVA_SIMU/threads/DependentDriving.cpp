@@ -29,7 +29,8 @@ void DependentDriving::restamp()
     mSeenNow = 2;
 }
 
-inline void DependentDriving::takeReach(int k, bool known, const int* writes, const int* writesEnd,
+// Inlined in both passes: otherwise the compiler keeps one copy for the two, a call per vehicle.
+inline __attribute__((always_inline)) void DependentDriving::takeReach(int k, bool known, const int* writes, const int* writesEnd,
                                          const int* reads, const int* readsEnd, int& barrier)
 {
     follow(k, barrier);

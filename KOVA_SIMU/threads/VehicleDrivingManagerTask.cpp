@@ -52,7 +52,7 @@
 #include "VehicleSupervisor.h"
 
 std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
-std::atomic<VehicleDrivingManagerTask::PlanSharing> VehicleDrivingManagerTask::sPlanSharing{PlanSharing::Measured};
+std::atomic<VehicleDrivingManagerTask::PlanSharing> VehicleDrivingManagerTask::sPlanSharing{PlanSharing::Never};
 std::atomic<bool> VehicleDrivingManagerTask::sbMeasuringPlanShape{false};
 
 namespace {
@@ -396,8 +396,7 @@ void VehicleDrivingManagerTask::setUpRun()
             split.maxHelpers = std::numeric_limits<int>::max();
         }
         mDependent.setReachSplit(split);
-        const int workers = mlDrivingTask.size();
-        mPlanHelpers = sharing == PlanSharing::Never || (sharing == PlanSharing::Measured && workers > 4) ? 0 : workers;
+        mPlanHelpers = sharing == PlanSharing::Never ? 0 : mlDrivingTask.size();
     }
     mbMeasuringPlanShape = sbMeasuringPlanShape.load();
     mAdjacency.build(gpScene);
@@ -908,8 +907,9 @@ void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles, 
     limit.perVehicle = !(gpPubModel && gpPubModel->modelSimu());
     limit.batchSeconds = JunctionAdjacency::stepSeconds();
     limit.runSimulator = mpCustomerSimulator;
-    // The waiting driving workers are called to take chunks of the reaches of a long list, as they
-    // are called to drive it (one ticket each); the plan is the same.
+    // Where the plans are shared (setPlanSharing), the waiting driving workers are called to take
+    // chunks of the reaches of a long list as they are called to drive it (one ticket each); the
+    // plan is the same.
     const int chains = mDependent.plan(vehicles, mAdjacency, limit, mPlanHelpers,
                                        [this](int helpers) { callHelpers(helpers); });
     mPartTimes.planSeconds += mPartTimes.sinceMark() - planStart;

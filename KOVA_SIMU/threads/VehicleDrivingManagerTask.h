@@ -101,12 +101,13 @@ public:
     // their own thread (tests compare the two).
     static void setDrivingInWaves(bool waves) { sbDrivingInWaves = waves; }
     // How the plans of the later runs' lists take their vehicles' reaches: on this thread alone
-    // (Never), in chunks shared with the waiting driving workers for every list of two or more
-    // (Always: tests compare the results), or where it was measured to pay (Measured, the
-    // default: lists of DependentDriving::ReachSplit's length with up to three helpers, and only
-    // on four driving workers or fewer; on eight, on a busy machine, waking the helpers cost the
-    // manager more than their share of the reaches saved it). The plans are the same either way.
-    enum class PlanSharing { Measured, Always, Never };
+    // (Never, the default), in chunks shared with the waiting driving workers for the long lists
+    // (LongLists: DependentDriving::ReachSplit's length, up to three helpers), or for every list
+    // of two or more (Always: tests compare the results). The plans are the same either way.
+    // Measured on a busy machine (10 x 10 grid), sharing did not pay: waking the helpers cost the
+    // manager about as much as their share of the reaches saved it on four workers, and more on
+    // eight; so it stays off until a quieter measurement says otherwise.
+    enum class PlanSharing { Never, LongLists, Always };
     static void setPlanSharing(PlanSharing sharing) { sPlanSharing = sharing; }
     // Over the manager's runs (manager thread): the sum of the longest chains of its vehicles that
     // follow one another, one per list driven, and the vehicles of those lists.
