@@ -30,15 +30,15 @@ void DependentDriving::restamp()
 }
 
 // Inlined in both passes: otherwise the compiler keeps one copy for the two, a call per vehicle.
-inline __attribute__((always_inline)) void DependentDriving::takeReach(int k, bool known, const int* writes, const int* writesEnd,
-                                         const int* reads, const int* readsEnd, int& barrier)
+inline __attribute__((always_inline)) int DependentDriving::takeReach(int k, bool known, const int* writes,
+                                                                       const int* writesEnd, const int* reads,
+                                                                       const int* readsEnd, int barrier)
 {
     follow(k, barrier);
     if (!known) {
         for (int before = barrier + 1; before < k; ++before)
             follow(k, before);
-        barrier = k;
-        return;
+        return k;
     }
     // An object named twice in the reach (a neighbour on the vehicle's own road, two
     // neighbours on one road) counts once, a write before a read: the vehicle then follows
@@ -75,6 +75,7 @@ inline __attribute__((always_inline)) void DependentDriving::takeReach(int k, bo
             state.firstReader = cell;
         state.lastReader = cell;
     }
+    return barrier;
 }
 
 int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
@@ -106,8 +107,8 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
     for (int k = 0; k < static_cast<int>(n); ++k) {
         adjacency.prefetchForPlan(items, static_cast<int>(n), k);
         const bool known = adjacency.reachOf(items[k], limit, distances, mReach);
-        takeReach(k, known, mReach.writes.data(), mReach.writes.data() + mReach.writes.size(), mReach.reads.data(),
-                  mReach.reads.data() + mReach.reads.size(), barrier);
+        barrier = takeReach(k, known, mReach.writes.data(), mReach.writes.data() + mReach.writes.size(),
+                            mReach.reads.data(), mReach.reads.data() + mReach.reads.size(), barrier);
     }
     return finishPlan();
 }
@@ -253,8 +254,8 @@ void DependentDriving::planShared(int helpers, const std::function<void(int)>& a
             const int writesEnd = mReachEnds[2 * static_cast<size_t>(k)];
             const int readsEnd = mReachEnds[2 * static_cast<size_t>(k) + 1];
             const bool known = writesEnd >= 0;
-            takeReach(k, known, objects + begin, objects + (known ? writesEnd : begin), objects + (known ? writesEnd : begin),
-                      objects + readsEnd, barrier);
+            barrier = takeReach(k, known, objects + begin, objects + (known ? writesEnd : begin),
+                                objects + (known ? writesEnd : begin), objects + readsEnd, barrier);
             begin = readsEnd;
         }
     }

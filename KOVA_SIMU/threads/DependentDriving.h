@@ -22,11 +22,17 @@
 // A long list's plan may be made in two parts: the vehicles' reaches, in contiguous chunks taken
 // by the planning thread and the helpers it calls (each chunk into compact records of its own),
 // then the planning thread's pass over the records in list order, which builds the edges exactly
-// as the plan of one thread does. A vehicle's reach reads only what stands while a list is planned
-// (JunctionAdjacency::reachOf: the vehicle's and its neighbours' state, written by the threads
-// that step them and by the manager between batches, and the adjacency and step bounds, fixed for
-// the plan), and writes nothing but its own record: so the reaches may be taken in any order on
-// any thread. The pass reads a chunk's records only once the chunk is done.
+// as the plan of one thread does. A vehicle's reach reads only what stands while a list is
+// planned, and writes nothing but its own record, so the reaches may be taken in any order on any
+// thread. What JunctionAdjacency::reachOf and prefetchForPlan read: the vehicle's driving (its road,
+// place, lane number and lane-switch flag, virtual lane, speeds, vehicle record, plug-in simulator
+// and hook table), its neighbour record and the neighbours' roads and started flags, and its
+// nearest-to-start mark beside the registry's (VehicleSupervisor::mayBeNearestToStart). These are
+// written only by the thread that steps the vehicle and by the manager between batches (the lane
+// lists' rebuild sets the marks): while the manager plans, every driving worker waits at its
+// handshake or in help(), no list is open, and the manager does nothing else. The adjacency is
+// built at the run's start; the step limit and the distances are the plan's own copies. The pass
+// reads a chunk's records only once the chunk is done.
 //
 // Threads: plan() and run() are the manager's; help() is called by the driving workers while
 // they wait for the next batch: it takes chunks of reaches while a plan hands them out, then
@@ -210,9 +216,10 @@ private:
     }
     // The plan's edges of vehicle k from its reach (the objects it writes, then those it reads);
     // known false: a road the adjacency does not know, k follows every vehicle since the last
-    // such one (barrier) and becomes the barrier. Inline: once per vehicle of every plan.
-    inline void takeReach(int k, bool known, const int* writes, const int* writesEnd, const int* reads,
-                          const int* readsEnd, int& barrier);
+    // such one (barrier). Returns the barrier for the next vehicle (k itself after an unknown
+    // road). Inline: once per vehicle of every plan.
+    inline int takeReach(int k, bool known, const int* writes, const int* writesEnd, const int* reads,
+                         const int* readsEnd, int barrier);
     // The successor rows, heights and chains of the edges taken.
     int finishPlan();
 
