@@ -175,20 +175,25 @@ void DependentDriving::takeChunk(int c)
     GVehicle* const* items = mItems.data() + first;
     int* ends = mReachEnds.data() + 2 * static_cast<size_t>(first);
     const JunctionAdjacency& adjacency = *mpPlanAdjacency;
+    // The reach is asked with the vehicle's bound taken apart (StepLimit::of, the value the plan of
+    // one thread takes inside reachOf), and the objects are copied in one resize a vehicle: a
+    // second call of the plan's reachOf or of the reach's push_back makes the compiler keep them
+    // out of line, a call per vehicle and object in the plan of one thread.
     for (int i = 0; i < count; ++i) {
         adjacency.prefetchForPlan(items, count, i);
-        if (!adjacency.reachOf(items[i], mPlanLimit, mPlanDistances, chunk.reach)) {
+        const JunctionAdjacency::Reach& reach = chunk.reach;
+        if (!adjacency.reachOf(items[i], mPlanLimit.of(items[i]), mPlanDistances, chunk.reach)) {
             ends[2 * i] = -1;
             ends[2 * i + 1] = static_cast<int>(chunk.objects.size());
             continue;
         }
-        // A few objects a vehicle: appended one by one (a range insert is a long general path).
-        for (int object : chunk.reach.writes)
-            chunk.objects.push_back(object);
-        ends[2 * i] = static_cast<int>(chunk.objects.size());
-        for (int object : chunk.reach.reads)
-            chunk.objects.push_back(object);
-        ends[2 * i + 1] = static_cast<int>(chunk.objects.size());
+        const size_t at = chunk.objects.size();
+        chunk.objects.resize(at + reach.writes.size() + reach.reads.size());
+        int* to = chunk.objects.data() + at;
+        to = std::copy(reach.writes.begin(), reach.writes.end(), to);
+        ends[2 * i] = static_cast<int>(to - chunk.objects.data());
+        to = std::copy(reach.reads.begin(), reach.reads.end(), to);
+        ends[2 * i + 1] = static_cast<int>(to - chunk.objects.data());
     }
 }
 
