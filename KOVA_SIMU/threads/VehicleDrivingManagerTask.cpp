@@ -52,7 +52,7 @@
 #include "VehicleSupervisor.h"
 
 std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
-std::atomic<VehicleDrivingManagerTask::PlanSharing> VehicleDrivingManagerTask::sPlanSharing{PlanSharing::Never};
+std::atomic<VehicleDrivingManagerTask::PlanSharing> VehicleDrivingManagerTask::sPlanSharing{PlanSharing::LongLists};
 std::atomic<bool> VehicleDrivingManagerTask::sbMeasuringPlanShape{false};
 
 namespace {

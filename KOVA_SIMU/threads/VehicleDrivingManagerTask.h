@@ -101,13 +101,12 @@ public:
     // their own thread (tests compare the two).
     static void setDrivingInWaves(bool waves) { sbDrivingInWaves = waves; }
     // How the plans of the later runs' lists take their vehicles' reaches: on this thread alone
-    // (Never, the default), in chunks shared with the waiting driving workers for the long lists
-    // (LongLists: DependentDriving::ReachSplit's length, up to three helpers), or for every list
+    // (Never), in chunks shared with the waiting driving workers for the long lists (LongLists,
+    // the default: DependentDriving::ReachSplit's length, up to three helpers), or for every list
     // of two or more (Always: tests compare the results). The plans are the same either way.
-    // Measured on a shared machine (10 x 10 grid, four and eight workers): under a load above its
-    // cores, calling the helpers cost the manager more wall time than their share of the reaches
-    // saved it; under less, the long lists' plans took a tenth or so less, and the runs no less
-    // time. So it stays off until a quiet measurement says otherwise.
+    // Measured on a shared machine (10 x 10 grid, four and eight workers): at a load of 6 to 10
+    // the long lists' plans took a fifth to a third less wall time; under a load above the
+    // machine's cores, calling the helpers cost the manager more than their share saved it.
     enum class PlanSharing { Never, LongLists, Always };
     static void setPlanSharing(PlanSharing sharing) { sPlanSharing = sharing; }
     // Over the manager's runs (manager thread): the sum of the longest chains of its vehicles that

@@ -25,9 +25,9 @@
 //                   driven by the manager alone in the order its plan allows that keeps least of list
 //                   order (the ready vehicle latest in the list first); with --digest the digest must
 //                   be the one-worker run's]
-//                  [--share-plans long|always: the plans of the manager's lists take their
-//                   vehicles' reaches in chunks shared with the waiting workers, for the long
-//                   lists or for every list (default: never); the results are the same]
+//                  [--share-plans never|always: the plans of the manager's lists take their
+//                   vehicles' reaches on the manager alone, or in chunks shared with the waiting
+//                   workers for every list (default: for the long lists); the results are the same]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
 //                   itself, one after another, as before they were driven in waves]
 //                  [--interaction: the built-in models registered, so the interaction model yields
@@ -898,7 +898,7 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             continue;
         }
         if (a == QLatin1String("--share-plans") && i + 1 < args.size() &&
-            (args.at(i + 1) == QLatin1String("always") || args.at(i + 1) == QLatin1String("long"))) {
+            (args.at(i + 1) == QLatin1String("always") || args.at(i + 1) == QLatin1String("never"))) {
             gSharePlans = args.at(++i);
             continue;
         }
@@ -1002,7 +1002,7 @@ int main(int argc, char** argv)
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-            "[--plan-shape] [--latest-first] [--share-plans long|always] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
+            "[--plan-shape] [--latest-first] [--share-plans never|always] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
             "[--toll-plazas] "
             "[--no-pedestrians] [--parking] "
 #ifdef KOVA_SIMU_GRID_WITH_3D
@@ -1019,7 +1019,7 @@ int main(int argc, char** argv)
         if (!gSharePlans.isEmpty())
             VehicleDrivingManagerTask::setPlanSharing(gSharePlans == QLatin1String("always")
                                                           ? VehicleDrivingManagerTask::PlanSharing::Always
-                                                          : VehicleDrivingManagerTask::PlanSharing::LongLists);
+                                                          : VehicleDrivingManagerTask::PlanSharing::Never);
         return runOnce(single, seconds, flow);
     }
 

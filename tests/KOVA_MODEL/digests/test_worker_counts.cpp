@@ -107,7 +107,7 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
         VehicleDrivingManagerTask::PlanSharing sharing;
     };
     const Case cases[] = {
-        {"four workers, every list latest first", true, VehicleDrivingManagerTask::PlanSharing::Never},
+        {"four workers, every list latest first", true, VehicleDrivingManagerTask::PlanSharing::LongLists},
         {"four workers, every plan's reaches in chunks", false, VehicleDrivingManagerTask::PlanSharing::Always},
     };
     for (const Case& c : cases) {
@@ -121,7 +121,7 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
             ~Switches()
             {
                 DependentDriving::setDrivingLatestFirst(false);
-                VehicleDrivingManagerTask::setPlanSharing(VehicleDrivingManagerTask::PlanSharing::Never);
+                VehicleDrivingManagerTask::setPlanSharing(VehicleDrivingManagerTask::PlanSharing::LongLists);
             }
         };
         QString folder;
