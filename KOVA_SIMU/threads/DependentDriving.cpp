@@ -29,12 +29,63 @@ void DependentDriving::restamp()
     mSeenNow = 2;
 }
 
+// Inlined in both passes: otherwise the compiler keeps one copy for the two, a call per vehicle.
+inline __attribute__((always_inline)) int DependentDriving::takeReach(int k, bool known, const int* writes,
+                                                                       const int* writesEnd, const int* reads,
+                                                                       const int* readsEnd, int barrier)
+{
+    follow(k, barrier);
+    if (!known) {
+        for (int before = barrier + 1; before < k; ++before)
+            follow(k, before);
+        return k;
+    }
+    // An object named twice in the reach (a neighbour on the vehicle's own road, two
+    // neighbours on one road) counts once, a write before a read: the vehicle then follows
+    // the same vehicles and is the same one's writer or reader as if it were named each time.
+    // Each object is thus taken once per vehicle, so its record is brought up to date at once:
+    // what the vehicle follows through one object never depends on what it did to another.
+    nextVehicleSeen();
+    for (; writes != writesEnd; ++writes) {
+        ObjectState* seen = firstSight(*writes);
+        if (!seen)
+            continue;
+        ObjectState& state = *seen;
+        follow(k, state.lastWrite);
+        for (int cell = state.firstReader; cell >= 0; cell = mReaderCells[static_cast<size_t>(cell)].next)
+            follow(k, mReaderCells[static_cast<size_t>(cell)].vehicle);
+        state.lastWrite = k;
+        state.firstReader = state.lastReader = -1;
+    }
+    for (; reads != readsEnd; ++reads) {
+        ObjectState* seen = firstSight(*reads);
+        if (!seen)
+            continue;
+        ObjectState& state = *seen;
+        follow(k, state.lastWrite);
+        const int cell = static_cast<int>(mReaderCells.size());
+        // Filled in place: a cell built aside and copied in is read back whole before its two
+        // halves are written, which stalls.
+        ReaderCell& added = mReaderCells.emplace_back();
+        added.vehicle = k;
+        added.next = -1;
+        if (state.lastReader >= 0)
+            mReaderCells[static_cast<size_t>(state.lastReader)].next = cell;
+        else
+            state.firstReader = cell;
+        state.lastReader = cell;
+    }
+    return barrier;
+}
+
 int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
-                           const JunctionAdjacency::StepLimit& limit)
+                           const JunctionAdjacency::StepLimit& limit, int helpers,
+                           const std::function<void(int)>& announce)
 {
     mItems.assign(vehicles.begin(), vehicles.end());
     mEdges.clear();
     mChains = 0;
+    mChunkCount = 0;
     const size_t n = mItems.size();
     if (n == 0)
         return 0;
@@ -42,55 +93,29 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
     mMark.assign(n, -1);
     mDepth.assign(n, 1);
     const JunctionAdjacency::Distances distances = JunctionAdjacency::distancesNow();
+    if (helpers > 0 && announce && splitReaches(helpers)) {
+        mpPlanAdjacency = &adjacency;
+        mPlanLimit = limit;
+        mPlanDistances = distances;
+        planShared(helpers, announce);
+        mpPlanAdjacency = nullptr;
+        return finishPlan();
+    }
     // The last vehicle whose road was not known: every later vehicle follows it.
     int barrier = -1;
     GVehicle* const* items = mItems.data();
     for (int k = 0; k < static_cast<int>(n); ++k) {
         adjacency.prefetchForPlan(items, static_cast<int>(n), k);
-        follow(k, barrier);
-        GVehicle* vehicle = items[k];
-        if (!adjacency.reachOf(vehicle, limit, distances, mReach)) {
-            for (int before = barrier + 1; before < k; ++before)
-                follow(k, before);
-            barrier = k;
-            continue;
-        }
-        // An object named twice in the reach (a neighbour on the vehicle's own road, two
-        // neighbours on one road) counts once, a write before a read: the vehicle then follows
-        // the same vehicles and is the same one's writer or reader as if it were named each time.
-        // Each object is thus taken once per vehicle, so its record is brought up to date at once:
-        // what the vehicle follows through one object never depends on what it did to another.
-        nextVehicleSeen();
-        for (int object : mReach.writes) {
-            ObjectState* seen = firstSight(object);
-            if (!seen)
-                continue;
-            ObjectState& state = *seen;
-            follow(k, state.lastWrite);
-            for (int cell = state.firstReader; cell >= 0; cell = mReaderCells[static_cast<size_t>(cell)].next)
-                follow(k, mReaderCells[static_cast<size_t>(cell)].vehicle);
-            state.lastWrite = k;
-            state.firstReader = state.lastReader = -1;
-        }
-        for (int object : mReach.reads) {
-            ObjectState* seen = firstSight(object);
-            if (!seen)
-                continue;
-            ObjectState& state = *seen;
-            follow(k, state.lastWrite);
-            const int cell = static_cast<int>(mReaderCells.size());
-            // Filled in place: a cell built aside and copied in is read back whole before its two
-            // halves are written, which stalls.
-            ReaderCell& added = mReaderCells.emplace_back();
-            added.vehicle = k;
-            added.next = -1;
-            if (state.lastReader >= 0)
-                mReaderCells[static_cast<size_t>(state.lastReader)].next = cell;
-            else
-                state.firstReader = cell;
-            state.lastReader = cell;
-        }
+        const bool known = adjacency.reachOf(items[k], limit, distances, mReach);
+        barrier = takeReach(k, known, mReach.writes.data(), mReach.writes.data() + mReach.writes.size(),
+                            mReach.reads.data(), mReach.reads.data() + mReach.reads.size(), barrier);
     }
+    return finishPlan();
+}
+
+int DependentDriving::finishPlan()
+{
+    const size_t n = mItems.size();
     // Successor rows by counting.
     mFirstSuccessor.assign(n + 1, 0);
     mPredecessors.assign(n, 0);
@@ -114,6 +139,136 @@ int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjac
     mChainsPlanned += mChains;
     mVehiclesPlanned += static_cast<long long>(n);
     return mChains;
+}
+
+bool DependentDriving::splitReaches(int helpers)
+{
+    const int n = static_cast<int>(mItems.size());
+    mChunkBounds.clear();
+    helpers = std::min(helpers, std::max(mReachSplit.maxHelpers, 0));
+    if (helpers <= 0)
+        return false;
+    if (mReachSplit.bounds) {
+        mChunkBounds = mReachSplit.bounds(n, helpers);
+    } else {
+        if (n < mReachSplit.minVehicles)
+            return false;
+        const int chunks = std::min(std::max(n / std::max(mReachSplit.vehiclesPerChunk, 1), 1),
+                                    std::max(mReachSplit.chunksPerThread, 1) * (helpers + 1));
+        if (chunks < 2)
+            return false;
+        for (int c = 0; c <= chunks; ++c)
+            mChunkBounds.push_back(static_cast<int>(static_cast<long long>(n) * c / chunks));
+    }
+    mChunkCount = static_cast<int>(mChunkBounds.size()) - 1;
+    return mChunkCount >= 1;
+}
+
+void DependentDriving::takeChunk(int c)
+{
+    if (mChunkStart)
+        mChunkStart(c);
+    ReachChunk& chunk = mReachChunks[static_cast<size_t>(c)];
+    chunk.objects.clear();
+    const int first = mChunkBounds[static_cast<size_t>(c)];
+    const int count = mChunkBounds[static_cast<size_t>(c) + 1] - first;
+    GVehicle* const* items = mItems.data() + first;
+    int* ends = mReachEnds.data() + 2 * static_cast<size_t>(first);
+    const JunctionAdjacency& adjacency = *mpPlanAdjacency;
+    // The reach is asked with the vehicle's bound taken apart (StepLimit::of, the value the plan of
+    // one thread takes inside reachOf), and the objects are copied in one resize a vehicle: a
+    // second call of the plan's reachOf or of the reach's push_back makes the compiler keep them
+    // out of line, a call per vehicle and object in the plan of one thread.
+    for (int i = 0; i < count; ++i) {
+        adjacency.prefetchForPlan(items, count, i);
+        const JunctionAdjacency::Reach& reach = chunk.reach;
+        if (!adjacency.reachOf(items[i], mPlanLimit.of(items[i]), mPlanDistances, chunk.reach)) {
+            ends[2 * i] = -1;
+            ends[2 * i + 1] = static_cast<int>(chunk.objects.size());
+            continue;
+        }
+        const size_t at = chunk.objects.size();
+        chunk.objects.resize(at + reach.writes.size() + reach.reads.size());
+        int* to = chunk.objects.data() + at;
+        to = std::copy(reach.writes.begin(), reach.writes.end(), to);
+        ends[2 * i] = static_cast<int>(to - chunk.objects.data());
+        to = std::copy(reach.reads.begin(), reach.reads.end(), to);
+        ends[2 * i + 1] = static_cast<int>(to - chunk.objects.data());
+    }
+}
+
+void DependentDriving::takeChunks(bool helper)
+{
+    for (int c = mNextChunk.fetch_add(1, std::memory_order_relaxed); c < mChunkCount;
+         c = mNextChunk.fetch_add(1, std::memory_order_relaxed)) {
+        takeChunk(c);
+        mReachChunks[static_cast<size_t>(c)].done.store(true, std::memory_order_release);
+        if (helper) {
+            // Told under the lock: the planning thread looks at the flag under it before it waits.
+            std::lock_guard<std::mutex> guard(mMutex);
+            if (mbAwaitingChunk)
+                mPlanCondition.notify_all();
+        }
+    }
+}
+
+void DependentDriving::awaitChunk(int c)
+{
+    std::atomic<bool>& done = mReachChunks[static_cast<size_t>(c)].done;
+    while (!done.load(std::memory_order_acquire)) {
+        const int next = mNextChunk.fetch_add(1, std::memory_order_relaxed);
+        if (next < mChunkCount) {
+            takeChunk(next);
+            mReachChunks[static_cast<size_t>(next)].done.store(true, std::memory_order_release);
+            continue;
+        }
+        // Every chunk is taken and a helper is still at this one.
+        std::unique_lock<std::mutex> lock(mMutex);
+        mbAwaitingChunk = true;
+        mPlanCondition.wait(lock, [&] { return done.load(std::memory_order_acquire); });
+        mbAwaitingChunk = false;
+    }
+}
+
+void DependentDriving::planShared(int helpers, const std::function<void(int)>& announce)
+{
+    const size_t n = mItems.size();
+    if (mChunkCapacity < mChunkCount) {
+        mReachChunks = std::make_unique<ReachChunk[]>(static_cast<size_t>(mChunkCount));
+        mChunkCapacity = mChunkCount;
+    }
+    mReachEnds.resize(2 * n);
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        for (int c = 0; c < mChunkCount; ++c)
+            mReachChunks[static_cast<size_t>(c)].done.store(false, std::memory_order_relaxed);
+        mNextChunk.store(0, std::memory_order_relaxed);
+        mbPlanOpen = true;
+    }
+    // The calling thread takes a chunk too.
+    const int called = std::min({helpers, std::max(mReachSplit.maxHelpers, 0), mChunkCount - 1});
+    if (called > 0)
+        announce(called);
+    int barrier = -1;
+    for (int c = 0; c < mChunkCount; ++c) {
+        awaitChunk(c);
+        const ReachChunk& chunk = mReachChunks[static_cast<size_t>(c)];
+        const int* objects = chunk.objects.data();
+        int begin = 0;
+        for (int k = mChunkBounds[static_cast<size_t>(c)]; k < mChunkBounds[static_cast<size_t>(c) + 1]; ++k) {
+            const int writesEnd = mReachEnds[2 * static_cast<size_t>(k)];
+            const int readsEnd = mReachEnds[2 * static_cast<size_t>(k) + 1];
+            const bool known = writesEnd >= 0;
+            barrier = takeReach(k, known, objects + begin, objects + (known ? writesEnd : begin),
+                                objects + (known ? writesEnd : begin), objects + readsEnd, barrier);
+            begin = readsEnd;
+        }
+    }
+    // Every chunk is done; the plan closes once no helper is inside (a helper that comes later
+    // finds it closed).
+    std::unique_lock<std::mutex> lock(mMutex);
+    mbPlanOpen = false;
+    mPlanCondition.wait(lock, [this] { return mPlanInside == 0; });
 }
 
 int DependentDriving::largestGroup() const
@@ -357,6 +512,14 @@ void DependentDriving::driveAndClose()
 void DependentDriving::help()
 {
     std::unique_lock<std::mutex> lock(mMutex);
+    if (mbPlanOpen) {
+        ++mPlanInside;
+        lock.unlock();
+        takeChunks(true);
+        lock.lock();
+        if (--mPlanInside == 0 && !mbPlanOpen)
+            mPlanCondition.notify_all();
+    }
     if (mArriving > 0)
         --mArriving;
     while (mbOpen && driveWhileReady(lock)) {

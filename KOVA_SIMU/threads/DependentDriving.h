@@ -19,10 +19,27 @@
 // there are ready vehicles for; a thread counts the vehicles it drove in the shared count only
 // when it next takes the lock, so a chain driven on one thread costs no shared write per vehicle.
 //
+// A long list's plan may be made in two parts: the vehicles' reaches, in contiguous chunks taken
+// by the planning thread and the helpers it calls (each chunk into compact records of its own),
+// then the planning thread's pass over the records in list order, which builds the edges exactly
+// as the plan of one thread does. A vehicle's reach reads only what stands while a list is
+// planned, and writes nothing but its own record, so the reaches may be taken in any order on any
+// thread. What JunctionAdjacency::reachOf and prefetchForPlan read: the vehicle's driving (its road,
+// place, lane number and lane-switch flag, virtual lane, speeds, vehicle record, plug-in simulator
+// and hook table), its neighbour record and the neighbours' roads and started flags, and its
+// nearest-to-start mark beside the registry's (VehicleSupervisor::mayBeNearestToStart). These are
+// written only by the thread that steps the vehicle and by the manager between batches (the lane
+// lists' rebuild sets the marks): while the manager plans, every driving worker waits at its
+// handshake or in help(), no list is open, and the manager does nothing else. The adjacency is
+// built at the run's start; the step limit and the distances are the plan's own copies. The pass
+// reads a chunk's records only once the chunk is done.
+//
 // Threads: plan() and run() are the manager's; help() is called by the driving workers while
-// they wait for the next batch, and takes ready vehicles until the list is done. The plan's
-// tables are read by the helpers only for vehicles taken from the open list, and the manager
-// plans anew only once every vehicle is driven.
+// they wait for the next batch: it takes chunks of reaches while a plan hands them out, then
+// ready vehicles until the list is done. The plan's tables are read by the helpers only for
+// vehicles taken from the open list, and the manager plans anew only once every vehicle is
+// driven; the plan's records are written by the helpers only for chunks taken from the open
+// plan, which closes once no helper is inside it.
 #pragma once
 #include <QList>
 #include <algorithm>
@@ -52,7 +69,15 @@ public:
     }
     // The same with each vehicle's own bound of its step (limit.of).
     int plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
-             const JunctionAdjacency::StepLimit& limit);
+             const JunctionAdjacency::StepLimit& limit)
+    {
+        return plan(vehicles, adjacency, limit, 0, nullptr);
+    }
+    // The same, with the reaches taken in chunks by the calling thread and, of `helpers` threads
+    // that may help, those called through announce(count) as for run() (none: the plan of one
+    // thread). The plan is the same either way.
+    int plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
+             const JunctionAdjacency::StepLimit& limit, int helpers, const std::function<void(int count)>& announce);
     // Drives the planned vehicles for the batch; the calling thread drives too. Of the `helpers`
     // threads that may help, at most helpersWanted are called, through announce(count) (count
     // more threads are to help; any thread may call it, with no lock of this class held): as many
@@ -94,7 +119,32 @@ public:
     // helper).
     void setWakeRule(const WakeRule& rule) { mWakeRule = rule; }
 
-    // A worker's help: drives ready vehicles until run() closes.
+    // How a plan's reaches are cut into chunks (set while no plan is open). A list shorter than
+    // minVehicles is planned on the calling thread alone (waking a helper costs the calling thread
+    // more than the helper's share of the reaches saves it); a longer one into chunks of about
+    // vehiclesPerChunk, at most chunksPerThread for each thread that may take them, so that a
+    // helper that comes late still finds some, and no more than maxHelpers are called. bounds,
+    // when set (tests), cuts every shared list instead: it returns the chunks' first positions and
+    // the list's length, non-decreasing from 0 (empty chunks allowed).
+    struct ReachSplit
+    {
+        int minVehicles = 384;
+        int vehiclesPerChunk = 64;
+        int chunksPerThread = 2;
+        int maxHelpers = 3;
+        std::function<std::vector<int>(int count, int helpers)> bounds;
+    };
+    void setReachSplit(ReachSplit split) { mReachSplit = std::move(split); }
+    // Tests: called on the thread that takes chunk c of a shared plan before it takes its
+    // reaches (null: nothing); set while no plan is open.
+    using ChunkStart = void (*)(int chunk);
+    void setChunkStart(ChunkStart start) { mChunkStart = start; }
+    // Of the last plan: how many chunks its reaches were taken in (0: on the calling thread, in
+    // the plan's one pass).
+    int reachChunksPlanned() const { return mChunkCount; }
+
+    // A worker's help: takes chunks of reaches while a plan is open, then drives ready vehicles
+    // until run() closes.
     void help();
 
     // The step each vehicle is driven with (VehicleStep::drive unless a test observes the
@@ -164,6 +214,50 @@ private:
         int& depth = mDepth[static_cast<size_t>(to)];
         depth = std::max(depth, mDepth[static_cast<size_t>(from)] + 1);
     }
+    // The plan's edges of vehicle k from its reach (the objects it writes, then those it reads);
+    // known false: a road the adjacency does not know, k follows every vehicle since the last
+    // such one (barrier). Returns the barrier for the next vehicle (k itself after an unknown
+    // road). Inline: once per vehicle of every plan.
+    inline int takeReach(int k, bool known, const int* writes, const int* writesEnd, const int* reads,
+                         const int* readsEnd, int barrier);
+    // The successor rows, heights and chains of the edges taken.
+    int finishPlan();
+
+    // The reaches of a shared plan: chunk c covers list positions [mChunkBounds[c],
+    // mChunkBounds[c + 1]) and holds their objects; vehicle k's writes end at mReachEnds[2k] (-1:
+    // its road is not known) and its reads at mReachEnds[2k + 1], offsets in its chunk's objects,
+    // from the end of the vehicle before it in the chunk (or 0). Each chunk is written by the one
+    // thread that takes it, on a cache line of its own.
+    struct alignas(64) ReachChunk
+    {
+        std::vector<int> objects;
+        JunctionAdjacency::Reach reach; // the taking thread's scratch
+        std::atomic<bool> done{false};
+    };
+    // Cuts the list into chunks (mChunkBounds, mChunkCount); false: the plan is not shared.
+    bool splitReaches(int helpers);
+    // Takes the reaches of chunk c into its records (any thread, no lock held).
+    void takeChunk(int c);
+    // Takes chunks of the open plan until none is left untaken (no lock held); helper: whether
+    // the manager is told each one is done.
+    void takeChunks(bool helper);
+    // Waits, taking untaken chunks meanwhile, until chunk c is done (the planning thread).
+    void awaitChunk(int c);
+    // Of the open plan: its chunks, the list's vehicles taken into each as their reaches.
+    void planShared(int helpers, const std::function<void(int)>& announce);
+    ReachSplit mReachSplit;
+    ChunkStart mChunkStart = nullptr;
+    std::unique_ptr<ReachChunk[]> mReachChunks;
+    int mChunkCapacity = 0;
+    int mChunkCount = 0; // of the last plan; set while no helper is inside
+    std::vector<int> mChunkBounds;
+    std::vector<int> mReachEnds;
+    std::atomic<int> mNextChunk{0};
+    // What every reach of the open plan is taken with; set while no helper is inside.
+    const JunctionAdjacency* mpPlanAdjacency = nullptr;
+    JunctionAdjacency::StepLimit mPlanLimit;
+    JunctionAdjacency::Distances mPlanDistances;
+
     // Planning tables, kept between batches. What the plan keeps of one object sits together,
     // so that a vehicle's reach reads one place per object; the readers since the last write are
     // a list, oldest first, through the plan's reader cells (emptied with every plan).
@@ -250,4 +344,9 @@ private:
     int mArriving = 0;                  // helpers called that have not come to help() yet
     std::function<void(int)> mAnnounce; // the open list's
     std::vector<int> mReady;            // ready vehicles, a heap whose top goes first (before())
+    // The open plan's hand-out of chunks of reaches.
+    bool mbPlanOpen = false;
+    int mPlanInside = 0;          // helpers taking its chunks
+    bool mbAwaitingChunk = false; // the planning thread waits for a chunk a helper took
+    WakeSignal mPlanCondition;    // a chunk is done, or the last helper left the plan
 };

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "BusDispatch.h"
 #include "ClusterHooks.h"
@@ -51,6 +52,7 @@
 #include "VehicleSupervisor.h"
 
 std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
+std::atomic<VehicleDrivingManagerTask::PlanSharing> VehicleDrivingManagerTask::sPlanSharing{PlanSharing::LongLists};
 std::atomic<bool> VehicleDrivingManagerTask::sbMeasuringPlanShape{false};
 
 namespace {
@@ -384,6 +386,18 @@ void VehicleDrivingManagerTask::setUpRun()
     manager_generation::instance().initGDecitions();
     LampColorSimulator::initSignalGroup();
     mbDrivingInWaves = sbDrivingInWaves.load();
+    {
+        const PlanSharing sharing = sPlanSharing.load();
+        DependentDriving::ReachSplit split;
+        if (sharing == PlanSharing::Always) {
+            split.minVehicles = 2;
+            split.vehiclesPerChunk = 4;
+            split.chunksPerThread = 4;
+            split.maxHelpers = std::numeric_limits<int>::max();
+        }
+        mDependent.setReachSplit(split);
+        mPlanHelpers = sharing == PlanSharing::Never ? 0 : mlDrivingTask.size();
+    }
     mbMeasuringPlanShape = sbMeasuringPlanShape.load();
     mAdjacency.build(gpScene);
     runimage::build(gpScene);
@@ -893,7 +907,11 @@ void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles, 
     limit.perVehicle = !(gpPubModel && gpPubModel->modelSimu());
     limit.batchSeconds = JunctionAdjacency::stepSeconds();
     limit.runSimulator = mpCustomerSimulator;
-    const int chains = mDependent.plan(vehicles, mAdjacency, limit);
+    // Where the plans are shared (setPlanSharing), the waiting driving workers are called to take
+    // chunks of the reaches of a long list as they are called to drive it (one ticket each); the
+    // plan is the same.
+    const int chains = mDependent.plan(vehicles, mAdjacency, limit, mPlanHelpers,
+                                       [this](int helpers) { callHelpers(helpers); });
     mPartTimes.planSeconds += mPartTimes.sinceMark() - planStart;
     if (mbMeasuringPlanShape && !vehicles.isEmpty()) {
         PlanShape& shape = mPlanShapes[list];
@@ -919,18 +937,22 @@ void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles, Mana
     // The plan tells how many workers the list can use, and the ready vehicles when; only that
     // many are woken, one ticket each (a ticket a worker has not taken by the next wake is
     // dropped then; one taken late finds the list done or helps with the next).
-    mDependent.run(mBatchNumber, RunConstants::recordTrace(), mlDrivingTask.size(), [this](int helpers) {
-        {
-            std::lock_guard<std::mutex> guard(mStepMutex);
-            mHelpTickets += helpers;
-        }
-        // Every worker at once in one call when all are asked.
-        if (helpers >= mlDrivingTask.size())
-            mHelpCondition.notify_all();
-        else
-            for (int i = 0; i < helpers; ++i)
-                mHelpCondition.notify_one();
-    });
+    mDependent.run(mBatchNumber, RunConstants::recordTrace(), mlDrivingTask.size(),
+                   [this](int helpers) { callHelpers(helpers); });
+}
+
+void VehicleDrivingManagerTask::callHelpers(int helpers)
+{
+    {
+        std::lock_guard<std::mutex> guard(mStepMutex);
+        mHelpTickets += helpers;
+    }
+    // Every worker at once in one call when all are asked.
+    if (helpers >= mlDrivingTask.size())
+        mHelpCondition.notify_all();
+    else
+        for (int i = 0; i < helpers; ++i)
+            mHelpCondition.notify_one();
 }
 
 LinkWithVehicles* VehicleDrivingManagerTask::makeLinkRecord(GLink* link) const

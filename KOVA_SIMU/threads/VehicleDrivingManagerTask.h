@@ -101,6 +101,15 @@ public:
     // soon as those it follows are driven, with the workers' help (true), or one after another on
     // their own thread (tests compare the two).
     static void setDrivingInWaves(bool waves) { sbDrivingInWaves = waves; }
+    // How the plans of the later runs' lists take their vehicles' reaches: on this thread alone
+    // (Never), in chunks shared with the waiting driving workers for the long lists (LongLists,
+    // the default: DependentDriving::ReachSplit's length, up to three helpers), or for every list
+    // of two or more (Always: tests compare the results). The plans are the same either way.
+    // Measured on a shared machine (10 x 10 grid, four and eight workers): at a load of 6 to 10
+    // the long lists' plans took a fifth to a third less wall time; under a load above the
+    // machine's cores, calling the helpers cost the manager more than their share saved it.
+    enum class PlanSharing { Never, LongLists, Always };
+    static void setPlanSharing(PlanSharing sharing) { sPlanSharing = sharing; }
     // Over the manager's runs (manager thread): the sum of the longest chains of its vehicles that
     // follow one another, one per list driven, and the vehicles of those lists.
     long long chainsDriven() const { return mDependent.chainsPlanned(); }
@@ -256,9 +265,14 @@ private:
     // many as it has tickets for, and no detector worker takes one of its notifications.
     WakeSignal mHelpCondition;
     quint64 mWakeGeneration = 0; // guarded by mStepMutex; counts the wakes
-    int mHelpTickets = 0;        // guarded by mStepMutex; workers still to help with the open list
+    int mHelpTickets = 0;        // guarded by mStepMutex; workers still to help with the open list or plan
+    // Calls that many waiting driving workers to help the dependent driving, one ticket each (any
+    // thread, mStepMutex not held).
+    void callHelpers(int helpers);
     static std::atomic<bool> sbDrivingInWaves;
     bool mbDrivingInWaves = true; // taken at run start
+    static std::atomic<PlanSharing> sPlanSharing;
+    int mPlanHelpers = 0; // of the driving workers, how many may take a plan's reaches; at run start
     static std::atomic<bool> sbMeasuringPlanShape;
     bool mbMeasuringPlanShape = false; // taken at run start
     PlanShape mPlanShapes[ManagerListCount];

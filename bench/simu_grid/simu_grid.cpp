@@ -25,6 +25,9 @@
 //                   driven by the manager alone in the order its plan allows that keeps least of list
 //                   order (the ready vehicle latest in the list first); with --digest the digest must
 //                   be the one-worker run's]
+//                  [--share-plans never|always: the plans of the manager's lists take their
+//                   vehicles' reaches on the manager alone, or in chunks shared with the waiting
+//                   workers for every list (default: for the long lists); the results are the same]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
 //                   itself, one after another, as before they were driven in waves]
 //                  [--interaction: the built-in models registered, so the interaction model yields
@@ -168,6 +171,8 @@ bool gWithDigest = false;
 // The shape of the manager's plans (--plan-shape).
 bool gWithPlanShape = false;
 bool gLatestFirst = false;
+// --share-plans: empty for the default.
+QString gSharePlans;
 // Where the junction result files of a digest run are kept (--junction-folder); empty: a
 // temporary folder.
 QString gJunctionFolder;
@@ -892,6 +897,11 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
             gLatestFirst = true;
             continue;
         }
+        if (a == QLatin1String("--share-plans") && i + 1 < args.size() &&
+            (args.at(i + 1) == QLatin1String("always") || args.at(i + 1) == QLatin1String("never"))) {
+            gSharePlans = args.at(++i);
+            continue;
+        }
         if (a == QLatin1String("--no-pedestrians")) {
             gWithoutPedestrians = true;
             continue;
@@ -992,7 +1002,7 @@ int main(int argc, char** argv)
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-            "[--plan-shape] [--latest-first] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
+            "[--plan-shape] [--latest-first] [--share-plans never|always] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
             "[--toll-plazas] "
             "[--no-pedestrians] [--parking] "
 #ifdef KOVA_SIMU_GRID_WITH_3D
@@ -1006,6 +1016,10 @@ int main(int argc, char** argv)
         VehicleDrivingManagerTask::setDrivingInWaves(inWaves);
         VehicleDrivingManagerTask::setMeasuringPlanShape(gWithPlanShape);
         DependentDriving::setDrivingLatestFirst(gLatestFirst);
+        if (!gSharePlans.isEmpty())
+            VehicleDrivingManagerTask::setPlanSharing(gSharePlans == QLatin1String("always")
+                                                          ? VehicleDrivingManagerTask::PlanSharing::Always
+                                                          : VehicleDrivingManagerTask::PlanSharing::Never);
         return runOnce(single, seconds, flow);
     }
 
@@ -1054,6 +1068,8 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--no-pedestrians");
         if (gLatestFirst)
             arguments << QStringLiteral("--latest-first");
+        if (!gSharePlans.isEmpty())
+            arguments << QStringLiteral("--share-plans") << gSharePlans;
         if (gEveryHook)
             arguments << QStringLiteral("--every-hook");
         if (!gOnlyModels.isEmpty())

@@ -550,6 +550,53 @@ TEST_F(DependentPlanTest, AListCallsOnlyTheHelpersItsPlanWants)
     gHandOutLog = nullptr;
 }
 
+// Chunk starts as the tests hold them: a helper takes its chunks slowly, and the planning thread
+// waits a little at each of its chunks for a helper to be at one, so that the planning thread
+// comes to chunks that helpers are still taking.
+struct ChunkTiming
+{
+    std::thread::id planner = std::this_thread::get_id();
+    std::atomic<int> helperChunks{0}; // taken by helpers
+    std::atomic<int> atChunk{0};      // helpers at the start of a chunk now
+};
+ChunkTiming* gChunkTiming = nullptr;
+
+void slowHelperChunks(int)
+{
+    ChunkTiming& timing = *gChunkTiming;
+    if (std::this_thread::get_id() != timing.planner) {
+        timing.helperChunks += 1;
+        timing.atChunk += 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        timing.atChunk -= 1;
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+    while (timing.atChunk.load() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+}
+
+// A planner whose every plan takes its reaches in the chunks `bounds` gives, on the calling
+// thread and the helpers it calls.
+struct SharedPlanner
+{
+    DependentDriving driving;
+    CalledHelpers threads{driving, 3};
+    explicit SharedPlanner(std::function<std::vector<int>(int count, int helpers)> bounds)
+    {
+        DependentDriving::ReachSplit split;
+        split.bounds = std::move(bounds);
+        driving.setReachSplit(split);
+        driving.setChunkStart(&slowHelperChunks);
+    }
+    int plan(const QList<GVehicle*>& list, const JunctionAdjacency& adjacency, double step)
+    {
+        JunctionAdjacency::StepLimit limit;
+        limit.common = step;
+        return driving.plan(list, adjacency, limit, 3, [this](int count) { threads.announce(count); });
+    }
+};
+
 // The plan's successor rows as the rule says them, pair by pair: vehicle j goes before a later k
 // when an object is written by both and nobody writes it between them, written by one and read by
 // the other (an object a vehicle writes counts as written only) with no write between them, or
@@ -655,6 +702,11 @@ TEST_F(DependentPlanTest, ThePlanHasExactlyTheEdgesOfThePairwiseRule)
 
     std::mt19937 random(20261230u);
     DependentDriving planner;
+    // The same lists planned with their reaches in chunks, cut anew every round.
+    ChunkTiming timing;
+    gChunkTiming = &timing;
+    std::vector<int> cuts;
+    SharedPlanner shared([&cuts](int, int) { return cuts; });
     for (int round = 0; round < 24; ++round) {
         std::vector<GVehicle*> order = vehicles;
         std::shuffle(order.begin(), order.end(), random);
@@ -676,10 +728,116 @@ TEST_F(DependentPlanTest, ThePlanHasExactlyTheEdgesOfThePairwiseRule)
             EXPECT_EQ(planner.predecessorsOf(k), predecessors[static_cast<size_t>(k)])
                 << "round " << round << ", vehicle " << k;
         EXPECT_EQ(planner.largestGroup(), largestGroupOf(expected)) << "round " << round;
+        // Uneven chunks: from 1 to 6 cuts at random places.
+        cuts = {0, list.size()};
+        for (int c = 0; c <= round % 6; ++c)
+            cuts.push_back(std::uniform_int_distribution<int>(0, list.size())(random));
+        std::sort(cuts.begin(), cuts.end());
+        shared.plan(list, adjacency, step);
+        ASSERT_EQ(shared.driving.reachChunksPlanned(), static_cast<int>(cuts.size()) - 1) << "round " << round;
+        for (int j = 0; j < list.size(); ++j)
+            EXPECT_EQ(shared.driving.successorsOf(j), expected[static_cast<size_t>(j)])
+                << "in chunks, round " << round << ", vehicle " << j;
     }
+    gChunkTiming = nullptr;
+    EXPECT_GT(timing.helperChunks.load(), 0);
     DependentDriving empty;
     empty.plan(QList<GVehicle*>(), adjacency, m(10));
     EXPECT_EQ(empty.largestGroup(), 0);
+}
+
+// A list's plan may take its vehicles' reaches in chunks on several threads and build the edges
+// from their records afterwards on the planning thread. Whatever the chunks (one vehicle each,
+// more chunks than vehicles, uneven, one for the whole list), wherever vehicles on roads the
+// adjacency does not know stand, and whatever the planner planned before, the plan must be the
+// one of a thread alone: the same edges, chains and groups. Helpers take their chunks slowly, so
+// that the planning thread comes to chunks still being taken.
+TEST_F(DependentPlanTest, AListPlannedInChunksOfReachesIsThePlanOfOneThread)
+{
+    ASSERT_GE(mBuilt.entryLinks.size(), 2);
+    ASSERT_FALSE(mBuilt.exitLinks.isEmpty());
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const double step = NetUnits::metresToPixels(10);
+    const std::vector<GVehicle*> known = placeAcrossCrossroads();
+    std::vector<GVehicle*> unknown;
+    for (int i = 0; i < 3; ++i) {
+        unknown.push_back(place(i % 2, lane(0)->length() * (0.2 + 0.3 * i)));
+        unknown.back()->driver()->motion().reset(); // on no road the adjacency knows
+    }
+    const int all = static_cast<int>(known.size());
+    using Bounds = std::vector<int>;
+    const auto halves = [](int n) { return Bounds{0, n / 2, n}; };
+    const auto ofOne = [](int n) {
+        Bounds bounds;
+        for (int k = 0; k <= n; ++k)
+            bounds.push_back(k);
+        return bounds;
+    };
+    const auto moreThanVehicles = [](int n) { // an empty chunk before and after every vehicle
+        Bounds bounds = {0};
+        for (int k = 0; k <= n; ++k) {
+            bounds.push_back(k);
+            bounds.push_back(k);
+        }
+        return bounds;
+    };
+    const auto uneven = [](int n) { return Bounds{0, 1, 2, std::max(n - 3, 2), n}; };
+    const auto whole = [](int n) { return Bounds{0, n}; };
+    struct Case
+    {
+        const char* name;
+        int knownCount;               // the first vehicles of `known`, in a shuffled order
+        std::vector<int> unknownAt;   // list positions of vehicles on unknown roads (-1: the last)
+        std::function<Bounds(int)> bounds;
+    };
+    const Case cases[] = {
+        {"one vehicle", 1, {}, whole},
+        {"one vehicle, chunks beside it empty", 1, {}, moreThanVehicles},
+        {"one vehicle on an unknown road", 0, {0}, whole},
+        {"unknown roads at the start, middle and end, in halves", all, {0, all / 2, -1}, halves},
+        {"an unknown road at the start, chunks of one", all, {0}, ofOne},
+        {"an unknown road in the middle, chunks of one", all, {all / 2}, ofOne},
+        {"an unknown road at the end, chunks of one", all, {-1}, ofOne},
+        {"more chunks than vehicles", 7, {3}, moreThanVehicles},
+        {"uneven chunks, unknown roads at their edges", all, {1, 2, -1}, uneven},
+        {"one chunk for the whole list", all, {all / 3}, whole},
+        {"two vehicles, chunks of one", 2, {}, ofOne},
+    };
+    ChunkTiming timing;
+    gChunkTiming = &timing;
+    std::mt19937 random(20261231u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GVehicle*> order = known;
+        std::shuffle(order.begin(), order.end(), random);
+        order.resize(static_cast<size_t>(c.knownCount));
+        for (size_t u = 0; u < c.unknownAt.size(); ++u) {
+            const int at = c.unknownAt[u] < 0 ? static_cast<int>(order.size()) : c.unknownAt[u];
+            order.insert(order.begin() + at, unknown[u]);
+        }
+        QList<GVehicle*> list, reversed;
+        for (GVehicle* vehicle : order) {
+            list.append(vehicle);
+            reversed.prepend(vehicle);
+        }
+        DependentDriving alone;
+        const int chains = alone.plan(list, adjacency, step);
+        // Planned after another list, whose records the plan's chunks hold until they are taken
+        // anew.
+        SharedPlanner shared([&c](int n, int) { return c.bounds(n); });
+        shared.plan(reversed, adjacency, step);
+        EXPECT_EQ(shared.plan(list, adjacency, step), chains);
+        EXPECT_EQ(shared.driving.reachChunksPlanned(), static_cast<int>(c.bounds(list.size()).size()) - 1);
+        for (int k = 0; k < list.size(); ++k) {
+            EXPECT_EQ(shared.driving.successorsOf(k), alone.successorsOf(k)) << "vehicle " << k;
+            EXPECT_EQ(shared.driving.predecessorsOf(k), alone.predecessorsOf(k)) << "vehicle " << k;
+        }
+        EXPECT_EQ(shared.driving.largestGroup(), alone.largestGroup());
+    }
+    gChunkTiming = nullptr;
+    // Helpers did take chunks: a record read before its chunk was done would have been seen.
+    EXPECT_GT(timing.helperChunks.load(), 0);
 }
 
 // The largest group is the most vehicles the rule's edges join: vehicles half-way along each lane of

@@ -29,6 +29,7 @@
 #include "SampleNets.h"
 #include "SimuResultWriter.h"
 #include "SimulateConfiguration.h"
+#include "VehicleDrivingManagerTask.h"
 #include "VehicleSupervisor.h"
 
 namespace worker_counts_test {
@@ -91,25 +92,47 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameOnOneAndFourWorkers)
     EXPECT_TRUE(trajectories) << "no trajectory file among " << files.size() << " files";
 }
 
-TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirst)
+// The manager's lists driven in another order their plans allow, or planned with their reaches
+// taken in chunks by the waiting workers for every list: the results are the one-worker run's.
+TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirstOrPlannedInChunks)
 {
     const QString inOrder = runFor(kSeconds, 1);
     ASSERT_FALSE(inOrder.isEmpty()) << "the one-worker run did not start";
     const QMap<QString, QByteArray> expected = kovatest::resultFiles(inOrder);
     kovatest::removeFolder(inOrder);
-    struct LatestFirst
+    struct Case
     {
-        LatestFirst() { DependentDriving::setDrivingLatestFirst(true); }
-        ~LatestFirst() { DependentDriving::setDrivingLatestFirst(false); }
+        const char* name;
+        bool latestFirst;
+        VehicleDrivingManagerTask::PlanSharing sharing;
     };
-    QString latestFirst;
-    {
-        const LatestFirst on;
-        latestFirst = runFor(kSeconds, 4);
+    const Case cases[] = {
+        {"four workers, every list latest first", true, VehicleDrivingManagerTask::PlanSharing::LongLists},
+        {"four workers, every plan's reaches in chunks", false, VehicleDrivingManagerTask::PlanSharing::Always},
+    };
+    for (const Case& c : cases) {
+        struct Switches
+        {
+            explicit Switches(const Case& c)
+            {
+                DependentDriving::setDrivingLatestFirst(c.latestFirst);
+                VehicleDrivingManagerTask::setPlanSharing(c.sharing);
+            }
+            ~Switches()
+            {
+                DependentDriving::setDrivingLatestFirst(false);
+                VehicleDrivingManagerTask::setPlanSharing(VehicleDrivingManagerTask::PlanSharing::LongLists);
+            }
+        };
+        QString folder;
+        {
+            const Switches on(c);
+            folder = runFor(kSeconds, 4);
+        }
+        ASSERT_FALSE(folder.isEmpty()) << c.name << ": the run did not start";
+        kovatest::expectSameFiles(expected, kovatest::resultFiles(folder), c.name);
+        kovatest::removeFolder(folder);
     }
-    ASSERT_FALSE(latestFirst.isEmpty()) << "the four-worker run did not start";
-    kovatest::expectSameFiles(expected, kovatest::resultFiles(latestFirst), "four workers, every list latest first");
-    kovatest::removeFolder(latestFirst);
 }
 
 // A plug-in that asks some vehicles for a lane change after their steps, through the interface,
