@@ -15,6 +15,7 @@
 #include "GVehicle.h"
 #include "GeometryTools.h"
 #include "ISection.h"
+#include "KnownPositions.h"
 #include "NetUnits.h"
 #include "RunImage.h"
 #include "VehicleDriving.h"
@@ -80,33 +81,22 @@ double positionOnLane(GVehicle* vehicle, GLane* lane)
 }
 
 // Positions along one lane (positionOnLane) of vehicles of one list, each measured once: the front
-// and the rear search of a side probe mostly the same vehicles. Room for the probes of a list of
-// some thousands of vehicles without an allocation.
+// and the rear search of a side probe mostly the same vehicles.
 class LanePositions
 {
 public:
     explicit LanePositions(GLane* lane) : mpLane(lane) {}
     double of(GVehicle* vehicle)
     {
-        for (const Known& known : mKnown)
-            if (known.vehicle == vehicle)
-                return known.position;
-        const double position = positionOnLane(vehicle, mpLane);
-        mKnown.append({vehicle, position});
-        return position;
+        return mKnown.of(vehicle, [&] { return positionOnLane(vehicle, mpLane); });
     }
     // Takes the vehicle's position as measured already: positionOnLane on the same lane.
-    void know(GVehicle* vehicle, double position) { mKnown.append({vehicle, position}); }
+    void know(GVehicle* vehicle, double position) { mKnown.know(vehicle, position); }
     GLane* lane() const { return mpLane; }
 
 private:
-    struct Known
-    {
-        GVehicle* vehicle;
-        double position;
-    };
     GLane* mpLane;
-    QVarLengthArray<Known, 32> mKnown;
+    KnownPositions mKnown;
 };
 
 const GeometryTools& geometry()
