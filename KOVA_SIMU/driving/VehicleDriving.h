@@ -257,6 +257,9 @@ public:
     ISection* seenRoad();
     // The speed, acceleration, lane-change state and road as other vehicles read them, in one.
     PhaseStartState seenState();
+    // seenState() without the road (null): for readers of the rest, which spare the position lock
+    // a live road is read under.
+    PhaseStartState seenMovement();
     // Takes the record of the state at the start of the batch's workers' phase, on a thread that
     // alone reads and writes the vehicle now (a test, a run's set-up).
     void takePhaseStart(long batch);
@@ -488,6 +491,8 @@ private:
     RelaxedAtomic<bool> mbIsError = false;
     void setIsError(bool b) { mbIsError = b; }
     PhaseStartState liveState();
+    // The fields of liveState() but the road, into `live`.
+    void liveMovement(PhaseStartState& live);
     // The lane object under the vehicle (null: none, and the vehicle is stopped) and the distance
     // from its start to the vehicle's centre along it (px; on its centre line with bOnCentLine), as
     // laneObjectOrStop and the lane object's distToStartPointWithSegmIndex give them.

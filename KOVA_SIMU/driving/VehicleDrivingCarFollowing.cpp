@@ -47,7 +47,8 @@ void describeNeighbour(Neighbour& n, GVehicle* vehicle, double gap, double recor
     if (!driving)
         return;
     // As other vehicles see it: from the workers' phase record when it started on another road.
-    const PhaseStartState seen = driving->seenState();
+    // The road is not read here.
+    const PhaseStartState seen = driving->seenMovement();
     n.speed = seen.speed;
     n.acceleration = seen.acceleration;
     n.tracingType = seen.tracingType;

@@ -63,6 +63,12 @@ PhaseStartState VehicleDriving::liveState()
 {
     PhaseStartState live;
     live.road = getCurrRoad();
+    liveMovement(live);
+    return live;
+}
+
+void VehicleDriving::liveMovement(PhaseStartState& live)
+{
     live.speed = mMotion.speed();
     live.acceleration = mMotion.acceleration();
     live.tracingType = mLaneChanger.tracingType();
@@ -70,7 +76,6 @@ PhaseStartState VehicleDriving::liveState()
     live.traceSegmentIndex = mLaneChanger.traceSegment();
     live.tracePointCount = mLaneChanger.trace().publishedPointCount();
     live.laneChangePhase = mLaneChanger.inChangePhase();
-    return live;
 }
 
 void VehicleDriving::takePhaseStart(long batch)
@@ -130,6 +135,18 @@ PhaseStartState VehicleDriving::seenState()
     if (const PhaseStartState* record = recordToRead())
         return *record;
     return liveState();
+}
+
+PhaseStartState VehicleDriving::seenMovement()
+{
+    PhaseStartState seen;
+    if (const PhaseStartState* record = recordToRead()) {
+        seen = *record;
+        seen.road = nullptr;
+    } else {
+        liveMovement(seen);
+    }
+    return seen;
 }
 
 RoadAndSegmIndex VehicleDriving::roadSeenByOthers() const

@@ -98,6 +98,16 @@ TEST_F(PhaseStartReadsTest, AVehicleOfAnotherRoadIsReadAsItStartedThePhase)
         const PhaseStartState seen = d->seenState();
         EXPECT_EQ(seen.laneChangePhase, c.fromRecord);
         EXPECT_EQ(seen.traceSegmentIndex, c.fromRecord ? 3 : 0);
+        // The same without the road.
+        const PhaseStartState movement = d->seenMovement();
+        EXPECT_EQ(movement.road, nullptr);
+        EXPECT_DOUBLE_EQ(movement.speed, speed);
+        EXPECT_DOUBLE_EQ(movement.acceleration, seen.acceleration);
+        EXPECT_EQ(movement.tracingType, seen.tracingType);
+        EXPECT_EQ(movement.targetLaneDiff, seen.targetLaneDiff);
+        EXPECT_EQ(movement.traceSegmentIndex, seen.traceSegmentIndex);
+        EXPECT_EQ(movement.tracePointCount, seen.tracePointCount);
+        EXPECT_EQ(movement.laneChangePhase, seen.laneChangePhase);
         EXPECT_EQ(d->seenRoad(), c.sameLink ? static_cast<ISection*>(mOwn) : static_cast<ISection*>(mNext));
     }
 }
