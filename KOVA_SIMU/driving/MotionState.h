@@ -61,6 +61,9 @@ public:
     // compares it with a number it kept to tell whether the position changed since, without copying it.
     unsigned ownWrites() const { return mSequence.load(std::memory_order_relaxed); }
     ISection* ownRoad() const { return mpRoad.load(std::memory_order_relaxed); }
+    // The road alone, for any thread: like segmentIndex(), one load, of the position before or after
+    // a write, as road() gives it (without the copy of the rest and the sequence check).
+    ISection* roadAlone() const { return mpRoad.load(std::memory_order_acquire); }
     // The segment index alone, for any thread: one field is whole in any single load, of the
     // position before or after a write, as road() gives it (without the copy of the rest).
     int segmentIndex() const { return mSegmIndex.load(std::memory_order_acquire); }

@@ -127,7 +127,7 @@ public:
     // The road as roadAndSegm() gives it, without copying the rest of the position.
     ISection* getCurrRoad() override
     {
-        return steppedonthisthread::isStepping(this) ? mMotion.ownRoad() : roadSeenByOthers().mpRoad;
+        return steppedonthisthread::isStepping(this) ? mMotion.ownRoad() : mMotion.roadAlone();
     }
     ISection* getNextRoad() override;
     ISignalLamp* getCurrSignalLamp() override;

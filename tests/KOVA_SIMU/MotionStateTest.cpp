@@ -49,8 +49,10 @@ TEST(MotionStateTest, AChangeEditsWhatItNamesAndResetClearsEverything)
     EXPECT_TRUE(samePosition(motion.road(), expected));
     EXPECT_TRUE(samePosition(motion.own(), expected));
     EXPECT_EQ(motion.ownRoad(), fake<ISection>(10));
+    EXPECT_EQ(motion.roadAlone(), fake<ISection>(10));
     motion.reset();
     EXPECT_TRUE(samePosition(motion.road(), RoadAndSegmIndex()));
+    EXPECT_EQ(motion.roadAlone(), nullptr);
 }
 
 // One writer moves between two positions while readers on other threads read without a lock:
@@ -216,6 +218,10 @@ TEST(MotionStateTest, ReadersOnOtherThreadsNeverSeeAHalfWrittenPosition)
                 else if (samePosition(seen, second))
                     sawSecond.fetch_add(1);
                 else
+                    torn.fetch_add(1);
+                // The road alone is one of the two roads.
+                const ISection* road = motion.roadAlone();
+                if (road != first.mpRoad && road != second.mpRoad)
                     torn.fetch_add(1);
                 ++reads;
             }
