@@ -15,7 +15,6 @@
 #include "GVehicle.h"
 #include "GeometryTools.h"
 #include "ISection.h"
-#include "KnownPositions.h"
 #include "NetUnits.h"
 #include "RunImage.h"
 #include "VehicleDriving.h"
@@ -81,22 +80,33 @@ double positionOnLane(GVehicle* vehicle, GLane* lane)
 }
 
 // Positions along one lane (positionOnLane) of vehicles of one list, each measured once: the front
-// and the rear search of a side probe mostly the same vehicles.
+// and the rear search of a side probe mostly the same vehicles. Room for the probes of a list of
+// some thousands of vehicles without an allocation.
 class LanePositions
 {
 public:
     explicit LanePositions(GLane* lane) : mpLane(lane) {}
     double of(GVehicle* vehicle)
     {
-        return mKnown.of(vehicle, [&] { return positionOnLane(vehicle, mpLane); });
+        for (const Known& known : mKnown)
+            if (known.vehicle == vehicle)
+                return known.position;
+        const double position = positionOnLane(vehicle, mpLane);
+        mKnown.append({vehicle, position});
+        return position;
     }
     // Takes the vehicle's position as measured already: positionOnLane on the same lane.
-    void know(GVehicle* vehicle, double position) { mKnown.know(vehicle, position); }
+    void know(GVehicle* vehicle, double position) { mKnown.append({vehicle, position}); }
     GLane* lane() const { return mpLane; }
 
 private:
+    struct Known
+    {
+        GVehicle* vehicle;
+        double position;
+    };
     GLane* mpLane;
-    KnownPositions mKnown;
+    QVarLengthArray<Known, 32> mKnown;
 };
 
 const GeometryTools& geometry()
