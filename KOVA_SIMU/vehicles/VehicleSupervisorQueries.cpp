@@ -29,14 +29,26 @@ RoadAndSegmIndex positionOf(GVehicle* vehicle)
     return d ? d->roadAndSegm() : RoadAndSegmIndex();
 }
 
+// positionOf(vehicle).mpRoad without the copy of the rest of the position.
+ISection* roadOf(GVehicle* vehicle)
+{
+    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
+    return d ? d->getCurrRoad() : nullptr;
+}
+
 bool onLink(const RoadAndSegmIndex& position)
 {
     return position.mpRoad && position.mpRoad->isLink();
 }
 
+bool onConnectorRoad(ISection* road)
+{
+    return road && !road->isLink();
+}
+
 bool onConnector(const RoadAndSegmIndex& position)
 {
-    return position.mpRoad && !position.mpRoad->isLink();
+    return onConnectorRoad(position.mpRoad);
 }
 
 GLink* linkOf(ISection* road)
@@ -75,8 +87,15 @@ double positionOnLane(GVehicle* vehicle, GLane* lane)
 {
     // The segment index alone: the queries measure every vehicle they pass over on a list.
     VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    int segment = d ? d->motion().segmentIndex() : RoadAndSegmIndex().mSegmIndex;
-    return lane->distToFirstPoint(vehicle->vertPoint(), segment, true);
+    if (!d) {
+        int segment = RoadAndSegmIndex().mSegmIndex;
+        return lane->distToFirstPoint(vehicle->vertPoint(), segment, true);
+    }
+    int segment = d->motion().segmentIndex();
+    // GVehicle::vertPoint() of a vehicle with a driving state, without the call.
+    const Trace& trace = d->laneChanger().trace();
+    const QPointF point = trace.points().isEmpty() ? QPointF(d->motion().x(), d->motion().y()) : trace.vertPoint();
+    return lane->distToFirstPoint(point, segment, true);
 }
 
 // Positions along one lane (positionOnLane) of vehicles of one list, each measured once: the front
@@ -316,7 +335,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneConnectorFront(GVehicle* vehicle,
                 hi = mid;
         }
         for (int i = lo - 1; i >= 0 && !found; --i)
-            if (list.at(i) != vehicle && vsq::onConnector(vsq::positionOf(list.at(i)))) {
+            if (list.at(i) != vehicle && vsq::onConnectorRoad(vsq::roadOf(list.at(i)))) {
                 found = list.at(i);
                 dist = found->driver()->motion().distanceInRoad() - own;
             }
@@ -358,7 +377,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneConnectorFront2(GVehicle* vehicle
     GVehicle* found = nullptr;
     double best = std::numeric_limits<double>::max();
     for (GVehicle* c : list) {
-        if (c == vehicle || !c->isStarted() || !vsq::onConnector(vsq::positionOf(c)))
+        if (c == vehicle || !c->isStarted() || !vsq::onConnectorRoad(vsq::roadOf(c)))
             continue;
         const double gap = ownToEnd - c->driver()->distToEnd(false);
         if (gap > 0 && gap < best) {
@@ -390,9 +409,9 @@ double drivenAlong(GVehicle* c, LanePositions& at)
 {
     VehicleDriving* d = c->driver();
     if (d->laneChanger().trace().points().isEmpty()) {
-        const RoadAndSegmIndex position = positionOf(c);
-        if (position.mpRoad && position.mpRoad->isLink() &&
-            drivingshorthands::laneOfLink(position.mpRoad->castToLink(), d->motion().laneNumber()) == at.lane())
+        ISection* road = roadOf(c);
+        if (road && road->isLink() &&
+            drivingshorthands::laneOfLink(road->castToLink(), d->motion().laneNumber()) == at.lane())
             return at.of(c);
     }
     return d->distToStartPoint(false, true);
