@@ -379,6 +379,15 @@ TEST_F(NeighbourQueriesTest, AListedVehicleIsMeasuredFromTheSegmentItRecords)
     ASSERT_GT(straight, 1);
     EXPECT_NEAR(onLine - offLine, straight, 1e-9);
     EXPECT_NEAR(gVehicleSupervisor.neighboursOnBothSides(own).left.rearDist, offLine, 1e-9);
+    // On a lane-change path the point the path keeps is measured, not the position.
+    Trace& trace = behind->driver()->laneChanger().trace();
+    trace.lay(Trace::LaneChange, {on, off}, segment, segment);
+    trace.setVertPoint(on);
+    double traced = NetUnits::metresToPixels(1000);
+    ASSERT_EQ(gVehicleSupervisor.distanceInLeftLaneRear(own, traced), behind);
+    EXPECT_NEAR(traced, onLine, 1e-9);
+    EXPECT_NEAR(gVehicleSupervisor.neighboursOnBothSides(own).left.rearDist, onLine, 1e-9);
+    trace.clearPoints();
 }
 
 // The leader's and the follower's distance are measured from where the vehicle is now, on the
