@@ -510,6 +510,25 @@ bool JunctionAdjacency::startJunctionRead(const VehicleDriving* driving, const D
     return !(back >= distances.margin);
 }
 
+bool JunctionAdjacency::neighboursOnKnownRoads(GVehicle* vehicle) const
+{
+    const VehicleDriving* d = vehicle->driver();
+    const ISection* const ownRoad = d ? roadWhileNoneMoves(d) : nullptr;
+    if (roadIndexOf(ownRoad) < 0)
+        return true;
+    const NeighborVehicle& neighbours = d->neighbours().record();
+    for (const GVehicle* other : {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
+                                  neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()}) {
+        if (!other)
+            continue;
+        const VehicleDriving* od = other->driver();
+        const ISection* const otherRoad = od ? roadWhileNoneMoves(od) : nullptr;
+        if (otherRoad != ownRoad && objectOf(otherRoad) < 0)
+            return false;
+    }
+    return true;
+}
+
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const
 {
     return reachOf(vehicle, maxStep, distancesNow(), reach);
