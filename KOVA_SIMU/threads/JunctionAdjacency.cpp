@@ -512,10 +512,12 @@ bool JunctionAdjacency::startJunctionRead(const VehicleDriving* driving, const D
 
 bool JunctionAdjacency::neighboursOnKnownRoads(GVehicle* vehicle) const
 {
+    // A vehicle on a road the adjacency does not know has no reach whatever its neighbours; it is
+    // not looked up here (the answer then only asks the plan to find that out itself).
     const VehicleDriving* d = vehicle->driver();
-    const ISection* const ownRoad = d ? roadWhileNoneMoves(d) : nullptr;
-    if (roadIndexOf(ownRoad) < 0)
+    if (!d)
         return true;
+    const ISection* const ownRoad = roadWhileNoneMoves(d);
     const NeighborVehicle& neighbours = d->neighbours().record();
     for (const GVehicle* other : {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
                                   neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()}) {

@@ -80,8 +80,7 @@ public:
     static double stepBoundOf(const VehicleDriving* driving, double batchSeconds);
 
     // Whether the neighbours of the vehicle's record all stand on its own road or on roads the
-    // adjacency knows (true too for a vehicle on a road it does not know, whose reach names no
-    // neighbour): then its reach does not read the neighbours' started flags.
+    // adjacency knows: then its reach does not read the neighbours' started flags.
     bool neighboursOnKnownRoads(GVehicle* vehicle) const;
 
     // The vehicle's current road, read while no thread steps any vehicle (the manager's plans

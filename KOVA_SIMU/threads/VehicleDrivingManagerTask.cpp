@@ -57,6 +57,7 @@ std::atomic<bool> VehicleDrivingManagerTask::sbMeasuringPlanShape{false};
 std::atomic<bool> VehicleDrivingManagerTask::sbWorkerReaches{true};
 std::atomic<bool> VehicleDrivingManagerTask::sbCheckingWorkerReaches{false};
 std::atomic<long long> VehicleDrivingManagerTask::sWorkerReachMismatches{0};
+std::atomic<long long> VehicleDrivingManagerTask::sWorkerReachChecks{0};
 
 namespace {
 // How often, in simulated seconds, the manager looks for finished vehicles to free.
@@ -1000,6 +1001,7 @@ void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles, 
         mPartTimes.leaderPlanSeconds += planned;
     if (given && mbCheckingWorkerReaches) {
         mCheckPlanner.plan(vehicles, mAdjacency, limit);
+        ++sWorkerReachChecks;
         if (!mDependent.samePlanAs(mCheckPlanner))
             ++sWorkerReachMismatches;
     }

@@ -114,10 +114,11 @@ public:
     // back, at the end of their link pass, for the manager's plan of the leaders (on by default;
     // off: the plan takes them itself). The plan is the same either way. Checking: every plan made
     // from the workers' reaches is made again from the manager's own, and a plan that differs is
-    // counted (workerReachMismatches), process-wide; for tests.
+    // counted (workerReachMismatches, of workerReachChecks), process-wide; for tests.
     static void setWorkerReaches(bool on) { sbWorkerReaches = on; }
     static void setCheckingWorkerReaches(bool on) { sbCheckingWorkerReaches = on; }
     static long long workerReachMismatches() { return sWorkerReachMismatches.load(); }
+    static long long workerReachChecks() { return sWorkerReachChecks.load(); }
     // Over the manager's runs (manager thread): the leaders' lists planned from the workers'
     // reaches, and those whose workers' reaches were dropped (a road changed in the pass, or the
     // step limit or the distances did; the plan took every reach itself).
@@ -322,7 +323,7 @@ private:
     std::vector<DependentDriving::GivenReach> mGiven, mSortedGiven;
     static std::atomic<bool> sbWorkerReaches;
     static std::atomic<bool> sbCheckingWorkerReaches;
-    static std::atomic<long long> sWorkerReachMismatches;
+    static std::atomic<long long> sWorkerReachMismatches, sWorkerReachChecks;
     bool mbWorkerReaches = false; // taken at run start
     bool mbCheckingWorkerReaches = false; // taken at run start
     PassReaches mPassReaches;
