@@ -277,14 +277,7 @@ public:
     ISection* mpTo = nullptr;
 };
 
-class MoverPlugin : public KovaPlugin
-{
-public:
-    CustomerSimulator* customerSimulator() override { return &mMover; }
-    RoadMover mMover;
-};
-
-using WorkerPassTest = simutest::PlacedVehiclesFixture<MoverPlugin>;
+using WorkerPassTest = simutest::PlacedVehiclesFixture<simutest::PluginOf<RoadMover>>;
 
 // The reaches a worker takes of its handed-back leaders name their neighbours' roads as the pass
 // leaves them; the manager's plan uses them only if no step of the pass moved a vehicle onto
@@ -310,10 +303,10 @@ TEST_F(WorkerPassTest, AWorkerNotesAStepOfItsPassThatMovedAVehicleOntoAnotherRoa
         GVehicle* front = running(mFirst, id++, 50, nullptr);
         GVehicle* middle = running(mFirst, id++, 30, front);
         GVehicle* rear = running(mFirst, id++, 10, front);
-        mPlugin.mMover.mMoved.clear();
+        mPlugin.mSimulator.mMoved.clear();
         for (long moved : c.moved)
-            mPlugin.mMover.mMoved.insert(first + moved - 1);
-        mPlugin.mMover.mpTo = mSecond;
+            mPlugin.mSimulator.mMoved.insert(first + moved - 1);
+        mPlugin.mSimulator.mpTo = mSecond;
         VehicleDrivingManagerTask manager(mConfig);
         VehicleDrivingTask worker(0, 1, &manager, NetItemType::GVehicleType);
         worker.setCurrBatchNumber(1);
