@@ -104,7 +104,9 @@ public:
     // How the plans of the later runs' lists take their vehicles' reaches: on this thread alone
     // (Never), in chunks shared with the waiting driving workers for the long lists (LongLists,
     // the default: DependentDriving::ReachSplit's length, up to three helpers), or for every list
-    // of two or more (Always: tests compare the results). The plans are the same either way.
+    // of two or more (Always: tests compare the results). The plans are the same either way. A
+    // lane leaders' list planned from the reaches its workers took (setWorkerReaches) is not
+    // shared: its plan only builds the edges.
     // Measured on a shared machine (10 x 10 grid, four and eight workers): at a load of 6 to 10
     // the long lists' plans took a fifth to a third less wall time; under a load above the
     // machine's cores, calling the helpers cost the manager more than their share saved it.
