@@ -25,6 +25,8 @@ struct BatchPartTimes
     std::array<double, PartCount> seconds{};
     // Of HandedBack and Connectors: planning who follows whom.
     double planSeconds = 0;
+    // Of planSeconds: the lane leaders' plans.
+    double leaderPlanSeconds = 0;
 
     // Starts the clock of the batch's first part.
     void start() { mMark = std::chrono::steady_clock::now(); }

@@ -164,6 +164,37 @@ bool DependentDriving::splitReaches(int helpers)
     return mChunkCount >= 1;
 }
 
+namespace {
+// The reaches of items[0, count) into objects and ends, as TakenReaches keeps them (objects
+// appended to); a vehicle for which leave(vehicle) holds is left to the plan (-2). The reach is
+// asked with the vehicle's bound taken apart (StepLimit::of, the value the plan of one thread takes
+// inside reachOf), and the objects are copied in one resize a vehicle: a second call of the plan's
+// reachOf or of the reach's push_back makes the compiler keep them out of line, a call per vehicle
+// and object in the plan of one thread.
+template <typename Leave>
+inline void takeReachRecords(GVehicle* const* items, int count, const JunctionAdjacency& adjacency,
+                             const JunctionAdjacency::StepLimit& limit, const JunctionAdjacency::Distances& distances,
+                             JunctionAdjacency::Reach& reach, std::vector<int>& objects, int* ends, Leave leave)
+{
+    for (int i = 0; i < count; ++i) {
+        adjacency.prefetchForPlan(items, count, i);
+        const bool left = leave(items[i]);
+        if (left || !adjacency.reachOf(items[i], limit.of(items[i]), distances, reach)) {
+            ends[2 * i] = left ? -2 : -1;
+            ends[2 * i + 1] = static_cast<int>(objects.size());
+            continue;
+        }
+        const size_t at = objects.size();
+        objects.resize(at + reach.writes.size() + reach.reads.size());
+        int* to = objects.data() + at;
+        to = std::copy(reach.writes.begin(), reach.writes.end(), to);
+        ends[2 * i] = static_cast<int>(to - objects.data());
+        to = std::copy(reach.reads.begin(), reach.reads.end(), to);
+        ends[2 * i + 1] = static_cast<int>(to - objects.data());
+    }
+}
+} // namespace
+
 void DependentDriving::takeChunk(int c)
 {
     if (mChunkStart)
@@ -172,29 +203,65 @@ void DependentDriving::takeChunk(int c)
     chunk.objects.clear();
     const int first = mChunkBounds[static_cast<size_t>(c)];
     const int count = mChunkBounds[static_cast<size_t>(c) + 1] - first;
-    GVehicle* const* items = mItems.data() + first;
-    int* ends = mReachEnds.data() + 2 * static_cast<size_t>(first);
-    const JunctionAdjacency& adjacency = *mpPlanAdjacency;
-    // The reach is asked with the vehicle's bound taken apart (StepLimit::of, the value the plan of
-    // one thread takes inside reachOf), and the objects are copied in one resize a vehicle: a
-    // second call of the plan's reachOf or of the reach's push_back makes the compiler keep them
-    // out of line, a call per vehicle and object in the plan of one thread.
-    for (int i = 0; i < count; ++i) {
-        adjacency.prefetchForPlan(items, count, i);
-        const JunctionAdjacency::Reach& reach = chunk.reach;
-        if (!adjacency.reachOf(items[i], mPlanLimit.of(items[i]), mPlanDistances, chunk.reach)) {
-            ends[2 * i] = -1;
-            ends[2 * i + 1] = static_cast<int>(chunk.objects.size());
+    takeReachRecords(mItems.data() + first, count, *mpPlanAdjacency, mPlanLimit, mPlanDistances, chunk.reach,
+                     chunk.objects, mReachEnds.data() + 2 * static_cast<size_t>(first),
+                     [](GVehicle*) { return false; });
+}
+
+void DependentDriving::takeReaches(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
+                                   const JunctionAdjacency::StepLimit& limit,
+                                   const JunctionAdjacency::Distances& distances, TakenReaches& taken)
+{
+    taken.objects.clear();
+    taken.items.assign(vehicles.begin(), vehicles.end());
+    taken.ends.resize(2 * static_cast<size_t>(vehicles.size()));
+    // A reach reads a neighbour's started flag only for a neighbour on a road the adjacency does
+    // not know; such a flag may change before the plan (a vehicle entering or leaving the
+    // network in another worker's pass), so such a vehicle's reach is left to the plan.
+    takeReachRecords(taken.items.data(), vehicles.size(), adjacency, limit, distances, taken.reach, taken.objects,
+                     taken.ends.data(), [&adjacency](GVehicle* vehicle) { return !adjacency.neighboursOnKnownRoads(vehicle); });
+}
+
+int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
+                           const JunctionAdjacency::StepLimit& limit, const GivenReach* given)
+{
+    mItems.assign(vehicles.begin(), vehicles.end());
+    mEdges.clear();
+    mChains = 0;
+    mChunkCount = 0;
+    const int n = static_cast<int>(mItems.size());
+    if (n == 0)
+        return 0;
+    resetObjects(static_cast<size_t>(adjacency.objectCount()));
+    mMark.assign(static_cast<size_t>(n), -1);
+    mDepth.assign(static_cast<size_t>(n), 1);
+    const JunctionAdjacency::Distances distances = JunctionAdjacency::distancesNow();
+    int barrier = -1;
+    for (int k = 0; k < n; ++k) {
+        const GivenReach& reach = given[k];
+        if (k + 4 < n && given[k + 4].objects)
+            __builtin_prefetch(given[k + 4].objects + given[k + 4].begin);
+        if (reach.objects) {
+            const bool known = reach.writesEnd >= 0;
+            const int* begin = reach.objects + reach.begin;
+            const int* writesEnd = known ? reach.objects + reach.writesEnd : begin;
+            barrier = takeReach(k, known, begin, writesEnd, writesEnd, reach.objects + reach.readsEnd, barrier);
             continue;
         }
-        const size_t at = chunk.objects.size();
-        chunk.objects.resize(at + reach.writes.size() + reach.reads.size());
-        int* to = chunk.objects.data() + at;
-        to = std::copy(reach.writes.begin(), reach.writes.end(), to);
-        ends[2 * i] = static_cast<int>(to - chunk.objects.data());
-        to = std::copy(reach.reads.begin(), reach.reads.end(), to);
-        ends[2 * i + 1] = static_cast<int>(to - chunk.objects.data());
+        // As a chunk asks it (takeReachRecords says why the bound is taken apart).
+        const bool known = adjacency.reachOf(mItems[static_cast<size_t>(k)], limit.of(mItems[static_cast<size_t>(k)]),
+                                             distances, mReach);
+        barrier = takeReach(k, known, mReach.writes.data(), mReach.writes.data() + mReach.writes.size(),
+                            mReach.reads.data(), mReach.reads.data() + mReach.reads.size(), barrier);
     }
+    return finishPlan();
+}
+
+bool DependentDriving::samePlanAs(const DependentDriving& other) const
+{
+    return mItems == other.mItems && mEdges == other.mEdges && mFirstSuccessor == other.mFirstSuccessor &&
+           mSuccessors == other.mSuccessors && mPredecessors == other.mPredecessors && mHeight == other.mHeight &&
+           mChains == other.mChains;
 }
 
 void DependentDriving::takeChunks(bool helper)

@@ -32,7 +32,10 @@
 // lists' rebuild sets the marks): while the manager plans, every driving worker waits at its
 // handshake or in help(), no list is open, and the manager does nothing else. The adjacency is
 // built at the run's start; the step limit and the distances are the plan's own copies. The pass
-// reads a chunk's records only once the chunk is done.
+// reads a chunk's records only once the chunk is done. A list's reaches may also be given to the
+// plan, taken ahead on other threads (takeReaches, by the driving workers for the lane leaders
+// they hand back: VehicleDrivingManagerTask::takeHandedBack says why those are the plan's own);
+// the plan then only builds the edges, with the same pass.
 //
 // Threads: plan() and run() are the manager's; help() is called by the driving workers while
 // they wait for the next batch: it takes chunks of reaches while a plan hands them out, then
@@ -78,6 +81,50 @@ public:
     // thread). The plan is the same either way.
     int plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
              const JunctionAdjacency::StepLimit& limit, int helpers, const std::function<void(int count)>& announce);
+    // Reaches taken ahead of a plan, on another thread, into compact records (one thread's own):
+    // a driving worker takes those of the lane leaders it hands back once its link pass is done.
+    // Vehicle i's writes end at ends[2i] and its reads at ends[2i + 1], offsets in objects from
+    // the end of the vehicle before it (or 0); a writes end of -1 flags "road not known", -2 a
+    // vehicle whose reach the plan takes itself (a neighbour on a road the adjacency does not
+    // know, whose started flag the reach may read: it may change before the plan).
+    struct TakenReaches
+    {
+        std::vector<int> objects;
+        std::vector<int> ends;
+        JunctionAdjacency::Reach reach; // scratch
+        std::vector<GVehicle*> items;   // scratch: the vehicles in one array
+        long batch = -1;                // the batch they were taken in (-1: none)
+    };
+    static void takeReaches(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
+                            const JunctionAdjacency::StepLimit& limit, const JunctionAdjacency::Distances& distances,
+                            TakenReaches& taken);
+    // One vehicle's reach as a plan is given it: objects[begin, writesEnd) written, [writesEnd,
+    // readsEnd) read (writesEnd -1: its road is not known); objects null: the plan takes it.
+    struct GivenReach
+    {
+        const int* objects = nullptr;
+        int begin = 0;
+        int writesEnd = 0;
+        int readsEnd = 0;
+    };
+    // The given reach of vehicle i of such records.
+    static GivenReach givenReach(const TakenReaches& taken, int i)
+    {
+        const size_t at = 2 * static_cast<size_t>(i);
+        if (taken.ends[at] == -2)
+            return {};
+        return {taken.objects.data(), i > 0 ? taken.ends[at - 1] : 0, taken.ends[at], taken.ends[at + 1]};
+    }
+    // The plan of the list from its vehicles' reaches as given (one a vehicle, in list order;
+    // those not given are taken here, on the calling thread, with the limit), the objects as
+    // the adjacency numbers them. The same plan as plan() makes when every reach given is the
+    // one it would take now: the edges are built by the same pass, in list order.
+    int plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
+             const JunctionAdjacency::StepLimit& limit, const GivenReach* given);
+    // Of the last plan: whether it equals another planner's last plan (the same edges in the
+    // same order, the same rows and chains); a check for tests.
+    bool samePlanAs(const DependentDriving& other) const;
+
     // Drives the planned vehicles for the batch; the calling thread drives too. Of the `helpers`
     // threads that may help, at most helpersWanted are called, through announce(count) (count
     // more threads are to help; any thread may call it, with no lock of this class held): as many

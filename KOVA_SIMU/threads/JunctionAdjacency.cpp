@@ -510,6 +510,27 @@ bool JunctionAdjacency::startJunctionRead(const VehicleDriving* driving, const D
     return !(back >= distances.margin);
 }
 
+bool JunctionAdjacency::neighboursOnKnownRoads(GVehicle* vehicle) const
+{
+    // A vehicle on a road the adjacency does not know has no reach whatever its neighbours; it is
+    // not looked up here (the answer then only asks the plan to find that out itself).
+    const VehicleDriving* d = vehicle->driver();
+    if (!d)
+        return true;
+    const ISection* const ownRoad = roadWhileNoneMoves(d);
+    const NeighborVehicle& neighbours = d->neighbours().record();
+    for (const GVehicle* other : {neighbours.mpFront.load(), neighbours.mpRear.load(), neighbours.mpLFront.load(),
+                                  neighbours.mpLRear.load(), neighbours.mpRFront.load(), neighbours.mpRRear.load()}) {
+        if (!other)
+            continue;
+        const VehicleDriving* od = other->driver();
+        const ISection* const otherRoad = od ? roadWhileNoneMoves(od) : nullptr;
+        if (otherRoad != ownRoad && objectOf(otherRoad) < 0)
+            return false;
+    }
+    return true;
+}
+
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, Reach& reach) const
 {
     return reachOf(vehicle, maxStep, distancesNow(), reach);

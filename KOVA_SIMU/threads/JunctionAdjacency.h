@@ -1,7 +1,8 @@
 // Which roads and junctions a vehicle's step may change and which it may read, taken from the
 // network's connectors once per run, so that the manager can drive the steps that touch nothing
 // of each other at the same time. A junction is the set of link ends joined by connectors (and
-// by connectors that cross each other). Built and read by the manager thread only.
+// by connectors that cross each other). Built by the manager thread at the run's start; read by
+// the manager and by the threads it has take reaches for its plans (the driving workers).
 #pragma once
 #include <unordered_map>
 #include <vector>
@@ -77,6 +78,10 @@ public:
     // its speeds and its record's accelerations, or -1 when they bound nothing (no record, a value
     // that is not a finite number). The step's plug-in and model hooks are not bounded here.
     static double stepBoundOf(const VehicleDriving* driving, double batchSeconds);
+
+    // Whether the neighbours of the vehicle's record all stand on its own road or on roads the
+    // adjacency knows: then its reach does not read the neighbours' started flags.
+    bool neighboursOnKnownRoads(GVehicle* vehicle) const;
 
     // The vehicle's current road, read while no thread steps any vehicle (the manager's plans
     // and its between-batch pass, every worker waiting at its handshake): the road is written by

@@ -54,6 +54,10 @@
 std::atomic<bool> VehicleDrivingManagerTask::sbDrivingInWaves{true};
 std::atomic<VehicleDrivingManagerTask::PlanSharing> VehicleDrivingManagerTask::sPlanSharing{PlanSharing::LongLists};
 std::atomic<bool> VehicleDrivingManagerTask::sbMeasuringPlanShape{false};
+std::atomic<bool> VehicleDrivingManagerTask::sbWorkerReaches{true};
+std::atomic<bool> VehicleDrivingManagerTask::sbCheckingWorkerReaches{false};
+std::atomic<long long> VehicleDrivingManagerTask::sWorkerReachMismatches{0};
+std::atomic<long long> VehicleDrivingManagerTask::sWorkerReachChecks{0};
 
 namespace {
 // How often, in simulated seconds, the manager looks for finished vehicles to free.
@@ -399,6 +403,9 @@ void VehicleDrivingManagerTask::setUpRun()
         mPlanHelpers = sharing == PlanSharing::Never ? 0 : mlDrivingTask.size();
     }
     mbMeasuringPlanShape = sbMeasuringPlanShape.load();
+    mbWorkerReaches = sbWorkerReaches.load();
+    mbCheckingWorkerReaches = sbCheckingWorkerReaches.load();
+    mPassReaches = PassReaches();
     mAdjacency.build(gpScene);
     runimage::build(gpScene);
     mGenerator.seed(0);
@@ -475,21 +482,8 @@ bool VehicleDrivingManagerTask::runBatch()
     RunConstants::startBatch(mConfig);
     if (mBatchNumber > 0 && !mConfig.distrLinkByMetis) {
         QList<GVehicle*> handedBack;
-        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
-            handedBack.append(task->firstVehicles());
-            task->firstVehicles().clear();
-        }
-        // By id, each vehicle's id read once: the same sort of the same sequence by the same keys
-        // gives the same order (of equal ids too) as comparing the vehicles' ids themselves.
-        mHandedBackById.clear();
-        for (GVehicle* vehicle : qAsConst(handedBack))
-            mHandedBackById.emplace_back(vehicle->id(), vehicle);
-        std::sort(
-            mHandedBackById.begin(), mHandedBackById.end(),
-            [](const std::pair<long, GVehicle*>& a, const std::pair<long, GVehicle*>& b) { return a.first < b.first; });
-        for (int i = 0; i < handedBack.size(); ++i)
-            handedBack[i] = mHandedBackById[std::size_t(i)].second;
-        driveVehi(handedBack, LaneLeaders);
+        const bool given = takeHandedBack(handedBack);
+        driveVehi(handedBack, LaneLeaders, given ? mSortedGiven.data() : nullptr);
     }
     mPartTimes.end(BatchPartTimes::HandedBack);
     holdWhilePaused();
@@ -580,6 +574,14 @@ bool VehicleDrivingManagerTask::runBatch()
             task->setStopped(true);
         for (VehicleDrivingTask* task : qAsConst(mlDetectTask))
             task->setStopped(true);
+    }
+    // What the driving workers take their handed-back leaders' reaches with (takeHandedBack says
+    // when the plan may use them).
+    mPassReaches.wanted = mbWorkerReaches && mbDrivingInWaves && mlDrivingTask.size() > 1 && !mbStopped &&
+                          !mConfig.distrLinkByMetis;
+    if (mPassReaches.wanted) {
+        mPassReaches.limit = stepLimitNow();
+        mPassReaches.distances = JunctionAdjacency::distancesNow();
     }
     wakeWorkers();
     if (mbStopped) {
@@ -893,26 +895,116 @@ void refill(LinkWithVehicles* record, const VehicleSupervisor::SectionReadPass& 
 }
 } // namespace
 
-void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles, ManagerList list)
+JunctionAdjacency::StepLimit VehicleDrivingManagerTask::stepLimitNow() const
 {
-    // The plan is timed on its own: it runs on this thread alone while the workers wait.
     // The farthest a vehicle gets in a batch: 100 m/s, faster than any vehicle drives. Where no
     // model and no plug-in hook sets the speed or takes the movement over, each vehicle's own
     // bound from its speeds and accelerations (JunctionAdjacency::stepBoundOf).
     const double batchSeconds =
         mConfig.byCpuTime ? mConfig.lastStepMSecs.load() / 1000.0 : 1.0 / std::max(mConfig.simuAccuracy, 1);
-    const double planStart = mPartTimes.sinceMark();
     JunctionAdjacency::StepLimit limit;
     limit.common = NetUnits::metresToPixels(100 * batchSeconds);
     limit.perVehicle = !(gpPubModel && gpPubModel->modelSimu());
     limit.batchSeconds = JunctionAdjacency::stepSeconds();
     limit.runSimulator = mpCustomerSimulator;
+    return limit;
+}
+
+// Why a leader's reach taken by the worker that handed it back, once its link pass is done, is the
+// one the manager's plan would take. A reach (JunctionAdjacency::reachOf, stepBoundOf,
+// startJunctionRead, the named starts) reads the vehicle's own driving (road, place, lane number
+// and lane-switch flag, virtual lane, speeds, vehicle record, plug-in simulator and hook table),
+// its neighbour record, the roads of the neighbours it names (their started flags only for a
+// neighbour on a road the adjacency does not know), its nearest-to-start mark and the registry's
+// count of the marks, the adjacency, the step limit and the distances. Between the worker's take
+// and the plan:
+// - The leader is stepped by nobody: it is handed back unstepped, and only the manager's list
+//   steps it. Another vehicle's step writes of it only its yield request and its phase-start
+//   record, which no reach reads; only its own step writes its neighbour record.
+// - The marks are written by the lane-list rebuilds and a vehicle's new trip, on the manager
+//   between batches; the adjacency at the run's start.
+// - A neighbour's road changes only in that neighbour's step, and in the pass only the vehicles
+//   the workers step move: each worker notes a step that changed its vehicle's road
+//   (VehicleDrivingTask::roadChangedInPass), and the plan then takes every reach itself. A
+//   started flag changes in a pass (a vehicle entering or leaving the network) without a road
+//   change, so a reach that would read one is not taken by the worker (takeReaches).
+// - The limit and the distances of the plan are compared with those the workers took.
+// - What this thread does beside the workers (the plug-in's duringOneStep, the window's refresh)
+//   steps and moves no vehicle, as the phase-start records already take it (runBatch).
+// The reaches the workers took are those of this batch (their stamp) and of their lists as they
+// stand (one record a vehicle); the sort by id carries each vehicle's reach with it.
+bool VehicleDrivingManagerTask::takeHandedBack(QList<GVehicle*>& handedBack)
+{
+    bool given = mPassReaches.wanted;
+    if (given) {
+        const JunctionAdjacency::StepLimit limit = stepLimitNow();
+        const JunctionAdjacency::Distances distances = JunctionAdjacency::distancesNow();
+        const JunctionAdjacency::StepLimit& taken = mPassReaches.limit;
+        bool same = limit.common == taken.common && limit.perVehicle == taken.perVehicle &&
+                    limit.batchSeconds == taken.batchSeconds && limit.runSimulator == taken.runSimulator &&
+                    distances.margin == mPassReaches.distances.margin &&
+                    distances.lookAcross == mPassReaches.distances.lookAcross;
+        for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
+            same = same && !task->roadChangedInPass();
+        if (!same)
+            ++mWorkerReachesDropped;
+        given = same;
+    }
+    mGiven.clear();
+    for (VehicleDrivingTask* task : qAsConst(mlDrivingTask)) {
+        QList<GVehicle*>& first = task->firstVehicles();
+        handedBack.append(first);
+        if (given) {
+            const DependentDriving::TakenReaches& taken = task->takenReaches();
+            const bool fresh = taken.batch == mBatchNumber && taken.ends.size() == 2 * static_cast<size_t>(first.size());
+            for (int i = 0; i < first.size(); ++i)
+                mGiven.push_back(fresh ? DependentDriving::givenReach(taken, i) : DependentDriving::GivenReach());
+        }
+        first.clear();
+    }
+    // By id, each vehicle's id read once: the same sort of the same sequence by the same keys
+    // gives the same order (of equal ids too) as comparing the vehicles' ids themselves.
+    mHandedBackById.clear();
+    for (int i = 0; i < handedBack.size(); ++i)
+        mHandedBackById.push_back({handedBack.at(i)->id(), handedBack.at(i), i});
+    std::sort(mHandedBackById.begin(), mHandedBackById.end(),
+              [](const HandedBack& a, const HandedBack& b) { return a.id < b.id; });
+    for (int i = 0; i < handedBack.size(); ++i)
+        handedBack[i] = mHandedBackById[std::size_t(i)].vehicle;
+    if (!given)
+        return false;
+    mSortedGiven.resize(mGiven.size());
+    for (size_t i = 0; i < mGiven.size(); ++i)
+        mSortedGiven[i] = mGiven[static_cast<size_t>(mHandedBackById[i].given)];
+    return true;
+}
+
+void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles, ManagerList list,
+                                              const DependentDriving::GivenReach* given)
+{
+    // The plan is timed on its own: it runs on this thread alone while the workers wait.
+    const double planStart = mPartTimes.sinceMark();
+    const JunctionAdjacency::StepLimit limit = stepLimitNow();
     // Where the plans are shared (setPlanSharing), the waiting driving workers are called to take
     // chunks of the reaches of a long list as they are called to drive it (one ticket each); the
-    // plan is the same.
-    const int chains = mDependent.plan(vehicles, mAdjacency, limit, mPlanHelpers,
-                                       [this](int helpers) { callHelpers(helpers); });
-    mPartTimes.planSeconds += mPartTimes.sinceMark() - planStart;
+    // plan is the same. A list whose reaches the workers took is planned from them.
+    int chains = 0;
+    if (given) {
+        chains = mDependent.plan(vehicles, mAdjacency, limit, given);
+        ++mWorkerReachLists;
+    } else {
+        chains = mDependent.plan(vehicles, mAdjacency, limit, mPlanHelpers, [this](int helpers) { callHelpers(helpers); });
+    }
+    const double planned = mPartTimes.sinceMark() - planStart;
+    mPartTimes.planSeconds += planned;
+    if (list == LaneLeaders)
+        mPartTimes.leaderPlanSeconds += planned;
+    if (given && mbCheckingWorkerReaches) {
+        mCheckPlanner.plan(vehicles, mAdjacency, limit);
+        ++sWorkerReachChecks;
+        if (!mDependent.samePlanAs(mCheckPlanner))
+            ++sWorkerReachMismatches;
+    }
     if (mbMeasuringPlanShape && !vehicles.isEmpty()) {
         PlanShape& shape = mPlanShapes[list];
         const int largest = mDependent.largestGroup();
@@ -925,7 +1017,8 @@ void VehicleDrivingManagerTask::planDependent(const QList<GVehicle*>& vehicles, 
     }
 }
 
-void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles, ManagerList list)
+void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles, ManagerList list,
+                                          const DependentDriving::GivenReach* given)
 {
     // With one driving worker nobody helps: the list is driven in its order, which is what a plan
     // would come to, so none is made (it cost about 3 % of a one-worker run).
@@ -933,7 +1026,7 @@ void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles, Mana
         VehicleStep::driveAll(vehicles, mBatchNumber, RunConstants::recordTrace());
         return;
     }
-    planDependent(vehicles, list);
+    planDependent(vehicles, list, given);
     // The plan tells how many workers the list can use, and the ready vehicles when; only that
     // many are woken, one ticket each (a ticket a worker has not taken by the next wake is
     // dropped then; one taken late finds the list done or helps with the next).

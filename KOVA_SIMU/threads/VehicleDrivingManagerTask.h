@@ -104,12 +104,38 @@ public:
     // How the plans of the later runs' lists take their vehicles' reaches: on this thread alone
     // (Never), in chunks shared with the waiting driving workers for the long lists (LongLists,
     // the default: DependentDriving::ReachSplit's length, up to three helpers), or for every list
-    // of two or more (Always: tests compare the results). The plans are the same either way.
+    // of two or more (Always: tests compare the results). The plans are the same either way. A
+    // lane leaders' list planned from the reaches its workers took (setWorkerReaches) is not
+    // shared: its plan only builds the edges.
     // Measured on a shared machine (10 x 10 grid, four and eight workers): at a load of 6 to 10
     // the long lists' plans took a fifth to a third less wall time; under a load above the
     // machine's cores, calling the helpers cost the manager more than their share saved it.
     enum class PlanSharing { Never, LongLists, Always };
     static void setPlanSharing(PlanSharing sharing) { sPlanSharing = sharing; }
+    // Whether the driving workers of later runs take the reaches of the lane leaders they hand
+    // back, at the end of their link pass, for the manager's plan of the leaders (on by default;
+    // off: the plan takes them itself). The plan is the same either way. Checking: every plan made
+    // from the workers' reaches is made again from the manager's own, and a plan that differs is
+    // counted (workerReachMismatches, of workerReachChecks), process-wide; for tests.
+    static void setWorkerReaches(bool on) { sbWorkerReaches = on; }
+    static void setCheckingWorkerReaches(bool on) { sbCheckingWorkerReaches = on; }
+    static long long workerReachMismatches() { return sWorkerReachMismatches.load(); }
+    static long long workerReachChecks() { return sWorkerReachChecks.load(); }
+    // Over the manager's runs (manager thread): the leaders' lists planned from the workers'
+    // reaches, and those whose workers' reaches were dropped (a road changed in the pass, or the
+    // step limit or the distances did; the plan took every reach itself).
+    long long leaderListsFromWorkerReaches() const { return mWorkerReachLists; }
+    long long workerReachesDropped() const { return mWorkerReachesDropped; }
+    // What the driving workers take their handed-back leaders' reaches with in the current batch
+    // (wanted false: they take none). Written by the manager between batches.
+    struct PassReaches
+    {
+        bool wanted = false;
+        JunctionAdjacency::StepLimit limit;
+        JunctionAdjacency::Distances distances;
+    };
+    const PassReaches& passReaches() const { return mPassReaches; }
+    const JunctionAdjacency& adjacency() const { return mAdjacency; }
     // Over the manager's runs (manager thread): the sum of the longest chains of its vehicles that
     // follow one another, one per list driven, and the vehicles of those lists.
     long long chainsDriven() const { return mDependent.chainsPlanned(); }
@@ -247,8 +273,15 @@ private:
     // Drives the vehicles with the results of driving them in list order: each once those it
     // follows are driven, on the manager thread and (with more than one) the driving workers that
     // wait for the next batch.
-    void driveVehi(const QList<GVehicle*>& vehicles, ManagerList list);
-    void planDependent(const QList<GVehicle*>& vehicles, ManagerList list);
+    // given: the list's reaches as the workers took them (null: the plan takes them).
+    void driveVehi(const QList<GVehicle*>& vehicles, ManagerList list,
+                   const DependentDriving::GivenReach* given = nullptr);
+    void planDependent(const QList<GVehicle*>& vehicles, ManagerList list, const DependentDriving::GivenReach* given);
+    // The step limit of the plans made now.
+    JunctionAdjacency::StepLimit stepLimitNow() const;
+    // Takes the handed-back leaders off the workers' lists into handedBack, by id; true when
+    // mSortedGiven holds their reaches as the workers took them, in that order.
+    bool takeHandedBack(QList<GVehicle*>& handedBack);
 
     SimulateConfiguration& mConfig;
     SimuThreadClock* mpClock;
@@ -280,8 +313,25 @@ private:
     DependentDriving mDependent;
     std::atomic<long> mPhaseStartBatch{-1};
     QVector<GConnector*> mRegisteredConnectors; // the connector list's, kept from batch to batch
-    // The handed-back leaders with their ids, each read once for the sort, kept from batch to batch.
-    std::vector<std::pair<long, GVehicle*>> mHandedBackById;
+    // The handed-back leaders with their ids, each read once for the sort, and their places in
+    // mGiven, kept from batch to batch.
+    struct HandedBack
+    {
+        long id;
+        GVehicle* vehicle;
+        int given;
+    };
+    std::vector<HandedBack> mHandedBackById;
+    std::vector<DependentDriving::GivenReach> mGiven, mSortedGiven;
+    static std::atomic<bool> sbWorkerReaches;
+    static std::atomic<bool> sbCheckingWorkerReaches;
+    static std::atomic<long long> sWorkerReachMismatches, sWorkerReachChecks;
+    bool mbWorkerReaches = false; // taken at run start
+    bool mbCheckingWorkerReaches = false; // taken at run start
+    PassReaches mPassReaches;
+    DependentDriving mCheckPlanner; // checking: the plan from the manager's own reaches
+    long long mWorkerReachLists = 0;
+    long long mWorkerReachesDropped = 0;
     LinkShares mLinkShares; // opened by every wake
     BatchPartTimes mPartTimes;
     QList<VehicleDrivingTask*> mlHandedOver; // driving workers handed the batch, wake after wake

@@ -175,6 +175,7 @@ void VehicleDrivingTask::driveBatch()
     mEntryRule.narrowWidth = m2p(1.5);
     // A worker handed the batch takes its own links first, then the others' left untaken; one
     // driven outside a wake (a test) drives its own.
+    mbRoadChangedInPass = false;
     LinkShares& shares = mpManager->linkShares();
     const int own = shares.indexOf(this);
     if (own < 0) {
@@ -187,6 +188,15 @@ void VehicleDrivingTask::driveBatch()
     }
     if (mpManager->config().distrLinkByMetis)
         driveVehiOnConnector();
+    // The handed-back leaders' reaches, for the manager's plan of them: this worker steps no more
+    // vehicles in the batch (VehicleDrivingManagerTask::takeHandedBack says why they hold till then).
+    const VehicleDrivingManagerTask::PassReaches& reaches = mpManager->passReaches();
+    mTakenReaches.batch = -1;
+    if (reaches.wanted) {
+        DependentDriving::takeReaches(mlFirstVehi, mpManager->adjacency(), reaches.limit, reaches.distances,
+                                      mTakenReaches);
+        mTakenReaches.batch = mCurrBatchNumber;
+    }
 }
 
 void VehicleDrivingTask::driveRecord(LinkWithVehicles* record)
@@ -356,7 +366,10 @@ void VehicleDrivingTask::driveVehiOnLink(QList<GVehicle*> vehicles, bool unused)
             if (VehicleStep::drivenInBatch(vehicle, batch))
                 continue;
             if (partitioned || !vehicle->judgeIfSpecialFirstVehi(false)) {
+                const ISection* const road = driving->motion().ownRoad();
                 vehicle->driving();
+                if (driving->motion().ownRoad() != road)
+                    mbRoadChangedInPass = true;
                 if (recordTrace)
                     vehicle->recordTrace();
             } else {

@@ -20,6 +20,7 @@
 #include <QThread>
 #include <atomic>
 
+#include "DependentDriving.h"
 #include "IVehicleDrivingTask.h"
 #include "KovaSimuGlobal.h"
 #include "LinkWithVehicles.h"
@@ -87,6 +88,13 @@ public:
     QList<GConnector*>& gConnectors() { return mlGConnector; }
     // Vehicles handed back to the manager in this batch (emptied by the manager between batches).
     QList<GVehicle*>& firstVehicles() { return mlFirstVehi; }
+    // The reaches of the handed-back vehicles, one a vehicle in list order, taken once the worker's
+    // link pass is done when the manager wants them (VehicleDrivingManagerTask::passReaches), with
+    // the batch they were taken in; and whether a step of the pass moved a vehicle onto another
+    // road (the reaches may then name a neighbour's road as it stood before). Written by the
+    // worker in the batch, read by the manager between batches.
+    const DependentDriving::TakenReaches& takenReaches() const { return mTakenReaches; }
+    bool roadChangedInPass() const { return mbRoadChangedInPass; }
 
 signals:
     // The worker's body has ended (emitted from the worker thread as its last act); carries the
@@ -148,6 +156,8 @@ private:
     QList<GConnector*> mlGConnector;
     QList<GVehicle*> mlFirstVehi;
     PointerSet mFirstVehiSet;             // the vehicles of mlFirstVehi, for handBack; worker thread only
+    DependentDriving::TakenReaches mTakenReaches;
+    bool mbRoadChangedInPass = false;
     qint64 mrLastCycleMark = 0;           // ms since the epoch, worker thread only
     qint64 mrLastPauseMark = 0;           // the manager's paused ms at that mark, worker thread only
     std::atomic<int> mLastCycleLength{0}; // ms

@@ -28,6 +28,11 @@
 //                  [--share-plans never|always: the plans of the manager's lists take their
 //                   vehicles' reaches on the manager alone, or in chunks shared with the waiting
 //                   workers for every list (default: for the long lists); the results are the same]
+//                  [--worker-reaches on|off: the driving workers take the reaches of the lane
+//                   leaders they hand back for the manager's plan of them (default on), or the
+//                   plan takes them; the results are the same]
+//                  [--check-worker-reaches: every lane leaders' plan made from the workers'
+//                   reaches is made again from the manager's own; prints how many differed (0)]
 //                  [--one-after-another: the manager drives its lane leaders and connector vehicles
 //                   itself, one after another, as before they were driven in waves]
 //                  [--interaction: the built-in models registered, so the interaction model yields
@@ -173,6 +178,9 @@ bool gWithPlanShape = false;
 bool gLatestFirst = false;
 // --share-plans: empty for the default.
 QString gSharePlans;
+// --worker-reaches: empty for the default.
+QString gWorkerReaches;
+bool gCheckWorkerReaches = false;
 // Where the junction result files of a digest run are kept (--junction-folder); empty: a
 // temporary folder.
 QString gJunctionFolder;
@@ -687,6 +695,7 @@ int runOnce(int workers, int seconds, int flow)
     long long chains = 0, chainedVehicles = 0;
     VehicleDrivingManagerTask::PlanShape shapes[VehicleDrivingManagerTask::ManagerListCount];
     BatchPartTimes parts;
+    long long workerReachLists = 0, workerReachesDropped = 0;
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     {
@@ -718,6 +727,8 @@ int runOnce(int workers, int seconds, int flow)
             for (int list = 0; list < VehicleDrivingManagerTask::ManagerListCount; ++list)
                 shapes[list] = manager->planShape(static_cast<VehicleDrivingManagerTask::ManagerList>(list));
             parts = manager->partTimes();
+            workerReachLists = manager->leaderListsFromWorkerReaches();
+            workerReachesDropped = manager->workerReachesDropped();
         }
     }
     rusage after{};
@@ -806,8 +817,14 @@ int runOnce(int workers, int seconds, int flow)
         partTexts << QStringLiteral("%1 %2")
                          .arg(QString::fromLatin1(BatchPartTimes::name(part)))
                          .arg(parts.seconds[part], 0, 'f', 2);
-    std::printf("  the manager's batch loop, wall s: %s (planning the manager's lists %.2f)\n",
-                qPrintable(partTexts.join(QStringLiteral(", "))), parts.planSeconds);
+    std::printf("  the manager's batch loop, wall s: %s (planning the manager's lists %.2f, the lane leaders' %.2f)\n",
+                qPrintable(partTexts.join(QStringLiteral(", "))), parts.planSeconds, parts.leaderPlanSeconds);
+    std::printf("  lane leaders' lists planned from the workers' reaches: %lld (their reaches dropped in %lld "
+                "batches)\n",
+                workerReachLists, workerReachesDropped);
+    if (gCheckWorkerReaches)
+        std::printf("  checked against the manager's own reaches: %lld plans differed\n",
+                    VehicleDrivingManagerTask::workerReachMismatches());
     if (s.mpHandOver)
         std::printf("  the 3D plug-in's hand-over after every batch: %.2f s wall, %.2f s CPU on the manager thread "
                     "(%.1f %% of the run's wall time)\n",
@@ -900,6 +917,15 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
         if (a == QLatin1String("--share-plans") && i + 1 < args.size() &&
             (args.at(i + 1) == QLatin1String("always") || args.at(i + 1) == QLatin1String("never"))) {
             gSharePlans = args.at(++i);
+            continue;
+        }
+        if (a == QLatin1String("--worker-reaches") && i + 1 < args.size() &&
+            (args.at(i + 1) == QLatin1String("on") || args.at(i + 1) == QLatin1String("off"))) {
+            gWorkerReaches = args.at(++i);
+            continue;
+        }
+        if (a == QLatin1String("--check-worker-reaches")) {
+            gCheckWorkerReaches = true;
             continue;
         }
         if (a == QLatin1String("--no-pedestrians")) {
@@ -1002,7 +1028,7 @@ int main(int argc, char** argv)
             stderr,
             "usage: simu_grid [--seconds N > 0] [--workers 1,2,4] [--flow vehicles per hour > 0] [--grid N > 1] "
             "[--one-after-another] [--interaction] [--junctions] [--emissions] [--heatmap] [--statistics] "
-            "[--plan-shape] [--latest-first] [--share-plans never|always] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
+            "[--plan-shape] [--latest-first] [--share-plans never|always] [--worker-reaches on|off] [--check-worker-reaches] [--digest] [--digest-log FILE] [--dump-from BATCH] [--junction-folder DIR] [--toll] "
             "[--toll-plazas] "
             "[--no-pedestrians] [--parking] "
 #ifdef KOVA_SIMU_GRID_WITH_3D
@@ -1020,6 +1046,9 @@ int main(int argc, char** argv)
             VehicleDrivingManagerTask::setPlanSharing(gSharePlans == QLatin1String("always")
                                                           ? VehicleDrivingManagerTask::PlanSharing::Always
                                                           : VehicleDrivingManagerTask::PlanSharing::Never);
+        if (!gWorkerReaches.isEmpty())
+            VehicleDrivingManagerTask::setWorkerReaches(gWorkerReaches == QLatin1String("on"));
+        VehicleDrivingManagerTask::setCheckingWorkerReaches(gCheckWorkerReaches);
         return runOnce(single, seconds, flow);
     }
 
@@ -1070,6 +1099,10 @@ int main(int argc, char** argv)
             arguments << QStringLiteral("--latest-first");
         if (!gSharePlans.isEmpty())
             arguments << QStringLiteral("--share-plans") << gSharePlans;
+        if (!gWorkerReaches.isEmpty())
+            arguments << QStringLiteral("--worker-reaches") << gWorkerReaches;
+        if (gCheckWorkerReaches)
+            arguments << QStringLiteral("--check-worker-reaches");
         if (gEveryHook)
             arguments << QStringLiteral("--every-hook");
         if (!gOnlyModels.isEmpty())

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <numeric>
 #include <random>
 #include <set>
 #include <thread>
@@ -838,6 +839,106 @@ TEST_F(DependentPlanTest, AListPlannedInChunksOfReachesIsThePlanOfOneThread)
     gChunkTiming = nullptr;
     // Helpers did take chunks: a record read before its chunk was done would have been seen.
     EXPECT_GT(timing.helperChunks.load(), 0);
+}
+
+// The lane leaders' reaches may be taken ahead of the plan, by the workers that hand them back,
+// each worker's into records of its own, and given to the plan in the list's order (the manager
+// sorts the handed-back leaders by id). Whatever the split among workers and the order, with
+// vehicles on roads the adjacency does not know and vehicles whose neighbour stands on such a road
+// (their reaches are left to the plan), and reaches missing for a worker's vehicles, the plan must
+// be the one of a thread alone. A reach taken before one of the vehicles it names moved onto
+// another road is stale, and the plan from it is not the plan of the list as it now stands.
+TEST_F(DependentPlanTest, AListPlannedFromReachesTakenAheadIsThePlanOfOneThread)
+{
+    ASSERT_GE(mBuilt.entryLinks.size(), 2);
+    ASSERT_FALSE(mBuilt.exitLinks.isEmpty());
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const JunctionAdjacency::Distances distances = JunctionAdjacency::distancesNow();
+    JunctionAdjacency::StepLimit limit;
+    limit.common = NetUnits::metresToPixels(10);
+    const std::vector<GVehicle*> known = placeAcrossCrossroads();
+    const int all = static_cast<int>(known.size());
+    std::vector<GVehicle*> unknown;
+    for (int i = 0; i < 2; ++i) {
+        unknown.push_back(place(i % 2, lane(0)->length() * (0.2 + 0.3 * i)));
+        unknown.back()->driver()->motion().reset(); // on no road the adjacency knows
+    }
+    // A vehicle whose front neighbour stands on a road the adjacency does not know.
+    GVehicle* besideUnknown = placeOn(1, 0, lane(0)->length() / 3);
+    besideUnknown->driver()->neighbours().write()->mpFront = unknown[0];
+    // A follower on the link of a listed vehicle half-way along it, not in the list (a worker
+    // steps it), named by that vehicle's record.
+    GVehicle* follower = placeOn(0, 0, NetUnits::metresToPixels(1));
+    GVehicle* reader = known[3];
+    ASSERT_EQ(reader->driver()->motion().ownRoad(), follower->driver()->motion().ownRoad());
+    reader->driver()->neighbours().write()->mpRear = follower;
+    const auto moveFollower = [follower](ISection* road) {
+        follower->driver()->motion().change([road](RoadAndSegmIndex& p) { p.mpRoad = road; });
+    };
+    enum class Fault { None, NeighbourMoved };
+    struct Case
+    {
+        const char* name;
+        int workers;      // the list's vehicles dealt round to that many workers' records
+        bool shuffled;    // given to the plan in another order than the workers took them
+        bool withUnknown; // vehicles on unknown roads, and one beside such a vehicle, in the list
+        int missingOf;    // this worker's records are missing (-1: none): the plan takes those
+        Fault fault;
+    };
+    const Case cases[] = {
+        {"one worker, list order", 1, false, false, -1, Fault::None},
+        {"three workers, shuffled", 3, true, false, -1, Fault::None},
+        {"eight workers, shuffled, unknown roads", 8, true, true, -1, Fault::None},
+        {"two workers, one's records missing", 2, true, true, 1, Fault::None},
+        {"a neighbour moved onto another road after the take", 3, true, false, -1, Fault::NeighbourMoved},
+    };
+    std::mt19937 random(20261231u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GVehicle*> vehicles = known;
+        if (c.withUnknown) {
+            vehicles.insert(vehicles.begin() + all / 3, unknown[0]);
+            vehicles.insert(vehicles.begin() + all / 2, besideUnknown);
+            vehicles.push_back(unknown[1]);
+        }
+        const int n = static_cast<int>(vehicles.size());
+        // Each vehicle's worker and place in its records, as the workers hand them back.
+        std::vector<QList<GVehicle*>> handed(static_cast<size_t>(c.workers));
+        std::vector<std::pair<int, int>> source(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            const int w = k % c.workers;
+            source[static_cast<size_t>(k)] = {w, handed[static_cast<size_t>(w)].size()};
+            handed[static_cast<size_t>(w)].append(vehicles[static_cast<size_t>(k)]);
+        }
+        std::vector<DependentDriving::TakenReaches> taken(static_cast<size_t>(c.workers));
+        for (int w = 0; w < c.workers; ++w)
+            DependentDriving::takeReaches(handed[static_cast<size_t>(w)], adjacency, limit, distances,
+                                          taken[static_cast<size_t>(w)]);
+        std::vector<int> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        if (c.shuffled)
+            std::shuffle(order.begin(), order.end(), random);
+        QList<GVehicle*> list;
+        std::vector<DependentDriving::GivenReach> given;
+        for (int k : order) {
+            const auto [w, i] = source[static_cast<size_t>(k)];
+            list.append(vehicles[static_cast<size_t>(k)]);
+            given.push_back(w == c.missingOf ? DependentDriving::GivenReach()
+                                             : DependentDriving::givenReach(taken[static_cast<size_t>(w)], i));
+            if (vehicles[static_cast<size_t>(k)] == besideUnknown)
+                EXPECT_EQ(given.back().objects, nullptr) << "its reach reads the started flag of a neighbour";
+        }
+        // The follower's step takes it onto the exit, whose vehicles the reader's reach now meets.
+        ISection* const road = follower->driver()->motion().ownRoad();
+        if (c.fault == Fault::NeighbourMoved)
+            moveFollower(GLink::iToGLink(mBuilt.exitLinks.first()));
+        DependentDriving alone, ahead;
+        alone.plan(list, adjacency, limit);
+        ahead.plan(list, adjacency, limit, given.data());
+        moveFollower(road);
+        EXPECT_EQ(ahead.samePlanAs(alone), c.fault == Fault::None);
+    }
 }
 
 // The largest group is the most vehicles the rule's edges join: vehicles half-way along each lane of

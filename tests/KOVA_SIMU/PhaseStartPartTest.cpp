@@ -146,14 +146,7 @@ private:
     std::atomic<int> mChecked{0};
 };
 
-class ReadingPlugin : public KovaPlugin
-{
-public:
-    CustomerSimulator* customerSimulator() override { return &mSimulator; }
-    ReadingSimulator mSimulator;
-};
-
-using PhaseStartPartTest = simutest::PlacedVehiclesFixture<ReadingPlugin>;
+using PhaseStartPartTest = simutest::PlacedVehiclesFixture<simutest::PluginOf<ReadingSimulator>>;
 
 TEST_F(PhaseStartPartTest, AReaderOnAnotherThreadSeesTheWholeRecordOfOnePass)
 {

@@ -7,6 +7,7 @@
 #include "GLink.h"
 #include "GVehicle.h"
 #include "KovaGlobals.h"
+#include "KovaPlugin.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "SimulateConfiguration.h"
@@ -15,6 +16,15 @@
 #include "VehicleSupervisor.h"
 
 namespace simutest {
+
+// A plug-in whose run simulator is the test's own.
+template <class Simulator>
+class PluginOf : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    Simulator mSimulator;
+};
 
 template <class Plugin>
 class PlacedVehiclesFixture : public SimuNetFixture

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <QSet>
 #include <mutex>
 #include <thread>
 
@@ -257,6 +258,62 @@ TEST_F(WorkerDrivingTest, InARunTheManagerDrivesTheHandedBackLeaderOncePerBatch)
             EXPECT_EQ(threads.at(i), manager) << "the leader is driven by the manager";
         else
             EXPECT_NE(threads.at(i), manager) << "followers are driven by their worker";
+    }
+}
+// Moves the vehicles with the given ids onto another road in their steps, as a step that leaves
+// its link does.
+class RoadMover : public CustomerSimulator
+{
+public:
+    bool nextPoint(IVehicle* vehicle, bool& keepOn) override
+    {
+        keepOn = true;
+        GVehicle* stepped = dynamic_cast<GVehicle*>(vehicle);
+        if (stepped && mMoved.contains(stepped->id()))
+            stepped->driver()->motion().change([this](RoadAndSegmIndex& p) { p.mpRoad = mpTo; });
+        return true;
+    }
+    QSet<long> mMoved;
+    ISection* mpTo = nullptr;
+};
+
+using WorkerPassTest = simutest::PlacedVehiclesFixture<simutest::PluginOf<RoadMover>>;
+
+// The reaches a worker takes of its handed-back leaders name their neighbours' roads as the pass
+// leaves them; the manager's plan uses them only if no step of the pass moved a vehicle onto
+// another road, which the worker that stepped it notes. A leader handed back is not stepped.
+TEST_F(WorkerPassTest, AWorkerNotesAStepOfItsPassThatMovedAVehicleOntoAnotherRoad)
+{
+    struct Case
+    {
+        const char* name;
+        QSet<long> moved; // of the leader 1 and its followers 2 and 3
+        bool changed;
+    };
+    const Case cases[] = {
+        {"every vehicle stays on its link", {}, false},
+        {"the rear follower's step lands on another road", {3}, true},
+        {"the middle one's", {2}, true},
+        {"only the leader would move, which is handed back", {1}, false},
+    };
+    long id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const long first = id;
+        GVehicle* front = running(mFirst, id++, 50, nullptr);
+        GVehicle* middle = running(mFirst, id++, 30, front);
+        GVehicle* rear = running(mFirst, id++, 10, front);
+        mPlugin.mSimulator.mMoved.clear();
+        for (long moved : c.moved)
+            mPlugin.mSimulator.mMoved.insert(first + moved - 1);
+        mPlugin.mSimulator.mpTo = mSecond;
+        VehicleDrivingManagerTask manager(mConfig);
+        VehicleDrivingTask worker(0, 1, &manager, NetItemType::GVehicleType);
+        worker.setCurrBatchNumber(1);
+        EXPECT_FALSE(worker.roadChangedInPass());
+        worker.driveVehiOnLink({front, middle, rear}, false);
+        EXPECT_EQ(worker.firstVehicles(), QList<GVehicle*>{front});
+        EXPECT_EQ(worker.roadChangedInPass(), c.changed);
     }
 }
 } // namespace test_worker_driving

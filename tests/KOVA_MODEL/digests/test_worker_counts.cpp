@@ -92,8 +92,10 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameOnOneAndFourWorkers)
     EXPECT_TRUE(trajectories) << "no trajectory file among " << files.size() << " files";
 }
 
-// The manager's lists driven in another order their plans allow, or planned with their reaches
-// taken in chunks by the waiting workers for every list: the results are the one-worker run's.
+// The manager's lists driven in another order their plans allow, planned with their reaches
+// taken in chunks by the waiting workers for every list, or the lane leaders' planned from the
+// reaches their workers took at the end of their link passes: the results are the one-worker
+// run's, and each plan from the workers' reaches is the plan from the manager's own.
 TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirstOrPlannedInChunks)
 {
     const QString inOrder = runFor(kSeconds, 1);
@@ -105,10 +107,15 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
         const char* name;
         bool latestFirst;
         VehicleDrivingManagerTask::PlanSharing sharing;
+        bool workerReaches;
+        bool checked; // every leaders' plan from the workers' reaches made again from the manager's
     };
     const Case cases[] = {
-        {"four workers, every list latest first", true, VehicleDrivingManagerTask::PlanSharing::LongLists},
-        {"four workers, every plan's reaches in chunks", false, VehicleDrivingManagerTask::PlanSharing::Always},
+        {"four workers, every list latest first", true, VehicleDrivingManagerTask::PlanSharing::LongLists, true, false},
+        {"four workers, every plan's reaches in chunks", false, VehicleDrivingManagerTask::PlanSharing::Always, false,
+         false},
+        {"four workers, the leaders' plans from the workers' reaches, checked", false,
+         VehicleDrivingManagerTask::PlanSharing::Never, true, true},
     };
     for (const Case& c : cases) {
         struct Switches
@@ -117,19 +124,30 @@ TEST_F(GridWorkerCountTest, ResultFilesAreTheSameWhenEveryListIsDrivenLatestFirs
             {
                 DependentDriving::setDrivingLatestFirst(c.latestFirst);
                 VehicleDrivingManagerTask::setPlanSharing(c.sharing);
+                VehicleDrivingManagerTask::setWorkerReaches(c.workerReaches);
+                VehicleDrivingManagerTask::setCheckingWorkerReaches(c.checked);
             }
             ~Switches()
             {
                 DependentDriving::setDrivingLatestFirst(false);
                 VehicleDrivingManagerTask::setPlanSharing(VehicleDrivingManagerTask::PlanSharing::LongLists);
+                VehicleDrivingManagerTask::setWorkerReaches(true);
+                VehicleDrivingManagerTask::setCheckingWorkerReaches(false);
             }
         };
         QString folder;
+        const long long checksBefore = VehicleDrivingManagerTask::workerReachChecks();
+        const long long mismatchesBefore = VehicleDrivingManagerTask::workerReachMismatches();
         {
             const Switches on(c);
             folder = runFor(kSeconds, 4);
         }
         ASSERT_FALSE(folder.isEmpty()) << c.name << ": the run did not start";
+        if (c.checked) {
+            // Most batches' leaders were planned from the workers' reaches, each plan the manager's own.
+            EXPECT_GT(VehicleDrivingManagerTask::workerReachChecks() - checksBefore, kSeconds * 10 / 2) << c.name;
+            EXPECT_EQ(VehicleDrivingManagerTask::workerReachMismatches() - mismatchesBefore, 0) << c.name;
+        }
         kovatest::expectSameFiles(expected, kovatest::resultFiles(folder), c.name);
         kovatest::removeFolder(folder);
     }
