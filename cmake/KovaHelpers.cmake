@@ -59,4 +59,33 @@ set(KOVA_QT_PCH <QString> <QStringList> <QList> <QVector> <QHash> <QMap> <QSet> 
 # the lane-change and following decisions; 100 % leaves them inline (a higher bound changes
 # nothing more). None changes a floating-point result: no fast-math, and no contraction into
 # fused multiply-adds (off, as ISO C++ mode has it by default).
-set(KOVA_STEP_PATH_OPTIONS -fno-semantic-interposition -fno-plt -O3 -ffp-contract=off --param inline-unit-growth=100)
+# (Each option is one word, --param=name=value: CMake drops a repeated word from a target's
+# options, which would part a second --param from its value.)
+set(KOVA_STEP_PATH_OPTIONS -fno-semantic-interposition -fno-plt -O3 -ffp-contract=off --param=inline-unit-growth=100)
+
+# Link-time optimisation of the step-path libraries: their objects hold the compiler's
+# intermediate code, and the code is generated when the library is linked, with the whole library
+# in view. A vehicle's update crosses the kernel's unity batches many times (the driving parts,
+# the supervisor's lane queries, the car-following laws, each in its own batch); within one
+# library these calls are now inlined and specialised as calls inside one batch are, which takes
+# about 4 % of the instructions of an update away (the dense grid alike). The library is generated
+# with the options the objects were compiled with, and the link is given the same ones again, so
+# -O3, the bound on inlining and the floating-point contract (-ffp-contract=off) hold there too:
+# results are unchanged. Objects carry the intermediate code alone (GCC's default), so a library
+# is compiled once; ccache keeps these objects, but the link is not cached and does the code
+# generation, in KOVA_LTO_JOBS parallel jobs (auto: one per hardware thread; ninja offers GCC no
+# job server, so a machine shared with other builds sets a number). Unity batches are kept: they
+# still compile the library faster and their code is a little better (about 0.2 % of an update).
+option(KOVA_STEP_PATH_LTO "Link the step-path libraries with link-time optimisation" ON)
+set(KOVA_LTO_JOBS auto CACHE STRING "Parallel code-generation jobs of a link-time-optimised link")
+
+# kova_step_path(<target> [options...]): compiles <target>, a step-path library, with the options
+# above and the given ones, and links it with link-time optimisation under the same options.
+function(kova_step_path target)
+  set(opts ${KOVA_STEP_PATH_OPTIONS} ${ARGN})
+  target_compile_options(${target} PRIVATE ${opts})
+  if(KOVA_STEP_PATH_LTO)
+    target_compile_options(${target} PRIVATE -flto)
+    target_link_options(${target} PRIVATE -flto=${KOVA_LTO_JOBS} ${opts})
+  endif()
+endfunction()

@@ -18,6 +18,7 @@
 #include "IVehicleDrivingManagerTask.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "RunConstants.h"
 #include "NetUnits.h"
 #include "SimulateConfiguration.h"
 #include "VehicleQueueCounterSimulator.h"

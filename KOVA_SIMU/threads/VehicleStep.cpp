@@ -7,6 +7,7 @@
 #include "GVehicle.h"
 #include "KovaSimuGlobals.h"
 #include "VehicleDriving.h"
+#include "Vehicle.h"
 #include "VehicleRecords.h"
 
 namespace VehicleStep {
