@@ -64,11 +64,14 @@ void PublishedLaneLists::makeSlots(const runimage::Image* image)
 {
     mSerial.store(0, std::memory_order_release);
     freeChanges();
-    mSlotCount = int(image->paths().size());
-    mpSlots.reset(new Slot[std::size_t(mSlotCount)]);
+    // The vector's unsigned size sizes the slots: through an int a negative count could reach
+    // the allocation.
+    const std::size_t count = image->paths().size();
+    mSlotCount = int(count);
+    mpSlots.reset(new Slot[count]);
     std::size_t size = 16;
     unsigned bits = 4;
-    while (size < 2 * std::size_t(mSlotCount)) {
+    while (size < 2 * count) {
         size *= 2;
         ++bits;
     }
