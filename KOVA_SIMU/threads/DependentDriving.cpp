@@ -78,20 +78,27 @@ inline __attribute__((always_inline)) int DependentDriving::takeReach(int k, boo
     return barrier;
 }
 
-int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
-                           const JunctionAdjacency::StepLimit& limit, int helpers,
-                           const std::function<void(int)>& announce)
+bool DependentDriving::startPlan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency)
 {
     mItems.assign(vehicles.begin(), vehicles.end());
     mEdges.clear();
     mChains = 0;
     mChunkCount = 0;
-    const size_t n = mItems.size();
-    if (n == 0)
-        return 0;
+    if (mItems.empty())
+        return false;
     resetObjects(static_cast<size_t>(adjacency.objectCount()));
-    mMark.assign(n, -1);
-    mDepth.assign(n, 1);
+    mMark.assign(mItems.size(), -1);
+    mDepth.assign(mItems.size(), 1);
+    return true;
+}
+
+int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
+                           const JunctionAdjacency::StepLimit& limit, int helpers,
+                           const std::function<void(int)>& announce)
+{
+    if (!startPlan(vehicles, adjacency))
+        return 0;
+    const size_t n = mItems.size();
     const JunctionAdjacency::Distances distances = JunctionAdjacency::distancesNow();
     if (helpers > 0 && announce && splitReaches(helpers)) {
         mpPlanAdjacency = &adjacency;
@@ -225,16 +232,9 @@ void DependentDriving::takeReaches(const QList<GVehicle*>& vehicles, const Junct
 int DependentDriving::plan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency,
                            const JunctionAdjacency::StepLimit& limit, const GivenReach* given)
 {
-    mItems.assign(vehicles.begin(), vehicles.end());
-    mEdges.clear();
-    mChains = 0;
-    mChunkCount = 0;
-    const int n = static_cast<int>(mItems.size());
-    if (n == 0)
+    if (!startPlan(vehicles, adjacency))
         return 0;
-    resetObjects(static_cast<size_t>(adjacency.objectCount()));
-    mMark.assign(static_cast<size_t>(n), -1);
-    mDepth.assign(static_cast<size_t>(n), 1);
+    const int n = static_cast<int>(mItems.size());
     const JunctionAdjacency::Distances distances = JunctionAdjacency::distancesNow();
     int barrier = -1;
     for (int k = 0; k < n; ++k) {

@@ -268,6 +268,8 @@ private:
     inline int takeReach(int k, bool known, const int* writes, const int* writesEnd, const int* reads,
                          const int* readsEnd, int barrier);
     // The successor rows, heights and chains of the edges taken.
+    // A new plan of vehicles, in their order: false when there is none to make.
+    bool startPlan(const QList<GVehicle*>& vehicles, const JunctionAdjacency& adjacency);
     int finishPlan();
 
     // The reaches of a shared plan: chunk c covers list positions [mChunkBounds[c],
