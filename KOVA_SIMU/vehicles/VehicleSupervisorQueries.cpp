@@ -82,9 +82,8 @@ long laneId(ILane* lane)
 }
 
 // A vehicle's position along the lane, measured from its own segment index: the point its
-// lane-change trace keeps while it changes lanes, else its position. Inline in the searches'
-// probes: every probe of a lane list measures one vehicle with it.
-Q_ALWAYS_INLINE double positionOnLane(GVehicle* vehicle, GLane* lane)
+// lane-change trace keeps while it changes lanes, else its position.
+double positionOnLane(GVehicle* vehicle, GLane* lane)
 {
     // The segment index alone: the queries measure every vehicle they pass over on a list.
     VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
