@@ -154,6 +154,8 @@ TEST_F(SignalLampTest, ColoursSetByOneThreadAreReadByOthers)
                 const QColor c = lamp->lampColor();
                 if (c != QColor(Qt::red) && c != QColor(Qt::green) && c != QColor(Qt::gray) && c != QColor(Qt::yellow))
                     ++oddColours;
+                if (lamp->shade() == GSignalLamp::Shade::Other)
+                    ++oddColours;
             }
         });
     manager.join();
