@@ -41,6 +41,7 @@
 #include "FollowingLaw.h"
 #include "GeometryTools.h"
 #include "IVehicleDriving.h"
+#include "KeptTextMatch.h"
 #include "KovaSimuGlobal.h"
 #include "LaneChanger.h"
 #include "MemPool.h"
@@ -707,6 +708,10 @@ public:
     bool judgeChangeLaneMotiveToRight(double dv);
     bool judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv);
     bool forbidChangeLaneFreelyByEventZone();
+    // Whether the record's driving style is the aggressive word of the network's vocabulary
+    // (gSpecialWords.mPositive); false without a record. On the stepping thread the answer is kept
+    // until the record's style or the word holds other text.
+    bool drivesAggressively();
     // Whether a change in progress has become pointless; bending the path back to the own lane.
     bool judgeDismissChangeLaneFreely();
     void dismissChangeLane();
@@ -734,6 +739,8 @@ private:
     bool judgeChangeLaneByFrontVehicle(double gap, double speed, char kind, double& required);
     bool judgeChangeLaneByRearVehicle(double gap, double speed, char kind, double& required);
     bool changeLaneSideFreely(RoadAndSegmIndex& index, bool left);
+    // drivesAggressively()'s comparison (stepping thread only).
+    KeptTextMatch mAggressiveStyle;
     // --- Cautions and V2X (VehicleDrivingCautions.cpp) ---
     // Step 8 of a sub-step: the event-object checker's cautions about the zones of the current
     // road, filed as cloud cautions in the vehicle's V2X record (a lane-borrowing road-work

@@ -649,7 +649,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
             Q = H * (vSR - v);
             const double A = left ? Q : std::max(1.5 * L, Q);
             const bool notAggressive =
-                !(mpVehicle && mpVehicle->mDrivingStyle == gSpecialWords.mPositive) && vdlc::lengthOf(F) <= m2p(8);
+                !drivesAggressively() && vdlc::lengthOf(F) <= m2p(8);
             if (vSR - (gapP / S + 1) * 0.5 * Q * g < m2p(1) * g && notAggressive && A > gapSR)
                 return false;
             // A leader reached within the horizon and not much slower: no change now, the free change counts
@@ -724,7 +724,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                     return change(true);
             }
             // 6.9 An aggressive driver.
-            if (mpVehicle && mpVehicle->mDrivingStyle == gSpecialWords.mPositive && L < m2p(8) && vSF > 1.2 * v &&
+            if (drivesAggressively() && L < m2p(8) && vSF > 1.2 * v &&
                 vSF > 1.5 * vF && gapSR > L) {
                 if (left ? allowed : sideDefault >= desired)
                     return change(true);
@@ -738,6 +738,16 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     if (left && mMotion.virtualLaneIndex() >= 1 && F && vdlc::widthOf(F) < m2p(1.5) && gapF < m2p(50))
         return change(true);
     return false;
+}
+
+bool VehicleDriving::drivesAggressively()
+{
+    if (!mpVehicle)
+        return false;
+    // Another thread asking (a script) compares for itself: the kept answer is the stepping thread's.
+    if (!steppedonthisthread::isStepping(this))
+        return mpVehicle->mDrivingStyle == gSpecialWords.mPositive;
+    return mAggressiveStyle.equal(mpVehicle->mDrivingStyle, gSpecialWords.mPositive);
 }
 
 bool VehicleDriving::forbidChangeLaneFreelyByEventZone()

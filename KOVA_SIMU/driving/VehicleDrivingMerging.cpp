@@ -43,7 +43,7 @@ QPointF positionOf(GVehicle* vehicle)
 
 bool isRed(GSignalLamp* lamp)
 {
-    return lamp && lamp->lampColor() == QColor(Qt::red);
+    return lamp && lamp->shade() == GSignalLamp::Shade::Red;
 }
 } // namespace vdm
 

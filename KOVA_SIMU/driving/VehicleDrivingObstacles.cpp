@@ -319,10 +319,9 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
     }
     GSignalLamp* chosen = nullptr;
     double chosenDist = 0;
-    static const QColor gray(Qt::gray); // a lamp out of service
     for (GSignalLamp* lamp : candidates) {
         const double d = distToGSL(lamp, index, true);
-        if (!(d > 0.0001 && d < vdo::m2p(30)) || lamp->lampColor() == gray)
+        if (!(d > 0.0001 && d < vdo::m2p(30)) || lamp->shade() == GSignalLamp::Shade::Gray) // out of service
             continue;
         if (!chosen || d < chosenDist) {
             chosen = lamp;

@@ -45,18 +45,22 @@ double stopApproach(double approachTerm, double s, double s0, double v, double v
 
 enum class Colour { Green, Gray, Yellow, Red, Other };
 
-Colour colourOf(const QColor& c)
+// The lamp's colour as the reactions tell it (its shade: no copy of the colour under its lock and
+// no comparison in every sub-step of a vehicle before a lamp).
+Colour colourOf(const GSignalLamp* lamp)
 {
-    // Built once: a lamp's colour is asked in every sub-step of a vehicle before one.
-    static const QColor green(Qt::green), gray(Qt::gray), yellow(Qt::yellow), red(Qt::red);
-    if (c == green)
+    switch (lamp->shade()) {
+    case GSignalLamp::Shade::Green:
         return Colour::Green;
-    if (c == gray)
+    case GSignalLamp::Shade::Gray:
         return Colour::Gray;
-    if (c == yellow)
+    case GSignalLamp::Shade::Yellow:
         return Colour::Yellow;
-    if (c == red)
+    case GSignalLamp::Shade::Red:
         return Colour::Red;
+    case GSignalLamp::Shade::Other:
+        break;
+    }
     return Colour::Other;
 }
 } // namespace vdst
@@ -149,7 +153,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     }
     // The distance from the vehicle's front to the lamp, and what the reactions share.
     const double d = distToGSL(lamp, index, true);
-    const vdst::Colour colour = vdst::colourOf(lamp->lampColor());
+    const vdst::Colour colour = vdst::colourOf(lamp);
     const OwnRecord own = ownRecordOf(mpVehicle);
     const double v = std::max(mMotion.speed(), 0.0);
     const auto approach = [&](double s, double s0Metres) {

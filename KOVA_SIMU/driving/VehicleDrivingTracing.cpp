@@ -158,7 +158,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             nextLaneConnector(index, true);
         if (index.mpLaneConnector) {
             const int crossing = crossingRoad(snapshot, result, index);
-            const bool heldByLamp = mAhead.lamp() && mAhead.lamp()->lampColor() == QColor(Qt::red) &&
+            const bool heldByLamp = mAhead.lamp() && mAhead.lamp()->shade() == GSignalLamp::Shade::Red &&
                                     mNeighbours.frontOnOtherRoad() &&
                                     mAhead.lamp()->laneObject() == static_cast<ILaneObject*>(index.mpLaneConnector);
             if ((crossing < 0 || result == Following) && !heldByLamp)
@@ -318,7 +318,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             storedFront = r->mDistFront;
         }
         if (mLaneChanger.tracingType() == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
-            const bool red = mAhead.lamp() && mAhead.lamp()->lampColor() == QColor(Qt::red);
+            const bool red = mAhead.lamp() && mAhead.lamp()->shade() == GSignalLamp::Shade::Red;
             if (b > (mAhead.lamp() ? 3 * L : L) && !red)
                 return CatchingUp;
         }

@@ -4,11 +4,6 @@
 
 namespace KOVA_GLOBAL {
 
-bool isEqual(double a, double b)
-{
-    return std::fabs(a - b) < 1e-6;
-}
-
 double formula1(double a, double b, double c)
 {
     if (c > 0) {

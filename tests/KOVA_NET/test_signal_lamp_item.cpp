@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "GSignalLamp.h"
@@ -153,6 +154,8 @@ TEST_F(SignalLampTest, ColoursSetByOneThreadAreReadByOthers)
                 const QColor c = lamp->lampColor();
                 if (c != QColor(Qt::red) && c != QColor(Qt::green) && c != QColor(Qt::gray) && c != QColor(Qt::yellow))
                     ++oddColours;
+                if (lamp->shade() == GSignalLamp::Shade::Other)
+                    ++oddColours;
             }
         });
     manager.join();
@@ -164,6 +167,49 @@ TEST_F(SignalLampTest, ColoursSetByOneThreadAreReadByOthers)
     const long inUse = gLampStatusMemPool.inUseCount();
     lamp->releaseStatus();
     EXPECT_EQ(gLampStatusMemPool.inUseCount(), inUse - 2000);
+}
+
+// The shade the driving reads without the colour's lock is the shade of the colour every setter
+// leaves: a colour given as such, as a word, as a batch's record and by the string interface.
+// Only the four colours as QColor's equality takes them count; the same green held as HSV or
+// with another alpha, and any other colour, are Other.
+TEST_F(SignalLampTest, TheShadeIsTheShadeOfTheColourEverySetterLeaves)
+{
+    using Shade = GSignalLamp::Shade;
+    const struct
+    {
+        const char* what;
+        QColor colour;
+        Shade shade;
+    } colours[] = {{"green", Qt::green, Shade::Green},
+                   {"yellow", Qt::yellow, Shade::Yellow},
+                   {"red", Qt::red, Shade::Red},
+                   {"gray", Qt::gray, Shade::Gray},
+                   {"dark red", Qt::darkRed, Shade::Other},
+                   {"green held as HSV", QColor(Qt::green).toHsv(), Shade::Other},
+                   {"half-transparent green", QColor(0, 255, 0, 128), Shade::Other},
+                   {"no colour", QColor(), Shade::Other}};
+    for (const auto& c : colours)
+        EXPECT_EQ(GSignalLamp::shadeOf(c.colour), c.shade) << c.what;
+
+    GSignalLamp* lamp = addLamp(mLink->mlGLane.at(0), lampRecord(5, 11, 30, 0));
+    EXPECT_EQ(lamp->shade(), Shade::Gray) << "a new lamp";
+    const std::function<void(GSignalLamp*)> setters[] = {
+        [](GSignalLamp* l) { l->setLampColor(QColor(Qt::yellow)); },
+        [](GSignalLamp* l) { l->setLampColor(1, 100, QStringLiteral("G"), 1000, 0, 1000); },
+        [](GSignalLamp* l) { l->setLampColor(QColor(Qt::darkRed)); },
+        [](GSignalLamp* l) { l->setLampColor(LampColor(2, 200, QStringLiteral("R"), 1000, 0, 1000)); },
+        [](GSignalLamp* l) { l->setLampColor(QStringLiteral("nothing")); },
+        [](GSignalLamp* l) { l->setRunningLampColor(3, 300, QStringLiteral("Y"), 1000, 10, 300); },
+        [](GSignalLamp* l) { l->setLampColor(QColor(Qt::green).toHsv()); },
+        [](GSignalLamp* l) { static_cast<ISignalLamp*>(l)->setLampColor(QStringLiteral("r")); },
+    };
+    int step = 0;
+    for (const auto& set : setters) {
+        set(lamp);
+        EXPECT_EQ(lamp->shade(), GSignalLamp::shadeOf(lamp->lampColor())) << "setter " << step++;
+    }
+    EXPECT_EQ(lamp->shade(), Shade::Red);
 }
 
 TEST_F(SignalLampTest, StateRecordCarriesPositionControllerAndPhase)

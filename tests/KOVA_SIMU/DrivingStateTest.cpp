@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "RunSimulatorHooks.h"
 #include "SimuNetFixture.h"
 #include "SimuTestPlugin.h"
+#include "SpecialWords.h"
 #include "StepHookGate.h"
 #include "SteppedOnThisThread.h"
 #include "StepsPerCall.h"
@@ -778,6 +780,56 @@ TEST_F(DrivingStateTest, HeightGoesToTheNewestSpeedSampleAsPassed)
     // The state frees its samples when it goes.
     d.reset();
     EXPECT_EQ(SpeedAndPositionHistory::slotsInUse(), before);
+}
+
+// Whether the vehicle drives aggressively follows its record's driving style and the vocabulary's
+// aggressive word at every ask, on the stepping thread (which keeps the comparison) as on any other:
+// each step below gives the style or the word other text, new or edited in place, or the same text
+// again in another string, and the answer must be the comparison of the two as they stand.
+TEST_F(DrivingStateTest, TheAggressiveStyleIsAnsweredForTheStyleAndTheWordAsTheyStand)
+{
+    const auto d = makeDriving();
+    const SpecialWords savedWords = gSpecialWords;
+    gSpecialWords.initVars();
+    const QString aggressive = gSpecialWords.mPositive;
+    static const QChar raw[] = {aggressive.at(0), aggressive.at(1), aggressive.at(2)};
+    struct Step
+    {
+        const char* what;
+        std::function<void(Vehicle&)> edit;
+        bool expected;
+    };
+    const Step steps[] = {
+        {"no style yet", [](Vehicle&) {}, false},
+        {"the aggressive word", [](Vehicle& r) { r.mDrivingStyle = gSpecialWords.mPositive; }, true},
+        {"the moderate word", [](Vehicle& r) { r.mDrivingStyle = gSpecialWords.mNormal; }, false},
+        {"the aggressive text in a string of its own",
+         [&](Vehicle& r) { r.mDrivingStyle = QString(aggressive.constData(), aggressive.size()); }, true},
+        {"the style edited in place", [](Vehicle& r) { r.mDrivingStyle[0] = QLatin1Char('x'); }, false},
+        {"the style edited back in place", [&](Vehicle& r) { r.mDrivingStyle[0] = aggressive.at(0); }, true},
+        {"the word changed to another", [](Vehicle&) { gSpecialWords.mPositive = QStringLiteral("aggressive"); },
+         false},
+        {"the style changed to the new word", [](Vehicle& r) { r.mDrivingStyle = QStringLiteral("aggressive"); },
+         true},
+        {"the word given back", [&](Vehicle&) { gSpecialWords.mPositive = aggressive; }, false},
+        {"the aggressive text as raw data", [](Vehicle& r) { r.mDrivingStyle = QString::fromRawData(raw, 3); },
+         true},
+        {"a shorter part of the same raw data", [](Vehicle& r) { r.mDrivingStyle = QString::fromRawData(raw, 2); },
+         false},
+        {"no style", [](Vehicle& r) { r.mDrivingStyle.clear(); }, false},
+        {"no word either", [](Vehicle&) { gSpecialWords.mPositive = QString(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.edit(*mRecord);
+        {
+            const steppedonthisthread::Scope stepping(d.get());
+            EXPECT_EQ(d->drivesAggressively(), step.expected);
+            EXPECT_EQ(d->drivesAggressively(), step.expected); // the kept answer
+        }
+        EXPECT_EQ(d->drivesAggressively(), step.expected);
+    }
+    gSpecialWords = savedWords;
 }
 
 } // namespace driving_state_test

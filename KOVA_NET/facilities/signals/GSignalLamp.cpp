@@ -196,6 +196,19 @@ QColor GSignalLamp::colorByStr(const QString& text)
     return Qt::gray;
 }
 
+GSignalLamp::Shade GSignalLamp::shadeOf(const QColor& color)
+{
+    if (color == QColor(Qt::green))
+        return Shade::Green;
+    if (color == QColor(Qt::yellow))
+        return Shade::Yellow;
+    if (color == QColor(Qt::red))
+        return Shade::Red;
+    if (color == QColor(Qt::gray))
+        return Shade::Gray;
+    return Shade::Other;
+}
+
 QColor GSignalLamp::lampColor() const
 {
     std::shared_lock<std::shared_mutex> lock(mColorLock);
@@ -228,8 +241,10 @@ void GSignalLamp::setLampColor(const QColor& color)
     // The timing stays at what it showed when the colour was set.
     stopFollowingClock();
     voidStep();
+    const Shade shade = shadeOf(color);
     std::unique_lock<std::shared_mutex> lock(mColorLock);
     mColor = color;
+    mShade.store(shade, std::memory_order_relaxed);
 }
 
 int GSignalLamp::elapsedMs() const
@@ -316,9 +331,11 @@ void GSignalLamp::setLampColor(int batchNumber, qint64 timestampMs, const QStrin
         mlColorHistory.reserve(std::min(kMaxColorHistory, std::max(8, mlColorHistory.capacity() * 3 / 2)));
     mlColorHistory.append(LampColor(batchNumber, timestampMs, colorText, intervalMs, elapsedMs, remainingMs));
     const QColor color = colorByStr(colorText);
+    const Shade shade = shadeOf(color);
     {
         std::unique_lock<std::shared_mutex> lock(mColorLock);
         mColor = color;
+        mShade.store(shade, std::memory_order_relaxed);
     }
     setIntervalTiming(intervalMs, elapsedMs, remainingMs);
 }

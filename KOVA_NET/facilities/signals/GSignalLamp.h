@@ -68,8 +68,16 @@ public:
     double angle() override { return mrAngle; }
 
     // --- Colour (any thread) ---
-    // A copy of the current colour (the driving threads' accessor).
+    // A copy of the current colour.
     QColor lampColor() const;
+    // The colours a vehicle reacts to, as QColor's equality tells them from the rest.
+    enum class Shade : unsigned char { Green, Yellow, Red, Gray, Other };
+    // The shade of the current colour without the colour's lock (the driving threads' accessor):
+    // every colour setter writes it with the colour, so that a reader gets the shade of the colour
+    // lampColor() gives before or after a write, as it would under the lock.
+    Shade shade() const { return mShade.load(std::memory_order_relaxed); }
+    // Green, yellow, red or gray when the colour equals QColor(Qt::green) and so on, else Other.
+    static Shade shadeOf(const QColor& color);
     // The simulation's update: history (at most 60 entries, oldest dropped), colour, timing (ms).
     void setLampColor(int batchNumber, qint64 timestampMs, const QString& colorText, int intervalMs, int elapsedMs,
                       int remainingMs);
@@ -190,6 +198,7 @@ private:
     double mrSegmentFraction = 0;
     double mrDistToEnd = 0; // pixels
     QColor mColor = Qt::gray;
+    std::atomic<Shade> mShade{Shade::Gray}; // shadeOf(mColor), written with it
     std::atomic<int> miIntervalMs{0};
     std::atomic<int> miElapsedMs{0};
     std::atomic<int> miRemainingMs{0};
