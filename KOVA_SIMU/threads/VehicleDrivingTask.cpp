@@ -320,7 +320,7 @@ void VehicleDrivingTask::enter(GVehicle* vehicle, GLane* lane, const VirtualLane
     RoadAndSegmIndex position = driving->roadAndSegm();
     driving->calcAngle(position);
     vehicle->setStarted(true);
-    vehicle->setVisible(true);
+    vehicle->showOnEntry();
     vehicle->setWaitingAtEntrance(false);
     if (gpKovaPlugin) {
         // The simulator the vehicle took at its initialisation, not a fresh ask of the plug-in.

@@ -304,6 +304,16 @@ void GVehicle::initVehicleDriving()
     mhOtherProperty.clear();
 }
 
+void GVehicle::showOnEntry()
+{
+    std::shared_lock<std::shared_mutex> handOver;
+    const bool guiThread = !gpScene || QThread::currentThread() == gpScene->thread();
+    if (!guiThread)
+        handOver = gpScene->handOverLock();
+    if (guiThread || !scene())
+        setVisible(true);
+}
+
 void GVehicle::reInit()
 {
     setStarted(false);

@@ -201,6 +201,12 @@ public:
     void init(GLaneConnector* laneConnector, Vehicle* vehicle);
     // Registers the vehicle on its start link, puts it into the scene and gives it its speed.
     void startDriving();
+    // Shows the vehicle as it enters the network, from any thread. Off the GUI thread one already
+    // in the toolkit scene is left hidden: the toolkit's items are the GUI thread's alone (a show
+    // purges the item's paint cache, which the GUI thread may be drawing from at that moment),
+    // and that thread's refresh shows it. The scene's hand-over lock keeps doSafeAddItem out
+    // between the look and the show.
+    void showOnEntry();
     // Stops the vehicle (nothing unless started, nothing while held).
     void stopDriving();
     // Clears the per-run fields for reuse.

@@ -404,10 +404,11 @@ void RunController::refreshVehicles(bool turnItems)
             ++waiting;
         VehicleDriving* driving = vehicle->driver();
         if (vehicle->isStarted()) {
-            if (!vehicle->scene() && gpScene) {
+            if (!vehicle->scene() && gpScene)
                 gpScene->addItem(vehicle);
+            // One that entered while already in the scene was left hidden by its driving thread.
+            if (vehicle->scene() && !vehicle->isVisible())
                 vehicle->setVisible(true);
-            }
             if (driving) {
                 const QPointF position(driving->motion().x(), driving->motion().y());
                 // Vehicles out of sight keep their old item position.

@@ -149,6 +149,41 @@ TEST_F(VehicleDrawingTest, TheDrawPermitIsWrittenByTheStepWhileTheWindowAsksForT
     EXPECT_EQ(plugin.simulator().mRePaintCalls, 1) << "with the permit the plug-in draws too";
 }
 
+TEST_F(VehicleDrawingTest, AnEnteringVehicleInTheToolkitSceneIsShownOnlyByTheGuiThread)
+{
+    // The toolkit's items are not thread-safe: a show off the GUI thread purges the item's paint
+    // cache while the GUI thread may be drawing from it. A driving thread shows only a vehicle
+    // no toolkit scene holds; the GUI thread's refresh shows the others.
+    GVehicle* v = startedCar(Qt::red);
+    QGraphicsScene* toolkit = gpScene->scene();
+    ASSERT_EQ(v->scene(), toolkit) << "the start puts the vehicle into the scene";
+    struct Case
+    {
+        bool inScene;
+        bool onDrivingThread;
+        bool shown;
+    };
+    const Case cases[] = {
+        {false, true, true},
+        {true, true, false},
+        {true, false, true},
+        {false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "in scene " << c.inScene << ", driving thread " << c.onDrivingThread);
+        v->setVisible(false);
+        if (!c.inScene)
+            toolkit->removeItem(v);
+        if (c.onDrivingThread)
+            std::thread([v] { v->showOnEntry(); }).join();
+        else
+            v->showOnEntry();
+        EXPECT_EQ(v->isVisible(), c.shown);
+        if (!c.inScene)
+            toolkit->addItem(v);
+    }
+}
+
 TEST_F(VehicleDrawingTest, AircraftHaveAFixedExtentWhateverTheirLength)
 {
     GVehicle* plane = startedCar(Qt::red, gSpecialWords.getWord(QStringLiteral("小型飞机")));

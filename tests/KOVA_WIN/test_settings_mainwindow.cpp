@@ -324,4 +324,33 @@ TEST_F(MainWindowRefreshTest, StartedVehiclesAreShownInTheSceneUntilTheStop)
     mWindow->runController().doStopSimu();
     EXPECT_TRUE(shownVehicles().isEmpty());
 }
+TEST_F(MainWindowRefreshTest, TheRefreshShowsAStartedVehicleLeftHiddenInTheScene)
+{
+    // A vehicle that enters while already in the scene stays hidden on its driving thread (the
+    // toolkit's items are the GUI thread's): the refresh shows it.
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.simuAccuracy = 10;
+    gSimuConfig.threadCount = 2;
+    gSimuConfig.setAcceMultiples(200);
+    mWindow->runController().doStartSimu();
+    ASSERT_TRUE(mWindow->simuRun()->isRunning());
+    QElapsedTimer waited;
+    waited.start();
+    while (shownVehicles().isEmpty() && waited.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(mWindow->simuRun()->pause());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
+    QList<GVehicle*> hidden;
+    for (GVehicle* vehicle : shownVehicles())
+        if (vehicle->isStarted()) {
+            vehicle->setVisible(false);
+            hidden << vehicle;
+        }
+    ASSERT_FALSE(hidden.isEmpty());
+    ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
+    for (GVehicle* vehicle : hidden)
+        EXPECT_TRUE(vehicle->isVisible());
+    mWindow->runController().doStopSimu();
+}
 } // namespace test_settings_mainwindow
