@@ -290,6 +290,25 @@ protected:
         return shown;
     }
 
+    // A run of two workers started from the window, paused once the refresh shows at least
+    // `atLeast` vehicles (the limit only ends a broken run), and refreshed once more.
+    void startAndPauseWithVehicles(int atLeast)
+    {
+        gSimuConfig.simuTimeInterval = 0;
+        gSimuConfig.simuAccuracy = 10;
+        gSimuConfig.threadCount = 2;
+        gSimuConfig.setAcceMultiples(200);
+        mWindow->runController().doStartSimu();
+        ASSERT_TRUE(mWindow->simuRun()->isRunning());
+        QElapsedTimer waited;
+        waited.start();
+        while (shownVehicles().size() < atLeast && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_TRUE(mWindow->simuRun()->pause());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
+    }
+
     KovaScriptedDialogs mDialogs;
     kovatest::NetInterfaceScope mHost;
     KOVA* mWindow = nullptr;
@@ -297,20 +316,9 @@ protected:
 
 TEST_F(MainWindowRefreshTest, StartedVehiclesAreShownInTheSceneUntilTheStop)
 {
-    gSimuConfig.simuTimeInterval = 0;
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.threadCount = 2;
-    gSimuConfig.setAcceMultiples(200);
-    mWindow->runController().doStartSimu();
-    ASSERT_TRUE(mWindow->simuRun()->isRunning());
-    // Until the refresh has shown a few vehicles; the limit only ends a broken run.
-    QElapsedTimer waited;
-    waited.start();
-    while (shownVehicles().size() < 3 && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(mWindow->simuRun()->pause());
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
+    startAndPauseWithVehicles(3);
+    if (HasFatalFailure())
+        return;
 
     const QList<GVehicle*> shown = shownVehicles();
     ASSERT_GE(shown.size(), 3);
@@ -324,23 +332,14 @@ TEST_F(MainWindowRefreshTest, StartedVehiclesAreShownInTheSceneUntilTheStop)
     mWindow->runController().doStopSimu();
     EXPECT_TRUE(shownVehicles().isEmpty());
 }
+
 TEST_F(MainWindowRefreshTest, TheRefreshShowsAStartedVehicleLeftHiddenInTheScene)
 {
     // A vehicle that enters while already in the scene stays hidden on its driving thread (the
     // toolkit's items are the GUI thread's): the refresh shows it.
-    gSimuConfig.simuTimeInterval = 0;
-    gSimuConfig.simuAccuracy = 10;
-    gSimuConfig.threadCount = 2;
-    gSimuConfig.setAcceMultiples(200);
-    mWindow->runController().doStartSimu();
-    ASSERT_TRUE(mWindow->simuRun()->isRunning());
-    QElapsedTimer waited;
-    waited.start();
-    while (shownVehicles().isEmpty() && waited.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    ASSERT_TRUE(mWindow->simuRun()->pause());
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
+    startAndPauseWithVehicles(1);
+    if (HasFatalFailure())
+        return;
     QList<GVehicle*> hidden;
     for (GVehicle* vehicle : shownVehicles())
         if (vehicle->isStarted()) {
