@@ -4,6 +4,12 @@
 // report no longer holds.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <shared_mutex>
+#include <thread>
+
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -350,6 +356,42 @@ TEST_F(MainWindowRefreshTest, TheRefreshShowsAStartedVehicleLeftHiddenInTheScene
     ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
     for (GVehicle* vehicle : hidden)
         EXPECT_TRUE(vehicle->isVisible());
+    mWindow->runController().doStopSimu();
+}
+
+TEST_F(MainWindowRefreshTest, TheRefreshAddsAStartedVehicleToTheSceneOnlyUnderTheHandOverLock)
+{
+    // A driving thread entering a vehicle looks, under the scene's hand-over lock, whether the
+    // toolkit scene holds it before it shows it: the refresh's own add of a started vehicle must
+    // wait for that look.
+    startAndPauseWithVehicles(1);
+    if (HasFatalFailure())
+        return;
+    GVehicle* vehicle = nullptr;
+    for (GVehicle* shown : shownVehicles())
+        if (shown->isStarted())
+            vehicle = shown;
+    ASSERT_NE(vehicle, nullptr);
+    gpScene->scene()->removeItem(vehicle);
+    std::atomic<bool> refreshing{false};
+    std::atomic<bool> held{false};
+    bool addedWhileHeld = true;
+    std::thread looker([&] {
+        std::shared_lock<std::shared_mutex> handOver = gpScene->handOverLock();
+        held = true;
+        while (!refreshing)
+            std::this_thread::yield();
+        // Time for a refresh that does not wait to add the vehicle.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        addedWhileHeld = vehicle->scene() != nullptr;
+    });
+    while (!held)
+        std::this_thread::yield();
+    refreshing = true;
+    ASSERT_TRUE(mainwintest::invokeCommand(mWindow, "doRefreshVehicles"));
+    looker.join();
+    EXPECT_FALSE(addedWhileHeld);
+    EXPECT_EQ(vehicle->scene(), gpScene->scene());
     mWindow->runController().doStopSimu();
 }
 } // namespace test_settings_mainwindow
