@@ -76,8 +76,11 @@ if [ "$which" = asan ] || [ "$which" = all ]; then
   export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:check_initialization_order=1:fast_unwind_on_malloc=0:new_delete_type_mismatch=0"
   export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  # Without link-time optimisation of the step-path libraries: under it GCC turns the unique
+  # globals of header-only code (fmt's tables) into plain ones in those two libraries, and the
+  # sanitizer's check of one definition per global then sees two and stops every program.
   build_and_test "$here/build-asan" "-fsanitize=address,undefined -fno-sanitize-recover=all" \
-    -DKOVA_BUILD_PYTHON=ON -DKOVA_PYTHON_TEST_PRELOAD="$(gcc -print-file-name=libasan.so)" || status=1
+    -DKOVA_STEP_PATH_LTO=OFF -DKOVA_BUILD_PYTHON=ON -DKOVA_PYTHON_TEST_PRELOAD="$(gcc -print-file-name=libasan.so)" || status=1
   unset ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 fi
 if [ "$which" = tsan ] || [ "$which" = all ]; then
