@@ -43,26 +43,8 @@ double stopApproach(double approachTerm, double s, double s0, double v, double v
     return std::isfinite(acce) ? acce : -b;
 }
 
-enum class Colour { Green, Gray, Yellow, Red, Other };
-
-// The lamp's colour as the reactions tell it (its shade: no copy of the colour under its lock and
-// no comparison in every sub-step of a vehicle before a lamp).
-Colour colourOf(const GSignalLamp* lamp)
-{
-    switch (lamp->shade()) {
-    case GSignalLamp::Shade::Green:
-        return Colour::Green;
-    case GSignalLamp::Shade::Gray:
-        return Colour::Gray;
-    case GSignalLamp::Shade::Yellow:
-        return Colour::Yellow;
-    case GSignalLamp::Shade::Red:
-        return Colour::Red;
-    case GSignalLamp::Shade::Other:
-        break;
-    }
-    return Colour::Other;
-}
+// The lamp's colour as the reactions tell it: its shade (no copy of the colour under its lock).
+using Colour = GSignalLamp::Shade;
 } // namespace vdst
 
 namespace {
@@ -153,7 +135,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
     }
     // The distance from the vehicle's front to the lamp, and what the reactions share.
     const double d = distToGSL(lamp, index, true);
-    const vdst::Colour colour = vdst::colourOf(lamp);
+    const vdst::Colour colour = lamp->shade();
     const OwnRecord own = ownRecordOf(mpVehicle);
     const double v = std::max(mMotion.speed(), 0.0);
     const auto approach = [&](double s, double s0Metres) {
