@@ -205,6 +205,15 @@ IVehicle* SimuInterfaceBaseImpl::createBus(IBusLine* pBusLine, double startSimuD
 
 void SimuInterfaceBaseImpl::stopVehicleDriving(IVehicle* pVehicle)
 {
-    if (GVehicle* vehicle = GVehicle::gvehileByInterface(pVehicle))
+    GVehicle* vehicle = GVehicle::gvehileByInterface(pVehicle);
+    if (!vehicle)
+        return;
+    // A running vehicle leaves its road's lists as well, as when its driving stops it: left there,
+    // the vehicles behind kept it as their leader and every later batch met it on the road, not
+    // started. A held vehicle, or one not yet started, is left as the stop leaves it.
+    VehicleDriving* driving = vehicle->driver();
+    if (driving && vehicle->isStarted() && !vehicle->isHold())
+        driving->stopVehicle();
+    else
         vehicle->stopDriving();
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <mutex>
 
 #include "BusLine.h"
@@ -237,6 +238,7 @@ TEST_F(SimuInterfaceVehiclesTest, PlacedOnTheLaneAtTheDistanceWithTheSpeed)
 
     mSimu.stopVehicleDriving(v);
     EXPECT_FALSE(v->isStarted());
+    EXPECT_TRUE(mSimu.vehisInLink(mLink->id()).isEmpty()) << "the stopped vehicle left its link";
     mSimu.stopVehicleDriving(nullptr); // ignored
 }
 
@@ -437,6 +439,56 @@ public:
     QueryingSimulator mSimulator;
 };
 
+// Stops its vehicle through the interface between batches, 20 batches after making it, then
+// notes every later batch that still lists it on a road and every step it is still given.
+class StoppingSimulator : public ProbeSimulator
+{
+public:
+    void afterOneStep() override
+    {
+        ProbeSimulator::afterOneStep();
+        SimuInterface* simu = gpKovaInterface->simuInterface();
+        const long batch = simu->batchNumber();
+        std::lock_guard<std::mutex> guard(mMutex);
+        if (mProbeId == 0)
+            return;
+        if (mStoppedInBatch < 0) {
+            IVehicle* probe = simu->getVehicle(mProbeId);
+            if (probe && batch >= mCreatedInBatch + 20) {
+                simu->stopVehicleDriving(probe);
+                mStoppedInBatch = batch;
+                mStepsBeforeStop = mSteps;
+            }
+            return;
+        }
+        // Looked for by id: once stopped, the run may give the vehicle back to its pool.
+        ++mBatchesAfterStop;
+        auto listed = [this](const QList<IVehicle*>& vehicles) {
+            return std::any_of(vehicles.begin(), vehicles.end(),
+                               [this](IVehicle* v) { return v && v->id() == mProbeId; });
+        };
+        bool onARoad = false;
+        for (GLink* link : qAsConst(gpScene->mlGLink))
+            onARoad = onARoad || listed(simu->vehisInLink(link->id()));
+        for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+            onARoad = onARoad || listed(simu->vehisInConnector(connector->id()));
+        if (onARoad)
+            ++mBatchesListedAfterStop;
+    }
+
+    long mStoppedInBatch = -1;
+    int mStepsBeforeStop = 0;
+    int mBatchesAfterStop = 0;
+    int mBatchesListedAfterStop = 0;
+};
+
+class StoppingPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    StoppingSimulator mSimulator;
+};
+
 class InterfaceVehicleRunTest : public simutest::SimuNetFixture
 {
 protected:
@@ -447,6 +499,7 @@ protected:
         ASSERT_TRUE(built.ok()) << built.error.toStdString();
         mPlugin.mSimulator.mLinkId = built.entryLinks.first()->id();
         mQuerying.mSimulator.mLinkId = mPlugin.mSimulator.mLinkId;
+        mStopping.mSimulator.mLinkId = mPlugin.mSimulator.mLinkId;
         gpKovaPlugin = &mPlugin;
         gSimuConfig.simuAccuracy = 10;
         gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
@@ -467,6 +520,7 @@ protected:
 
     ProbePlugin mPlugin;
     QueryingPlugin mQuerying;
+    StoppingPlugin mStopping;
 };
 
 TEST_F(InterfaceVehicleRunTest, AVehicleMadeByAPlugInDrivesInTheRun)
@@ -495,6 +549,29 @@ TEST_F(InterfaceVehicleRunTest, AVehicleMadeByAPlugInDrivesInTheRun)
     EXPECT_GT(probe.mSteps, 50) << "driven by the run in most of its 200 batches";
     // Made at 10 m with 10 m/s: it has gone well beyond the point it was put at.
     EXPECT_GT(probe.mLastDistance, 60.0);
+}
+
+TEST_F(InterfaceVehicleRunTest, AVehicleStoppedThroughTheInterfaceLeavesItsRoadAndIsNotDrivenAgain)
+{
+    gpKovaPlugin = &mStopping;
+    gSimuConfig.simuTimeInterval = 20;
+    threadtest::FakeClock clock;
+    SimuRun run;
+    run.setClock(&clock);
+    SimuRunInterface simu(run);
+    host().setSimuInterface(&simu);
+    ASSERT_TRUE(run.start());
+    run.exec();
+
+    StoppingSimulator& s = mStopping.mSimulator;
+    std::lock_guard<std::mutex> guard(s.mMutex);
+    ASSERT_GE(s.mStoppedInBatch, 0) << "the plug-in stopped its vehicle";
+    EXPECT_GT(s.mStepsBeforeStop, 10);
+    EXPECT_GT(s.mBatchesAfterStop, 100) << "the run went on after the stop";
+    EXPECT_EQ(s.mBatchesListedAfterStop, 0) << "a stopped vehicle stands on no road's list";
+    EXPECT_EQ(s.mSteps, s.mStepsBeforeStop) << "nor is it driven again";
+    IVehicle* probe = simu.getVehicle(s.mProbeId);
+    EXPECT_TRUE(!probe || !probe->isStarted()) << "stopped, or already given back to its pool";
 }
 
 TEST_F(InterfaceVehicleRunTest, TheRunConditionsComeFromTheRunThroughItsInterface)
