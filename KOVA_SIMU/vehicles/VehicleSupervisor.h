@@ -42,13 +42,6 @@ class ISection;
 class QGraphicsItem;
 struct RoadAndSegmIndex;
 
-// The rear-most vehicle of a lane or lane connector and its distance from the start (pixels).
-struct KOVA_SIMU_EXPORT NearestToStart
-{
-    GVehicle* vehicle = nullptr;
-    double distance = 0;
-};
-
 class KOVA_SIMU_EXPORT VehicleSupervisor : public QObject, public IVehicleSupervisor
 {
     Q_OBJECT
@@ -180,8 +173,11 @@ public:
         std::shared_lock<std::shared_mutex> mLock;
     };
     // The rear-most vehicle of a lane (by id) or lane connector; a null vehicle and distance 0
-    // for one the rebuild has not seen.
+    // for one the rebuild has not seen. The rebuilds alone write these records, so a thread
+    // stepping a vehicle reads them through the published slots without the list lock.
     NearestToStart laneNearestToStart(long laneId) const;
+    // The same for the lane's id as it stands now (a null lane has none).
+    NearestToStart laneNearestToStart(GLane* lane) const;
     NearestToStart laneConnectorNearestToStart(GLaneConnector* laneConnector) const;
     // The vehicle nearest to the start among the lane connectors of connector that leave lane
     // (vehicle null when none holds one; distance in px from that lane connector's start).
