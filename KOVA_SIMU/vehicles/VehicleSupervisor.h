@@ -7,8 +7,8 @@
 // per-lane-connector lists and the nearest-to-start records). Workers register and unregister
 // vehicles during a batch; the manager rebuilds the lists between batches; the GUI thread and
 // the simulation interface read the chain and copies of the lists; the threads stepping vehicles
-// read the lists without the lock where they are published (PublishedLaneLists.h). Distances in
-// scene pixels.
+// read the lists and the nearest-to-start records without the lock where they are published
+// (PublishedLaneLists.h). Distances in scene pixels.
 #pragma once
 #include <QHash>
 #include <QList>
@@ -285,7 +285,8 @@ private:
     // mQuietLock; mQuietSections holds the other keys).
     SectionTable mSectionTable;
 
-    // The lists and the nearest-to-start records, under mListLock. Lock order: mListLock before
+    // The lists and the nearest-to-start records, under mListLock (the records are written only by
+    // the rebuilds and clearAll, while no vehicle is stepped). Lock order: mListLock before
     // mSectionLock.
     mutable std::shared_mutex mListLock;
     QHash<long, QMap<long, QList<GVehicle*>>> mhLaneVehis; // link id -> lane id -> vehicles
