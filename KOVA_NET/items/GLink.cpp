@@ -378,11 +378,11 @@ void GLink::calculateVehicleLimitLane()
         std::sort(lanes.begin(), lanes.end());
 }
 
+const QList<int> GLink::kNoLimitLanes;
+
 QList<int> GLink::getLimitLane(qint64 vehicleTypeCode) const
 {
-    // constFind: the driving threads call this; nothing may detach or insert.
-    const auto it = mmVehicleLimitLane.constFind(vehicleTypeCode);
-    return it == mmVehicleLimitLane.constEnd() ? QList<int>() : it.value();
+    return limitLanesOf(vehicleTypeCode);
 }
 
 void GLink::getPointList(QList<QPointF>& points) const

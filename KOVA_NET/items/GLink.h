@@ -144,6 +144,16 @@ public:
     void calculateVehicleLimitLane();
     // Ascending 0-based lane indices whose record lists the vehicle type; empty when none.
     QList<int> getLimitLane(qint64 vehicleTypeCode) const;
+    // The same list without a copy: the link's own (an empty list when none), valid until the
+    // lane records are read again (never during a run). For the driving threads' every step.
+    const QList<int>& limitLanesOf(qint64 vehicleTypeCode) const
+    {
+        if (mmVehicleLimitLane.isEmpty())
+            return kNoLimitLanes;
+        // constFind: nothing may detach or insert.
+        const auto it = mmVehicleLimitLane.constFind(vehicleTypeCode);
+        return it == mmVehicleLimitLane.constEnd() ? kNoLimitLanes : it.value();
+    }
     // Appends (x, y) of every vertex record (pixels).
     void getPointList(QList<QPointF>& points) const;
     QList<QPointF> getPointList() const;
@@ -263,6 +273,7 @@ public:
     int mWorkerKey = -1;
     int mFromWorkerKey = -1;
     QMap<qint64, QList<int>> mmVehicleLimitLane;
+    static const QList<int> kNoLimitLanes;
 
 protected:
     // A changed height lifts the attachments.

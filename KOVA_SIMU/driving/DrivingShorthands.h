@@ -18,6 +18,18 @@ inline double m2p(double metres)
     return RunConstants::metresToPixels(metres);
 }
 
+// The metre scale read once, for a step that converts many lengths: the quotients m2p gives,
+// without reading the run's constants for each (they change only between batches).
+class MetreScale
+{
+public:
+    MetreScale() : mMetresPerPixel(RunConstants::scale()) {}
+    double operator()(double metres) const { return metres / mMetresPerPixel; }
+
+private:
+    double mMetresPerPixel;
+};
+
 // The lane at the number on the link (null outside its range), read from the link's own list: a
 // vehicle's step asks this often and makes no list for it.
 inline GLane* laneOfLink(ILink* link, int number)

@@ -127,7 +127,7 @@ QList<int> linkLimitedLanes(VehicleDriving& d)
     const int number = d.motion().laneNumber();
     GLane* lane = number >= 0 && number < link->mlGLane.size() ? link->mlGLane.at(number) : nullptr;
     const int a = lane ? number : -1;
-    QList<int> closed = link->getLimitLane(typeCode(d));
+    QList<int> closed = link->limitLanesOf(typeCode(d));
     const QList<int>& targets = d.route().routeTargetLanes();
     if (!targets.isEmpty() && std::all_of(targets.begin(), targets.end(), [&](int t) { return closed.contains(t); })) {
         int nearest = targets.first();
@@ -310,7 +310,7 @@ bool VehicleDriving::re_calcChangeLaneSafeDist(double& dist)
     // Without a zone caution, a link that closes lanes to the vehicle's type leaves no safe distance:
     // change at once.
     GLink* link = castRoadToGLink(getCurrRoad());
-    if (link && !link->getLimitLane(dc::typeCode(*this)).isEmpty()) {
+    if (link && !link->limitLanesOf(dc::typeCode(*this)).isEmpty()) {
         dist = 0;
         return true;
     }

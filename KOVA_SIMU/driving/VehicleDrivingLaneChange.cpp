@@ -505,7 +505,7 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
         // The position is projected only on a lane that has a restriction to find.
         if (RunConstants::hasRestrictions(lane))
             forbidden = lane->getCurLocalLimitDirection(distToStartPoint(false, true, Metric));
-        const QList<int> closed = link->getLimitLane(mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0);
+        const QList<int>& closed = link->limitLanesOf(mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0);
         if (closed.contains(mMotion.laneNumber() - 1))
             forbidden |= 2;
         if (closed.contains(mMotion.laneNumber() + 1))

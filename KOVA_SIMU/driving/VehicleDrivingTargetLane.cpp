@@ -311,7 +311,8 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
 
 int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex& index, bool& endEvaluation)
 {
-    using vdtl::m2p;
+    // A dozen lengths in metres on the way through: the scale is read once.
+    const drivingshorthands::MetreScale m2p;
     endEvaluation = false;
     int result = Following;
     const double L = mpVehicle ? mpVehicle->mLength : 0;

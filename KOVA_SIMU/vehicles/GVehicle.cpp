@@ -225,7 +225,7 @@ void GVehicle::initVehicleDriving()
             if (mpVehicle && mpVehicle->mVehicleType.vehicleTypeCode == 3 && !busLanes.isEmpty())
                 laneIndex = serialIndex(busLanes.first());
             // 6. Lanes closed to the vehicle type.
-            const QList<int> limited = link->getLimitLane(mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0);
+            const QList<int>& limited = link->limitLanesOf(mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0);
             if (!limited.isEmpty() && limited.size() < n) {
                 bool changed = removed;
                 for (int i = candidates.size() - 1; i >= 0; --i) {

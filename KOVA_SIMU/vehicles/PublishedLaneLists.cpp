@@ -86,6 +86,8 @@ void PublishedLaneLists::makeSlots(const runimage::Image* image)
             at = (at + 1) & (size - 1);
         if (!mKeys[at].object)
             mKeys[at] = Key{object, i};
+        GLane* lane = image->paths()[std::size_t(i)].lane;
+        mpSlots[i].laneId = lane ? lane->id() : 0;
     }
 }
 

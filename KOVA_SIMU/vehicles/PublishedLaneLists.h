@@ -14,6 +14,12 @@
 // The slots belong to one image: a reader with another image current (one built since the last
 // rebuild) or a path the image does not hold is told to read the registry's tables, as are the
 // window, scripts and every thread that is not stepping a vehicle.
+//
+// Each slot also names the registry's nearest-to-start record of its lane or lane connector: the
+// table's own entry (its node, which stays where it is until the table is emptied, and the
+// registry empties it only after clear), not a copy. Only the per-batch rebuilds write those
+// records, while no vehicle is stepped, so a stepping thread reads the entry as the last rebuild
+// left it, with no lock.
 #pragma once
 #include <QList>
 #include <atomic>
@@ -27,6 +33,13 @@
 class GVehicle;
 class ILaneObject;
 
+// The rear-most vehicle of a lane or lane connector and its distance from the start (pixels).
+struct KOVA_SIMU_EXPORT NearestToStart
+{
+    GVehicle* vehicle = nullptr;
+    double distance = 0;
+};
+
 class KOVA_SIMU_EXPORT PublishedLaneLists
 {
 public:
@@ -36,16 +49,10 @@ public:
     // (null for an empty one); false when the registry's tables must be read instead.
     bool find(const ILaneObject* object, const List*& out) const
     {
-        const std::uint64_t serial = mSerial.load(std::memory_order_acquire);
-        if (serial == 0)
+        const Slot* slot = usableSlot(object);
+        if (!slot)
             return false;
-        const runimage::Image* image = runimage::current();
-        if (!image || image->serial() != serial)
-            return false;
-        const int index = slotOf(object);
-        if (index < 0)
-            return false;
-        out = mpSlots[index].current.load(std::memory_order_acquire);
+        out = slot->current.load(std::memory_order_acquire);
         return true;
     }
 
@@ -62,12 +69,27 @@ public:
         return true;
     }
 
+    // A reader stepping a vehicle: the registry's nearest-to-start record of the lane (whose id the
+    // reader read as laneId) or of the lane connector; null when the registry's tables must be read.
+    const NearestToStart* nearestOfLane(const ILaneObject* lane, long laneId) const
+    {
+        const Slot* slot = usableSlot(lane);
+        return slot && slot->laneId == laneId ? slot->nearest : nullptr;
+    }
+    const NearestToStart* nearestOfLaneConnector(const ILaneObject* laneConnector) const
+    {
+        const Slot* slot = usableSlot(laneConnector);
+        return slot ? slot->nearest : nullptr;
+    }
+
     // --- Writers, under the registry's list lock ---
     // The rebuild's start: the copies published during the batch go back into their slots' own
     // objects and are freed; for an image other than the slots' own, the slots are made anew for
-    // it, each filled with authority(path index) (a list or null). Returns false when the slots
-    // cannot be used (no image).
-    template <typename Authority> bool beginRebuild(const runimage::Image* image, Authority authority);
+    // it, each filled with authority(path index) (a list or null) and naming the record
+    // nearestRecord(path index) gives (the table's entry for the path's lane id or lane connector,
+    // null for neither). Returns false when the slots cannot be used (no image).
+    template <typename Authority, typename NearestRecord>
+    bool beginRebuild(const runimage::Image* image, Authority authority, NearestRecord nearestRecord);
     // The slot of the lane object in the slots' image, -1 for none (also while unusable).
     int indexOf(const ILaneObject* object) const;
     // The rebuild, for a slot whose list it is about to empty and fill: no reader may be stepping.
@@ -85,7 +107,23 @@ private:
     {
         std::atomic<const List*> current{nullptr};
         List own; // what the rebuild published
+        // The registry's record of the path (written by the rebuilds only) and, for a lane, the
+        // id it is kept under (0 for a lane connector).
+        const NearestToStart* nearest = nullptr;
+        long laneId = 0;
     };
+    // The slot of the lane object while the slots are those of the current image, else null.
+    const Slot* usableSlot(const ILaneObject* object) const
+    {
+        const std::uint64_t serial = mSerial.load(std::memory_order_acquire);
+        if (serial == 0)
+            return nullptr;
+        const runimage::Image* image = runimage::current();
+        if (!image || image->serial() != serial)
+            return nullptr;
+        const int index = slotOf(object);
+        return index < 0 ? nullptr : &mpSlots[index];
+    }
     void makeSlots(const runimage::Image* image);
     // The slot of a lane object of the slots' image, -1 for another.
     int slotOf(const ILaneObject* object) const
@@ -123,7 +161,8 @@ private:
     std::vector<std::pair<int, const List*>> mChanges;
 };
 
-template <typename Authority> bool PublishedLaneLists::beginRebuild(const runimage::Image* image, Authority authority)
+template <typename Authority, typename NearestRecord>
+bool PublishedLaneLists::beginRebuild(const runimage::Image* image, Authority authority, NearestRecord nearestRecord)
 {
     freeChanges();
     if (!image) {
@@ -132,9 +171,11 @@ template <typename Authority> bool PublishedLaneLists::beginRebuild(const runima
     }
     if (mSerial.load(std::memory_order_relaxed) != image->serial()) {
         makeSlots(image);
-        for (int i = 0; i < mSlotCount; ++i)
+        for (int i = 0; i < mSlotCount; ++i) {
             if (const List* list = authority(i))
                 publishRebuilt(i, *list);
+            mpSlots[i].nearest = nearestRecord(i);
+        }
         mSerial.store(image->serial(), std::memory_order_release);
     }
     return true;

@@ -277,6 +277,8 @@ void VehicleSupervisor::clearAll()
     removeAll();
     {
         std::unique_lock<std::shared_mutex> lock(mListLock);
+        // The published slots name entries of these tables (removeAll has let go of them already).
+        mPublished.clear();
         mhLaneNearestToStart.clear();
         mhLaneConnectorNearestToStart.clear();
     }
@@ -1299,7 +1301,16 @@ const QList<GVehicle*>* VehicleSupervisor::tableListOfLaneConnector(GLaneConnect
 void VehicleSupervisor::beginPublishing()
 {
     const runimage::Image* image = runimage::current();
-    mPublished.beginRebuild(image, [&](int index) { return tableListOf(image->paths()[std::size_t(index)]); });
+    // Each slot names the table's own record of its lane (by the id the slots keep) or lane
+    // connector; a record not there yet is made as the one a look-up of a missing key gives.
+    mPublished.beginRebuild(
+        image, [&](int index) { return tableListOf(image->paths()[std::size_t(index)]); },
+        [&](int index) -> const NearestToStart* {
+            const runimage::Path& path = image->paths()[std::size_t(index)];
+            if (path.lane)
+                return &mhLaneNearestToStart[path.lane->id()];
+            return path.laneConnector ? &mhLaneConnectorNearestToStart[path.laneConnector] : nullptr;
+        });
 }
 
 void VehicleSupervisor::takeOutOfLinkLists(GVehicle* vehicle, ISection* road, long linkId)
@@ -1492,6 +1503,17 @@ NearestToStart VehicleSupervisor::laneNearestToStart(long laneId) const
     return mhLaneNearestToStart.value(laneId);
 }
 
+NearestToStart VehicleSupervisor::laneNearestToStart(GLane* lane) const
+{
+    if (!lane)
+        return NearestToStart();
+    const long id = lane->id();
+    if (steppedonthisthread::tpStepped)
+        if (const NearestToStart* published = mPublished.nearestOfLane(lane, id))
+            return *published;
+    return laneNearestToStart(id);
+}
+
 bool VehicleSupervisor::mayBeNearestToStart(const GVehicle* vehicle) const
 {
     const quint32 in = vehicle->mRearMostIn;
@@ -1500,6 +1522,9 @@ bool VehicleSupervisor::mayBeNearestToStart(const GVehicle* vehicle) const
 
 NearestToStart VehicleSupervisor::laneConnectorNearestToStart(GLaneConnector* laneConnector) const
 {
+    if (laneConnector && steppedonthisthread::tpStepped)
+        if (const NearestToStart* published = mPublished.nearestOfLaneConnector(laneConnector))
+            return *published;
     std::shared_lock<std::shared_mutex> lock(mListLock);
     return mhLaneConnectorNearestToStart.value(laneConnector);
 }

@@ -7,8 +7,8 @@
 // per-lane-connector lists and the nearest-to-start records). Workers register and unregister
 // vehicles during a batch; the manager rebuilds the lists between batches; the GUI thread and
 // the simulation interface read the chain and copies of the lists; the threads stepping vehicles
-// read the lists without the lock where they are published (PublishedLaneLists.h). Distances in
-// scene pixels.
+// read the lists and the nearest-to-start records without the lock where they are published
+// (PublishedLaneLists.h). Distances in scene pixels.
 #pragma once
 #include <QHash>
 #include <QList>
@@ -41,13 +41,6 @@ class GVehicle;
 class ISection;
 class QGraphicsItem;
 struct RoadAndSegmIndex;
-
-// The rear-most vehicle of a lane or lane connector and its distance from the start (pixels).
-struct KOVA_SIMU_EXPORT NearestToStart
-{
-    GVehicle* vehicle = nullptr;
-    double distance = 0;
-};
 
 class KOVA_SIMU_EXPORT VehicleSupervisor : public QObject, public IVehicleSupervisor
 {
@@ -180,8 +173,11 @@ public:
         std::shared_lock<std::shared_mutex> mLock;
     };
     // The rear-most vehicle of a lane (by id) or lane connector; a null vehicle and distance 0
-    // for one the rebuild has not seen.
+    // for one the rebuild has not seen. The rebuilds alone write these records, so a thread
+    // stepping a vehicle reads them through the published slots without the list lock.
     NearestToStart laneNearestToStart(long laneId) const;
+    // The same for the lane's id as it stands now (a null lane has none).
+    NearestToStart laneNearestToStart(GLane* lane) const;
     NearestToStart laneConnectorNearestToStart(GLaneConnector* laneConnector) const;
     // The vehicle nearest to the start among the lane connectors of connector that leave lane
     // (vehicle null when none holds one; distance in px from that lane connector's start).
@@ -289,7 +285,8 @@ private:
     // mQuietLock; mQuietSections holds the other keys).
     SectionTable mSectionTable;
 
-    // The lists and the nearest-to-start records, under mListLock. Lock order: mListLock before
+    // The lists and the nearest-to-start records, under mListLock (the records are written only by
+    // the rebuilds and clearAll, while no vehicle is stepped). Lock order: mListLock before
     // mSectionLock.
     mutable std::shared_mutex mListLock;
     QHash<long, QMap<long, QList<GVehicle*>>> mhLaneVehis; // link id -> lane id -> vehicles

@@ -394,7 +394,7 @@ GVehicle* VehicleSupervisor::distanceInSameLaneConnectorFront2(GVehicle* vehicle
     GLane* toLane = vsq::laneAfter(position.mpLaneConnector);
     if (!toLane)
         return nullptr;
-    const NearestToStart rec = laneNearestToStart(toLane->id());
+    const NearestToStart rec = laneNearestToStart(toLane);
     if (rec.vehicle)
         dist = rec.distance + ownToEnd;
     return rec.vehicle;
@@ -713,7 +713,7 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleInRightLane(GVehicle* vehicle)
 
 GVehicle* VehicleSupervisor::distanceNearestToStartInLane(GLane* lane, double& dist)
 {
-    const NearestToStart rec = lane ? laneNearestToStart(lane->id()) : NearestToStart();
+    const NearestToStart rec = laneNearestToStart(lane);
     dist = lane ? rec.distance : vsq::m2p(1000);
     return rec.vehicle;
 }
@@ -732,7 +732,7 @@ GVehicle* VehicleSupervisor::distanceNearestToStartInLaneConnector(GLaneConnecto
     GLane* toLane = vsq::toLaneOf(laneConnector);
     if (!toLane)
         return nullptr;
-    const NearestToStart after = laneNearestToStart(toLane->id());
+    const NearestToStart after = laneNearestToStart(toLane);
     dist = after.vehicle ? after.distance + laneConnector->length() : after.distance;
     return after.vehicle;
 }

@@ -17,6 +17,7 @@
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
+#include "SpecialWords.h"
 
 namespace signal_lamp_test {
 
@@ -99,6 +100,45 @@ TEST(SignalLampColourTest, ColourWordsAndLetters)
     for (const auto& c : cases)
         EXPECT_EQ(GSignalLamp::colorByStr(QString::fromUtf8(c.text)), c.colour) << c.text;
     EXPECT_EQ(GSignalLamp::colorByStr(QStringLiteral("红")), QColor(Qt::red));
+}
+
+// The texts read last are kept: every answer stays the one the text and the vocabulary's flags
+// give, whichever texts came before, in whatever storage, and after the flags change.
+TEST(SignalLampColourTest, KeptTextsAnswerAsTheVocabularyReadsThem)
+{
+    struct Flags
+    {
+        bool dbIsEnglish;
+        bool langIsNotZh;
+    };
+    const Flags saved{gSpecialWords.dbIsEnglish, gSpecialWords.langIsNotZh};
+    const struct
+    {
+        const char* text;
+        Flags flags;
+        QColor colour;
+    } cases[] = {
+        {"R", {false, false}, Qt::red},        {"红", {false, false}, Qt::red},   {"G", {false, false}, Qt::green},
+        {"R", {false, false}, Qt::red},        {"y", {false, false}, Qt::yellow}, {"绿", {false, false}, Qt::green},
+        {"x", {false, false}, Qt::gray},       {"红", {false, false}, Qt::red},   {"Red", {false, false}, Qt::red},
+        // An English database under an English interface: the vocabulary's words are English.
+        {"红", {true, true}, Qt::gray},        {"Red", {true, true}, Qt::red},    {"绿", {true, true}, Qt::gray},
+        {"红", {true, false}, Qt::red},        {"红", {true, true}, Qt::gray},    {"黄", {false, true}, Qt::yellow},
+        {"R", {true, true}, Qt::red},          {"Rr", {true, true}, Qt::gray},    {"r", {true, true}, Qt::red},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            gSpecialWords.setDbIsEnglish(c.flags.dbIsEnglish);
+            gSpecialWords.setLangIsNotZh(c.flags.langIsNotZh);
+            // A text of its own storage each time, and in the second pass one text object read twice.
+            const QString text = QString::fromUtf8(c.text);
+            EXPECT_EQ(GSignalLamp::colorByStr(text), c.colour) << c.text << " pass " << pass;
+            if (pass == 1)
+                EXPECT_EQ(GSignalLamp::colorByStr(text), c.colour) << c.text << " read again";
+        }
+    }
+    gSpecialWords.setDbIsEnglish(saved.dbIsEnglish);
+    gSpecialWords.setLangIsNotZh(saved.langIsNotZh);
 }
 
 TEST_F(SignalLampTest, HistoryKeepsTheLastSixtyColours)

@@ -2,7 +2,9 @@
 // every change of the registry's lists (rebuild, a vehicle leaving during a batch, twice on one
 // lane, a lane change listed in two lanes, moves by a plug-in onto a lane and a lane connector, a
 // new run image, run end) a stepping thread reads what the registry's tables hold for every lane
-// and lane connector of the network, and a list it took before a change stays as it was.
+// and lane connector of the network, and a list it took before a change stays as it was. The
+// same for the nearest-to-start records: what each rebuild writes is what the next batch's
+// stepping threads read.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +19,7 @@
 #include "GraphicsScene.h"
 #include "IConnector.h"
 #include "KovaSimuGlobals.h"
+#include "RunConstants.h"
 #include "RunImage.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
@@ -105,6 +108,46 @@ protected:
         EXPECT_GT(listed, 0) << step;
     }
 
+    // Every lane and lane connector of the image: the nearest-to-start record a stepping thread
+    // reads equals the one the tables give under the lock, and comes from the published slots
+    // exactly when published.
+    void expectNearestAgreement(const char* step, bool published, const VehicleDriving* stepping)
+    {
+        const runimage::Image* image = runimage::current();
+        ASSERT_NE(image, nullptr);
+        const PublishedLaneLists& lists = gVehicleSupervisor.publishedLists();
+        for (const runimage::Path& path : image->paths()) {
+            const NearestToStart tables = path.lane ? gVehicleSupervisor.laneNearestToStart(path.lane->id())
+                                                    : gVehicleSupervisor.laneConnectorNearestToStart(path.laneConnector);
+            const NearestToStart* direct = path.lane ? lists.nearestOfLane(path.lane, path.lane->id())
+                                                     : lists.nearestOfLaneConnector(path.laneConnector);
+            NearestToStart read;
+            {
+                const steppedonthisthread::Scope scope(stepping);
+                read = path.lane ? gVehicleSupervisor.laneNearestToStart(path.lane)
+                                 : gVehicleSupervisor.laneConnectorNearestToStart(path.laneConnector);
+            }
+            EXPECT_EQ(direct != nullptr, published) << step;
+            EXPECT_EQ(read.vehicle, tables.vehicle) << step;
+            EXPECT_EQ(read.distance, tables.distance) << step;
+            if (direct) {
+                EXPECT_EQ(direct->vehicle, tables.vehicle) << step;
+                EXPECT_EQ(direct->distance, tables.distance) << step;
+            }
+        }
+    }
+    // What a stepping thread reads for one lane or lane connector.
+    static NearestToStart nearestWhileStepping(GLane* lane, const VehicleDriving* stepping)
+    {
+        const steppedonthisthread::Scope scope(stepping);
+        return gVehicleSupervisor.laneNearestToStart(lane);
+    }
+    static NearestToStart nearestWhileStepping(GLaneConnector* laneConnector, const VehicleDriving* stepping)
+    {
+        const steppedonthisthread::Scope scope(stepping);
+        return gVehicleSupervisor.laneConnectorNearestToStart(laneConnector);
+    }
+
     GLink* mOther = nullptr;
     GLaneConnector* mLc = nullptr;
 };
@@ -180,6 +223,78 @@ TEST_F(PublishedLaneListsTest, SteppingThreadsReadWhatTheTablesHoldAfterEveryCha
     gVehicleSupervisor.removeAll();
     EXPECT_FALSE(gVehicleSupervisor.publishedLists().find(mLc, list));
     EXPECT_TRUE(gVehicleSupervisor.lGVehileInSameGLC(mLc).isEmpty());
+}
+
+TEST_F(PublishedLaneListsTest, SteppingThreadsReadTheNearestRecordsTheLastRebuildWrote)
+{
+    GVehicle* front = startOnLane(mLink, 0, 50);
+    GVehicle* middle = startOnLane(mLink, 0, 30);
+    GVehicle* rear = startOnLane(mLink, 0, 10);
+    GVehicle* onLc = onLaneConnector(mLc, 5);
+    GVehicle* behindOnLc = onLaneConnector(mLc, 2);
+    const VehicleDriving* stepping = front->driver();
+    const double farAway = RunConstants::metresToPixels(1000);
+
+    // Each step changes what a rebuild finds (between batches, as the manager does) and says
+    // which records the stepping threads must read afterwards.
+    struct Step
+    {
+        const char* name;
+        std::function<void()> change;
+        bool published;
+        GVehicle* laneRear; // the record of the approach's lane 0
+        double laneDistance;
+        GVehicle* lcRear; // the record of the lane connector
+        double lcDistance;
+    };
+    const Step steps[] = {
+        {"rebuild", [&] { rebuild(); }, true, rear, 10, behindOnLc, 2},
+        {"the rear vehicles move on, then a rebuild",
+         [&] {
+             rear->driver()->motion().setDistanceInRoad(40);
+             behindOnLc->driver()->motion().setDistanceInRoad(4);
+             rebuild();
+         },
+         true, middle, 30, behindOnLc, 4},
+        {"a leaving during the batch keeps the records until the rebuild",
+         [&] {
+             gVehicleSupervisor.remove(middle, false);
+             gVehicleSupervisor.remove(behindOnLc, false);
+         },
+         true, middle, 30, behindOnLc, 4},
+        {"rebuild after the leaving", [&] { rebuild(); }, true, rear, 40, onLc, 5},
+        {"a new image before the rebuild", [&] { runimage::build(gpScene); }, false, rear, 40, onLc, 5},
+        {"rebuild with the new image",
+         [&] {
+             rear->driver()->motion().setDistanceInRoad(45);
+             rebuild();
+         },
+         true, rear, 45, onLc, 5},
+        {"the lane empties, then a rebuild",
+         [&] {
+             gVehicleSupervisor.remove(front, false);
+             gVehicleSupervisor.remove(rear, false);
+             gVehicleSupervisor.remove(onLc, false);
+             rebuild();
+         },
+         true, nullptr, farAway, nullptr, farAway},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        expectNearestAgreement(step.name, step.published, stepping);
+        const NearestToStart onLane = nearestWhileStepping(lane(mLink, 0), stepping);
+        EXPECT_EQ(onLane.vehicle, step.laneRear) << step.name;
+        EXPECT_EQ(onLane.distance, step.laneDistance) << step.name;
+        const NearestToStart onConnector = nearestWhileStepping(mLc, stepping);
+        EXPECT_EQ(onConnector.vehicle, step.lcRear) << step.name;
+        EXPECT_EQ(onConnector.distance, step.lcDistance) << step.name;
+    }
+
+    // Tables emptied with the network closed: nothing published names their old entries.
+    gVehicleSupervisor.clearAll();
+    EXPECT_EQ(gVehicleSupervisor.publishedLists().nearestOfLane(lane(mLink, 0), lane(mLink, 0)->id()), nullptr);
+    EXPECT_EQ(gVehicleSupervisor.publishedLists().nearestOfLaneConnector(mLc), nullptr);
+    EXPECT_EQ(nearestWhileStepping(mLc, stepping).vehicle, nullptr);
 }
 
 } // namespace published_lane_lists_test

@@ -181,7 +181,15 @@ void GSignalLamp::setPhaseNumber(int number)
 
 // --- Colour ---
 
-QColor GSignalLamp::colorByStr(const QString& text)
+namespace {
+// A colour text as the vocabulary reads it, with the colour's shade.
+struct TextColour
+{
+    QColor colour;
+    GSignalLamp::Shade shade = GSignalLamp::Shade::Gray;
+};
+
+QColor readColourText(const QString& text)
 {
     const QString upper = text.toUpper();
     if (text == gSpecialWords.getWord(QStringLiteral("绿")) || text == QLatin1String("Green") ||
@@ -194,6 +202,48 @@ QColor GSignalLamp::colorByStr(const QString& text)
         upper == QLatin1String("R"))
         return Qt::red;
     return Qt::gray;
+}
+
+// The last few texts this thread read as colours: the lamp step reads the same two or three texts
+// for every lamp in every batch, and a read compares the text with three vocabulary words made
+// for it. Keyed exactly: by the text and by the vocabulary's two flags, on which alone the words
+// depend (its table is filled once). A text sharing the kept text's storage is that text; any
+// other is compared in full.
+struct KeptColourText
+{
+    bool used = false;
+    bool langIsNotZh = false;
+    bool dbIsEnglish = false;
+    QString text;
+    TextColour found;
+};
+constexpr int kKeptColourTexts = 4;
+thread_local KeptColourText tKeptColourTexts[kKeptColourTexts];
+thread_local int tNextKeptColourText = 0;
+
+const TextColour& colourOfText(const QString& text)
+{
+    const bool langIsNotZh = gSpecialWords.langIsNotZh;
+    const bool dbIsEnglish = gSpecialWords.dbIsEnglish;
+    for (const KeptColourText& kept : tKeptColourTexts)
+        if (kept.used && kept.langIsNotZh == langIsNotZh && kept.dbIsEnglish == dbIsEnglish &&
+            kept.text.size() == text.size() && (kept.text.constData() == text.constData() || kept.text == text))
+            return kept.found;
+    KeptColourText& kept = tKeptColourTexts[tNextKeptColourText];
+    tNextKeptColourText = (tNextKeptColourText + 1) % kKeptColourTexts;
+    kept.used = true;
+    kept.langIsNotZh = langIsNotZh;
+    kept.dbIsEnglish = dbIsEnglish;
+    kept.text = text;
+    kept.found.colour = readColourText(text);
+    kept.found.shade = GSignalLamp::shadeOf(kept.found.colour);
+    return kept.found;
+}
+} // namespace
+
+QColor GSignalLamp::colorByStr(const QString& text)
+{
+    return colourOfText(text).colour;
 }
 
 GSignalLamp::Shade GSignalLamp::shadeOf(const QColor& color)
@@ -330,12 +380,11 @@ void GSignalLamp::setLampColor(int batchNumber, qint64 timestampMs, const QStrin
     if (mlColorHistory.size() == mlColorHistory.capacity())
         mlColorHistory.reserve(std::min(kMaxColorHistory, std::max(8, mlColorHistory.capacity() * 3 / 2)));
     mlColorHistory.append(LampColor(batchNumber, timestampMs, colorText, intervalMs, elapsedMs, remainingMs));
-    const QColor color = colorByStr(colorText);
-    const Shade shade = shadeOf(color);
+    const TextColour& found = colourOfText(colorText);
     {
         std::unique_lock<std::shared_mutex> lock(mColorLock);
-        mColor = color;
-        mShade.store(shade, std::memory_order_relaxed);
+        mColor = found.colour;
+        mShade.store(found.shade, std::memory_order_relaxed);
     }
     setIntervalTiming(intervalMs, elapsedMs, remainingMs);
 }
