@@ -182,6 +182,9 @@ void VehicleDriving::calcVehicleOther()
     NeighborVehicle& n = *w;
     // Each side's lane, projection and list are found once for its front and rear vehicle.
     const VehicleSupervisor::BothSides both = gVehicleSupervisor.neighboursOnBothSides(mpGVehicle);
+    // The gap and the front speed of a missing neighbour, in pixels at the scale of the step.
+    const double farGap = vdn::m2p(1000);
+    const double noFrontSpeed = fullEfficiency ? farGap : vdn::m2p(120 / 3.6);
     // One neighbour's record from what the side's search found (called once per record: a table
     // of the four records, walked in a loop, was built on the stack in every step).
     const auto take = [&](GVehicle* found, double dist, RelaxedAtomic<GVehicle*>& vehicle, RelaxedAtomic<double>& gap,
@@ -193,8 +196,8 @@ void VehicleDriving::calcVehicleOther()
             gap = dist - ownHalf - vdn::halfLength(found);
             speed = vdn::speedOf(found);
         } else {
-            gap = fullEfficiency ? vdn::m2p(1000) - ownHalf : vdn::m2p(1000);
-            speed = front ? (fullEfficiency ? vdn::m2p(1000) : vdn::m2p(120 / 3.6)) : 0;
+            gap = fullEfficiency ? farGap - ownHalf : farGap;
+            speed = front ? noFrontSpeed : 0;
         }
     };
     take(both.left.front, both.left.frontDist, n.mpLFront, n.mDistLFront, n.mSpeedLFront, true);
