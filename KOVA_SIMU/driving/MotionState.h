@@ -192,13 +192,10 @@ private:
     // both are plain moves.
     RoadAndSegmIndex fields(std::memory_order order) const
     {
-        RoadAndSegmIndex p;
-        p.mpRoad = mpRoad.load(order);
-        p.mpLane = mpLane.load(order);
-        p.mpLaneConnector = mpLaneConnector.load(order);
-        p.mpVirtualLaneConnector = mpVirtualLaneConnector.load(order);
-        p.mSegmIndex = mSegmIndex.load(order);
-        return p;
+        // Built from the loads (in this order: a braced list is evaluated left to right), not
+        // cleared first and then filled: the stores of the defaults stayed in the code.
+        return RoadAndSegmIndex{mpRoad.load(order), mpLane.load(order), mpLaneConnector.load(order),
+                                mpVirtualLaneConnector.load(order), mSegmIndex.load(order)};
     }
 
     void store(const RoadAndSegmIndex& p)

@@ -31,14 +31,9 @@ namespace vehicledrivingcarfollowing {
 
 using namespace carfollowing;
 
-// The neighbour as the follower sees it: gap and speed from the follower's record, the rest read
-// from the neighbour as other vehicles see it.
-void describeNeighbour(Neighbour& n, GVehicle* vehicle, double gap, double recordedSpeed)
+// What the follower reads of a neighbour that exists, as other vehicles see it.
+void describeNeighbourVehicle(Neighbour& n, GVehicle* vehicle)
 {
-    n.gap = gap;
-    n.recordedSpeed = recordedSpeed;
-    if (!vehicle)
-        return;
     n.exists = true;
     n.isBus = vehicle->busLine() != nullptr;
     if (const Vehicle* record = vehicle->vehicleRecord())
@@ -56,6 +51,17 @@ void describeNeighbour(Neighbour& n, GVehicle* vehicle, double gap, double recor
     n.laneChangePhase = seen.laneChangePhase;
     n.traceSegmentIndex = seen.traceSegmentIndex;
     n.tracePointCount = seen.tracePointCount;
+}
+
+// The neighbour as the follower sees it: gap and speed from the follower's record, the rest read
+// from the neighbour as other vehicles see it. Most of a vehicle's eight neighbours are missing
+// in most steps: those are answered here without a call.
+inline void describeNeighbour(Neighbour& n, GVehicle* vehicle, double gap, double recordedSpeed)
+{
+    n.gap = gap;
+    n.recordedSpeed = recordedSpeed;
+    if (vehicle)
+        describeNeighbourVehicle(n, vehicle);
 }
 
 // The current road of another vehicle as other vehicles see it (under its position lock when

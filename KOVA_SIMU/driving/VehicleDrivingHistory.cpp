@@ -212,7 +212,6 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         sample.mToLaneId = kept->toLaneId;
         sample.mLaneNumber = kept->sampleLaneNumber;
     }
-    sample.mRealTime = qint64(RunConstants::startMSecsSinceEpoch() + simuTime);
     sample.mStarted = mpGVehicle && mpGVehicle->isStarted();
     sample.mSpeed = mMotion.speed();
     sample.mAcce = mMotion.acceleration();
@@ -229,12 +228,6 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mFollowingType = mFollowingChoice.type();
     sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     mRecorder.markNewest(batch);
-    GVehicle* front =
-        mMotion.virtualLaneIndex() >= 0 ? mNeighbours.virtualRecord().mpFront : mNeighbours.record().mpFront;
-    if (front && front->driver()) {
-        sample.mFrontSpeed = front->driver()->currSpeedValue();
-        sample.mFrontDist = QLineF(QPointF(mMotion.x(), mMotion.y()), front->vertPoint()).length();
-    }
     lock.unlock();
     // The plug-in's angles are asked without the history's lock: a script's hook waits for the
     // script lock, which a script's query of this history may hold while it waits for this lock.

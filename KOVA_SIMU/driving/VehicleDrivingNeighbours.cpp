@@ -179,40 +179,31 @@ void VehicleDriving::calcVehicleOther()
     auto w = mNeighbours.write();
     const bool fullEfficiency = RunConstants::efficiency() == 1;
     const double ownHalf = vdn::halfLength(mpGVehicle);
-    struct Side
-    {
-        GVehicle* found;
-        double dist;
-        RelaxedAtomic<GVehicle*>& vehicle;
-        RelaxedAtomic<double>& gap;
-        RelaxedAtomic<double>& speed;
-        bool front;
-    };
     NeighborVehicle& n = *w;
     // Each side's lane, projection and list are found once for its front and rear vehicle.
     const VehicleSupervisor::BothSides both = gVehicleSupervisor.neighboursOnBothSides(mpGVehicle);
-    const VehicleSupervisor::SideNeighbours& left = both.left;
-    const VehicleSupervisor::SideNeighbours& right = both.right;
-    Side sides[] = {
-        {left.front, left.frontDist, n.mpLFront, n.mDistLFront, n.mSpeedLFront, true},
-        {left.rear, left.rearDist, n.mpLRear, n.mDistLRear, n.mSpeedLRear, false},
-        {right.front, right.frontDist, n.mpRFront, n.mDistRFront, n.mSpeedRFront, true},
-        {right.rear, right.rearDist, n.mpRRear, n.mDistRRear, n.mSpeedRRear, false},
-    };
-    for (Side& side : sides) {
-        const double dist = side.dist;
-        GVehicle* found = side.found;
+    // The gap and the front speed of a missing neighbour, in pixels at the scale of the step.
+    const double farGap = vdn::m2p(1000);
+    const double noFrontSpeed = fullEfficiency ? farGap : vdn::m2p(120 / 3.6);
+    // One neighbour's record from what the side's search found (called once per record: a table
+    // of the four records, walked in a loop, was built on the stack in every step).
+    const auto take = [&](GVehicle* found, double dist, RelaxedAtomic<GVehicle*>& vehicle, RelaxedAtomic<double>& gap,
+                          RelaxedAtomic<double>& speed, bool front) {
         if (found == mpGVehicle && !fullEfficiency)
             found = nullptr;
-        side.vehicle = found;
+        vehicle = found;
         if (found) {
-            side.gap = dist - ownHalf - vdn::halfLength(found);
-            side.speed = vdn::speedOf(found);
+            gap = dist - ownHalf - vdn::halfLength(found);
+            speed = vdn::speedOf(found);
         } else {
-            side.gap = fullEfficiency ? vdn::m2p(1000) - ownHalf : vdn::m2p(1000);
-            side.speed = side.front ? (fullEfficiency ? vdn::m2p(1000) : vdn::m2p(120 / 3.6)) : 0;
+            gap = fullEfficiency ? farGap - ownHalf : farGap;
+            speed = front ? noFrontSpeed : 0;
         }
-    }
+    };
+    take(both.left.front, both.left.frontDist, n.mpLFront, n.mDistLFront, n.mSpeedLFront, true);
+    take(both.left.rear, both.left.rearDist, n.mpLRear, n.mDistLRear, n.mSpeedLRear, false);
+    take(both.right.front, both.right.frontDist, n.mpRFront, n.mDistRFront, n.mSpeedRFront, true);
+    take(both.right.rear, both.right.rearDist, n.mpRRear, n.mDistRRear, n.mSpeedRRear, false);
 }
 
 void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)

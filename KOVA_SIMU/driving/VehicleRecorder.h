@@ -25,7 +25,6 @@
 #include "KovaGlobalNumeric.h"
 #include "KovaSimuGlobal.h"
 #include "KovaSimuGlobals.h"
-#include "RunConstants.h"
 #include "Trace.h"
 #include "VehicleLock.h"
 #include "VehicleRecords.h"
@@ -93,16 +92,14 @@ private:
         }
     }
     // Appends a cleared sample at simuTime (lock held for writing), after the block grew when it
-    // was full. The defaults for no vehicle in front are those of the run's scale, which during a
-    // run is the scene's scale as the run found it and outside one the scene's.
+    // was full.
     SpeedAndPosition& append(double simuTime)
     {
         if (mCount == mCapacity)
             grow();
         ++mCount;
         mpNewest = &mpSlots[slot(mCount - 1)];
-        SpeedAndPosition* sample = new (mpNewest)
-            SpeedAndPosition(RunConstants::metresToPixels(200 / 3.6), RunConstants::metresToPixels(1000));
+        SpeedAndPosition* sample = new (mpNewest) SpeedAndPosition();
         sample->mSimuTime = simuTime;
         return *sample;
     }

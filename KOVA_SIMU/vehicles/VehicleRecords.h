@@ -38,11 +38,7 @@ struct KOVA_SIMU_EXPORT VehicleTrace
 // One sample of a vehicle's recent speed history (kept in the vehicle's recorder).
 struct KOVA_SIMU_EXPORT SpeedAndPosition
 {
-    // The defaults for no vehicle in front at the scene's scale.
     SpeedAndPosition();
-    // The same with those two defaults given (px/s, px): the recorder takes them from the run's
-    // scale, once per sample instead of asking the scene twice.
-    SpeedAndPosition(double noFrontSpeed, double noFrontDist) : mFrontSpeed(noFrontSpeed), mFrontDist(noFrontDist) {}
     // Keeps the sample as it is (the owner overwrites every field it uses).
     void clear() {}
 
@@ -52,7 +48,6 @@ struct KOVA_SIMU_EXPORT SpeedAndPosition
     long mToLaneId = 0;   // to-lane id on a connector
     int mLaneNumber = -1; // lane index on a link, -1 on a connector
     double mSimuTime = 0; // ms
-    qint64 mRealTime = 0; // ms: the run's start time stamp plus the simulation time
     bool mStarted = false;
     double mSpeed = 0, mAcce = 0, mAngle = 0, mAngle2 = 0, mZ = 0;
     qint64 mDriving = 0;
@@ -62,8 +57,6 @@ struct KOVA_SIMU_EXPORT SpeedAndPosition
     int mTracingType = 0, mFollowingType = 1;
     long mRandIndex = 0;
     int mBatchNumber = 0;
-    double mFrontSpeed; // speed of the vehicle in front; 200 km/h without one
-    double mFrontDist;  // gap to the vehicle in front; 1000 m without one
 };
 
 // One standstill of a vehicle.

@@ -176,15 +176,12 @@ TEST_F(KernelRecordsTest, ResettingAPathKeepsOnlyTheSecondOwnerIndex)
     EXPECT_EQ(trace.object(), nullptr);
 }
 
-TEST_F(KernelRecordsTest, SpeedSamplesStartWithAFreeRoadAhead)
+TEST_F(KernelRecordsTest, SpeedSamplesStartOnALaneOfALinkFollowing)
 {
-    setScale(4);
     const SpeedAndPosition sample;
     EXPECT_EQ(sample.mRoadKind, 'l');
     EXPECT_EQ(sample.mLaneNumber, -1);
     EXPECT_EQ(sample.mFollowingType, 1);
-    EXPECT_DOUBLE_EQ(sample.mFrontSpeed, 200 / 3.6 / 4);
-    EXPECT_DOUBLE_EQ(sample.mFrontDist, 250);
     const VehicleTrace point;
     EXPECT_EQ(point.mFollowingType, 1);
     EXPECT_EQ(point.mFrontVehiId, 0);

@@ -243,6 +243,43 @@ TEST_F(NeighbourQueriesTest, SideNeighboursAcrossLanesIncludingOverlaps)
     }
 }
 
+// A side without a neighbour: 1000 m away, less the own half length at efficiency 1; ahead at
+// 1000 m/s at efficiency 1 and at 120 km/h above it, behind at rest. Lane 0 has no lane to its
+// right, and the lane to its left is empty here.
+TEST_F(NeighbourQueriesTest, AMissingSideNeighbourIsFarAwayAtTheSpeedOfTheEfficiency)
+{
+    GVehicle* own = place(0, 100);
+    gVehicleSupervisor.calcGVehicleOnLane();
+    VehicleDriving* d = own->driver();
+    const int savedEfficiency = gSimuConfig.efficiency;
+    struct Case
+    {
+        int efficiency;
+        double gap;        // m, before the own half length is taken off
+        bool lessOwnHalf;  // the gap is taken less the own half length
+        double frontSpeed; // m/s
+    };
+    for (const Case& c : {Case{1, 1000, true, 1000}, Case{2, 1000, false, 120 / 3.6}}) {
+        SCOPED_TRACE(c.efficiency);
+        gSimuConfig.efficiency = c.efficiency;
+        d->calcVehicleOther();
+        const double gap = NetUnits::metresToPixels(c.gap) - (c.lessOwnHalf ? own->length() / 2 : 0);
+        EXPECT_EQ(d->vehicleLFront(), nullptr);
+        EXPECT_EQ(d->vehicleLRear(), nullptr);
+        EXPECT_EQ(d->vehicleRFront(), nullptr);
+        EXPECT_EQ(d->vehicleRRear(), nullptr);
+        EXPECT_DOUBLE_EQ(d->vehiDistLLaneFront(), gap);
+        EXPECT_DOUBLE_EQ(d->vehiDistLLaneRear(), gap);
+        EXPECT_DOUBLE_EQ(d->vehiDistRLaneFront(), gap);
+        EXPECT_DOUBLE_EQ(d->vehiDistRLaneRear(), gap);
+        EXPECT_DOUBLE_EQ(d->vehiSpeedLLaneFront(), NetUnits::metresToPixels(c.frontSpeed));
+        EXPECT_DOUBLE_EQ(d->vehiSpeedRLaneFront(), NetUnits::metresToPixels(c.frontSpeed));
+        EXPECT_DOUBLE_EQ(d->vehiSpeedLLaneRear(), 0);
+        EXPECT_DOUBLE_EQ(d->vehiSpeedRLaneRear(), 0);
+    }
+    gSimuConfig.efficiency = savedEfficiency;
+}
+
 // The record as it is handed out, whole or as the leader and one side, from the thread that steps
 // the vehicle (which reads it without the lock) and from any other thread: each slot's neighbour
 // with its present speed, an empty slot with the values it holds, a neighbour not yet started

@@ -103,8 +103,8 @@ TEST(VehicleRecorderHistory, ANewSampleInADroppedSamplesPlaceStartsAsNewAndNoNod
             EXPECT_EQ(sample.mStarted, fresh.mStarted) << batch;
             EXPECT_DOUBLE_EQ(sample.mSpeed, fresh.mSpeed) << batch;
             EXPECT_DOUBLE_EQ(sample.mX, fresh.mX) << batch;
-            EXPECT_DOUBLE_EQ(sample.mFrontSpeed, fresh.mFrontSpeed) << batch;
-            EXPECT_DOUBLE_EQ(sample.mFrontDist, fresh.mFrontDist) << batch;
+            EXPECT_EQ(sample.mToLaneId, fresh.mToLaneId) << batch;
+            EXPECT_EQ(sample.mVector3D, fresh.mVector3D) << batch;
             EXPECT_DOUBLE_EQ(sample.mSimuTime, time) << batch;
             // What a step writes into a sample, for the node's next user to find.
             sample.mRoadId = 7;
@@ -114,8 +114,8 @@ TEST(VehicleRecorderHistory, ANewSampleInADroppedSamplesPlaceStartsAsNewAndNoNod
             sample.mStarted = true;
             sample.mSpeed = 11;
             sample.mX = 12;
-            sample.mFrontSpeed = 13;
-            sample.mFrontDist = 14;
+            sample.mToLaneId = 13;
+            sample.mVector3D = QVector3D(14, 15, 16);
             recorder.markNewest(batch);
             lock.unlock();
             expectedCount = bySpan ? 2 : std::min(expectedCount + 1, 5);

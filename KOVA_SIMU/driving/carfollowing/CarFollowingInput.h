@@ -21,7 +21,8 @@ using States = DrivingStates;
 // record, the rest from the neighbour's running vehicle and its driving state.
 struct Neighbour
 {
-    bool exists = false;
+    // (The doubles first, the flags last: eight of these are cleared for every evaluation, and
+    // without padding between the fields they take 64 bytes instead of 80.)
     double gap = 0;           // px, from the follower's neighbour record
     double recordedSpeed = 0; // px/s, from the follower's neighbour record
     double speed = 0;         // px/s, the neighbour's current speed
@@ -29,11 +30,12 @@ struct Neighbour
     double acceleration = 0;  // px/s², as the neighbour's IVehicle reports it
     int tracingType = States::AlongLane;
     int targetLaneDiff = 0;
-    bool laneChangePhase = false;
-    bool isBus = false;
     int traceSegmentIndex = 0; // segment of its changing trace it is on
     int tracePointCount = 0;   // points of its changing trace, 0 when empty
-    bool onOtherRoad = false;  // leader only: on a road that is neither the follower's nor its next road
+    bool exists = false;
+    bool laneChangePhase = false;
+    bool isBus = false;
+    bool onOtherRoad = false; // leader only: on a road that is neither the follower's nor its next road
 
     // Progress along the neighbour's changing trace when it changes the same way, else 0.
     double traceProgress(int ownTracingType) const
