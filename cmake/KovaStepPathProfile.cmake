@@ -4,7 +4,13 @@
 # step waits on instruction fetches and mispredicted branches more than it computes. With a
 # profile of where a run really goes, GCC lays the hot code out together, away from the cold
 # paths, orders branches by their real direction and inlines or unrolls where calls and loops are
-# hot. The build does it all by itself:
+# hot. Measured on the 10 x 10 grid with one worker (90 s, callgrind): 9,282 instructions an
+# update instead of 10,394 (-10.7 %), instruction-cache misses of the whole run -37 % (cachegrind),
+# and 10 to 15 % more updates per wall second at 900 s in runs side by side with the plain build.
+# The cost is build time: the training build compiles what simu_grid needs a second time (the
+# compiler cache cannot share it with this build: the folder depth differs), the training runs
+# take about a minute, and every change of the code the training runs recompiles both libraries,
+# which is why the option is off by default. The build does it all by itself:
 #   1. a training build in <build>/step-path-training: the same sources, configured with
 #      KOVA_STEP_PATH_PROFILE_GENERATE, which compiles the step-path libraries with
 #      -fprofile-generate (counters updated atomically, a run with workers counts right) and
@@ -21,10 +27,11 @@
 # The profile steers optimisation, not semantics: -fprofile-use turns on layout, inlining,
 # unrolling and value-profile choices, none of which reassociates or contracts floating-point
 # arithmetic (-ffp-contract=off stays), so results are those of the build without the profile.
-# ccache and the profile: ccache hashes a profile file only where it guesses its name, which the
-# prefix option below moves, and ccache 4.7 passes -fprofile-partial-training and
-# -fprofile-prefix-path through uncached in any case. The profiled libraries are therefore built
-# without the compiler cache, so that no object compiled against an older profile is ever served.
+# ccache and the profile: ccache 4.7 takes -fprofile-partial-training and -fprofile-prefix-path
+# for options it does not support and runs such compiles uncached (its log says so); a later
+# ccache that learns them would have to find each object's profile file by name, which the prefix
+# option moves. The profiled libraries are therefore built without the compiler cache, so that no
+# object compiled against an older profile is ever served.
 # The rest of both builds uses the cache as usual.
 option(KOVA_STEP_PATH_PGO "Build the step-path libraries with profile-guided optimisation from a training run" OFF)
 set(KOVA_STEP_PATH_PGO_JOBS 4 CACHE STRING "Parallel jobs of the profile-guided build's training build")
