@@ -6,7 +6,8 @@
 # paths, orders branches by their real direction and inlines or unrolls where calls and loops are
 # hot. Measured on the 10 x 10 grid with one worker (90 s, callgrind): 9,282 instructions an
 # update instead of 10,394 (-10.7 %), instruction-cache misses of the whole run -37 % (cachegrind),
-# and 10 to 15 % more updates per wall second at 900 s in runs side by side with the plain build.
+# and 8 to 15 % more updates per wall second (about 10 % typical) at 900 s in runs side by side
+# with the plain build.
 # The cost is build time: the training build compiles what simu_grid needs a second time (the
 # compiler cache cannot share it with this build: the folder depth differs), the training runs
 # take about a minute, and every change of the code the training runs recompiles both libraries,
