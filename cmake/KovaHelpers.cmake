@@ -79,10 +79,14 @@ set(KOVA_STEP_PATH_OPTIONS -fno-semantic-interposition -fno-plt -O3 -ffp-contrac
 option(KOVA_STEP_PATH_LTO "Link the step-path libraries with link-time optimisation" ON)
 set(KOVA_LTO_JOBS auto CACHE STRING "Parallel code-generation jobs of a link-time-optimised link")
 
+include(${CMAKE_CURRENT_LIST_DIR}/KovaStepPathProfile.cmake)
+
 # kova_step_path(<target> [options...]): compiles <target>, a step-path library, with the options
-# above and the given ones, and links it with link-time optimisation under the same options.
+# above and the given ones, and links it with link-time optimisation under the same options; with
+# the profile-guided build, also with the options that record or use the training run's profile.
 function(kova_step_path target)
-  set(opts ${KOVA_STEP_PATH_OPTIONS} ${ARGN})
+  kova_step_path_profile_options(profile_opts ${target})
+  set(opts ${KOVA_STEP_PATH_OPTIONS} ${profile_opts} ${ARGN})
   target_compile_options(${target} PRIVATE ${opts})
   if(KOVA_STEP_PATH_LTO)
     target_compile_options(${target} PRIVATE -flto)
