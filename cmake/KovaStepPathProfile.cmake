@@ -10,8 +10,10 @@
 # with the plain build.
 # The cost is build time: the training build compiles what simu_grid needs a second time (the
 # compiler cache cannot share it with this build: the folder depth differs), the training runs
-# take about a minute, and every change of the code the training runs recompiles both libraries,
-# which is why the option is off by default. The build does it all by itself:
+# take about a minute, and every change of the code the training runs recompiles both libraries.
+# It is on by default, so that the workbench and the benchmarks run the profiled kernel; while
+# editing the kernel, configure with -DKOVA_STEP_PATH_PGO=OFF for quicker rebuilds (the sanitizer
+# builds do). The build does it all by itself:
 #   1. a training build in <build>/step-path-training: the same sources, configured with
 #      KOVA_STEP_PATH_PROFILE_GENERATE, which compiles the step-path libraries with
 #      -fprofile-generate (counters updated atomically, a run with workers counts right) and
@@ -34,7 +36,7 @@
 # option moves. The profiled libraries are therefore built without the compiler cache, so that no
 # object compiled against an older profile is ever served.
 # The rest of both builds uses the cache as usual.
-option(KOVA_STEP_PATH_PGO "Build the step-path libraries with profile-guided optimisation from a training run" OFF)
+option(KOVA_STEP_PATH_PGO "Build the step-path libraries with profile-guided optimisation from a training run" ON)
 set(KOVA_STEP_PATH_PGO_JOBS 4 CACHE STRING "Parallel jobs of the profile-guided build's training build")
 # Set by the profile-guided build on its training build alone: where the counters go.
 set(KOVA_STEP_PATH_PROFILE_GENERATE "" CACHE PATH "Profile folder of an instrumented training build (internal)")

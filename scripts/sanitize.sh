@@ -50,7 +50,7 @@ build_and_test() {
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" \
         -DCMAKE_CXX_FLAGS="$flags -fno-omit-frame-pointer" -DCMAKE_C_FLAGS="$flags -fno-omit-frame-pointer" \
         -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
-        -DKOVA_BUILD_BENCH=OFF -DKOVA_TEST_TIMEOUT="$timeout" -DPython3_EXECUTABLE=/usr/bin/python3 "$@" > "$build/configure.log" 2>&1 \
+        -DKOVA_BUILD_BENCH=OFF -DKOVA_STEP_PATH_PGO=OFF -DKOVA_TEST_TIMEOUT="$timeout" -DPython3_EXECUTABLE=/usr/bin/python3 "$@" > "$build/configure.log" 2>&1 \
     || { cat "$build/configure.log"; return 1; }
   # Called on the left of ||, where set -e does not act: a failed build ends here, before any test
   # runs against the executables an earlier build left.
