@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 #include "BusLine.h"
@@ -518,6 +519,26 @@ protected:
     }
     kovatest::KovaTestHost& host() { return mNetScope->host(); }
 
+    // A headless run of the crossroads on a fake clock to the end of its period, the host's
+    // simulation interface the run's.
+    struct FinishedRun
+    {
+        threadtest::FakeClock clock;
+        SimuRun run;
+        SimuRunInterface simu{run};
+    };
+    std::unique_ptr<FinishedRun> runToItsEnd()
+    {
+        auto finished = std::make_unique<FinishedRun>();
+        finished->run.setClock(&finished->clock);
+        host().setSimuInterface(&finished->simu);
+        if (!finished->run.start())
+            ADD_FAILURE() << "the run did not start";
+        else
+            finished->run.exec();
+        return finished;
+    }
+
     ProbePlugin mPlugin;
     QueryingPlugin mQuerying;
     StoppingPlugin mStopping;
@@ -555,13 +576,7 @@ TEST_F(InterfaceVehicleRunTest, AVehicleStoppedThroughTheInterfaceLeavesItsRoadA
 {
     gpKovaPlugin = &mStopping;
     gSimuConfig.simuTimeInterval = 20;
-    threadtest::FakeClock clock;
-    SimuRun run;
-    run.setClock(&clock);
-    SimuRunInterface simu(run);
-    host().setSimuInterface(&simu);
-    ASSERT_TRUE(run.start());
-    run.exec();
+    const std::unique_ptr<FinishedRun> finished = runToItsEnd();
 
     StoppingSimulator& s = mStopping.mSimulator;
     std::lock_guard<std::mutex> guard(s.mMutex);
@@ -570,7 +585,7 @@ TEST_F(InterfaceVehicleRunTest, AVehicleStoppedThroughTheInterfaceLeavesItsRoadA
     EXPECT_GT(s.mBatchesAfterStop, 100) << "the run went on after the stop";
     EXPECT_EQ(s.mBatchesListedAfterStop, 0) << "a stopped vehicle stands on no road's list";
     EXPECT_EQ(s.mSteps, s.mStepsBeforeStop) << "nor is it driven again";
-    IVehicle* probe = simu.getVehicle(s.mProbeId);
+    IVehicle* probe = finished->simu.getVehicle(s.mProbeId);
     EXPECT_TRUE(!probe || !probe->isStarted()) << "stopped, or already given back to its pool";
 }
 
@@ -578,14 +593,8 @@ TEST_F(InterfaceVehicleRunTest, TheRunConditionsComeFromTheRunThroughItsInterfac
 {
     gSimuConfig.simuTimeInterval = 5;
     gSimuConfig.writeSimuResult = true;
-    threadtest::FakeClock clock;
-    SimuRun run;
-    run.setClock(&clock);
-    SimuRunInterface simu(run);
-    host().setSimuInterface(&simu);
-    ASSERT_TRUE(run.start());
-    run.exec();
-    const QString results = run.lastResultDir();
+    const std::unique_ptr<FinishedRun> finished = runToItsEnd();
+    const QString results = finished->run.lastResultDir();
     ASSERT_FALSE(results.isEmpty());
 
     const QStringList lines = resultfiles::readLines(QDir(results).filePath(gSimuWords.mConditionFileName));
@@ -609,13 +618,7 @@ TEST_F(InterfaceVehicleRunTest, QueriesDuringARunAgreeWithTheVehiclesAndTheLamps
 {
     gpKovaPlugin = &mQuerying;
     gSimuConfig.simuTimeInterval = 60;
-    threadtest::FakeClock clock;
-    SimuRun run;
-    run.setClock(&clock);
-    SimuRunInterface simu(run);
-    host().setSimuInterface(&simu);
-    ASSERT_TRUE(run.start());
-    run.exec();
+    const std::unique_ptr<FinishedRun> finished = runToItsEnd();
 
     QueryingSimulator& q = mQuerying.mSimulator;
     std::lock_guard<std::mutex> guard(q.mMutex);
