@@ -164,11 +164,6 @@ void GraphicsScene::addItemToList(QGraphicsItem* item)
 
 void GraphicsScene::doSafeAddItem(QGraphicsItem* item)
 {
-    addItemWithLocker(item);
-}
-
-void GraphicsScene::addItemWithLocker(QGraphicsItem* item)
-{
     std::unique_lock<std::shared_mutex> lock(mLock);
     addItem(item);
 }

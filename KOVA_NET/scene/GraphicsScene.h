@@ -4,8 +4,8 @@
 // without a view (GraphicsView* null) hold lists only and ignore every toolkit-scene call.
 //
 // Threads: the GUI thread owns the scene and changes the kind lists without a lock. mLock is
-// taken for writing only by the operations other threads may trigger or look at (doSafeAddItem
-// and addItemWithLocker, doSafeRemoveItem, addGLinkWithLocker, addGConnectorWithLocker). The
+// taken for writing only by the operations other threads may trigger or look at (doSafeAddItem,
+// doSafeRemoveItem, addGLinkWithLocker, addGConnectorWithLocker). The
 // relation hashes are SafeHash tables with their own locks. The link and connector id caches have a lock of their
 // own, because the simulation's manager and detector threads look links and connectors up
 // and a miss fills the cache (fillIdCaches() fills them whole before a run).
@@ -117,9 +117,6 @@ public:
     // Under mLock: appends to the kind list, adds to the toolkit scene, makes it visible.
     void addGLinkWithLocker(GLink* link);
     void addGConnectorWithLocker(GConnector* connector);
-    // Under mLock: adds the item to the toolkit scene (doSafeAddItem's add, for the GUI thread's
-    // own adds of items another thread may be looking at under handOverLock()).
-    void addItemWithLocker(QGraphicsItem* item);
     // Held (shared) by another thread while it announces an item to doSafeAddItem, which takes
     // mLock before it touches the item: the GUI thread then sees the item as the announcing thread
     // left it. (Qt's event queue orders the two as well, but with locks ThreadSanitizer cannot
@@ -566,9 +563,13 @@ public:
     // After a run: forgets the zones taken out during it and removes those it created.
     void releaseItemInSimu();
 
-private slots:
-    // Slots of the vehicle registry's add signal (queued into the GUI thread).
+public slots:
+    // Slot of the vehicle registry's add signal (queued into the GUI thread): addItem under mLock.
+    // Also the GUI thread's own add of an item another thread may be looking at under
+    // handOverLock().
     void doSafeAddItem(QGraphicsItem* item);
+
+private slots:
     // Slot of the vehicle registry's remove signal: removeItem under mLock.
     void doSafeRemoveItem(QGraphicsItem* item);
     // Selection of the toolkit scene changed (connected queued, so it runs once removals and

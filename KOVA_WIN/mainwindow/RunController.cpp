@@ -407,7 +407,7 @@ void RunController::refreshVehicles(bool turnItems)
             // Under the hand-over lock: a driving thread entering the vehicle looks whether a
             // toolkit scene holds it before it shows it (GVehicle::showOnEntry).
             if (!vehicle->scene() && gpScene)
-                gpScene->addItemWithLocker(vehicle);
+                gpScene->doSafeAddItem(vehicle);
             // One that entered while already in the scene was left hidden by its driving thread.
             if (vehicle->scene() && !vehicle->isVisible())
                 vehicle->setVisible(true);
