@@ -61,10 +61,10 @@ VehicleDriving* drivingOf(IVehicle* vehicle)
 IntersectionAcceDecider::IntersectionAcceDecider(QSharedPointer<InteractionModelParameterProvider> provider)
     : mpParamProvider(std::move(provider))
 {
-    takeRunConstants();
+    takeRunContext();
 }
 
-void IntersectionAcceDecider::takeRunConstants()
+void IntersectionAcceDecider::takeRunContext()
 {
     mrStopGap = m2p(2.0);
     mrStoppedSpeed = m2p(1.0);
@@ -84,7 +84,7 @@ void IntersectionAcceDecider::beforeStart()
     if (!mbEnableInteraction)
         return;
     readSwitch(config, "__enableavoiddeadlock", mbEnableAvoidDeadlock);
-    takeRunConstants();
+    takeRunContext();
     mpParamProvider->verifyParamValidity();
     mpParamProvider->reSeedRandomGenerator();
     // Vehicle objects of an earlier run may come back from the pool as other vehicles.

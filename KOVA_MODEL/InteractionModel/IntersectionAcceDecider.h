@@ -237,7 +237,7 @@ private:
     int remember(IVehicle* vehicle);
     IVehicle* vehicleById(long id) const;
     void setDebugColor(IVehicle* vehicle, const QString& color);
-    void takeRunConstants();
+    void takeRunContext();
 
     // Per-step memos, marked with the step that filled them rather than emptied every step, so
     // the gathering allocates nothing per vehicle once the run has settled.

@@ -21,7 +21,7 @@
 #include "LaneStrip.h"
 #include "ParkingDecisionStore.h"
 #include "RoadsideParkingGarage.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -96,7 +96,7 @@ ParkingVehicleInfo* recordOf(IVehicle* v, bool waitingToo)
 // batch; the live clock outside a run).
 qint64 nowMs()
 {
-    return static_cast<qint64>(RunConstants::simuTimeMs());
+    return static_cast<qint64>(RunContext::simuTimeMs());
 }
 
 double metres(double sceneUnits)

@@ -19,7 +19,7 @@
 #include "NetUnits.h"
 #include "OnlineRecords.h"
 #include "ResultTextFile.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDriving.h"
 #include "VehicleStatus.h"
@@ -35,7 +35,7 @@ using drivingshorthands::m2p;
 // simulation period.
 qint64 cappedTime(double simuTimeMs)
 {
-    const int period = RunConstants::periodSeconds();
+    const int period = RunContext::periodSeconds();
     if (period > 0.0001 && simuTimeMs / 1000 > period)
         return static_cast<qint64>(period) * 1000;
     return static_cast<qint64>(simuTimeMs);
@@ -85,7 +85,7 @@ QString fixed(double value, int decimals)
 int VehicleDrivInfoCollecterSimulator::interval(GVehicleDrivInfoCollector* collector)
 {
     const VehicleDrivInfoCollector* record = collector ? collector->record() : nullptr;
-    return DetectorSupport::interval(RunConstants::collectDataInterval(), record ? record->dataInterval : 0);
+    return DetectorSupport::interval(RunContext::collectDataInterval(), record ? record->dataInterval : 0);
 }
 
 int VehicleDrivInfoCollecterSimulator::timeId(GVehicleDrivInfoCollector* collector, double simuTimeMs)
@@ -95,7 +95,7 @@ int VehicleDrivInfoCollecterSimulator::timeId(GVehicleDrivInfoCollector* collect
 
 void VehicleDrivInfoCollecterSimulator::collect(GVehicleDrivInfoCollector* collector)
 {
-    collect(collector, RunConstants::simuTimeMs());
+    collect(collector, RunContext::simuTimeMs());
 }
 
 void VehicleDrivInfoCollecterSimulator::collect(GVehicleDrivInfoCollector* collector, double simuTimeMs)
@@ -135,7 +135,7 @@ VehicleStatus* VehicleDrivInfoCollecterSimulator::newStatus(GVehicleDrivInfoColl
 {
     auto* status = new VehicleStatus;
     status->mpCollector = collector;
-    status->mBatchNumber = RunConstants::batchNumber();
+    status->mBatchNumber = RunContext::batchNumber();
     status->mVehiId = static_cast<int>(vehicle->id());
     status->mVehiTypeCode = static_cast<int>(vehicle->vehicleTypeCode());
     status->mVehiTypeName = vehicle->vehicleTypeName();

@@ -30,7 +30,7 @@ public:
     // Records already counted by the collectors written so far in one result write, by time id.
     using Written = QMap<int, QList<VehicleStatus*>>;
 
-    // One observation step of the collector at the current simulated time (the run clock of RunConstants).
+    // One observation step of the collector at the current simulated time (the run clock of RunContext).
     void collect(GVehicleDrivInfoCollector* collector);
     // The same at `simuTimeMs`.
     void collect(GVehicleDrivInfoCollector* collector, double simuTimeMs);

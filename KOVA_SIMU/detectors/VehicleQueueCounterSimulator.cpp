@@ -19,7 +19,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "ResultTextFile.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "SimulateConfiguration.h"
 #include "VehiQueue.h"
@@ -59,12 +59,12 @@ QString fixed(double value)
 int VehicleQueueCounterSimulator::interval(GVehicleQueueCounter* counter)
 {
     const VehicleQueueCounter* record = counter ? counter->record() : nullptr;
-    return DetectorSupport::interval(RunConstants::queueDataInterval(), record ? record->dataInterval : 0);
+    return DetectorSupport::interval(RunContext::queueDataInterval(), record ? record->dataInterval : 0);
 }
 
 int VehicleQueueCounterSimulator::timeId(GVehicleQueueCounter* counter)
 {
-    return timeId(counter, static_cast<long>(RunConstants::simuTimeMs()));
+    return timeId(counter, static_cast<long>(RunContext::simuTimeMs()));
 }
 
 int VehicleQueueCounterSimulator::timeId(GVehicleQueueCounter* counter, long simuTimeMs)
@@ -100,7 +100,7 @@ VehicleQueueCounterSimulator::LaneVehicles VehicleQueueCounterSimulator::laneVeh
 
 void VehicleQueueCounterSimulator::detect(GVehicleQueueCounter* counter)
 {
-    detect(counter, RunConstants::simuTimeMs());
+    detect(counter, RunContext::simuTimeMs());
 }
 
 void VehicleQueueCounterSimulator::detect(GVehicleQueueCounter* counter, double simuTimeMs)

@@ -27,7 +27,7 @@ struct VehiQueue;
 class KOVA_SIMU_EXPORT VehicleQueueCounterSimulator
 {
 public:
-    // One measurement of the counter at the current simulated time (the run clock of RunConstants).
+    // One measurement of the counter at the current simulated time (the run clock of RunContext).
     void detect(GVehicleQueueCounter* counter);
     // The same at `simuTimeMs`.
     void detect(GVehicleQueueCounter* counter, double simuTimeMs);

@@ -17,7 +17,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "ResultTextFile.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SimulateConfiguration.h"
 #include "VehiTravel.h"
 #include "VehicleDriving.h"
@@ -56,12 +56,12 @@ VehiTravel* existingRecord(GVehicleTravelDetector* item, long vehicleId)
 int VehicleTravelDetectorSimulator::interval(GVehicleTravelDetector* item)
 {
     const VehicleTravelDetector* record = item ? item->record() : nullptr;
-    return DetectorSupport::interval(RunConstants::travelDataInterval(), record ? record->dataInterval : 0);
+    return DetectorSupport::interval(RunContext::travelDataInterval(), record ? record->dataInterval : 0);
 }
 
 int VehicleTravelDetectorSimulator::timeId(GVehicleTravelDetector* item)
 {
-    return timeId(item, static_cast<long>(RunConstants::simuTimeMs()));
+    return timeId(item, static_cast<long>(RunContext::simuTimeMs()));
 }
 
 int VehicleTravelDetectorSimulator::timeId(GVehicleTravelDetector* item, long simuTimeMs)
@@ -71,7 +71,7 @@ int VehicleTravelDetectorSimulator::timeId(GVehicleTravelDetector* item, long si
 
 void VehicleTravelDetectorSimulator::detect(GVehicleTravelDetector* item)
 {
-    detect(item, RunConstants::simuTimeMs());
+    detect(item, RunContext::simuTimeMs());
 }
 
 void VehicleTravelDetectorSimulator::detect(GVehicleTravelDetector* item, double simuTimeMs)

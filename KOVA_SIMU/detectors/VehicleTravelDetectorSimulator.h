@@ -23,7 +23,7 @@ struct VehiTravel;
 class KOVA_SIMU_EXPORT VehicleTravelDetectorSimulator
 {
 public:
-    // One observation step of the item at the current simulated time (the run clock of RunConstants).
+    // One observation step of the item at the current simulated time (the run clock of RunContext).
     void detect(GVehicleTravelDetector* item);
     // The same at `simuTimeMs`.
     void detect(GVehicleTravelDetector* item, double simuTimeMs);

@@ -7,7 +7,7 @@
 #include "GLink.h"
 #include "GVehicle.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -15,7 +15,7 @@
 namespace drivingshorthands {
 inline double m2p(double metres)
 {
-    return RunConstants::metresToPixels(metres);
+    return RunContext::metresToPixels(metres);
 }
 
 // The metre scale read once, for a step that converts many lengths: the quotients m2p gives,
@@ -23,7 +23,7 @@ inline double m2p(double metres)
 class MetreScale
 {
 public:
-    MetreScale() : mMetresPerPixel(RunConstants::scale()) {}
+    MetreScale() : mMetresPerPixel(RunContext::scale()) {}
     double operator()(double metres) const { return metres / mMetresPerPixel; }
 
 private:

@@ -20,7 +20,7 @@
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunSimulatorHooks.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
@@ -53,14 +53,14 @@ void VehicleDriving::init()
     mMotion.setLaneNumber(0);
     mMotion.setVirtualLaneIndex(-1);
     mMotion.setRightVirtualLaneIndex(-1);
-    mAhead.setDistanceToLamp(RunConstants::metresToPixels(1000));
+    mAhead.setDistanceToLamp(RunContext::metresToPixels(1000));
     mAhead.setLampColorCode(0);
     mLaneChanger.clearChange();
     mLaneChanger.setTracingType(AlongLane);
     mFollowingChoice.startRun();
-    mBounds.setLaneMaxSpeed(RunConstants::metresToPixels(60 / 3.6));
-    mBounds.setLaneMinSpeed(RunConstants::metresToPixels(40 / 3.6));
-    mAhead.setReduceAreaSpeed(RunConstants::metresToPixels(60 / 3.6));
+    mBounds.setLaneMaxSpeed(RunContext::metresToPixels(60 / 3.6));
+    mBounds.setLaneMinSpeed(RunContext::metresToPixels(40 / 3.6));
+    mAhead.setReduceAreaSpeed(RunContext::metresToPixels(60 / 3.6));
     mLaneChanger.setOnTrace(false);
     mMotion.setDistanceInSegment(0);
     mTimes.startRun();
@@ -75,12 +75,12 @@ void VehicleDriving::init()
     mMotion.setZ(0);
     mMotion.setHeight3D(0);
     mBounds.setSubStepLength(0);
-    mBounds.setCrossingDistance(RunConstants::metresToPixels(1000));
+    mBounds.setCrossingDistance(RunContext::metresToPixels(1000));
     mbIsError = false;
     mLaneChanger.clearYieldRequest();
 
     // 2. No lane change yet, and the free lane-change interval.
-    mLaneChanger.startRun((mpVehicle && mpVehicle->mLength > RunConstants::metresToPixels(10)) ? 60000 : 20000);
+    mLaneChanger.startRun((mpVehicle && mpVehicle->mLength > RunContext::metresToPixels(10)) ? 60000 : 20000);
 
     // 3. Plug-in.
     CustomerSimulator* const simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
@@ -100,7 +100,7 @@ void VehicleDriving::init()
     // optional model never reads an unset value.
     const DriveFollowedModelParam& own = isMotor() ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
     const DriveFollowedModelParam& motor = gDriveFollowedModelParam1;
-    const double scale = RunConstants::scale();
+    const double scale = RunContext::scale();
     carfollowing::CarFollowingState& state = mLaw.state();
     state.standstillDistance = motor.spaceBetween / scale;
     state.modelSafeInterval = motor.safeTimeInterval;
@@ -131,7 +131,7 @@ const carfollowing::FollowingModel& VehicleDriving::followingModel()
 
 bool VehicleDriving::isMotor() const
 {
-    return mpVehicle && mpVehicle->mWidth > RunConstants::metresToPixels(1.5);
+    return mpVehicle && mpVehicle->mWidth > RunContext::metresToPixels(1.5);
 }
 
 IVehicle* VehicleDriving::vehicle()
@@ -163,7 +163,7 @@ bool VehicleDriving::pluginHookDueLookedUp(int steps) const
 {
     if (!gpKovaPlugin || !mPlugin.simulator())
         return false;
-    const int batch = RunConstants::batchNumber();
+    const int batch = RunContext::batchNumber();
     // A count of 0 or below would divide by zero; it means every batch.
     return !gbCustSimuBySteps || batch - mTimes.startBatch() < 10 || steps <= 0 || batch % steps == 0;
 }
@@ -174,7 +174,7 @@ stephookgate::Gate VehicleDriving::pluginGateForStep() const
     using stephookgate::Due;
     if (!gpKovaPlugin || !mPlugin.simulator())
         return {this, Due::none, 0};
-    const int batch = RunConstants::batchNumber();
+    const int batch = RunContext::batchNumber();
     return {this, !gbCustSimuBySteps || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps, batch};
 }
 
@@ -329,7 +329,7 @@ void VehicleDriving::setFollowingType(int followingType, int interval, IVehicle*
 {
     mFollowingChoice.choose(followingType, interval);
     mFollowingChoice.noteChoice(GVehicle::gvehileByInterface(pIVehicleNegotiated),
-                                interval != 0 ? RunConstants::simuTimeMs() : 0);
+                                interval != 0 ? RunContext::simuTimeMs() : 0);
 }
 
 IVehicle* VehicleDriving::getVehicleNegotiated()
@@ -367,7 +367,7 @@ void VehicleDriving::setDistFront(double dist)
 
 QString VehicleDriving::infor() const
 {
-    const double scale = RunConstants::scale();
+    const double scale = RunContext::scale();
     return QStringLiteral("vehicle %1: gap to leader %2 m, %3 m left on the road")
         .arg(mpVehicle ? mpVehicle->mId : 0)
         .arg(mNeighbours.record().mDistFront * scale)

@@ -25,7 +25,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "Passenger.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -286,7 +286,7 @@ void VehicleDriving::serveBusStop()
         return;
     IVehicle* self = vehicle();
     CustomerSimulator* plugin = gpKovaPlugin ? mPlugin.simulator() : nullptr;
-    const double now = RunConstants::simuTimeMs();
+    const double now = RunContext::simuTimeMs();
     EnteringBusStation* visit = mBusStop.lastVisit();
 
     // 2. Arrival.

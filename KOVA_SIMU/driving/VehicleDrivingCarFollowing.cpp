@@ -24,7 +24,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "Vehicle.h"
 
 namespace vehicledrivingcarfollowing {
@@ -80,7 +80,7 @@ bool isLinkRoad(ISection* road)
 CarFollowingInput gatherInput(VehicleDriving& d, RoadAndSegmIndex& index)
 {
     CarFollowingInput in;
-    in.metresPerPixel = RunConstants::scale();
+    in.metresPerPixel = RunContext::scale();
     in.speed = d.motion().speed();
     in.desiredSpeed = d.desirSpeed(Default);
     if (const Vehicle* record = d.vehicleRecord()) {
@@ -171,7 +171,7 @@ class DrivingEnvironment : public CarFollowingEnvironment
 {
 public:
     DrivingEnvironment(VehicleDriving& driving, RoadAndSegmIndex& index, bool askPluginEachTime)
-        : mDriving(driving), mIndex(index), mAskPluginEachTime(askPluginEachTime), mScale(RunConstants::scale())
+        : mDriving(driving), mIndex(index), mAskPluginEachTime(askPluginEachTime), mScale(RunContext::scale())
     {}
 
     bool reSetFollowingType(int& type) override
@@ -277,7 +277,7 @@ public:
         CustomerSimulator* plugin = gpKovaPlugin ? d.plugin().simulator() : nullptr;
         if (!plugin)
             return nullptr;
-        const int batch = RunConstants::batchNumber();
+        const int batch = RunContext::batchNumber();
         const bool due = !gbCustSimuBySteps || batch - d.times().startBatch() < 10 || steps <= 0 || batch % steps == 0;
         return due ? plugin : nullptr;
     }
@@ -295,7 +295,7 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
     if (law.usesDefaultModelWithoutLeader() && !d.neighbours().record().mpFront)
         return d.calcAcce(index);
     IVehicle* self = d.vehicle();
-    const double scale = RunConstants::scale();
+    const double scale = RunContext::scale();
 
     // 1. The plug-in's acceleration, offered the previous one.
     if (CustomerSimulator* plugin = DrivingEnvironment::pluginHookDue(

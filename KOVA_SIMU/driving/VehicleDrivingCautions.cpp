@@ -24,7 +24,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RoadWorkZone.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -137,9 +137,9 @@ QList<int> linkLimitedLanes(VehicleDriving& d)
         closed.removeAll(nearest);
     }
     // The position is projected only on a lane that has a restriction to find.
-    if (lane && RunConstants::hasRestrictions(lane)) {
+    if (lane && RunContext::hasRestrictions(lane)) {
         const _LaneLimitChange* limit =
-            lane->getLaneLimitChange(d.distToStartPoint(false, true, Default) * RunConstants::scale());
+            lane->getLaneLimitChange(d.distToStartPoint(false, true, Default) * RunContext::scale());
         if (limit && !limit->allowForcedChange)
             for (int i = 0; i < link->mlGLane.size(); ++i)
                 if (!closed.contains(i) && ((i < a && (limit->direction & 2)) || (i > a && (limit->direction & 1))))

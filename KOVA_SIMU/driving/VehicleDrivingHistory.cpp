@@ -19,7 +19,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
 
@@ -168,7 +168,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         byWindow = true;
         seconds = 1;
     }
-    const int batch = mpGVehicle ? int(mpGVehicle->currBatchNumber()) : RunConstants::batchNumber();
+    const int batch = mpGVehicle ? int(mpGVehicle->currBatchNumber()) : RunContext::batchNumber();
     std::unique_lock<VehicleLock> lock(mRecorder.history().lock());
     if (byWindow)
         mRecorder.dropOlderThan(simuTime, 2000.0 * seconds);
@@ -239,8 +239,8 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
         lock.unlock();
     }
     // 4. Standstill counters.
-    const double step = RunConstants::byCpuTime() ? RunConstants::lastStepMSecs()
-                                                  : double(1000 / std::max(1, RunConstants::accuracy()));
+    const double step = RunContext::byCpuTime() ? RunContext::lastStepMSecs()
+                                                  : double(1000 / std::max(1, RunContext::accuracy()));
     mRecorder.countStep(KOVA_GLOBAL::isEqual(mMotion.speed(), 0), step);
 }
 

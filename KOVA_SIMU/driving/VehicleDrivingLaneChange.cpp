@@ -33,7 +33,7 @@
 #include "LaneTypes.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SpecialWords.h"
 #include "SteppedOnThisThread.h"
 #include "V2xDynaInfo.h"
@@ -48,7 +48,7 @@ using drivingshorthands::m2p;
 // km/h as held in scene units per second.
 double kmh(double value)
 {
-    return RunConstants::metresToPixels(value / 3.6);
+    return RunContext::metresToPixels(value / 3.6);
 }
 
 using drivingshorthands::lengthOf;
@@ -235,7 +235,7 @@ void VehicleDriving::toRightLane(RoadAndSegmIndex& index, bool bFource)
 
 int VehicleDriving::pathPointCount()
 {
-    return RunConstants::efficiency() == 1 ? 50 : 20;
+    return RunContext::efficiency() == 1 ? 50 : 20;
 }
 
 bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool bFource)
@@ -381,7 +381,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     mLaneChanger.trace().setVertPoint(position);
     mLaneChanger.setTraceToStart(true);
     mLaneChanger.setTracingType(toLeft ? 1 : 2);
-    const double now = RunConstants::simuTimeMs();
+    const double now = RunContext::simuTimeMs();
     mLaneChanger.noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
 
     // 12. Heights for the 3D output: from the own height to the target lane's at the end point.
@@ -503,7 +503,7 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     GLink* link = castRoadToGLink(index.mpRoad);
     if (GLane* lane = vdlc::laneOf(link, mMotion.laneNumber())) {
         // The position is projected only on a lane that has a restriction to find.
-        if (RunConstants::hasRestrictions(lane))
+        if (RunContext::hasRestrictions(lane))
             forbidden = lane->getCurLocalLimitDirection(distToStartPoint(false, true, Metric));
         const QList<int>& closed = link->limitLanesOf(mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0);
         if (closed.contains(mMotion.laneNumber() - 1))
@@ -513,7 +513,7 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     }
     // No free change before the free lane-change interval since the last change has passed, nor where an
     // event zone forbids free changes.
-    const double now = RunConstants::simuTimeMs();
+    const double now = RunContext::simuTimeMs();
     if (!mLaneChanger.freeChangeWaitOver(now) || forbidChangeLaneFreelyByEventZone())
         return false;
     // Each side in turn, the faster one first; closed sides and sides off the target lanes are left out.
@@ -635,7 +635,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         // The anticipation horizon H (s), the safety distance S and the aggressiveness g, which the plug-in
         // may change.
         int H = 4;
-        double S = 5 * (2 + RunConstants::pixelsToMetres(L));
+        double S = 5 * (2 + RunContext::pixelsToMetres(L));
         double g = 0.5;
         if (isPluginHookDue(SimulatorHook::reSetChangeLaneFreelyParam, mPlugin.steps().steps_entry18) &&
             mPlugin.simulator()->reSetChangeLaneFreelyParam(vehicle(), H, S, g))

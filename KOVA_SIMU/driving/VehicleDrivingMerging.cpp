@@ -20,7 +20,7 @@
 #include "ISection.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -147,7 +147,7 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
         double ownReach = 3600;
         auto stopBefore = [&](GVehicle* other) {
             h = g - vdm::widthOf(other) / 2 - m2p(4);
-            if (RunConstants::efficiency() > 1 && h > snapshot.mDistFront)
+            if (RunContext::efficiency() > 1 && h > snapshot.mDistFront)
                 h = gVehicleSupervisor.distanceTwoVehicle(mpGVehicle, other) - m2p(4);
             ownReach = timeInterval(h, true);
         };

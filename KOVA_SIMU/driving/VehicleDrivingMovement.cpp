@@ -31,7 +31,7 @@
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
@@ -117,15 +117,15 @@ double VehicleDriving::quickDistToEnd() const
 
 int VehicleDriving::subStepCount(const RoadAndSegmIndex& index) const
 {
-    const int accuracy = RunConstants::accuracy();
+    const int accuracy = RunContext::accuracy();
     if (accuracy != 1 && accuracy != 2)
         return 1;
     if (!index.mpRoad || !index.mpRoad->isLink())
         return 5;
     const double perBatch = mMotion.speed() / accuracy;
-    if (perBatch + RunConstants::metresToPixels(20) > quickDistToEnd())
+    if (perBatch + RunContext::metresToPixels(20) > quickDistToEnd())
         return 5;
-    if (mNeighbours.record().mpFront && perBatch + RunConstants::metresToPixels(2) > mNeighbours.record().mDistFront)
+    if (mNeighbours.record().mpFront && perBatch + RunContext::metresToPixels(2) > mNeighbours.record().mDistFront)
         return 5;
     if (mAhead.lamp())
         return 5;
@@ -143,10 +143,10 @@ bool VehicleDriving::hasLaneObjectAt(const RoadAndSegmIndex& position) const
 
 bool VehicleDriving::nextPoint()
 {
-    const int accuracy = std::max(1, RunConstants::accuracy());
+    const int accuracy = std::max(1, RunContext::accuracy());
     const int n = subStepCount(roadAndSegm());
     // A sub-step is 1/A/n seconds of simulated time whatever the acceleration multiple.
-    mBounds.setSubStepLength(RunConstants::byCpuTime() ? RunConstants::lastStepMSecs() / 1000.0 / n
+    mBounds.setSubStepLength(RunContext::byCpuTime() ? RunContext::lastStepMSecs() / 1000.0 / n
                                                        : 1.0 / accuracy / n);
     bool result = true;
     for (int i = 0; i < n; ++i)
@@ -157,9 +157,9 @@ bool VehicleDriving::nextPoint()
 
 VehicleDriving::Refresh VehicleDriving::refreshToRun()
 {
-    const int accuracy = std::max(1, RunConstants::accuracy());
+    const int accuracy = std::max(1, RunContext::accuracy());
     const bool hasV2x = mpGVehicle && mpGVehicle->v2xDynaInfo();
-    if (RunConstants::efficiency() == 1 || mLaneChanger.tracingType() != AlongLane || hasV2x || mBusStop.station()) {
+    if (RunContext::efficiency() == 1 || mLaneChanger.tracingType() != AlongLane || hasV2x || mBusStop.station()) {
         mNeighbours.clearSkips();
         return Refresh::Full;
     }
@@ -168,22 +168,22 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
     GVehicle* front = mNeighbours.record().mpFront;
     const double frontDist = mNeighbours.record().mDistFront;
     const double toEnd = distToEnd(true) - half;
-    if (n < 2 * accuracy && front && front->currSpeed() < RunConstants::metresToPixels(0.1) &&
-        mMotion.speed() < RunConstants::metresToPixels(0.001) && frontDist < RunConstants::metresToPixels(5) &&
-        toEnd > RunConstants::metresToPixels(2)) {
+    if (n < 2 * accuracy && front && front->currSpeed() < RunContext::metresToPixels(0.1) &&
+        mMotion.speed() < RunContext::metresToPixels(0.001) && frontDist < RunContext::metresToPixels(5) &&
+        toEnd > RunContext::metresToPixels(2)) {
         mNeighbours.countSkip();
         return Refresh::None;
     }
-    if (n < accuracy && mMotion.speed() > RunConstants::metresToPixels(10) &&
-        mMotion.distanceInRoad() > RunConstants::metresToPixels(50)) {
+    if (n < accuracy && mMotion.speed() > RunContext::metresToPixels(10) &&
+        mMotion.distanceInRoad() > RunContext::metresToPixels(50)) {
         bool thin;
         if (mLaneChanger.targetLaneDiff() != 0)
-            thin = toEnd > RunConstants::metresToPixels(50) && frontDist > RunConstants::metresToPixels(20);
+            thin = toEnd > RunContext::metresToPixels(50) && frontDist > RunContext::metresToPixels(20);
         else
             thin =
-                toEnd > RunConstants::metresToPixels(30) &&
-                (frontDist > RunConstants::metresToPixels(15) ||
-                 (frontDist > RunConstants::metresToPixels(10) && mNeighbours.record().mSpeedFront > mMotion.speed()));
+                toEnd > RunContext::metresToPixels(30) &&
+                (frontDist > RunContext::metresToPixels(15) ||
+                 (frontDist > RunContext::metresToPixels(10) && mNeighbours.record().mSpeedFront > mMotion.speed()));
         if (thin) {
             mNeighbours.countSkip();
             return Refresh::LampOnly;
@@ -197,7 +197,7 @@ bool VehicleDriving::runSubStep(bool& result)
 {
     IVehicle* self = vehicle();
     // The simulated time of this sub-step.
-    mTimes.setStepMs(RunConstants::simuTimeMs());
+    mTimes.setStepMs(RunContext::simuTimeMs());
     // A vehicle found in an impossible state, or without a lane object, leaves the network.
     if (mbIsError) {
         stopVehicle();
@@ -242,8 +242,8 @@ bool VehicleDriving::runSubStep(bool& result)
     // 8. Event zones, unless the cloud check serves the vehicle: at efficiency 1 every step,
     // above 1 in batches divisible by the accuracy.
     if (!mpGVehicle->isCloudChecked() &&
-        (RunConstants::efficiency() == 1 ||
-         (RunConstants::efficiency() > 1 && RunConstants::batchNumber() % std::max(1, RunConstants::accuracy()) == 0)))
+        (RunContext::efficiency() == 1 ||
+         (RunContext::efficiency() > 1 && RunContext::batchNumber() % std::max(1, RunContext::accuracy()) == 0)))
         collectEventZoneCautions();
 
     try {
@@ -312,7 +312,7 @@ bool VehicleDriving::runSubStep(bool& result)
                 }
             }
             // A slow vehicle may be standing (a bus at its stop).
-            parked = mMotion.speed() < RunConstants::metresToPixels(2) ? judgeIfParking() : false;
+            parked = mMotion.speed() < RunContext::metresToPixels(2) ? judgeIfParking() : false;
             if (!result) {
                 // The dwell of a bus found standing.
                 if (parked)
@@ -497,7 +497,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
 
     // 2. Off the end.
     mLaneChanger.setDistanceInTrace(r);
-    const double now = RunConstants::simuTimeMs();
+    const double now = RunContext::simuTimeMs();
     if (mLaneChanger.trace().kind() < 1 && mLaneChanger.targetLaneDiff() == 0) {
         mLaneChanger.noteChange(now, mLaneChanger.tracingType() == ToLeftLane    ? LaneChanger::Side::Left
                                      : mLaneChanger.tracingType() == ToRightLane ? LaneChanger::Side::Right
@@ -640,8 +640,8 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
             return true;
     }
     // A restriction at the lane end the route cannot pass holds the vehicle there.
-    const _LaneLimitChange* limit = RunConstants::hasRestrictions(lane)
-                                        ? lane->getLaneLimitChange(RunConstants::pixelsToMetres(lane->length()) - 0.5)
+    const _LaneLimitChange* limit = RunContext::hasRestrictions(lane)
+                                        ? lane->getLaneLimitChange(RunContext::pixelsToMetres(lane->length()) - 0.5)
                                         : nullptr;
     const bool isBus = mpGVehicle && mpGVehicle->busLine();
     if (limit && limit->direction != 0 && mRoute.routing() && mRoute.nextRoad() && !isBus) {

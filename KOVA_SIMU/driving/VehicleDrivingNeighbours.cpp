@@ -18,7 +18,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -177,7 +177,7 @@ void VehicleDriving::calcVehicleOther(RoadAndSegmIndex&)
 void VehicleDriving::calcVehicleOther()
 {
     auto w = mNeighbours.write();
-    const bool fullEfficiency = RunConstants::efficiency() == 1;
+    const bool fullEfficiency = RunContext::efficiency() == 1;
     const double ownHalf = vdn::halfLength(mpGVehicle);
     NeighborVehicle& n = *w;
     // Each side's lane, projection and list are found once for its front and rear vehicle.
@@ -337,7 +337,7 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
     std::stable_sort(waiting.begin(), waiting.end(),
                      [](GVehicle* a, GVehicle* b) { return a->startSimuTimeValue() < b->startSimuTimeValue(); });
     const QList<GVehicle*> ordered = started + waiting;
-    const double now = RunConstants::simuTimeMs();
+    const double now = RunContext::simuTimeMs();
     bool answer = true;
     for (int i = 0; i < ordered.size(); ++i) {
         GVehicle* v = ordered.at(i);

@@ -31,7 +31,7 @@
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "ReduceSpeedVehiType.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "SignalLamp.h"
 #include "SpeedRules.h"
@@ -82,7 +82,7 @@ inline const VehicleDriving::AlongLaneObject* VehicleDriving::keptAlongLaneObjec
 {
     const AlongLaneObject& kept = mAlongLaneObject;
     if (kept.object && kept.positionWrites == mMotion.ownWrites() && kept.laneNumber == mMotion.laneNumber() &&
-        kept.onCentreLine == bOnCentLine && kept.x == mMotion.x() && kept.y == mMotion.y() && kept.batch == RunConstants::batchNumber())
+        kept.onCentreLine == bOnCentLine && kept.x == mMotion.x() && kept.y == mMotion.y() && kept.batch == RunContext::batchNumber())
         return &kept;
     return nullptr;
 }
@@ -123,7 +123,7 @@ ILaneObject* VehicleDriving::measureAlongLaneObject(const RoadAndSegmIndex& posi
 {
     const int laneNumber = mMotion.laneNumber();
     const double x = mMotion.x(), y = mMotion.y();
-    const long batch = RunConstants::batchNumber();
+    const long batch = RunContext::batchNumber();
     GLane* lane = nullptr;
     ILaneObject* laneObject = vdo::laneObjectOf(position, laneNumber, &lane);
     if (!laneObject) {
@@ -157,7 +157,7 @@ double VehicleDriving::distToStartPoint(bool fromVehiHead, bool bOnCentLine, Uni
         return 0;
     if (fromVehiHead)
         d -= vdo::halfLength(mpVehicle);
-    return unit == Metric ? RunConstants::pixelsToMetres(d) : d;
+    return unit == Metric ? RunContext::pixelsToMetres(d) : d;
 }
 
 double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitOfMeasure unit)
@@ -168,7 +168,7 @@ double VehicleDriving::distToEndpoint(bool fromVehiHead, bool bOnCentLine, UnitO
     double d = length - along;
     if (fromVehiHead)
         d -= vdo::halfLength(mpVehicle);
-    return unit == Metric ? RunConstants::pixelsToMetres(d) : d;
+    return unit == Metric ? RunContext::pixelsToMetres(d) : d;
 }
 
 double VehicleDriving::distToEnd(bool bExact)
@@ -347,7 +347,7 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
 
 double VehicleDriving::reduceAreaEntrySpeed(double averageKmh, double deviationKmh, long randomNumber)
 {
-    return SpeedRules::reduceAreaEntrySpeed(randomNumber, averageKmh, deviationKmh, RunConstants::scale());
+    return SpeedRules::reduceAreaEntrySpeed(randomNumber, averageKmh, deviationKmh, RunContext::scale());
 }
 
 void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
@@ -376,7 +376,7 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
         held = &asked;
     }
     const QVector<GReduceSpeedArea*>& areas = *held;
-    const long t = long(RunConstants::simuTimeMs()) / 1000;
+    const long t = long(RunContext::simuTimeMs()) / 1000;
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
     auto entrySpeed = [&](ReduceSpeedInterval* interval, double& speed) {
         for (ReduceSpeedVehiType* entry : interval->vehiTypes)

@@ -36,7 +36,7 @@
 #include "NetUnits.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleSupervisor.h"
@@ -146,7 +146,7 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
 
 void VehicleDriving::chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& index)
 {
-    const double t = RunConstants::simuTimeMs();
+    const double t = RunContext::simuTimeMs();
     const QList<QPair<long, double>> shares = RouteFollower::routeShares(point);
     const QList<RoutingFlowByInterval*> intervals =
         point->mpDecisionPoint ? point->mpDecisionPoint->mlFlowInterval : QList<RoutingFlowByInterval*>();
@@ -296,7 +296,7 @@ void VehicleDriving::distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmI
     // Nothing to draw without a decision point or routes at it.
     if (!point || point->mlGRouting.isEmpty())
         return;
-    const double t = RunConstants::simuTimeMs();
+    const double t = RunContext::simuTimeMs();
     const QList<RoutingFlowByInterval*> intervals =
         point->mpDecisionPoint ? point->mpDecisionPoint->mlFlowInterval : QList<RoutingFlowByInterval*>();
     QList<QPair<long, double>> shares;
@@ -389,7 +389,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                 for (GLaneConnector* lc : all)
                     if (lc->fromGLane() && lc->fromGLane() != current)
                         sortInto(lc->fromGLane());
-            } else if (quickDistToEnd() - half < RunConstants::metresToPixels(50) && leaderHolds) {
+            } else if (quickDistToEnd() - half < RunContext::metresToPixels(50) && leaderHolds) {
                 // The lane connector from the current lane that is freest at its start, one of
                 // them at random when every one is free for more than 100 m.
                 QList<GLaneConnector*> candidates;
@@ -398,7 +398,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
                         candidates.append(g);
                 bool allFree = !candidates.isEmpty();
                 for (GLaneConnector* lc : candidates)
-                    allFree = allFree && freeInLaneConnector(lc, false) > RunConstants::metresToPixels(100);
+                    allFree = allFree && freeInLaneConnector(lc, false) > RunContext::metresToPixels(100);
                 GLaneConnector* taken =
                     allFree
                         ? candidates.at(int(positiveModulo(getRandomNumber(), candidates.size())))
@@ -431,7 +431,7 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
 
     if (busLine) {
         mLaneChanger.setTargetLanes(bus.isEmpty() ? ordinary : bus);
-        if (!bus.isEmpty() && !mBusStop.station() && quickDistToEnd() - half < RunConstants::metresToPixels(50))
+        if (!bus.isEmpty() && !mBusStop.station() && quickDistToEnd() - half < RunContext::metresToPixels(50))
             mLaneChanger.addTargetLanes(ordinary);
     } else {
         mLaneChanger.setTargetLanes(ordinary.isEmpty() ? bus : ordinary);
@@ -465,7 +465,7 @@ void VehicleDriving::nextLaneConnector(RoadAndSegmIndex& index, bool bLock)
     }
     GLaneConnector* taken = freestAtStart(candidates, [](GLaneConnector* lc) { return freeInLaneConnector(lc, true); });
     // 3. On a short connector the route's lane connector whose to-lane is freest at its start.
-    if (!taken && next->length() < RunConstants::metresToPixels(50) && mRoute.routing() && !isBus)
+    if (!taken && next->length() < RunContext::metresToPixels(50) && mRoute.routing() && !isBus)
         taken = freestAtStart(candidates, [](GLaneConnector* lc) {
             double d = 0;
             gVehicleSupervisor.distanceNearestToStartInLane(lc->toGLane(), d);

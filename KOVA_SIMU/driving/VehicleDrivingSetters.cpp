@@ -12,7 +12,7 @@
 #include "GRouting.h"
 #include "GVehicle.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
@@ -43,7 +43,7 @@ void VehicleDriving::stopVehicle()
         mLaneChanger.setTraceSegment(0);
         mLaneChanger.setTracingType(AlongLane);
         mMotion.setVirtualLaneIndex(-1);
-        mBounds.setLaneMinSpeed(RunConstants::metresToPixels(40 / 3.6));
+        mBounds.setLaneMinSpeed(RunContext::metresToPixels(40 / 3.6));
     }
     // 3. A bus keeps its standstills with its last stop visit.
     if (mpVehicle &&

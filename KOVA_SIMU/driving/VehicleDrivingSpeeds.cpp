@@ -28,7 +28,7 @@
 #include "Link.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "SpeedRules.h"
 #include "SteppedOnThisThread.h"
@@ -88,13 +88,13 @@ bool pluginDesiredSpeed(VehicleDriving& d, CustomerSimulator* plugin, double& sp
 {
     IVehicle* self = d.vehicle();
     return DrivingPluginCalls::askBothForms(
-        speed, RunConstants::scale(), [&](double& v) { return plugin->reCalcdesirSpeed(self, v); },
+        speed, RunContext::scale(), [&](double& v) { return plugin->reCalcdesirSpeed(self, v); },
         [&](double& v, UnitOfMeasure* unit) { return plugin->reCalcdesirSpeed(self, v, unit); });
 }
 
 double pixelsPerSecond(double kmh)
 {
-    return kmh / 3.6 / RunConstants::scale();
+    return kmh / 3.6 / RunContext::scale();
 }
 
 // The history walked newest first for the standstill judgements (x, y in px, time in ms): sample i
@@ -153,7 +153,7 @@ using namespace vehicledrivingspeeds;
 
 double VehicleDriving::desirSpeed(UnitOfMeasure unit)
 {
-    const double scale = RunConstants::scale();
+    const double scale = RunContext::scale();
     double connectorKmh = 0;
     ISection* road = getCurrRoad();
     if (road && road->gtype() == NetItemType::GConnectorType) {
@@ -225,7 +225,7 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
             mBounds.setLaneMaxSpeed(pixelsPerSecond(limitKmh));
         } else {
             const SpeedRules::LaneSpeeds speeds = SpeedRules::linkLaneSpeeds(
-                limitKmh, desired, isAircraft(*this), link->minSpeed(), cautionLimitNearby(), RunConstants::scale());
+                limitKmh, desired, isAircraft(*this), link->minSpeed(), cautionLimitNearby(), RunContext::scale());
             mBounds.setLaneMinSpeed(speeds.min);
             mBounds.setLaneMaxSpeed(speeds.max);
         }
@@ -235,7 +235,7 @@ void VehicleDriving::calcDefaultSpeed(RoadAndSegmIndex& index, bool bFirst)
         CustomerSimulator* plugin = mPlugin.simulator();
         double limit = mBounds.laneMaxSpeed();
         if (DrivingPluginCalls::askBothForms(
-                limit, RunConstants::scale(), [&](double& v) { return plugin->calcMaxLimitedSpeed(self, v); },
+                limit, RunContext::scale(), [&](double& v) { return plugin->calcMaxLimitedSpeed(self, v); },
                 [&](double& v, UnitOfMeasure* unit) { return plugin->calcMaxLimitedSpeed(self, v, unit); }))
             mBounds.setLaneMaxSpeed(limit);
     }
@@ -261,14 +261,14 @@ double VehicleDriving::calcDefaultSpeedByLaneNumber(RoadAndSegmIndex& index, int
     if (link->mlGLane.at(laneNumber)->getLimtSpeed(int(typeCode(*this)), limitKmh, minimumKmh))
         return pixelsPerSecond(limitKmh);
     return SpeedRules::linkLaneSpeeds(limitKmh, speed, isAircraft(*this), link->minSpeed(), cautionLimitNearby(),
-                                      RunConstants::scale())
+                                      RunContext::scale())
         .max;
 }
 
 double VehicleDriving::initalSpeed(double speed, UnitOfMeasure unit)
 {
     if (unit == Metric)
-        speed /= RunConstants::scale();
+        speed /= RunContext::scale();
     if (speed < 0)
         speed = desirSpeed(Default);
     mMotion.setPreviousSpeed(speed);
@@ -279,7 +279,7 @@ double VehicleDriving::initalSpeed(double speed, UnitOfMeasure unit)
 double VehicleDriving::brakingLimit()
 {
     const double maxDece = mpVehicle ? std::abs(mpVehicle->mMaxDece) : 0;
-    const double emergency = std::max(maxDece, RunConstants::metresToPixels(kEmergencyDecelerationMetres));
+    const double emergency = std::max(maxDece, RunContext::metresToPixels(kEmergencyDecelerationMetres));
     if (maxDece <= 0)
         return emergency;
     const double v = std::max(mMotion.speed(), 0.0);
@@ -319,7 +319,7 @@ void VehicleDriving::calcCurrSpeed(double acce)
     if (mBounds.subStepLength() > 0 && mMotion.speed() < uncapped) {
         const double maxDece = mpVehicle && mpVehicle->mMaxDece != 0
                                    ? std::abs(mpVehicle->mMaxDece)
-                                   : RunConstants::metresToPixels(kEmergencyDecelerationMetres);
+                                   : RunContext::metresToPixels(kEmergencyDecelerationMetres);
         mMotion.setSpeed(std::max(mMotion.speed(), std::min(uncapped, start - maxDece * mBounds.subStepLength())));
     }
     IVehicle* self = vehicle();
@@ -332,7 +332,7 @@ void VehicleDriving::calcCurrSpeed(double acce)
         CustomerSimulator* plugin = mPlugin.simulator();
         double speed = mMotion.speed();
         if (DrivingPluginCalls::askBothForms(
-                speed, RunConstants::scale(), [&](double& v) { return plugin->reSetSpeed(self, v); },
+                speed, RunContext::scale(), [&](double& v) { return plugin->reSetSpeed(self, v); },
                 [&](double& v, UnitOfMeasure* unit) { return plugin->reSetSpeed(self, v, unit); }))
             mMotion.setSpeed(speed);
     }
@@ -404,7 +404,7 @@ bool VehicleDriving::judgeIfParking()
         last = {current->mFirstPos.x(), current->mFirstPos.y(), current->mFirstTime,
                 current->mLastPos.x(),  current->mLastPos.y(),  current->mLastTime};
     SpeedRules::Standstill begun{};
-    const double scale = RunConstants::scale();
+    const double scale = RunContext::scale();
     SpeedRules::StandstillResult result;
     {
         const SpeedAndPositionHistory& history = mRecorder.history();
@@ -428,7 +428,7 @@ bool VehicleDriving::judgeIfParking()
 
 void VehicleDriving::judgeIfParkingNewly()
 {
-    const double scale = RunConstants::scale();
+    const double scale = RunContext::scale();
     SpeedRules::Standstill begun{};
     bool began;
     {

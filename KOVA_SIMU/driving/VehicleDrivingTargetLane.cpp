@@ -23,7 +23,7 @@
 #include "Lane.h"
 #include "LaneTypes.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -202,7 +202,7 @@ double VehicleDriving::distChangeLaneSafe()
         if (mPlugin.simulator() && pluginOverrides(SimulatorHook::calcDistToEventObj)) {
             CustomerSimulator* plugin = mPlugin.simulator();
             DrivingPluginCalls::askBothForms(
-                D, RunConstants::scale(), [&](double& x) { return plugin->calcDistToEventObj(self, x); },
+                D, RunContext::scale(), [&](double& x) { return plugin->calcDistToEventObj(self, x); },
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcDistToEventObj(self, x, unit); });
         }
         const bool cloud = mpGVehicle && mpGVehicle->isCloudChecked();
@@ -218,7 +218,7 @@ double VehicleDriving::distChangeLaneSafe()
         if (mPlugin.simulator() && pluginOverrides(SimulatorHook::calcChangeLaneSafeDist)) {
             CustomerSimulator* plugin = mPlugin.simulator();
             DrivingPluginCalls::askBothForms(
-                safe, RunConstants::scale(), [&](double& x) { return plugin->calcChangeLaneSafeDist(self, x); },
+                safe, RunContext::scale(), [&](double& x) { return plugin->calcChangeLaneSafeDist(self, x); },
                 [&](double& x, UnitOfMeasure* unit) { return plugin->calcChangeLaneSafeDist(self, x, unit); });
         }
         double zoneSafe = 0;
@@ -264,7 +264,7 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
         if (!x->isStarted() || x->driver()->roadAndSegm().mpRoad != road)
             break;
         VehicleDriving* xd = x->driver();
-        if (xd->currSpeedValue() < RunConstants::metresToPixels(5 / 3.6) && xd->vehiDistFront() > L3) {
+        if (xd->currSpeedValue() < RunContext::metresToPixels(5 / 3.6) && xd->vehiDistFront() > L3) {
             // The end of a slow queue with room ahead of it.
             gap = QLineF(own, positionOf(x)).length() - L / 2 - lengthOf(x) / 2;
             const double e = gap + lengthOf(x);
@@ -368,7 +368,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     if (mpGVehicle && mpGVehicle->startSection() == index.mpRoad && p <= m)
         return freeFallback();
     // 4. Between the plug-in's batches, far from the end or before the decision point.
-    const long batch = RunConstants::batchNumber();
+    const long batch = RunContext::batchNumber();
     const int limitedSteps = std::max(1, mPlugin.steps().steps_calcLimitedLaneNumber);
     // Asked once: from here on nothing moves the vehicle or calls out before the decision.
     const double toEnd = distToEnd(false);

@@ -32,7 +32,7 @@
 #include "NetUnits.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -579,7 +579,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
         return;
     QList<QPointF> path;
     gGeometryTools.curvature2(p1, position, end, p4, 0.293 * QLineF(position, end).length(), path,
-                              RunConstants::efficiency() == 1 ? 50 : 20);
+                              RunContext::efficiency() == 1 ? 50 : 20);
     if (path.isEmpty())
         return;
     // The curve becomes the vehicle's change trace.
@@ -630,7 +630,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     // A following type set with a priority holds while its time lasts.
     NeighborVehicle snapshot = neighborVehicle();
     mLaneChanger.setOnTrace(false);
-    const double now = RunConstants::simuTimeMs();
+    const double now = RunContext::simuTimeMs();
     if (mFollowingChoice.holds(now))
         return;
     // Ordinary following unless something below judges otherwise.

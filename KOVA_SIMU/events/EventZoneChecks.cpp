@@ -15,7 +15,7 @@
 #include "NetItemType.h"
 #include "Reconstruction.h"
 #include "RoadWorkZone.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SimuThreadClock.h"
 #include "VehicleSupervisor.h"
 
@@ -46,7 +46,7 @@ EventZoneChecks::EventZoneChecks(SimuThreadClock* clock) : mpClock(clock ? clock
 
 long long EventZoneChecks::now()
 {
-    return (long long)RunConstants::simuTimeMs();
+    return (long long)RunContext::simuTimeMs();
 }
 
 template <typename Pred> void EventZoneChecks::waitWhile(Pred busy)

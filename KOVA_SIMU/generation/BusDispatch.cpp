@@ -16,7 +16,7 @@
 #include "Passenger.h"
 #include "PassengerArriving.h"
 #include "RandomNumber.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -31,7 +31,7 @@ constexpr double kBuildAheadMs = 1000;
 
 double nowMs()
 {
-    return RunConstants::simuTimeMs();
+    return RunContext::simuTimeMs();
 }
 
 // A bus has entered once a worker let it in: it was handed over and waits no longer.
@@ -64,7 +64,7 @@ void BusDispatch::createGVehiclesForBusLine(GBusLine* line, int maxWaiting)
     const double now = bus_dispatch::nowMs();
     // Nothing to release after the line's dispatch end (plus a second), without room for a waiting bus, or
     // while paused.
-    if (!record || now >= record->dischargeEndTime * 1000.0 + 1000 || maxWaiting < 1 || RunConstants::paused())
+    if (!record || now >= record->dischargeEndTime * 1000.0 + 1000 || maxWaiting < 1 || RunContext::paused())
         return;
     // 2. Buses due within 5 s go to the registry; entered ones leave the waiting list.
     int released = 0;

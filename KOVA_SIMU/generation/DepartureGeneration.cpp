@@ -20,7 +20,7 @@
 #include "RandomNumber.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleComposition.h"
@@ -37,7 +37,7 @@ constexpr double kBuildAheadMs = 1000;
 
 double nowMs()
 {
-    return RunConstants::simuTimeMs();
+    return RunContext::simuTimeMs();
 }
 
 // The interval that holds the time (start < now <= end, the end truncated to whole ms), or null.
@@ -88,7 +88,7 @@ double DepartureGeneration::uniform01(std::uint32_t a, std::uint32_t b)
 
 void DepartureGeneration::initGDepartures()
 {
-    if (!gpScene || RunConstants::paused())
+    if (!gpScene || RunContext::paused())
         return;
     const QList<long> compositionCodes = VehicleComposition::vcCodeList(ghVehicleComposition);
     for (GDeparturePoint* point : gpScene->mlGDeparturePoint) {
@@ -126,7 +126,7 @@ void DepartureGeneration::recomputeTotals(GDeparturePoint* point)
 
 void DepartureGeneration::initGDecitions()
 {
-    if (!gpScene || RunConstants::paused())
+    if (!gpScene || RunContext::paused())
         return;
     for (GDecisionPoint* point : gpScene->mlGDecisionPoint) {
         DecisionPoint* record = point ? point->mpDecisionPoint : nullptr;
@@ -201,7 +201,7 @@ void DepartureGeneration::releaseWaiting(GDeparturePoint* point, bool stopAtLimi
 
 void DepartureGeneration::createGVehiclesForDeparture(GDeparturePoint* point)
 {
-    if (!point || !point->mpDeparturePoint || RunConstants::paused())
+    if (!point || !point->mpDeparturePoint || RunContext::paused())
         return;
     releaseWaiting(point, false);
     if (point->mCreatedCount >= point->mPlannedCount)
@@ -226,7 +226,7 @@ void DepartureGeneration::createGVehiclesForDeparture(GDeparturePoint* point)
 
 void DepartureGeneration::createGVehiclesForDepartureWithPossion(GDeparturePoint* point, std::mt19937& generator)
 {
-    if (!point || !point->mpDeparturePoint || RunConstants::paused())
+    if (!point || !point->mpDeparturePoint || RunContext::paused())
         return;
     releaseWaiting(point, true);
     const double now = nowMs();

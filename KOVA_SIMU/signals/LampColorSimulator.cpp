@@ -1,7 +1,7 @@
 #include "LampColorSimulator.h"
 
 #include "CrossWalkSignalLamp.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "TGraphicsTrafficLightItem.h"
 
 #include <QColor>
@@ -430,7 +430,7 @@ void applyLampResult(GSignalLamp* lamp, SignalLamp* record, const LampResult& re
         lamp->stopFollowingClock();
         return;
     }
-    const qint64 stamp = RunConstants::startMSecsSinceEpoch() + result.sincePlanEnd;
+    const qint64 stamp = RunContext::startMSecsSinceEpoch() + result.sincePlanEnd;
     const int length = static_cast<int>(result.length);
     const int elapsed = static_cast<int>(result.elapsed);
     if (running)
@@ -485,7 +485,7 @@ void stepCrosswalkLight(TGraphicsTrafficLightItem* light, long batchNumber, qint
     if (result.current)
         record->signalPhase = result.current;
     if (result.kind == LampResult::Colour) {
-        const qint64 stamp = RunConstants::startMSecsSinceEpoch() + result.sincePlanEnd;
+        const qint64 stamp = RunContext::startMSecsSinceEpoch() + result.sincePlanEnd;
         light->setLampColor(batchNumber, stamp, result.color, long(result.length), long(result.elapsed),
                             long(result.length - result.elapsed));
     }
@@ -532,7 +532,7 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
     }
     gbLampStepTakenOver = false;
 
-    const qint64 runStart = RunConstants::startMSecsSinceEpoch();
+    const qint64 runStart = RunContext::startMSecsSinceEpoch();
     if (gNetDisplayConfig.simuRunning != gbLastRunFlag) {
         gbLastRunFlag = gNetDisplayConfig.simuRunning;
         voidKeptResults();
@@ -585,7 +585,7 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
                 controlled.insert(lamp);
         }
         const qint64 now = simuTimeMs;
-        const bool recording = RunConstants::recordLampStatus();
+        const bool recording = RunContext::recordLampStatus();
         QList<GSignalLamp*> recorded;
         // The range is the list's as the pass begins, as a range-for over it would take it.
         const auto first = qAsConst(gpScene->mlGSignalLamp).begin();
@@ -731,7 +731,7 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
     // Crosswalk lights of the pedestrian areas: the built-in colour, no plug-in hook. The lights
     // repaint on the GUI thread through their queued colour signal.
     if (gpScene) {
-        const bool recording = RunConstants::recordLampStatus();
+        const bool recording = RunContext::recordLampStatus();
         for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))
             if (light)
                 stepCrosswalkLight(light, batchNumber, simuTimeMs, recording);
@@ -805,6 +805,6 @@ void LampColorSimulator::calcLampColor(GSignalLamp* lamp, long batchNumber, long
     const qint64 now = simuTimeMs;
     const LampResult result = evaluatePhases(record->phases, now, OffsetSign::LaneLamp);
     applyLampResult(lamp, record, result, batchNumber, now, false);
-    if (recordsState(result) && RunConstants::recordLampStatus())
+    if (recordsState(result) && RunContext::recordLampStatus())
         lamp->recordStatus(static_cast<double>(now));
 }

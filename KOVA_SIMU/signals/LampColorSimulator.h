@@ -1,7 +1,7 @@
 // The lamp step of a batch: every signal lamp on a lane or lane connector takes its colour from
 // the fixed-time plans (a plug-in may take single lamps or the whole step over), the lamps under
 // runtime signal control are left to gpSignalContralSimulator, and the lamp states of the run are
-// recorded when the lamp-state switch is on (in a run as the batch took it, RunConstants).
+// recorded when the lamp-state switch is on (in a run as the batch took it, RunContext).
 // Without the run flag of gNetDisplayConfig every lamp shows grey.
 // Static entry points called by the simulation manager thread only; times are ms of simulated
 // time. In a run: at the start, after the departure and decision points are set up,

@@ -7,7 +7,7 @@
 #include "GraphicsScene.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
@@ -61,7 +61,7 @@ QList<GSignalLamp*> lampsOfPlan(long planId)
 // The simulated time of the run, ms truncated.
 int simuNowMs()
 {
-    return static_cast<int>(RunConstants::simuTimeMs());
+    return static_cast<int>(RunContext::simuTimeMs());
 }
 } // namespace
 
@@ -323,7 +323,7 @@ void SignalControl::calcSignalLampColor(long now)
 
 void SignalControl::setLamps(int elapsedMs, int greenSeconds)
 {
-    const int accuracy = std::max(1, RunConstants::accuracy());
+    const int accuracy = std::max(1, RunContext::accuracy());
     const double stepMs = 1000.0 / accuracy;
     const int oneStep = static_cast<int>(stepMs);
     const QString redWord = gSpecialWords.getWord(QStringLiteral("红"));

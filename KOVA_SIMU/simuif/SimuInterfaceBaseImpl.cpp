@@ -18,7 +18,7 @@
 #include "IVehicleDrivingManagerTask.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "NetUnits.h"
 #include "SimulateConfiguration.h"
 #include "VehicleQueueCounterSimulator.h"
@@ -50,13 +50,13 @@ bool SimuInterfaceBaseImpl::setByCpuTime(bool bByCpuTime)
 
 bool SimuInterfaceBaseImpl::isRecordTrace()
 {
-    return RunConstants::requestedRecordTrace();
+    return RunContext::requestedRecordTrace();
 }
 
 void SimuInterfaceBaseImpl::setIsRecordTrace(bool bRecord)
 {
     // During a run from the next batch on.
-    RunConstants::requestRecordTrace(bRecord);
+    RunContext::requestRecordTrace(bRecord);
 }
 
 bool SimuInterfaceBaseImpl::isRecordPedestrianTrace()
@@ -82,14 +82,14 @@ void SimuInterfaceBaseImpl::setSimuIntervalScheming(long interval)
 
 int SimuInterfaceBaseImpl::simuAccuracy()
 {
-    return RunConstants::requestedAccuracy();
+    return RunContext::requestedAccuracy();
 }
 
 void SimuInterfaceBaseImpl::setSimuAccuracy(int accuracy)
 {
     // At least 1, as the run holds it (step lengths and pacing divide by it); during a run from
     // the next batch on.
-    RunConstants::requestAccuracy(accuracy);
+    RunContext::requestAccuracy(accuracy);
 }
 
 int SimuInterfaceBaseImpl::acceMultiples()

@@ -17,7 +17,7 @@
 #include "LaneChanger.h"
 #include "NeighborVehicle.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -336,8 +336,8 @@ JunctionAdjacency::Distances JunctionAdjacency::distancesNow()
 double JunctionAdjacency::stepSeconds()
 {
     // As VehicleDriving::nextPoint: n sub-steps of 1/A/n s (or of the last batch's wall time).
-    return RunConstants::byCpuTime() ? RunConstants::lastStepMSecs() / 1000.0
-                                     : 1.0 / std::max(1, RunConstants::accuracy());
+    return RunContext::byCpuTime() ? RunContext::lastStepMSecs() / 1000.0
+                                     : 1.0 / std::max(1, RunContext::accuracy());
 }
 
 // Why the vehicle's own step moves it no farther than (M + a T) T along its roads, where T is the

@@ -36,7 +36,7 @@
 #include "LinkWithVehicles.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "RunSimulatorHooks.h"
 #include "SignalContralSimulator.h"
@@ -373,7 +373,7 @@ void VehicleDrivingManagerTask::run()
     }
     // Every worker has ended: no step reads the lamps and constants of the run any more.
     runimage::clear();
-    RunConstants::clear();
+    RunContext::clear();
     RunSimulatorHooks::clear();
     // Before the flag: a waiter that sees it may end the process, scripting runtime included.
     KovaScriptHooks::threadEnded();
@@ -457,7 +457,7 @@ void VehicleDrivingManagerTask::setUpRun()
     }
 
     // Last, so that the plug-in's run settings above are among them.
-    RunConstants::take(gpScene);
+    RunContext::take(gpScene);
 
     mlTaskLinkIds.clear();
     // The cluster interface offers no partition service, so a partitioned run takes its links
@@ -479,7 +479,7 @@ bool VehicleDrivingManagerTask::runBatch()
     takePermits();
     mPartTimes.end(BatchPartTimes::Workers);
     // No vehicle is driven now: setters called during the batch before take effect here.
-    RunConstants::startBatch(mConfig);
+    RunContext::startBatch(mConfig);
     if (mBatchNumber > 0 && !mConfig.distrLinkByMetis) {
         QList<GVehicle*> handedBack;
         const bool given = takeHandedBack(handedBack);
@@ -490,8 +490,8 @@ bool VehicleDrivingManagerTask::runBatch()
     applyPlugInParameters();
     // No vehicle is driven until the lane leaders below: settings changed since the last batch
     // reach the workers now.
-    RunConstants::takeSettings();
-    RunConstants::takeClock();
+    RunContext::takeSettings();
+    RunContext::takeClock();
     generateVehicles();
     pace();
     mPartTimes.end(BatchPartTimes::BeforeLamps);
@@ -541,7 +541,7 @@ bool VehicleDrivingManagerTask::runBatch()
     // The period's last batch stays the run's last: nothing of a further batch is driven.
     if (!periodEnded)
         advanceBatch();
-    RunConstants::takeClock();
+    RunContext::takeClock();
     if (!mbStopped && !mConfig.distrLinkByMetis && gpScene) {
         // The registry's lists are read through its lookup, which never inserts an entry. A
         // vehicle listed on a lane connector is registered on its connector too, so a connector
@@ -674,7 +674,7 @@ void VehicleDrivingManagerTask::holdWhilePaused()
     }
     // A pause taken again from here on is held at the next batch, where the vehicles are marked
     // paused again; this batch's passes see it going.
-    RunConstants::takePause();
+    RunContext::takePause();
     mbVehiclesPaused = false;
     mPausedMSecs += mpClock->nowMSecs() - heldFrom;
 }
@@ -771,7 +771,7 @@ void VehicleDrivingManagerTask::pace()
         if (mRunConfig.acceMultiples >= 1)
             mConfig.setAcceMultiples(mRunConfig.acceMultiples);
         // The detector passes of this batch cap their times at the plug-in's period.
-        RunConstants::takeSettings();
+        RunContext::takeSettings();
     }
     const int accuracy = std::max(mConfig.simuAccuracy, 1);
     const int multiple = std::max(mConfig.acceMultiples(), 1);
@@ -1023,14 +1023,14 @@ void VehicleDrivingManagerTask::driveVehi(const QList<GVehicle*>& vehicles, Mana
     // With one driving worker nobody helps: the list is driven in its order, which is what a plan
     // would come to, so none is made (it cost about 3 % of a one-worker run).
     if (!mbDrivingInWaves || mlDrivingTask.size() <= 1) {
-        VehicleStep::driveAll(vehicles, mBatchNumber, RunConstants::recordTrace());
+        VehicleStep::driveAll(vehicles, mBatchNumber, RunContext::recordTrace());
         return;
     }
     planDependent(vehicles, list, given);
     // The plan tells how many workers the list can use, and the ready vehicles when; only that
     // many are woken, one ticket each (a ticket a worker has not taken by the next wake is
     // dropped then; one taken late finds the list done or helps with the next).
-    mDependent.run(mBatchNumber, RunConstants::recordTrace(), mlDrivingTask.size(),
+    mDependent.run(mBatchNumber, RunContext::recordTrace(), mlDrivingTask.size(),
                    [this](int helpers) { callHelpers(helpers); });
 }
 

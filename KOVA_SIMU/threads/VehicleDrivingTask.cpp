@@ -342,7 +342,7 @@ void VehicleDrivingTask::driveVehiOnLink(QList<GVehicle*> vehicles, bool unused)
     SimulateConfiguration& config = mpManager->config();
     const double now = config.simuTimeIntervalWithAcceMutiples();
     const bool partitioned = config.distrLinkByMetis;
-    const bool recordTrace = RunConstants::recordTrace();
+    const bool recordTrace = RunContext::recordTrace();
     int entries = 0;
     for (GVehicle* vehicle : qAsConst(vehicles)) {
         try {
@@ -416,7 +416,7 @@ void VehicleDrivingTask::driveVehiOnConnector()
 
 void VehicleDrivingTask::driveVehis(QList<GVehicle*>& vehicles)
 {
-    VehicleStep::driveAll(vehicles, mCurrBatchNumber, RunConstants::recordTrace());
+    VehicleStep::driveAll(vehicles, mCurrBatchNumber, RunContext::recordTrace());
 }
 
 void VehicleDrivingTask::detectBatch(int type)

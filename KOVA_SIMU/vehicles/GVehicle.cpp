@@ -25,7 +25,7 @@
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "SpecialWords.h"
 #include "SteppedOnThisThread.h"
@@ -339,7 +339,7 @@ void GVehicle::startDriving()
     if (!d)
         return;
     // The start time of the run through the network; nothing driven yet.
-    d->times().setStartMs(RunConstants::simuTimeMs());
+    d->times().setStartMs(RunContext::simuTimeMs());
     d->motion().setDrivenDistance(0);
     d->motion().setDistanceInRoad(0);
     // Registered on its start link.
@@ -374,7 +374,7 @@ void GVehicle::startDriving()
     // 0 when it is closer, the maximum speed in force without a leader.
     double speed = d->bounds().laneMaxSpeed();
     if (GVehicle* front = d->vehicleFront())
-        speed = d->vehiDistFront() > RunConstants::metresToPixels(5) ? std::min(front->currSpeed(Default), speed) : 0;
+        speed = d->vehiDistFront() > RunContext::metresToPixels(5) ? std::min(front->currSpeed(Default), speed) : 0;
     d->initalSpeed(speed, Default);
     // The first next road.
     d->nextRoad(position, false, false);
@@ -453,11 +453,11 @@ void GVehicle::stopDriving()
     // gives the vehicle back to its pool some time after this; without the time it never did, and
     // every finished vehicle stayed in memory until the end of the run.
     if (mpVehicleDriving)
-        mpVehicleDriving->times().setStoppedAtMs(RunConstants::simuTimeMs());
+        mpVehicleDriving->times().setStoppedAtMs(RunContext::simuTimeMs());
     if (mpVehicleDriving) {
         EnteringBusStation* last = mpVehicleDriving->busStop().lastVisit();
         if (last && last->mDepartureTime == 0)
-            last->mDepartureTime = RunConstants::simuTimeMs();
+            last->mDepartureTime = RunContext::simuTimeMs();
     }
     mlPassenger.clear();
     if (mpCustomerSimulator)
@@ -477,7 +477,7 @@ void GVehicle::recordTrace()
         return;
     MemCache::MemNode<VehicleTrace>* node = gVehicleTraceMemPool.acquireNode();
     VehicleTrace& t = node->mElement;
-    const double scale = RunConstants::scale();
+    const double scale = RunContext::scale();
     const RoadAndSegmIndex position = currentPosition();
     t.mSimuTime = d->times().stepMs();
     t.mSpeed = d->motion().speed();

@@ -1,12 +1,12 @@
 #include "NeighborVehicle.h"
 
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 
 namespace {
 void resetNeighbours(NeighborVehicle& n, double speedFront, double speedSideFront)
 {
-    const double farGap = RunConstants::metresToPixels(1000);
+    const double farGap = RunContext::metresToPixels(1000);
     n.mpFront = n.mpRear = n.mpLFront = n.mpLRear = n.mpRFront = n.mpRRear = nullptr;
     n.mDistFront = farGap;
     n.mSpeedFront = speedFront;
@@ -27,11 +27,11 @@ void resetNeighbours(NeighborVehicle& n, double speedFront, double speedSideFron
 
 void NeighborVehicle::init()
 {
-    resetNeighbours(*this, RunConstants::metresToPixels(150), RunConstants::metresToPixels(1000 / 3.6));
+    resetNeighbours(*this, RunContext::metresToPixels(150), RunContext::metresToPixels(1000 / 3.6));
 }
 
 void VirtualNeighborVehicle::init()
 {
-    const double speed = RunConstants::metresToPixels(150 / 3.6);
+    const double speed = RunContext::metresToPixels(150 / 3.6);
     resetNeighbours(*this, speed, speed);
 }

@@ -15,7 +15,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "SteppedOnThisThread.h"
 #include "VehicleDriving.h"
@@ -62,7 +62,7 @@ long laneIdOf(GLaneConnector* lc, bool from)
 
 long simuTimeMs()
 {
-    return long(RunConstants::simuTimeMs());
+    return long(RunContext::simuTimeMs());
 }
 
 QList<IVehicle*> toInterfaces(const QList<GVehicle*>& vehicles)
@@ -879,7 +879,7 @@ void VehicleSupervisor::calcGVehicleOnLane()
 {
     if (!gpScene)
         return;
-    const double farAway = RunConstants::metresToPixels(1000);
+    const double farAway = RunContext::metresToPixels(1000);
     std::unique_lock<std::shared_mutex> lock(mListLock);
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
     beginPublishing();
@@ -1131,7 +1131,7 @@ void VehicleSupervisor::calcGVehicleOnLaneConnector()
 {
     if (!gpScene)
         return;
-    const double farAway = RunConstants::metresToPixels(1000);
+    const double farAway = RunContext::metresToPixels(1000);
     std::unique_lock<std::shared_mutex> lock(mListLock);
     std::lock_guard<std::mutex> quietGuard(mQuietLock);
     // Workers set the flags while they drive, not during the rebuild.
@@ -1571,7 +1571,7 @@ bool isVisible(GVehicle* v)
     if (v->isStarted())
         return true;
     VehicleDriving* d = v->driver();
-    return d && positionOf(v).mpRoad && d->motion().drivenDistance() <= RunConstants::metresToPixels(20);
+    return d && positionOf(v).mpRoad && d->motion().drivenDistance() <= RunContext::metresToPixels(20);
 }
 } // namespace
 

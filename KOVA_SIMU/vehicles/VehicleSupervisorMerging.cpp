@@ -11,7 +11,7 @@
 #include "GraphicsScene.h"
 #include "ISection.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "SteppedOnThisThread.h"
 #include "VehicleDriving.h"
@@ -38,7 +38,7 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(GVehicle* vehicle, 
     }
     if (merging->isEmpty())
         return {};
-    double limit = std::min(maxDistance, RunConstants::metresToPixels(10000));
+    double limit = std::min(maxDistance, RunContext::metresToPixels(10000));
     for (GLaneConnector* lc : *merging)
         if (lc)
             limit = std::min(limit, lc->length());
@@ -59,14 +59,14 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(GVehicle* vehicle, 
 QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(QList<GVehicle*>& list, GVehicle* vehicle)
 {
     Q_UNUSED(list);
-    return lGVehicleMergingSameLane(vehicle, RunConstants::metresToPixels(10000));
+    return lGVehicleMergingSameLane(vehicle, RunContext::metresToPixels(10000));
 }
 
 void VehicleSupervisor::vehiclesInLaneConnectorToCross(CrossPointInfo* info, int otherPath, GVehicle*& before,
                                                        double& beforeDist, GVehicle*& past, double& pastDist) const
 {
     before = past = nullptr;
-    beforeDist = pastDist = RunConstants::metresToPixels(1000);
+    beforeDist = pastDist = RunContext::metresToPixels(1000);
     if (!info || !info->otherGlc)
         return;
     // The published list by the image's index where a stepping thread may read it, else as
@@ -104,7 +104,7 @@ void VehicleSupervisor::vehiclesInLaneConnectorToCross(CrossPointInfo* info, int
 
 GVehicle* VehicleSupervisor::vehicleInLaneConnectorToCross(CrossPointInfo* info, double& dist, bool towardsFront)
 {
-    dist = RunConstants::metresToPixels(1000);
+    dist = RunContext::metresToPixels(1000);
     if (!info || !info->otherGlc)
         return nullptr;
     GVehicle* found = nullptr;

@@ -15,7 +15,7 @@
 #include "FollowingParamsByType.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SimuNetFixture.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        RunConstants::clear();
+        RunContext::clear();
         SimuNetFixture::TearDown();
     }
 
@@ -71,7 +71,7 @@ protected:
     static void nextBatch()
     {
         gSimuConfig.setBatchNumber(gSimuConfig.batchNumber() + 1);
-        RunConstants::takeClock();
+        RunContext::takeClock();
     }
 
     static Online::FollowingParamByVehiType row(long type, double interval, double distance)
@@ -134,7 +134,7 @@ TEST_F(FollowingModelsTest, TheLawOfAVehicleHoldsTheParametersOfItsTypeAndKind)
 TEST_F(FollowingModelsTest, VehiclesOfOneTypeAndKindShareOneModel)
 {
     FollowingParamsByType::setFromPlugin({row(7, 2.5, 3)});
-    RunConstants::take(nullptr);
+    RunContext::take(nullptr);
     const FollowingModel& first = makeDriving(true, 7).followingModel();
     EXPECT_EQ(&makeDriving(true, 7).followingModel(), &first);
     EXPECT_NE(&makeDriving(false, 7).followingModel(), &first);
@@ -153,7 +153,7 @@ TEST_F(FollowingModelsTest, VehiclesOfOneTypeAndKindShareOneModel)
 
 TEST_F(FollowingModelsTest, AChangeBetweenBatchesReachesTheVehiclesOnTheRoadAtTheNextBatch)
 {
-    RunConstants::take(nullptr);
+    RunContext::take(nullptr);
     VehicleDriving& car = makeDriving(true, 7);
     VehicleDriving& bicycle = makeDriving(false, 7);
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
@@ -192,7 +192,7 @@ TEST_F(FollowingModelsTest, AVehicleWhoseTypeOrKindChangesTakesTheModelOfItsNewT
 {
     // As a plug-in's setVehiType or setLength (which can narrow the vehicle) does, within a batch.
     FollowingParamsByType::setFromPlugin({row(7, 2.5, 3)});
-    RunConstants::take(nullptr);
+    RunContext::take(nullptr);
     VehicleDriving& car = makeDriving(true, 3);
     car.calcAcce(mIndex);
     EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.5);
@@ -207,12 +207,12 @@ TEST_F(FollowingModelsTest, AVehicleWhoseTypeOrKindChangesTakesTheModelOfItsNewT
 
 TEST_F(FollowingModelsTest, ANewRunAtTheSameBatchNumberSeesTheSettingsChangedSinceTheLastRun)
 {
-    RunConstants::take(nullptr);
+    RunContext::take(nullptr);
     VehicleDriving& car = makeDriving(true, 7);
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
-    RunConstants::clear();
+    RunContext::clear();
     gDriveFollowedModelParam1.alfa = 1;
-    RunConstants::take(nullptr);
+    RunContext::take(nullptr);
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(1), 1e-12);
 }
 

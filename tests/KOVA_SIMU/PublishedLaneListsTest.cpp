@@ -19,7 +19,7 @@
 #include "GraphicsScene.h"
 #include "IConnector.h"
 #include "KovaSimuGlobals.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "SteppedOnThisThread.h"
 #include "Vehicle.h"
@@ -233,7 +233,7 @@ TEST_F(PublishedLaneListsTest, SteppingThreadsReadTheNearestRecordsTheLastRebuil
     GVehicle* onLc = onLaneConnector(mLc, 5);
     GVehicle* behindOnLc = onLaneConnector(mLc, 2);
     const VehicleDriving* stepping = front->driver();
-    const double farAway = RunConstants::metresToPixels(1000);
+    const double farAway = RunContext::metresToPixels(1000);
 
     // Each step changes what a rebuild finds (between batches, as the manager does) and says
     // which records the stepping threads must read afterwards.

@@ -7,7 +7,7 @@
 
 #include "FollowingParamsByType.h"
 #include "KovaSimuGlobals.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 
 namespace carfollowing {
 
@@ -81,7 +81,7 @@ struct Sources
     static Sources now()
     {
         Sources s;
-        s.scale = RunConstants::scale();
+        s.scale = RunContext::scale();
         s.tableVersion = FollowingParamsByType::version();
         for (int motor = 0; motor < 2; ++motor)
             s.kinds[motor] = parameters(kindSet(motor == 1), nullptr, s.scale);
@@ -164,13 +164,13 @@ const FollowingModelSet& checkLocked(Owner& o)
 
 const FollowingModelSet& current()
 {
-    if (!RunConstants::taken()) {
+    if (!RunContext::taken()) {
         Owner& o = owner();
         std::lock_guard<std::mutex> guard(o.mutex);
         gCheckedFor.store(kNotChecked, std::memory_order_relaxed);
         return checkLocked(o);
     }
-    const long long key = checkKey(RunConstants::runSerial(), RunConstants::batchNumber());
+    const long long key = checkKey(RunContext::runSerial(), RunContext::batchNumber());
     if (gCheckedFor.load(std::memory_order_acquire) == key)
         return *gCurrent.load(std::memory_order_relaxed);
     Owner& o = owner();
@@ -184,7 +184,7 @@ FollowingParameters parametersFor(long vehicleTypeCode, bool isMotor)
 {
     DriveFollowedModelParam row;
     const bool hasRow = FollowingParamsByType::find(vehicleTypeCode, row);
-    return parameters(kindSet(isMotor), hasRow ? &row : nullptr, RunConstants::scale());
+    return parameters(kindSet(isMotor), hasRow ? &row : nullptr, RunContext::scale());
 }
 
 void clear()

@@ -1,4 +1,4 @@
-#include "RunConstants.h"
+#include "RunContext.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "GraphicsScene.h"
 #include "Lane.h"
 
-namespace RunConstants {
+namespace RunContext {
 
 namespace detail {
 Values gValues;
@@ -124,4 +124,4 @@ bool hasRestrictions(const GLane* lane)
     return !detail::gValues.restrictedLanes.isEmpty() && detail::gValues.restrictedLanes.contains(lane);
 }
 
-} // namespace RunConstants
+} // namespace RunContext

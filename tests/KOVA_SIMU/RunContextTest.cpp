@@ -9,12 +9,12 @@
 #include "GLane.h"
 #include "KovaSimuGlobals.h"
 #include "Lane.h"
-#include "RunConstants.h"
+#include "RunContext.h"
 #include "SimuInterfaceBaseImpl.h"
 
-namespace run_constants_test {
+namespace run_context_test {
 
-class RunConstantsTest : public simutest::CrossroadsVehiclesFixture
+class RunContextTest : public simutest::CrossroadsVehiclesFixture
 {
 protected:
     void SetUp() override
@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        RunConstants::clear();
+        RunContext::clear();
         gSimuConfig.simuAccuracy = mAccuracy;
         gSimuConfig.efficiency = mEfficiency;
         gSimuConfig.byCpuTime = mByCpuTime;
@@ -52,63 +52,63 @@ protected:
     int mBatch = 0;
 };
 
-TEST_F(RunConstantsTest, SettingsChangedDuringARunReachTheStepsAtTheNextBatch)
+TEST_F(RunContextTest, SettingsChangedDuringARunReachTheStepsAtTheNextBatch)
 {
     gSimuConfig.simuAccuracy = 10;
     gSimuConfig.efficiency = 1;
     gSimuConfig.byCpuTime = false;
     setScale(0.5);
-    RunConstants::take(gpScene);
+    RunContext::take(gpScene);
 
     // A setter called while the workers drive changes nothing they read.
     gSimuConfig.simuAccuracy = 5;
     gSimuConfig.efficiency = 3;
     gSimuConfig.byCpuTime = true;
     setScale(2);
-    EXPECT_EQ(RunConstants::accuracy(), 10);
-    EXPECT_EQ(RunConstants::efficiency(), 1);
-    EXPECT_FALSE(RunConstants::byCpuTime());
-    EXPECT_DOUBLE_EQ(RunConstants::metresToPixels(10), 20);
+    EXPECT_EQ(RunContext::accuracy(), 10);
+    EXPECT_EQ(RunContext::efficiency(), 1);
+    EXPECT_FALSE(RunContext::byCpuTime());
+    EXPECT_DOUBLE_EQ(RunContext::metresToPixels(10), 20);
 
     // Between batches the settings are taken again; the scale stays the run's.
-    RunConstants::takeSettings();
-    EXPECT_EQ(RunConstants::accuracy(), 5);
-    EXPECT_EQ(RunConstants::efficiency(), 3);
-    EXPECT_TRUE(RunConstants::byCpuTime());
-    EXPECT_DOUBLE_EQ(RunConstants::pixelsToMetres(20), 10);
+    RunContext::takeSettings();
+    EXPECT_EQ(RunContext::accuracy(), 5);
+    EXPECT_EQ(RunContext::efficiency(), 3);
+    EXPECT_TRUE(RunContext::byCpuTime());
+    EXPECT_DOUBLE_EQ(RunContext::pixelsToMetres(20), 10);
 
     // After the run the live values count again.
-    RunConstants::clear();
+    RunContext::clear();
     gSimuConfig.simuAccuracy = 20;
-    EXPECT_EQ(RunConstants::accuracy(), 20);
-    EXPECT_DOUBLE_EQ(RunConstants::scale(), 2);
+    EXPECT_EQ(RunContext::accuracy(), 20);
+    EXPECT_DOUBLE_EQ(RunContext::scale(), 2);
 }
 
-TEST_F(RunConstantsTest, LanesWithRestrictionsAreThoseOfTheRunStart)
+TEST_F(RunContextTest, LanesWithRestrictionsAreThoseOfTheRunStart)
 {
     restrict(lane(0));
-    EXPECT_TRUE(RunConstants::hasRestrictions(lane(0)));
-    EXPECT_FALSE(RunConstants::hasRestrictions(lane(1)));
-    EXPECT_FALSE(RunConstants::hasRestrictions(nullptr));
+    EXPECT_TRUE(RunContext::hasRestrictions(lane(0)));
+    EXPECT_FALSE(RunContext::hasRestrictions(lane(1)));
+    EXPECT_FALSE(RunContext::hasRestrictions(nullptr));
 
-    RunConstants::take(gpScene);
+    RunContext::take(gpScene);
     restrict(lane(1));
-    EXPECT_TRUE(RunConstants::hasRestrictions(lane(0)));
-    EXPECT_FALSE(RunConstants::hasRestrictions(lane(1))) << "added during the run";
+    EXPECT_TRUE(RunContext::hasRestrictions(lane(0)));
+    EXPECT_FALSE(RunContext::hasRestrictions(lane(1))) << "added during the run";
 
-    RunConstants::clear();
-    EXPECT_TRUE(RunConstants::hasRestrictions(lane(1)));
+    RunContext::clear();
+    EXPECT_TRUE(RunContext::hasRestrictions(lane(1)));
 }
 
 // The simulation interface's setters (a script's, a plug-in's) called during a run are requests:
 // the settings change at the next batch's start, the getters answer the request at once, and
 // outside a run the setters write the settings.
-TEST_F(RunConstantsTest, InterfaceSettersDuringARunTakeEffectAtTheNextBatch)
+TEST_F(RunContextTest, InterfaceSettersDuringARunTakeEffectAtTheNextBatch)
 {
     SimuInterfaceBaseImpl simu;
     gSimuConfig.simuAccuracy = 10;
     gSimuConfig.recordTrace = false;
-    RunConstants::take(gpScene);
+    RunContext::take(gpScene);
 
     simu.setSimuAccuracy(4);
     simu.setIsRecordTrace(true);
@@ -116,21 +116,21 @@ TEST_F(RunConstantsTest, InterfaceSettersDuringARunTakeEffectAtTheNextBatch)
     EXPECT_FALSE(gSimuConfig.recordTrace);
     EXPECT_EQ(simu.simuAccuracy(), 4);
     EXPECT_TRUE(simu.isRecordTrace());
-    EXPECT_FALSE(RunConstants::recordTrace());
+    EXPECT_FALSE(RunContext::recordTrace());
 
-    RunConstants::startBatch(gSimuConfig);
+    RunContext::startBatch(gSimuConfig);
     EXPECT_EQ(gSimuConfig.simuAccuracy, 4);
     EXPECT_TRUE(gSimuConfig.recordTrace);
-    EXPECT_TRUE(RunConstants::recordTrace());
-    RunConstants::takeSettings();
-    EXPECT_EQ(RunConstants::accuracy(), 4);
+    EXPECT_TRUE(RunContext::recordTrace());
+    RunContext::takeSettings();
+    EXPECT_EQ(RunContext::accuracy(), 4);
 
     // Below 1 counts as 1.
     simu.setSimuAccuracy(0);
-    RunConstants::startBatch(gSimuConfig);
+    RunContext::startBatch(gSimuConfig);
     EXPECT_EQ(gSimuConfig.simuAccuracy, 1);
 
-    RunConstants::clear();
+    RunContext::clear();
     simu.setSimuAccuracy(7);
     simu.setIsRecordTrace(false);
     EXPECT_EQ(gSimuConfig.simuAccuracy, 7);
@@ -138,25 +138,25 @@ TEST_F(RunConstantsTest, InterfaceSettersDuringARunTakeEffectAtTheNextBatch)
 }
 
 // The steps read the run clock the manager took, not the settings the manager is moving on.
-TEST_F(RunConstantsTest, StepsReadTheClockTakenForTheBatch)
+TEST_F(RunContextTest, StepsReadTheClockTakenForTheBatch)
 {
     gSimuConfig.simuAccuracy = 10;
     gSimuConfig.byCpuTime = false;
     gSimuConfig.setBatchNumber(30);
-    RunConstants::take(gpScene);
-    EXPECT_EQ(RunConstants::batchNumber(), 30);
-    EXPECT_DOUBLE_EQ(RunConstants::simuTimeMs(), 3000);
+    RunContext::take(gpScene);
+    EXPECT_EQ(RunContext::batchNumber(), 30);
+    EXPECT_DOUBLE_EQ(RunContext::simuTimeMs(), 3000);
 
     gSimuConfig.setBatchNumber(31);
-    EXPECT_EQ(RunConstants::batchNumber(), 30);
-    EXPECT_DOUBLE_EQ(RunConstants::simuTimeMs(), 3000);
-    RunConstants::takeClock();
-    EXPECT_EQ(RunConstants::batchNumber(), 31);
-    EXPECT_DOUBLE_EQ(RunConstants::simuTimeMs(), 3100);
+    EXPECT_EQ(RunContext::batchNumber(), 30);
+    EXPECT_DOUBLE_EQ(RunContext::simuTimeMs(), 3000);
+    RunContext::takeClock();
+    EXPECT_EQ(RunContext::batchNumber(), 31);
+    EXPECT_DOUBLE_EQ(RunContext::simuTimeMs(), 3100);
 
-    RunConstants::clear();
+    RunContext::clear();
     gSimuConfig.setBatchNumber(40);
-    EXPECT_DOUBLE_EQ(RunConstants::simuTimeMs(), 4000);
+    EXPECT_DOUBLE_EQ(RunContext::simuTimeMs(), 4000);
 }
 
-} // namespace run_constants_test
+} // namespace run_context_test

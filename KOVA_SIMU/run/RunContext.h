@@ -35,7 +35,7 @@
 class GLane;
 class GraphicsScene;
 
-namespace RunConstants {
+namespace RunContext {
 
 // The settings are atomics only so that a thread outside the batch (a script asking a vehicle)
 // may read them while the manager takes them again; the workers read them between two takes.
@@ -183,4 +183,4 @@ inline qint64 startMSecsSinceEpoch()
 // Whether the lane has a lane-change restriction (its record's list is not empty).
 KOVA_SIMU_EXPORT bool hasRestrictions(const GLane* lane);
 
-} // namespace RunConstants
+} // namespace RunContext
