@@ -63,7 +63,9 @@ build_and_test() {
   # each allocation made there (fast_unwind_on_malloc=0) waits on that lock for ever. Without full
   # stacks the blocks Mesa's compiled shaders keep at exit cannot be told from ours, so these entries
   # are checked for address faults, not leaks (the offscreen 3D tests check the 3D code's leaks).
-  ASAN_OPTIONS="${ASAN_OPTIONS//fast_unwind_on_malloc=0/fast_unwind_on_malloc=1}${ASAN_OPTIONS:+:detect_leaks=0}" \
+  # The ThreadSanitizer run has no ASAN_OPTIONS (set -u: read through a default).
+  local asan_options="${ASAN_OPTIONS:-}"
+  ASAN_OPTIONS="${asan_options//fast_unwind_on_malloc=0/fast_unwind_on_malloc=1}${asan_options:+:detect_leaks=0}" \
     "$here/scripts/with-xvfb.sh" ctest --test-dir "$build" --output-on-failure -j "$jobs" -L opengl || failed=1
   return $failed
 }
