@@ -6,6 +6,7 @@
 // lets go. The lamp frames' batches and the file export of any object.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -180,35 +181,43 @@ TEST_F(Traffic3DFixture, AReaderHoldingASegmentBlocksItsNextWriteUntilItLetsGo)
     EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonObjectLINK"))), net().exportLinksToJsonObj());
 }
 
+// A key of this test process's own, so that runs of the tests side by side on one machine never
+// meet in a segment.
+static QString keyOfThisProcess(const char* name)
+{
+    return QString::fromLatin1(name) + QString::number(QCoreApplication::applicationPid());
+}
+
 TEST(SharedSegmentWrites, EachWriteReplacesTheSegmentByOneOfTheTextsSize)
 {
-    SharedSegment segment(QStringLiteral("kovaTestSegment"));
-    EXPECT_FALSE(readSegment(QStringLiteral("kovaTestSegment")).exists);
+    const QString key = keyOfThisProcess("kovaTestSegment");
+    SharedSegment segment(key);
+    EXPECT_FALSE(readSegment(key).exists);
     for (const QByteArray& text : {QByteArray("{\"a\":1234567}"), QByteArray("{}"), QByteArray("{\"b\":[1,2,3]}")}) {
         EXPECT_EQ(segment.write(text), SharedSegment::Outcome::Written);
-        EXPECT_EQ(readSegment(QStringLiteral("kovaTestSegment")).text, text);
+        EXPECT_EQ(readSegment(key).text, text);
     }
     EXPECT_TRUE(segment.release());
     EXPECT_FALSE(segment.isAttached());
-    EXPECT_FALSE(readSegment(QStringLiteral("kovaTestSegment")).exists);
+    EXPECT_FALSE(readSegment(key).exists);
 }
 
 // A segment left by a process that was killed (the system keeps it, attached by nobody) must not
 // block the key for good: the next write replaces it. One a reader holds still blocks (above).
 TEST(SharedSegmentWrites, ASegmentLeftByAKilledProcessIsReplacedByTheNextWrite)
 {
+    const QString key = keyOfThisProcess("kovaLeftSegment");
     QProcess abandon;
-    abandon.start(QStringLiteral(KOVA_SEGMENT_READER),
-                  {QStringLiteral("abandon"), QStringLiteral("kovaLeftSegment"), QStringLiteral("{\"old\":1}")});
+    abandon.start(QStringLiteral(KOVA_SEGMENT_READER), {QStringLiteral("abandon"), key, QStringLiteral("{\"old\":1}")});
     ASSERT_TRUE(abandon.waitForFinished(10000));
     ASSERT_EQ(abandon.exitCode(), 0);
     // (Not read here: a reader's detach would remove the segment, as nobody else holds it.)
 
-    SharedSegment segment(QStringLiteral("kovaLeftSegment"));
+    SharedSegment segment(key);
     EXPECT_EQ(segment.write("{\"new\":2}"), SharedSegment::Outcome::Written);
-    EXPECT_EQ(readSegment(QStringLiteral("kovaLeftSegment")).text, QByteArray("{\"new\":2}"));
+    EXPECT_EQ(readSegment(key).text, QByteArray("{\"new\":2}"));
     EXPECT_TRUE(segment.release());
-    EXPECT_FALSE(readSegment(QStringLiteral("kovaLeftSegment")).exists);
+    EXPECT_FALSE(readSegment(key).exists);
 }
 
 TEST_F(Traffic3DFixture, ARunsEndLeavesTheGlobalInfoFrame)

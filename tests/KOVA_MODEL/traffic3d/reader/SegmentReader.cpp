@@ -3,8 +3,9 @@
 //                              its lock; exit code 2 when the segment does not exist;
 //   SegmentReader hold <key>  attaches, prints "attached", keeps the segment until a line comes
 //                              on standard input, then detaches;
-//   SegmentReader abandon <key> <text>  creates the segment with the text and ends without
-//                              letting go of it, as a killed process would.
+//   SegmentReader abandon <key> <text>  creates the segment with the text (in place of one an
+//                              earlier run left unattached) and ends without letting go of it, as
+//                              a killed process would.
 // The key files live in the temporary folder, so the child must share its parent's TMPDIR.
 #include <QByteArray>
 #include <QSharedMemory>
@@ -25,7 +26,11 @@ int main(int argc, char** argv)
     QSharedMemory segment(QString::fromLocal8Bit(argv[2]));
     if (mode == QLatin1String("abandon") && argc == 4) {
         const QByteArray text(argv[3]);
-        if (!segment.create(text.size() + 1))
+        // A segment an earlier run left under the key with nobody attached (a test killed before
+        // its write took the segment over) goes first: the last detach removes it.
+        if (!segment.create(text.size() + 1)
+            && (segment.error() != QSharedMemory::AlreadyExists || !segment.attach() || !segment.detach()
+                || !segment.create(text.size() + 1)))
             return 2;
         std::memcpy(segment.data(), text.constData(), size_t(text.size() + 1));
         _exit(0); // no destructor: the segment stays with nobody attached
