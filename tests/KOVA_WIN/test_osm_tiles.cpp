@@ -175,7 +175,9 @@ TEST_F(OsmTileTest, CancelEndsTheRequestAndLateAnswersAreIgnored)
     QTimer::singleShot(50, mDownloader.get(), [this] { mDownloader->doCancelDown(); });
     mDownloader->downTilesByLonLatZoomLevel(116.3000, 39.9060, 116.3030, 39.9015, 3, folder("tiles"), folder("maps"),
                                             true, 16, false);
-    ASSERT_TRUE(finished.wait(5000));
+    // As long a wait as the fixture's downloads get: under a sanitizer on a busy machine the end of
+    // a cancelled request comes seconds late.
+    ASSERT_TRUE(!finished.isEmpty() || finished.wait(15000));
     QTest::qWait(500);
     EXPECT_EQ(finished.size(), 1);
     EXPECT_TRUE(finished.first().first().toBool());
