@@ -131,7 +131,10 @@ void RoadReaderThread::decide(Continuation continuation, const QList<long>& ids)
         if (mContinuation != Continuation::Undecided)
             return;
         mContinuation = continuation;
-        mIds[int(Kind::Connectors)] = ids;
+        // A decline leaves the connectors' list as it is: a reader made for the connectors
+        // declines at its end too, and its records still queued are served by that list.
+        if (continuation == Continuation::Reading)
+            mIds[int(Kind::Connectors)] = ids;
     }
     mChanged.notify_all();
 }

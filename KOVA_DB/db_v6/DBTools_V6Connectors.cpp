@@ -364,7 +364,12 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
         connector->mlLimitVehicleType.append(type);
     }
 
+    // A connector read again replaces the earlier entry, which is kept for releaseNet: the
+    // scene may still refer to it.
     std::lock_guard<std::mutex> lock(gNet.tableLock());
+    Connector* previous = gNet.mhConnector.value(connId, nullptr);
+    if (previous && previous != connector && !Net::mlConnectorTemp.contains(previous))
+        Net::mlConnectorTemp.append(previous);
     gNet.mhConnector.insert(connId, connector);
     return connector;
 }

@@ -355,6 +355,61 @@ TEST_F(DbV6RoadWindow, ServerReaderCutOffRecordsTheLossOnceAndOneThatCannotJoinS
     }
 }
 
+// A reader of the connectors that has read its whole list before the loader takes the first
+// record serves every record it read, in the list's order: the loader reads none of them again
+// (a second read of a connector would put a new record in gNet's table in place of the
+// reader's). A connector read again all the same replaces the earlier record in the table and
+// parks that one for the release, which frees it.
+TEST_F(DbV6RoadWindow, ServerReaderOfConnectorsServesWhatItReadBeforeTheLoaderTookAny)
+{
+    if (!dbv6test::PgDatabase::serverConfigured())
+        GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+    QString error;
+    ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6connreader_pg"), {1, 2}, &error))
+        << error.toStdString();
+    QSqlDatabase& db = mPg->db();
+    writeNetworks(db, {});
+    QList<long> linkIds;
+    ASSERT_TRUE(DBTools::selectLinkIDs(db, 1, linkIds));
+    QList<long> ids;
+    ASSERT_TRUE(DBTools::selectConnectorIDs(db, 1, ids));
+    ASSERT_EQ(ids.size(), kLinks - 1);
+    QList<Connector*> connectors;
+    {
+        DBTools::NetworkReadScope scope(db);
+        for (long id : qAsConst(linkIds))
+            DBTools::selectLinkByID(db, 1, id);
+        DBTools::createPendingRoadLanes();
+        const QString snapshot = DbSharedRead::exportSnapshot(db);
+        ASSERT_FALSE(snapshot.isEmpty());
+        RoadReaderThread reader(db.connectionName(), snapshot, 1, RoadReaderThread::Kind::Connectors, ids);
+        reader.start();
+        ASSERT_TRUE(reader.wait(120000)); // every record read and queued, the reader's run over
+        for (long id : qAsConst(ids)) {
+            bool served = false;
+            connectors.append(reader.takeConnector(id, &served));
+            EXPECT_TRUE(served) << id;
+        }
+    }
+    EXPECT_FALSE(connectors.contains(nullptr));
+    {
+        std::lock_guard<std::mutex> lock(gNet.tableLock());
+        EXPECT_EQ(gNet.mhConnector.size(), ids.size());
+        for (Connector* connector : qAsConst(connectors))
+            if (connector)
+                EXPECT_EQ(gNet.mhConnector.value(connector->connID), connector) << connector->connID;
+        EXPECT_TRUE(Net::mlConnectorTemp.isEmpty());
+    }
+
+    Connector* first = connectors.first();
+    ASSERT_NE(first, nullptr);
+    Connector* again = DBTools::selectConnectorByID(db, 1, ids.first());
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, first);
+    EXPECT_EQ(gNet.mhConnector.value(ids.first()), again);
+    EXPECT_EQ(Net::mlConnectorTemp, QList<Connector*>{first});
+}
+
 // Links without lane rows get lanes whose ids the loader's thread draws as it takes them. With
 // the links read in two ranges at once, the ids still come in the order of the links: here the
 // second range's reader has parked its first link before the loader takes the first range's.
