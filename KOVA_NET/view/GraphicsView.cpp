@@ -60,6 +60,10 @@ GraphicsView::GraphicsView(GuiInterface* app, QWidget* parent) : QGraphicsView(p
     setRenderHint(QPainter::Antialiasing);
     // The wheel zooms about the centre of the view.
     setTransformationAnchor(AnchorViewCenter);
+    // A resize keeps the scene point in the middle where it is: the network a fit centred (also a
+    // fit made while the view was not laid out yet, as on opening a file) stays centred when the
+    // window's layout gives the view its size afterwards.
+    setResizeAnchor(AnchorViewCenter);
     mpShortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+D")), this);
     mpShortcut->setContext(Qt::WindowShortcut);
     connect(mpShortcut, &QShortcut::activated, this, &GraphicsView::keySlotFunction);

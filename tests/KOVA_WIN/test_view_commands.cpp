@@ -83,6 +83,9 @@ protected:
         mNetScope = std::make_unique<kovatest::NetInterfaceScope>();
         KovaDialogService::setInstance(&mDialogs);
         ASSERT_NO_FATAL_FAILURE(mainwintest::showMainWindow(mWindow));
+        // As a user opens a file: in a window whose layout has come to rest, so that what the open
+        // itself changes in the layout (the status fields' texts) comes after the open's zoom.
+        ASSERT_NO_FATAL_FAILURE(waitForSettledViewport());
         openCrossroads();
     }
     void TearDown() override
