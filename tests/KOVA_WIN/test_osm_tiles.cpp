@@ -70,14 +70,16 @@ protected:
         mDownloader->setTileTimeoutMs(300);
     }
     QString folder(const QString& name) const { return QDir(kovatest::tempRoot()).filePath(name) + QLatin1Char('/'); }
+    // True once the downloader told its end, waiting for it when it has not yet: under a sanitizer
+    // on a busy machine the end of a request (a cancelled one too) comes seconds late.
+    static bool waitForFinish(QSignalSpy& finished) { return !finished.isEmpty() || finished.wait(15000); }
     // One request over a 2 x 2 block near Beijing; the finish flags emitted.
     QList<bool> download(bool force = false, double lon2 = 116.3030, double lat2 = 39.9015)
     {
         QSignalSpy finished(mDownloader.get(), &TileDownloader::forSendOsmFinish);
         mDownloader->downTilesByLonLatZoomLevel(116.3000, 39.9060, lon2, lat2, 3, folder("tiles"), folder("maps"), true,
                                                 18, force);
-        if (finished.isEmpty())
-            finished.wait(15000);
+        waitForFinish(finished);
         QList<bool> flags;
         for (const QList<QVariant>& args : finished)
             flags << args.at(0).toBool();
@@ -175,9 +177,7 @@ TEST_F(OsmTileTest, CancelEndsTheRequestAndLateAnswersAreIgnored)
     QTimer::singleShot(50, mDownloader.get(), [this] { mDownloader->doCancelDown(); });
     mDownloader->downTilesByLonLatZoomLevel(116.3000, 39.9060, 116.3030, 39.9015, 3, folder("tiles"), folder("maps"),
                                             true, 16, false);
-    // As long a wait as the fixture's downloads get: under a sanitizer on a busy machine the end of
-    // a cancelled request comes seconds late.
-    ASSERT_TRUE(!finished.isEmpty() || finished.wait(15000));
+    ASSERT_TRUE(waitForFinish(finished));
     QTest::qWait(500);
     EXPECT_EQ(finished.size(), 1);
     EXPECT_TRUE(finished.first().first().toBool());
