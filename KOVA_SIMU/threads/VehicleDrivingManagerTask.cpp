@@ -870,8 +870,22 @@ void VehicleDrivingManagerTask::stopWorkers(qint64 passStart)
             break;
         mpClock->sleepMSecs(100);
         if (mpClock->nowMSecs() - passStart > 2000)
-            wakeWorkers();
+            nudgeWorkers();
     }
+}
+
+void VehicleDrivingManagerTask::nudgeWorkers()
+{
+    // Taken and given back: a worker between its look at the stop flag and its sleep holds the
+    // mutex, so the notifies below find it asleep or it finds the flag set. No batch is handed
+    // over and the link shares stay as they are: a worker still inside the stopped batch may be
+    // walking them, and opening them again would set their counts back under it (it would drive
+    // records a second time).
+    {
+        std::lock_guard<std::mutex> guard(mStepMutex);
+    }
+    mStepCondition.notify_all();
+    mHelpCondition.notify_all();
 }
 
 // --- Link distribution ---

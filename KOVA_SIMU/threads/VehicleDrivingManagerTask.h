@@ -251,6 +251,8 @@ private:
     void wakeWorkers();
     // Tells every worker to stop, wakes them and waits until all have ended.
     void stopWorkers(qint64 passStart);
+    // Wakes the workers waiting for a wake or for help, so that they see their stop flags.
+    void nudgeWorkers();
     bool anyWorkerRunning() const;
 
     void distributeLinkForTaskThread();
