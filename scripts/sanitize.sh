@@ -30,8 +30,10 @@ esac
 jobs="${KOVA_SANITIZE_JOBS:-$(nproc)}"
 # Instrumented kernel runs are several times slower than plain ones, and the asan run unwinds every
 # allocation in full (fast_unwind_on_malloc=0, so the leak suppressions see through Qt's frames):
-# a shard gets 40 minutes here instead of the plain build's 10 (KOVA_SANITIZE_TIMEOUT, seconds).
-timeout="${KOVA_SANITIZE_TIMEOUT:-2400}"
+# a shard gets 90 minutes here instead of the plain build's 10 (KOVA_SANITIZE_TIMEOUT, seconds). The
+# worker-count cases, each several whole runs of a street grid, take about 70 minutes under asan even
+# alone on a quiet machine.
+timeout="${KOVA_SANITIZE_TIMEOUT:-5400}"
 
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/kovari-ccache}"
 export CCACHE_BASEDIR="$here"
