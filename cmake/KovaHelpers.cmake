@@ -3,6 +3,55 @@
 # them from there (scripting/CMakeLists.txt).
 set(KOVA_INSTALL_LIBDIR lib/kovari)
 
+# The build's own steps that read or write file names outside ASCII (the resource compiler over the
+# 3D tool bar's pictures, the icon and model generators, the handbook renderer) run under a UTF-8
+# locale of their own: under the C locale, which a minimal machine or container has, Qt's tools
+# cannot encode such names and the resource compiler finds none of the files. C.UTF-8 is always
+# there on Debian. Prefix a custom command's COMMAND with it.
+set(KOVA_UTF8_ENV ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8)
+# kova_locale_step(<target> [<files...>]): a target of such steps; with files, a new utility target
+# that builds these outputs. The build folder's "locale-step-targets.txt" lists every one, for the
+# test that builds them with no locale set (tests/build). A utility target of its own lets the
+# test build just the step: a step inside a library would wait for the libraries the library links.
+function(kova_locale_step target)
+  if(ARGN)
+    add_custom_target(${target} DEPENDS ${ARGN})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KOVA_LOCALE_STEP_TARGETS ${target})
+endfunction()
+
+# kova_add_resources(<target> <qrc files...>): compiles each resource file into <target> with rcc,
+# as AUTORCC would (resource name = the file's base name), but under KOVA_UTF8_ENV: AUTORCC runs
+# rcc in whatever locale the build was started from. The files a resource file lists are taken
+# from rcc itself when configuring, and a changed resource file configures again.
+function(kova_add_resources target)
+  get_target_property(rcc Qt5::rcc IMPORTED_LOCATION)
+  foreach(qrc IN LISTS ARGN)
+    get_filename_component(qrc ${qrc} ABSOLUTE)
+    get_filename_component(name ${qrc} NAME_WE)
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${qrc})
+    get_filename_component(rel_dir ${rel} DIRECTORY)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/rcc/${rel_dir}/qrc_${name}.cpp)
+    execute_process(COMMAND ${KOVA_UTF8_ENV} ${rcc} --list ${qrc}
+                    OUTPUT_VARIABLE listed RESULT_VARIABLE listed_status ERROR_VARIABLE listed_error)
+    if(NOT listed_status EQUAL 0)
+      message(FATAL_ERROR "rcc cannot read ${qrc}: ${listed_error}")
+    endif()
+    string(REPLACE "\n" ";" listed "${listed}")
+    list(FILTER listed EXCLUDE REGEX "^$")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qrc})
+    add_custom_command(
+      OUTPUT ${out}
+      COMMAND ${KOVA_UTF8_ENV} ${rcc} --name ${name} -o ${out} ${qrc}
+      DEPENDS ${qrc} ${listed}
+      COMMENT "Compiling the resources ${rel}"
+      VERBATIM)
+    set_source_files_properties(${out} PROPERTIES GENERATED TRUE SKIP_AUTOGEN ON SKIP_UNITY_BUILD_INCLUSION ON)
+    target_sources(${target} PRIVATE ${out})
+    kova_locale_step(kova_rcc_${target}_${name} ${out})
+  endforeach()
+endfunction()
+
 # kova_add_library(<target> EXPORT_DEFINE <macro> [LIBS <libs...>] [PCH <headers...>]
 #                  [EXCLUDE <regexes...>] [ONLY <regexes...>])
 # Builds one shared library from every source below the current folder, less those matching an
@@ -20,7 +69,11 @@ function(kova_add_library target)
     list(JOIN ARG_ONLY "|" any)
     list(FILTER srcs INCLUDE REGEX "${any}")
   endif()
+  set(qrcs ${srcs})
+  list(FILTER qrcs INCLUDE REGEX "\\.qrc$")
+  list(FILTER srcs EXCLUDE REGEX "\\.qrc$")
   add_library(${target} SHARED ${srcs})
+  kova_add_resources(${target} ${qrcs})
   set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
   foreach(f IN LISTS srcs)
     if(f MATCHES "\\.h$")

@@ -1,7 +1,8 @@
 // kovari [network file]
 // Starts the workbench: the window library is loaded from this program's folder, which also
 // becomes the base folder ("config.json", logs, results). The optional argument names the
-// network file to open. Exits with 1 when the window library cannot be started.
+// network file to open. Exits with 1 when the window library cannot be started, with 2 for bad
+// arguments; --help and --version answer without a display.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -9,11 +10,31 @@
 
 #include <cstdio>
 
+#include "FileHelper.h"
+#include "KovaCommandLine.h"
+#include "KovaDiagnosticsLog.h"
 #include "KovaLauncher.h"
 
 int main(int argc, char* argv[])
 {
+    KovaCommandLine commandLine(QStringLiteral("kovari"),
+                                QCoreApplication::translate("kovari", "Kovari traffic simulation workbench."));
+    commandLine.addPositional(QStringLiteral("network"),
+                              QCoreApplication::translate("kovari", "The network file to open."),
+                              QStringLiteral("[network]"));
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
+
+    // Sizes in device-independent pixels on a high-density screen, and pictures drawn at its
+    // density: both must be set before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kovari"));
+    QCoreApplication::setApplicationVersion(KovaCommandLine::version());
+    // The base folder kovari() sets, already for the log file.
+    FileHelper::setBaseDirPath(KovaLauncher::baseFolder(argc >= 1 ? argv[0] : nullptr));
+    KovaDiagnosticsLog::install(QStringLiteral("kovari"));
 
     const QString netFile = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     QPointer<QMainWindow> window = kovari(argc, argv, netFile);

@@ -5,12 +5,12 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ ninja-build pkg-config ccache git xz-utils
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev
   qtbase5-dev qtbase5-dev-tools libqt5opengl5-dev libqt5sql5-sqlite libqt5sql5-psql
   libqt5svg5-dev libqt5charts5-dev libqt5websockets5-dev qtdeclarative5-dev
   qtpositioning5-dev qtlocation5-dev qml-module-qtlocation qml-module-qtpositioning
   qml-module-qtquick-controls2 qml-module-qtquick2 qml-module-qtquick-window2 libqt5location5-plugins
-  libspdlog-dev libfmt-dev libconcurrentqueue-dev libassimp-dev libfreetype-dev libproj-dev libeigen3-dev
+  libspdlog-dev libfmt-dev libconcurrentqueue-dev libassimp-dev libfreetype-dev libproj-dev
   python3-dev libpyside2-dev libshiboken2-dev shiboken2 libclang-common-14-dev
   python3-pyside2.qtcore python3-pyside2.qtgui python3-pyside2.qtwidgets python3-pyside2.qtsql python3-pytest
   libsqlite3-dev libpq-dev postgresql postgresql-common sqlite3 xvfb xauth libgl1-mesa-dri fonts-noto-cjk

@@ -16,12 +16,22 @@
 #include "GraphicsScene.h"
 #include "IdAllocator.h"
 #include "KOVA.h"
+#include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
 #include "Net.h"
 #include "NetBuilder.h"
 #include "NetFileController.h"
 
 namespace benchwin {
+
+int parseNetSizeArguments(KovaCommandLine& commandLine, int argc, char** argv)
+{
+    commandLine.addPositional(QStringLiteral("roads"), QStringLiteral("Roads (default 100)."),
+                              QStringLiteral("[roads]"));
+    commandLine.addPositional(QStringLiteral("linksPerRoad"), QStringLiteral("Links per road (default 100)."),
+                              QStringLiteral("[linksPerRoad]"));
+    return commandLine.parse(argc, argv);
+}
 
 KovaDialogAnswer SilentDialogs::exec(const KovaDialogRequest& request)
 {

@@ -9,6 +9,7 @@
 #include "KovaDialogService.h"
 
 class KOVA;
+class KovaCommandLine;
 
 namespace benchwin {
 
@@ -18,6 +19,10 @@ class SilentDialogs : public KovaDialogService
 protected:
     KovaDialogAnswer exec(const KovaDialogRequest& request) override;
 };
+
+// Reads the benchmark's arguments "[roads] [linksPerRoad]" (the large network's size) before the
+// application object is made: -1 to go on, else the exit code (help, version, a bad argument).
+int parseNetSizeArguments(KovaCommandLine& commandLine, int argc, char** argv);
 
 // Milliseconds of a nanosecond count.
 double ms(qint64 ns);

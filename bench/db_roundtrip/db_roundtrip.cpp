@@ -32,6 +32,7 @@
 #include "Connector.h"
 #include "DBTools.h"
 #include "DbSchema.h"
+#include "KovaCommandLine.h"
 #include "Lane.h"
 #include "LaneConnector.h"
 #include "Link.h"
@@ -362,6 +363,16 @@ int serverRoundTrip(int linkCount, const QList<int>& threadCounts)
 
 int main(int argc, char* argv[])
 {
+    KovaCommandLine commandLine(
+        QStringLiteral("db_roundtrip"),
+        QStringLiteral("Writes a road network into a fresh network file and reads it back, timed."));
+    commandLine.addPositional(QStringLiteral("linkCount"), QStringLiteral("Links of the network (default 10000)."),
+                              QStringLiteral("[linkCount]"));
+    commandLine.addPositional(QStringLiteral("workerThreads"),
+                              QStringLiteral("Reader threads (default: the cores; 0 skips the parallel read)."),
+                              QStringLiteral("[workerThreads]"));
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
     QCoreApplication app(argc, argv);
     const int linkCount = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     if (linkCount < 2) {

@@ -17,6 +17,7 @@
 #include "IConnector.h"
 #include "JunctionAlgorithm.h"
 #include "JunctionRecords.h"
+#include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -28,6 +29,13 @@
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(QStringLiteral("junction_paths"),
+                                QStringLiteral("Times the junction model's static paths and path flows on the grid."));
+    commandLine.addOptions({
+        {{QStringLiteral("paths")}, QStringLiteral("N"), QStringLiteral("Paths per entry and exit pair (default 5).")},
+    });
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

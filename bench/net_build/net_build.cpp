@@ -25,6 +25,7 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "IdAllocator.h"
+#include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
 #include "Link.h"
 #include "NetBuilder.h"
@@ -78,6 +79,17 @@ void buildConnector(Grid& grid, GLink* from, GLink* to, QList<int> fromLanes, QL
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(
+        QStringLiteral("net_build"),
+        QStringLiteral("Builds a street grid with NetBuilder, then times locates and route queries."));
+    commandLine.addPositional(QStringLiteral("rows"), QStringLiteral("Rows of the grid (default 50)."),
+                              QStringLiteral("[rows]"));
+    commandLine.addPositional(QStringLiteral("pointCount"), QStringLiteral("Points located (default 100000)."),
+                              QStringLiteral("[pointCount]"));
+    commandLine.addPositional(QStringLiteral("routeQueries"), QStringLiteral("Route queries (default 200)."),
+                              QStringLiteral("[routeQueries]"));
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "KovaCommandLine.h"
 #include "KovaFakeSections.h"
 #include "NetGrid.h"
 
@@ -40,6 +41,14 @@ double locateMicros(const NetGrid& grid, const std::vector<QPointF>& points, int
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(QStringLiteral("net_grid"),
+                                QStringLiteral("Times the grid index of sections over fake sections."));
+    commandLine.addPositional(QStringLiteral("sectionCount"), QStringLiteral("Sections (default 10000)."),
+                              QStringLiteral("[sectionCount]"));
+    commandLine.addPositional(QStringLiteral("pointCount"), QStringLiteral("Points located (default 100000)."),
+                              QStringLiteral("[pointCount]"));
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
     const int sectionCount = argc > 1 ? std::atoi(argv[1]) : 10000;
     const int pointCount = argc > 2 ? std::atoi(argv[2]) : 100000;
     if (sectionCount <= 0 || pointCount <= 0) {

@@ -18,8 +18,9 @@
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
-#include "NetFileController.h"
+#include "KovaCommandLine.h"
 #include "KovaWinGlobals.h"
+#include "NetFileController.h"
 #include "TileNetAnalyser.h"
 #include "TileNetGraph.h"
 
@@ -40,6 +41,13 @@ QByteArray generate(const QStringList& args)
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(QStringLiteral("osm_district"),
+                                QStringLiteral("Imports a generated district through the map import, timed."));
+    commandLine.addPositional(QStringLiteral("streets"),
+                              QStringLiteral("Streets of the generated district (default 60)."),
+                              QStringLiteral("[streets]"));
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
     QTemporaryDir home;
     benchwin::prepareEnvironment(home);
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 
+#include "KovaCommandLine.h"
 #include "TileNetAnalyser.h"
 #include "TileNetGraph.h"
 
@@ -34,6 +35,15 @@ double peakMb()
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(QStringLiteral("osm_import"),
+                                QStringLiteral("Analyses a map answer and builds its roads, timed."));
+    commandLine.addPositional(QStringLiteral("answer"), QStringLiteral("The map answer (default: one generated)."),
+                              QStringLiteral("[answer]"));
+    commandLine.addPositional(QStringLiteral("roads"),
+                              QStringLiteral("The road file written (default: a temporary one)."),
+                              QStringLiteral("[roads]"));
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv); // the analyser is a (never shown) widget
     QTemporaryDir dir;

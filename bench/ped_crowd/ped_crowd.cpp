@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "CrossWalkSignalLamp.h"
+#include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
 #include "Pedestrian.h"
 #include "PedestrianNetworkSource.h"
@@ -318,6 +319,21 @@ int runOne(int threads, int seconds, bool digest, bool alwaysGreen)
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(QStringLiteral("ped_crowd"),
+                                QStringLiteral("Times a pedestrian crowd run with 1, 2 and 4 threads."));
+    commandLine.addOptions({
+        {{QStringLiteral("seconds")}, QStringLiteral("N"), QStringLiteral("Simulated seconds (default 600).")},
+        {{QStringLiteral("threads")},
+         QStringLiteral("list"),
+         QStringLiteral("Thread counts, comma-separated (default 1,2,4).")},
+        {{QStringLiteral("child")},
+         QStringLiteral("N"),
+         QStringLiteral("Runs one count in this process (used by the program itself).")},
+        {{QStringLiteral("digest")}, QString(), QStringLiteral("Prints the run digest.")},
+        {{QStringLiteral("always-green")}, QString(), QStringLiteral("Keeps the lamps green.")},
+    });
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments();
     int seconds = 600;

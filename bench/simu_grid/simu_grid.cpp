@@ -129,7 +129,6 @@
 #include "GJunction.h"
 #include "GLink.h"
 #include "GVehicle.h"
-#include "KovaScriptHooks.h"
 #include "GraphicsScene.h"
 #include "ILink.h"
 #include "IModelNet.h"
@@ -137,9 +136,11 @@
 #include "IVehicleDrivingTask.h"
 #include "JunctionAlgorithm.h"
 #include "JunctionRecords.h"
+#include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
+#include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
@@ -1015,6 +1016,63 @@ bool parseArgs(const QStringList& args, int& seconds, QList<int>& workers, int& 
 
 int main(int argc, char** argv)
 {
+#ifdef KOVA_SIMU_GRID_WITH_3D
+    const QString program = QStringLiteral("simu_grid_3d");
+#else
+    const QString program = QStringLiteral("simu_grid");
+#endif
+    KovaCommandLine commandLine(
+        program, QStringLiteral("Runs the 10 x 10 grid sample headless with 1, 2 and 4 workers, timed."));
+    commandLine.addOptions({
+        {{QStringLiteral("seconds")}, QStringLiteral("N"), QStringLiteral("Simulated seconds (default 3600).")},
+        {{QStringLiteral("workers")},
+         QStringLiteral("list"),
+         QStringLiteral("Worker counts, comma-separated (default 1,2,4).")},
+        {{QStringLiteral("flow")}, QStringLiteral("N"), QStringLiteral("Vehicles per hour per entry.")},
+        {{QStringLiteral("grid")}, QStringLiteral("N"), QStringLiteral("Streets of the grid each way (default 10).")},
+        {{QStringLiteral("one-after-another")},
+         QString(),
+         QStringLiteral("The manager's vehicles one after another on its own thread.")},
+        {{QStringLiteral("interaction")}, QString(), QStringLiteral("The interaction model at crossing points.")},
+        {{QStringLiteral("junctions")},
+         QString(),
+         QStringLiteral("A junction over each crossing, evaluated every 30 s.")},
+        {{QStringLiteral("emissions")}, QString(), QStringLiteral("The emissions model.")},
+        {{QStringLiteral("heatmap")}, QString(), QStringLiteral("The emissions model with its heat map.")},
+        {{QStringLiteral("statistics")}, QString(), QStringLiteral("Prints the run statistics.")},
+        {{QStringLiteral("plan-shape")}, QString(), QStringLiteral("Measures the shape of the plans.")},
+        {{QStringLiteral("latest-first")}, QString(), QStringLiteral("Drives the latest vehicles first.")},
+        {{QStringLiteral("share-plans")}, QStringLiteral("never|always"), QStringLiteral("Plan sharing.")},
+        {{QStringLiteral("worker-reaches")}, QStringLiteral("on|off"), QStringLiteral("Worker reaches.")},
+        {{QStringLiteral("check-worker-reaches")}, QString(), QStringLiteral("Checks the worker reaches.")},
+        {{QStringLiteral("digest")}, QString(), QStringLiteral("Prints the digest of the results.")},
+        {{QStringLiteral("digest-log")}, QStringLiteral("FILE"), QStringLiteral("Writes the digest log.")},
+        {{QStringLiteral("dump-from")}, QStringLiteral("BATCH"), QStringLiteral("Dumps 20 batches from this one on.")},
+        {{QStringLiteral("junction-folder")},
+         QStringLiteral("DIR"),
+         QStringLiteral("Keeps the junction result files below this folder.")},
+        {{QStringLiteral("toll")}, QString(), QStringLiteral("The toll station model without toll objects.")},
+        {{QStringLiteral("toll-plazas")}, QString(), QStringLiteral("A toll plaza on each entry link.")},
+        {{QStringLiteral("no-pedestrians")}, QString(), QStringLiteral("The pedestrian model switched off.")},
+        {{QStringLiteral("parking")}, QString(), QStringLiteral("The roadside parking model.")},
+        {{QStringLiteral("every-hook")}, QString(), QStringLiteral("The plug-in is asked every per-vehicle hook.")},
+        {{QStringLiteral("only")},
+         QStringLiteral("model keys"),
+         QStringLiteral("Only these models active, comma-separated.")},
+        {{QStringLiteral("single")},
+         QStringLiteral("N"),
+         QStringLiteral("Runs one worker count in this process (used by the program itself).")},
+    });
+#ifdef KOVA_SIMU_GRID_WITH_3D
+    commandLine.addOptions({
+        {{QStringLiteral("no-hand-over")}, QString(), QStringLiteral("No hand-over to the 3D queues.")},
+        {{QStringLiteral("hand-over-every-other")},
+         QString(),
+         QStringLiteral("The hand-over after every other batch.")},
+    });
+#endif
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

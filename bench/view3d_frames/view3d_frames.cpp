@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "BenchGrid3D.h"
+#include "KovaCommandLine.h"
 #include "MyopenglWidget.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
@@ -22,6 +23,18 @@
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(
+        QStringLiteral("view3d_frames"),
+        QStringLiteral("The 3D view's frame time on the grid with N vehicles (needs OpenGL 4.5)."));
+    commandLine.addOptions({
+        {{QStringLiteral("frames")}, QStringLiteral("N"), QStringLiteral("Frames per count.")},
+        {{QStringLiteral("vehicles")}, QStringLiteral("list"), QStringLiteral("Vehicle counts, comma-separated.")},
+        {{QStringLiteral("road-image")},
+         QStringLiteral("path"),
+         QStringLiteral("Road picture laid on every road class.")},
+    });
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
     QApplication app(argc, argv);
     int frames = 100;
     QList<int> counts{500, 2000, 5000};

@@ -15,6 +15,7 @@
 #include "BenchGrid3D.h"
 #include "ILane.h"
 #include "ILink.h"
+#include "KovaCommandLine.h"
 #include "KovaGlobals.h"
 #include "MyopenglWidget.h"
 #include "ObjSceneExporter.h"
@@ -67,6 +68,13 @@ int addLaneRows(NetInterface* net, VynNet& vyn, double metresPerPixel)
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(QStringLiteral("view3d_outputs"),
+                                QStringLiteral("The 3D view's outputs timed (needs OpenGL 4.5)."));
+    commandLine.addOptions({
+        {{QStringLiteral("runs")}, QStringLiteral("N"), QStringLiteral("Runs.")},
+    });
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
     QApplication app(argc, argv);
     int runs = 3;
     const QStringList args = app.arguments();

@@ -19,6 +19,7 @@
 
 #include "BenchGrid3D.h"
 #include "ImageSender.h"
+#include "KovaCommandLine.h"
 #include "KovaTestHost.h"
 #include "MyopenglWidget.h"
 #include "VynNet.h"
@@ -87,6 +88,15 @@ Rate paint(MyopenglWidget& view, VynSimulator* simulator, const QList<vehicletra
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(QStringLiteral("view3d_stream"),
+                                QStringLiteral("The 3D view's vehicle stream timed (needs OpenGL 4.5)."));
+    commandLine.addOptions({
+        {{QStringLiteral("frames")}, QStringLiteral("N"), QStringLiteral("Frames.")},
+        {{QStringLiteral("vehicles")}, QStringLiteral("N"), QStringLiteral("Vehicles.")},
+        {{QStringLiteral("absent-seconds")}, QStringLiteral("N"), QStringLiteral("Seconds a vehicle may be absent.")},
+    });
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
     QApplication app(argc, argv);
     int frames = 100, count = 500, absentSeconds = 300;
     const QStringList args = app.arguments();

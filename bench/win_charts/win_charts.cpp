@@ -26,6 +26,7 @@
 #include "HeatMapSTCWidget.h"
 #include "KOVA.h"
 #include "KOVA_SIMU_Words.h"
+#include "KovaCommandLine.h"
 #include "KovaScriptedDialogs.h"
 #include "ResultChartEditor.h"
 #include "SelDetectorForChartModel.h"
@@ -176,6 +177,12 @@ double chart(QWidget* editor, const char* measure)
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(QStringLiteral("win_charts"),
+                                QStringLiteral("Charts result folders through the main window, timed."));
+    commandLine.addPositional(QStringLiteral("runs"), QStringLiteral("Result folders (1 to 5, default 5)."),
+                              QStringLiteral("[runs]"));
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
     QTemporaryDir home;
     if (!home.isValid())
         return 1;

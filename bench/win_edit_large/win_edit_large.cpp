@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchLargeWindowNet.h"
 #include "Configuration.h"
 #include "DBTools.h"
 #include "DbSchema.h"
@@ -31,8 +32,8 @@
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
+#include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
-#include "BenchLargeWindowNet.h"
 #include "KovaDialogService.h"
 #include "KovaInterface.h"
 #include "Link.h"
@@ -45,6 +46,10 @@ using benchwin::ms;
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(QStringLiteral("win_edit_large"),
+                                QStringLiteral("Map tools on a large network in the main window, timed."));
+    if (const int code = benchwin::parseNetSizeArguments(commandLine, argc, argv); code >= 0)
+        return code;
     QTemporaryDir home;
     if (!home.isValid())
         return 1;

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "BenchLargeWindowNet.h"
 #include "Configuration.h"
 #include "DBTools.h"
 #include "DbSchema.h"
@@ -27,8 +28,8 @@
 #include "GraphicsView.h"
 #include "ItemSelected.h"
 #include "KOVA.h"
+#include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
-#include "BenchLargeWindowNet.h"
 #include "KovaDialogService.h"
 #include "KovaWinGlobals.h"
 #include "Link.h"
@@ -40,6 +41,10 @@ using benchwin::ms;
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(QStringLiteral("win_edit_search"),
+                                QStringLiteral("The object search window on a large network, timed."));
+    if (const int code = benchwin::parseNetSizeArguments(commandLine, argc, argv); code >= 0)
+        return code;
     QTemporaryDir home;
     if (!home.isValid())
         return 1;

@@ -45,12 +45,13 @@
 #include "GLink.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
-#include "NetFileController.h"
+#include "KovaCommandLine.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaInterface.h"
 #include "Net.h"
 #include "NetBuilder.h"
+#include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "OpenFileWatcherWindow.h"
 #include "SaveDataWatcherWindow.h"
@@ -345,6 +346,10 @@ qint64 pragmaTime(const QString& path, const QString& pragma)
 
 int main(int argc, char** argv)
 {
+    KovaCommandLine commandLine(QStringLiteral("win_open_save"),
+                                QStringLiteral("Saves and opens a large network through the main window, timed."));
+    if (const int code = benchwin::parseNetSizeArguments(commandLine, argc, argv); code >= 0)
+        return code;
     QTemporaryDir home;
     if (!home.isValid())
         return 1;

@@ -18,6 +18,9 @@
 #include <cstdio>
 
 #include "CustomerSimulator.h"
+#include "FileHelper.h"
+#include "KovaCommandLine.h"
+#include "KovaDiagnosticsLog.h"
 #include "KovaDialogService.h"
 #include "KovaPlugin.h"
 #include "KovaWinEntry.h"
@@ -120,14 +123,9 @@ private:
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("kovari_offscreen"));
-    gPreviousMessageHandler = qInstallMessageHandler(leaveOutPlatformNotes);
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Runs a network file offscreen and prints its result folder."));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("network"), QStringLiteral("The network file (opened in place)."));
+    KovaCommandLine commandLine(QStringLiteral("kovari_offscreen"),
+                                QStringLiteral("Runs a network file offscreen and prints its result folder."));
+    commandLine.addPositional(QStringLiteral("network"), QStringLiteral("The network file (opened in place)."));
     const QCommandLineOption periodOption(QStringLiteral("period"),
                                           QStringLiteral("Simulated seconds to run (default 600)."),
                                           QStringLiteral("seconds"), QStringLiteral("600"));
@@ -135,13 +133,20 @@ int main(int argc, char* argv[])
                                              QStringLiteral("Base folder for configuration, logs and results "
                                                             "(default: a new temporary folder)."),
                                              QStringLiteral("folder"));
+    QCommandLineParser& parser = commandLine.parser();
     parser.addOption(periodOption);
     parser.addOption(workspaceOption);
-    parser.process(app);
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
+
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kovari_offscreen"));
+    QCoreApplication::setApplicationVersion(KovaCommandLine::version());
+    gPreviousMessageHandler = qInstallMessageHandler(leaveOutPlatformNotes);
 
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1) {
-        say(stderr, QStringLiteral("kovari_offscreen: give exactly one network file."));
+        say(stderr, QStringLiteral("kovari_offscreen: give exactly one network file.\n\n") + commandLine.helpText());
         return 2;
     }
     const QFileInfo netFile(positional.first());
@@ -167,6 +172,10 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // The base folder the factory sets, already for the log file.
+    FileHelper::setBaseDirPath(KovaWinEntry::workspaceFolder(QDir(workspace).absolutePath()));
+    KovaDiagnosticsLog::install(QStringLiteral("kovari_offscreen"));
+
     RunState state;
     RunDialogService dialogs(state);
     KovaDialogService::setInstance(&dialogs);
@@ -187,6 +196,7 @@ int main(int argc, char* argv[])
     }
     delete window.data();
     KovaDialogService::setInstance(nullptr);
+    KovaDiagnosticsLog::uninstall();
 
     if (code == 0 && state.stopped && !state.resultDir.isEmpty() && QFileInfo(state.resultDir).isDir())
         return 0;

@@ -19,7 +19,10 @@
 
 #include "CustomerNet.h"
 #include "DbSchema.h"
+#include "FileHelper.h"
 #include "ILink.h"
+#include "KovaCommandLine.h"
+#include "KovaDiagnosticsLog.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -166,11 +169,20 @@ private:
 
 int main(int argc, char* argv[])
 {
+    KovaCommandLine commandLine(QStringLiteral("kovari_make_samples"),
+                                QStringLiteral("Writes one of the model samples to a network file (replaced)."));
+    commandLine.addOption({{QStringLiteral("list")}, QString(), QStringLiteral("Prints the sample names.")});
+    commandLine.addPositional(QStringLiteral("name"), QStringLiteral("The sample (--list gives the names)."));
+    commandLine.addPositional(QStringLiteral("file"), QStringLiteral("The network file to write."));
+    if (const int code = commandLine.parse(argc, argv); code >= 0)
+        return code;
+
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kovari_make_samples"));
+    QCoreApplication::setApplicationVersion(KovaCommandLine::version());
     qInstallMessageHandler(leaveOutPlatformNotes);
-    const QStringList args = app.arguments().mid(1);
-    if (args == QStringList{QStringLiteral("--list")}) {
+    const QStringList args = commandLine.positionalArguments();
+    if (commandLine.isSet(QStringLiteral("list")) && args.isEmpty()) {
         for (const Sample& sample : kSamples)
             say(stdout, QStringLiteral("%1\t%2").arg(QLatin1String(sample.name), QLatin1String(sample.what)));
         return 0;
@@ -180,8 +192,9 @@ int main(int argc, char* argv[])
         if (args.size() == 2 && args.first() == QLatin1String(sample.name))
             chosen = &sample;
     if (!chosen) {
-        say(stderr,
-            QStringLiteral("usage: kovari_make_samples NAME FILE   (kovari_make_samples --list gives the names)"));
+        say(stderr, (args.size() == 2 ? QStringLiteral("kovari_make_samples: no sample %1.\n\n").arg(args.first())
+                                      : QStringLiteral("kovari_make_samples: give a sample name and a file.\n\n")) +
+                        commandLine.helpText());
         return 2;
     }
     const QString target = QFileInfo(args.at(1)).absoluteFilePath();
@@ -192,6 +205,8 @@ int main(int argc, char* argv[])
         return 1;
     }
     QTemporaryDir workspace(QDir::tempPath() + QStringLiteral("/kovari-samples-XXXXXX"));
+    FileHelper::setBaseDirPath(KovaWinEntry::workspaceFolder(workspace.path()));
+    KovaDiagnosticsLog::install(QStringLiteral("kovari_make_samples"));
     PrintingDialogService dialogs;
     KovaDialogService::setInstance(&dialogs);
     const QJsonObject config{{QStringLiteral("__netfilepath"), target},
@@ -201,6 +216,7 @@ int main(int argc, char* argv[])
     const int code = window ? app.exec() : 1;
     delete window.data();
     KovaDialogService::setInstance(nullptr);
+    KovaDiagnosticsLog::uninstall();
     if (code == 0)
         say(stdout, QStringLiteral("Wrote %1").arg(target));
     return code;

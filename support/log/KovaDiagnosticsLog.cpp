@@ -1,0 +1,47 @@
+#include "KovaDiagnosticsLog.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "FileHelper.h"
+
+QString KovaDiagnosticsLog::install(const QString& program)
+{
+    return installIn(program, FileHelper::logDir(QString()));
+}
+
+QString KovaDiagnosticsLog::installIn(const QString& program, const QString& folder)
+{
+    std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
+    QString path;
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        path = QDir(folder).filePath(program + QStringLiteral(".log"));
+        try {
+            sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(QFile::encodeName(path).toStdString()));
+        } catch (const spdlog::spdlog_ex& e) {
+            std::fprintf(stderr, "%s: no log file %s: %s\n", qUtf8Printable(program), qUtf8Printable(path), e.what());
+            path.clear();
+        }
+    }
+    auto logger = std::make_shared<spdlog::logger>(program.toStdString(), sinks.begin(), sinks.end());
+    // A warning reaches the file at once, even if the program ends abnormally afterwards.
+    logger->flush_on(spdlog::level::warn);
+    logger->set_level(spdlog::get_level());
+    spdlog::set_default_logger(std::move(logger));
+    return path;
+}
+
+void KovaDiagnosticsLog::uninstall()
+{
+    spdlog::default_logger()->flush();
+    spdlog::set_default_logger(
+        std::make_shared<spdlog::logger>(std::string(), std::make_shared<spdlog::sinks::stdout_color_sink_mt>()));
+}

@@ -1,0 +1,23 @@
+// Where the system's diagnostics go: spdlog's default logger, which every library writes its
+// warnings and traces to, is made to write to standard error (never standard output, which the
+// programs keep for what they were asked: a result folder, a list, a usage) and to
+// "<program>.log" in the application's log folder (FileHelper::logDir: "Log" below the base
+// folder). Installed once by each program's main() after its base folder is set; a folder that
+// cannot be written leaves standard error alone. Any thread may log afterwards; install and
+// uninstall on the main thread while no other thread logs.
+#pragma once
+#include <QString>
+
+#include "KovaSupportGlobal.h"
+
+class KOVA_SUPPORT_EXPORT KovaDiagnosticsLog
+{
+public:
+    // Makes the default logger write to standard error and to the program's file; returns the
+    // file's path, or empty when it could not be opened (then standard error only).
+    static QString install(const QString& program);
+    // The same with the log folder given.
+    static QString installIn(const QString& program, const QString& folder);
+    // Puts spdlog's own default logger (standard output) back, closing the file.
+    static void uninstall();
+};
