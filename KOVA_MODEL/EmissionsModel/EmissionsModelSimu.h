@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -83,9 +84,10 @@ public:
     static int rateSlot(double metresPerSecond, double metresPerSecondSquared);
     // The current run's real-time result folder (not created here).
     static QString realTimeResultFolder();
-    // An area's result file, prefix + area name + ".csv", opened anew with its heading line; null
-    // when it cannot be opened.
-    static std::unique_ptr<QFile> openAreaCsv(const QString& prefix, const QString& areaName);
+    // An area's result file, prefix + area name + ".csv", opened anew (through QSaveFile: the
+    // writer commits it once every row is in) with its heading line; null when it cannot be
+    // opened. Rows are UTF-8 CSV, the vehicle type's name a field as KovaCsv::field writes it.
+    static std::unique_ptr<QSaveFile> openAreaCsv(const QString& prefix, const QString& areaName);
 
 signals:
     void sendLineChartData(const EmissionChartPoints& perEPS, const EmissionChartPoints& cumEPS,

@@ -19,6 +19,7 @@
 #include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "KOVA_MODEL_Words.h"
+#include "KovaCsv.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -123,12 +124,13 @@ void EmissionsModelSimu::writeTrajectoryCalcInfo(const QString& path) const
                                     {QStringLiteral("areaList"), areas}});
 }
 
-std::unique_ptr<QFile> EmissionsModelSimu::openAreaCsv(const QString& prefix, const QString& areaName)
+std::unique_ptr<QSaveFile> EmissionsModelSimu::openAreaCsv(const QString& prefix, const QString& areaName)
 {
-    auto file = std::make_unique<QFile>(prefix + DetectorSupport::fileNamePart(areaName) + QStringLiteral(".csv"));
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    auto file = std::make_unique<QSaveFile>(prefix + DetectorSupport::fileNamePart(areaName) + QStringLiteral(".csv"));
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Text))
         return nullptr;
     QTextStream out(file.get());
+    out.setCodec("UTF-8");
     out << gModelWords.mEmissions134;
     for (const QString& gas : glEmissionGases)
         out << ',' << gas;
@@ -176,22 +178,24 @@ void EmissionsModelSimu::writeAreaCsvFiles(const QString& prefix, const QList<Em
     if (history.isEmpty())
         return;
     // One file per area of the run, all opened before any row is written: when one cannot be
-    // opened, this history's files all stay empty.
-    std::vector<std::unique_ptr<QFile>> files;
+    // opened, none of this history's files is written (the earlier ones stay as they were).
+    std::vector<std::unique_ptr<QSaveFile>> files;
     for (int a = 0; a < mAreaIds.size(); ++a) {
         GEvaluateArea* area = emissionsState().areas.value(mAreaIds.at(a));
         if (!area)
             return;
-        std::unique_ptr<QFile> file = openAreaCsv(prefix, area->name());
+        std::unique_ptr<QSaveFile> file = openAreaCsv(prefix, area->name());
         if (!file)
             return;
         files.push_back(std::move(file));
     }
+    // Names typed by users: a comma, a quote or a line break in one stays inside its field.
     QStringList names;
     for (long code : mTypeCodes)
-        names.append(vehicleTypeName(code));
+        names.append(KovaCsv::field(vehicleTypeName(code)));
     for (int a = 0; a < mAreaIds.size(); ++a) {
         QTextStream out(files[size_t(a)].get());
+        out.setCodec("UTF-8");
         for (const EmissionsStepRecord& record : history) {
             const qint64 ms = qint64(record.time * 1000);
             for (int t = 0; t < mTypeCodes.size(); ++t) {
@@ -202,6 +206,7 @@ void EmissionsModelSimu::writeAreaCsvFiles(const QString& prefix, const QList<Em
             }
         }
         out.flush();
+        files[size_t(a)]->commit();
     }
 }
 

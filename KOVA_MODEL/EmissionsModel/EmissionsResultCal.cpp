@@ -10,6 +10,7 @@
 #include "DetectorSupport.h"
 #include "GEvaluateArea.h"
 #include "KOVA_MODEL_Words.h"
+#include "KovaCsv.h"
 
 EmissionsResultCal::EmissionsResultCal(int index, const QString& folder, const QStringList& gases,
                                        const QHash<int, GEvaluateArea*>& areas,
@@ -78,14 +79,18 @@ bool EmissionsResultCal::readBasicInfo()
 
 void EmissionsResultCal::readAreaCsv(const QString& path, EmissionSeriesByGas& target, int areaId)
 {
+    // Not in text mode: a carriage return inside a quoted name stays in it.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         for (const QString& gas : qAsConst(mGases))
             target[gas][areaId].append(QPointF(0, 0));
         return;
     }
     QTextStream in(&file);
-    const QStringList columnGases = in.readLine().split(QLatin1Char(',')).mid(2);
+    in.setCodec("UTF-8");
+    // The vehicle type's name is a quoted field where it holds a comma, a quote or a line break.
+    const QList<QStringList> records = KovaCsv::records(in.readAll());
+    const QStringList columnGases = records.value(0).mid(2);
     QSet<QString> typeNames;
     for (const VehicleType& type : qAsConst(mVehicleTypes))
         typeNames.insert(type.vehicleTypeName);
@@ -95,12 +100,8 @@ void EmissionsResultCal::readAreaCsv(const QString& path, EmissionSeriesByGas& t
         for (const QString& gas : qAsConst(mGases))
             target[gas][areaId].append(QPointF(t, sums.value(gas, 0.0)));
     };
-    QString line;
-    // Every line ends with a line break in the files the runs write.
-    while (in.readLineInto(&line)) {
-        if (line.isEmpty())
-            continue;
-        const QStringList fields = line.split(QLatin1Char(','));
+    for (int r = 1; r < records.size(); ++r) {
+        const QStringList& fields = records.at(r);
         if (fields.size() < 2 || !typeNames.contains(fields.at(1)))
             continue;
         const double now = fields.at(0).toLongLong() / 1000.0;

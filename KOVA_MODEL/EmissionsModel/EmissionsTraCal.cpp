@@ -19,6 +19,7 @@
 #include "EmissionsState.h"
 #include "GEvaluateArea.h"
 #include "KOVA_MODEL_Words.h"
+#include "KovaCsv.h"
 #include "ModelManager.h"
 
 namespace {
@@ -26,7 +27,7 @@ QStringList csvHeaderFields(QString line)
 {
     if (line.startsWith(QChar(0xFEFF)))
         line.remove(0, 1);
-    return line.split(QLatin1Char(','));
+    return KovaCsv::split(line);
 }
 } // namespace
 
@@ -111,8 +112,9 @@ bool EmissionsTraCal::readCalBasicInfo()
 
 bool EmissionsTraCal::readVehicleBasicInfo()
 {
+    // Not in text mode: a carriage return inside a quoted name stays in it.
     QFile file(mResultDir + gModelWords.mEmissions153);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return false;
     QTextStream in(&file);
     in.setCodec("UTF-8");
@@ -121,9 +123,8 @@ bool EmissionsTraCal::readVehicleBasicInfo()
     const int idColumn = std::max(0, int(heading.indexOf(gModelWords.mEmissions168)));
     const int typeColumn = heading.contains(QStringLiteral("车型")) ? heading.indexOf(QStringLiteral("车型")) : 1;
     const QStringList names = VehicleType::nameList(mVehicleTypes);
-    QString line;
-    while (in.readLineInto(&line)) {
-        const QStringList fields = line.split(QLatin1Char(','));
+    // The type's name is a quoted field where it holds a comma, a quote or a line break.
+    for (const QStringList& fields : KovaCsv::records(in.readAll())) {
         if (fields.size() <= std::max(idColumn, typeColumn))
             continue;
         const QString& typeName = fields.at(typeColumn);
@@ -341,18 +342,21 @@ void EmissionsTraCal::saveStepCsv(const QString& prefix, const std::vector<Emiss
     if (steps.empty())
         return;
     // Every area's file opens before any row is written: when one cannot, this list writes nothing.
-    std::map<int, std::unique_ptr<QFile>> files;
+    std::map<int, std::unique_ptr<QSaveFile>> files;
     for (auto area = mAreas.constBegin(); area != mAreas.constEnd(); ++area) {
         if (!area.value() || !area.value()->evaluated())
             continue;
-        std::unique_ptr<QFile> file = EmissionsModelSimu::openAreaCsv(prefix, area.value()->name());
+        std::unique_ptr<QSaveFile> file = EmissionsModelSimu::openAreaCsv(prefix, area.value()->name());
         if (!file)
             return;
         files[area.key()] = std::move(file);
     }
     QHash<int, std::shared_ptr<QTextStream>> streams;
-    for (const auto& file : files)
-        streams.insert(file.first, std::make_shared<QTextStream>(file.second.get()));
+    for (const auto& file : files) {
+        auto stream = std::make_shared<QTextStream>(file.second.get());
+        stream->setCodec("UTF-8");
+        streams.insert(file.first, stream);
+    }
     for (const EmissionStepTotals& step : steps) {
         const qint64 ms = qint64(step.time * 1000);
         for (auto area = step.amounts.constBegin(); area != step.amounts.constEnd(); ++area) {
@@ -360,7 +364,7 @@ void EmissionsTraCal::saveStepCsv(const QString& prefix, const std::vector<Emiss
             if (!out)
                 continue;
             for (auto type = area->constBegin(); type != area->constEnd(); ++type) {
-                *out << ms << ',' << mVehicleTypes.value(type.key()).vehicleTypeName;
+                *out << ms << ',' << KovaCsv::field(mVehicleTypes.value(type.key()).vehicleTypeName);
                 for (const QString& gas : glEmissionGases)
                     *out << ',' << emissionGramsText(type->value(gas));
                 *out << '\n';
@@ -369,4 +373,6 @@ void EmissionsTraCal::saveStepCsv(const QString& prefix, const std::vector<Emiss
     }
     for (const auto& out : qAsConst(streams))
         out->flush();
+    for (const auto& file : files)
+        file.second->commit();
 }

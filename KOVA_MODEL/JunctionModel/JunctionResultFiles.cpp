@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextCodec>
 #include <QTextStream>
 #include <QtDebug>
@@ -15,6 +16,7 @@
 #include "GJunction.h"
 #include "JunctionEvaluationRecords.h"
 #include "JunctionRecords.h"
+#include "KovaCsv.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetInterface.h"
@@ -44,25 +46,36 @@ QString f2(double value)
     return QString::number(value, 'f', 2);
 }
 
-// One result file: opened for writing as text, or a warning naming it.
+// One result file: opened for writing as text (through QSaveFile: in place once written whole,
+// when the object goes), or a warning naming it.
 class ResultFile
 {
 public:
     explicit ResultFile(const QString& path) : mFile(path)
     {
-        if (!mFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        if (!mFile.open(QIODevice::WriteOnly | QIODevice::Text)) {
             qWarning().noquote() << QStringLiteral("无法打开文件") + mFile.fileName();
             return;
         }
         mStream.setDevice(&mFile);
         mStream.setCodec(junctionResultCodec());
     }
+    ~ResultFile()
+    {
+        if (!mFile.isOpen())
+            return;
+        mStream.flush();
+        if (!mFile.commit())
+            qWarning().noquote() << QStringLiteral("无法写入文件") + mFile.fileName() << mFile.errorString();
+    }
+    ResultFile(const ResultFile&) = delete;
+    ResultFile& operator=(const ResultFile&) = delete;
     bool isOpen() const { return mFile.isOpen(); }
     void line(const QString& text) { mStream << text << '\n'; }
-    void line(const QStringList& fields) { line(fields.join(QLatin1Char(','))); }
+    void line(const QStringList& fields) { line(KovaCsv::row(fields)); }
 
 private:
-    QFile mFile;
+    QSaveFile mFile;
     QTextStream mStream;
 };
 

@@ -9,6 +9,7 @@
 #include "GJunction.h"
 #include "JunctionRecords.h"
 #include "JunctionResultFiles.h"
+#include "KovaCsv.h"
 #include "KovaDialogService.h"
 
 namespace {
@@ -142,13 +143,14 @@ void JunctionResultImport::loadResultFolder(const QString& folder)
             continue;
         QTextStream stream(&file);
         stream.setCodec(junctionResultCodec());
-        QStringList lines = stream.readAll().split(QLatin1Char('\n'));
-        lines.removeFirst();
+        // Records as the writers put them (KovaCsv): a quoted field keeps its commas.
+        QList<QStringList> records = KovaCsv::records(stream.readAll());
+        if (!records.isEmpty())
+            records.removeFirst();
         JunctionEvaluationResult& result = *data.mTurnConnectors.value(turnId)->turnResult;
-        for (const QString& line : qAsConst(lines)) {
-            if (line.isEmpty())
-                continue; // the end of the file
-            const QStringList fields = line.split(QLatin1Char(','));
+        for (const QStringList& fields : qAsConst(records)) {
+            if (fields.size() == 1 && fields.first().isEmpty())
+                continue; // an empty line
             double values[9] = {};
             bool valid = fields.size() >= 9;
             for (int column = 2; valid && column < 9; ++column)

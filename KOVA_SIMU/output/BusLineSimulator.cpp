@@ -10,6 +10,7 @@
 #include "GBusStation.h"
 #include "GVehicle.h"
 #include "KOVA_SIMU_Words.h"
+#include "KovaCsv.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "Passenger.h"
@@ -29,11 +30,7 @@ QString real(double value)
 // One CSV row; every field quoted where it must be (the line name may hold anything).
 QString row(const QStringList& fields)
 {
-    QStringList quoted;
-    quoted.reserve(fields.size());
-    for (const QString& field : fields)
-        quoted.append(ResultTextFile::csvField(field));
-    return quoted.join(QLatin1Char(',')) + QLatin1Char('\n');
+    return KovaCsv::row(fields) + QLatin1Char('\n');
 }
 
 QString stationId(const EnteringBusStation* record)

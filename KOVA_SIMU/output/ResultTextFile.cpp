@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "KovaCsv.h"
+
 ResultTextFile::ResultTextFile(const QString& path) : mPath(path), mFile(path)
 {
     mStream.setCodec("UTF-8");
@@ -82,16 +84,5 @@ void ResultTextFile::fail(const QString& what, const QString& reason)
 
 QString ResultTextFile::csvField(const QString& text)
 {
-    static const QString kSpecial = QStringLiteral(",\"\r\n");
-    bool plain = true;
-    for (const QChar c : text)
-        if (kSpecial.contains(c)) {
-            plain = false;
-            break;
-        }
-    if (plain)
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return KovaCsv::field(text);
 }

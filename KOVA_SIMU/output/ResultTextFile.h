@@ -37,9 +37,9 @@ public:
     QString errorString() const { return mError; }
     QString path() const { return mPath; }
 
-    // A text field of a CSV row as RFC 4180 writes it: unchanged unless it holds a comma, a double
-    // quote or a line break, else in double quotes with every quote doubled. Names typed by users
-    // (vehicle types, counters, bus lines) would otherwise split a row.
+    // A text field of a CSV row as RFC 4180 writes it (KovaCsv::field): unchanged unless it holds a
+    // comma, a double quote or a line break, else in double quotes with every quote doubled. Names
+    // typed by users (vehicle types, counters, bus lines) would otherwise split a row.
     static QString csvField(const QString& text);
 
     // Creates the folder with its missing parents. Refused (false, logged): an empty folder

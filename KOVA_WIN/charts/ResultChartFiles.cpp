@@ -60,6 +60,12 @@ DetectorFileIndex::DetectorFileIndex(const QStringList& files, const QString& wo
 
 CsvLine::CsvLine(const QByteArray& line) : mLine(line)
 {
+    // A line with a quote has a quoted field (a name with a comma, a quote or a line break): its
+    // fields are taken unquoted; any other line is split in place.
+    if (line.contains('"')) {
+        mUnquoted = KovaCsv::splitBytes(line);
+        return;
+    }
     mStarts.append(0);
     const char* data = line.constData();
     const int size = line.size();
@@ -69,10 +75,17 @@ CsvLine::CsvLine(const QByteArray& line) : mLine(line)
     mStarts.append(size + 1);
 }
 
+int CsvLine::count() const
+{
+    return mStarts.isEmpty() ? int(mUnquoted.size()) : mStarts.size() - 1;
+}
+
 QByteArray CsvLine::field(int index) const
 {
     if (index < 0 || index >= count())
         return QByteArray();
+    if (mStarts.isEmpty())
+        return mUnquoted.at(index);
     const int start = mStarts.at(index);
     return QByteArray::fromRawData(mLine.constData() + start, mStarts.at(index + 1) - 1 - start);
 }
@@ -102,12 +115,7 @@ bool readWholeFile(const QString& path, QByteArray& content)
 
 QString csvField(const QString& text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return KovaCsv::field(text);
 }
 
 QString chartCsvText(const ChartDataSet& set)

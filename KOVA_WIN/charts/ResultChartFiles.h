@@ -44,13 +44,14 @@ private:
     QHash<QString, QStringList> mFiles;
 };
 
-// One line of a result file split at ",", empty fields kept; the fields are byte ranges of the
-// line (the separators are ASCII, so UTF-8 text splits safely).
+// One record of a result file split at ",", empty fields kept; the fields are byte ranges of the
+// line (the separators are ASCII, so UTF-8 text splits safely), or, in a record with a quoted
+// field (KovaCsv: a name holding a comma, a quote or a line break), the fields unquoted.
 class KOVA_WIN_EXPORT CsvLine
 {
 public:
     explicit CsvLine(const QByteArray& line);
-    int count() const { return mStarts.size() - 1; }
+    int count() const;
     QByteArray field(int index) const;
     // The field as a number; 0 when it is not one.
     double toDouble(int index) const;
@@ -58,16 +59,19 @@ public:
 
 private:
     const QByteArray& mLine;
-    QVarLengthArray<int, 20> mStarts; // start of each field, then the line's length + 1
+    QVarLengthArray<int, 20> mStarts; // start of each field, then the line's length + 1; empty when quoted
+    QList<QByteArray> mUnquoted;
 };
 
-// Reads a result file: its header line (decoded) and each following line up to the first empty
-// line or the end. False when the file does not open; an empty header ends the reading.
+// Reads a result file: its header line (decoded) and each following record up to the first empty
+// line or the end (a line break inside a quoted field stays in its record). False when the file does not open; an empty
+// header ends the reading.
 template <typename LineFunction> bool readResultLines(const QString& path, QString* header, LineFunction onLine);
 // Whole file content, or false when it does not open.
 KOVA_WIN_EXPORT bool readWholeFile(const QString& path, QByteArray& content);
 
-// One CSV field: quoted, with its quotes doubled, when it holds ",", a quote or a line break.
+// One CSV field: quoted, with its quotes doubled, when it holds ",", a quote or a line break
+// (KovaCsv::field).
 KOVA_WIN_EXPORT QString csvField(const QString& text);
 // The chart's values as a CSV table: the title (with "(unit)"), then the labels of the first
 // series; one line per series with its name and values ("f", 2; "g", 6 for counts).
@@ -84,6 +88,10 @@ KOVA_WIN_EXPORT QString saveChartPicture(QWidget* parent, const QImage& picture,
 // --- template body ---
 #include <QFile>
 
+#include <cstring>
+
+#include "KovaCsv.h"
+
 template <typename LineFunction>
 bool resultchartfiles::readResultLines(const QString& path, QString* header, LineFunction onLine)
 {
@@ -97,6 +105,9 @@ bool resultchartfiles::readResultLines(const QString& path, QString* header, Lin
         int end = content.indexOf('\n', from);
         if (end < 0)
             end = size;
+        // A quote before the line end may open a field that holds the line break.
+        if (std::memchr(content.constData() + from, '"', size_t(end - from)))
+            end = KovaCsv::recordEnd(content, from);
         int stop = end;
         if (stop > from && content.at(stop - 1) == '\r')
             --stop;

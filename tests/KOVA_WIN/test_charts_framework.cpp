@@ -9,13 +9,17 @@
 #include <QImage>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 
+#include "BusLineChartEditor.h"
 #include "ChartDataSet.h"
 #include "ChartEditHelper.h"
 #include "CustomInputDialog.h"
 #include "FileHelper.h"
+#include "KOVA_SIMU_Words.h"
+#include "KovaCsv.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaTestSupport.h"
 #include "ResultChartFiles.h"
@@ -372,6 +376,47 @@ TEST(ChartsFiles, ResultFileNamesAndRuns)
     EXPECT_EQ(resultchartfiles::keysOf(files, QStringLiteral("W_")), (QStringList{"A(ID1)", "A1(ID2)", "A(B(ID3)"}));
     EXPECT_EQ(resultchartfiles::csvField(QStringLiteral("a\"b")), QStringLiteral("\"a\"\"b\""));
     EXPECT_EQ(resultchartfiles::csvField(QStringLiteral("ab")), QStringLiteral("ab"));
+}
+
+// A bus line's name with a comma, a quote or a line break is one quoted field of the kernel's bus
+// files: the chart reads the same numbers as for a plain name (before, the fields after the name
+// moved and a line break split the record).
+TEST(ChartsFiles, QuotedNamesKeepTheFieldsAfterThemInPlace)
+{
+    QTemporaryDir dir;
+    const char* names[] = {"Line 1", "Line, 2", "Line \"3\"", "Line\n4", "线路,\r\n\"5\""};
+    int k = 0;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const QString path = dir.filePath(QStringLiteral("bus%1.csv").arg(++k));
+        QString text = gSimuWords.mBusAggrHeader;
+        for (const int boarded : {5, 7})
+            text += KovaCsv::row({QStringLiteral("1"), QString::fromUtf8(name), QStringLiteral("9"),
+                                  QString::number(boarded), QStringLiteral("100.00"), QStringLiteral("20.00"),
+                                  QStringLiteral("1"), QStringLiteral("3.00"), QStringLiteral("1.00"),
+                                  QStringLiteral("2.00"), QStringLiteral("0.50"), QStringLiteral("0.25"),
+                                  QStringLiteral("4.00"), QStringLiteral("1.50"), QStringLiteral("2.50")}) +
+                    QLatin1Char('\n');
+        ASSERT_TRUE(KovaCsv::writeFile(path, text));
+        double sum = 0;
+        long long count = 0;
+        BusLineChartEditor::readBusFile(path, 0, sum, count);
+        EXPECT_EQ(count, 12) << "boarded passengers of both buses";
+        sum = 0;
+        count = 0;
+        BusLineChartEditor::readBusFile(path, 1, sum, count);
+        EXPECT_DOUBLE_EQ(sum, 40.0) << "travel time, two fields after the name";
+
+        int records = 0;
+        QString header;
+        resultchartfiles::readResultLines(path, &header, [&](const QByteArray& line) {
+            const resultchartfiles::CsvLine fields(line);
+            EXPECT_EQ(fields.count(), 15);
+            EXPECT_EQ(QString::fromUtf8(fields.field(1)), QString::fromUtf8(name));
+            ++records;
+        });
+        EXPECT_EQ(records, 2);
+    }
 }
 
 } // namespace test_charts_framework

@@ -25,6 +25,7 @@
 #include "EmissionsSettings.h"
 #include "GEvaluateArea.h"
 #include "KOVA_MODEL_Words.h"
+#include "KovaCsv.h"
 #include "KovaDialogService.h"
 #include "ModelManager.h"
 
@@ -343,7 +344,7 @@ void EmissionsResultChartWidget::saveResult()
             QTextStream out(&file);
             out << heading << '\n';
             for (const EmissionsLineSeriesData& record : qAsConst(mRecords)) {
-                out << record.netName + QLatin1Char('_') + record.runName;
+                out << KovaCsv::field(record.netName + QLatin1Char('_') + record.runName);
                 for (const QString& gas : qAsConst(mGases))
                     out << ',' << emissionGramsText(lastPointGrams(record.cumSeries.value(gas).value(area.id)));
                 out << '\n';

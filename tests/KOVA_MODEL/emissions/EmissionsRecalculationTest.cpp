@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -38,6 +39,7 @@
 #include "GEvaluateArea.h"
 #include "GLink.h"
 #include "IKovaModel.h"
+#include "KovaCsv.h"
 #include "KovaModelRunFixture.h"
 #include "KovaScriptedDialogs.h"
 #include "KovaSimuGlobals.h"
@@ -246,22 +248,28 @@ protected:
         kovatest::removeFolder(mRoot);
     }
     // A trajectory folder: the calculation info, the vehicles and the trajectory points.
-    QString trajectoryFolder(const QString& stamp, int accuracy, int points, bool withRoadKind = true)
+    // The vehicle (id 7) is of the type carName, which must be a type of ghVehicleType; the vehicle
+    // file names it as the kernel writes a name (KovaCsv::field).
+    QString trajectoryFolder(const QString& stamp, int accuracy, int points, bool withRoadKind = true,
+                             const QString& carName = QStringLiteral("sample car"))
     {
         const QString folder = mRoot + stamp;
         const int link = emissionsState().areas.value(1)->linkIds().first();
-        const long car = VehicleType::findVeicleType(ghVehicleType, QStringLiteral("sample car")).vehicleTypeCode;
+        const long car = VehicleType::findVeicleType(ghVehicleType, carName).vehicleTypeCode;
+        const QJsonObject vehicle{{QStringLiteral("vehicleTypeCode"), qint64(car)},
+                                  {QStringLiteral("vehicleTypeName"), carName},
+                                  {QStringLiteral("emVehicleTypeName"), QStringLiteral("小轿车")}};
+        const QString vehicles = QString::fromUtf8(QJsonDocument(QJsonArray{vehicle}).toJson(QJsonDocument::Compact));
         writeText(folder + QStringLiteral("/排放轨迹计算基本信息.json"),
-                  QStringLiteral("{\"simuTime\": %1, \"simuAccuracy\": %2, \"vehiList\": [{\"vehicleTypeCode\": %3, "
-                                 "\"vehicleTypeName\": \"sample car\", \"emVehicleTypeName\": \"小轿车\"}], "
+                  QStringLiteral("{\"simuTime\": %1, \"simuAccuracy\": %2, \"vehiList\": %3, "
                                  "\"areaList\": [{\"id\": 1, \"name\": \"全路口\", \"fx\": 0, \"fy\": 0, \"tx\": 1, "
                                  "\"ty\": 1, \"linkIds\": [%4], \"connectIds\": []}]}")
                       .arg(points * 100)
                       .arg(accuracy)
-                      .arg(car)
+                      .arg(vehicles)
                       .arg(link));
         writeText(folder + QStringLiteral("/轨迹_车辆基本信息.csv"),
-                  QStringLiteral("车辆ID,车型,期望速度(m/s)\n7,sample car,13\n"));
+                  QStringLiteral("车辆ID,车型,期望速度(m/s)\n7,%1,13\n").arg(KovaCsv::field(carName)));
         QString lines = withRoadKind
                             ? QStringLiteral("时间(ms),车辆ID,当前速度(m/s),当前加速度(m/s^2),道路ID,路段/连接段\n")
                             : QStringLiteral("时间(ms),车辆ID,当前速度(m/s),当前加速度(m/s^2),道路ID\n");
@@ -413,6 +421,65 @@ TEST_F(EmissionsSavedRunTest, TasksRefuseFilesWithoutAUsableStepRateOrColumns)
                         1e-9 * rate);
         }
     }
+}
+
+// A vehicle type typed with a comma, a quote or a line break: the kernel's vehicle file names it
+// in quotes, the recalculation reads it, writes the per-step area file and the saved-run task
+// reads that back, the type's grams kept all the way; a plain name is written as it stands.
+TEST_F(EmissionsSavedRunTest, TypeNamesWithCommasQuotesAndLineBreaksKeepTheirGramsThroughTheFiles)
+{
+    struct Case
+    {
+        const char* name;
+        const char* row; // how the area file's first row begins
+    };
+    const Case cases[] = {
+        {"sample car", "0,sample car,"},
+        {"car, small", "0,\"car, small\","},
+        {"car \"big\"", "0,\"car \"\"big\"\"\","},
+        {"car\nline", "0,\"car\nline\","},
+        {"car,\r\n\"x\"", "0,\"car,\r\n\"\"x\"\"\","},
+    };
+    GEvaluateArea* area = emissionsState().areas.value(1);
+    const QHash<int, GEvaluateArea*> areas{{1, area}};
+    const long code = VehicleType::findVeicleType(ghVehicleType, QStringLiteral("sample car")).vehicleTypeCode;
+    const QString before = ghVehicleType.value(code).vehicleTypeName;
+    const double rate =
+        emissionsState().factors.value(QStringLiteral("小轿车")).value(36).value(5).value(QStringLiteral("CO2"));
+    ASSERT_GT(rate, 0);
+    int k = 0;
+    for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        SCOPED_TRACE(name.toStdString());
+        ghVehicleType[code].vehicleTypeName = name;
+        const QHash<long, VehicleType> types{{code, ghVehicleType.value(code)}};
+        const QString run = trajectoryFolder(QStringLiteral("named%1").arg(++k), 10, 30, true, name);
+        EmissionsTraCal recalculation(0, run, areas, types);
+        recalculation.setAutoDelete(false);
+        recalculation.run();
+        // 30 points of 0.1 s at 36 km/h: three seconds of the rate.
+        const QVector<QPointF> recomputed = recalculation.seriesData().cumSeries.value(QStringLiteral("CO2")).value(1);
+        ASSERT_FALSE(recomputed.isEmpty());
+        EXPECT_NEAR(recomputed.last().y(), 3 * rate, 1e-9 * rate) << "the vehicle was read with its type";
+
+        const QString written = ModelManager::configFolder() + QStringLiteral("SimuResult(Emission)/") +
+                                recalculation.seriesData().netName + QStringLiteral(".kova(轨迹生成)/") +
+                                recalculation.seriesData().runName;
+        QFile file(written + QStringLiteral("/排放_新增_全路口.csv"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << written.toStdString();
+        const QByteArray content = file.readAll();
+        const int firstRow = content.indexOf('\n') + 1;
+        EXPECT_EQ(content.mid(firstRow, qstrlen(c.row)), QByteArray(c.row));
+
+        EmissionsResultCal saved(0, written, {QStringLiteral("CO2")}, areas, types);
+        saved.setAutoDelete(false);
+        saved.run();
+        double grams = 0;
+        for (const QPointF& p : saved.seriesData().newSeries.value(QStringLiteral("CO2")).value(1))
+            grams += p.y();
+        EXPECT_NEAR(grams, 3 * rate, 1e-6 * rate) << "the saved run reads the type's rows";
+    }
+    ghVehicleType[code].vehicleTypeName = before;
 }
 
 TEST_F(EmissionsSavedRunTest, FiveTasksCancelledLeaveNoChartsAndNoFiles)
