@@ -314,12 +314,8 @@ void EmissionsResultChartWidget::saveResult()
     if (!mLineCharts.isEmpty()) {
         for (const EmissionsLineSeriesData& record : qAsConst(mRecords))
             for (const AreaName& area : qAsConst(mAreas)) {
-                QFile file(folder + added +
-                           DetectorSupport::fileNamePart(record.netName + QLatin1Char('_') + area.name) +
-                           QStringLiteral(".csv"));
-                if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-                    continue;
-                QTextStream out(&file);
+                QString text;
+                QTextStream out(&text);
                 out << heading << '\n';
                 // The rows follow the points of the last gas's line; every gas's line has as many.
                 const auto lineOf = [&](const QString& gas) -> QLineSeries* {
@@ -335,13 +331,16 @@ void EmissionsResultChartWidget::saveResult()
                     }
                     out << '\n';
                 }
+                out.flush();
+                KovaCsv::writeFile(folder + added +
+                                       DetectorSupport::fileNamePart(record.netName + QLatin1Char('_') + area.name) +
+                                       QStringLiteral(".csv"),
+                                   text);
             }
     } else {
         for (const AreaName& area : qAsConst(mAreas)) {
-            QFile file(folder + total + DetectorSupport::fileNamePart(area.name) + QStringLiteral(".csv"));
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-                continue;
-            QTextStream out(&file);
+            QString text;
+            QTextStream out(&text);
             out << heading << '\n';
             for (const EmissionsLineSeriesData& record : qAsConst(mRecords)) {
                 out << KovaCsv::field(record.netName + QLatin1Char('_') + record.runName);
@@ -349,6 +348,9 @@ void EmissionsResultChartWidget::saveResult()
                     out << ',' << emissionGramsText(lastPointGrams(record.cumSeries.value(gas).value(area.id)));
                 out << '\n';
             }
+            out.flush();
+            KovaCsv::writeFile(folder + total + DetectorSupport::fileNamePart(area.name) + QStringLiteral(".csv"),
+                               text);
         }
     }
     KovaDialogService::instance()->information(this, gModelWords.mEmissions149, gModelWords.mEmissions150 + folder);
