@@ -1,4 +1,4 @@
-// kovari [network file]
+// kovari [network file] [further arguments, kept for the plug-ins]
 // Starts the workbench: the window library is loaded from this program's folder, which also
 // becomes the base folder ("config.json", logs, results). The optional argument names the
 // network file to open. Exits with 1 when the window library cannot be started, with 2 for bad
@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <cstdio>
+#include <limits>
 
 #include "FileHelper.h"
 #include "KovaCommandLine.h"
@@ -22,6 +23,8 @@ int main(int argc, char* argv[])
     commandLine.addPositional(QStringLiteral("network"),
                               QCoreApplication::translate("kovari", "The network file to open."),
                               QStringLiteral("[network]"));
+    // Further arguments reach the plug-ins: the window keeps them all in its configuration ("argv").
+    commandLine.setMaxPositional(std::numeric_limits<int>::max());
     if (const int code = commandLine.parse(argc, argv); code >= 0)
         return code;
 

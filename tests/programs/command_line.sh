@@ -11,7 +11,7 @@ scratch="$(mktemp -d /tmp/kovari-cmdline.XXXXXX)"
 trap 'rm -rf "$scratch"' EXIT
 failures=0
 
-# arguments | exit code | stream that must hold the text | text
+# arguments | exit code | stream that must hold the text | text | programs the case is not for
 cases=(
   "--help|0|out|Usage:"
   "-h|0|out|--version"
@@ -19,13 +19,15 @@ cases=(
   "--version|0|out|@PROGRAM@ "
   "--no-such-option|2|err|Unknown option 'no-such-option'"
   "--help --no-such-option|2|err|Usage:"
-  "a b c d e f|2|err|Unexpected argument"
+  # The workbench hands further arguments to its plug-ins.
+  "a b c d e f|2|err|Unexpected argument|kovari"
 )
 
 for program in "$@"; do
   [ -x "$bin/$program" ] || { echo "FAILED: $bin/$program is missing"; failures=$((failures + 1)); continue; }
   for row in "${cases[@]}"; do
-    IFS='|' read -r args code stream text <<<"$row"
+    IFS='|' read -r args code stream text skip <<<"$row"
+    [[ " $skip " == *" $program "* ]] && continue
     text="${text//@PROGRAM@/$program}"
     # Run in the scratch folder: a program started by mistake writes nothing into the build.
     (cd "$scratch" && timeout 20 "$bin/$program" $args >"$scratch/out" 2>"$scratch/err")
