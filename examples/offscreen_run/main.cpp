@@ -142,7 +142,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kovari_offscreen"));
     QCoreApplication::setApplicationVersion(KovaCommandLine::version());
-    gPreviousMessageHandler = qInstallMessageHandler(leaveOutPlatformNotes);
 
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1) {
@@ -175,6 +174,8 @@ int main(int argc, char* argv[])
     // The base folder the factory sets, already for the log file.
     FileHelper::setBaseDirPath(KovaWinEntry::workspaceFolder(QDir(workspace).absolutePath()));
     KovaDiagnosticsLog::install(QStringLiteral("kovari_offscreen"));
+    // In front of the diagnostics' handler, which gets every other message.
+    gPreviousMessageHandler = qInstallMessageHandler(leaveOutPlatformNotes);
 
     RunState state;
     RunDialogService dialogs(state);

@@ -37,12 +37,19 @@
 
 namespace {
 
-// The offscreen platform's note for every window with tool bars: nothing to act on.
-void leaveOutPlatformNotes(QtMsgType type, const QMessageLogContext&, const QString& message)
+QtMessageHandler gPreviousMessageHandler = nullptr;
+
+// The offscreen platform's note for every window with tool bars: nothing to act on. Tracing is
+// left out too; the rest goes to the diagnostics.
+void leaveOutPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtWarningMsg && message.endsWith(QLatin1String("does not support propagateSizeHints()")))
         return;
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    if (gPreviousMessageHandler)
+        gPreviousMessageHandler(type, context, message);
+    else
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
@@ -180,7 +187,6 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kovari_make_samples"));
     QCoreApplication::setApplicationVersion(KovaCommandLine::version());
-    qInstallMessageHandler(leaveOutPlatformNotes);
     const QStringList args = commandLine.positionalArguments();
     if (commandLine.isSet(QStringLiteral("list")) && args.isEmpty()) {
         for (const Sample& sample : kSamples)
@@ -207,6 +213,7 @@ int main(int argc, char* argv[])
     QTemporaryDir workspace(QDir::tempPath() + QStringLiteral("/kovari-samples-XXXXXX"));
     FileHelper::setBaseDirPath(KovaWinEntry::workspaceFolder(workspace.path()));
     KovaDiagnosticsLog::install(QStringLiteral("kovari_make_samples"));
+    gPreviousMessageHandler = qInstallMessageHandler(leaveOutPlatformNotes);
     PrintingDialogService dialogs;
     KovaDialogService::setInstance(&dialogs);
     const QJsonObject config{{QStringLiteral("__netfilepath"), target},

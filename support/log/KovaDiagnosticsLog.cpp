@@ -13,6 +13,35 @@
 
 #include "FileHelper.h"
 
+namespace {
+QtMessageHandler gQtHandlerBeforeDiagnostics = nullptr;
+bool gDiagnosticsInstalled = false;
+
+void qtMessageToDiagnostics(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    const std::string text = message.toStdString();
+    switch (type) {
+    case QtDebugMsg:
+        spdlog::debug("{}", text);
+        break;
+    case QtInfoMsg:
+        spdlog::info("{}", text);
+        break;
+    case QtWarningMsg:
+        spdlog::warn("{}", text);
+        break;
+    case QtCriticalMsg:
+        spdlog::error("{}", text);
+        break;
+    case QtFatalMsg:
+        // Qt ends the program after this: the line must be in the file first.
+        spdlog::critical("{}", text);
+        spdlog::default_logger()->flush();
+        break;
+    }
+}
+} // namespace
+
 QString KovaDiagnosticsLog::install(const QString& program)
 {
     return installIn(program, FileHelper::logDir(QString()));
@@ -36,11 +65,19 @@ QString KovaDiagnosticsLog::installIn(const QString& program, const QString& fol
     logger->flush_on(spdlog::level::warn);
     logger->set_level(spdlog::get_level());
     spdlog::set_default_logger(std::move(logger));
+    const QtMessageHandler previous = qInstallMessageHandler(qtMessageToDiagnostics);
+    if (!gDiagnosticsInstalled)
+        gQtHandlerBeforeDiagnostics = previous;
+    gDiagnosticsInstalled = true;
     return path;
 }
 
 void KovaDiagnosticsLog::uninstall()
 {
+    if (gDiagnosticsInstalled)
+        qInstallMessageHandler(gQtHandlerBeforeDiagnostics);
+    gDiagnosticsInstalled = false;
+    gQtHandlerBeforeDiagnostics = nullptr;
     spdlog::default_logger()->flush();
     spdlog::set_default_logger(
         std::make_shared<spdlog::logger>(std::string(), std::make_shared<spdlog::sinks::stdout_color_sink_mt>()));

@@ -2,8 +2,9 @@
 // warnings and traces to, is made to write to standard error (never standard output, which the
 // programs keep for what they were asked: a result folder, a list, a usage) and to
 // "<program>.log" in the application's log folder (FileHelper::logDir: "Log" below the base
-// folder). Installed once by each program's main() after its base folder is set; a folder that
-// cannot be written leaves standard error alone. Any thread may log afterwards; install and
+// folder); Qt's messages (qDebug, qWarning and kin) are handed to the same logger at their levels.
+// Installed once by each program's main() after its base folder is set; a folder that cannot be
+// written leaves standard error alone. Any thread may log afterwards; install and
 // uninstall on the main thread while no other thread logs.
 #pragma once
 #include <QString>
@@ -13,11 +14,13 @@
 class KOVA_SUPPORT_EXPORT KovaDiagnosticsLog
 {
 public:
-    // Makes the default logger write to standard error and to the program's file; returns the
-    // file's path, or empty when it could not be opened (then standard error only).
+    // Makes the default logger write to standard error and to the program's file, and installs
+    // the Qt message handler that writes to it; returns the file's path, or empty when it could
+    // not be opened (then standard error only).
     static QString install(const QString& program);
     // The same with the log folder given.
     static QString installIn(const QString& program, const QString& folder);
-    // Puts spdlog's own default logger (standard output) back, closing the file.
+    // Puts spdlog's own default logger (standard output) and the Qt message handler that was
+    // there before back, closing the file.
     static void uninstall();
 };

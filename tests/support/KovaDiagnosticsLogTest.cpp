@@ -1,5 +1,5 @@
-// The programs' diagnostics: spdlog's default logger writes to standard error and to the
-// program's file in the log folder, never to standard output.
+// The programs' diagnostics: spdlog's default logger, and Qt's messages through it, write to
+// standard error and to the program's file in the log folder, never to standard output.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -66,15 +66,20 @@ TEST_F(KovaDiagnosticsLogTest, LevelsReachStandardErrorAndTheFileNeverStandardOu
 {
     struct Case
     {
+        int qtType; // -1: through spdlog itself
         spdlog::level::level_enum level;
         const char* text;
         bool shown; // at spdlog's default level (info)
     };
     const Case cases[] = {
-        {spdlog::level::err, "error 一 (lost file)", true},
-        {spdlog::level::warn, "warning 二", true},
-        {spdlog::level::info, "information 三", true},
-        {spdlog::level::debug, "trace 四", false},
+        {-1, spdlog::level::err, "error 一 (lost file)", true},
+        {-1, spdlog::level::warn, "warning 二", true},
+        {-1, spdlog::level::info, "information 三", true},
+        {-1, spdlog::level::debug, "trace 四", false},
+        {QtWarningMsg, spdlog::level::warn, "Qt warning 五", true},
+        {QtCriticalMsg, spdlog::level::err, "Qt critical 六", true},
+        {QtInfoMsg, spdlog::level::info, "Qt information 七", true},
+        {QtDebugMsg, spdlog::level::debug, "Qt trace 八", false},
     };
     const QString out = mScratch.filePath(QStringLiteral("out.txt"));
     const QString err = mScratch.filePath(QStringLiteral("err.txt"));
@@ -83,8 +88,12 @@ TEST_F(KovaDiagnosticsLogTest, LevelsReachStandardErrorAndTheFileNeverStandardOu
         StreamToFile toOut(STDOUT_FILENO, out);
         StreamToFile toErr(STDERR_FILENO, err);
         file = KovaDiagnosticsLog::install(QStringLiteral("kovari_test"));
-        for (const Case& c : cases)
-            spdlog::log(c.level, "{}", c.text);
+        for (const Case& c : cases) {
+            if (c.qtType < 0)
+                spdlog::log(c.level, "{}", c.text);
+            else
+                qt_message_output(QtMsgType(c.qtType), QMessageLogContext(), QString::fromUtf8(c.text));
+        }
         KovaDiagnosticsLog::uninstall();
     }
     // The application's log folder below the base folder.
