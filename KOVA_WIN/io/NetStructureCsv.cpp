@@ -11,6 +11,7 @@
 #include "GVertex.h"
 #include "GraphicsScene.h"
 #include "IGraphicsRegionItem.h"
+#include "KovaCsv.h"
 #include "Link.h"
 #include "NetItemType.h"
 #include "UiStringTable.h"
@@ -131,18 +132,7 @@ QString areaRows()
 
 QString field(const QString& text)
 {
-    static const QString special = QStringLiteral(",\"\r\n");
-    bool needsQuotes = false;
-    for (const QChar c : text)
-        if (special.contains(c)) {
-            needsQuotes = true;
-            break;
-        }
-    if (!needsQuotes)
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return KovaCsv::field(text);
 }
 
 QString points(const QList<QPointF>& list, double factor)
