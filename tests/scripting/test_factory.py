@@ -18,7 +18,9 @@ def run_with_window(body, tmp_path, plugin='None'):
         app = QApplication([])
     ''')
     build = 'window = Kovari.KovariFactory().build(%s, {"__workspace": %r})\n' % (plugin, str(workspace))
-    out = run_script(prologue + textwrap.dedent(body).replace('#BUILD\n', build) + '\nos._exit(0)\n', tmp_path)
+    # os._exit leaves without flushing: what the body printed must be out first (a pipe buffers it).
+    ending = '\nimport sys\nsys.stdout.flush()\nos._exit(0)\n'
+    out = run_script(prologue + textwrap.dedent(body).replace('#BUILD\n', build) + ending, tmp_path)
     assert out.returncode == 0, out.stderr
     return out.stdout
 

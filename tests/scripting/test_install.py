@@ -64,7 +64,8 @@ def test_layout_and_search_paths(prefix):
     assert runpath(modules[0]) == '$ORIGIN/../../kovari'
     assert (site / 'Kovari.pyi').is_file(), 'no stubs beside the module'
     libdir = prefix / 'lib' / 'kovari'
-    assert sorted(os.listdir(libdir)) == sorted(LIBRARIES)
+    # Beside the libraries lie the programs and what they read (tests/programs checks those).
+    assert sorted(n for n in os.listdir(libdir) if n.endswith('.so')) == sorted(LIBRARIES)
     for name in LIBRARIES:
         assert runpath(str(libdir / name)) == '$ORIGIN', name
 
