@@ -1,7 +1,8 @@
 // kovari [network file]
 // Starts the workbench: the window library is loaded from this program's folder, which also
 // becomes the base folder ("config.json", logs, results). The optional argument names the
-// network file to open. Exits with 1 when the window library cannot be started.
+// network file to open. Exits with 1 when the window library cannot be started. A fatal signal
+// leaves a crash report "kova_<ms>.dmp" in the base folder before the process dies of it.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -9,10 +10,14 @@
 
 #include <cstdio>
 
+#include "DmpHelper.h"
 #include "KovaLauncher.h"
 
 int main(int argc, char* argv[])
 {
+    // First, so that a crash while the window library starts leaves its report too; the report
+    // goes to the base folder once kovari() has set it.
+    DmpHelper::setupDump();
     QApplication app(argc, argv);
 
     const QString netFile = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();

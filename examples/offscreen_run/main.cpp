@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "CustomerSimulator.h"
+#include "DmpHelper.h"
 #include "KovaDialogService.h"
 #include "KovaPlugin.h"
 #include "KovaWinEntry.h"
@@ -120,6 +121,7 @@ private:
 
 int main(int argc, char* argv[])
 {
+    DmpHelper::setupDump(); // a crash leaves "kova_<ms>.dmp" in the workspace
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kovari_offscreen"));
     gPreviousMessageHandler = qInstallMessageHandler(leaveOutPlatformNotes);
