@@ -65,14 +65,13 @@ QString newRouteStatus(const DecisionPoint* record, long routeId)
         if (ratio->routingID == routeId)
             own = ratio->ratio;
     }
-    const QString made = GMapToolAddRouting::tr("已新建路径 %1").arg(routeId);
     if (sum <= 0)
-        return made;
-    return GMapToolAddRouting::tr(
-               "%1：分配比重 %2，占决策点流量的 %3%（比重按其和归一化，可在决策点的“编辑车辆分配”中修改）")
-        .arg(made)
-        .arg(own, 0, 'g', 6)
-        .arg(100.0 * own / sum, 0, 'f', 1);
+        return GMapToolAddRouting::tr("已新建路径 %1").arg(routeId);
+    // Short: the status bar shares its line with the scale, mouse and progress fields.
+    return GMapToolAddRouting::tr("新路径 %1 占流量 %2%（比重 %3）")
+        .arg(routeId)
+        .arg(100.0 * own / sum, 0, 'f', 1)
+        .arg(own, 0, 'g', 6);
 }
 
 } // namespace

@@ -310,9 +310,7 @@ TEST_F(RouteToolsTest, TheToolsAskSayAndHighlightWhatTheyDidAndTheSharesAreShown
     for (const RoutingFLowRatio* ratio : point->mpDecisionPoint->mlFlowInterval.first()->mlRatio)
         sum += ratio->ratio;
     ASSERT_NEAR(sum, 1.8, 1e-9);
-    EXPECT_TRUE(status->currentMessage().startsWith(
-        QStringLiteral("已新建路径 %1：分配比重 1，占决策点流量的 55.6%").arg(added->id())))
-        << status->currentMessage().toStdString();
+    EXPECT_EQ(status->currentMessage(), QStringLiteral("新路径 %1 占流量 55.6%（比重 1）").arg(added->id()));
 
     mWindow->nullGMapTool();
     ASSERT_NO_FATAL_FAILURE(doubleClickPoint(point));
