@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""check_crosswalk.py RESULT_FOLDER
+"""check_crosswalk.py RESULT_FOLDER [NETWORK_FILE]
 What a user of the crosswalk sample sees in its result files after 300 s: the walkers' green lies
 inside the vehicles' red, so no vehicle stands on the crosswalk while walkers have green and
 walkers step onto the road only then; and the bus picks up passengers at its stop.

@@ -34,12 +34,12 @@ for pattern in "$@"; do
   done
   echo "$name: $pattern: ${#files[@]} file(s) with rows"
 done
-# A sample with a check of its own (tests/samples/check_NAME.py) has its run's result folder read
-# back by it.
+# A sample with a check of its own (tests/samples/check_NAME.py) has its run's result folder and
+# its network file read back by it.
 check="$root/tests/samples/check_$name.py"
 if [ -f "$check" ]; then
   folder="$(find "$workspace/SimuResult" -mindepth 2 -maxdepth 2 -type d | sort | tail -n 1)"
-  /usr/bin/python3 "$check" "$folder" || status=1
+  /usr/bin/python3 "$check" "$folder" "$network" || status=1
 fi
 if [ "$status" -ne 0 ]; then
   echo "files of the run:"
