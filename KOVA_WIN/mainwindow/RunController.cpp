@@ -194,15 +194,15 @@ void RunController::showResultFolder()
     const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
     const QString text = kovaTr("仿真结果已写入：%1").arg(shown);
     // The message shares the bar with its fields: a path longer than the room left loses its
-    // beginning, never the network's and the run's own folders at its end; the whole text is the
-    // bar's tooltip.
+    // beginning, not the run's own folder at its end; the whole text is the bar's tooltip.
     QStatusBar* bar = mWindow.form().statusBar;
     const QFontMetrics metrics = bar->fontMetrics();
     int room = bar->width() - 24 - metrics.horizontalAdvance(kovaTr("仿真结果已写入：%1").arg(QString()));
     for (QWidget* field : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (field->isVisible())
             room -= field->width() + 4;
-    const QString tail = QStringLiteral("…") + QDir::separator() + shown.section(QDir::separator(), -2);
+    // At the least the run's own folder (its start time) stays readable.
+    const QString tail = QStringLiteral("…") + QDir::separator() + shown.section(QDir::separator(), -1);
     room = std::max(room, metrics.horizontalAdvance(tail) + 2);
     bar->setToolTip(text);
     bar->showMessage(kovaTr("仿真结果已写入：%1").arg(metrics.elidedText(shown, Qt::ElideLeft, room)));
