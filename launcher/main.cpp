@@ -2,7 +2,8 @@
 // Starts the workbench: the window library is loaded from this program's folder, which also
 // becomes the base folder ("config.json", logs, results). The optional argument names the
 // network file to open. Exits with 1 when the window library cannot be started, with 2 for bad
-// arguments; --help and --version answer without a display.
+// arguments; --help and --version answer without a display. A fatal signal leaves a crash report
+// "kova_<ms>.dmp" in the base folder before the process dies of it.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "DmpHelper.h"
 #include "FileHelper.h"
 #include "KovaCommandLine.h"
 #include "KovaDiagnosticsLog.h"
@@ -18,6 +20,9 @@
 
 int main(int argc, char* argv[])
 {
+    // First, so that a crash while the window library starts leaves its report too; the report
+    // goes to the base folder once kovari() has set it.
+    DmpHelper::setupDump();
     KovaCommandLine commandLine(QStringLiteral("kovari"),
                                 QCoreApplication::translate("kovari", "Kovari traffic simulation workbench."));
     commandLine.addPositional(QStringLiteral("network"),

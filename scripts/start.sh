@@ -59,6 +59,8 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   "$workspace/kovari" "$network" || status=$?
   folder="$(find "$workspace/SimuResult" -mindepth 2 -maxdepth 2 -type d 2>/dev/null | sort | tail -n 1 || true)"
   echo "Done. Result folder: ${folder:-none (no run was made; runs go below $workspace/SimuResult)}"
+  report="$(find "$workspace" -maxdepth 1 -name 'kova_*.dmp' 2>/dev/null | sort | tail -n 1 || true)"
+  [ -n "$report" ] && echo "The workbench crashed; its crash report: $report"
   exit "$status"
 fi
 

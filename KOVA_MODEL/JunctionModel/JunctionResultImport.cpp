@@ -153,13 +153,18 @@ void JunctionResultImport::loadResultFolder(const QString& folder)
                 continue; // an empty line
             double values[9] = {};
             bool valid = fields.size() >= 9;
-            for (int column = 2; valid && column < 9; ++column)
+            for (int column = 1; valid && column < 9; ++column)
                 valid = fieldValue(fields.at(column), values[column]);
             if (!valid) {
                 ++mSkippedLines;
                 continue;
             }
             result.time = values[2];
+            // The file counts the vehicles of each interval ("车辆数(n)"); the charts draw flows in
+            // veh/h, as their axis says, so the count becomes a rate over the interval's length.
+            const double seconds = values[2] - values[1];
+            if (seconds > 0)
+                values[4] *= 3600.0 / seconds;
             for (int column = 3; column < 9; ++column)
                 result.hIndicatorHistory[kIndicators[column]].append(values[column]);
         }

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QGraphicsItem>
+#include <QMainWindow>
+#include <QStatusBar>
 
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -81,6 +83,13 @@ void GMapTool::notifyError(const QString& text)
         return;
     if (GuiInterface* gui = gpKovaInterface->guiInterface())
         gui->execCustomMessageBox(gNetWords[NetWord::MapToolErrorTitle], text, QMessageBox::Yes, nullptr);
+}
+
+void GMapTool::showStatus(const QString& text)
+{
+    auto* window = view() ? qobject_cast<QMainWindow*>(view()->window()) : nullptr;
+    if (window)
+        window->statusBar()->showMessage(text);
 }
 
 void GMapTool::setOwnKindMovable(bool movable)

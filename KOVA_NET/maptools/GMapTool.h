@@ -62,6 +62,9 @@ public:
     // Shows text in an error box through the application's GUI interface; nothing before the
     // view exists.
     void notifyError(const QString& text);
+    // Shows text in the status bar of the view's main window (what a click did); nothing
+    // without a view in a main window.
+    void showStatus(const QString& text);
 
 protected:
     QCursor mCursor{Qt::CrossCursor};    // the view's cursor while the tool is active

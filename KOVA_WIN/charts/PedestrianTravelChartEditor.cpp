@@ -32,7 +32,7 @@ PedestrianTravelChartEditor::PedestrianTravelChartEditor(QWidget* parent) : QDia
 {
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMaximizeButtonHint);
     buildForm();
-    setWindowTitle(tr("编辑行程时间及延误结果"));
+    setWindowTitle(tr("编辑行人行程时间及延误结果"));
     mpView = new VehicleTravelChartView;
     QMetaObject::connectSlotsByName(this);
 }
@@ -50,7 +50,7 @@ void PedestrianTravelChartEditor::buildForm()
 
     auto* header = new QFrame(this);
     auto* headerRow = new QHBoxLayout(header);
-    auto* heading = new QLabel(tr("行程时间及延误结果"), header);
+    auto* heading = new QLabel(tr("行人行程时间及延误结果"), header);
     heading->setFont(QFont(QStringLiteral("黑体"), 12));
     headerRow->addStretch();
     headerRow->addWidget(heading);
@@ -65,6 +65,9 @@ void PedestrianTravelChartEditor::buildForm()
         edit->setObjectName(QStringLiteral("file%1LineEdit").arg(n));
         auto* button = new QPushButton(tr("文件%1").arg(n), folderGroup);
         button->setObjectName(QStringLiteral("SimuResult%1PushButton").arg(n));
+        // Return in a path field takes the typed folder; it presses no button of the dialog.
+        button->setAutoDefault(false);
+        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { useFolder(edit, edit->text().trimmed()); });
         folderGrid->addWidget(edit, n - 1, 0);
         folderGrid->addWidget(button, n - 1, 1);
         mlFileEdits.append(edit);
@@ -97,6 +100,7 @@ void PedestrianTravelChartEditor::buildForm()
                                      {tr("删除数据项"), "deletePushButton"}}) {
         auto* button = new QPushButton(text, detectorGroup);
         button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(false);
         buttons->addWidget(button);
     }
     buttons->addStretch();
@@ -129,6 +133,7 @@ int PedestrianTravelChartEditor::openWindow()
     for (QLineEdit* edit : mlFileEdits)
         edit->clear();
     mlFolders.clear();
+    mhShownFolders.clear();
     mlKeys.clear();
     mSummaries.clear();
     mpContent->clearContents();
@@ -164,12 +169,18 @@ void PedestrianTravelChartEditor::selectFolder(QLineEdit* edit)
     const QString folder = KovaDialogService::instance()->getExistingDirectory(
         this, UiStringTable[UiText::ChooseResultFolder], FileHelper::simuResultRoot(),
         QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    // A cancelled chooser changes nothing, a typed path included.
+    if (!folder.isEmpty())
+        useFolder(edit, folder);
+}
+
+void PedestrianTravelChartEditor::useFolder(QLineEdit* edit, const QString& folder)
+{
     if (folder.isEmpty()) {
-        if (!edit->text().isEmpty()) {
-            mlFolders.removeAll(edit->text());
-            edit->clear();
-            rescanDetectors();
-        }
+        // An emptied path field gives its folder up.
+        mlFolders.removeAll(mhShownFolders.value(edit));
+        mhShownFolders.remove(edit);
+        rescanDetectors();
         return;
     }
     // Every pedestrian travel-time file name holds the vehicles' word too.
@@ -178,11 +189,11 @@ void PedestrianTravelChartEditor::selectFolder(QLineEdit* edit)
                                                tr("所选文件夹没有行程时间数据"));
         return;
     }
-    if (mlFolders.contains(folder))
+    if (mlFolders.contains(folder) && mhShownFolders.value(edit) != folder)
         return;
-    if (!edit->text().isEmpty())
-        mlFolders.removeAll(edit->text());
+    mlFolders.removeAll(mhShownFolders.value(edit));
     mlFolders.append(folder);
+    mhShownFolders.insert(edit, folder);
     edit->setText(folder);
     rescanDetectors();
 }
@@ -255,6 +266,11 @@ void PedestrianTravelChartEditor::on_importPushButton_clicked()
 
 void PedestrianTravelChartEditor::on_autoImportPushButton_clicked()
 {
+    if (mpDetectors->rowCount() == 0) {
+        KovaDialogService::instance()->information(this, UiStringTable[UiText::PromptTitle],
+                                                   tr("请先选择含有行人行程时间检测器数据的仿真结果文件夹"));
+        return;
+    }
     QList<QPair<QString, QStringList>> runs;
     for (int row = 0; row < mpDetectors->rowCount(); ++row) {
         const QString name = mpDetectors->item(row, 0) ? mpDetectors->item(row, 0)->text() : QString();
@@ -301,9 +317,11 @@ ChartDataSet PedestrianTravelChartEditor::buildDataSet()
         items.append(item);
     }
     QList<ChartSeries> list;
-    for (const QLineEdit* edit : mlFileEdits)
-        if (!edit->text().isEmpty())
-            list.append(VehicleTravelChartEditor::buildFolderSeries(edit->text(), items, measure, true, &mSummaries));
+    // The folders taken, in field order (a typed path counts once Return took it).
+    for (QLineEdit* edit : mlFileEdits)
+        if (!mhShownFolders.value(edit).isEmpty())
+            list.append(VehicleTravelChartEditor::buildFolderSeries(mhShownFolders.value(edit), items, measure, true,
+                                                                    &mSummaries));
     ChartDataSet set;
     set.setSeries(list);
     set.title = measure == VehicleTravelChartEditor::MeanDelay ? mpDelay->text() : mpTravelTime->text();

@@ -4,6 +4,7 @@
 // main window makes it at its first opening and runs it modally from its slot. GUI thread only.
 #pragma once
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 
@@ -47,6 +48,9 @@ private slots:
 private:
     void buildForm();
     void selectFolder(QLineEdit* edit);
+    // Takes folder for the field (empty: gives the field's folder up) when it holds the
+    // pedestrians' travel-time files; otherwise warns and keeps what the field had.
+    void useFolder(QLineEdit* edit, const QString& folder);
     void rescanDetectors();
     void scanFolderDetectors(const QString& folder);
     void fillDetectorTable();
@@ -60,6 +64,7 @@ private:
     QTableWidget* mpContent = nullptr;
     VehicleTravelChartView* mpView = nullptr;
     QStringList mlFolders;
+    QHash<QLineEdit*, QString> mhShownFolders; // the folder each field has taken
     QStringList mlKeys;
     QList<DelaySummary> mSummaries;
 };

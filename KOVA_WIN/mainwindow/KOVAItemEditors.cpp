@@ -70,8 +70,12 @@ void KOVA::registerItemEditors()
     r.add<GDeparturePoint>(editor, T::GDeparturePointType,
                            [this](GDeparturePoint* item) { departurePointEditorMade()->openWindow(item); });
     r.add<GDecisionPoint>(editor, T::GDecisionType, [this](GDecisionPoint* item) {
-        if (!mpDecisionPointModify)
+        if (!mpDecisionPointModify) {
             mpDecisionPointModify = new DecisionPointModify();
+            // The window is not modal: an open or close of a network cancels it first, while its
+            // decision point still exists.
+            connect(this, &KOVA::signalBeforeOpenNet, mpDecisionPointModify, &DecisionPointModify::closeWindow);
+        }
         mpDecisionPointModify->openWindow(item);
     });
     r.add<GSignalLamp>(editor, T::GSignalLampType,

@@ -50,7 +50,7 @@ const MapToolHint kMapToolHints[] = {
     {"actionCreateGLink", QT_TRANSLATE_NOOP("KOVA", "右键拖动绘制路段")},
     {"actionAddVertex", QT_TRANSLATE_NOOP("KOVA", "右键单击路段添加拐点")},
     {"actionCreateConnector", QT_TRANSLATE_NOOP("KOVA", "右键从上游路段拖到下游路段绘制连接段")},
-    {"actionDeleteRoute", QT_TRANSLATE_NOOP("KOVA", "先单击选中决策点，再单击路径经过的路段删除路径")},
+    {"actionDeleteRoute", QT_TRANSLATE_NOOP("KOVA", "先单击选中决策点，再右键单击路径经过的路段删除路径")},
     {"actionCalculateScale", QT_TRANSLATE_NOOP("KOVA", "右键拖动量出一段已知长度的线，再输入它的实际长度")},
     {"actionNewDeciPoint", QT_TRANSLATE_NOOP("KOVA", "右键单击路段放置决策点")},
     {"actionNewRoute", QT_TRANSLATE_NOOP("KOVA", "先单击选中决策点（三角标记），再右键单击目标路段创建路径")},

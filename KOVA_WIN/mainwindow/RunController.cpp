@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <shared_mutex>
 
@@ -192,7 +193,19 @@ void RunController::showResultFolder()
     // trailing separator would show a doubled one.
     const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
     const QString text = kovaTr("仿真结果已写入：%1").arg(shown);
-    mWindow.form().statusBar->showMessage(text);
+    // The message shares the bar with its fields: a path longer than the room left loses its
+    // beginning, not the run's own folder at its end; the whole text is the bar's tooltip.
+    QStatusBar* bar = mWindow.form().statusBar;
+    const QFontMetrics metrics = bar->fontMetrics();
+    int room = bar->width() - 24 - metrics.horizontalAdvance(kovaTr("仿真结果已写入：%1").arg(QString()));
+    for (QWidget* field : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (field->isVisible())
+            room -= field->width() + 4;
+    // At the least the run's own folder (its start time) stays readable.
+    const QString tail = QStringLiteral("…") + QDir::separator() + shown.section(QDir::separator(), -1);
+    room = std::max(room, metrics.horizontalAdvance(tail) + 2);
+    bar->setToolTip(text);
+    bar->showMessage(kovaTr("仿真结果已写入：%1").arg(metrics.elidedText(shown, Qt::ElideLeft, room)));
     // At debug level and ASCII apart from the path: scripts read the program's standard output
     // (the default log goes there) line by line and in any locale.
     spdlog::debug("run results written to {}", shown.toStdString());

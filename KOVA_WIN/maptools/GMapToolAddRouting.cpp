@@ -50,6 +50,30 @@ void chooseAllLaneConnectors(GRouting* route, GConnector* connector)
     }
 }
 
+// What the new route takes of the traffic: its weight against the sum of the weights in the
+// decision point's first interval (the weights are relative; the route choice divides by the sum).
+QString newRouteStatus(const DecisionPoint* record, long routeId)
+{
+    const RoutingFlowByInterval* first = nullptr;
+    for (const RoutingFlowByInterval* interval : record->mlFlowInterval)
+        if (!first || interval->endTime < first->endTime)
+            first = interval;
+    double sum = 0;
+    double own = 0;
+    for (const RoutingFLowRatio* ratio : first ? first->mlRatio : QList<RoutingFLowRatio*>()) {
+        sum += ratio->ratio;
+        if (ratio->routingID == routeId)
+            own = ratio->ratio;
+    }
+    if (sum <= 0)
+        return GMapToolAddRouting::tr("已新建路径 %1").arg(routeId);
+    // Short: the status bar shares its line with the scale, mouse and progress fields.
+    return GMapToolAddRouting::tr("新路径 %1 占流量 %2%（比重 %3）")
+        .arg(routeId)
+        .arg(100.0 * own / sum, 0, 'f', 1)
+        .arg(own, 0, 'g', 6);
+}
+
 } // namespace
 
 GMapToolAddRouting::GMapToolAddRouting() : mpPreview(std::make_unique<GTwoEdge>())
@@ -269,6 +293,12 @@ GRouting* GMapToolAddRouting::createRoute(GDecisionPoint* point, GLink* target)
     }
     gpScene->mlOneOper.append(
         new OneOper(tr("新建决策路径"), new ModifiedItem(kRouteUndoType, id, ModifiedItem::Added)));
+    // The links draw the routes they know of: they learn of the new one now, not at the next open.
+    for (GLink* passed : segment.mlLink)
+        passed->withGRoutings();
+    if (view())
+        gpScene->update(view()->sceneRect());
+    showStatus(newRouteStatus(record, id));
     return route;
 }
 
@@ -299,6 +329,11 @@ void GMapToolAddRouting::reshape(GLink* through)
         return;
     }
     route->selectGLinkAndGConnector(false);
+    QList<GLink*> passed; // before and after: each link learns whether the route still passes it
+    for (const OneRouting& segment : route->mlOneRouting)
+        passed += segment.mlLink;
+    passed += forward.mlLink;
+    passed += backward.mlLink;
     for (const OneRouting& segment : route->mlOneRouting) {
         for (int k = 0; k + 1 < segment.mlLink.size(); ++k) {
             GConnector* connector = gpScene->findGConnectorByTwoGLink(segment.mlLink.at(k), segment.mlLink.at(k + 1));
@@ -354,6 +389,8 @@ void GMapToolAddRouting::reshape(GLink* through)
         }
     }
     route->selectGLinkAndGConnector(true);
+    for (GLink* link : qAsConst(passed))
+        link->withGRoutings();
     if (view())
         gpScene->update(view()->sceneRect());
 }

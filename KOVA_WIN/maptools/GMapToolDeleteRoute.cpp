@@ -1,5 +1,6 @@
 #include "GMapToolDeleteRoute.h"
 
+#include <QMessageBox>
 #include <QMouseEvent>
 
 #include "DecisionPoint.h"
@@ -9,7 +10,9 @@
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "KovaDialogService.h"
 #include "KovaGlobals.h"
+#include "OneRouting.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
@@ -42,8 +45,17 @@ void GMapToolDeleteRoute::mouseReleaseEvent(QMouseEvent* event)
         EditorBoxes::showWarning(EditorBoxes::noticeTitle(), tr("不能同时删除多条路径"));
         return;
     }
-    if (!candidates.isEmpty()) {
+    if (candidates.isEmpty()) {
+        showStatus(tr("该路段上没有所选决策点的路径：先单击选中决策点，再右键单击它的路径经过的路段"));
+    } else {
         GRouting* route = candidates.first();
+        // Not undoable: asked first.
+        if (KovaDialogService::instance()->question(view()->window(), EditorBoxes::noticeTitle(),
+                                                    tr("确定删除路径 %1 吗？删除后不能撤销。").arg(route->id())) !=
+            QMessageBox::Yes) {
+            gpScene->update(view()->sceneRect());
+            return;
+        }
         GDecisionPoint* point = route->decisionPoint();
         route->selectGLinkAndGConnector(false);
         point->mlGRouting.removeAll(route);
@@ -61,6 +73,11 @@ void GMapToolDeleteRoute::mouseReleaseEvent(QMouseEvent* event)
         if (!gpScene->mlRemovedGRouting.contains(route))
             gpScene->mlRemovedGRouting.append(route);
         gpScene->removeGRouting(route, nullptr, false);
+        // The links forget the route, or they would go on drawing it as highlighted.
+        for (const OneRouting& segment : route->mlOneRouting)
+            for (GLink* passed : segment.mlLink)
+                passed->withGRoutings();
+        showStatus(tr("已删除决策点 %1 的路径 %2").arg(point->id()).arg(route->id()));
     }
     gpScene->update(view()->sceneRect());
 }

@@ -1,5 +1,6 @@
 // The map tool that deletes one route of a selected decision point by a right click on one of
-// its links (not undoable: the route waits in the scene's removed list). Built once by the main
+// its links, after a question (not undoable: the route waits in the scene's removed list); the
+// status bar says what was deleted. Built once by the main
 // window; GUI thread only.
 #pragma once
 #include "GMapTool.h"

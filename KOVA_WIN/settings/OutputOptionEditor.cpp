@@ -68,6 +68,8 @@ void OutputOptionEditor::buildForm()
     switchRow->addWidget(new QLabel(tr("输出目录"), form));
     mLeDirPath = new QLineEdit(form);
     mLeDirPath->setObjectName(QStringLiteral("leDirPath"));
+    if (mKind.emptyDirMeansRunFolder)
+        mLeDirPath->setPlaceholderText(tr("空：写入每次仿真的结果文件夹（SimuResult 下）"));
     switchRow->addWidget(mLeDirPath, 1);
     QPushButton* btnDirPath = settingsform::button(tr("选择"), "btnDirPath", form);
     switchRow->addWidget(btnDirPath);
@@ -129,7 +131,9 @@ void OutputOptionEditor::openWindow()
     mLwOptionSelect->clear();
     // The writer reads the header name by name (the line feed after the last one dropped);
     // the lists show the chosen ones in the writer's order whatever order the header had.
-    const QStringList names = SimuResultWriter::headerNames(config.*mKind.header);
+    const QString& header = config.*mKind.header;
+    const QStringList names =
+        header.isEmpty() && mKind.emptyHeaderMeansAll ? mKind.columns : SimuResultWriter::headerNames(header);
     for (const QString& column : mKind.columns)
         (names.contains(column) ? mLwOptionSelect : mLwOption)->addItem(column);
 

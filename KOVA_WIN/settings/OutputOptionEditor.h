@@ -41,6 +41,9 @@ public:
         // An empty folder text is taken (the writer then uses the run's result folder); else
         // a folder must be named.
         bool emptyDirMeansRunFolder;
+        // An empty header makes the writer write every column: the window then shows them all
+        // chosen.
+        bool emptyHeaderMeansAll = false;
     };
 
     ~OutputOptionEditor() override;

@@ -9,7 +9,7 @@ VehicleTraceOptionEditior::VehicleTraceOptionEditior(QWidget* parent)
                               QStringLiteral("rdbNotOutTrace"), SimuResultWriter::traceColumnNames(),
                               &SimulateConfiguration::recordTrace, &SimulateConfiguration::traceDirPath,
                               &SimulateConfiguration::traceHeader, QStringLiteral("__recordtrace"),
-                              QStringLiteral("__tracedirpath"), QStringLiteral("__traceheader"), true},
+                              QStringLiteral("__tracedirpath"), QStringLiteral("__traceheader"), true, true},
                          parent)
 {}
 

@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "CustomerSimulator.h"
+#include "DmpHelper.h"
 #include "FileHelper.h"
 #include "KovaCommandLine.h"
 #include "KovaDiagnosticsLog.h"
@@ -123,6 +124,7 @@ private:
 
 int main(int argc, char* argv[])
 {
+    DmpHelper::setupDump(); // a crash leaves "kova_<ms>.dmp" in the workspace
     KovaCommandLine commandLine(QStringLiteral("kovari_offscreen"),
                                 QStringLiteral("Runs a network file offscreen and prints its result folder."));
     commandLine.addPositional(QStringLiteral("network"), QStringLiteral("The network file (opened in place)."));

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 
+#include "BusStationLine.h"
 #include "Configuration.h"
 #include "Connector.h"
 #include "DBTools.h"
@@ -53,6 +54,7 @@
 #include "NetBuilder.h"
 #include "NetInterface.h"
 #include "OnlineRecords.h"
+#include "PassengerArriving.h"
 
 namespace samplenets {
 
@@ -707,7 +709,8 @@ SampleNetwork buildGrid(NetInterface* net, int flowPerEntry, int size)
     return out;
 }
 
-PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF origin)
+PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF origin,
+                                                 const PedestrianCrossingOptions& options)
 {
     PedestrianCrossingSample out;
     SampleNetwork& roads = out.roads;
@@ -737,20 +740,21 @@ PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF orig
         roads.departurePoints.append(departure);
         roads.vehiclesPerHour = 600;
 
-        // The signals: vehicles first, then pedestrians.
+        // The signals: vehicles first, then pedestrians (seconds of the 60 s cycle).
         ISignalController* controller = net->createSignalController(QStringLiteral("pedestrian crossing"));
         ISignalPlan* plan =
             controller ? net->createSignalPlan(controller, QStringLiteral("fixed"), kCycle, 0, 0, kPlanEnd) : nullptr;
-        ISignalPhase* vehicles =
-            plan ? net->createSignalPlanSignalPhase(
-                       plan, QStringLiteral("vehicles"),
-                       {{QStringLiteral("G"), 27}, {QStringLiteral("Y"), 3}, {QStringLiteral("R"), 30}})
-                 : nullptr;
-        ISignalPhase* walkers =
-            plan ? net->createSignalPlanSignalPhase(
-                       plan, QStringLiteral("pedestrians"),
-                       {{QStringLiteral("R"), 20}, {QStringLiteral("G"), 30}, {QStringLiteral("R"), 10}})
-                 : nullptr;
+        const bool apart = options.walkersInsideVehicleRed;
+        ISignalPhase* vehicles = plan ? net->createSignalPlanSignalPhase(plan, QStringLiteral("vehicles"),
+                                                                         {{QStringLiteral("G"), apart ? 24 : 27},
+                                                                          {QStringLiteral("Y"), 3},
+                                                                          {QStringLiteral("R"), apart ? 33 : 30}})
+                                      : nullptr;
+        ISignalPhase* walkers = plan ? net->createSignalPlanSignalPhase(plan, QStringLiteral("pedestrians"),
+                                                                        {{QStringLiteral("R"), apart ? 30 : 20},
+                                                                         {QStringLiteral("G"), apart ? 18 : 30},
+                                                                         {QStringLiteral("R"), apart ? 12 : 10}})
+                                     : nullptr;
         if (!vehicles || !walkers)
             return fail(QStringLiteral("signal plan of the crossing not made"));
         roads.controllers.append(controller);
@@ -856,6 +860,15 @@ PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF orig
             stop->setGetOutPercent(50);
             stop->setGetOutTimePerPerson(2);
             stop->setGetOnTimePerPerson(2);
+            // Passengers arrive at the stop evenly over the hour; each bus takes those waiting.
+            auto* record = dynamic_cast<BusStationLine*>(stop);
+            if (options.busPassengersPerHour > 0 && record) {
+                long id = 0;
+                if (!IdAllocator::current().next(QStringLiteral("General"), id) || id <= 0)
+                    return fail(QStringLiteral("bus passengers' arrival not made"));
+                record->mlPassengerArriving.append(
+                    new PassengerArriving(id, 0, kDemandSeconds, options.busPassengersPerHour * kDemandSeconds / 3600));
+            }
         }
         out.busStopDecisionPoint = net->createPedestrianDecisionPoint(at(315, 7));
         out.busWalkersStart = net->createPedestrianPathStartPoint(at(396, 7));

@@ -152,15 +152,27 @@ long long addTollDistribution(NetInterface* net, double serviceSeconds, double p
 // model must be on): two 190 m two-lane links joined by a 20 m connector with 600 vehicles per
 // hour eastwards; 5 m side walks along both kerbs (centre lines 7 m off the road's); across the
 // connector at x = 200 a 16 m crosswalk with a light for each direction, both on the
-// pedestrian phase of a 60 s plan (vehicles green 0-27 s, yellow 27-30 s, red after; pedestrians
-// green 20-50 s, so that for 10 s vehicles must give way on the crosswalk) whose vehicle phase
-// holds the lane connectors' lamps; a plaza south of the
+// pedestrian phase of a 60 s plan whose vehicle phase holds the lane connectors' lamps (see
+// PedestrianCrossingOptions for the two plans); a plaza south of the
 // crossing with a decision point; start points on the north side walk (x 100) and the south side
 // walk (x 380) with even flows; paths north to south over the crosswalk into the plaza and south
 // to north, two local paths from the decision point; a bus station on the east link's lane 1 with
 // a passenger area on the side walk beside it and a bus line through both links, whose buses
 // bring riders that leave the passenger area by its decision point, while walkers from the east
 // end of the south side walk wait there for the bus.
+struct PedestrianCrossingOptions
+{
+    // True (the sample): vehicles green 0-24 s, yellow 24-27 s, red after; pedestrians green
+    // 30-48 s, inside the vehicles' red with 3 s for the last vehicle to clear the crosswalk and
+    // 12 s for the last walker. False: vehicles green 0-27 s, yellow 27-30 s; pedestrians green
+    // 20-50 s, so that for 10 s vehicles must give way on the crosswalk (the interaction's tests).
+    bool walkersInsideVehicleRed = true;
+    // Passengers per hour arriving at the bus stop for the line, whom the buses pick up (0: none).
+    int busPassengersPerHour = 120;
+
+    // The overlapping plan without bus passengers: vehicles and walkers in conflict.
+    static PedestrianCrossingOptions conflicting() { return {false, 0}; }
+};
 struct PedestrianCrossingSample
 {
     SampleNetwork roads;
@@ -196,7 +208,8 @@ struct PedestrianCrossingSample
     bool ok() const { return roads.ok(); }
 };
 // Everything is laid out from `origin` (m; the road's west end), so the sample can sit beside another.
-PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF origin = QPointF(0, 0));
+PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF origin = QPointF(0, 0),
+                                                 const PedestrianCrossingOptions& options = {});
 
 // The centre of the crossroads (scene units, scale 1).
 constexpr double kCrossroadsCentre = 412;

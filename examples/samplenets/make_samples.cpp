@@ -95,7 +95,8 @@ const Sample kSamples[] = {
          const samplenets::SampleNetwork built = samplenets::buildCrossroads(net);
          if (!built.ok())
              return built.error;
-         return samplenets::addRoadWorkZone(net, built.entryLinks.first(), 150, 50, 30)
+         // 40 km/h, the limit its default signs show.
+         return samplenets::addRoadWorkZone(net, built.entryLinks.first(), 150, 50, 40)
                     ? QString()
                     : QStringLiteral("road-work zone refused");
      }},

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -462,6 +463,56 @@ TEST_F(ChartEditorsTest, PedestrianChartReadsOnlyThePedestrianDetectorsInItsModa
     EXPECT_EQ(values(delay.series.first()), (QList<double>{5, 0, 5}));
     EXPECT_EQ(delay.series.first().points.last().label, QStringLiteral("人均延误"));
     EXPECT_EQ(delayText, QStringLiteral("walk 人均控制延误为 5.00s, 单交叉口服务水平为 一级"));
+}
+
+// The pedestrian window names itself for pedestrians; Return in a path field takes the typed
+// folder without opening the chooser; a cancelled chooser keeps what a field holds; the automatic
+// import without any folder says what it needs.
+TEST_F(ChartEditorsTest, PedestrianChartTakesATypedFolderAndACancelChangesNothing)
+{
+    const QString run = chartstest::runFolder(mRoot, QStringLiteral("typed.kova"), QStringLiteral("1"));
+    writeResultFile(run, gModelWords.mPedestrian010, QStringLiteral("G1"), 2, gModelWords.mPedestrian012,
+                    {"1,1,300,20,10,1,4"});
+    PedestrianTravelChartEditor* editor = mWindow->pedestrianTravelChartEditor();
+    QString title, heading, kept;
+    QStringList askedBeforeTyping, askedOnReturn, askedOnAutoImport, folders, detectorNames;
+    const auto asked = [this] {
+        QStringList texts;
+        for (const KovaDialogRequest& request : mDialogs.asked())
+            texts << (request.isMessageBox() ? request.text : QStringLiteral("chooser"));
+        mDialogs.clear();
+        return texts;
+    };
+    QTimer::singleShot(0, [&] {
+        title = editor->windowTitle();
+        heading = editor->findChildren<QLabel*>().value(0)->text();
+        editor->findChild<QPushButton*>(QStringLiteral("autoImportPushButton"))->click();
+        askedOnAutoImport = asked();
+        auto* first = editor->findChild<QLineEdit*>(QStringLiteral("file1LineEdit"));
+        first->setText(run);
+        QTest::keyClick(first, Qt::Key_Return);
+        askedOnReturn = asked();
+        folders = editor->folders();
+        auto* detectors = editor->findChild<QTableWidget*>(QStringLiteral("travelDetectorsTableWidget"));
+        for (int r = 0; r < detectors->rowCount(); ++r)
+            detectorNames.append(detectors->item(r, 0)->text());
+        auto* second = editor->findChild<QLineEdit*>(QStringLiteral("file2LineEdit"));
+        second->setText(QStringLiteral("/typed/but/not/taken"));
+        mDialogs.pushPath(QString());
+        editor->findChild<QPushButton*>(QStringLiteral("SimuResult2PushButton"))->click();
+        kept = second->text();
+        editor->findChild<QPushButton*>(QStringLiteral("closePushButton"))->click();
+    });
+    invoke("pedestrianTravelChart");
+    EXPECT_EQ(title, QStringLiteral("编辑行人行程时间及延误结果"));
+    EXPECT_EQ(heading, QStringLiteral("行人行程时间及延误结果"));
+    ASSERT_EQ(askedOnAutoImport.size(), 1);
+    EXPECT_TRUE(askedOnAutoImport.first().contains(QStringLiteral("请先选择")))
+        << askedOnAutoImport.first().toStdString();
+    EXPECT_TRUE(askedOnReturn.isEmpty()) << askedOnReturn.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(folders, QStringList{run});
+    EXPECT_EQ(detectorNames, QStringList{QStringLiteral("G1")});
+    EXPECT_EQ(kept, QStringLiteral("/typed/but/not/taken"));
 }
 
 TEST_F(ChartEditorsTest, BusLineChartFindsLinesNamedWithADot)

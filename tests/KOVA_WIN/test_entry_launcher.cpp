@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include <signal.h>
+
 #include "KovaPlatform.h"
 #include "KovaTestSupport.h"
 
@@ -42,6 +44,17 @@ protected:
         EXPECT_TRUE(process->waitForStarted(60000)) << qPrintable(process->errorString());
         return process;
     }
+    // The window's first show announces the plug-in scan on standard output.
+    static testing::AssertionResult waitForWindow(QProcess& process)
+    {
+        QByteArray output;
+        while (!output.contains("loadPlugins") && process.state() == QProcess::Running &&
+               process.waitForReadyRead(60000))
+            output += process.readAllStandardOutput();
+        if (output.contains("loadPlugins"))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << output.constData() << process.readAllStandardError().constData();
+    }
 };
 } // namespace
 
@@ -65,12 +78,29 @@ TEST_F(LauncherProgramTest, TheLauncherStartsTheWindowFromItsOwnFolder)
     const QString folder = kovatest::tempRoot() + QStringLiteral("/host");
     std::unique_ptr<QProcess> process = launch(folder, true);
 
-    // The window's first show announces the plug-in scan on standard output.
-    QByteArray output;
-    while (!output.contains("loadPlugins") && process->state() == QProcess::Running && process->waitForReadyRead(60000))
-        output += process->readAllStandardOutput();
-    EXPECT_TRUE(output.contains("loadPlugins")) << output.constData() << process->readAllStandardError().constData();
+    EXPECT_TRUE(waitForWindow(*process));
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/config.json")));
     process->kill();
     process->waitForFinished(60000);
+}
+
+// A workbench that dies of a fatal signal (here sent to it once its window is up, as a fault in
+// the window would raise it) leaves its crash report in its own folder, the workspace that
+// scripts/start.sh starts it from, and still dies of that signal.
+TEST_F(LauncherProgramTest, AFatalSignalLeavesACrashReportInTheWorkspace)
+{
+    const QString folder = kovatest::tempRoot() + QStringLiteral("/crashing");
+    std::unique_ptr<QProcess> process = launch(folder, true);
+    ASSERT_TRUE(waitForWindow(*process));
+    ASSERT_EQ(::kill(pid_t(process->processId()), SIGSEGV), 0);
+    ASSERT_TRUE(process->waitForFinished(60000));
+    EXPECT_EQ(process->exitStatus(), QProcess::CrashExit);
+
+    const QFileInfoList reports = QDir(folder).entryInfoList({QStringLiteral("kova_*.dmp")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(reports.size(), 1) << qPrintable(QDir(folder).entryList().join(QLatin1Char(' ')));
+    QFile report(reports.first().filePath());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QByteArray text = report.readAll();
+    EXPECT_TRUE(text.startsWith("Kovari crash report\nsignal: 11 (SIGSEGV)")) << text.left(200).constData();
+    EXPECT_TRUE(text.endsWith("end of report\n"));
 }

@@ -3,6 +3,7 @@
 // bars' visibility written to config.json.
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMetaMethod>
 #include <QMetaObject>
@@ -17,6 +18,7 @@
 #include "RecentNetFiles.h"
 #include "RunController.h"
 #include "SignalLampStatusOptionEditor.h"
+#include "SimuResultWriter.h"
 #include "VehicleTraceOptionEditior.h"
 
 namespace {
@@ -205,6 +207,49 @@ TEST_F(MainWindowTest, OutputOptionActionsOpenTheirDialogs)
     EXPECT_FALSE(lamps->isVisible());
     w->form().actionLampColor->trigger();
     EXPECT_TRUE(lamps->isVisible());
+}
+
+// Opened from 评价 with the settings a new workspace has (no folder, no header): the trace window
+// shows what a run writes, every column chosen and the run's result folder named as the folder;
+// the lamp-state window, whose writer writes the columns its header names, shows none chosen.
+TEST_F(MainWindowTest, OutputOptionWindowsShowWhatARunWritesWithTheDefaultSettings)
+{
+    KOVA* w = build();
+    const QString traceHeader = gSimuConfig.traceHeader;
+    const QString traceDir = gSimuConfig.traceDirPath;
+    const QString lampHeader = gSimuConfig.signalLampStatusHeader;
+    gSimuConfig.traceHeader.clear();
+    gSimuConfig.traceDirPath.clear();
+    gSimuConfig.signalLampStatusHeader.clear();
+    const struct
+    {
+        QAction* action;
+        QWidget* window;
+        int chosen;
+        bool namesRunFolder;
+    } cases[] = {
+        {w->form().actionVehicleTrace, w->findChild<VehicleTraceOptionEditior*>(),
+         int(SimuResultWriter::traceColumnNames().size()), true},
+        {w->form().actionLampColor, w->findChild<SignalLampStatusOptionEditor*>(), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action->text().toStdString());
+        c.action->trigger();
+        ASSERT_TRUE(c.window->isVisible());
+        QListWidget* chosen = nullptr;
+        for (QListWidget* list : c.window->findChildren<QListWidget*>())
+            if (list->objectName() == QLatin1String("lwOptionSelect"))
+                chosen = list;
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->count(), c.chosen);
+        auto* folder = c.window->findChild<QLineEdit*>(QStringLiteral("leDirPath"));
+        EXPECT_TRUE(folder->text().isEmpty());
+        EXPECT_EQ(folder->placeholderText().contains(QStringLiteral("结果文件夹")), c.namesRunFolder);
+        c.window->close();
+    }
+    gSimuConfig.traceHeader = traceHeader;
+    gSimuConfig.traceDirPath = traceDir;
+    gSimuConfig.signalLampStatusHeader = lampHeader;
 }
 
 } // namespace

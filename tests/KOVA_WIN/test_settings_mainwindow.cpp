@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QJsonObject>
 #include <QLabel>
@@ -194,11 +195,18 @@ TEST_F(MainWindowRunInfoTest, ARunThatEndsWithItsPeriodFreesTheForm)
     EXPECT_TRUE(input("leSimuInterval")->isEnabled());
     EXPECT_TRUE(mWindow->findChild<QAction*>(QStringLiteral("actionNewFile"))->isEnabled());
     EXPECT_FALSE(mWindow->findChild<QAction*>(QStringLiteral("actionStop"))->isEnabled());
-    // The status bar says where the results went.
+    // The status bar says where the results went: whole in its tooltip, and in the room its
+    // fields leave with the run's own folder (its start time) at the end: a long path loses its
+    // beginning.
     const QString folder = mWindow->simuRun()->lastResultDir();
     ASSERT_FALSE(folder.isEmpty());
-    EXPECT_EQ(mWindow->statusBar()->currentMessage(),
-              QStringLiteral("仿真结果已写入：%1").arg(QDir::toNativeSeparators(QDir::cleanPath(folder))));
+    const QString whole = QStringLiteral("仿真结果已写入：%1").arg(QDir::toNativeSeparators(QDir::cleanPath(folder)));
+    EXPECT_EQ(mWindow->statusBar()->toolTip(), whole);
+    const QString shown = mWindow->statusBar()->currentMessage();
+    EXPECT_TRUE(shown == whole || shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("仿真结果已写入：")));
+    EXPECT_TRUE(shown.endsWith(QDir::separator() + QFileInfo(QDir::cleanPath(folder)).fileName()))
+        << shown.toStdString();
 }
 TEST_F(MainWindowRunInfoTest, TheRunInformationLineShowsWholeSecondsAndTheMultiple)
 {

@@ -138,7 +138,7 @@ TEST_F(OutputOptionsTest, TheColumnsOfferedAreTheResultWritersInItsOrder)
 {
     for (const Output& output : {kTrace, kLamps}) {
         SCOPED_TRACE(output.name);
-        gSimuConfig.*output.header = QString();
+        gSimuConfig.*output.header = QStringLiteral("\n"); // no column named
         open(output);
         EXPECT_EQ(available(), output.columns());
         EXPECT_TRUE(chosen().isEmpty());
@@ -163,7 +163,9 @@ TEST_F(OutputOptionsTest, AnOpeningSplitsTheColumnsByTheStoredHeaderInTheWriters
     const Case cases[] = {
         {kTrace, "X(m),车辆ID\n", {"车辆ID", "X(m)"}},
         {kTrace, "路段/连接段\n", {"路段/连接段"}}, // the line feed after the last name
-        {kTrace, "", {}},
+        // No header at all: the trajectory writer writes every column, and the window says so.
+        {kTrace, "", SimuResultWriter::traceColumnNames()},
+        {kLamps, "", {}},
         {kLamps, "所属信号机ID", {"所属信号机ID"}},
         {kLamps, "Z(m),时间(ms),当前灯色\n", {"时间(ms)", "当前灯色", "Z(m)"}},
     };
@@ -200,7 +202,7 @@ TEST_F(OutputOptionsTest, ASaveStoresTheChosenColumnsInTheWritersOrderAndTheThre
         SCOPED_TRACE(c.output.name);
         writeConfigFile(R"({"__language": "zh_CN", "__workspace": "/w"})");
         gSimuConfig.*c.output.record = false;
-        gSimuConfig.*c.output.header = QString();
+        gSimuConfig.*c.output.header = QStringLiteral("\n"); // no column chosen yet
         const QString target = folder("out");
         open(c.output);
         for (const QString& column : c.picked)

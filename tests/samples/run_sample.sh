@@ -3,7 +3,7 @@
 # Runs the sample NAME the way scripts/start.sh does without a display (a copy in a scratch folder,
 # the sample's workspace files, build/bin/kovari_offscreen) for 300 simulated seconds, then checks
 # that every PATTERN (a path glob below the workspace) matches at least one file and that each file
-# it matches holds a header and at least one row.
+# it matches holds a header and at least one row, and runs the sample's own check if it has one.
 set -euo pipefail
 root="$1" build="$2" name="$3"
 shift 3
@@ -34,6 +34,13 @@ for pattern in "$@"; do
   done
   echo "$name: $pattern: ${#files[@]} file(s) with rows"
 done
+# A sample with a check of its own (tests/samples/check_NAME.py) has its run's result folder and
+# its network file read back by it.
+check="$root/tests/samples/check_$name.py"
+if [ -f "$check" ]; then
+  folder="$(find "$workspace/SimuResult" -mindepth 2 -maxdepth 2 -type d | sort | tail -n 1)"
+  /usr/bin/python3 "$check" "$folder" "$network" || status=1
+fi
 if [ "$status" -ne 0 ]; then
   echo "files of the run:"
   (cd "$workspace" && find SimuResult* -type f | sort)

@@ -1,5 +1,6 @@
 #include "JunctionEvaluationResultEditor.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -49,11 +50,14 @@ JunctionEvaluationResultEditor::JunctionEvaluationResultEditor(QWidget* parent)
     auto* grid = new QGridLayout(this);
     auto* titleFrame = new QFrame(this);
     titleFrame->setObjectName(QStringLiteral("frame"));
-    titleFrame->setMaximumHeight(29);
     auto* titleRow = new QHBoxLayout(titleFrame);
     auto* title = new QLabel(tr("节点评价结果"), titleFrame);
     title->setObjectName(QStringLiteral("label"));
     title->setFont(QFont(QStringLiteral("黑体"), 12));
+    // As low as the heading allows, and never lower: a 12-point heading does not fit 29 pixels
+    // with the layout's margins.
+    titleRow->setContentsMargins(11, 2, 11, 2);
+    titleFrame->setMaximumHeight(std::max(29, title->sizeHint().height() + 4));
     titleRow->addStretch();
     titleRow->addWidget(title);
     titleRow->addStretch();
@@ -186,7 +190,10 @@ void JunctionEvaluationResultEditor::selectSimuResult(int slot)
         fillDataItemList();
         return;
     }
-    const QString folder = dialogs->getExistingDirectory(this, gModelWords.mJunction185, FileHelper::simuResultRoot(),
+    // Where the junction model writes its runs' folders, once there is one; the base folder before.
+    const QString junctionRuns = FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)");
+    const QString start = QDir(junctionRuns).exists() ? junctionRuns : FileHelper::appDir();
+    const QString folder = dialogs->getExistingDirectory(this, gModelWords.mJunction185, start,
                                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (folder.isEmpty() || mImport.resultFolders().contains(folder))
         return;
@@ -217,6 +224,11 @@ void JunctionEvaluationResultEditor::fillDataItemList()
 
 void JunctionEvaluationResultEditor::importContent(ImportBy by)
 {
+    if (mImport.resultFolders().isEmpty()) {
+        KovaDialogService::instance()->information(this, tr("提示"),
+                                                   tr("请先用“文件1”至“文件5”选择节点仿真结果文件夹，再导入数据项"));
+        return;
+    }
     mhSeriesItems.clear();
     mhSelectedTurns.clear();
     mhSeriesNames.clear();

@@ -119,6 +119,11 @@ JunctionRealTimeChartWidget::JunctionRealTimeChartWidget(QWidget* parent) : QWid
     grid->addWidget(mpJunctions, 2, 0);
     mpChartGroup = junctionChartGroup(this, mpChartGrid);
     grid->addWidget(mpChartGroup, 3, 0);
+    mpEmptyNote = new QLabel(mpChartGroup);
+    mpEmptyNote->setObjectName(QStringLiteral("lblEmptyNote"));
+    mpEmptyNote->setAlignment(Qt::AlignCenter);
+    mpEmptyNote->setWordWrap(true);
+    mpChartGrid->addWidget(mpEmptyNote, 0, 0);
 
     setWindowIcon(QIcon(QStringLiteral(":/JunctionModel/resource/junction.svg")));
     setWindowTitle(tr("节点实时评价图表"));
@@ -225,8 +230,23 @@ void JunctionRealTimeChartWidget::afterLoadNet()
         updateChartLayerout();
 }
 
+void JunctionRealTimeChartWidget::updateEmptyNote()
+{
+    const bool lines = gJunctionChartConfig.lineChartOn && !gJunctionChartConfig.lineChartIndicators.isEmpty();
+    const bool bars = gJunctionChartConfig.barChartOn && !gJunctionChartConfig.barChartIndicators.isEmpty();
+    QString lack;
+    if (gmJunctions.isEmpty())
+        lack = tr("路网中没有节点：先用节点工具画出要评价的节点，运行时这里才有图表。");
+    else if (!lines && !bars)
+        lack = tr("没有开启实时图表：运行前在“%1”或“%2”中开启图表并勾选评价指标（运行中不能修改）。")
+                   .arg(gModelWords.mJunction179, gModelWords.mJunction180);
+    mpEmptyNote->setText(lack);
+    mpEmptyNote->setVisible(!lack.isEmpty());
+}
+
 void JunctionRealTimeChartWidget::updateChartLayerout()
 {
+    updateEmptyNote();
     if ((!gJunctionChartConfig.lineChartOn && !gJunctionChartConfig.barChartOn) || gmJunctions.isEmpty())
         return;
     if (!currentJunction())
@@ -314,6 +334,7 @@ void JunctionRealTimeChartWidget::redraw()
 void JunctionRealTimeChartWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    updateEmptyNote();
     if (gmJunctions.isEmpty())
         return;
     fillJunctionList();
@@ -534,6 +555,7 @@ void JunctionRealTimeChartWidget::refreshCharts()
 
 void JunctionRealTimeChartWidget::beforeSimStart()
 {
+    updateEmptyNote();
     mLineMaxRealTime.clear();
     mLineMaxCumulative.clear();
     mBarMaxRealTime.clear();
@@ -542,8 +564,10 @@ void JunctionRealTimeChartWidget::beforeSimStart()
 
 void JunctionRealTimeChartWidget::afterSimEnd()
 {
-    if (gJunctionChartConfig.barChartOn || gJunctionChartConfig.lineChartOn)
-        updateBoth();
+    // Pictures only of charts there were: a run without junctions or charts leaves no folder.
+    if (gmJunctions.isEmpty() || (!gJunctionChartConfig.barChartOn && !gJunctionChartConfig.lineChartOn))
+        return;
+    updateBoth();
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     const QString network = net ? net->netFilePath().split(QLatin1Char('/')).last() : QString();

@@ -23,6 +23,7 @@ class GJunction;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QRadioButton;
 struct JunctionData;
 struct JunctionEvaluationResult;
@@ -83,6 +84,9 @@ protected:
 private:
     void onJunctionSelected();
     void redraw();
+    // Says in the chart area what the charts lack (junctions, a chart switched on with its
+    // indicators), or hides the note when there are charts to show.
+    void updateEmptyNote();
     void buildLineChart(const JunctionData& data, int indicator);
     void buildBarChart(const JunctionData& data, int indicator);
     void updateLineChart(const JunctionData& data, int indicator);
@@ -108,6 +112,7 @@ private:
     QRadioButton* mpTotal;
     QComboBox* mpJunctions;
     QGroupBox* mpChartGroup;
+    QLabel* mpEmptyNote = nullptr; // in the chart area while there is nothing to draw
     QGridLayout* mpChartGrid;
     QString mLastImageFolder;
 };

@@ -11,6 +11,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
@@ -127,6 +129,45 @@ QString& signField(RoadWorkZone* r, int kind)
     default:
         return r->removeLimitedSpeedName;
     }
+}
+
+// The sketch of a zone's parts beside the fields, drawn here so that its labels always fit: a
+// two-lane road with the closed lane's warning, taper, buffer, work and termination areas.
+QPixmap zoneSketch(const QFont& font)
+{
+    const QStringList labels{QCoreApplication::translate("FormRoadWorkZoneEditor", "警示区"),
+                             QCoreApplication::translate("FormRoadWorkZoneEditor", "上游过渡区"),
+                             QCoreApplication::translate("FormRoadWorkZoneEditor", "缓冲区"),
+                             QCoreApplication::translate("FormRoadWorkZoneEditor", "工作区"),
+                             QCoreApplication::translate("FormRoadWorkZoneEditor", "下游过渡区"),
+                             QCoreApplication::translate("FormRoadWorkZoneEditor", "终止区")};
+    const QFontMetrics metrics(font);
+    int labelWidth = 0;
+    for (const QString& text : labels)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(text));
+    const int road = 120; // two lanes of 60 pixels
+    const int left = 40;
+    const int height = 400;
+    QPixmap picture(left + road + 8 + labelWidth + 8, height);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(left, 0, road, height, QColor(192, 192, 192));
+    painter.setPen(QPen(Qt::white, 2, Qt::DashLine));
+    const int middle = left + road / 2;
+    painter.drawLine(middle, 0, middle, height);
+    // Traffic comes from the top; the right lane is closed from the taper's end to the next taper.
+    const int right = left + road;
+    painter.fillRect(middle, 150, road / 2, 100, QColor(255, 140, 0));
+    painter.setPen(QPen(QColor(192, 0, 0), 3));
+    painter.drawLine(right, 70, middle, 150);
+    painter.drawLine(middle, 250, right, 330);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const int ys[] = {25, 105, 140, 200, 285, 365};
+    for (int i = 0; i < labels.size(); ++i)
+        painter.drawText(right + 8, ys[i] + metrics.ascent() / 2, labels.at(i));
+    return picture;
 }
 
 } // namespace
@@ -246,9 +287,9 @@ RoadWorkZoneEditor::RoadWorkZoneEditor(QWidget* parent) : QMainWindow(parent)
     auto* sketchColumn = new QVBoxLayout;
     sketchColumn->addWidget(title("label_9", tr("施工设置示意图")));
     QLabel* sketch = label("label_26", QString());
-    sketch->setStyleSheet(
-        QStringLiteral("border-image: url(:/Resources/images/images/roadWorkZone/roadWorkZoneExample.jpg);"));
-    sketch->setMinimumSize(200, 300);
+    sketch->setPixmap(zoneSketch(sketch->font()));
+    sketch->setMinimumSize(sketch->pixmap()->size());
+    sketch->setAlignment(Qt::AlignCenter);
     sketchColumn->addWidget(sketch);
     columns->addLayout(sketchColumn);
 
@@ -266,6 +307,13 @@ RoadWorkZoneEditor::RoadWorkZoneEditor(QWidget* parent) : QMainWindow(parent)
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/editWorkZone.gif")));
     resize(int(400 / hostScreenScaling()), int(188 / hostScreenScaling()));
     setAttribute(Qt::WA_ShowModal, true);
+    // Every value field takes a length like "1000.0" whole, and the window holds all of its
+    // columns, the sketch's labels too: the size above is smaller than the form needs.
+    const int valueWidth = fontMetrics().horizontalAdvance(QStringLiteral("00000.0")) + 14;
+    for (QLineEdit* field : {mpLength, mpLimitSpeed, mpStartTime, mpEndTime, mpUpCaution, mpUpTransition, mpUpBuffer,
+                             mpWorkLength, mpDownTransition, mpDownTermination})
+        field->setMinimumWidth(valueWidth);
+    resize(size().expandedTo(sizeHint()));
     mpLaneModel = new RoadWorkZoneTableModel(this);
     mpLanes->setModel(mpLaneModel);
 

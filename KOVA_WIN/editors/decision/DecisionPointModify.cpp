@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
@@ -185,7 +186,6 @@ void DecisionPointModify::openWindow(GDecisionPoint* point)
     if (!point || !point->mpDecisionPoint)
         return;
     mbCancel = false;
-    mlTempFlowRatio.clear();
     mmTempLaneConnector.clear();
 
     for (GRouting* routing : qAsConst(point->mlGRouting)) {
@@ -196,19 +196,6 @@ void DecisionPointModify::openWindow(GDecisionPoint* point)
         }
     }
     DecisionPoint* record = point->mpDecisionPoint;
-    for (const RoutingFlowByInterval* interval : qAsConst(record->mlFlowInterval)) {
-        for (const RoutingFLowRatio* ratio : interval->mlRatio) {
-            _RoutingFLowRatio value;
-            value.RoutingFLowRatioID = ratio->RoutingFLowRatioID;
-            value.routingID = ratio->routingID;
-            value.startDateTime = ratio->startDateTime;
-            // The interval the ratio belongs to decides its end: a ratio's own end is only
-            // brought up to date when the share table is written back.
-            value.endDateTime = interval->endTime;
-            value.ratio = ratio->ratio;
-            mlTempFlowRatio.append(value);
-        }
-    }
 
     mbLaneCellClicked = false;
     mpConnectors->setRowCount(0);
@@ -547,20 +534,57 @@ void DecisionPointModify::closeWindow()
     close();
 }
 
+void DecisionPointModify::keepSharesOfCurrentRoutes(GDecisionPoint* point, QList<RoutingFlowByInterval*>& restored,
+                                                    QList<RoutingFlowByInterval*>& live)
+{
+    // The intervals and shares as the window opened them, with the ids they had (a cancel draws
+    // no ids, so the file sees no change). The route tools work while the window is open: a share
+    // of a route deleted since goes, and a route drawn since keeps the share it was given.
+    QSet<long> routes;
+    for (GRouting* routing : qAsConst(point->mlGRouting))
+        routes.insert(routing->id());
+    auto takeLive = [&live](long routingId, int endTime) -> RoutingFLowRatio* {
+        RoutingFLowRatio* found = nullptr;
+        for (RoutingFlowByInterval* interval : qAsConst(live))
+            for (RoutingFLowRatio* ratio : qAsConst(interval->mlRatio))
+                if (ratio->routingID == routingId && (!found || interval->endTime == endTime))
+                    found = ratio;
+        for (RoutingFlowByInterval* interval : qAsConst(live))
+            interval->mlRatio.removeAll(found);
+        return found;
+    };
+    for (RoutingFlowByInterval* interval : qAsConst(restored)) {
+        QSet<long> shared;
+        for (int i = interval->mlRatio.size() - 1; i >= 0; --i) {
+            if (routes.contains(interval->mlRatio.at(i)->routingID))
+                shared.insert(interval->mlRatio.at(i)->routingID);
+            else
+                delete interval->mlRatio.takeAt(i);
+        }
+        for (long id : qAsConst(routes)) {
+            if (shared.contains(id))
+                continue;
+            if (RoutingFLowRatio* ratio = takeLive(id, interval->endTime)) {
+                ratio->endDateTime = interval->endTime;
+                interval->mlRatio.append(ratio);
+            }
+        }
+    }
+}
+
 void DecisionPointModify::cancleByTempData()
 {
     mbRestoring = true;
     GDecisionPoint* point = mpGDecisionPoint;
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
-    if (point && point->mpDecisionPoint && net) {
-        const DecisionPoint* record = point->mpDecisionPoint;
-        _DecisionPoint values;
-        values.deciPointID = record->deciPointID;
-        values.deciPointName = record->deciPointName;
-        values.X = record->X;
-        values.Y = record->Y;
-        values.Z = record->Z;
-        net->updateDecipointPoint(values, mlTempFlowRatio);
+    if (point && point->mpDecisionPoint && mpDecisionPointBak) {
+        DecisionPoint* record = point->mpDecisionPoint;
+        QList<RoutingFlowByInterval*> live = record->mlFlowInterval;
+        record->mlFlowInterval = mpDecisionPointBak->mlFlowInterval;
+        mpDecisionPointBak->mlFlowInterval.clear();
+        keepSharesOfCurrentRoutes(point, record->mlFlowInterval, live);
+        qDeleteAll(live);
+        record->deciPointName = mpDecisionPointBak->deciPointName;
     }
     for (auto route = mmTempLaneConnector.cbegin(); route != mmTempLaneConnector.cend(); ++route) {
         GRouting* routing = net ? GRouting::iToGRouting(net->findRouting(route.key())) : nullptr;
@@ -610,7 +634,10 @@ void DecisionPointModify::closeEvent(QCloseEvent* event)
     hideConnectorLabels();
     if (mpCurrGRouting)
         mpCurrGRouting->selectGLinkAndGConnector(true);
+    // Closed, the window holds nothing of the network: the next network may not have them.
     mpGDecisionPoint = nullptr;
+    mpCurrGRouting = nullptr;
+    mpCurrGConnector = nullptr;
     repaintScene();
     event->accept();
 }

@@ -31,6 +31,7 @@ class QToolButton;
 class QWheelEvent;
 class RoutingFLowRatioEditor;
 class RoutingItemDelegate;
+struct RoutingFlowByInterval;
 class RoutingTableModel;
 
 class KOVA_WIN_EXPORT DecisionPointModify : public QMainWindow
@@ -50,6 +51,10 @@ public:
     GConnector* currentConnector() const { return mpCurrGConnector; }
     RoutingFLowRatioEditor* flowRatioEditor() const { return mpRoutingFLowRatioEditor; }
 
+public slots:
+    // "取消": puts back what the window changed and closes it.
+    void closeWindow();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -62,7 +67,6 @@ private slots:
     void wheelEvent(QWheelEvent* event) override;
     void openRoutingPartEditor();
     void save();
-    void closeWindow();
 
 private:
     void loadConnector();
@@ -75,13 +79,16 @@ private:
     // Every connector's route label off and the lane numbers of its links hidden.
     void hideConnectorLabels();
     void repaintScene();
+    // Drops from the restored intervals the shares of routes the point no longer has and moves
+    // into them, from the live intervals, the shares of routes it gained.
+    static void keepSharesOfCurrentRoutes(GDecisionPoint* point, QList<RoutingFlowByInterval*>& restored,
+                                          QList<RoutingFlowByInterval*>& live);
     // Makes the backup's lane-connector tables those the routes hold now (every pair).
     void copyLiveLaneChoices(DecisionPoint* backup) const;
 
     GDecisionPoint* mpGDecisionPoint = nullptr; // not owned; null while closed
     GRouting* mpCurrGRouting = nullptr;
     GConnector* mpCurrGConnector = nullptr;
-    QList<_RoutingFLowRatio> mlTempFlowRatio;
     QMap<long, QMap<long, QList<LCStruct>>> mmTempLaneConnector; // route id -> connector id -> pairs
     RoutingTableModel* mpRoutingTableModel = nullptr;            // owned, no parent
     RoutingItemDelegate* mpRoutingItemDelegate = nullptr;        // child

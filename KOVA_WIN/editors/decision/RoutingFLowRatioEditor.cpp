@@ -82,6 +82,10 @@ RoutingFLowRatioEditor::RoutingFLowRatioEditor(QWidget* parent, DecisionPoint* d
     mpPartition->setColumnWidth(0, 80);
     mpPartition->setColumnWidth(1, wide ? 120 : 80);
     partitionColumn->addWidget(mpPartition);
+    mpShares = new QLabel(central);
+    mpShares->setObjectName(QStringLiteral("lblShares"));
+    mpShares->setWordWrap(true);
+    partitionColumn->addWidget(mpShares);
     tables->addLayout(partitionColumn);
     layout->addLayout(tables, 1);
 
@@ -110,6 +114,8 @@ RoutingFLowRatioEditor::RoutingFLowRatioEditor(QWidget* parent, DecisionPoint* d
     connect(mpIntervals, &QTableWidget::clicked, this, &RoutingFLowRatioEditor::intervalSelectionChanged);
     connect(mpIntervals, &QTableWidget::itemDoubleClicked, this, &RoutingFLowRatioEditor::doEditInterval);
     connect(mpSave, &QPushButton::clicked, this, &RoutingFLowRatioEditor::closeWindow);
+    connect(mpPartition, &QTableWidget::itemChanged, this, &RoutingFLowRatioEditor::showShares);
+    connect(mpPartition->model(), &QAbstractItemModel::rowsRemoved, this, &RoutingFLowRatioEditor::showShares);
 }
 
 void RoutingFLowRatioEditor::setTitleFor(const DecisionPoint* decisionPoint)
@@ -164,6 +170,33 @@ void RoutingFLowRatioEditor::listPartition(RoutingFlowByInterval* interval)
         mpPartition->setItem(row, 0, routeCell);
         mpPartition->setItem(row, 1, new QTableWidgetItem(QString::number(ratio->ratio, 'g', 6)));
     }
+    showShares();
+}
+
+void RoutingFLowRatioEditor::showShares()
+{
+    double sum = 0;
+    QList<QPair<QString, double>> weights;
+    for (int row = 0; row < mpPartition->rowCount(); ++row) {
+        const QTableWidgetItem* route = mpPartition->item(row, 0);
+        const QTableWidgetItem* weight = mpPartition->item(row, 1);
+        if (!route || !weight)
+            continue; // a row being filled
+        weights.append({route->text(), weight->text().toDouble()});
+        sum += weights.last().second;
+    }
+    if (weights.isEmpty()) {
+        mpShares->clear();
+        return;
+    }
+    if (sum <= 0) {
+        mpShares->setText(tr("分配比重之和不大于 0：经过决策点的车辆在本时间段不分配路径"));
+        return;
+    }
+    QStringList shares;
+    for (const auto& weight : qAsConst(weights))
+        shares << tr("路径 %1：%2%").arg(weight.first).arg(100.0 * weight.second / sum, 0, 'f', 1);
+    mpShares->setText(tr("分配比重是相对权重，按本时间段比重之和归一化为份额：%1").arg(shares.join(tr("，"))));
 }
 
 void RoutingFLowRatioEditor::reloadInterval()

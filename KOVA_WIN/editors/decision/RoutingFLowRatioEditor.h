@@ -54,6 +54,8 @@ private slots:
 private:
     void listInterval();
     void listPartition(RoutingFlowByInterval* interval);
+    // The share of each route in the table: its weight over the sum of the weights shown.
+    void showShares();
     void reloadInterval();
     // Highlights the route (and no other of its decision point); false when it is not found.
     bool highlightRouting(long routingId);
@@ -68,6 +70,7 @@ private:
     QTableWidget* mpIntervals = nullptr;
     QTableWidget* mpPartition = nullptr;
     QLabel* mpFlowRatioLabel = nullptr;
+    QLabel* mpShares = nullptr; // the weights renormalised to shares, under the table
     QToolButton* mpAdd = nullptr;
     QToolButton* mpRemove = nullptr;
     QPushButton* mpSave = nullptr;

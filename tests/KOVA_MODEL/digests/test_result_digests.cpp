@@ -222,7 +222,10 @@ protected:
             mBuilt = mParking.roads;
             break;
         case Scenario::PedestrianCrossing:
-            mBuilt = samplenets::buildPedestrianCrossing(&mNetif).roads;
+            // Walkers and vehicles in conflict on the crosswalk, the interaction's hardest case.
+            mBuilt = samplenets::buildPedestrianCrossing(&mNetif, QPointF(0, 0),
+                                                         samplenets::PedestrianCrossingOptions::conflicting())
+                         .roads;
             break;
         }
         ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDirIterator>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -143,6 +144,37 @@ TEST_F(JunctionLiveCharts, SettingsWithoutIndicatorsAreRefused)
     EXPECT_FALSE(gJunctionChartConfig.barChartOn);
     bar->close();
     EXPECT_EQ(gJunctionChartConfig.chartKind, 0);
+}
+
+// The chart window opened with no chart switched on says so, and where they are switched on,
+// instead of staying empty; once charts are confirmed the note goes.
+TEST_F(JunctionLiveCharts, AnEmptyChartWindowSaysWhatItLacks)
+{
+    ASSERT_FALSE(gmJunctions.isEmpty());
+    JunctionRealTimeChartWidget* charts = mGui->liveCharts();
+    action("JunctionChart")->trigger();
+    ASSERT_TRUE(charts->isVisible());
+    auto* note = charts->findChild<QLabel*>(QStringLiteral("lblEmptyNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("没有开启实时图表"))) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QStringLiteral("节点可视化参数(折线图)")));
+    charts->close();
+
+    confirmLineCharts({QStringLiteral("boxPassVolume")}, "radioJunction");
+    action("JunctionChart")->trigger();
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(charts->lineViews().size(), 1);
+}
+
+// A run without live charts pictures nothing and leaves no empty folder for the pictures.
+TEST_F(JunctionLiveCharts, ARunWithoutChartsLeavesNoPictureFolder)
+{
+    mGuiHost.reset();
+    const QString base = FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)/model-network.kova(实时)");
+    kovatest::removeFolder(base);
+    ASSERT_FALSE(runFor(60).isEmpty());
+    EXPECT_FALSE(QDir(base).exists());
 }
 
 TEST_F(JunctionLiveCharts, ChartsAreRebuiltWhenJunctionsChange)

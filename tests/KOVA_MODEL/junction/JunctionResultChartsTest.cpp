@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -14,8 +15,8 @@
 #include <QtCharts/QBarSet>
 #include <QtCharts/QValueAxis>
 
-#include "KovaTestSupport.h"
 #include "ChartView.h"
+#include "FileHelper.h"
 #include "GJunction.h"
 #include "IndicatorBarChart.h"
 #include "JunctionCrossroadsFixture.h"
@@ -24,6 +25,7 @@
 #include "JunctionRecords.h"
 #include "JunctionResultFiles.h"
 #include "KovaScriptedDialogs.h"
+#include "KovaTestSupport.h"
 
 namespace junctiontest {
 namespace {
@@ -60,6 +62,32 @@ protected:
     QString mRun;
     std::unique_ptr<JunctionEvaluationResultEditor> mEditor = std::make_unique<JunctionEvaluationResultEditor>();
 };
+
+// Before a folder is chosen an import says what to choose first; the chooser starts where the
+// junction model writes its runs; the heading is not cut.
+TEST_F(JunctionResultCharts, AnImportWithoutAFolderSaysWhatToChooseAndTheChooserStartsAtTheJunctionRuns)
+{
+    mEditor->openWindow();
+    for (const char* button : {"btnImportByTurn", "btnImportByLink", "btnImportByJunction", "btnSelectImport"}) {
+        SCOPED_TRACE(button);
+        mDialogs.clear();
+        mEditor->findChild<QPushButton*>(QLatin1String(button))->click();
+        ASSERT_EQ(mDialogs.asked().size(), 1);
+        EXPECT_TRUE(mDialogs.asked().first().text.contains(QStringLiteral("请先用“文件1”至“文件5”选择")));
+        EXPECT_TRUE(mEditor->seriesItems().isEmpty());
+    }
+    ASSERT_TRUE(QDir().mkpath(FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)")));
+    mDialogs.clear();
+    mDialogs.pushPath(QString()); // cancelled
+    mEditor->findChild<QPushButton*>(QStringLiteral("btnSimuResult1"))->click();
+    ASSERT_EQ(mDialogs.asked().size(), 1);
+    EXPECT_EQ(QDir::cleanPath(mDialogs.asked().first().dir),
+              QDir::cleanPath(FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)")));
+    auto* heading = mEditor->findChild<QLabel*>(QStringLiteral("label"));
+    QCoreApplication::processEvents();
+    EXPECT_GE(heading->height(), heading->sizeHint().height());
+    EXPECT_TRUE(heading->parentWidget()->contentsRect().contains(heading->geometry()));
+}
 
 TEST_F(JunctionResultCharts, FolderChosenSeriesImportedChartedAndEachChartSavedToItsOwnFile)
 {

@@ -259,7 +259,8 @@ TEST_F(JunctionRun, SixHundredSecondsGiveTwentyIntervalRowsPerTurn)
             << "a conflict is also a PET sample";
     EXPECT_GT(linesOf(folder + QStringLiteral("冲突点静态位置.csv")).size(), 1);
 
-    // Importing the folder gives back the written values, in the files' units.
+    // Importing the folder gives back the written values, in the files' units but for the flow,
+    // which the charts draw in veh/h: the count of each 30 s interval times 120.
     JunctionResultImport import;
     ASSERT_TRUE(import.addFolder(folder));
     EXPECT_EQ(import.networkName(), QStringLiteral("model-network"));
@@ -278,7 +279,10 @@ TEST_F(JunctionRun, SixHundredSecondsGiveTwentyIntervalRowsPerTurn)
             ASSERT_EQ(read.value(id).size(), 20) << id;
             for (int i = 0; i < 20; ++i) {
                 double expected = written.value(id).value(i);
-                expected = id == 8 ? speedInKmh(expected) : id == 2 ? queueLengthInMetres(expected) : expected;
+                expected = id == 8   ? speedInKmh(expected)
+                           : id == 2 ? queueLengthInMetres(expected)
+                           : id == 1 ? expected * 120
+                                     : expected;
                 EXPECT_NEAR(read.value(id).at(i), expected, 1e-5 * std::max(1.0, std::fabs(expected)))
                     << id << " " << i;
             }

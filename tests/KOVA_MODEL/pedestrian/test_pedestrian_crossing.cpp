@@ -105,7 +105,10 @@ protected:
         gSimuConfig.recordPedestrianTrace = true;
         gSimuConfig.pedestrianDistWithPossion = false;
         mNetScope->host().setNetInterface(&mNetif);
-        mSample = samplenets::buildPedestrianCrossing(&mNetif, kOrigin);
+        // The plan whose walkers' green overlaps the vehicles' green, where vehicles must give way;
+        // no bus passengers but those a case adds.
+        mSample =
+            samplenets::buildPedestrianCrossing(&mNetif, kOrigin, samplenets::PedestrianCrossingOptions::conflicting());
         mNetScope->host().setNetInterface(&mNetScope->net());
         ASSERT_TRUE(mSample.ok()) << mSample.roads.error.toStdString();
     }

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineF>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <functional>
 #include <memory>
 
@@ -203,6 +206,37 @@ struct RefusedForm
     std::function<void(QWidget*, RoadWorkZoneTableModel*)> spoil;
     const char* message;
 };
+
+// The editor opened on a drawn zone shows every length and value whole, also one of four digits
+// and a decimal, and holds its whole form (the sketch beside the fields too).
+TEST_F(RoadWorkZoneToolTest, TheEditorShowsEveryValueWhole)
+{
+    GLane* lane = mLink->mlGLane.at(0);
+    mGui->rightDrag(mZoneGui->zoneTool(), along(lane, 120), along(lane, 170));
+    ASSERT_TRUE(zoneEditor()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QLineEdit>(zoneEditor(), "leLength")->text(), QStringLiteral("50.0"));
+    for (const char* name :
+         {"leLength", "leLimitSpeed", "leStartTime", "leEndTime", "leUpCautionLength", "leUpTransitionLength",
+          "leUpBufferLength", "leWZLength", "leDownTransitionLength", "leDownTerminationLength"}) {
+        SCOPED_TRACE(name);
+        auto* field = child<QLineEdit>(zoneEditor(), name);
+        field->setText(QStringLiteral("1000.0"));
+        QStyleOptionFrame option;
+        option.initFrom(field);
+        const QRect text = field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+        EXPECT_GE(text.width(), field->fontMetrics().horizontalAdvance(field->text()) + 4) << text.width();
+    }
+    // The sketch is drawn wide enough for its longest label and stands whole in the window.
+    auto* sketch = child<QLabel>(zoneEditor(), "label_26");
+    ASSERT_TRUE(sketch->pixmap());
+    EXPECT_GE(sketch->pixmap()->width(), 168 + sketch->fontMetrics().horizontalAdvance(QStringLiteral("上游过渡区")));
+    EXPECT_TRUE(
+        zoneEditor()->rect().contains(QRect(sketch->mapTo(zoneEditor(), QPoint(0, 0)), sketch->pixmap()->size())));
+    EXPECT_GE(zoneEditor()->width(), zoneEditor()->minimumSizeHint().width());
+    EXPECT_GE(zoneEditor()->height(), zoneEditor()->minimumSizeHint().height());
+    child<QPushButton>(zoneEditor(), "btnClose")->click();
+}
 
 TEST_F(RoadWorkZoneToolTest, ZoneDrawnAndConfirmedIsStoredAndEveryRefusalSaysWhy)
 {
