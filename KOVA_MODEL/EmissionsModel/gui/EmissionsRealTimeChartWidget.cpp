@@ -89,12 +89,13 @@ EmissionsRealTimeChartWidget::EmissionsRealTimeChartWidget(QWidget* parent) : QW
     mpGrid->setObjectName(QStringLiteral("gridLayout_2"));
     mpGrid->setSpacing(6);
     mpGrid->setContentsMargins(11, 11, 11, 11);
-    grid->addWidget(mpChartBox, 2, 0);
+    // Above the charts: what keeps them from drawing, when anything does.
     mpWhyEmpty = new QLabel(this);
     mpWhyEmpty->setObjectName(QStringLiteral("lblWhyEmpty"));
     mpWhyEmpty->setWordWrap(true);
     mpWhyEmpty->setStyleSheet(QStringLiteral("color: rgb(170, 0, 0);"));
-    grid->addWidget(mpWhyEmpty, 3, 0);
+    grid->addWidget(mpWhyEmpty, 2, 0);
+    grid->addWidget(mpChartBox, 3, 0);
 
     setWindowTitle(gModelWords.mEmissions113);
     setWindowIcon(QIcon(QStringLiteral(":/EmissionsModel/resource/emission.svg")));
