@@ -14,11 +14,14 @@
 
 #include "CreatSignalLamp.h"
 #include "DBTools.h"
+#include "GConnector.h"
 #include "GLane.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
 #include "GraphicsView.h"
 #include "KovaInterface.h"
 #include "KovaTestRecordDump.h"
+#include "Lane.h"
 #include "LaneSignalLampTableModel.h"
 #include "NetInterface.h"
 #include "SignalPhase.h"
@@ -196,6 +199,96 @@ TEST_F(SignalLampCopyTest, CheckedLanesGetOneLampEachWithFreshIdsAndOneUndoStepE
         for (int i = 0; i < c.expectedLamps; ++i)
             ASSERT_TRUE(undoLast());
         EXPECT_EQ(gpScene->mlGSignalLamp.size(), lamps);
+    }
+}
+
+// "所属相位" lists the phases of the chosen controller: a new lamp, copied to two lanes, joins the
+// chosen phase; an edited lamp opens with its phase chosen, keeps it when the user changes nothing
+// else and takes another one when chosen. The file holds each lamp's phase after a save.
+TEST_F(SignalLampCopyTest, TheChosenPhaseIsTheLampsPhaseInTheFile)
+{
+    GLink* link = linkWithLanes(2);
+    ASSERT_NE(link, nullptr);
+    SignalController* controller = gpScene->mlTrafficLight.first();
+    QList<SignalPhase*> phases;
+    for (SignalPlan* plan : controller->plans())
+        phases += plan->getPhases();
+    ASSERT_GE(phases.size(), 2);
+    const auto choose = [](CreatSignalLamp* window, long phaseId) {
+        QComboBox* choice = window->phaseChoice();
+        const int index = choice->findData(QVariant::fromValue(phaseId));
+        ASSERT_GE(index, 0) << phaseId;
+        choice->setCurrentIndex(index);
+    };
+
+    // New lamps on two lanes with the second phase.
+    CreatSignalLamp* window = openOnLaneOf(link, 0);
+    QComboBox* choice = window->phaseChoice();
+    EXPECT_EQ(choice->itemText(0), QStringLiteral("无"));
+    EXPECT_EQ(choice->count(), phases.size() + 1) << "无 and every phase of the controller";
+    window->laneTable()->setAllChecked(true);
+    choose(window, phases.at(1)->id());
+    const int lamps = gpScene->mlGSignalLamp.size();
+    window->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
+    ASSERT_EQ(gpScene->mlGSignalLamp.size(), lamps + link->mlGLane.size());
+    QList<long> made;
+    for (int i = lamps; i < gpScene->mlGSignalLamp.size(); ++i)
+        made << gpScene->mlGSignalLamp.at(i)->id();
+
+    struct Case
+    {
+        const char* what;
+        int lamp;        // index into made
+        int choosePhase; // index into phases, -1: leave the choice as it opens
+        int expected;    // index into phases
+    };
+    const Case cases[] = {
+        {"an edit that changes nothing else keeps the phase", 0, -1, 1},
+        {"an edit that chooses another phase moves the lamp to it", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GSignalLamp* lamp = gpScene->findGSignalLampById(made.at(c.lamp));
+        ASSERT_NE(lamp, nullptr);
+        wintest::editFromView(mpWindow->view(), lamp);
+        EXPECT_EQ(window->phaseChoice()->currentData().toLongLong(), phases.at(1)->id()) << "opens with its phase";
+        if (c.choosePhase >= 0)
+            choose(window, phases.at(c.choosePhase)->id());
+        window->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
+        EXPECT_EQ(lamp->signalLamp()->signalPhase, phases.at(c.expected));
+    }
+
+    const QMap<long, long> expected{{made.at(0), phases.at(1)->id()}, {made.at(1), phases.at(0)->id()}};
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
+        GSignalLamp* lamp = gpScene->findGSignalLampById(it.key());
+        ASSERT_NE(lamp, nullptr) << it.key();
+        ASSERT_NE(lamp->signalLamp()->signalPhase, nullptr) << it.key();
+        EXPECT_EQ(lamp->signalLamp()->signalPhase->id(), it.value()) << it.key();
+        EXPECT_TRUE(lamp->signalLamp()
+                        ->signalPhase->lsignalLampsId.split(QLatin1Char(','))
+                        .contains(QString::number(it.key())));
+    }
+}
+
+// A click on a lane connector names its two lanes as the lane table numbers lanes, from 1.
+TEST_F(SignalLampCopyTest, ALaneConnectorIsNamedByTheLaneNumbersFromOne)
+{
+    wintest::editFromView(mpWindow->view(), gpScene->mlGSignalLamp.first());
+    CreatSignalLamp* window = mpWindow->signalLampWindow();
+    window->closeWindow();
+    ASSERT_FALSE(gpScene->mlGConnector.isEmpty());
+    for (GLaneConnector* lc : gpScene->mlGConnector.first()->gLaneConnectors()) {
+        auto* from = dynamic_cast<GLane*>(lc->fromLane());
+        auto* to = dynamic_cast<GLane*>(lc->toLane());
+        ASSERT_TRUE(from && to && from->laneRecord() && to->laneRecord());
+        const QList<QPointF> line = lc->centerBreakPoints();
+        ASSERT_GE(line.size(), 2);
+        window->openWindow(lc, (line.at(0) + line.at(1)) / 2, 0);
+        EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("lineEdit_4"))->text(),
+                  QStringLiteral("%1-%2").arg(from->laneRecord()->serialNumber).arg(to->laneRecord()->serialNumber));
+        window->closeWindow();
     }
 }
 

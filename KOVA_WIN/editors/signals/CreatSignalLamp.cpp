@@ -83,6 +83,10 @@ CreatSignalLamp::CreatSignalLamp(QWidget* parent) : QMainWindow(parent)
     grid->addWidget(new QLabel(tr("所属信号机"), fields), 2, 0);
     grid->addWidget(mpController, 2, 1);
     mpDist = addField(2, 1, tr("距终点距离(m)"), "lineEdit_5");
+    mpPhase = new QComboBox(fields);
+    mpPhase->setObjectName(QStringLiteral("comboPhase"));
+    grid->addWidget(new QLabel(tr("所属相位"), fields), 3, 0);
+    grid->addWidget(mpPhase, 3, 1, 1, 3);
     for (QLineEdit* readOnly : {mpId, mpLinkId, mpLane})
         readOnly->setReadOnly(true);
     layout->addWidget(fields);
@@ -114,6 +118,9 @@ CreatSignalLamp::CreatSignalLamp(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
 
     fillControllers(QString(), false);
+    fillPhases(-1);
+    // Another controller offers its own phases.
+    connect(mpController, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { fillPhases(-1); });
     connect(ok, &QPushButton::clicked, this, &CreatSignalLamp::saveData);
     connect(cancel, &QPushButton::clicked, this, &CreatSignalLamp::closeWindow);
     connect(mpSelectAll, &QPushButton::clicked, this, &CreatSignalLamp::signalLaneSelectionChanged);
@@ -134,6 +141,35 @@ void CreatSignalLamp::fillControllers(const QString& keepName, bool lastMatch)
     }
     if (chosen >= 0)
         mpController->setCurrentIndex(chosen);
+}
+
+void CreatSignalLamp::fillPhases(long phaseId)
+{
+    mpPhase->clear();
+    mpPhase->addItem(tr("无"), QVariant::fromValue(-1L));
+    SignalController* controller = gpScene ? gpScene->findTrafficLightByName(mpController->currentText()) : nullptr;
+    if (!controller)
+        return;
+    for (SignalPlan* plan : controller->plans())
+        for (SignalPhase* phase : plan->getPhases()) {
+            mpPhase->addItem(QStringLiteral("%1 / %2").arg(plan->name(), phase->name),
+                             QVariant::fromValue(phase->id()));
+            if (phase->id() == phaseId)
+                mpPhase->setCurrentIndex(mpPhase->count() - 1);
+        }
+}
+
+SignalPhase* CreatSignalLamp::chosenPhase() const
+{
+    const long id = mpPhase->currentData().toLongLong();
+    SignalController* controller = gpScene ? gpScene->findTrafficLightByName(mpController->currentText()) : nullptr;
+    if (!controller || id < 0)
+        return nullptr;
+    for (SignalPlan* plan : controller->plans())
+        for (SignalPhase* phase : plan->getPhases())
+            if (phase->id() == id)
+                return phase;
+    return nullptr;
 }
 
 void CreatSignalLamp::fillLaneTable(GLink* link, long checkedLaneId, bool selectable)
@@ -168,7 +204,8 @@ void CreatSignalLamp::openWindow(ILaneObject* laneObject, QPointF point, int seg
         ILane* to = laneConnector->toLane();
         mFromLaneId = from ? from->id() : 0;
         mToLaneId = to ? to->id() : 0;
-        mpLane->setText(QStringLiteral("%1-%2").arg(from ? from->number() : 0).arg(to ? to->number() : 0));
+        // Lane numbers as the lane table shows them, counting from 1 (number() counts from 0).
+        mpLane->setText(QStringLiteral("%1-%2").arg(from ? from->number() + 1 : 0).arg(to ? to->number() + 1 : 0));
         mpLinkId->setText(laneConnector->gConnector() ? QString::number(laneConnector->gConnector()->id()) : QString());
     }
     mpDist->setText(dist);
@@ -185,10 +222,12 @@ void CreatSignalLamp::openWindow(ILaneObject* laneObject, QPointF point, int seg
     } else {
         fillLaneTable(nullptr, 0, false);
     }
-    // The controller chosen last time stays chosen.
+    // The controller and phase chosen last time stay chosen.
+    const long lastPhase = mpPhase->currentData().toLongLong();
     fillControllers(mpController->currentText(), true);
     if (mpController->currentIndex() < 0 && mpController->count() > 0)
         mpController->setCurrentIndex(0);
+    fillPhases(lastPhase);
     show();
 }
 
@@ -224,6 +263,7 @@ void CreatSignalLamp::openWindow(GSignalLamp* lamp)
     fillControllers(controller ? controller->mName : QString(), false);
     if (!controller)
         mpController->setCurrentIndex(-1);
+    fillPhases(record->signalPhase ? record->signalPhase->id() : -1);
     if (lane) {
         mpLaneLink = lane->gLink();
         fillLaneTable(mpLaneLink, lane->id(), false);
@@ -297,6 +337,7 @@ void CreatSignalLamp::saveData()
             }
             record->name = mpName->text();
         }
+        SignalLampPlacing::joinPhase(record, chosenPhase());
     } else if (mbCreateSingle) {
         auto* record = new SignalLamp;
         record->signalLampID = mpId->text().toLong();
@@ -308,6 +349,7 @@ void CreatSignalLamp::saveData()
         record->toLaneID = mToLaneId;
         record->x = mLampPoint.x();
         record->y = mLampPoint.y();
+        SignalLampPlacing::joinPhase(record, chosenPhase());
         addLamp(mpLaneObject, record, mLampPoint);
     }
 
@@ -332,6 +374,7 @@ void CreatSignalLamp::saveData()
         record->laneID = lane->id();
         record->x = position.x();
         record->y = position.y();
+        SignalLampPlacing::joinPhase(record, chosenPhase());
         addLamp(lane, record, position);
     }
     if (gpView)
