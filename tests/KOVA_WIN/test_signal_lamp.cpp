@@ -272,23 +272,67 @@ TEST_F(SignalLampCopyTest, TheChosenPhaseIsTheLampsPhaseInTheFile)
     }
 }
 
-// A click on a lane connector names its two lanes as the lane table numbers lanes, from 1.
-TEST_F(SignalLampCopyTest, ALaneConnectorIsNamedByTheLaneNumbersFromOne)
+// A click on a lane connector names its two lanes as the lane table numbers lanes, from 1, and
+// the table lists the connector's lane connectors to copy the lamp to: the clicked one checked,
+// "全选" all of them; each checked one gets a lamp between its own two lanes.
+TEST_F(SignalLampCopyTest, ALampOnALaneConnectorIsCopiedToTheCheckedLaneConnectors)
 {
     wintest::editFromView(mpWindow->view(), gpScene->mlGSignalLamp.first());
     CreatSignalLamp* window = mpWindow->signalLampWindow();
     window->closeWindow();
     ASSERT_FALSE(gpScene->mlGConnector.isEmpty());
-    for (GLaneConnector* lc : gpScene->mlGConnector.first()->gLaneConnectors()) {
+    GConnector* connector = gpScene->mlGConnector.first();
+    const QList<GLaneConnector*> all = connector->gLaneConnectors();
+    ASSERT_GE(all.size(), 2);
+    const auto label = [](GLaneConnector* lc) {
         auto* from = dynamic_cast<GLane*>(lc->fromLane());
         auto* to = dynamic_cast<GLane*>(lc->toLane());
-        ASSERT_TRUE(from && to && from->laneRecord() && to->laneRecord());
+        return (from && to && from->laneRecord() && to->laneRecord())
+                   ? QStringLiteral("%1-%2").arg(from->laneRecord()->serialNumber).arg(to->laneRecord()->serialNumber)
+                   : QString();
+    };
+    const auto openOn = [window](GLaneConnector* lc) {
         const QList<QPointF> line = lc->centerBreakPoints();
-        ASSERT_GE(line.size(), 2);
         window->openWindow(lc, (line.at(0) + line.at(1)) / 2, 0);
-        EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("lineEdit_4"))->text(),
-                  QStringLiteral("%1-%2").arg(from->laneRecord()->serialNumber).arg(to->laneRecord()->serialNumber));
-        window->closeWindow();
+    };
+
+    struct Case
+    {
+        const char* what;
+        int clicked;
+        bool selectAll;
+    };
+    const Case cases[] = {{"the clicked lane connector only", 1, false}, {"every one through 全选", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openOn(all.at(c.clicked));
+        EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("lineEdit_4"))->text(), label(all.at(c.clicked)));
+        LaneSignalLampTableModel* table = window->laneTable();
+        ASSERT_EQ(table->rowCount(), all.size());
+        for (int row = 0; row < all.size(); ++row) {
+            EXPECT_EQ(table->index(row, 0).data().toString(), label(all.at(row)));
+            EXPECT_EQ(table->rows().at(row).checked, row == c.clicked);
+        }
+        EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("pushButton_3"))->isEnabled());
+        if (c.selectAll)
+            window->findChild<QPushButton*>(QStringLiteral("pushButton_3"))->click();
+        const int lamps = gpScene->mlGSignalLamp.size();
+        window->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
+        const int expected = c.selectAll ? all.size() : 1;
+        ASSERT_EQ(gpScene->mlGSignalLamp.size(), lamps + expected);
+        for (int i = lamps; i < gpScene->mlGSignalLamp.size(); ++i) {
+            GSignalLamp* lamp = gpScene->mlGSignalLamp.at(i);
+            auto* on = dynamic_cast<GLaneConnector*>(lamp->laneObject());
+            ASSERT_NE(on, nullptr);
+            EXPECT_TRUE(all.contains(on));
+            EXPECT_EQ(lamp->signalLamp()->laneID, on->fromLane()->id());
+            EXPECT_EQ(lamp->signalLamp()->toLaneID, on->toLane()->id());
+            EXPECT_EQ(
+                QStringLiteral("%1-%2").arg(lamp->signalLamp()->fromLaneNumber).arg(lamp->signalLamp()->toLaneNumber),
+                label(on));
+        }
+        if (!c.selectAll)
+            EXPECT_EQ(gpScene->mlGSignalLamp.last()->laneObject(), static_cast<ILaneObject*>(all.at(c.clicked)));
     }
 }
 

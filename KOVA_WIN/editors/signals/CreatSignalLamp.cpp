@@ -190,6 +190,7 @@ void CreatSignalLamp::openWindow(ILaneObject* laneObject, QPointF point, int seg
     miSegmentIndex = segmentIndex;
     mbCreateSingle = true;
     mpLaneLink = nullptr;
+    mpLaneConnectorOwner = nullptr;
 
     mrSegmentRatio = SignalLampPlacing::segmentRatio(laneObject, segmentIndex, point);
     const QString dist = QString::number(SignalLampPlacing::metresToEnd(laneObject, point), 'g', 6);
@@ -200,12 +201,8 @@ void CreatSignalLamp::openWindow(ILaneObject* laneObject, QPointF point, int seg
         mpLinkId->setText(lane->gLink() ? QString::number(lane->gLink()->id()) : QString());
         mbCreateSingle = false;
     } else if (laneConnector) {
-        ILane* from = laneConnector->fromLane();
-        ILane* to = laneConnector->toLane();
-        mFromLaneId = from ? from->id() : 0;
-        mToLaneId = to ? to->id() : 0;
         // Lane numbers as the lane table shows them, counting from 1 (number() counts from 0).
-        mpLane->setText(QStringLiteral("%1-%2").arg(from ? from->number() + 1 : 0).arg(to ? to->number() + 1 : 0));
+        mpLane->setText(SignalLampPlacing::laneConnectorLabel(laneConnector));
         mpLinkId->setText(laneConnector->gConnector() ? QString::number(laneConnector->gConnector()->id()) : QString());
     }
     mpDist->setText(dist);
@@ -220,7 +217,12 @@ void CreatSignalLamp::openWindow(ILaneObject* laneObject, QPointF point, int seg
         mpLaneLink = lane->gLink();
         fillLaneTable(mpLaneLink, lane->id(), true);
     } else {
-        fillLaneTable(nullptr, 0, false);
+        // The other lane connectors of the connector, to copy the lamp to.
+        mpLaneConnectorOwner = laneConnector ? laneConnector->gConnector() : nullptr;
+        QList<LaneSignalLamp> rows = SignalLampPlacing::laneConnectorRows(mpLaneConnectorOwner, laneConnector);
+        mpLaneModel->setAllItemsSelectable(!rows.isEmpty());
+        mpLaneModel->load(rows);
+        mpSelectAll->setEnabled(!rows.isEmpty());
     }
     // The controller and phase chosen last time stay chosen.
     const long lastPhase = mpPhase->currentData().toLongLong();
@@ -276,6 +278,7 @@ void CreatSignalLamp::openWindow(GSignalLamp* lamp)
 void CreatSignalLamp::closeWindow()
 {
     mpLaneLink = nullptr;
+    mpLaneConnectorOwner = nullptr;
     close();
 }
 
@@ -339,18 +342,30 @@ void CreatSignalLamp::saveData()
         }
         SignalLampPlacing::joinPhase(record, chosenPhase());
     } else if (mbCreateSingle) {
-        auto* record = new SignalLamp;
-        record->signalLampID = mpId->text().toLong();
-        record->name = mpName->text();
-        const QStringList numbers = mpLane->text().split(QLatin1Char('-'));
-        record->fromLaneNumber = numbers.first().toInt();
-        record->toLaneNumber = numbers.last().toInt();
-        record->laneID = mFromLaneId;
-        record->toLaneID = mToLaneId;
-        record->x = mLampPoint.x();
-        record->y = mLampPoint.y();
-        SignalLampPlacing::joinPhase(record, chosenPhase());
-        addLamp(mpLaneObject, record, mLampPoint);
+        // The checked lane connectors of the connector: the clicked one at the clicked point, the
+        // others at the same distance before their end; the first with the id shown.
+        const QList<GLaneConnector*> chosen =
+            SignalLampPlacing::checkedLaneConnectors(mpLaneConnectorOwner, mpLaneModel->rows());
+        for (int i = 0; i < chosen.size(); ++i) {
+            GLaneConnector* laneConnector = chosen.at(i);
+            long id = mpId->text().toLong();
+            if (i > 0 && !SignalLampPlacing::newLampId(id))
+                return;
+            const bool clicked = laneConnector == dynamic_cast<GLaneConnector*>(mpLaneObject);
+            const QPointF position = clicked ? mLampPoint : pointBeforeEnd(laneConnector, distToEnd);
+            auto* record = new SignalLamp;
+            record->signalLampID = id;
+            record->name = mpName->text();
+            const QStringList numbers = SignalLampPlacing::laneConnectorLabel(laneConnector).split(QLatin1Char('-'));
+            record->fromLaneNumber = numbers.first().toInt();
+            record->toLaneNumber = numbers.last().toInt();
+            record->laneID = laneConnector->fromLane() ? laneConnector->fromLane()->id() : 0;
+            record->toLaneID = laneConnector->toLane() ? laneConnector->toLane()->id() : 0;
+            record->x = position.x();
+            record->y = position.y();
+            SignalLampPlacing::joinPhase(record, chosenPhase());
+            addLamp(laneConnector, record, position);
+        }
     }
 
     const QList<GLane*> lanes = SignalLampPlacing::checkedLanes(mpLaneLink, mpLaneModel->rows());
@@ -381,5 +396,6 @@ void CreatSignalLamp::saveData()
         gpScene->update(gpView->sceneRect());
     mpLamp = nullptr;
     mpLaneLink = nullptr;
+    mpLaneConnectorOwner = nullptr;
     close();
 }

@@ -1,5 +1,6 @@
 // The "新建信号灯" window: places a signal lamp of a controller on a lane (copied in one step to
-// further lanes of the same link) or on a lane connector, and changes an existing lamp's
+// further lanes of the same link) or on a lane connector (copied in one step to further lane
+// connectors of the same connector), and changes an existing lamp's
 // controller, name and distance to the lane end. "所属相位" gives the lamps the phase of the
 // controller that drives them (or none, "无"), so that a lamp made here shows its colour in a run. Works on the live
 // scene: new lamps are scene items, each change is one undo step; the database is touched only to draw lamp ids. One
@@ -74,9 +75,8 @@ private:
     int miSegmentIndex = 0;
     double mrSegmentRatio = 0;
     GLink* mpLaneLink = nullptr;
+    class GConnector* mpLaneConnectorOwner = nullptr; // the connector of a new lamp's lane connector
     QPointF mRememberedPos; // scene pixels
     QPointF mLampPoint;     // scene pixels
     bool mbCreateSingle = false;
-    long mFromLaneId = 0;
-    long mToLaneId = 0;
 };
