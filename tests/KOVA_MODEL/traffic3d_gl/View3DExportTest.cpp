@@ -214,13 +214,17 @@ TEST_F(View3DFixture, TheModelLibraryDocksBesideThe3DWindowWithTheGeneratedTiles
     EXPECT_FALSE(mPlugin->modelLibrary()->catalogue().contains(QStringLiteral("_系统模型")));
     int tiles = 0, pictured = 0;
     QStringList blank; // pictures whose model does not stand out from the ground
+    // How far apart two colours are, channel by channel.
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
     for (QWidget* tile : dock->widget()->findChildren<QWidget*>())
         if (tile->property("modelPath").isValid()) {
             ++tiles;
             const QImage picture(tile->property("modelPic").toString());
             pictured += picture.isNull() ? 0 : 1;
-            if (!picture.isNull() && std::abs(qGray(picture.pixel(picture.width() / 2, picture.height() / 2)) -
-                                              qGray(picture.pixel(2, 2))) < 40)
+            if (!picture.isNull() &&
+                distance(picture.pixel(picture.width() / 2, picture.height() / 2), picture.pixel(2, 2)) < 100)
                 blank << tile->property("modelPath").toString();
         }
     EXPECT_GT(tiles, 50);
