@@ -9,6 +9,9 @@
 #  - Without one: offscreen, through build/bin/kovari_offscreen, which runs the copy for
 #    KOVA_START_PERIOD simulated seconds (default 600) at the fastest multiple and prints the
 #    folder holding the results.
+#  - KOVA_START_CONFIG=FILE: FILE (a JSON object) becomes the workspace's config.json before the
+#    start, for the settings the window takes at its start ("__3dsamples", the map page's
+#    "__osmtileserver"); the scratch folder is new on every start, so this is where they go.
 # Usage: scripts/start.sh [NAME]     (from anywhere; builds in <checkout>/build or KOVA_BUILD_DIR)
 #        scripts/start.sh --list     the sample names (scripts/samples.sh)
 set -euo pipefail
@@ -34,6 +37,12 @@ if ! [[ "$period" =~ ^[0-9]+$ ]] || [ "$period" -le 0 ]; then
   exit 2
 fi
 
+start_config="${KOVA_START_CONFIG:-}"
+if [ -n "$start_config" ] && ! /usr/bin/python3 -c 'import json, sys; d = json.load(open(sys.argv[1], encoding="utf-8")); sys.exit(0 if isinstance(d, dict) else 1)' "$start_config" 2>/dev/null; then
+  echo "KOVA_START_CONFIG must name a readable JSON file holding an object, not '$start_config'." >&2
+  exit 2
+fi
+
 bash scripts/setup.sh
 source scripts/build-env.sh
 
@@ -46,6 +55,7 @@ scratch="$(mktemp -d /tmp/kovari-start.XXXXXX)"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   cmake --build "$build" -j "$jobs" --target kovari kova_handbooks
   network="$(kova_prepare_sample "$here" "$build" "$sample" "$scratch")"
+  [ -n "$start_config" ] && cp "$start_config" "$scratch/workspace/config.json"
   # The launcher makes the folder of the program it is started as the base folder of everything
   # the window writes, and loads the window library, the plug-ins and the 3D models from there:
   # the workspace holds links to those four.
@@ -66,6 +76,7 @@ fi
 
 cmake --build "$build" -j "$jobs" --target kovari_offscreen
 network="$(kova_prepare_sample "$here" "$build" "$sample" "$scratch")"
+[ -n "$start_config" ] && cp "$start_config" "$scratch/workspace/config.json"
 echo "No display: running $network offscreen for $period simulated seconds (workspace $scratch/workspace)"
 status=0
 log="$scratch/offscreen-run.log"

@@ -376,8 +376,10 @@ def write_block_jpeg(path, blocks):
 
 
 def tile(model_path, colour):
-    """The library tile of a model: its colour as a box on a light ground, 25 x 25 blocks."""
-    ground, dark = (0.92, 0.92, 0.90), tuple(0.6 * v for v in colour)
+    """The library tile of a model: its colour as a box on a light ground, 25 x 25 blocks; a light
+    model (a white road marking) on asphalt grey, where it shows."""
+    light = min(colour) > 0.8
+    ground, dark = ((0.30, 0.30, 0.32) if light else (0.92, 0.92, 0.90)), tuple(0.6 * v for v in colour)
     blocks = [[ground] * 25 for _ in range(25)]
     for y in range(6, 19):
         for x in range(4, 21):

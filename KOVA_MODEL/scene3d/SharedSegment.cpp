@@ -3,6 +3,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 SharedSegment::SharedSegment(const QString& key)
 {
@@ -47,9 +48,11 @@ SharedSegment::Outcome SharedSegment::write(const QByteArray& text)
     if (!created && mMemory.error() == QSharedMemory::AlreadyExists && clearAbandoned())
         created = mMemory.create(size, QSharedMemory::ReadWrite);
     if (!created) {
-        qWarning().noquote() << "SharedMemory create failed:" << mMemory.key() << mMemory.errorString();
+        if (!std::exchange(mCreateFailing, true))
+            qWarning().noquote() << "SharedMemory create failed:" << mMemory.key() << mMemory.errorString();
         return Outcome::CreateFailed;
     }
+    mCreateFailing = false;
     mMemory.lock();
     std::memcpy(mMemory.data(), text.constData(), size_t(std::min(mMemory.size(), text.size())));
     mMemory.unlock();

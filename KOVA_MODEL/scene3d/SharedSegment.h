@@ -31,11 +31,13 @@ public:
     // text), filled under the segment's lock. A segment of the key that no process holds (left
     // by a process that was killed) is removed first. A creation the platform refuses (a reader
     // still holds the previous segment of this key, for example) is logged with the system's
-    // error; the text is lost for this write and the next write tries again.
+    // error, once until a write succeeds again (a reader holding on would otherwise fill the log
+    // at every write); the text is lost for this write and the next write tries again.
     Outcome write(const QByteArray& text);
 
 private:
     bool clearAbandoned();
 
     QSharedMemory mMemory;
+    bool mCreateFailing = false; // the last write's creation was refused (and logged)
 };

@@ -8,6 +8,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRandomGenerator64>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -152,6 +153,39 @@ void VynTraffic3DPlugin::initUI_V4()
         connect(window, SIGNAL(signalBeforeOpenNet()), this, SLOT(slotBeforeOpenNet()));
 }
 
+namespace {
+
+// What a 3D tool that just turned on is used by, in the window's status bar as the 2D tools say
+// theirs; a tool turned off clears it.
+struct ViewToolHint
+{
+    const char* action;
+    const char* hint;
+};
+const ViewToolHint kViewToolHints[] = {
+    {"carFollowingPerspective", "在三维视图中左键双击一辆车，镜头跟随它；再点“跟车视角”退出"},
+    {"flightPerspective", "在三维视图中右键双击依次点选漫游路径，左键双击结束并设置漫游"},
+    {"DriversPerspective", "在三维视图中左键双击一辆车，从它的驾驶位看路；再点“驾驶员第一人称视角”退出"},
+    {"Move", "在三维视图中双击一个模型选中它，拖动箭头移动它"},
+    {"Adjuststatus", "在三维视图中双击一个模型，在“模型调整”中编辑它的位置、朝向和大小"},
+};
+
+void showViewToolHint(const QAction* action)
+{
+    GuiInterface* gui = hostGui();
+    QStatusBar* bar = gui ? gui->statusBar() : nullptr;
+    if (!bar || !action)
+        return;
+    QString text;
+    for (const ViewToolHint& row : kViewToolHints)
+        if (action->isChecked() && action->objectName() == QLatin1String(row.action))
+            text = QCoreApplication::translate("VynTraffic3DPlugin", "%1：%2")
+                       .arg(action->text(), QCoreApplication::translate("VynTraffic3DPlugin", row.hint));
+    bar->showMessage(text);
+}
+
+} // namespace
+
 void VynTraffic3DPlugin::addCameraActions()
 {
     struct CameraView
@@ -220,6 +254,7 @@ void VynTraffic3DPlugin::viewModeTriggered(QAction* action, void (MyopenglWidget
         if (other != action)
             other->setChecked(false);
     triggerNullTool();
+    showViewToolHint(action);
 }
 
 QList<QAction*> VynTraffic3DPlugin::toolActions() const
@@ -247,6 +282,7 @@ void VynTraffic3DPlugin::cameraViewTriggered(QAction* action, void (MyopenglWidg
     for (QAction* other : tools)
         if (other != action)
             other->setEnabled(mCameraFree);
+    showViewToolHint(action);
 }
 
 void VynTraffic3DPlugin::resetToolActions()

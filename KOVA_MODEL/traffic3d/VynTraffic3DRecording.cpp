@@ -1,6 +1,7 @@
 // The 3D plug-in's recording action "视频录制": the first trigger opens the view's recording
 // settings, whose start makes the action's icon blink; the next trigger stops the recording and
 // says whether the video was saved, or what failed.
+#include <QDir>
 #include <QTimer>
 
 #include "KovaDialogService.h"
@@ -53,7 +54,9 @@ void VynTraffic3DPlugin::recordingTriggered()
     if (!v->recordingProblem().isEmpty())
         KovaDialogService::instance()->warning(v->window(), QString(), v->recordingProblem());
     else if (v->recordingSaved())
-        KovaDialogService::instance()->information(v->window(), QString(), tr("录制已完成视频已保存"));
+        KovaDialogService::instance()->information(v->window(), QString(),
+                                                   tr("录制已完成视频已保存") + QLatin1Char('\n') +
+                                                       QDir::toNativeSeparators(v->lastRecordingFile()));
 }
 
 void VynTraffic3DPlugin::onStart()

@@ -211,7 +211,8 @@ QString MyopenglWidget::recordingOutputPath() const
     const QString& folder = mpRecordingSettings->videoFolder;
     const QString absolute =
         QDir::isAbsolutePath(folder) ? folder : videoRecording::baseFolder() + '/' + folder;
-    return absolute + '/' + mpRecordingSettings->fileName + mpRecordingSettings->formatText;
+    // cleanPath: the folder as proposed ("video/") ends in a slash already.
+    return QDir::cleanPath(absolute + '/' + mpRecordingSettings->fileName + mpRecordingSettings->formatText);
 }
 
 void MyopenglWidget::planRecording(bool on)

@@ -15,6 +15,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "DialogTitle3D.h"
 #include "FileHelper.h"
@@ -87,6 +88,12 @@ videoRecording::videoRecording(QWidget* parent) : QMainWindow(parent)
     grid->addWidget(label("label_6", trRecording("  视频关键帧间隔(默认0秒）")), 3, 0);
     grid->addWidget(doubleSpinBox, 3, 1);
     layout->addLayout(grid);
+    // The encoder always records at 144 frames per second, 150 Mbit/s and a key frame every 30
+    // frames: these three choices are shown but do not take effect, so they are greyed.
+    for (QWidget* unused : std::initializer_list<QWidget*>{comboBox_2, comboBox_3, doubleSpinBox}) {
+        unused->setEnabled(false);
+        unused->setToolTip(trRecording("录制固定使用帧率144、码率150M、每30帧一个关键帧，此项不起作用"));
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(5);

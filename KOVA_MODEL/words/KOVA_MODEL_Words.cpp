@@ -100,11 +100,14 @@ KOVA_MODEL_Words::KOVA_MODEL_Words()
       mEmissionsNoArea(QObject::tr("排放评价区域：路网中还没有，请用菜单“路网 → 排放 → 设置排放评价区域”绘制")),
       mEmissionsNoAreaSelected(
           QObject::tr("参与评价的区域：请在菜单“路网 → 排放 → 排放实时计算基础参数”中勾选评价区域")),
-      mEmissionsNoVehicleType(
-          QObject::tr("参与计算的车型：请在菜单“路网 → 排放 → 排放实时计算基础参数”中勾选车型")),
+      mEmissionsNoVehicleType(QObject::tr("参与计算的车型：请在菜单“路网 → 排放 → 排放实时计算基础参数”中勾选车型")),
       mEmissionsNothingComputed(QObject::tr("本次仿真不计算排放，也不写排放结果。")),
       mEmissionsLineChartOff(QObject::tr(
           "排放实时折线图未开启，“实时排放图表”将没有数据：请在菜单“路网 → 排放 → 排放实时折线图参数”中开启。")),
+      mEmissionsCalculationOff(QObject::tr(
+          "排放实时计算未开启，“实时排放图表”将没有数据：请在菜单“路网 → 排放 → 排放实时计算基础参数”中开启。")),
+      mEmissionsNoGasSelected(
+          QObject::tr("排放实时折线图没有选择气体：请在菜单“路网 → 排放 → 排放实时折线图参数”中勾选。")),
       mJunction174(QObject::tr("节点")), mJunction175(QObject::tr("重构路径")),
       mJunction176(QObject::tr("生成备选路径集(静态路径)")), mJunction177(QObject::tr("节点流量编辑及路径分配")),
       mJunction178(QObject::tr("节点评价参数设置")), mJunction179(QObject::tr("节点可视化参数(折线图)")),

@@ -212,6 +212,8 @@ public:
     const QString mEmissionsNoVehicleType;   // no vehicle type taking part
     const QString mEmissionsNothingComputed; // so nothing is computed or written
     const QString mEmissionsLineChartOff;    // the live line chart is off: its window stays empty
+    const QString mEmissionsCalculationOff;  // the calculation is off: the live charts stay empty
+    const QString mEmissionsNoGasSelected;   // the line chart is on, but no gas is chosen
 
     // Junction
     const QString mJunction174; // "节点"

@@ -307,14 +307,16 @@ bool NetFileController::askToSaveNetwork()
     if (!networkChanged())
         return true;
     DBTools::updateIds(gDB, true);
-    // 是 and 否 as always; Escape or closing the box keeps everything as it is.
+    // 是, 否 and 取消: the command can be called off, by 取消, Escape or the box's close button,
+    // and everything stays as it is. Unattended (a headless run) it answers 否 and goes on.
     KovaDialogRequest question;
     question.kind = KovaDialogRequest::Question;
     question.parent = &mWindow;
     question.title = QStringLiteral("提示信息");
     question.text = QStringLiteral("是否保存数据");
-    question.buttons = QMessageBox::Yes | QMessageBox::No;
+    question.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     question.escapeButton = QMessageBox::Cancel;
+    question.unattendedButton = QMessageBox::No;
     const QMessageBox::StandardButton answer = KovaDialogService::instance()->ask(question).button;
     if (answer == QMessageBox::Yes)
         saveNetData(false);
@@ -413,11 +415,11 @@ void NetFileController::openDbFile()
     arrow();
 }
 
-void NetFileController::closeNet()
+bool NetFileController::closeNet()
 {
     emit mWindow.signalBeforeOpenNet();
     if (!askToSaveNetwork())
-        return;
+        return false;
     mWindow.form().actionRun->setEnabled(false);
     if (mWindow.tabWidget())
         mWindow.tabWidget()->setCurrentIndex(0);
@@ -432,6 +434,7 @@ void NetFileController::closeNet()
     createTmpNetFile();
     if (mWindow.view())
         mWindow.view()->setCursor(Qt::ArrowCursor);
+    return true;
 }
 
 void NetFileController::openCurrNetDir()

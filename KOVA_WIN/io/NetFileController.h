@@ -27,7 +27,7 @@ public:
 
     // Before another network opens or this one closes: writes back the reserved ids and, when the
     // network changed since it was opened or saved, asks "是否保存数据" (Yes saves, No goes on
-    // without saving); false when the user cancelled the question (Escape, the box closed).
+    // without saving); false when the user cancelled the question (取消, Escape, the box closed).
     bool askToSaveNetwork();
     // The network as opened or saved, which networkChanged() compares with.
     void markNetworkUnchanged();
@@ -54,7 +54,8 @@ public slots:
     void doLoadNetFileByPath(QString netFilePath);
     void newFile();
     void openDbFile();
-    void closeNet();
+    // False when the save question was called off (nothing closed).
+    bool closeNet();
     void openCurrNetDir();
     void expToPostgreSql();
     void openPostgreSql(long& netId);

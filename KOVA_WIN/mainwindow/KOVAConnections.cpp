@@ -228,8 +228,10 @@ void KOVA::startTileDownload(double lon1, double lat1, double lon2, double lat2,
         KovaDialogService::instance()->warning(this, tr("提示信息"), tr("路网正在构建中，不可执行当前操作"));
         return;
     }
+    // The import replaces the open network: the save question first, and a cancel keeps it.
+    if (!mpNetFiles->closeNet())
+        return;
     mbPrevIsFinish = false;
-    mpNetFiles->closeNet();
     mpTileDownloader->downTilesByLonLatZoomLevel(lon1, lat1, lon2, lat2, parseLevel, tilePath, baseMapPath,
                                                  bDownBaseMap, zoomLevel, force);
 }

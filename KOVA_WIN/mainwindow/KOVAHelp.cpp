@@ -1,6 +1,6 @@
 // The help menu: the handbooks (PDF files in the documents folder, found by a part of their
-// name so that a version suffix does not matter) opened with the desktop's viewer, and the
-// About dialog.
+// name so that a version suffix does not matter) opened with the desktop's viewer (the set-up
+// installs one), and the About dialog.
 #include "KOVA.h"
 
 #include <QDir>
@@ -61,8 +61,12 @@ void KOVA::openHandbook(QString name)
     const QString title = UiStringTable[UiText::PromptTitle];
     if (path.isEmpty()) {
         KovaDialogService::instance()->warning(this, title, UiStringTable[UiText::FileMissing].arg(name));
-    } else if (!KovaDesktop::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()))) {
-        KovaDialogService::instance()->warning(this, title, UiStringTable[UiText::NoPdfReader]);
+    } else {
+        const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+        // Where no viewer opens it, the user learns where the handbook is, to open it elsewhere.
+        if (!KovaDesktop::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())))
+            KovaDialogService::instance()->warning(this, title,
+                                                   UiStringTable[UiText::NoPdfReader] + QLatin1Char('\n') + file);
     }
     if (mpView)
         mpView->viewport()->setCursor(Qt::ArrowCursor);

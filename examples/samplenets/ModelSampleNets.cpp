@@ -11,10 +11,15 @@
 #include "GEvaluateArea.h"
 #include "GLink.h"
 #include "GraphicsScene.h"
+#include "ILane.h"
+#include "ILink.h"
+#include "IVehicleQueueCounter.h"
+#include "IVehicleTravelDetector.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
+#include "NetInterface.h"
 #include "SimulateConfiguration.h"
 #include "VehicleType.h"
 
@@ -76,6 +81,65 @@ GEvaluateArea* addEmissionAreaOverTheNetwork(const QString& name, double margin)
     gpScene->addCustomerItem(area);
     emissionsState().areas.insert(1, area);
     return area;
+}
+
+namespace {
+
+// A named queue counter `metres` along the lane; false when refused.
+bool addQueueCounter(NetInterface* net, ILane* lane, double metres, const QString& name, SampleNetwork& out)
+{
+    IVehicleQueueCounter* counter = lane ? net->createVehiQueueCounterOnLink(lane, metres, Metric) : nullptr;
+    if (!counter)
+        return false;
+    counter->setName(name);
+    out.queueCounters.append(counter);
+    return true;
+}
+
+// A named travel-time detector from `fromMetres` along `from` to `toMetres` along `to`.
+bool addTravelDetector(NetInterface* net, ILink* from, ILink* to, double fromMetres, double toMetres,
+                       const QString& name, SampleNetwork& out)
+{
+    const QList<IVehicleTravelDetector*> pair =
+        (from && to) ? net->createVehicleTravelDetector_link2link(from, to, fromMetres, toMetres, Metric)
+                     : QList<IVehicleTravelDetector*>();
+    if (pair.isEmpty())
+        return false;
+    for (IVehicleTravelDetector* end : pair)
+        end->setName(name);
+    out.travelDetectors += pair;
+    return true;
+}
+
+} // namespace
+
+QString addTollPlazaDetectors(NetInterface* net, SampleNetwork& plaza)
+{
+    if (!net || plaza.links.size() < 2 || plaza.entryLinks.isEmpty() || plaza.exitLinks.isEmpty())
+        return QStringLiteral("no toll plaza to equip");
+    // Vehicles queue before the toll points, where they stop to pay.
+    const QList<ILane*> lanes = plaza.links.at(1)->lanes();
+    for (int i = 0; i < lanes.size(); ++i)
+        if (!addQueueCounter(net, lanes.at(i), kTollPointStart, QStringLiteral("收费车道%1排队").arg(i + 1), plaza))
+            return QStringLiteral("queue counter on toll lane %1 refused").arg(i + 1);
+    if (!addTravelDetector(net, plaza.entryLinks.first(), plaza.exitLinks.first(), 10, 100,
+                           QStringLiteral("收费站行程时间"), plaza))
+        return QStringLiteral("travel-time detector across the plaza refused");
+    return QString();
+}
+
+QString addRoadsideParkingDetectors(NetInterface* net, RoadsideParking& parking)
+{
+    SampleNetwork& roads = parking.roads;
+    if (!net || roads.entryLinks.isEmpty() || roads.exitLinks.isEmpty() || roads.entryLinks.first()->lanes().isEmpty())
+        return QStringLiteral("no parking street to equip");
+    ILink* street = roads.entryLinks.first();
+    // The cars behind one that slows down to park, or waits for a stall, queue on lane 1.
+    if (!addQueueCounter(net, street->lanes().first(), kParkingRegionStart + 40, QStringLiteral("路边停车排队"), roads))
+        return QStringLiteral("queue counter by the stalls refused");
+    if (!addTravelDetector(net, street, roads.exitLinks.first(), 10, 50, QStringLiteral("停车路段行程时间"), roads))
+        return QStringLiteral("travel-time detector along the street refused");
+    return QString();
 }
 
 } // namespace samplenets

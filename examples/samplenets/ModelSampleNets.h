@@ -5,7 +5,10 @@
 #pragma once
 #include <QString>
 
+#include "SampleNets.h"
+
 class GEvaluateArea;
+class NetInterface;
 
 namespace samplenets {
 
@@ -25,5 +28,13 @@ bool useSampleEmissionClasses(bool store);
 // An evaluation area over every link of the scene (its bounding box grown by `margin` scene
 // units), id 1 and the name given, in the scene and in the model's table of areas.
 GEvaluateArea* addEmissionAreaOverTheNetwork(const QString& name, double margin = 5);
+
+// The detectors that show what a sample's model does, beside those its roads came with. The toll
+// plaza: a queue counter at the toll point of every toll lane ("收费车道N排队") and a travel-time
+// detector from the approach to the exit ("收费站行程时间"). The roadside parking: a queue counter on
+// lane 1 where the stalls end ("路边停车排队") and a travel-time detector along the street
+// ("停车路段行程时间"). The text of what was refused, or empty.
+QString addTollPlazaDetectors(NetInterface* net, SampleNetwork& plaza);
+QString addRoadsideParkingDetectors(NetInterface* net, RoadsideParking& parking);
 
 } // namespace samplenets

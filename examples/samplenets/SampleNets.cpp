@@ -55,6 +55,7 @@
 #include "NetInterface.h"
 #include "OnlineRecords.h"
 #include "PassengerArriving.h"
+#include "SpecialWords.h"
 
 namespace samplenets {
 
@@ -250,13 +251,14 @@ private:
                                                            ((x + y) * 15) % kCycle, 0, kPlanEnd);
                 if (!plan)
                     return fail(QStringLiteral("plan of %1 not made").arg(name));
-                ISignalPhase* phases[2] = {
-                    mNet->createSignalPlanSignalPhase(
-                        plan, QStringLiteral("east-west"),
-                        {{QStringLiteral("G"), 27}, {QStringLiteral("Y"), 3}, {QStringLiteral("R"), 30}}),
-                    mNet->createSignalPlanSignalPhase(
-                        plan, QStringLiteral("north-south"),
-                        {{QStringLiteral("R"), 30}, {QStringLiteral("G"), 27}, {QStringLiteral("Y"), 3}})};
+                // The colours as the phase window writes them, the words of the vocabulary.
+                const QString green = gSpecialWords.getWord(QStringLiteral("绿"));
+                const QString yellow = gSpecialWords.getWord(QStringLiteral("黄"));
+                const QString red = gSpecialWords.getWord(QStringLiteral("红"));
+                ISignalPhase* phases[2] = {mNet->createSignalPlanSignalPhase(plan, QStringLiteral("east-west"),
+                                                                             {{green, 27}, {yellow, 3}, {red, 30}}),
+                                           mNet->createSignalPlanSignalPhase(plan, QStringLiteral("north-south"),
+                                                                             {{red, 30}, {green, 27}, {yellow, 3}})};
                 if (!phases[0] || !phases[1])
                     return fail(QStringLiteral("phases of %1 not made").arg(name));
                 for (int t = 0; t < 4; ++t) {

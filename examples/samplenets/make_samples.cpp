@@ -79,9 +79,15 @@ const Sample kSamples[] = {
      // Clear of the scene's top edge, so that the north side walk is in the picture.
      [](NetInterface* net) { return failure(samplenets::buildPedestrianCrossing(net, QPointF(50, 60)).roads); }},
     {"toll-plaza", "a toll plaza of four lanes (manual, ETC) on a two-lane road",
-     [](NetInterface* net) { return failure(samplenets::buildTollPlaza(net, 1200)); }},
+     [](NetInterface* net) {
+         samplenets::SampleNetwork built = samplenets::buildTollPlaza(net, 1200);
+         return built.ok() ? samplenets::addTollPlazaDetectors(net, built) : built.error;
+     }},
     {"roadside-parking", "a street with six roadside stalls that half of the cars use",
-     [](NetInterface* net) { return failure(samplenets::buildRoadsideParking(net, 400, 0.5).roads); }},
+     [](NetInterface* net) {
+         samplenets::RoadsideParking built = samplenets::buildRoadsideParking(net, 400, 0.5);
+         return built.roads.ok() ? samplenets::addRoadsideParkingDetectors(net, built) : built.roads.error;
+     }},
     {"junction", "the crossroads with a junction evaluated every 30 s",
      [](NetInterface* net) {
          const samplenets::SampleNetwork built = samplenets::buildCrossroads(net);

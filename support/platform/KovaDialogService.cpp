@@ -177,6 +177,10 @@ KovaDialogAnswer KovaDialogService::defaultAnswer(const KovaDialogRequest& reque
         answer.selectedFilter = request.selectedFilter;
         return answer;
     }
+    if (request.unattendedButton != QMessageBox::NoButton) {
+        answer.button = request.unattendedButton;
+        return answer;
+    }
     if (request.defaultButton != QMessageBox::NoButton) {
         answer.button = request.defaultButton;
         return answer;

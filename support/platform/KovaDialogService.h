@@ -34,6 +34,9 @@ struct KOVA_SUPPORT_EXPORT KovaDialogRequest
     // not in buttons is not shown: a Yes/No question whose Escape cancels. An unattended box
     // (defaultAnswer) still answers among the shown buttons, so that headless runs go on.
     QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
+    // What an unattended box answers (NoButton: defaultAnswer's choice among the buttons): a
+    // question a user may cancel, which a headless run must get past all the same.
+    QMessageBox::StandardButton unattendedButton = QMessageBox::NoButton;
     QFileDialog::Options options;
     QColor color;                                  // colour choice: the colour offered first
     QColorDialog::ColorDialogOptions colorOptions; // colour choice

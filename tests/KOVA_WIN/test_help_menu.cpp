@@ -278,7 +278,11 @@ TEST_F(HelpMenuTest, AHandbookTheDesktopCannotOpenIsReportedAndTheCursorComesBac
     mbDesktopAnswers = false;
     window()->form().actionUserHandbook->trigger();
     EXPECT_EQ(mlOpened.size(), 1);
-    EXPECT_EQ(warnings(), QStringList{QStringLiteral("提示信息|系统未安装PDF阅读器!")});
+    // The box names the file, for the user to open it another way.
+    EXPECT_EQ(warnings(),
+              QStringList{QStringLiteral("提示信息|系统未安装PDF阅读器!\n") +
+                          QDir::toNativeSeparators(
+                              QDir(FileHelper::docDir()).absoluteFilePath(QStringLiteral("用户使用说明书.pdf")))});
     EXPECT_EQ(window()->view()->viewport()->cursor().shape(), Qt::ArrowCursor);
 
     // Missing: the same arrow afterwards.

@@ -10,10 +10,15 @@
 #include <QSqlQuery>
 #include <QFile>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <vector>
-#include <QTabWidget>
 
 #include "FileHelper.h"
 #include "GBackgroundMap.h"
@@ -284,9 +289,9 @@ TEST_F(MainWindowFilesTest, OpeningAnotherNetworkThroughTheMenuLeavesTheSceneWit
     EXPECT_GT(gpScene->releasedItemsPending(), 0);
 }
 
-// "是否保存数据" comes only after a change since the network was opened or saved, with 是 and 否;
-// Escape (or closing the box) cancels New, Open, Close and leaving the window: the network stays
-// open with its edit, nothing is discarded, no file dialog follows.
+// "是否保存数据" comes only after a change since the network was opened or saved, with 是, 否 and
+// 取消; 取消, Escape or closing the box cancels New, Open, Close and leaving the window: the
+// network stays open with its edit, nothing is discarded, no file dialog follows.
 TEST_F(MainWindowFilesTest, TheSaveQuestionComesAfterAChangeOnlyAndEscapeCancels)
 {
     ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
@@ -327,7 +332,7 @@ TEST_F(MainWindowFilesTest, TheSaveQuestionComesAfterAChangeOnlyAndEscapeCancels
         ASSERT_EQ(questions(), 1) << c.what;
         const KovaDialogRequest& asked = mDialogs.mlRequests.first();
         if (QLatin1String(c.what) != QLatin1String("window close")) {
-            EXPECT_EQ(asked.buttons, QMessageBox::Yes | QMessageBox::No) << c.what;
+            EXPECT_EQ(asked.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) << c.what;
             EXPECT_EQ(asked.escapeButton, QMessageBox::Cancel) << c.what;
         }
         EXPECT_EQ(mDialogs.mlRequests.size(), 1) << c.what << ": nothing follows a cancelled question";
@@ -350,6 +355,71 @@ TEST_F(MainWindowFilesTest, TheSaveQuestionComesAfterAChangeOnlyAndEscapeCancels
     mDialogs.mlRequests.clear();
     mWindow->form().actionClose->trigger();
     EXPECT_EQ(questions(), 0);
+}
+
+// The same question as the built-in box shows it, answered by the keyboard and the title bar: the
+// box offers 取消 beside 是 and 否, and Escape or its close button calls New and Open off. The
+// network stays open with its edit and no file dialog follows.
+TEST_F(MainWindowFilesTest, TheBuiltInSaveQuestionIsCalledOffByEscapeAndItsCloseButton)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(&mWindow->netFiles(), "createTmpNetFile"));
+    gNet.config()->scale = 1;
+    ASSERT_TRUE(samplenets::buildCrossroads(mNetScope->host().netInterface()).ok());
+    const QString file = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/escape.kova");
+    mDialogs.mlPaths << file;
+    mWindow->form().actionSave->trigger();
+    ASSERT_EQ(gDB.databaseName(), file);
+    gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
+    const int links = gpScene->mlGLink.size();
+
+    struct Case
+    {
+        const char* what;
+        QAction* command;
+        std::function<void(QMessageBox*)> answer;
+    };
+    const Case cases[] = {
+        {"新建, Escape", mWindow->form().actionNewFile, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }},
+        {"打开, Escape", mWindow->form().actionOpenFile,
+         [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }},
+        {"新建, close button", mWindow->form().actionNewFile, [](QMessageBox* box) { box->close(); }},
+        {"关闭, 取消", mWindow->form().actionClose,
+         [](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); }},
+    };
+    KovaDialogService::setInstance(nullptr); // the built-in boxes
+    for (const Case& c : cases) {
+        QStringList seen; // the boxes and dialogs that came up, in order
+        QStringList buttons;
+        // Every modal window that comes up is noted; the question is answered as the case says,
+        // anything after it (a file dialog) is noted and rejected. The timer ends with the case.
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                seen << box->text();
+                for (QAbstractButton* b : box->buttons())
+                    if (b->isVisible())
+                        buttons << QString::number(box->standardButton(b), 16);
+                c.answer(box);
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                seen << dialog->metaObject()->className();
+                dialog->reject();
+            }
+        });
+        watch.start();
+        c.command->trigger();
+        QTest::qWait(100); // a file dialog would come up now
+        EXPECT_EQ(seen, QStringList{QStringLiteral("是否保存数据")}) << c.what;
+        QStringList offered{QString::number(QMessageBox::Yes, 16), QString::number(QMessageBox::No, 16),
+                            QString::number(QMessageBox::Cancel, 16)};
+        offered.sort();
+        buttons.sort();
+        EXPECT_EQ(buttons, offered) << c.what;
+        EXPECT_EQ(gDB.databaseName(), file) << c.what;
+        EXPECT_EQ(gpScene->mlGLink.size(), links) << c.what;
+    }
+    KovaDialogService::setInstance(&mDialogs);
 }
 
 // A file that is not a network, chosen in 打开 or named by path, is refused before anything is

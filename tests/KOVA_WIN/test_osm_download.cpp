@@ -376,6 +376,24 @@ protected:
     QByteArray mTile;
 };
 
+// "生成路网" replaces the open network: a changed one is asked about first, as New and Open ask,
+// and 取消 (or Escape) keeps it and asks no server.
+TEST_F(OsmMainWindowImportTest, AChangedNetworkIsAskedAboutFirstAndCancelKeepsIt)
+{
+    mainwintest::openCrossroadsNetwork(QStringLiteral("before-import.kova"));
+    const int links = gpScene->mlGLink.size();
+    ASSERT_GT(links, 0);
+    mDialogs.mlAsked.clear();
+    mDialogs.mAnswer = QMessageBox::Cancel;
+    mpWindow->startTileDownload(116.2994, 39.9046, 116.3053, 39.8995, 3, QDir(kovatest::tempRoot()).filePath("t/"),
+                                QDir(kovatest::tempRoot()).filePath("m/"), true, 16, false);
+    EXPECT_EQ(mDialogs.mlAsked, QStringList{QStringLiteral("提示信息|是否保存数据")});
+    EXPECT_TRUE(mpWindow->prevIsFinishFlag()) << "no import started";
+    EXPECT_EQ(gpScene->mlGLink.size(), links);
+    EXPECT_TRUE(gDB.databaseName().endsWith(QStringLiteral("before-import.kova")));
+    EXPECT_TRUE(mServer.requests().isEmpty());
+}
+
 TEST_F(OsmMainWindowImportTest, TilesAndRoadsArriveInTheTemporaryNetwork)
 {
     const QByteArray answer = cityAnswer({"--streets", "3"});

@@ -14,11 +14,14 @@
 
 #include "CreatSignalLamp.h"
 #include "DBTools.h"
+#include "GConnector.h"
 #include "GLane.h"
+#include "GLaneConnector.h"
 #include "GLink.h"
 #include "GraphicsView.h"
 #include "KovaInterface.h"
 #include "KovaTestRecordDump.h"
+#include "Lane.h"
 #include "LaneSignalLampTableModel.h"
 #include "NetInterface.h"
 #include "SignalPhase.h"
@@ -196,6 +199,140 @@ TEST_F(SignalLampCopyTest, CheckedLanesGetOneLampEachWithFreshIdsAndOneUndoStepE
         for (int i = 0; i < c.expectedLamps; ++i)
             ASSERT_TRUE(undoLast());
         EXPECT_EQ(gpScene->mlGSignalLamp.size(), lamps);
+    }
+}
+
+// "所属相位" lists the phases of the chosen controller: a new lamp, copied to two lanes, joins the
+// chosen phase; an edited lamp opens with its phase chosen, keeps it when the user changes nothing
+// else and takes another one when chosen. The file holds each lamp's phase after a save.
+TEST_F(SignalLampCopyTest, TheChosenPhaseIsTheLampsPhaseInTheFile)
+{
+    GLink* link = linkWithLanes(2);
+    ASSERT_NE(link, nullptr);
+    SignalController* controller = gpScene->mlTrafficLight.first();
+    QList<SignalPhase*> phases;
+    for (SignalPlan* plan : controller->plans())
+        phases += plan->getPhases();
+    ASSERT_GE(phases.size(), 2);
+    const auto choose = [](CreatSignalLamp* window, long phaseId) {
+        QComboBox* choice = window->phaseChoice();
+        const int index = choice->findData(QVariant::fromValue(phaseId));
+        ASSERT_GE(index, 0) << phaseId;
+        choice->setCurrentIndex(index);
+    };
+
+    // New lamps on two lanes with the second phase.
+    CreatSignalLamp* window = openOnLaneOf(link, 0);
+    QComboBox* choice = window->phaseChoice();
+    EXPECT_EQ(choice->itemText(0), QStringLiteral("无"));
+    EXPECT_EQ(choice->count(), phases.size() + 1) << "无 and every phase of the controller";
+    window->laneTable()->setAllChecked(true);
+    choose(window, phases.at(1)->id());
+    const int lamps = gpScene->mlGSignalLamp.size();
+    window->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
+    ASSERT_EQ(gpScene->mlGSignalLamp.size(), lamps + link->mlGLane.size());
+    QList<long> made;
+    for (int i = lamps; i < gpScene->mlGSignalLamp.size(); ++i)
+        made << gpScene->mlGSignalLamp.at(i)->id();
+
+    struct Case
+    {
+        const char* what;
+        int lamp;        // index into made
+        int choosePhase; // index into phases, -1: leave the choice as it opens
+        int expected;    // index into phases
+    };
+    const Case cases[] = {
+        {"an edit that changes nothing else keeps the phase", 0, -1, 1},
+        {"an edit that chooses another phase moves the lamp to it", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GSignalLamp* lamp = gpScene->findGSignalLampById(made.at(c.lamp));
+        ASSERT_NE(lamp, nullptr);
+        wintest::editFromView(mpWindow->view(), lamp);
+        EXPECT_EQ(window->phaseChoice()->currentData().toLongLong(), phases.at(1)->id()) << "opens with its phase";
+        if (c.choosePhase >= 0)
+            choose(window, phases.at(c.choosePhase)->id());
+        window->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
+        EXPECT_EQ(lamp->signalLamp()->signalPhase, phases.at(c.expected));
+    }
+
+    const QMap<long, long> expected{{made.at(0), phases.at(1)->id()}, {made.at(1), phases.at(0)->id()}};
+    ASSERT_NO_FATAL_FAILURE(save());
+    ASSERT_NO_FATAL_FAILURE(reopen());
+    for (auto it = expected.constBegin(); it != expected.constEnd(); ++it) {
+        GSignalLamp* lamp = gpScene->findGSignalLampById(it.key());
+        ASSERT_NE(lamp, nullptr) << it.key();
+        ASSERT_NE(lamp->signalLamp()->signalPhase, nullptr) << it.key();
+        EXPECT_EQ(lamp->signalLamp()->signalPhase->id(), it.value()) << it.key();
+        EXPECT_TRUE(lamp->signalLamp()
+                        ->signalPhase->lsignalLampsId.split(QLatin1Char(','))
+                        .contains(QString::number(it.key())));
+    }
+}
+
+// A click on a lane connector names its two lanes as the lane table numbers lanes, from 1, and
+// the table lists the connector's lane connectors to copy the lamp to: the clicked one checked,
+// "全选" all of them; each checked one gets a lamp between its own two lanes.
+TEST_F(SignalLampCopyTest, ALampOnALaneConnectorIsCopiedToTheCheckedLaneConnectors)
+{
+    wintest::editFromView(mpWindow->view(), gpScene->mlGSignalLamp.first());
+    CreatSignalLamp* window = mpWindow->signalLampWindow();
+    window->closeWindow();
+    ASSERT_FALSE(gpScene->mlGConnector.isEmpty());
+    GConnector* connector = gpScene->mlGConnector.first();
+    const QList<GLaneConnector*> all = connector->gLaneConnectors();
+    ASSERT_GE(all.size(), 2);
+    const auto label = [](GLaneConnector* lc) {
+        auto* from = dynamic_cast<GLane*>(lc->fromLane());
+        auto* to = dynamic_cast<GLane*>(lc->toLane());
+        return (from && to && from->laneRecord() && to->laneRecord())
+                   ? QStringLiteral("%1-%2").arg(from->laneRecord()->serialNumber).arg(to->laneRecord()->serialNumber)
+                   : QString();
+    };
+    const auto openOn = [window](GLaneConnector* lc) {
+        const QList<QPointF> line = lc->centerBreakPoints();
+        window->openWindow(lc, (line.at(0) + line.at(1)) / 2, 0);
+    };
+
+    struct Case
+    {
+        const char* what;
+        int clicked;
+        bool selectAll;
+    };
+    const Case cases[] = {{"the clicked lane connector only", 1, false}, {"every one through 全选", 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openOn(all.at(c.clicked));
+        EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("lineEdit_4"))->text(), label(all.at(c.clicked)));
+        LaneSignalLampTableModel* table = window->laneTable();
+        ASSERT_EQ(table->rowCount(), all.size());
+        for (int row = 0; row < all.size(); ++row) {
+            EXPECT_EQ(table->index(row, 0).data().toString(), label(all.at(row)));
+            EXPECT_EQ(table->rows().at(row).checked, row == c.clicked);
+        }
+        EXPECT_TRUE(window->findChild<QPushButton*>(QStringLiteral("pushButton_3"))->isEnabled());
+        if (c.selectAll)
+            window->findChild<QPushButton*>(QStringLiteral("pushButton_3"))->click();
+        const int lamps = gpScene->mlGSignalLamp.size();
+        window->findChild<QPushButton*>(QStringLiteral("pushButton"))->click();
+        const int expected = c.selectAll ? all.size() : 1;
+        ASSERT_EQ(gpScene->mlGSignalLamp.size(), lamps + expected);
+        for (int i = lamps; i < gpScene->mlGSignalLamp.size(); ++i) {
+            GSignalLamp* lamp = gpScene->mlGSignalLamp.at(i);
+            auto* on = dynamic_cast<GLaneConnector*>(lamp->laneObject());
+            ASSERT_NE(on, nullptr);
+            EXPECT_TRUE(all.contains(on));
+            EXPECT_EQ(lamp->signalLamp()->laneID, on->fromLane()->id());
+            EXPECT_EQ(lamp->signalLamp()->toLaneID, on->toLane()->id());
+            EXPECT_EQ(
+                QStringLiteral("%1-%2").arg(lamp->signalLamp()->fromLaneNumber).arg(lamp->signalLamp()->toLaneNumber),
+                label(on));
+        }
+        if (!c.selectAll)
+            EXPECT_EQ(gpScene->mlGSignalLamp.last()->laneObject(), static_cast<ILaneObject*>(all.at(c.clicked)));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -69,6 +70,18 @@ protected:
         fill(editor);
         view->itemDelegate()->setModelData(editor, view->model(), index);
         delete editor;
+    }
+    // The phase editor for a new phase of a new plan of a new controller, as the window opens it.
+    void openNewPhase(SignalPlan*& plan, SignalPhaseEditor*& editor)
+    {
+        open();
+        click("pushButton");
+        click("pushButton_3");
+        plan = scheme()->currentPlan();
+        ASSERT_NE(plan, nullptr);
+        click("pushButton_5");
+        ASSERT_TRUE(scheme()->phaseEditor()->isVisible());
+        editor = scheme()->phaseEditor();
     }
     // A new phase through the editor with the given durations (green, yellow, red).
     void addPhase(const QList<int>& seconds)
@@ -162,14 +175,10 @@ TEST_F(SignalSchemeTest, PlansOfANewControllerFollowEachOtherAndDeletingKeepsThe
 
 TEST_F(SignalSchemeTest, PhaseEditorRebalancesTheLastIntervalToTheCycle)
 {
-    open();
-    click("pushButton");
-    click("pushButton_3");
-    SignalPlan* plan = scheme()->currentPlan();
-    ASSERT_NE(plan, nullptr);
-    click("pushButton_5");
-    SignalPhaseEditor* editor = scheme()->phaseEditor();
-    ASSERT_TRUE(editor->isVisible());
+    SignalPlan* plan = nullptr;
+    SignalPhaseEditor* editor = nullptr;
+    openNewPhase(plan, editor);
+    ASSERT_NE(editor, nullptr);
     QStandardItemModel* colours = editor->colorModel();
     const QString green = gSpecialWords.getWord(QStringLiteral("绿"));
     ASSERT_EQ(colours->rowCount(), 1);
@@ -230,6 +239,46 @@ TEST_F(SignalSchemeTest, PhaseEditorRebalancesTheLastIntervalToTheCycle)
     ASSERT_EQ(plan->getPhases().size(), 1);
     EXPECT_EQ(plan->getPhases().first()->name, QStringLiteral("east-west"));
     EXPECT_EQ(table("tableView_3")->model()->rowCount(), 1);
+}
+
+// Return while a duration is being typed commits that cell only: the phase window stays open and
+// adds nothing. Return on the window itself still does what 确定 does.
+TEST_F(SignalSchemeTest, ReturnInAColourCellCommitsTheCellAndKeepsThePhaseWindow)
+{
+    SignalPlan* plan = nullptr;
+    SignalPhaseEditor* editor = nullptr;
+    openNewPhase(plan, editor);
+    ASSERT_NE(editor, nullptr);
+    QStandardItemModel* colours = editor->colorModel();
+    editor->findChild<QToolButton*>(QStringLiteral("btnAdd"))->click();
+    QTableView* view = editor->findChild<QTableView*>(QStringLiteral("tvLampColor"));
+
+    struct Case
+    {
+        int row;
+        int seconds;
+    };
+    const Case cases[] = {{0, 25}, {1, 35}, {0, 30}};
+    for (const Case& c : cases) {
+        const QModelIndex index = colours->index(c.row, 1);
+        view->setCurrentIndex(index);
+        view->edit(index);
+        QSpinBox* spin = view->viewport()->findChild<QSpinBox*>();
+        ASSERT_NE(spin, nullptr) << c.row;
+        spin->setValue(c.seconds);
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(colours->index(c.row, 1).data().toInt(), c.seconds) << "the cell took the value";
+        EXPECT_TRUE(editor->isVisible()) << c.row << ": the window stays";
+        EXPECT_TRUE(plan->getPhases().isEmpty()) << c.row << ": nothing added";
+        EXPECT_TRUE(mDialogs.mlAsked.isEmpty()) << mDialogs.mlAsked.join(QLatin1Char(';')).toStdString();
+        // The closed editor goes before the next one opens.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // 30 + 30 fills the 60 s cycle: Return on the window adds the phase as 确定 does.
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    ASSERT_EQ(plan->getPhases().size(), 1);
 }
 
 TEST_F(SignalSchemeTest, DeletingAPhaseDropsItFromLampsAndRemovesLampsLeftWithoutPhase)

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QToolBar>
 #include <memory>
 
@@ -48,6 +49,8 @@ public:
     void checkToolButtons(bool, QAction*) override {}
     // The window's null map tool: triggered by models that end any 2D map tool.
     QAction* actionNullGMapTool() override { return &mNullTool; }
+    // The window's own status bar, where tools say how they are used.
+    QStatusBar* statusBar() override { return mWindow.statusBar(); }
 
     QMenu* subMenu(const char* objectName) const { return mNet.findChild<QMenu*>(QLatin1String(objectName)); }
     QMenu* switches() const { return mSwitches; }

@@ -4,6 +4,8 @@
 # the sample's workspace files, build/bin/kovari_offscreen) for 300 simulated seconds, then checks
 # that every PATTERN (a path glob below the workspace) matches at least one file and that each file
 # it matches holds a header and at least one row, and runs the sample's own check if it has one.
+# PATTERN@COLUMN also asks that some row of the matched files holds a value above 0 in the column of
+# that heading (the model showed itself).
 set -euo pipefail
 root="$1" build="$2" name="$3"
 shift 3
@@ -18,7 +20,10 @@ QT_QPA_PLATFORM=offscreen "$build/bin/kovari_offscreen" "$network" --period 300 
   >"$scratch/run.log" 2>&1 || { cat "$scratch/run.log"; echo "the run of $name failed"; exit 1; }
 status=0
 shopt -s nullglob globstar
-for pattern in "$@"; do
+for spec in "$@"; do
+  pattern="${spec%%@*}"
+  column=""
+  [ "$spec" != "$pattern" ] && column="${spec#*@}"
   files=("$workspace"/$pattern)
   if [ "${#files[@]}" -eq 0 ]; then
     echo "$name: no file matches $pattern"
@@ -32,6 +37,33 @@ for pattern in "$@"; do
       status=1
     fi
   done
+  if [ -n "$column" ]; then
+    # The largest value of the column over the rows of every matched file (CSV, UTF-8 headings).
+    largest="$(/usr/bin/python3 - "$column" "${files[@]}" <<'PY'
+import csv, sys
+column, top = sys.argv[1], None
+for path in sys.argv[2:]:
+    with open(path, encoding="utf-8", newline="") as f:
+        rows = list(csv.reader(f))
+    if not rows or column not in rows[0]:
+        continue
+    at = rows[0].index(column)
+    for row in rows[1:]:
+        try:
+            value = float(row[at])
+        except (IndexError, ValueError):
+            continue
+        top = value if top is None else max(top, value)
+print("none" if top is None else top)
+PY
+)"
+    if [ "$largest" = none ] || ! /usr/bin/python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) > 0 else 1)' "$largest"; then
+      echo "$name: $pattern: no row with $column above 0 (largest: $largest)"
+      status=1
+      continue
+    fi
+    echo "$name: $pattern: $column reaches $largest"
+  fi
   echo "$name: $pattern: ${#files[@]} file(s) with rows"
 done
 # A sample with a check of its own (tests/samples/check_NAME.py) has its run's result folder and

@@ -317,6 +317,13 @@ TEST(KovaDialogServiceDefaults, DefaultAnswerTable)
     escaping.buttons = QMessageBox::Yes | QMessageBox::No;
     escaping.escapeButton = QMessageBox::Cancel;
     EXPECT_EQ(KovaDialogService::defaultAnswer(escaping).button, QMessageBox::No);
+    // A shown 取消 that a user may press is not what an unattended box answers when the caller
+    // names the answer: the save question goes on with 否.
+    KovaDialogRequest cancellable = escaping;
+    cancellable.buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    EXPECT_EQ(KovaDialogService::defaultAnswer(cancellable).button, QMessageBox::Cancel);
+    cancellable.unattendedButton = QMessageBox::No;
+    EXPECT_EQ(KovaDialogService::defaultAnswer(cancellable).button, QMessageBox::No);
     KovaDialogRequest file;
     file.kind = KovaDialogRequest::OpenFiles;
     EXPECT_TRUE(KovaDialogService::defaultAnswer(file).paths.isEmpty());

@@ -193,10 +193,10 @@ void EmissionsBaseConfigEditior::accept()
     for (GEvaluateArea* area : qAsConst(emissionsState().areas))
         if (area)
             area->resetHeatMap();
-    if (!emissionsState().openEmissions && mpLiveChart) {
+    if (!emissionsState().openEmissions && mpLiveChart)
         mpLiveChart->close();
+    if (mpLiveChart)
         mpLiveChart->updateChartLayerout();
-    }
     close();
 }
 

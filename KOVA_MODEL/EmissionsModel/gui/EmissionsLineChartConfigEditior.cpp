@@ -101,7 +101,8 @@ void EmissionsLineChartConfigEditior::accept()
     for (int g = 0; g < mGasBoxes.size(); ++g)
         if (mGasBoxes.at(g)->isChecked())
             emissionsState().lineChart.gasSelect << glEmissionGases.at(g);
-    if (emissionsState().lineChart.isOpen && mpLiveChart)
+    // Also when turned off: the live chart window then says why it stays empty.
+    if (mpLiveChart)
         mpLiveChart->updateChartLayerout();
     close();
 }

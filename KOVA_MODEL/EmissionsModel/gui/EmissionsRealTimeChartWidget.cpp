@@ -89,7 +89,13 @@ EmissionsRealTimeChartWidget::EmissionsRealTimeChartWidget(QWidget* parent) : QW
     mpGrid->setObjectName(QStringLiteral("gridLayout_2"));
     mpGrid->setSpacing(6);
     mpGrid->setContentsMargins(11, 11, 11, 11);
-    grid->addWidget(mpChartBox, 2, 0);
+    // Above the charts: what keeps them from drawing, when anything does.
+    mpWhyEmpty = new QLabel(this);
+    mpWhyEmpty->setObjectName(QStringLiteral("lblWhyEmpty"));
+    mpWhyEmpty->setWordWrap(true);
+    mpWhyEmpty->setStyleSheet(QStringLiteral("color: rgb(170, 0, 0);"));
+    grid->addWidget(mpWhyEmpty, 2, 0);
+    grid->addWidget(mpChartBox, 3, 0);
 
     setWindowTitle(gModelWords.mEmissions113);
     setWindowIcon(QIcon(QStringLiteral(":/EmissionsModel/resource/emission.svg")));
@@ -103,6 +109,7 @@ EmissionsRealTimeChartWidget::EmissionsRealTimeChartWidget(QWidget* parent) : QW
             showCumulativeCharts();
     });
     createChartSets();
+    showWhyEmpty();
     // The views go into the chart area at once when the line charts are on from the settings file.
     if (emissionsState().lineChart.isOpen)
         updateChartLayerout();
@@ -118,6 +125,29 @@ EmissionsRealTimeChartWidget::~EmissionsRealTimeChartWidget()
                 set->deleteChart();
         delete view;
     }
+}
+
+QString EmissionsRealTimeChartWidget::whyEmpty() const
+{
+    // The settings that leave the charts without lines, each with the menu that turns it on.
+    QStringList reasons;
+    const EmissionsState& state = emissionsState();
+    if (!state.openEmissions)
+        reasons << gModelWords.mEmissionsCalculationOff;
+    if (!state.lineChart.isOpen)
+        reasons << gModelWords.mEmissionsLineChartOff;
+    else if (shownGases().isEmpty())
+        reasons << gModelWords.mEmissionsNoGasSelected;
+    if (state.openEmissions)
+        reasons << EmissionsModelSimu::whatTheRunLacks();
+    return reasons.join(QLatin1Char('\n'));
+}
+
+void EmissionsRealTimeChartWidget::showWhyEmpty()
+{
+    const QString why = whyEmpty();
+    mpWhyEmpty->setText(why);
+    mpWhyEmpty->setVisible(!why.isEmpty());
 }
 
 void EmissionsRealTimeChartWidget::rewritePerStepText()
@@ -165,6 +195,7 @@ void EmissionsRealTimeChartWidget::addEvaluatedAreaSeries(const QString& gas)
 void EmissionsRealTimeChartWidget::beforeSimStart()
 {
     rewritePerStepText();
+    showWhyEmpty();
     mRedrawCount = 0;
     mPerPoints.clear();
     mCumPoints.clear();
@@ -332,6 +363,7 @@ void EmissionsRealTimeChartWidget::saveChartImages(const QString& prefix,
 void EmissionsRealTimeChartWidget::updateChartLayerout()
 {
     rewritePerStepText();
+    showWhyEmpty();
     if (!emissionsState().lineChart.isOpen)
         return;
     for (EmissionsChartView* view : qAsConst(mChartViews))
@@ -395,4 +427,5 @@ void EmissionsRealTimeChartWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     rewritePerStepText();
+    showWhyEmpty();
 }

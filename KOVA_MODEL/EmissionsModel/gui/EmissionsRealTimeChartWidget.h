@@ -20,6 +20,7 @@
 class EmissionsChartView;
 class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QRadioButton;
 
 class KOVA_MODEL_EXPORT EmissionsRealTimeChartWidget : public QWidget
@@ -43,6 +44,9 @@ public:
     QRadioButton* cumulativeButton() const { return mpCum; }
     QGridLayout* chartGrid() const { return mpGrid; }
     int redrawCount() const { return mRedrawCount; }
+    // What keeps the charts from drawing, shown over the chart area (empty when they can draw).
+    QString whyEmpty() const;
+    QLabel* whyEmptyLabel() const { return mpWhyEmpty; }
     // The pictures of the last run's end went to this folder (empty before).
     QString lastImageFolder() const { return mLastImageFolder; }
 
@@ -76,6 +80,7 @@ private:
     void saveChartImages(const QString& prefix, const QHash<QString, EmissionsChartSet>& charts);
     void fitViewSizes();
     void rewritePerStepText();
+    void showWhyEmpty();
     // The selected gases that have a chart (a hand-edited settings file may name others).
     QStringList shownGases() const;
     void addEvaluatedAreaSeries(const QString& gas);
@@ -84,6 +89,7 @@ private:
     QRadioButton* mpCum = nullptr;
     QGroupBox* mpChartBox = nullptr;
     QGridLayout* mpGrid = nullptr;
+    QLabel* mpWhyEmpty = nullptr;
     EmissionsModelSimu* mpSimu = nullptr;
 
     QHash<QString, QList<qreal>> mPerMaxima;

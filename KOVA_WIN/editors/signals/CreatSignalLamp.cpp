@@ -83,6 +83,10 @@ CreatSignalLamp::CreatSignalLamp(QWidget* parent) : QMainWindow(parent)
     grid->addWidget(new QLabel(tr("所属信号机"), fields), 2, 0);
     grid->addWidget(mpController, 2, 1);
     mpDist = addField(2, 1, tr("距终点距离(m)"), "lineEdit_5");
+    mpPhase = new QComboBox(fields);
+    mpPhase->setObjectName(QStringLiteral("comboPhase"));
+    grid->addWidget(new QLabel(tr("所属相位"), fields), 3, 0);
+    grid->addWidget(mpPhase, 3, 1, 1, 3);
     for (QLineEdit* readOnly : {mpId, mpLinkId, mpLane})
         readOnly->setReadOnly(true);
     layout->addWidget(fields);
@@ -114,6 +118,9 @@ CreatSignalLamp::CreatSignalLamp(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
 
     fillControllers(QString(), false);
+    fillPhases(-1);
+    // Another controller offers its own phases.
+    connect(mpController, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { fillPhases(-1); });
     connect(ok, &QPushButton::clicked, this, &CreatSignalLamp::saveData);
     connect(cancel, &QPushButton::clicked, this, &CreatSignalLamp::closeWindow);
     connect(mpSelectAll, &QPushButton::clicked, this, &CreatSignalLamp::signalLaneSelectionChanged);
@@ -136,6 +143,35 @@ void CreatSignalLamp::fillControllers(const QString& keepName, bool lastMatch)
         mpController->setCurrentIndex(chosen);
 }
 
+void CreatSignalLamp::fillPhases(long phaseId)
+{
+    mpPhase->clear();
+    mpPhase->addItem(tr("无"), QVariant::fromValue(-1L));
+    SignalController* controller = gpScene ? gpScene->findTrafficLightByName(mpController->currentText()) : nullptr;
+    if (!controller)
+        return;
+    for (SignalPlan* plan : controller->plans())
+        for (SignalPhase* phase : plan->getPhases()) {
+            mpPhase->addItem(QStringLiteral("%1 / %2").arg(plan->name(), phase->name),
+                             QVariant::fromValue(phase->id()));
+            if (phase->id() == phaseId)
+                mpPhase->setCurrentIndex(mpPhase->count() - 1);
+        }
+}
+
+SignalPhase* CreatSignalLamp::chosenPhase() const
+{
+    const long id = mpPhase->currentData().toLongLong();
+    SignalController* controller = gpScene ? gpScene->findTrafficLightByName(mpController->currentText()) : nullptr;
+    if (!controller || id < 0)
+        return nullptr;
+    for (SignalPlan* plan : controller->plans())
+        for (SignalPhase* phase : plan->getPhases())
+            if (phase->id() == id)
+                return phase;
+    return nullptr;
+}
+
 void CreatSignalLamp::fillLaneTable(GLink* link, long checkedLaneId, bool selectable)
 {
     QList<LaneSignalLamp> rows = SignalLampPlacing::laneRows(link, checkedLaneId);
@@ -154,6 +190,7 @@ void CreatSignalLamp::openWindow(ILaneObject* laneObject, QPointF point, int seg
     miSegmentIndex = segmentIndex;
     mbCreateSingle = true;
     mpLaneLink = nullptr;
+    mpLaneConnectorOwner = nullptr;
 
     mrSegmentRatio = SignalLampPlacing::segmentRatio(laneObject, segmentIndex, point);
     const QString dist = QString::number(SignalLampPlacing::metresToEnd(laneObject, point), 'g', 6);
@@ -164,11 +201,8 @@ void CreatSignalLamp::openWindow(ILaneObject* laneObject, QPointF point, int seg
         mpLinkId->setText(lane->gLink() ? QString::number(lane->gLink()->id()) : QString());
         mbCreateSingle = false;
     } else if (laneConnector) {
-        ILane* from = laneConnector->fromLane();
-        ILane* to = laneConnector->toLane();
-        mFromLaneId = from ? from->id() : 0;
-        mToLaneId = to ? to->id() : 0;
-        mpLane->setText(QStringLiteral("%1-%2").arg(from ? from->number() : 0).arg(to ? to->number() : 0));
+        // Lane numbers as the lane table shows them, counting from 1 (number() counts from 0).
+        mpLane->setText(SignalLampPlacing::laneConnectorLabel(laneConnector));
         mpLinkId->setText(laneConnector->gConnector() ? QString::number(laneConnector->gConnector()->id()) : QString());
     }
     mpDist->setText(dist);
@@ -183,12 +217,19 @@ void CreatSignalLamp::openWindow(ILaneObject* laneObject, QPointF point, int seg
         mpLaneLink = lane->gLink();
         fillLaneTable(mpLaneLink, lane->id(), true);
     } else {
-        fillLaneTable(nullptr, 0, false);
+        // The other lane connectors of the connector, to copy the lamp to.
+        mpLaneConnectorOwner = laneConnector ? laneConnector->gConnector() : nullptr;
+        QList<LaneSignalLamp> rows = SignalLampPlacing::laneConnectorRows(mpLaneConnectorOwner, laneConnector);
+        mpLaneModel->setAllItemsSelectable(!rows.isEmpty());
+        mpLaneModel->load(rows);
+        mpSelectAll->setEnabled(!rows.isEmpty());
     }
-    // The controller chosen last time stays chosen.
+    // The controller and phase chosen last time stay chosen.
+    const long lastPhase = mpPhase->currentData().toLongLong();
     fillControllers(mpController->currentText(), true);
     if (mpController->currentIndex() < 0 && mpController->count() > 0)
         mpController->setCurrentIndex(0);
+    fillPhases(lastPhase);
     show();
 }
 
@@ -224,6 +265,7 @@ void CreatSignalLamp::openWindow(GSignalLamp* lamp)
     fillControllers(controller ? controller->mName : QString(), false);
     if (!controller)
         mpController->setCurrentIndex(-1);
+    fillPhases(record->signalPhase ? record->signalPhase->id() : -1);
     if (lane) {
         mpLaneLink = lane->gLink();
         fillLaneTable(mpLaneLink, lane->id(), false);
@@ -236,6 +278,7 @@ void CreatSignalLamp::openWindow(GSignalLamp* lamp)
 void CreatSignalLamp::closeWindow()
 {
     mpLaneLink = nullptr;
+    mpLaneConnectorOwner = nullptr;
     close();
 }
 
@@ -297,18 +340,32 @@ void CreatSignalLamp::saveData()
             }
             record->name = mpName->text();
         }
+        SignalLampPlacing::joinPhase(record, chosenPhase());
     } else if (mbCreateSingle) {
-        auto* record = new SignalLamp;
-        record->signalLampID = mpId->text().toLong();
-        record->name = mpName->text();
-        const QStringList numbers = mpLane->text().split(QLatin1Char('-'));
-        record->fromLaneNumber = numbers.first().toInt();
-        record->toLaneNumber = numbers.last().toInt();
-        record->laneID = mFromLaneId;
-        record->toLaneID = mToLaneId;
-        record->x = mLampPoint.x();
-        record->y = mLampPoint.y();
-        addLamp(mpLaneObject, record, mLampPoint);
+        // The checked lane connectors of the connector: the clicked one at the clicked point, the
+        // others at the same distance before their end; the first with the id shown.
+        const QList<GLaneConnector*> chosen =
+            SignalLampPlacing::checkedLaneConnectors(mpLaneConnectorOwner, mpLaneModel->rows());
+        for (int i = 0; i < chosen.size(); ++i) {
+            GLaneConnector* laneConnector = chosen.at(i);
+            long id = mpId->text().toLong();
+            if (i > 0 && !SignalLampPlacing::newLampId(id))
+                return;
+            const bool clicked = laneConnector == dynamic_cast<GLaneConnector*>(mpLaneObject);
+            const QPointF position = clicked ? mLampPoint : pointBeforeEnd(laneConnector, distToEnd);
+            auto* record = new SignalLamp;
+            record->signalLampID = id;
+            record->name = mpName->text();
+            const QStringList numbers = SignalLampPlacing::laneConnectorLabel(laneConnector).split(QLatin1Char('-'));
+            record->fromLaneNumber = numbers.first().toInt();
+            record->toLaneNumber = numbers.last().toInt();
+            record->laneID = laneConnector->fromLane() ? laneConnector->fromLane()->id() : 0;
+            record->toLaneID = laneConnector->toLane() ? laneConnector->toLane()->id() : 0;
+            record->x = position.x();
+            record->y = position.y();
+            SignalLampPlacing::joinPhase(record, chosenPhase());
+            addLamp(laneConnector, record, position);
+        }
     }
 
     const QList<GLane*> lanes = SignalLampPlacing::checkedLanes(mpLaneLink, mpLaneModel->rows());
@@ -332,11 +389,13 @@ void CreatSignalLamp::saveData()
         record->laneID = lane->id();
         record->x = position.x();
         record->y = position.y();
+        SignalLampPlacing::joinPhase(record, chosenPhase());
         addLamp(lane, record, position);
     }
     if (gpView)
         gpScene->update(gpView->sceneRect());
     mpLamp = nullptr;
     mpLaneLink = nullptr;
+    mpLaneConnectorOwner = nullptr;
     close();
 }

@@ -1,9 +1,11 @@
 // The "新建信号灯" window: places a signal lamp of a controller on a lane (copied in one step to
-// further lanes of the same link) or on a lane connector, and changes an existing lamp's
-// controller, name and distance to the lane end. Works on the live scene: new lamps are scene
-// items, each change is one undo step; the database is touched only to draw lamp ids.
-// One instance, made by the main window at the first opening and kept until it releases its edit
-// windows (no parent). GUI thread only. Points are scene pixels; the form shows metres.
+// further lanes of the same link) or on a lane connector (copied in one step to further lane
+// connectors of the same connector), and changes an existing lamp's
+// controller, name and distance to the lane end. "所属相位" gives the lamps the phase of the
+// controller that drives them (or none, "无"), so that a lamp made here shows its colour in a run. Works on the live
+// scene: new lamps are scene items, each change is one undo step; the database is touched only to draw lamp ids. One
+// instance, made by the main window at the first opening and kept until it releases its edit windows (no parent). GUI
+// thread only. Points are scene pixels; the form shows metres.
 #pragma once
 #include <QMainWindow>
 #include <QPointF>
@@ -36,6 +38,7 @@ public:
     void openWindow(GSignalLamp* lamp);
 
     LaneSignalLampTableModel* laneTable() const { return mpLaneModel; }
+    QComboBox* phaseChoice() const { return mpPhase; }
 
 public slots:
     void closeWindow();
@@ -48,6 +51,9 @@ private:
     // distance at least the length, the remembered position when the line has no such point.
     QPointF pointBeforeEnd(ILaneObject* laneObject, double distToEnd) const;
     void fillControllers(const QString& keepName, bool lastMatch);
+    // The phases of the controller the combo names (plan / phase), "无" first; `phaseId` chosen.
+    void fillPhases(long phaseId);
+    class SignalPhase* chosenPhase() const;
     void fillLaneTable(GLink* link, long checkedLaneId, bool selectable);
     // Makes the scene item of a new record and enters it in the scene (one undo step).
     void addLamp(ILaneObject* laneObject, class SignalLamp* record, QPointF position);
@@ -57,6 +63,7 @@ private:
     QLineEdit* mpName = nullptr;
     QLineEdit* mpLane = nullptr;
     QComboBox* mpController = nullptr;
+    QComboBox* mpPhase = nullptr;
     QLineEdit* mpDist = nullptr;
     QTableView* mpLaneView = nullptr;
     QPushButton* mpSelectAll = nullptr;
@@ -68,9 +75,8 @@ private:
     int miSegmentIndex = 0;
     double mrSegmentRatio = 0;
     GLink* mpLaneLink = nullptr;
+    class GConnector* mpLaneConnectorOwner = nullptr; // the connector of a new lamp's lane connector
     QPointF mRememberedPos; // scene pixels
     QPointF mLampPoint;     // scene pixels
     bool mbCreateSingle = false;
-    long mFromLaneId = 0;
-    long mToLaneId = 0;
 };

@@ -33,7 +33,7 @@ QVariant LaneSignalLampTableModel::data(const QModelIndex& index, int role) cons
         return QBrush(QColor(Qt::black));
     case Qt::DisplayRole:
         if (index.column() == kLaneNumberColumn)
-            return row.laneNumber;
+            return row.label.isEmpty() ? QVariant(row.laneNumber) : QVariant(row.label);
         return QVariant();
     case Qt::CheckStateRole:
         if (index.column() == kApplyColumn)

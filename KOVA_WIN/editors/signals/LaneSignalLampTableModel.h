@@ -1,9 +1,10 @@
-// The table of the lanes of one link, each with an "apply" check mark: the lamp window copies a
-// lamp to the checked lanes, the reduced-speed area window copies its area the same way. Owned by
-// the window that shows it (QObject parent); GUI thread only.
+// The table of the lanes of one link (or the lane connectors of one connector), each with an
+// "apply" check mark: the lamp window copies a lamp to the checked lanes, the reduced-speed area window copies its area
+// the same way. Owned by the window that shows it (QObject parent); GUI thread only.
 #pragma once
 #include <QAbstractTableModel>
 #include <QList>
+#include <QString>
 
 #include "KovaWinGlobal.h"
 
@@ -12,6 +13,7 @@ struct LaneSignalLamp
 {
     int laneNumber = 0;   // the lane record's serial number as stored, counting from 1
     bool checked = false; // "应用"
+    QString label;        // shown in place of the number when set (a lane connector's "from-to")
 };
 
 class KOVA_WIN_EXPORT LaneSignalLampTableModel : public QAbstractTableModel

@@ -7,6 +7,7 @@
 
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
+#include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
 #include "GLink.h"
@@ -106,6 +107,36 @@ QList<GLane*> checkedLanes(GLink* link, const QList<LaneSignalLamp>& rows)
         }
     }
     return lanes;
+}
+
+QString laneConnectorLabel(GLaneConnector* laneConnector)
+{
+    ILane* from = laneConnector ? laneConnector->fromLane() : nullptr;
+    ILane* to = laneConnector ? laneConnector->toLane() : nullptr;
+    return QStringLiteral("%1-%2").arg(from ? from->number() + 1 : 0).arg(to ? to->number() + 1 : 0);
+}
+
+QList<LaneSignalLamp> laneConnectorRows(GConnector* connector, const GLaneConnector* checked)
+{
+    QList<LaneSignalLamp> rows;
+    if (connector) {
+        const QList<GLaneConnector*>& all = connector->gLaneConnectors();
+        for (int i = 0; i < all.size(); ++i)
+            rows.append(LaneSignalLamp{i + 1, all.at(i) == checked, laneConnectorLabel(all.at(i))});
+    }
+    return rows;
+}
+
+QList<GLaneConnector*> checkedLaneConnectors(GConnector* connector, const QList<LaneSignalLamp>& rows)
+{
+    QList<GLaneConnector*> chosen;
+    if (!connector)
+        return chosen;
+    const QList<GLaneConnector*>& all = connector->gLaneConnectors();
+    for (const LaneSignalLamp& row : rows)
+        if (row.checked && row.laneNumber >= 1 && row.laneNumber <= all.size())
+            chosen.append(all.at(row.laneNumber - 1));
+    return chosen;
 }
 
 bool newLampId(long& id)

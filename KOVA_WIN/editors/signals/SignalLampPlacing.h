@@ -13,6 +13,8 @@
 #include "LaneSignalLampTableModel.h"
 
 class CrossWalkSignalLamp;
+class GConnector;
+class GLaneConnector;
 class GLane;
 class GLink;
 class GSignalLamp;
@@ -39,6 +41,13 @@ QPointF pointBeforeEnd(ILaneObject* laneObject, double distToEnd, QPointF fallba
 QList<LaneSignalLamp> laneRows(GLink* link, long checkedLaneId);
 // The link's lanes of the checked rows, in row order.
 QList<GLane*> checkedLanes(GLink* link, const QList<LaneSignalLamp>& rows);
+// One row per lane connector of the connector in its order, labelled by its lanes' numbers
+// ("from-to", counting from 1) and checked for `checked`.
+QList<LaneSignalLamp> laneConnectorRows(GConnector* connector, const GLaneConnector* checked);
+// The connector's lane connectors of the checked rows, in row order.
+QList<GLaneConnector*> checkedLaneConnectors(GConnector* connector, const QList<LaneSignalLamp>& rows);
+// "from-to" of a lane connector's lanes, counting from 1 as the lane table does.
+QString laneConnectorLabel(GLaneConnector* laneConnector);
 
 // A new id for the "SignalLamp" table; false after the error box (no parent).
 bool newLampId(long& id);

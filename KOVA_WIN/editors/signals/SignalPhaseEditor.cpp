@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "DBTools.h"
 #include "EditorButtons.h"
@@ -263,10 +264,18 @@ void SignalPhaseEditor::closeEvent(QCloseEvent* event)
     }
 }
 
+void SignalPhaseEditor::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return && !event->isAutoRepeat())
+        mbReturnPressed = true;
+    QMainWindow::keyPressEvent(event);
+}
+
 void SignalPhaseEditor::keyReleaseEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return)
-        saveData();
-    else if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Return) {
+        if (!event->isAutoRepeat() && std::exchange(mbReturnPressed, false))
+            saveData();
+    } else if (event->key() == Qt::Key_Escape)
         close();
 }

@@ -48,6 +48,9 @@ public slots:
     void closeWindow();
 
 protected:
+    // Return does what 确定 does, but not the Return that commits a cell of the colour table:
+    // its press stays with the cell's editor and never reaches the window.
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -59,6 +62,7 @@ private:
     QPointer<SignalPlan> mpPlan;    // not owned; cleared when the plan goes
     SignalPhase* mpPhase = nullptr; // owned while in add mode and not handed over
     bool mbAddMode = false;
+    bool mbReturnPressed = false; // the window saw the press of the Return being released
     SignalPhaseTableModel* mpModel = nullptr;
     SignalPhaseItemDelegate* mpDelegate = nullptr;
     QTableView* mpTable = nullptr;

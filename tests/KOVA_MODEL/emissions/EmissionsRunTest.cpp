@@ -11,12 +11,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTextStream>
+#include <QtCharts/QLineSeries>
 #include <mutex>
 
 #include "CustomerSimulator.h"
+#include "EmissionsChartSet.h"
+#include "EmissionsChartView.h"
 #include "EmissionsModelSimu.h"
+#include "EmissionsRealTimeChartWidget.h"
 #include "EmissionsSettings.h"
 #include "EmissionsSqlOperate.h"
 #include "EmissionsState.h"
@@ -407,6 +412,95 @@ TEST_F(EmissionsRunTest, LiveChartPointsFollowTheChosenGases)
     EXPECT_GT(total, 0);
     EXPECT_NEAR(mSumOfAdded, total, 1e-9 * total) << "the increments add up to the running total";
     EXPECT_FALSE(mLastCumulative.contains(QStringLiteral("CO"))) << "only the chosen gases are sent";
+}
+
+// The emissions sample as shipped: its workspace settings file read as the model reads it, the
+// live chart window open (as 路网 > 排放 > 实时排放图表 opens it) through a run of 60 s. Every
+// chosen gas's chart holds the area's line in both views, the window has nothing to excuse, and
+// the heat map's cells hold the grams.
+TEST_F(EmissionsRunTest, TheShippedSampleSettingsDrawTheLiveChartsAndTheHeatMap)
+{
+    const QString settings = kovatest::tempRoot() + QStringLiteral("/emissionsConfig.json");
+    QFile::remove(settings);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/emissions.workspace/emissionsConfig.json"), settings));
+    EmissionsConfigFile& file = emissionsState().configFile;
+    const QString savedPath = file.path;
+    file.path = settings;
+    file.readFile();
+    file.path = savedPath;
+    ASSERT_TRUE(emissionsState().openEmissions);
+
+    EmissionsModelSimu* simu = emissionsSimu();
+    EmissionsRealTimeChartWidget window;
+    window.setSimulation(simu);
+    QObject::connect(simu, &EmissionsModelSimu::beforeSimulateStart, &window,
+                     &EmissionsRealTimeChartWidget::beforeSimStart);
+    QObject::connect(simu, &EmissionsModelSimu::afterSimulateStop, &window, &EmissionsRealTimeChartWidget::afterSimEnd);
+    QObject::connect(simu, &EmissionsModelSimu::sendLineChartData, &window,
+                     &EmissionsRealTimeChartWidget::queueLineChartData, Qt::DirectConnection);
+    window.show();
+    EXPECT_EQ(window.whyEmpty(), QString());
+    const QString trajectoryFolder = runFor(60);
+    ASSERT_FALSE(trajectoryFolder.isEmpty());
+    QCoreApplication::processEvents();
+
+    const QStringList gases = emissionsState().lineChart.gasSelect;
+    EXPECT_EQ(gases.size(), 5);
+    for (const QString& gas : gases) {
+        ASSERT_NE(window.chartView(gas), nullptr);
+        EXPECT_TRUE(window.chartView(gas)->isVisible()) << gas.toStdString() << ": the chart is in the window";
+        for (const EmissionsChartSet& set : {window.perStepChart(gas), window.cumulativeChart(gas)}) {
+            QtCharts::QLineSeries* line = set.seriesByArea.value(mArea->id());
+            ASSERT_NE(line, nullptr) << gas.toStdString();
+            EXPECT_GE(line->count(), 50) << gas.toStdString() << ": a point per collection";
+        }
+        EXPECT_GT(window.cumulativeChart(gas).seriesByArea.value(mArea->id())->points().last().y(), 0)
+            << gas.toStdString();
+    }
+    EXPECT_FALSE(window.whyEmptyLabel()->isVisible());
+
+    const CsvFile cells = readCsv(realTimeFolder(trajectoryFolder) + QStringLiteral("/全路口CO2_热力图单点数据.csv"));
+    int warm = 0;
+    for (const QStringList& row : cells.rows)
+        for (int i = 1; i < row.size(); ++i)
+            warm += row.at(i).toDouble() > 0;
+    EXPECT_GT(warm, 100) << "cells of the heat map hold grams";
+}
+
+// A chart window that cannot draw says why, with the menu that mends it.
+TEST_F(EmissionsRunTest, TheLiveChartWindowSaysWhyItStaysEmpty)
+{
+    struct Case
+    {
+        bool calculation;
+        bool lineChart;
+        QStringList gases;
+        QStringList reasons;
+    };
+    const QStringList all = glEmissionGases;
+    const Case cases[] = {
+        {true, true, all, {}},
+        {true, false, all, {gModelWords.mEmissionsLineChartOff}},
+        {false, true, all, {gModelWords.mEmissionsCalculationOff}},
+        {false, false, all, {gModelWords.mEmissionsCalculationOff, gModelWords.mEmissionsLineChartOff}},
+        {true, true, {}, {gModelWords.mEmissionsNoGasSelected}},
+    };
+    for (const Case& c : cases) {
+        emissionsState().openEmissions = c.calculation;
+        emissionsState().lineChart.isOpen = c.lineChart;
+        emissionsState().lineChart.gasSelect = c.gases;
+        EmissionsRealTimeChartWidget window;
+        window.show();
+        EXPECT_EQ(window.whyEmpty(), c.reasons.join(QLatin1Char('\n'))) << c.calculation << c.lineChart;
+        EXPECT_EQ(window.whyEmptyLabel()->isVisible(), !c.reasons.isEmpty());
+    }
+    // Without an area taking part the calculation's lack is named too.
+    emissionsState().openEmissions = true;
+    emissionsState().lineChart.isOpen = true;
+    emissionsState().lineChart.gasSelect = all;
+    mArea->setEvaluated(false);
+    EmissionsRealTimeChartWidget window;
+    EXPECT_EQ(window.whyEmpty(), gModelWords.mEmissionsNoAreaSelected);
 }
 
 } // namespace emissions_run_test

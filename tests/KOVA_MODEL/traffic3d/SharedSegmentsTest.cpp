@@ -168,6 +168,11 @@ TEST_F(Traffic3DFixture, AReaderHoldingASegmentBlocksItsNextWriteUntilItLetsGo)
         EXPECT_EQ(log.containing(QStringLiteral("SharedMemory create failed: jsonObjectLINK")), 1)
             << log.lines().join('\n').toStdString();
         EXPECT_EQ(log.containing(QStringLiteral("SharedMemory create failed")), 1) << "the other segments were written";
+        // Held on through further writes: said once, not at every write.
+        reload();
+        reload();
+        EXPECT_EQ(log.containing(QStringLiteral("SharedMemory create failed")), 1)
+            << log.lines().join('\n').toStdString();
         // The held segment still holds the old text; the others are new.
         EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonObjectLINK"))), before);
         EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonStringNetQSharedMemory"))).value(QStringLiteral("LINK")),
@@ -178,6 +183,15 @@ TEST_F(Traffic3DFixture, AReaderHoldingASegmentBlocksItsNextWriteUntilItLetsGo)
     LogLines log;
     reload();
     EXPECT_EQ(log.containing(QStringLiteral("SharedMemory")), 0) << log.lines().join('\n').toStdString();
+    // Once written again, the next refusal is said again.
+    {
+        Holder again(QStringLiteral("jsonObjectLINK"));
+        ASSERT_TRUE(again.attached());
+        reload();
+        EXPECT_EQ(log.containing(QStringLiteral("SharedMemory create failed: jsonObjectLINK")), 1);
+        again.release();
+    }
+    reload();
     EXPECT_EQ(parsed(readSegment(QStringLiteral("jsonObjectLINK"))), net().exportLinksToJsonObj());
 }
 

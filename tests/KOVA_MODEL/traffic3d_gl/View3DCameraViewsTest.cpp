@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 
 #include "KovaSimuGlobals.h"
@@ -292,6 +293,40 @@ TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
     mPlugin->switchAction()->trigger(); // a new view, every mode off
     ASSERT_TRUE(mPlugin->view());
     EXPECT_FALSE(mPlugin->view()->vehiclePickMode());
+    window->hide();
+}
+
+// The 3D tools that work by a double click say so in the window's status bar when they turn on,
+// as the 2D tools say how to draw; turned off, the hint goes.
+TEST_F(View3DFixture, ToolsThatWorkByADoubleClickSaySoInTheStatusBar)
+{
+    MyopenglWidget* v = showDockedView(mPlugin);
+    ASSERT_TRUE(v);
+    QMainWindow* window = gpKovaInterface->guiInterface()->mainWindow();
+    QStatusBar* bar = gpKovaInterface->guiInterface()->statusBar();
+    ASSERT_NE(bar, nullptr);
+    struct Case
+    {
+        const char* action;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"carFollowingPerspective", "跟车视角：在三维视图中左键双击一辆车"},
+        {"DriversPerspective", "驾驶员第一人称视角：在三维视图中左键双击一辆车"},
+        {"flightPerspective", "飞行漫游视角：在三维视图中右键双击"},
+        {"Adjuststatus", "调整：在三维视图中双击一个模型"},
+        {"Move", "移动：在三维视图中双击一个模型"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        QAction* action = mPlugin->findChild<QAction*>(QLatin1String(c.action));
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        ASSERT_TRUE(action->isChecked());
+        EXPECT_TRUE(bar->currentMessage().startsWith(QString::fromUtf8(c.says))) << bar->currentMessage().toStdString();
+        action->trigger();
+        EXPECT_EQ(bar->currentMessage(), QString());
+    }
     window->hide();
 }
 

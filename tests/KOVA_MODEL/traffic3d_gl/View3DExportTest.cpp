@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QTabWidget>
 #include <assimp/Importer.hpp>
 #include <assimp/material.h>
 #include <assimp/scene.h>
+#include <cstdlib>
 
 #include "GBaseSurface.h"
 #include "GuiInterface.h"
@@ -211,13 +213,23 @@ TEST_F(View3DFixture, TheModelLibraryDocksBesideThe3DWindowWithTheGeneratedTiles
     EXPECT_EQ(vehicles.first(), QStringLiteral("Models3D/车辆模型/救护车.obj"));
     EXPECT_FALSE(mPlugin->modelLibrary()->catalogue().contains(QStringLiteral("_系统模型")));
     int tiles = 0, pictured = 0;
+    QStringList blank; // pictures whose model does not stand out from the ground
+    // How far apart two colours are, channel by channel.
+    const auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
     for (QWidget* tile : dock->widget()->findChildren<QWidget*>())
         if (tile->property("modelPath").isValid()) {
             ++tiles;
-            pictured += QPixmap(tile->property("modelPic").toString()).isNull() ? 0 : 1;
+            const QImage picture(tile->property("modelPic").toString());
+            pictured += picture.isNull() ? 0 : 1;
+            if (!picture.isNull() &&
+                distance(picture.pixel(picture.width() / 2, picture.height() / 2), picture.pixel(2, 2)) < 100)
+                blank << tile->property("modelPath").toString();
         }
     EXPECT_GT(tiles, 50);
     EXPECT_EQ(pictured, tiles) << "every generated picture reads as an image";
+    EXPECT_EQ(blank, QStringList()) << "white road markings too show on their ground";
     mPlugin->switchAction()->trigger();
     window->hide();
 }

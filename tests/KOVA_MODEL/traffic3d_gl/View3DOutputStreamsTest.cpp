@@ -210,10 +210,12 @@ TEST_F(View3DRecording, TwoSecondsOfTheMainWindowAreSavedAsH264)
     EXPECT_FALSE(v->recordingFlag());
     EXPECT_FALSE(mPlugin->blinking());
     EXPECT_EQ(mPlugin->recordAction()->text(), QStringLiteral("视频录制"));
-    EXPECT_EQ(mGui->askedTexts(), QStringList({QStringLiteral("录制已完成视频已保存")}))
-        << v->recordingProblem().toStdString();
     const QString file = v->lastRecordingFile();
-    EXPECT_TRUE(file.startsWith(mFolder.path() + QStringLiteral("/video//KOVARI-"))) << file.toStdString();
+    // The box names the video file.
+    EXPECT_EQ(mGui->askedTexts(),
+              QStringList({QStringLiteral("录制已完成视频已保存\n") + QDir::toNativeSeparators(file)}))
+        << v->recordingProblem().toStdString();
+    EXPECT_TRUE(file.startsWith(mFolder.path() + QStringLiteral("/video/KOVARI-"))) << file.toStdString();
     EXPECT_TRUE(file.endsWith(QStringLiteral(".mp4")));
 
     QProcess probe;
@@ -314,6 +316,11 @@ TEST_F(View3DRecording, TheSettingsWindowProposesATimedNameAndTheVideoFolder)
     videoRecording* settings = v->recordingSettings();
     ASSERT_TRUE(settings->isVisible());
     EXPECT_EQ(settings->lineEdit->text(), QStringLiteral("video/"));
+    // Frame rate, bit rate and key-frame interval are fixed in the encoder's arguments: greyed.
+    for (QWidget* unused : {static_cast<QWidget*>(settings->comboBox_2), static_cast<QWidget*>(settings->comboBox_3),
+                            static_cast<QWidget*>(settings->doubleSpinBox)})
+        EXPECT_FALSE(unused->isEnabled()) << unused->objectName().toStdString();
+    EXPECT_TRUE(settings->comboBox->isEnabled());
     const QString name = settings->lineEdit_2->text();
     ASSERT_TRUE(name.startsWith(QStringLiteral("KOVARI-"))) << name.toStdString();
     const QDateTime proposed = QDateTime::fromString(name.mid(7), QStringLiteral("yyyyMMdd-HHmmss"));
@@ -327,7 +334,7 @@ TEST_F(View3DRecording, TheSettingsWindowProposesATimedNameAndTheVideoFolder)
     settings->videoFolder = QStringLiteral("video/");
     settings->fileName = QStringLiteral("clip");
     settings->formatText = QStringLiteral(".mp4");
-    EXPECT_EQ(v->recordingOutputPath(), videoRecording::baseFolder() + QStringLiteral("/video//clip.mp4"));
+    EXPECT_EQ(v->recordingOutputPath(), videoRecording::baseFolder() + QStringLiteral("/video/clip.mp4"));
     settings->videoFolder = mFolder.path();
     EXPECT_EQ(v->recordingOutputPath(), mFolder.path() + QStringLiteral("/clip.mp4"));
 }
