@@ -296,6 +296,68 @@ QList<Rule> pedestrianRules()
     return rules;
 }
 
+// The 3D scene's tables. Their readers keep ids and flags in 32-bit whole numbers and the rest in
+// floats: a value past those (or text, a blob, NULL in a column declared not null) would read as
+// another number and be written back so by the next save.
+constexpr double kMaxInt = std::numeric_limits<qint32>::max();
+constexpr double kMinInt = std::numeric_limits<qint32>::min();
+
+QList<Rule> scene3dRules()
+{
+    QList<Rule> rules;
+    const auto numbers = [&rules](const char* table, const char* key, std::initializer_list<const char*> columns,
+                                  bool nullable = false) {
+        for (const char* column : columns)
+            rules << number(table, key, column, -kMaxCoordinate, kMaxCoordinate, nullable);
+    };
+    const auto wholes = [&rules](const char* table, const char* key, std::initializer_list<const char*> columns,
+                                 double min = kMinInt, bool nullable = false) {
+        for (const char* column : columns)
+            rules << whole(table, key, column, min, kMaxInt, nullable);
+    };
+    wholes("Flowerbed", "FlowerbedId", {"FlowerbedId"}, 0);
+    wholes("Flowerbed", "FlowerbedId", {"LineType"});
+    numbers("Flowerbed", "FlowerbedId",
+            {"length", "Width", "ModelLength", "ModelWidth", "ModelHight", "ModelSpace", "ErAngle_X", "ErAngle_Y",
+             "ErAngle_Z", "mFirstHight", "mSecondHight", "RGBX", "RGBY", "RGBZ", "Linelength"});
+    wholes("DatumMark", "DatumMarkId", {"DatumMarkId"}, 0);
+    numbers("DatumMark", "DatumMarkId",
+            {"X", "Y", "Z", "scale", "AngleX", "AngleY", "AngleZ", "ModelLength", "ModelWidth", "ModelHeight"});
+    wholes("BaseSurface", "BaseSurfaceId", {"BaseSurfaceId"}, 0);
+    numbers("BaseSurface", "BaseSurfaceId",
+            {"TextureAngle", "TextureLength", "TextureWidth", "ModelLength", "ModelWidth", "ModelHeight", "AngleX",
+             "AngleY", "AngleZ", "FaceArea", "Distance_X", "Distance_Y", "AreHeight"});
+    wholes("Viable", "ViableId", {"ViableId"}, 0);
+    // A pillar stands on a link: one on a link the network lacks is not read (and named).
+    rules << reference("Viable", "ViableId", "FromLinkId", "Link", "LinkID");
+    numbers("Viable", "ViableId", {"X", "Y", "Z"});
+    wholes("Signal3DEditor", "Id", {"Id", "FromId"});
+    numbers("Signal3DEditor", "Id", {"X", "Y", "Z", "angle_X", "angle_Y", "angle_Z", "scale"});
+    wholes("FromModel", "FromModelId", {"FromModelId"});
+    numbers("FromModel", "FromModelId",
+            {"scale_", "scale_X", "scale_Y", "scale_Z", "angle", "StareDistance", "EndDistance", "ModelDistance",
+             "m_ErAngleX", "m_ErAngleY", "m_ErAngleZ"});
+    wholes("Road3DTexture", "Id", {"Id"});
+    // The edited lamps' columns are declared without "not null".
+    numbers("EditedSignalLamps", "name",
+            {"Pos_X", "Pos_Y", "Pos_Z", "scale", "ErAngle_X", "ErAngle_Y", "ErAngle_Z", "LeftLightId",
+             "StraightLightId", "RughtLightId"},
+            true);
+    wholes("EditedSignalLamps", "name", {"bisNew"}, kMinInt, true);
+    wholes("EditedRoadSignalLamps", "Name", {"bShow"});
+    for (const char* table : {"OpenGlLink", "OpenGlConnector"}) {
+        wholes(table, "Type", {"Type", "BstopLine", "BleftLine", "BrightLine", "SubgradeType"});
+        numbers(table, "Type", {"SubgradeThickness"});
+    }
+    wholes("OpenGlOther", "rowid",
+           {"BelevatedColumn", "BconstructionArea", "BaccidentArea", "BbusStop", "BtollGate", "BsignalLight",
+            "WeatherSetting_Fog", "WeatherSetting_Rain", "WeatherSetting_Snow", "BackgroundStyle", "RoadNetworkSetting",
+            "SetBasemap"});
+    wholes("NotDrawLaneLineId", "FromLinkId", {"FromLinkId"});
+    wholes("Ped3DTexture", "rowid", {"bPedriansAres", "bBarrier", "bSideWalk", "bCrossingWalk"});
+    return rules;
+}
+
 std::mutex& modelRulesMutex()
 {
     static std::mutex mutex;
@@ -522,7 +584,7 @@ QString rowText(const QString& table, const QString& key, const QString& column,
 
 QList<Rule> networkRules()
 {
-    QList<Rule> rules = roadRules() + builtInModelRules() + pedestrianRules();
+    QList<Rule> rules = roadRules() + builtInModelRules() + pedestrianRules() + scene3dRules();
     std::lock_guard<std::mutex> lock(modelRulesMutex());
     rules += modelRules();
     return rules;
