@@ -7,7 +7,6 @@
 #include <QPointF>
 
 #include <cmath>
-#include <limits>
 
 #include "DbRowChecks.h"
 #include "OnlineRecords.h"
@@ -33,17 +32,11 @@ inline bool scenePoint(const QPointF& p)
            within(p.y(), -DbRowChecks::kMaxCoordinate, DbRowChecks::kMaxCoordinate);
 }
 
-// A whole number a 32-bit column of the model's records holds.
-inline bool whole32(qint64 value, qint64 low = std::numeric_limits<qint32>::min())
-{
-    return value >= low && value <= std::numeric_limits<qint32>::max();
-}
-
 inline bool tollLane(const Online::TollStation::DynaTollLane& p)
 {
     bool ok = within(p.location, 0, kMaxLength) && within(p.length, 0, kMaxLength) &&
               within(p.tollPointLen, 0, kMaxLength) && within(double(p.startTime), -1, kMaxTime) &&
-              within(double(p.endTime), -1, kMaxTime) && whole32(p.speedId, 0);
+              within(double(p.endTime), -1, kMaxTime) && p.speedId >= 0 && double(p.speedId) <= DbRowChecks::kMaxWhole;
     for (const auto& point : p.tollPoint)
         ok = ok && within(point.location, 0, kMaxLength);
     return ok;
@@ -56,7 +49,7 @@ inline bool parkingRegion(const Online::ParkingLot::DynaParkingRegion& p)
               within(p.parkingSpeed, 0, kMaxSpeed) && within(p.joinGap, -kMaxLength, kMaxLength) &&
               within(double(p.startTime), -1, kMaxTime) && within(double(p.endTime), -1, kMaxTime) &&
               within(p.stallLength, 0, DbRowChecks::kMaxWidth) && within(p.stallWidth, 0, DbRowChecks::kMaxWidth) &&
-              within(p.laneNumber, -1, 32767);
+              within(p.laneNumber, -1, 32767) && within(p.parkingStallPos, -1, 32767);
     for (const auto& stall : p.parkingStalls)
         ok = ok && within(stall.location, 0, kMaxLength);
     return ok;
