@@ -62,13 +62,16 @@ bool DbConnectionLoss::isLost(const QSqlDriver* driver)
     return connection && serverclient::status(connection) == CONNECTION_BAD;
 }
 
+QString DbConnectionLoss::unknownCommitOutcomeText()
+{
+    return QObject::tr("提交时与数据库服务器的连接断开，保存结果未知：网络可能已经保存，也可能没有保存。"
+                       "请重新连接并打开该网络查看后再保存");
+}
+
 void DbConnectionLoss::recordCommitFailure(QSqlDatabase& db)
 {
     if (isLost(db.driver())) {
-        DbFailureList::add(
-            CallDbResult(QStringLiteral("COMMIT"), 0,
-                         QObject::tr("提交时与数据库服务器的连接断开，保存结果未知：网络可能已经保存，也可能没有保存。"
-                                     "请重新连接并打开该网络查看后再保存")));
+        DbFailureList::add(CallDbResult(QStringLiteral("COMMIT"), 0, unknownCommitOutcomeText()));
         DbFailureList::validateDatabase(db);
         return;
     }

@@ -36,6 +36,8 @@ public:
     // text says (the user looks before saving again); otherwise the driver's text, or that the
     // commit failed when the driver gives none.
     static void recordCommitFailure(QSqlDatabase& db);
+    // The text of such a failure on a lost connection.
+    static QString unknownCommitOutcomeText();
     // Forgets what was noted of a connection the client library frees (called from its notice).
     static void forget(pg_conn* connection);
 };
