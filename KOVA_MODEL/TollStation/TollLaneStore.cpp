@@ -35,7 +35,7 @@ TollLane laneFromRow(const QSqlQuery& query)
     lane.endSimSec = query.value(QStringLiteral("endSimSec")).toInt();
     const QVariant disId = query.value(QStringLiteral("limitSpeedDisId"));
     lane.limitSpeedDisId = disId.isNull() ? 1 : disId.toLongLong(); // a 64-bit id, as the rules bound it
-    lane.laneID = query.value(QStringLiteral("laneID")).toInt();
+    lane.laneID = query.value(QStringLiteral("laneID")).toLongLong();
     return lane;
 }
 

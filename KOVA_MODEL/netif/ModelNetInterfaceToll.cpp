@@ -200,8 +200,8 @@ ITollLane* ModelNetInterfaceBaseImpl::createTollLane(const Online::TollStation::
     if (!lane)
         return nullptr;
     const double s = lanestrip::sceneScale();
-    QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(
-        link->id(), param.location / s, param.length / s, param.laneNumber, static_cast<int>(lane->id()), true, s);
+    QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(link->id(), param.location / s, param.length / s,
+                                                                 param.laneNumber, lane->id(), true, s);
     if (!record)
         return nullptr;
     record->NAME = param.name;
