@@ -316,3 +316,4 @@ def test_the_pedestrian_classes_are_abstract(name):
     with pytest.raises(NotImplementedError) as raised:
         getattr(Kovari, name)()
     assert str(raised.value) == "'%s' represents a C++ abstract class and cannot be instantiated" % name
+
