@@ -792,7 +792,8 @@ void findTextInNumberColumns(QSqlDatabase& db, long netId, const QList<Rule>& ru
 {
     if (db.driverName() != QLatin1String("QSQLITE"))
         return;
-    static const QSet<QString> textColumns = {QStringLiteral("road3dtexture.type")};
+    // The 3D tables' road texture kind and model series key ("LaneID_12_2", "Connector_3_0").
+    static const QSet<QString> textColumns = {QStringLiteral("road3dtexture.type"), QStringLiteral("frommodel.fromid")};
     // The columns with a rule are the rules' to name (once).
     QSet<QString> ruled;
     for (const Rule& rule : rules)

@@ -944,7 +944,8 @@ namespace {
 // Text in a column a file declares numeric reads as 0 (a link's start node, a colour, a flag) and
 // a save writes it so: every such column of every table of the shipped samples, set to text in
 // turn (a table's columns at once, each with a value of its own), is named by the probe of the
-// open. Declared dates and times hold text, as do the JSON columns and the road texture's kind.
+// open. Declared dates and times hold text, as do the JSON columns, the road texture's kind and the
+// 3D model series' key.
 TEST(RowChecksColumnSweepTest, TextInEveryNumberColumnOfTheSamplesIsNamed)
 {
     const auto numeric = [](const QString& declared) {
@@ -980,7 +981,9 @@ TEST(RowChecksColumnSweepTest, TextInEveryNumberColumnOfTheSamplesIsNamed)
                 if (numeric(catalogue.value(2).toString()) &&
                     !catalogue.value(1).toString().endsWith(QLatin1String("json"), Qt::CaseInsensitive) &&
                     !(catalogue.value(0).toString() == QLatin1String("Road3DTexture") &&
-                      catalogue.value(1).toString().toLower() == QLatin1String("type")))
+                      catalogue.value(1).toString().toLower() == QLatin1String("type")) &&
+                    !(catalogue.value(0).toString() == QLatin1String("FromModel") &&
+                      catalogue.value(1).toString().toLower() == QLatin1String("fromid")))
                     numberColumns[catalogue.value(0).toString()] << catalogue.value(1).toString();
             catalogue.finish();
             for (auto it = numberColumns.cbegin(); it != numberColumns.cend(); ++it) {
