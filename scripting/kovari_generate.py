@@ -539,6 +539,7 @@ def name_no_override_flags(texts):
 MAX_LANES = 100            # lanes of one link: far beyond the widest real road
 MAX_SPEED = 1000           # km/h (or m/s in metric units): a bound no vehicle reaches
 MAX_SECONDS = 864000       # ten days, in seconds
+MAX_AREA_EXTENT = 100000000  # a pedestrian area's largest length or width (RecordChecks::kMaxCoordinate)
 ARGUMENT_RANGES = {
     # method: {argument index: (check, low, high)}; 'within' a value, 'count' a list's length,
     # 'colours' a colour list's words and intervals (seconds); (file,) a network file to open, which
@@ -557,6 +558,10 @@ ARGUMENT_RANGES = {
     'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000)},
     'SimuInterface.setAcceMultiples': {0: ('within', 1, 1000)},
     'SimuInterface.setThreadCount': {0: ('within', 1, 1024)},
+    # The pedestrian regions' widths (metres), as the open accepts them (PedestrianAreaBounds).
+    'IPedestrianSideWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
+    'IPedestrianCrossWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
+    'IPedestrianStairRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
 }
 FINITE_TYPES = ('double', 'float', '::QPointF', '::QVector3D', '::QList<QPointF >', '::QList<double >',
                 '::QList<QVector3D >', '::QList<float >')

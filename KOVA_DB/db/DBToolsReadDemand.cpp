@@ -61,41 +61,6 @@ inline bool demandAppendIds(QSqlDatabase& db, const QString& table, const QStrin
 
 // Adds the heavy goods vehicle type when the database has none (under its Chinese name or,
 // saved from an English vocabulary, under its English word).
-inline void demandEnsureHeavyGoodsVehicleType(QSqlDatabase& db)
-{
-    const QString name = DemandRecordHelper::heavyGoodsVehicleName();
-    const QString storedName = gSpecialWords.words.value(name, name);
-    QSqlQuery count(db);
-    count.prepare(QStringLiteral("SELECT COUNT(*) FROM VehicleType WHERE vehicleTypeName = :vehicleTypeName OR "
-                                 "vehicleTypeName = :storedName"));
-    count.bindValue(QStringLiteral(":vehicleTypeName"), name);
-    count.bindValue(QStringLiteral(":storedName"), storedName);
-    if (!count.exec() || !count.next() || count.value(0).toLongLong() != 0)
-        return;
-
-    long code = 13;
-    QSqlQuery max(db);
-    if (!max.exec(QStringLiteral("SELECT MAX(vehicleTypeCode) FROM VehicleType")))
-        qWarning().noquote() << QStringLiteral("Failed to find max vehicleTypeCode: ") + max.lastError().text();
-    else if (max.next())
-        code = long(max.value(0).toLongLong() + 1); // no type yet: NULL reads as 0
-
-    const QStringList& columns = DemandRecordHelper::vehicleTypeRealColumns();
-    QStringList binds;
-    for (const QString& column : columns)
-        binds.append(QLatin1Char(':') + column);
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral("insert into VehicleType(vehicleTypeCode, vehicleTypeName, %1) "
-                                  "values(:vehicleTypeCode, :vehicleTypeName, %2)")
-                       .arg(columns.join(QStringLiteral(", ")), binds.join(QStringLiteral(", "))));
-    insert.bindValue(QStringLiteral(":vehicleTypeCode"), qlonglong(code));
-    insert.bindValue(QStringLiteral(":vehicleTypeName"), name);
-    for (int i = 0; i < columns.size(); ++i)
-        insert.bindValue(binds.at(i), DemandRecordHelper::heavyGoodsVehicleReal(i));
-    if (!insert.exec())
-        qDebug().noquote() << insert.lastError().text();
-}
-
 inline void demandReadComposition(QSqlDatabase& db, long netId, const QSqlQuery& query,
                                   const dbioroad::RowColumns& columns, VehicleComposition& composition)
 {
@@ -455,7 +420,8 @@ bool DBTools::selectVehicleType(QSqlDatabase& db, long netId, QHash<long, Vehicl
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectVehicleType(db, netId, types);
-    dbdemand::demandEnsureHeavyGoodsVehicleType(db);
+    const bool addHeavyGoods = DemandRecordHelper::lacksHeavyGoodsVehicleType(db, QString());
+    QList<long> codesRead;
 
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -474,7 +440,11 @@ bool DBTools::selectVehicleType(QSqlDatabase& db, long netId, QHash<long, Vehicl
         type.commercialVehicle = columns.flag(query, QStringLiteral("commercialVehicle"));
         type.maxPassengerCapacity = int(columns.whole(query, QStringLiteral("maxPassengerCapacity")));
         types.insert(type.vehicleTypeCode, type);
+        codesRead << type.vehicleTypeCode;
     }
+    // The heavy goods vehicle every network offers, when the file has none: the next save writes it.
+    if (addHeavyGoods)
+        DemandRecordHelper::addHeavyGoodsVehicleType(types, codesRead);
     return true;
 }
 

@@ -361,8 +361,6 @@ private:
     // Fills code, name, default flag and details of a composition from the current row.
     static void readVehicleComposition(QSqlDatabase& db, long netId, const QSqlQuery& query,
                                        class VehicleComposition& composition);
-    // Writes the heavy goods vehicle type when the network lacks it.
-    static void ensureHeavyGoodsVehicleType(QSqlDatabase& db, long netId);
     // ===== END vehicle types and compositions ===========================================
 
     // ===== BEGIN bus lines and stations (DBTools_V6Transit.cpp) =========================

@@ -97,44 +97,11 @@ bool DBTools_V6::insertVehicleConstitutent(QSqlDatabase& db, long netId, Vehicle
 // Readers
 // ------------------------------------------------------------------------------------
 
-void DBTools_V6::ensureHeavyGoodsVehicleType(QSqlDatabase& db, long netId)
-{
-    const QString net = QString::number(qlonglong(netId));
-    const QString name = DemandRecordHelper::heavyGoodsVehicleName();
-    // A type saved while the vocabulary was English holds the English word: that is the
-    // same type, whatever the language now, and must not be added once more on every load.
-    const QString storedName = gSpecialWords.words.value(name, name);
-    QSqlQuery count(db);
-    count.prepare(QStringLiteral("SELECT COUNT(*) FROM VehicleType WHERE NetId = %1 AND "
-                                 "(vehicleTypeName = :vehicleTypeName OR vehicleTypeName = :storedName)")
-                      .arg(net));
-    count.bindValue(QStringLiteral(":vehicleTypeName"), name);
-    count.bindValue(QStringLiteral(":storedName"), storedName);
-    if (!count.exec() || !count.next() || count.value(0).toLongLong() != 0)
-        return;
-
-    long code = 13;
-    QSqlQuery max(db);
-    if (!max.exec(QStringLiteral("SELECT MAX(vehicleTypeCode) FROM VehicleType WHERE NetId = %1").arg(net)))
-        qWarning().noquote() << QStringLiteral("Failed to find max vehicleTypeCode: ") + max.lastError().text();
-    else if (max.next())
-        code = long(max.value(0).toLongLong() + 1); // no type yet: NULL reads as 0
-
-    QSqlQuery insert(db);
-    insert.prepare(dbV6VehicleTypeInsert());
-    insert.bindValue(QStringLiteral(":NetId"), qlonglong(netId));
-    insert.bindValue(QStringLiteral(":vehicleTypeCode"), qlonglong(code));
-    insert.bindValue(QStringLiteral(":vehicleTypeName"), name);
-    const QStringList& reals = DemandRecordHelper::vehicleTypeRealColumns();
-    for (int i = 0; i < reals.size(); ++i)
-        insert.bindValue(QLatin1Char(':') + reals.at(i), DemandRecordHelper::heavyGoodsVehicleReal(i));
-    if (!insert.exec())
-        qDebug().noquote() << insert.lastError().text();
-}
-
 bool DBTools_V6::selectVehicleType(QSqlDatabase& db, long netId, QHash<long, VehicleType>& types)
 {
-    ensureHeavyGoodsVehicleType(db, netId);
+    const bool addHeavyGoods = DemandRecordHelper::lacksHeavyGoodsVehicleType(
+        db, QStringLiteral("NetId = %1 AND ").arg(QString::number(qlonglong(netId))));
+    QList<long> codesRead;
 
     QSqlQuery query(db);
     query.exec(QStringLiteral("select * from VehicleType where NetId = %1 order by vehicleTypeCode")
@@ -148,7 +115,12 @@ bool DBTools_V6::selectVehicleType(QSqlDatabase& db, long netId, QHash<long, Veh
         for (int i = 0; i < reals.size(); ++i)
             *DemandRecordHelper::vehicleTypeRealField(type, i) = columnValue(query, reals.at(i)).toDouble();
         types.insert(type.vehicleTypeCode, type);
+        codesRead << type.vehicleTypeCode;
     }
+    // The heavy goods vehicle every network offers, when the file has none: in memory only, the
+    // next save writes it (a read writes nothing into the file).
+    if (addHeavyGoods)
+        DemandRecordHelper::addHeavyGoodsVehicleType(types, codesRead);
     return true;
 }
 

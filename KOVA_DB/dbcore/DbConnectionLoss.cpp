@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QVariant>
 
 #include <mutex>
@@ -58,6 +60,24 @@ bool DbConnectionLoss::isLost(const QSqlDriver* driver)
 {
     PGconn* connection = serverHandle(driver);
     return connection && serverclient::status(connection) == CONNECTION_BAD;
+}
+
+QString DbConnectionLoss::unknownCommitOutcomeText()
+{
+    return QObject::tr("提交时与数据库服务器的连接断开，保存结果未知：网络可能已经保存，也可能没有保存。"
+                       "请重新连接并打开该网络查看后再保存");
+}
+
+void DbConnectionLoss::recordCommitFailure(QSqlDatabase& db)
+{
+    if (isLost(db.driver())) {
+        DbFailureList::add(CallDbResult(QStringLiteral("COMMIT"), 0, unknownCommitOutcomeText()));
+        DbFailureList::validateDatabase(db);
+        return;
+    }
+    const QString driverText = db.lastError().isValid() ? db.lastError().text().trimmed() : QString();
+    DbFailureList::add(CallDbResult(QStringLiteral("COMMIT"), 0,
+                                    driverText.isEmpty() ? QObject::tr("提交保存失败，网络未保存") : driverText));
 }
 
 bool DbConnectionLoss::failureToRecord(const QSqlDriver* driver, const QString& error, QString& text)

@@ -8,6 +8,7 @@
 
 #include "KovaDbGlobal.h"
 
+class QSqlDatabase;
 class QSqlDriver;
 struct pg_conn;
 
@@ -30,6 +31,13 @@ public:
     // Notes the cause of a loss about to happen (the watchdog cutting the connection); the text
     // is recorded by the caller.
     static void noteCause(pg_conn* connection, const QString& text);
+    // Records the failure of a COMMIT that did not answer "done" in the layer's failure list: on
+    // a connection lost meanwhile the server may have stored the transaction or not, which the
+    // text says (the user looks before saving again); otherwise the driver's text, or that the
+    // commit failed when the driver gives none.
+    static void recordCommitFailure(QSqlDatabase& db);
+    // The text of such a failure on a lost connection.
+    static QString unknownCommitOutcomeText();
     // Forgets what was noted of a connection the client library frees (called from its notice).
     static void forget(pg_conn* connection);
 };

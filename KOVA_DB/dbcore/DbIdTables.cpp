@@ -106,7 +106,10 @@ long DbIdTables::maxId(QSqlDatabase& db, long netId, const QString& tableName, b
     QSqlQuery query(db);
     if (!query.exec(statement) || !query.next())
         return 0;
-    return static_cast<long>(static_cast<qint32>(query.value(0).toLongLong()));
+    // Ids are 64-bit: a stored id past 32 bits is the floor as it stands (it was cut to another,
+    // even negative, number, and the next id drawn could repeat a stored one). One past the
+    // counters' bound gives the bound, which a draw refuses.
+    return long(std::clamp<qint64>(query.value(0).toLongLong(), 0, kMaxIdCounter));
 }
 
 bool DbIdTables::networkReadUnderway()

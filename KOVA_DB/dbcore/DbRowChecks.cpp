@@ -1,6 +1,7 @@
 #include "DbRowChecks.h"
 
 #include <QHash>
+#include <QMap>
 #include <QObject>
 #include <QPair>
 #include <QSqlDatabase>
@@ -190,6 +191,7 @@ QList<Rule> builtInModelRules()
                whole("TollLane", "ID", "laneNumber", -1, 32767),
                whole("TollLane", "ID", "toLaneNumber", -1, 32767, true),
                whole("TollLane", "ID", "laneID", -1, kMaxWhole),
+               whole("TollLane", "ID", "limitSpeedDisId", 0, kMaxWhole, true),
                number("TollLane", "ID", "location", 0, kMaxLength),
                number("TollLane", "ID", "length", 0, kMaxLength),
                number("TollLane", "ID", "tollLaneLength", 0, kMaxLength),
@@ -208,6 +210,8 @@ QList<Rule> builtInModelRules()
                reference("ParkingRegion", "ID", "linkID", "Link", "LinkID"),
                whole("ParkingRegion", "ID", "laneNumber", -1, 32767),
                number("ParkingRegion", "ID", "location", 0, kMaxLength),
+               // The side the stalls lie on, kept in 16 bits' worth of codes (read as an int).
+               whole("ParkingRegion", "ID", "parkingStallPos", -1, 32767, true),
                number("ParkingRegion", "ID", "length", 0, kMaxLength),
                number("ParkingRegion", "ID", "menaValue", -kMaxLength, kMaxLength),
                number("ParkingRegion", "ID", "variance", -kMaxLength, kMaxLength),
@@ -293,6 +297,68 @@ QList<Rule> pedestrianRules()
     rules << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathId", 0, kMaxWhole)
           << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathStartPointId", 0, kMaxWhole)
           << whole("PedestrianPath", "pedestrianPathId", "pedestrianPathEndPointId", 0, kMaxWhole);
+    return rules;
+}
+
+// The 3D scene's tables. Their readers keep ids and flags in 32-bit whole numbers and the rest in
+// floats: a value past those (or text, a blob, NULL in a column declared not null) would read as
+// another number and be written back so by the next save.
+constexpr double kMaxInt = std::numeric_limits<qint32>::max();
+constexpr double kMinInt = std::numeric_limits<qint32>::min();
+
+QList<Rule> scene3dRules()
+{
+    QList<Rule> rules;
+    const auto numbers = [&rules](const char* table, const char* key, std::initializer_list<const char*> columns,
+                                  bool nullable = false) {
+        for (const char* column : columns)
+            rules << number(table, key, column, -kMaxCoordinate, kMaxCoordinate, nullable);
+    };
+    const auto wholes = [&rules](const char* table, const char* key, std::initializer_list<const char*> columns,
+                                 double min = kMinInt, bool nullable = false) {
+        for (const char* column : columns)
+            rules << whole(table, key, column, min, kMaxInt, nullable);
+    };
+    wholes("Flowerbed", "FlowerbedId", {"FlowerbedId"}, 0);
+    wholes("Flowerbed", "FlowerbedId", {"LineType"});
+    numbers("Flowerbed", "FlowerbedId",
+            {"length", "Width", "ModelLength", "ModelWidth", "ModelHight", "ModelSpace", "ErAngle_X", "ErAngle_Y",
+             "ErAngle_Z", "mFirstHight", "mSecondHight", "RGBX", "RGBY", "RGBZ", "Linelength"});
+    wholes("DatumMark", "DatumMarkId", {"DatumMarkId"}, 0);
+    numbers("DatumMark", "DatumMarkId",
+            {"X", "Y", "Z", "scale", "AngleX", "AngleY", "AngleZ", "ModelLength", "ModelWidth", "ModelHeight"});
+    wholes("BaseSurface", "BaseSurfaceId", {"BaseSurfaceId"}, 0);
+    numbers("BaseSurface", "BaseSurfaceId",
+            {"TextureAngle", "TextureLength", "TextureWidth", "ModelLength", "ModelWidth", "ModelHeight", "AngleX",
+             "AngleY", "AngleZ", "FaceArea", "Distance_X", "Distance_Y", "AreHeight"});
+    wholes("Viable", "ViableId", {"ViableId"}, 0);
+    // A pillar stands on a link: one on a link the network lacks is not read (and named).
+    rules << reference("Viable", "ViableId", "FromLinkId", "Link", "LinkID");
+    numbers("Viable", "ViableId", {"X", "Y", "Z"});
+    wholes("Signal3DEditor", "Id", {"Id", "FromId"});
+    numbers("Signal3DEditor", "Id", {"X", "Y", "Z", "angle_X", "angle_Y", "angle_Z", "scale"});
+    wholes("FromModel", "FromModelId", {"FromModelId"});
+    numbers("FromModel", "FromModelId",
+            {"scale_", "scale_X", "scale_Y", "scale_Z", "angle", "StareDistance", "EndDistance", "ModelDistance",
+             "m_ErAngleX", "m_ErAngleY", "m_ErAngleZ"});
+    wholes("Road3DTexture", "Id", {"Id"});
+    // The edited lamps' columns are declared without "not null".
+    numbers("EditedSignalLamps", "name",
+            {"Pos_X", "Pos_Y", "Pos_Z", "scale", "ErAngle_X", "ErAngle_Y", "ErAngle_Z", "LeftLightId",
+             "StraightLightId", "RughtLightId"},
+            true);
+    wholes("EditedSignalLamps", "name", {"bisNew"}, kMinInt, true);
+    wholes("EditedRoadSignalLamps", "Name", {"bShow"});
+    for (const char* table : {"OpenGlLink", "OpenGlConnector"}) {
+        wholes(table, "Type", {"Type", "BstopLine", "BleftLine", "BrightLine", "SubgradeType"});
+        numbers(table, "Type", {"SubgradeThickness"});
+    }
+    wholes("OpenGlOther", "rowid",
+           {"BelevatedColumn", "BconstructionArea", "BaccidentArea", "BbusStop", "BtollGate", "BsignalLight",
+            "WeatherSetting_Fog", "WeatherSetting_Rain", "WeatherSetting_Snow", "BackgroundStyle", "RoadNetworkSetting",
+            "SetBasemap"});
+    wholes("NotDrawLaneLineId", "FromLinkId", {"FromLinkId"});
+    wholes("Ped3DTexture", "rowid", {"bPedriansAres", "bBarrier", "bSideWalk", "bCrossingWalk"});
     return rules;
 }
 
@@ -522,7 +588,7 @@ QString rowText(const QString& table, const QString& key, const QString& column,
 
 QList<Rule> networkRules()
 {
-    QList<Rule> rules = roadRules() + builtInModelRules() + pedestrianRules();
+    QList<Rule> rules = roadRules() + builtInModelRules() + pedestrianRules() + scene3dRules();
     std::lock_guard<std::mutex> lock(modelRulesMutex());
     rules += modelRules();
     return rules;
@@ -548,6 +614,8 @@ QStringList requiredTables()
 }
 
 namespace {
+
+void findTextInNumberColumns(QSqlDatabase& db, long netId, const QList<Rule>& rules, const CallDbResult::Sink& sink);
 
 bool checkTablesAndRules(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink, Part part)
 {
@@ -577,6 +645,11 @@ bool checkTablesAndRules(QSqlDatabase& db, long netId, const CallDbResult::Sink&
         if (found && !sqlite && !clean.isEmpty() && !QSqlQuery(db).exec(QStringLiteral("select 1")))
             clean.clear();
     }
+    if (part != Part::References)
+        findTextInNumberColumns(db, netId, rules, [&ok, &sink](const CallDbResult& r) {
+            ok = false;
+            sink(r);
+        });
     return ok;
 }
 
@@ -705,6 +778,95 @@ void findColumnsTheReadersNeed(QSqlDatabase& db, const CallDbResult::Sink& sink)
         for (const QString& column : columns)
             if (!DbSchemaProbe::tableHasColumn(db, table, column))
                 sink(CallDbResult(QString(), 0, QObject::tr("路网文件的表 %1 缺少列 %2").arg(table, column)));
+    }
+}
+
+// Every column a file declares numeric (SQLite's affinity of its declared type: INT, REAL, FLOA,
+// DOUB, NUMERIC, DECIMAL, ...) that holds text or a blob in a row of the network: the readers would
+// read such a value as 0 (a node id, a colour, a flag) and a save write it so. The rules bound the
+// values of the columns they name; this sweep, over every table of the file, leaves no numeric
+// column a reader takes without the check of its storage kind. Declared dates and times hold text,
+// as do the byte lists (VARBINARY, BINARY), the JSON columns (named "...Json") and the columns named
+// below that a release declared numeric for a text. SQLite only: a server's columns are typed.
+void findTextInNumberColumns(QSqlDatabase& db, long netId, const QList<Rule>& rules, const CallDbResult::Sink& sink)
+{
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return;
+    // The 3D tables' road texture kind and model series key ("LaneID_12_2", "Connector_3_0").
+    static const QSet<QString> textColumns = {QStringLiteral("road3dtexture.type"), QStringLiteral("frommodel.fromid")};
+    // The columns with a rule are the rules' to name (once).
+    QSet<QString> ruled;
+    for (const Rule& rule : rules)
+        ruled.insert(rule.table.toLower() + QLatin1Char('.') + rule.column.toLower());
+    const auto numericType = [](const QString& declared) {
+        const QString t = declared.toUpper();
+        if (t.contains(QLatin1String("INT")))
+            return true;
+        if (t.isEmpty() || t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+            t.contains(QLatin1String("TEXT")) || t.contains(QLatin1String("BLOB")) ||
+            t.contains(QLatin1String("BINARY")) || t.contains(QLatin1String("DATE")) ||
+            t.contains(QLatin1String("TIME")) || t.contains(QLatin1String("JSON")) || t.contains(QLatin1String("BOOL")))
+            return false;
+        return true; // REAL, FLOAT, DOUBLE, NUMERIC, NUMBER, DECIMAL
+    };
+    QSqlQuery catalogue(db);
+    catalogue.setForwardOnly(true);
+    if (!catalogue.exec(QStringLiteral("select m.name, p.name, p.type from sqlite_master m join "
+                                       "pragma_table_info(m.name) p where m.type = 'table' order by m.name, p.cid")))
+        return;
+    QMap<QString, QStringList> columnsByTable; // in name order, as the failures are named
+    QHash<QString, QString> tableNames;
+    while (catalogue.next()) {
+        const QString table = catalogue.value(0).toString();
+        const QString column = catalogue.value(1).toString();
+        // The "...Json" columns hold JSON text whatever a copy of their table declared them.
+        if (table.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+            column.endsWith(QLatin1String("json"), Qt::CaseInsensitive) ||
+            !numericType(catalogue.value(2).toString()) ||
+            textColumns.contains(table.toLower() + QLatin1Char('.') + column.toLower()) ||
+            ruled.contains(table.toLower() + QLatin1Char('.') + column.toLower()))
+            continue;
+        columnsByTable[table.toLower()] << column;
+        tableNames.insert(table.toLower(), table);
+    }
+    catalogue.finish();
+    for (auto it = columnsByTable.cbegin(); it != columnsByTable.cend(); ++it) {
+        const QString table = tableNames.value(it.key());
+        QString tableText;
+        if (!DbIdentifier::quote(db, table, tableText))
+            continue;
+        const QString netFilter = netId >= 0 && DbSchemaProbe::tableHasColumn(db, table, QStringLiteral("NetId"))
+                                      ? QStringLiteral("NetId = %1 and ").arg(netId)
+                                      : QString();
+        QStringList quoted;
+        QStringList conditions;
+        for (const QString& column : it.value()) {
+            QString columnText;
+            if (!DbIdentifier::quote(db, column, columnText))
+                continue;
+            quoted << columnText;
+            conditions << QStringLiteral("typeof(%1) in ('text', 'blob')").arg(columnText);
+        }
+        if (conditions.isEmpty())
+            continue;
+        QSqlQuery any(db);
+        any.setForwardOnly(true);
+        if (!any.exec(QStringLiteral("select 1 from %1 where %2(%3) limit 1")
+                          .arg(tableText, netFilter, conditions.join(QStringLiteral(" or ")))) ||
+            !any.next())
+            continue;
+        any.finish();
+        for (int k = 0; k < quoted.size(); ++k) {
+            QSqlQuery rows(db);
+            rows.setForwardOnly(true);
+            if (!rows.exec(QStringLiteral("select rowid, substr(quote(%1), 1, 40) from %2 where %3%4")
+                               .arg(quoted.at(k), tableText, netFilter, conditions.at(k))))
+                continue;
+            while (rows.next())
+                sink(CallDbResult(QString(), 0,
+                                  rowText(table, QStringLiteral("rowid ") + rows.value(0).toString(), it.value().at(k),
+                                          rows.value(1).toString(), QObject::tr("不是数"))));
+        }
     }
 }
 

@@ -5,8 +5,8 @@
 // out of its bounds, and a missing table the network needs, are failures of the read; a row
 // whose reference names no row of the network is a refusal (the row is not read, and says so).
 // The rules of the road tables and of the built-in models' tables (toll, parking, junction,
-// road-work zone, pedestrian areas and path points) are built in; another model adds the rules
-// of its own tables once (addRules).
+// road-work zone, pedestrian areas and path points) and of the 3D scene's tables are built in;
+// another model adds the rules of its own tables once (addRules).
 // Threads: the rule table is filled while no read runs (at start and by the models'
 // registration); the checks run on the thread that reads the network.
 #pragma once

@@ -1,5 +1,6 @@
 #include "DemandRecordHelper.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -12,6 +13,7 @@
 #include "LaneConnector.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
+#include "SpecialWords.h"
 #include "VehicleType.h"
 
 void DemandRecordHelper::dropRatiosOfMissingRoutings(RoutingFlowByInterval* interval, const QSet<long>& routingIds)
@@ -110,6 +112,34 @@ double DemandRecordHelper::heavyGoodsVehicleReal(int index)
 {
     static const double values[] = {16, 2, 2.5, 0.25, 50, 5, 80, 2.5, 0.4, 4.5, 4, 0.5, 5.5};
     return values[index];
+}
+
+bool DemandRecordHelper::lacksHeavyGoodsVehicleType(QSqlDatabase& db, const QString& netFilter)
+{
+    const QString name = heavyGoodsVehicleName();
+    // A type saved while the vocabulary was English holds the English word: that is the
+    // same type, whatever the language now, and must not be added once more on every load.
+    const QString storedName = gSpecialWords.words.value(name, name);
+    QSqlQuery count(db);
+    count.prepare(QStringLiteral("SELECT COUNT(*) FROM VehicleType WHERE %1(vehicleTypeName = :vehicleTypeName OR "
+                                 "vehicleTypeName = :storedName)")
+                      .arg(netFilter));
+    count.bindValue(QStringLiteral(":vehicleTypeName"), name);
+    count.bindValue(QStringLiteral(":storedName"), storedName);
+    return count.exec() && count.next() && count.value(0).toLongLong() == 0;
+}
+
+void DemandRecordHelper::addHeavyGoodsVehicleType(QHash<long, VehicleType>& types, const QList<long>& codesRead)
+{
+    long code = 1;
+    for (long read : codesRead)
+        code = std::max(code, read + 1);
+    VehicleType heavy;
+    heavy.vehicleTypeCode = code;
+    heavy.vehicleTypeName = heavyGoodsVehicleName();
+    for (int i = 0; i < vehicleTypeRealColumns().size(); ++i)
+        *vehicleTypeRealField(heavy, i) = heavyGoodsVehicleReal(i);
+    types.insert(code, heavy);
 }
 
 bool DemandRecordHelper::compositionIsDefault(const QVariant& value)

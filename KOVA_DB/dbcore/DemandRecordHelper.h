@@ -9,6 +9,7 @@
 // to KOVA_DB; static only, no state.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QSqlDatabase>
@@ -115,6 +116,13 @@ public:
     // values of its real columns, in column order.
     static QString heavyGoodsVehicleName();
     static double heavyGoodsVehicleReal(int index);
+    // Whether the stored types (of the rows netFilter keeps: "" or "NetId = n AND ") lack the heavy
+    // goods vehicle, by its name or by the English word a type saved in English holds; false when
+    // the question cannot be asked.
+    static bool lacksHeavyGoodsVehicleType(QSqlDatabase& db, const QString& netFilter);
+    // Adds the heavy goods vehicle type to types with the code after the highest of codesRead (1
+    // when none): in memory only, a read writes nothing into the file (the next save does).
+    static void addHeavyGoodsVehicleType(QHash<long, VehicleType>& types, const QList<long>& codesRead);
 
     // Stored default flags: "T" (and "Y" of older data) are set, everything else is not.
     static bool compositionIsDefault(const QVariant& value);

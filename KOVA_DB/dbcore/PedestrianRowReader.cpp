@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <QtNumeric>
 
 #include "DbRowValue.h"
 #include "GeometryBlob.h"
@@ -32,10 +33,11 @@ QVariant rowValue(const QSqlQuery& row, const char* column)
     return DbRowValue::column(row, QLatin1String(column));
 }
 
-// Ids, codes and layer ids are 32-bit in the records although the columns are 64 bits wide.
-int rowId(const QSqlQuery& row, const char* column)
+// Ids are 64-bit, as the columns are: an id past 32 bits (which the row checks accept) is the id,
+// not another number that names no row (a start point of such an id lost itself and its path).
+long rowId(const QSqlQuery& row, const char* column)
 {
-    return int(qint32(DbRowValue::wholeOf(pedrowreader::rowValue(row, column))));
+    return long(DbRowValue::wholeOf(pedrowreader::rowValue(row, column)));
 }
 
 double rowReal(const QSqlQuery& row, const char* column)
@@ -62,11 +64,28 @@ QPointF rowPoint(const QSqlQuery& row, const char* column)
     return result;
 }
 
-QRectF rowRect(const QSqlQuery& row, const char* column)
+// An area's position or rectangle: a stored value that does not decode (text, a cut blob) reads
+// as no number, which the area's bounds check names and leaves the area out for; only an absent
+// one reads as the origin.
+QPointF rowAreaPoint(const QSqlQuery& row, const char* column)
 {
+    const QByteArray blob = pedrowreader::rowBlob(row, column);
+    QPointF result;
+    if (blob.isEmpty())
+        return QPointF();
+    if (!GeometryBlob::decodePoint(blob, result))
+        return QPointF(qQNaN(), qQNaN());
+    return result;
+}
+
+QRectF rowAreaRect(const QSqlQuery& row, const char* column)
+{
+    const QByteArray blob = pedrowreader::rowBlob(row, column);
     QRectF result;
-    if (!GeometryBlob::decodeRect(pedrowreader::rowBlob(row, column), result))
-        result = QRectF();
+    if (blob.isEmpty())
+        return QRectF();
+    if (!GeometryBlob::decodeRect(blob, result))
+        return QRectF(qQNaN(), qQNaN(), qQNaN(), qQNaN());
     return result;
 }
 
@@ -94,7 +113,7 @@ void PedestrianRowReader::readRegion(const QSqlQuery& row, const char* idColumn,
         area.isBoardingArea = pedrowreader::rowValue(row, "isBoardingArea").toBool();
         area.isAlightingArea = pedrowreader::rowValue(row, "isAlightingArea").toBool();
     }
-    area.pos = pedrowreader::rowPoint(row, "pos");
+    area.pos = pedrowreader::rowAreaPoint(row, "pos");
     area.elevation = pedrowreader::rowReal(row, "elevation");
     area.rotation = pedrowreader::rowReal(row, "rotation");
 }
@@ -106,19 +125,19 @@ void PedestrianRowReader::readRegion(const QSqlQuery& row, const char* idColumn,
 void PedestrianRowReader::read(const QSqlQuery& row, PedestrianRectArea& area)
 {
     readRegion(row, "pedestrianRectAreaId", area, RegionColumns::All);
-    area.rect = pedrowreader::rowRect(row, "rect");
+    area.rect = pedrowreader::rowAreaRect(row, "rect");
 }
 
 void PedestrianRowReader::read(const QSqlQuery& row, PedestrianEllipseArea& area)
 {
     readRegion(row, "pedestrianEllipseAreaId", area, RegionColumns::All);
-    area.rect = pedrowreader::rowRect(row, "rect");
+    area.rect = pedrowreader::rowAreaRect(row, "rect");
 }
 
 void PedestrianRowReader::read(const QSqlQuery& row, PedestrianTriangleArea& area)
 {
     readRegion(row, "pedestrianTriangleAreaId", area, RegionColumns::All);
-    area.rect = pedrowreader::rowRect(row, "rect");
+    area.rect = pedrowreader::rowAreaRect(row, "rect");
 }
 
 void PedestrianRowReader::read(const QSqlQuery& row, PedestrianFanShapeArea& area)
@@ -148,8 +167,8 @@ void PedestrianRowReader::read(const QSqlQuery& row, PedestrianSideWalk& area)
 void PedestrianRowReader::read(const QSqlQuery& row, PedestrianCrossWalk& area)
 {
     readRegion(row, "pedestrianCrossWalkId", area, RegionColumns::NoFlags);
-    area.startPoint = pedrowreader::rowPoint(row, "startPoint");
-    area.endPoint = pedrowreader::rowPoint(row, "endPoint");
+    area.startPoint = pedrowreader::rowAreaPoint(row, "startPoint");
+    area.endPoint = pedrowreader::rowAreaPoint(row, "endPoint");
     area.width = pedrowreader::rowReal(row, "width");
     area.redLightSpeedFactor = pedrowreader::rowReal(row, "redLightSpeedFactor");
     area.crossWalkAngle = pedrowreader::rowReal(row, "crossWalkAngle");
@@ -160,8 +179,8 @@ void PedestrianRowReader::read(const QSqlQuery& row, PedestrianQueueRegion& area
     readRegion(row, "pedestrianQueueRegionId", area, RegionColumns::NoFlagsNoSpeed);
     area.stairType = int(pedrowreader::rowValue(row, "stairType").toLongLong());
     area.endLayerId = pedrowreader::rowId(row, "endLayerId");
-    area.startPoint = pedrowreader::rowPoint(row, "startPoint");
-    area.endPoint = pedrowreader::rowPoint(row, "endPoint");
+    area.startPoint = pedrowreader::rowAreaPoint(row, "startPoint");
+    area.endPoint = pedrowreader::rowAreaPoint(row, "endPoint");
     area.width = pedrowreader::rowReal(row, "width");
     area.startConnectionAreaLength = pedrowreader::rowReal(row, "startConnectionAreaLength");
     area.endConnectionAreaLength = pedrowreader::rowReal(row, "endConnectionAreaLength");

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include "DbConnectionLoss.h"
+
 namespace {
 
 struct OpenWriters
@@ -146,6 +148,9 @@ bool finish(QSqlDatabase& db, bool ok, const CallDbResult::Sink& sink)
     }
     if (db.commit())
         return true;
+    // A server lost during the commit may have stored the writer's rows or not: said so first.
+    if (sink && DbConnectionLoss::isLost(db.driver()))
+        sink(CallDbResult(QStringLiteral("COMMIT"), 0, DbConnectionLoss::unknownCommitOutcomeText()));
     if (sink)
         reportConnectionError(db, sink);
     db.rollback();

@@ -142,6 +142,8 @@ GParkingDecisionPoint::~GParkingDecisionPoint()
 
 QList<IParkingRouting*> GParkingDecisionPoint::routings()
 {
+    // The record's routes: also before the point was first shown, and none whose region went.
+    syncRouteItems();
     QList<IParkingRouting*> list;
     for (GParkingRouter* router : routeItems())
         list.append(router);

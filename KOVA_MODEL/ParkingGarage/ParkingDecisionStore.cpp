@@ -1,5 +1,6 @@
 #include "ParkingDecisionStore.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "GLink.h"
@@ -134,13 +135,12 @@ void ParkingDecisionStore::removeRouting(qint64 pointId, qint64 routingId)
 
 void ParkingDecisionStore::removeRoutingsToRegion(qint64 regionId)
 {
+    // Every route to the region (a file may hold two from one point).
     for (GParkingDecisionPoint* item : qAsConst(decisionPointItems)) {
         auto& routes = item->record()->routings;
-        for (int i = 0; i < routes.size(); ++i)
-            if (routes.at(i)->parkingGarageID == regionId) {
-                routes.removeAt(i);
-                break;
-            }
+        routes.erase(std::remove_if(routes.begin(), routes.end(),
+                                    [regionId](const auto& r) { return r->parkingGarageID == regionId; }),
+                     routes.end());
     }
 }
 

@@ -193,6 +193,9 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
             mhCrossWalks.insert(crossWalk.id, prepared);
         }
         QHash<QUuid, ADStar> prototypes;
+        // The meshes of the whole run share one bound: a map beyond what is left of it is left
+        // out of the run (named in the log), so that the start of a run always ends.
+        double cellBudget = RegionMeshing::kMaxRunCells;
         for (RegionMap map : maps) {
             for (IWalkableArea* area : map.regions)
                 if (mhCrossWalks.contains(area->areaId()))
@@ -200,7 +203,8 @@ void PedestriansManager::prepareRun(const RunSettings& settings)
             // A painter path computes its bounds lazily on first use; computed here, the pool
             // threads only ever read the shared outlines.
             map.path.controlPointRect();
-            RegionMeshing::mesh(map, mrMeshWidth, GridLevel, &mPool);
+            if (!RegionMeshing::mesh(map, mrMeshWidth, GridLevel, &mPool, &cellBudget))
+                continue;
             RegionMeshing::buildBuckets(map, NeighborCellSize);
             for (IWalkableArea* area : map.regions)
                 if (!area->stair())

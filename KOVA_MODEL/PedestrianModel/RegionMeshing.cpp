@@ -1,9 +1,15 @@
 #include "RegionMeshing.h"
 
+#include <QStringList>
 #include <QtMath>
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+#include <limits>
 
 #include "PedestrianForces.h"
 #include "TaskPool.h"
+#include "WalkableArea.h"
 
 namespace RegionMeshing {
 
@@ -38,7 +44,17 @@ QVector<int> classifyColumn(const QPainterPath& path, const QPointF& origin, int
     return states;
 }
 
-void mesh(RegionMap& map, double meshWidth, int gridLevel, TaskPool* pool)
+double fineCellCount(const RegionMap& map, double meshWidth, int gridLevel)
+{
+    const double side = meshWidth / std::pow(2.0, gridLevel);
+    const double width = map.boundingRect.width();
+    const double height = map.boundingRect.height();
+    if (!(side > 0) || !std::isfinite(width) || !std::isfinite(height))
+        return std::numeric_limits<double>::infinity();
+    return (std::floor(width / side) + 1) * (std::floor(height / side) + 1);
+}
+
+bool mesh(RegionMap& map, double meshWidth, int gridLevel, TaskPool* pool, double* cellBudget)
 {
     map.walkableCells.clear();
     map.cellStates.clear();
@@ -46,7 +62,22 @@ void mesh(RegionMap& map, double meshWidth, int gridLevel, TaskPool* pool)
     map.fineColumns = 0;
     map.fineRows = 0;
     if (!(meshWidth > 0))
-        return;
+        return true;
+    if (cellBudget) {
+        const double cells = fineCellCount(map, meshWidth, gridLevel);
+        if (!(cells <= *cellBudget)) {
+            QStringList areas;
+            for (const IWalkableArea* area : map.regions)
+                areas << QString::number(area->areaId());
+            spdlog::warn("pedestrian areas {}: not meshed, their joint {} x {} m would need {:g} cells of {} m, "
+                         "{:g} left of the run's {:g}; no pedestrian walks there",
+                         areas.join(QStringLiteral(", ")).toStdString(), map.boundingRect.width(),
+                         map.boundingRect.height(), cells, meshWidth / std::pow(2.0, gridLevel), *cellBudget,
+                         kMaxRunCells);
+            return false;
+        }
+        *cellBudget -= cells;
+    }
     // The jobs share the outline: its lazily computed bounds are computed before they start.
     map.path.controlPointRect();
     map.path.boundingRect();
@@ -89,6 +120,7 @@ void mesh(RegionMap& map, double meshWidth, int gridLevel, TaskPool* pool)
         previous = grid;
         side *= 0.5;
     }
+    return true;
 }
 
 void buildBuckets(RegionMap& map, double bucketSide)

@@ -25,8 +25,20 @@ KOVA_MODEL_EXPORT int cellCount(double extent, double side);
 KOVA_MODEL_EXPORT QVector<int> classifyColumn(const QPainterPath& path, const QPointF& origin, int column, int rows,
                                               double side, const QVector<QVector<int>>& previous);
 
-// Fills walkableCells (base side meshWidth) and cellStates (side meshWidth / 2^gridLevel).
-KOVA_MODEL_EXPORT void mesh(RegionMap& map, double meshWidth, int gridLevel, TaskPool* pool = nullptr);
+// Most finest-level cells the meshes of one run may have together (128 MB of cell states): each
+// area's own mesh is bounded, but areas that touch are meshed as one map over their joint extent,
+// which a wide side walk beside a large area makes enormous.
+constexpr double kMaxRunCells = double(1 << 25);
+
+// The finest-level cells the map's mesh would have (side meshWidth / 2^gridLevel); infinite for
+// an extent that is no finite number.
+KOVA_MODEL_EXPORT double fineCellCount(const RegionMap& map, double meshWidth, int gridLevel);
+
+// Fills walkableCells (base side meshWidth) and cellStates (side meshWidth / 2^gridLevel). With a
+// budget, a map whose fine cells exceed what is left of it is not meshed (false, a warning naming
+// its areas, the grids left empty) and the cells of a meshed one are taken from it.
+KOVA_MODEL_EXPORT bool mesh(RegionMap& map, double meshWidth, int gridLevel, TaskPool* pool = nullptr,
+                            double* cellBudget = nullptr);
 
 // Rebuilds the neighbour buckets empty: as many columns and rows as multiples of bucketSide fit
 // in the bounding rectangle's width and height, counting 0.

@@ -44,7 +44,7 @@ struct KOVA_MODEL_EXPORT TollLane
     qint64 tollStationID = 1;
     qint64 roadID = 0;  // the link (the connector when isOnLink is false)
     int laneNumber = 0; // on a link: lane number - 1; on a connector: the from-lane's number
-    int laneID = 0;
+    qint64 laneID = 0;
     int toLaneNumber = -1; // on a connector: the to-lane's number; -1 none
     double location = 0;   // metres from the link start to the toll lane start
     double length = 6.0;   // metres

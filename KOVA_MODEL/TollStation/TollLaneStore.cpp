@@ -34,8 +34,8 @@ TollLane laneFromRow(const QSqlQuery& query)
     lane.startSimSec = query.value(QStringLiteral("startSimSec")).toInt();
     lane.endSimSec = query.value(QStringLiteral("endSimSec")).toInt();
     const QVariant disId = query.value(QStringLiteral("limitSpeedDisId"));
-    lane.limitSpeedDisId = disId.isNull() ? 1 : disId.toInt();
-    lane.laneID = query.value(QStringLiteral("laneID")).toInt();
+    lane.limitSpeedDisId = disId.isNull() ? 1 : disId.toLongLong(); // a 64-bit id, as the rules bound it
+    lane.laneID = query.value(QStringLiteral("laneID")).toLongLong();
     return lane;
 }
 

@@ -63,7 +63,7 @@ double defaultEtcShare(const TollLane& lane)
 }
 
 QSharedPointer<TollLane> newTollLane(qint64 roadId, double locationScene, double lengthScene, int laneNumber,
-                                     int laneId, bool onLink, double scale)
+                                     qint64 laneId, bool onLink, double scale)
 {
     long id = 0;
     if (!IdAllocator::current().next(QStringLiteral("TollLane"), id)) {

@@ -23,6 +23,6 @@ KOVA_MODEL_EXPORT double defaultEtcShare(const TollLane& lane);
 // enabled manual toll point 6 m long. Null after a box "在获取 TollLane ID时发生错误！" when no id
 // can be drawn.
 KOVA_MODEL_EXPORT QSharedPointer<TollLane> newTollLane(qint64 roadId, double locationScene, double lengthScene,
-                                                       int laneNumber, int laneId, bool onLink, double scale);
+                                                       int laneNumber, qint64 laneId, bool onLink, double scale);
 
 } // namespace TollLaneTexts

@@ -9,6 +9,8 @@
 #include <assimp/scene.h>
 #include <spdlog/spdlog.h>
 
+#include <cmath>
+
 namespace {
 
 // The importer's flags: a skinned model keeps its vertex order for the bones; a static one is
@@ -297,6 +299,49 @@ bool ModelFile::glbFits(const QString& path, QString* why)
 
 namespace {
 
+// What the importer is given at most: a model file of the library is a few megabytes; a file far
+// larger, or a text model naming its material for a hundred thousand face groups (the importer's
+// time grows with their square), would hold the view for minutes.
+constexpr qint64 kMaxModelBytes = qint64(256) << 20;
+constexpr int kMaxMaterialSwitches = 10000;
+
+bool withinLoadBounds(const QString& path, QString* why)
+{
+    const qint64 size = QFileInfo(path).size();
+    if (size > kMaxModelBytes) {
+        *why = QStringLiteral("%1 bytes, more than %2").arg(size).arg(kMaxModelBytes);
+        return false;
+    }
+    if (!path.endsWith(QLatin1String(".obj"), Qt::CaseInsensitive))
+        return true;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the importer says why
+    int switches = 0;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine(4096).trimmed();
+        if (line.startsWith("usemtl") && ++switches > kMaxMaterialSwitches) {
+            *why = QStringLiteral("more than %1 material switches (usemtl)").arg(kMaxMaterialSwitches);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A vertex that is no finite number would give the model an infinite box and no place in the view.
+bool finiteVertices(const aiScene* scene)
+{
+    for (unsigned m = 0; m < scene->mNumMeshes; ++m) {
+        const aiMesh* mesh = scene->mMeshes[m];
+        for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
+            const aiVector3D& p = mesh->mVertices[v];
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                return false;
+        }
+    }
+    return true;
+}
+
 const aiScene* importFile(Assimp::Importer& importer, const QString& path, bool skinned)
 {
     const std::string name = path.toStdString();
@@ -311,9 +356,18 @@ const aiScene* importFile(Assimp::Importer& importer, const QString& path, bool 
             return nullptr;
         }
     }
+    QString why;
+    if (!withinLoadBounds(path, &why)) {
+        spdlog::warn("3D model {}: refused ({}); drawn as an empty model", name, why.toStdString());
+        return nullptr;
+    }
     const aiScene* scene = importer.ReadFile(path.toUtf8().constData(), skinned ? kSkinnedFlags : kStaticFlags);
     if (!scene || (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) || !scene->mRootNode) {
         spdlog::warn("3D model {}: ERROR::ASSIMP:: {}; drawn as an empty model", name, importer.GetErrorString());
+        return nullptr;
+    }
+    if (!finiteVertices(scene)) {
+        spdlog::warn("3D model {}: refused (a vertex is not a finite number); drawn as an empty model", name);
         return nullptr;
     }
     return scene;

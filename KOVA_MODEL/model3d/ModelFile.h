@@ -1,7 +1,9 @@
 // Reads a 3D model file through assimp into ModelData. Bad input never reaches the view as a
 // broken model: a missing, truncated or foreign file gives an empty model and one log line, and a
 // ".glb" whose header or chunk lengths exceed the file is refused before the importer sees it
-// (the importer would allocate what the header claims). Any thread; no GL.
+// (the importer would allocate what the header claims), as is a file past the loader's bounds (256
+// MB; a text model of more than 10,000 material switches, whose import time grows with their
+// square) and a model with a vertex that is not a finite number. Any thread; no GL.
 #pragma once
 #include <QString>
 

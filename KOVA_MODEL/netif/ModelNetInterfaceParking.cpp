@@ -15,6 +15,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
+#include "ModelArgumentBounds.h"
 #include "ParkingDecisionStore.h"
 #include "RoadsideParkingGarage.h"
 
@@ -169,7 +170,8 @@ void ModelNetInterfaceBaseImpl::removeParkingRoutingById(long id)
 IParkingRegion* ModelNetInterfaceBaseImpl::createParkingRegion(const Online::ParkingLot::DynaParkingRegion& param)
 {
     NetInterface* net = parkingAppNet(this);
-    if (!net->findLink(param.roadId) || !ParkingRegion::validStrategy(param.findParkingStallStrategy))
+    if (!net->findLink(param.roadId) || !ParkingRegion::validStrategy(param.findParkingStallStrategy) ||
+        !ModelArgumentBounds::parkingRegion(param))
         return nullptr;
     auto record = std::make_unique<ParkingRegion>();
     record->ID = allocateParkingId(QStringLiteral("ParkingRegion"));
@@ -186,7 +188,8 @@ IParkingRegion* ModelNetInterfaceBaseImpl::updateParkingRegion(const Online::Par
 {
     GParkingRegion* item = roadsideParkingGarageStore().findRegionById(param.id);
     NetInterface* net = parkingAppNet(this);
-    if (!item || !net->findLink(param.roadId) || !ParkingRegion::validStrategy(param.findParkingStallStrategy))
+    if (!item || !net->findLink(param.roadId) || !ParkingRegion::validStrategy(param.findParkingStallStrategy) ||
+        !ModelArgumentBounds::parkingRegion(param))
         return nullptr;
     fillParkingRegion(*item->record(), param);
     item->initData(true);
@@ -197,7 +200,7 @@ IParkingRegion* ModelNetInterfaceBaseImpl::updateParkingRegion(const Online::Par
 IParkingDecisionPoint* ModelNetInterfaceBaseImpl::createParkingDecisionPoint(ILink* pLink, double distance,
                                                                              QString name)
 {
-    if (!pLink)
+    if (!pLink || !ModelArgumentBounds::within(distance, 0, ModelArgumentBounds::kMaxLength))
         return nullptr;
     ParkingDecisionPoint record;
     record.id = allocateParkingId(QStringLiteral("ParkingDecisionPoint"));

@@ -11,6 +11,7 @@
 #include "GraphicsView.h"
 #include "IdAllocator.h"
 #include "KovaDbGlobals.h"
+#include "ModelArgumentBounds.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "NetUnits.h"
 #include "PedestrianItemCast.h"
@@ -36,6 +37,21 @@ constexpr double kMostPedestriansPerS = 10; // a start point's generation rate
 QPointF toScene(const QPointF& metres)
 {
     return NetUnits::fromUnit(metres, UnitOfMeasure::Metric);
+}
+
+// A region's defining points (scene pixels) within the network's coordinates, and the line through
+// them (the two of a drawn region, a side walk's centre line) no longer than those reach: else no
+// region is made (the open would refuse it, and its meshing would not end).
+bool regionPointsFit(const QList<QPointF>& points, bool polyline = false)
+{
+    double length = 0;
+    for (int k = 0; k < points.size(); ++k) {
+        if (!ModelArgumentBounds::scenePoint(points.at(k)))
+            return false;
+        if (k > 0 && (polyline || points.size() == 2))
+            length += QLineF(points.at(k - 1), points.at(k)).length();
+    }
+    return length <= DbRowChecks::kMaxCoordinate;
 }
 
 // The scene's own add: the item into the toolkit scene, then into the list of its kind; the
@@ -95,7 +111,7 @@ template <class Point> bool listed(const QList<Point*>& points, long id)
 
 IPedestrianRectRegion* ModelNetInterfaceBaseImpl::createPedestrianRectRegion(QPointF startPoint, QPointF endPoint)
 {
-    if (!gpScene)
+    if (!gpScene || !regionPointsFit({startPoint, endPoint}))
         return nullptr;
     const QLineF line(startPoint, endPoint);
     const QPointF centre = line.center();
@@ -104,7 +120,7 @@ IPedestrianRectRegion* ModelNetInterfaceBaseImpl::createPedestrianRectRegion(QPo
 
 IPedestrianEllipseRegion* ModelNetInterfaceBaseImpl::createPedestrianEllipseRegion(QPointF startPoint, QPointF endPoint)
 {
-    if (!gpScene)
+    if (!gpScene || !regionPointsFit({toScene(startPoint), toScene(endPoint)}))
         return nullptr;
     const QLineF line(toScene(startPoint), toScene(endPoint));
     const QPointF centre = line.center();
@@ -114,7 +130,7 @@ IPedestrianEllipseRegion* ModelNetInterfaceBaseImpl::createPedestrianEllipseRegi
 IPedestrianTriangleRegion* ModelNetInterfaceBaseImpl::createPedestrianTriangleRegion(QPointF startPoint,
                                                                                      QPointF endPoint)
 {
-    if (!gpScene)
+    if (!gpScene || !regionPointsFit({toScene(startPoint), toScene(endPoint)}))
         return nullptr;
     const QLineF line(toScene(startPoint), toScene(endPoint));
     const QPointF centre = line.center();
@@ -124,7 +140,7 @@ IPedestrianTriangleRegion* ModelNetInterfaceBaseImpl::createPedestrianTriangleRe
 IPedestrianFanShapeRegion* ModelNetInterfaceBaseImpl::createPedestrianFanShapeRegion(QPointF startPoint,
                                                                                      QPointF endPoint)
 {
-    if (!gpScene)
+    if (!gpScene || !regionPointsFit({toScene(startPoint), toScene(endPoint)}))
         return nullptr;
     const QLineF line(toScene(startPoint), toScene(endPoint));
     const QPointF apex = line.p1();
@@ -137,6 +153,8 @@ IPedestrianPolygonRegion* ModelNetInterfaceBaseImpl::createPedestrianPolygonRegi
         return nullptr;
     for (QPointF& point : polygon)
         point = toScene(point);
+    if (!regionPointsFit(polygon.toList()))
+        return nullptr;
     return placeRegion(new TGraphicsPolygonItem(polygon), gpScene->mlPolygonRegion, nullptr);
 }
 
@@ -147,13 +165,15 @@ IPedestrianSideWalkRegion* ModelNetInterfaceBaseImpl::createPedestrianSideWalkRe
     QPolygonF points;
     for (const QPointF& point : qAsConst(vertexs))
         points << toScene(point);
+    if (!regionPointsFit(points.toList(), true))
+        return nullptr;
     return placeRegion(new TGraphicsSideWalkItem(points), gpScene->mlSideWalkRegion, nullptr);
 }
 
 IPedestrianCrossWalkRegion* ModelNetInterfaceBaseImpl::createPedestrianCrossWalkRegion(QPointF startPoint,
                                                                                        QPointF endPoint)
 {
-    if (!gpScene)
+    if (!gpScene || !regionPointsFit({toScene(startPoint), toScene(endPoint)}))
         return nullptr;
     const QLineF line(toScene(startPoint), toScene(endPoint));
     const QPointF centre = line.center();
@@ -162,7 +182,7 @@ IPedestrianCrossWalkRegion* ModelNetInterfaceBaseImpl::createPedestrianCrossWalk
 
 IPedestrianStairRegion* ModelNetInterfaceBaseImpl::createPedestrianStairRegion(QPointF startPoint, QPointF endPoint)
 {
-    if (!gpScene)
+    if (!gpScene || !regionPointsFit({toScene(startPoint), toScene(endPoint)}))
         return nullptr;
     const QLineF line(toScene(startPoint), toScene(endPoint));
     if (line.length() < NetUnits::metresToPixels(kMinStairLength))
@@ -324,7 +344,8 @@ long ModelNetInterfaceBaseImpl::createPedestrianComposition(QString name, QMap<i
     PedestrianComposition composition;
     composition.compositionName = name;
     for (auto it = mpCompositionRatio.constBegin(); it != mpCompositionRatio.constEnd(); ++it) {
-        if (!ghPedestrianType.contains(it.key()) || it.value() < 0)
+        if (!ghPedestrianType.contains(it.key()) ||
+            !ModelArgumentBounds::within(it.value(), 0, ModelArgumentBounds::kMaxShare))
             return -1;
         composition.details.append({it.key(), it.value()});
     }
@@ -344,7 +365,8 @@ bool ModelNetInterfaceBaseImpl::updatePedestrianComposition(long compositionId, 
         return false;
     QList<PedestrianCompositionDetail> details;
     for (auto it = mpCompositionRatio.constBegin(); it != mpCompositionRatio.constEnd(); ++it) {
-        if (!ghPedestrianType.contains(it.key()) || it.value() < 0)
+        if (!ghPedestrianType.contains(it.key()) ||
+            !ModelArgumentBounds::within(it.value(), 0, ModelArgumentBounds::kMaxShare))
             return false;
         details.append({it.key(), it.value()});
     }

@@ -21,6 +21,7 @@
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "LaneStrip.h"
+#include "ModelArgumentBounds.h"
 #include "ModelNetInterfaceBaseImpl.h"
 #include "TollDecisionRecords.h"
 #include "TollDecisionStore.h"
@@ -188,7 +189,7 @@ void ModelNetInterfaceBaseImpl::removeTollRoutingById(long id)
 ITollLane* ModelNetInterfaceBaseImpl::createTollLane(const Online::TollStation::DynaTollLane& param)
 {
     GLink* link = gpScene ? gpScene->findGLinkByLinkID(param.roadId) : nullptr;
-    if (!link)
+    if (!link || !ModelArgumentBounds::tollLane(param))
         return nullptr;
     ILane* lane = nullptr;
     for (ILane* candidate : link->lanes())
@@ -199,8 +200,8 @@ ITollLane* ModelNetInterfaceBaseImpl::createTollLane(const Online::TollStation::
     if (!lane)
         return nullptr;
     const double s = lanestrip::sceneScale();
-    QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(
-        link->id(), param.location / s, param.length / s, param.laneNumber, static_cast<int>(lane->id()), true, s);
+    QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(link->id(), param.location / s, param.length / s,
+                                                                 param.laneNumber, lane->id(), true, s);
     if (!record)
         return nullptr;
     record->NAME = param.name;
@@ -222,7 +223,7 @@ ITollLane* ModelNetInterfaceBaseImpl::updateTollLane(const Online::TollStation::
     for (GTollLane* candidate : netifTollLaneItems())
         if (candidate->record()->ID == param.id)
             item = candidate;
-    if (!item)
+    if (!item || !ModelArgumentBounds::tollLane(param))
         return nullptr;
     TollLane& record = *item->record();
     record.location = param.location;
@@ -245,7 +246,7 @@ ITollLane* ModelNetInterfaceBaseImpl::updateTollLane(const Online::TollStation::
 
 ITollDecisionPoint* ModelNetInterfaceBaseImpl::createTollDecisionPoint(ILink* pLink, double distance, QString name)
 {
-    if (!pLink)
+    if (!pLink || !ModelArgumentBounds::within(distance, 0, ModelArgumentBounds::kMaxLength))
         return nullptr;
     // A point without an id of its own would collide with others at the save: refused.
     long id = 0;

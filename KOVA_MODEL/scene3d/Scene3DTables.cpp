@@ -1,13 +1,20 @@
 #include "Scene3DTables.h"
 
+#include <QObject>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "DBTools.h"
 #include "DbFailureList.h"
+#include "DbRowChecks.h"
+#include "DbSchemaProbe.h"
 
 namespace {
 
@@ -52,10 +59,34 @@ void logFailure(const char* message, const QSqlQuery& query)
     spdlog::warn("{} {}", message, query.lastError().text().toStdString());
 }
 
+// A number that is not finite (or a point list holding one) would be written as a text no load
+// reads back as the number: the row is refused instead.
+bool finiteSceneValue(const QVariant& value)
+{
+    switch (int(value.type())) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return std::isfinite(value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray text = value.toByteArray().toLower();
+        return !text.contains("nan") && !text.contains("inf");
+    }
+    default:
+        return true;
+    }
+}
+
 // Runs a prepared statement with its named values; a refusal is logged and recorded in the
 // database layer's failure list.
 bool insertRow(QSqlDatabase& db, const QString& statement, const QVariantList& values, const char* message)
 {
+    if (!std::all_of(values.cbegin(), values.cend(), finiteSceneValue)) {
+        const QString table = QRegularExpression(QStringLiteral("INTO\\s+(\\w+)")).match(statement).captured(1);
+        const QString text = QObject::tr("表 %1 的一行含有不是有限数的值，未写入").arg(table);
+        spdlog::warn("{} {}", message, text.toStdString());
+        DbFailureList::add(CallDbResult(QString(), 0, text));
+        return false;
+    }
     QSqlQuery query(db);
     if (!query.prepare(statement)) {
         logFailure(message, query);
@@ -70,10 +101,17 @@ bool insertRow(QSqlDatabase& db, const QString& statement, const QVariantList& v
     return false;
 }
 
-// "SELECT * FROM table": every row as a record, an empty list when the statement fails.
-QList<QSqlRecord> readAll(QSqlDatabase& db, const QString& statement, bool* ok = nullptr)
+// "SELECT * FROM table": every row as a record, an empty list when the statement fails. A table
+// the file lacks reads as empty (ok): the load makes nothing in the file, the save makes the table.
+QList<QSqlRecord> readAll(QSqlDatabase& db, const QString& table, bool* ok = nullptr)
 {
     QList<QSqlRecord> rows;
+    if (!DbSchemaProbe::tableExists(db, table)) {
+        if (ok)
+            *ok = true;
+        return rows;
+    }
+    const QString statement = QStringLiteral("SELECT * FROM %1").arg(table);
     QSqlQuery query(db);
     const bool ran = query.exec(statement);
     if (ok)
@@ -102,6 +140,22 @@ float fAt(const QSqlRecord& row, int index)
     return row.value(index).toFloat();
 }
 
+// The first three fields as a point: an empty field reads 0; a field that is no number, or not a
+// finite one within the coordinates a network holds, leaves the entry out.
+bool scenePointOf(const QStringList& fields, QVector3D& point)
+{
+    using DbRowChecks::kMaxCoordinate;
+    double xyz[3];
+    for (int k = 0; k < 3; ++k) {
+        bool ok = true;
+        xyz[k] = fields.at(k).isEmpty() ? 0.0 : fields.at(k).toDouble(&ok);
+        if (!ok || !std::isfinite(xyz[k]) || std::abs(xyz[k]) > kMaxCoordinate)
+            return false;
+    }
+    point = QVector3D(float(xyz[0]), float(xyz[1]), float(xyz[2]));
+    return true;
+}
+
 const QString kRoadParameterColumns =
     QStringLiteral("Type, BstopLine, BleftLine, BrightLine, LinkTextTure, SubgradeThickness, SubgradeType");
 
@@ -124,28 +178,23 @@ QString roadParameterInsert(const QString& table)
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?)").arg(table, kRoadParameterColumns);
 }
 
-// Steps of the load for OpenGlLink and OpenGlConnector: the ten default rows into an empty
-// table, else the table's rows.
+// Steps of the load for OpenGlLink and OpenGlConnector: the ten default rows for an empty or
+// missing table (in memory: the save writes them), else the table's rows.
 void loadRoadParameters(QSqlDatabase& db, const QString& table, QList<KovaRiRoadparameter>& list)
 {
     const std::string name = table.toStdString();
     QSqlQuery query(db);
     int count = 0;
-    if (query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) && query.next())
+    if (!DbSchemaProbe::tableExists(db, table))
+        count = 0;
+    else if (query.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) && query.next())
         count = query.value(0).toInt();
     else
         spdlog::warn("Error counting rows in {}: {}", name, query.lastError().text().toStdString());
     if (count < 1) {
         list.clear();
-        for (int roadClass = 1; roadClass <= 10; ++roadClass) {
-            const KovaRiRoadparameter row = KovaRiRoadparameter::defaultRow(roadClass);
-            list.append(row);
-            QSqlQuery insert(db);
-            insert.prepare(roadParameterInsert(table));
-            bindAll(insert, roadParameterValues(row));
-            if (!insert.exec())
-                spdlog::warn("Error inserting into {}: {}", name, insert.lastError().text().toStdString());
-        }
+        for (int roadClass = 1; roadClass <= 10; ++roadClass)
+            list.append(KovaRiRoadparameter::defaultRow(roadClass));
         return;
     }
     if (!query.exec(QStringLiteral("SELECT %1 FROM %2").arg(kRoadParameterColumns, table))) {
@@ -356,9 +405,9 @@ QList<QVector3D> Scene3DTables::readPointList(const QByteArray& bytes)
     const QStringList parts = QString::fromUtf8(bytes).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         const QStringList fields = part.split(QLatin1Char(','));
-        if (fields.size() != 3)
-            continue;
-        points.append(QVector3D(fields.at(0).toFloat(), fields.at(1).toFloat(), fields.at(2).toFloat()));
+        QVector3D point;
+        if (fields.size() == 3 && scenePointOf(fields, point))
+            points.append(point);
     }
     return points;
 }
@@ -377,9 +426,9 @@ QList<QVector3D> Scene3DTables::readVertexList(const QByteArray& bytes)
     const QStringList parts = QString::fromUtf8(bytes).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     for (const QString& part : parts) {
         const QStringList fields = part.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        if (fields.size() < 3)
-            continue; // a vertex needs x, y and its stacking value
-        vertices.append(QVector3D(fields.at(0).toFloat(), fields.at(1).toFloat(), fields.at(2).toFloat()));
+        QVector3D vertex; // a vertex needs x, y and its stacking value
+        if (fields.size() >= 3 && scenePointOf(fields, vertex))
+            vertices.append(vertex);
     }
     return vertices;
 }
@@ -427,10 +476,9 @@ bool Scene3DTables::createTables(QSqlDatabase& db)
 
 bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::function<bool(int)>& linkExists)
 {
-    createTables(db);
 
     state.flowerbeds.clear();
-    for (const QSqlRecord& row : readAll(db, QStringLiteral("SELECT * FROM Flowerbed"))) {
+    for (const QSqlRecord& row : readAll(db, QStringLiteral("Flowerbed"))) {
         FlowerbedRow r;
         r.id = i(row, "FlowerbedId");
         r.length = row.value(QStringLiteral("length")).toDouble();
@@ -451,7 +499,7 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
     }
 
     state.pillars.clear();
-    for (const QSqlRecord& row : readAll(db, QStringLiteral("SELECT * FROM Viable"))) {
+    for (const QSqlRecord& row : readAll(db, QStringLiteral("Viable"))) {
         ViableRow r;
         r.id = int(row.value(0).toLongLong());
         r.name = row.value(1).toString();
@@ -465,7 +513,7 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
     }
 
     state.datumMarks.clear();
-    for (const QSqlRecord& row : readAll(db, QStringLiteral("SELECT * FROM DatumMark"))) {
+    for (const QSqlRecord& row : readAll(db, QStringLiteral("DatumMark"))) {
         DatumMarkRow r;
         r.id = int(row.value(0).toLongLong());
         r.name = row.value(1).toString();
@@ -481,7 +529,7 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
     }
 
     state.surfaces.clear();
-    for (const QSqlRecord& row : readAll(db, QStringLiteral("SELECT * FROM BaseSurface"))) {
+    for (const QSqlRecord& row : readAll(db, QStringLiteral("BaseSurface"))) {
         BaseSurfaceRow r;
         r.id = row.value(0).toInt();
         r.name = row.value(1).toString();
@@ -509,8 +557,10 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
     state.signalModels.clear();
     {
         QSqlQuery query(db);
-        if (!query.exec(QStringLiteral(
-                "SELECT Id, FromId, Name, X, Y, Z, angle_X, angle_Y, angle_Z, scale FROM Signal3DEditor"))) {
+        if (!DbSchemaProbe::tableExists(db, QStringLiteral("Signal3DEditor"))) {
+            // none kept yet: the save makes the table
+        } else if (!query.exec(QStringLiteral(
+                       "SELECT Id, FromId, Name, X, Y, Z, angle_X, angle_Y, angle_Z, scale FROM Signal3DEditor"))) {
             logFailure("Error reading from the table:", query);
         } else {
             while (query.next()) {
@@ -527,7 +577,7 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
     }
 
     bool seriesOk = false;
-    const QList<QSqlRecord> seriesRows = readAll(db, QStringLiteral("SELECT * FROM FromModel"), &seriesOk);
+    const QList<QSqlRecord> seriesRows = readAll(db, QStringLiteral("FromModel"), &seriesOk);
     state.modelSeries.clear();
     if (!seriesOk) {
         spdlog::warn("SQL error: the FromModel table cannot be read");
@@ -555,7 +605,7 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
     state.roadTextures.clear();
     {
         bool ok = false;
-        const QList<QSqlRecord> rows = readAll(db, QStringLiteral("SELECT * FROM Road3DTexture"), &ok);
+        const QList<QSqlRecord> rows = readAll(db, QStringLiteral("Road3DTexture"), &ok);
         if (!ok)
             spdlog::warn("Query failed: the Road3DTexture table cannot be read");
         for (const QSqlRecord& row : rows)
@@ -563,12 +613,12 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
     }
 
     state.roadLamps.clear();
-    for (const QSqlRecord& row : readAll(db, QStringLiteral("SELECT * FROM EditedRoadSignalLamps")))
+    for (const QSqlRecord& row : readAll(db, QStringLiteral("EditedRoadSignalLamps")))
         state.roadLamps.append({s(row, "Name"), row.value(QStringLiteral("bShow")).toLongLong() == 1});
 
     state.editedLamps.clear();
     state.addedLamps.clear();
-    for (const QSqlRecord& row : readAll(db, QStringLiteral("SELECT * FROM EditedSignalLamps"))) {
+    for (const QSqlRecord& row : readAll(db, QStringLiteral("EditedSignalLamps"))) {
         editedSignalLamp lamp;
         lamp.name = s(row, "name");
         lamp.position = QVector3D(f(row, "Pos_X"), f(row, "Pos_Y"), f(row, "Pos_Z"));
@@ -583,15 +633,9 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
     loadRoadParameters(db, QStringLiteral("OpenGlConnector"), state.connectorParameters);
 
     {
-        const QList<QSqlRecord> rows = readAll(db, QStringLiteral("SELECT * FROM OpenGlOther"));
-        if (rows.isEmpty()) {
-            state.switches = DisplaySwitches3D();
-            QSqlQuery insert(db);
-            insert.prepare(kSwitchInsert);
-            bindAll(insert, switchValues(state.switches));
-            if (!insert.exec())
-                logFailure("Failed to insert default data:", insert);
-        }
+        const QList<QSqlRecord> rows = readAll(db, QStringLiteral("OpenGlOther"));
+        if (rows.isEmpty())
+            state.switches = DisplaySwitches3D(); // the default row, written by the next save
         for (const QSqlRecord& row : rows) { // the last row wins
             DisplaySwitches3D& o = state.switches;
             o.elevatedColumns = truthy(row.value(QStringLiteral("BelevatedColumn")));
@@ -610,14 +654,9 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
     }
 
     {
-        const QList<QSqlRecord> rows = readAll(db, QStringLiteral("SELECT * FROM Ped3DTexture"));
-        if (rows.isEmpty()) {
-            state.pedestrians = KovaRiPedestriansSet::defaultRow();
-            QSqlQuery insert(db);
-            insert.prepare(kPedestrianInsert);
-            bindAll(insert, pedestrianValues(state.pedestrians));
-            insert.exec();
-        }
+        const QList<QSqlRecord> rows = readAll(db, QStringLiteral("Ped3DTexture"));
+        if (rows.isEmpty())
+            state.pedestrians = KovaRiPedestriansSet::defaultRow(); // written by the next save
         for (const QSqlRecord& row : rows) {
             KovaRiPedestriansSet& p = state.pedestrians;
             p.pedestrianAreas = truthy(row.value(QStringLiteral("bPedriansAres")));
@@ -630,7 +669,7 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
     }
 
     state.linksWithoutLaneLines.clear();
-    for (const QSqlRecord& row : readAll(db, QStringLiteral("SELECT * FROM NotDrawLaneLineId")))
+    for (const QSqlRecord& row : readAll(db, QStringLiteral("NotDrawLaneLineId")))
         state.linksWithoutLaneLines.append(i(row, "FromLinkId"));
     return true;
 }

@@ -66,12 +66,13 @@ public:
     // Point list: "x,y,z;" per point (six significant digits).
     static QByteArray pointListText(const QList<QVector3D>& points);
     // Split at ";" dropping empty parts, each part at "," keeping empty parts; a part of exactly
-    // three fields gives a point (an empty field reads 0), any other part is skipped.
+    // three fields gives a point (an empty field reads 0), any other part is skipped, as is one
+    // with a field that is no finite number within the coordinates a network holds.
     static QList<QVector3D> readPointList(const QByteArray& text);
     // Vertex list: "x,y,0;" per vertex (scene pixels, six significant digits).
     static QByteArray vertexListText(const QList<QVector3D>& vertices);
     // Split at ";" and at ",", dropping empty parts at both levels; an entry of fewer than three
-    // numbers is skipped (the third is the stacking value).
+    // numbers is skipped (the third is the stacking value), as is one past the coordinates' bound.
     static QList<QVector3D> readVertexList(const QByteArray& text);
     // "type" followed by "_<kind>" per placement kind; reading ignores the part before the first "_".
     static QString kindsText(const QList<int>& kinds);
@@ -80,14 +81,19 @@ public:
     static double rounded6(double value);
 
     // Creates the missing tables, stopping at the first statement that fails. True when all ran.
+    // Only the save calls it: a load writes nothing into the file.
     static bool createTables(QSqlDatabase& db);
-    // Replaces state by the tables' contents, inserting the default rows of the display tables
-    // that are empty. linkExists tells whether a pillar's link is in the network (a pillar on a
-    // missing link is dropped). False when the model-series table cannot be read: the load ends
-    // there, and the display parameters keep what state held.
+    // Replaces state by the tables' contents; a display table that is empty or missing gives its
+    // default rows in state only (the next save writes them), a missing table of objects none.
+    // Nothing is created or written. The values were checked by the open's row checks (the 3D
+    // tables have rules there, and a pillar on a missing link is named as a row not read).
+    // linkExists tells whether a pillar's link is in the network (a pillar on a missing link is
+    // dropped). False when the model-series table cannot be read: the load ends there, and the
+    // display parameters keep what state held.
     static bool load(QSqlDatabase& db, Scene3DState& state, const std::function<bool(int)>& linkExists);
-    // Empties every table and writes state into it, inside the caller's transaction. Every
-    // refused row is logged and recorded in the database layer's failure list (which fails the
+    // Empties every table and writes state into it, inside the caller's transaction. A row holding
+    // a number that is not finite is refused before the database sees it. Every refused row is
+    // logged and recorded in the database layer's failure list (which fails the
     // save) and the save goes on with the next row; false when any row was refused.
     static bool save(QSqlDatabase& db, const Scene3DState& state);
     // True when the connection is an open single-network file, where the tables are kept.

@@ -69,6 +69,11 @@ private:
 
 } // namespace
 
+bool widthFits(double width)
+{
+    return Checks().length("width", width).fault().isEmpty();
+}
+
 QString areaFault(const PedestrianRegion& area)
 {
     return Checks().region(area).fault();

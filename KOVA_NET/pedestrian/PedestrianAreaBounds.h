@@ -22,6 +22,10 @@ extern const double kMaxExtent;
 // tools store; a fan's sweep is at most one turn.
 constexpr double kMaxAngle = 3600;
 
+// True when a side walk's, cross walk's or stair's width (metres) is one areaFault accepts: a
+// finite value from 0 to kMaxExtent. The items' setters take no other.
+bool widthFits(double width);
+
 // Why the area's geometry cannot be built (naming the field and its value), or an empty text
 // when every coordinate, length and angle is finite and within the bounds above. The common
 // fields (position, elevation, rotation) are checked by every overload.

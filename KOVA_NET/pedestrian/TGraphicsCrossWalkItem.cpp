@@ -12,6 +12,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "NetUnits.h"
+#include "PedestrianAreaBounds.h"
 #include "PedestrianGeometry.h"
 #include "PedestrianItemCast.h"
 #include "TGraphicsHelpModifySizeDotItem.h"
@@ -161,6 +162,9 @@ void TGraphicsCrossWalkItem::paint(QPainter* painter, const QStyleOptionGraphics
 
 void TGraphicsCrossWalkItem::setWidth(double width)
 {
+    // A width the open would refuse (or one that is no number) is not taken: the region keeps its own.
+    if (!PedestrianAreaBounds::widthFits(width))
+        return;
     mCrossWalkWidth = width;
     resetCrossWalkItemPath();
     resetLightPaths();

@@ -9,6 +9,7 @@
 
 #include "LayerManager.h"
 #include "NetUnits.h"
+#include "PedestrianAreaBounds.h"
 #include "PedestrianGeometry.h"
 #include "TGraphicsHelpModifySizeDotItem.h"
 #include "TGraphicsHelpRotateItem.h"
@@ -164,6 +165,9 @@ void TGraphicsQueueRegionItem::paint(QPainter* painter, const QStyleOptionGraphi
 
 void TGraphicsQueueRegionItem::setWidth(double width)
 {
+    // A width the open would refuse (or one that is no number) is not taken: the region keeps its own.
+    if (!PedestrianAreaBounds::widthFits(width))
+        return;
     mrWidth = width;
     resetQueueRegionItemPath();
     emit rectChange();

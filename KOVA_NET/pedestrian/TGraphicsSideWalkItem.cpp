@@ -10,6 +10,7 @@
 #include <QTransform>
 
 #include "NetUnits.h"
+#include "PedestrianAreaBounds.h"
 #include "PedestrianGeometry.h"
 #include "TGraphicsHelpModifySizeDotItem.h"
 #include "TGraphicsHelpRotateItem.h"
@@ -155,6 +156,9 @@ void TGraphicsSideWalkItem::paint(QPainter* painter, const QStyleOptionGraphicsI
 
 void TGraphicsSideWalkItem::setWidth(double width)
 {
+    // A width the open would refuse (or one that is no number) is not taken: the region keeps its own.
+    if (!PedestrianAreaBounds::widthFits(width))
+        return;
     mSideWalkWidth = width;
     resetSideWalkPath();
     emit rectChange();

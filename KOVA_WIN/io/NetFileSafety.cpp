@@ -107,12 +107,24 @@ QString workCopyPath(const QString& path)
 int removeStaleWorkCopies(const QString& folder)
 {
     // ".<file name>.<pid>.part": the work copy of a process that no longer runs was left by a
-    // Save As or a backup killed midway; the copy of a running instance stays.
+    // Save As or a backup killed midway; the copy of a running instance stays. The database's
+    // own files beside a work copy (its rollback journal, its write-ahead log and index) go with it.
     int removed = 0;
+    static const QStringList kSuffixes = {QStringLiteral(".part"), QStringLiteral(".part-journal"),
+                                          QStringLiteral(".part-wal"), QStringLiteral(".part-shm")};
+    QStringList patterns;
+    for (const QString& suffix : kSuffixes)
+        patterns << QStringLiteral(".*") + suffix;
     const QFileInfoList entries =
-        QDir(folder).entryInfoList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        QDir(folder).entryInfoList(patterns, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        const QStringList parts = entry.fileName().split(QLatin1Char('.'));
+        QString name = entry.fileName();
+        for (const QString& suffix : kSuffixes)
+            if (name.endsWith(suffix)) {
+                name = name.left(name.size() - suffix.size()) + QStringLiteral(".part");
+                break;
+            }
+        const QStringList parts = name.split(QLatin1Char('.'));
         if (parts.size() < 4)
             continue;
         bool number = false;

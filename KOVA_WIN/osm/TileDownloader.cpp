@@ -1,5 +1,6 @@
 #include "TileDownloader.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -182,7 +183,8 @@ void TileDownloader::downTilesByLonLatZoomLevel(double lon1, double lat1, double
     int toFetch = mTotal;
     for (int x = mX1; x <= mX2 && !mStop; ++x)
         for (int y = mY1; y <= mY2 && !mStop; ++y) {
-            if (!force && QFile::exists(tileFile(x, y))) {
+            // A tile kept from an earlier download counts only when it reads as an image.
+            if (!force && QFile::exists(tileFile(x, y)) && !QImageReader(tileFile(x, y)).read().isNull()) {
                 --toFetch;
                 ++mDone;
                 mProgress->addProgress(1);
@@ -223,12 +225,25 @@ void TileDownloader::downTileByTileIndex(QNetworkReply* reply, int x, int y, int
         return;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || (status != 0 && status != 200)) {
+    const bool answered = reply->error() == QNetworkReply::NoError && (status == 0 || status == 200);
+    // A body that is no image (an error page served with 200, an empty or cut answer) is a tile
+    // not downloaded: it is asked for again and, after the last try, named with the missing ones.
+    const QByteArray body = answered ? reply->readAll() : QByteArray();
+    QString why = answered ? QString() : reply->errorString();
+    if (answered) {
+        QBuffer buffer;
+        buffer.setData(body);
+        QImageReader reader(&buffer);
+        reader.setDecideFormatFromContent(true);
+        if (reader.read().isNull())
+            why = QStringLiteral("not an image (%1 bytes): %2").arg(body.size()).arg(reader.errorString());
+    }
+    if (!why.isEmpty()) {
         if (attempt < kTries) {
-            qDebug() << "down error and re-requested:" << reply->url().toString();
+            qDebug() << "down error and re-requested:" << reply->url().toString() << why;
             requestTile(x, y, attempt + 1);
         } else {
-            qDebug() << "tile given up after" << kTries << "tries:" << reply->url().toString() << reply->errorString();
+            qDebug() << "tile given up after" << kTries << "tries:" << reply->url().toString() << why;
             mFailed << tile;
             tileCounted();
         }
@@ -239,12 +254,13 @@ void TileDownloader::downTileByTileIndex(QNetworkReply* reply, int x, int y, int
         // so another tile's answer may come in there, be the last and start the splice, which
         // reads every tile back from its file.
         QFile file(tileFile(x, y));
-        if (file.open(QIODevice::WriteOnly)) {
-            file.write(reply->readAll());
-            qDebug() << "saved:" << file.fileName();
-        } else {
-            qDebug() << "can't open file to save:" << file.fileName();
+        if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size()) {
+            qDebug() << "can't save tile file:" << file.fileName() << file.errorString();
+            mFailed << tile;
+            tileCounted();
+            return;
         }
+        qDebug() << "saved:" << file.fileName();
     }
     ++mDone;
     emit forSendTaskPro(mDone, mTotal);

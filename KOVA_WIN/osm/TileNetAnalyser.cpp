@@ -16,6 +16,7 @@
 #include "JsonStreamReader.h"
 #include "RoadJunction.h"
 #include "TileNetCreator.h"
+#include "TileNetRawData.h"
 
 namespace {
 
@@ -120,6 +121,9 @@ bool readNodeRecord(JsonStreamReader& r, NodeRecord* n)
     }
     return !r.failed();
 }
+
+// Half the width of the EPSG:3857 plane (metres): every projected point lies within it.
+constexpr double kMercatorHalfWidth = 20037508.342789244;
 
 struct EdgeRecord
 {
@@ -289,6 +293,52 @@ bool TileNetAnalyser::readRoadFile(const QString& path, QString* error)
     if (badEdge) {
         *error =
             QStringLiteral("Damaged road file %1: a point of edge %2 has fewer than two numbers").arg(path, *badEdge);
+        clearNetwork();
+        return false;
+    }
+    // Lane counts past the import's bound, and points that are not finite or lie outside the
+    // projection's plane, would make the analysis build lane maps of billions of entries or
+    // split curves for ever: such a file is refused, naming the first such record.
+    const auto onPlane = [](double x, double y) {
+        return std::isfinite(x) && std::isfinite(y) && std::abs(x) <= kMercatorHalfWidth &&
+               std::abs(y) <= kMercatorHalfWidth;
+    };
+    const QString* farNode = nullptr;
+    for (auto it = nodes.cbegin(); it != nodes.cend(); ++it)
+        if (!onPlane(it->node.x, it->node.y) && (!farNode || keyBefore(it.key(), *farNode)))
+            farNode = &it.key();
+    if (farNode) {
+        *error = QStringLiteral("Damaged road file %1: node %2 lies outside the map's plane (EPSG:3857, %3 m)")
+                     .arg(path, *farNode)
+                     .arg(kMercatorHalfWidth, 0, 'f', 0);
+        clearNetwork();
+        return false;
+    }
+    const QString* badLanes = nullptr;
+    const QString* farEdge = nullptr;
+    for (auto it = edges.cbegin(); it != edges.cend(); ++it) {
+        // 0 is an edge without a usable count (no link is made of it), as Qt's reader gives it.
+        if ((it->lanes < 0 || it->lanes > TileNetRawData::kMaxLanes) && (!badLanes || keyBefore(it.key(), *badLanes)))
+            badLanes = &it.key();
+        const bool far = std::any_of(it->geometry.cbegin(), it->geometry.cend(),
+                                     [&](const QPointF& p) { return !onPlane(p.x(), p.y()); });
+        if (far && (!farEdge || keyBefore(it.key(), *farEdge)))
+            farEdge = &it.key();
+    }
+    if (badLanes) {
+        *error = QStringLiteral("Damaged road file %1: edge %2 has %3 lanes (an edge has %4 to %5)")
+                     .arg(path, *badLanes)
+                     .arg(edges.value(*badLanes).lanes)
+                     .arg(TileNetRawData::kMinLanes)
+                     .arg(TileNetRawData::kMaxLanes);
+        clearNetwork();
+        return false;
+    }
+    if (farEdge) {
+        *error = QStringLiteral("Damaged road file %1: a point of edge %2 lies outside the map's plane (EPSG:3857, "
+                                "%3 m)")
+                     .arg(path, *farEdge)
+                     .arg(kMercatorHalfWidth, 0, 'f', 0);
         clearNetwork();
         return false;
     }

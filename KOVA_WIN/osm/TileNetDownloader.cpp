@@ -16,6 +16,7 @@
 #include "FileHelper.h"
 #include "KovaDialogService.h"
 #include "TileNetAnalyser.h"
+#include "TileNetCreator.h"
 #include "TileNetGraph.h"
 
 #ifndef KOVA_VERSION
@@ -215,5 +216,10 @@ void TileNetDownloader::parseAndSaveData(QByteArray data, QString filename)
         return;
     }
     mAnalyser->createNetwork();
+    // An answer of no usable road (an empty area, nodes that are all unusable) ends like any
+    // other import, but never as if roads had come: the user hears that none was made.
+    if (mAnalyser->creator()->createdLinkIds().isEmpty() && !mAnalyser->creator()->wasCancelled())
+        KovaDialogService::instance()->information(
+            this, QStringLiteral("提示"), QStringLiteral("路网导入没有生成路段：下载的道路数据中没有可用的道路"));
     emit forSendOsmFinish(true);
 }

@@ -241,10 +241,11 @@ bool TileNetRawData::readAnswer(const QByteArray& answer, QString* error, const 
                 way.laneCount = defaultLanes(way.highway);
                 const QJsonValue& lanes = e.lanes;
                 if (!lanes.isUndefined()) {
-                    // "2;3" and the like are no count: the class default stands.
+                    // "2;3" and the like are no count, nor is one past the bounds (2147483647): the
+                    // class default stands.
                     bool ok = false;
                     const int n = lanes.isDouble() ? lanes.toInt() : lanes.toString().trimmed().toInt(&ok, 10);
-                    if (lanes.isDouble() || ok)
+                    if ((lanes.isDouble() || ok) && n >= kMinLanes && n <= kMaxLanes)
                         way.laneCount = n;
                 }
                 way.oneWay = e.oneWay;

@@ -56,6 +56,10 @@ public:
     static QString queryFilter(int roadClass);
     // Lanes of a road class without a usable "lanes" tag.
     static int defaultLanes(const QString& highway);
+    // Lane counts an imported road may have: a "lanes" tag outside them is not usable (the
+    // class default stands) and a road file with an edge outside them is refused.
+    static constexpr int kMinLanes = 1;
+    static constexpr int kMaxLanes = 100;
 
     // Parses the answer once and reads its elements; false with the reason for an empty answer, one
     // that is no JSON object, or one without an "elements" array. `cancel` is polled while reading.

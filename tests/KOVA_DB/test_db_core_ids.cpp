@@ -81,8 +81,8 @@ TEST_F(DbCoreIds, NextIdStartsAboveRowAndStoredIds)
     struct Case
     {
         const char* name;
-        int rowValue;  // < 0: no row
-        int storedMax; // 0: table empty
+        int rowValue;        // < 0: no row
+        qlonglong storedMax; // 0: table empty
         bool cached;
         long firstId;
         qlonglong rowAfter;
@@ -95,6 +95,9 @@ TEST_F(DbCoreIds, NextIdStartsAboveRowAndStoredIds)
         {"row behind stored ids, single", 250, 300, false, 301, 301},
         {"row ahead of stored ids, block", 500, 300, true, 501, 600},
         {"row ahead of stored ids, single", 500, 300, false, 501, 501},
+        // Ids past 32 bits are ids: not cut to another number, which the next id would repeat.
+        {"stored ids past 32 bits, block", 500, 3000000000LL, true, 3000000001L, 3000000100LL},
+        {"stored ids past 32 bits, single", -1, 4294967296LL, false, 4294967297L, 4294967297LL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,6 +16,7 @@
 #include "Connector.h"
 #include "DBTools.h"
 #include "DBTools_V6.h"
+#include "DbFailureList.h"
 #include "DbSchema.h"
 #include "DriveFollowedModelParamOVM.h"
 #include "DriveFollowedModelParamWiedemann99.h"
@@ -595,6 +596,27 @@ TEST_F(DamagedCallerTransactionPostgres, WritersJoinTheCallersTransaction)
     // On its own the writer commits.
     EXPECT_TRUE(DBTools_V6::insertLink(db(), 1, second.get(), true));
     EXPECT_EQ(links(), 2);
+}
+
+// The server process ends while it runs a writer's own COMMIT (a deferred trigger ends it): the
+// writer cannot tell whether its rows were stored, and its failure says exactly that.
+TEST_F(DamagedCallerTransactionPostgres, AWritersCommitThatLosesTheServerSaysTheOutcomeIsUnknown)
+{
+    if (!ready())
+        return;
+    for (const char* statement :
+         {"create function kova_end_at_commit() returns trigger language plpgsql as $$ begin perform "
+          "pg_terminate_backend(pg_backend_pid()); return null; end $$",
+          "create constraint trigger kova_end_at_commit after insert on Link deferrable initially deferred for each "
+          "row execute procedure kova_end_at_commit()"})
+        ASSERT_TRUE(QSqlQuery(db()).exec(QString::fromLatin1(statement))) << statement;
+    std::unique_ptr<Link> link(dbv6road::makeLink(1, 1, 1, 1, 0, 2, false));
+    const int before = DbFailureList::snapshot().size();
+    EXPECT_FALSE(DBTools_V6::insertLink(db(), 1, link.get(), true));
+    const QList<CallDbResult> failures = DbFailureList::snapshot().mid(before);
+    ASSERT_FALSE(failures.isEmpty());
+    EXPECT_TRUE(failures.first().errorText.contains(QStringLiteral("保存结果未知")))
+        << failures.first().errorText.toStdString();
 }
 
 // ------------------------------------------------------------------------------------

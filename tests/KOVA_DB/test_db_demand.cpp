@@ -340,7 +340,7 @@ TEST_F(DbDemandTest, VehicleTypeFlagsAreStoredAndTemplateRowsKept)
     EXPECT_FALSE(compositions.value(1).isDefault);
 }
 
-TEST_F(DbDemandTest, MissingHeavyGoodsVehicleTypeIsAddedOnce)
+TEST_F(DbDemandTest, MissingHeavyGoodsVehicleTypeIsAddedInMemoryOnly)
 {
     ASSERT_TRUE(DBTools::insertVehicleType(gDB, 0, makeVehicleType(20, QStringLiteral("测试车")), true));
     exec(gDB, "delete from VehicleType where vehicleTypeName = '重型货车'");
@@ -351,7 +351,8 @@ TEST_F(DbDemandTest, MissingHeavyGoodsVehicleTypeIsAddedOnce)
     EXPECT_DOUBLE_EQ(types.value(21).Length, 16);
     EXPECT_DOUBLE_EQ(types.value(21).maxSpeed, 80);
     DBTools::selectVehicleType(gDB, 0, types);
-    EXPECT_EQ(count("select count(*) from VehicleType"), 14);
+    EXPECT_EQ(types.size(), 14);
+    EXPECT_EQ(count("select count(*) from VehicleType"), 13); // nothing written before a save
 }
 
 TEST_F(DbDemandTest, OlderVehicleTypeTableReadsDefaultsForTheMissingColumns)

@@ -9,12 +9,14 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
 
 #include "DBTools.h"
 #include "DbSchema.h"
+#include "GeometryBlob.h"
 #include "KovaTestSupport.h"
 #include "PedestrianComposition.h"
 #include "PedestrianCrossWalk.h"
@@ -31,6 +33,7 @@
 #include "PedestrianPolygonArea.h"
 #include "PedestrianQueueRegion.h"
 #include "PedestrianRectArea.h"
+#include "PedestrianRowReader.h"
 #include "PedestrianSideWalk.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianTriangleArea.h"
@@ -944,3 +947,65 @@ TEST_F(DbPedestrianTest, ListersFindTheirTablesOnAServer)
 }
 
 } // namespace test_db_pedestrian
+
+namespace {
+
+// What the pedestrian reader makes of damaged or wide cells: an area's position or rectangle that
+// does not decode reads as no number (the area's bounds check names it and leaves the area out),
+// only an absent one as the origin; ids past 32 bits are read as they are, so that a start point
+// of such an id keeps itself and its path.
+TEST(PedestrianRowReaderCells, DamagedGeometryIsNoNumberAndWideIdsStayWhole)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader_cells"));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    ASSERT_TRUE(db.open());
+    {
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("create table A (pedestrianEllipseAreaId bigint, pos blob, rect blob)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("create table P (pedestrianPathStartPointId bigint, areaId bigint)")));
+        const struct
+        {
+            const char* name;
+            QVariant pos;
+            QVariant rect;
+            bool finite;
+        } cases[] = {
+            {"sound", GeometryBlob::encodePoint(QPointF(3, 4)), GeometryBlob::encodeRect(QRectF(0, 0, 2, 2)), true},
+            {"absent", QVariant(), QVariant(), true},
+            {"pos text", QStringLiteral("nan"), GeometryBlob::encodeRect(QRectF(0, 0, 2, 2)), false},
+            {"pos cut", GeometryBlob::encodePoint(QPointF(3, 4)).left(5), GeometryBlob::encodeRect(QRectF(0, 0, 2, 2)),
+             false},
+            {"rect text", GeometryBlob::encodePoint(QPointF(3, 4)), QStringLiteral("wide"), false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(query.exec(QStringLiteral("delete from A")));
+            ASSERT_TRUE(query.prepare(QStringLiteral("insert into A values (1, ?, ?)")));
+            query.addBindValue(c.pos);
+            query.addBindValue(c.rect);
+            ASSERT_TRUE(query.exec());
+            QSqlQuery row(db);
+            ASSERT_TRUE(row.exec(QStringLiteral("select * from A")) && row.next());
+            PedestrianEllipseArea area;
+            PedestrianRowReader::read(row, area);
+            const bool finite = std::isfinite(area.pos.x()) && std::isfinite(area.pos.y()) &&
+                                std::isfinite(area.rect.x()) && std::isfinite(area.rect.width());
+            EXPECT_EQ(finite, c.finite);
+        }
+        for (const qlonglong id : {qlonglong(7), qlonglong(2147483648LL), qlonglong(4294967297LL)}) {
+            ASSERT_TRUE(query.exec(QStringLiteral("delete from P")));
+            ASSERT_TRUE(query.exec(QStringLiteral("insert into P values (%1, %2)").arg(id).arg(id + 1)));
+            QSqlQuery row(db);
+            ASSERT_TRUE(row.exec(QStringLiteral("select * from P")) && row.next());
+            PedestrianPathStartPoint point;
+            PedestrianRowReader::read(row, point);
+            EXPECT_EQ(qlonglong(point.id), id);
+            EXPECT_EQ(qlonglong(point.areaId), id + 1);
+        }
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("reader_cells"));
+}
+
+} // namespace

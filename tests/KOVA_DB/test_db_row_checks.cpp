@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -754,14 +755,15 @@ QStringList modelStatements()
 {
     return {
         QStringLiteral("create table TollLane (ID bigint, tollStationID bigint, roadID bigint, laneNumber bigint, "
-                       "toLaneNumber bigint, location Numeric(12,2), length Numeric(12,2), limitSpeed Numeric(12,2))"),
+                       "toLaneNumber bigint, location Numeric(12,2), length Numeric(12,2), limitSpeed Numeric(12,2), "
+                       "limitSpeedDisId bigint)"),
         QStringLiteral("create table TollPoint (ID bigint, tollLaneId bigint, location Numeric(12,2))"),
         QStringLiteral("create table TollDecisionPoint (id Bigint, linkID Bigint, X Numeric(15,5), location "
                        "Numeric(15,5))"),
         QStringLiteral("create table TollRouting (ID Bigint, tollDeciPointID Bigint, tollLaneID Bigint, proportion "
                        "Numeric(6,2))"),
         QStringLiteral("create table ParkingRegion (ID bigint, linkID bigint, laneNumber bigint, location "
-                       "Numeric(12,2), parkingSpeed Numeric(12,2))"),
+                       "Numeric(12,2), parkingSpeed Numeric(12,2), parkingStallPos bigint)"),
         QStringLiteral("create table ParkingStall (ID bigint, parkingGarageID bigint, linkID bigint, "
                        "parkingStallWidth Numeric(12,2))"),
         QStringLiteral("create table ParkingDecisionPoint (id Bigint, linkID Bigint, location Numeric(15,5))"),
@@ -782,7 +784,7 @@ QStringList modelStatements()
         QStringLiteral("create table PedestrianPathStartPoint (pedestrianPathStartPointId Bigint, areaId Bigint)"),
         QStringLiteral("create table PedestrianPath (pedestrianPathId Bigint, pedestrianPathStartPointId Bigint, "
                        "pedestrianPathEndPointId Bigint)"),
-        QStringLiteral("insert into TollLane values (1, 1, 1, 0, -1, 20, 30, 20)"),
+        QStringLiteral("insert into TollLane values (1, 1, 1, 0, -1, 20, 30, 20, 1)"),
         QStringLiteral("insert into TollRoutingLink values (1, 1, 0, 0)"),
         // The toll model stores a route's connector without a lane choice with lanes 0.
         QStringLiteral("insert into TollRoutingLaneConnector values (1, 5, 0, 0)"),
@@ -793,7 +795,7 @@ QStringList modelStatements()
         QStringLiteral("insert into TollPoint values (1, 1, 10)"),
         QStringLiteral("insert into TollDecisionPoint values (1, 1, 10, 5)"),
         QStringLiteral("insert into TollRouting values (1, 1, 1, 100)"),
-        QStringLiteral("insert into ParkingRegion values (1, 2, 0, 10, 5)"),
+        QStringLiteral("insert into ParkingRegion values (1, 2, 0, 10, 5, 1)"),
         QStringLiteral("insert into ParkingStall values (1, 1, 2, 2.5), (2, 1, 2, 2.5)"),
         QStringLiteral("insert into ParkingDecisionPoint values (1, 1, 5)"),
         QStringLiteral("insert into ParkingRouting values (1, 1, 1)"),
@@ -848,6 +850,9 @@ const QList<ModelColumnCase>& modelColumnCases()
         {"TollPoint", "location", {QStringLiteral("0")}},
         {"TollLane", "roadID", {QStringLiteral("0"), QStringLiteral("2147483648")}},
         {"TollLane", "limitSpeed", {QStringLiteral("0")}},
+        // Ids are 64-bit: one past 32 bits is an id, one past the ids' bound is refused, not wrapped.
+        {"TollLane", "limitSpeedDisId", {QStringLiteral("NULL"), QStringLiteral("0"), QStringLiteral("2147483648")}},
+        {"ParkingRegion", "parkingStallPos", {QStringLiteral("NULL"), QStringLiteral("-1"), QStringLiteral("0")}},
         {"TollDecisionPoint", "linkID", {}},
         {"TollPoint", "tollLaneId", {}},
         {"ParkingStall", "parkingGarageID", {}},
@@ -931,5 +936,90 @@ INSTANTIATE_TEST_SUITE_P(Columns, ModelColumnChecksTest, testing::ValuesIn(model
                          [](const testing::TestParamInfo<ModelColumnCase>& info) {
                              return std::string(info.param.table) + "_" + info.param.column;
                          });
+
+} // namespace
+
+namespace {
+
+// Text in a column a file declares numeric reads as 0 (a link's start node, a colour, a flag) and
+// a save writes it so: every such column of every table of the shipped samples, set to text in
+// turn (a table's columns at once, each with a value of its own), is named by the probe of the
+// open. Declared dates and times hold text, as do the JSON columns, the road texture's kind and the
+// 3D model series' key.
+TEST(RowChecksColumnSweepTest, TextInEveryNumberColumnOfTheSamplesIsNamed)
+{
+    const auto numeric = [](const QString& declared) {
+        const QString t = declared.toUpper();
+        if (t.contains(QLatin1String("INT")))
+            return true;
+        for (const char* word : {"CHAR", "CLOB", "TEXT", "BLOB", "BINARY", "DATE", "TIME", "JSON", "BOOL"})
+            if (t.contains(QLatin1String(word)))
+                return false;
+        return !t.isEmpty();
+    };
+    QSet<QString> swept; // each table once, from the first sample that has rows of it
+    int columns = 0;
+    for (const char* sample : {"crossroads.kova", "toll-plaza.kova", "roadside-parking.kova", "crosswalk.kova",
+                               "junction.kova", "road-work.kova", "emissions.kova"}) {
+        SCOPED_TRACE(sample);
+        const QString path = kovatest::tempRoot() + QStringLiteral("/sweep-") + QLatin1String(sample);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + QLatin1String(sample), path));
+        QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString name = QStringLiteral("sweep");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            EXPECT_EQ(DbRowChecks::networkFailures(db, -1), QStringList());
+            QSqlQuery catalogue(db);
+            ASSERT_TRUE(catalogue.exec(
+                QStringLiteral("select m.name, p.name, p.type from sqlite_master m join pragma_table_info(m.name) p "
+                               "where m.type = 'table' and m.name not like 'sqlite%' order by m.name, p.cid")));
+            QMap<QString, QStringList> numberColumns;
+            while (catalogue.next())
+                if (numeric(catalogue.value(2).toString()) &&
+                    !catalogue.value(1).toString().endsWith(QLatin1String("json"), Qt::CaseInsensitive) &&
+                    !(catalogue.value(0).toString() == QLatin1String("Road3DTexture") &&
+                      catalogue.value(1).toString().toLower() == QLatin1String("type")) &&
+                    !(catalogue.value(0).toString() == QLatin1String("FromModel") &&
+                      catalogue.value(1).toString().toLower() == QLatin1String("fromid")))
+                    numberColumns[catalogue.value(0).toString()] << catalogue.value(1).toString();
+            catalogue.finish();
+            for (auto it = numberColumns.cbegin(); it != numberColumns.cend(); ++it) {
+                const QString& table = it.key();
+                QSqlQuery count(db);
+                if (swept.contains(table) || !count.exec(QStringLiteral("select count(*) from \"%1\"").arg(table)) ||
+                    !count.next() || count.value(0).toInt() == 0)
+                    continue;
+                count.finish();
+                swept.insert(table);
+                QSqlQuery edit(db);
+                ASSERT_TRUE(edit.exec(QStringLiteral("savepoint sweep")));
+                // An integer primary key (the row id itself) cannot hold text at all.
+                QStringList damaged;
+                for (const QString& column : it.value())
+                    if (edit.exec(QStringLiteral("update \"%1\" set \"%2\" = 'text ' || rowid").arg(table, column)))
+                        damaged << column;
+                    else
+                        EXPECT_TRUE(edit.lastError().text().contains(QLatin1String("datatype mismatch")))
+                            << table.toStdString() << "." << column.toStdString() << ": "
+                            << edit.lastError().text().toStdString();
+                const QString failures = DbRowChecks::networkFailures(db, -1).join(QLatin1Char('\n'));
+                for (const QString& column : damaged) {
+                    ++columns;
+                    EXPECT_TRUE(failures.contains(QStringLiteral("表 %1 ").arg(table)) &&
+                                failures.contains(QStringLiteral(" 列 %1 ").arg(column)))
+                        << table.toStdString() << "." << column.toStdString();
+                }
+                ASSERT_TRUE(edit.exec(QStringLiteral("rollback to sweep")));
+                ASSERT_TRUE(edit.exec(QStringLiteral("release sweep")));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    EXPECT_GT(columns, 100) << "the samples' tables with rows";
+}
 
 } // namespace

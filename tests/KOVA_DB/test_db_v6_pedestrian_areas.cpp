@@ -6,6 +6,7 @@
 
 #include <QSqlQuery>
 
+#include <cmath>
 #include <memory>
 
 #include "DBTools.h"
@@ -270,7 +271,10 @@ TEST_F(DbV6PedAreas, NullAndEmptyColumnsReadAsDefaults)
     EXPECT_TRUE(on->showOnTop);
     EXPECT_FALSE(off->showOnTop);
     EXPECT_EQ(on->stairType, 1);
-    EXPECT_EQ(on->endPoint, QPointF(0, 0)); // too short for a point
+    // Too short for a point: damaged, read as no number (the area's bounds check names it); an
+    // empty blob is an absent point, the origin.
+    EXPECT_TRUE(std::isnan(on->endPoint.x()) && std::isnan(on->endPoint.y()));
+    EXPECT_EQ(off->endPoint, QPointF(0, 0));
 }
 
 // ------------------------------------------------------------------------------------

@@ -248,7 +248,7 @@ TEST_F(DbV6Vehicles, CompositionWhoseRowFailsWritesNoDetail)
     mDb.rollback();
 }
 
-TEST_F(DbV6Vehicles, HeavyGoodsVehicleIsAddedOnce)
+TEST_F(DbV6Vehicles, HeavyGoodsVehicleIsAddedInMemoryOnly)
 {
     struct Case
     {
@@ -276,11 +276,12 @@ TEST_F(DbV6Vehicles, HeavyGoodsVehicleIsAddedOnce)
         EXPECT_DOUBLE_EQ(types.value(c.expectedCode).width, 2.5);
         EXPECT_DOUBLE_EQ(types.value(c.expectedCode).acceSD, 0.4);
 
-        // Read again: found, nothing more inserted.
+        // The read wrote nothing into the file: read again, it is added again with the same code.
+        EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleType where NetId = 1")), c.codes.size());
         QHash<long, VehicleType> again;
         ASSERT_TRUE(DBTools_V6::selectVehicleType(mDb, 1, again));
         EXPECT_EQ(again.size(), types.size());
-        EXPECT_EQ(count(QStringLiteral("select count(*) from VehicleType where NetId = 1")), c.codes.size() + 1);
+        EXPECT_EQ(again.value(c.expectedCode).vehicleTypeName, heavyName());
     }
 }
 

@@ -135,6 +135,16 @@ public:
         });
         return result;
     }
+    // Runs a statement on this database; true when it ran.
+    bool exec(const QString& statement)
+    {
+        bool ran = false;
+        run(mName, [&](QSqlDatabase& db) {
+            ran = QSqlQuery(db).exec(statement);
+            return true;
+        });
+        return ran;
+    }
     // The export keys of the configuration file naming this database.
     QJsonObject exportKeys() const
     {
@@ -1213,6 +1223,32 @@ TEST_F(ServerCommandsTest, ASaveOverALostConnectionReportsOneFailureAndTheNextSa
     EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Link where NetId = 1")).toInt(), before.links);
     EXPECT_EQ(mServer->scalar(QStringLiteral("select count(*) from Connector where NetId = 1")).toInt(),
               before.connectors);
+}
+
+// The server process ends while it runs the save's COMMIT (a deferred trigger of the network row
+// ends it): the client cannot tell whether the network was stored, and the Save says exactly that
+// instead of "failed" without a word.
+TEST_F(ServerCommandsTest, ASaveWhoseCommitLosesTheServerSaysTheOutcomeIsUnknown)
+{
+    const NetworkCounts before = exportSample();
+    for (const char* statement :
+         {"create function kova_end_at_commit() returns trigger language plpgsql as $$ begin perform "
+          "pg_terminate_backend(pg_backend_pid()); return null; end $$",
+          "create constraint trigger kova_end_at_commit after insert or update on Net deferrable initially deferred "
+          "for each row execute procedure kova_end_at_commit()"})
+        ASSERT_TRUE(mServer->exec(QString::fromLatin1(statement))) << statement;
+    mServer->nameInLayerSettings();
+    long netId = 1;
+    mWindow->netFiles().openPostgreSql(netId);
+    ASSERT_EQ(gDB.driverName(), QStringLiteral("QPSQL"));
+    ASSERT_EQ(sceneCounts(), before);
+
+    mDialogs.mlRequests.clear();
+    mWindow->form().actionSave->trigger();
+    ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty()) << allTexts().toStdString();
+    EXPECT_TRUE(DBTools::mlCallDbResult.first().errorText.contains(QStringLiteral("保存结果未知")))
+        << allTexts().toStdString();
+    EXPECT_TRUE(asked(QStringLiteral("保存结果未知"))) << allTexts().toStdString();
 }
 
 // The server's process serving the window is stopped in the middle of the open's read, and in

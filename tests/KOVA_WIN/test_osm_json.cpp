@@ -310,7 +310,9 @@ void readWithQt(const QByteArray& answer, int roadClass, std::map<qint64, OsmNod
             const QJsonValue lanes = tags.value("lanes");
             bool ok = false;
             const int count = lanes.isDouble() ? lanes.toInt() : lanes.toString().trimmed().toInt(&ok, 10);
-            if (!lanes.isUndefined() && (lanes.isDouble() || ok))
+            // A count outside the import's bounds is no count either: the class default stands.
+            if (!lanes.isUndefined() && (lanes.isDouble() || ok) && count >= TileNetRawData::kMinLanes &&
+                count <= TileNetRawData::kMaxLanes)
                 w.laneCount = count;
             w.oneWay = tags.value("oneway").toString() == "yes";
             w.name = tags.value("name").toString();
@@ -616,6 +618,70 @@ TEST_F(OsmRoadFileTest, NamesBeyondTheBasicPlaneSurviveTheRoadFile)
     ASSERT_TRUE(mAnalyser.readRoadFile(path("plane.json"), &error)) << error.toStdString();
     ASSERT_EQ(mAnalyser.edges().size(), 1);
     EXPECT_EQ(mAnalyser.edges().first()->name, QString::fromUtf8("\xf0\xa0\x80\x80路 😀"));
+}
+
+// A lane count past the import's bound would make the analysis build lane maps of billions of
+// entries: the "lanes" tag of the answer is then not usable (the class default stands, as for
+// "2;3"), and a road file holding one, or a point off the projection's plane, is refused naming
+// the edge or node.
+TEST_F(OsmRoadFileTest, LaneCountsAndCoordinatesPastTheirBoundsAreNotImported)
+{
+    const struct
+    {
+        const char* lanes; // the tag's JSON value
+        int expected;
+    } tags[] = {
+        {"\"2\"", 2},      {"\"100\"", 100}, {"\"101\"", 1}, {"\"1000000\"", 1}, {"\"2147483647\"", 1},
+        {"2147483647", 1}, {"\"0\"", 1},     {"\"-3\"", 1},  {"1e300", 1},       {"4", 4},
+    };
+    for (const auto& c : tags) {
+        SCOPED_TRACE(c.lanes);
+        const QByteArray answer = QByteArray(R"({"elements": [{"type": "node", "id": 1, "lat": 39.9, "lon": 116.3},
+            {"type": "node", "id": 2, "lat": 39.9, "lon": 116.301},
+            {"type": "way", "id": 7, "nodes": [1, 2], "tags": {"highway": "residential", "oneway": "yes", "lanes": )") +
+                                  c.lanes + "}}]}";
+        TileNetRawData raw(OsmArea::fromCorners(-180, -85, 180, 85), 3);
+        QString error;
+        ASSERT_TRUE(raw.readAnswer(answer, &error)) << error.toStdString();
+        ASSERT_EQ(raw.ways.size(), 1u);
+        EXPECT_EQ(raw.ways.begin()->second.laneCount, c.expected);
+    }
+
+    const struct
+    {
+        const char* edge3; // members of edge "3"
+        const char* node9; // members of node "9"
+        const char* named; // the end of the refusal, or "" when the file is read
+    } files[] = {
+        {R"("geometry": [[0, 0], [30, 40]], "lane_count": 100)", R"("loc": [5, 5])", ""},
+        {R"("geometry": [[0, 0], [30, 40]], "lane_count": 0)", R"("loc": [-20037508, 20037508])", ""},
+        {R"("geometry": [[0, 0], [30, 40]], "lane_count": 101)", R"("loc": [5, 5])", "edge 3 has 101 lanes"},
+        {R"("geometry": [[0, 0], [30, 40]], "lane_count": 2147483647)", R"("loc": [5, 5])",
+         "edge 3 has 2147483647 lanes"},
+        {R"("geometry": [[0, 0], [30, 40]], "lane_count": -1)", R"("loc": [5, 5])", "edge 3 has -1 lanes"},
+        {R"("geometry": [[0, 0], [1e300, 40]], "lane_count": 2)", R"("loc": [5, 5])", "edge 3 lies outside"},
+        {R"("geometry": [[-1e300, 0], [30, 40]], "lane_count": 2)", R"("loc": [5, 5])", "edge 3 lies outside"},
+        {R"("geometry": [[0, 0], [30, 4e7]], "lane_count": 2)", R"("loc": [5, 5])", "edge 3 lies outside"},
+        {R"("geometry": [[0, 0], [30, 40]], "lane_count": 2)", R"("loc": [1e300, 5])", "node 9 lies outside"},
+        {R"("geometry": [[0, 0], [30, 40]], "lane_count": 2)", R"("loc": [5, -3e7])", "node 9 lies outside"},
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(std::string(c.edge3) + " / " + c.node9);
+        QFile f(path("bounds.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(R"({"nodes_data": {"9": {)") + c.node9 +
+                R"(}}, "edges_data": {"2": {"geometry": [[0, 0], [3, 4]], "lane_count": 1}, "3": {)" + c.edge3 + "}}}");
+        f.close();
+        QString error;
+        const bool read = mAnalyser.readRoadFile(path("bounds.json"), &error);
+        if (QByteArray(c.named).isEmpty()) {
+            EXPECT_TRUE(read) << error.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(error.contains(QLatin1String(c.named))) << error.toStdString();
+        EXPECT_TRUE(mAnalyser.nodes().isEmpty() && mAnalyser.edges().isEmpty());
+    }
 }
 
 TEST_F(OsmRoadFileTest, RoadFileAboveTwoGigabytesIsRefusedUnread)

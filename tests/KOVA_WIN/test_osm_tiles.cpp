@@ -155,6 +155,59 @@ TEST_F(OsmTileTest, ATileThatKeepsFailingIsTriedThreeTimes)
         << mDialogs.mlAsked.first().toStdString();
 }
 
+// A body that is no image, served as a good answer, is a tile not downloaded: tried three times,
+// then named as a missing tile is, and no base map comes; kept in the tile folder from an earlier
+// download it is asked for again.
+TEST_F(OsmTileTest, ATileThatIsNoImageCountsAsMissing)
+{
+    const QByteArray png = pngTile(qRgb(1, 2, 3));
+    const struct
+    {
+        const char* what;
+        QByteArray body;
+    } cases[] = {
+        {"error page", "<html><body>429 Too Many Requests</body></html>"},
+        {"empty body", ""},
+        {"cut image", png.left(png.size() / 2)},
+        {"text", "tile unavailable"},
+        {"PNG signature only", png.left(8)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder("tiles")).removeRecursively();
+        mDialogs.mlAsked.clear();
+        const int asked = tileRequests();
+        const QByteArray body = c.body;
+        mTiles = [this, body, png](const FakeHttpRequest& r) {
+            const QByteArray bad =
+                QStringLiteral("/br/16/%1/%2.png").arg(mDownloader->x1()).arg(mDownloader->y1()).toUtf8();
+            return FakeHttpResponse::ok(r.path == bad ? body : png, "image/png");
+        };
+        QSignalSpy maps(mDownloader.get(), &TileDownloader::forSendKovaBaseMap);
+        EXPECT_EQ(download(), QList<bool>{false});
+        EXPECT_EQ(tileRequests() - asked, 3 + 3);
+        EXPECT_TRUE(maps.isEmpty());
+        ASSERT_EQ(mDialogs.mlAsked.size(), 1);
+        EXPECT_TRUE(
+            mDialogs.mlAsked.first().contains(QStringLiteral("%1/%2").arg(mDownloader->x1()).arg(mDownloader->y1())))
+            << mDialogs.mlAsked.first().toStdString();
+
+        // The same body left in the tile folder: the next download asks for that tile again.
+        const QString kept =
+            folder("tiles") + QStringLiteral("16/%1/%2.png").arg(mDownloader->x1()).arg(mDownloader->y1());
+        QDir().mkpath(QFileInfo(kept).absolutePath());
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(body);
+        file.close();
+        mTiles = nullptr;
+        const int again = tileRequests();
+        EXPECT_EQ(download(), QList<bool>{true}) << mDialogs.mlAsked.join("; ").toStdString();
+        EXPECT_EQ(tileRequests() - again, 1);
+        EXPECT_EQ(maps.size(), 1);
+    }
+}
+
 TEST_F(OsmTileTest, ASilentServerEndsAfterThreeTimeOuts)
 {
     mTiles = [](const FakeHttpRequest&) { return FakeHttpResponse::silent(); };
@@ -204,8 +257,11 @@ TEST_F(OsmTileTest, WithoutATileServerOnlyTheRoadsCome)
     EXPECT_EQ(download(), QList<bool>{true});
     EXPECT_EQ(tileRequests(), 0);
     EXPECT_TRUE(maps.isEmpty());
-    ASSERT_EQ(mDialogs.mlAsked.size(), 1);
+    // The area's answer holds no road: the import says that no link was made.
+    ASSERT_EQ(mDialogs.mlAsked.size(), 2);
     EXPECT_TRUE(mDialogs.mlAsked.first().contains("__osmtileserver"));
+    EXPECT_TRUE(mDialogs.mlAsked.last().contains(QStringLiteral("没有生成路段")))
+        << mDialogs.mlAsked.last().toStdString();
     ASSERT_EQ(mServer.requests().size(), 1);
     EXPECT_EQ(mServer.requests().first().path, "/api/interpreter");
 }

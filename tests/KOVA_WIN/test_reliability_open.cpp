@@ -262,8 +262,9 @@ TEST_F(ReliabilityOpenTest, LaneCountsPastTheNetworksBoundAreRefusedBeforeTheOpe
     EXPECT_EQ(fileHash(path), before);
 }
 
-// A Save As killed midway left its work copy beside the target: the next open of a file in that
-// folder removes it; the work copy of a running instance stays.
+// A Save As killed midway left its work copy beside the target, with the journal or log the
+// database kept beside it: the next open of a file in that folder removes them; the work copy of
+// a running instance stays, as do files of other names.
 TEST_F(ReliabilityOpenTest, WorkCopiesOfAKilledSaveAsAreRemovedAtTheNextOpen)
 {
     const QString folder = QDir::cleanPath(FileHelper::dataDir()) + QStringLiteral("/parts");
@@ -271,18 +272,31 @@ TEST_F(ReliabilityOpenTest, WorkCopiesOfAKilledSaveAsAreRemovedAtTheNextOpen)
     const QString path = folder + QStringLiteral("/net.kova");
     QString error;
     ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current), path, &error)) << error.toStdString();
-    const QString stale = folder + QStringLiteral("/.target.kova.2147483646.part");           // no such process
     const QString live = NetFileSafety::workCopyPath(folder + QStringLiteral("/other.kova")); // this process
-    const QString unrelated = folder + QStringLiteral("/.notes.part");
-    for (const QString& file : {stale, live, unrelated}) {
-        QFile part(file);
-        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    const struct
+    {
+        QString file;
+        bool stays;
+    } cases[] = {
+        {folder + QStringLiteral("/.target.kova.2147483646.part"), false}, // no such process
+        {folder + QStringLiteral("/.target.kova.2147483646.part-journal"), false},
+        {folder + QStringLiteral("/.target.kova.2147483646.part-wal"), false},
+        {folder + QStringLiteral("/.target.kova.2147483646.part-shm"), false},
+        {live, true},
+        {live + QStringLiteral("-journal"), true},
+        {folder + QStringLiteral("/.notes.part"), true},
+        {folder + QStringLiteral("/.notes.part-journal"), true},
+        {folder + QStringLiteral("/.target.kova.2147483646.part-old"), true},
+    };
+    for (const auto& c : cases) {
+        QFile part(c.file);
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly)) << c.file.toStdString();
     }
     QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, path));
-    EXPECT_FALSE(QFileInfo::exists(stale));
-    EXPECT_TRUE(QFileInfo::exists(live));
-    EXPECT_TRUE(QFileInfo::exists(unrelated));
-    QFile::remove(live);
+    for (const auto& c : cases) {
+        EXPECT_EQ(QFileInfo::exists(c.file), c.stays) << c.file.toStdString();
+        QFile::remove(c.file);
+    }
 }
 
 } // namespace winiotest

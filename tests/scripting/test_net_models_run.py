@@ -435,6 +435,15 @@ def test_removed_toll_and_parking_objects_raise(bench, tmp_path, make_row):
         gone[0].id()
 
 
+def test_a_removed_parking_region_leaves_no_routing_to_it(bench, tmp_path):
+    net = netkit.fresh_network(tmp_path)
+    built = build_plaza_and_street(net)
+    region, point, routing = built[6], built[7], built[8]
+    assert [r.id() for r in point.routings()] == [routing.id()]
+    net.removeParkingRegion(region)
+    assert point.routings() == []
+
+
 def test_a_removed_junction_raises(bench, tmp_path):
     shutil.copy(os.path.join(netkit_examples(), 'crossroads.kova'), tmp_path / 'crossroads.kova')
     net = Kovari.kovariIFace().netInterface()

@@ -73,3 +73,72 @@ def test_toll_objects_from_a_script_are_kept_by_the_network_file(net, tmp_path):
     net.removeTollDecisionPointById(point_id)
     net.removeTollLaneById(lane_id)
     assert net.tollLanes() == [] and net.tollDecisionPoints() == []
+
+
+def toll_lane_with(link, field, value, point_field=None):
+    param = toll_lane_param(link, link.lanes()[0].number(), 1)
+    if point_field:
+        point = param.tollPoint[0]
+        setattr(point, point_field, value)
+        param.tollPoint = [point]
+    else:
+        setattr(param, field, value)
+    return param
+
+
+def parking_region_with(link, field, value):
+    region = Online.ParkingLot.DynaParkingRegion()
+    region.name = 'kerb'
+    region.roadId = link.id()
+    region.location = 10
+    region.length = 30
+    region.findParkingStallStrategy = 2
+    region.parkingStallPos = 1
+    region.stallLength = 6
+    region.stallWidth = 2.5
+    setattr(region, field, value)
+    return region
+
+
+NAN, INF, BIG = float('nan'), float('inf'), 1e18
+# Values the open would refuse in the rows a save writes of them: the object is not made (or not
+# changed), and what the script saves then opens again whole.
+REFUSED = [
+    ('toll lane at nan', lambda net, a, b: net.createTollLane(toll_lane_with(b, 'location', NAN))),
+    ('toll lane at 1e18', lambda net, a, b: net.createTollLane(toll_lane_with(b, 'location', BIG))),
+    ('toll lane of infinite length', lambda net, a, b: net.createTollLane(toll_lane_with(b, 'length', INF))),
+    ('toll lane point length nan', lambda net, a, b: net.createTollLane(toll_lane_with(b, 'tollPointLen', NAN))),
+    ('toll point at -inf', lambda net, a, b: net.createTollLane(toll_lane_with(b, None, -INF, 'location'))),
+    ('toll lane ending at 1e18', lambda net, a, b: net.createTollLane(toll_lane_with(b, 'endTime', 10 ** 18))),
+    ('toll lane changed to nan', lambda net, a, b: net.updateTollLane(updated(net, b, 'location', NAN))),
+    ('toll decision point at nan', lambda net, a, b: net.createTollDecisionPoint(a, NAN, 'x')),
+    ('toll decision point at -1', lambda net, a, b: net.createTollDecisionPoint(a, -1.0, 'x')),
+    ('parking region at nan', lambda net, a, b: net.createParkingRegion(parking_region_with(b, 'location', NAN))),
+    ('parking stalls 1e18 wide', lambda net, a, b: net.createParkingRegion(parking_region_with(b, 'stallWidth', BIG))),
+    ('parking speed inf', lambda net, a, b: net.createParkingRegion(parking_region_with(b, 'parkingSpeed', INF))),
+    ('parking gap -1e18', lambda net, a, b: net.createParkingRegion(parking_region_with(b, 'joinGap', -BIG))),
+    ('parking decision point at inf', lambda net, a, b: net.createParkingDecisionPoint(a, INF, 'x')),
+]
+
+
+def updated(net, link, field, value):
+    made = net.createTollLane(toll_lane_param(link, link.lanes()[0].number(), 1))
+    assert made is not None
+    param = toll_lane_with(link, field, value)
+    param.id = made.id()
+    return param
+
+
+@pytest.mark.parametrize('what, make', REFUSED, ids=[r[0] for r in REFUSED])
+def test_a_model_object_the_open_would_refuse_is_not_made(net, tmp_path, what, make):
+    a, b, _ = netkit.two_joined_links(net)
+    try:
+        made = make(net, a, b)
+    except ValueError:  # a number that is not finite: refused by the module itself
+        made = None
+    assert made is None
+    assert [t.dynaTollLane().location for t in net.tollLanes()] in ([], [40])
+    assert net.tollDecisionPoints() == [] and net.parkingRegions() == [] and net.parkingDecisionPoints() == []
+    assert net.saveRoadNet()
+    net.openNetFle(str(tmp_path / 'net.kova'))
+    assert net.linkCount() == 2

@@ -265,6 +265,45 @@ def test_areas_read_from_a_file_answer_their_base_methods_as_plain_regions(net, 
         assert net.findPedestrianRegion(region.getId()) is region
 
 
+# Values the open would refuse (a length or point past the network's coordinates, one that is no
+# number, a negative width, a share that is no number) are refused where a script hands them over:
+# no area is made, a width is not taken, and the network a script then saves opens again whole.
+BIG = 1e18
+REFUSED_AREAS = [
+    ('rect of 1e18', lambda net: net.createPedestrianRectRegion(*pts((0, 0), (BIG, 10)))),
+    ('ellipse far away', lambda net: net.createPedestrianEllipseRegion(*pts((-BIG, 0), (0, 10)))),
+    ('triangle of 1e18', lambda net: net.createPedestrianTriangleRegion(*pts((0, 0), (10, BIG)))),
+    ('fan of 1e18', lambda net: net.createPedestrianFanShapeRegion(*pts((0, 0), (BIG, 0)))),
+    ('polygon with a far point', lambda net: net.createPedestrianPolygonRegion(QPolygonF(pts((0, 0), (BIG, 0), (0, 5))))),
+    ('side walk 2.7e8 long', lambda net: net.createPedestrianSideWalkRegion(pts((0, 0), (9e7, 0), (9e7, 9e7), (0, 9e7)))),
+    ('cross walk of 1e18', lambda net: net.createPedestrianCrossWalkRegion(*pts((0, 0), (0, BIG)))),
+    ('stair of 1e18', lambda net: net.createPedestrianStairRegion(*pts((0, 0), (BIG, 0)))),
+]
+
+
+@pytest.mark.parametrize('what, make', REFUSED_AREAS, ids=[a[0] for a in REFUSED_AREAS])
+def test_an_area_past_the_networks_bounds_is_not_made(net, tmp_path, what, make):
+    assert make(net) is None
+    assert net.pedestrianRegions() == []
+    assert net.saveRoadNet()
+
+
+@pytest.mark.parametrize('cls, make', [(a[0], a[2]) for a in AREAS if a[0] in (
+    'IPedestrianSideWalkRegion', 'IPedestrianCrossWalkRegion', 'IPedestrianStairRegion')])
+def test_a_width_the_open_would_refuse_is_refused_and_the_area_keeps_its_own(net, tmp_path, cls, make):
+    area = make(net)
+    width = area.getWidth()
+    for bad in (1e18, -5.0, float('nan'), float('inf'), 2.0 ** 31 * 1e3):
+        with pytest.raises(ValueError):
+            area.setWidth(bad)
+        assert area.getWidth() == pytest.approx(width)
+    area.setWidth(width + 1)
+    assert area.getWidth() == pytest.approx(width + 1)
+    assert net.saveRoadNet()
+    net.openNetFle(str(tmp_path / 'net.kova'))
+    assert len(net.pedestrianRegions()) + len(net.pedestrianStairRegions()) == 1
+
+
 ABSTRACT = ['IPedestrianPathRegionBase', 'IPedestrianRegion', 'IPedestrianPath', 'IPedestrian', 'IPassengerRegion',
             'IObstacleRegion', 'IPedestrianEllipseRegion', 'IPedestrianRectRegion', 'IPedestrianTriangleRegion',
             'IPedestrianPolygonRegion', 'IPedestrianPathPoint', 'IPedestrianFanShapeRegion',
@@ -277,3 +316,4 @@ def test_the_pedestrian_classes_are_abstract(name):
     with pytest.raises(NotImplementedError) as raised:
         getattr(Kovari, name)()
     assert str(raised.value) == "'%s' represents a C++ abstract class and cannot be instantiated" % name
+

@@ -100,8 +100,8 @@ void GMapToolEdit::mouseReleaseEvent(QMouseEvent* event)
     double length = 0;
     stretchTo(point, centre, start, length);
     const double s = lanestrip::sceneScale();
-    QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(lane->gLink()->id(), start, length, lane->number(),
-                                                                 static_cast<int>(lane->id()), true, s);
+    QSharedPointer<TollLane> record =
+        TollLaneTexts::newTollLane(lane->gLink()->id(), start, length, lane->number(), lane->id(), true, s);
     if (!record)
         return;
     if (length * s < 8) {

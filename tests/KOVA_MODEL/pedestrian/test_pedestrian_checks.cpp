@@ -1,8 +1,15 @@
 // The configuration checks that reconcile stored split and generation settings with the network,
-// and the settings new start points and paths get.
+// the settings new start points and paths get, and the composition shares the model interface
+// takes.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ConfigurationChecks.h"
+#include "KovaDbGlobals.h"
+#include "ModelNetInterfaceBaseImpl.h"
+#include "PedestrianComposition.h"
+#include "PedestrianType.h"
 #include "StartPointDefaults.h"
 
 namespace {
@@ -128,6 +135,37 @@ TEST(PedestrianStartPointDefaultsTest, NewStartPointsAndPaths)
     StartPointDefaults::addPathToSplit(config, 41);
     for (const auto& interval : config.pedestrianTrafficDistributionConfigInfo)
         EXPECT_EQ(interval.trafficRatio, (QMap<int, int>{{40, 3}, {41, 1}}));
+}
+
+} // namespace
+
+namespace {
+
+// A composition's shares are held to what the open accepts where a plug-in or script hands them
+// over: a share that is no finite number, negative or past the bound refuses the change whole.
+TEST(PedestrianCompositionSharesTest, SharesTheOpenWouldRefuseAreRefusedWhole)
+{
+    const auto types = ghPedestrianType;
+    const auto compositions = ghPedestrianComposition;
+    ghPedestrianType.clear();
+    ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0, 1.4, 0, 60, 0));
+    PedestrianComposition stored;
+    stored.compositionCode = 5;
+    stored.details.append({1, 1.0});
+    ghPedestrianComposition.insert(5, stored);
+    ModelNetInterfaceBaseImpl netif;
+    for (const double share :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), -1.0, 1e18}) {
+        SCOPED_TRACE(share);
+        EXPECT_FALSE(netif.updatePedestrianComposition(5, {{1, share}}));
+        EXPECT_EQ(netif.createPedestrianComposition(QStringLiteral("bad"), {{1, share}}), -1);
+        ASSERT_EQ(ghPedestrianComposition.value(5).details.size(), 1);
+        EXPECT_DOUBLE_EQ(ghPedestrianComposition.value(5).details.first().ratio, 1.0);
+    }
+    EXPECT_TRUE(netif.updatePedestrianComposition(5, {{1, 0.5}}));
+    EXPECT_DOUBLE_EQ(ghPedestrianComposition.value(5).details.first().ratio, 0.5);
+    ghPedestrianType = types;
+    ghPedestrianComposition = compositions;
 }
 
 } // namespace

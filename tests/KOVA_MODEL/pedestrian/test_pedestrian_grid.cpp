@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
@@ -104,6 +106,49 @@ TEST(PedestrianMeshingTest, GridSizesFollowTheOutline)
     RegionMeshing::mesh(empty, 0.5, 2);
     EXPECT_EQ(empty.cellStates[0][0], -1);
     EXPECT_FALSE(empty.walkableCells[0][0]);
+}
+
+// Areas that touch are meshed as one map over their joint extent, whatever each area's own bound:
+// the run's meshes share one bound of fine cells. A map beyond what is left is not meshed (and
+// takes nothing of it); the next one that fits still is.
+TEST(PedestrianMeshingTest, TheRunsMeshesShareOneBoundOfCells)
+{
+    const double width = 0.5; // fine cells of 0.125 m at grid level 2
+    // A run's bound of 100,000 cells here (the run's own is far larger): a square of perSide m a
+    // side has as many.
+    const double bound = 100000;
+    const double perSide = std::sqrt(bound) * width / 4;
+    const struct
+    {
+        const char* name;
+        QRectF extent; // m
+        bool meshed;
+    } maps[] = {
+        {"small square", QRectF(0, 0, 10, 10), true},
+        {"a side walk of 2^31 m beside a square", QRectF(0, 0, 2147483648.0, 40), false},
+        {"a side walk of 1e5 m beside a square", QRectF(0, 0, 1e5, 40), false},
+        {"most of the bound", QRectF(0, 0, perSide * 0.8, perSide * 0.8), true},
+        {"fits alone, not after the others", QRectF(0, 0, perSide * 0.7, perSide * 0.7), false},
+        {"another small one", QRectF(100, 100, 20, 5), true},
+    };
+    double budget = bound;
+    for (const auto& c : maps) {
+        SCOPED_TRACE(c.name);
+        PlainWalkableArea area(1, QPolygonF(c.extent));
+        RegionMap map = RegionIntegration::buildRegionMaps({{&area}}, {}).first();
+        const double before = budget;
+        const double cells = RegionMeshing::fineCellCount(map, width, 2);
+        EXPECT_EQ(RegionMeshing::mesh(map, width, 2, nullptr, &budget), c.meshed);
+        EXPECT_EQ(map.cellStates.isEmpty(), !c.meshed);
+        EXPECT_DOUBLE_EQ(budget, c.meshed ? before - cells : before);
+    }
+    PlainWalkableArea nowhere(2, QPolygonF(QRectF(0, 0, std::numeric_limits<double>::infinity(), 1)));
+    RegionMap far = RegionIntegration::buildRegionMaps({{&nowhere}}, {}).first();
+    EXPECT_FALSE(RegionMeshing::mesh(far, width, 2, nullptr, &budget));
+    // The run's own bound: the wide side walk's map is far beyond it.
+    PlainWalkableArea wide(3, QPolygonF(QRectF(0, 0, 2147483648.0, 40)));
+    EXPECT_GT(RegionMeshing::fineCellCount(RegionIntegration::buildRegionMaps({{&wide}}, {}).first(), width, 2),
+              RegionMeshing::kMaxRunCells);
 }
 
 TEST(PedestrianMeshingTest, BucketsCoverTheRegion)

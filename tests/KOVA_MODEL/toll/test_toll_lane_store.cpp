@@ -105,6 +105,18 @@ TEST_F(TollLaneStoreTest, SavedLanesReopenEqualWithEveryValueBound)
     expectSameLane(lanes.at(1), tollLaneStore().storedLanes().at(1));
 }
 
+// Ids past 32 bits (lane ids and speed distribution ids of a large network) reopen as they were,
+// not cut to other numbers that name no lane or distribution.
+TEST_F(TollLaneStoreTest, IdsPast32BitsReopenWhole)
+{
+    TollLane wide = sampleLane(11, "wide");
+    wide.laneID = 4294967301LL;
+    wide.limitSpeedDisId = 2147483648LL;
+    saveAndReload({wide});
+    ASSERT_EQ(tollLaneStore().storedLanes().size(), 1);
+    expectSameLane(wide, tollLaneStore().storedLanes().at(0));
+}
+
 TEST_F(TollLaneStoreTest, SavingAgainRewritesTheRowsWithTheNewLaneAndPoints)
 {
     TollLane lane = sampleLane(7, "a");

@@ -100,6 +100,11 @@ TEST(ModelFile, DamagedFilesGiveAnEmptyModel)
     putLe32(lyingChunk, 12, 0x7ffffff0u); // the JSON chunk claims two gigabytes
     QByteArray cutObj = obj.left(obj.indexOf("\nf ") + 6); // cut inside the first face
     cutObj += " 99999\n";
+    // A hundred thousand face groups, each naming its material (the importer's time grows with
+    // their square): refused before the importer sees the file.
+    QByteArray manyMaterials = "v 0 0 0\nv 1 0 0\nv 0 1 0\n";
+    for (int k = 0; k < 100000; ++k)
+        manyMaterials += "usemtl m" + QByteArray::number(k % 7) + "\nf 1 2 3\n";
 
     struct Case
     {
@@ -115,6 +120,9 @@ TEST(ModelFile, DamagedFilesGiveAnEmptyModel)
         {"lying-chunk.glb", lyingChunk, "person"},
         {"cut.glb", glb.left(glb.size() / 2), "person"},
         {"empty.glb", QByteArray(), ""},
+        {"nan-vertex.obj", QByteArray("v nan nan nan\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"), ""},
+        {"inf-vertex.obj", QByteArray("v 0 0 0\nv inf 0 0\nv 0 1 0\nf 1 2 3\n"), ""},
+        {"many-materials.obj", manyMaterials, ""},
     };
     for (const Case& c : cases) {
         const QString path = writeFile(QString::fromLatin1(c.name), c.bytes);

@@ -7,21 +7,42 @@
 #include <QFileInfo>
 
 #include <QImage>
+#include <QSqlQuery>
 
 #include <QDir>
 
+#include <functional>
+#include <limits>
+
+#include "DbFailureList.h"
+#include "DbRowChecks.h"
+#include "DbSchemaProbe.h"
+#include "FileHelper.h"
 #include "ILink.h"
 #include "IModelNet.h"
-#include "PubModel.h"
-#include "Scene3DTables.h"
-#include "RoadTextures3D.h"
 #include "PlacedModels3D.h"
-#include "FileHelper.h"
+#include "PubModel.h"
+#include "RoadTextures3D.h"
+#include "Scene3DTables.h"
 #include "Traffic3DFixture.h"
 
 namespace traffic3d_tables_test {
 
 using traffic3d_test::Traffic3DFixture;
+
+// The fixture's save writes the models' rows only: the link rows the open's checks look pillars
+// up in are stood in for by a table of their ids.
+bool storeLinkIds(const QList<long>& ids)
+{
+    QSqlQuery query(gDB);
+    if (!query.exec(QStringLiteral("drop table if exists Link")) ||
+        !query.exec(QStringLiteral("create table Link (LinkID bigint)")))
+        return false;
+    for (long id : ids)
+        if (!query.exec(QStringLiteral("insert into Link values (%1)").arg(id)))
+            return false;
+    return true;
+}
 
 TEST(Scene3DEncodings, PointListsKeepOnlyEntriesOfThreeFields)
 {
@@ -78,7 +99,7 @@ TEST(Scene3DEncodings, PlacementKindsFollowTheTypePrefix)
     }
 }
 
-TEST_F(Traffic3DFixture, ANetworkWithoutThreeDTablesGetsThemWithTheDefaultRows)
+TEST_F(Traffic3DFixture, ANetworkWithoutThreeDTablesGetsTheDefaultRowsWhenItIsSaved)
 {
     for (const QString& table : Scene3DTables::tableNames())
         ASSERT_TRUE(exec(QStringLiteral("drop table if exists %1").arg(table)));
@@ -107,6 +128,10 @@ TEST_F(Traffic3DFixture, ANetworkWithoutThreeDTablesGetsThemWithTheDefaultRows)
     EXPECT_EQ(PlacedModels3D::absolutePath(state.pedestrians.textures.at(3)),
               FileHelper::models3dDir() + QStringLiteral("/材质纹理/其他贴图/PedWalkWay6.tif"));
 
+    // The load made nothing in the file: the tables and their default rows come with the save.
+    for (const QString& table : Scene3DTables::tableNames())
+        EXPECT_FALSE(DbSchemaProbe::tableExists(gDB, table)) << table.toStdString();
+    ASSERT_TRUE(save());
     for (const QString& table : Scene3DTables::tableNames()) {
         const int expected = table == QLatin1String("OpenGlLink") || table == QLatin1String("OpenGlConnector") ? 10
                              : table == QLatin1String("OpenGlOther") || table == QLatin1String("Ped3DTexture") ? 1
@@ -123,6 +148,7 @@ TEST_F(Traffic3DFixture, ANetworkWithoutThreeDTablesGetsThemWithTheDefaultRows)
 
 TEST_F(Traffic3DFixture, LoadingTwiceCreatesAndInsertsNothingTheSecondTime)
 {
+    ASSERT_TRUE(save());
     reload();
     const Scene3DState first = net().state();
     QList<int> counts;
@@ -260,15 +286,157 @@ TEST_F(Traffic3DFixture, EveryTableIsSavedAndReadBackFieldByField)
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(FromModelId || FromId || Type) from FromModel")), firstText);
 }
 
-TEST_F(Traffic3DFixture, APillarOnALinkTheNetworkLacksIsDroppedAndTheOthersLoad)
+TEST_F(Traffic3DFixture, APillarOnALinkTheNetworkLacksIsNamedAsARowNotReadAndTheOthersLoad)
 {
     const int linkId = int(mBuilt.entryLinks.first()->id());
     net().state().pillars = {{1, QStringLiteral("kept"), linkId, 1, 2, 3},
                              {2, QStringLiteral("lost"), 987654, 1, 2, 3}};
     ASSERT_TRUE(save());
+    ASSERT_TRUE(storeLinkIds({linkId}));
+    // The open's row checks name the pillar as a row not read, which the save then asks about.
+    QList<CallDbResult> found;
+    EXPECT_FALSE(DbRowChecks::checkNetwork(gDB, gNet.id(), [&found](const CallDbResult& r) { found << r; }));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_TRUE(found.at(0).refusedRecord);
+    EXPECT_TRUE(found.at(0).errorText.contains(QStringLiteral("Viable"))) << found.at(0).errorText.toStdString();
+    EXPECT_TRUE(found.at(0).errorText.contains(QStringLiteral("987654"))) << found.at(0).errorText.toStdString();
     reload();
     ASSERT_EQ(net().state().pillars.size(), 1);
     EXPECT_EQ(net().state().pillars.at(0).name, QStringLiteral("kept"));
+}
+
+TEST_F(Traffic3DFixture, AValueTheThreeDReadersCannotKeepIsNamedByTheRowChecks)
+{
+    const int linkId = int(mBuilt.entryLinks.first()->id());
+    FlowerbedRow bed;
+    bed.id = 7;
+    net().state().flowerbeds = {bed};
+    net().state().pillars = {{3, QStringLiteral("pier"), linkId, 1, 2, 3}};
+    DatumMarkRow mark;
+    mark.id = 4;
+    net().state().datumMarks = {mark};
+    net().state().signalModels = {{9, 2, QStringLiteral("head"), QVector3D(1, 2, 3), QVector3D(0, 45, 0), 2}};
+    FromModelRow series;
+    series.id = 11;
+    series.objectKey = QStringLiteral("Connector_3_0");
+    net().state().modelSeries = {series};
+    ASSERT_TRUE(save());
+    ASSERT_TRUE(storeLinkIds({linkId}));
+    {
+        QList<CallDbResult> sound;
+        EXPECT_TRUE(DbRowChecks::checkNetwork(gDB, gNet.id(), [&sound](const CallDbResult& r) { sound << r; }));
+        for (const CallDbResult& r : sound)
+            ADD_FAILURE() << r.errorText.toStdString();
+    }
+    struct Case
+    {
+        const char* table;
+        const char* column;
+        const char* value; // SQL text
+    };
+    const Case cases[] = {
+        {"Flowerbed", "Width", "'wide'"},
+        {"Flowerbed", "ModelSpace", "x'00ff'"},
+        {"Flowerbed", "FlowerbedId", "1e18"},
+        {"Flowerbed", "LineType", "2147483648"},
+        {"Flowerbed", "RGBX", "1e308"},
+        {"Flowerbed", "RGBY", "'inf'"},
+        {"Viable", "X", "9e999"},
+        {"Viable", "FromLinkId", "'link'"},
+        {"DatumMark", "scale", "'nan'"},
+        {"DatumMark", "Z", "-9e999"},
+        {"DatumMark", "DatumMarkId", "2.5"},
+        {"Signal3DEditor", "FromId", "'x'"},
+        {"Signal3DEditor", "angle_Y", "'tilted'"},
+        {"FromModel", "scale_X", "1e300"},
+        {"FromModel", "FromModelId", "-3000000000"},
+        {"OpenGlLink", "SubgradeThickness", "'thick'"},
+        {"OpenGlConnector", "Type", "x'01'"},
+        {"OpenGlOther", "BackgroundStyle", "'dark'"},
+        {"Ped3DTexture", "bSideWalk", "1e10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + "." + c.column + " = " + c.value);
+        ASSERT_TRUE(exec(QStringLiteral("savepoint damage")));
+        ASSERT_TRUE(exec(QStringLiteral("update %1 set %2 = %3")
+                             .arg(QLatin1String(c.table), QLatin1String(c.column), QLatin1String(c.value))));
+        QList<CallDbResult> found;
+        EXPECT_FALSE(DbRowChecks::checkNetwork(gDB, gNet.id(), [&found](const CallDbResult& r) { found << r; }));
+        // Each damaged row (the display tables hold ten) is a failure: the open is refused.
+        ASSERT_EQ(found.size(), rows(QLatin1String(c.table)));
+        for (const CallDbResult& r : found) {
+            EXPECT_FALSE(r.refusedRecord);
+            EXPECT_TRUE(r.errorText.contains(QLatin1String(c.table)) && r.errorText.contains(QLatin1String(c.column)))
+                << r.errorText.toStdString();
+        }
+        ASSERT_TRUE(exec(QStringLiteral("rollback to damage")));
+        ASSERT_TRUE(exec(QStringLiteral("release damage")));
+    }
+}
+
+TEST_F(Traffic3DFixture, ANumberThatIsNotFiniteIsNeverWritten)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float kNan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        std::function<void(Scene3DState&)> damage;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"flowerbed width",
+         [](Scene3DState& s) {
+             FlowerbedRow r;
+             r.width = kInf;
+             s.flowerbeds = {r};
+         },
+         "Flowerbed"},
+        {"flowerbed vertex",
+         [kNan](Scene3DState& s) {
+             FlowerbedRow r;
+             r.vertices = {QVector3D(kNan, 0, 0)};
+             s.flowerbeds = {r};
+         },
+         "Flowerbed"},
+        {"datum mark scale",
+         [kNan](Scene3DState& s) {
+             DatumMarkRow r;
+             r.scale = kNan;
+             s.datumMarks = {r};
+         },
+         "DatumMark"},
+        {"surface point",
+         [](Scene3DState& s) {
+             BaseSurfaceRow r;
+             r.points = {QVector3D(0, -kInf, 0)};
+             s.surfaces = {r};
+         },
+         "BaseSurface"},
+        {"signal model scale",
+         [](Scene3DState& s) {
+             s.signalModels = {{9, 2, QStringLiteral("h"), QVector3D(), QVector3D(), kInf}};
+         },
+         "Signal3DEditor"},
+        {"road subgrade",
+         [kNan](Scene3DState& s) {
+             KovaRiRoadparameter r = KovaRiRoadparameter::defaultRow(1);
+             r.subgradeThickness = kNan;
+             s.linkParameters = {r};
+         },
+         "OpenGlLink"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net().state() = Scene3DState();
+        ASSERT_TRUE(save());
+        const int before = rows(QLatin1String(c.table));
+        c.damage(net().state());
+        const int failures = DbFailureList::snapshot().size();
+        EXPECT_FALSE(save());
+        EXPECT_GT(DbFailureList::snapshot().size(), failures);
+        EXPECT_EQ(rows(QLatin1String(c.table)), before) << "the save is rolled back with the row";
+    }
 }
 
 TEST_F(Traffic3DFixture, ARefusedRowFailsTheSaveAndTheFileKeepsItsRows)
