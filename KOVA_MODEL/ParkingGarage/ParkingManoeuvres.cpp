@@ -203,7 +203,14 @@ void findStallForVehicle(IVehicle* v, const ParkingVehicleDecision* d)
     if (g && inReservationWindow(g, v))
         g->reserveStall(v, info);
     if (info.state == 2 || (info.state == 1 && d->parkingSelection == QueueAndWait)) {
-        info.parkingTime = d->timeDis ? d->timeDis->draw() : 0;
+        // A car draws its parking time once: one that waits for a stall searches again every step
+        // and keeps the time it drew when it began to wait (each draw takes a share of the
+        // distribution's quota from the cars that park).
+        const ParkingVehicleInfo* waited = recordOf(v, true);
+        if (waited && waited->state == 1 && !waited->preReserved)
+            info.parkingTime = waited->parkingTime;
+        else
+            info.parkingTime = d->timeDis ? d->timeDis->draw() : 0;
         info.routeLinks = routeLinksOf(d);
         store().storeVehicleRecord(info);
     }

@@ -327,6 +327,95 @@ TEST_F(ParkingQueueRunTest, ACarFindingTheStallsFullWaitsBeforeTheRegionAndParks
     }
 }
 
+// A run that stops with cars on every stall and cars waiting: the next run in the process starts
+// with every stall free and gives the first run's result files (the start of a run drops the
+// last run's stall flags, counters and records).
+TEST_F(ParkingQueueRunTest, ASecondRunAfterOneThatStoppedWithTheStallsTakenGivesTheFirstRunsFiles)
+{
+    const QString first = runFor(kRunSeconds, 2);
+    ASSERT_FALSE(first.isEmpty());
+    const QMap<QString, QByteArray> expected = kovatest::resultFiles(first);
+    kovatest::removeFolder(first);
+    int taken = 0;
+    for (GParkingStall* stall : region()->stallItems())
+        taken += stall->used() ? 1 : 0;
+    ASSERT_GT(taken, 0) << "the first run stopped with cars on stalls";
+    const QString second = runFor(kRunSeconds, 2);
+    ASSERT_FALSE(second.isEmpty());
+    kovatest::expectSameFiles(expected, kovatest::resultFiles(second), "the second run");
+    kovatest::removeFolder(second);
+}
+
+// Watches the parking time of each car while it waits for a stall.
+class WaitingTimeWatcher : public CustomerSimulator
+{
+public:
+    void afterStep(IVehicle* vehicle) override
+    {
+        const ParkingVehicleInfo* r = roadsideParkingGarageStore().findVehicleRecord(vehicle->id(), true);
+        if (!r || r->state != 1)
+            return;
+        std::lock_guard<std::mutex> guard(mMutex);
+        mTimes[vehicle->id()].insert(r->parkingTime);
+    }
+    QHash<long, QSet<qint64>> times()
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mTimes;
+    }
+
+private:
+    std::mutex mMutex;
+    QHash<long, QSet<qint64>> mTimes;
+};
+
+class WaitingTimePlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mWatcher; }
+    WaitingTimeWatcher mWatcher;
+};
+
+// A car draws its parking time once, when it is sent to a stall or begins to wait for one: a
+// waiting car searches again every step and keeps the time it drew. With a distribution of two
+// times of equal share, each draw takes the other time, so a car that drew again while it waited
+// would show both.
+TEST_F(ParkingQueueRunTest, AWaitingCarKeepsTheParkingTimeItDrewWhenItBeganToWait)
+{
+    Online::ParkingLot::DynaParkingTimeDis dis;
+    for (const Online::ParkingLot::DynaParkingTimeDis& each : net()->parkingTimeDis())
+        if (each.id == mStreet.timeDisId)
+            dis = each;
+    ASSERT_EQ(dis.id, mStreet.timeDisId);
+    ASSERT_EQ(dis.parkingTimeList.size(), 1);
+    Online::ParkingLot::DynaParkingParkTime shorter = dis.parkingTimeList.first(), longer = shorter;
+    shorter.time = 40;
+    shorter.prop = 0.5;
+    longer.time = 80;
+    longer.prop = 0.5;
+    dis.parkingTimeList = {shorter, longer};
+    ASSERT_EQ(net()->updateParkingTimeDis(dis).parkingTimeList.size(), 2);
+
+    const bool bySteps = gbCustSimuBySteps;
+    gbCustSimuBySteps = false;
+    WaitingTimePlugin plugin;
+    gpKovaPlugin = &plugin;
+    const QString results = runFor(kRunSeconds, 2);
+    gpKovaPlugin = nullptr;
+    gbCustSimuBySteps = bySteps;
+    ASSERT_FALSE(results.isEmpty());
+    kovatest::removeFolder(results);
+
+    const QHash<long, QSet<qint64>> times = plugin.mWatcher.times();
+    ASSERT_FALSE(times.isEmpty()) << "cars waited for a stall";
+    QSet<qint64> drawn;
+    for (auto it = times.cbegin(); it != times.cend(); ++it) {
+        EXPECT_EQ(it->size(), 1) << "car " << it.key() << " drew again while it waited";
+        drawn += *it;
+    }
+    EXPECT_TRUE(QSet<qint64>({40, 80}).contains(drawn));
+}
+
 // The street at the given share, dense and long enough for a few hundred cars to be decided.
 class ParkingShareRunTest : public parkingtest::ParkingStreetFixture, public ::testing::WithParamInterface<double>
 {
