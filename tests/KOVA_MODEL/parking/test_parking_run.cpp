@@ -71,6 +71,15 @@ public:
     StreetWatcher mWatcher;
 };
 
+// A plug-in whose simulator is a Watcher, made with the given arguments.
+template <class Watcher> class WatcherPlugin : public KovaPlugin
+{
+public:
+    template <typename... Args> explicit WatcherPlugin(Args... args) : mWatcher(args...) {}
+    CustomerSimulator* customerSimulator() override { return &mWatcher; }
+    Watcher mWatcher;
+};
+
 class ParkingRunTest : public parkingtest::ParkingStreetFixture
 {
 protected:
@@ -275,13 +284,7 @@ private:
     QHash<long, Wait> mWaits;
 };
 
-class QueuePlugin : public KovaPlugin
-{
-public:
-    explicit QueuePlugin(long streetId) : mWatcher(streetId) {}
-    CustomerSimulator* customerSimulator() override { return &mWatcher; }
-    QueueWatcher mWatcher;
-};
+using QueuePlugin = WatcherPlugin<QueueWatcher>;
 
 TEST_F(ParkingQueueRunTest, ACarFindingTheStallsFullWaitsBeforeTheRegionAndParksWhenOneFrees)
 {
@@ -369,12 +372,7 @@ private:
     QHash<long, QSet<qint64>> mTimes;
 };
 
-class WaitingTimePlugin : public KovaPlugin
-{
-public:
-    CustomerSimulator* customerSimulator() override { return &mWatcher; }
-    WaitingTimeWatcher mWatcher;
-};
+using WaitingTimePlugin = WatcherPlugin<WaitingTimeWatcher>;
 
 // A car draws its parking time once, when it is sent to a stall or begins to wait for one: a
 // waiting car searches again every step and keeps the time it drew. With a distribution of two
@@ -414,6 +412,65 @@ TEST_F(ParkingQueueRunTest, AWaitingCarKeepsTheParkingTimeItDrewWhenItBeganToWai
         drawn += *it;
     }
     EXPECT_TRUE(QSet<qint64>({40, 80}).contains(drawn));
+}
+
+// Takes the stall a car has reserved as if another car had taken it first, 60 to 45 m before the
+// region, and notes the car's speed when its front is 16.5 m before the region (15 m before the
+// stretch where a car takes a stall).
+class TakenStallWatcher : public CustomerSimulator
+{
+public:
+    explicit TakenStallWatcher(long streetId) : mStreetId(streetId) {}
+    void afterStep(IVehicle* vehicle) override
+    {
+        if (!vehicle->roadIsLink() || vehicle->roadId() != mStreetId)
+            return;
+        ParkingVehicleInfo* r = roadsideParkingGarageStore().findVehicleRecord(vehicle->id(), true);
+        const double front = vehicle->vehicleDriving()->currDistanceInRoad() + vehicle->length() / 2;
+        const double before = samplenets::kParkingRegionStart - front;
+        std::lock_guard<std::mutex> guard(mMutex);
+        GParkingStall* stall = r ? r->stall.load() : nullptr;
+        if (r && r->preReserved && stall && !stall->used() && 45 < before && before < 60 && mTaken.size() < 3 &&
+            !mTaken.contains(vehicle->id())) {
+            stall->setUsed(true);
+            mTaken.insert(vehicle->id(), -1);
+        }
+        auto taken = mTaken.find(vehicle->id());
+        if (taken != mTaken.end() && taken.value() < 0 && before <= 16.5)
+            taken.value() = vehicle->currSpeed();
+    }
+    QHash<long, double> taken()
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mTaken;
+    }
+
+private:
+    long mStreetId;
+    std::mutex mMutex;
+    QHash<long, double> mTaken; // car -> m/s 16.5 m before the region (-1: not there yet)
+};
+
+using TakenStallPlugin = WatcherPlugin<TakenStallWatcher>;
+
+// A car whose reserved stall another car took first, and that waits for a stall when none is
+// free, comes down to 30 km/h before the stretch where it takes a stall, as a car that could
+// reserve none does: it can stop there if no stall is free.
+TEST_F(ParkingRunTest, ACarWhoseReservedStallWasTakenComesDownToThirtyBeforeTheRegion)
+{
+    TakenStallPlugin plugin(street()->id());
+    gpKovaPlugin = &plugin;
+    const QString results = runFor(150, 2);
+    gpKovaPlugin = nullptr;
+    ASSERT_FALSE(results.isEmpty());
+    kovatest::removeFolder(results);
+    const QHash<long, double> taken = plugin.mWatcher.taken();
+    ASSERT_FALSE(taken.isEmpty()) << "no reserved stall was taken";
+    for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+        SCOPED_TRACE(it.key());
+        EXPECT_GE(it.value(), 0) << "it did not come near the region";
+        EXPECT_LT(it.value(), 30 / 3.6 + 0.5);
+    }
 }
 
 // The street at the given share, dense and long enough for a few hundred cars to be decided.
