@@ -81,7 +81,9 @@ void EventZoneChecks::roadWorkZoneCheck()
             continue;
         // An expired road-work zone leaves the scene with its logos.
         gpScene->removeCustomerItem(zone, nullptr, false);
-        zone->setLogosRemoved(true);
+        gpScene->changeOnSceneThread(zone, GraphicsScene::Shown::Unchanged, [](CustomerGraphicsObject* removed) {
+            static_cast<GRoadWorkZone*>(removed)->setLogosRemoved(true); // hides the logo items
+        });
         emit zone->sigRemoveRoadWorkZone();
         if (record->startTime == 0)
             gpScene->addCustomerItemRemoveInSimu(zone);
