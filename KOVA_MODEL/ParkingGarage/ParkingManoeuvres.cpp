@@ -203,7 +203,14 @@ void findStallForVehicle(IVehicle* v, const ParkingVehicleDecision* d)
     if (g && inReservationWindow(g, v))
         g->reserveStall(v, info);
     if (info.state == 2 || (info.state == 1 && d->parkingSelection == QueueAndWait)) {
-        info.parkingTime = d->timeDis ? d->timeDis->draw() : 0;
+        // A car draws its parking time once: one that waits for a stall searches again every step
+        // and keeps the time it drew when it began to wait (each draw takes a share of the
+        // distribution's quota from the cars that park).
+        const ParkingVehicleInfo* waited = recordOf(v, true);
+        if (waited && waited->state == 1 && !waited->preReserved)
+            info.parkingTime = waited->parkingTime;
+        else
+            info.parkingTime = d->timeDis ? d->timeDis->draw() : 0;
         info.routeLinks = routeLinksOf(d);
         store().storeVehicleRecord(info);
     }
@@ -591,7 +598,10 @@ namespace {
 // a stall in this batch depends on the order of the workers.)
 bool willQueue(IVehicle* v, const ParkingVehicleInfo& r)
 {
-    if (r.state == 9 || r.stall.load())
+    // A reserved stall another car has taken (its used flag: a reservation alone sets none) is no
+    // stall of the car's own: it searches again at the region.
+    const GParkingStall* stall = r.stall.load();
+    if (r.state == 9 || (stall && !stall->used()))
         return false;
     const ParkingVehicleDecision* d = steppingDecision(v);
     return d && d->parkingSelection == QueueAndWait && d->parkingGarageID > 0;
@@ -617,7 +627,7 @@ bool calcParkingAcceleration(IVehicle* v, double& acce)
         acce = m < 15 ? -vv * vv / 0.02 : (k30Kmh2 - vv * vv) / (2 * m);
         return true;
     }
-    // A car decided to queue that has no stall of its own comes down to 30 km/h by 15 m
+    // A car decided to queue that has no stall of its own (willQueue) comes down to 30 km/h by 15 m
     // before the region: at full speed it could not stop within the stretch where a waiting car
     // takes a freed stall (6 to 15 m before the region), would stand beyond it and hold the
     // access lane for good.

@@ -6,7 +6,9 @@
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
 #include <QPainterPath>
+#include <QPointer>
 #include <QSet>
+#include <QThread>
 #include <QThreadPool>
 
 #include <condition_variable>
@@ -186,12 +188,37 @@ void GraphicsScene::addGConnectorWithLocker(GConnector* connector)
 
 // --- Customer items ---
 
+void GraphicsScene::changeOnSceneThread(CustomerGraphicsObject* item, Shown shown,
+                                        const std::function<void(CustomerGraphicsObject*)>& change)
+{
+    if (!item)
+        return;
+    if (QThread::currentThread() == thread()) {
+        change(item); // the item's own visibility change keeps shownForRun
+        return;
+    }
+    const bool showing = shown != Shown::Unchanged;
+    if (showing)
+        item->beginShownChange(shown == Shown::Visible);
+    QPointer<CustomerGraphicsObject> guarded(item);
+    QMetaObject::invokeMethod(
+        this,
+        [guarded, showing, change] {
+            if (!guarded)
+                return;
+            change(guarded);
+            if (showing)
+                guarded->endShownChange();
+        },
+        Qt::QueuedConnection);
+}
+
 void GraphicsScene::addCustomerItem(CustomerGraphicsObject* item)
 {
     if (!item || mlCustomerItem.contains(item))
         return;
     mlCustomerItem.append(item);
-    addItem(item);
+    changeOnSceneThread(item, Shown::Unchanged, [this](CustomerGraphicsObject* added) { addItem(added); });
     ISection* road = item->road();
     if (!mhCustomerItemOnRoad.contains(road, item))
         mhCustomerItemOnRoad.insert(road, item);
@@ -210,8 +237,10 @@ void GraphicsScene::addCustomerItemRemoveInSimu(CustomerGraphicsObject* item)
     if (!item || mlCustomerItemRemovedInSimu.contains(item))
         return;
     mlCustomerItemRemovedInSimu.append(item);
-    item->setVisible(true);
-    item->setSelected(true);
+    changeOnSceneThread(item, Shown::Visible, [](CustomerGraphicsObject* kept) {
+        kept->setVisible(true);
+        kept->setSelected(true);
+    });
 }
 
 CustomerGraphicsObject* GraphicsScene::findItemByTypeAndId(int type, long id) const

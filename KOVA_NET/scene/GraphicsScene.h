@@ -24,6 +24,7 @@
 #include <QTransform>
 
 #include <atomic>
+#include <functional>
 #include <shared_mutex>
 
 #include "CrossPointInfo.h"
@@ -124,12 +125,21 @@ public:
     std::shared_lock<std::shared_mutex> handOverLock() const { return std::shared_lock<std::shared_mutex>(mLock); }
 
     // --- Customer items (models and plug-ins) ---
-    // Appends once, adds to the toolkit scene and files it under its road (once per pair).
+    // Appends once, adds to the toolkit scene and files it under its road (once per pair). The
+    // lists change on the calling thread, the toolkit scene on the scene's thread
+    // (changeOnSceneThread): the manager adds and removes zones during a run.
     void addCustomerItem(CustomerGraphicsObject* item);
     // Moves an item that enters later in a run to the future list (out of the removed list).
     void addFutureCustomerItem(CustomerGraphicsObject* item);
     // Keeps an item taken out during a run, visible and selected for when it is put back.
     void addCustomerItemRemoveInSimu(CustomerGraphicsObject* item);
+    // A toolkit change of a customer item (adding it to the toolkit scene, removing it, showing,
+    // hiding): run at once on the scene's thread; from another thread queued to it, the item's
+    // shownForRun set to `shown` at once when the change shows or hides it. The change is dropped
+    // when the item is gone before the scene's thread gets to it.
+    enum class Shown { Unchanged, Hidden, Visible };
+    void changeOnSceneThread(CustomerGraphicsObject* item, Shown shown,
+                             const std::function<void(CustomerGraphicsObject*)>& change);
     // First current customer item with that type() and identification(), or null.
     CustomerGraphicsObject* findItemByTypeAndId(int type, long id) const;
 

@@ -493,9 +493,11 @@ void GraphicsScene::removeCustomerItem(CustomerGraphicsObject* item, OneOper* op
     mlCustomerItem.removeAll(item);
     retire(mlRemovedCustomerItem, item);
     mhCustomerItemOnRoad.remove(item->road(), item);
-    item->setVisible(false);
-    item->setSelected(false);
-    removeItem(item);
+    changeOnSceneThread(item, Shown::Hidden, [this](CustomerGraphicsObject* removed) {
+        removed->setVisible(false);
+        removed->setSelected(false);
+        removeItem(removed);
+    });
 
     const int type = item->type();
     const bool zone = type == NetItemType::GRoadWorkZoneType || type == NetItemType::GAccidentZoneType ||

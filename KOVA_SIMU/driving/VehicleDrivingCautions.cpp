@@ -95,7 +95,7 @@ Caution* relevantZoneCaution(V2xDynaInfo* info)
     bool anySeen = false;
     for (Caution* caution : info->mhCloudCaution.values()) {
         CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
-        if (!item || !item->isVisible())
+        if (!item || !item->shownForRun())
             continue;
         if (!chosen) {
             if (!anySeen || !passed(caution))
@@ -242,7 +242,7 @@ bool VehicleDriving::re_reCalcdesirSpeed(IVehicle*, double& speed)
             const double r = zone->cognitionCoefficient();
             behind = zone->getControlLength() < -1.2 * ((1 - r) * u + caution->mDistance + dc::m2p(20));
         } else if (item->type() == NetItemType::GAccidentZoneType) {
-            behind = !item->isVisible() || static_cast<GAccidentZone*>(item)->length() < -1.2 * caution->mDistance;
+            behind = !item->shownForRun() || static_cast<GAccidentZone*>(item)->length() < -1.2 * caution->mDistance;
         }
         if (behind) {
             info->setCurrCaution(nullptr);
@@ -273,7 +273,7 @@ bool VehicleDriving::re_calcDistToEventObj(double& dist)
     V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
     const Caution* caution = info ? info->currCaution() : nullptr;
     CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
-    if (!item || !item->isVisible())
+    if (!item || !item->shownForRun())
         return false;
     dist = caution->mDistance;
     return true;
@@ -285,7 +285,7 @@ bool VehicleDriving::re_calcChangeLaneSafeDist(double& dist)
     const Caution* caution = info ? info->currCaution() : nullptr;
     if (CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution)) {
         // A zone no longer shown ends its caution.
-        if (!item->isVisible()) {
+        if (!item->shownForRun()) {
             info->destroyAbout(V2xDynaInfo::keyOf(item));
             return false;
         }

@@ -124,7 +124,7 @@ QList<Caution*> visibleZoneCautions(V2xDynaInfo* info)
     for (V2xDynaInfo::CautionMap* map : {&info->mhCloudCaution, &info->mhRoadsideCaution})
         for (Caution* caution : map->values()) {
             CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
-            if (item && item->isVisible())
+            if (item && item->shownForRun())
                 out.append(caution);
         }
     return out;

@@ -130,10 +130,9 @@ class VehicleRecorder
 {
 public:
     VehicleRecorder() = default;
-    // Frees the past traces, the standstill records and the samples.
+    // Frees the standstill records and the samples.
     ~VehicleRecorder()
     {
-        qDeleteAll(mlPastTraces);
         qDeleteAll(mlStandstills);
         mHistory.releaseAll();
     }
@@ -343,11 +342,6 @@ public:
     // held that long for nothing.
     void releasePassages() { QVector<VehiPassingSection>().swap(mlPassages); }
 
-    // --- Past traces (owned) ---
-    // Nothing records a finished trace yet, so the list stays empty (and the registry's search
-    // along a trace, which asks for one, does not run).
-    const QList<Trace*>& pastTraces() const { return mlPastTraces; }
-
 private:
     static bool sameTime(double a, double b) { return KOVA_GLOBAL::isEqual(a, b); }
 
@@ -359,5 +353,4 @@ private:
     QList<Parking*> mlStandstills;
     mutable std::mutex mStandstillLock;
     QVector<VehiPassingSection> mlPassages; // contiguous: a list would give each record a heap node
-    QList<Trace*> mlPastTraces;
 };

@@ -157,7 +157,7 @@ void EventObjChecker::check(long long simuTime, GVehicle* vehicle, QList<Caution
             auto* zone = static_cast<GAccidentZone*>(object);
             const double d = zone->distToStartPoint() - pos;
             const double length = zone->length();
-            if (!zone->isVisible()) {
+            if (!zone->shownForRun()) {
                 removeCautions(vehicle, zone);
             } else if (-length < d && d < R) {
                 if (Caution* caution = accidentCaution(simuTime, vehicle, zone, d))

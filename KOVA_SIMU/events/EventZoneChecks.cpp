@@ -30,13 +30,15 @@ template <typename T> QList<T*> itemsOfType(const QList<CustomerGraphicsObject*>
     return result;
 }
 
-// The zone enters the scene, shown and fully opaque.
+// The zone enters the scene, shown and fully opaque (the toolkit's part on the GUI thread).
 void bringIn(CustomerGraphicsObject* item)
 {
     gpScene->removeFutureCustomerItem(item);
     gpScene->addCustomerItem(item);
-    item->setVisible(true);
-    item->setOpacity(1.0);
+    gpScene->changeOnSceneThread(item, GraphicsScene::Shown::Visible, [](CustomerGraphicsObject* shown) {
+        shown->setVisible(true);
+        shown->setOpacity(1.0);
+    });
 }
 } // namespace event_zone_checks
 
@@ -79,7 +81,9 @@ void EventZoneChecks::roadWorkZoneCheck()
             continue;
         // An expired road-work zone leaves the scene with its logos.
         gpScene->removeCustomerItem(zone, nullptr, false);
-        zone->setLogosRemoved(true);
+        gpScene->changeOnSceneThread(zone, GraphicsScene::Shown::Unchanged, [](CustomerGraphicsObject* removed) {
+            static_cast<GRoadWorkZone*>(removed)->setLogosRemoved(true); // hides the logo items
+        });
         emit zone->sigRemoveRoadWorkZone();
         if (record->startTime == 0)
             gpScene->addCustomerItemRemoveInSimu(zone);
@@ -157,7 +161,8 @@ void EventZoneChecks::revert(GReconstruction* reconstruction)
 {
     emit reconstruction->sigRevertInSimu();
     waitWhile([reconstruction] { return reconstruction->passagewayClosed(); });
-    reconstruction->setVisible(false);
+    gpScene->changeOnSceneThread(reconstruction, GraphicsScene::Shown::Hidden,
+                                 [](CustomerGraphicsObject* hidden) { hidden->setVisible(false); });
 }
 
 void EventZoneChecks::reconstructionCheck()

@@ -491,6 +491,12 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
 //   whose roads the reach names whatever the distance (reachOf).
 // - The plug-in hook a run's every vehicle step calls (afterStep) reads that vehicle. The lane
 //   connectors' points are read, but the network's shape does not change during a run.
+// - A plug-in hook that moves the vehicle to another lane of its link inside the step
+//   (IVehicleDriving::moveToLane) writes the lists of that link, which the reach writes; the
+//   records, rebuilt between batches, still name the vehicle by the lane it stood on at the
+//   rebuild, whose start it writes. A move onto another road is not covered: no reach can name
+//   it in advance, and handing every vehicle with a plug-in hook to list order would leave the
+//   plans of every run with a native plug-in (which answers every hook) without freedom.
 // A vehicle whose back may still lie across a lane connector of J (its reference point less than
 // its length plus kMarginMetres from L's start: the margin covers a distance re-measured at a
 // lane change's landing), or that is on a virtual lane, keeps J all the same.
@@ -631,6 +637,13 @@ inline void JunctionAdjacency::appendNamedStarts(const Road& road, const Vehicle
 // So each vehicle the look across may read is ordered with it through a lane start, and the
 // leaders that no record of those lanes names are left free of it: among them a vehicle named only
 // by the records of a lane of a link after J that none of L's lane connectors leads to.
+// Why a step that may go through a junction J onto a link short enough to be looked across has no
+// reach. Landed on such a link M, the vehicle looks past M's end as a vehicle near M's end does:
+// the records of M's lane connectors and their to-lanes (M's starts), and past a to-lane short
+// enough, the records of the lane connectors leaving that lane's link (M's far starts), one
+// junction beyond the junctions the reach reads. Those objects belong to M's run, not to the run
+// of the road the vehicle steps from. Such vehicles are few where links are long (every link of
+// the grid is longer than the look across) and are driven in list order.
 bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distances& distances, Reach& reach) const
 {
     reach.writes.clear();
@@ -677,7 +690,9 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
         }
     }
     if (!road.link) {
-        // On a connector the vehicle may land on any link leaving its junction.
+        // On a connector the vehicle may land on any link leaving its junction (landsShort).
+        if (road.shortLeaving)
+            return false;
         through();
         return true;
     }
@@ -693,9 +708,11 @@ bool JunctionAdjacency::reachOf(GVehicle* vehicle, double maxStep, const Distanc
     // distance, so it counts as at the end.
     const double rest = d->motion().virtualLaneIndex() >= 0 ? 0.0 : road.length - d->motion().distanceInRoad();
     const double margin = distances.margin;
-    if (rest + road.through < maxStep + margin)
+    if (rest + road.through < maxStep + margin) {
+        if (road.shortLeaving)
+            return false; // landsShort
         through();
-    else if (rest < maxStep + margin)
+    } else if (rest < maxStep + margin)
         reach.writes.push_back(road.endJunction);
     // Near its end (or following a vehicle beyond it) a vehicle looks at the junction's lane
     // connectors and the starts of the lanes its link's lane connectors lead to, across a short one

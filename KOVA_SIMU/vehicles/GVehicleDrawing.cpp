@@ -246,8 +246,8 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
     VehicleDriving* d = mpVehicleDriving;
     if (!painter || !mpVehicle || !d || gNetDisplayConfig.mbVehicle_HideOrNot || !mbStarted)
         return;
-    setZValue(d->motion().z() + 0.011);
-    setPos(d->motion().x(), d->motion().y());
+    // The window's refresh moves the item and sets its stacking (RunController::refreshVehicles):
+    // a paint changes no geometry of the item it draws.
     const bool pluginHooks = pluginDrawsToo();
     if (pluginHooks) {
         double rotationAngle = d->motion().angle();

@@ -190,27 +190,12 @@ GVehicle* VehicleSupervisor::distanceInSameLaneFront(GVehicle* vehicle, const Ro
     const QList<GVehicle*>& listed = listedOnLink ? laneList(listedLane, copy) : copy;
     if (!listed.contains(vehicle))
         return nullptr;
-    const bool traceMode = !d->laneChanger().trace().points().isEmpty() && d->laneChanger().trace().kind() >= 1 &&
-                           !d->recorder().pastTraces().isEmpty();
-    // Only a search along the trace changes the list: it works on its own copy.
-    QList<GVehicle*> traced;
-    if (traceMode)
-        traced = listed;
-    const QList<GVehicle*>& list = traceMode ? traced : listed;
-    if (traceMode) {
-        const bool ownIsLink = position.mpRoad->isLink();
-        traced.erase(std::remove_if(traced.begin(), traced.end(),
-                                  [&](GVehicle* c) {
-                                      const RoadAndSegmIndex p = vsq::positionOf(c);
-                                      return c == vehicle ||
-                                             c->driver()->laneChanger().trace().publishedPointCount() == 0 ||
-                                             !p.mpRoad || p.mpRoad->isLink() != ownIsLink;
-                                  }),
-                     traced.end());
-    }
-
+    // No search along a bus stop's trace among the vehicles on traces: it asks for a finished
+    // lane change in the vehicle's trace history, and the landing on the target lane keeps no
+    // history (it clears the trace), so it would never run.
+    const QList<GVehicle*>& list = listed;
     GVehicle* found = nullptr;
-    if ((d->laneChanger().tracingType() != 0 && d->laneChanger().laneSwitchedOnTrace()) || traceMode) {
+    if (d->laneChanger().tracingType() != 0 && d->laneChanger().laneSwitchedOnTrace()) {
         double best = std::numeric_limits<double>::max();
         for (GVehicle* c : qAsConst(list)) {
             if (c == vehicle || c->driver()->stall().standsIn())

@@ -337,17 +337,22 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
         tick(i + 1, scene->mlTrafficLightMainline.size());
     }
 
-    // Vehicle types and compositions.
+    // Vehicle types and compositions, in id order: a hash's order differs from process to
+    // process, and two saves of one network write the same rows.
     counted(QStringLiteral("保存车型......"), ghVehicleType.size());
     int n = 0;
-    for (auto it = ghVehicleType.cbegin(); it != ghVehicleType.cend(); ++it) {
-        ok = ok && DBTools::insertVehicleType(db, netId, it.value(), false);
+    QList<long> ids = ghVehicleType.keys();
+    std::sort(ids.begin(), ids.end());
+    for (long id : qAsConst(ids)) {
+        ok = ok && DBTools::insertVehicleType(db, netId, ghVehicleType.value(id), false);
         tick(++n, ghVehicleType.size());
     }
     counted(QStringLiteral("保存车型组成......"), ghVehicleComposition.size());
     n = 0;
-    for (auto it = ghVehicleComposition.cbegin(); it != ghVehicleComposition.cend(); ++it) {
-        ok = ok && DBTools::insertVehicleConstitutent(db, netId, it.value(), false);
+    ids = ghVehicleComposition.keys();
+    std::sort(ids.begin(), ids.end());
+    for (long id : qAsConst(ids)) {
+        ok = ok && DBTools::insertVehicleConstitutent(db, netId, ghVehicleComposition.value(id), false);
         tick(++n, ghVehicleComposition.size());
     }
 

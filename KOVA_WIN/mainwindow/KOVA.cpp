@@ -145,6 +145,7 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     mpView->setRenderHint(QPainter::Antialiasing);
     mpView->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
     mpView->setMouseTracking(true);
+    mpView->viewport()->installEventFilter(this); // the whole-network fit follows its size
     gpLayerManager = new LayerManager();
 
     // Vehicle items enter and leave from the simulation threads; the automatic connection queues

@@ -21,6 +21,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
+#include <QTransform>
 #include <QVariant>
 
 #include <atomic>
@@ -279,6 +280,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    // The view's viewport: a change of its size while a whole-network fit holds fits again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // --- Construction (KOVA.cpp) ---
@@ -455,6 +458,17 @@ protected:
 private:
     // The area, in pixels, that the whole-network zoom fits the links into.
     QSizeF fullExtentRoom() const;
+    // Scales and centres the view on the whole network; the scale and centre it gave.
+    void fitWholeNetwork();
+    // The fit holds while the view keeps the scale and the centre the fit gave it (nobody zoomed
+    // or panned since): the network is fitted again to the viewport's new size, as the window's
+    // layout comes to rest after an open or the window is resized. The scale field keeps what it
+    // showed (blank after an open).
+    void refitWhileTheFitHolds();
+    bool mbFullExtentHolds = false;
+    double mFullExtentScale = 0;
+    QTransform mFullExtentTransform;
+    QPointF mFullExtentCentre; // scene units
     // The first steps of the select-all commands: the tool is deactivated, the selection cleared.
     void beginSelectAll();
     // The last step: the collected items go to the object search window.

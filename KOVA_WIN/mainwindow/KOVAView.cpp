@@ -13,6 +13,7 @@
 #include <QGraphicsScene>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLineF>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -146,6 +147,39 @@ void KOVA::zoomFullExtent()
 {
     if (!mpView)
         return;
+    fitWholeNetwork();
+    doShowViewScale(mpView->scaleValue());
+    messageToolButton(sender());
+}
+
+bool KOVA::eventFilter(QObject* watched, QEvent* event)
+{
+    // After the view has taken its new size (the filter sees the event first).
+    if (mbFullExtentHolds && mpView && watched == mpView->viewport() && event->type() == QEvent::Resize)
+        QMetaObject::invokeMethod(
+            this, [this] { refitWhileTheFitHolds(); }, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void KOVA::refitWhileTheFitHolds()
+{
+    if (!mbFullExtentHolds || !mpView)
+        return;
+    const QPointF shown = mpView->mapToScene(mpView->viewport()->rect().center());
+    const double offPixels = QLineF(shown, mFullExtentCentre).length() * mFullExtentScale;
+    // One pixel of rounding either way is the centre the fit gave.
+    if (mpView->transform() != mFullExtentTransform || mpView->scaleValue() != mFullExtentScale || offPixels > 1.5) {
+        mbFullExtentHolds = false;
+        return;
+    }
+    const bool scaleShown = !mpScaleEdit->text().isEmpty();
+    fitWholeNetwork();
+    if (scaleShown)
+        doShowViewScale(mpView->scaleValue());
+}
+
+void KOVA::fitWholeNetwork()
+{
     mpView->updateScale(); // identity transformation, scale value 1
     QPointF centre(0, 0);
     if (gpScene && !gpScene->mlGLink.isEmpty()) {
@@ -164,8 +198,10 @@ void KOVA::zoomFullExtent()
     }
     mpView->setCenterPoint(centre);
     mpView->centerOnTargetPoint();
-    doShowViewScale(mpView->scaleValue());
-    messageToolButton(sender());
+    mbFullExtentHolds = true;
+    mFullExtentScale = mpView->scaleValue();
+    mFullExtentTransform = mpView->transform();
+    mFullExtentCentre = mpView->mapToScene(mpView->viewport()->rect().center());
 }
 
 void KOVA::doCenterOnXY(double x, double y, double scale)

@@ -69,6 +69,8 @@ constexpr double kMargin = 100;
 // Lamps stand this far into their lane connector.
 constexpr double kLampDistance = 0.5;
 constexpr double kDecisionDistance = 20;
+// Between the pieces of a cut street (m).
+constexpr double kPieceGap = 1;
 constexpr int kCycle = 60;
 constexpr int kPlanEnd = 86400;
 
@@ -136,14 +138,23 @@ public:
     StreetGrid(NetInterface* net, int size, double linkLength, SampleNetwork& out)
         : mNet(net), mSize(size), mLength(linkLength), mSpacing(linkLength + 2 * kBoxHalf), mOut(out)
     {}
+    // Streets between two crossings cut into links of these lengths (m) and the rest, each joined
+    // to the next kPieceGap further on, as the map import cuts a way at close nodes.
+    void cutStreets(const QList<double>& pieces) { mPieces = pieces; }
 
     bool build(int flowPerEntry) { return buildLinks() && buildCrossings() && buildDemand(flowPerEntry); }
 
-    // The link from cell a to its neighbour b, or null.
+    // The link from cell a to its neighbour b (of a cut street its first piece), or null.
     ILink* link(Cell a, Cell b) const
     {
+        const QList<ILink*> chain = street(a, b);
+        return chain.isEmpty() ? nullptr : chain.first();
+    }
+    // The links from cell a to its neighbour b in driving order (one unless the street is cut).
+    QList<ILink*> street(Cell a, Cell b) const
+    {
         const auto it = mLinks.find({a.x, a.y, b.x, b.y});
-        return it == mLinks.end() ? nullptr : it->second;
+        return it == mLinks.end() ? QList<ILink*>() : it->second;
     }
 
     // Each entry link with its outer cell and direction of travel, in the order of entryLinks.
@@ -171,6 +182,25 @@ private:
         return {origin + c.x * mSpacing, origin + c.y * mSpacing};
     }
 
+    GLink* placeLink(const QString& name, QPointF from, QPointF to)
+    {
+        QString error;
+        Link* record = gNetBuilder.createLink(IdAllocator::current(), name, {QVector3D(from), QVector3D(to)},
+                                              {kLaneWidth, kLaneWidth}, error);
+        if (!record) {
+            fail(QStringLiteral("link %1 not made %2").arg(name, error));
+            return nullptr;
+        }
+        gNet.mhLink.insert(record->linkID, record);
+        GLink* item = gNetBuilder.wrapLink(record, true);
+        if (!item) {
+            fail(QStringLiteral("link %1 not placed").arg(name));
+            return nullptr;
+        }
+        mOut.links.append(item);
+        return item;
+    }
+
     bool makeLink(Cell a, int direction)
     {
         const Cell b = a.step(direction);
@@ -179,17 +209,28 @@ private:
         const QPointF from = centre(a) + dir * kBoxHalf + right * kLaneWidth;
         const QPointF to = centre(b) - dir * kBoxHalf + right * kLaneWidth;
         const QString name = QStringLiteral("%1,%2>%3,%4").arg(a.x).arg(a.y).arg(b.x).arg(b.y);
-        QString error;
-        Link* record = gNetBuilder.createLink(IdAllocator::current(), name, {QVector3D(from), QVector3D(to)},
-                                              {kLaneWidth, kLaneWidth}, error);
-        if (!record)
-            return fail(QStringLiteral("link %1 not made %2").arg(name, error));
-        gNet.mhLink.insert(record->linkID, record);
-        GLink* item = gNetBuilder.wrapLink(record, true);
-        if (!item)
-            return fail(QStringLiteral("link %1 not placed").arg(name));
-        mLinks[{a.x, a.y, b.x, b.y}] = item;
-        mOut.links.append(item);
+        // Only streets between two crossings are cut: the entries keep room for their demand.
+        QList<double> lengths;
+        double start = 0;
+        if (inside(a) && inside(b))
+            for (double piece : mPieces) {
+                if (start + piece + kPieceGap >= mLength)
+                    break;
+                lengths.append(piece);
+                start += piece + kPieceGap;
+            }
+        lengths.append(mLength - start);
+        QList<ILink*>& chain = mLinks[{a.x, a.y, b.x, b.y}];
+        start = 0;
+        for (int i = 0; i < lengths.size(); ++i) {
+            GLink* item = placeLink(lengths.size() > 1 ? QStringLiteral("%1/%2").arg(name).arg(i + 1) : name,
+                                    from + dir * start, from + dir * (start + lengths.at(i)));
+            if (!item || (!chain.isEmpty() && !makeConnector(chain.last(), item, {1, 2})))
+                return false;
+            chain.append(item);
+            start += lengths.at(i) + kPieceGap;
+        }
+        ILink* item = chain.first();
         if (!inside(a)) {
             mOut.entryLinks.append(item);
             mEntries.append({item, a, direction});
@@ -262,7 +303,8 @@ private:
                 if (!phases[0] || !phases[1])
                     return fail(QStringLiteral("phases of %1 not made").arg(name));
                 for (int t = 0; t < 4; ++t) {
-                    ILink* in = link(c.step((t + 2) % 4), c);
+                    const QList<ILink*> approach = street(c.step((t + 2) % 4), c);
+                    ILink* in = approach.isEmpty() ? nullptr : approach.last();
                     const int exits[3] = {t, rightOf(t), leftOf(t)};
                     const QList<int> lanes[3] = {{1, 2}, {1}, {2}};
                     for (int k = 0; k < 3; ++k) {
@@ -292,10 +334,10 @@ private:
     {
         QList<ILink*> links;
         for (int i = 0; i + 1 < cells.size(); ++i) {
-            ILink* l = link(cells.at(i), cells.at(i + 1));
-            if (!l)
+            const QList<ILink*> chain = street(cells.at(i), cells.at(i + 1));
+            if (chain.isEmpty())
                 return {};
-            links.append(l);
+            links += chain;
         }
         return links;
     }
@@ -363,7 +405,8 @@ private:
     const double mLength;
     const double mSpacing;
     SampleNetwork& mOut;
-    std::map<std::array<int, 4>, ILink*> mLinks;
+    std::map<std::array<int, 4>, QList<ILink*>> mLinks;
+    QList<double> mPieces; // cutStreets
     QList<Entry> mEntries;
 };
 
@@ -698,6 +741,12 @@ SampleNetwork buildGrid(NetInterface* net)
 
 SampleNetwork buildGrid(NetInterface* net, int flowPerEntry, int size)
 {
+    return buildGridOfShortLinks(net, flowPerEntry, size, kGridLinkLength, {});
+}
+
+SampleNetwork buildGridOfShortLinks(NetInterface* net, int flowPerEntry, int size, double blockLength,
+                                    const QList<double>& pieces)
+{
     SampleNetwork out;
     if (size < 2) {
         out.error = QStringLiteral("a grid needs at least 2 x 2 crossings");
@@ -706,7 +755,8 @@ SampleNetwork buildGrid(NetInterface* net, int flowPerEntry, int size)
     if (!prepare(net, out))
         return out;
     ImportScope import(net);
-    StreetGrid grid(net, size, kGridLinkLength, out);
+    StreetGrid grid(net, size, blockLength, out);
+    grid.cutStreets(pieces);
     grid.build(flowPerEntry);
     return out;
 }

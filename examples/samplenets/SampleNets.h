@@ -92,6 +92,11 @@ SampleNetwork buildGrid(NetInterface* net);
 // The grid with another flow at each entry (vehicles per hour) and `size` x `size` crossings
 // (the same blocks, signals and demand rule), for benchmarks.
 SampleNetwork buildGrid(NetInterface* net, int flowPerEntry, int size = kGridSize);
+// A grid whose streets between crossings (blockLength m) are cut into short links joined end to
+// end by connectors 1 m long, as the map import cuts a way at close nodes: pieces of the given
+// lengths (m) and the rest of the street (no pieces: the plain grid with streets that long).
+SampleNetwork buildGridOfShortLinks(NetInterface* net, int flowPerEntry, int size, double blockLength,
+                                    const QList<double>& pieces);
 // The roads of a toll plaza: a 200 m two-lane approach with the departure flow and a queue
 // counter 5 m before its end on each lane, a connector widening to a 600 m four-lane plaza link
 // (approach lane 1 feeds plaza lanes 1 and 2, lane 2 lanes 3 and 4), and a 200 m two-lane exit.

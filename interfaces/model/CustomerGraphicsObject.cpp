@@ -56,3 +56,10 @@ QVariant CustomerGraphicsObject::extension(const QVariant&) const
 {
     return QVariant();
 }
+
+QVariant CustomerGraphicsObject::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemVisibleHasChanged && mPendingShownChanges.load(std::memory_order_acquire) == 0)
+        mbShownForRun.store(value.toBool(), std::memory_order_release);
+    return QGraphicsObject::itemChange(change, value);
+}

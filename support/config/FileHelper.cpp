@@ -47,9 +47,13 @@ QString FileHelper::executableDir()
 
 QString FileHelper::effectiveBaseDir()
 {
-    if (!appDirPath.isEmpty())
-        return appDirPath;
-    return executableDir();
+    // The folders below are appended with their own separator: a base stored with its closing
+    // "/" (as the launcher and the workspace give it) loses it here, or every path they hand out,
+    // printed and shown, reads "base//Models3d".
+    QString base = appDirPath.isEmpty() ? executableDir() : appDirPath;
+    while (base.size() > 1 && (base.endsWith(QLatin1Char('/')) || base.endsWith(QLatin1Char('\\'))))
+        base.chop(1);
+    return base;
 }
 
 QString FileHelper::configFolder()

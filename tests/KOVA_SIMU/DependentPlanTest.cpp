@@ -26,12 +26,14 @@
 #include <vector>
 
 #include "CrossroadsVehiclesFixture.h"
+#include "CustomerSimulator.h"
 #include "DependentDriving.h"
 #include "GConnector.h"
 #include "GraphicsScene.h"
 #include "JunctionAdjacency.h"
 #include "LaneChanger.h"
 #include "NetUnits.h"
+#include "SimulatorHooks.h"
 #include "Trace.h"
 #include "VehicleSupervisor.h"
 
@@ -1204,6 +1206,106 @@ TEST_F(DependentPlanTest, AcrossAShortLinkTheLookReadsTheStartsAfterEveryLaneOfI
         if (object >= adjacency.firstStartObject())
             readStarts.insert(object);
     EXPECT_EQ(readStarts, (std::set<int>{startOf(shortLink, 0), startOf(straight, 0), startOf(side, 1)}));
+}
+
+// A step through a junction onto a link short enough to be looked across lands there and looks
+// past that link's end as a vehicle near it does, one junction beyond what the road it steps from
+// joins: its reach names those records, or the step has no reach and keeps list order with every
+// vehicle. Steps that land on a long link keep their reach, and so does the step of a vehicle a
+// plug-in is asked about (a hook that moves it to another lane of its link writes the link, which
+// the reach writes).
+TEST_F(DependentPlanTest, AStepOntoAShortLinkOrAskingAPlugInNamesWhatItReadsOrKeepsListOrder)
+{
+    const auto m = [](double metres) { return NetUnits::metresToPixels(metres); };
+    // Two-lane links far from the crossroads: a way cut at close nodes, and a plain street.
+    const auto link = [&](double from, double to, double y) {
+        return GLink::iToGLink(net()->createLink3D({QVector3D(m(from), m(y), 0), QVector3D(m(to), m(y), 0)}, 2));
+    };
+    GLink* before = link(0, 200, 2000);
+    GLink* first = link(201, 206, 2000);
+    GLink* second = link(207, 219, 2000);
+    GLink* after = link(220, 420, 2000);
+    GLink* street = link(0, 200, 2100);
+    GLink* longLink = link(201, 401, 2100);
+    GLink* beyond = link(402, 600, 2100);
+    ASSERT_TRUE(before && first && second && after && street && longLink && beyond);
+    for (const auto& [from, to] : {std::pair<GLink*, GLink*>{before, first},
+                                   {first, second},
+                                   {second, after},
+                                   {street, longLink},
+                                   {longLink, beyond}})
+        ASSERT_NE(net()->createConnector(from->id(), to->id(), {1, 2}, {1, 2}), nullptr);
+    gpScene->buildRelations();
+    JunctionAdjacency adjacency;
+    adjacency.build(gpScene);
+    const std::vector<int> afterStarts = {adjacency.startObjectOf(after->mlGLane.at(0)->id()),
+                                          adjacency.startObjectOf(after->mlGLane.at(1)->id())};
+    const auto laneConnectorOf = [](GLink* from) {
+        return from->mlToGConnector.isEmpty() ? nullptr : from->mlToGConnector.first()->gLaneConnectors().value(0);
+    };
+    CustomerSimulator simulator;
+    SimulatorHookSet oneHook = SimulatorHookSet::none();
+    oneHook.set(SimulatorHook::afterStep);
+
+    enum class Place { NearEnd, AtEnd, OnLaneConnector };
+    enum class Hooks { NoSimulator, None, One, Lamps };
+    struct Case
+    {
+        const char* name;
+        GLink* link;
+        Place place;
+        double stepMetres;
+        Hooks hooks;
+        std::vector<int> reads; // what the step may read: named by the reach unless it has none
+        bool known;             // the reach is kept (false: it may or may not be)
+    };
+    const Case cases[] = {
+        {"within the look across, no step through the junction",
+         before,
+         Place::NearEnd,
+         1,
+         Hooks::NoSimulator,
+         {},
+         true},
+        {"a step through the junction onto a short link", before, Place::AtEnd, 5, Hooks::NoSimulator, afterStarts,
+         false},
+        {"on a lane connector before a short link", before, Place::OnLaneConnector, 1, Hooks::NoSimulator, afterStarts,
+         false},
+        {"a step through the junction onto a long link", street, Place::AtEnd, 5, Hooks::NoSimulator, {}, true},
+        {"on a lane connector before a long link", street, Place::OnLaneConnector, 1, Hooks::NoSimulator, {}, true},
+        {"a simulator that answers no hook", street, Place::NearEnd, 1, Hooks::None, {}, true},
+        {"a simulator that answers only the lamps' hook", street, Place::NearEnd, 1, Hooks::Lamps, {}, true},
+        {"a simulator asked after the step", street, Place::NearEnd, 1, Hooks::One, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVehicle* vehicle =
+            placeOnLink(c.link, 0, c.place == Place::NearEnd ? c.link->length() - m(20) : c.link->length() - m(1));
+        if (c.place == Place::OnLaneConnector) {
+            GLaneConnector* lc = laneConnectorOf(c.link);
+            ASSERT_NE(lc, nullptr);
+            ASSERT_TRUE(vehicle->driver()->moveToLaneConnector(lc, lc->length() / 2));
+        }
+        SimulatorHookSet hooks = SimulatorHookSet::none();
+        if (c.hooks == Hooks::One)
+            hooks = oneHook;
+        if (c.hooks == Hooks::Lamps)
+            hooks.set(SimulatorHook::calcLampColor);
+        vehicle->driver()->plugin().take(c.hooks == Hooks::NoSimulator ? nullptr : &simulator, hooks, false);
+        JunctionAdjacency::Reach reach;
+        const bool known = adjacency.reachOf(vehicle, m(c.stepMetres), reach);
+        vehicle->driver()->plugin().take(nullptr, SimulatorHookSet::all(), false);
+        if (c.known)
+            EXPECT_TRUE(known);
+        if (!known)
+            continue;
+        // A vehicle on a link writes the link (links are the first objects, in the scene's order).
+        if (c.place != Place::OnLaneConnector)
+            EXPECT_EQ(reach.writes.front(), gpScene->mlGLink.indexOf(c.link));
+        const std::set<int> named(reach.reads.begin(), reach.reads.end());
+        for (int object : c.reads)
+            EXPECT_EQ(named.count(object), 1u) << "object " << object << " is read but not named";
+    }
 }
 
 // What a leader within the look across reads of a link after the junction is what the

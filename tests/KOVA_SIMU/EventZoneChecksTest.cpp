@@ -4,6 +4,10 @@
 // limited zones made during a run, and zones of duration 0 that never expire.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <thread>
+
 #include "AccidentZone.h"
 #include "AccidentZoneInterval.h"
 #include "EventZoneChecks.h"
@@ -107,6 +111,54 @@ TEST_F(EventZoneChecksTest, ALaterRoadWorkZoneIsShownFullyOpaqueWhenItsTimeComes
     EXPECT_TRUE(later->isVisible());
     EXPECT_DOUBLE_EQ(later->opacity(), 1.0);
     EXPECT_TRUE(gpScene->mhCustomerItemOnRoad.contains(mLink, later)) << "vehicles find it on its road";
+}
+
+// The checks run on the manager thread while the workers may drive: the zone lists and what the
+// vehicle steps read of a zone (shownForRun) change at once, the toolkit scene and the items'
+// toolkit visibility only on the GUI thread, once it processes its events.
+TEST_F(EventZoneChecksTest, OffTheGuiThreadTheRunSeesAChangeAtOnceAndTheToolkitSceneOnTheGuiThread)
+{
+    GRoadWorkZone* fromStart = roadWork(0, 60);
+    GRoadWorkZone* later = roadWork(120, 60);
+    gpScene->initFutureCustormerItem();
+    QGraphicsScene* toolkit = gpScene->scene();
+    ASSERT_NE(toolkit, nullptr);
+    ASSERT_EQ(fromStart->scene(), toolkit);
+    ASSERT_EQ(later->scene(), nullptr);
+    ASSERT_FALSE(later->shownForRun());
+
+    struct Case
+    {
+        const char* name;
+        int second;
+        GRoadWorkZone* zone;
+        bool current, shown;           // in the scene's list, as the run reads it
+        QGraphicsScene* toolkitBefore; // where it stands until the GUI thread gets to it
+        QGraphicsScene* toolkitAfter;
+    };
+    const Case cases[] = {
+        // Expired: taken out and kept, shown, for after the run.
+        {"the zone from the start expires", 61, fromStart, false, true, toolkit, nullptr},
+        {"the later zone comes in", 120, later, true, true, nullptr, toolkit},
+        {"the later zone expires and waits again", 181, later, false, false, toolkit, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::thread manager([this, &c] { at(c.second); });
+        manager.join();
+        EXPECT_EQ(current(c.zone), c.current);
+        EXPECT_EQ(c.zone->shownForRun(), c.shown);
+        EXPECT_EQ(c.zone->scene(), c.toolkitBefore);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(c.zone->scene(), c.toolkitAfter);
+        EXPECT_EQ(c.zone->shownForRun(), c.shown);
+        EXPECT_EQ(c.zone->isVisible(), c.shown);
+    }
+    // On the GUI thread a change is the toolkit's at once, and the run's with it.
+    later->setVisible(true);
+    EXPECT_TRUE(later->shownForRun());
+    later->setVisible(false);
+    EXPECT_FALSE(later->shownForRun());
 }
 
 TEST_F(EventZoneChecksTest, AnAccidentZoneLeavesBetweenItsIntervalsAndReturnsWithTheNextSwitchedOn)

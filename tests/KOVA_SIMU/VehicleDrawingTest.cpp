@@ -212,4 +212,32 @@ TEST_F(VehicleDrawingTest, GeometryFollowsLengthAndWidth)
     EXPECT_EQ(polygon.boundingRect(), QRectF(900, 275, 200, 450));
 }
 
+// Painting draws the item where the refresh of the window put it and changes none of its
+// geometry: the item's position and stacking follow the vehicle's driving only at the refresh (a
+// paint is no place to move an item, and the scene's index would lag behind it).
+TEST_F(VehicleDrawingTest, PaintingLeavesTheItemWhereTheRefreshPutIt)
+{
+    GVehicle* v = startedCar(Qt::red);
+    struct Case
+    {
+        const char* name;
+        QPointF driven; // the driving's position, pixels
+        double z;
+    };
+    const Case cases[] = {{"moved on", {1200, 30}, 4}, {"at the origin", {0, 0}, 0}, {"behind", {-50, -8}, 1.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        v->setPos(300, 400);
+        v->setZValue(7);
+        v->driver()->motion().setX(c.driven.x());
+        v->driver()->motion().setY(c.driven.y());
+        v->driver()->motion().setZ(c.z);
+        EXPECT_FALSE(blank(render(v)));
+        // The item's own geometry (IVehicle's pos and zValue answer the driving's).
+        const QGraphicsItem* item = v;
+        EXPECT_EQ(item->pos(), QPointF(300, 400));
+        EXPECT_EQ(item->zValue(), 7);
+    }
+}
+
 } // namespace vehicle_drawing_test

@@ -5,9 +5,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -158,6 +161,19 @@ inline int rowsInFile(const QString& path, const QString& table)
     }
     QSqlDatabase::removeDatabase(name);
     return rows;
+}
+
+// Runs this test executable again as a child that runs the cases `filter` names, whole and in
+// order whatever part of the cases this process runs, in the environment given.
+inline void startChildCases(QProcess& child, QProcessEnvironment env, const QString& filter)
+{
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    env.remove(QStringLiteral("GTEST_SHUFFLE"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=") + filter, QStringLiteral("--gtest_shuffle=0")});
 }
 
 class WinIoFixture : public kovatest::Test

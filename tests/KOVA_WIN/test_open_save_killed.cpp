@@ -115,14 +115,7 @@ TEST_F(KilledSaveTest, AKillAtAnyPointLeavesTheOldOrTheNewNetworkReadable)
         env.insert(QString::fromLatin1(kKillAtVariable), QString::number(c.point));
         env.insert(QString::fromLatin1(kKillFileVariable), file);
         env.insert(QString::fromLatin1(kKillModeVariable), QString::fromLatin1(modeNames[c.mode]));
-        // The child runs its one case whole, whatever part of the cases this process runs.
-        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        env.remove(QStringLiteral("GTEST_SHUFFLE"));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=KilledSaveChild.*"), QStringLiteral("--gtest_shuffle=0")});
+        startChildCases(child, env, QStringLiteral("KilledSaveChild.*"));
         ASSERT_TRUE(child.waitForFinished(120000));
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
 

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QSqlQuery>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -180,7 +181,10 @@ protected:
 
 TEST_F(ViewCommandsTest, OpeningShowsTheWholeNetworkCentredAndTheCommandBringsItBack)
 {
-    // The sample was written where no view was shown: it opens on its whole network.
+    // The sample was written where no view was shown: it opens on its whole network, also once the
+    // window's layout has come to rest after the open.
+    ASSERT_NO_FATAL_FAILURE(waitForSettledViewport());
+    QCoreApplication::processEvents();
     expectWholeNetworkCentred(true);
 
     // Moved away and zoomed in, the command puts the network back in the middle of the view.
@@ -201,6 +205,46 @@ TEST_F(ViewCommandsTest, OpeningShowsTheWholeNetworkCentredAndTheCommandBringsIt
     mWindow->zoomFullExtent();
     EXPECT_LT(view->scaleValue(), before);
     expectWholeNetworkCentred();
+}
+
+// The window's layout may give the view another size after the open's fit (what the open shows in
+// the status bar, on a slow machine after the fit): the fit holds and follows the new size while
+// nobody zoomed or panned. After a zoom the view keeps the user's scale.
+TEST_F(ViewCommandsTest, ALayoutChangeAfterTheOpenKeepsTheWholeNetworkFittedUntilTheUserZooms)
+{
+    GraphicsView* view = mWindow->view();
+    QWidget* bar = mWindow->statusBar();
+    ASSERT_NE(bar, nullptr);
+    const int barHeight = bar->height();
+    struct Case
+    {
+        const char* name;
+        double zoomBefore; // by the user, before the layout changes (1: none)
+        int barGrowth;     // pixels the status bar grows by
+        bool fitted;       // the whole network fills the view as a fit leaves it
+    };
+    const Case cases[] = {
+        {"the status bar grows after the open", 1, 60, true},
+        {"and shrinks back", 1, 0, true},
+        {"zoomed in, then the bar grows", 1.5, 60, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.zoomBefore != 1)
+            view->scaleBy(c.zoomBefore);
+        const double scale = view->scaleValue();
+        const QSize viewport = view->viewport()->size();
+        bar->setFixedHeight(barHeight + c.barGrowth);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->viewport()->size() != viewport; }, 5000));
+        ASSERT_NO_FATAL_FAILURE(waitForSettledViewport());
+        QCoreApplication::processEvents();
+        if (c.fitted)
+            expectWholeNetworkCentred(true);
+        else
+            EXPECT_EQ(view->scaleValue(), scale);
+    }
+    bar->setMinimumHeight(0);
+    bar->setMaximumHeight(QWIDGETSIZE_MAX);
 }
 
 TEST_F(ViewCommandsTest, OpenedFromAnotherPageTheNetworkFitsTheViewItIsShownIn)

@@ -171,6 +171,13 @@ int main(int argc, char** argv)
     }
     gTempDir = &tempDir;
     makeProcessFolders();
+    // The working folder is the private folder too: what the code under test writes below the
+    // working folder (the map import's "WorkSpace/" of a window made by the factory) goes with it,
+    // not into the checkout the tests were started from.
+    if (!QDir::setCurrent(tempDir.path())) {
+        std::fprintf(stderr, "FAILED: cannot work in the private folder %s\n", qPrintable(tempDir.path()));
+        return 1;
+    }
     const QByteArray root = tempDir.path().toLocal8Bit();
     setenv("XDG_CONFIG_HOME", (root + "/xdg").constData(), 1);
     setenv("XDG_DATA_HOME", (root + "/xdgdata").constData(), 1);

@@ -33,6 +33,9 @@ protected:
         f.write(bytes);
     }
 
+    // The base as the folders below it start: without its closing separator.
+    QString base() const { return mBase.chopped(1); }
+
     QString mBase;
 };
 
@@ -53,8 +56,9 @@ TEST_F(FileHelperTest, SimpleFoldersAreConcatenatedAndCreated)
         {static_cast<QString (*)()>(&FileHelper::snapshotDir), "Snapshot"},
     };
     for (const Case& c : cases) {
-        // The stored base ends in "/", so the path keeps the doubled separator unchanged.
-        const QString expected = mBase + QLatin1Char('/') + QLatin1String(c.leaf);
+        // The stored base ends in "/": the folder below it has one separator.
+        const QString expected = base() + QLatin1Char('/') + QLatin1String(c.leaf);
+        EXPECT_FALSE(c.fn().contains(QStringLiteral("//"))) << c.leaf;
         EXPECT_EQ(c.fn(), expected) << c.leaf;
         EXPECT_TRUE(QFileInfo(expected).isDir()) << c.leaf;
     }
@@ -67,10 +71,10 @@ namespace {
 
 TEST_F(FileHelperTest, LogDirCreatesLogThenNamedFolder)
 {
-    EXPECT_EQ(FileHelper::logDir(QString()), mBase + QStringLiteral("/Log"));
-    EXPECT_TRUE(QFileInfo(mBase + QStringLiteral("/Log")).isDir());
+    EXPECT_EQ(FileHelper::logDir(QString()), base() + QStringLiteral("/Log"));
+    EXPECT_TRUE(QFileInfo(base() + QStringLiteral("/Log")).isDir());
     const QString named = FileHelper::logDir(QStringLiteral("net1"));
-    EXPECT_EQ(named, mBase + QStringLiteral("/Log/net1"));
+    EXPECT_EQ(named, base() + QStringLiteral("/Log/net1"));
     EXPECT_TRUE(QFileInfo(named).isDir());
 }
 
@@ -86,15 +90,15 @@ TEST_F(FileHelperTest, ThreeLevelFoldersCreateEachLevel)
     };
     const Case cases[] = {
         {"result under base", FileHelper::simuReusltDir("20240101120000", "net1.kova", QString()),
-         mBase + "/SimuResult/net1.kova/20240101120000"},
+         base() + "/SimuResult/net1.kova/20240101120000"},
         {"result under root", FileHelper::simuReusltDir("20240101120000", "net1.kova", root),
          root + "/SimuResult/net1.kova/20240101120000"},
         {"snapshot under base", FileHelper::snapshotDir("20240102", "net2.kova", QString()),
-         mBase + "/Snapshot/net2.kova/20240102"},
+         base() + "/Snapshot/net2.kova/20240102"},
         {"snapshot under root", FileHelper::snapshotDir("20240102", "net2.kova", root),
          root + "/Snapshot/net2.kova/20240102"},
         {"road structure", FileHelper::roadStructureDir("20240103", "net3.kova"),
-         mBase + "/RoadStructure/net3.kova/20240103"},
+         base() + "/RoadStructure/net3.kova/20240103"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.result, c.expected) << c.name;
@@ -109,15 +113,14 @@ TEST_F(FileHelperTest, NetworkNamedDotDotKeepsItsResultsBelowTheKindFolder)
     for (const char* name : {"..", ".", ""}) {
         SCOPED_TRACE(name);
         const QString result = FileHelper::simuReusltDir("20240101120000", QLatin1String(name), QString());
-        EXPECT_EQ(result, mBase + "/SimuResult/_/20240101120000");
+        EXPECT_EQ(result, base() + "/SimuResult/_/20240101120000");
         EXPECT_TRUE(QFileInfo(result).isDir());
-        EXPECT_EQ(FileHelper::snapshotDir("20240102", QLatin1String(name), QString()),
-                  mBase + "/Snapshot/_/20240102");
-        EXPECT_EQ(FileHelper::roadStructureDir("20240103", QLatin1String(name)), mBase + "/RoadStructure/_/20240103");
+        EXPECT_EQ(FileHelper::snapshotDir("20240102", QLatin1String(name), QString()), base() + "/Snapshot/_/20240102");
+        EXPECT_EQ(FileHelper::roadStructureDir("20240103", QLatin1String(name)), base() + "/RoadStructure/_/20240103");
     }
     // Nothing was made beside the kinds' folders.
-    EXPECT_FALSE(QFileInfo::exists(mBase + "/20240101120000"));
-    EXPECT_FALSE(QFileInfo::exists(mBase + "/SimuResult/20240101120000"));
+    EXPECT_FALSE(QFileInfo::exists(base() + "/20240101120000"));
+    EXPECT_FALSE(QFileInfo::exists(base() + "/SimuResult/20240101120000"));
 }
 
 TEST_F(FileHelperTest, LevelBelowAFailedLevelIsNotAttempted)

@@ -73,7 +73,7 @@ protected:
 TEST_F(MyLoggerTest, InitNamesTheRunFolderBelowTheNetworkLogFolder)
 {
     MyLogger::Init();
-    EXPECT_EQ(gLogDirPath, kovatest::baseDir() + QStringLiteral("/Log/net1"));
+    EXPECT_EQ(gLogDirPath, QDir::cleanPath(kovatest::baseDir()) + QStringLiteral("/Log/net1"));
     const QString prefix = gLogDirPath + QLatin1Char('/') + KovaPlatform::computerName() + QLatin1Char('-');
     ASSERT_TRUE(MyLogger::dateLogDirPath.startsWith(prefix)) << qPrintable(MyLogger::dateLogDirPath);
     const QString rest = MyLogger::dateLogDirPath.mid(prefix.size());

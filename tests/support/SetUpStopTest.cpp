@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -94,3 +95,17 @@ TEST(RemoveFolderTest, OnlyAnAbsolutePathIsRemovedAndTheWorkingFolderNever)
 }
 
 } // namespace
+
+// A file the code under test writes by a relative path (below the working folder) lands in the
+// test process's private folder, emptied between tests and removed at the end, never in the folder
+// the tests were started from (a checkout's root).
+TEST(WorkingFolderTest, RelativePathsLandInThePrivateFolder)
+{
+    const QString root = QDir(kovatest::tempRoot()).canonicalPath();
+    for (const char* relative : {"WorkSpace/Data/osm_data", "written.txt"}) {
+        SCOPED_TRACE(relative);
+        const QString path = QFileInfo(QString::fromLatin1(relative)).absoluteFilePath();
+        EXPECT_TRUE(QFileInfo(path).absoluteFilePath().startsWith(root + QLatin1Char('/')))
+            << path.toStdString() << " is not below " << root.toStdString();
+    }
+}

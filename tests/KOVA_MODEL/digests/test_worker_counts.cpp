@@ -18,14 +18,17 @@
 #include <atomic>
 #include <mutex>
 
-#include "KovaTestSupport.h"
 #include "CustomerSimulator.h"
 #include "DependentDriving.h"
+#include "ILane.h"
+#include "ILink.h"
+#include "ISection.h"
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
 #include "KovaGlobals.h"
 #include "KovaModelRunFixture.h"
 #include "KovaPlugin.h"
+#include "KovaTestSupport.h"
 #include "SampleNets.h"
 #include "SimuResultWriter.h"
 #include "SimulateConfiguration.h"
@@ -33,6 +36,23 @@
 #include "VehicleSupervisor.h"
 
 namespace worker_counts_test {
+
+// A plug-in whose simulator is a Simulator.
+template <class Simulator> class PluginOf : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+    Simulator mSimulator;
+};
+
+// The plug-in of the run for the scope.
+struct InstalledPlugin
+{
+    explicit InstalledPlugin(KovaPlugin* plugin) { gpKovaPlugin = plugin; }
+    ~InstalledPlugin() { gpKovaPlugin = nullptr; }
+    InstalledPlugin(const InstalledPlugin&) = delete;
+    InstalledPlugin& operator=(const InstalledPlugin&) = delete;
+};
 
 class GridWorkerCountTest : public kovatest::ModelRunFixture
 {
@@ -187,21 +207,12 @@ public:
     long mLaneNumberChanges = 0;
 };
 
-class LaneChangingPlugin : public KovaPlugin
-{
-public:
-    CustomerSimulator* customerSimulator() override { return &mSimulator; }
-    LaneChangingSimulator mSimulator;
-};
+using LaneChangingPlugin = PluginOf<LaneChangingSimulator>;
 
 TEST_F(GridWorkerCountTest, LaneListsAreAFreshSortAfterEveryBatchWhileAPlugInChangesLanes)
 {
     LaneChangingPlugin plugin;
-    struct Installed
-    {
-        explicit Installed(KovaPlugin* p) { gpKovaPlugin = p; }
-        ~Installed() { gpKovaPlugin = nullptr; }
-    } installed(&plugin);
+    const InstalledPlugin installed(&plugin);
     for (const int workers : {1, 4}) {
         SCOPED_TRACE(workers);
         const std::uint64_t unlikeBefore = gVehicleSupervisor.rebuiltListsUnlikeAFreshSort();
@@ -214,6 +225,120 @@ TEST_F(GridWorkerCountTest, LaneListsAreAFreshSortAfterEveryBatchWhileAPlugInCha
         EXPECT_GT(plugin.mSimulator.mLaneNumberChanges, 0) << "no vehicle changed lanes";
         EXPECT_EQ(gVehicleSupervisor.rebuiltListsUnlikeAFreshSort() - unlikeBefore, 0u);
     }
+}
+
+// A grid whose streets between crossings are cut into links of 5 to 30 m joined end to end, as the
+// map import cuts a way at close nodes: a step through a junction lands on a link so short that
+// its look ahead reaches over the next junction to the records beyond it, and the manager's lists
+// must keep the one-worker order there too. A plug-in that moves vehicles to another lane inside
+// their steps, through the interface, must not part the runs either.
+class ShortLinkWorkerCountTest : public kovatest::ModelRunFixture
+{
+protected:
+    Sample initialSample() const override { return Sample::None; }
+
+    void SetUp() override
+    {
+        mSaved = {gSimuConfig.simuAccuracy, gSimuConfig.recordTrace};
+        ModelRunFixture::SetUp();
+        gSimuConfig.simuAccuracy = 10;
+        gSimuConfig.recordTrace = true;
+        mBuilt = samplenets::buildGridOfShortLinks(net(), kFlowPerEntry, kSize, kBlockLength, {5, 12, 8, 30, 6});
+        ASSERT_TRUE(mBuilt.ok()) << mBuilt.error.toStdString();
+    }
+    void TearDown() override
+    {
+        ModelRunFixture::TearDown();
+        gSimuConfig.simuAccuracy = mSaved.accuracy;
+        gSimuConfig.recordTrace = mSaved.trace;
+    }
+
+    struct Case
+    {
+        const char* name;
+        int workers;
+        bool latestFirst;
+    };
+    // The one-worker run's files, then each case's against them.
+    void expectCasesAlike(int seconds)
+    {
+        const QString inOrder = runFor(seconds, 1);
+        ASSERT_FALSE(inOrder.isEmpty()) << "the one-worker run did not start";
+        const QMap<QString, QByteArray> expected = kovatest::resultFiles(inOrder);
+        kovatest::removeFolder(inOrder);
+        bool trajectories = false;
+        for (auto it = expected.constBegin(); it != expected.constEnd(); ++it)
+            trajectories =
+                trajectories || (it.key().endsWith(QStringLiteral("轨迹_车辆轨迹.csv")) && it.value().size() > 0);
+        EXPECT_TRUE(trajectories) << "no trajectory file among " << expected.size() << " files";
+        const Case cases[] = {
+            {"two workers", 2, false},
+            {"four workers", 4, false},
+            {"eight workers", 8, false},
+            {"two workers, every list latest first", 2, true},
+            {"eight workers, every list latest first", 8, true},
+        };
+        for (const Case& c : cases) {
+            DependentDriving::setDrivingLatestFirst(c.latestFirst);
+            const QString folder = runFor(seconds, c.workers);
+            DependentDriving::setDrivingLatestFirst(false);
+            ASSERT_FALSE(folder.isEmpty()) << c.name << ": the run did not start";
+            kovatest::expectSameFiles(expected, kovatest::resultFiles(folder), c.name);
+            kovatest::removeFolder(folder);
+        }
+    }
+
+    // Crossings along a side, the streets between them (m) and the demand per entry (vehicles
+    // per hour): queues over several pieces of each street at red.
+    static constexpr int kSize = 3;
+    static constexpr double kBlockLength = 90;
+    static constexpr int kFlowPerEntry = 700;
+    static constexpr int kSeconds = 300;
+
+    struct
+    {
+        int accuracy;
+        bool trace;
+    } mSaved{};
+};
+
+TEST_F(ShortLinkWorkerCountTest, ResultFilesAreTheSameOnOneTwoFourAndEightWorkersAndLatestFirst)
+{
+    expectCasesAlike(kSeconds);
+}
+
+// Moves every fifth vehicle, in its own step, to the other lane of its link at the same distance:
+// a move the vehicle's step makes through the interface, onto lists of the link its reach writes.
+class LaneMovingSimulator : public CustomerSimulator
+{
+public:
+    void afterStep(IVehicle* vehicle) override
+    {
+        IVehicleDriving* driving = vehicle ? vehicle->vehicleDriving() : nullptr;
+        if (!driving || vehicle->id() % 5 != 0)
+            return;
+        ISection* road = driving->getCurrRoad();
+        ILink* link = road && road->isLink() ? road->castToLink() : nullptr;
+        if (!link)
+            return;
+        for (ILane* other : link->lanes())
+            if (other && other->number() != driving->laneNumber() &&
+                driving->moveToLane(other, driving->currDistanceInRoad(Metric), Metric)) {
+                mMoves.fetch_add(1);
+                return;
+            }
+    }
+    std::atomic<long> mMoves{0};
+};
+
+using LaneMovingPlugin = PluginOf<LaneMovingSimulator>;
+
+TEST_F(ShortLinkWorkerCountTest, ResultFilesAreTheSameWhileAPlugInMovesVehiclesToAnotherLaneInTheirSteps)
+{
+    LaneMovingPlugin plugin;
+    const InstalledPlugin installed(&plugin);
+    expectCasesAlike(120);
+    EXPECT_GT(plugin.mSimulator.mMoves.load(), 0) << "no vehicle was moved";
 }
 
 } // namespace worker_counts_test

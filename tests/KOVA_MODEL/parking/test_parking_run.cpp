@@ -71,6 +71,15 @@ public:
     StreetWatcher mWatcher;
 };
 
+// A plug-in whose simulator is a Watcher, made with the given arguments.
+template <class Watcher> class WatcherPlugin : public KovaPlugin
+{
+public:
+    template <typename... Args> explicit WatcherPlugin(Args... args) : mWatcher(args...) {}
+    CustomerSimulator* customerSimulator() override { return &mWatcher; }
+    Watcher mWatcher;
+};
+
 class ParkingRunTest : public parkingtest::ParkingStreetFixture
 {
 protected:
@@ -275,13 +284,7 @@ private:
     QHash<long, Wait> mWaits;
 };
 
-class QueuePlugin : public KovaPlugin
-{
-public:
-    explicit QueuePlugin(long streetId) : mWatcher(streetId) {}
-    CustomerSimulator* customerSimulator() override { return &mWatcher; }
-    QueueWatcher mWatcher;
-};
+using QueuePlugin = WatcherPlugin<QueueWatcher>;
 
 TEST_F(ParkingQueueRunTest, ACarFindingTheStallsFullWaitsBeforeTheRegionAndParksWhenOneFrees)
 {
@@ -324,6 +327,149 @@ TEST_F(ParkingQueueRunTest, ACarFindingTheStallsFullWaitsBeforeTheRegionAndParks
         std::sort(it->begin(), it->end());
         for (int i = 1; i < it->size(); ++i)
             EXPECT_GE(it->at(i).first, it->at(i - 1).second) << "no stall holds two vehicles";
+    }
+}
+
+// A run that stops with cars on every stall and cars waiting: the next run in the process starts
+// with every stall free and gives the first run's result files (the start of a run drops the
+// last run's stall flags, counters and records).
+TEST_F(ParkingQueueRunTest, ASecondRunAfterOneThatStoppedWithTheStallsTakenGivesTheFirstRunsFiles)
+{
+    const QString first = runFor(kRunSeconds, 2);
+    ASSERT_FALSE(first.isEmpty());
+    const QMap<QString, QByteArray> expected = kovatest::resultFiles(first);
+    kovatest::removeFolder(first);
+    int taken = 0;
+    for (GParkingStall* stall : region()->stallItems())
+        taken += stall->used() ? 1 : 0;
+    ASSERT_GT(taken, 0) << "the first run stopped with cars on stalls";
+    const QString second = runFor(kRunSeconds, 2);
+    ASSERT_FALSE(second.isEmpty());
+    kovatest::expectSameFiles(expected, kovatest::resultFiles(second), "the second run");
+    kovatest::removeFolder(second);
+}
+
+// Watches the parking time of each car while it waits for a stall.
+class WaitingTimeWatcher : public CustomerSimulator
+{
+public:
+    void afterStep(IVehicle* vehicle) override
+    {
+        const ParkingVehicleInfo* r = roadsideParkingGarageStore().findVehicleRecord(vehicle->id(), true);
+        if (!r || r->state != 1)
+            return;
+        std::lock_guard<std::mutex> guard(mMutex);
+        mTimes[vehicle->id()].insert(r->parkingTime);
+    }
+    QHash<long, QSet<qint64>> times()
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mTimes;
+    }
+
+private:
+    std::mutex mMutex;
+    QHash<long, QSet<qint64>> mTimes;
+};
+
+using WaitingTimePlugin = WatcherPlugin<WaitingTimeWatcher>;
+
+// A car draws its parking time once, when it is sent to a stall or begins to wait for one: a
+// waiting car searches again every step and keeps the time it drew. With a distribution of two
+// times of equal share, each draw takes the other time, so a car that drew again while it waited
+// would show both.
+TEST_F(ParkingQueueRunTest, AWaitingCarKeepsTheParkingTimeItDrewWhenItBeganToWait)
+{
+    Online::ParkingLot::DynaParkingTimeDis dis;
+    for (const Online::ParkingLot::DynaParkingTimeDis& each : net()->parkingTimeDis())
+        if (each.id == mStreet.timeDisId)
+            dis = each;
+    ASSERT_EQ(dis.id, mStreet.timeDisId);
+    ASSERT_EQ(dis.parkingTimeList.size(), 1);
+    Online::ParkingLot::DynaParkingParkTime shorter = dis.parkingTimeList.first(), longer = shorter;
+    shorter.time = 40;
+    shorter.prop = 0.5;
+    longer.time = 80;
+    longer.prop = 0.5;
+    dis.parkingTimeList = {shorter, longer};
+    ASSERT_EQ(net()->updateParkingTimeDis(dis).parkingTimeList.size(), 2);
+
+    const bool bySteps = gbCustSimuBySteps;
+    gbCustSimuBySteps = false;
+    WaitingTimePlugin plugin;
+    gpKovaPlugin = &plugin;
+    const QString results = runFor(kRunSeconds, 2);
+    gpKovaPlugin = nullptr;
+    gbCustSimuBySteps = bySteps;
+    ASSERT_FALSE(results.isEmpty());
+    kovatest::removeFolder(results);
+
+    const QHash<long, QSet<qint64>> times = plugin.mWatcher.times();
+    ASSERT_FALSE(times.isEmpty()) << "cars waited for a stall";
+    QSet<qint64> drawn;
+    for (auto it = times.cbegin(); it != times.cend(); ++it) {
+        EXPECT_EQ(it->size(), 1) << "car " << it.key() << " drew again while it waited";
+        drawn += *it;
+    }
+    EXPECT_TRUE(QSet<qint64>({40, 80}).contains(drawn));
+}
+
+// Takes the stall a car has reserved as if another car had taken it first, 60 to 45 m before the
+// region, and notes the car's speed when its front is 16.5 m before the region (15 m before the
+// stretch where a car takes a stall).
+class TakenStallWatcher : public CustomerSimulator
+{
+public:
+    explicit TakenStallWatcher(long streetId) : mStreetId(streetId) {}
+    void afterStep(IVehicle* vehicle) override
+    {
+        if (!vehicle->roadIsLink() || vehicle->roadId() != mStreetId)
+            return;
+        ParkingVehicleInfo* r = roadsideParkingGarageStore().findVehicleRecord(vehicle->id(), true);
+        const double front = vehicle->vehicleDriving()->currDistanceInRoad() + vehicle->length() / 2;
+        const double before = samplenets::kParkingRegionStart - front;
+        std::lock_guard<std::mutex> guard(mMutex);
+        GParkingStall* stall = r ? r->stall.load() : nullptr;
+        if (r && r->preReserved && stall && !stall->used() && 45 < before && before < 60 && mTaken.size() < 3 &&
+            !mTaken.contains(vehicle->id())) {
+            stall->setUsed(true);
+            mTaken.insert(vehicle->id(), -1);
+        }
+        auto taken = mTaken.find(vehicle->id());
+        if (taken != mTaken.end() && taken.value() < 0 && before <= 16.5)
+            taken.value() = vehicle->currSpeed();
+    }
+    QHash<long, double> taken()
+    {
+        std::lock_guard<std::mutex> guard(mMutex);
+        return mTaken;
+    }
+
+private:
+    long mStreetId;
+    std::mutex mMutex;
+    QHash<long, double> mTaken; // car -> m/s 16.5 m before the region (-1: not there yet)
+};
+
+using TakenStallPlugin = WatcherPlugin<TakenStallWatcher>;
+
+// A car whose reserved stall another car took first, and that waits for a stall when none is
+// free, comes down to 30 km/h before the stretch where it takes a stall, as a car that could
+// reserve none does: it can stop there if no stall is free.
+TEST_F(ParkingRunTest, ACarWhoseReservedStallWasTakenComesDownToThirtyBeforeTheRegion)
+{
+    TakenStallPlugin plugin(street()->id());
+    gpKovaPlugin = &plugin;
+    const QString results = runFor(150, 2);
+    gpKovaPlugin = nullptr;
+    ASSERT_FALSE(results.isEmpty());
+    kovatest::removeFolder(results);
+    const QHash<long, double> taken = plugin.mWatcher.taken();
+    ASSERT_FALSE(taken.isEmpty()) << "no reserved stall was taken";
+    for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+        SCOPED_TRACE(it.key());
+        EXPECT_GE(it.value(), 0) << "it did not come near the region";
+        EXPECT_LT(it.value(), 30 / 3.6 + 0.5);
     }
 }
 

@@ -37,7 +37,7 @@ inline void doubleClick(QWidget& widget, const QPointF& at, Qt::MouseButton butt
 
 inline QString modelsLink()
 {
-    return kovatest::baseDir() + QStringLiteral("/Models3d");
+    return QDir::cleanPath(kovatest::baseDir()) + QStringLiteral("/Models3d");
 }
 
 // The generated stand-ins become the base folder's models folder (a link), unless a test put a
