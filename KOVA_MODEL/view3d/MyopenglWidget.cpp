@@ -1052,6 +1052,9 @@ void MyopenglWidget::takeFrames()
     } else if (!persons.isEmpty()) {
         mFramePersons = persons;
     }
+    QVector<WalkerRecord> walkers = mpSimulator->getWalkers();
+    if (!walkers.isEmpty())
+        mFrameWalkers = std::move(walkers);
 }
 
 void MyopenglWidget::setModel(const QMatrix4x4& matrix)
@@ -1112,9 +1115,14 @@ bool MyopenglWidget::poseUniforms(const ModelData& skeleton, const vehicletrajec
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     const bool paused = simu && simu->isPausing();
     const double kmh = person.speed * double(mMetresPerPixel) * 3.6; // scene pixels per second
-    const PersonClip clip = personClip(kmh, paused);
+    return poseBones(skeleton, personClip(kmh, paused));
+}
+
+bool MyopenglWidget::poseBones(const ModelData& skeleton, PersonClip clip)
+{
     if (clip.index >= skeleton.clips.size())
         return false; // a file without that clip stays in its rest pose
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     // Tenths of a second of the animation clock, times the run's speed-up of the previous person.
     const float t = float(animationMilliseconds()) / 100.0f * float(mLastAcceMultiples);
     mLastAcceMultiples = simu ? std::max(1, simu->acceMultiples()) : 1;
@@ -1123,6 +1131,26 @@ bool MyopenglWidget::poseUniforms(const ModelData& skeleton, const vehicletrajec
         mpProgram->setUniformValue(mBoneLocations.value(i, -1), bones.at(i));
     mpProgram->setUniformValue(mSkinnedLocation, 1);
     return true;
+}
+
+void MyopenglWidget::drawWalkers()
+{
+    mDrawnWalkers = 0;
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    const bool paused = simu && simu->isPausing();
+    const float metre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    for (const WalkerRecord& walker : std::as_const(mFrameWalkers)) {
+        const WalkerFigures3D::Figure figure = mWalkerFigures.figureOf(walker);
+        const GpuModel* model = modelFor(figure.model);
+        if (!model || model->meshes.isEmpty())
+            continue; // a figure whose file is missing is left out
+        const bool posed = !mShadowPass && model->skeleton &&
+                           poseBones(*model->skeleton, WalkerFigures3D::clipOf(walker, figure, paused));
+        drawModel(*model, WalkerFigures3D::matrixOf(walker, figure, metre));
+        if (posed)
+            mpProgram->setUniformValue(mSkinnedLocation, 0);
+        ++mDrawnWalkers;
+    }
 }
 
 qint64 MyopenglWidget::animationMilliseconds() const
@@ -1491,8 +1519,9 @@ void MyopenglWidget::paintGL()
         drawTrajectories(mFrameVehicles, mDrawnVehicles);
         setObjectClass(SceneShader3D::Pedestrian);
         drawTrajectories(mFramePersons, mDrawnPersons);
+        drawWalkers();
     } else {
-        mDrawnVehicles = mDrawnPersons = 0;
+        mDrawnVehicles = mDrawnPersons = mDrawnWalkers = 0;
     }
     setObjectClass(SceneShader3D::PlacedModel);
     drawWeather(switches);

@@ -32,12 +32,13 @@
 #include "OrbitCamera3D.h"
 #include "PlacedModels3D.h"
 #include "RoadScene3D.h"
-#include "ShadowMap3D.h"
-#include "SkyBox3D.h"
 #include "RoadTextures3D.h"
 #include "SceneShader3D.h"
+#include "ShadowMap3D.h"
+#include "SkyBox3D.h"
 #include "TextRenderer3D.h"
 #include "VynNet.h"
+#include "WalkerFigures3D.h"
 #include "WeatherParticles3D.h"
 #include "ZoneScene3D.h"
 
@@ -54,12 +55,6 @@ class QOpenGLFunctions_4_5_Core;
 class videoRecording;
 struct ModelData;
 
-// An animation clip of a walking figure and the divisor of its clock.
-struct PersonClip
-{
-    int index = 0;
-    int divisor = 1;
-};
 class QOpenGLShaderProgram;
 class VynSimulator;
 class setView;
@@ -241,6 +236,9 @@ public slots:
     // What the last frame drew (for the window's status and for tests).
     int drawnVehicles() const { return mDrawnVehicles; }
     int drawnPersons() const { return mDrawnPersons; }
+    // The walkers of the pedestrian model as last taken, and how many of them the last frame drew.
+    const QVector<WalkerRecord>& frameWalkers() const { return mFrameWalkers; }
+    int drawnWalkers() const { return mDrawnWalkers; }
     int drawnLampStandards() const { return mDrawnLampStandards; }
     int drawnPiers() const { return mDrawnPiers; }
     int drawnWorkZoneTrucks() const { return mDrawnTrucks; }
@@ -473,6 +471,10 @@ private:
     bool running() const;
     // Sets the bone uniforms of a pedestrian's pose; false when its model has no such clip.
     bool poseUniforms(const ModelData& skeleton, const vehicletrajectory& person);
+    // Sets the bone uniforms of a figure at a clip; false when the file lacks the clip.
+    bool poseBones(const ModelData& skeleton, PersonClip clip);
+    // The pedestrian model's walkers with their figures.
+    void drawWalkers();
     qint64 animationMilliseconds() const;
     qint64 runSecond() const;
     QMatrix4x4 projectionMatrix() const;
@@ -609,6 +611,9 @@ private:
     float mMetresPerPixel = 1;
 
     QList<vehicletrajectory> mFrameVehicles, mFramePersons;
+    QVector<WalkerRecord> mFrameWalkers;
+    WalkerFigures3D mWalkerFigures;
+    int mDrawnWalkers = 0;
     int mDrawnVehicles = 0, mDrawnPersons = 0, mDrawnLampStandards = 0, mDrawnPiers = 0;
     int mDrawnTrucks = 0, mDrawnAccidentProps = 0, mDrawnSigns = 0, mDrawnArrows = 0;
     QList<LampStandardRecord> mLampStandardRecords;
