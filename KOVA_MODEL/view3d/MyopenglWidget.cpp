@@ -626,6 +626,9 @@ void MyopenglWidget::buildScene()
                                      mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(),
                                      pier ? pier->extent : QVector3D(), RoadSceneBuilder::reconstructionGaps(gpScene),
                                      mpNet ? mpNet->state().linksWithoutLaneLines : QList<int>());
+    // The pillars as they stand in 2D now: one moved or deleted there is moved or gone here.
+    mRoads.viaductPiers = RoadSceneBuilder::pillarPiers(net, mpNet ? mpNet->pillarItems() : QList<gviable*>(),
+                                                        pier ? pier->extent : QVector3D(), mMetresPerPixel);
     mGround = uploadColoured(mRoads.ground);
     mBaseMap.create(gl, BaseMap3D::placementOf(gpScene ? gpScene->backgroundMap() : nullptr, mWorldFactor));
     QVector3D groundMin, groundMax;
@@ -1118,7 +1121,7 @@ bool MyopenglWidget::poseUniforms(const ModelData& skeleton, const vehicletrajec
     return poseBones(skeleton, personClip(kmh, paused));
 }
 
-bool MyopenglWidget::poseBones(const ModelData& skeleton, PersonClip clip)
+bool MyopenglWidget::poseBones(const ModelData& skeleton, PersonClip clip, BonesCache* cache)
 {
     if (clip.index >= skeleton.clips.size())
         return false; // a file without that clip stays in its rest pose
@@ -1126,9 +1129,23 @@ bool MyopenglWidget::poseBones(const ModelData& skeleton, PersonClip clip)
     // Tenths of a second of the animation clock, times the run's speed-up of the previous person.
     const float t = float(animationMilliseconds()) / 100.0f * float(mLastAcceMultiples);
     mLastAcceMultiples = simu ? std::max(1, simu->acceMultiples()) : 1;
-    const QList<QMatrix4x4> bones = ModelPose::boneTransform(skeleton, t / float(clip.divisor), clip.index);
-    for (int i = 0; i < bones.size() && i < 100; ++i)
-        mpProgram->setUniformValue(mBoneLocations.value(i, -1), bones.at(i));
+    // Figures of one file walking one clip in one frame share their pose: it is worked out once.
+    const BonesKey key{&skeleton, clip.index, clip.divisor, t};
+    const QList<QMatrix4x4>* cached = nullptr;
+    if (cache) {
+        const auto found = cache->constFind(key);
+        if (found != cache->constEnd())
+            cached = &found.value();
+    }
+    QList<QMatrix4x4> bones;
+    if (!cached) {
+        bones = ModelPose::boneTransform(skeleton, t / float(clip.divisor), clip.index);
+        if (cache)
+            cached = &cache->insert(key, bones).value();
+    }
+    const QList<QMatrix4x4>& pose = cached ? *cached : bones;
+    for (int i = 0; i < pose.size() && i < 100; ++i)
+        mpProgram->setUniformValue(mBoneLocations.value(i, -1), pose.at(i));
     mpProgram->setUniformValue(mSkinnedLocation, 1);
     return true;
 }
@@ -1139,13 +1156,14 @@ void MyopenglWidget::drawWalkers()
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     const bool paused = simu && simu->isPausing();
     const float metre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    BonesCache poses;
     for (const WalkerRecord& walker : std::as_const(mFrameWalkers)) {
         const WalkerFigures3D::Figure figure = mWalkerFigures.figureOf(walker);
         const GpuModel* model = modelFor(figure.model);
         if (!model || model->meshes.isEmpty())
             continue; // a figure whose file is missing is left out
         const bool posed = !mShadowPass && model->skeleton &&
-                           poseBones(*model->skeleton, WalkerFigures3D::clipOf(walker, figure, paused));
+                           poseBones(*model->skeleton, WalkerFigures3D::clipOf(walker, figure, paused), &poses);
         drawModel(*model, WalkerFigures3D::matrixOf(walker, figure, metre));
         if (posed)
             mpProgram->setUniformValue(mSkinnedLocation, 0);
@@ -1178,10 +1196,11 @@ void MyopenglWidget::drawPiers()
     const GpuModel* pier = modelFor(RoadSceneBuilder::pierModel());
     if (!pier || pier->meshes.isEmpty())
         return;
-    for (const PierPlacement& placement : std::as_const(mRoads.piers)) {
-        drawModel(*pier, RoadSceneBuilder::pierMatrix(placement, mWorldFactor, mMetresPerPixel));
-        ++mDrawnPiers;
-    }
+    for (const QList<PierPlacement>* placements : {&mRoads.piers, &mRoads.viaductPiers})
+        for (const PierPlacement& placement : *placements) {
+            drawModel(*pier, RoadSceneBuilder::pierMatrix(placement, mWorldFactor, mMetresPerPixel));
+            ++mDrawnPiers;
+        }
 }
 
 void MyopenglWidget::renderShadowMap(bool isRunning, const QMatrix4x4& lightSpace)

@@ -471,8 +471,25 @@ private:
     bool running() const;
     // Sets the bone uniforms of a pedestrian's pose; false when its model has no such clip.
     bool poseUniforms(const ModelData& skeleton, const vehicletrajectory& person);
-    // Sets the bone uniforms of a figure at a clip; false when the file lacks the clip.
-    bool poseBones(const ModelData& skeleton, PersonClip clip);
+    // The poses worked out in one frame, by figure file, clip, divisor and clock.
+    struct BonesKey
+    {
+        const ModelData* skeleton;
+        int clip, divisor;
+        float t;
+        bool operator==(const BonesKey& o) const
+        {
+            return skeleton == o.skeleton && clip == o.clip && divisor == o.divisor && t == o.t;
+        }
+    };
+    friend uint qHash(const BonesKey& key, uint seed)
+    {
+        return qHash(quintptr(key.skeleton), seed) ^ uint(key.clip * 131 + key.divisor) ^ qHash(key.t, seed);
+    }
+    using BonesCache = QHash<BonesKey, QList<QMatrix4x4>>;
+    // Sets the bone uniforms of a figure at a clip (from the cache when it holds the pose);
+    // false when the file lacks the clip.
+    bool poseBones(const ModelData& skeleton, PersonClip clip, BonesCache* cache = nullptr);
     // The pedestrian model's walkers with their figures.
     void drawWalkers();
     qint64 animationMilliseconds() const;
