@@ -578,6 +578,9 @@ void MyopenglWidget::initializeGL()
     mpProgram = sceneProgram(false);
     if (!mpProgram)
         return;
+    mpProgram->bind();
+    SceneShader3D::transferLights(*mpProgram, mLights);
+    mpProgram->release();
     // Without it the images are left out and their plain meshes stay.
     mpImageProgram = sceneProgram(true);
     if (mpImageProgram) {
@@ -1444,8 +1447,8 @@ void MyopenglWidget::paintGL()
         program->setUniformValue("bfogfalg", switches.fog ? 1 : 0);
         if (switches.fog) {
             program->setUniformValue("fogColor", QVector3D(0.7f, 0.7f, 0.7f));
-            program->setUniformValue("fogStart", mCamera.distance() * 0.5f);
-            program->setUniformValue("fogEnd", mCamera.distance() * 2.5f);
+            program->setUniformValue("fogStart", mCamera.distance() * 0.5f + mFogStartShift);
+            program->setUniformValue("fogEnd", mCamera.distance() * 2.5f + mFogEndShift);
         }
         program->setUniformValue("shadows", mShadowsDrawn ? 1 : 0);
         program->setUniformValue("lightSpaceMatrix", lightSpace);
@@ -1550,8 +1553,8 @@ void MyopenglWidget::paintGL()
     SkyBox3D::Fog fog;
     fog.on = switches.fog;
     fog.colour = QVector3D(0.7f, 0.7f, 0.7f);
-    fog.start = mCamera.distance() * 0.5f;
-    fog.end = mCamera.distance() * 2.5f;
+    fog.start = mCamera.distance() * 0.5f + mFogStartShift;
+    fog.end = mCamera.distance() * 2.5f + mFogEndShift;
     mSkyBox.draw(mProjection, mCamera.viewMatrix(), switches.backgroundStyle, fog);
     if (mCapturing && !mCapturePass)
         captureFrames();
@@ -1670,26 +1673,87 @@ void MyopenglWidget::keyPressEvent(QKeyEvent* event)
         // Hides the move gizmo.
         mGizmoShown = mGizmoActive = false;
         break;
+    case Qt::Key_0:
+        creatLight();
+        break;
+    case Qt::Key_U:
+    case Qt::Key_J:
+        mFogStartShift += event->key() == Qt::Key_U ? 1.0f : -1.0f;
+        break;
+    case Qt::Key_I:
+    case Qt::Key_K:
+        mFogEndShift += event->key() == Qt::Key_I ? 0.1f : -0.1f;
+        break;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
-    case Qt::Key_Down:
+    case Qt::Key_Down: {
+        const int key = event->key();
         if (!mCamera.isFree()) {
             // As a drag of 20 pixels: the left arrow moves the camera left, the up arrow forwards.
             const float step = 20;
-            mCamera.pan(event->key() == Qt::Key_Left    ? step
-                        : event->key() == Qt::Key_Right ? -step
-                                                        : 0,
-                        event->key() == Qt::Key_Up     ? step
-                        : event->key() == Qt::Key_Down ? -step
-                                                       : 0,
+            mCamera.pan(key == Qt::Key_Left    ? step
+                        : key == Qt::Key_Right ? -step
+                                               : 0,
+                        key == Qt::Key_Up     ? step
+                        : key == Qt::Key_Down ? -step
+                                              : 0,
                         mPhysicalHeight);
+        } else {
+            // The free camera by the same distance-dependent gain, its height above the ground
+            // standing for the distance to a target: 0.0001 a unit at 0.1, 0.01 at 20.
+            const float d = std::max(0.1f, mCamera.position().y());
+            const float k = (d - 0.1f) * 0.0099f / 19.9f + 0.0001f;
+            mCamera.panFree(key == Qt::Key_Left    ? -20 * k
+                            : key == Qt::Key_Right ? 20 * k
+                                                   : 0,
+                            key == Qt::Key_Up     ? 40 * k
+                            : key == Qt::Key_Down ? -40 * k
+                                                  : 0);
         }
         break;
+    }
     default:
         QOpenGLWidget::keyPressEvent(event);
         return;
     }
+    update();
+}
+
+void MyopenglWidget::sendLights()
+{
+    for (QOpenGLShaderProgram* program : {mpProgram, mpImageProgram}) {
+        if (!program)
+            continue;
+        program->bind();
+        SceneShader3D::transferLights(*program, mLights);
+        if (mLights.isEmpty())
+            program->setUniformValue("Lightsize", 0); // the list sends nothing when empty
+        program->release();
+    }
+}
+
+void MyopenglWidget::creatLight()
+{
+    if (mLights.size() >= SceneShader3D::kMaxLights)
+        return; // the programs take no more
+    mLights << SceneShader3D::Lighting();
+    if (!mReady)
+        return; // set-up sends the list
+    makeCurrent();
+    sendLights();
+    doneCurrent();
+    update();
+}
+
+void MyopenglWidget::DeleteLight()
+{
+    mLights.clear();
+    if (!mReady)
+        return;
+    makeCurrent();
+    sendLights();
+    doneCurrent();
     update();
 }
 

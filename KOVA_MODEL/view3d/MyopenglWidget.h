@@ -99,6 +99,15 @@ public:
     void reloadScene();
     // Restores the orbit camera that frames the whole network.
     void SetInitviewstate();
+    // Key 0: one more light with the defaults, sent to the scene's programs. DeleteLight takes
+    // every light away (the flat scene keeps its light from above; meshes with images go dark).
+    void creatLight();
+    void DeleteLight();
+    const QList<SceneShader3D::Lighting>& lights() const { return mLights; }
+    // How far the keys U/J (start, 1 world unit a press) and I/K (end, 0.1 a press) moved the
+    // fog from where the camera's distance puts it.
+    float fogStartShift() const { return mFogStartShift; }
+    float fogEndShift() const { return mFogEndShift; }
     OrbitCamera3D& camera() { return mCamera; }
 
     // --- Camera views ---
@@ -579,6 +588,9 @@ private:
     // The object class of the draws under way; the image program takes it at each draw.
     int mObjectClass = -1;
     QList<SceneShader3D::Lighting> mLights{SceneShader3D::Lighting()}; // the first casts the shadows
+    float mFogStartShift = 0, mFogEndShift = 0;                        // world units
+    // Sends the lights to both scene programs (the context current, no program bound).
+    void sendLights();
     QList<int> mBoneLocations;
     std::function<qint64()> mAnimationClock;
     QElapsedTimer mAnimationTimer;
