@@ -57,6 +57,10 @@ public:
     setup3Dinterface* settingsDialog() const { return mpSettings; }
     QToolBar* toolBar() const { return mpToolBar; }
     QAction* switchAction() const { return mpSwitchAction; }
+    // "三维视图窗口": the view in its own window with the window's menus instead of the dock (a
+    // view is made first when there is none); the window, null before the first view.
+    QAction* viewWindowAction() const { return mpViewWindowAction; }
+    Myopenglshow* viewWindow() const { return mpShow; }
     QAction* settingsAction() const { return mpSettingsAction; }
     QAction* helpAction() const { return mpHelpAction; }
     // "3D构件" and the model library it opens in the dock "ModelListDock" (both null before its
@@ -99,6 +103,7 @@ private:
     void initUI_V4();
     // The "2D/3D" request; focusView gives the new view the keyboard focus.
     void switch2D3D(bool fromAction);
+    void openViewWindow();
     void createOpenglshow();
     void makeView();
     // Destroys the dock's view and window and puts a new one in.
@@ -136,6 +141,7 @@ private:
     QPointer<QAction> mpMoveAction, mpAdjustAction, mpLampAction, mpFaceAction;
     bool mCameraFree = true;
     QPointer<QAction> mpRecordAction;
+    QPointer<QAction> mpViewWindowAction;
     QPointer<QTimer> mpBlinkTimer;
     bool mBlinkPhase = true;
     QIcon mBlinkIcon;

@@ -102,6 +102,10 @@ void VynTraffic3DPlugin::initUI_V4()
     mpLibraryAction->setObjectName(QStringLiteral("action3DPlugin"));
     connect(mpLibraryAction, &QAction::triggered, this, &VynTraffic3DPlugin::openModelLibrary);
 
+    mpViewWindowAction = new QAction(tr("三维视图窗口"), this);
+    mpViewWindowAction->setObjectName(QStringLiteral("action3DWindow"));
+    connect(mpViewWindowAction, &QAction::triggered, this, &VynTraffic3DPlugin::openViewWindow);
+
     mpHelpAction = new QAction(tr("3D帮助"), this);
     mpHelpAction->setObjectName(QStringLiteral("action3DHelper"));
     connect(mpHelpAction, &QAction::triggered, this, &VynTraffic3DPlugin::open3DHelper);
@@ -128,7 +132,7 @@ void VynTraffic3DPlugin::initUI_V4()
         menu->addActions({mpSwitchAction, mpLibraryAction});
         menu->addActions(mapToolActions());
         menu->addActions({mpMoveAction, mpAdjustAction, mpLampAction, mpFaceAction, mpFlightAction, mpFollowCarAction,
-                          mpDriverAction, mpRecordAction, mpSettingsAction, mpHelpAction});
+                          mpDriverAction, mpRecordAction, mpSettingsAction, mpViewWindowAction, mpHelpAction});
     }
     // "2D/3D" lives on the simulation tool bar when the window has one.
     QToolBar* simuBar = gui->simuToolBar();
@@ -386,6 +390,29 @@ void VynTraffic3DPlugin::switch2D3D(bool fromAction)
     }
     if (fromAction && mpSwitchAction)
         mpSwitchAction->setChecked(false);
+}
+
+void VynTraffic3DPlugin::openViewWindow()
+{
+    if (mpShow && view() && mpShow->isVisible() && mpShow->centralWidget() == view()) {
+        mpShow->raise();
+        return;
+    }
+    // A view built as the switch to 3D builds it (with its checks and warnings), unless the dock
+    // shows one now.
+    if (!view() || !mpDock || mpDock->widget() != view() || !mpDock->isVisible())
+        switch2D3D(false);
+    if (!view() || !mpDock || mpDock->widget() != view())
+        return; // the switch refused
+    mpDock->setWidget(nullptr);
+    mpDock->hide();
+    setCentralShown(true);
+    if (mpSwitchAction)
+        mpSwitchAction->setIcon(QIcon(QString::fromUtf8(k2DIcon)));
+    mpShow->takeViewBack();
+    mpShow->show();
+    mpShow->raise();
+    view()->setFocus(Qt::OtherFocusReason);
 }
 
 void VynTraffic3DPlugin::makeView()

@@ -1480,10 +1480,19 @@ void MyopenglWidget::paintGL()
     if (switches.roadNetwork) {
         setObjectClass(SceneShader3D::RoadSurface);
         drawColoured(mBodyMesh);
-        drawColoured(mRoadMesh);
-        drawRoadTextures(false);
+        if (mRoadColour.w() > 0) {
+            // Asphalt: the surfaces' own colours darkened.
+            const bool asphalt = mRoadColour.toVector3D().isNull();
+            if (asphalt)
+                mpProgram->setUniformValue("brightness", 0.4f * (switches.backgroundStyle >= 2 ? 0.45f : 1.0f));
+            drawColoured(mRoadMesh);
+            if (asphalt)
+                mpProgram->setUniformValue("brightness", switches.backgroundStyle >= 2 ? 0.45f : 1.0f);
+            drawRoadTextures(false);
+        }
         setObjectClass(SceneShader3D::Line);
-        drawColoured(mMarkingMesh);
+        if (mLaneLineColour.w() > 0)
+            drawColoured(mMarkingMesh);
         drawGuideArrows();
         setObjectClass(SceneShader3D::Line);
         drawColoured(mWallMesh);
@@ -1731,6 +1740,13 @@ void MyopenglWidget::sendLights()
             program->setUniformValue("Lightsize", 0); // the list sends nothing when empty
         program->release();
     }
+}
+
+void MyopenglWidget::setRoadColours(const QVector4D& road, const QVector4D& laneLine)
+{
+    mRoadColour = road;
+    mLaneLineColour = laneLine;
+    update();
 }
 
 void MyopenglWidget::creatLight()

@@ -17,6 +17,7 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QVector3D>
+#include <QVector4D>
 #include <functional>
 #include <memory>
 
@@ -93,6 +94,7 @@ public:
     void setVynNet(VynNet* net);
     void setVynSimulator(VynSimulator* simulator);
     VynNet* vynNet() const { return mpNet; }
+    VynSimulator* vynSimulator() const { return mpSimulator; }
 
     // Builds the road meshes again from the network and VynNet's settings (after the settings
     // dialog's confirmation); the camera stays.
@@ -104,6 +106,15 @@ public:
     void creatLight();
     void DeleteLight();
     const QList<SceneShader3D::Lighting>& lights() const { return mLights; }
+    // The road network's colours the 3D window's "选择路网颜色" menu sets (red, green, blue,
+    // alpha): a road colour of black draws the road surfaces as dark asphalt, any other keeps
+    // their own colours; an alpha of 0 hides the road surfaces, and the lane-line colour's alpha
+    // of 0 their lines. The defaults are cement's.
+    static QVector4D cementRoadColour() { return QVector4D(0.756f, 0.756f, 0.756f, 1); }
+    static QVector4D defaultLaneLineColour() { return QVector4D(2, 2, 2, 1); }
+    void setRoadColours(const QVector4D& road, const QVector4D& laneLine);
+    QVector4D roadColour() const { return mRoadColour; }
+    QVector4D laneLineColour() const { return mLaneLineColour; }
     // How far the keys U/J (start, 1 world unit a press) and I/K (end, 0.1 a press) moved the
     // fog from where the camera's distance puts it.
     float fogStartShift() const { return mFogStartShift; }
@@ -589,6 +600,8 @@ private:
     int mObjectClass = -1;
     QList<SceneShader3D::Lighting> mLights{SceneShader3D::Lighting()}; // the first casts the shadows
     float mFogStartShift = 0, mFogEndShift = 0;                        // world units
+    QVector4D mRoadColour = cementRoadColour();
+    QVector4D mLaneLineColour = defaultLaneLineColour();
     // Sends the lights to both scene programs (the context current, no program bound).
     void sendLights();
     QList<int> mBoneLocations;
