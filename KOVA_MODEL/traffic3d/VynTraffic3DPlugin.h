@@ -50,6 +50,12 @@ public:
     static int booltoint(bool value) { return value ? 0 : 1; }
     // Logical dots per inch of the primary screen times its pixel ratio, over 96.
     static double GetScreenFactor();
+    // The model library's file helpers. The absolute path of folder/name when both exist, else
+    // empty; and a copy to target of the first file called name in folder, else in its
+    // subfolders one after another (depth first), stopping at the first copy made; false when no
+    // copy was made (an existing target is never overwritten).
+    static QString findAndConcatenatePath(const QString& folder, const QString& name);
+    static bool findAndCopyFile(const QString& folder, const QString& name, const QString& target);
 
     // The 3D window's parts (null before the first switch to 3D, and without a main window).
     QDockWidget* dock() const { return mpDock; }
