@@ -110,6 +110,9 @@ private:
     // The "2D/3D" request; focusView gives the new view the keyboard focus.
     void switch2D3D(bool fromAction);
     void openViewWindow();
+    // The models folder holds models and the display offers OpenGL 4.5; otherwise the warning
+    // is shown (and, from the action, the switch unchecked).
+    bool threeDAvailable(bool fromAction = false);
     void createOpenglshow();
     void makeView();
     // Destroys the dock's view and window and puts a new one in.

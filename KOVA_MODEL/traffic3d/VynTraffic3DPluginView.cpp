@@ -332,11 +332,8 @@ void VynTraffic3DPlugin::slotKeyReleased(Qt::Modifier modifier, Qt::Key key)
 
 void VynTraffic3DPlugin::switch2D3D(bool fromAction)
 {
-    // The models folder is made on demand, so an empty one counts as missing.
     if (QDir(FileHelper::models3dDir()).isEmpty()) {
-        KovaDialogService::instance()->warning(nullptr, QStringLiteral("警告"), tr("没有models文件，无法切换3D"));
-        if (fromAction && mpSwitchAction)
-            mpSwitchAction->setChecked(false);
+        threeDAvailable(fromAction); // its warning
         return;
     }
     triggerNullTool();
@@ -348,14 +345,8 @@ void VynTraffic3DPlugin::switch2D3D(bool fromAction)
         gbIs3DwWidgetVehicleVector = false;
         mpSwitchAction->setIcon(QIcon(QString::fromUtf8(k2DIcon)));
     } else {
-        QString why;
-        if (!MyopenglWidget::supportsOpenGL45(&why)) {
-            KovaDialogService::instance()->warning(nullptr, QStringLiteral("警告"),
-                                                   tr("显卡不支持OpenGL 4.5（%1），无法切换3D").arg(why));
-            if (fromAction && mpSwitchAction)
-                mpSwitchAction->setChecked(false);
+        if (!threeDAvailable(fromAction))
             return;
-        }
         if (mpSettings) {
             takeDialogSettings();
             mpSettings->close();
@@ -398,21 +389,51 @@ void VynTraffic3DPlugin::openViewWindow()
         mpShow->raise();
         return;
     }
-    // A view built as the switch to 3D builds it (with its checks and warnings), unless the dock
-    // shows one now.
-    if (!view() || !mpDock || mpDock->widget() != view() || !mpDock->isVisible())
-        switch2D3D(false);
-    if (!view() || !mpDock || mpDock->widget() != view())
-        return; // the switch refused
-    mpDock->setWidget(nullptr);
-    mpDock->hide();
+    if (!threeDAvailable())
+        return;
+    triggerNullTool();
+    resetToolActions();
+    if (mpDock) {
+        mpDock->hide();
+        mpDock->setWidget(nullptr);
+    }
     setCentralShown(true);
     if (mpSwitchAction)
         mpSwitchAction->setIcon(QIcon(QString::fromUtf8(k2DIcon)));
-    mpShow->takeViewBack();
+    // A new view that never leaves its window: an OpenGL widget moved to another window would
+    // get a new context under the objects it made.
+    emit vynNet()->signalcreat3dwidget();
+    gbIs3DwWidgetVehicleVector = true;
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    if (!simu || !simu->isRunning())
+        vynNet()->calcLampStandards();
+    delete mpShow;
+    mpShow = nullptr;
+    recordingEnded();
+    makeView();
     mpShow->show();
     mpShow->raise();
     view()->setFocus(Qt::OtherFocusReason);
+}
+
+bool VynTraffic3DPlugin::threeDAvailable(bool fromAction)
+{
+    // The models folder is made on demand, so an empty one counts as missing.
+    if (QDir(FileHelper::models3dDir()).isEmpty()) {
+        KovaDialogService::instance()->warning(nullptr, QStringLiteral("警告"), tr("没有models文件，无法切换3D"));
+        if (fromAction && mpSwitchAction)
+            mpSwitchAction->setChecked(false);
+        return false;
+    }
+    QString why;
+    if (!MyopenglWidget::supportsOpenGL45(&why)) {
+        KovaDialogService::instance()->warning(nullptr, QStringLiteral("警告"),
+                                               tr("显卡不支持OpenGL 4.5（%1），无法切换3D").arg(why));
+        if (fromAction && mpSwitchAction)
+            mpSwitchAction->setChecked(false);
+        return false;
+    }
+    return true;
 }
 
 void VynTraffic3DPlugin::makeView()

@@ -1,9 +1,10 @@
-// The 3D view in its own window, reached by the 3D menu's "三维视图窗口": the view leaves the dock
-// for the window (the 2D network shows again), draws there, hides its roads through the window's
+// The 3D view in its own window, reached by the 3D menu's "三维视图窗口": a new view in the window
+// in place of the docked one (the 2D network shows again), drawn there, hides its roads through the window's
 // "隐藏路网" and brings them back with "水泥路(推荐)"; closing the window deletes the view and stops
 // the hand-over, and the command makes a new view for a new window.
 #include <QAction>
 #include <QDockWidget>
+#include <QMenuBar>
 
 #include "Myopenglshow.h"
 #include "View3DFrames.h"
@@ -27,13 +28,17 @@ TEST_F(View3DFixture, TheMenusCommandShowsTheViewInItsWindowWhoseCloseEndsIt)
     ASSERT_TRUE(window && mPlugin->view());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->centralWidget(), mPlugin->view());
-    ASSERT_TRUE(mPlugin->dock());
-    EXPECT_FALSE(mPlugin->dock()->isVisible());
+    EXPECT_TRUE(!mPlugin->dock() || !mPlugin->dock()->isVisible()) << "no docked view beside it";
     EXPECT_TRUE(simulator().isCalc3d());
 
     MyopenglWidget* v = mPlugin->view();
-    v->resize(320, 240);
+    window->resize(320, 240 + window->menuBar()->height());
+    for (int k = 0; k < 5; ++k)
+        QApplication::processEvents(); // laid out and shown
     const QImage shown = v->grabFramebuffer();
+    const QString dump = qEnvironmentVariable("KOVA_VIEW3D_DUMP");
+    if (!dump.isEmpty())
+        window->grab().save(dump + QStringLiteral("/view-window.png")); // to look at
     EXPECT_GT(roadShare(shown), 0.01) << "the roads in the window's view";
     window->action(QStringLiteral("action_ZGLW"))->trigger();
     EXPECT_LT(roadShare(v->grabFramebuffer()), 0.001) << "hidden";
