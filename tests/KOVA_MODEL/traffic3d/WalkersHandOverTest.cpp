@@ -10,12 +10,10 @@
 #include <QtMath>
 #include <mutex>
 
+#include "CrosswalkSample3D.h"
 #include "KovaGlobals.h"
-#include "KovaTestNetInterface.h"
-#include "ModelNetInterfaceBaseImpl.h"
 #include "PedestrianModel.h"
 #include "PedestriansManager.h"
-#include "SampleNets.h"
 #include "Traffic3DFixture.h"
 #include "WalkerFigures3D.h"
 
@@ -23,33 +21,16 @@ namespace walkers_hand_over_test {
 
 using traffic3d_test::Traffic3DFixture;
 
-class CrossingNetInterface : public kovatest::BuilderNetInterface, public ModelNetInterfaceBaseImpl
-{};
-
 class WalkersHandOverTest : public Traffic3DFixture
 {
 protected:
     void SetUp() override
     {
-        mTypes = ghPedestrianType;
-        mCompositions = ghPedestrianComposition;
-        ghPedestrianType.clear();
-        ghPedestrianComposition.clear();
-        ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0, 1.4, 0, 60, 0));
         Traffic3DFixture::SetUp();
         if (HasFatalFailure())
             return;
-        mNetScope->host().setNetInterface(&mNetif);
-        mSample = samplenets::buildPedestrianCrossing(&mNetif, QPointF(0, -600));
-        mNetScope->host().setNetInterface(&mNetScope->net());
-        ASSERT_TRUE(mSample.ok()) << mSample.roads.error.toStdString();
+        mCrosswalk.build(mNetScope->host(), &mNetScope->net());
         ASSERT_TRUE(PedestrianModel::activeManager());
-    }
-    void TearDown() override
-    {
-        Traffic3DFixture::TearDown();
-        ghPedestrianType = mTypes;
-        ghPedestrianComposition = mCompositions;
     }
 
     // One step of the manager as the 3D view met it: what the manager sent, and the frames the
@@ -83,10 +64,7 @@ protected:
         return steps;
     }
 
-    CrossingNetInterface mNetif;
-    samplenets::PedestrianCrossingSample mSample;
-    QHash<long, PedestrianType> mTypes;
-    QHash<long, PedestrianComposition> mCompositions;
+    traffic3d_test::CrosswalkSample3D mCrosswalk{1, "adult"}; // made before the models
 };
 
 TEST_F(WalkersHandOverTest, EveryStepsWalkersReachTheViewFieldByField)

@@ -9,60 +9,37 @@
 #include "CustomerSimulator.h"
 #include "KovaPlugin.h"
 
-#include "KovaTestNetInterface.h"
-#include "ModelNetInterfaceBaseImpl.h"
+#include "CrosswalkSample3D.h"
 #include "PedestrianModel.h"
-#include "SampleNets.h"
 #include "View3DFrames.h"
 
 namespace view3d_walkers_test {
 
 using namespace view3d_test;
 
-class CrossingNetInterface : public kovatest::BuilderNetInterface, public ModelNetInterfaceBaseImpl
-{};
-
-const QPointF kOrigin(0, -600);
-
 class View3DWalkers : public View3DFixture
 {
 protected:
     void SetUp() override
     {
-        mTypes = ghPedestrianType;
-        mCompositions = ghPedestrianComposition;
-        ghPedestrianType.clear();
-        ghPedestrianComposition.clear();
-        ghPedestrianType.insert(2, PedestrianType(2, "woman", 0.25, 0, 1.4, 0, 60, 0));
         View3DFixture::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        mNetScope->host().setNetInterface(&mNetif);
-        mSample = samplenets::buildPedestrianCrossing(&mNetif, kOrigin);
-        mNetScope->host().setNetInterface(&mNetScope->net());
-        ASSERT_TRUE(mSample.ok()) << mSample.roads.error.toStdString();
-    }
-    void TearDown() override
-    {
-        View3DFixture::TearDown();
-        ghPedestrianType = mTypes;
-        ghPedestrianComposition = mCompositions;
+        mCrosswalk.build(mNetScope->host(), &mNetScope->net());
     }
     // The view looks down at the crosswalk from about 20 m (a frame is at least a world unit,
     // 75 m here, across: the dolly brings it closer).
     void lookAtCrosswalk()
     {
         const float f = net().getKovaPtr();
-        const QPointF centre = kOrigin + QPointF(samplenets::PedestrianCrossingSample::kCrossingX, 0);
+        const QPointF centre =
+            traffic3d_test::CrosswalkSample3D::origin() + QPointF(samplenets::PedestrianCrossingSample::kCrossingX, 0);
         view().camera().frame(QVector3D(float(centre.x()) / f, 0, float(centre.y()) / f),
                               QVector3D(float(centre.x()) / f, 0, float(centre.y()) / f));
         view().camera().dolly(120 * 20);
     }
 
-    CrossingNetInterface mNetif;
-    samplenets::PedestrianCrossingSample mSample;
-    QHash<long, PedestrianType> mTypes;
-    QHash<long, PedestrianComposition> mCompositions;
+    traffic3d_test::CrosswalkSample3D mCrosswalk{2, "woman"}; // made before the models
 };
 
 // A plug-in that holds the run's manager thread once, at the first batch from the given simulated
