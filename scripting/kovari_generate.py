@@ -175,9 +175,21 @@ CONTAINER_FIELD_LEFT = re.compile(r'(?:::Q(?:List|Vector|Map|Hash|Set)<[^\n]*>|:
 CONTAINER_REPLACED = r'    \1 cppOut_local;\n    pythonToCpp(pyIn, &cppOut_local);\n    cppSelf->\2 = cppOut_local;\n'
 
 
+# The colour interval's two constructor texts: the two-value form is numbered 1 and listed first,
+# the copy 0 (the other two records without a default constructor keep the generator's order).
+COLOR_INTERVAL_TEXTS = ('    "1:Kovari.Online.ColorInterval(self,ColorInterval:Kovari.Online.ColorInterval)",\n'
+                        '    "0:Kovari.Online.ColorInterval(self,c:QString,t:int)",\n')
+COLOR_INTERVAL_ORDERED = ('    "1:Kovari.Online.ColorInterval(self,c:QString,t:int)",\n'
+                          '    "0:Kovari.Online.ColorInterval(self,ColorInterval:Kovari.Online.ColorInterval)",\n')
+
+
 def mend(name, text):
     text = CONTAINER_SETTER.sub(CONTAINER_REPLACED, text)
     text = text.replace(SETTER_CONVERSION, SETTER_CHECKED)
+    if name == 'online_colorinterval_wrapper.cpp':
+        if COLOR_INTERVAL_TEXTS not in text:
+            raise SystemExit('%s: the constructor texts are not where expected' % name)
+        text = text.replace(COLOR_INTERVAL_TEXTS, COLOR_INTERVAL_ORDERED)
     if name in KEYWORDS_UNREAD:
         if QOBJECT_KEYWORDS not in text:
             raise SystemExit('%s: the constructor\'s keyword handling is not where expected' % name)

@@ -14,7 +14,7 @@ PACKAGES=(
   python3-dev libpyside2-dev libshiboken2-dev shiboken2 libclang-common-14-dev
   python3-pyside2.qtcore python3-pyside2.qtgui python3-pyside2.qtwidgets python3-pyside2.qtsql python3-pytest
   libsqlite3-dev libpq-dev postgresql postgresql-common sqlite3 xvfb xauth libgl1-mesa-dri fonts-noto-cjk
-  breeze-icon-theme qttranslations5-l10n ffmpeg
+  breeze-icon-theme qttranslations5-l10n ffmpeg qt5-image-formats-plugins
   xdg-utils mupdf
 )
 

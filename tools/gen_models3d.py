@@ -9,11 +9,15 @@ The models are plain shapes of our own, one flat colour per kind:
   the model units the view's head factors expect (1.5 mm and 2 m);
 - pedestrians: binary glTF files with a skinned box on a two-joint skeleton and five animation
   clips in the order the pedestrian drawing picks them (0 turn, 1 run, 2 stand, 3 spare, 4 walk);
+  the boys and old women stand along +z (the drawing turns them up), and the old women are a
+  hundredth of their size (the drawing scales them by 100), as the walkers' figures expect;
 - the model library's tiles: beside every model of a category folder (not "_系统模型"), a 200 x 200
   JPEG "pic/<name>.jpg" showing the model's box in its colour (written in 8 x 8 blocks of one
   colour each, so that the encoder needs no transform beyond the blocks' means);
 - "Alltext/asphalt.tif": the road-surface texture an OBJ export of the scene names, an uncompressed
   RGB TIFF;
+- the pedestrian-area settings' default images "材质纹理/其他贴图/PedWalkWay5.jpg" (paving) and
+  "PedWalkWay6.tif" (the crosswalk's white bars, an uncompressed RGB TIFF);
 - the three sky boxes (gen_sky3d.py).
 - road-surface images for the 3D settings' and features editors' texture choosers, under
   "材质纹理/": 24-bit BMP files (the toolkit reads BMP without plug-ins), each of one colour with a
@@ -239,15 +243,24 @@ def pedestrian_head():
     return lamp_objects(layout, 2.0)
 
 
-def glb(path, colour):
-    """A skinned box on two joints with five rotation clips."""
+def glb(path, colour, z_up=False, unit=1.0):
+    """A skinned box on two joints with five rotation clips; z_up stands it along +z facing -y,
+    unit is the metres of one model unit."""
     corners, faces = box(0, 0.9, 0, 0.5, 1.8, 0.3)
+    lower = [c[1] < 0.9 for c in corners]
+
+    def place(x, y, z):
+        x, y, z = x / unit, y / unit, z / unit
+        return (x, -z, y) if z_up else (x, y, z)
+
+    corners = [place(*c) for c in corners]
+    chest = list(place(0, 0.9, 0))
     positions = b"".join(struct.pack("<3f", *c) for c in corners)
     indices = b"".join(struct.pack("<3H", a - 1, b - 1, c - 1) for a, b, c in faces)
-    joints = b"".join(struct.pack("<4H", 0 if c[1] < 0.9 else 1, 0, 0, 0) for c in corners)
+    joints = b"".join(struct.pack("<4H", 0 if low else 1, 0, 0, 0) for low in lower)
     weights = b"".join(struct.pack("<4f", 1, 0, 0, 0) for _ in corners)
     identity = struct.pack("<16f", 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
-    inverse_binds = identity + struct.pack("<16f", 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, -0.9, 0, 1)
+    inverse_binds = identity + struct.pack("<16f", 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, *[-v for v in chest], 1)
     times = struct.pack("<3f", 0.0, 0.5, 1.0)
     chunks = [positions, indices, joints, weights, inverse_binds, times]
     rotations = []
@@ -282,7 +295,7 @@ def glb(path, colour):
         "asset": {"version": "2.0", "generator": "tools/gen_models3d.py"},
         "scene": 0, "scenes": [{"nodes": [0, 1]}],
         "nodes": [{"name": "body", "mesh": 0, "skin": 0}, {"name": "hips", "children": [2]},
-                  {"name": "chest", "translation": [0, 0.9, 0]}],
+                  {"name": "chest", "translation": chest}],
         "meshes": [{"name": "person", "primitives": [{"attributes": {"POSITION": 0, "JOINTS_0": 2, "WEIGHTS_0": 3},
                                                       "indices": 1, "material": 0}]}],
         "materials": [{"name": "skin", "pbrMetallicRoughness": {"baseColorFactor": list(colour) + [1.0]}}],
@@ -388,13 +401,12 @@ def tile(model_path, colour):
     write_block_jpeg(os.path.join(folder, "pic", os.path.splitext(name)[0] + ".jpg"), blocks)
 
 
-def write_road_texture(path, size=64):
-    """Grey asphalt with a light grain, as an uncompressed RGB TIFF."""
+def write_tiff(path, size, pixel):
+    """An uncompressed RGB TIFF of size x size pixels; pixel(x, y) answers (r, g, b), 0 to 255."""
     pixels = bytearray()
     for y in range(size):
         for x in range(size):
-            v = 70 + (x * 7 + y * 13 + (x * y) % 11) % 17
-            pixels += bytes([v, v, v + 2])
+            pixels += bytes(pixel(x, y))
     entries = [(256, 3, 1, size), (257, 3, 1, size), (258, 3, 3, 0), (259, 3, 1, 1), (262, 3, 1, 2),
                (273, 4, 1, 0), (277, 3, 1, 3), (278, 3, 1, size), (279, 4, 1, len(pixels)), (284, 3, 1, 1)]
     ifd_size = 2 + 12 * len(entries) + 4
@@ -412,6 +424,27 @@ def write_road_texture(path, size=64):
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
         f.write(data)
+
+
+def write_road_texture(path, size=64):
+    """Grey asphalt with a light grain, as an uncompressed RGB TIFF."""
+    def grain(x, y):
+        v = 70 + (x * 7 + y * 13 + (x * y) % 11) % 17
+        return (v, v, v + 2)
+    write_tiff(path, size, grain)
+
+
+# The pedestrian-area settings' default images: the sidewalk's paving (JPEG) and the crosswalk's
+# white bars on dark asphalt (TIFF, which the toolkit reads through the image-formats plug-ins).
+PED_FOLDER = "/材质纹理/其他贴图/"
+SIDEWALK_COLOUR = (0.80, 0.62, 0.52)
+
+
+def write_pedestrian_images(root):
+    joint = tuple(0.8 * v for v in SIDEWALK_COLOUR)
+    blocks = [[joint if x % 4 == 3 or y % 4 == 3 else SIDEWALK_COLOUR for x in range(16)] for y in range(16)]
+    write_block_jpeg(root + PED_FOLDER + "PedWalkWay5.jpg", blocks)
+    write_tiff(root + PED_FOLDER + "PedWalkWay6.tif", 64, lambda x, y: (235, 235, 235) if x % 16 < 8 else (60, 60, 62))
 
 
 # Relative path -> base colour (red, green, blue, 0 to 255) of the texture choosers' images.
@@ -468,12 +501,13 @@ def main():
     write_obj(root + LAMP, vehicle_head())
     write_obj(root + LAMP2, pedestrian_head())
     for rel, colour in PERSONS.items():
-        glb(root + rel, colour)
+        glb(root + rel, colour, z_up="男孩" in rel or "老女人" in rel, unit=100.0 if "老女人" in rel else 1.0)
     system = os.path.join(root, "_系统模型")
     for path, colour in WRITTEN:
         if not path.startswith(system + "/"):
             tile(path, colour)
     write_road_texture(os.path.join(root, "Alltext", "asphalt.tif"))
+    write_pedestrian_images(root)
     gen_sky3d.write_skies(root)
     for rel, colour in SURFACE_IMAGES.items():
         write_surface_image(root + rel, colour)

@@ -1,8 +1,11 @@
 // The per-batch records handed from the simulation to the built-in 3D view: one vehicle or
-// pedestrian at one batch, and the colours of one lamp pole at one batch. Plain values, copied
-// into the hand-over queues by the simulation manager thread and moved out by the GUI thread.
+// pedestrian at one batch, one walker of the pedestrian model at one step, and the colours of one
+// lamp pole at one batch. Plain values, copied into the hand-over queues by the simulation manager
+// thread and moved out by the GUI thread.
 #pragma once
+#include <QPointF>
 #include <QString>
+#include <QVector2D>
 #include <QVector3D>
 
 struct vehicletrajectory
@@ -14,6 +17,20 @@ struct vehicletrajectory
     QVector3D rotation; // (x, pitch, yaw) in degrees; yaw = angle - 90
     double speed = 0;   // scene pixels per second
     int typeCode = 0;   // vehicle type code
+};
+
+// A walker of the pedestrian model as its step left it: what the view draws of it, nothing that
+// points into the model.
+struct WalkerRecord
+{
+    int id = 0;                // pedestrian id
+    QPointF position;          // m, in the plan (x right, y down as the scene has it)
+    double elevation = 0;      // m
+    QVector2D velocity;        // m/s
+    QVector3D orientation;     // radians: (about Z, about X, heading in the plan)
+    float velocityHeading = 0; // radians, the heading of the velocity (the turn of a figure)
+    int typeCode = 0;          // pedestrian type code
+    double width = 0;          // m, the body's diameter
 };
 
 struct OpenGlLampColor

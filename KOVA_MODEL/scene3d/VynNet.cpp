@@ -370,16 +370,16 @@ void VynNet::addItem(CustomerGraphicsObject* item)
     takeItemPositions(); // the new row's geometry as its handles give it
 }
 
-void VynNet::removeItemFromScene(CustomerGraphicsObject* item)
+bool VynNet::removeItemFromScene(CustomerGraphicsObject* item)
 {
     if (!item)
-        return;
+        return false;
     const int id = int(item->identification());
     switch (item->type()) {
     case gDatumMark::Type: {
         auto* mark = static_cast<gDatumMark*>(item);
         if (!unlist(mDatumMarkItems, item))
-            return;
+            return false;
         removeRowWithId(mState.datumMarks, id);
         dropFreeHandle(mark->anchor());
         mark->setAnchor(nullptr);
@@ -387,13 +387,13 @@ void VynNet::removeItemFromScene(CustomerGraphicsObject* item)
     }
     case gviable::Type:
         if (!unlist(mPillarItems, item))
-            return;
+            return false;
         removeRowWithId(mState.pillars, id);
         break;
     case GBaseSurface::Type: {
         auto* surface = static_cast<GBaseSurface*>(item);
         if (!unlist(mSurfaceItems, item))
-            return;
+            return false;
         removeRowWithId(mState.surfaces, id);
         for (GVertex* handle : qAsConst(surface->vertices))
             dropFreeHandle(handle);
@@ -403,7 +403,7 @@ void VynNet::removeItemFromScene(CustomerGraphicsObject* item)
     case gflowerbed::Type: {
         auto* bed = static_cast<gflowerbed*>(item);
         if (!unlist(mFlowerbedItems, item))
-            return;
+            return false;
         removeRowWithId(mState.flowerbeds, id);
         for (GVertex* handle : qAsConst(bed->vertices))
             dropFreeHandle(handle);
@@ -411,10 +411,17 @@ void VynNet::removeItemFromScene(CustomerGraphicsObject* item)
         break;
     }
     default:
-        return;
+        return false;
     }
     if (gpScene)
         gpScene->removeCustomerItem(item, nullptr, false);
+    return true;
+}
+
+bool VynNet::removeItemFromScene(QGraphicsItem* item)
+{
+    auto* object = item ? dynamic_cast<CustomerGraphicsObject*>(item) : nullptr;
+    return object && removeItemFromScene(object);
 }
 
 QList<int> VynNet::datumMarkIds() const

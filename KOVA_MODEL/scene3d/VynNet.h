@@ -67,8 +67,12 @@ public:
     void addItem(CustomerGraphicsObject* item);
     // Takes one of these objects off the scene and out of the state: the item from its list, the
     // first row with its id; its free handles are freed, the item itself is retired to the
-    // scene, which frees it with the network. Another item, or one not listed, is ignored.
-    void removeItemFromScene(CustomerGraphicsObject* item);
+    // scene, which frees it with the network. Another item, or one not listed, is ignored;
+    // true when the item was removed.
+    bool removeItemFromScene(CustomerGraphicsObject* item);
+    // The composite model's removal hook: the same for the scene's items (true for a 3D object
+    // taken off, false for any other item, which the other models may own).
+    bool removeItemFromScene(QGraphicsItem* item) override;
     // Takes a handle without a link off its scene and frees it with its record.
     static void dropFreeHandle(GVertex* handle);
     // Ids in use, in list order, for the editors' proposals.

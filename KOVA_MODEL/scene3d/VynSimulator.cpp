@@ -26,6 +26,9 @@
 #include "LampStandardManager.h"
 #include "NetInterface.h"
 #include "NetUnits.h"
+#include "PedestrianModel.h"
+#include "PedestrianStatusInfo.h"
+#include "PedestriansManager.h"
 #include "SharedSegment.h"
 #include "SimuInterface.h"
 #include "Vehicle.h"
@@ -139,6 +142,7 @@ void VynSimulator::beforeStart(bool& keepOn)
     // links edited in 2D since the last load or switch are what the run reads.
     if (mpNet)
         mpNet->calcLampStandards();
+    connectPedestrians();
     _beforeStart(keepOn);
 }
 
@@ -155,6 +159,51 @@ void VynSimulator::clearLampandveh()
     drain(mLampQueue);
     drain(mVehicleQueue);
     drain(mPersonQueue);
+    drain(mWalkerQueue);
+}
+
+void VynSimulator::connectPedestrians()
+{
+    QObject::disconnect(mPedestrianConnection);
+    mPedestrianConnection = QMetaObject::Connection();
+    PedestriansManager* manager = PedestrianModel::activeManager();
+    if (!manager)
+        return;
+    // Direct: the records are made on the manager thread between batches, as the vehicles' are,
+    // and only plain records cross to the GUI thread.
+    mPedestrianConnection = QObject::connect(
+        manager, &PedestriansManager::sigUpdatePedestrianInfos, this,
+        [this](const QList<PedestrianStatusInfo>& statuses) { handOverWalkers(statuses); }, Qt::DirectConnection);
+}
+
+WalkerRecord VynSimulator::walkerOf(const PedestrianStatusInfo& status)
+{
+    WalkerRecord walker;
+    walker.id = status.id;
+    walker.position = status.pos;
+    walker.elevation = status.elevation;
+    walker.velocity = status.speed;
+    walker.orientation = status.euler;
+    walker.velocityHeading = status.speedEuler.z();
+    walker.typeCode = int(status.typeId);
+    walker.width = 2 * status.radius;
+    return walker;
+}
+
+void VynSimulator::handOverWalkers(const QList<PedestrianStatusInfo>& statuses)
+{
+    if (!mCalc3d.load() || statuses.isEmpty())
+        return;
+    QVector<WalkerRecord> frame;
+    frame.reserve(statuses.size());
+    for (const PedestrianStatusInfo& status : statuses)
+        frame.append(walkerOf(status));
+    handOver(mWalkerQueue, std::move(frame));
+}
+
+QVector<WalkerRecord> VynSimulator::getWalkers()
+{
+    return popOne(mWalkerQueue);
 }
 
 QList<OpenGlLampColor> VynSimulator::getOpenGlLampColors()

@@ -1,7 +1,9 @@
 // The simulation part of the 3D plug-in: once per batch (simulation manager thread, while the
 // workers wait) it turns the started vehicles' speed-and-position records into a vehicle frame
 // and a pedestrian frame, and the lamp poles into a lamp frame, and hands each to its queue by
-// the drain-and-re-enqueue rule, so a queue holds at most two frames after a batch. The built-in
+// the drain-and-re-enqueue rule, so a queue holds at most two frames after a batch. The walkers
+// of the pedestrian model come the same way: the model's step signal (emitted on the manager
+// thread between batches) is turned into a frame of plain walker records while the 3D flag is on. The built-in
 // 3D view (GUI thread) pops at most one frame per queue per repaint. The queues are the only
 // state the two threads share; run start and stop run on the GUI thread after the workers ended.
 // For a viewer in another process it also writes JSON frames into four named shared-memory
@@ -25,6 +27,8 @@
 
 class GSignalLamp;
 class LampColor;
+class PedestriansManager;
+struct PedestrianStatusInfo;
 class SharedSegment;
 class VynNet;
 struct LampLaneEntry;
@@ -51,8 +55,22 @@ public:
     // also how a benchmark feeds the view. One producer thread at a time.
     void handOverFrames(QList<vehicletrajectory> vehicles, QList<vehicletrajectory> persons,
                         QList<OpenGlLampColor> lamps);
-    // Empties the lamp, vehicle and person queues, in this order.
+    // Empties the lamp, vehicle, person and walker queues, in this order.
     void clearLampandveh();
+
+    // --- Walkers of the pedestrian model ---
+    // Connects to the step signal of the pedestrian model's manager, when the model exists, in
+    // place of an earlier connection (a network opened may bring a new manager). GUI thread,
+    // while no run goes on; every run's start calls it.
+    void connectPedestrians();
+    bool pedestriansConnected() const { return bool(mPedestrianConnection); }
+    // The walker record of a pedestrian's status.
+    static WalkerRecord walkerOf(const PedestrianStatusInfo& status);
+    // One step's walkers to the walker queue by the rule above (an empty step is not queued);
+    // nothing while the 3D flag is off. The manager thread, as the step signal arrives.
+    void handOverWalkers(const QList<PedestrianStatusInfo>& statuses);
+    // The oldest waiting walker frame, or an empty one (the view then keeps what it drew). GUI thread.
+    QVector<WalkerRecord> getWalkers();
     // The oldest waiting frame of each queue, or an empty list when none waits (the view then
     // keeps what it drew). GUI thread.
     QList<OpenGlLampColor> getOpenGlLampColors();
@@ -138,7 +156,8 @@ public:
     long selectedVehicleId() const { return mSelectedVehicleId.load(); }
 
     VynNet* vynNet() const { return mpNet; }
-    bool isCalc3d() const { return mCalc3d; }
+    bool isCalc3d() const { return mCalc3d.load(); }
+    // Off when the 3D window closes: the walkers are then no longer handed over.
     void setCalc3d(bool on) { mCalc3d = on; }
     void setDisp3d(bool on) { mDisp3d = on; }
     bool isDisp3d() const { return mDisp3d; }
@@ -192,8 +211,10 @@ private:
     // side, so that the manager thread allocates no record on its own.
     moodycamel::BlockingConcurrentQueue<HandedOverFrame> mVehicleQueue;
     moodycamel::BlockingConcurrentQueue<HandedOverFrame> mPersonQueue;
+    moodycamel::BlockingConcurrentQueue<QVector<WalkerRecord>> mWalkerQueue;
+    QMetaObject::Connection mPedestrianConnection; // GUI thread
     bool mDisp3d = false;
-    bool mCalc3d = false;
+    std::atomic<bool> mCalc3d{false}; // written on the GUI thread, read by the walkers' hand-over
     std::atomic<long> mSelectedVehicleId{0};
     int mLastBatch = 0;      // manager thread during a run, GUI thread between runs
     VynNet* mpNet = nullptr; // not owned

@@ -1,5 +1,8 @@
 #include "VynTraffic3DPlugin.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -38,6 +41,29 @@ void VynTraffic3DPlugin::unload()
 {
     releaseView();
     mParts.reset();
+}
+
+QString VynTraffic3DPlugin::findAndConcatenatePath(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists() || name.isEmpty())
+        return QString();
+    const QFileInfo file(dir.filePath(name));
+    return file.exists() ? file.absoluteFilePath() : QString();
+}
+
+bool VynTraffic3DPlugin::findAndCopyFile(const QString& folder, const QString& name, const QString& target)
+{
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return false;
+    for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
+        if (file.fileName() == name && QFile::copy(file.absoluteFilePath(), target))
+            return true;
+    for (const QFileInfo& sub : dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+        if (!sub.isSymLink() && findAndCopyFile(sub.absoluteFilePath(), name, target))
+            return true;
+    return false;
 }
 
 double VynTraffic3DPlugin::GetScreenFactor()

@@ -50,6 +50,12 @@ public:
     static int booltoint(bool value) { return value ? 0 : 1; }
     // Logical dots per inch of the primary screen times its pixel ratio, over 96.
     static double GetScreenFactor();
+    // The model library's file helpers. The absolute path of folder/name when both exist, else
+    // empty; and a copy to target of the first file called name in folder, else in its
+    // subfolders one after another (depth first), stopping at the first copy made; false when no
+    // copy was made (an existing target is never overwritten).
+    static QString findAndConcatenatePath(const QString& folder, const QString& name);
+    static bool findAndCopyFile(const QString& folder, const QString& name, const QString& target);
 
     // The 3D window's parts (null before the first switch to 3D, and without a main window).
     QDockWidget* dock() const { return mpDock; }
@@ -57,6 +63,10 @@ public:
     setup3Dinterface* settingsDialog() const { return mpSettings; }
     QToolBar* toolBar() const { return mpToolBar; }
     QAction* switchAction() const { return mpSwitchAction; }
+    // "三维视图窗口": the view in its own window with the window's menus instead of the dock (a
+    // view is made first when there is none); the window, null before the first view.
+    QAction* viewWindowAction() const { return mpViewWindowAction; }
+    Myopenglshow* viewWindow() const { return mpShow; }
     QAction* settingsAction() const { return mpSettingsAction; }
     QAction* helpAction() const { return mpHelpAction; }
     // "3D构件" and the model library it opens in the dock "ModelListDock" (both null before its
@@ -99,6 +109,10 @@ private:
     void initUI_V4();
     // The "2D/3D" request; focusView gives the new view the keyboard focus.
     void switch2D3D(bool fromAction);
+    void openViewWindow();
+    // The models folder holds models and the display offers OpenGL 4.5; otherwise the warning
+    // is shown (and, from the action, the switch unchecked).
+    bool threeDAvailable(bool fromAction = false);
     void createOpenglshow();
     void makeView();
     // Destroys the dock's view and window and puts a new one in.
@@ -136,6 +150,7 @@ private:
     QPointer<QAction> mpMoveAction, mpAdjustAction, mpLampAction, mpFaceAction;
     bool mCameraFree = true;
     QPointer<QAction> mpRecordAction;
+    QPointer<QAction> mpViewWindowAction;
     QPointer<QTimer> mpBlinkTimer;
     bool mBlinkPhase = true;
     QIcon mBlinkIcon;

@@ -103,6 +103,10 @@ void VynTraffic3DPlugin::initUI_V4()
     mpLibraryAction->setObjectName(QStringLiteral("action3DPlugin"));
     connect(mpLibraryAction, &QAction::triggered, this, &VynTraffic3DPlugin::openModelLibrary);
 
+    mpViewWindowAction = new QAction(tr("三维视图窗口"), this);
+    mpViewWindowAction->setObjectName(QStringLiteral("action3DWindow"));
+    connect(mpViewWindowAction, &QAction::triggered, this, &VynTraffic3DPlugin::openViewWindow);
+
     mpHelpAction = new QAction(tr("3D帮助"), this);
     mpHelpAction->setObjectName(QStringLiteral("action3DHelper"));
     connect(mpHelpAction, &QAction::triggered, this, &VynTraffic3DPlugin::open3DHelper);
@@ -129,7 +133,7 @@ void VynTraffic3DPlugin::initUI_V4()
         menu->addActions({mpSwitchAction, mpLibraryAction});
         menu->addActions(mapToolActions());
         menu->addActions({mpMoveAction, mpAdjustAction, mpLampAction, mpFaceAction, mpFlightAction, mpFollowCarAction,
-                          mpDriverAction, mpRecordAction, mpSettingsAction, mpHelpAction});
+                          mpDriverAction, mpRecordAction, mpSettingsAction, mpViewWindowAction, mpHelpAction});
     }
     // "2D/3D" lives on the simulation tool bar when the window has one.
     QToolBar* simuBar = gui->simuToolBar();
@@ -364,11 +368,8 @@ void VynTraffic3DPlugin::slotKeyReleased(Qt::Modifier modifier, Qt::Key key)
 
 void VynTraffic3DPlugin::switch2D3D(bool fromAction)
 {
-    // The models folder is made on demand, so an empty one counts as missing.
     if (QDir(FileHelper::models3dDir()).isEmpty()) {
-        KovaDialogService::instance()->warning(nullptr, QStringLiteral("警告"), tr("没有models文件，无法切换3D"));
-        if (fromAction && mpSwitchAction)
-            mpSwitchAction->setChecked(false);
+        threeDAvailable(fromAction); // its warning
         return;
     }
     triggerNullTool();
@@ -380,14 +381,8 @@ void VynTraffic3DPlugin::switch2D3D(bool fromAction)
         gbIs3DwWidgetVehicleVector = false;
         mpSwitchAction->setIcon(QIcon(QString::fromUtf8(k2DIcon)));
     } else {
-        QString why;
-        if (!MyopenglWidget::supportsOpenGL45(&why)) {
-            KovaDialogService::instance()->warning(nullptr, QStringLiteral("警告"),
-                                                   tr("显卡不支持OpenGL 4.5（%1），无法切换3D").arg(why));
-            if (fromAction && mpSwitchAction)
-                mpSwitchAction->setChecked(false);
+        if (!threeDAvailable(fromAction))
             return;
-        }
         if (mpSettings) {
             takeDialogSettings();
             mpSettings->close();
@@ -422,6 +417,59 @@ void VynTraffic3DPlugin::switch2D3D(bool fromAction)
     }
     if (fromAction && mpSwitchAction)
         mpSwitchAction->setChecked(false);
+}
+
+void VynTraffic3DPlugin::openViewWindow()
+{
+    if (mpShow && view() && mpShow->isVisible() && mpShow->centralWidget() == view()) {
+        mpShow->raise();
+        return;
+    }
+    if (!threeDAvailable())
+        return;
+    triggerNullTool();
+    resetToolActions();
+    if (mpDock) {
+        mpDock->hide();
+        mpDock->setWidget(nullptr);
+    }
+    setCentralShown(true);
+    if (mpSwitchAction)
+        mpSwitchAction->setIcon(QIcon(QString::fromUtf8(k2DIcon)));
+    // A new view that never leaves its window: an OpenGL widget moved to another window would
+    // get a new context under the objects it made.
+    emit vynNet()->signalcreat3dwidget();
+    gbIs3DwWidgetVehicleVector = true;
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    if (!simu || !simu->isRunning())
+        vynNet()->calcLampStandards();
+    delete mpShow;
+    mpShow = nullptr;
+    recordingEnded();
+    makeView();
+    mpShow->show();
+    mpShow->raise();
+    view()->setFocus(Qt::OtherFocusReason);
+}
+
+bool VynTraffic3DPlugin::threeDAvailable(bool fromAction)
+{
+    // The models folder is made on demand, so an empty one counts as missing.
+    if (QDir(FileHelper::models3dDir()).isEmpty()) {
+        KovaDialogService::instance()->warning(nullptr, QStringLiteral("警告"), tr("没有models文件，无法切换3D"));
+        if (fromAction && mpSwitchAction)
+            mpSwitchAction->setChecked(false);
+        return false;
+    }
+    QString why;
+    if (!MyopenglWidget::supportsOpenGL45(&why)) {
+        KovaDialogService::instance()->warning(nullptr, QStringLiteral("警告"),
+                                               tr("显卡不支持OpenGL 4.5（%1），无法切换3D").arg(why));
+        if (fromAction && mpSwitchAction)
+            mpSwitchAction->setChecked(false);
+        return false;
+    }
+    return true;
 }
 
 void VynTraffic3DPlugin::makeView()

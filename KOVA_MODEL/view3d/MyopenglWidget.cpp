@@ -578,6 +578,9 @@ void MyopenglWidget::initializeGL()
     mpProgram = sceneProgram(false);
     if (!mpProgram)
         return;
+    mpProgram->bind();
+    SceneShader3D::transferLights(*mpProgram, mLights);
+    mpProgram->release();
     // Without it the images are left out and their plain meshes stay.
     mpImageProgram = sceneProgram(true);
     if (mpImageProgram) {
@@ -626,6 +629,9 @@ void MyopenglWidget::buildScene()
                                      mpNet ? mpNet->state().connectorParameters : QList<KovaRiRoadparameter>(),
                                      pier ? pier->extent : QVector3D(), RoadSceneBuilder::reconstructionGaps(gpScene),
                                      mpNet ? mpNet->state().linksWithoutLaneLines : QList<int>());
+    // The pillars as they stand in 2D now: one moved or deleted there is moved or gone here.
+    mRoads.viaductPiers = RoadSceneBuilder::pillarPiers(net, mpNet ? mpNet->pillarItems() : QList<gviable*>(),
+                                                        pier ? pier->extent : QVector3D(), mMetresPerPixel);
     mGround = uploadColoured(mRoads.ground);
     mBaseMap.create(gl, BaseMap3D::placementOf(gpScene ? gpScene->backgroundMap() : nullptr, mWorldFactor));
     QVector3D groundMin, groundMax;
@@ -1052,6 +1058,9 @@ void MyopenglWidget::takeFrames()
     } else if (!persons.isEmpty()) {
         mFramePersons = persons;
     }
+    QVector<WalkerRecord> walkers = mpSimulator->getWalkers();
+    if (!walkers.isEmpty())
+        mFrameWalkers = std::move(walkers);
 }
 
 void MyopenglWidget::setModel(const QMatrix4x4& matrix)
@@ -1112,17 +1121,57 @@ bool MyopenglWidget::poseUniforms(const ModelData& skeleton, const vehicletrajec
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     const bool paused = simu && simu->isPausing();
     const double kmh = person.speed * double(mMetresPerPixel) * 3.6; // scene pixels per second
-    const PersonClip clip = personClip(kmh, paused);
+    return poseBones(skeleton, personClip(kmh, paused));
+}
+
+bool MyopenglWidget::poseBones(const ModelData& skeleton, PersonClip clip, BonesCache* cache)
+{
     if (clip.index >= skeleton.clips.size())
         return false; // a file without that clip stays in its rest pose
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     // Tenths of a second of the animation clock, times the run's speed-up of the previous person.
     const float t = float(animationMilliseconds()) / 100.0f * float(mLastAcceMultiples);
     mLastAcceMultiples = simu ? std::max(1, simu->acceMultiples()) : 1;
-    const QList<QMatrix4x4> bones = ModelPose::boneTransform(skeleton, t / float(clip.divisor), clip.index);
-    for (int i = 0; i < bones.size() && i < 100; ++i)
-        mpProgram->setUniformValue(mBoneLocations.value(i, -1), bones.at(i));
+    // Figures of one file walking one clip in one frame share their pose: it is worked out once.
+    const BonesKey key{&skeleton, clip.index, clip.divisor, t};
+    const QList<QMatrix4x4>* cached = nullptr;
+    if (cache) {
+        const auto found = cache->constFind(key);
+        if (found != cache->constEnd())
+            cached = &found.value();
+    }
+    QList<QMatrix4x4> bones;
+    if (!cached) {
+        bones = ModelPose::boneTransform(skeleton, t / float(clip.divisor), clip.index);
+        if (cache)
+            cached = &cache->insert(key, bones).value();
+    }
+    const QList<QMatrix4x4>& pose = cached ? *cached : bones;
+    for (int i = 0; i < pose.size() && i < 100; ++i)
+        mpProgram->setUniformValue(mBoneLocations.value(i, -1), pose.at(i));
     mpProgram->setUniformValue(mSkinnedLocation, 1);
     return true;
+}
+
+void MyopenglWidget::drawWalkers()
+{
+    mDrawnWalkers = 0;
+    SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
+    const bool paused = simu && simu->isPausing();
+    const float metre = 1.0f / mMetresPerPixel / mWorldFactor; // world units per metre
+    BonesCache poses;
+    for (const WalkerRecord& walker : std::as_const(mFrameWalkers)) {
+        const WalkerFigures3D::Figure figure = mWalkerFigures.figureOf(walker);
+        const GpuModel* model = modelFor(figure.model);
+        if (!model || model->meshes.isEmpty())
+            continue; // a figure whose file is missing is left out
+        const bool posed = !mShadowPass && model->skeleton &&
+                           poseBones(*model->skeleton, WalkerFigures3D::clipOf(walker, figure, paused), &poses);
+        drawModel(*model, WalkerFigures3D::matrixOf(walker, figure, metre));
+        if (posed)
+            mpProgram->setUniformValue(mSkinnedLocation, 0);
+        ++mDrawnWalkers;
+    }
 }
 
 qint64 MyopenglWidget::animationMilliseconds() const
@@ -1150,10 +1199,11 @@ void MyopenglWidget::drawPiers()
     const GpuModel* pier = modelFor(RoadSceneBuilder::pierModel());
     if (!pier || pier->meshes.isEmpty())
         return;
-    for (const PierPlacement& placement : std::as_const(mRoads.piers)) {
-        drawModel(*pier, RoadSceneBuilder::pierMatrix(placement, mWorldFactor, mMetresPerPixel));
-        ++mDrawnPiers;
-    }
+    for (const QList<PierPlacement>* placements : {&mRoads.piers, &mRoads.viaductPiers})
+        for (const PierPlacement& placement : *placements) {
+            drawModel(*pier, RoadSceneBuilder::pierMatrix(placement, mWorldFactor, mMetresPerPixel));
+            ++mDrawnPiers;
+        }
 }
 
 void MyopenglWidget::renderShadowMap(bool isRunning, const QMatrix4x4& lightSpace)
@@ -1397,8 +1447,8 @@ void MyopenglWidget::paintGL()
         program->setUniformValue("bfogfalg", switches.fog ? 1 : 0);
         if (switches.fog) {
             program->setUniformValue("fogColor", QVector3D(0.7f, 0.7f, 0.7f));
-            program->setUniformValue("fogStart", mCamera.distance() * 0.5f);
-            program->setUniformValue("fogEnd", mCamera.distance() * 2.5f);
+            program->setUniformValue("fogStart", mCamera.distance() * 0.5f + mFogStartShift);
+            program->setUniformValue("fogEnd", mCamera.distance() * 2.5f + mFogEndShift);
         }
         program->setUniformValue("shadows", mShadowsDrawn ? 1 : 0);
         program->setUniformValue("lightSpaceMatrix", lightSpace);
@@ -1430,10 +1480,19 @@ void MyopenglWidget::paintGL()
     if (switches.roadNetwork) {
         setObjectClass(SceneShader3D::RoadSurface);
         drawColoured(mBodyMesh);
-        drawColoured(mRoadMesh);
-        drawRoadTextures(false);
+        if (mRoadColour.w() > 0) {
+            // Asphalt: the surfaces' own colours darkened.
+            const bool asphalt = mRoadColour.toVector3D().isNull();
+            if (asphalt)
+                mpProgram->setUniformValue("brightness", 0.4f * (switches.backgroundStyle >= 2 ? 0.45f : 1.0f));
+            drawColoured(mRoadMesh);
+            if (asphalt)
+                mpProgram->setUniformValue("brightness", switches.backgroundStyle >= 2 ? 0.45f : 1.0f);
+            drawRoadTextures(false);
+        }
         setObjectClass(SceneShader3D::Line);
-        drawColoured(mMarkingMesh);
+        if (mLaneLineColour.w() > 0)
+            drawColoured(mMarkingMesh);
         drawGuideArrows();
         setObjectClass(SceneShader3D::Line);
         drawColoured(mWallMesh);
@@ -1491,8 +1550,9 @@ void MyopenglWidget::paintGL()
         drawTrajectories(mFrameVehicles, mDrawnVehicles);
         setObjectClass(SceneShader3D::Pedestrian);
         drawTrajectories(mFramePersons, mDrawnPersons);
+        drawWalkers();
     } else {
-        mDrawnVehicles = mDrawnPersons = 0;
+        mDrawnVehicles = mDrawnPersons = mDrawnWalkers = 0;
     }
     setObjectClass(SceneShader3D::PlacedModel);
     drawWeather(switches);
@@ -1502,8 +1562,8 @@ void MyopenglWidget::paintGL()
     SkyBox3D::Fog fog;
     fog.on = switches.fog;
     fog.colour = QVector3D(0.7f, 0.7f, 0.7f);
-    fog.start = mCamera.distance() * 0.5f;
-    fog.end = mCamera.distance() * 2.5f;
+    fog.start = mCamera.distance() * 0.5f + mFogStartShift;
+    fog.end = mCamera.distance() * 2.5f + mFogEndShift;
     mSkyBox.draw(mProjection, mCamera.viewMatrix(), switches.backgroundStyle, fog);
     if (mCapturing && !mCapturePass)
         captureFrames();
@@ -1622,26 +1682,94 @@ void MyopenglWidget::keyPressEvent(QKeyEvent* event)
         // Hides the move gizmo.
         mGizmoShown = mGizmoActive = false;
         break;
+    case Qt::Key_0:
+        creatLight();
+        break;
+    case Qt::Key_U:
+    case Qt::Key_J:
+        mFogStartShift += event->key() == Qt::Key_U ? 1.0f : -1.0f;
+        break;
+    case Qt::Key_I:
+    case Qt::Key_K:
+        mFogEndShift += event->key() == Qt::Key_I ? 0.1f : -0.1f;
+        break;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:
-    case Qt::Key_Down:
+    case Qt::Key_Down: {
+        const int key = event->key();
         if (!mCamera.isFree()) {
             // As a drag of 20 pixels: the left arrow moves the camera left, the up arrow forwards.
             const float step = 20;
-            mCamera.pan(event->key() == Qt::Key_Left    ? step
-                        : event->key() == Qt::Key_Right ? -step
-                                                        : 0,
-                        event->key() == Qt::Key_Up     ? step
-                        : event->key() == Qt::Key_Down ? -step
-                                                       : 0,
+            mCamera.pan(key == Qt::Key_Left    ? step
+                        : key == Qt::Key_Right ? -step
+                                               : 0,
+                        key == Qt::Key_Up     ? step
+                        : key == Qt::Key_Down ? -step
+                                              : 0,
                         mPhysicalHeight);
+        } else {
+            // The free camera by the same distance-dependent gain, its height above the ground
+            // standing for the distance to a target: 0.0001 a unit at 0.1, 0.01 at 20.
+            const float d = std::max(0.1f, mCamera.position().y());
+            const float k = (d - 0.1f) * 0.0099f / 19.9f + 0.0001f;
+            mCamera.panFree(key == Qt::Key_Left    ? -20 * k
+                            : key == Qt::Key_Right ? 20 * k
+                                                   : 0,
+                            key == Qt::Key_Up     ? 40 * k
+                            : key == Qt::Key_Down ? -40 * k
+                                                  : 0);
         }
         break;
+    }
     default:
         QOpenGLWidget::keyPressEvent(event);
         return;
     }
+    update();
+}
+
+void MyopenglWidget::sendLights()
+{
+    for (QOpenGLShaderProgram* program : {mpProgram, mpImageProgram}) {
+        if (!program)
+            continue;
+        program->bind();
+        SceneShader3D::transferLights(*program, mLights);
+        if (mLights.isEmpty())
+            program->setUniformValue("Lightsize", 0); // the list sends nothing when empty
+        program->release();
+    }
+}
+
+void MyopenglWidget::setRoadColours(const QVector4D& road, const QVector4D& laneLine)
+{
+    mRoadColour = road;
+    mLaneLineColour = laneLine;
+    update();
+}
+
+void MyopenglWidget::creatLight()
+{
+    if (mLights.size() >= SceneShader3D::kMaxLights)
+        return; // the programs take no more
+    mLights << SceneShader3D::Lighting();
+    if (!mReady)
+        return; // set-up sends the list
+    makeCurrent();
+    sendLights();
+    doneCurrent();
+    update();
+}
+
+void MyopenglWidget::DeleteLight()
+{
+    mLights.clear();
+    if (!mReady)
+        return;
+    makeCurrent();
+    sendLights();
+    doneCurrent();
     update();
 }
 

@@ -17,6 +17,7 @@
 #include <QSurfaceFormat>
 #include <QTimer>
 #include <QVector3D>
+#include <QVector4D>
 #include <functional>
 #include <memory>
 
@@ -32,12 +33,13 @@
 #include "OrbitCamera3D.h"
 #include "PlacedModels3D.h"
 #include "RoadScene3D.h"
-#include "ShadowMap3D.h"
-#include "SkyBox3D.h"
 #include "RoadTextures3D.h"
 #include "SceneShader3D.h"
+#include "ShadowMap3D.h"
+#include "SkyBox3D.h"
 #include "TextRenderer3D.h"
 #include "VynNet.h"
+#include "WalkerFigures3D.h"
 #include "WeatherParticles3D.h"
 #include "ZoneScene3D.h"
 
@@ -54,12 +56,6 @@ class QOpenGLFunctions_4_5_Core;
 class videoRecording;
 struct ModelData;
 
-// An animation clip of a walking figure and the divisor of its clock.
-struct PersonClip
-{
-    int index = 0;
-    int divisor = 1;
-};
 class QOpenGLShaderProgram;
 class VynSimulator;
 class setView;
@@ -98,12 +94,31 @@ public:
     void setVynNet(VynNet* net);
     void setVynSimulator(VynSimulator* simulator);
     VynNet* vynNet() const { return mpNet; }
+    VynSimulator* vynSimulator() const { return mpSimulator; }
 
     // Builds the road meshes again from the network and VynNet's settings (after the settings
     // dialog's confirmation); the camera stays.
     void reloadScene();
     // Restores the orbit camera that frames the whole network.
     void SetInitviewstate();
+    // Key 0: one more light with the defaults, sent to the scene's programs. DeleteLight takes
+    // every light away (the flat scene keeps its light from above; meshes with images go dark).
+    void creatLight();
+    void DeleteLight();
+    const QList<SceneShader3D::Lighting>& lights() const { return mLights; }
+    // The road network's colours the 3D window's "选择路网颜色" menu sets (red, green, blue,
+    // alpha): a road colour of black draws the road surfaces as dark asphalt, any other keeps
+    // their own colours; an alpha of 0 hides the road surfaces, and the lane-line colour's alpha
+    // of 0 their lines. The defaults are cement's.
+    static QVector4D cementRoadColour() { return QVector4D(0.756f, 0.756f, 0.756f, 1); }
+    static QVector4D defaultLaneLineColour() { return QVector4D(2, 2, 2, 1); }
+    void setRoadColours(const QVector4D& road, const QVector4D& laneLine);
+    QVector4D roadColour() const { return mRoadColour; }
+    QVector4D laneLineColour() const { return mLaneLineColour; }
+    // How far the keys U/J (start, 1 world unit a press) and I/K (end, 0.1 a press) moved the
+    // fog from where the camera's distance puts it.
+    float fogStartShift() const { return mFogStartShift; }
+    float fogEndShift() const { return mFogEndShift; }
     OrbitCamera3D& camera() { return mCamera; }
 
     // --- Camera views ---
@@ -241,6 +256,9 @@ public slots:
     // What the last frame drew (for the window's status and for tests).
     int drawnVehicles() const { return mDrawnVehicles; }
     int drawnPersons() const { return mDrawnPersons; }
+    // The walkers of the pedestrian model as last taken, and how many of them the last frame drew.
+    const QVector<WalkerRecord>& frameWalkers() const { return mFrameWalkers; }
+    int drawnWalkers() const { return mDrawnWalkers; }
     int drawnLampStandards() const { return mDrawnLampStandards; }
     int drawnPiers() const { return mDrawnPiers; }
     int drawnWorkZoneTrucks() const { return mDrawnTrucks; }
@@ -473,6 +491,27 @@ private:
     bool running() const;
     // Sets the bone uniforms of a pedestrian's pose; false when its model has no such clip.
     bool poseUniforms(const ModelData& skeleton, const vehicletrajectory& person);
+    // The poses worked out in one frame, by figure file, clip, divisor and clock.
+    struct BonesKey
+    {
+        const ModelData* skeleton;
+        int clip, divisor;
+        float t;
+        bool operator==(const BonesKey& o) const
+        {
+            return skeleton == o.skeleton && clip == o.clip && divisor == o.divisor && t == o.t;
+        }
+    };
+    friend uint qHash(const BonesKey& key, uint seed)
+    {
+        return qHash(quintptr(key.skeleton), seed) ^ uint(key.clip * 131 + key.divisor) ^ qHash(key.t, seed);
+    }
+    using BonesCache = QHash<BonesKey, QList<QMatrix4x4>>;
+    // Sets the bone uniforms of a figure at a clip (from the cache when it holds the pose);
+    // false when the file lacks the clip.
+    bool poseBones(const ModelData& skeleton, PersonClip clip, BonesCache* cache = nullptr);
+    // The pedestrian model's walkers with their figures.
+    void drawWalkers();
     qint64 animationMilliseconds() const;
     qint64 runSecond() const;
     QMatrix4x4 projectionMatrix() const;
@@ -560,6 +599,11 @@ private:
     // The object class of the draws under way; the image program takes it at each draw.
     int mObjectClass = -1;
     QList<SceneShader3D::Lighting> mLights{SceneShader3D::Lighting()}; // the first casts the shadows
+    float mFogStartShift = 0, mFogEndShift = 0;                        // world units
+    QVector4D mRoadColour = cementRoadColour();
+    QVector4D mLaneLineColour = defaultLaneLineColour();
+    // Sends the lights to both scene programs (the context current, no program bound).
+    void sendLights();
     QList<int> mBoneLocations;
     std::function<qint64()> mAnimationClock;
     QElapsedTimer mAnimationTimer;
@@ -609,6 +653,9 @@ private:
     float mMetresPerPixel = 1;
 
     QList<vehicletrajectory> mFrameVehicles, mFramePersons;
+    QVector<WalkerRecord> mFrameWalkers;
+    WalkerFigures3D mWalkerFigures;
+    int mDrawnWalkers = 0;
     int mDrawnVehicles = 0, mDrawnPersons = 0, mDrawnLampStandards = 0, mDrawnPiers = 0;
     int mDrawnTrucks = 0, mDrawnAccidentProps = 0, mDrawnSigns = 0, mDrawnArrows = 0;
     QList<LampStandardRecord> mLampStandardRecords;

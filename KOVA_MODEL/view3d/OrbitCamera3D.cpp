@@ -67,6 +67,12 @@ void OrbitCamera3D::shiftBy(float back, float side)
     mEye -= right() * (side / 3.0f);
 }
 
+void OrbitCamera3D::panFree(float side, float forward)
+{
+    const QVector3D f = front();
+    mEye += right() * side + QVector3D(f.x(), 0, f.z()) * forward;
+}
+
 float OrbitCamera3D::orbitHeading() const
 {
     return qDegreesToRadians(mYaw - 90.0f);

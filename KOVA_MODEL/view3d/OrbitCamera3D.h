@@ -41,6 +41,8 @@ public:
     void look(float dx, float dy);
     // Moves the free eye back along the viewing direction and a third of side to the left.
     void shiftBy(float back, float side);
+    // Moves the free eye side units to the right and forward units ahead, in the ground plane.
+    void panFree(float side, float forward);
     // The near plane of the free camera (world units): nearer for a driver's eye.
     void setFreeNearPlane(float nearPlane) { mFreeNear = nearPlane; }
     // The orbit camera's viewing direction as a free heading (radians).

@@ -1,5 +1,7 @@
 #include "RoadScene3D.h"
 
+#include "gviable.h"
+
 #include <QLineF>
 #include <QVector2D>
 #include <QtMath>
@@ -21,6 +23,7 @@
 #include "KovaGlobals.h"
 #include "NetInterface.h"
 #include "VynNet.h"
+#include "gviable.h"
 
 namespace {
 
@@ -688,6 +691,36 @@ RoadScene3D RoadSceneBuilder::build(NetInterface* net, float f, float metresPerP
     addTriangle(scene.ground, a, b, c, groundColour());
     addTriangle(scene.ground, a, c, d, groundColour());
     return scene;
+}
+
+QList<PierPlacement> RoadSceneBuilder::pillarPiers(NetInterface* net, const QList<gviable*>& pillars,
+                                                   const QVector3D& pierExtent, float metresPerPixel)
+{
+    QList<PierPlacement> out;
+    if (!net || pierExtent.x() <= 0 || pierExtent.y() <= 0)
+        return out;
+    for (gviable* pillar : pillars) {
+        if (!pillar)
+            continue;
+        PierPlacement pier;
+        pier.position = QVector3D(pillar->x(), pillar->z(), pillar->y());
+        pillar->snapToLink();
+        ILink* link = net->findLink(pillar->linkId());
+        if (!link)
+            continue;
+        const int k = pillar->segmentIndex();
+        const QList<QVector3D> left = link->leftBreakPoint3Ds();
+        if (k < 0 || k + 1 >= left.size())
+            continue; // no segment to turn the pier along
+        const float sx = float(link->width(UnitOfMeasure::Metric)) / pierExtent.x();
+        const float heightMetres = pillar->z() * metresPerPixel;
+        pier.scaleX = sx;
+        pier.scaleY = heightMetres / (pierExtent.y() * sx);
+        pier.offsetY = 0.5f * pierExtent.y() * sx * pier.scaleY;
+        pier.rotation = VynNet::calculateEulerAngles_(left.at(k), left.at(k + 1));
+        out << pier;
+    }
+    return out;
 }
 
 QMatrix4x4 RoadSceneBuilder::pierMatrix(const PierPlacement& placement, float f, float metresPerPixel)

@@ -61,6 +61,7 @@ struct KOVA_MODEL_EXPORT RoadScene3D
     QVector<ColouredVertex> busStations; // station areas, 4 cm above their road
     int busStationCount = 0;
     QList<PierPlacement> piers;     // under elevated links
+    QList<PierPlacement> viaductPiers; // under the pillars the user placed
     QVector3D boundsMin, boundsMax; // of the roads (world units); zero when there are none
     int laneSurfaces = 0;           // lanes and lane connectors drawn
     int skippedLanes = 0;           // with fewer than two border points on a side
@@ -69,6 +70,7 @@ struct KOVA_MODEL_EXPORT RoadScene3D
 };
 
 class GraphicsScene;
+class gviable;
 
 class KOVA_MODEL_EXPORT RoadSceneBuilder
 {
@@ -142,6 +144,12 @@ public:
     // The catalogue model of an arrow kind (relative to the models folder); empty for -1.
     static QString laneArrowModel(int type);
     static QMatrix4x4 guideArrowMatrix(const GuideArrow3D& arrow, float f, float metresPerPixel);
+    // The pier of each pillar the user placed (the pillar snapped onto its link first): as wide
+    // as its link, reaching from the ground to the pillar's height, turned along the link's left
+    // border. A pillar whose link is gone, or whose foot lies on no segment, gives none; so does
+    // every pillar without a pier model (an extent of zero).
+    static QList<PierPlacement> pillarPiers(NetInterface* net, const QList<gviable*>& pillars,
+                                            const QVector3D& pierExtent, float metresPerPixel);
     // Where the pier model stands, sized and turned, at a placement (world units).
     static QMatrix4x4 pierMatrix(const PierPlacement& placement, float f, float metresPerPixel);
     // The wall gaps of the scene's reconstructions that borrow lanes: on their own link and on

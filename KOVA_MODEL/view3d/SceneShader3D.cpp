@@ -68,6 +68,9 @@ struct Light {
     vec3 ambient;
     vec3 diffuse;
     vec3 specular;
+    float constantAttenuation;
+    float linearAttenuation;
+    float quadraticAttenuation;
 };
 struct Material {
     float opacity;
@@ -197,6 +200,10 @@ void main()
     vec3 n = normalize(vNormal);
     float up = max(dot(n, vec3(0.0, 1.0, 0.0)), 0.0);
     float light = 0.6 + 0.4 * up * (up > 0.0 ? 1.0 - shadowShare() : 1.0);
+    // The lights added beyond the first (the sun above) brighten what faces them by half their
+    // diffuse strength.
+    for (int i = 1; i < Lightsize && i < 10; ++i)
+        light += 0.5 * max(dot(n, normalize(lights[i].position - vWorld)), 0.0) * length(lights[i].diffuse) / 1.7320508;
     FragColor = vec4(fogged(vColour * light * brightness), 1.0);
 }
 #endif
@@ -224,6 +231,12 @@ void transferLights(QOpenGLShaderProgram& program, const QList<Lighting>& lights
         program.setUniformValue((name + QLatin1String("ambient")).toLatin1().constData(), lights.at(i).ambient);
         program.setUniformValue((name + QLatin1String("diffuse")).toLatin1().constData(), lights.at(i).diffuse);
         program.setUniformValue((name + QLatin1String("specular")).toLatin1().constData(), lights.at(i).specular);
+        program.setUniformValue((name + QLatin1String("constantAttenuation")).toLatin1().constData(),
+                                lights.at(i).constantAttenuation);
+        program.setUniformValue((name + QLatin1String("linearAttenuation")).toLatin1().constData(),
+                                lights.at(i).linearAttenuation);
+        program.setUniformValue((name + QLatin1String("quadraticAttenuation")).toLatin1().constData(),
+                                lights.at(i).quadraticAttenuation);
         program.setUniformValue("Lightsize", i + 1);
     }
 }

@@ -47,6 +47,9 @@ struct Lighting
     QVector3D ambient = QVector3D(0.5f, 0.5f, 0.5f);
     QVector3D diffuse = QVector3D(0.6f, 0.6f, 0.6f);
     QVector3D specular = QVector3D(0.8f, 0.8f, 0.8f);
+    float constantAttenuation = 1.0f;
+    float linearAttenuation = 0.09f;     // per world unit
+    float quadraticAttenuation = 0.032f; // per square world unit
 };
 // At most this many lights reach the program.
 constexpr int kMaxLights = 10;
@@ -56,8 +59,8 @@ KOVA_MODEL_EXPORT QByteArray vertexSource(bool images);
 // The flat program's fragment stage, or with images that of meshes with images (their class's
 // formula, the base map, the sky's reflection).
 KOVA_MODEL_EXPORT QByteArray fragmentSource(bool images);
-// Sends the lights to the bound program ("lights[i].position" and so on, then "Lightsize");
-// an empty list sends nothing.
+// Sends the lights to the bound program ("lights[i].position" and so on with the three
+// attenuations, then "Lightsize"); an empty list sends nothing.
 KOVA_MODEL_EXPORT void transferLights(QOpenGLShaderProgram& program, const QList<Lighting>& lights);
 
 } // namespace SceneShader3D

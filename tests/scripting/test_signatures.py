@@ -189,6 +189,26 @@ def test_constructor_texts(owner, texts):
     assert constructor_texts(owner) == texts
 
 
+# The countdown of the two-value records' constructors, in the order they are listed: the colour
+# interval names its two values first, the other two their copy.
+COUNTED_CONSTRUCTORS = [
+    (Kovari.Online.ColorInterval, ['1:Kovari.Online.ColorInterval(self,c:QString,t:int)',
+                                   '0:Kovari.Online.ColorInterval(self,ColorInterval:Kovari.Online.ColorInterval)']),
+    (Kovari.Online.RoutingFlowRatio, ['1:Kovari.Online.RoutingFlowRatio(self,RoutingFlowRatio:'
+                                      'Kovari.Online.RoutingFlowRatio)',
+                                      '0:Kovari.Online.RoutingFlowRatio(self,id:long,r:qreal)']),
+    (Kovari.Online.VehiComposition, ['1:Kovari.Online.VehiComposition(self,VehiComposition:'
+                                     'Kovari.Online.VehiComposition)',
+                                     '0:Kovari.Online.VehiComposition(self,c:long,p:qreal)']),
+]
+
+
+@pytest.mark.parametrize('owner,texts', COUNTED_CONSTRUCTORS, ids=[o.__qualname__ for o, _ in COUNTED_CONSTRUCTORS])
+def test_constructor_countdown(owner, texts):
+    name = 'Kovari.' + owner.__qualname__ + '('
+    assert [text for text in registered_texts(owner) if text.split(':', 1)[-1].startswith(name)] == texts
+
+
 def test_string_defaults_evaluate_without_warning():
     # A fresh interpreter: the runtime reads a class's texts once, and warns on a default it
     # cannot evaluate the first time only.

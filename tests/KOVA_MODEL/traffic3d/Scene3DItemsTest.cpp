@@ -101,4 +101,50 @@ TEST_F(Traffic3DFixture, APillarOffItsLinkIsSnappedOntoTheCentreLineAndSavedSo)
     EXPECT_NEAR(net().state().pillars.first().y, nearest.y(), 1e-3);
 }
 
+// The composite model's removal hook reaches the 3D objects: a pillar and a mark deleted through
+// it leave the scene's lists and the state, and the hook answers true; an item that is no 3D
+// object (a link), or a pillar already gone, is left to the other models: false.
+TEST_F(Traffic3DFixture, TheCompositesRemovalHookTakesThreeDObjectsOff)
+{
+    ILink* link = mBuilt.entryLinks.first();
+    const QPointF onLine = link->centerBreakPoints().first();
+    DatumMarkRow mark;
+    mark.id = 4;
+    mark.position = QVector3D(10, 0, 4);
+    net().state().datumMarks = {mark};
+    net().state().pillars = {{6, QStringLiteral("pier"), int(link->id()), float(onLine.x()), float(onLine.y()), 0}};
+    ASSERT_TRUE(save());
+    reload();
+    ASSERT_EQ(net().pillarItems().size(), 1);
+    ASSERT_EQ(net().datumMarkItems().size(), 1);
+    QGraphicsItem* pillar = net().pillarItems().first();
+    QGraphicsItem* markItem = net().datumMarkItems().first();
+    QGraphicsItem* linkItem = nullptr;
+    for (QGraphicsItem* item : gpScene->items())
+        if (item->type() == NetItemType::GLinkType)
+            linkItem = item;
+    ASSERT_TRUE(linkItem);
+
+    struct Case
+    {
+        const char* what;
+        QGraphicsItem* item;
+        bool removed;
+        int pillarsLeft, marksLeft;
+    };
+    const Case cases[] = {
+        {"a link", linkItem, false, 1, 1},         {"the pillar", pillar, true, 0, 1},
+        {"the pillar again", pillar, false, 0, 1}, {"the mark", markItem, true, 0, 0},
+        {"nothing", nullptr, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(gpPubModel->modelNet()->removeItemFromScene(c.item), c.removed);
+        EXPECT_EQ(net().pillarItems().size(), c.pillarsLeft);
+        EXPECT_EQ(net().state().pillars.size(), c.pillarsLeft);
+        EXPECT_EQ(net().datumMarkItems().size(), c.marksLeft);
+        EXPECT_EQ(net().state().datumMarks.size(), c.marksLeft);
+    }
+}
+
 } // namespace scene3d_items_test

@@ -17,10 +17,10 @@
 
 #include "EditRoad3D.h"
 #include "EditorDialogs3D.h"
-#include "IConnector.h"
-#include "ILaneConnector.h"
 #include "FileHelper.h"
+#include "IConnector.h"
 #include "ILane.h"
+#include "ILaneConnector.h"
 #include "ILink.h"
 #include "NetInterface.h"
 #include "RoadTextures3D.h"
@@ -256,7 +256,8 @@ TEST_F(View3DTextures, APedestrianAreaTakesItsOwnImageAndItsKindsImage)
     editor.setPedestrianAreas({{int(id), QString()}}, view().pedestrianAreaRecords());
     editor.findChild<QLineEdit*>(QStringLiteral("lineEdit_TextureFile"))->setText(kYellow);
     editor.findChild<QCheckBox*>(QStringLiteral("checkBox_LeftLine"))->setChecked(true);
-    editor.findChild<QLineEdit*>(QStringLiteral("lineEdit_Model_Path"))->setText(QStringLiteral("Models3D/_系统模型/点2.obj"));
+    editor.findChild<QLineEdit*>(QStringLiteral("lineEdit_Model_Path"))
+        ->setText(QStringLiteral("Models3D/_系统模型/点2.obj"));
     editor.findChild<QDoubleSpinBox*>(QStringLiteral("lineEdit_Model_Distance"))->setValue(10);
     for (const char* size : {"lineEdit_ModelLenght", "lineEdit_ModelWidth", "lineEdit_ModelHeight"})
         editor.findChild<QDoubleSpinBox*>(QLatin1String(size))->setValue(2);
@@ -562,8 +563,7 @@ TEST_F(View3DTextures, AConnectorPickedInTheLinkFaceModeOpensItsFeaturesEditor)
     EditRoad3D* editor = v.connectorFeaturesEditor();
     ASSERT_TRUE(editor);
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("lineEdit_ItemID"))->text(),
-              QString::number(picked->id()));
+    EXPECT_EQ(editor->findChild<QLineEdit*>(QStringLiteral("lineEdit_ItemID"))->text(), QString::number(picked->id()));
     EXPECT_EQ(editor->sideKey(0), QStringLiteral("Connector_%1_0").arg(picked->id()));
 
     chooseImageAndConfirm(*editor, QStringLiteral("/材质纹理/道路贴图/红色路面.bmp"));
@@ -572,6 +572,44 @@ TEST_F(View3DTextures, AConnectorPickedInTheLinkFaceModeOpensItsFeaturesEditor)
     EXPECT_EQ(net().state().roadTextures.first().type, QStringLiteral("Connector"));
     EXPECT_FALSE(v.roadTextures().objectTexturePath(QStringLiteral("Connector"), picked->id()).isEmpty());
     EXPECT_TRUE(net().state().linksWithoutLaneLines.isEmpty());
+}
+
+// A TIFF image (the toolkit reads it through Debian's image-formats plug-ins): the crosswalks'
+// default image, white bars on dark asphalt, laid on a link shows its white; a TIFF path whose file
+// is missing leaves the plain colour, as any image that does not load.
+TEST_F(View3DTextures, ATiffImageDrawsAndAMissingOneLeavesThePlainColour)
+{
+    MyopenglWidget& v = view();
+    ILink* link = twoShownLinks(v).first;
+    ASSERT_TRUE(link);
+    const QList<QPoint> onLink = centrePixels(v, link);
+    const QVector3D white = QVector3D(235, 235, 235) / 255.0f;
+    const QImage before = frame();
+    const double plain = shareOn(before, onLink, RoadSceneBuilder::roadColour());
+    const double plainWhite = imageOn(before, onLink, white); // the lane lines' share
+    ASSERT_GT(plain, 0.3);
+    struct Case
+    {
+        const char* path;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"Models3d/材质纹理/其他贴图/PedWalkWay6.tif", true},
+        {"Models3d/材质纹理/其他贴图/no such image.tif", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        v.calculateLoadroad3Dtexture({int(link->id()), QStringLiteral("Link"), QString::fromUtf8(c.path)}, true);
+        const QImage image = frame();
+        if (c.drawn) {
+            EXPECT_GT(imageOn(image, onLink, white), plainWhite + 0.15) << "its white bars";
+            EXPECT_LT(shareOn(image, onLink, RoadSceneBuilder::roadColour()), plain * 0.5);
+        } else {
+            EXPECT_NEAR(imageOn(image, onLink, white), plainWhite, 0.02);
+            EXPECT_NEAR(shareOn(image, onLink, RoadSceneBuilder::roadColour()), plain, 0.02);
+        }
+        v.calculateLoadroad3Dtexture({int(link->id()), QStringLiteral("Link"), QString::fromUtf8(c.path)}, false);
+    }
 }
 
 } // namespace view3d_textures_test
