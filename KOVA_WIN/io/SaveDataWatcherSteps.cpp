@@ -177,7 +177,7 @@ bool insertPedestrianItems(QSqlDatabase& db, long netId, GraphicsScene* scene)
 // Pedestrian types and compositions (the network's tables), then the settings the pedestrian
 // model's manager holds for this network: start-point and decision-point configurations in key
 // order, travel detectors and the model parameters. Without such a manager the stored rows of
-// the settings are kept instead (NetFileSafety::carriedTables).
+// the settings are kept instead (SaveDataWatcherWindow.cpp, carriedTables).
 bool insertPedestrianSettings(QSqlDatabase& db, long netId)
 {
     bool ok = true;
@@ -375,7 +375,7 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
 
     // Layers, pedestrian areas, crosswalk lights, path points and paths; types, compositions and the
     // pedestrian model's settings. Paths and settings without a manager that took them at the load
-    // are kept as stored (NetFileSafety::carriedTables).
+    // are kept as stored (SaveDataWatcherWindow.cpp, carriedTables).
     ok = ok && insertPedestrianItems(db, netId, scene);
     ok = ok && insertPedestrianSettings(db, netId);
 

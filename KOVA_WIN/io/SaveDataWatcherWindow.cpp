@@ -18,8 +18,8 @@
 #include "ConnectorArea.h"
 #include "CustomerGraphicsObject.h"
 #include "DBTools.h"
-#include "DbFailureList.h"
 #include "DbConnectionLoss.h"
+#include "DbFailureList.h"
 #include "DbSchemaProbe.h"
 #include "FileHelper.h"
 #include "GBackgroundMap.h"
@@ -35,11 +35,13 @@
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
+#include "LayerManager.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetFileSafety.h"
 #include "NetItemType.h"
 #include "OpenFileWatcherWindow.h"
+#include "PedestrianModelAccess.h"
 #include "SecondaryWindows.h"
 #include "SpecialWords.h"
 
@@ -49,7 +51,32 @@ namespace {
 
 const QString kSaveAsConnection = QStringLiteral("kova_save_as_copy");
 
-// Rows of the tables a save keeps (NetFileSafety::carriedTables), read inside the save's
+// Tables whose rows this build does not write from the open network (the pedestrian paths; the
+// pedestrian settings when no pedestrian model took them at the load; the layers when no layer
+// manager exists): a save keeps their stored rows instead of deleting them with the network.
+QStringList carriedTables()
+{
+    // The pedestrian model's rows are written from its manager when it took them at the load (paths
+    // with their middle points, start-point and decision-point configurations, travel detectors,
+    // model parameters); otherwise (no model then or now) the stored rows stay as they are, so that
+    // they are never lost by a save without the model. The areas, crosswalk lights, path points,
+    // types, compositions and the layers are written from the scene and the network's tables.
+    // Zones are not here: they load as items and every save writes them from the items. Parents
+    // come before their children (the order the rows are written back in).
+    QStringList tables;
+    if (!PedestrianModelAccess::settingsHolder())
+        tables << QStringLiteral("PedestrianPathMiddlePoint") << QStringLiteral("PedestrianPath")
+               << QStringLiteral("PedestrianPathStartPointConfigInfo")
+               << QStringLiteral("PedestrianDecisionPointConfigInfo") << QStringLiteral("PedestrianTravelDetector")
+               << QStringLiteral("PedestrianModelParam");
+    // Layers are written from the layer manager; without one (a save with no main window) the
+    // stored layers stay as they are.
+    if (!gpLayerManager)
+        tables << QStringLiteral("LayerInfo");
+    return tables;
+}
+
+// Rows of the tables a save keeps (carriedTables), read inside the save's
 // transaction before the network's rows are removed and written back after.
 struct CarriedRows
 {
@@ -61,7 +88,7 @@ struct CarriedRows
 bool readCarriedRows(QSqlDatabase& db, long netId, QList<CarriedRows>& out)
 {
     bool ok = true;
-    for (const QString& table : NetFileSafety::carriedTables()) {
+    for (const QString& table : carriedTables()) {
         // The driver's catalogue answers on every driver; a statement on SQLite's own catalogue
         // would fail on a server and abort the save's transaction there.
         if (!DbSchemaProbe::tableExists(db, table))

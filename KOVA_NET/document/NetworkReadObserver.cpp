@@ -1,0 +1,5 @@
+#include "NetworkReadObserver.h"
+
+NetworkReadObserver::~NetworkReadObserver() = default;
+
+void NetworkReadObserver::readUnreadRows(const QStringList&) {}

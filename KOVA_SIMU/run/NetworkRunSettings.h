@@ -1,0 +1,22 @@
+// The run settings of an open network, where the kernel takes them from: the driving-model
+// parameters, the lane-change parameters and the run settings read with the network (into the
+// kernel's globals, gSimuConfig and kin), and the run settings the configuration names, applied
+// after the read. Called by the network read's hooks of whoever reads a network for a run (the
+// window library's, a headless runner's). GUI thread, between runs.
+#pragma once
+#include <QJsonObject>
+
+#include "KovaSimuGlobal.h"
+
+class QSqlDatabase;
+
+namespace NetworkRunSettings {
+
+// The stored settings of network netId replace the kernel's (the lane-change sets are cleared and
+// the run settings reset first).
+KOVA_SIMU_EXPORT void read(QSqlDatabase& db, long netId);
+// "__simutimeinterval", "__accemultiples" (1 to 100), "__simuaccuracy" (1 to 100) and
+// "__threadcount" (at least 1, below the machine's cores) of the configuration, where present.
+KOVA_SIMU_EXPORT void applyConfig(const QJsonObject& config);
+
+} // namespace NetworkRunSettings
