@@ -69,7 +69,7 @@ QString filledCount(int done, int total)
 
 } // namespace
 
-NetworkReader::NetworkReader(NetworkReadObserver* observer, NetworkReadHooks* hooks, QObject* parent)
+NetworkReader::NetworkReader(NetworkDocumentObserver* observer, NetworkReadHooks* hooks, QObject* parent)
     : QObject(parent),
       mNetFileCreatedTime(QDateTime::fromString(QStringLiteral("20000101000000"), QStringLiteral("yyyyMMddHHmmss"))),
       mpObserver(observer), mpHooks(hooks ? hooks : &mOwnHooks)
@@ -100,27 +100,27 @@ void NetworkReader::addItemsToScene()
 void NetworkReader::setTitle(const QString& title)
 {
     if (mpObserver)
-        mpObserver->readTitle(title);
+        mpObserver->progressTitle(title);
 }
 
 void NetworkReader::setRange(int minimum, int maximum)
 {
     if (mpObserver)
-        mpObserver->readRange(minimum, maximum);
+        mpObserver->progressRange(minimum, maximum);
 }
 
-void NetworkReader::notify(NetworkReadNotice::Kind kind, const QString& title, const QString& text,
+void NetworkReader::notify(NetworkNotice::Kind kind, const QString& title, const QString& text,
                            QMessageBox::StandardButtons buttons, bool overMainWindow)
 {
     if (!mpObserver)
         return;
-    NetworkReadNotice notice;
+    NetworkNotice notice;
     notice.kind = kind;
     notice.title = title;
     notice.text = text;
     notice.buttons = buttons;
     notice.overMainWindow = overMainWindow;
-    mpObserver->readNotice(notice);
+    mpObserver->notice(notice);
 }
 
 void NetworkReader::showCount(int done, int total)
@@ -135,8 +135,8 @@ void NetworkReader::showCount(int done, int total)
     mCountStep = step;
     if (!mpObserver)
         return;
-    mpObserver->readMessage(filledCount(done, total));
-    mpObserver->readValue(done);
+    mpObserver->progressMessage(filledCount(done, total));
+    mpObserver->progressValue(done);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -234,7 +234,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     mbReadRefused = false;
     mUnreadRows.clear();
     if (mpObserver)
-        mpObserver->readUnreadRows(mUnreadRows);
+        mpObserver->unreadRows(mUnreadRows);
     if (!openAndChooseNetwork(db, requestedNetId, notZh)) {
         failOpen();
         return false;
@@ -247,7 +247,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     const QString serverRefusal = DBTools::serverOpenRefusal(db);
     if (!serverRefusal.isEmpty()) {
         DBTools::addCallDbResult(CallDbResult(QString(), 0, serverRefusal));
-        notify(NetworkReadNotice::Critical, QStringLiteral("错误信息"),
+        notify(NetworkNotice::Critical, QStringLiteral("错误信息"),
                QStringLiteral("路网未打开：%1").arg(serverRefusal));
         mbReadRefused = true;
         failOpen();
@@ -304,13 +304,13 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     // 10. Background and grid.
     setTitle(QStringLiteral("读配置信息、加载背景图及网格......"));
     if (mpObserver)
-        mpObserver->readMessage(QString());
+        mpObserver->progressMessage(QString());
     setRange(1, 10000);
     for (int i = 1; i < 100; ++i) {
         if (i == 10)
             loadBackgroundMap(db, mNetId);
         if (mpObserver)
-            mpObserver->readValue(i);
+            mpObserver->progressValue(i);
     }
 
     // 11. Element kinds, the end of the read. A read that failed anywhere is refused whole; what
@@ -369,11 +369,11 @@ void NetworkReader::reportReadFailures(int firstFailure)
             unread << failures.at(i).errorText;
     mUnreadRows = unread;
     if (mpObserver)
-        mpObserver->readUnreadRows(mUnreadRows);
+        mpObserver->unreadRows(mUnreadRows);
     const QStringList texts = listedFailures(firstFailure, true);
     if (texts.isEmpty())
         return;
-    notify(NetworkReadNotice::Warning, QStringLiteral("提示信息"),
+    notify(NetworkNotice::Warning, QStringLiteral("提示信息"),
            QStringLiteral("路网未能完整读取，以下 %1 行未加载；保存前将询问是否从文件中删除它们：\r\n%2")
                .arg(unread.size())
                .arg(texts.join(QStringLiteral("\r\n"))),
@@ -473,7 +473,7 @@ bool NetworkReader::refuseIncompleteRead(QSqlDatabase& db, int firstFailure)
     mpHooks->setTitleSuffix(QString());
     failOpen();
     mbReadRefused = true;
-    notify(NetworkReadNotice::Critical, QStringLiteral("错误信息"),
+    notify(NetworkNotice::Critical, QStringLiteral("错误信息"),
            QStringLiteral("读取路网时数据库报告错误，路网未打开（以免显示或保存不完整的路网）：\r\n%1")
                .arg(texts.join(QStringLiteral("\r\n"))),
            QMessageBox::Ok);
@@ -771,8 +771,8 @@ void NetworkReader::buildConnectorAreas(QSqlDatabase& db, long netId, int linkCo
             link->adjustToConnectorArea(true);
             ++n;
             if (mpObserver) {
-                mpObserver->readMessage(message.arg(n));
-                mpObserver->readValue(n);
+                mpObserver->progressMessage(message.arg(n));
+                mpObserver->progressValue(n);
             }
         }
     } else {
@@ -795,8 +795,8 @@ void NetworkReader::buildConnectorAreas(QSqlDatabase& db, long netId, int linkCo
             if (touched) {
                 ++n;
                 if (mpObserver) {
-                    mpObserver->readMessage(message.arg(n));
-                    mpObserver->readValue(n);
+                    mpObserver->progressMessage(message.arg(n));
+                    mpObserver->progressValue(n);
                 }
             }
         }
@@ -892,7 +892,7 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
 {
     const QString oldName = db.databaseName();
     const QString newPath = upgradedNetPath(oldName);
-    notify(NetworkReadNotice::Information, QStringLiteral("提示信息"),
+    notify(NetworkNotice::Information, QStringLiteral("提示信息"),
            QStringLiteral("%1 是旧版本，升级后保存到：\n%2").arg(oldName, newPath));
     // The old file stays as it is; the network goes into a new file made from the template.
     if (!mpHooks->createNetFile(newPath))
@@ -907,7 +907,15 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
     DBTools::openDatabase(db, newPath, false);
     DBTools::setDbVersion(DBTools::mDbDriver != QLatin1String("QSQLITE") ? 3 : 2);
 
-    mpHooks->writeUpgradedNetwork(db, gNet.id());
+    const long netId = gNet.id();
+    mpHooks->writeUpgradedNetwork(db, netId);
+    if (gpScene && gpView) {
+        const QPointF background = gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
+        DBTools::saveNetDisplayConfig(db, netId, background, gpView->mapToScene(gpView->viewport()->rect().center()),
+                                      gpView->scaleValue(), true);
+    }
+    DBTools::updateConfigIfShowBackgroundMap(db, true);
+    DBTools::updateConfigIfShowGrid(db, true);
     for (const Logger& row : qAsConst(logRows))
         DBTools::logInfo(db, mNetId, row);
     DBTools::logInfo(db, mNetId, QStringLiteral("updateToDBVer2"),

@@ -25,8 +25,8 @@
 
 #include "IRoadNetLoader.h"
 #include "KovaNetGlobal.h"
+#include "NetworkDocumentObserver.h"
 #include "NetworkReadHooks.h"
-#include "NetworkReadObserver.h"
 
 class QGraphicsItem;
 class CreateGItemThread;
@@ -43,7 +43,7 @@ class KOVA_NET_EXPORT NetworkReader : public QObject, public IRoadNetLoader
 public:
     // Without an observer nothing is shown; without hooks the reader's own (NetworkReadHooks)
     // serve. Both stay the caller's.
-    explicit NetworkReader(NetworkReadObserver* observer = nullptr, NetworkReadHooks* hooks = nullptr,
+    explicit NetworkReader(NetworkDocumentObserver* observer = nullptr, NetworkReadHooks* hooks = nullptr,
                            QObject* parent = nullptr);
     ~NetworkReader() override;
 
@@ -139,7 +139,7 @@ private slots:
     void addItemsToScene();
 
 private:
-    void notify(NetworkReadNotice::Kind kind, const QString& title, const QString& text,
+    void notify(NetworkNotice::Kind kind, const QString& title, const QString& text,
                 QMessageBox::StandardButtons buttons = QMessageBox::Ok, bool overMainWindow = true);
     // The whole load; requestedNetId below 0 opens the file at the network path.
     bool openFile(QSqlDatabase& db, int requestedNetId);
@@ -216,7 +216,7 @@ private:
 
     bool mbLoaded = false;
     QDateTime mNetFileCreatedTime;
-    NetworkReadObserver* mpObserver = nullptr;
+    NetworkDocumentObserver* mpObserver = nullptr;
     NetworkReadHooks mOwnHooks;
     NetworkReadHooks* mpHooks = nullptr;
     QStringList mUnreadRows;

@@ -82,7 +82,7 @@ bool NetworkReader::readFile(const QString& path)
             if (!DBTools::mlCallDbResult.isEmpty() && !reasons.contains(DBTools::mlCallDbResult.last().errorText))
                 reasons.append(DBTools::mlCallDbResult.last().errorText);
             const QString head = QStringLiteral("打开数据文件时发生错误");
-            notify(NetworkReadNotice::Critical, QStringLiteral("错误信息"),
+            notify(NetworkNotice::Critical, QStringLiteral("错误信息"),
                    reasons.isEmpty() ? failureText(head)
                                      : QStringLiteral("%1( %2 )").arg(head, reasons.join(QStringLiteral("; "))),
                    QMessageBox::Yes, false);
@@ -110,8 +110,8 @@ bool NetworkReader::readServer(long netId)
     const bool loaded = openFile(gDB, int(mNetId));
     mbKeepServerConnection = false;
     if (!loaded && !mbReadRefused) // a refused read has told the user already
-        notify(NetworkReadNotice::Critical, QStringLiteral("错误信息"),
-               failureText(QStringLiteral("打开数据库时发生错误")), QMessageBox::Yes, false);
+        notify(NetworkNotice::Critical, QStringLiteral("错误信息"), failureText(QStringLiteral("打开数据库时发生错误")),
+               QMessageBox::Yes, false);
     return loaded;
 }
 

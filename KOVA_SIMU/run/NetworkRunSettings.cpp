@@ -45,4 +45,20 @@ void applyConfig(const QJsonObject& config)
     }
 }
 
+bool write(QSqlDatabase& db, long netId)
+{
+    return DBTools::saveSimuConfiguration(db, netId, gSimuConfig, false);
+}
+
+bool writeAll(QSqlDatabase& db, long netId)
+{
+    bool ok = DBTools::saveDriveFollowedModelParam(db, netId, gDriveFollowedModelParam1, true);
+    ok = DBTools::saveDriveFollowedModelParam(db, netId, gDriveFollowedModelParam2, true) && ok;
+    ok = DBTools::saveDriveFollowedModelParamOVM(db, netId, gDriveFollowedModelOVMParam1, true) && ok;
+    ok = DBTools::saveDriveFollowedModelParamWiedemann74(db, netId, gDriveFollowedModelWiedemann74Param1, true) && ok;
+    ok = DBTools::saveDriveFollowedModelParamWiedemann99(db, netId, gDriveFollowedModelWiedemann99Param1, true) && ok;
+    ok = DBTools::saveChangeLaneParam(db, netId, glChangeLaneModelParam, true) && ok;
+    return DBTools::saveSimuConfiguration(db, netId, gSimuConfig, true) && ok;
+}
+
 } // namespace NetworkRunSettings

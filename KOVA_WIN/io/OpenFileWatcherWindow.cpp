@@ -1,13 +1,10 @@
 #include "OpenFileWatcherWindow.h"
 
 #include <QIcon>
-#include <QLabel>
-#include <QProgressBar>
 #include <QTimer>
 
 #include "DBTools.h"
 #include "GuiInterface.h"
-#include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaWinGlobals.h"
@@ -15,7 +12,7 @@
 #include "SecondaryWindows.h"
 
 OpenFileWatcherWindow::OpenFileWatcherWindow(QWidget* parent)
-    : QDialog(parent), mpMainWindow(parent), mHooks(parent), mReader(this, &mHooks)
+    : QDialog(parent), FormProgressObserver(mForm, parent), mpMainWindow(parent), mHooks(parent), mReader(this, &mHooks)
 {
     setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint & ~Qt::WindowMaximizeButtonHint &
                    ~Qt::WindowCloseButtonHint & ~Qt::WindowContextHelpButtonHint);
@@ -71,47 +68,7 @@ void OpenFileWatcherWindow::openFileByPath(QSqlDatabase& db, QString path, long 
     emit signalCloseWindow();
 }
 
-void OpenFileWatcherWindow::readTitle(const QString& title)
-{
-    mForm.lblTitle->setText(title);
-}
-
-void OpenFileWatcherWindow::readMessage(const QString& text)
-{
-    if (text.isEmpty())
-        mForm.lblMessage->clear();
-    else
-        mForm.lblMessage->setText(text);
-}
-
-void OpenFileWatcherWindow::readRange(int minimum, int maximum)
-{
-    mForm.progressBar->setRange(minimum, maximum);
-}
-
-void OpenFileWatcherWindow::readValue(int value)
-{
-    mForm.progressBar->setValue(value);
-}
-
-void OpenFileWatcherWindow::readNotice(const NetworkReadNotice& notice)
-{
-    QWidget* parent = notice.overMainWindow ? mpMainWindow : nullptr;
-    KovaDialogService* dialogs = KovaDialogService::instance();
-    switch (notice.kind) {
-    case NetworkReadNotice::Critical:
-        dialogs->critical(parent, notice.title, notice.text, notice.buttons);
-        break;
-    case NetworkReadNotice::Warning:
-        dialogs->warning(parent, notice.title, notice.text, notice.buttons);
-        break;
-    case NetworkReadNotice::Information:
-        dialogs->information(parent, notice.title, notice.text, notice.buttons);
-        break;
-    }
-}
-
-void OpenFileWatcherWindow::readUnreadRows(const QStringList& rows)
+void OpenFileWatcherWindow::unreadRows(const QStringList& rows)
 {
     NetFileCommands::setUnreadRows(rows);
 }

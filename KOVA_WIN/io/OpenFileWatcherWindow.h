@@ -12,12 +12,12 @@
 #include <QString>
 
 #include "FormProgress.h"
+#include "FormProgressObserver.h"
 #include "KovaWinGlobal.h"
-#include "NetworkReadObserver.h"
 #include "NetworkReader.h"
 #include "WindowReadHooks.h"
 
-class KOVA_WIN_EXPORT OpenFileWatcherWindow : public QDialog, public NetworkReadObserver
+class KOVA_WIN_EXPORT OpenFileWatcherWindow : public QDialog, public FormProgressObserver
 {
     Q_OBJECT
 
@@ -43,13 +43,8 @@ public:
     QDateTime netFileCreatedTime() const { return mReader.netFileCreatedTime(); }
     FormProgress& form() { return mForm; }
 
-    // --- NetworkReadObserver ---
-    void readTitle(const QString& title) override;
-    void readMessage(const QString& text) override;
-    void readRange(int minimum, int maximum) override;
-    void readValue(int value) override;
-    void readNotice(const NetworkReadNotice& notice) override;
-    void readUnreadRows(const QStringList& rows) override;
+    // --- NetworkDocumentObserver (the rest is FormProgressObserver's) ---
+    void unreadRows(const QStringList& rows) override;
 
 signals:
     void forLoadedNetFile();

@@ -3,16 +3,12 @@
 #include <QSqlDatabase>
 #include <memory>
 
-#include "DBTools.h"
-#include "GBackgroundMap.h"
-#include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "KovaSettings.h"
-#include "KovaSimuGlobals.h"
 #include "NetFileCommands.h"
 #include "NetworkRunSettings.h"
 #include "PedestrianDecisionPointConfigInfo.h"
@@ -25,7 +21,9 @@
 #include "PedestriansManager.h"
 #include "SaveDataWatcherWindow.h"
 #include "SimuInterfaceBaseImpl.h"
+#include "TGraphicsPedestrianPathEndPoint.h"
 #include "TGraphicsPedestrianPathPoint.h"
+#include "TGraphicsPedestrianPathStartPoint.h"
 
 WindowReadHooks::WindowReadHooks(QWidget* mainWindow) : mpMainWindow(mainWindow) {}
 
@@ -169,18 +167,5 @@ void WindowReadHooks::writeUpgradedNetwork(QSqlDatabase& db, long netId)
         saver = ownSaver.get();
     }
     saver->writeNet(db, netId, false);
-    DBTools::saveDriveFollowedModelParam(db, netId, gDriveFollowedModelParam1, true);
-    DBTools::saveDriveFollowedModelParam(db, netId, gDriveFollowedModelParam2, true);
-    DBTools::saveDriveFollowedModelParamOVM(db, netId, gDriveFollowedModelOVMParam1, true);
-    DBTools::saveDriveFollowedModelParamWiedemann74(db, netId, gDriveFollowedModelWiedemann74Param1, true);
-    DBTools::saveDriveFollowedModelParamWiedemann99(db, netId, gDriveFollowedModelWiedemann99Param1, true);
-    DBTools::saveChangeLaneParam(db, netId, glChangeLaneModelParam, true);
-    DBTools::saveSimuConfiguration(db, netId, gSimuConfig, true);
-    if (gpScene && gpView) {
-        const QPointF background = gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
-        DBTools::saveNetDisplayConfig(db, netId, background, gpView->mapToScene(gpView->viewport()->rect().center()),
-                                      gpView->scaleValue(), true);
-    }
-    DBTools::updateConfigIfShowBackgroundMap(db, true);
-    DBTools::updateConfigIfShowGrid(db, true);
+    NetworkRunSettings::writeAll(db, netId);
 }

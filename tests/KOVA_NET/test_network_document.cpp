@@ -1,12 +1,15 @@
-// The network reader of the network library on its own, with no window library: every sample
-// network shipped in examples/ is read through it and each stored row of the kinds it reads
-// becomes an item; damaged copies of a sample are refused, or read with the rows left out named,
-// as the window names them; the reader shows nothing itself and tells its observer.
+// The network document of the network library on its own, with no window library: every sample
+// network shipped in examples/ is read through the reader and each stored row of the kinds it
+// reads becomes an item; written back by the writer (Save and Save As) and read again, it is the
+// same network, the rows the writer does not write from memory kept as stored; damaged copies of
+// a sample are refused, or read with the rows left out named, as the window names them. Neither
+// shows anything itself; they tell their observer.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,33 +28,34 @@
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
 #include "Link.h"
-#include "NetworkReadObserver.h"
+#include "NetworkDocumentObserver.h"
 #include "NetworkReader.h"
+#include "NetworkWriter.h"
 #include "RecordChecks.h"
 
 namespace documenttest {
 
 // What the reader told: the step titles and the notices, in order.
-class RecordingReadObserver : public NetworkReadObserver
+class RecordingReadObserver : public NetworkDocumentObserver
 {
 public:
-    void readTitle(const QString& title) override { mlTitles << title; }
-    void readMessage(const QString&) override {}
-    void readRange(int, int) override {}
-    void readValue(int) override {}
-    void readNotice(const NetworkReadNotice& notice) override { mlNotices << notice; }
-    void readUnreadRows(const QStringList& rows) override { mlUnread = rows; }
+    void progressTitle(const QString& title) override { mlTitles << title; }
+    void progressMessage(const QString&) override {}
+    void progressRange(int, int) override {}
+    void progressValue(int) override {}
+    void notice(const NetworkNotice& notice) override { mlNotices << notice; }
+    void unreadRows(const QStringList& rows) override { mlUnread = rows; }
 
     QString texts() const
     {
         QStringList all;
-        for (const NetworkReadNotice& notice : mlNotices)
+        for (const NetworkNotice& notice : mlNotices)
             all << notice.text;
         return all.join(QLatin1Char('|'));
     }
 
     QStringList mlTitles;
-    QList<NetworkReadNotice> mlNotices;
+    QList<NetworkNotice> mlNotices;
     QStringList mlUnread;
 };
 
@@ -188,6 +192,42 @@ TEST_P(SampleDocumentTest, EveryStoredRowOfTheKindsReadBecomesAnItem)
     EXPECT_GT(stored, 0);
 }
 
+// The items of every kind the reader makes, by table.
+QMap<QString, int> itemCounts()
+{
+    QMap<QString, int> counts;
+    for (const RowKind& kind : rowKinds())
+        counts.insert(QString::fromLatin1(kind.table), kind.items(*gpScene));
+    return counts;
+}
+
+TEST_P(SampleDocumentTest, WrittenBackBySaveAndSaveAsItReadsAsTheSameNetwork)
+{
+    const QString copy = copyOfSample(QString::fromStdString(GetParam()));
+    ASSERT_TRUE(NetworkReader().readFile(copy));
+    const QMap<QString, int> read = itemCounts();
+    const int runSettings = storedRows(QStringLiteral("SimulateConfiguration"));
+
+    RecordingReadObserver observer;
+    NetworkWriter writer(&observer);
+    ASSERT_TRUE(writer.write(gDB, gNet.id(), true)) << observer.texts().toStdString();
+    EXPECT_TRUE(observer.mlTitles.contains(QStringLiteral("保存路段......")));
+    // Without the simulation library the run settings are not written from memory: kept as stored.
+    EXPECT_EQ(storedRows(QStringLiteral("SimulateConfiguration")), runSettings);
+    ASSERT_TRUE(NetworkReader().readFile(copy));
+    EXPECT_EQ(itemCounts(), read);
+
+    // Save As writes a new file and reads it as the open network; the file it came from stays.
+    const QString target =
+        kovatest::tempRoot() + QStringLiteral("/document-saved-as-") + QString::fromStdString(GetParam());
+    QFile::remove(target);
+    ASSERT_TRUE(writer.writeAs(gDB, gNet.id(), target)) << observer.texts().toStdString();
+    EXPECT_TRUE(observer.mlNotices.isEmpty()) << observer.texts().toStdString();
+    EXPECT_EQ(gDB.databaseName(), target);
+    EXPECT_EQ(itemCounts(), read);
+    EXPECT_EQ(storedRows(QStringLiteral("SimulateConfiguration")), runSettings);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, SampleDocumentTest, testing::ValuesIn(sampleNames()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              QString name = QFileInfo(QString::fromStdString(info.param)).baseName();
@@ -206,7 +246,7 @@ struct DamageCase
     // Links the read leaves out of those stored (when not refused); their rows, their lanes' and
     // their connectors' are the rows named as not read.
     int linksLeftOut;
-    NetworkReadNotice::Kind notice;
+    NetworkNotice::Kind notice;
     QStringList shown; // texts the notice holds
 };
 
@@ -290,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                false,
                                1,
-                               NetworkReadNotice::Warning,
+                               NetworkNotice::Warning,
                                {QStringLiteral("超出范围"), QStringLiteral("未加载")}},
                     DamageCase{"DamagedIndex",
                                "crossroads.kova",
@@ -302,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                true,
                                0,
-                               NetworkReadNotice::Critical,
+                               NetworkNotice::Critical,
                                {QStringLiteral("网络文件已损坏"), QStringLiteral("IX_LANECONNECTOR_CONNID")}},
                     DamageCase{"LanesPastTheNetworksBound",
                                "grid10x10.kova",
@@ -314,7 +354,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                true,
                                0,
-                               NetworkReadNotice::Critical,
+                               NetworkNotice::Critical,
                                {QString::number(RecordChecks::kMaxNetworkLanes)}},
                     DamageCase{"NotADatabase",
                                "junction.kova",
@@ -325,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                true,
                                0,
-                               NetworkReadNotice::Critical,
+                               NetworkNotice::Critical,
                                {QStringLiteral("打开数据文件时发生错误")}}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 

@@ -1,5 +1,0 @@
-#include "NetworkReadObserver.h"
-
-NetworkReadObserver::~NetworkReadObserver() = default;
-
-void NetworkReadObserver::readUnreadRows(const QStringList&) {}
