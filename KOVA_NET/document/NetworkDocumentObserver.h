@@ -35,6 +35,10 @@ public:
     // A write lets a view paint now and then (force: at once); a write does not return to the
     // event loop until it ends.
     virtual void progressTurn(bool force);
+
+    // Hands the notice to observer (nothing without one).
+    static void tell(NetworkDocumentObserver* observer, NetworkNotice::Kind kind, const QString& title,
+                     const QString& text, QMessageBox::StandardButtons buttons, bool overMainWindow);
     // The rows the read did not make items of (one text each): cleared as a read begins, named
     // before the notice that lists them.
     virtual void unreadRows(const QStringList& rows);

@@ -112,15 +112,7 @@ void NetworkReader::setRange(int minimum, int maximum)
 void NetworkReader::notify(NetworkNotice::Kind kind, const QString& title, const QString& text,
                            QMessageBox::StandardButtons buttons, bool overMainWindow)
 {
-    if (!mpObserver)
-        return;
-    NetworkNotice notice;
-    notice.kind = kind;
-    notice.title = title;
-    notice.text = text;
-    notice.buttons = buttons;
-    notice.overMainWindow = overMainWindow;
-    mpObserver->notice(notice);
+    NetworkDocumentObserver::tell(mpObserver, kind, title, text, buttons, overMainWindow);
 }
 
 void NetworkReader::showCount(int done, int total)

@@ -133,15 +133,7 @@ QStringList NetworkWriter::carriedTables()
 void NetworkWriter::notify(NetworkNotice::Kind kind, const QString& title, const QString& text,
                            QMessageBox::StandardButtons buttons, bool overMainWindow)
 {
-    if (!mpObserver)
-        return;
-    NetworkNotice notice;
-    notice.kind = kind;
-    notice.title = title;
-    notice.text = text;
-    notice.buttons = buttons;
-    notice.overMainWindow = overMainWindow;
-    mpObserver->notice(notice);
+    NetworkDocumentObserver::tell(mpObserver, kind, title, text, buttons, overMainWindow);
 }
 
 void NetworkWriter::setTitle(const QString& title)
