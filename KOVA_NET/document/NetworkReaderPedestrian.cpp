@@ -42,9 +42,13 @@
 
 namespace {
 
+// A row left out of the network: logged, and named among the open's refused rows, so that the
+// user hears of it and a Save asks before the file loses it.
 void logSkipped(const char* table, long id, const char* why)
 {
     spdlog::warn("pedestrian row skipped: table {}, id {}: {}", table, id, why);
+    DbFailureList::add(CallDbResult::refusal(
+        QStringLiteral("表 %1 键 %2：%3").arg(QLatin1String(table)).arg(id).arg(QString::fromUtf8(why))));
 }
 
 bool finitePoint(const QPointF& p)
@@ -74,9 +78,7 @@ void loadAreas(QSqlDatabase& db, long netId, long id, const char* table, Read re
     // row of the open, named in its failure list.
     const QString fault = PedestrianAreaBounds::areaFault(*record);
     if (!fault.isEmpty()) {
-        logSkipped(table, id, qPrintable(fault));
-        DbFailureList::add(
-            CallDbResult::refusal(QStringLiteral("表 %1 键 %2：%3").arg(QLatin1String(table)).arg(id).arg(fault)));
+        logSkipped(table, id, fault.toUtf8().constData());
         delete record;
         return;
     }

@@ -312,7 +312,7 @@ TEST_P(DamagedDocumentTest, IsRefusedOrReadWithTheRowsLeftOutNamed)
         EXPECT_TRUE(gsDbPath.isEmpty());
     } else {
         EXPECT_EQ(gpScene->mlGLink.size(), links - c.linksLeftOut);
-        EXPECT_GE(reader.unreadRows().size(), c.linksLeftOut);
+        EXPECT_GE(reader.unreadRows().size(), std::max(1, c.linksLeftOut));
         EXPECT_EQ(observer.mlUnread, reader.unreadRows());
         EXPECT_TRUE(observer.mlNotices.first().text.contains(
             QStringLiteral("以下 %1 行未加载").arg(reader.unreadRows().size())))
@@ -356,6 +356,25 @@ INSTANTIATE_TEST_SUITE_P(
                                0,
                                NetworkNotice::Critical,
                                {QString::number(RecordChecks::kMaxNetworkLanes)}},
+                    // A pedestrian row whose area is gone: left out, named, and counted for the Save.
+                    DamageCase{
+                        "PedestrianPointWithoutItsArea",
+                        "crosswalk.kova",
+                        [](const QString& path) {
+                            return runOnFile(path,
+                                             {QStringLiteral("update PedestrianPathEndPoint set areaId = 999999")});
+                        },
+                        false,
+                        0,
+                        NetworkNotice::Warning,
+                        {QStringLiteral("PedestrianPathEndPoint"), QStringLiteral("its area is not in the network")}},
+                    DamageCase{"WithoutItsLinkTable",
+                               "crossroads.kova",
+                               [](const QString& path) { return runOnFile(path, {QStringLiteral("drop table Link")}); },
+                               true,
+                               0,
+                               NetworkNotice::Critical,
+                               {QStringLiteral("Link")}},
                     DamageCase{"NotADatabase",
                                "junction.kova",
                                [](const QString& path) {
