@@ -22,6 +22,7 @@
 #include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetStructureCsv.h"
+#include "NetworkRunSettings.h"
 #include "OpenFileWatcherWindow.h"
 #include "SaveDataWatcherWindow.h"
 
@@ -103,13 +104,7 @@ QString upgradeTargetPath(QString path)
 // Every global setting of the network into db under netId, each in its own transaction.
 bool writeGlobalSettings(QSqlDatabase& db, long netId)
 {
-    bool ok = DBTools::saveDriveFollowedModelParam(db, netId, gDriveFollowedModelParam1, true);
-    ok = DBTools::saveDriveFollowedModelParam(db, netId, gDriveFollowedModelParam2, true) && ok;
-    ok = DBTools::saveDriveFollowedModelParamOVM(db, netId, gDriveFollowedModelOVMParam1, true) && ok;
-    ok = DBTools::saveDriveFollowedModelParamWiedemann74(db, netId, gDriveFollowedModelWiedemann74Param1, true) && ok;
-    ok = DBTools::saveDriveFollowedModelParamWiedemann99(db, netId, gDriveFollowedModelWiedemann99Param1, true) && ok;
-    ok = DBTools::saveChangeLaneParam(db, netId, glChangeLaneModelParam, true) && ok;
-    ok = DBTools::saveSimuConfiguration(db, netId, gSimuConfig, true) && ok;
+    bool ok = NetworkRunSettings::writeAll(db, netId);
     ok = DBTools::updateConfigIfShowBackgroundMap(db, true) && ok;
     ok = DBTools::updateConfigIfShowGrid(db, true) && ok;
     return ok;

@@ -2,119 +2,22 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QIcon>
-#include <QLabel>
-#include <QProgressBar>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
-#include <memory>
-#include <vector>
-
-#include "CallDbResult.h"
-#include "Connector.h"
-#include "ConnectorArea.h"
-#include "CustomerGraphicsObject.h"
-#include "DBTools.h"
-#include "DbFailureList.h"
-#include "DbConnectionLoss.h"
-#include "DbSchemaProbe.h"
-#include "FileHelper.h"
-#include "GBackgroundMap.h"
-#include "GConnector.h"
-#include "GConnectorArea.h"
-#include "GLink.h"
-#include "GReconstruction.h"
-#include "GraphicsScene.h"
-#include "GraphicsView.h"
 #include "GuiInterface.h"
-#include "KovaDialogService.h"
+#include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
-#include "KovaSimuGlobals.h"
 #include "KovaWinGlobals.h"
 #include "Net.h"
-#include "NetDisplayConfig.h"
 #include "NetFileSafety.h"
-#include "NetItemType.h"
-#include "OpenFileWatcherWindow.h"
 #include "SecondaryWindows.h"
-#include "SpecialWords.h"
 
 SaveDataWatcherWindow* gpSaveDataWatcherWindow = nullptr;
 
-namespace {
-
-const QString kSaveAsConnection = QStringLiteral("kova_save_as_copy");
-
-// Rows of the tables a save keeps (NetFileSafety::carriedTables), read inside the save's
-// transaction before the network's rows are removed and written back after.
-struct CarriedRows
-{
-    QString table;
-    bool byNetwork = false;
-    QList<QSqlRecord> rows;
-};
-
-bool readCarriedRows(QSqlDatabase& db, long netId, QList<CarriedRows>& out)
-{
-    bool ok = true;
-    for (const QString& table : NetFileSafety::carriedTables()) {
-        // The driver's catalogue answers on every driver; a statement on SQLite's own catalogue
-        // would fail on a server and abort the save's transaction there.
-        if (!DbSchemaProbe::tableExists(db, table))
-            continue;
-        CarriedRows carried;
-        carried.table = table;
-        carried.byNetwork =
-            DBTools::isMultiNetDatabase(db) && DBTools::tableHasField(db, table, QStringLiteral("netId"));
-        QSqlQuery query(db);
-        query.prepare(carried.byNetwork ? QStringLiteral("select * from %1 where netId = ?").arg(table)
-                                        : QStringLiteral("select * from %1").arg(table));
-        if (carried.byNetwork)
-            query.addBindValue(qlonglong(netId));
-        if (!query.exec()) {
-            ok = DBTools::validateQuery(query) && false;
-            continue;
-        }
-        while (query.next())
-            carried.rows.append(query.record());
-        out.append(carried);
-    }
-    return ok;
-}
-
-bool writeCarriedRows(QSqlDatabase& db, const QList<CarriedRows>& carried)
-{
-    for (const CarriedRows& table : carried) {
-        for (const QSqlRecord& row : table.rows) {
-            QStringList columns;
-            QStringList marks;
-            for (int i = 0; i < row.count(); ++i) {
-                if (!DBTools::isPlainIdentifier(row.fieldName(i)))
-                    return false;
-                columns << row.fieldName(i);
-                marks << QStringLiteral("?");
-            }
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                              .arg(table.table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-            for (int i = 0; i < row.count(); ++i)
-                query.addBindValue(row.value(i));
-            if (!query.exec()) {
-                DBTools::validateQuery(query);
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-SaveDataWatcherWindow::SaveDataWatcherWindow(QWidget* parent) : QMainWindow(parent), mpMainWindow(parent)
+SaveDataWatcherWindow::SaveDataWatcherWindow(QWidget* parent)
+    : QMainWindow(parent), FormProgressObserver(mForm, parent), mpMainWindow(parent), mHooks(this, parent),
+      mWriter(this, &mHooks)
 {
     setAttribute(Qt::WA_ShowModal, true);
     setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowMinimizeButtonHint &
@@ -128,7 +31,7 @@ SaveDataWatcherWindow::SaveDataWatcherWindow(QWidget* parent) : QMainWindow(pare
     connect(this, &SaveDataWatcherWindow::closeWindow, this, &QWidget::close);
 }
 
-void SaveDataWatcherWindow::letPaint(bool force)
+void SaveDataWatcherWindow::progressTurn(bool force)
 {
     // A turn every 50 ms keeps the bar moving without slowing a save of many rows.
     constexpr qint64 kPaintTurnMSecs = 50;
@@ -158,10 +61,10 @@ bool SaveDataWatcherWindow::saveNet()
     // On the screen before the save starts: hidden again before that, the window would be given
     // the keyboard after it is gone.
     SecondaryWindows::showExposed(this);
-    letPaint(true);
+    progressTurn(true);
     const bool ok = writeNet(gDB, gNet.id(), false);
     if (ok)
-        versionCopy();
+        mWriter.writeVersionCopy();
     return ok;
 }
 
@@ -171,10 +74,10 @@ bool SaveDataWatcherWindow::saveNetAs(QString path)
     // On the screen before the save starts: hidden again before that, the window would be given
     // the keyboard after it is gone.
     SecondaryWindows::showExposed(this);
-    letPaint(true);
+    progressTurn(true);
     if (!writeNetAs(gDB, gNet.id(), path))
         return false;
-    versionCopy();
+    mWriter.writeVersionCopy();
     return true;
 }
 
@@ -183,248 +86,31 @@ void SaveDataWatcherWindow::saveData()
     writeNet(gDB, gNet.id(), false);
 }
 
-void SaveDataWatcherWindow::versionCopy()
-{
-    // The schema-6 version copy: a complete copy of the network under the next free id.
-    if (!gpScene || gpScene->mlGLink.isEmpty() || gDB.driverName() != QLatin1String("QSQLITE") || DBTools::dbVer() < 6)
-        return;
-    QSqlQuery query(gDB);
-    long id = 1;
-    if (query.exec(QStringLiteral("select max(NetId) from Net")) && query.next())
-        id = query.value(0).toLongLong() + 1;
-    query.finish();
-    if (writeNetRows(gDB, id))
-        return;
-    // The network itself is saved: what failed is the copy (rolled back whole, its network row
-    // with it), and the user is told that, not that the save failed.
-    QStringList texts;
-    for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
-        texts << failure.errorText;
-    DBTools::logError(gDB);
-    KovaDialogService::instance()->warning(
-        nullptr, QStringLiteral("提示信息"),
-        QStringLiteral("路网已保存，但未能写入路网的版本副本：\r\n%1").arg(texts.join(QStringLiteral("\r\n"))),
-        QMessageBox::Yes);
-}
-
 QString SaveDataWatcherWindow::uniqueCopyPath(QString path)
 {
     return NetFileSafety::uniqueCopyPath(path);
 }
 
-bool SaveDataWatcherWindow::writeNetRows(QSqlDatabase& db, long netId)
-{
-    // 1-2. One transaction for the whole network.
-    DbFailureList::clear(); // under its lock: the statement watchdog may be recording
-    if (!db.transaction()) {
-        DBTools::validateDatabase(db);
-        return false;
-    }
-    bool ok = DBTools::validateDatabase(db);
-    NetFileSafety::killPoint(NetFileSafety::TransactionOpen);
-
-    // A network the database does not hold gets its default rows first, inside the same
-    // transaction: a save that fails (a version copy among them) leaves no empty network behind.
-    if (ok && !DBTools::selectNetId(db, netId)) {
-        const QJsonValue language =
-            gpKovaInterface ? gpKovaInterface->config().value(QStringLiteral("__language")) : QJsonValue();
-        const bool notZh = !language.isUndefined() && language.toString() != QLatin1String("zh_CN");
-        gSpecialWords.setLangIsNotZh(notZh);
-        ok = DBTools::initDictionary(db, netId, notZh);
-    }
-
-    // The rows this build does not load are kept as stored.
-    QList<CarriedRows> carried;
-    const bool carriedRead = readCarriedRows(db, netId, carried);
-
-    // 3. The old rows go.
-    mForm.lblTitle->setText(QStringLiteral("预处理数据......"));
-    mForm.lblMessage->clear();
-    mForm.progressBar->setRange(1, 1000);
-    for (int i = 1; i < 100; ++i) {
-        if (i == 10)
-            ok = DBTools::removeNetData(db, netId, false);
-        mForm.progressBar->setValue(i);
-        letPaint();
-    }
-    NetFileSafety::killPoint(NetFileSafety::RowsRemoved);
-    ok = ok && carriedRead && writeCarriedRows(db, carried);
-
-    // 4. Network row, configuration, display and run settings.
-    if (ok && DBTools::updateNet(db, netId, false) && DBTools::saveConfiguration(db, netId, false)) {
-        const QPointF background = gpScene && gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
-        const QPointF centre =
-            gpView ? gpView->mapToScene(gpView->viewport()->rect().center()) : gNetDisplayConfig.centerPos;
-        const double scale = gpView ? gpView->scaleValue() : gNetDisplayConfig.scale;
-        ok = DBTools::saveNetDisplayConfig(db, netId, background, centre, scale, false) &&
-             DBTools::saveSimuConfiguration(db, netId, gSimuConfig, false);
-    } else {
-        ok = false;
-    }
-
-    // 5-6. Reconstructions are written without the lanes they borrow; every element kind.
-    QList<GReconstruction*> reverted;
-    if (gpScene)
-        for (CustomerGraphicsObject* item : qAsConst(gpScene->mlCustomerItem))
-            if (item->type() == NetItemType::GReconstructionType)
-                if (auto* reconstruction = dynamic_cast<GReconstruction*>(item)) {
-                    reconstruction->revert(false);
-                    reverted.append(reconstruction);
-                }
-    ok = writeElementSteps(db, netId, ok);
-    if (ok)
-        for (GReconstruction* reconstruction : qAsConst(reverted))
-            ok = reconstruction->borrowLanes(false) && ok;
-    NetFileSafety::killPoint(NetFileSafety::RowsWritten);
-
-    // 7. Ids, commit and the check after it.
-    if (ok && DBTools::updateIds(db, false)) {
-        if (db.commit()) {
-            NetFileSafety::killPoint(NetFileSafety::Committed);
-            if (DBTools::validateDatabase(db))
-                return true;
-            db.rollback();
-            return false;
-        }
-        // Never "failed" without a word: a server lost during the commit may have stored it.
-        DbConnectionLoss::recordCommitFailure(db);
-        if (db.lastError().isValid())
-            db.rollback();
-        return false;
-    }
-    db.rollback();
-    return false;
-}
-
 bool SaveDataWatcherWindow::writeNet(QSqlDatabase& db, long netId, bool closeOnly)
 {
-    if (!writeNetRows(db, netId)) {
-        reportSaveErrors();
-        DBTools::logError(db);
-        // A connection the server or the statement watchdog broke serves no further statement:
-        // closed, the next Save connects afresh (the network is still in memory).
-        if (DbConnectionLoss::isLost(db.driver()))
-            db.close();
-        emit closeWindow();
-        return false;
-    }
-    if (!db.isOpen() || closeOnly) {
-        emit closeWindow();
-        return true;
-    }
-    if (db.databaseName().endsWith(QLatin1String("tmp")))
-        saveTemporaryToFile(db);
+    const bool ok = mWriter.write(db, netId, closeOnly);
     emit closeWindow();
-    return true;
-}
-
-void SaveDataWatcherWindow::saveTemporaryToFile(QSqlDatabase& db)
-{
-    QString path = KovaDialogService::instance()->getSaveFileName(
-        this, QStringLiteral("新建文件"), FileHelper::dataDir(), QStringLiteral("KOVARI Files (*.kova)"));
-    if (path.isEmpty())
-        return;
-    path = NetFileSafety::normalisedNetPath(path);
-    if (NetFileSafety::copyFileSafely(db.databaseName(), path, false))
-        openSavedFile(db, path);
-    else if (QFileInfo::exists(path))
-        KovaDialogService::instance()->warning(mpMainWindow, QStringLiteral("提示信息"),
-                                               QStringLiteral("不可覆盖原有文件"));
-    else
-        KovaDialogService::instance()->critical(mpMainWindow, QStringLiteral("提示信息"),
-                                                QStringLiteral("另存文件失败"));
-}
-
-void SaveDataWatcherWindow::openSavedFile(QSqlDatabase& db, const QString& path)
-{
-    OpenFileWatcherWindow loader(mpMainWindow);
-    loader.openFileByPath(db, path, -1);
+    return ok;
 }
 
 bool SaveDataWatcherWindow::writeNetAs(QSqlDatabase& db, long netId, QString path)
 {
-    if (!db.isOpen() || path.isEmpty()) {
-        KovaDialogService::instance()->critical(mpMainWindow, QStringLiteral("提示信息"),
-                                                QStringLiteral("另存文件失败"));
-        emit closeWindow();
-        return false;
-    }
-    const QString target = NetFileSafety::uniqueCopyPath(NetFileSafety::normalisedNetPath(path));
-    // The network is written into a whole copy of the open file beside the target; the open
-    // file itself is never touched, and the target appears only complete.
-    const QString work = NetFileSafety::workCopyPath(target);
-    // Work copies a killed Save As into this folder left behind go first.
-    NetFileSafety::removeStaleWorkCopies(QFileInfo(target).absolutePath());
-    QFile::remove(work);
-    QFile source(db.databaseName());
-    bool ok = QFileInfo(target).fileName().toUtf8().size() <= 255 && source.copy(work);
-    if (!ok) {
-        const QString cause = QFileInfo(target).fileName().toUtf8().size() > 255
-                                  ? QStringLiteral("文件名过长（%1 字节，最多 255 字节）")
-                                        .arg(QFileInfo(target).fileName().toUtf8().size())
-                                  : source.errorString();
-        DBTools::addCallDbResult(CallDbResult(
-            QString(), -1, QStringLiteral("copy of %1 to %2 failed: %3").arg(db.databaseName(), target, cause)));
-    }
-    NetFileSafety::killPoint(NetFileSafety::SaveAsCopyMade);
-    if (ok) {
-        QSqlDatabase copy = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kSaveAsConnection);
-        copy.setDatabaseName(work);
-        ok = copy.open() && writeNetRows(copy, netId);
-        copy.close();
-        copy = QSqlDatabase();
-        QSqlDatabase::removeDatabase(kSaveAsConnection);
-    }
-    if (!ok) {
-        QFile::remove(work);
-        reportSaveErrors();
-        DBTools::logError(db);
-        emit closeWindow();
-        return false;
-    }
-    NetFileSafety::setNormalPermissions(work);
-    NetFileSafety::syncFile(work);
-    NetFileSafety::killPoint(NetFileSafety::SaveAsCopyWritten);
-    if (!QFileInfo::exists(target) && NetFileSafety::replaceFile(work, target)) {
-        NetFileSafety::killPoint(NetFileSafety::SaveAsRenamed);
-        openSavedFile(db, target);
-    } else {
-        QFile::remove(work);
-        if (QFileInfo::exists(target))
-            KovaDialogService::instance()->warning(mpMainWindow, QStringLiteral("提示信息"),
-                                                   QStringLiteral("不可覆盖原有文件"));
-        else
-            KovaDialogService::instance()->critical(mpMainWindow, QStringLiteral("提示信息"),
-                                                    QStringLiteral("另存文件失败"));
-        emit closeWindow();
-        return false; // nothing was saved anywhere: no success is reported
-    }
+    const bool ok = mWriter.writeAs(db, netId, path);
     emit closeWindow();
-    return true;
+    return ok;
 }
 
 bool SaveDataWatcherWindow::writeNetToDatabase(QSqlDatabase& db)
 {
-    QSqlQuery query(db);
-    long id = 1;
-    if (query.exec(QStringLiteral("select max(NetId) from Net")) && query.next())
-        id = query.value(0).toLongLong() + 1;
-    query.finish();
-    const bool ok = writeNet(db, id, true);
-    if (ok && db.driverName() == QLatin1String("QPSQL"))
-        DBTools::initSequence(db, QString());
-    return ok;
+    return mWriter.writeToDatabase(db);
 }
 
 void SaveDataWatcherWindow::reportSaveErrors()
 {
-    QStringList texts;
-    for (const CallDbResult& failure : qAsConst(DBTools::mlCallDbResult))
-        texts << failure.errorText;
-    KovaDialogService::instance()->critical(nullptr, QStringLiteral("错误信息"), texts.join(QStringLiteral("\r\n")),
-                                            QMessageBox::Yes);
-    const QString advice = gDB.isOpen() && gDB.databaseName().endsWith(QLatin1String("tmp"))
-                               ? QStringLiteral("数据存在一致性错误！")
-                               : QStringLiteral("在保存数据过程中发生错误，可重新打开文件，恢复上次保存的数据！");
-    KovaDialogService::instance()->information(nullptr, QStringLiteral("提示信息"), advice, QMessageBox::Yes);
+    mWriter.reportErrors();
 }

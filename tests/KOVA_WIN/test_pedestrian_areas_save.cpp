@@ -449,12 +449,27 @@ TEST_F(PedestrianAreasSaveTest, PathsAndMiddlePointsSavedReopenedAndCompared)
                                 .arg(staticBefore.pedestrianPathStartPointId)));
     ASSERT_TRUE(DBTools::insertPedestrianPathMiddlePoint(
         gDB, gNet.id(), PedestrianPathMiddlePoint(9202, firstBefore.areaId, QPointF(1, 1)), true));
+    mDialogs.clear();
     reopen();
     EXPECT_EQ(manager()->getAllPedestrianPaths().size(), 2);
     EXPECT_EQ(manager()->findPedestrianPath(9201), nullptr);
     EXPECT_EQ(manager()->getAllPedestrianPathMiddlePoints().size(), 2);
-
-    saveNetwork();
+    // The open names both rows it left out, and the Save asks before the file loses them: kept
+    // when the user says No, dropped when Yes.
+    const QString said = messages().join(QLatin1Char('\n'));
+    EXPECT_TRUE(said.contains(QStringLiteral("PedestrianPath 键 9201")) &&
+                said.contains(QStringLiteral("PedestrianPathMiddlePoint 键 9202")))
+        << said.toStdString();
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        mDialogs.clear();
+        mDialogs.pushButton(answer);
+        saveNetwork();
+        EXPECT_TRUE(messages().join(QLatin1Char('\n')).contains(QStringLiteral("有 2 行数据未能读入")))
+            << messages().join(QLatin1Char('\n')).toStdString();
+        QSqlQuery kept(gDB);
+        ASSERT_TRUE(kept.exec(QStringLiteral("select count(*) from PedestrianPath")) && kept.next());
+        EXPECT_EQ(kept.value(0).toInt(), answer == QMessageBox::No ? 3 : 2);
+    }
     reopen();
     saveNetwork();
     QSqlQuery count(gDB);

@@ -11,6 +11,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "ItemPainting.h"
+#include "Lane.h"
 #include "LaneStretch.h"
 #include "Link.h"
 #include "NetDisplayConfig.h"

@@ -1,4 +1,4 @@
-// The item factories of the network loader and its creation passes.
+// The item factories of the network reader and its creation passes.
 #include <QElapsedTimer>
 #include <QGraphicsItem>
 #include <QLabel>
@@ -44,7 +44,7 @@
 #include "Link.h"
 #include "LinkLineBatch.h"
 #include "Net.h"
-#include "OpenFileWatcherWindow.h"
+#include "NetworkReader.h"
 #include "PedestrianComposition.h"
 #include "PedestrianType.h"
 #include "Reconstruction.h"
@@ -98,18 +98,18 @@ bool routingWhole(const Routing* routing)
 // Creation passes
 // ---------------------------------------------------------------------------------------------
 
-void OpenFileWatcherWindow::createThreadForCreateItems(int count)
+void NetworkReader::createThreadForCreateItems(int count)
 {
     for (int i = 0; i < count; ++i)
         mlCreateThread.append(new CreateGItemThread());
 }
 
-void OpenFileWatcherWindow::createThreadForCreateItems(int chunkSize, int total)
+void NetworkReader::createThreadForCreateItems(int chunkSize, int total)
 {
     createThreadForCreateItems((total - 1) / std::max(1, chunkSize) + 1);
 }
 
-QList<QGraphicsItem*> OpenFileWatcherWindow::waitForThreadsQuit(int total)
+QList<QGraphicsItem*> NetworkReader::waitForThreadsQuit(int total)
 {
     // Each worker's thread ends its event loop when the worker's batch is done: the wait
     // returns at that signal (no polling interval), worker by worker in chunk order, and the
@@ -125,7 +125,7 @@ QList<QGraphicsItem*> OpenFileWatcherWindow::waitForThreadsQuit(int total)
     return items;
 }
 
-void OpenFileWatcherWindow::releaseThreadForCreateItems()
+void NetworkReader::releaseThreadForCreateItems()
 {
     while (!mlCreateThread.isEmpty()) {
         CreateGItemThread* worker = mlCreateThread.takeFirst();
@@ -135,7 +135,7 @@ void OpenFileWatcherWindow::releaseThreadForCreateItems()
     }
 }
 
-void OpenFileWatcherWindow::disConnectForThreads()
+void NetworkReader::disConnectForThreads()
 {
     for (CreateGItemThread* worker : qAsConst(mlCreateThread)) {
         disconnect(worker, nullptr, nullptr, nullptr);
@@ -143,7 +143,7 @@ void OpenFileWatcherWindow::disConnectForThreads()
     }
 }
 
-void OpenFileWatcherWindow::createItemsByThread(QSqlDatabase& db, int type, int chunkSize, QList<long> ids)
+void NetworkReader::createItemsByThread(QSqlDatabase& db, int type, int chunkSize, QList<long> ids)
 {
     const int n = (int(ids.size()) - 1) / std::max(1, chunkSize) + 1;
     createThreadForCreateItems(n);
@@ -160,7 +160,7 @@ void OpenFileWatcherWindow::createItemsByThread(QSqlDatabase& db, int type, int 
         CreateGItemThread* worker = mlCreateThread.at(i);
         worker->init(this, &db, mNetId, type, chunk, true);
         worker->mpThread->start(QThread::InheritPriority);
-        connect(this, &OpenFileWatcherWindow::forThreadCreateGItems, worker, &CreateGItemThread::runs);
+        connect(this, &NetworkReader::forThreadCreateGItems, worker, &CreateGItemThread::runs);
     }
     emit forThreadCreateGItems();
     waitForThreadsQuit(int(ids.size()));
@@ -172,7 +172,7 @@ void OpenFileWatcherWindow::createItemsByThread(QSqlDatabase& db, int type, int 
 // IRoadNetLoader
 // ---------------------------------------------------------------------------------------------
 
-GLink* OpenFileWatcherWindow::createGLink(QSqlDatabase& db, long netId, long id, bool addToScene)
+GLink* NetworkReader::createGLink(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
     // Every link of the load enters the id cache when made: a miss there is final (no search
     // of the whole link list for each new link).
@@ -189,7 +189,7 @@ GLink* OpenFileWatcherWindow::createGLink(QSqlDatabase& db, long netId, long id,
     return item;
 }
 
-GGuideArrow* OpenFileWatcherWindow::createGGuideArrow(QSqlDatabase& db, long netId, long id, bool addToScene)
+GGuideArrow* NetworkReader::createGGuideArrow(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
     GuideArrow* record = timedRead([&] { return DBTools::selectGuideArrowByID(db, netId, id); });
     if (!record)
@@ -204,7 +204,7 @@ GGuideArrow* OpenFileWatcherWindow::createGGuideArrow(QSqlDatabase& db, long net
     return item;
 }
 
-GConnector* OpenFileWatcherWindow::createGConnector(QSqlDatabase& db, long netId, long id, bool addToScene)
+GConnector* NetworkReader::createGConnector(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
     if (GConnector* held = gpScene->cachedGConnector(id))
         return held;
@@ -233,7 +233,7 @@ GConnector* OpenFileWatcherWindow::createGConnector(QSqlDatabase& db, long netId
     return item;
 }
 
-GDecisionPoint* OpenFileWatcherWindow::createGDecisionPoint(QSqlDatabase& db, long netId, long id, bool addToScene)
+GDecisionPoint* NetworkReader::createGDecisionPoint(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
     DecisionPoint* record = timedRead([&] { return DBTools::selectDecisionPointByID(db, netId, id); });
     if (!record)
@@ -276,7 +276,7 @@ GDecisionPoint* OpenFileWatcherWindow::createGDecisionPoint(QSqlDatabase& db, lo
     return item;
 }
 
-GDeparturePoint* OpenFileWatcherWindow::createGDeparturePoint(QSqlDatabase& db, long netId, long id, bool addToScene)
+GDeparturePoint* NetworkReader::createGDeparturePoint(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
     DeparturePoint* record =
         timedRead([&] { return DBTools::selectDeparturePoint(db, netId, ghVehicleComposition, id); });
@@ -292,8 +292,8 @@ GDeparturePoint* OpenFileWatcherWindow::createGDeparturePoint(QSqlDatabase& db, 
     return item;
 }
 
-GVehicleDrivInfoCollector* OpenFileWatcherWindow::createGVehicleDrivInfoCollecter(QSqlDatabase& db, long netId, long id,
-                                                                                  bool addToScene)
+GVehicleDrivInfoCollector* NetworkReader::createGVehicleDrivInfoCollecter(QSqlDatabase& db, long netId, long id,
+                                                                          bool addToScene)
 {
     const VehicleDrivInfoCollector read =
         timedRead([&] { return DBTools::selectVehicleDrivInfoCollector(db, netId, id); });
@@ -316,8 +316,7 @@ GVehicleDrivInfoCollector* OpenFileWatcherWindow::createGVehicleDrivInfoCollecte
     return item;
 }
 
-GVehicleQueueCounter* OpenFileWatcherWindow::createGVehicleQueueCounter(QSqlDatabase& db, long netId, long id,
-                                                                        bool addToScene)
+GVehicleQueueCounter* NetworkReader::createGVehicleQueueCounter(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
     VehicleQueueCounter* record = timedRead([&] { return DBTools::selectVehicleQueueCounter(db, netId, id); });
     bool ok = record && record->queueCounterID == id;
@@ -341,8 +340,8 @@ GVehicleQueueCounter* OpenFileWatcherWindow::createGVehicleQueueCounter(QSqlData
     return item;
 }
 
-GVehicleTravelDetector* OpenFileWatcherWindow::createGVehicleTravelDetector(QSqlDatabase& db, long netId, long id,
-                                                                            bool addToScene)
+GVehicleTravelDetector* NetworkReader::createGVehicleTravelDetector(QSqlDatabase& db, long netId, long id,
+                                                                    bool addToScene)
 {
     for (GVehicleTravelDetector* held : gpScene->findGVehicleTravelDetectorById(id))
         if (held->isStartDetector())
@@ -369,7 +368,7 @@ GVehicleTravelDetector* OpenFileWatcherWindow::createGVehicleTravelDetector(QSql
     return start;
 }
 
-GReduceSpeedArea* OpenFileWatcherWindow::createGReduceSpeedArea(QSqlDatabase& db, long netId, long id, bool)
+GReduceSpeedArea* NetworkReader::createGReduceSpeedArea(QSqlDatabase& db, long netId, long id, bool)
 {
     ReduceSpeedArea* record = timedRead([&] { return DBTools::selectReduceSpeedArea(db, netId, id); });
     if (!record)
@@ -385,7 +384,7 @@ GReduceSpeedArea* OpenFileWatcherWindow::createGReduceSpeedArea(QSqlDatabase& db
     return nullptr; // placed here: a worker neither keeps nor adds it again
 }
 
-GBusStation* OpenFileWatcherWindow::createGBusStation(QSqlDatabase& db, long netId, long id, bool addToScene)
+GBusStation* NetworkReader::createGBusStation(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
     BusStation* record = timedRead([&] { return DBTools::selectBusStation(db, netId, id); });
     if (!record)
@@ -399,7 +398,7 @@ GBusStation* OpenFileWatcherWindow::createGBusStation(QSqlDatabase& db, long net
     return item;
 }
 
-GBusLine* OpenFileWatcherWindow::createGBusLine(QSqlDatabase& db, long netId, long id, bool addToScene)
+GBusLine* NetworkReader::createGBusLine(QSqlDatabase& db, long netId, long id, bool addToScene)
 {
     BusLine* record = timedRead([&] { return DBTools::selectBusLine(db, netId, id); });
     if (!record)
@@ -413,7 +412,7 @@ GBusLine* OpenFileWatcherWindow::createGBusLine(QSqlDatabase& db, long netId, lo
 // Factories made one by one
 // ---------------------------------------------------------------------------------------------
 
-void OpenFileWatcherWindow::createGVehicleDetector(QSqlDatabase& db, long netId, long id)
+void NetworkReader::createGVehicleDetector(QSqlDatabase& db, long netId, long id)
 {
     VehicleDetector* record = timedRead([&] { return DBTools::selectVehicleDetector(db, netId, id); });
     if (!record)
@@ -431,7 +430,7 @@ void OpenFileWatcherWindow::createGVehicleDetector(QSqlDatabase& db, long netId,
     item->adjust();
 }
 
-void OpenFileWatcherWindow::createGRoadWorkZone(QSqlDatabase&, long, long id)
+void NetworkReader::createGRoadWorkZone(QSqlDatabase&, long, long id)
 {
     RoadWorkZone* record = timedRead([&] { return DBTools::selectRoadWorkZone(gDB, gNet.id(), id); });
     if (!record)
@@ -451,7 +450,7 @@ void OpenFileWatcherWindow::createGRoadWorkZone(QSqlDatabase&, long, long id)
     gpScene->addCustomerItem(zone);
 }
 
-void OpenFileWatcherWindow::createGAccidentZone(QSqlDatabase& db, long netId, long id)
+void NetworkReader::createGAccidentZone(QSqlDatabase& db, long netId, long id)
 {
     AccidentZone* record = timedRead([&] { return DBTools::selectAccidentZone(db, netId, id); });
     if (!record)
@@ -466,7 +465,7 @@ void OpenFileWatcherWindow::createGAccidentZone(QSqlDatabase& db, long netId, lo
     gpScene->addCustomerItem(zone);
 }
 
-void OpenFileWatcherWindow::createGLimitedZone(QSqlDatabase& db, long netId, long id)
+void NetworkReader::createGLimitedZone(QSqlDatabase& db, long netId, long id)
 {
     LimitedZone* record = timedRead([&] { return DBTools::selectLimitedZone(db, netId, id); });
     if (!record)
@@ -479,7 +478,7 @@ void OpenFileWatcherWindow::createGLimitedZone(QSqlDatabase& db, long netId, lon
     gpScene->addCustomerItem(zone);
 }
 
-void OpenFileWatcherWindow::createGReconstruction(QSqlDatabase&, long, long id)
+void NetworkReader::createGReconstruction(QSqlDatabase&, long, long id)
 {
     Reconstruction* record = timedRead([&] { return DBTools::selectReconstruction(gDB, gNet.id(), id); });
     if (!record)
@@ -498,7 +497,7 @@ void OpenFileWatcherWindow::createGReconstruction(QSqlDatabase&, long, long id)
     gpScene->addCustomerItem(reconstruction);
 }
 
-void OpenFileWatcherWindow::createPedestrianType(QSqlDatabase& db, long netId, long id)
+void NetworkReader::createPedestrianType(QSqlDatabase& db, long netId, long id)
 {
     if (PedestrianType* record = DBTools::selectPedestrianType(db, netId, id)) {
         ghPedestrianType.insert(id, *record);
@@ -506,7 +505,7 @@ void OpenFileWatcherWindow::createPedestrianType(QSqlDatabase& db, long netId, l
     }
 }
 
-void OpenFileWatcherWindow::createPedestrianComposition(QSqlDatabase& db, long netId, long id)
+void NetworkReader::createPedestrianComposition(QSqlDatabase& db, long netId, long id)
 {
     if (PedestrianComposition* record = DBTools::selectPedestrianComposition(db, netId, id)) {
         ghPedestrianComposition.insert(id, *record);
@@ -514,7 +513,7 @@ void OpenFileWatcherWindow::createPedestrianComposition(QSqlDatabase& db, long n
     }
 }
 
-void OpenFileWatcherWindow::createLayerInfo(QSqlDatabase& db, long netId, long id)
+void NetworkReader::createLayerInfo(QSqlDatabase& db, long netId, long id)
 {
     if (LayerDbInfo* record = DBTools::selectLayerConfigInfo(db, netId, id)) {
         if (gpLayerManager)

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "KovaWinGlobal.h"
+#include "KovaNetGlobal.h"
 
 namespace NetFileSafety {
 
@@ -33,49 +33,49 @@ enum KillPoint {
 };
 using KillHook = std::function<void(int point)>;
 // Installs the hook called at every point (an empty hook removes it).
-KOVA_WIN_EXPORT void setKillHook(KillHook hook);
-KOVA_WIN_EXPORT void killPoint(int point);
+KOVA_NET_EXPORT void setKillHook(KillHook hook);
+KOVA_NET_EXPORT void killPoint(int point);
 
 // Gives the owner read and write permission on the file (and keeps its other bits): the
 // sound form of clearing a read-only mark. False when the file is missing.
-KOVA_WIN_EXPORT bool setNormalPermissions(const QString& path);
+KOVA_NET_EXPORT bool setNormalPermissions(const QString& path);
 
 // Flushes a file's contents to disk.
-KOVA_WIN_EXPORT bool syncFile(const QString& path);
+KOVA_NET_EXPORT bool syncFile(const QString& path);
 // Renames from over to in one step (to is replaced when it exists).
-KOVA_WIN_EXPORT bool replaceFile(const QString& from, const QString& to);
+KOVA_NET_EXPORT bool replaceFile(const QString& from, const QString& to);
 // Copies src to dst through a flushed copy beside dst renamed into place. When
 // replaceExisting is false an existing dst is left alone and the answer is false.
-KOVA_WIN_EXPORT bool copyFileSafely(const QString& src, const QString& dst, bool replaceExisting);
+KOVA_NET_EXPORT bool copyFileSafely(const QString& src, const QString& dst, bool replaceExisting);
 // The name of the whole copy that a change of path is prepared in (same folder).
-KOVA_WIN_EXPORT QString workCopyPath(const QString& path);
+KOVA_NET_EXPORT QString workCopyPath(const QString& path);
 // Removes the work copies in the folder left by processes that no longer run (a Save As or
 // a backup killed midway); returns how many were removed.
-KOVA_WIN_EXPORT int removeStaleWorkCopies(const QString& folder);
+KOVA_NET_EXPORT int removeStaleWorkCopies(const QString& folder);
 
 // Toggles the header of the file with the key of the schema version (0: the kept version)
 // through a toggled copy renamed over the file.
-KOVA_WIN_EXPORT bool toggleHeaderSafely(QSqlDatabase& db, const QString& path, int version);
+KOVA_NET_EXPORT bool toggleHeaderSafely(QSqlDatabase& db, const QString& path, int version);
 // Scrambles a plain network file (leaves a scrambled one alone) the same way.
-KOVA_WIN_EXPORT bool scrambleFileSafely(QSqlDatabase& db, const QString& path);
+KOVA_NET_EXPORT bool scrambleFileSafely(QSqlDatabase& db, const QString& path);
 
 // --- Names ---
 // The file name up to its first dot.
-KOVA_WIN_EXPORT QString baseName(const QString& path);
+KOVA_NET_EXPORT QString baseName(const QString& path);
 // A temporary network: its database name holds ".tmp" after its first character.
-KOVA_WIN_EXPORT bool isTemporaryNetwork(const QString& databaseName);
+KOVA_NET_EXPORT bool isTemporaryNetwork(const QString& databaseName);
 // Whether the file at path can be a network file, judged without touching the open network
 // and without writing: an SQLite file (with a scrambled header of an old generation too) that,
 // when its header is plain, holds the id table every network has. False with, in detail, what
 // the file is instead (SQLite's own text where it gave one) for anything else.
-KOVA_WIN_EXPORT bool mayBeNetworkFile(const QString& path, QString* detail = nullptr);
+KOVA_NET_EXPORT bool mayBeNetworkFile(const QString& path, QString* detail = nullptr);
 // Why the network file at path would be refused by an open, judged read-only in a connection
 // of its own before anything of the open network is given up: a damaged file or version row,
 // a missing table, a value no reader can use (the row checks of the read). Empty when none
 // was found. A file the open upgrades before it reads (a toggled header of the oldest
 // generations, a version before 5) is judged on an upgraded copy in a temporary folder; one no
 // such copy can be made of is left to the open.
-KOVA_WIN_EXPORT QStringList openFailures(const QString& path);
+KOVA_NET_EXPORT QStringList openFailures(const QString& path);
 // The same for network netId of the PostgreSQL database the open connection server is connected
 // to. Judged on server itself when an open that keeps the server connection would keep it
 // (DBTools::keptServerConnection: idle, answering, the settings the open connects with), else on
@@ -87,46 +87,40 @@ KOVA_WIN_EXPORT QStringList openFailures(const QString& path);
 // that reads at that snapshot reads the rows the probe judged, and need not run the row rules
 // again (only the reference look-ups whose bad rows are refusals). On server the open keeps the
 // connection and reads on in that transaction (DbSharedRead::hold).
-KOVA_WIN_EXPORT QStringList serverOpenFailures(const QSqlDatabase& server, long netId);
+KOVA_NET_EXPORT QStringList serverOpenFailures(const QSqlDatabase& server, long netId);
 // The snapshot of the probe that found nothing for network netId of the server, database and
 // account db is connected to, or an empty text (another network or server, no such probe; for a
 // probe judged on the window's connection, any connection but that one still inside the
 // transaction). The probe is kept until releaseServerVouch; only one is held.
-KOVA_WIN_EXPORT QString takeServerVouch(const QSqlDatabase& db, long netId);
+KOVA_NET_EXPORT QString takeServerVouch(const QSqlDatabase& db, long netId);
 // Ends the held probe's transaction and closes its own connection (nothing when none is held;
 // the window's connection stays open, and a transaction its open took over stays the open's).
-KOVA_WIN_EXPORT void releaseServerVouch();
+KOVA_NET_EXPORT void releaseServerVouch();
 // The name of the held probe's own connection (empty when none or when it judged on the
 // window's): an open that closes every connection before its read leaves this one to
 // releaseServerVouch.
-KOVA_WIN_EXPORT QString heldServerProbeName();
+KOVA_NET_EXPORT QString heldServerProbeName();
 // The text of the box that refuses such an open: where (a path or a network's name), how many
 // failures, the first ten.
-KOVA_WIN_EXPORT QString refusedOpenText(const QString& where, const QStringList& failures);
+KOVA_NET_EXPORT QString refusedOpenText(const QString& where, const QStringList& failures);
 // The texts a failure box lists: the first ten, then one line counting the rest.
-KOVA_WIN_EXPORT QStringList listedTexts(const QStringList& texts);
+KOVA_NET_EXPORT QStringList listedTexts(const QStringList& texts);
 // "\" becomes "/", ".kova" is appended to a name without suffix.
-KOVA_WIN_EXPORT QString normalisedNetPath(const QString& path);
+KOVA_NET_EXPORT QString normalisedNetPath(const QString& path);
 // The path itself when free, else the first free "%1/%2-副本%3.%4".
-KOVA_WIN_EXPORT QString uniqueCopyPath(const QString& path);
+KOVA_NET_EXPORT QString uniqueCopyPath(const QString& path);
 
 // --- Backups ---
 // Backups of the network file in the folder: regular files named "<file name>_<yyyyMMddhhmmss>.backup"
 // after the network file's whole name.
-KOVA_WIN_EXPORT QStringList backupsOf(const QString& netPath, const QString& backupDir);
+KOVA_NET_EXPORT QStringList backupsOf(const QString& netPath, const QString& backupDir);
 // The backup name of a save at `now`.
-KOVA_WIN_EXPORT QString backupPath(const QString& netPath, const QString& backupDir, const QDateTime& now);
+KOVA_NET_EXPORT QString backupPath(const QString& netPath, const QString& backupDir, const QDateTime& now);
 // Deletes the oldest backups (modified before the present second) until fewer than 10 remain.
-KOVA_WIN_EXPORT void pruneBackups(const QString& netPath, const QString& backupDir, const QDateTime& now);
+KOVA_NET_EXPORT void pruneBackups(const QString& netPath, const QString& backupDir, const QDateTime& now);
 // Prunes, copies the network file to its backup name (never over an existing backup) and
 // scrambles the copy before it takes its name. False when no backup was made.
-KOVA_WIN_EXPORT bool makeBackup(QSqlDatabase& db, const QString& netPath, const QString& backupDir,
+KOVA_NET_EXPORT bool makeBackup(QSqlDatabase& db, const QString& netPath, const QString& backupDir,
                                 const QDateTime& now);
-
-// --- Rows a save keeps ---
-// Tables whose rows this build does not write from the open network (the pedestrian paths; the
-// pedestrian settings when no pedestrian model took them at the load; the layers when no layer
-// manager exists): a save keeps their stored rows instead of deleting them with the network.
-KOVA_WIN_EXPORT QStringList carriedTables();
 
 } // namespace NetFileSafety

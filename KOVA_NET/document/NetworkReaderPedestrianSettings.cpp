@@ -1,28 +1,23 @@
-// The loader's pedestrian settings: the start-point and decision-point configurations, the
-// travel detectors and the model parameters, handed to the pedestrian model's manager. Without an
-// active pedestrian model nothing is handed over, and a save keeps the stored rows as they are
-// (PedestrianModelAccess::settingsHolder).
-#include <QProgressBar>
+// The reader's pedestrian settings: the start-point and decision-point configurations, the
+// travel detectors and the model parameters, handed to the pedestrian model through the read's
+// hooks. Without an active pedestrian model nothing is handed over, and a save keeps the stored
+// rows as they are.
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "DBTools.h"
-#include "OpenFileWatcherWindow.h"
+#include "NetworkReader.h"
 #include "PedestrianDecisionPointConfigInfo.h"
-#include "PedestrianModelAccess.h"
 #include "PedestrianModelParam.h"
 #include "PedestrianPathStartPointConfigInfo.h"
 #include "PedestrianTravelDetector.h"
-#include "PedestriansManager.h"
 
-void OpenFileWatcherWindow::loadPedestrianSettings(QSqlDatabase& db, long netId)
+void NetworkReader::loadPedestrianSettings(QSqlDatabase& db, long netId)
 {
-    PedestriansManager* manager = PedestrianModelAccess::manager();
-    if (manager)
-        manager->clearNetworkSettings();
-    PedestrianModelAccess::setSettingsHolder(manager);
+    NetworkReadHooks& model = hooks();
+    const bool taken = model.beginPedestrianSettings();
 
     // One kind read one by one: its title, its ids, the record of each id with the counter.
     const auto eachId = [&](const QString& title, bool (*readIds)(QSqlDatabase&, long, QList<long>&),
@@ -30,7 +25,7 @@ void OpenFileWatcherWindow::loadPedestrianSettings(QSqlDatabase& db, long netId)
         setTitle(title);
         QList<long> ids;
         readIds(db, netId, ids);
-        mForm.progressBar->setRange(1, std::max(1, int(ids.size())));
+        setRange(1, std::max(1, int(ids.size())));
         for (int i = 0; i < ids.size(); ++i) {
             take(ids.at(i));
             showCount(i + 1, int(ids.size()));
@@ -41,29 +36,29 @@ void OpenFileWatcherWindow::loadPedestrianSettings(QSqlDatabase& db, long netId)
            [&](long id) {
                std::unique_ptr<PedestrianPathStartPointConfigInfo> info(
                    DBTools::selectPedestrianPathStartPointConfigInfo(db, netId, id));
-               if (info && manager)
-                   manager->updatePedestrianPathStartPointConfigInfo(info->id, *info);
+               if (info && taken)
+                   model.takePedestrianStartPointConfig(*info);
            });
     // 40. Decision-point configurations.
     eachId(QStringLiteral("读取行人决策点配置信息......"), &DBTools::selectPedestrianDecisionPointConfigInfoIds,
            [&](long id) {
                std::unique_ptr<PedestrianDecisionPointConfigInfo> info(
                    DBTools::selectPedestrianDecisionPointConfigInfo(db, netId, id));
-               if (info && manager)
-                   manager->updatePedestrianDecisionPointConfigInfo(info->id, *info);
+               if (info && taken)
+                   model.takePedestrianDecisionPointConfig(*info);
            });
     // 41. Travel detectors: the manager builds both ends in their areas (loaded before) and owns
     // the record; one whose area is gone is dropped.
     eachId(QStringLiteral("读取行人行程检测器......"), &DBTools::selectPedestrianTravelDetectorIds, [&](long id) {
         std::unique_ptr<PedestrianTravelDetector> detector(DBTools::selectPedestrianTravelDetector(db, netId, id));
-        if (detector && manager)
-            manager->addPedestrianTravelDetector(detector.release());
+        if (detector && taken)
+            model.takePedestrianTravelDetector(detector.release());
     });
     // 42. Model parameters, only with the pedestrian model.
-    if (!manager)
+    if (!taken)
         return;
     setTitle(QStringLiteral("读取行人模型参数......"));
     std::unique_ptr<PedestrianModelParam> param(DBTools::selectPedestrianModelParam(db, netId));
     if (param)
-        manager->setPedestrianModelParam(*param);
+        model.takePedestrianModelParam(*param);
 }

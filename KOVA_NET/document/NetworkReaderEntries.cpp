@@ -1,20 +1,15 @@
-// The ways into the network loader: a file whose header may be scrambled, a plain file, a
-// network on a PostgreSQL server, a silent load for recovery and a single header toggle.
+// The ways into the network reader: a file whose header may be scrambled, a plain file and a
+// network on a PostgreSQL server.
 #include <QFileInfo>
-#include <QTimer>
 
 #include "DBTools.h"
 #include "GraphicsScene.h"
-#include "GuiInterface.h"
-#include "KovaDialogService.h"
 #include "KovaGlobals.h"
-#include "KovaInterface.h"
 #include "Net.h"
 #include "NetFileSafety.h"
-#include "OpenFileWatcherWindow.h"
-#include "SecondaryWindows.h"
+#include "NetworkReader.h"
 
-QString OpenFileWatcherWindow::failureText(const QString& head)
+QString NetworkReader::failureText(const QString& head)
 {
     QString text = head;
     if (!DBTools::mlCallDbResult.isEmpty())
@@ -22,7 +17,7 @@ QString OpenFileWatcherWindow::failureText(const QString& head)
     return text;
 }
 
-void OpenFileWatcherWindow::closePreviousDatabase(QSqlDatabase& db, bool keepConnection)
+void NetworkReader::closePreviousDatabase(QSqlDatabase& db, bool keepConnection)
 {
     const QString previous = db.databaseName();
     const QString driver = db.driverName();
@@ -43,29 +38,10 @@ void OpenFileWatcherWindow::closePreviousDatabase(QSqlDatabase& db, bool keepCon
         NetFileSafety::scrambleFileSafely(db, previous);
 }
 
-void OpenFileWatcherWindow::openWindow(QString path, long netId, bool center)
+bool NetworkReader::readFile(const QString& path)
 {
-    if (center && gpKovaInterface && gpKovaInterface->guiInterface()) {
-        GuiInterface* gui = gpKovaInterface->guiInterface();
-        move(int((gui->winWidth() - 430) * 0.5), int((gui->winHeight() - 123) * 0.5));
-    }
     mNetPath = path;
-    mNetId = netId;
-    // On the screen before the load starts (a short load hides it again at once). Once it is
-    // exposed it has painted: the load starts at the first turn of the window's own event loop,
-    // with no wait of its own.
-    SecondaryWindows::showExposed(this);
-    if (!path.isEmpty())
-        QTimer::singleShot(0, this, SLOT(openFileByKey()));
-    else if (DBTools::mDbDriver == QLatin1String("QPSQL"))
-        QTimer::singleShot(0, this, SLOT(openPostgreSql()));
-    else
-        return;
-    exec();
-}
-
-void OpenFileWatcherWindow::openFileByKey()
-{
+    mNetId = -1;
     mOpenMode = QStringLiteral("openFileByKey");
     if (gDB.isOpen()) {
         gpScene->init();
@@ -96,9 +72,7 @@ void OpenFileWatcherWindow::openFileByKey()
                 }
             }
         }
-        if (loaded) {
-            emit forLoadedNetFile();
-        } else if (!mbReadRefused) { // a refused read has told the user already
+        if (!loaded && !mbReadRefused) { // a refused read has told the user already
             // Every header variant failed: the reasons of all of them, so that the one of the file
             // as it is (a refusal of its contents) is not hidden behind "not a database" of the
             // variants tried after it.
@@ -108,19 +82,20 @@ void OpenFileWatcherWindow::openFileByKey()
             if (!DBTools::mlCallDbResult.isEmpty() && !reasons.contains(DBTools::mlCallDbResult.last().errorText))
                 reasons.append(DBTools::mlCallDbResult.last().errorText);
             const QString head = QStringLiteral("打开数据文件时发生错误");
-            KovaDialogService::instance()->critical(
-                nullptr, QStringLiteral("错误信息"),
-                reasons.isEmpty() ? failureText(head)
-                                  : QStringLiteral("%1( %2 )").arg(head, reasons.join(QStringLiteral("; "))),
-                QMessageBox::Yes);
+            notify(NetworkNotice::Critical, QStringLiteral("错误信息"),
+                   reasons.isEmpty() ? failureText(head)
+                                     : QStringLiteral("%1( %2 )").arg(head, reasons.join(QStringLiteral("; "))),
+                   QMessageBox::Yes, false);
         }
+        return loaded;
     }
-    hide();
-    emit signalCloseWindow();
+    return false;
 }
 
-void OpenFileWatcherWindow::openPostgreSql()
+bool NetworkReader::readServer(long netId)
 {
+    mNetPath.clear();
+    mNetId = netId;
     if (gDB.isOpen()) {
         // The scene's own empty-out: a plain clear of the toolkit scene would also delete the
         // background and grid items the scene keeps for its whole life. The old links and
@@ -134,16 +109,13 @@ void OpenFileWatcherWindow::openPostgreSql()
     }
     const bool loaded = openFile(gDB, int(mNetId));
     mbKeepServerConnection = false;
-    if (loaded)
-        emit forLoadedNetFile();
-    else if (!mbReadRefused) // a refused read has told the user already
-        KovaDialogService::instance()->critical(nullptr, QStringLiteral("错误信息"),
-                                                failureText(QStringLiteral("打开数据库时发生错误")), QMessageBox::Yes);
-    hide();
-    emit signalCloseWindow();
+    if (!loaded && !mbReadRefused) // a refused read has told the user already
+        notify(NetworkNotice::Critical, QStringLiteral("错误信息"), failureText(QStringLiteral("打开数据库时发生错误")),
+               QMessageBox::Yes, false);
+    return loaded;
 }
 
-void OpenFileWatcherWindow::openFileByPath(QSqlDatabase& db, QString path, long netId)
+void NetworkReader::readPlainFile(QSqlDatabase& db, const QString& path, long netId)
 {
     mOpenMode = QStringLiteral("openFileByPath");
     mNetPath = path;
@@ -151,35 +123,7 @@ void OpenFileWatcherWindow::openFileByPath(QSqlDatabase& db, QString path, long 
     if (db.isOpen()) {
         gpScene->init();
         closePreviousDatabase(db);
-        resetMainWindowTitle();
+        mpHooks->setTitleSuffix(QString());
     }
     openFile(db, -1);
-    emit signalCloseWindow();
-}
-
-bool OpenFileWatcherWindow::openWindowForRecover(QSqlDatabase& db, long netId, bool center)
-{
-    if (netId < 0)
-        return false;
-    if (center && gpKovaInterface && gpKovaInterface->guiInterface()) {
-        GuiInterface* gui = gpKovaInterface->guiInterface();
-        move(int((gui->winWidth() - 430) * 0.5), int((gui->winHeight() - 123) * 0.5));
-    }
-    mNetId = netId;
-    if (DBTools::mDbDriver == QLatin1String("QSQLITE")) {
-        const bool result = openFile(db, int(netId));
-        emit signalCloseWindow();
-        return result;
-    }
-    if (DBTools::mDbDriver == QLatin1String("QPSQL")) {
-        openPostgreSql();
-        return true;
-    }
-    emit signalCloseWindow();
-    return false;
-}
-
-bool OpenFileWatcherWindow::encryptFile(QString path)
-{
-    return NetFileSafety::toggleHeaderSafely(gDB, path, 0);
 }

@@ -1,24 +1,25 @@
-// The loader's pedestrian rows: areas, crosswalk lights and path points made from their stored
-// records. A record is copied by its item and deleted here; a row whose geometry no area can
-// have is skipped with a log line naming its table and id, and the rest loads.
-#include <QProgressBar>
+// The reader's pedestrian rows: areas, crosswalk lights and path points made from their stored
+// records, and the paths handed to the pedestrian model (through the read's hooks). A record is copied by its item and
+// deleted here; a row whose geometry no area can have is skipped with a log line naming its table and id, and the rest
+// loads.
 #include <QSet>
 #include <QVector2D>
 
 #include <spdlog/spdlog.h>
 
+#include "CallDbResult.h"
 #include "CrossWalkSignalLamp.h"
 #include "DBTools.h"
+#include "DbFailureList.h"
 #include "GraphicsScene.h"
 #include "LayerManager.h"
 #include "NetUnits.h"
-#include "OpenFileWatcherWindow.h"
+#include "NetworkReader.h"
+#include "PedestrianAreaBounds.h"
 #include "PedestrianCrossWalk.h"
 #include "PedestrianDecisionPoint.h"
 #include "PedestrianEllipseArea.h"
 #include "PedestrianFanShapeArea.h"
-#include "PedestrianModel.h"
-#include "PedestrianPath.h"
 #include "PedestrianPathData.h"
 #include "PedestrianPathEndPoint.h"
 #include "PedestrianPathMiddlePoint.h"
@@ -28,7 +29,6 @@
 #include "PedestrianRectArea.h"
 #include "PedestrianSideWalk.h"
 #include "PedestrianTriangleArea.h"
-#include "PedestriansManager.h"
 #include "TGraphicsCrossWalkItem.h"
 #include "TGraphicsEllipseItem.h"
 #include "TGraphicsFanShapeItem.h"
@@ -37,17 +37,18 @@
 #include "TGraphicsPolygonItem.h"
 #include "TGraphicsQueueRegionItem.h"
 #include "TGraphicsRectItem.h"
-#include "CallDbResult.h"
-#include "DbFailureList.h"
-#include "PedestrianAreaBounds.h"
 #include "TGraphicsSideWalkItem.h"
 #include "TGraphicsTriangleItem.h"
 
 namespace {
 
+// A row left out of the network: logged, and named among the open's refused rows, so that the
+// user hears of it and a Save asks before the file loses it.
 void logSkipped(const char* table, long id, const char* why)
 {
     spdlog::warn("pedestrian row skipped: table {}, id {}: {}", table, id, why);
+    DbFailureList::add(CallDbResult::refusal(
+        QStringLiteral("表 %1 键 %2：%3").arg(QLatin1String(table)).arg(id).arg(QString::fromUtf8(why))));
 }
 
 bool finitePoint(const QPointF& p)
@@ -77,9 +78,7 @@ void loadAreas(QSqlDatabase& db, long netId, long id, const char* table, Read re
     // row of the open, named in its failure list.
     const QString fault = PedestrianAreaBounds::areaFault(*record);
     if (!fault.isEmpty()) {
-        logSkipped(table, id, qPrintable(fault));
-        DbFailureList::add(CallDbResult::refusal(
-            QStringLiteral("表 %1 键 %2：%3").arg(QLatin1String(table)).arg(id).arg(fault)));
+        logSkipped(table, id, fault.toUtf8().constData());
         delete record;
         return;
     }
@@ -103,52 +102,49 @@ IGraphicsRegionItem* hostOf(const char* table, long id, long areaId)
     return area && area->getItem() ? area : nullptr;
 }
 
-// Points take the pedestrian manager as their path verifier and report their removal to it;
-// without the model a dropped point returns where it was.
-template <class Item, class Record> Item* makePoint(IGraphicsRegionItem* area, const Record& record)
+// Points take the pedestrian model's path verifier and report their removal to the model (the
+// hooks wire that); without the model a dropped point returns where it was.
+template <class Item, class Record>
+Item* makePoint(NetworkReadHooks& hooks, IGraphicsRegionItem* area, const Record& record)
 {
-    PedestriansManager* manager = PedestrianModel::activeManager();
-    auto* point = new Item(manager, area->getItem(), false);
+    auto* point = new Item(hooks.pedestrianVerifier(), area->getItem(), false);
     point->setId(record.id);
     point->setPos(record.pos);
-    if (manager) {
-        QObject::connect(point, &TGraphicsPedestrianPathPoint::sigPointRemoved, manager,
-                         &PedestriansManager::onRemovePedestrianPathPoint);
-        QObject::connect(point, &TGraphicsPedestrianPathPoint::sigStartPointRemoved, manager,
-                         &PedestriansManager::onPedestrianPathStartPointRemoved);
-        QObject::connect(point, &TGraphicsPedestrianPathPoint::sigEndPointRemoved, manager,
-                         &PedestriansManager::onPedestrianPathEndPointRemoved);
-    }
+    hooks.pedestrianPointMade(point);
     return point;
 }
 
 } // namespace
 
-void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
+void NetworkReader::loadPedestrianItems(QSqlDatabase& db, long netId)
 {
     loadOneByOne(db, netId, QStringLiteral("创建矩形行人面域......"), &DBTools::selectPedestrianRectAreaIds,
                  [](QSqlDatabase& d, long n, long id) {
-                     loadAreas<PedestrianRectArea>(d, n, id, "PedestrianRectArea", &DBTools::selectPedestrianRectArea,
+                     loadAreas<PedestrianRectArea>(
+                         d, n, id, "PedestrianRectArea", &DBTools::selectPedestrianRectArea,
                          [id](const PedestrianRectArea& r) { return usableRect("PedestrianRectArea", id, r.rect); },
                          gpScene->mlRectRegion);
                  });
     loadOneByOne(
         db, netId, QStringLiteral("创建椭圆行人面域......"), &DBTools::selectPedestrianEllipseAreaIds,
         [](QSqlDatabase& d, long n, long id) {
-            loadAreas<PedestrianEllipseArea>(d, n, id, "PedestrianEllipseArea", &DBTools::selectPedestrianEllipseArea,
+            loadAreas<PedestrianEllipseArea>(
+                d, n, id, "PedestrianEllipseArea", &DBTools::selectPedestrianEllipseArea,
                 [id](const PedestrianEllipseArea& r) { return usableRect("PedestrianEllipseArea", id, r.rect); },
                 gpScene->mlEllipseRegion);
         });
     loadOneByOne(
         db, netId, QStringLiteral("创建三角形行人面域......"), &DBTools::selectPedestrianTriangleAreaIds,
         [](QSqlDatabase& d, long n, long id) {
-            loadAreas<PedestrianTriangleArea>(d, n, id, "PedestrianTriangleArea", &DBTools::selectPedestrianTriangleArea,
+            loadAreas<PedestrianTriangleArea>(
+                d, n, id, "PedestrianTriangleArea", &DBTools::selectPedestrianTriangleArea,
                 [id](const PedestrianTriangleArea& r) { return usableRect("PedestrianTriangleArea", id, r.rect); },
                 gpScene->mlTriangleRegion);
         });
     loadOneByOne(db, netId, QStringLiteral("创建扇形行人面域......"), &DBTools::selectPedestrianFanShapeAreaIds,
                  [](QSqlDatabase& d, long n, long id) {
-                     loadAreas<PedestrianFanShapeArea>(d, n, id, "PedestrianFanShapeArea", &DBTools::selectPedestrianFanShapeArea,
+                     loadAreas<PedestrianFanShapeArea>(
+                         d, n, id, "PedestrianFanShapeArea", &DBTools::selectPedestrianFanShapeArea,
                          [id](const PedestrianFanShapeArea& r) {
                              const bool ok = r.r2 > r.r1 && r.r1 >= 0 && r.sweepAngle > 0;
                              if (!ok)
@@ -159,7 +155,8 @@ void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
                  });
     loadOneByOne(db, netId, QStringLiteral("创建多边形行人面域......"), &DBTools::selectPedestrianPolygonAreaIds,
                  [](QSqlDatabase& d, long n, long id) {
-                     loadAreas<PedestrianPolygonArea>(d, n, id, "PedestrianPolygonArea", &DBTools::selectPedestrianPolygonArea,
+                     loadAreas<PedestrianPolygonArea>(
+                         d, n, id, "PedestrianPolygonArea", &DBTools::selectPedestrianPolygonArea,
                          [id](const PedestrianPolygonArea& r) {
                              const bool ok = r.polygon.size() >= 3;
                              if (!ok)
@@ -170,7 +167,8 @@ void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
                  });
     loadOneByOne(db, netId, QStringLiteral("创建人行道面域......"), &DBTools::selectPedestrianSideWalkIds,
                  [](QSqlDatabase& d, long n, long id) {
-                     loadAreas<PedestrianSideWalk>(d, n, id, "PedestrianSideWalk", &DBTools::selectPedestrianSideWalk,
+                     loadAreas<PedestrianSideWalk>(
+                         d, n, id, "PedestrianSideWalk", &DBTools::selectPedestrianSideWalk,
                          [id](const PedestrianSideWalk& r) {
                              const int stretches = r.mainControlPoints.size() - 1;
                              if (!(r.width > 0)) {
@@ -188,7 +186,8 @@ void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
                  });
     loadOneByOne(db, netId, QStringLiteral("创建斑马线面域......"), &DBTools::selectPedestrianCrossWalkIds,
                  [](QSqlDatabase& d, long n, long id) {
-                     loadAreas<PedestrianCrossWalk>(d, n, id, "PedestrianCrossWalk", &DBTools::selectPedestrianCrossWalk,
+                     loadAreas<PedestrianCrossWalk>(
+                         d, n, id, "PedestrianCrossWalk", &DBTools::selectPedestrianCrossWalk,
                          [id](const PedestrianCrossWalk& r) {
                              if (!(r.width > 0)) {
                                  logSkipped("PedestrianCrossWalk", id, "zero width");
@@ -204,7 +203,8 @@ void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
                  });
     loadOneByOne(db, netId, QStringLiteral("创建楼梯、扶梯、传送带......"), &DBTools::selectPedestrianQueueRegionIds,
                  [](QSqlDatabase& d, long n, long id) {
-                     loadAreas<PedestrianQueueRegion>(d, n, id, "PedestrianQueueRegion", &DBTools::selectPedestrianQueueRegion,
+                     loadAreas<PedestrianQueueRegion>(
+                         d, n, id, "PedestrianQueueRegion", &DBTools::selectPedestrianQueueRegion,
                          [id](const PedestrianQueueRegion& r) {
                              if (!(r.width > 0)) {
                                  logSkipped("PedestrianQueueRegion", id, "zero width");
@@ -237,58 +237,59 @@ void OpenFileWatcherWindow::loadPedestrianItems(QSqlDatabase& db, long netId)
                          logSkipped("CrossWalkTrafficLight", id, "refused by its crosswalk");
                  });
     loadOneByOne(db, netId, QStringLiteral("创建行人路径起点......"), &DBTools::selectPedestrianPathStartPointIds,
-                 [](QSqlDatabase& d, long n, long id) {
+                 [this](QSqlDatabase& d, long n, long id) {
                      PedestrianPathStartPoint* record = DBTools::selectPedestrianPathStartPoint(d, n, id);
                      if (!record)
                          return;
                      if (IGraphicsRegionItem* area = hostOf("PedestrianPathStartPoint", id, record->areaId)) {
-                         auto* point = makePoint<TGraphicsPedestrianPathStartPoint>(area, *record);
+                         auto* point = makePoint<TGraphicsPedestrianPathStartPoint>(hooks(), area, *record);
                          point->setName(record->name);
                          gpScene->mlPathStartPoint.append(point);
                      }
                      delete record;
                  });
     loadOneByOne(db, netId, QStringLiteral("读取行人决策点......"), &DBTools::selectPedestrianDecisionPointIds,
-                 [](QSqlDatabase& d, long n, long id) {
+                 [this](QSqlDatabase& d, long n, long id) {
                      PedestrianDecisionPoint* record = DBTools::selectPedestrianDecisionPoint(d, n, id);
                      if (!record)
                          return;
                      if (IGraphicsRegionItem* area = hostOf("PedestrianDecisionPoint", id, record->areaId)) {
-                         auto* point = makePoint<TGraphicsPedestrianDecisionPoint>(area, *record);
+                         auto* point = makePoint<TGraphicsPedestrianDecisionPoint>(hooks(), area, *record);
                          point->setName(record->name);
                          gpScene->mlPedestrianDecisionPoint.append(point);
                      }
                      delete record;
                  });
     loadOneByOne(db, netId, QStringLiteral("创建行人路径终点......"), &DBTools::selectPedestrianPathEndPointIds,
-                 [](QSqlDatabase& d, long n, long id) {
+                 [this](QSqlDatabase& d, long n, long id) {
                      PedestrianPathEndPoint* record = DBTools::selectPedestrianPathEndPoint(d, n, id);
                      if (!record)
                          return;
                      if (IGraphicsRegionItem* area = hostOf("PedestrianPathEndPoint", id, record->areaId))
-                         gpScene->mlPathEndPoint.append(makePoint<TGraphicsPedestrianPathEndPoint>(area, *record));
+                         gpScene->mlPathEndPoint.append(
+                             makePoint<TGraphicsPedestrianPathEndPoint>(hooks(), area, *record));
                      delete record;
                  });
 }
 
-void OpenFileWatcherWindow::loadPedestrianPaths(QSqlDatabase& db, long netId)
+void NetworkReader::loadPedestrianPaths(QSqlDatabase& db, long netId)
 {
-    PedestriansManager* manager = PedestrianModel::activeManager();
-    if (!manager)
-        return; // the rows stay as stored (NetFileSafety::carriedTables)
+    if (!hooks().takesPedestrianPaths())
+        return; // the rows stay as stored (a save without the model keeps them)
     QHash<long, TGraphicsPedestrianPathPoint*> middlePoints;
     loadOneByOne(db, netId, QStringLiteral("创建行人路径中间点......"), &DBTools::selectPedestrianPathMiddlePointIds,
-                 [&middlePoints](QSqlDatabase& d, long n, long id) {
+                 [this, &middlePoints](QSqlDatabase& d, long n, long id) {
                      PedestrianPathMiddlePoint* record = DBTools::selectPedestrianPathMiddlePoint(d, n, id);
                      if (!record)
                          return;
                      if (IGraphicsRegionItem* area = hostOf("PedestrianPathMiddlePoint", id, record->areaId))
-                         middlePoints.insert(record->id, makePoint<TGraphicsPedestrianPathPoint>(area, *record));
+                         middlePoints.insert(record->id,
+                                             makePoint<TGraphicsPedestrianPathPoint>(hooks(), area, *record));
                      delete record;
                  });
     QSet<long> used;
     loadOneByOne(db, netId, QStringLiteral("创建行人路径......"), &DBTools::selectPedestrianPathIds,
-                 [manager, &middlePoints, &used](QSqlDatabase& d, long n, long id) {
+                 [this, &middlePoints, &used](QSqlDatabase& d, long n, long id) {
                      PedestrianPathData* record = DBTools::selectPedestrianPath(d, n, id);
                      if (!record)
                          return;
@@ -317,8 +318,7 @@ void OpenFileWatcherWindow::loadPedestrianPaths(QSqlDatabase& db, long netId)
                              used.insert(pointId);
                          }
                      }
-                     manager->addPedestrianPath(
-                         new PedestrianPath(record->pedestrianPathId, start, end, middle, manager), false);
+                     hooks().takePedestrianPath(record->pedestrianPathId, start, end, middle);
                      delete record;
                  });
     for (auto it = middlePoints.constBegin(); it != middlePoints.constEnd(); ++it) {

@@ -1,7 +1,5 @@
 #include "NetFileSafety.h"
 
-#include "LayerManager.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -23,7 +21,6 @@
 #include "DbRowChecks.h"
 #include "DbSchemaProbe.h"
 #include "DbSharedRead.h"
-#include "PedestrianModelAccess.h"
 
 namespace NetFileSafety {
 
@@ -690,28 +687,6 @@ bool makeBackup(QSqlDatabase& db, const QString& netPath, const QString& backupD
         return false;
     }
     return true;
-}
-
-QStringList carriedTables()
-{
-    // The pedestrian model's rows are written from its manager when it took them at the load (paths
-    // with their middle points, start-point and decision-point configurations, travel detectors,
-    // model parameters); otherwise (no model then or now) the stored rows stay as they are, so that
-    // they are never lost by a save without the model. The areas, crosswalk lights, path points,
-    // types, compositions and the layers are written from the scene and the network's tables.
-    // Zones are not here: they load as items and every save writes them from the items. Parents
-    // come before their children (the order the rows are written back in).
-    QStringList tables;
-    if (!PedestrianModelAccess::settingsHolder())
-        tables << QStringLiteral("PedestrianPathMiddlePoint") << QStringLiteral("PedestrianPath")
-               << QStringLiteral("PedestrianPathStartPointConfigInfo")
-               << QStringLiteral("PedestrianDecisionPointConfigInfo") << QStringLiteral("PedestrianTravelDetector")
-               << QStringLiteral("PedestrianModelParam");
-    // Layers are written from the layer manager; without one (a save with no main window) the
-    // stored layers stay as they are.
-    if (!gpLayerManager)
-        tables << QStringLiteral("LayerInfo");
-    return tables;
 }
 
 } // namespace NetFileSafety

@@ -1,8 +1,6 @@
-// The element steps of a save: every kind in its fixed order, each writer joining the
-// saver's transaction (own-transaction flag false). The first failure skips every later
+// The element steps of a write: every kind in its fixed order, each record writer joining the
+// write's transaction (own-transaction flag false). The first failure skips every later
 // write; the progress display still runs through all steps.
-#include <QLabel>
-#include <QProgressBar>
 
 #include <algorithm>
 #include <memory>
@@ -40,21 +38,17 @@
 #include "LCStruct.h"
 #include "LayerManager.h"
 #include "Link.h"
+#include "NetworkWriter.h"
 #include "PedestrianComposition.h"
 #include "PedestrianDecisionPoint.h"
 #include "PedestrianDecisionPointConfigInfo.h"
-#include "PedestrianModel.h"
-#include "PedestrianModelAccess.h"
 #include "PedestrianModelParam.h"
-#include "PedestrianPath.h"
 #include "PedestrianPathData.h"
 #include "PedestrianPathMiddlePoint.h"
 #include "PedestrianPathStartPointConfigInfo.h"
 #include "PedestrianTravelDetector.h"
 #include "PedestrianType.h"
-#include "PedestriansManager.h"
 #include "ReduceSpeedArea.h"
-#include "SaveDataWatcherWindow.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "TGraphicsCrossWalkItem.h"
@@ -163,22 +157,11 @@ bool insertPedestrianItems(QSqlDatabase& db, long netId, GraphicsScene* scene)
     }
     for (TGraphicsPedestrianPathEndPoint* point : qAsConst(scene->mlPathEndPoint))
         ok = ok && DBTools::insertPedestrianPathEndPoint(db, netId, point->getDbData(), false);
-    // The pedestrian model's middle points and paths (kept as stored without a manager that took
-    // them at the load).
-    if (PedestriansManager* manager = PedestrianModelAccess::settingsHolder()) {
-        for (TGraphicsPedestrianPathPoint* point : manager->getAllPedestrianPathMiddlePoints())
-            ok = ok && DBTools::insertPedestrianPathMiddlePoint(db, netId, point->getDbData(), false);
-        for (PedestrianPath* path : manager->getAllPedestrianPaths())
-            ok = ok && DBTools::insertPedestrianPath(db, netId, path->getDbData(), false);
-    }
     return ok;
 }
 
-// Pedestrian types and compositions (the network's tables), then the settings the pedestrian
-// model's manager holds for this network: start-point and decision-point configurations in key
-// order, travel detectors and the model parameters. Without such a manager the stored rows of
-// the settings are kept instead (NetFileSafety::carriedTables).
-bool insertPedestrianSettings(QSqlDatabase& db, long netId)
+// Pedestrian types and compositions (the network's tables).
+bool insertPedestrianTypes(QSqlDatabase& db, long netId)
 {
     bool ok = true;
     QList<long> typeCodes = ghPedestrianType.keys();
@@ -191,34 +174,56 @@ bool insertPedestrianSettings(QSqlDatabase& db, long netId)
     for (long code : qAsConst(compositionCodes))
         ok = ok && refuseUnallocated("pedestrian composition", code) &&
              DBTools::insertPedestrianComposition(db, netId, ghPedestrianComposition.value(code), false);
-    PedestriansManager* manager = PedestrianModelAccess::settingsHolder();
-    if (!manager)
-        return ok;
-    const QMap<long, PedestrianPathStartPointConfigInfo> starts = manager->getPedestrianPathStartPointConfigInfo();
-    for (auto it = starts.cbegin(); it != starts.cend(); ++it)
-        ok = ok && DBTools::insertPedestrianPathStartPointConfigInfo(db, netId, it.value(), false);
-    const QMap<long, PedestrianDecisionPointConfigInfo> decisions = manager->getPedestrianDecisionPointConfigInfo();
-    for (auto it = decisions.cbegin(); it != decisions.cend(); ++it)
-        ok = ok && DBTools::insertPedestrianDecisionPointConfigInfo(db, netId, it.value(), false);
-    for (PedestrianTravelDetector* detector : manager->getAllPedestrianTravelDetectorData())
-        ok = ok && refuseUnallocated("pedestrian travel detector", detector->pedestrianTravelDetectorId) &&
-             DBTools::insertPedestrianTravelDetector(db, netId, detector, false);
-    return ok && DBTools::insertPedestrianModelParam(db, netId, manager->getPedestrianModelParam(), false);
+    return ok;
 }
 
 } // namespace
 
-bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool ok)
+// The pedestrian model's middle points and paths (kept as stored without a model that took them
+// at the read).
+bool NetworkWriter::insertPedestrianModelRows(QSqlDatabase& db, long netId)
+{
+    if (!mpHooks->holdsPedestrianModelRows())
+        return true;
+    const PedestrianModelRows rows = mpHooks->pedestrianModelRows();
+    bool ok = true;
+    for (const PedestrianPathMiddlePoint& point : rows.middlePoints)
+        ok = ok && DBTools::insertPedestrianPathMiddlePoint(db, netId, point, false);
+    for (const PedestrianPathData& path : rows.paths)
+        ok = ok && DBTools::insertPedestrianPath(db, netId, path, false);
+    return ok;
+}
+
+// The settings the pedestrian model holds for this network: start-point and decision-point
+// configurations in key order, travel detectors and the model parameters. Without such a model
+// the stored rows of the settings are kept instead (carriedTables).
+bool NetworkWriter::insertPedestrianModelSettings(QSqlDatabase& db, long netId)
+{
+    if (!mpHooks->holdsPedestrianModelRows())
+        return true;
+    const PedestrianModelRows rows = mpHooks->pedestrianModelRows();
+    bool ok = true;
+    for (auto it = rows.startPointConfigs.cbegin(); it != rows.startPointConfigs.cend(); ++it)
+        ok = ok && DBTools::insertPedestrianPathStartPointConfigInfo(db, netId, it.value(), false);
+    for (auto it = rows.decisionPointConfigs.cbegin(); it != rows.decisionPointConfigs.cend(); ++it)
+        ok = ok && DBTools::insertPedestrianDecisionPointConfigInfo(db, netId, it.value(), false);
+    for (PedestrianTravelDetector* detector : rows.travelDetectors)
+        ok = ok && refuseUnallocated("pedestrian travel detector", detector->pedestrianTravelDetectorId) &&
+             DBTools::insertPedestrianTravelDetector(db, netId, detector, false);
+    return ok && DBTools::insertPedestrianModelParam(db, netId, rows.param, false);
+}
+
+bool NetworkWriter::writeElementSteps(QSqlDatabase& db, long netId, bool ok)
 {
     // A counted step: title, range 1..n, the counter after each item.
     auto counted = [this](const QString& title, int n) {
-        mForm.lblTitle->setText(title);
-        mForm.progressBar->setRange(1, std::max(1, n));
+        setTitle(title);
+        setRange(1, std::max(1, n));
         letPaint();
     };
     auto tick = [this](int i, int n) {
-        mForm.progressBar->setValue(i);
-        mForm.lblMessage->setText(QStringLiteral("正在保存%0/%1").arg(i).arg(n));
+        setValue(i);
+        setMessage(QStringLiteral("正在保存%0/%1").arg(i).arg(n));
         letPaint();
     };
     GraphicsScene* scene = gpScene;
@@ -379,10 +384,12 @@ bool SaveDataWatcherWindow::writeElementSteps(QSqlDatabase& db, long netId, bool
             ok && refuseUnallocated("bus line", item->id()) && DBTools::insertBusLine(db, netId, item->record(), false);
 
     // Layers, pedestrian areas, crosswalk lights, path points and paths; types, compositions and the
-    // pedestrian model's settings. Paths and settings without a manager that took them at the load
-    // are kept as stored (NetFileSafety::carriedTables).
+    // pedestrian model's settings. Paths and settings without a model that took them at the read
+    // are kept as stored (carriedTables).
     ok = ok && insertPedestrianItems(db, netId, scene);
-    ok = ok && insertPedestrianSettings(db, netId);
+    ok = ok && insertPedestrianModelRows(db, netId);
+    ok = ok && insertPedestrianTypes(db, netId);
+    ok = ok && insertPedestrianModelSettings(db, netId);
 
     // Plug-in and model items, then the future ones.
     for (CustomerGraphicsObject* item : qAsConst(scene->mlCustomerItem))

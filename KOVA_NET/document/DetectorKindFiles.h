@@ -1,7 +1,7 @@
 // What opening and saving a network file do per detector kind (DetectorKind): the open's
 // progress line and the ids of the kind's records in the file, whether the loader's threads make
-// the items (else the window makes them one by one), and the writing of the scene's items of the
-// kind into the file. One row per kind, the one place a new kind joins the window's open and save.
+// the items (else the reader makes them one by one), and the writing of the scene's items of the
+// kind into the file. One row per kind, the one place a new kind joins the network's open and save.
 // Ownership: the rows are constants of the library. Threads: the open's and the save's threads
 // (the scene is not changed while they run).
 #pragma once
@@ -10,12 +10,12 @@
 #include <QVector>
 
 #include "DetectorKind.h"
-#include "KovaWinGlobal.h"
+#include "KovaNetGlobal.h"
 
 class GraphicsScene;
 class QSqlDatabase;
 
-struct KOVA_WIN_EXPORT DetectorKindFile
+struct KOVA_NET_EXPORT DetectorKindFile
 {
     DetectorKind kind;
     QString openTitle; // the open's progress line
@@ -27,4 +27,4 @@ struct KOVA_WIN_EXPORT DetectorKindFile
 };
 
 // The rows, in DetectorKind order (the order of the open and the save).
-KOVA_WIN_EXPORT const QVector<DetectorKindFile>& detectorKindFiles();
+KOVA_NET_EXPORT const QVector<DetectorKindFile>& detectorKindFiles();

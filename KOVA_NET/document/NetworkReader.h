@@ -1,0 +1,266 @@
+// The network reader: opens a network database (a file whose header may be scrambled, a plain
+// file, or a network on a PostgreSQL server), runs the row checks and the row accounting, and
+// turns the records into the live network: scene items wrapping the records (through the
+// creation workers, CreateGItemThread, whose IRoadNetLoader it is, and the factories made one by
+// one), the global tables of the open network (vehicle types and compositions, link types),
+// connector areas, relations and the view placement. It tells an observer what it does and what
+// failed (it shows no box) and asks the layers above through its hooks (NetworkReadHooks).
+//
+// A reader is a short-lived local object of its caller, used for one entry point. Everything
+// runs on the GUI thread; the creation workers run their batches on the GUI thread too. On a
+// server the link and connector records come from a reader thread (RoadReaderThread) at the
+// read's snapshot, taken here in order.
+#pragma once
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <algorithm>
+#include <memory>
+
+#include "IRoadNetLoader.h"
+#include "KovaNetGlobal.h"
+#include "NetworkDocumentObserver.h"
+#include "NetworkReadHooks.h"
+
+class QGraphicsItem;
+class CreateGItemThread;
+class RoadReaderThread;
+class ConnectorLineBatch;
+class LinkLineBatch;
+class Link;
+class Connector;
+
+class KOVA_NET_EXPORT NetworkReader : public QObject, public IRoadNetLoader
+{
+    Q_OBJECT
+
+public:
+    // Without an observer nothing is shown; without hooks the reader's own (NetworkReadHooks)
+    // serve. Both stay the caller's.
+    explicit NetworkReader(NetworkDocumentObserver* observer = nullptr, NetworkReadHooks* hooks = nullptr,
+                           QObject* parent = nullptr);
+    ~NetworkReader() override;
+
+    // --- Entry points ---
+    // Closes the open network and reads the file at path into gDB, trying its header variants
+    // (the file on disk is never left half toggled); true when it was read.
+    bool readFile(const QString& path);
+    // Reads network netId of the PostgreSQL server gDB is (or was) connected to; true when read.
+    bool readServer(long netId);
+    // Closes the open database and reads a plain file through db.
+    void readPlainFile(QSqlDatabase& db, const QString& path, long netId);
+
+    // --- Creation passes ---
+    void createItemsByThread(QSqlDatabase& db, int type, int chunkSize, QList<long> ids);
+    void createThreadForCreateItems(int count);
+    void createThreadForCreateItems(int chunkSize, int total);
+    QList<QGraphicsItem*> waitForThreadsQuit(int total);
+    void releaseThreadForCreateItems();
+    void disConnectForThreads();
+
+    // --- IRoadNetLoader ---
+    GLink* createGLink(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GGuideArrow* createGGuideArrow(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GConnector* createGConnector(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GDecisionPoint* createGDecisionPoint(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GDeparturePoint* createGDeparturePoint(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GVehicleDrivInfoCollector* createGVehicleDrivInfoCollecter(QSqlDatabase& db, long netId, long id,
+                                                               bool addToScene) override;
+    GVehicleQueueCounter* createGVehicleQueueCounter(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GVehicleTravelDetector* createGVehicleTravelDetector(QSqlDatabase& db, long netId, long id,
+                                                         bool addToScene) override;
+    GReduceSpeedArea* createGReduceSpeedArea(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GBusStation* createGBusStation(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+    GBusLine* createGBusLine(QSqlDatabase& db, long netId, long id, bool addToScene) override;
+
+    // --- Factories made one by one ---
+    void createGVehicleDetector(QSqlDatabase& db, long netId, long id);
+    // Zones become customer items of the scene. Road-work zones and reconstructions are read
+    // through gDB for gNet's id (the arguments name the kind's table only).
+    void createGRoadWorkZone(QSqlDatabase& db, long netId, long id);
+    void createGAccidentZone(QSqlDatabase& db, long netId, long id);
+    void createGLimitedZone(QSqlDatabase& db, long netId, long id);
+    void createGReconstruction(QSqlDatabase& db, long netId, long id);
+    void createPedestrianType(QSqlDatabase& db, long netId, long id);
+    void createPedestrianComposition(QSqlDatabase& db, long netId, long id);
+    void createLayerInfo(QSqlDatabase& db, long netId, long id);
+
+    // The file a first-generation network is upgraded into: "\\" becomes "/", ".kova" is
+    // appended to a name without suffix, and the suffix gives way to "_ver2.kova".
+    static QString upgradedNetPath(const QString& databaseName);
+
+    // Where the time of the last load went, in nanoseconds: opening the database with its
+    // in-place upgrade (and the upgrade of a first-generation network), reading the database
+    // (ids, records, tables), and the whole load; the rest of the whole is scene building.
+    struct LoadTimes
+    {
+        qint64 total = 0;
+        qint64 openAndUpgrade = 0;
+        qint64 database = 0;
+    };
+    static LoadTimes lastLoadTimes();
+
+    // --- State after a read ---
+    bool isLoaded() const { return mbLoaded; }
+    // The read was refused for a failed read or a row no reader can use (the observer was told).
+    bool isRefused() const { return mbReadRefused; }
+    long netId() const { return mNetId; }
+    QString netPath() const { return mNetPath; }
+    QString openMode() const { return mOpenMode; }
+    QDateTime netFileCreatedTime() const { return mNetFileCreatedTime; }
+    // The rows the last read did not make items of (the refusals it listed, one text each).
+    QStringList unreadRows() const { return mUnreadRows; }
+
+    // --- Progress, for the read's steps in other files ---
+    void setTitle(const QString& title);
+    void setRange(int minimum, int maximum);
+    // "done of total" in the message and the value: the first, the last, and one in each
+    // twentieth of the pass between (each value shown may repaint a bar at once).
+    void showCount(int done, int total);
+    // A kind made one by one: title, ids, factory per id with the counter.
+    template <typename Reader, typename Factory>
+    void loadOneByOne(QSqlDatabase& db, long netId, const QString& title, Reader reader, Factory factory,
+                      bool setRange = true, bool showCount = true);
+    NetworkReadHooks& hooks() { return *mpHooks; }
+
+signals:
+    void forThreadCreateGItems();
+
+public slots:
+    void addItemToScene(QGraphicsItem* pItem);
+
+private slots:
+    void addItemsToScene();
+
+private:
+    void notify(NetworkNotice::Kind kind, const QString& title, const QString& text,
+                QMessageBox::StandardButtons buttons = QMessageBox::Ok, bool overMainWindow = true);
+    // The whole load; requestedNetId below 0 opens the file at the network path.
+    bool openFile(QSqlDatabase& db, int requestedNetId);
+    void loadBackgroundMap(QSqlDatabase& db, long netId);
+    // Steps of openFile.
+    bool openAndChooseNetwork(QSqlDatabase& db, int requestedNetId, bool notZh);
+    void loadElementKinds(QSqlDatabase& db, long netId);
+    void buildConnectorAreas(QSqlDatabase& db, long netId, int linkCount);
+    void loadLayers(QSqlDatabase& db, long netId);
+    // Link, lane and connector rows that no scene item was built from are named as refusals.
+    void accountRoadRows(QSqlDatabase& db, long netId);
+    // The tables of the row accounting (name, key column), in the order it names their rows.
+    static QList<QPair<QString, QString>> accountedTables();
+    // Rows 25 to 36: the eight area kinds, the crosswalk lights and the path start, decision and
+    // end points (OpenFileWatcherPedestrian.cpp). Rows with unusable geometry are skipped and
+    // logged by table and id.
+    void loadPedestrianItems(QSqlDatabase& db, long netId);
+    // Rows 39 to 42: the start-point and decision-point configurations, the travel detectors and
+    // the model parameters, handed to the pedestrian model's manager when one is active
+    // (OpenFileWatcherPedestrianSettings.cpp).
+    void loadPedestrianSettings(QSqlDatabase& db, long netId);
+    // Rows 37 and 38: the path middle points and the paths, handed to the pedestrian manager
+    // (nothing without the pedestrian model). A path without its start or end point is skipped
+    // and logged; middle points no path uses are dropped and logged.
+    void loadPedestrianPaths(QSqlDatabase& db, long netId);
+    void applyRunSettings();
+    // A first-generation network just loaded is written whole into a new file of the current
+    // generation, which stays open as the network.
+    void upgradeFirstGeneration(QSqlDatabase& db);
+    // Tells the user of the records the readers refused from index firstFailure on (the
+    // elements left out of the scene), once, listing the first few.
+    void reportReadFailures(int firstFailure);
+    // The read of the network as one moment of the database: begun on db before its first
+    // record is read, ended after the last kind; every creation pass reads through db.
+    void beginNetworkRead(QSqlDatabase& db);
+    void endNetworkRead();
+    // When the read recorded a failure from index firstFailure on (a statement that failed, a
+    // row an id list named and the read did not find, a read that could not begin or end), the
+    // network read is not the one stored: the scene is emptied, db closed and the user told
+    // what failed, so that no Save can store the partial network. True when it was refused.
+    bool refuseIncompleteRead(QSqlDatabase& db, int firstFailure);
+    void placeView();
+    void failOpen();
+    // A kind made in a creation pass.
+    template <typename Reader>
+    QList<long> loadByPass(QSqlDatabase& db, long netId, const QString& title, Reader reader, int type);
+    // On a server, the links or connectors of a pass are read ahead by a reader thread on a
+    // connection of its own at the load's snapshot while the pass builds the items (nothing
+    // for other kinds, outside a network read or on a file).
+    void startRoadReader(QSqlDatabase& db, long netId, int type, const QList<long>& ids);
+    // The record of id from the pass's reader thread, or read through db as without one.
+    Link* readLink(QSqlDatabase& db, long netId, long id);
+    Connector* readConnector(QSqlDatabase& db, long netId, long id);
+    // Closes the database that was open and scrambles its file back (safely). With
+    // keepConnection the server connection db stays open (and the open that follows keeps it if
+    // it still answers); every other connection goes all the same.
+    void closePreviousDatabase(QSqlDatabase& db, bool keepConnection = false);
+    // Runs f and adds its time to the load's database time (or to the open-and-upgrade time).
+    template <typename F> static decltype(auto) timedRead(F&& f, bool openOrUpgrade = false)
+    {
+        struct Clock
+        {
+            QElapsedTimer timer;
+            qint64& sink;
+            explicit Clock(qint64& s) : sink(s) { timer.start(); }
+            ~Clock() { sink += timer.nsecsElapsed(); }
+        } clock(openOrUpgrade ? sLoadTimes.openAndUpgrade : sLoadTimes.database);
+        return f();
+    }
+    static LoadTimes sLoadTimes;
+
+    // The error text of a failed open with the most recent failed statement appended.
+    static QString failureText(const QString& head);
+
+    bool mbLoaded = false;
+    QDateTime mNetFileCreatedTime;
+    NetworkDocumentObserver* mpObserver = nullptr;
+    NetworkReadHooks mOwnHooks;
+    NetworkReadHooks* mpHooks = nullptr;
+    QStringList mUnreadRows;
+    QString mNetPath;
+    long mNetId = -1;
+    QString mOpenMode;
+    QJsonObject mConfig;
+    QList<CreateGItemThread*> mlCreateThread;
+    // The connection of the open network read (not owned).
+    QSqlDatabase* mpReadDb = nullptr;
+    // The read's snapshot as exported for the reader threads (a server only), and the reader
+    // of the pass under way.
+    QString mReadSnapshot;
+    std::unique_ptr<RoadReaderThread> mpRoadReader;
+    // The connectors of the connector pass under way whose lane connectors' lines are computed
+    // together when the pass is done (null outside that pass, or with a plug-in's callbacks).
+    std::unique_ptr<ConnectorLineBatch> mpConnectorLines;
+    // The same for the lanes' lines of the link pass under way.
+    std::unique_ptr<LinkLineBatch> mpLinkLines;
+    // The last load was refused for a failed read (the user was told already).
+    bool mbReadRefused = false;
+    // The network read began at the snapshot of a probe that found no failure of the row rules.
+    bool mbReadAtProbe = false;
+    // The server open keeps the window's connection: the probe held for it connected to the
+    // same server, database and account a moment ago.
+    bool mbKeepServerConnection = false;
+    // The count showCount showed last: its pass's total and its twentieth.
+    int mCountTotal = -1;
+    int mCountStep = -1;
+};
+
+// Defined here: the loader's pedestrian rows (another file) make their items through it too.
+template <typename Reader, typename Factory>
+inline void NetworkReader::loadOneByOne(QSqlDatabase& db, long netId, const QString& title, Reader reader,
+                                        Factory factory, bool setRange, bool count)
+{
+    setTitle(title);
+    QList<long> ids;
+    timedRead([&] { reader(db, netId, ids); });
+    if (setRange)
+        this->setRange(1, std::max(1, int(ids.size())));
+    for (int i = 0; i < ids.size(); ++i) {
+        factory(db, netId, ids.at(i));
+        if (count)
+            showCount(i + 1, int(ids.size()));
+    }
+}

@@ -1,0 +1,391 @@
+// The network document of the network library on its own, with no window library: every sample
+// network shipped in examples/ is read through the reader and each stored row of the kinds it
+// reads becomes an item; written back by the writer (Save and Save As) and read again, it is the
+// same network, the rows the writer does not write from memory kept as stored; damaged copies of
+// a sample are refused, or read with the rows left out named, as the window names them. Neither
+// shows anything itself; they tell their observer.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DBTools.h"
+#include "GVehicleTravelDetector.h"
+#include "GraphicsScene.h"
+#include "KovaDbGlobals.h"
+#include "KovaTestDb.h"
+#include "KovaTestNetInterface.h"
+#include "KovaTestSupport.h"
+#include "Link.h"
+#include "NetworkDocumentObserver.h"
+#include "NetworkReader.h"
+#include "NetworkWriter.h"
+#include "RecordChecks.h"
+
+namespace documenttest {
+
+// What the reader told: the step titles and the notices, in order.
+class RecordingReadObserver : public NetworkDocumentObserver
+{
+public:
+    void progressTitle(const QString& title) override { mlTitles << title; }
+    void progressMessage(const QString&) override {}
+    void progressRange(int, int) override {}
+    void progressValue(int) override {}
+    void notice(const NetworkNotice& notice) override { mlNotices << notice; }
+    void unreadRows(const QStringList& rows) override { mlUnread = rows; }
+
+    QString texts() const
+    {
+        QStringList all;
+        for (const NetworkNotice& notice : mlNotices)
+            all << notice.text;
+        return all.join(QLatin1Char('|'));
+    }
+
+    QStringList mlTitles;
+    QList<NetworkNotice> mlNotices;
+    QStringList mlUnread;
+};
+
+// Rows of the table in the network open as gDB; -1 when the file has no such table.
+int storedRows(const QString& table)
+{
+    QSqlQuery query(gDB);
+    if (!query.exec(QStringLiteral("select count(*) from %1").arg(table)) || !query.next())
+        return -1;
+    return query.value(0).toInt();
+}
+
+// A stored table and the scene's items made of its rows.
+struct RowKind
+{
+    const char* table;
+    std::function<int(const GraphicsScene&)> items;
+};
+
+const std::vector<RowKind>& rowKinds()
+{
+    static const std::vector<RowKind> kinds = {
+        {"Link", [](const GraphicsScene& s) { return s.mlGLink.size(); }},
+        {"Connector", [](const GraphicsScene& s) { return s.mlGConnector.size(); }},
+        {"GuideArrow", [](const GraphicsScene& s) { return s.mlGGuideArrow.size(); }},
+        {"DecisionPoint", [](const GraphicsScene& s) { return s.mlGDecisionPoint.size(); }},
+        {"DeparturePoint", [](const GraphicsScene& s) { return s.mlGDeparturePoint.size(); }},
+        {"SignalLamp", [](const GraphicsScene& s) { return s.mlGSignalLamp.size(); }},
+        {"VehicleDrivInfoCollecter", [](const GraphicsScene& s) { return s.mlGVehicleDrivInfoCollector.size(); }},
+        {"VehicleQueueCounter", [](const GraphicsScene& s) { return s.mlGVehicleQueueCounter.size(); }},
+        // A travel detector is a pair of items, its start and its end.
+        {"VehicleTravelDetector",
+         [](const GraphicsScene& s) {
+             return int(std::count_if(s.mlGVehicleTravelDetector.begin(), s.mlGVehicleTravelDetector.end(),
+                                      [](GVehicleTravelDetector* d) { return d->isStartDetector(); }));
+         }},
+        {"VehicleDetector", [](const GraphicsScene& s) { return s.mlGVehicleDetector.size(); }},
+        {"ReduceSpeedArea", [](const GraphicsScene& s) { return s.mlGReduceSpeedArea.size(); }},
+        {"BusStation", [](const GraphicsScene& s) { return s.mlGBusStation.size(); }},
+        {"BusLine", [](const GraphicsScene& s) { return s.mlGBusLine.size(); }},
+        {"PedestrianRectArea", [](const GraphicsScene& s) { return s.mlRectRegion.size(); }},
+        {"PedestrianEllipseArea", [](const GraphicsScene& s) { return s.mlEllipseRegion.size(); }},
+        {"PedestrianTriangleArea", [](const GraphicsScene& s) { return s.mlTriangleRegion.size(); }},
+        {"PedestrianFanShapeArea", [](const GraphicsScene& s) { return s.mlFanShapeRegion.size(); }},
+        {"PedestrianPolygonArea", [](const GraphicsScene& s) { return s.mlPolygonRegion.size(); }},
+        {"PedestrianSideWalk", [](const GraphicsScene& s) { return s.mlSideWalkRegion.size(); }},
+        {"PedestrianCrossWalk", [](const GraphicsScene& s) { return s.mlCrossWalkRegion.size(); }},
+        {"PedestrianQueueRegion", [](const GraphicsScene& s) { return s.mlQueueRegion.size(); }},
+        {"PedestrianPathStartPoint", [](const GraphicsScene& s) { return s.mlPathStartPoint.size(); }},
+        {"PedestrianPathEndPoint", [](const GraphicsScene& s) { return s.mlPathEndPoint.size(); }},
+        {"PedestrianDecisionPoint", [](const GraphicsScene& s) { return s.mlPedestrianDecisionPoint.size(); }},
+        {"CrossWalkTrafficLight", [](const GraphicsScene& s) { return s.mlCrossWalkTrafficLight.size(); }},
+    };
+    return kinds;
+}
+
+class NetworkDocumentTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        mHost = std::make_unique<kovatest::NetInterfaceScope>();
+        mScene = std::make_unique<GraphicsScene>(GraphicsScene::WithToolkitScene);
+        gpScene = mScene.get();
+    }
+    void TearDown() override
+    {
+        gpScene->init();
+        gDB.close();
+        mScene.reset();
+        gpScene = nullptr;
+        mHost.reset();
+    }
+
+    // A copy of the shipped sample (opening and closing change a file's header).
+    static QString copyOfSample(const QString& name)
+    {
+        const QString copy = kovatest::tempRoot() + QStringLiteral("/document-") + name;
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + name, copy)) << name.toStdString();
+        QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return copy;
+    }
+
+    // The sample read once through the reader and closed with a plain header, so that another
+    // program's statements reach its rows.
+    QString plainCopyOfSample(const QString& name)
+    {
+        const QString copy = copyOfSample(name);
+        NetworkReader reader;
+        EXPECT_TRUE(reader.readFile(copy));
+        gpScene->init();
+        gDB.close();
+        return copy;
+    }
+
+    std::unique_ptr<kovatest::NetInterfaceScope> mHost;
+    std::unique_ptr<GraphicsScene> mScene;
+};
+
+std::vector<std::string> sampleNames()
+{
+    std::vector<std::string> names;
+    for (const QString& name :
+         QDir(QStringLiteral(KOVA_EXAMPLES_DIR)).entryList({QStringLiteral("*.kova")}, QDir::Files, QDir::Name))
+        names.push_back(name.toStdString());
+    return names;
+}
+
+class SampleDocumentTest : public NetworkDocumentTest, public testing::WithParamInterface<std::string>
+{};
+
+TEST_P(SampleDocumentTest, EveryStoredRowOfTheKindsReadBecomesAnItem)
+{
+    const QString copy = copyOfSample(QString::fromStdString(GetParam()));
+    RecordingReadObserver observer;
+    NetworkReader reader(&observer);
+    ASSERT_TRUE(reader.readFile(copy)) << observer.texts().toStdString();
+    EXPECT_TRUE(reader.isLoaded());
+    EXPECT_FALSE(reader.isRefused());
+    EXPECT_TRUE(observer.mlNotices.isEmpty()) << observer.texts().toStdString();
+    EXPECT_TRUE(reader.unreadRows().isEmpty()) << reader.unreadRows().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(observer.mlTitles.contains(QStringLiteral("创建路段......")));
+    EXPECT_EQ(gDB.databaseName(), copy);
+    EXPECT_EQ(gsDbPath, copy);
+    int stored = 0;
+    for (const RowKind& kind : rowKinds()) {
+        const int rows = storedRows(QString::fromLatin1(kind.table));
+        if (rows < 0)
+            continue;
+        stored += rows;
+        EXPECT_EQ(kind.items(*gpScene), rows) << kind.table;
+    }
+    EXPECT_GT(stored, 0);
+}
+
+// The items of every kind the reader makes, by table.
+QMap<QString, int> itemCounts()
+{
+    QMap<QString, int> counts;
+    for (const RowKind& kind : rowKinds())
+        counts.insert(QString::fromLatin1(kind.table), kind.items(*gpScene));
+    return counts;
+}
+
+TEST_P(SampleDocumentTest, WrittenBackBySaveAndSaveAsItReadsAsTheSameNetwork)
+{
+    const QString copy = copyOfSample(QString::fromStdString(GetParam()));
+    ASSERT_TRUE(NetworkReader().readFile(copy));
+    const QMap<QString, int> read = itemCounts();
+    const int runSettings = storedRows(QStringLiteral("SimulateConfiguration"));
+
+    RecordingReadObserver observer;
+    NetworkWriter writer(&observer);
+    ASSERT_TRUE(writer.write(gDB, gNet.id(), true)) << observer.texts().toStdString();
+    EXPECT_TRUE(observer.mlTitles.contains(QStringLiteral("保存路段......")));
+    // Without the simulation library the run settings are not written from memory: kept as stored.
+    EXPECT_EQ(storedRows(QStringLiteral("SimulateConfiguration")), runSettings);
+    ASSERT_TRUE(NetworkReader().readFile(copy));
+    EXPECT_EQ(itemCounts(), read);
+
+    // Save As writes a new file and reads it as the open network; the file it came from stays.
+    const QString target =
+        kovatest::tempRoot() + QStringLiteral("/document-saved-as-") + QString::fromStdString(GetParam());
+    QFile::remove(target);
+    ASSERT_TRUE(writer.writeAs(gDB, gNet.id(), target)) << observer.texts().toStdString();
+    EXPECT_TRUE(observer.mlNotices.isEmpty()) << observer.texts().toStdString();
+    EXPECT_EQ(gDB.databaseName(), target);
+    EXPECT_EQ(itemCounts(), read);
+    EXPECT_EQ(storedRows(QStringLiteral("SimulateConfiguration")), runSettings);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, SampleDocumentTest, testing::ValuesIn(sampleNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             QString name = QFileInfo(QString::fromStdString(info.param)).baseName();
+                             name.remove(QLatin1Char('-'));
+                             return name.toStdString();
+                         });
+
+// A damage done to a plain copy of a sample, and what the read does with it.
+struct DamageCase
+{
+    const char* name;
+    const char* sample;
+    // Damages the file at path; false when it could not.
+    std::function<bool(const QString& path)> damage;
+    bool refused;
+    // Links the read leaves out of those stored (when not refused); their rows, their lanes' and
+    // their connectors' are the rows named as not read.
+    int linksLeftOut;
+    NetworkNotice::Kind notice;
+    QStringList shown; // texts the notice holds
+};
+
+bool runOnFile(const QString& path, const QStringList& statements)
+{
+    bool done = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("document_damage"));
+        db.setDatabaseName(path);
+        done = db.open();
+        QSqlQuery query(db);
+        for (const QString& statement : statements)
+            if (done && !query.exec(statement)) {
+                ADD_FAILURE() << statement.toStdString() << ": " << query.lastError().text().toStdString();
+                done = false;
+            }
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("document_damage"));
+    return done;
+}
+
+int rowsOf(const QString& path, const QString& table)
+{
+    int rows = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("document_rows"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("select count(*) from %1").arg(table)) && query.next())
+                rows = query.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("document_rows"));
+    return rows;
+}
+
+class DamagedDocumentTest : public NetworkDocumentTest, public testing::WithParamInterface<DamageCase>
+{};
+
+TEST_P(DamagedDocumentTest, IsRefusedOrReadWithTheRowsLeftOutNamed)
+{
+    const DamageCase& c = GetParam();
+    const QString path = plainCopyOfSample(QString::fromLatin1(c.sample));
+    const int links = rowsOf(path, QStringLiteral("Link"));
+    ASSERT_TRUE(c.damage(path));
+
+    RecordingReadObserver observer;
+    NetworkReader reader(&observer);
+    EXPECT_EQ(reader.readFile(path), !c.refused) << observer.texts().toStdString();
+    ASSERT_EQ(observer.mlNotices.size(), 1) << observer.texts().toStdString();
+    EXPECT_EQ(observer.mlNotices.first().kind, c.notice);
+    for (const QString& text : c.shown)
+        EXPECT_TRUE(observer.mlNotices.first().text.contains(text)) << observer.texts().toStdString();
+    if (c.refused) {
+        // Nothing of the network stays for a save to store.
+        EXPECT_FALSE(gDB.isOpen());
+        EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+        EXPECT_TRUE(gpScene->mlGConnector.isEmpty());
+        EXPECT_TRUE(gsDbPath.isEmpty());
+    } else {
+        EXPECT_EQ(gpScene->mlGLink.size(), links - c.linksLeftOut);
+        EXPECT_GE(reader.unreadRows().size(), std::max(1, c.linksLeftOut));
+        EXPECT_EQ(observer.mlUnread, reader.unreadRows());
+        EXPECT_TRUE(observer.mlNotices.first().text.contains(
+            QStringLiteral("以下 %1 行未加载").arg(reader.unreadRows().size())))
+            << observer.texts().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Samples, DamagedDocumentTest,
+    testing::Values(DamageCase{"FarVertex",
+                               "crossroads.kova",
+                               [](const QString& path) {
+                                   return runOnFile(path, {QStringLiteral("update Vertex set y = 1e9 where vertexID = "
+                                                                          "(select min(vertexID) from Vertex)")});
+                               },
+                               false,
+                               1,
+                               NetworkNotice::Warning,
+                               {QStringLiteral("超出范围"), QStringLiteral("未加载")}},
+                    DamageCase{"DamagedIndex",
+                               "crossroads.kova",
+                               [](const QString& path) {
+                                   return kovatest::hideRowsFromIndex(
+                                              path, QStringLiteral("IX_LANECONNECTOR_CONNID"),
+                                              QStringLiteral("connID = (select min(connID) from LaneConnector)"))
+                                       .isEmpty();
+                               },
+                               true,
+                               0,
+                               NetworkNotice::Critical,
+                               {QStringLiteral("网络文件已损坏"), QStringLiteral("IX_LANECONNECTOR_CONNID")}},
+                    DamageCase{"LanesPastTheNetworksBound",
+                               "grid10x10.kova",
+                               [](const QString& path) {
+                                   return runOnFile(
+                                       path,
+                                       {QStringLiteral("delete from Lane"),
+                                        QStringLiteral("update Link set laneNumber = %1").arg(Link::kMaxLaneCount)});
+                               },
+                               true,
+                               0,
+                               NetworkNotice::Critical,
+                               {QString::number(RecordChecks::kMaxNetworkLanes)}},
+                    // A pedestrian row whose area is gone: left out, named, and counted for the Save.
+                    DamageCase{
+                        "PedestrianPointWithoutItsArea",
+                        "crosswalk.kova",
+                        [](const QString& path) {
+                            return runOnFile(path,
+                                             {QStringLiteral("update PedestrianPathEndPoint set areaId = 999999")});
+                        },
+                        false,
+                        0,
+                        NetworkNotice::Warning,
+                        {QStringLiteral("PedestrianPathEndPoint"), QStringLiteral("its area is not in the network")}},
+                    DamageCase{"WithoutItsLinkTable",
+                               "crossroads.kova",
+                               [](const QString& path) { return runOnFile(path, {QStringLiteral("drop table Link")}); },
+                               true,
+                               0,
+                               NetworkNotice::Critical,
+                               {QStringLiteral("Link")}},
+                    DamageCase{"NotADatabase",
+                               "junction.kova",
+                               [](const QString& path) {
+                                   QFile file(path);
+                                   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                                          file.write(QByteArray(4096, 'k')) == 4096;
+                               },
+                               true,
+                               0,
+                               NetworkNotice::Critical,
+                               {QStringLiteral("打开数据文件时发生错误")}}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+} // namespace documenttest
