@@ -263,10 +263,10 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
             db.rollback();
             return false;
         }
-        if (db.lastError().isValid()) {
-            DBTools::validateDatabase(db);
+        // Never "failed" without a word: a server lost during the commit may have stored it.
+        DbConnectionLoss::recordCommitFailure(db);
+        if (db.lastError().isValid())
             db.rollback();
-        }
         return false;
     }
     db.rollback();
