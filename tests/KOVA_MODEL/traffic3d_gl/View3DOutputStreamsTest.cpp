@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonObject>
 #include <QLineEdit>
