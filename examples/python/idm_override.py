@@ -42,18 +42,18 @@ COMFORT_DECE = 2.0  # m/s²
 HEADWAY = 1.2  # s
 MIN_GAP = 2.0  # m
 EXPONENT = 4
-HARDEST_DECE = 8.0  # m/s², the answer's floor
+HARDEST_DECE = 7.5  # m/s², the answer's floor (a vehicle type's usual maximum deceleration)
 
 
-def idm_acceleration(speed, desired, gap, front_speed):
+def idm_acceleration(speed, desired, gap, front_speed, hardest=HARDEST_DECE):
     """The intelligent-driver acceleration (m/s²) of a vehicle at speed (m/s) that wants desired
-    (m/s), gap metres behind a vehicle at front_speed (m/s)."""
+    (m/s), gap metres behind a vehicle at front_speed (m/s), braking at most `hardest` m/s²."""
     desired = max(desired, 0.1)
     free = 1.0 - (speed / desired) ** EXPONENT
     wanted_gap = MIN_GAP + max(0.0, speed * HEADWAY + speed * (speed - front_speed) /
                                (2.0 * math.sqrt(MAX_ACCE * COMFORT_DECE)))
     interaction = (wanted_gap / max(gap, 0.1)) ** 2
-    return max(-HARDEST_DECE, MAX_ACCE * (free - interaction))
+    return max(-hardest, MAX_ACCE * (free - interaction))
 
 
 class IdmSimulator(Kovari.PyCustomerSimulator):
@@ -76,7 +76,8 @@ class IdmSimulator(Kovari.PyCustomerSimulator):
             gap, front_speed = 1e6, speed
         else:
             gap, front_speed = vehicle.vehiDistFront(METRIC), vehicle.vehiSpeedFront(METRIC)
-        acce.value = idm_acceleration(speed, desired, gap, front_speed)
+        # An answer beyond the vehicle's own bounds would be refused: brake at most as it can.
+        acce.value = idm_acceleration(speed, desired, gap, front_speed, Kovari.p2m(vehicle.maxDece()))
         unit.value = METRIC
         return True
 
