@@ -119,7 +119,8 @@ inline void text(const char* method, int index, PyObject* value)
 inline void within(const char* method, int index, double value, double low, double high)
 {
     if (!(value >= low && value <= high))
-        refuse(method, index, qPrintable(QStringLiteral("out of range: give %1 to %2").arg(low).arg(high)),
+        refuse(method, index,
+               qPrintable(QStringLiteral("out of range: give %1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12)),
                QString::number(value, 'g', 17));
 }
 // A list's length (lane widths: one a lane).
@@ -127,7 +128,9 @@ template <class T> void within(const char* method, int index, const QList<T>& va
 {
     if (!(values.size() >= low && values.size() <= high))
         refuse(method, index,
-               qPrintable(QStringLiteral("a list of the wrong length: give %1 to %2 values").arg(low).arg(high)),
+               qPrintable(QStringLiteral("a list of the wrong length: give %1 to %2 values")
+                              .arg(low, 0, 'g', 12)
+                              .arg(high, 0, 'g', 12)),
                QString::number(values.size()));
 }
 
@@ -148,7 +151,10 @@ inline void colours(const char* method, int index, const QList<Online::ColorInte
         refuse(method, index, "an empty colour list: give at least one colour and its interval", QStringLiteral("[]"));
     for (const Online::ColorInterval& step : list) {
         if (!colourWord(step.color))
-            refuse(method, index, "a colour list with an unknown colour: give R, Y, G or gray", step.color);
+            refuse(method, index,
+                   "a colour list with an unknown colour: give R, Y, G or gray, red, yellow, green or grey, or "
+                   "红, 黄, 绿 or 灰 (any case)",
+                   step.color);
         else
             within(method, index, step.interval, low, high);
     }

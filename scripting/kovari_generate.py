@@ -53,19 +53,29 @@ DISABLED = 'Generation disabled by type system'
 FILE_STATICS = ('typeNameOf', 'mi_offsets')
 
 
-def typesystem_types(path):
-    """Qualified C++ names of every class and namespace the typesystem declares, in file order."""
-    names = []
+def typesystem_entries(path):
+    """(kind, qualified C++ name) of every class and namespace the typesystem declares, in file order."""
+    entries = []
 
     def walk(elem, prefix):
         for child in elem:
             if child.tag in ('value-type', 'object-type', 'namespace-type'):
                 name = prefix + child.get('name')
-                names.append(name)
+                entries.append((child.tag, name))
                 walk(child, name + '::')
 
     walk(ET.parse(path).getroot(), '')
-    return names
+    return entries
+
+
+def typesystem_types(path):
+    """Qualified C++ names of every class and namespace the typesystem declares, in file order."""
+    return [name for _, name in typesystem_entries(path)]
+
+
+def object_types(path):
+    """Python names (dotted) of the typesystem's object types: the system hands them by pointer."""
+    return [name.replace('::', '.') for kind, name in typesystem_entries(path) if kind == 'object-type']
 
 
 def wrapper_stem(qualified):
@@ -1088,7 +1098,7 @@ def main():
         return 1
     if args.docs:
         texts, placed, problems = kovari_docs.document(texts, args.docs, args.tables, args.toolkit_include,
-                                                       gui_thread_rule, args.stubs)
+                                                       gui_thread_rule, args.stubs, object_types(args.typesystem))
         if problems or not placed:
             sys.stderr.write('The docstrings are not where expected (%d placed):\n' % placed)
             for p in problems or ['no method table found in the wrappers']:

@@ -11,6 +11,11 @@ trajectory file is read back at the end. Printed per run: the mean speed of the 
 trajectory points, and how many vehicles finished their trip. Exit code 0 when both runs wrote their
 trajectories, the Python law was asked and the mean speeds differ.
 
+Standard output holds only these lines, one per run (<n> a whole number, <x> a decimal one, <text>
+any text); diagnostics go to standard error:
+    <text> mean speed <x> m/s (statuses), <x> m/s (trajectory), <n> vehicles finished, law asked <n> times
+    <text> mean speed <x> m/s (statuses), none m/s (trajectory), <n> vehicles finished, law asked <n> times
+
 What the law sees and when it is asked:
 - The kernel asks the plug-in for an acceleration only for vehicles that have a vehicle in front
   (a vehicle with a free road keeps the kernel's law), first in scene units (ref_calcAcce, which
@@ -31,6 +36,8 @@ import time
 import Kovari
 from PySide2.QtCore import QTimer
 from PySide2.QtWidgets import QApplication
+
+import window_interfaces
 
 PERIOD = 600  # simulated seconds
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -82,7 +89,7 @@ class IdmSimulator(Kovari.PyCustomerSimulator):
         return True
 
     def afterOneStep(self):
-        simu = Kovari.kovariIFace().simuInterface()
+        simu = window_interfaces.simu()
         if simu.batchNumber() % max(1, simu.simuAccuracy()) == 0:
             self.statuses += [status.mrSpeed for status in simu.getVehisStatus()]
             self.finished = simu.vehiCountTotal() - simu.vehiCountRunning()
@@ -123,7 +130,7 @@ def mean(values):
 
 def run(app, simulator, workspace, law):
     simulator.law, simulator.asked, simulator.statuses, simulator.stopped = law, 0, [], False
-    simu = Kovari.kovariIFace().simuInterface()
+    simu = window_interfaces.simu()
     simu.setSimuIntervalScheming(PERIOD)
     # Each run's trajectories go to a folder of their own.
     before = set(glob.glob(os.path.join(workspace, '**', '轨迹_车辆轨迹.csv'), recursive=True))
@@ -160,7 +167,7 @@ def main():
     if window is None:
         print('the main window could not be built', file=sys.stderr)
         return 1
-    net = Kovari.kovariIFace().netInterface()
+    net = window_interfaces.net()
     for _ in range(60000):  # the network loads in the background
         if net.linkCount() > 0:
             break

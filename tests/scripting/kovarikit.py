@@ -82,11 +82,11 @@ class Plugin(Kovari.KovaPlugin):
     def unload(self):
         print('plugin unloaded', flush=True)
 
-def build(simulator, **config):
+def build(simulator, plugin=Plugin, **config):
     settings = {'__netfilepath': os.path.join(WORKSPACE, 'crossroads.kova'), '__workspace': WORKSPACE,
                 '__accemultiples': 100, '__simutimeinterval': 60, '__simuafterload': True}
     settings.update(config)
-    return Kovari.KovariFactory().build(Plugin(simulator), settings)
+    return Kovari.KovariFactory().build(plugin(simulator), settings)
 
 def result_files():
     found = []
