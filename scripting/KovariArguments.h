@@ -134,6 +134,19 @@ template <class T> void within(const char* method, int index, const QList<T>& va
                QString::number(values.size()));
 }
 
+// Lane numbers counted from 1 (a connector's lanes): each within [low, high]; a 0 is named as such,
+// since lanes read back counted from 0 (ILane.number()).
+inline void laneNumbers(const char* method, int index, const QList<int>& numbers, double low, double high)
+{
+    for (int number : numbers) {
+        if (number == 0)
+            refuse(method, index, "a lane number 0: lanes are numbered from 1 here (ILane.number() counts from 0)",
+                   QStringLiteral("0"));
+        else
+            within(method, index, number, low, high);
+    }
+}
+
 // The colour words a phase's colour list may hold: red, yellow, green and grey, as letters or words,
 // in English (any case) or Chinese.
 inline bool colourWord(const QString& word)

@@ -585,7 +585,8 @@ VEHICLE_FIELD_MAX = 9999.99  # the largest value of a vehicle type's numeric fie
 MAX_VEHICLES = 1000000     # vehicles of one departure interval: beyond what ten days of a lane carry
 ARGUMENT_RANGES = {
     # method: {argument index: (check, low, high)}; 'within' a value, 'count' a list's length,
-    # 'colours' a colour list's words and intervals (seconds); (file,) a network file to open, which
+    # 'colours' a colour list's words and intervals (seconds), 'lanes' lane numbers counted from 1;
+    # (file,) a network file to open, which
     # must exist and be a network database (a failed open would leave the window without the
     # network it had).
     'NetInterface.openNetFle': {0: ('file',)},
@@ -614,6 +615,9 @@ ARGUMENT_RANGES = {
     'IDispatchPoint.addDispatchInterval': {1: ('within', 1, MAX_SECONDS), 2: ('within', 0, MAX_VEHICLES)},
     'IDispatchPoint.updateDispatchInterval': {1: ('within', 0, MAX_VEHICLES)},
     'ISignalPlan.setCycleTime': {0: ('within', 1, MAX_SECONDS)},
+    # A connector joins lanes numbered from 1.
+    'NetInterface.createConnector': {2: ('lanes', 1, MAX_LANES), 3: ('lanes', 1, MAX_LANES)},
+    'NetInterface.createConnector3DWithPoints': {2: ('lanes', 1, MAX_LANES), 3: ('lanes', 1, MAX_LANES)},
 }
 # The methods of a vehicle that change it: called from a per-vehicle callback they may change only
 # that callback's vehicle (KovariHookObjects::mayChangeVehicle).
@@ -672,7 +676,8 @@ def check_arguments(texts):
                 checks.append('KovariHookObjects::mayChangeVehicle(fullName, cppSelf);')
             if n in ranges:
                 check, bounds = ranges[n][0], ranges[n][1:]
-                call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile'}[check]
+                call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
+                        'lanes': 'laneNumbers'}[check]
                 checks.append('KovariArguments::%s(%s);'
                               % (call, ', '.join(['fullName', str(n), 'cppArg%d' % n] + [str(b) for b in bounds])))
                 ranged.add((method, n))

@@ -104,6 +104,10 @@ REFUSED = [
     ('link id 2**70', lambda o: o.net.findLink(2 ** 70), OverflowError,
      'Kovari.NetInterface.findLink(): argument 1 is out of range for a C++ long (1180591620717411303424)'),
     ('link name None', lambda o: o.a.setName(None), TypeError, 'Kovari.ILink.setName(): argument 1 is None'),
+    ('connector from lane 0', lambda o: o.net.createConnector(o.a.id(), o.b.id(), [0, 1], [1, 2]), ValueError,
+     'Kovari.NetInterface.createConnector(): argument 3 is a lane number 0: lanes are numbered from 1 here'),
+    ('connector to lane 101', lambda o: o.net.createConnector(o.a.id(), o.b.id(), [1], [101]), ValueError,
+     'Kovari.NetInterface.createConnector(): argument 4 is out of range: give 1 to 100 (101)'),
     ('missing file', lambda o: o.net.openNetFle('/nonexistent.kova'), FileNotFoundError,
      'Kovari.NetInterface.openNetFle(): argument 1 names no readable network file (/nonexistent.kova)'),
 ]
