@@ -87,6 +87,16 @@ def test_a_method_docstring_begins_with_every_overload():
 
 # What the written texts must say: units, threads, results on failure, the decided behaviour.
 SAYS = [
+    (Kovari.PyCustomerSimulator.beforeParking, ['every standstill', 'not only in a parking stall']),
+    (Kovari.Online.VehicleStatus.mrParkingCount, ['always 0']),
+    (Kovari.NetInterface.createTollDecisionPoint, ['scene units', 'm2p(metres)']),
+    (Kovari.NetInterface.createParkingDecisionPoint, ['scene units', 'm2p(metres)']),
+    (Kovari.NetInterface.createConnector, ['lane numbers from 1', 'ILane.number() plus 1', 'ValueError']),
+    (Kovari.ISignalPhase.listColor, ['one form', '红, 黄, 绿', 'Green']),
+    (Kovari.IVehicle.setMaxSpeed, ['0 to 9999.99', 'ValueError']),
+    (Kovari.PyCustomerSimulator.ref_reSetSpeed_unit, ['speed below 0', 'standard error']),
+    (Kovari.PyCustomerSimulator.ref_calcAcce, ['maxDece() to maxAcce()']),
+    (Kovari.SimuInterface.batchNumber, ['0 again once the run has stopped']),
     (Kovari.ITollRouting.calcuLength, ['metres']),
     (Kovari.IParkingRouting.calcuLength, ['metres']),
     (Kovari.ITollPoint.setEnabled, ['change nothing', 'False']),
