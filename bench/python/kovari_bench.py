@@ -7,7 +7,9 @@ PYTHONPATH at the module of its build and runs offscreen). Prints:
   - an empty afterOneStep override called from a native thread, inside the thread hooks the
     kernel's threads call (one interpreter thread state for the thread's life) and without them
     (a state made and freed per call); and a hook the script does not override, for reference;
-  - getVehisStatus() on the 10 x 10 grid sample during a run: statuses per second (aim 250,000).
+  - getVehisStatus() on the 10 x 10 grid sample during a run: statuses per second (aim 250,000),
+    and the position and speed of every running vehicle read through its object (microseconds a
+    vehicle).
 Usage: kovari_bench [--seconds N: simulated seconds before the statuses are read, default 600]
 """
 
@@ -109,7 +111,14 @@ def vehicle_statuses(Kovari, seconds):
             if self.figures is not None or simu.batchNumber() < seconds * max(1, simu.simuAccuracy()):
                 return
             vehicles = len(simu.getVehisStatus())
-            self.figures = (vehicles, rate(simu.getVehisStatus), rate(lambda: simu.getVehisStatus(0, metric)))
+
+            def positions_and_speeds():
+                # What a script reads of each vehicle through its object: the list, then the
+                # position and the speed of each.
+                return [(v.pos(), v.currSpeed(metric)) for v in simu.allVehiStarted()]
+
+            self.figures = (vehicles, rate(simu.getVehisStatus), rate(lambda: simu.getVehisStatus(0, metric)),
+                            rate(positions_and_speeds))
 
         def afterStop(self):
             QTimer.singleShot(0, QApplication.instance().quit)
@@ -138,10 +147,12 @@ def vehicle_statuses(Kovari, seconds):
     if simulator.figures is None:
         print('getVehisStatus: the run ended before %d simulated seconds' % seconds, file=sys.stderr)
         return False
-    vehicles, plain, metric = simulator.figures
+    vehicles, plain, metric, objects = simulator.figures
     print('getVehisStatus() on the grid after %d simulated seconds, %d vehicles: %.0f statuses/s best, %.0f median '
           '(aim 250,000); getVehisStatus(0, UnitOfMeasure.Metric) %.0f best, %.0f median'
           % ((seconds, vehicles) + plain + metric), flush=True)
+    print('position and speed through the vehicle objects (allVehiStarted, pos, currSpeed): %.2f us a vehicle best, '
+          '%.2f median' % (1e6 / objects[0], 1e6 / objects[1]), flush=True)
     return True
 
 
