@@ -187,3 +187,33 @@ def test_the_stubs_give_python_types(stubs):
     # Overloads are marked for type checkers.
     source = open(STUBS, encoding='utf-8').read()
     assert source.count('def findLaneConnector(') == 2 and '@typing.overload' in source
+
+
+# What a type checker needs to read the examples: answers that may be None, arguments that take None,
+# record fields and class constants by their types, nested enums by their full names.
+STUB_TYPES = [
+    ('NetInterface.findLink', 'return', 'typing.Optional[ILink]'),
+    ('KovariFactory.build', 'pPlugin', 'typing.Optional[KovaPlugin]'),
+    ('Online.VehicleStatus', 'mrSpeed', 'float'),
+    ('Online.VehicleStatus', 'mColor', 'PySide2.QtGui.QColor'),
+    ('Online.Pedestrian.PedestrianTrafficDistributionInfo', 'trafficRatio', 'typing.Dict[int, int]'),
+    ('_DecisionPoint', 'deciPointName', 'str'),
+    ('NetItemType', 'GLinkType', 'typing.ClassVar[int]'),
+    ('Online.GuideArrowType', 'Left', 'Online.GuideArrowType'),
+]
+
+
+@pytest.mark.parametrize('owner, name, annotation', STUB_TYPES, ids=['%s.%s' % t[:2] for t in STUB_TYPES])
+def test_the_stubs_type_what_scripts_read(stubs, owner, name, annotation):
+    target = stubs
+    for part in owner.split('.'):
+        target = getattr(target, part)
+    # A function's annotations name its parameters and result, a class's its fields and constants.
+    assert target.__annotations__[name] == annotation
+
+
+def test_the_plug_in_takes_its_name_in_the_stubs():
+    source = open(STUBS, encoding='utf-8').read()
+    start = source.index('class KovaPlugin(')
+    body = source[start:source.index('\nclass ', start + 1)]
+    assert 'def __init__(self, name: str = ...' in body and 'def __init__(self, other: ' in body
