@@ -16,6 +16,7 @@
 #include <QVector3D>
 
 #include <cmath>
+#include <cstddef>
 
 #include "NetFileSafety.h"
 #include "OnlineRecords.h"
@@ -53,12 +54,73 @@ template <class T> void finite(const char* method, int index, const QList<T>& va
         finite(method, index, value);
 }
 
+// --- Whole numbers and texts (checked on the Python value the argument was converted from) ---
+
+// A float with a fraction where a whole number belongs is refused (the conversion would cut it); a
+// value too large for the C++ type is an OverflowError naming the method, the argument and the type
+// (the conversion's own has no text). `value` is null for a defaulted argument not given.
+// Whether the integer `value` lies outside a signed type of `size` bytes (an unsigned one is taken as
+// its signed twin: a script's values are far below either bound).
+inline bool outsideWholeType(PyObject* value, std::size_t size)
+{
+    if (!PyLong_Check(value))
+        return false;
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
+    if (PyErr_Occurred()) {
+        PyErr_Clear();
+        return false;
+    }
+    if (overflow || size >= sizeof(long long))
+        return overflow != 0;
+    const long long bound = 1LL << (8 * size - 1);
+    return number < -bound || number >= bound;
+}
+
+inline void whole(const char* method, int index, PyObject* value, const char* type, std::size_t size)
+{
+    if (!value)
+        return;
+    if (PyErr_Occurred()) {
+        if (!PyErr_ExceptionMatches(PyExc_OverflowError))
+            return;
+        // The overflow of this argument's conversion, not of another one's.
+        PyObject *errorType, *errorValue, *errorTrace;
+        PyErr_Fetch(&errorType, &errorValue, &errorTrace);
+        if (!outsideWholeType(value, size)) {
+            PyErr_Restore(errorType, errorValue, errorTrace);
+            return;
+        }
+        Py_XDECREF(errorType);
+        Py_XDECREF(errorValue);
+        Py_XDECREF(errorTrace);
+        PyObject* text = PyObject_Repr(value);
+        PyErr_Format(PyExc_OverflowError, "%s(): argument %d is out of range for a C++ %s (%s)", method, index + 1,
+                     type, text ? PyUnicode_AsUTF8(text) : "?");
+        Py_XDECREF(text);
+        return;
+    }
+    if (PyFloat_Check(value)) {
+        const double number = PyFloat_AS_DOUBLE(value);
+        if (number != std::trunc(number))
+            refuse(method, index, "not a whole number", QString::number(number, 'g', 17));
+    }
+}
+
+// None where a text belongs is refused (it would be taken as an empty text).
+inline void text(const char* method, int index, PyObject* value)
+{
+    if (value == Py_None && !PyErr_Occurred())
+        PyErr_Format(PyExc_TypeError, "%s(): argument %d is None: give a str", method, index + 1);
+}
+
 // --- Ranges and words ---
 
 inline void within(const char* method, int index, double value, double low, double high)
 {
     if (!(value >= low && value <= high))
-        refuse(method, index, qPrintable(QStringLiteral("out of range: give %1 to %2").arg(low).arg(high)),
+        refuse(method, index,
+               qPrintable(QStringLiteral("out of range: give %1 to %2").arg(low, 0, 'g', 12).arg(high, 0, 'g', 12)),
                QString::number(value, 'g', 17));
 }
 // A list's length (lane widths: one a lane).
@@ -66,8 +128,23 @@ template <class T> void within(const char* method, int index, const QList<T>& va
 {
     if (!(values.size() >= low && values.size() <= high))
         refuse(method, index,
-               qPrintable(QStringLiteral("a list of the wrong length: give %1 to %2 values").arg(low).arg(high)),
+               qPrintable(QStringLiteral("a list of the wrong length: give %1 to %2 values")
+                              .arg(low, 0, 'g', 12)
+                              .arg(high, 0, 'g', 12)),
                QString::number(values.size()));
+}
+
+// Lane numbers counted from 1 (a connector's lanes): each within [low, high]; a 0 is named as such,
+// since lanes read back counted from 0 (ILane.number()).
+inline void laneNumbers(const char* method, int index, const QList<int>& numbers, double low, double high)
+{
+    for (int number : numbers) {
+        if (number == 0)
+            refuse(method, index, "a lane number 0: lanes are numbered from 1 here (ILane.number() counts from 0)",
+                   QStringLiteral("0"));
+        else
+            within(method, index, number, low, high);
+    }
 }
 
 // The colour words a phase's colour list may hold: red, yellow, green and grey, as letters or words,
@@ -83,9 +160,14 @@ inline bool colourWord(const QString& word)
 // A colour list: known words, each interval within [low, high] seconds.
 inline void colours(const char* method, int index, const QList<Online::ColorInterval>& list, double low, double high)
 {
+    if (list.isEmpty())
+        refuse(method, index, "an empty colour list: give at least one colour and its interval", QStringLiteral("[]"));
     for (const Online::ColorInterval& step : list) {
         if (!colourWord(step.color))
-            refuse(method, index, "a colour list with an unknown colour: give R, Y, G or gray", step.color);
+            refuse(method, index,
+                   "a colour list with an unknown colour: give R, Y, G or gray, red, yellow, green or grey, or "
+                   "红, 黄, 绿 or 灰 (any case)",
+                   step.color);
         else
             within(method, index, step.interval, low, high);
     }

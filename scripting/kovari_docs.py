@@ -34,7 +34,16 @@ METHOD_ROW = re.compile(r'^(    \{"(\w+)", reinterpret_cast<PyCFunction>\([^)]*\
 GETSET_TABLE = re.compile(r'static PyGetSetDef (Sbk_\w+)_getsetlist\[\] = \{\n((?:.*\n)*?)    \{nullptr\} // Sentinel')
 GETSET_ROW = re.compile(r'^(    \{const_cast<char \*>\("(\w+)"\), \w+, (?:\w+|nullptr))\},$', re.M)
 SIGNATURES = re.compile(r'static const char \*(\w+)_SignatureStrings\[\] = \{\n((?:.*\n)*?)    nullptr\}; // Sentinel')
-SIGNATURE_TEXT = re.compile(r'^\s*"([^"]*)",$', re.M)
+# A signature text is a plain string, or a raw one where it holds quotes (a default QString("text")).
+SIGNATURE_TEXT = re.compile(r'^\s*(?:"([^"]*)"|R"CPP\((.*)\)CPP"),$', re.M)
+# A class's static field, set in its type's dictionary with its C++ type's converter.
+STATIC_FIELD = re.compile(r'PyDict_SetItemString\(dict, "(\w+)",\n\s*Shiboken::Conversions::copyToPython\('
+                          r'Shiboken::Conversions::PrimitiveTypeConverter<([\w ]+)>\(\), &([\w:]+)::\1\)\);')
+# A field getter and the converter it hands its value to Python with.
+FIELD_GETTER = re.compile(r'static PyObject \*(Sbk_\w+)_get_(\w+)\(PyObject \*self, void \*\)\n\{\n(.*?)\n\}\n', re.S)
+FIELD_PRIMITIVE = re.compile(r'PrimitiveTypeConverter<([\w ]+)>\(\)')
+FIELD_WRAPPED = re.compile(r'(Sbk\w*Types)\[(SBK_\w+_IDX)\]')
+FIELD_CONVERTER = re.compile(r'(Sbk\w*TypeConverters)\[(SBK_\w+_IDX)\]')
 WRAPPER_TYPE = re.compile(r'introduceWrapperType\(\n\s*\w+,\n\s*"\w+",\n\s*"[^"]*",\n\s*&(Sbk_\w+)_spec,\n\s*[^\n]*\n'
                           r'\s*(?:reinterpret_cast<SbkObjectType \*>\((\w+)\[(SBK_\w+_IDX)\]\)|0),\n\s*(\w+|0),')
 BASES_TUPLE = re.compile(r'PyObject \*(\w+) = PyTuple_Pack\(\d+,\n((?:\s*reinterpret_cast<PyObject \*>\(\w+\[SBK_\w+_IDX\]\)[,)]\)?;?\n)+)')
@@ -119,6 +128,8 @@ class Module:
         self.signatures = {}   # Python class name ('' for the module) -> [signature texts]
         self.bases = {}        # Python class name -> [base names, toolkit ones as PySide2.QtX.Name]
         self.enums = {}        # Python enum name -> [item names]
+        self.static_fields = {}  # Python class name -> [(field name, C++ type)]
+        self.field_converters = {}  # (Sbk stem, field) -> the getter's body
         enum_names = {}
         for text in texts.values():
             for stem, name in SPEC.findall(text):
@@ -143,8 +154,13 @@ class Module:
                 if stem in self.stems:
                     self.attributes[self.stems[stem]] = [a for _, a in GETSET_ROW.findall(body)]
             for _, body in SIGNATURES.findall(text):
-                for signature in SIGNATURE_TEXT.findall(body):
+                for plain, raw in SIGNATURE_TEXT.findall(body):
+                    signature = plain or raw
                     self.signatures.setdefault(self.owner_of(signature), []).append(signature)
+            for name, ctype, owner in STATIC_FIELD.findall(text):
+                self.static_fields.setdefault(owner.replace('::', '.'), []).append((name, ctype))
+            for stem, field, body in FIELD_GETTER.findall(text):
+                self.field_converters[(stem, field)] = body
         self.index = index
 
     def owner_of(self, signature):
@@ -408,7 +424,71 @@ def stub_type(word, module):
     return 'typing.Any'
 
 
-def stub_parameters(params, module, with_self):
+# The stub type of a container converter's name (SBK_KOVARI_QLIST_ILINKPTR_IDX), word by word.
+CONVERTED_WORDS = {'INT': 'int', 'LONG': 'int', 'LONGLONG': 'int', 'QLONGLONG': 'int', 'QINT64': 'int',
+                   'DOUBLE': 'float', 'QREAL': 'float', 'FLOAT': 'float', 'BOOL': 'bool', 'QSTRING': 'str',
+                   'QVARIANT': 'typing.Any', 'QJSONOBJECT': 'typing.Dict[str, typing.Any]',
+                   'QSTRINGLIST': 'typing.List[str]'}
+CONVERTED_CONTAINERS = {'QLIST': 'typing.List', 'QVECTOR': 'typing.List', 'QSET': 'typing.Set',
+                        'QMAP': 'typing.Dict', 'QHASH': 'typing.Dict', 'QPAIR': 'typing.Tuple'}
+
+
+def converted_type(words, names):
+    """The stub type of the converter name's words (a list), or None; names maps a class's upper-case
+    name (with PTR for a pointer) to its stub name."""
+    joined = '_'.join(words)
+    if joined in CONVERTED_WORDS:
+        return CONVERTED_WORDS[joined]
+    if joined in names:
+        return names[joined]
+    if words and words[0] in CONVERTED_CONTAINERS:
+        container, rest = CONVERTED_CONTAINERS[words[0]], words[1:]
+        if container in ('typing.Dict', 'typing.Tuple'):
+            for cut in range(1, len(rest)):
+                key, value = converted_type(rest[:cut], names), converted_type(rest[cut:], names)
+                if key and value:
+                    return '%s[%s, %s]' % (container, key, value)
+            return None
+        element = converted_type(rest, names)
+        return '%s[%s]' % (container, element) if element else None
+    return None
+
+
+def field_type(body, module, toolkit):
+    """The stub type of a field from its getter's body (typing.Any when it cannot be told)."""
+    body = body.split('SBK_UNUSED(cppSelf)', 1)[-1]  # after the record's own look-up
+    primitive = FIELD_PRIMITIVE.search(body)
+    wrapped = FIELD_WRAPPED.search(body)
+    converter = FIELD_CONVERTER.search(body)
+    if primitive:
+        return PLAIN.get(primitive.group(1), 'typing.Any')
+    if converter and (not wrapped or converter.start() < wrapped.start()):
+        names = {}
+        for name in list(module.classes) + list(module.enums):
+            upper = name.replace('.', '_').upper()
+            names[upper] = names[upper + 'PTR'] = name
+        for python_name in toolkit.values():
+            upper = python_name.rsplit('.', 1)[1].upper()
+            names.setdefault(upper, python_name)
+            names.setdefault(upper + 'PTR', python_name)
+        idx = converter.group(2)[len('SBK_'):-len('_IDX')]
+        words = idx.split('_')
+        if words[0] == MODULE.upper():
+            words = words[1:]
+        # A name beginning with an underscore (_RoutingFLowRatio) leaves an empty word, which the join
+        # of the words gives back.
+        return converted_type(words, names) or 'typing.Any'
+    if wrapped:
+        table, idx = wrapped.groups()
+        if table == 'SbkKovariTypes':
+            name = module.index.get(idx)
+            return name if name else 'typing.Any'
+        return toolkit.get((table, idx), 'typing.Any')
+    return 'typing.Any'
+
+
+def stub_parameters(params, module, with_self, typed=None):
+    typed = typed or (lambda word: stub_type(word, module))
     out = []
     for p in split_top(params):
         if p == 'self':
@@ -418,11 +498,15 @@ def stub_parameters(params, module, with_self):
         name = name.strip()
         if not name.isidentifier():
             name = 'arg'
-        out.append('%s: %s%s' % (name, stub_type(typ, module), ' = ...' if eq else ''))
+        out.append('%s: %s%s' % (name, typed(typ), ' = ...' if eq else ''))
     return (['self'] if with_self else []) + out
 
 
-def write_stubs(path, module, docs):
+# A docstring that speaks of None: the method's result may be None.
+NONE_RESULT = re.compile(r'\bNone\b')
+
+
+def write_stubs(path, module, docs, toolkit=None, object_types=()):
     lines = ['# Made by kovari_generate.py from the module\'s signatures; do not edit.',
              'from __future__ import annotations', '', 'import typing', '',
              'import PySide2.QtCore', 'import PySide2.QtGui', 'import PySide2.QtWidgets', 'import PySide2.QtSql', '']
@@ -432,6 +516,12 @@ def write_stubs(path, module, docs):
             return []
         quoted = text.replace('\\', '\\\\').replace('"""', '\\"\\"\\"')
         return ['%s"""%s"""' % (indent, quoted.replace('\n', '\n' + indent).replace(indent + '\n', '\n'))]
+
+    def typed(word, may_be_none=True):
+        """A parameter's or result's stub type: an object the system hands by pointer may be None (a
+        result where its docstring says so)."""
+        found = stub_type(word, module)
+        return 'typing.Optional[%s]' % found if may_be_none and found in object_types else found
 
     def functions(owner, indent, method_names):
         out = []
@@ -445,15 +535,26 @@ def write_stubs(path, module, docs):
             sigs.setdefault(rest[0] if rest else '__init__', []).append((params, result))
         for name in (['__init__'] if '__init__' in sigs else []) + list(method_names):
             forms = sigs.get(name) or [('self' if owner else '', '')]
+            # A const and a plain overload give the same form twice; a form whose parameters an earlier
+            # one takes as well is never chosen: each is written once, in the order given.
+            unique, seen_params = [], set()
+            for params, result in forms:
+                shape = stub_parameters(params, module, True, typed)
+                key = tuple(p.split(':')[-1].replace(' = ...', '') for p in shape)
+                if key not in seen_params:
+                    seen_params.add(key)
+                    unique.append((params, result))
+            forms = unique
             for params, result in forms:
                 with_self = bool(owner) and (name == '__init__' or params.split(',')[0].strip() == 'self')
                 if len(forms) > 1:
                     out.append('%s@typing.overload' % indent)
                 if owner and not with_self:
                     out.append('%s@staticmethod' % indent)
-                ret = 'None' if name == '__init__' else stub_type(result, module)
-                head = '%sdef %s(%s) -> %s:' % (indent, name, ', '.join(stub_parameters(params, module, with_self)), ret)
                 text = docs.get((owner, name)) if name != '__init__' else None
+                ret = 'None' if name == '__init__' else typed(result, bool(text and NONE_RESULT.search(text)))
+                head = '%sdef %s(%s) -> %s:' % (indent, name, ', '.join(stub_parameters(params, module, with_self,
+                                                                                          typed)), ret)
                 out += [head] + doc_line(indent + '    ', text) if text else [head + ' ...']
         return out
 
@@ -462,10 +563,15 @@ def write_stubs(path, module, docs):
         bases = [b if b.startswith('PySide2.') else b for b in module.bases.get(name, [])]
         out = ['%sclass %s(%s):' % (indent, short, ', '.join(bases))]
         body = doc_line(indent + '    ', docs.get((name, '')))
+        stem = module.classes.get(name)
         for attribute in module.attributes.get(name, []):
-            body.append('%s    %s: typing.Any' % (indent, attribute))
+            getter = module.field_converters.get((stem, attribute), '')
+            body.append('%s    %s: %s' % (indent, attribute, field_type(getter, module, toolkit or {})))
+        for field, ctype in module.static_fields.get(name, []):
+            body.append('%s    %s: typing.ClassVar[%s]' % (indent, field, PLAIN.get(ctype, 'typing.Any')))
+        # Nested enums' members are named by the enum's full name (Online.GuideArrowType).
         for item in module.enums.get(name, []):
-            body.append('%s    %s: %s' % (indent, item, short))
+            body.append('%s    %s: %s' % (indent, item, name))
         children = sorted(n for n in list(module.classes) + list(module.enums)
                           if n.rsplit('.', 1)[0] == name and '.' in n)
         for child in children:
@@ -498,14 +604,16 @@ def write_stubs(path, module, docs):
     os.replace(path + '.part', path)
 
 
-def document(texts, docs_folder, tables_folder, include_dirs, gui_rule, stub_path):
+def document(texts, docs_folder, tables_folder, include_dirs, gui_rule, stub_path, object_types=()):
     """The wrapper texts {name: text} with docstrings, the stubs written to stub_path; returns
-    (texts, count of docstrings placed, problems)."""
+    (texts, count of docstrings placed, problems). object_types: the Python names of the classes the
+    system hands by pointer (None where there is none)."""
     module = Module(texts)
-    module.resolve_bases(texts, toolkit_types(include_dirs))
+    toolkit = toolkit_types(include_dirs)
+    module.resolve_bases(texts, toolkit)
     briefs, bodies = read_tables(tables_folder)
     docs, problems = docstrings(module, read_sources(docs_folder), briefs, bodies, gui_rule)
     texts, placed = insert_docstrings(texts, module, docs)
     if stub_path:
-        write_stubs(stub_path, module, docs)
+        write_stubs(stub_path, module, docs, toolkit, set(object_types))
     return texts, placed, problems

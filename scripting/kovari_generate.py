@@ -53,19 +53,29 @@ DISABLED = 'Generation disabled by type system'
 FILE_STATICS = ('typeNameOf', 'mi_offsets')
 
 
-def typesystem_types(path):
-    """Qualified C++ names of every class and namespace the typesystem declares, in file order."""
-    names = []
+def typesystem_entries(path):
+    """(kind, qualified C++ name) of every class and namespace the typesystem declares, in file order."""
+    entries = []
 
     def walk(elem, prefix):
         for child in elem:
             if child.tag in ('value-type', 'object-type', 'namespace-type'):
                 name = prefix + child.get('name')
-                names.append(name)
+                entries.append((child.tag, name))
                 walk(child, name + '::')
 
     walk(ET.parse(path).getroot(), '')
-    return names
+    return entries
+
+
+def typesystem_types(path):
+    """Qualified C++ names of every class and namespace the typesystem declares, in file order."""
+    return [name for _, name in typesystem_entries(path)]
+
+
+def object_types(path):
+    """Python names (dotted) of the typesystem's object types: the system hands them by pointer."""
+    return [name.replace('::', '.') for kind, name in typesystem_entries(path) if kind == 'object-type']
 
 
 def wrapper_stem(qualified):
@@ -543,6 +553,38 @@ def name_no_override_flags(texts):
     return out, tests, problems
 
 
+# A simulator's per-vehicle hook marks its vehicle as the one this thread steps while the script's
+# override runs (KovariHookObjects::SteppingVehicle), so that the vehicle setters refuse to change
+# another vehicle, which another worker may be stepping at the same time.
+SIMULATOR_OVERRIDE = re.compile(r'^[^\n(]*\b(?:Py)?CustomerSimulatorWrapper::\w+\(([^\n]*)\)(?: const)?\n\{\n.*?^\}\n',
+                                re.M | re.S)
+OVERRIDE_CALL = '    Shiboken::AutoDecRef pyResult(PyObject_Call(pyOverride, pyArgs, nullptr));\n'
+
+
+def mark_stepping_vehicles(texts):
+    """The simulator wrappers in {name: text} with each per-vehicle override marking its vehicle;
+    (texts, count of overrides marked)."""
+    count = 0
+    out = {}
+
+    def mark(match):
+        nonlocal count
+        body = match.group(0)
+        vehicle = VEHICLE_PARAMETER.search(match.group(1))
+        if not vehicle or body.count(OVERRIDE_CALL) != 1:
+            return body
+        count += 1
+        return body.replace(OVERRIDE_CALL, '    KovariHookObjects::SteppingVehicle stepping(%s);\n' % vehicle.group(1)
+                            + OVERRIDE_CALL)
+
+    for name, text in texts.items():
+        text, found = SIMULATOR_OVERRIDE.subn(mark, text) if 'CustomerSimulatorWrapper::' in text else (text, 0)
+        if 'KovariHookObjects::SteppingVehicle' in text and '#include "KovariHookObjects.h"' not in text:
+            text = include_first(text, 'KovariHookObjects.h')
+        out[name] = text
+    return out, count
+
+
 # Values a script passes are checked at the module's edge (KovariArguments.h), after their
 # conversion and before the wrapped call, which the generated code skips once an error is set: every
 # floating-point argument (also in points, vectors and lists) must be finite, and the arguments named
@@ -551,10 +593,13 @@ def name_no_override_flags(texts):
 MAX_LANES = 100            # lanes of one link: far beyond the widest real road
 MAX_SPEED = 1000           # km/h (or m/s in metric units): a bound no vehicle reaches
 MAX_SECONDS = 864000       # ten days, in seconds
+VEHICLE_FIELD_MAX = 9999.99  # the largest value of a vehicle type's numeric fields
+MAX_VEHICLES = 1000000     # vehicles of one departure interval: beyond what ten days of a lane carry
 MAX_AREA_EXTENT = 100000000  # a pedestrian area's largest length or width (RecordChecks::kMaxCoordinate)
 ARGUMENT_RANGES = {
     # method: {argument index: (check, low, high)}; 'within' a value, 'count' a list's length,
-    # 'colours' a colour list's words and intervals (seconds); (file,) a network file to open, which
+    # 'colours' a colour list's words and intervals (seconds), 'lanes' lane numbers counted from 1;
+    # (file,) a network file to open, which
     # must exist and be a network database (a failed open would leave the window without the
     # network it had).
     'NetInterface.openNetFle': {0: ('file',)},
@@ -570,19 +615,48 @@ ARGUMENT_RANGES = {
     'SimuInterface.setSimuAccuracy': {0: ('within', 1, 1000)},
     'SimuInterface.setAcceMultiples': {0: ('within', 1, 1000)},
     'SimuInterface.setThreadCount': {0: ('within', 1, 1024)},
+    # A vehicle's fields as a vehicle type holds them (Numeric(6,2) columns, metres, speeds and
+    # accelerations in the vehicle's units): a length above 0, the others 0 or more.
+    'IVehicle.setLength': {0: ('within', 0.01, VEHICLE_FIELD_MAX)},
+    'IVehicle.setDesirSpeed': {0: ('within', 0, VEHICLE_FIELD_MAX)},
+    'IVehicle.setMaxSpeed': {0: ('within', 0, VEHICLE_FIELD_MAX)},
+    'IVehicle.setMaxAcce': {0: ('within', 0, VEHICLE_FIELD_MAX)},
+    'IVehicle.setMaxDece': {0: ('within', 0, VEHICLE_FIELD_MAX)},
+    'IVehicle.setDesirAcce': {0: ('within', 0, VEHICLE_FIELD_MAX)},
+    'IVehicle.setDesireDece': {0: ('within', 0, VEHICLE_FIELD_MAX)},
+    # A departure interval lasts a second at least and sends no negative count.
+    'IDispatchPoint.addDispatchInterval': {1: ('within', 1, MAX_SECONDS), 2: ('within', 0, MAX_VEHICLES)},
+    'IDispatchPoint.updateDispatchInterval': {1: ('within', 0, MAX_VEHICLES)},
+    'ISignalPlan.setCycleTime': {0: ('within', 1, MAX_SECONDS)},
+    # A connector joins lanes numbered from 1.
+    'NetInterface.createConnector': {2: ('lanes', 1, MAX_LANES), 3: ('lanes', 1, MAX_LANES)},
+    'NetInterface.createConnector3DWithPoints': {2: ('lanes', 1, MAX_LANES), 3: ('lanes', 1, MAX_LANES)},
     # The pedestrian regions' widths (metres), as the open accepts them (PedestrianAreaBounds).
     'IPedestrianSideWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
     'IPedestrianCrossWalkRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
     'IPedestrianStairRegion.setWidth': {0: ('within', 0, MAX_AREA_EXTENT)},
 }
-FINITE_TYPES = ('double', 'float', '::QPointF', '::QVector3D', '::QList<QPointF >', '::QList<double >',
+# The methods of a vehicle that change it: called from a per-vehicle callback they may change only
+# that callback's vehicle (KovariHookObjects::mayChangeVehicle).
+VEHICLE_CHANGES = ('IVehicle', 'set')
+FINITE_TYPES = ('double', 'float', 'qreal', '::QPointF', '::QVector3D', '::QList<QPointF >', '::QList<double >',
                 '::QList<QVector3D >', '::QList<float >')
 BOUND_METHOD = re.compile(r'static PyObject \*Sbk_\w+\(PyObject \*self[^)]*\)\n\{\n.*?\n\}\n', re.S)
 METHOD_NAME = re.compile(r'static const char \*fullName = "%s\.([\w.]+)";' % MODULE)
 ARGUMENT_CONVERSION = re.compile(r'^(?P<ind> +)(?P<type>[^\n=;]+?) cppArg(?P<n>\d+)(?: = [^\n;]*)?;\n'
                                  r'(?P=ind)(?:if \(pythonToCpp(?:\[\d+\])?\) )?pythonToCpp(?:\[(?P=n)\])?'
-                                 r'\((?:pyArgs\[(?P=n)\]|pyArg), &cppArg(?P=n)\);\n', re.M)
+                                 r'\((?P<source>pyArgs\[(?P=n)\]|pyArg), &cppArg(?P=n)\);\n', re.M)
+# Whole numbers: a float with a fraction is refused rather than cut (3.5 seconds, id 1.5), and a
+# value the type cannot hold is an OverflowError naming the method and the argument.
+WHOLE_TYPES = ('int', 'long', 'long long', 'qlonglong', 'qint64', '::qint64', 'unsigned int', 'short')
+# Texts: None is refused rather than taken as an empty text.
+TEXT_TYPES = ('::QString',)
 CALL_GUARD = 'if (!PyErr_Occurred()) {'
+
+
+def changes_vehicle(method):
+    cls, _, name = method.partition('.')
+    return cls == VEHICLE_CHANGES[0] and name.startswith(VEHICLE_CHANGES[1])
 
 
 def check_arguments(texts):
@@ -606,11 +680,21 @@ def check_arguments(texts):
         def checks_of(conversion):
             n = int(conversion.group('n'))
             checks = []
-            if conversion.group('type').strip() in FINITE_TYPES:
+            kind = conversion.group('type').strip()
+            source = conversion.group('source')
+            if kind in FINITE_TYPES:
                 checks.append('KovariArguments::finite(fullName, %d, cppArg%d);' % (n, n))
+            elif kind in WHOLE_TYPES:
+                checks.append('KovariArguments::whole(fullName, %d, %s, "%s", sizeof(%s));'
+                              % (n, source, kind.lstrip(':'), kind))
+            elif kind in TEXT_TYPES:
+                checks.append('KovariArguments::text(fullName, %d, %s);' % (n, source))
+            if n == 0 and changes_vehicle(method):
+                checks.append('KovariHookObjects::mayChangeVehicle(fullName, cppSelf);')
             if n in ranges:
                 check, bounds = ranges[n][0], ranges[n][1:]
-                call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile'}[check]
+                call = {'within': 'within', 'count': 'within', 'colours': 'colours', 'file': 'networkFile',
+                        'lanes': 'laneNumbers'}[check]
                 checks.append('KovariArguments::%s(%s);'
                               % (call, ', '.join(['fullName', str(n), 'cppArg%d' % n] + [str(b) for b in bounds])))
                 ranged.add((method, n))
@@ -644,6 +728,8 @@ def check_arguments(texts):
         text = BOUND_METHOD.sub(mend_method, text)
         if 'KovariArguments::' in text:
             text = include_first(text, 'KovariArguments.h')
+        if 'KovariHookObjects::mayChangeVehicle' in text and '#include "KovariHookObjects.h"' not in text:
+            text = include_first(text, 'KovariHookObjects.h')
         out[name] = text
     for method, arguments in sorted(ARGUMENT_RANGES.items()):
         for n in sorted(arguments):
@@ -671,6 +757,36 @@ WRONG_TYPE_WARNING = re.compile(r'(?P<ind> *)(?P<warning>Shiboken::warning\(PyEx
                                 r'Py_TYPE\(pyResult\)->tp_name\);)\n')
 
 
+# The range rules of the boxed answers the kernel takes as a vehicle's speed or acceleration (the
+# same as the vehicle setters' and the kind's): a speed is 0 or more, an acceleration lies within the
+# vehicle's maximum deceleration and acceleration. Checked after the finite check and only when the
+# script answered True; a refusal goes as a non-finite answer does. Both forms of each pair.
+SPEED_ANSWERS = ('reSetSpeed', 'reCalcdesirSpeed', 'calcMaxLimitedSpeed', 'calcSpeedLimitByLane')
+ACCELERATION_ANSWERS = ('calcAcce', 'reSetAcce')
+HOOK_SIGNATURE = re.compile(r'^bool \w+Wrapper::ref_(\w+?)(_unit)?\(([^\n]*)\)')
+VEHICLE_PARAMETER = re.compile(r'IVehicle \* (\w+)')
+UNIT_BOX_PARAMETER = re.compile(r'objUnitOfMeasure & (\w+)')
+
+
+def answer_range_check(body, box):
+    """The C++ condition the boxed answer `box` of the hook override `body` must meet beyond being
+    finite ('' for none), and a problem ('' for none)."""
+    signature = HOOK_SIGNATURE.match(body)
+    if not signature:
+        return '', ''
+    hook, params = signature.group(1), signature.group(3)
+    if hook in SPEED_ANSWERS:
+        return 'KovariHookErrors::keepSpeed(funcName, %s, kept_%s)' % (box, box), ''
+    if hook in ACCELERATION_ANSWERS:
+        vehicle = VEHICLE_PARAMETER.search(params)
+        if not vehicle:
+            return '', 'ref_%s: no vehicle parameter for the acceleration bounds' % hook
+        unit = UNIT_BOX_PARAMETER.search(params)
+        return ('KovariHookErrors::keepAcceleration(funcName, %s, %s, kept_%s%s)'
+                % (vehicle.group(1), box, box, ', %s.value' % unit.group(1) if unit else ''), '')
+    return '', ''
+
+
 def check_hook_answers(texts):
     """The wrappers {name: text} with the hooks' number boxes checked and wrong answer types named;
     returns (texts, count of checked boxes, count of named types, problems)."""
@@ -693,11 +809,21 @@ def check_hook_answers(texts):
                    % ' & '.join('KovariHookErrors::keepFinite(funcName, %s, kept_%s)' % (n, n) for n in names))
         body = body.replace(HOOK_ARGUMENTS, kept + HOOK_ARGUMENTS, 1)
         body = body.replace(HOOK_ERROR_CHECK, checked + HOOK_ERROR_CHECK, 1)
-        body = body[:-len(HOOK_ANSWER)] + '    return cppResult && answerFinite;\n}\n'
+        ranged = []
+        for n in names:
+            condition, problem = answer_range_check(body, n)
+            if problem:
+                problems.append(problem)
+            if condition:
+                ranged.append(condition)
+                ranged_hooks.add(HOOK_SIGNATURE.match(body).group(1))
+        body = body[:-len(HOOK_ANSWER)] + '    return cppResult && answerFinite%s;\n}\n' % ''.join(
+            ' && ' + c for c in ranged)
         boxes += len(names)
         return body
 
     numbers = 0
+    ranged_hooks = set()
 
     def mend_number_override(match):
         # A non-finite number returned by the script is not used: the override answers as if the
@@ -729,6 +855,8 @@ def check_hook_answers(texts):
         out[name] = text
     if not numbers:
         problems.append('no override returning a number found')
+    for hook in sorted(set(SPEED_ANSWERS + ACCELERATION_ANSWERS) - ranged_hooks):
+        problems.append('ref_%s: no boxed answer found for its range check' % hook)
     return out, boxes, types, problems
 
 
@@ -970,6 +1098,10 @@ def main():
         for p in problems:
             sys.stderr.write('  ' + p + '\n')
         return 1
+    texts, stepping = mark_stepping_vehicles(texts)
+    if not stepping:
+        sys.stderr.write('No per-vehicle simulator hook found to mark its vehicle\n')
+        return 1
     texts, checked, problems = check_arguments(texts)
     if problems or not checked:
         sys.stderr.write('The argument checks are not where expected:\n')
@@ -988,7 +1120,7 @@ def main():
         return 1
     if args.docs:
         texts, placed, problems = kovari_docs.document(texts, args.docs, args.tables, args.toolkit_include,
-                                                       gui_thread_rule, args.stubs)
+                                                       gui_thread_rule, args.stubs, object_types(args.typesystem))
         if problems or not placed:
             sys.stderr.write('The docstrings are not where expected (%d placed):\n' % placed)
             for p in problems or ['no method table found in the wrappers']:

@@ -12,7 +12,7 @@ PACKAGES=(
   qml-module-qtquick-controls2 qml-module-qtquick2 qml-module-qtquick-window2 libqt5location5-plugins
   libspdlog-dev libfmt-dev libconcurrentqueue-dev libassimp-dev libfreetype-dev libproj-dev
   python3-dev libpyside2-dev libshiboken2-dev shiboken2 libclang-common-14-dev
-  python3-pyside2.qtcore python3-pyside2.qtgui python3-pyside2.qtwidgets python3-pyside2.qtsql python3-pytest
+  python3-pyside2.qtcore python3-pyside2.qtgui python3-pyside2.qtwidgets python3-pyside2.qtsql python3-pytest python3-mypy
   libsqlite3-dev libpq-dev postgresql postgresql-common sqlite3 xvfb xauth libgl1-mesa-dri fonts-noto-cjk
   breeze-icon-theme qttranslations5-l10n ffmpeg qt5-image-formats-plugins
   xdg-utils mupdf

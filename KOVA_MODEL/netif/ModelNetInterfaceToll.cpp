@@ -200,6 +200,12 @@ ITollLane* ModelNetInterfaceBaseImpl::createTollLane(const Online::TollStation::
     if (!lane)
         return nullptr;
     const double s = lanestrip::sceneScale();
+    // As the toll lane editor judges it: a toll lane that ends past its link's end (with the editor's
+    // 0.1 m to spare) would lie partly on no road.
+    if (link->length() < (param.location + param.length + 0.1) / s) {
+        refuseTollObject(gModelWords.mToll099);
+        return nullptr;
+    }
     QSharedPointer<TollLane> record = TollLaneTexts::newTollLane(link->id(), param.location / s, param.length / s,
                                                                  param.laneNumber, lane->id(), true, s);
     if (!record)

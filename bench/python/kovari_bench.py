@@ -7,7 +7,11 @@ PYTHONPATH at the module of its build and runs offscreen). Prints:
   - an empty afterOneStep override called from a native thread, inside the thread hooks the
     kernel's threads call (one interpreter thread state for the thread's life) and without them
     (a state made and freed per call); and a hook the script does not override, for reference;
-  - getVehisStatus() on the 10 x 10 grid sample during a run: statuses per second (aim 250,000).
+  - the boxed acceleration hook (ref_calcAcce_unit) called natively for one vehicle, answering a
+    constant and with the intelligent-driver law;
+  - getVehisStatus() on the 10 x 10 grid sample during a run: statuses per second (aim 250,000),
+    and the position and speed of every running vehicle read through its object (microseconds a
+    vehicle).
 Usage: kovari_bench [--seconds N: simulated seconds before the statuses are read, default 600]
 """
 
@@ -78,9 +82,45 @@ def native_hooks(Kovari):
         return caller.kovaBenchAfterOneStep(shiboken2.getCppPointer(obj)[0], calls, hooks)
 
     run(empty, 1000, 1)  # warm-up
+    boxed_hooks(Kovari, caller)
     print('empty hook from a native thread: %.2f us with the thread hooks, %.2f us without; '
           'not overridden %.0f ns' % (run(empty, 200000, 1) / 1e3, run(empty, 5000, 0) / 1e3,
                                       run(plain, 1000000, 1)), flush=True)
+
+
+def boxed_hooks(Kovari, caller):
+    """The acceleration hook's unit form called natively for one vehicle: answering a constant, and
+    the intelligent-driver law of examples/python/idm_override.py reading the vehicle."""
+    if not hasattr(caller, 'kovaBenchCalcAcce'):
+        return
+    caller.kovaBenchCalcAcce.restype = ctypes.c_double
+    caller.kovaBenchCalcAcce.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int]
+    import shiboken2
+    sys.path.insert(0, os.path.join(HERE, '..', '..', 'examples', 'python'))
+    from idm_override import idm_acceleration
+    metric = Kovari.UnitOfMeasure.Metric
+
+    class Constant(Kovari.PyCustomerSimulator):
+        def ref_calcAcce_unit(self, vehicle, acce, unit):
+            acce.value = 1.0
+            return True
+
+    class Idm(Kovari.PyCustomerSimulator):
+        def ref_calcAcce_unit(self, vehicle, acce, unit):
+            speed = vehicle.currSpeed(metric)
+            acce.value = idm_acceleration(speed, 13.9, vehicle.vehiDistFront(metric), vehicle.vehiSpeedFront(metric))
+            unit.value = metric
+            return True
+
+    def run(obj, calls):
+        return caller.kovaBenchCalcAcce(shiboken2.getCppPointer(obj)[0], None, calls)
+
+    constant, idm = Constant(), Idm()
+    run(constant, 1000)  # warm-up
+    print('boxed acceleration hook from a native thread: %.2f us answering a constant, %.2f us with the '
+          'intelligent-driver law (best of 5)'
+          % (min(run(constant, 100000) for _ in range(5)) / 1e3, min(run(idm, 100000) for _ in range(5)) / 1e3),
+          flush=True)
 
 
 def vehicle_statuses(Kovari, seconds):
@@ -109,7 +149,14 @@ def vehicle_statuses(Kovari, seconds):
             if self.figures is not None or simu.batchNumber() < seconds * max(1, simu.simuAccuracy()):
                 return
             vehicles = len(simu.getVehisStatus())
-            self.figures = (vehicles, rate(simu.getVehisStatus), rate(lambda: simu.getVehisStatus(0, metric)))
+
+            def positions_and_speeds():
+                # What a script reads of each vehicle through its object: the list, then the
+                # position and the speed of each.
+                return [(v.pos(), v.currSpeed(metric)) for v in simu.allVehiStarted()]
+
+            self.figures = (vehicles, rate(simu.getVehisStatus), rate(lambda: simu.getVehisStatus(0, metric)),
+                            rate(positions_and_speeds))
 
         def afterStop(self):
             QTimer.singleShot(0, QApplication.instance().quit)
@@ -138,10 +185,12 @@ def vehicle_statuses(Kovari, seconds):
     if simulator.figures is None:
         print('getVehisStatus: the run ended before %d simulated seconds' % seconds, file=sys.stderr)
         return False
-    vehicles, plain, metric = simulator.figures
+    vehicles, plain, metric, objects = simulator.figures
     print('getVehisStatus() on the grid after %d simulated seconds, %d vehicles: %.0f statuses/s best, %.0f median '
           '(aim 250,000); getVehisStatus(0, UnitOfMeasure.Metric) %.0f best, %.0f median'
           % ((seconds, vehicles) + plain + metric), flush=True)
+    print('position and speed through the vehicle objects (allVehiStarted, pos, currSpeed): %.2f us a vehicle best, '
+          '%.2f median' % (1e6 / objects[0], 1e6 / objects[1]), flush=True)
     return True
 
 

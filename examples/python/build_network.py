@@ -11,6 +11,14 @@ switches the lamps on the lane connectors. A queue counter stands near the stop 
 approach. The network file is written into the workspace folder (a new temporary folder when none
 is given) and run for 300 simulated seconds. Exit code 0 when the counts read back, both phases
 switched between green and red and the run delivered queue figures for every approach.
+
+Standard output holds only these lines (<n> a whole number, <x> a decimal one, <text> any text);
+diagnostics go to standard error:
+    built:    <text>
+    reopened: <text>
+    <text> approach: <n> intervals, average queue <x> m, longest <x> m
+    <text> approach: no queue figures
+    phase <n> showed <text>
 """
 
 import os
@@ -20,6 +28,8 @@ import tempfile
 import Kovari
 from PySide2.QtCore import QPointF, QTimer
 from PySide2.QtWidgets import QApplication
+
+import window_interfaces
 
 METRIC = Kovari.UnitOfMeasure.Metric
 Online = Kovari.Online
@@ -164,14 +174,14 @@ class QueueWatch(Kovari.PyCustomerSimulator):
         self.stopped = False
 
     def afterOneStep(self):
-        simu = Kovari.kovariIFace().simuInterface()
+        simu = window_interfaces.simu()
         self.aggregates.extend(simu.getVehisQueueAggregated())
         for state in simu.getSignalPhasesColor():
             self.colours.setdefault(state.phaseId, set()).add(state.color)
 
     def afterStop(self):
         # The interval that ended with the run.
-        self.aggregates.extend(Kovari.kovariIFace().simuInterface().getVehisQueueAggregated())
+        self.aggregates.extend(window_interfaces.simu().getVehisQueueAggregated())
         self.stopped = True
         QTimer.singleShot(0, QApplication.instance().quit)
 
@@ -188,7 +198,7 @@ class JunctionPlugin(Kovari.KovaPlugin):
 def build_save_and_reopen(path):
     """Builds the junction into a new file, saves it, opens it again; answers the counts before and
     after, and the counters' arms by id."""
-    net = Kovari.kovariIFace().netInterface()
+    net = window_interfaces.net()
     if not net.createEmptyNetFile(path):
         raise RuntimeError('network file %s not made' % path)
     net.openNetFle(path)
@@ -239,12 +249,12 @@ def main():
         print('the reopened network differs from the one built', file=sys.stderr)
         os._exit(1)
     # Counter ids are the file's: the same after the reopening.
-    net = Kovari.kovariIFace().netInterface()
+    net = window_interfaces.net()
     if sorted(c.id() for c in net.vehiQueueCounters()) != sorted(arms):
         print('the queue counters changed on reopening', file=sys.stderr)
         os._exit(1)
 
-    Kovari.kovariIFace().simuInterface().startSimu()
+    window_interfaces.simu().startSimu()
     app.exec_()
     complete = report(watch, arms)
     for phase, colours in sorted(watch.colours.items()):

@@ -11,6 +11,11 @@ trajectory file is read back at the end. Printed per run: the mean speed of the 
 trajectory points, and how many vehicles finished their trip. Exit code 0 when both runs wrote their
 trajectories, the Python law was asked and the mean speeds differ.
 
+Standard output holds only these lines, one per run (<n> a whole number, <x> a decimal one, <text>
+any text); diagnostics go to standard error:
+    <text> mean speed <x> m/s (statuses), <x> m/s (trajectory), <n> vehicles finished, law asked <n> times
+    <text> mean speed <x> m/s (statuses), none m/s (trajectory), <n> vehicles finished, law asked <n> times
+
 What the law sees and when it is asked:
 - The kernel asks the plug-in for an acceleration only for vehicles that have a vehicle in front
   (a vehicle with a free road keeps the kernel's law), first in scene units (ref_calcAcce, which
@@ -32,6 +37,8 @@ import Kovari
 from PySide2.QtCore import QTimer
 from PySide2.QtWidgets import QApplication
 
+import window_interfaces
+
 PERIOD = 600  # simulated seconds
 HERE = os.path.dirname(os.path.abspath(__file__))
 METRIC = Kovari.UnitOfMeasure.Metric
@@ -42,18 +49,18 @@ COMFORT_DECE = 2.0  # m/s²
 HEADWAY = 1.2  # s
 MIN_GAP = 2.0  # m
 EXPONENT = 4
-HARDEST_DECE = 8.0  # m/s², the answer's floor
+HARDEST_DECE = 7.5  # m/s², the answer's floor (a vehicle type's usual maximum deceleration)
 
 
-def idm_acceleration(speed, desired, gap, front_speed):
+def idm_acceleration(speed, desired, gap, front_speed, hardest=HARDEST_DECE):
     """The intelligent-driver acceleration (m/s²) of a vehicle at speed (m/s) that wants desired
-    (m/s), gap metres behind a vehicle at front_speed (m/s)."""
+    (m/s), gap metres behind a vehicle at front_speed (m/s), braking at most `hardest` m/s²."""
     desired = max(desired, 0.1)
     free = 1.0 - (speed / desired) ** EXPONENT
     wanted_gap = MIN_GAP + max(0.0, speed * HEADWAY + speed * (speed - front_speed) /
                                (2.0 * math.sqrt(MAX_ACCE * COMFORT_DECE)))
     interaction = (wanted_gap / max(gap, 0.1)) ** 2
-    return max(-HARDEST_DECE, MAX_ACCE * (free - interaction))
+    return max(-hardest, MAX_ACCE * (free - interaction))
 
 
 class IdmSimulator(Kovari.PyCustomerSimulator):
@@ -76,12 +83,13 @@ class IdmSimulator(Kovari.PyCustomerSimulator):
             gap, front_speed = 1e6, speed
         else:
             gap, front_speed = vehicle.vehiDistFront(METRIC), vehicle.vehiSpeedFront(METRIC)
-        acce.value = idm_acceleration(speed, desired, gap, front_speed)
+        # An answer beyond the vehicle's own bounds would be refused: brake at most as it can.
+        acce.value = idm_acceleration(speed, desired, gap, front_speed, Kovari.p2m(vehicle.maxDece()))
         unit.value = METRIC
         return True
 
     def afterOneStep(self):
-        simu = Kovari.kovariIFace().simuInterface()
+        simu = window_interfaces.simu()
         if simu.batchNumber() % max(1, simu.simuAccuracy()) == 0:
             self.statuses += [status.mrSpeed for status in simu.getVehisStatus()]
             self.finished = simu.vehiCountTotal() - simu.vehiCountRunning()
@@ -122,7 +130,7 @@ def mean(values):
 
 def run(app, simulator, workspace, law):
     simulator.law, simulator.asked, simulator.statuses, simulator.stopped = law, 0, [], False
-    simu = Kovari.kovariIFace().simuInterface()
+    simu = window_interfaces.simu()
     simu.setSimuIntervalScheming(PERIOD)
     # Each run's trajectories go to a folder of their own.
     before = set(glob.glob(os.path.join(workspace, '**', '轨迹_车辆轨迹.csv'), recursive=True))
@@ -159,7 +167,7 @@ def main():
     if window is None:
         print('the main window could not be built', file=sys.stderr)
         return 1
-    net = Kovari.kovariIFace().netInterface()
+    net = window_interfaces.net()
     for _ in range(60000):  # the network loads in the background
         if net.linkCount() > 0:
             break

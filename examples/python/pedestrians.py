@@ -10,15 +10,25 @@ come along the road. The script's simulator watches each step which pedestrians 
 crosswalk and on the north side walk and the lamp's colour. The network file is written into the
 workspace folder (a new temporary folder when none is given). Exit code 0 when the run ended and
 pedestrians crossed.
+
+Standard output holds only these lines (<n> a whole number, <x> a decimal one, <text> any text);
+diagnostics go to standard error:
+    pedestrians started: <n>
+    green <n> (<n>-<n> s): <n> pedestrians crossed
+    stepped onto the crosswalk while it was not green: <n>
+    crossed in all: <n>
 """
 
 import os
 import sys
 import tempfile
+import typing
 
 import Kovari
 from PySide2.QtCore import QPointF
 from PySide2.QtWidgets import QApplication
+
+import window_interfaces
 
 Online = Kovari.Online
 METRIC = Kovari.UnitOfMeasure.Metric
@@ -38,7 +48,7 @@ class CrossingWatch(Kovari.PyCustomerSimulator):
 
     def __init__(self):
         super().__init__()
-        self.lamp = None
+        self.lamp: typing.Optional[Kovari.ICrosswalkSignalLamp] = None  # set before the run starts
         self.crosswalk_id = 0
         self.north_id = 0
         self.green = 0
@@ -49,7 +59,8 @@ class CrossingWatch(Kovari.PyCustomerSimulator):
         self.stopped = False
 
     def afterOneStep(self):
-        simu = Kovari.kovariIFace().simuInterface()
+        simu = window_interfaces.simu()
+        assert self.lamp is not None
         colour = self.lamp.color()
         if colour == 'G' and self.last_colour != 'G':
             self.green += 1
@@ -154,7 +165,7 @@ def main():
     if window is None:
         print('the main window could not be built', file=sys.stderr)
         os._exit(1)
-    net = Kovari.kovariIFace().netInterface()
+    net = window_interfaces.net()
     if not net.createEmptyNetFile(path):
         print('no network file at %s' % path, file=sys.stderr)
         os._exit(1)
@@ -167,7 +178,7 @@ def main():
         os._exit(1)
     net.saveRoadNet()
 
-    Kovari.kovariIFace().simuInterface().startSimu()
+    window_interfaces.simu().startSimu()
     app.exec_()
     print('pedestrians started: %d' % len(watch.started))
     for green in sorted(g for g in watch.crossed if g > 0):

@@ -7,6 +7,11 @@ The network is copied into the workspace folder (a new temporary folder when non
 run for 300 simulated seconds at a multiple of 100. Each simulated minute the script prints the
 vehicles running; at the end the folder the results were written to. Exit code 0 when the run
 wrote its results.
+
+Standard output holds only these lines (<n> a whole number, <x> a decimal one, <text> any text);
+diagnostics go to standard error:
+    minute <n>: <n> vehicles running
+    Result folder: <text>
 """
 
 import os
@@ -17,6 +22,8 @@ import tempfile
 import Kovari
 from PySide2.QtCore import QTimer
 from PySide2.QtWidgets import QApplication
+
+import window_interfaces
 
 PERIOD = 300  # simulated seconds
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -30,7 +37,7 @@ class SampleSimulator(Kovari.PyCustomerSimulator):
         self.minutes = 0
 
     def afterOneStep(self):
-        simu = Kovari.kovariIFace().simuInterface()
+        simu = window_interfaces.simu()
         # Steps per simulated second: the accuracy; a minute is 60 of them.
         steps_per_minute = 60 * max(1, simu.simuAccuracy())
         batch = simu.batchNumber()
@@ -40,7 +47,7 @@ class SampleSimulator(Kovari.PyCustomerSimulator):
 
     def writeSimuResult(self, dataDir):
         self.result_dir = dataDir
-        print('Result folder: %s' % dataDir, flush=True)
+        print('Result folder: %s' % os.path.normpath(dataDir), flush=True)
 
     def afterStop(self):
         # The results are written: leave from the event loop (closing the window would ask to save).

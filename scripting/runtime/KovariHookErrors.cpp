@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <string>
 
+#include "IVehicle.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaQueuedCall.h"
@@ -58,6 +60,14 @@ int takeExitCode()
     return code;
 }
 
+// A number as a message shows it (six significant digits).
+std::string shortNumber(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
 // On the GUI thread, from its event loop: the run stops (results written, plug-in told), then
 // every event loop of the thread leaves with the code.
 void stopRunAndQuit(int code)
@@ -83,6 +93,30 @@ void requestExit(const char* hook, int code)
     kovaQueueCall(app, [code]() { stopRunAndQuit(code); });
 }
 
+// A KeyboardInterrupt raised in a hook ends the run as Ctrl-C does: on the GUI thread the run stops
+// (results written), the interrupt is left pending on the main thread and every event loop leaves
+// with 130, so that app.exec_() raises it.
+void requestInterrupt(const char* hook)
+{
+    if (gExitRequested.exchange(true))
+        return;
+    PySys_WriteStderr("Kovari: %s raised KeyboardInterrupt: the run stops and the event loop quits\n", hook);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        gExitRequested.store(false);
+        return;
+    }
+    kovaQueueCall(app, [] {
+        stopRunAndQuit(130);
+        if (!Py_IsInitialized())
+            return;
+        PyGILState_STATE state = PyGILState_Ensure();
+        if (!PyErr_Occurred())
+            PyErr_SetNone(PyExc_KeyboardInterrupt);
+        PyGILState_Release(state);
+    });
+}
+
 } // namespace
 
 namespace KovariHookErrors {
@@ -94,6 +128,11 @@ void report(const char* hook)
     const char* name = hook ? hook : "a hook";
     if (PyErr_ExceptionMatches(PyExc_SystemExit)) {
         requestExit(name, takeExitCode());
+        return;
+    }
+    if (PyErr_ExceptionMatches(PyExc_KeyboardInterrupt)) {
+        PyErr_Clear();
+        requestInterrupt(name);
         return;
     }
     if (++gCounts[name] > 1) {
@@ -109,6 +148,13 @@ void report(const char* hook)
         if (QCoreApplication* app = QCoreApplication::instance()) {
             PySys_WriteStderr("Kovari: afterStop raised: the event loop quits with code 1\n");
             kovaQueueCall(app, [] { QCoreApplication::exit(1); });
+        }
+    // Without its simulator the run would go on without the script's law, and its afterStop, which
+    // leaves the loop, would never be called: the run stops and the loop quits with code 1.
+    if (std::string(name) == "customerSimulator")
+        if (QCoreApplication* app = QCoreApplication::instance()) {
+            PySys_WriteStderr("Kovari: customerSimulator raised: the run stops and the event loop quits with code 1\n");
+            kovaQueueCall(app, [] { stopRunAndQuit(1); });
         }
 }
 
@@ -136,6 +182,31 @@ void refusedAnswer(const char* hook, const char* why)
         return;
     PySys_WriteStderr("Kovari: warning: %s answered %s; the answer is not used (the kernel's own law applies)\n", name,
                       why);
+}
+
+void refusedSpeed(const char* hook, double given)
+{
+    const std::string why = "a speed below 0 in a value box (" + shortNumber(given) + ", give 0 or more)";
+    refusedAnswer(hook, why.c_str());
+}
+
+bool accelerationWithin(const char* hook, IVehicle* vehicle, double value, UnitOfMeasure unit)
+{
+    if (!vehicle)
+        return true;
+    double highest = vehicle->maxAcce();
+    double lowest = -vehicle->maxDece();
+    if (unit == UnitOfMeasure::Metric) {
+        highest = p2m(highest);
+        lowest = p2m(lowest);
+    }
+    if (value >= lowest && value <= highest)
+        return true;
+    const std::string why = "an acceleration beyond the vehicle's bounds in a value box (" + shortNumber(value) +
+                            ", give " + shortNumber(lowest) + " to " + shortNumber(highest) +
+                            (unit == UnitOfMeasure::Metric ? " m/s²)" : " scene units/s²)");
+    refusedAnswer(hook, why.c_str());
+    return false;
 }
 
 void wrongAnswerType(const char* hook, const char* expected, const char* got)

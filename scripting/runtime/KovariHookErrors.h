@@ -6,6 +6,10 @@
 // GUI thread. State guarded by the interpreter lock; report runs on any thread that holds it.
 #pragma once
 
+#include "UnitOfMeasure.h"
+
+class IVehicle;
+
 namespace KovariHookErrors {
 
 // The pending exception of the hook named `hook` (the Python method's name), cleared.
@@ -39,6 +43,35 @@ inline bool finiteAnswer(const char* hook, double value)
     if (value - value == 0)
         return true;
     refusedAnswer(hook, value != value ? "NaN" : "an infinite number");
+    return false;
+}
+
+// A speed a hook answered in a value box (the speed hooks' ref_ forms): a speed below 0 would leave
+// the vehicle standing where it is and block its lane. Refused as a number that is not finite is:
+// the box goes back to `kept`, the refusal is reported and false returned. Called only when the
+// script answered True.
+void refusedSpeed(const char* hook, double given);
+template <class Box> bool keepSpeed(const char* hook, Box& box, double kept)
+{
+    if (double(box.value) >= 0)
+        return true;
+    const double given = double(box.value);
+    box.value = kept;
+    refusedSpeed(hook, given);
+    return false;
+}
+
+// An acceleration a hook answered in a value box (calcAcce, reSetAcce): within the vehicle's own
+// bounds, from minus its maximum deceleration to its maximum acceleration (the vehicle's units, metres
+// when `unit` is Metric). Without a vehicle there is nothing to compare with and the answer stands.
+bool accelerationWithin(const char* hook, IVehicle* vehicle, double value, UnitOfMeasure unit);
+template <class Box>
+bool keepAcceleration(const char* hook, IVehicle* vehicle, Box& box, double kept,
+                      UnitOfMeasure unit = UnitOfMeasure::Default)
+{
+    if (accelerationWithin(hook, vehicle, double(box.value), unit))
+        return true;
+    box.value = kept;
     return false;
 }
 

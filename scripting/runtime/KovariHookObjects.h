@@ -24,6 +24,42 @@ void forget(const void* object);
 // Lets every kept vehicle object go (end of a run, shutdown); those the script holds stay valid.
 void forgetAll();
 
+// The vehicle whose per-vehicle hook runs on this thread (null outside one): a worker steps its
+// vehicles side by side with the others, so a hook changes only the vehicle it was handed; the
+// others belong to other workers' steps. Set by the generated simulator overrides around the
+// script's call; nested hooks put back what they found.
+class SteppingVehicle
+{
+public:
+    explicit SteppingVehicle(const void* vehicle) : mBefore(current()) { current() = vehicle; }
+    ~SteppingVehicle() { current() = mBefore; }
+    SteppingVehicle(const SteppingVehicle&) = delete;
+    SteppingVehicle& operator=(const SteppingVehicle&) = delete;
+
+    static const void*& current()
+    {
+        static thread_local const void* vehicle = nullptr;
+        return vehicle;
+    }
+
+private:
+    const void* mBefore;
+};
+
+// Whether the vehicle at `vehicle` may be changed here: outside a per-vehicle hook, or the hook's
+// own vehicle; otherwise a RuntimeError naming `method` is set and false returned.
+inline bool mayChangeVehicle(const char* method, const void* vehicle)
+{
+    const void* stepping = SteppingVehicle::current();
+    if (!stepping || stepping == vehicle || PyErr_Occurred())
+        return true;
+    PyErr_Format(PyExc_RuntimeError,
+                 "%s(): a per-vehicle callback changes only the vehicle it was handed; another vehicle is being "
+                 "stepped by another worker at the same time (change it from its own callbacks or from afterOneStep)",
+                 method);
+    return false;
+}
+
 namespace detail {
 
 // Boxes of one kind nobody holds, ready for the next call. Nested hooks need a few at most.

@@ -7,6 +7,8 @@
 #include <basewrapper.h>
 #include <bindingmanager.h>
 #include <pyside.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
 
 #include "KovaDialogService.h"
 #include "KovaScriptHooks.h"
@@ -241,8 +243,20 @@ void retakeLockAfterWait(void* state)
         PyEval_RestoreThread(static_cast<PyThreadState*>(state));
 }
 
+// The libraries' diagnostics go to the process-wide default logger, which writes to standard output
+// unless told otherwise: a script's standard output is its own data (tables a caller reads), so in
+// the module the diagnostics go to standard error, as the module's own messages do.
+void logToStandardError()
+{
+    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+    auto logger = std::make_shared<spdlog::logger>("kovari", std::move(sink));
+    logger->set_level(spdlog::default_logger()->level());
+    spdlog::set_default_logger(std::move(logger));
+}
+
 void install()
 {
+    logToStandardError();
     KovaScriptHooks::gObjectGone.store(&objectGone, std::memory_order_release);
     KovaScriptHooks::gThreadStarted.store(&threadStarted, std::memory_order_release);
     KovaScriptHooks::gThreadEnded.store(&threadEnded, std::memory_order_release);

@@ -45,6 +45,25 @@ def _install():
 
     errorhandler.seterror_argument = _seterror_argument
 
+    # The runtime compares an argument with each signature's types to name the one that fits, and
+    # prints "FIXME" on standard output for a subscripted type (List[int]) it cannot compare: such a
+    # type is compared by its container, a Union by its members, with nothing printed.
+    import typing
+    qt_isinstance = errorhandler.qt_isinstance
+
+    def _qt_isinstance(inst, the_type):
+        origin = typing.get_origin(the_type)
+        if origin is typing.Union:
+            return any(_qt_isinstance(inst, member) for member in typing.get_args(the_type))
+        if origin is not None:
+            the_type = origin
+        try:
+            return qt_isinstance(inst, the_type) if isinstance(the_type, type) else False
+        except TypeError:
+            return False
+
+    errorhandler.qt_isinstance = _qt_isinstance
+
 
 _install()
 )PY";

@@ -29,6 +29,10 @@ for _lib in (KIT, KIT_HOLDING_LOCK):
     _lib.kit_vehicle_number.argtypes = [ctypes.c_void_p, ctypes.c_char_p]
     _lib.kit_vehicle_number.restype = ctypes.c_double
     _lib.kit_calc_acce_of.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]
+    _lib.kit_calc_acce_unit_of.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.POINTER(ctypes.c_double),
+                                           ctypes.POINTER(ctypes.c_int)]
+    _lib.kit_reset_acce_of.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.POINTER(ctypes.c_double)]
+    _lib.kit_after_step_of.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
     _lib.kit_overridden_hooks.argtypes = [ctypes.c_void_p]
     _lib.kit_overridden_hooks.restype = ctypes.c_char_p
     _lib.kit_address_table_against_a_map.argtypes = [ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_uint]
@@ -78,11 +82,11 @@ class Plugin(Kovari.KovaPlugin):
     def unload(self):
         print('plugin unloaded', flush=True)
 
-def build(simulator, **config):
+def build(simulator, plugin=Plugin, **config):
     settings = {'__netfilepath': os.path.join(WORKSPACE, 'crossroads.kova'), '__workspace': WORKSPACE,
                 '__accemultiples': 100, '__simutimeinterval': 60, '__simuafterload': True}
     settings.update(config)
-    return Kovari.KovariFactory().build(Plugin(simulator), settings)
+    return Kovari.KovariFactory().build(plugin(simulator), settings)
 
 def result_files():
     found = []

@@ -84,9 +84,10 @@ def test_a_vehicle_keeps_its_object_until_it_goes(vehicles):
 def test_each_call_gets_a_box_with_the_callers_value(vehicles, keep_boxes):
     simulator = Counting(keep_boxes)
     vehicle = vehicles()
-    answers = [calc_acce_of(simulator, vehicle, value) for value in (1.5, -2.0, 7.25)]
-    assert answers == [(True, 2.5), (True, -1.0), (True, 8.25)]
-    assert simulator.seen == [1.5, -2.0, 7.25]
+    # Answers within the vehicle's bounds (-7.5 to 5), which the dispatch takes.
+    answers = [calc_acce_of(simulator, vehicle, value) for value in (1.5, -2.0, 3.25)]
+    assert answers == [(True, 2.5), (True, -1.0), (True, 4.25)]
+    assert simulator.seen == [1.5, -2.0, 3.25]
     for box in simulator.boxes:
         with pytest.raises(RuntimeError):
             box.value
@@ -101,7 +102,7 @@ class Nesting(Kovari.PyCustomerSimulator):
 
     def ref_calcAcce(self, vehicle, acce):
         before = acce.value
-        self.inner_answer = calc_acce_of(self.inner, self.vehicle, 10.0)
+        self.inner_answer = calc_acce_of(self.inner, self.vehicle, 2.0)
         self.untouched = acce.value == before
         acce.value = before * 2
         return True
@@ -111,12 +112,12 @@ def test_a_hook_asked_inside_another_gets_a_box_of_its_own(vehicles):
     inner = Counting()
     vehicle = vehicles()
     outer = Nesting(inner, vehicle)
-    assert calc_acce_of(outer, vehicle, 3.0) == (True, 6.0)
-    assert outer.inner_answer == (True, 11.0)
+    assert calc_acce_of(outer, vehicle, 2.5) == (True, 5.0)
+    assert outer.inner_answer == (True, 3.0)
     assert outer.untouched
     # Both boxes went back: the next calls still get the callers' values.
     assert calc_acce_of(outer, vehicle, 1.0) == (True, 2.0)
-    assert inner.seen == [10.0, 10.0]
+    assert inner.seen == [2.0, 2.0]
 
 
 def test_the_override_looked_up_once_follows_the_scripts_changes(vehicles):

@@ -87,6 +87,16 @@ def test_a_method_docstring_begins_with_every_overload():
 
 # What the written texts must say: units, threads, results on failure, the decided behaviour.
 SAYS = [
+    (Kovari.PyCustomerSimulator.beforeParking, ['every standstill', 'not only in a parking stall']),
+    (Kovari.Online.VehicleStatus.mrParkingCount, ['always 0']),
+    (Kovari.NetInterface.createTollDecisionPoint, ['scene units', 'm2p(metres)']),
+    (Kovari.NetInterface.createParkingDecisionPoint, ['scene units', 'm2p(metres)']),
+    (Kovari.NetInterface.createConnector, ['lane numbers from 1', 'ILane.number() plus 1', 'ValueError']),
+    (Kovari.ISignalPhase.listColor, ['one form', '红, 黄, 绿', 'Green']),
+    (Kovari.IVehicle.setMaxSpeed, ['0 to 9999.99', 'ValueError']),
+    (Kovari.PyCustomerSimulator.ref_reSetSpeed_unit, ['speed below 0', 'standard error']),
+    (Kovari.PyCustomerSimulator.ref_calcAcce, ['maxDece() to maxAcce()']),
+    (Kovari.SimuInterface.batchNumber, ['0 again once the run has stopped']),
     (Kovari.ITollRouting.calcuLength, ['metres']),
     (Kovari.IParkingRouting.calcuLength, ['metres']),
     (Kovari.ITollPoint.setEnabled, ['change nothing', 'False']),
@@ -177,3 +187,33 @@ def test_the_stubs_give_python_types(stubs):
     # Overloads are marked for type checkers.
     source = open(STUBS, encoding='utf-8').read()
     assert source.count('def findLaneConnector(') == 2 and '@typing.overload' in source
+
+
+# What a type checker needs to read the examples: answers that may be None, arguments that take None,
+# record fields and class constants by their types, nested enums by their full names.
+STUB_TYPES = [
+    ('NetInterface.findLink', 'return', 'typing.Optional[ILink]'),
+    ('KovariFactory.build', 'pPlugin', 'typing.Optional[KovaPlugin]'),
+    ('Online.VehicleStatus', 'mrSpeed', 'float'),
+    ('Online.VehicleStatus', 'mColor', 'PySide2.QtGui.QColor'),
+    ('Online.Pedestrian.PedestrianTrafficDistributionInfo', 'trafficRatio', 'typing.Dict[int, int]'),
+    ('_DecisionPoint', 'deciPointName', 'str'),
+    ('NetItemType', 'GLinkType', 'typing.ClassVar[int]'),
+    ('Online.GuideArrowType', 'Left', 'Online.GuideArrowType'),
+]
+
+
+@pytest.mark.parametrize('owner, name, annotation', STUB_TYPES, ids=['%s.%s' % t[:2] for t in STUB_TYPES])
+def test_the_stubs_type_what_scripts_read(stubs, owner, name, annotation):
+    target = stubs
+    for part in owner.split('.'):
+        target = getattr(target, part)
+    # A function's annotations name its parameters and result, a class's its fields and constants.
+    assert target.__annotations__[name] == annotation
+
+
+def test_the_plug_in_takes_its_name_in_the_stubs():
+    source = open(STUBS, encoding='utf-8').read()
+    start = source.index('class KovaPlugin(')
+    body = source[start:source.index('\nclass ', start + 1)]
+    assert 'def __init__(self, name: str = ...' in body and 'def __init__(self, other: ' in body

@@ -45,11 +45,13 @@ class Objects:
         self.phase = net.createSignalPlanSignalPhase(self.plan, 'main', [Online.ColorInterval('G', 30),
                                                                          Online.ColorInterval('R', 30)])
         self.simu = Kovari.kovariIFace().simuInterface()
+        self.departure = net.createDispatchPoint(self.a, 'entry')
 
     def state(self):
         """What a refused call must leave as it was."""
         return (self.net.linkCount(), self.a.limitSpeed(), self.a.minSpeed(),
-                [(c.color, c.interval) for c in self.phase.listColor()], self.net.netFilePath())
+                [(c.color, c.interval) for c in self.phase.listColor()], self.net.netFilePath(), self.a.name(),
+                [(i.interval, i.vehiCount) for i in self.departure.dispatchIntervals()])
 
 
 def line(*xy):
@@ -87,6 +89,25 @@ REFUSED = [
      'Kovari.SimuInterface.setThreadCount(): argument 1 is out of range: give 1 to 1024 (-4)'),
     ('negative period', lambda o: o.simu.setSimuIntervalScheming(-60), ValueError, 'out of range'),
     ('accuracy 0', lambda o: o.simu.setSimuAccuracy(0), ValueError, 'out of range'),
+    ('no colour', lambda o: o.phase.setColorList([]), ValueError,
+     'Kovari.ISignalPhase.setColorList(): argument 1 is an empty colour list'),
+    ('colour list of a new phase empty', lambda o: o.net.createSignalPlanSignalPhase(o.plan, 'e', []), ValueError,
+     'an empty colour list'),
+    ('departure count -50', lambda o: o.departure.addDispatchInterval(1, 300, -50), ValueError,
+     'Kovari.IDispatchPoint.addDispatchInterval(): argument 3 is out of range: give 0 to 1000000 (-50)'),
+    ('departure interval -300', lambda o: o.departure.addDispatchInterval(1, -300, 50), ValueError,
+     'Kovari.IDispatchPoint.addDispatchInterval(): argument 2 is out of range: give 1 to 864000 (-300)'),
+    ('period 3.5', lambda o: o.simu.setSimuIntervalScheming(3.5), ValueError,
+     'Kovari.SimuInterface.setSimuIntervalScheming(): argument 1 is not a whole number (3.5)'),
+    ('link id 1.5', lambda o: o.net.findLink(1.5), ValueError,
+     'Kovari.NetInterface.findLink(): argument 1 is not a whole number (1.5)'),
+    ('link id 2**70', lambda o: o.net.findLink(2 ** 70), OverflowError,
+     'Kovari.NetInterface.findLink(): argument 1 is out of range for a C++ long (1180591620717411303424)'),
+    ('link name None', lambda o: o.a.setName(None), TypeError, 'Kovari.ILink.setName(): argument 1 is None'),
+    ('connector from lane 0', lambda o: o.net.createConnector(o.a.id(), o.b.id(), [0, 1], [1, 2]), ValueError,
+     'Kovari.NetInterface.createConnector(): argument 3 is a lane number 0: lanes are numbered from 1 here'),
+    ('connector to lane 101', lambda o: o.net.createConnector(o.a.id(), o.b.id(), [1], [101]), ValueError,
+     'Kovari.NetInterface.createConnector(): argument 4 is out of range: give 1 to 100 (101)'),
     ('missing file', lambda o: o.net.openNetFle('/nonexistent.kova'), FileNotFoundError,
      'Kovari.NetInterface.openNetFle(): argument 1 names no readable network file (/nonexistent.kova)'),
 ]
@@ -178,6 +199,27 @@ def test_values_in_range_still_pass(net):
     objects.phase.setColorList([Online.ColorInterval('g', 25), Online.ColorInterval('黄', 3),
                                 Online.ColorInterval('Red', 35)])
     assert [c.interval for c in objects.phase.listColor()] == [25, 3, 35]
+    assert objects.departure.addDispatchInterval(1, 300, 0) != 0
+    assert objects.simu.setSimuIntervalScheming(120.0) is None and objects.simu.simuIntervalScheming() == 120
+
+
+# Colours in each accepted form and the one form they read back in (the network's own words; "gray"
+# as given). The read-back form is taken again as it is.
+COLOUR_FORMS = [('R', '红'), ('y', '黄'), ('G', '绿'), ('grey', '灰'), ('Green', '绿'), ('RED', '红'),
+                ('红', '红'), ('灰', '灰'), ('gray', 'gray')]
+
+
+def test_a_colour_reads_back_in_the_networks_own_words_which_the_setter_takes_again(net):
+    objects = Objects(net)
+    objects.phase.setColorList([Online.ColorInterval(given, 10) for given, _ in COLOUR_FORMS])
+    read = [c.color for c in objects.phase.listColor()]
+    assert read == [shown for _, shown in COLOUR_FORMS]
+    objects.phase.setColorList([Online.ColorInterval(colour, 10) for colour in read])
+    assert [c.color for c in objects.phase.listColor()] == read
+    with pytest.raises(ValueError) as refused:
+        objects.phase.setColorList([Online.ColorInterval('blue', 10)])
+    for form in ('R, Y, G or gray', 'red, yellow, green or grey', '红, 黄, 绿 or 灰'):
+        assert form in str(refused.value)
 
 
 def error_off_the_gui_thread(call):

@@ -8,6 +8,7 @@ stores a lane connector by its connector and its two lanes only, and reading giv
 
 import importlib.machinery
 import os
+import sys
 import types
 
 import pytest
@@ -21,6 +22,9 @@ from netkit import DEFAULT, METRIC
 
 def example_module():
     path = os.path.join(EXAMPLES, 'python', 'build_network.py')
+    # As when it runs as a script: its folder's modules (window_interfaces) can be imported.
+    if os.path.dirname(path) not in sys.path:
+        sys.path.append(os.path.dirname(path))
     loader = importlib.machinery.SourceFileLoader('build_network', path)
     module = types.ModuleType(loader.name)
     module.__file__ = path

@@ -797,10 +797,12 @@ def test_a_signal_plan_of_the_network_keeps_its_window_and_is_one_python_object(
     assert phase.signalPlan() is plan and lamp.signalPlan() is plan
     assert net.findSignalPlanById(plan.id()) is plan and net.findSignalPlanByName('fixed') is plan
     assert plan in net.signalPlans()
-    # Out-of-window and empty values are not taken.
-    for setter, value in [(plan.setFromTime, 3600), (plan.setFromTime, -1), (plan.setToTime, 0),
-                          (plan.setCycleTime, 0)]:
+    # Out-of-window values are not taken; a cycle below a second is refused at the module's edge.
+    for setter, value in [(plan.setFromTime, 3600), (plan.setFromTime, -1), (plan.setToTime, 0)]:
         setter(value)
+    for cycle in (0, -60):
+        with pytest.raises(ValueError, match=r'setCycleTime\(\): argument 1 is out of range: give 1 to 864000'):
+            plan.setCycleTime(cycle)
     assert (plan.cycleTime(), plan.fromTime(), plan.toTime()) == (60, 0, 3600)
     plan.setFromTime(600)
     plan.setToTime(1800)

@@ -142,3 +142,49 @@ def test_a_model_object_the_open_would_refuse_is_not_made(net, tmp_path, what, m
     assert net.saveRoadNet()
     net.openNetFle(str(tmp_path / 'net.kova'))
     assert net.linkCount() == 2
+
+
+# Where a toll lane lies on link b (90 m): its start and length in metres, and whether it fits (the
+# toll lane editor's rule: its end at least 0.1 m before the link's end).
+TOLL_LANE_PLACES = [
+    ((40, 30), True),
+    ((60, 29.9), True),
+    ((60, 30), False),
+    ((80, 30), False),
+    ((0, 120), False),
+]
+
+
+@pytest.mark.parametrize('scale', [1.0, 0.5])
+@pytest.mark.parametrize('place, fits', TOLL_LANE_PLACES, ids=['%s+%s' % p for p, _ in TOLL_LANE_PLACES])
+def test_a_toll_lane_past_its_links_end_is_refused(window, tmp_path, capfd, scale, place, fits):
+    net = netkit.fresh_network(tmp_path, scale=scale)
+    _, b, _ = netkit.two_joined_links(net)
+    param = toll_lane_param(b, b.lanes()[0].number(), 1)
+    param.location, param.length = place
+    param.tollPoint[0].location = place[0] + 1
+    made = net.createTollLane(param)
+    assert (made is not None) == fits
+    assert len(net.tollLanes()) == (1 if fits else 0)
+    if not fits:
+        assert '收费车道终点超出当前车道长度' in capfd.readouterr().err
+
+
+# Both kinds of decision point keep the distance a script gives as their stored place along the link,
+# which the network holds in scene units (the decision point editors' form); distance() answers
+# metres, so at half a metre a scene unit a point made at 40 answers 20.
+DECISION_POINT_MAKERS = [
+    ('toll', lambda net, link, d: net.createTollDecisionPoint(link, d, 'toll')),
+    ('parking', lambda net, link, d: net.createParkingDecisionPoint(link, d, 'parking')),
+]
+
+
+@pytest.mark.parametrize('scale', [1.0, 0.5])
+@pytest.mark.parametrize('kind, make', DECISION_POINT_MAKERS, ids=[k for k, _ in DECISION_POINT_MAKERS])
+def test_a_decision_point_takes_its_distance_in_scene_units_and_answers_metres(window, tmp_path, scale, kind, make):
+    net = netkit.fresh_network(tmp_path, scale=scale)
+    a, _, _ = netkit.two_joined_links(net)
+    point = make(net, a, 40.0)
+    assert point is not None
+    assert point.distance() == pytest.approx(40.0 * scale)
+    assert point.distance() == pytest.approx(Kovari.p2m(40.0))

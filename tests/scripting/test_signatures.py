@@ -310,6 +310,23 @@ WRONG_ARGUMENTS = [
 ]
 
 
+# Functions with list parameters: the search for the signature that fits compares a value with a
+# subscripted type (List[QPointF]).
+WRONG_LIST_ARGUMENTS = [
+    (lambda: Kovari.NetInterface().createLinkWithLaneWidth('x', 'y'), 'Kovari.NetInterface.createLinkWithLaneWidth'),
+    (lambda: Kovari.NetInterface().createConnector('a', 'b', 'c', 'd'), 'Kovari.NetInterface.createConnector'),
+    (lambda: Kovari.ISignalPhase().setColorList('x'), 'Kovari.ISignalPhase.setColorList'),
+]
+
+
+@pytest.mark.parametrize('call,name', WRONG_LIST_ARGUMENTS, ids=[n for _, n in WRONG_LIST_ARGUMENTS])
+def test_a_wrong_list_argument_is_a_type_error_with_nothing_on_standard_output(capfd, call, name):
+    capfd.readouterr()
+    with pytest.raises(TypeError, match="'%s' called with wrong argument types" % name):
+        call()
+    assert capfd.readouterr().out == ''
+
+
 @pytest.mark.parametrize('call,name,signatures', WRONG_ARGUMENTS, ids=[n for _, n, _ in WRONG_ARGUMENTS])
 def test_wrong_argument_lists_the_supported_signatures(call, name, signatures):
     with pytest.raises(TypeError) as raised:

@@ -94,6 +94,35 @@ TEST_F(TollNetifObjects, TollLanesAreMadeWithNumberedPointsUpdatedFoundAndRemove
     n->removeTollLaneById(id); // unknown now: nothing
 }
 
+TEST_F(TollNetifObjects, ATollLaneEndingPastItsLinkIsRefused)
+{
+    NetInterface* n = net();
+    const double length = plaza()->length(UnitOfMeasure::Metric);
+    struct Case
+    {
+        double start;   // metres from the link's start
+        double stretch; // metres
+        bool fits;      // the toll lane editor's rule: the end at least 0.1 m before the link's end
+    };
+    const Case cases[] = {
+        {length - 40, 39.9, true},
+        {length - 40, 40, false},
+        {length - 10, 30, false},
+        {0, length + 5, false},
+    };
+    for (const Case& c : cases) {
+        Online::TollStation::DynaTollLane param = laneParam(plaza()->lanes().at(0)->number(), 1);
+        param.location = c.start;
+        param.length = c.stretch;
+        param.tollPoint.first().location = c.start + 1;
+        ITollLane* made = n->createTollLane(param);
+        EXPECT_EQ(made != nullptr, c.fits) << c.start << " + " << c.stretch << " on " << length;
+        EXPECT_EQ(n->tollLanes().size(), c.fits ? 1 : 0);
+        if (made)
+            n->removeTollLaneById(made->id());
+    }
+}
+
 TEST_F(TollNetifObjects, TollRoutesAreMadeOncePerPairAndRemovedById)
 {
     NetInterface* n = net();

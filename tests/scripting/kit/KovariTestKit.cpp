@@ -500,6 +500,26 @@ KIT_EXPORT int kit_calc_acce_of(void* simulator, void* vehicle, double* acce)
     return simulatorAt(simulator)->calcAcce(static_cast<IVehicle*>(vehicle), *acce) ? 1 : 0;
 }
 
+// The unit form of calcAcce (unit as kit_calc_acce) and reSetAcce in either form (unit below 0: the
+// plain form) for that vehicle, and afterStep with it, as a driving thread asks them.
+KIT_EXPORT int kit_calc_acce_unit_of(void* simulator, void* vehicle, double* acce, int* unit)
+{
+    auto measure = static_cast<UnitOfMeasure>(*unit);
+    const bool answer = simulatorAt(simulator)->calcAcce(static_cast<IVehicle*>(vehicle), *acce, &measure);
+    *unit = static_cast<int>(measure);
+    return answer ? 1 : 0;
+}
+
+KIT_EXPORT int kit_reset_acce_of(void* simulator, void* vehicle, double* acce)
+{
+    return simulatorAt(simulator)->reSetAcce(static_cast<IVehicle*>(vehicle), *acce) ? 1 : 0;
+}
+
+KIT_EXPORT void kit_after_step_of(void* simulator, void* vehicle)
+{
+    simulatorAt(simulator)->afterStep(static_cast<IVehicle*>(vehicle));
+}
+
 // The unit form of calcAcce `calls` times on each of `threads` new native threads at once (with the
 // thread hooks), as the workers ask it; how many calls answered true.
 KIT_EXPORT int kit_calc_acce_on_threads(void* simulator, int threads, int calls)
