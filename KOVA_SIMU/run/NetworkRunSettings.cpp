@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 #include "DBTools.h"
 #include "KovaSimuGlobals.h"
 
@@ -30,12 +32,21 @@ void applyConfig(const QJsonObject& config)
         return !v.isUndefined() && !v.isNull();
     };
     auto intOf = [&config](const char* key) { return config.value(QLatin1String(key)).toVariant().toInt(); };
+    // A value outside its range is taken at the nearer bound, and the log says so (a script's
+    // setting would otherwise change without a word).
+    auto clampedIntOf = [&intOf](const char* key, int low, int high) {
+        const int given = intOf(key);
+        const int taken = std::clamp(given, low, high);
+        if (given != taken)
+            spdlog::warn("the setting \"{}\" {} is taken as {} (it lies in {} to {})", key, given, taken, low, high);
+        return taken;
+    };
     if (present("__simutimeinterval"))
         gSimuConfig.simuTimeInterval = intOf("__simutimeinterval");
     if (present("__accemultiples"))
-        gSimuConfig.setAcceMultiples(std::clamp(intOf("__accemultiples"), 1, 100));
+        gSimuConfig.setAcceMultiples(clampedIntOf("__accemultiples", 1, 100));
     if (present("__simuaccuracy"))
-        gSimuConfig.simuAccuracy = std::clamp(intOf("__simuaccuracy"), 1, 100);
+        gSimuConfig.simuAccuracy = clampedIntOf("__simuaccuracy", 1, 100);
     if (present("__threadcount")) {
         int count = std::max(1, intOf("__threadcount"));
         const int ideal = QThread::idealThreadCount();
