@@ -102,9 +102,9 @@ protected:
         mSavedBySteps = gbCustSimuBySteps;
         gbCustSimuBySteps = false;
         for (auto it = emissionsState().vehicles.begin(); it != emissionsState().vehicles.end(); ++it) {
-            if (it->vehicleType.vehicleTypeName == QLatin1String("sample car"))
+            if (it->vehicleType.vehicleTypeName == QStringLiteral("小轿车"))
                 it->emissionClass = QStringLiteral("小轿车");
-            if (it->vehicleType.vehicleTypeName == QLatin1String("sample lorry"))
+            if (it->vehicleType.vehicleTypeName == QStringLiteral("大巴"))
                 it->emissionClass = QStringLiteral("大客车");
         }
         QRectF all;
@@ -170,7 +170,7 @@ TEST_F(EmissionsRecalculationTest, ARunChartedLiveFromItsFilesAndFromItsTrajecto
     }
     EXPECT_FALSE(QFileInfo::exists(realTime + QStringLiteral("/排放_新增_CO.png"))) << "CO is not charted";
 
-    const QStringList types{QStringLiteral("sample car"), QStringLiteral("sample lorry")};
+    const QStringList types{QStringLiteral("小轿车"), QStringLiteral("大巴")};
     const QStringList areas{QStringLiteral("全路口")};
 
     // The real-time result window: the run's totals as bars.
@@ -250,10 +250,10 @@ protected:
     {
         const QString folder = mRoot + stamp;
         const int link = emissionsState().areas.value(1)->linkIds().first();
-        const long car = VehicleType::findVeicleType(ghVehicleType, QStringLiteral("sample car")).vehicleTypeCode;
+        const long car = VehicleType::findVeicleType(ghVehicleType, QStringLiteral("小轿车")).vehicleTypeCode;
         writeText(folder + QStringLiteral("/排放轨迹计算基本信息.json"),
                   QStringLiteral("{\"simuTime\": %1, \"simuAccuracy\": %2, \"vehiList\": [{\"vehicleTypeCode\": %3, "
-                                 "\"vehicleTypeName\": \"sample car\", \"emVehicleTypeName\": \"小轿车\"}], "
+                                 "\"vehicleTypeName\": \"小轿车\", \"emVehicleTypeName\": \"小轿车\"}], "
                                  "\"areaList\": [{\"id\": 1, \"name\": \"全路口\", \"fx\": 0, \"fy\": 0, \"tx\": 1, "
                                  "\"ty\": 1, \"linkIds\": [%4], \"connectIds\": []}]}")
                       .arg(points * 100)
@@ -261,7 +261,7 @@ protected:
                       .arg(car)
                       .arg(link));
         writeText(folder + QStringLiteral("/轨迹_车辆基本信息.csv"),
-                  QStringLiteral("车辆ID,车型,期望速度(m/s)\n7,sample car,13\n"));
+                  QStringLiteral("车辆ID,车型,期望速度(m/s)\n7,小轿车,13\n"));
         QString lines = withRoadKind
                             ? QStringLiteral("时间(ms),车辆ID,当前速度(m/s),当前加速度(m/s^2),道路ID,路段/连接段\n")
                             : QStringLiteral("时间(ms),车辆ID,当前速度(m/s),当前加速度(m/s^2),道路ID\n");
@@ -334,7 +334,7 @@ TEST_F(EmissionsSavedRunTest, TasksRefuseFilesWithoutAUsableStepRateOrColumns)
 {
     GEvaluateArea* area = emissionsState().areas.value(1);
     const QHash<int, GEvaluateArea*> areas{{1, area}};
-    const VehicleType car = VehicleType::findVeicleType(ghVehicleType, QStringLiteral("sample car"));
+    const VehicleType car = VehicleType::findVeicleType(ghVehicleType, QStringLiteral("小轿车"));
     const QHash<long, VehicleType> types{{car.vehicleTypeCode, car}};
 
     // Saved real-time results: the expected rows and a progress step of at least 1; an accuracy of 0 refused.
@@ -342,9 +342,8 @@ TEST_F(EmissionsSavedRunTest, TasksRefuseFilesWithoutAUsableStepRateOrColumns)
     for (const auto& c : {std::make_pair(10, 1), std::make_pair(0, -1)}) {
         writeText(folder + QStringLiteral("/排放基本信息.json"),
                   QStringLiteral("{\"simuTime\": 1000, \"simuAccuracy\": %1}").arg(c.first));
-        writeText(
-            folder + QStringLiteral("/排放_新增_全路口.csv"),
-            QStringLiteral("排放量(g/单位步长),车型,CO,CO2\n100,sample car,1,2\n100,other,5,5\n200,sample car,1,3\n"));
+        writeText(folder + QStringLiteral("/排放_新增_全路口.csv"),
+                  QStringLiteral("排放量(g/单位步长),车型,CO,CO2\n100,小轿车,1,2\n100,other,5,5\n200,小轿车,1,3\n"));
         EmissionsResultCal task(0, folder, {QStringLiteral("CO2"), QStringLiteral("NOx")}, areas, types);
         int completions = 0;
         QObject::connect(&task, &EmissionsResultCal::sendCompleted, [&completions](int, bool) { ++completions; });
@@ -426,7 +425,7 @@ TEST_F(EmissionsSavedRunTest, FiveTasksCancelledLeaveNoChartsAndNoFiles)
         editor.fileButton(k)->click();
     }
     EmissionsRunChartEditor::tick(editor.gasList(), QStringLiteral("CO2"));
-    EmissionsRunChartEditor::tick(editor.vehicleList(), QStringLiteral("sample car"));
+    EmissionsRunChartEditor::tick(editor.vehicleList(), QStringLiteral("小轿车"));
     EmissionsRunChartEditor::tick(editor.areaList(), QStringLiteral("全路口"));
     editor.chartButton()->click();
     ASSERT_EQ(editor.taskDone().size(), 5) << "one task per folder, at most five";
