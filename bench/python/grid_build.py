@@ -108,13 +108,13 @@ class ScriptGrid:
         for y in range(SIZE):
             for x in range(SIZE):
                 c = (x, y)
-                name = 'crossing %d,%d' % c
+                name = '路口%d,%d' % c
                 controller = other(net.createSignalController, name)
-                plan = other(net.createSignalPlan, controller, 'fixed', CYCLE, ((x + y) * 15) % CYCLE, 0, PLAN_END)
+                plan = other(net.createSignalPlan, controller, '定时方案', CYCLE, ((x + y) * 15) % CYCLE, 0, PLAN_END)
                 phases = (
-                    other(net.createSignalPlanSignalPhase, plan, 'east-west',
+                    other(net.createSignalPlanSignalPhase, plan, '东西向',
                           [Online.ColorInterval('G', 27), Online.ColorInterval('Y', 3), Online.ColorInterval('R', 30)]),
-                    other(net.createSignalPlanSignalPhase, plan, 'north-south',
+                    other(net.createSignalPlanSignalPhase, plan, '南北向',
                           [Online.ColorInterval('R', 30), Online.ColorInterval('G', 27), Online.ColorInterval('Y', 3)]))
                 for t in range(4):
                     into = self.links[step(c, (t + 2) % 4) + c]
@@ -123,7 +123,7 @@ class ScriptGrid:
                         connector = self.kinds['connector'](net.createConnector, into.id(), out.id(), lanes, lanes,
                                                             '', True)
                         for lc in connector.laneConnectors():
-                            self.kinds['lamp'](net.createSignalLamp, phases[t % 2], name + ' lamp',
+                            self.kinds['lamp'](net.createSignalLamp, phases[t % 2], name + '信号灯',
                                                lc.fromLane().id(), lc.toLane().id(), LAMP_DISTANCE)
 
     def route(self, outer, direction, turn_at, turn):
@@ -150,9 +150,9 @@ class ScriptGrid:
 
     def build_demand(self):
         net, other = self.net, self.kinds['other']
-        car, lorry = self.vehicle_type('sample car', 4.5, 50), self.vehicle_type('sample lorry', 10, 40)
-        composition = other(net.createVehicleComposition, 'sample traffic',
-                            [Online.VehiComposition(car, 90), Online.VehiComposition(lorry, 10)])
+        car, coach = self.vehicle_type('小轿车', 4.5, 50), self.vehicle_type('大巴', 10, 40)
+        composition = other(net.createVehicleComposition, '混合车流',
+                            [Online.VehiComposition(car, 90), Online.VehiComposition(coach, 10)])
         turn_at = (SIZE - 1) // 2
         for link, outer, d in self.entries:
             point = other(net.createDecisionPoint, link, DECISION_DISTANCE, link.name(), METRIC)

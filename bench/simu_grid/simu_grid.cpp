@@ -254,7 +254,7 @@ bool setUpParking(ModelManager& models, const samplenets::SampleNetwork& built)
     NetInterface* net = &both;
     long car = 0;
     for (const _VehicleType& type : net->vehicleTypes())
-        if (type.vehicleTypeName == QLatin1String("sample car"))
+        if (type.vehicleTypeName == samplenets::sampleCarTypeName())
             car = type.vehicleTypeCode;
     Online::ParkingLot::DynaParkingTimeDis dis;
     dis.name = QStringLiteral("60 s");
@@ -300,8 +300,9 @@ void setUpEmissions()
     gpScene->addCustomerItem(area);
     emissionsState().areas.insert(1, area);
     for (auto it = emissionsState().vehicles.begin(); it != emissionsState().vehicles.end(); ++it)
-        it->emissionClass = it->vehicleType.vehicleTypeName.contains(QLatin1String("lorry")) ? QStringLiteral("挂车")
-                                                                                             : QStringLiteral("小轿车");
+        it->emissionClass = it->vehicleType.vehicleTypeName == samplenets::sampleCoachTypeName()
+                                ? QStringLiteral("挂车")
+                                : QStringLiteral("小轿车");
     emissionsState().vehicleTypes = emissionsState().vehicles.keys();
 }
 

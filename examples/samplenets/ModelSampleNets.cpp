@@ -40,8 +40,8 @@ void applySamplePresentation()
 namespace {
 const QHash<QString, QString>& sampleEmissionClasses()
 {
-    static const QHash<QString, QString> classes{{QStringLiteral("sample car"), QStringLiteral("小轿车")},
-                                                 {QStringLiteral("sample lorry"), QStringLiteral("大客车")}};
+    static const QHash<QString, QString> classes{{sampleCarTypeName(), QStringLiteral("小轿车")},
+                                                 {sampleCoachTypeName(), QStringLiteral("大客车")}};
     return classes;
 }
 } // namespace

@@ -21,9 +21,8 @@ void applySamplePresentation();
 // model's table (without a class) where they are missing.
 void addSampleTypesToEmissionTable();
 // The emission classes of the samples' own vehicle types, set in the emissions model's table:
-// "sample car" a passenger car, "sample lorry" a coach. When `store` is set they are written to
-// the open network file at once (otherwise the next save writes what it finds pending).
-// False when a write failed.
+// the car "小轿车", the coach "大客车". When `store` is set they are written to the open network
+// file at once (otherwise the next save writes what it finds pending). False when a write failed.
 bool useSampleEmissionClasses(bool store);
 // An evaluation area over every link of the scene (its bounding box grown by `margin` scene
 // units), id 1 and the name given, in the scene and in the model's table of areas.

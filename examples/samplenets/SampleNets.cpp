@@ -59,6 +59,16 @@
 
 namespace samplenets {
 
+QString sampleCarTypeName()
+{
+    return QStringLiteral("小轿车");
+}
+
+QString sampleCoachTypeName()
+{
+    return QStringLiteral("大巴");
+}
+
 namespace {
 
 constexpr double kLaneWidth = 3.5;
@@ -115,18 +125,18 @@ long vehicleType(NetInterface* net, const QString& name, double length, double a
     return 0;
 }
 
-// Nine cars to one lorry; an existing composition of the same name is reused.
+// Nine cars to one coach; an existing composition of the same name is reused.
 long sampleComposition(NetInterface* net)
 {
-    const QString name = QStringLiteral("sample traffic");
+    const QString name = QStringLiteral("混合车流");
     for (const Online::VehicleCompositionList& c : net->vehicleCompositions())
         if (c.name == name)
             return c.vehicleConsCode;
-    const long car = vehicleType(net, QStringLiteral("sample car"), 4.5, 50);
-    const long lorry = vehicleType(net, QStringLiteral("sample lorry"), 10, 40);
-    if (car <= 0 || lorry <= 0)
+    const long car = vehicleType(net, sampleCarTypeName(), 4.5, 50);
+    const long coach = vehicleType(net, sampleCoachTypeName(), 10, 40);
+    if (car <= 0 || coach <= 0)
         return 0;
-    return net->createVehicleComposition(name, {{car, 90}, {lorry, 10}});
+    return net->createVehicleComposition(name, {{car, 90}, {coach, 10}});
 }
 
 // Builds a square of crossings `size` wide joined by two-lane links of `linkLength` metres in
@@ -283,12 +293,12 @@ private:
         for (int y = 0; y < mSize; ++y) {
             for (int x = 0; x < mSize; ++x) {
                 const Cell c{x, y};
-                const QString name = QStringLiteral("crossing %1,%2").arg(x).arg(y);
+                const QString name = QStringLiteral("路口%1,%2").arg(x).arg(y);
                 ISignalController* controller = mNet->createSignalController(name);
                 if (!controller)
                     return fail(QStringLiteral("controller of %1 not made").arg(name));
                 mOut.controllers.append(controller);
-                ISignalPlan* plan = mNet->createSignalPlan(controller, QStringLiteral("fixed"), kCycle,
+                ISignalPlan* plan = mNet->createSignalPlan(controller, QStringLiteral("定时方案"), kCycle,
                                                            ((x + y) * 15) % kCycle, 0, kPlanEnd);
                 if (!plan)
                     return fail(QStringLiteral("plan of %1 not made").arg(name));
@@ -296,9 +306,9 @@ private:
                 const QString green = gSpecialWords.getWord(QStringLiteral("绿"));
                 const QString yellow = gSpecialWords.getWord(QStringLiteral("黄"));
                 const QString red = gSpecialWords.getWord(QStringLiteral("红"));
-                ISignalPhase* phases[2] = {mNet->createSignalPlanSignalPhase(plan, QStringLiteral("east-west"),
+                ISignalPhase* phases[2] = {mNet->createSignalPlanSignalPhase(plan, QStringLiteral("东西向"),
                                                                              {{green, 27}, {yellow, 3}, {red, 30}}),
-                                           mNet->createSignalPlanSignalPhase(plan, QStringLiteral("north-south"),
+                                           mNet->createSignalPlanSignalPhase(plan, QStringLiteral("南北向"),
                                                                              {{red, 30}, {green, 27}, {yellow, 3}})};
                 if (!phases[0] || !phases[1])
                     return fail(QStringLiteral("phases of %1 not made").arg(name));
@@ -316,7 +326,7 @@ private:
                             return false;
                         for (ILaneConnector* lc : connector->laneConnectors()) {
                             ISignalLamp* lamp =
-                                mNet->createSignalLamp(phases[t % 2], QStringLiteral("%1 lamp").arg(name),
+                                mNet->createSignalLamp(phases[t % 2], QStringLiteral("%1信号灯").arg(name),
                                                        lc->fromLane()->id(), lc->toLane()->id(), kLampDistance);
                             if (!lamp)
                                 return fail(QStringLiteral("lamp of %1 not made").arg(name));
@@ -523,10 +533,9 @@ SampleNetwork buildTollPlazaRoads(NetInterface* net, int vehiclesPerHour)
     const double y = kMargin;
     const double plazaStart = kMargin + kTollApproachLength + 2 * kBoxHalf;
     const double plazaEnd = plazaStart + kTollPlazaLength;
-    ILink* entry =
-        straightLink(QStringLiteral("toll approach"), {kMargin, y}, {kMargin + kTollApproachLength, y}, 2, out);
-    ILink* plaza = entry ? straightLink(QStringLiteral("toll plaza"), {plazaStart, y}, {plazaEnd, y}, 4, out) : nullptr;
-    ILink* exit = plaza ? straightLink(QStringLiteral("toll exit"), {plazaEnd + 2 * kBoxHalf, y},
+    ILink* entry = straightLink(QStringLiteral("收费站进口"), {kMargin, y}, {kMargin + kTollApproachLength, y}, 2, out);
+    ILink* plaza = entry ? straightLink(QStringLiteral("收费广场"), {plazaStart, y}, {plazaEnd, y}, 4, out) : nullptr;
+    ILink* exit = plaza ? straightLink(QStringLiteral("收费站出口"), {plazaEnd + 2 * kBoxHalf, y},
                                        {plazaEnd + 2 * kBoxHalf + kTollApproachLength, y}, 2, out)
                         : nullptr;
     if (!exit)
@@ -565,18 +574,16 @@ RoadsideParking buildRoadsideParking(NetInterface* net, int vehiclesPerHour, dou
         return built;
     const double y = kMargin;
     const double exitStart = kMargin + kParkingStreetLength + 2 * kBoxHalf;
-    ILink* street =
-        straightLink(QStringLiteral("parking street"), {kMargin, y}, {kMargin + kParkingStreetLength, y}, 2, out);
+    ILink* street = straightLink(QStringLiteral("停车路段"), {kMargin, y}, {kMargin + kParkingStreetLength, y}, 2, out);
     ILink* exit =
-        street ? straightLink(QStringLiteral("parking exit"), {exitStart, y}, {exitStart + 100, y}, 2, out) : nullptr;
+        street ? straightLink(QStringLiteral("停车路段出口"), {exitStart, y}, {exitStart + 100, y}, 2, out) : nullptr;
     if (!exit || !joinLinks(street, exit, {1, 2}, {1, 2}, out))
         return built;
     out.entryLinks.append(street);
     out.exitLinks.append(exit);
-    built.carType = vehicleType(net, QStringLiteral("sample car"), 4.5, 50);
+    built.carType = vehicleType(net, sampleCarTypeName(), 4.5, 50);
     const long composition =
-        built.carType > 0 ? net->createVehicleComposition(QStringLiteral("parking traffic"), {{built.carType, 100}})
-                          : 0;
+        built.carType > 0 ? net->createVehicleComposition(QStringLiteral("停车路段车流"), {{built.carType, 100}}) : 0;
     IDispatchPoint* departure = composition > 0 ? net->createDispatchPoint(street, street->name()) : nullptr;
     if (!departure || departure->addDispatchInterval(composition, kDemandSeconds, vehiclesPerHour) <= 0) {
         out.error = QStringLiteral("departure flow on the parking street not made");
@@ -586,7 +593,7 @@ RoadsideParking buildRoadsideParking(NetInterface* net, int vehiclesPerHour, dou
     out.vehiclesPerHour = vehiclesPerHour * 3600 / kDemandSeconds;
 
     Online::ParkingLot::DynaParkingTimeDis dis;
-    dis.name = QStringLiteral("%1 s").arg(kParkingSeconds);
+    dis.name = QStringLiteral("%1秒").arg(kParkingSeconds);
     dis.parkingTimeList.append({0, kParkingSeconds, 1.0});
     built.timeDisId = static_cast<long>(net->createParkingTimeDis(dis).id);
     if (built.timeDisId <= 0 || !addRoadsideParking(net, street, kParkingRegionStart, kParkingDecisionAt, built.carType,
@@ -599,7 +606,7 @@ bool addRoadsideParking(NetInterface* net, ILink* link, double regionStart, doub
                         long timeDisId, double share, RoadsideParking& out)
 {
     Online::ParkingLot::DynaParkingRegion region;
-    region.name = QStringLiteral("kerb");
+    region.name = QStringLiteral("路边停车区");
     region.roadId = link->id();
     region.laneNumber = 0;
     region.location = regionStart;
@@ -617,7 +624,7 @@ bool addRoadsideParking(NetInterface* net, ILink* link, double regionStart, doub
         region.parkingStalls.append({0, static_cast<int>(vehicleType), regionStart + 0.1 + 6 * i});
     out.region = net->createParkingRegion(region);
     out.decisionPoint =
-        out.region ? net->createParkingDecisionPoint(link, decisionAt, QStringLiteral("kerb")) : nullptr;
+        out.region ? net->createParkingDecisionPoint(link, decisionAt, QStringLiteral("路边停车决策点")) : nullptr;
     IParkingRouting* route = out.decisionPoint ? net->createParkingRouting(out.decisionPoint, out.region) : nullptr;
     if (!route)
         return false;
@@ -639,7 +646,7 @@ bool addRoadsideParking(NetInterface* net, ILink* link, double regionStart, doub
 long long addTollDistribution(NetInterface* net, double serviceSeconds, double passingKmh)
 {
     Online::TollStation::DynaTollParkingTimeDis set;
-    set.name = QStringLiteral("plaza");
+    set.name = QStringLiteral("收费站停车时间");
     for (const _VehicleType& type : net->vehicleTypes()) {
         Online::TollStation::DynaTollParkingTime part;
         part.vehicleTypeId = static_cast<int>(type.vehicleTypeCode);
@@ -655,7 +662,7 @@ namespace {
 ITollLane* addTollLane(NetInterface* net, ILink* link, ILane* lane, double start, int tollType, long long setId)
 {
     Online::TollStation::DynaTollLane param;
-    param.name = QStringLiteral("toll lane %1").arg(lane->number() + 1);
+    param.name = QStringLiteral("收费车道%1").arg(lane->number() + 1);
     param.location = start;
     param.length = kTollLaneLength;
     param.roadId = link->id();
@@ -689,7 +696,7 @@ bool placePlaza(NetInterface* net, ILink* link, double start, double decisionAt,
         made.append(lane);
     }
     out.tollLanes += made;
-    ITollDecisionPoint* point = net->createTollDecisionPoint(decisionLink, decisionAt, QStringLiteral("toll choice"));
+    ITollDecisionPoint* point = net->createTollDecisionPoint(decisionLink, decisionAt, QStringLiteral("收费决策点"));
     if (!point) {
         out.error = QStringLiteral("toll decision point on link %1 not made").arg(decisionLink->id());
         return false;
@@ -776,8 +783,8 @@ PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF orig
     const auto at = [origin](double px, double py) { return origin + QPointF(px, py); };
     const auto build = [&]() -> bool {
         // Roads, eastwards, and their demand.
-        ILink* west = straightLink(QStringLiteral("west street"), at(0, 0), at(x - 10, 0), 2, roads);
-        ILink* east = west ? straightLink(QStringLiteral("east street"), at(x + 10, 0), at(400, 0), 2, roads) : nullptr;
+        ILink* west = straightLink(QStringLiteral("西侧路段"), at(0, 0), at(x - 10, 0), 2, roads);
+        ILink* east = west ? straightLink(QStringLiteral("东侧路段"), at(x + 10, 0), at(400, 0), 2, roads) : nullptr;
         if (!east)
             return false;
         roads.entryLinks.append(west);
@@ -793,16 +800,16 @@ PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF orig
         roads.vehiclesPerHour = 600;
 
         // The signals: vehicles first, then pedestrians (seconds of the 60 s cycle).
-        ISignalController* controller = net->createSignalController(QStringLiteral("pedestrian crossing"));
+        ISignalController* controller = net->createSignalController(QStringLiteral("人行横道"));
         ISignalPlan* plan =
-            controller ? net->createSignalPlan(controller, QStringLiteral("fixed"), kCycle, 0, 0, kPlanEnd) : nullptr;
+            controller ? net->createSignalPlan(controller, QStringLiteral("定时方案"), kCycle, 0, 0, kPlanEnd) : nullptr;
         const bool apart = options.walkersInsideVehicleRed;
-        ISignalPhase* vehicles = plan ? net->createSignalPlanSignalPhase(plan, QStringLiteral("vehicles"),
+        ISignalPhase* vehicles = plan ? net->createSignalPlanSignalPhase(plan, QStringLiteral("机动车相位"),
                                                                          {{QStringLiteral("G"), apart ? 24 : 27},
                                                                           {QStringLiteral("Y"), 3},
                                                                           {QStringLiteral("R"), apart ? 33 : 30}})
                                       : nullptr;
-        ISignalPhase* walkers = plan ? net->createSignalPlanSignalPhase(plan, QStringLiteral("pedestrians"),
+        ISignalPhase* walkers = plan ? net->createSignalPlanSignalPhase(plan, QStringLiteral("行人相位"),
                                                                         {{QStringLiteral("R"), apart ? 30 : 20},
                                                                          {QStringLiteral("G"), apart ? 18 : 30},
                                                                          {QStringLiteral("R"), apart ? 12 : 10}})
@@ -811,7 +818,7 @@ PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF orig
             return fail(QStringLiteral("signal plan of the crossing not made"));
         roads.controllers.append(controller);
         for (ILaneConnector* lc : connector->laneConnectors()) {
-            ISignalLamp* lamp = net->createSignalLamp(vehicles, QStringLiteral("crossing lamp"), lc->fromLane()->id(),
+            ISignalLamp* lamp = net->createSignalLamp(vehicles, QStringLiteral("机动车信号灯"), lc->fromLane()->id(),
                                                       lc->toLane()->id(), kLampDistance);
             if (!lamp)
                 return fail(QStringLiteral("lamp of the crossing not made"));
@@ -831,7 +838,7 @@ PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF orig
             return fail(QStringLiteral("crosswalk not made"));
         for (bool positive : {true, false}) {
             ICrosswalkSignalLamp* light = net->createCrossWalkSignalLamp(
-                controller, positive ? QStringLiteral("southwards") : QStringLiteral("northwards"),
+                controller, positive ? QStringLiteral("向南") : QStringLiteral("向北"),
                 out.crossWalk->getId(), at(x, positive ? -6 : 6), positive);
             if (!light)
                 return fail(QStringLiteral("crosswalk light not made"));
@@ -853,7 +860,7 @@ PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF orig
         QList<long> types = ghPedestrianType.keys();
         std::sort(types.begin(), types.end());
         out.compositionId =
-            net->createPedestrianComposition(QStringLiteral("crossing walkers"), {{int(types.first()), 1.0}});
+            net->createPedestrianComposition(QStringLiteral("过街行人"), {{int(types.first()), 1.0}});
         if (out.compositionId < 0)
             return fail(QStringLiteral("pedestrian composition not made"));
         out.northStart = net->createPedestrianPathStartPoint(at(100, -7));
@@ -896,11 +903,11 @@ PedestrianCrossingSample buildPedestrianCrossing(NetInterface* net, QPointF orig
         // The bus stop beside the passenger area, and a bus every 2 minutes.
         ILane* kerbLane = east->lanes().value(0);
         out.busStation =
-            kerbLane ? net->createBusStation(kerbLane, 30, 90, QStringLiteral("crossing stop"), Metric) : nullptr;
+            kerbLane ? net->createBusStation(kerbLane, 30, 90, QStringLiteral("人行横道站"), Metric) : nullptr;
         out.busLine = out.busStation ? net->createBusLine({west, east}) : nullptr;
         if (!out.busLine || !net->addBusStationToLine(out.busLine, out.busStation))
             return fail(QStringLiteral("bus stop or line not made"));
-        out.busLine->setName(QStringLiteral("crossing line"));
+        out.busLine->setName(QStringLiteral("1路"));
         out.busLine->setDispatchFreq(120);
         out.busLine->setDispatchStartTime(0);
         out.busLine->setDispatchEndTime(kDemandSeconds);
@@ -959,7 +966,7 @@ IRoadWorkZone* addRoadWorkZone(NetInterface* net, ILink* link, double location, 
         return nullptr;
     Online::DynaRoadWorkZoneParam zone;
     zone.roadId = link->id();
-    zone.name = QStringLiteral("works");
+    zone.name = QStringLiteral("施工区");
     zone.location = location;
     zone.length = length;
     zone.limitSpeed = limitKmh;

@@ -87,6 +87,13 @@ constexpr int kTollApproachLength = 200;
 constexpr int kTollPlazaLength = 600;
 constexpr int kParkingStreetLength = 300;
 
+// The samples' own vehicle types, nine cars to one coach in their traffic: a car of 4.5 m at
+// 50 km/h and a coach of 10 m at 40 km/h, made when the network has no type of the name. The
+// names are none of the base types', whose sizes differ; the 3D view draws the car with its car
+// models and the coach with its coach model.
+QString sampleCarTypeName();   // "小轿车"
+QString sampleCoachTypeName(); // "大巴"
+
 SampleNetwork buildCrossroads(NetInterface* net);
 SampleNetwork buildGrid(NetInterface* net);
 // The grid with another flow at each entry (vehicles per hour) and `size` x `size` crossings

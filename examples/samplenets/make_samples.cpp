@@ -93,8 +93,8 @@ const Sample kSamples[] = {
          const samplenets::SampleNetwork built = samplenets::buildCrossroads(net);
          if (!built.ok())
              return built.error;
-         return samplenets::addCrossroadsJunction(net, QStringLiteral("Centre")) ? QString()
-                                                                                 : QStringLiteral("junction refused");
+         return samplenets::addCrossroadsJunction(net, QStringLiteral("中心路口")) ? QString()
+                                                                                   : QStringLiteral("junction refused");
      }},
     {"road-work", "the crossroads with a road-work zone closing the right lane of one approach",
      [](NetInterface* net) {

@@ -323,21 +323,21 @@ TEST_P(ResultDigestTest, FilesAreTheReferenceBytesForEveryWorkerCount)
 INSTANTIATE_TEST_SUITE_P(
     Samples, ResultDigestTest,
     ::testing::Values(
-        DigestCase{"Crossroads", Scenario::Crossroads, 180, {1, 2, 4, 8}, "ae6d93dfc2a7d357667a435e92a6ddb3936a0ad1"},
-        DigestCase{"Grid", Scenario::Grid, 40, {1, 2, 4, 8}, "d0bb3f2c0601a6505b5cbfd4efc0addc459d6d7c"},
-        DigestCase{"TollPlaza", Scenario::TollPlaza, 300, {1, 2, 4, 8}, "a0686beb66f9444314a2ffd5483b11edf555a2a2"},
+        DigestCase{"Crossroads", Scenario::Crossroads, 180, {1, 2, 4, 8}, "6e1db9a755112017686a9d20584537ecebf65c01"},
+        DigestCase{"Grid", Scenario::Grid, 40, {1, 2, 4, 8}, "1b6980c17bd731347c5fed0c1e74ef58f6d3f99d"},
+        DigestCase{"TollPlaza", Scenario::TollPlaza, 300, {1, 2, 4, 8}, "8f0876ee6be894660dbfa3fbf2f1f5383045575a"},
         DigestCase{"RoadsideParking",
                    Scenario::RoadsideParking,
                    200,
                    {1, 2, 4, 8},
-                   "b25fc773321019b4396bc1f8116cbddb518d4cf0"},
+                   "eaf66145b30950417cda2dbe8ee8c79d7329978e"},
         DigestCase{"PedestrianCrossing",
                    Scenario::PedestrianCrossing,
                    120,
                    {1, 2, 4, 8},
-                   "c7caa46100ba915955a9153baf74f96d50652eef"},
-        DigestCase{"Junction", Scenario::Junction, 120, {1, 2, 4, 8}, "5d0fb817ac4b413e76df2e8fa1fa8a8c7b9ae862"},
-        DigestCase{"Emissions", Scenario::Emissions, 120, {1, 2, 4, 8}, "69bcdbe08678891dc58c793d7d6514a0c755720a"}),
+                   "d5d77051633a2c14b76dce6791ca36b8e4c32779"},
+        DigestCase{"Junction", Scenario::Junction, 120, {1, 2, 4, 8}, "5faab6b83baa96d758915babe9388eb7c181d2ad"},
+        DigestCase{"Emissions", Scenario::Emissions, 120, {1, 2, 4, 8}, "a220c7a0908a1055ed85813a008d1b1dc9d5be61"}),
     [](const ::testing::TestParamInfo<DigestCase>& info) { return std::string(info.param.name); });
 
 } // namespace result_digests_test

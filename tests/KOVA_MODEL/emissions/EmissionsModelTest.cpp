@@ -210,7 +210,7 @@ TEST_F(EmissionsTablesTest, AFileWithoutTheClassTableGetsDefaultClassesWrittenAt
     emissionsNet()->afterLoadNet();
     EXPECT_FALSE(DBTools::hasTable(gDB, QStringLiteral("EmissionVehicle"))) << "opening writes nothing";
     const long bus = codeOf(QStringLiteral("公交车"));
-    const long car = codeOf(QStringLiteral("sample car"));
+    const long car = codeOf(QStringLiteral("小轿车"));
     ASSERT_GT(bus, 0);
     EXPECT_EQ(emissionsState().vehicles.value(bus).emissionClass, QStringLiteral("大客车"));
     EXPECT_EQ(emissionsState().vehicles.value(car).emissionClass, QStringLiteral("无排放/绿色车型"));
@@ -226,7 +226,7 @@ TEST_F(EmissionsTablesTest, AFileWithoutTheClassTableGetsDefaultClassesWrittenAt
 
 TEST_F(EmissionsTablesTest, ATypeMissingFromTheTableEmitsNothingAndGetsItsRow)
 {
-    const long car = codeOf(QStringLiteral("sample car"));
+    const long car = codeOf(QStringLiteral("小轿车"));
     QSqlQuery query(gDB);
     ASSERT_TRUE(query.exec(QStringLiteral("delete from EmissionVehicle")));
     ASSERT_TRUE(query.exec(QStringLiteral("insert into EmissionVehicle values (9999, 'SUV')")));

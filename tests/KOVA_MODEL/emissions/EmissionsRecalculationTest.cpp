@@ -104,9 +104,9 @@ protected:
         mSavedBySteps = gbCustSimuBySteps;
         gbCustSimuBySteps = false;
         for (auto it = emissionsState().vehicles.begin(); it != emissionsState().vehicles.end(); ++it) {
-            if (it->vehicleType.vehicleTypeName == QLatin1String("sample car"))
+            if (it->vehicleType.vehicleTypeName == QStringLiteral("小轿车"))
                 it->emissionClass = QStringLiteral("小轿车");
-            if (it->vehicleType.vehicleTypeName == QLatin1String("sample lorry"))
+            if (it->vehicleType.vehicleTypeName == QStringLiteral("大巴"))
                 it->emissionClass = QStringLiteral("大客车");
         }
         QRectF all;
@@ -172,7 +172,7 @@ TEST_F(EmissionsRecalculationTest, ARunChartedLiveFromItsFilesAndFromItsTrajecto
     }
     EXPECT_FALSE(QFileInfo::exists(realTime + QStringLiteral("/排放_新增_CO.png"))) << "CO is not charted";
 
-    const QStringList types{QStringLiteral("sample car"), QStringLiteral("sample lorry")};
+    const QStringList types{QStringLiteral("小轿车"), QStringLiteral("大巴")};
     const QStringList areas{QStringLiteral("全路口")};
 
     // The real-time result window: the run's totals as bars.
@@ -251,7 +251,7 @@ protected:
     // The vehicle (id 7) is of the type carName, which must be a type of ghVehicleType; the vehicle
     // file names it as the kernel writes a name (KovaCsv::field).
     QString trajectoryFolder(const QString& stamp, int accuracy, int points, bool withRoadKind = true,
-                             const QString& carName = QStringLiteral("sample car"))
+                             const QString& carName = QStringLiteral("小轿车"))
     {
         const QString folder = mRoot + stamp;
         const int link = emissionsState().areas.value(1)->linkIds().first();
@@ -342,7 +342,7 @@ TEST_F(EmissionsSavedRunTest, TasksRefuseFilesWithoutAUsableStepRateOrColumns)
 {
     GEvaluateArea* area = emissionsState().areas.value(1);
     const QHash<int, GEvaluateArea*> areas{{1, area}};
-    const VehicleType car = VehicleType::findVeicleType(ghVehicleType, QStringLiteral("sample car"));
+    const VehicleType car = VehicleType::findVeicleType(ghVehicleType, QStringLiteral("小轿车"));
     const QHash<long, VehicleType> types{{car.vehicleTypeCode, car}};
 
     // Saved real-time results: the expected rows and a progress step of at least 1; an accuracy of 0 refused.
@@ -350,9 +350,8 @@ TEST_F(EmissionsSavedRunTest, TasksRefuseFilesWithoutAUsableStepRateOrColumns)
     for (const auto& c : {std::make_pair(10, 1), std::make_pair(0, -1)}) {
         writeText(folder + QStringLiteral("/排放基本信息.json"),
                   QStringLiteral("{\"simuTime\": 1000, \"simuAccuracy\": %1}").arg(c.first));
-        writeText(
-            folder + QStringLiteral("/排放_新增_全路口.csv"),
-            QStringLiteral("排放量(g/单位步长),车型,CO,CO2\n100,sample car,1,2\n100,other,5,5\n200,sample car,1,3\n"));
+        writeText(folder + QStringLiteral("/排放_新增_全路口.csv"),
+                  QStringLiteral("排放量(g/单位步长),车型,CO,CO2\n100,小轿车,1,2\n100,other,5,5\n200,小轿车,1,3\n"));
         EmissionsResultCal task(0, folder, {QStringLiteral("CO2"), QStringLiteral("NOx")}, areas, types);
         int completions = 0;
         QObject::connect(&task, &EmissionsResultCal::sendCompleted, [&completions](int, bool) { ++completions; });
@@ -434,7 +433,7 @@ TEST_F(EmissionsSavedRunTest, TypeNamesWithCommasQuotesAndLineBreaksKeepTheirGra
         const char* row; // how the area file's first row begins
     };
     const Case cases[] = {
-        {"sample car", "0,sample car,"},
+        {"小轿车", "0,小轿车,"},
         {"car, small", "0,\"car, small\","},
         {"car \"big\"", "0,\"car \"\"big\"\"\","},
         {"car\nline", "0,\"car\nline\","},
@@ -442,7 +441,7 @@ TEST_F(EmissionsSavedRunTest, TypeNamesWithCommasQuotesAndLineBreaksKeepTheirGra
     };
     GEvaluateArea* area = emissionsState().areas.value(1);
     const QHash<int, GEvaluateArea*> areas{{1, area}};
-    const long code = VehicleType::findVeicleType(ghVehicleType, QStringLiteral("sample car")).vehicleTypeCode;
+    const long code = VehicleType::findVeicleType(ghVehicleType, QStringLiteral("小轿车")).vehicleTypeCode;
     const QString before = ghVehicleType.value(code).vehicleTypeName;
     const double rate =
         emissionsState().factors.value(QStringLiteral("小轿车")).value(36).value(5).value(QStringLiteral("CO2"));
@@ -493,7 +492,7 @@ TEST_F(EmissionsSavedRunTest, FiveTasksCancelledLeaveNoChartsAndNoFiles)
         editor.fileButton(k)->click();
     }
     EmissionsRunChartEditor::tick(editor.gasList(), QStringLiteral("CO2"));
-    EmissionsRunChartEditor::tick(editor.vehicleList(), QStringLiteral("sample car"));
+    EmissionsRunChartEditor::tick(editor.vehicleList(), QStringLiteral("小轿车"));
     EmissionsRunChartEditor::tick(editor.areaList(), QStringLiteral("全路口"));
     editor.chartButton()->click();
     ASSERT_EQ(editor.taskDone().size(), 5) << "one task per folder, at most five";

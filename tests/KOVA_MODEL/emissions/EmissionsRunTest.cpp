@@ -103,9 +103,9 @@ protected:
         mSavedBySteps = gbCustSimuBySteps;
         gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
         for (auto it = emissionsState().vehicles.begin(); it != emissionsState().vehicles.end(); ++it) {
-            if (it->vehicleType.vehicleTypeName == QLatin1String("sample car"))
+            if (it->vehicleType.vehicleTypeName == QStringLiteral("小轿车"))
                 mCar = it.key();
-            if (it->vehicleType.vehicleTypeName == QLatin1String("sample lorry"))
+            if (it->vehicleType.vehicleTypeName == QStringLiteral("大巴"))
                 mLorry = it.key();
         }
         ASSERT_GT(mCar, 0);
@@ -208,8 +208,8 @@ TEST_F(EmissionsRunTest, ResultFilesAddUpAndABusEmitsMoreCarbonDioxidePerKilomet
 
     // Per type: the increments add up to the last cumulative value; the types add up to the
     // area total the live charts were last sent.
-    const QString carName = QStringLiteral("sample car");
-    const QString lorryName = QStringLiteral("sample lorry");
+    const QString carName = QStringLiteral("小轿车");
+    const QString lorryName = QStringLiteral("大巴");
     QHash<QString, QVector<double>> addedUp;
     QHash<QString, QVector<double>> last;
     for (const QStringList& row : added.rows)
@@ -277,9 +277,9 @@ TEST_F(EmissionsRunTest, ATypeThatEmitsNothingAddsZerosAndTheHeatMapHoldsTheGram
     double lorry = 0;
     double car = 0;
     for (const QStringList& row : total.rows) {
-        if (row.at(1) == QLatin1String("sample lorry"))
+        if (row.at(1) == QStringLiteral("大巴"))
             lorry += row.at(3).toDouble();
-        if (row.at(1) == QLatin1String("sample car"))
+        if (row.at(1) == QStringLiteral("小轿车"))
             car += row.at(3).toDouble();
     }
     EXPECT_EQ(lorry, 0);

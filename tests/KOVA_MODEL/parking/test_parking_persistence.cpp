@@ -117,9 +117,9 @@ TEST_F(ParkingPersistenceTest, KilledSaveLeavesTheOldRows)
     ASSERT_TRUE(q.exec("drop trigger killSave"));
     reopened();
     ASSERT_TRUE(onlyRegion());
-    EXPECT_EQ(onlyRegion()->record()->name, "kerb");
+    EXPECT_EQ(onlyRegion()->record()->name, "路边停车区");
     ASSERT_TRUE(onlyPoint());
-    EXPECT_EQ(onlyPoint()->record()->name, "kerb");
+    EXPECT_EQ(onlyPoint()->record()->name, "路边停车决策点");
     EXPECT_EQ(onlyPoint()->record()->staticPathTimes.size(), 1);
 }
 

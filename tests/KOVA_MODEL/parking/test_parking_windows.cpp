@@ -45,7 +45,7 @@ protected:
 TEST_F(ParkingWindowsTest, TimeDistributionWindowEditsACopyWrittenBackOnOk)
 {
     ParkingTimeDisStore& store = parkingTimeDisStore();
-    ASSERT_EQ(store.current.size(), 4) << "the three defaults and the street's 60 s";
+    ASSERT_EQ(store.current.size(), 4) << "the three defaults and the street's 60秒";
     const QStringList before = describe(store.current);
     ParkingGarageTimeDisWin win;
     win.refreshData();
@@ -191,10 +191,10 @@ TEST_F(ParkingDeciEditorTest, OpensOnTheFallbackPathWithTheStoredShares)
     const qint64 route = point()->record()->routings.first()->id;
     EXPECT_EQ(cell(rows, 0, 0), QStringLiteral("---"));
     EXPECT_EQ(cell(rows, 0, 1), QString::number(route));
-    EXPECT_EQ(cell(rows, 0, 2), QStringLiteral("sample car"));
+    EXPECT_EQ(cell(rows, 0, 2), QStringLiteral("小轿车"));
     EXPECT_EQ(cell(rows, 0, 3), QStringLiteral("50")) << "the stored all-time window shows its share";
     EXPECT_EQ(rows->item(0, 3)->data(Qt::UserRole).toLongLong(), region()->id());
-    EXPECT_EQ(cell(rows, 0, 4), QStringLiteral("60 s"));
+    EXPECT_EQ(cell(rows, 0, 4), QStringLiteral("60秒"));
     EXPECT_EQ(cell(rows, 0, 5), QStringLiteral("排队等待"));
     EXPECT_TRUE(rows->cellWidget(0, 6));
     EXPECT_FALSE(rows->item(0, 0)->flags() & Qt::ItemIsEditable);
@@ -205,7 +205,7 @@ TEST_F(ParkingDeciEditorTest, OpensOnTheFallbackPathWithTheStoredShares)
     EXPECT_EQ(rows->rowCount(), 1);
     rows->cellWidget(0, 6)->findChild<QToolButton*>("addRow")->click();
     ASSERT_EQ(rows->rowCount(), 2);
-    EXPECT_EQ(cell(rows, 1, 2), QStringLiteral("sample car"));
+    EXPECT_EQ(cell(rows, 1, 2), QStringLiteral("小轿车"));
     rows->cellWidget(1, 6)->findChild<QToolButton*>("delRow")->click();
     EXPECT_EQ(rows->rowCount(), 1);
 
@@ -235,10 +235,10 @@ TEST_F(ParkingDeciEditorTest, RefusedRowsAreOneBoxAndTheRecordStays)
         {"shares of a type over 100",
          [car](ParkingDeciEditor* e) {
              e->paramTable()->item(1, 2)->setData(Qt::UserRole, qint64(car));
-             e->paramTable()->item(1, 2)->setText("sample car");
+             e->paramTable()->item(1, 2)->setText("小轿车");
              e->paramTable()->item(1, 3)->setText("51");
          },
-         "sample car停车总比例超过100，请修改后重试！"},
+         "小轿车停车总比例超过100，请修改后重试！"},
         {"no parking time", [](ParkingDeciEditor* e) { e->paramTable()->item(1, 4)->setData(Qt::UserRole, 0); },
          "当前界面中存在【停车时间】未选择，请修改后重试!"},
         {"no action", [](ParkingDeciEditor* e) { e->paramTable()->item(0, 5)->setData(Qt::UserRole, 0); },
@@ -349,7 +349,7 @@ TEST_F(ParkingDeciEditorTest, RealStaticPathsAreListedWithTheirWindowsAndStoredB
     // A share in each window, committed when the other window is chosen.
     const auto fill = [&](const char* share) {
         rows->item(0, 2)->setData(Qt::UserRole, qint64(mStreet.carType));
-        rows->item(0, 2)->setText("sample car");
+        rows->item(0, 2)->setText("小轿车");
         rows->item(0, 3)->setText(share);
         rows->item(0, 4)->setData(Qt::UserRole, qint64(mStreet.timeDisId));
         rows->item(0, 5)->setData(Qt::UserRole, 1);

@@ -243,12 +243,12 @@ TEST_F(Traffic3DFixture, TheQueuesGetWhatThePlainWalkOfTheHistoriesGives)
         {"histories kept for the last five seconds", 1, 5, false},
         {"kinds from the type names and lengths, walkers in the person queue", 1, 0, true},
     };
-    const QString car = QStringLiteral("sample car"), lorry = QStringLiteral("sample lorry");
+    const QString car = QStringLiteral("小轿车"), coach = QStringLiteral("大巴");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.kindsByName) {
             renameVehicleType(car, QStringLiteral("小客车"));
-            renameVehicleType(lorry, QStringLiteral("行人"));
+            renameVehicleType(coach, QStringLiteral("行人"));
         }
         HandOverCheckerPlugin plugin(&simulator(), c);
         gpKovaPlugin = &plugin;
@@ -256,7 +256,7 @@ TEST_F(Traffic3DFixture, TheQueuesGetWhatThePlainWalkOfTheHistoriesGives)
         gpKovaPlugin = nullptr;
         if (c.kindsByName) {
             renameVehicleType(QStringLiteral("小客车"), car);
-            renameVehicleType(QStringLiteral("行人"), lorry);
+            renameVehicleType(QStringLiteral("行人"), coach);
         }
         const Seen seen = plugin.mChecker.seen();
         if (c.kindsByName) {

@@ -177,7 +177,7 @@ TEST_P(FollowView, ADoubleClickedCarIsFollowedUntilTheRunEnds)
     const auto tryToFollow = [&] {
         frame();
         for (const vehicletrajectory& t : v.frameVehicles()) {
-            if (!t.typeName.contains(QLatin1String("car"))) // the sample's types: "sample car", "sample lorry"
+            if (t.typeName != QStringLiteral("小轿车")) // the sample's car (its coach is a "coach")
                 continue;
             const QVector3D at = MyopenglWidget::worldPositionOf(t, v.sceneScale());
             const QPointF pixel = v.worldToScreen(at + QVector3D(0, 0.7f * metre, 0));
