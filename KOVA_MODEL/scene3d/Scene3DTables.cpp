@@ -360,6 +360,23 @@ QString Scene3DTables::creatPed3DTexture()
         "null)");
 }
 
+QString Scene3DTables::creatWorldFactor()
+{
+    return QStringLiteral("create table IF NOT EXISTS Scene3DWorld (WorldFactor Double not null)");
+}
+
+void Scene3DState::takeWorldFactor(float factor)
+{
+    if (worldFactor > 0 && factor > 0 && worldFactor != factor) {
+        const double ratio = double(worldFactor) / double(factor);
+        for (DatumMarkRow& mark : datumMarks) {
+            mark.position.setX(float(mark.position.x() * ratio));
+            mark.position.setZ(float(mark.position.z() * ratio));
+        }
+    }
+    worldFactor = factor;
+}
+
 QStringList Scene3DTables::creationStatements()
 {
     return {creatFlowerFed(),
@@ -511,6 +528,10 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
             continue; // a pillar on a link the network lacks has no object
         state.pillars.append(r);
     }
+
+    state.worldFactor = 0;
+    for (const QSqlRecord& row : readAll(db, QStringLiteral("SELECT WorldFactor FROM Scene3DWorld")))
+        state.worldFactor = row.value(0).toFloat();
 
     state.datumMarks.clear();
     for (const QSqlRecord& row : readAll(db, QStringLiteral("DatumMark"))) {
@@ -708,9 +729,15 @@ bool Scene3DTables::save(QSqlDatabase& db, const Scene3DState& state)
         put(QStringLiteral("INSERT INTO DatumMark (DatumMarkId, DatumMarkName, MdelName, ModelPath, X, Y, Z, scale, "
                            "AngleX, AngleY, AngleZ, ModelLength, ModelWidth, ModelHeight) VALUES (?, ?, ?, ?, ?, ?, "
                            "?, ?, ?, ?, ?, ?, ?, ?)"),
-            {r.id, r.name, r.modelName, r.modelPath, rounded6(r.position.x()), rounded6(r.position.y()),
-             rounded6(r.position.z()), rounded6(r.scale), rounded6(r.euler.x()), rounded6(r.euler.y()),
-             rounded6(r.euler.z()), rounded6(r.modelLength), rounded6(r.modelWidth), rounded6(r.modelHeight)},
+            // Every value as held: six digits put a mark a pixel off on a large network.
+            {r.id, r.name, r.modelName, r.modelPath, r.position.x(), r.position.y(), r.position.z(), r.scale,
+             r.euler.x(), r.euler.y(), r.euler.z(), r.modelLength, r.modelWidth, r.modelHeight},
+            "Insert failed:");
+
+    erase.exec(creatWorldFactor());
+    clear("Scene3DWorld");
+    if (state.worldFactor > 0)
+        put(QStringLiteral("INSERT INTO Scene3DWorld (WorldFactor) VALUES (?)"), {double(state.worldFactor)},
             "Insert failed:");
 
     clear("BaseSurface");

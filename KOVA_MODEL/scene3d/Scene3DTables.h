@@ -34,6 +34,15 @@ struct KOVA_MODEL_EXPORT Scene3DState
     DisplaySwitches3D switches;
     QList<KovaRiRoadparameter> connectorParameters;
     KovaRiPedestriansSet pedestrians = KovaRiPedestriansSet::defaultRow();
+    // The world factor (scene pixels per world unit) the datum marks' positions were taken with;
+    // 0 when the file does not say (written before the factor was kept).
+    float worldFactor = 0;
+
+    // Puts the datum marks' plan positions (x and z) into the frame of factor, so that each
+    // mark's handle stays on the scene pixel it was put on when the network scale (and with it
+    // the factor) changed since the rows were written. Heights and sizes keep their values. The
+    // state then holds factor. Nothing moves when the state does not know its factor.
+    void takeWorldFactor(float factor);
 };
 
 class KOVA_MODEL_EXPORT Scene3DTables
@@ -56,6 +65,9 @@ public:
     static QString creatThreedimensionaldisplayother();
     static QString creatNotDrawLaneLineId();
     static QString creatPed3DTexture();
+    // The one-row table keeping Scene3DState::worldFactor. Not among the fourteen: it is made by
+    // the save, and a file without it reads as a factor of 0.
+    static QString creatWorldFactor();
     // Never run: no part of the system keeps a Singlemodel table.
     static QString creatSinglemodel();
     // The fourteen texts that are run at every load, in their order.

@@ -540,6 +540,8 @@ void VynNet::afterLoadNet()
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     const auto linkExists = [net](int id) { return net && net->findLink(id); };
     const bool complete = Scene3DTables::load(gDB, mState, linkExists);
+    // Marks written under another network scale come back on the pixels they were put on.
+    mState.takeWorldFactor(mKovaPtr);
     rebuildItems();
     mpLampStandards = std::make_unique<LampStandardManager>();
     calcLampStandards();
@@ -579,6 +581,8 @@ void VynNet::deleteCustomerData()
         return;
     }
     takeItemPositions();
+    // The marks' rows are in the frame of the factor taken at the load.
+    mState.worldFactor = mKovaPtr;
     if (!Scene3DTables::save(gDB, mState))
         spdlog::error("3D plug-in: some 3D rows were refused; the save fails");
 }

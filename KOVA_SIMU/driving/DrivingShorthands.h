@@ -9,6 +9,7 @@
 #include "NetUnits.h"
 #include "RunContext.h"
 #include "RunImage.h"
+#include "StableSortShort.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 
@@ -42,23 +43,8 @@ inline GLane* laneOfLink(ILink* link, int number)
     return number < lanes.size() ? runimage::gLane(lanes.at(number)) : nullptr;
 }
 
-// A stable sort that allocates nothing for the short lists of a step (the neighbours on a lane, the
-// crossing points of a lane connector): insertion for a few elements, std::stable_sort beyond.
-// Being stable, it leaves the same order as std::stable_sort.
-template <typename Iterator, typename Less> void stableSortShort(Iterator first, Iterator last, Less less)
-{
-    if (last - first > 32) {
-        std::stable_sort(first, last, less);
-        return;
-    }
-    for (Iterator i = first; i != last; ++i) {
-        auto value = std::move(*i);
-        Iterator j = i;
-        for (; j != first && less(value, *(j - 1)); --j)
-            *j = std::move(*(j - 1));
-        *j = std::move(value);
-    }
-}
+// The short lists' stable sort, under the name the driving code calls it by.
+using ::stableSortShort;
 
 inline double lengthOf(GVehicle* vehicle)
 {

@@ -9,7 +9,6 @@
 
 #include "CrossPointInfo.h"
 #include "DecisionPoint.h"
-#include "DrivingShorthands.h"
 #include "GConnector.h"
 #include "GDecisionPoint.h"
 #include "GLane.h"
@@ -19,6 +18,7 @@
 #include "GSignalLamp.h"
 #include "GeometryTools.h"
 #include "GraphicsScene.h"
+#include "StableSortShort.h"
 
 namespace runimage {
 
@@ -72,8 +72,8 @@ void fillCrossings(Path& path, const QList<CrossPointInfo*>* infos, const QVecto
             path.crossingsListed.push_back(
                 {info, info->point, gGeometryTools.distToFirstPoint(info->point, centre), info->otherGlc, -1});
     path.crossingsAlong = path.crossingsListed;
-    drivingshorthands::stableSortShort(path.crossingsAlong.begin(), path.crossingsAlong.end(),
-                                       [](const Crossing& a, const Crossing& b) { return a.along < b.along; });
+    stableSortShort(path.crossingsAlong.begin(), path.crossingsAlong.end(),
+                    [](const Crossing& a, const Crossing& b) { return a.along < b.along; });
 }
 
 // A copy of one of the scene's lists that shares nothing with it. The image is taken on the run's

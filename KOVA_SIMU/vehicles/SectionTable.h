@@ -12,8 +12,29 @@
 //
 // The keys are fixed when the table is taken (the sections of the scene at a run's start); a key
 // the table does not hold (a section made during the run, or a registry used without a run) is
-// answered by the registry from its own sets. A replaced table stays allocated for the next
-// kRetiredKept replacements, since a reader on another thread may hold it for one look-up.
+// answered by the registry from its own sets.
+//
+// A replaced table is freed at once, because no reader can still hold it:
+//  - take() is called by VehicleSupervisor::init() alone, with the registry's quiet lock and its
+//    section lock held exclusively; init() is called by the run's manager thread alone, in
+//    VehicleDrivingManagerTask::setUpRun, before the manager hands the run's first batch to any
+//    worker (the workers are started first but wait for that batch).
+//  - Readers under the section lock (shared or exclusive) or the quiet lock exclude take(), and
+//    keep no entry past the lock but the two kinds below.
+//  - The readers without a lock (VehicleSupervisor::hasSectionVehicles and isKnownEmptySection,
+//    reached from hasVehiclesOnRoad in the workers' connector pass, from the front searches'
+//    laneListedOn and from the manager's rebuild passes) run only inside a run's batches, or
+//    between them on the manager thread. So each runs after setUpRun (ordered after take() by
+//    the batch hand-over under the manager's step mutex) and ends before its run ends; the run
+//    ends only once every worker has ended (VehicleDrivingManagerTask::stopWorkers), and the
+//    run class joins the manager and every worker (SimuRun::checkIfStop) before a new run's
+//    manager thread calls init() again. None of them runs while take() does, so none holds a
+//    table across even one replacement.
+//  - Entries kept from one look-up to later ones: the registry's scene sections
+//    (VehicleSupervisor::mSeenSections), emptied by init() under the section lock, and the link
+//    records' (LinkWithVehicles), kept with their table's serial and used only while that serial
+//    is the current table's (serials are never reused).
+// A new reader on another thread (the GUI, a script) takes the section lock.
 #pragma once
 #include <atomic>
 #include <cstddef>
@@ -26,7 +47,6 @@ class GVehicle;
 class SectionTable
 {
 public:
-    static constexpr int kRetiredKept = 4;
     static constexpr int kNoPlace = -1;
     static constexpr int kSeveralPlaces = -2;
 
@@ -73,9 +93,7 @@ public:
             table->entries[at].key = key;
         }
         mCurrent.store(table.get(), std::memory_order_release);
-        mTables.push_back(std::move(table));
-        if (mTables.size() > std::size_t(kRetiredKept) + 1)
-            mTables.erase(mTables.begin());
+        mTable = std::move(table); // the replaced one freed: no reader holds it (see above)
     }
     // Every count back to 0, every section without vehicles and none quiet (the keys stay).
     void resetAll()
@@ -137,5 +155,5 @@ private:
     }
 
     std::atomic<const Table*> mCurrent{nullptr};
-    std::vector<std::unique_ptr<Table>> mTables; // the current one last
+    std::unique_ptr<Table> mTable; // the current one
 };

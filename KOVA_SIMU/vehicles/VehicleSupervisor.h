@@ -146,7 +146,9 @@ public:
     // The vehicles registered on a section (id plus the connector offset for type 65540), the
     // most recently registered first.
     QList<GVehicle*> lGVehicleOnRoad(long id, int type) const;
-    // The same into a list whose storage is kept from batch to batch.
+    // The same into a list whose storage is kept from batch to batch. This and hasVehiclesOnRoad
+    // read the run's section counts without the section lock: for the run's manager and stepping
+    // threads only (why that is safe: SectionTable.h).
     void vehiclesOnRoadInto(long id, int type, QList<GVehicle*>& out) const;
     // Whether any vehicle is registered on the section (as lGVehicleOnRoad), without copying them.
     bool hasVehiclesOnRoad(long id, int type) const;

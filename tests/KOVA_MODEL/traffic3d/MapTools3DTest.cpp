@@ -311,6 +311,55 @@ TEST_F(MapTools3D, APlacedSingleObjectIsSavedReadBackEditedAndDeleted)
     EXPECT_EQ(rows(QStringLiteral("DatumMark")), 0);
 }
 
+// The world factor follows the network scale at each load: a mark saved under one scale and read
+// under another stays on the pixels it was put on (its height and size keep their values), also
+// when saved again and read once more; a file written before the factor was kept reads as it did.
+TEST_F(MapTools3D, APlacedSingleObjectStaysOnItsPixelsWhenTheScaleChangesBetweenLoads)
+{
+    const float k = useScale(0.1);
+    use("creatDatumMark");
+    click(QPointF(125, -40));
+    QWidget* dialog = window(QStringLiteral("select3dBaselinePointUIClass"));
+    ASSERT_TRUE(dialog);
+    field<QLineEdit>(dialog, "lineEdit_posZ")->setText(QStringLiteral("2"));
+    field<QLineEdit>(dialog, "lineEdit__ModelPath")->setText(QStringLiteral("Models3d/交通绿化/tree4.obj"));
+    field<QDoubleSpinBox>(dialog, "model_Length")->setValue(10);
+    press(dialog, "pushButton_on");
+    ASSERT_EQ(net().state().datumMarks.size(), 1);
+    const DatumMarkRow placed = net().state().datumMarks.first();
+    ASSERT_TRUE(save());
+
+    const auto expectOnItsPixels = [&](const char* when) {
+        ASSERT_EQ(net().datumMarkItems().size(), 1) << when;
+        const gDatumMark* mark = net().datumMarkItems().first();
+        ASSERT_TRUE(mark && mark->anchor()) << when;
+        EXPECT_NEAR(mark->anchor()->scenePos().x(), 125, 1e-3) << when;
+        EXPECT_NEAR(mark->anchor()->scenePos().y(), -40, 1e-3) << when;
+        const DatumMarkRow& row = mark->row();
+        EXPECT_EQ(row.position.y(), placed.position.y()) << when;
+        EXPECT_EQ(row.modelLength, placed.modelLength) << when;
+        EXPECT_NEAR(row.position.x() * net().getKovaPtr(), 125, 1e-3) << when;
+    };
+    const double scales[] = {0.05, 0.25, 1.0, 0.1};
+    for (double scale : scales) {
+        const QByteArray when = QByteArray::number(scale);
+        gNet.config()->scale = scale;
+        ASSERT_TRUE(save()) << scale;
+        reload();
+        expectOnItsPixels(when.constData());
+        reload(); // read again without a save: the same place
+        expectOnItsPixels(when.constData());
+    }
+
+    // A file from before: no factor kept, the mark follows the factor of the load as it always did.
+    ASSERT_TRUE(save()); // the rows in the frame of the first scale again
+    ASSERT_TRUE(exec(QStringLiteral("drop table Scene3DWorld")));
+    const float other = useScale(0.2);
+    ASSERT_EQ(net().datumMarkItems().size(), 1);
+    EXPECT_NEAR(net().datumMarkItems().first()->anchor()->scenePos().x(), other * placed.position.x(), 1e-3);
+    EXPECT_NE(other, k);
+}
+
 TEST_F(MapTools3D, AnUnacceptedModelFileKeepsTheWindowOpenAndSaysWhy)
 {
     editors3d_test::EditorDialogs3D dialogs;

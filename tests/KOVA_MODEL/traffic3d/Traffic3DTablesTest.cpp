@@ -255,7 +255,7 @@ TEST_F(Traffic3DFixture, EveryTableIsSavedAndReadBackFieldByField)
     EXPECT_EQ(scalar(QStringLiteral("select roadType from Viable")).toString(), QStringLiteral("type"));
     ASSERT_EQ(r.datumMarks.size(), 1);
     EXPECT_EQ(r.datumMarks.at(0).name, QStringLiteral("mark 'a'"));
-    EXPECT_FLOAT_EQ(r.datumMarks.at(0).scale, 0.123457f);
+    EXPECT_EQ(r.datumMarks.at(0).scale, 0.1234567f); // a mark's numbers as held, not six digits
     EXPECT_EQ(r.datumMarks.at(0).position, QVector3D(10, 0, 4));
     ASSERT_EQ(r.surfaces.size(), 1);
     EXPECT_EQ(r.surfaces.at(0), surface);
@@ -437,6 +437,33 @@ TEST_F(Traffic3DFixture, ANumberThatIsNotFiniteIsNeverWritten)
         EXPECT_GT(DbFailureList::snapshot().size(), failures);
         EXPECT_EQ(rows(QLatin1String(c.table)), before) << "the save is rolled back with the row";
     }
+// Six significant digits put a mark of a large network a pixel off: every number of a mark comes
+// back as it was held, to the bit.
+TEST_F(Traffic3DFixture, DatumMarkNumbersComeBackToTheBit)
+{
+    const float cases[] = {12345.678f, -98765.4321f, 1.23456789f, -0.000123456789f, 4.0e6f + 0.25f, 0};
+    QList<DatumMarkRow> marks;
+    int id = 1;
+    for (float v : cases) {
+        DatumMarkRow mark;
+        mark.id = id++;
+        mark.name = QStringLiteral("mark %1").arg(mark.id);
+        mark.position = QVector3D(v, -v / 3, v * 7);
+        mark.scale = v / 11;
+        mark.euler = QVector3D(v / 13, -v / 17, v / 19);
+        mark.modelLength = v / 23;
+        mark.modelWidth = -v / 29;
+        mark.modelHeight = v / 31;
+        marks << mark;
+    }
+    net().state().datumMarks = marks;
+    ASSERT_TRUE(save());
+    net().state() = Scene3DState();
+    reload();
+    const QList<DatumMarkRow>& read = net().state().datumMarks;
+    ASSERT_EQ(read.size(), marks.size());
+    for (int k = 0; k < marks.size(); ++k)
+        EXPECT_EQ(read.at(k), marks.at(k)) << "mark " << k + 1 << " from " << cases[k];
 }
 
 TEST_F(Traffic3DFixture, ARefusedRowFailsTheSaveAndTheFileKeepsItsRows)
