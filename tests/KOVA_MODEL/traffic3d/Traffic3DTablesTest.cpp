@@ -437,6 +437,8 @@ TEST_F(Traffic3DFixture, ANumberThatIsNotFiniteIsNeverWritten)
         EXPECT_GT(DbFailureList::snapshot().size(), failures);
         EXPECT_EQ(rows(QLatin1String(c.table)), before) << "the save is rolled back with the row";
     }
+}
+
 // Six significant digits put a mark of a large network a pixel off: every number of a mark comes
 // back as it was held, to the bit.
 TEST_F(Traffic3DFixture, DatumMarkNumbersComeBackToTheBit)
