@@ -1,9 +1,10 @@
 // Which car-following law one running vehicle follows and what the law keeps for it: the law's
-// index (0 the default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99), chosen at init; the laws of the vehicle's type and kind as last asked for, with
-// the version of the set they came from and the type and kind they are of; and the law's own
-// state (headway, distances and gap used, the Wiedemann regime and thresholds), which the law
-// writes in place. Owned by the vehicle's VehicleDriving (followingModel() asks for the laws
-// again when the set was rebuilt or the type or kind changed).
+// index (0 the default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99), chosen at init; the laws of the
+// vehicle's type and kind as last asked for, with the version of the set they came from and the
+// type and kind they are of; and the law's own state (headway, distances and gap used, the
+// Wiedemann regime and thresholds), which the law writes in place. Owned by the vehicle's
+// VehicleDriving (followingModel() asks for the laws again when the set was rebuilt or the type or
+// kind changed).
 //
 // Thread contract: written and read only by the thread that steps the vehicle, or while no
 // worker runs (init, the tests); no other vehicle reads any of it.

@@ -143,9 +143,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, desirSpeed(Default), mLaw.state().safeTimeInterval,
                                   p.accelerationExponent, p.gapExponent, own.maxAcce, own.ownDece);
     };
-    const auto carFollowing = [&]() {
-        return calcAcceBySelectedModel(index);
-    };
+    const auto carFollowing = [&]() { return calcAcceBySelectedModel(index); };
     // 9. Every acceleration of this tracing is applied through the speed update; a stop short of
     // the line gives that update the room to the line, so that a vehicle that can no longer stop
     // there with its maximum deceleration may brake up to the emergency limit.

@@ -1101,9 +1101,9 @@ TEST(CarFollowingIntelligentDriverLaws, FollowingTypesThatMoveTheGapStoreWhatThe
         const char* name;
         bool virtualLane;
         int followingType;
-        double frontGap;       // the leader's gap, m (the virtual leader's on a virtual lane)
-        double safeDistance;   // the safe lane-change distance, m
-        double acceleration;   // worked out below
+        double frontGap;     // the leader's gap, m (the virtual leader's on a virtual lane)
+        double safeDistance; // the safe lane-change distance, m
+        double acceleration; // worked out in the comment above the row
         double gapUsed, stoppingDistance;
     } rows[] = {
         // Type 11: s = min(30, 20) = 20, s0 = min(2 * 2, 20) = 4.
@@ -1111,8 +1111,7 @@ TEST(CarFollowingIntelligentDriverLaws, FollowingTypesThatMoveTheGapStoreWhatThe
         // Type 11 nearer than twice s0: s = min(30, 3) = 3, s0 = min(4, 3) = 3.
         {"default, type 11 near", false, States::FollowingWithinLaneChangeGap, 30, 3, r(3, 8, 1.5, 3), 3, 3},
         // Type 7 at 0.3 m (the neighbours corrected, so the stop checks keep the type): s = s0 = 0.5.
-        {"default, type 7 under 0.5 m", false, States::StoppingAtTargetPoint, 0.3, 1000, r(0.5, 8, 1.5, 0.5), 0.5,
-         0.5},
+        {"default, type 7 under 0.5 m", false, States::StoppingAtTargetPoint, 0.3, 1000, r(0.5, 8, 1.5, 0.5), 0.5, 0.5},
         // Type 7 at 1 m: the minimum-gap rule keeps s0 = 2 (1 m is not above 1 m), s = max(1, 2) = 2.
         {"default, type 7 under s0", false, States::StoppingAtTargetPoint, 1, 1000, r(2, 8, 1.5, 2), 2, 2},
         // The virtual lane: type 11 with s = min(30, 20) = 20, s0 = 4 at vl = 20.
