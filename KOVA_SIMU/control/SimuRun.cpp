@@ -14,6 +14,7 @@
 #include "BusLineSimulator.h"
 #include "CustomerSimulator.h"
 #include "DBTools.h"
+#include "DetectorKindRuns.h"
 #include "DetectorSupport.h"
 #include "FileHelper.h"
 #include "GBusLine.h"
@@ -378,10 +379,14 @@ void SimuRun::createThreads()
         mpVehicleDrivingManagerTask->appendVehicleDrivingTask(mlVehicleDrivingTask);
     }
     if (mlVehicleDetectTask.isEmpty()) {
-        const int types[] = {NetItemType::GVehicleDrivInfoCollecterType, NetItemType::GVehicleQueueCounterType,
-                             NetItemType::GVehicleTravelDetectorType};
-        for (int i = 0; i < 3; ++i)
-            mlVehicleDetectTask.append(new VehicleDrivingTask(count + i, 3, mpVehicleDrivingManagerTask, types[i]));
+        // A detector worker for every kind whose pass may run beside the driving workers.
+        QList<int> types;
+        for (const DetectorKindRun& run : detectorKindRuns())
+            if (run.workerPasses)
+                types.append(detectorRecordKind(run.kind).itemType);
+        for (int i = 0; i < types.size(); ++i)
+            mlVehicleDetectTask.append(
+                new VehicleDrivingTask(count + i, types.size(), mpVehicleDrivingManagerTask, types.at(i)));
         mpVehicleDrivingManagerTask->appendVehicleDetectTask(mlVehicleDetectTask);
     }
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <algorithm>
 
+#include "DetectorPasses.h"
 #include "DetectorSupport.h"
 #include "GVehicleDetector.h"
 #include "GVehicleDrivInfoCollector.h"
@@ -123,6 +124,11 @@ bool writeVehicleDetectors(const QString& folder, int)
     });
 }
 
+bool always(const SimulateConfiguration&)
+{
+    return true;
+}
+
 } // namespace
 
 QString DetectorResultFile::fileName(const QString& detectorName, long id) const
@@ -150,7 +156,12 @@ const QVector<DetectorKindRun>& detectorKindRuns()
          [] {
              return gpScene ? namedIds(gpScene->mlGVehicleDrivInfoCollector, &VehicleDrivInfoCollector::collecterID)
                             : QList<QPair<QString, long>>();
-         }},
+         },
+         [](const DetectorBatchTime& time) { DetectorPasses::drivInfoCollect(time.nowMs); },
+         // A worker's pass runs while the driving workers move vehicles, so what it saw would
+         // depend on how far they had got. From efficiency level 1 the manager's own pass observes
+         // every batch once the vehicles stand still; the collectors are left to it.
+         [](const SimulateConfiguration& config) { return config.efficiency < 1; }},
         {DetectorKind::QueueCounter,
          &make<VehicleQueueCounterSimulator, &gpVehicleQueueCounterSimulator>,
          &release<VehicleQueueCounterSimulator, &gpVehicleQueueCounterSimulator>,
@@ -162,7 +173,11 @@ const QVector<DetectorKindRun>& detectorKindRuns()
          [] {
              return gpScene ? namedIds(gpScene->mlGVehicleQueueCounter, &VehicleQueueCounter::queueCounterID)
                             : QList<QPair<QString, long>>();
-         }},
+         },
+         [](const DetectorBatchTime& time) {
+             DetectorPasses::queueCount(time.nowMs, time.batchMs, time.periodSeconds);
+         },
+         &always},
         {DetectorKind::TravelDetector,
          &make<VehicleTravelDetectorSimulator, &gpVehicleTravelDetectorSimulator>,
          &release<VehicleTravelDetectorSimulator, &gpVehicleTravelDetectorSimulator>,
@@ -171,7 +186,9 @@ const QVector<DetectorKindRun>& detectorKindRuns()
          &writeTravelDetectors,
          {&W::mTravelAggrFilePrefix, &W::mTravelAggrHeader},
          {&W::mTravelSampleFilePrefix, &W::mTravelSampleHeader},
-         &travelWriters},
+         &travelWriters,
+         [](const DetectorBatchTime& time) { DetectorPasses::travelDetect(time.nowMs); },
+         &always},
         // Loop detectors write their samples only; their intervals do not bound the run's.
         {DetectorKind::VehicleDetector,
          &make<VehicleDetectorSimulator, &gpVehicleDetectorSimulator>,
@@ -184,7 +201,10 @@ const QVector<DetectorKindRun>& detectorKindRuns()
          [] {
              return gpScene ? namedIds(gpScene->mlGVehicleDetector, &VehicleDetector::vehicleDetectorId)
                             : QList<QPair<QString, long>>();
-         }},
+         },
+         // Loop detectors run in the manager thread only.
+         [](const DetectorBatchTime& time) { DetectorPasses::vehicleDetect(time.nowMs); },
+         nullptr},
     };
     return rows;
 }
@@ -192,4 +212,12 @@ const QVector<DetectorKindRun>& detectorKindRuns()
 const DetectorKindRun& detectorKindRun(DetectorKind kind)
 {
     return detectorKindRuns().at(int(kind));
+}
+
+const DetectorKindRun* detectorKindRunOfItemType(int itemType)
+{
+    for (const DetectorKindRun& run : detectorKindRuns())
+        if (detectorRecordKind(run.kind).itemType == itemType)
+            return &run;
+    return nullptr;
 }

@@ -1,10 +1,11 @@
-// What a run does per detector kind (DetectorKind) beyond its batch passes: the kind's simulator
-// singleton (made and deleted by the window), the run setting of the kind's aggregation interval, the longest interval
-// the kind's detectors ask for, the kind's result files (names and first lines) and their writing after the run. One
-// row per kind, the one place a new kind's simulation joins the run's interval and its output; each row reaches its
-// kind's simulator (gpVehicle...Simulator) and the scene's items of the kind (gpScene). Ownership: the rows are
-// constants of the library. Threads: the intervals are asked while a run is set up, the files written after it has
-// stopped (GUI or run thread, never during a batch).
+// What a run does per detector kind (DetectorKind): the kind's simulator singleton (made and deleted by the window),
+// its pass over its detectors in every batch and whether a detector worker runs that pass too, the run setting of the
+// kind's aggregation interval, the longest interval the kind's detectors ask for, the kind's result files (names and
+// first lines) and their writing after the run. One row per kind, the one place a new kind's simulation joins the
+// run's batches, interval and output; each row reaches its kind's simulator (gpVehicle...Simulator) and the scene's
+// items of the kind (gpScene). Ownership: the rows are constants of the library. Threads: the intervals are asked
+// while a run is set up, the files written after it has stopped (GUI or run thread, never during a batch); the passes
+// run in the manager thread and the kind's detector worker, one at a time under the kind's lock (the manager's).
 #pragma once
 #include <QList>
 #include <QPair>
@@ -16,6 +17,15 @@
 
 class KOVA_SIMU_Words;
 class SimulateConfiguration;
+
+// The simulated time a detector pass works at: the batch's end (ms), the batch's length (ms) and the
+// simulation period (s; 0 for no end).
+struct DetectorBatchTime
+{
+    long nowMs = 0;
+    long batchMs = 0;
+    int periodSeconds = 0;
+};
 
 // One result file each detector of a kind writes: named from a word of gSimuWords (e.g.
 // "/排队计数器_集计数据_"), the detector's name and id; its first line, the columns, another word.
@@ -50,8 +60,16 @@ struct KOVA_SIMU_EXPORT DetectorKindRun
     DetectorResultFile samples;    // per vehicle seen
     // The name and id of every detector of the kind in the scene that writes files.
     QList<QPair<QString, long>> (*writers)();
+    // The kind's pass over its detectors in the batch (DetectorPasses); the manager runs it after
+    // every batch, under the kind's lock.
+    void (*pass)(const DetectorBatchTime& time);
+    // Whether the kind's detector worker also runs the pass while the driving workers move the
+    // vehicles, under the run's settings; null for a kind without a worker (the manager alone).
+    bool (*workerPasses)(const SimulateConfiguration& config);
 };
 
 // The rows, in DetectorKind order (the order result files are written in).
 KOVA_SIMU_EXPORT const QVector<DetectorKindRun>& detectorKindRuns();
 KOVA_SIMU_EXPORT const DetectorKindRun& detectorKindRun(DetectorKind kind);
+// The row of the kind whose scene items are of itemType (NetItemType); null for another type.
+KOVA_SIMU_EXPORT const DetectorKindRun* detectorKindRunOfItemType(int itemType);

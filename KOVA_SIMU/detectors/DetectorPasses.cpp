@@ -9,6 +9,7 @@
 #include "GConnector.h"
 #include "GLink.h"
 #include "GVehicle.h"
+#include "GVehicleDetector.h"
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
@@ -16,7 +17,9 @@
 #include "ISection.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "RunImage.h"
 #include "SimulateConfiguration.h"
+#include "VehicleDetectorSimulator.h"
 #include "VehicleDrivInfoCollecterSimulator.h"
 #include "VehicleQueueCounterSimulator.h"
 #include "VehicleTravelDetectorSimulator.h"
@@ -144,6 +147,29 @@ void travelDetect(long nowMs)
         } catch (const std::exception&) {
             // One item's failure ends only its own step.
         }
+    }
+}
+
+void vehicleDetect(long nowMs)
+{
+    if (!gpScene || !gpVehicleDetectorSimulator)
+        return;
+    const auto detectOne = [&](GVehicleDetector* detector, GLane* lane, bool found) {
+        try {
+            if (found)
+                gpVehicleDetectorSimulator->detectOn(detector, lane, nowMs);
+            else
+                gpVehicleDetectorSimulator->detect(detector, nowMs);
+        } catch (const std::exception&) {
+            // One detector's failure ends only its own step.
+        }
+    };
+    if (const std::vector<runimage::WatchedLane>* watched = runimage::vehicleDetectors()) {
+        for (const runimage::WatchedLane& one : *watched)
+            detectOne(one.detector, one.lane, true);
+    } else {
+        for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
+            detectOne(detector, nullptr, false);
     }
 }
 

@@ -1,10 +1,11 @@
-// The per-batch passes that decide which collectors, queue counters and travel-time detectors
-// work in a batch and keep one detector's failure from the others, and the run's longest
-// aggregation interval. The manager thread and the detector workers call the passes (one lock
-// per kind is held by the caller, so a kind never runs in two threads at once); the detector
-// logic is in the three simulators (gpVehicleDrivInfoCollecterSimulator,
-// gpVehicleQueueCounterSimulator, gpVehicleTravelDetectorSimulator). A missing simulator or
-// scene makes a pass do nothing. Times in ms of simulated time.
+// The per-batch passes that decide which collectors, queue counters, travel-time and vehicle
+// detectors work in a batch and keep one detector's failure from the others, and the run's longest
+// aggregation interval. The manager thread and the detector workers call the passes through the
+// kinds' rows (DetectorKindRuns; one lock per kind is held by the caller, so a kind never runs in
+// two threads at once); the detector logic is in the four simulators
+// (gpVehicleDrivInfoCollecterSimulator, gpVehicleQueueCounterSimulator,
+// gpVehicleTravelDetectorSimulator, gpVehicleDetectorSimulator). A missing simulator or scene
+// makes a pass do nothing. Times in ms of simulated time.
 #pragma once
 #include "KovaSimuGlobal.h"
 
@@ -29,5 +30,8 @@ KOVA_SIMU_EXPORT bool isQueueSecond(long nowMs, long batchMs);
 KOVA_SIMU_EXPORT void queueCount(long nowMs, long batchMs, int periodSeconds);
 // Every travel-time item whose detector is active (from one second before its start time).
 KOVA_SIMU_EXPORT void travelDetect(long nowMs);
+// Every vehicle detector, in the scene's order, each on the lane the run's image found for it
+// (without an image, on the lane it finds itself).
+KOVA_SIMU_EXPORT void vehicleDetect(long nowMs);
 
 } // namespace DetectorPasses

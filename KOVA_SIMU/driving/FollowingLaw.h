@@ -1,10 +1,10 @@
 // Which car-following law one running vehicle follows and what the law keeps for it: the law's
-// index (0 the default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99) and the per-step function that
-// applies it, chosen at init; the laws of the vehicle's type and kind as last asked for, with
-// the version of the set they came from and the type and kind they are of; and the law's own
-// state (headway, distances and gap used, the Wiedemann regime and thresholds), which the law
-// writes in place. Owned by the vehicle's VehicleDriving (followingModel() asks for the laws
-// again when the set was rebuilt or the type or kind changed).
+// index (0 the default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99), chosen at init; the laws of the
+// vehicle's type and kind as last asked for, with the version of the set they came from and the
+// type and kind they are of; and the law's own state (headway, distances and gap used, the
+// Wiedemann regime and thresholds), which the law writes in place. Owned by the vehicle's
+// VehicleDriving (followingModel() asks for the laws again when the set was rebuilt or the type or
+// kind changed).
 //
 // Thread contract: written and read only by the thread that steps the vehicle, or while no
 // worker runs (init, the tests); no other vehicle reads any of it.
@@ -14,17 +14,12 @@
 namespace carfollowing {
 class FollowingModel;
 }
-struct RoadAndSegmIndex;
-class VehicleDriving;
 
 // Header only: the kernel's sources are compiled in batches, and a source file more would move
 // the batch boundaries and with them which calls the compiler inlines on the per-step path.
 class FollowingLaw
 {
 public:
-    // The per-step car-following function: takes the position, returns the acceleration.
-    using Function = double (VehicleDriving::*)(RoadAndSegmIndex&);
-
     FollowingLaw() = default;
     FollowingLaw(const FollowingLaw&) = delete;
     FollowingLaw& operator=(const FollowingLaw&) = delete;
@@ -32,9 +27,6 @@ public:
     // The law chosen at init (the tests choose one directly).
     int modelIndex() const { return mModelIndex; }
     void setModelIndex(int index) { mModelIndex = index; }
-    // The per-step function that applies it (null before init).
-    Function function() const { return mpFunction; }
-    void setFunction(Function function) { mpFunction = function; }
 
     // The laws kept for the set of version and the type code and kind given; null when none is
     // kept or they were kept for another set, type or kind.
@@ -68,7 +60,6 @@ public:
 
 private:
     int mModelIndex = 0; // 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99
-    Function mpFunction = nullptr;
     const carfollowing::FollowingModel* mpModel = nullptr;
     long mModelVersion = -1; // the version of the set it came from
     long mModelType = 0;     // and the type code and kind it is of

@@ -111,10 +111,9 @@ void VehicleDriving::init()
     mLaw.forgetModel();
 
     // 7. Car-following law: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99; any other value
-    // selects the default law. The per-step function applies the law registered for the index.
+    // selects the default law. Each step applies the law registered for the index.
     mLaw.setModelIndex(
         (gDriveFollowedModelMotorIndex >= 0 && gDriveFollowedModelMotorIndex <= 3) ? gDriveFollowedModelMotorIndex : 0);
-    mLaw.setFunction(&VehicleDriving::calcAcceBySelectedModel);
 }
 
 const carfollowing::FollowingModel& VehicleDriving::followingModel()

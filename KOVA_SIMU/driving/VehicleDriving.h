@@ -98,11 +98,9 @@ public:
     VehicleDriving& operator=(const VehicleDriving&) = delete;
 
     // One-time set-up: start values, the plug-in simulator, the steps per call, the
-    // car-following parameters of the vehicle's kind and the car-following function.
+    // car-following parameters of the vehicle's kind and the car-following law's index.
     void init();
 
-    // The car-following function that init chose: takes the position, returns the acceleration.
-    using CalcAcceFunction = FollowingLaw::Function;
     // The car-following laws of the vehicle's type and kind with their parameters as of the current
     // batch (FollowingModels); kept between calls, asked for again when the models were rebuilt or
     // the vehicle's type or kind changed.
@@ -549,8 +547,8 @@ public:
     double maxSpeed();
     // 1 when the speed rose strictly over the newest count history samples, -1 when it fell, else 0.
     int acceStatus(int count);
-    // The car-following law of the model index init chose, with its hooks: the per-step
-    // car-following function (init stores it in the law part).
+    // The car-following law of the model index init chose (kept in the law part), with its hooks:
+    // what every step off a virtual lane applies.
     double calcAcceBySelectedModel(RoadAndSegmIndex& index);
     // The constant acceleration that covers dist (px) in time (s) from the current speed; 0 for a time of 0.
     double calcAcce(double dist, double time);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 
 #include "CarFollowingLaws.h"
@@ -289,11 +290,14 @@ private:
     double mScale;
 };
 
-// The hooks around a law of the vehicle's model (d.followingModel()) and the law itself.
-double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& index, bool askPluginEachTime)
+// The hooks around a law of the vehicle's model (d.followingModel()) and the law itself; nothing
+// when the law hands the vehicle to the default model, before any hook (no leader) or from its
+// computation.
+std::optional<double> tryLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& index,
+                             bool askPluginEachTime)
 {
     if (law.usesDefaultModelWithoutLeader() && !d.neighbours().record().mpFront)
-        return d.calcAcce(index);
+        return std::nullopt;
     IVehicle* self = d.vehicle();
     const double scale = RunContext::scale();
 
@@ -321,7 +325,7 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
     prepareState(d);
     DrivingEnvironment env(d, index, askPluginEachTime);
     if (law.compute(in, d.law().state(), env) == Outcome::UseDefaultModel)
-        return d.calcAcce(index);
+        return std::nullopt;
     takeResults(d);
     double acce = d.law().state().acceleration;
     // 4. The plug-in's correction of the result.
@@ -335,6 +339,16 @@ double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& i
     }
     d.motion().setAcceleration(acce);
     return acce;
+}
+
+// A law of the vehicle's model with its hooks; a law that hands the vehicle to the default model
+// is answered here, by the default law with the stored plug-in simulator's gating (the default law
+// never hands on).
+double runLaw(VehicleDriving& d, const CarFollowingLaw& law, RoadAndSegmIndex& index, bool askPluginEachTime)
+{
+    if (const std::optional<double> acce = tryLaw(d, law, index, askPluginEachTime))
+        return *acce;
+    return *tryLaw(d, d.followingModel().defaultLaw(), index, false);
 }
 
 } // namespace vehicledrivingcarfollowing

@@ -239,7 +239,7 @@ bool VehicleDriving::runSubStep(bool& result)
             return false;
         }
     }
-    // 8. Event zones, unless the cloud check serves the vehicle: at efficiency 1 every step,
+    // Event zones, unless the cloud check serves the vehicle: at efficiency 1 every step,
     // above 1 in batches divisible by the accuracy.
     if (!mpGVehicle->isCloudChecked() &&
         (RunContext::efficiency() == 1 ||
@@ -253,7 +253,8 @@ bool VehicleDriving::runSubStep(bool& result)
         mNeighbours.setFrontOnOtherRoad(!front || !front->driver() || front->driver()->getCurrRoad() != index.mpRoad);
         calcVehicleOnVirtualLane(index);
 
-        // 10. The surroundings, thinned above efficiency level 1.
+        // The surroundings: lamps, reduced-speed areas, bus stops, neighbours and the tracing type,
+        // thinned above efficiency level 1.
         const Refresh refresh = refreshToRun();
         if (refresh != Refresh::None)
             calcuSignalLamp(index);
@@ -270,7 +271,7 @@ bool VehicleDriving::runSubStep(bool& result)
                 calcTracingType(index);
         }
 
-        // 11. The speed of the step (mMotion.previousSpeed() takes the old speed).
+        // The speed of the sub-step (mMotion.previousSpeed() takes the old speed).
         if (mBusStop.station()) {
             if (mLaneChanger.tracingType() != BusBayPath && mAhead.lamp())
                 traceSpeedWithSignalLamp(index);
@@ -289,7 +290,7 @@ bool VehicleDriving::runSubStep(bool& result)
         mMotion.setStepDistance(d);
         bool parked = false;
         if (mMotion.previousSpeed() <= 0 && mMotion.acceleration() < 0) {
-            // 13. A standing vehicle that brakes does not move.
+            // A standing vehicle that brakes does not move.
             mMotion.setSpeed(0);
             parked = judgeIfParking();
             result = true;
@@ -333,7 +334,7 @@ bool VehicleDriving::runSubStep(bool& result)
                 mMotion.setAngle(angleValue);
         // The sample of the speed-and-position history.
         recordSpeedAndPosition(mTimes.stepMs());
-        // 19. The dwell of a bus found standing.
+        // The dwell of a bus found standing.
         if (parked)
             serveBusStop();
     } catch (...) {
@@ -495,7 +496,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
     }
 
-    // 2. Off the end.
+    // Off the end of the trace.
     mLaneChanger.setDistanceInTrace(r);
     const double now = RunContext::simuTimeMs();
     if (mLaneChanger.trace().kind() < 1 && mLaneChanger.targetLaneDiff() == 0) {
@@ -581,7 +582,7 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
     int i = std::max(0, index.mSegmIndex);
     double r = dist + mMotion.distanceInSegment();
     double g = 0;
-    // 1. A segment as long as the distance left passes the vehicle on to the next one.
+    // A segment as long as the distance left passes the vehicle on to the next one.
     for (; i < count - 1; ++i) {
         g = lane->segmLength(i);
         if (g > r)
@@ -812,7 +813,7 @@ bool VehicleDriving::travelOnLaneConnector(RoadAndSegmIndex& index, double dist,
         int i = std::max(0, index.mSegmIndex);
         double r = dist + mMotion.distanceInSegment();
         double g = 0;
-        // 1. Here a segment as long as the distance left keeps the vehicle at its end.
+        // Here a segment as long as the distance left keeps the vehicle at its end.
         for (; i < count - 1; ++i) {
             g = virtualLine ? QLineF(points.at(i), points.at(i + 1)).length() : lc->segmLength(i);
             if (g >= r)
@@ -899,7 +900,7 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
             mMotion.setY(points.first().y());
             mMotion.setDistanceInSegment(0);
         }
-        // 5. In a distributed run another node may take the vehicle over.
+        // In a distributed run another node may take the vehicle over.
         if (gpKovaCluster)
             if (std::shared_ptr<IDistributedManager> manager = gpKovaCluster->distributedManager())
                 if (std::shared_ptr<IConjDsWithKova> conj = manager->isStarted() ? manager->getConj() : nullptr)

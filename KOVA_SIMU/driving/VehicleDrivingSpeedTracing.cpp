@@ -83,7 +83,7 @@ void VehicleDriving::traceSpeedNormally(RoadAndSegmIndex& index)
     if (onVirtualLane) {
         acce = calcAcceOnVirtualLane(index);
     } else {
-        acce = mLaw.function() ? (this->*mLaw.function())(index) : calcAcceBySelectedModel(index);
+        acce = calcAcceBySelectedModel(index);
         const V2xDynaInfo* info = mpGVehicle ? mpGVehicle->v2xDynaInfo() : nullptr;
         const OwnRecord own = ownRecordOf(mpVehicle);
         if (info && info->currCaution() && mFollowingChoice.type() == Following && acce == -own.maxDece)
@@ -143,9 +143,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         return vdst::stopApproach(v * v, s, vdst::m2p(s0Metres), v, desirSpeed(Default), mLaw.state().safeTimeInterval,
                                   p.accelerationExponent, p.gapExponent, own.maxAcce, own.ownDece);
     };
-    const auto carFollowing = [&]() {
-        return mLaw.function() ? (this->*mLaw.function())(index) : calcAcceBySelectedModel(index);
-    };
+    const auto carFollowing = [&]() { return calcAcceBySelectedModel(index); };
     // 9. Every acceleration of this tracing is applied through the speed update; a stop short of
     // the line gives that update the room to the line, so that a vehicle that can no longer stop
     // there with its maximum deceleration may brake up to the emergency limit.

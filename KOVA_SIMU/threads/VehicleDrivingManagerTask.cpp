@@ -271,75 +271,23 @@ void VehicleDrivingManagerTask::setVehiDistWithPossion(bool poisson)
 
 // --- Detector passes ---
 
-void VehicleDrivingManagerTask::drivInfoCollect()
+void VehicleDrivingManagerTask::detectorPass(const DetectorKindRun& run)
 {
-    std::lock_guard<std::mutex> guard(mDetectorMutex[0]);
-    runDetectorPass(NetItemType::GVehicleDrivInfoCollecterType);
+    std::lock_guard<std::mutex> guard(mDetectorMutex[int(run.kind)]);
+    runDetectorPass(run);
 }
 
-void VehicleDrivingManagerTask::queueCount()
-{
-    std::lock_guard<std::mutex> guard(mDetectorMutex[1]);
-    runDetectorPass(NetItemType::GVehicleQueueCounterType);
-}
-
-void VehicleDrivingManagerTask::travelDetect()
-{
-    std::lock_guard<std::mutex> guard(mDetectorMutex[2]);
-    runDetectorPass(NetItemType::GVehicleTravelDetectorType);
-}
-
-void VehicleDrivingManagerTask::vehicleDetect()
-{
-    // Vehicle detectors run in the manager thread only.
-    runDetectorPass(NetItemType::GVehicleDetectorType);
-}
-
-void VehicleDrivingManagerTask::runDetectorPass(int type)
+void VehicleDrivingManagerTask::runDetectorPass(const DetectorKindRun& run)
 {
     if (!gpScene)
         return;
-    const long now = static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples());
-    if (type == NetItemType::GVehicleDetectorType) {
-        if (!gpVehicleDetectorSimulator)
-            return;
-        // In the scene's order, each with the lane the run's image found for it.
-        auto detectOne = [&](GVehicleDetector* detector, GLane* lane, bool found) {
-            try {
-                if (found)
-                    gpVehicleDetectorSimulator->detectOn(detector, lane, now);
-                else
-                    gpVehicleDetectorSimulator->detect(detector, now);
-            } catch (const std::exception&) {
-                // One detector's failure ends only its own step.
-            }
-        };
-        if (const std::vector<runimage::WatchedLane>* watched = runimage::vehicleDetectors()) {
-            for (const runimage::WatchedLane& one : *watched)
-                detectOne(one.detector, one.lane, true);
-        } else {
-            for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
-                detectOne(detector, nullptr, false);
-        }
-        return;
-    }
-    switch (type) {
-    case NetItemType::GVehicleDrivInfoCollecterType:
-        DetectorPasses::drivInfoCollect(now);
-        break;
-    case NetItemType::GVehicleQueueCounterType: {
-        // The batch length: measured when the simulated time follows the wall clock.
-        const long batch = mConfig.byCpuTime ? static_cast<long>(mConfig.lastStepMSecs.load())
-                                             : 1000 / std::max(mConfig.simuAccuracy, 1);
-        DetectorPasses::queueCount(now, batch, mConfig.simuTimeInterval);
-        break;
-    }
-    case NetItemType::GVehicleTravelDetectorType:
-        DetectorPasses::travelDetect(now);
-        break;
-    default:
-        break;
-    }
+    DetectorBatchTime time;
+    time.nowMs = static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples());
+    // The batch length: measured when the simulated time follows the wall clock.
+    time.batchMs =
+        mConfig.byCpuTime ? static_cast<long>(mConfig.lastStepMSecs.load()) : 1000 / std::max(mConfig.simuAccuracy, 1);
+    time.periodSeconds = mConfig.simuTimeInterval;
+    run.pass(time);
 }
 
 // --- The thread ---
@@ -788,10 +736,8 @@ void VehicleDrivingManagerTask::pace()
 
 void VehicleDrivingManagerTask::detectorAndZonePass()
 {
-    drivInfoCollect();
-    queueCount();
-    travelDetect();
-    vehicleDetect();
+    for (const DetectorKindRun& run : detectorKindRuns())
+        detectorPass(run);
     EventZoneChecks(mpClock).runAll();
 }
 

@@ -35,6 +35,7 @@
 
 #include "BatchPartTimes.h"
 #include "DependentDriving.h"
+#include "DetectorKindRuns.h"
 #include "IVehicleDrivingManagerTask.h"
 #include "JunctionAdjacency.h"
 #include "KovaSimuGlobal.h"
@@ -184,12 +185,9 @@ public:
     void releaseVehiclesAndDetecInfos() override;
 
     // --- Detector passes, run by the detector workers and by the manager itself ---
-    // The collector, queue-counter and travel-time passes each hold a lock of their kind while
-    // they run, so one detector kind is never processed by two threads at once.
-    void drivInfoCollect();
-    void queueCount();
-    void travelDetect();
-    void vehicleDetect();
+    // The pass of one detector kind's row at the batch's time, holding the kind's lock while it
+    // runs, so one detector kind is never processed by two threads at once.
+    void detectorPass(const DetectorKindRun& run);
 
     // Poisson (true) or evenly spaced arrivals at departure points for the run; false at process
     // start, taken from the simulation settings key at every run start when the value exists.
@@ -220,8 +218,8 @@ signals:
 
 protected:
     void run() override;
-    // The routine of one detector kind (task type code), called under that kind's lock.
-    virtual void runDetectorPass(int type);
+    // The routine of one detector kind, called under that kind's lock.
+    virtual void runDetectorPass(const DetectorKindRun& run);
     // The worker has been inside the batch for waitedMSecs and the batch still waits for it
     // (manager thread, at every bound of the wait for the batch to end). Logs a warning.
     virtual void reportLateWorker(VehicleDrivingTask* task, long long waitedMSecs);
@@ -355,7 +353,7 @@ private:
     CustomerSimulator* mpCustomerSimulator = nullptr;
     Online::SimuConfig mRunConfig;     // the plug-in's run configuration record of this run
     std::mt19937 mGenerator;           // Poisson arrivals of the run, seeded with 0
-    std::mutex mDetectorMutex[3];      // collectors, queue counters, travel-time detectors
+    std::mutex mDetectorMutex[int(DetectorKind::VehicleDetector) + 1]; // one per detector kind
     std::atomic<bool> mbActive{false}; // inside run()
     std::atomic<bool> mbHasRun{false};
 

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "CustomerSimulator.h"
+#include "DetectorKindRuns.h"
 #include "GConnector.h"
 #include "GLane.h"
 #include "GLaneConnector.h"
@@ -30,7 +31,7 @@
 
 VehicleDrivingTask::VehicleDrivingTask(long id, int count, VehicleDrivingManagerTask* manager, int type,
                                        QObject* parent)
-    : QThread(parent), mId(id), mTaskType(type), mpManager(manager)
+    : QThread(parent), mId(id), mTaskType(type), mpDetectorRun(detectorKindRunOfItemType(type)), mpManager(manager)
 {
     Q_UNUSED(count);
 }
@@ -137,7 +138,7 @@ void VehicleDrivingTask::cycleLoop()
             if (mTaskType == NetItemType::GVehicleType)
                 driveBatch();
             else
-                detectBatch(mTaskType);
+                detectBatch();
         }
         // A cycle that spans a pause is measured without the paused time.
         const qint64 now = mpManager->clock()->nowMSecs();
@@ -419,23 +420,8 @@ void VehicleDrivingTask::driveVehis(QList<GVehicle*>& vehicles)
     VehicleStep::driveAll(vehicles, mCurrBatchNumber, RunContext::recordTrace());
 }
 
-void VehicleDrivingTask::detectBatch(int type)
+void VehicleDrivingTask::detectBatch()
 {
-    switch (type) {
-    case NetItemType::GVehicleDrivInfoCollecterType:
-        // This pass runs while the driving workers move vehicles, so what it saw would depend on
-        // how far they had got. From efficiency level 1 the manager's own pass observes every
-        // batch once the vehicles stand still; the collectors are left to it.
-        if (mpManager->config().efficiency < 1)
-            mpManager->drivInfoCollect();
-        break;
-    case NetItemType::GVehicleQueueCounterType:
-        mpManager->queueCount();
-        break;
-    case NetItemType::GVehicleTravelDetectorType:
-        mpManager->travelDetect();
-        break;
-    default:
-        break;
-    }
+    if (mpDetectorRun && mpDetectorRun->workerPasses && mpDetectorRun->workerPasses(mpManager->config()))
+        mpManager->detectorPass(*mpDetectorRun);
 }

@@ -27,6 +27,7 @@
 #include "PointerSet.h"
 #include "StepSemaphore.h"
 
+struct DetectorKindRun;
 class GConnector;
 class GLane;
 class GLink;
@@ -130,7 +131,7 @@ protected:
     // The work of one batch of a driving worker (only called for batches above 0).
     virtual void driveBatch();
     // The detector pass of one batch of a detector worker (only called for batches above 0).
-    virtual void detectBatch(int type);
+    virtual void detectBatch();
 
 private:
     // Sorts the record's vehicles and drives them (the lane leaders that look beyond the link go
@@ -164,6 +165,7 @@ private:
     std::atomic<long> mCurrBatchNumber{0};
     const long mId;
     const int mTaskType;
+    const DetectorKindRun* const mpDetectorRun; // the row of a detector worker's kind; null for a driving worker
     std::atomic<bool> mbStopped{true};
     std::atomic<bool> mbDrivFinished{false};
     VehicleDrivingManagerTask* const mpManager;

@@ -1090,6 +1090,55 @@ TEST(CarFollowingVirtualLaneLaw, WorkedCases)
     runCases(virtualLaneLaw(), cases, &virtualInput);
 }
 
+// The following types that move the gap or the stopping distance do so for both intelligent-driver
+// laws, and the law stores what it used (headway T, stopping distance s0, gap s), not what it started
+// from. The default car starts from s = 30, s0 = 2 behind a leader recorded at 8; the virtual-lane car
+// from s = 30, s0 = 2 at vl = vdes = 20 (tracing type 0 keeps the desired speed).
+TEST(CarFollowingIntelligentDriverLaws, FollowingTypesThatMoveTheGapStoreWhatTheyUsed)
+{
+    const struct
+    {
+        const char* name;
+        bool virtualLane;
+        int followingType;
+        double frontGap;     // the leader's gap, m (the virtual leader's on a virtual lane)
+        double safeDistance; // the safe lane-change distance, m
+        double acceleration; // worked out in the comment above the row
+        double gapUsed, stoppingDistance;
+    } rows[] = {
+        // Type 11: s = min(30, 20) = 20, s0 = min(2 * 2, 20) = 4.
+        {"default, type 11", false, States::FollowingWithinLaneChangeGap, 30, 20, r(20, 8, 1.5, 4), 20, 4},
+        // Type 11 nearer than twice s0: s = min(30, 3) = 3, s0 = min(4, 3) = 3.
+        {"default, type 11 near", false, States::FollowingWithinLaneChangeGap, 30, 3, r(3, 8, 1.5, 3), 3, 3},
+        // Type 7 at 0.3 m (the neighbours corrected, so the stop checks keep the type): s = s0 = 0.5.
+        {"default, type 7 under 0.5 m", false, States::StoppingAtTargetPoint, 0.3, 1000, r(0.5, 8, 1.5, 0.5), 0.5, 0.5},
+        // Type 7 at 1 m: the minimum-gap rule keeps s0 = 2 (1 m is not above 1 m), s = max(1, 2) = 2.
+        {"default, type 7 under s0", false, States::StoppingAtTargetPoint, 1, 1000, r(2, 8, 1.5, 2), 2, 2},
+        // The virtual lane: type 11 with s = min(30, 20) = 20, s0 = 4 at vl = 20.
+        {"virtual lane, type 11", true, States::FollowingWithinLaneChangeGap, 30, 20, r(20, 20, 1.5, 4), 20, 4},
+        {"virtual lane, type 11 near", true, States::FollowingWithinLaneChangeGap, 30, 3, r(3, 20, 1.5, 3), 3, 3},
+        // Type 7 beyond s0 leaves both: s = max(30, 2) = 30.
+        {"virtual lane, type 7", true, States::StoppingAtTargetPoint, 30, 1000, r(30, 20, 1.5, 2), 30, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        LawInput in = row.virtualLane ? virtualInput() : baseInput();
+        (row.virtualLane ? in.virtualFront : in.front).gap = row.frontGap;
+        in.neighboursCorrected = true;
+        CarFollowingState state;
+        state.followingType = in.followingType = row.followingType;
+        FakeEnvironment env;
+        env.safeDistance = row.safeDistance;
+        const LawChoice law = row.virtualLane ? virtualLaneLaw() : defaultLaw();
+        ASSERT_EQ(law.compute(in, state, env), Outcome::Computed);
+        EXPECT_EQ(state.followingType, row.followingType);
+        EXPECT_NEAR(state.acceleration, row.acceleration, 1e-9);
+        EXPECT_DOUBLE_EQ(state.gapUsed, row.gapUsed);
+        EXPECT_DOUBLE_EQ(state.stoppingDistance, row.stoppingDistance);
+        EXPECT_DOUBLE_EQ(state.safeTimeInterval, 1.5);
+    }
+}
+
 } // namespace carfollowinglawstest
 
 namespace followingparamsbytypetest {

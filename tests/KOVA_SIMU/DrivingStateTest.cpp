@@ -160,7 +160,6 @@ TEST_F(DrivingStateTest, ANewRunChoosesTheLawAgainForgetsTheLawsKeptAndRestartsT
         EXPECT_EQ(d->law().keptModel(other.version, other.type, other.motor), nullptr) << other.what;
 
     d->law().setModelIndex(3);
-    d->law().setFunction(nullptr);
     d->law().state().regime = 2;
     d->law().state().thresholds[4] = 7;
     d->law().state().gapUsed = 12;
@@ -168,7 +167,6 @@ TEST_F(DrivingStateTest, ANewRunChoosesTheLawAgainForgetsTheLawsKeptAndRestartsT
     d->init();
     EXPECT_EQ(d->law().keptModel(version, type, true), nullptr);
     EXPECT_EQ(d->law().modelIndex(), 2);
-    EXPECT_TRUE(d->law().function() == &VehicleDriving::calcAcceBySelectedModel);
     EXPECT_EQ(d->law().state().regime, -1);
     EXPECT_DOUBLE_EQ(d->law().state().thresholds[4], 0);
     EXPECT_DOUBLE_EQ(d->law().state().gapUsed, 12);

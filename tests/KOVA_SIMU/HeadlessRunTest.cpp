@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSaveFile>
 #include <QSet>
 #include <QStringList>
 #include <QThread>
@@ -509,6 +512,85 @@ TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)
         else
             EXPECT_TRUE(text == first) << "the second run wrote other trajectories";
         kovatest::removeFolder(results);
+    }
+}
+
+// Runs one after another in one process, each with settings of its own (seed, accuracy, worker
+// count, car-following law): each run's trajectories are those a fresh process writes with its
+// settings, whatever run came before it, so nothing of an earlier run's settings or state is kept
+// into the next (a value taken once from the first run would agree from run to run, but not with a
+// fresh process). The fresh runs are this test again in a child process, told by the environment
+// which settings to run and where to leave the trajectories.
+struct RunSettings
+{
+    const char* name;
+    int seed, accuracy, threads, followingModel;
+};
+const RunSettings kRunSettings[] = {{"first settings", 4711, 10, 2, 0}, {"second settings", 17, 5, 1, 2}};
+const char kFreshRunSettings[] = "KOVA_TEST_FRESH_RUN_SETTINGS";
+const char kFreshRunOutput[] = "KOVA_TEST_FRESH_RUN_OUTPUT";
+
+TEST_F(HeadlessRunTest, EachRunOfAProcessAnswersForItsOwnSettings)
+{
+    const int savedModel = gDriveFollowedModelMotorIndex;
+    gSimuConfig.recordTrace = true;
+    const QString traceName = gSimuWords.mTraceFileName + QStringLiteral(".csv");
+    // The trajectories of one run with the settings given; empty when the run wrote none.
+    const auto trajectories = [&](const RunSettings& settings) {
+        gSimuConfig.randSeed = settings.seed;
+        gSimuConfig.simuAccuracy = settings.accuracy;
+        gDriveFollowedModelMotorIndex = settings.followingModel;
+        const QString results = runFor(120, settings.threads);
+        gDriveFollowedModelMotorIndex = savedModel;
+        if (results.isEmpty())
+            return QByteArray();
+        QFile file(results + traceName);
+        const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        kovatest::removeFolder(results);
+        return text;
+    };
+
+    // In the child: the one run, its trajectories left where the parent reads them.
+    if (qEnvironmentVariableIsSet(kFreshRunSettings)) {
+        const RunSettings& settings = kRunSettings[qEnvironmentVariableIntValue(kFreshRunSettings)];
+        QSaveFile out(qEnvironmentVariable(kFreshRunOutput));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(trajectories(settings));
+        ASSERT_TRUE(out.commit());
+        return;
+    }
+
+    // Each settings' run in a process of its own.
+    QByteArray fresh[std::size(kRunSettings)];
+    for (int i = 0; i < int(std::size(kRunSettings)); ++i) {
+        SCOPED_TRACE(kRunSettings[i].name);
+        const QString output = kovatest::tempRoot() + QStringLiteral("/fresh-run-%1.csv").arg(i);
+        QFile::remove(output);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kFreshRunSettings), QString::number(i));
+        environment.insert(QString::fromLatin1(kFreshRunOutput), output);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=HeadlessRunTest.EachRunOfAProcessAnswersForItsOwnSettings")});
+        ASSERT_TRUE(child.waitForFinished(300000)) << "the fresh run did not end";
+        ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << output.toStdString();
+        fresh[i] = file.readAll();
+        file.close();
+        QFile::remove(output);
+        EXPECT_GT(fresh[i].count('\n'), 100) << "the trajectories hold the vehicles' steps";
+    }
+    EXPECT_FALSE(fresh[0] == fresh[1]) << "the two settings give different runs";
+
+    // Here, one after another: the second settings after the first and after themselves, the
+    // first after the second.
+    for (const int i : {0, 1, 1, 0}) {
+        SCOPED_TRACE(kRunSettings[i].name);
+        EXPECT_TRUE(trajectories(kRunSettings[i]) == fresh[i]) << "the run answered otherwise than a fresh process";
     }
 }
 

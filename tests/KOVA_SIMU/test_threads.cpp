@@ -219,10 +219,9 @@ protected:
         }
         mChanged.notify_all();
     }
-    void runDetectorPass(int type) override
+    void runDetectorPass(const DetectorKindRun& run) override
     {
-        if (type == NetItemType::GVehicleQueueCounterType && QThread::currentThread() != this &&
-            currBatchNumber() == mHangAt)
+        if (run.kind == DetectorKind::QueueCounter && QThread::currentThread() != this && currBatchNumber() == mHangAt)
             mHang.hangHere();
     }
 
@@ -566,10 +565,9 @@ public:
     std::atomic<int> mVehicleDetectOutsideManager{0};
 
 protected:
-    void runDetectorPass(int type) override
+    void runDetectorPass(const DetectorKindRun& run) override
     {
-        const int kind =
-            type == NetItemType::GVehicleDetectorType ? 3 : type - NetItemType::GVehicleDrivInfoCollecterType;
+        const int kind = int(run.kind);
         if (kind == 3 && QThread::currentThread() != this)
             mVehicleDetectOutsideManager += 1;
         if (mInFlight[kind].fetch_add(1) > 0)

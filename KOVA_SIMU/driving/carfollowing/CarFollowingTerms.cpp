@@ -234,5 +234,47 @@ void storeLimitedIdmResult(const CarFollowingInput& in, CarFollowingState& state
     state.acceleration = finiteAcceleration(in, acc);
 }
 
+bool sharedIdmByFollowingType(const CarFollowingInput& in, const FollowingParameters& p, CarFollowingEnvironment& env,
+                              int followingType, double& s, double vl, double T, double& s0, double& acc)
+{
+    switch (followingType) {
+    case States::HeldInPlace:
+        acc = -2 * in.desiredDece;
+        return true;
+    case States::ClosingInGently:
+        acc = idmA(in, p, s, vl, T, s0) * (1 - 0.2 * (s - s0) / s);
+        return true;
+    case States::BrakingAtDesiredDeceleration:
+        acc = -in.desiredDece;
+        return true;
+    case States::CatchingUp:
+        if (!in.noLeaderOnRoad)
+            acc = idmA(in, p, s, vl, T, s0) * (1 + 0.5 * (s - s0) / s);
+        else
+            acc = (in.maxSpeed - in.speed) * in.maxAcce / in.maxSpeed;
+        return true;
+    case States::StoppingAtTargetPoint:
+        if (s < in.px(0.5))
+            s = s0 = in.px(0.5);
+        else
+            s = std::max(s, s0);
+        acc = idmA(in, p, s, vl, T, s0);
+        return true;
+    case States::CatchingUpSlightly:
+        acc = idmA(in, p, s, vl, T, s0) * (1 + 0.2 * (s - s0) / s);
+        return true;
+    case States::FollowingWithinLaneChangeGap:
+        s = std::min(s, env.distChangeLaneSafe());
+        s0 = std::min(2 * s0, s);
+        acc = idmA(in, p, s, vl, T, s0);
+        return true;
+    case States::CatchingUpModerately:
+        acc = idmA(in, p, s, vl, T, s0) * (1 + 0.3 * (s - s0) / s);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace terms
 } // namespace carfollowing

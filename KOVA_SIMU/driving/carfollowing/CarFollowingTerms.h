@@ -68,6 +68,13 @@ double finiteAcceleration(const CarFollowingInput& in, double acc);
 // distance s0 and gap s (px) the law used.
 void storeLimitedIdmResult(const CarFollowingInput& in, CarFollowingState& state, double acc, double T, double s0,
                            double s);
+// The acceleration of the following types the intelligent-driver laws (the default and the virtual-lane
+// one) shape alike, at gap s (px) behind a leader at speed vl (px/s) with headway T (s) and stopping
+// distance s0 (px); s and s0 take what the type makes of them. False, with nothing changed, for the
+// types each law shapes its own way: yielding at a conflict or until clear, ordinary following and any
+// unnamed value.
+bool sharedIdmByFollowingType(const CarFollowingInput& in, const FollowingParameters& p, CarFollowingEnvironment& env,
+                              int followingType, double& s, double vl, double T, double& s0, double& acc);
 
 } // namespace terms
 } // namespace carfollowing

@@ -95,77 +95,46 @@ Outcome IntelligentDriverLaw::compute(const CarFollowingInput& in, CarFollowingS
 
     // Acceleration by following type.
     double acc = 0;
-    switch (state.followingType) {
-    case 0:
-        acc = -2 * in.desiredDece;
-        break;
-    case 4:
-        acc = idmA(in, mParameters, s, vl, T, s0) * (1 - 0.2 * (s - s0) / s);
-        break;
-    case 5:
-        acc = -in.desiredDece;
-        break;
-    case 6:
-        if (!in.noLeaderOnRoad)
-            acc = idmA(in, mParameters, s, vl, T, s0) * (1 + 0.5 * (s - s0) / s);
-        else
-            acc = (in.maxSpeed - in.speed) * in.maxAcce / in.maxSpeed;
-        break;
-    case 7:
-        if (s < in.px(0.5))
-            s = s0 = in.px(0.5);
-        else
-            s = std::max(s, s0);
-        acc = idmA(in, mParameters, s, vl, T, s0);
-        break;
-    case 8:
-        if (in.typeCode != 7)
-            s0 = leader.recordedSpeed < in.px(0.1) ? in.px(5) : in.px(3);
-        acc = idmA(in, mParameters, s, vl, T, s0);
-        break;
-    case 9:
-        s = std::min(s, env.distChangeLaneSafe());
-        acc = idmA(in, mParameters, s, vl, T, s0);
-        acc = acc - std::fabs(acc) / 2;
-        break;
-    case 10:
-        acc = idmA(in, mParameters, s, vl, T, s0) * (1 + 0.2 * (s - s0) / s);
-        break;
-    case 11:
-        s = std::min(s, env.distChangeLaneSafe());
-        s0 = std::min(2 * s0, s);
-        acc = idmA(in, mParameters, s, vl, T, s0);
-        break;
-    case 12:
-        acc = idmA(in, mParameters, s, vl, T, s0) * (1 + 0.3 * (s - s0) / s);
-        break;
-    default:
-        if (g.leaderPresent) {
-            if (leader.length > in.px(8) && leader.targetLaneDiff != 0 && leader.tracingType == States::AlongLane)
-                s0 = 0.8 * leader.length;
-            if (in.tracingType == States::AlongLane || in.laneChangePhase)
-                vl = leader.speed;
-            if (in.isAircraft)
-                s0 = in.px(10);
-            if (in.freeLaneChangeTaken)
-                s0 = s0 + in.px(3);
-            acc = idm(in, mParameters, s, vl, T, s0);
-            pressTowardsTargetLane(in, state, env);
-        } else {
-            acc = freeRoad(in, mParameters);
-            if (in.targetLaneDiff != 0) {
-                if (in.tracingType == States::AlongLane) {
-                    if (in.hasV2x && in.safeLaneChangeDistance < in.px(200)) {
-                        s = targetLaneObstacleGap(in, in.safeLaneChangeDistance, s0);
-                        acc = idm(in, mParameters, s, 0, T, s0);
-                        pressTowardsTargetLane(in, state, env);
+    if (!sharedIdmByFollowingType(in, mParameters, env, state.followingType, s, vl, T, s0, acc)) {
+        switch (state.followingType) {
+        case States::YieldingAtConflict:
+            if (in.typeCode != 7)
+                s0 = leader.recordedSpeed < in.px(0.1) ? in.px(5) : in.px(3);
+            acc = idmA(in, mParameters, s, vl, T, s0);
+            break;
+        case States::YieldingUntilClear:
+            s = std::min(s, env.distChangeLaneSafe());
+            acc = idmA(in, mParameters, s, vl, T, s0);
+            acc = acc - std::fabs(acc) / 2;
+            break;
+        default:
+            if (g.leaderPresent) {
+                if (leader.length > in.px(8) && leader.targetLaneDiff != 0 && leader.tracingType == States::AlongLane)
+                    s0 = 0.8 * leader.length;
+                if (in.tracingType == States::AlongLane || in.laneChangePhase)
+                    vl = leader.speed;
+                if (in.isAircraft)
+                    s0 = in.px(10);
+                if (in.freeLaneChangeTaken)
+                    s0 = s0 + in.px(3);
+                acc = idm(in, mParameters, s, vl, T, s0);
+                pressTowardsTargetLane(in, state, env);
+            } else {
+                acc = freeRoad(in, mParameters);
+                if (in.targetLaneDiff != 0) {
+                    if (in.tracingType == States::AlongLane) {
+                        if (in.hasV2x && in.safeLaneChangeDistance < in.px(200)) {
+                            s = targetLaneObstacleGap(in, in.safeLaneChangeDistance, s0);
+                            acc = idm(in, mParameters, s, 0, T, s0);
+                            pressTowardsTargetLane(in, state, env);
+                        }
+                    } else if (!in.laneChangePhase) {
+                        acc = idm(in, mParameters, s, vl, T, s0);
                     }
-                } else if (!in.laneChangePhase) {
-                    acc = idm(in, mParameters, s, vl, T, s0);
                 }
             }
+            break;
         }
-        break;
     }
 
     storeLimitedIdmResult(in, state, acc, T, s0, s);

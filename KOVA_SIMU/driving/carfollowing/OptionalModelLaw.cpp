@@ -86,42 +86,42 @@ Outcome OptionalModelLaw::fullPath(const CarFollowingInput& in, CarFollowingStat
     const auto factor = [&](double weight) { return 1 + weight * (s - factorReference(in, g0)) / s; };
     double acc = 0;
     switch (state.followingType) {
-    case 0:
+    case States::HeldInPlace:
         acc = -2 * in.desiredDece;
         break;
-    case 5:
+    case States::BrakingAtDesiredDeceleration:
         acc = -in.desiredDece;
         break;
-    case 4:
+    case States::ClosingInGently:
         acc = law(s) * factor(-0.2);
         break;
-    case 6:
+    case States::CatchingUp:
         if (!in.noLeaderOnRoad)
             acc = law(s) * factor(0.5);
         else
             acc = (in.maxSpeed - in.speed) * in.maxAcce / in.maxSpeed;
         break;
-    case 7:
+    case States::StoppingAtTargetPoint:
         if (s < in.px(0.5))
             g0 = in.px(0.5);
         acc = law(s);
         break;
-    case 8:
+    case States::YieldingAtConflict:
         if (in.typeCode != 7)
             g0 = leader.recordedSpeed >= in.px(0.1) ? in.px(3) : in.px(5);
         acc = law(s);
         break;
-    case 9:
+    case States::YieldingUntilClear:
         acc = law(std::min(s, env.distChangeLaneSafe()));
         acc = acc - std::fabs(acc) / 2;
         break;
-    case 10:
+    case States::CatchingUpSlightly:
         acc = law(s) * factor(0.2);
         break;
-    case 12:
+    case States::CatchingUpModerately:
         acc = law(s) * factor(0.3);
         break;
-    case 11:
+    case States::FollowingWithinLaneChangeGap:
         s = std::min(s, env.distChangeLaneSafe());
         g0 = std::min(2 * g0, s);
         acc = law(s);

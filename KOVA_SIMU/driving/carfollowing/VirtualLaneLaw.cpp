@@ -74,56 +74,25 @@ Outcome VirtualLaneLaw::compute(const CarFollowingInput& in, CarFollowingState& 
     vl = std::max(vl, 0.0);
 
     double acc = 0;
-    switch (state.followingType) {
-    case 0:
-        acc = -2 * in.desiredDece;
-        break;
-    case 5:
-        acc = -in.desiredDece;
-        break;
-    case 4:
-        acc = idmA(in, mParameters, s, vl, T, s0) * (1 - 0.2 * (s - s0) / s);
-        break;
-    case 6:
-        if (!in.noLeaderOnRoad)
-            acc = idmA(in, mParameters, s, vl, T, s0) * (1 + 0.5 * (s - s0) / s);
-        else
-            acc = (in.maxSpeed - in.speed) * in.maxAcce / in.maxSpeed;
-        break;
-    case 7:
-        if (s < in.px(0.5))
-            s = s0 = in.px(0.5);
-        else
-            s = std::max(s, s0);
-        acc = idmA(in, mParameters, s, vl, T, s0);
-        break;
-    case 8:
-        s0 = in.px(3);
-        s = in.crossingGap;
-        acc = idmA(in, mParameters, s, vl, T, s0);
-        break;
-    case 10:
-        acc = idmA(in, mParameters, s, vl, T, s0) * (1 + 0.2 * (s - s0) / s);
-        break;
-    case 12:
-        acc = idmA(in, mParameters, s, vl, T, s0) * (1 + 0.3 * (s - s0) / s);
-        break;
-    case 11:
-        s = std::min(s, env.distChangeLaneSafe());
-        s0 = std::min(2 * s0, s);
-        acc = idmA(in, mParameters, s, vl, T, s0);
-        break;
-    default:
-        if (state.followingType == States::YieldingUntilClear)
-            state.setFollowingType(States::Following);
-        if (leader.exists) {
-            if (in.tracingType == States::AlongLane || in.laneChangePhase)
-                vl = leader.speed;
-            acc = idm(in, mParameters, s, vl, T, s0);
-        } else {
-            acc = freeRoad(in, mParameters);
+    if (!sharedIdmByFollowingType(in, mParameters, env, state.followingType, s, vl, T, s0, acc)) {
+        switch (state.followingType) {
+        case States::YieldingAtConflict:
+            s0 = in.px(3);
+            s = in.crossingGap;
+            acc = idmA(in, mParameters, s, vl, T, s0);
+            break;
+        default:
+            if (state.followingType == States::YieldingUntilClear)
+                state.setFollowingType(States::Following);
+            if (leader.exists) {
+                if (in.tracingType == States::AlongLane || in.laneChangePhase)
+                    vl = leader.speed;
+                acc = idm(in, mParameters, s, vl, T, s0);
+            } else {
+                acc = freeRoad(in, mParameters);
+            }
+            break;
         }
-        break;
     }
 
     storeLimitedIdmResult(in, state, acc, T, s0, s);
