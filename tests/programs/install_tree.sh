@@ -32,7 +32,14 @@ fi
 
 dist="$(ls -d "$prefix"/lib/python3*/dist-packages 2>/dev/null | head -1)"
 if [ -n "$dist" ] && ls "$dist"/Kovari*.so >/dev/null 2>&1; then
-  PYTHONPATH="$dist" /usr/bin/python3 - "$version" <<'PY' || fail "the installed Python module's version or metadata"
+  # Under a sanitizer build the interpreter (not instrumented) gets the sanitizer's runtime first, as
+  # the Python tests do, and no leak check of its own blocks at exit.
+  py_env=()
+  if [ -n "${KOVA_PYTHON_PRELOAD:-}" ]; then
+    py_env=(LD_PRELOAD="$KOVA_PYTHON_PRELOAD" PYTHONMALLOC=malloc
+            ASAN_OPTIONS="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0")
+  fi
+  env "${py_env[@]}" PYTHONPATH="$dist" /usr/bin/python3 - "$version" <<'PY' || fail "the installed Python module's version or metadata"
 import importlib.metadata
 import sys
 import Kovari
