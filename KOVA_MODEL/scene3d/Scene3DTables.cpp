@@ -530,7 +530,7 @@ bool Scene3DTables::load(QSqlDatabase& db, Scene3DState& state, const std::funct
     }
 
     state.worldFactor = 0;
-    for (const QSqlRecord& row : readAll(db, QStringLiteral("SELECT WorldFactor FROM Scene3DWorld")))
+    for (const QSqlRecord& row : readAll(db, QStringLiteral("Scene3DWorld")))
         state.worldFactor = row.value(0).toFloat();
 
     state.datumMarks.clear();

@@ -571,6 +571,9 @@ TEST_F(HeadlessRunTest, EachRunOfAProcessAnswersForItsOwnSettings)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kFreshRunSettings), QString::number(i));
         environment.insert(QString::fromLatin1(kFreshRunOutput), output);
+        // The child runs this one case whatever shard of the executable ctest gave the parent.
+        environment.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        environment.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),
