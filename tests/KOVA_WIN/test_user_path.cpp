@@ -323,6 +323,59 @@ TEST_F(UserPathTest, AStoppedRunLeavesTheViewAsBeforeTheRun)
                                      << differing.mid(0, 10).join(QStringLiteral(", ")).toStdString();
 }
 
+// A run changes no stored data: closing the window after it asks "是否保存数据" only when the
+// network was edited, whether the user saved it (Ctrl+S) before the run or just opened it.
+TEST_F(UserPathTest, ARunAfterOpeningOrSavingLeavesNothingToSaveAtClose)
+{
+    mpWindow->setGeometry(0, 0, 800, 600);
+    mpWindow->show();
+    mpWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mpWindow));
+    gSimuConfig.simuTimeInterval = 0;
+    mpWindow->simuRun()->setClock(&mClock);
+    struct Case
+    {
+        const char* what;
+        bool edited;     // an edit (a link removed) before the save
+        bool savedFirst; // Ctrl+S before the run
+    };
+    const Case cases[] = {
+        {"saved with Ctrl+S before the run", false, true},
+        {"edited, saved with Ctrl+S, run", true, true},
+        {"run right after opening", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString copy = QDir(kovatest::tempRoot()).filePath(QStringLiteral("run-then-close.kova"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        mDialogs.mlPaths << copy;
+        mpWindow->form().actionOpenFile->trigger();
+        ASSERT_EQ(gDB.databaseName(), copy);
+        if (c.edited)
+            gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
+        if (c.savedFirst) {
+            // The user clicks into the window and presses Ctrl+S.
+            mpWindow->activateWindow();
+            ASSERT_TRUE(processUntil([&] { return QGuiApplication::focusWindow() == mpWindow->windowHandle(); }));
+            QSignalSpy saved(mpWindow, SIGNAL(forSavedNetFile()));
+            QTest::keyClick(mpWindow, Qt::Key_S, Qt::ControlModifier);
+            ASSERT_EQ(saved.count(), 1);
+        }
+        mDialogs.mlAsked.clear();
+
+        mpWindow->form().actionRun->trigger();
+        ASSERT_TRUE(processUntil([] { return gSimuConfig.batchNumber() > 200; }));
+        mpWindow->form().actionStop->trigger();
+        ASSERT_TRUE(processUntil([&] { return !mpWindow->simuRun()->isRunning(); }));
+        EXPECT_FALSE(mpWindow->netFiles().networkChanged());
+        mpWindow->form().actionClose->trigger();
+        EXPECT_TRUE(mDialogs.mlAsked.filter(QStringLiteral("是否保存数据")).isEmpty())
+            << mDialogs.mlAsked.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // A modal progress window hidden right after it is shown (a short save or load) under a main
 // window that watches its windows: had it been hidden before the event loop saw it mapped, Qt
 // would give it the keyboard afterwards and the X server would refuse that (BadMatch on
