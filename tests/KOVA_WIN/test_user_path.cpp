@@ -122,6 +122,18 @@ protected:
         return text;
     }
 
+    // Opens a writable copy of the crossroads sample through 打开, its file chosen in the dialog.
+    void openCrossroadsCopy(const QString& fileName)
+    {
+        const QString copy = QDir(kovatest::tempRoot()).filePath(fileName);
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        mDialogs.mlPaths << copy;
+        mpWindow->form().actionOpenFile->trigger();
+        ASSERT_EQ(gDB.databaseName(), copy);
+    }
+
     wintest::SteppedRunClock mClock;
     QString mVehiclesShown;
 };
@@ -266,13 +278,7 @@ TEST_F(UserPathTest, AStoppedRunLeavesTheViewAsBeforeTheRun)
     mpWindow->setGeometry(0, 0, 800, 600);
     mpWindow->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(mpWindow));
-    const QString copy = QDir(kovatest::tempRoot()).filePath(QStringLiteral("stopped-view.kova"));
-    QFile::remove(copy);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), copy));
-    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-    mDialogs.mlPaths << copy;
-    mpWindow->form().actionOpenFile->trigger();
-    ASSERT_EQ(gDB.databaseName(), copy);
+    ASSERT_NO_FATAL_FAILURE(openCrossroadsCopy(QStringLiteral("stopped-view.kova")));
     GraphicsView* view = mpWindow->view();
     ASSERT_TRUE(processUntil([&] { return view->isVisible(); }));
     // Near enough for the centre lines to be several pixels wide.
@@ -346,13 +352,7 @@ TEST_F(UserPathTest, ARunAfterOpeningOrSavingLeavesNothingToSaveAtClose)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString copy = QDir(kovatest::tempRoot()).filePath(QStringLiteral("run-then-close.kova"));
-        QFile::remove(copy);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), copy));
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        mDialogs.mlPaths << copy;
-        mpWindow->form().actionOpenFile->trigger();
-        ASSERT_EQ(gDB.databaseName(), copy);
+        ASSERT_NO_FATAL_FAILURE(openCrossroadsCopy(QStringLiteral("run-then-close.kova")));
         if (c.edited)
             gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
         if (c.savedFirst) {
