@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGraphicsItem>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QTimer>
@@ -181,7 +182,7 @@ bool SimuRun::start()
     }
     emit forStartSimu();
     // Raised before the threads start: the lamp step reads it (every lamp is grey without it).
-    gNetDisplayConfig.simuRunning = true;
+    showRunningInScene(true);
     if ((!mbSimuRunning || mConfig.isPauseAll()) && !mbStepping)
         startSimu();
     mbStepping = false;
@@ -200,7 +201,7 @@ bool SimuRun::step()
         return false;
     }
     emit forStartSimu();
-    gNetDisplayConfig.simuRunning = true;
+    showRunningInScene(true);
     // Each call is one batch: a fresh start runs batch 0 and holds; a run going on is asked for one
     // more. The run settings' batch number stays the batch reached.
     if (mbSimuRunning && mpVehicleDrivingManagerTask)
@@ -237,7 +238,7 @@ void SimuRun::stop()
     mbStoppingSimu = true;
     mbSimuRunning = false;
     stopSimu();
-    gNetDisplayConfig.simuRunning = false;
+    showRunningInScene(false);
     mbStepping = false;
     mbStoppingSimu = false;
     KovaScriptHooks::runEnded(); // a script runtime sums up the run's script errors
@@ -531,6 +532,21 @@ void SimuRun::restoreScene()
     gpScene->restoreReconstruction();
     gpScene->removeRelations();
     gpScene->releaseItemInSimu();
+}
+
+void SimuRun::showRunningInScene(bool running)
+{
+    const bool changed = gNetDisplayConfig.simuRunning != running;
+    gNetDisplayConfig.simuRunning = running;
+    if (!changed || !gpScene)
+        return;
+    // Items look different during a run (centre lines, handles, labels and highlights are left
+    // out): the view would otherwise redraw only where vehicles moved or left, and keep the other
+    // look elsewhere. Cached item pictures are drawn again too.
+    for (QGraphicsItem* item : gpScene->items())
+        if (item->cacheMode() != QGraphicsItem::NoCache)
+            item->update();
+    gpScene->update();
 }
 
 void SimuRun::writeSimuResultToFile()

@@ -118,6 +118,8 @@ private:
     void stopSimu();
     void writeSimuResultToFile();
     void restoreScene();
+    // Raises or lowers the display's running flag and has the whole scene drawn again.
+    void showRunningInScene(bool running);
     void releaseDrivingTask();
     bool anyThreadRunning() const;
 

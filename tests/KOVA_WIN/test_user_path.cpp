@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -23,6 +24,8 @@
 
 #include "ChildRunSupport.h"
 #include "EditHistoryFixture.h"
+#include "GLink.h"
+#include "GraphicsView.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
 #include "RunController.h"
@@ -33,6 +36,7 @@
 #include "SimulateConfiguration.h"
 #include "SimulateConfigurationEditor.h"
 #include "SteppedRunClock.h"
+#include "VehicleSupervisor.h"
 
 namespace test_user_path {
 
@@ -116,6 +120,18 @@ protected:
         const QString text = info->findChild<QPlainTextEdit*>(QStringLiteral("teInfo"))->toPlainText();
         info->close();
         return text;
+    }
+
+    // Opens a writable copy of the crossroads sample through 打开, its file chosen in the dialog.
+    void openCrossroadsCopy(const QString& fileName)
+    {
+        const QString copy = QDir(kovatest::tempRoot()).filePath(fileName);
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), copy));
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        mDialogs.mlPaths << copy;
+        mpWindow->form().actionOpenFile->trigger();
+        ASSERT_EQ(gDB.databaseName(), copy);
     }
 
     wintest::SteppedRunClock mClock;
@@ -205,6 +221,159 @@ TEST_F(UserPathTest, OpenRunPauseStopSaveAsAndReopenQuietly)
             others << warning;
     }
     EXPECT_TRUE(others.isEmpty()) << others.join(QLatin1Char('\n')).toStdString();
+}
+
+// The pixels of the view's viewport as the screen shows them (what its last paints left there,
+// not a fresh drawing of the scene).
+QImage shownViewport(GraphicsView* view)
+{
+    QWidget* viewport = view->viewport();
+    const QPoint corner = viewport->mapToGlobal(QPoint(0, 0));
+    return viewport->screen()
+        ->grabWindow(0, corner.x(), corner.y(), viewport->width(), viewport->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The brightest grey of the pixel and its neighbours: a line a pixel or two wide, smoothed at its
+// edges, is seen whichever pixel the scene point falls on.
+int brightestAround(const QImage& image, const QPoint& point)
+{
+    int brightest = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            brightest = std::max(brightest, qGray(image.pixel(point + QPoint(dx, dy))));
+    return brightest;
+}
+
+// Points of the viewport on the links' centre lines, 3 pixels apart (so that no dash pattern of
+// the lane lines hides a difference), inside each segment (the ends, where the signal lamps and
+// stop lines stand, left out).
+QList<QPoint> pointsOnCentreLines(GraphicsView* view)
+{
+    QList<QPoint> points;
+    const QRect inside = view->viewport()->rect().adjusted(2, 2, -2, -2);
+    for (GLink* link : gpScene->mlGLink) {
+        const QList<QPointF> line = link->getPointList();
+        for (int i = 0; i + 1 < line.size(); ++i) {
+            const QPointF from = view->mapFromScene(line.at(i));
+            const QPointF to = view->mapFromScene(line.at(i + 1));
+            const double pixels = QLineF(from, to).length();
+            for (double at = 0.15 * pixels; at <= 0.85 * pixels; at += 3) {
+                const QPoint point = (from + (to - from) * (at / pixels)).toPoint();
+                if (inside.contains(point))
+                    points << point;
+            }
+        }
+    }
+    return points;
+}
+
+// Stopped, the view shows the network as it did before the run everywhere: the items that look
+// different during a run (the links' centre lines are hidden then) are drawn in full again, not
+// only where the last vehicles were. A stale strip of the run showed the lane divider of the
+// roadside-parking sample half with and half without the link's centre line over it.
+TEST_F(UserPathTest, AStoppedRunLeavesTheViewAsBeforeTheRun)
+{
+    mpWindow->setGeometry(0, 0, 800, 600);
+    mpWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mpWindow));
+    ASSERT_NO_FATAL_FAILURE(openCrossroadsCopy(QStringLiteral("stopped-view.kova")));
+    GraphicsView* view = mpWindow->view();
+    ASSERT_TRUE(processUntil([&] { return view->isVisible(); }));
+    // Near enough for the centre lines to be several pixels wide.
+    const QList<QPointF> firstLink = gpScene->mlGLink.first()->getPointList();
+    ASSERT_GE(firstLink.size(), 2);
+    view->scale(6, 6);
+    view->centerOn((firstLink.first() + firstLink.last()) / 2);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+
+    const QList<QPoint> points = pointsOnCentreLines(view);
+    ASSERT_GT(points.size(), 20);
+    const QImage before = shownViewport(view);
+    int white = 0;
+    for (const QPoint& point : points)
+        white += brightestAround(before, point) > 120;
+    ASSERT_GT(white, points.size() / 2) << "the centre lines are drawn before the run";
+
+    gSimuConfig.simuTimeInterval = 0;
+    mpWindow->simuRun()->setClock(&mClock);
+    mpWindow->form().actionRun->trigger();
+    // Stopped while the first vehicles are still near where they came in: their places are not
+    // all of the view.
+    ASSERT_TRUE(processUntil([] { return gVehicleSupervisor.vehicleCount() > 0; }));
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    const QImage during = shownViewport(view);
+    int whileRunning = 0;
+    for (const QPoint& point : points)
+        whileRunning += brightestAround(during, point) > 120 && brightestAround(before, point) > 120 &&
+                        std::abs(brightestAround(before, point) - brightestAround(during, point)) <= 30;
+    EXPECT_LT(whileRunning, white / 2) << "the centre lines are hidden during the run";
+    mpWindow->form().actionStop->trigger();
+    ASSERT_TRUE(processUntil([&] { return !mpWindow->simuRun()->isRunning(); }));
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+
+    const QImage after = shownViewport(view);
+    QStringList differing;
+    for (const QPoint& point : points)
+        if (std::abs(brightestAround(before, point) - brightestAround(after, point)) > 30)
+            differing << QStringLiteral("(%1,%2) %3 -> %4")
+                             .arg(point.x())
+                             .arg(point.y())
+                             .arg(brightestAround(before, point))
+                             .arg(brightestAround(after, point));
+    EXPECT_TRUE(differing.isEmpty()) << differing.size() << " of " << points.size() << ": "
+                                     << differing.mid(0, 10).join(QStringLiteral(", ")).toStdString();
+}
+
+// A run changes no stored data: closing the window after it asks "是否保存数据" only when the
+// network was edited, whether the user saved it (Ctrl+S) before the run or just opened it.
+TEST_F(UserPathTest, ARunAfterOpeningOrSavingLeavesNothingToSaveAtClose)
+{
+    mpWindow->setGeometry(0, 0, 800, 600);
+    mpWindow->show();
+    mpWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mpWindow));
+    gSimuConfig.simuTimeInterval = 0;
+    mpWindow->simuRun()->setClock(&mClock);
+    struct Case
+    {
+        const char* what;
+        bool edited;     // an edit (a link removed) before the save
+        bool savedFirst; // Ctrl+S before the run
+    };
+    const Case cases[] = {
+        {"saved with Ctrl+S before the run", false, true},
+        {"edited, saved with Ctrl+S, run", true, true},
+        {"run right after opening", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(openCrossroadsCopy(QStringLiteral("run-then-close.kova")));
+        if (c.edited)
+            gpScene->removeGLink(gpScene->mlGLink.last(), nullptr, true, false);
+        if (c.savedFirst) {
+            // The user clicks into the window and presses Ctrl+S.
+            mpWindow->activateWindow();
+            ASSERT_TRUE(processUntil([&] { return QGuiApplication::focusWindow() == mpWindow->windowHandle(); }));
+            QSignalSpy saved(mpWindow, SIGNAL(forSavedNetFile()));
+            QTest::keyClick(mpWindow, Qt::Key_S, Qt::ControlModifier);
+            ASSERT_EQ(saved.count(), 1);
+        }
+        mDialogs.mlAsked.clear();
+
+        mpWindow->form().actionRun->trigger();
+        ASSERT_TRUE(processUntil([] { return gSimuConfig.batchNumber() > 200; }));
+        mpWindow->form().actionStop->trigger();
+        ASSERT_TRUE(processUntil([&] { return !mpWindow->simuRun()->isRunning(); }));
+        EXPECT_FALSE(mpWindow->netFiles().networkChanged());
+        mpWindow->form().actionClose->trigger();
+        EXPECT_TRUE(mDialogs.mlAsked.filter(QStringLiteral("是否保存数据")).isEmpty())
+            << mDialogs.mlAsked.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // A modal progress window hidden right after it is shown (a short save or load) under a main

@@ -193,10 +193,19 @@ void JunctionEvaluationResultEditor::selectSimuResult(int slot)
     // Where the junction model writes its runs' folders, once there is one; the base folder before.
     const QString junctionRuns = FileHelper::appDir() + QStringLiteral("/SimuResult(Junction)");
     const QString start = QDir(junctionRuns).exists() ? junctionRuns : FileHelper::appDir();
-    const QString folder = dialogs->getExistingDirectory(this, gModelWords.mJunction185, start,
+    const QString chosen = dialogs->getExistingDirectory(this, gModelWords.mJunction185, start,
                                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-    if (folder.isEmpty() || mImport.resultFolders().contains(folder))
+    if (chosen.isEmpty())
         return;
+    // A path typed in the chooser may end in a separator or hold "." parts: the same folder is
+    // the same slot's.
+    const QString folder = QDir::cleanPath(chosen);
+    if (mImport.resultFolders().contains(folder)) {
+        for (int other = 0; other < 5; ++other)
+            if (mpFolders[other]->text() == folder)
+                dialogs->information(this, tr("提示"), tr("所选文件夹已在“文件%1”中").arg(other + 1));
+        return;
+    }
     if (!mImport.addFolder(folder))
         return;
     edit->setText(folder);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -87,6 +88,48 @@ TEST_F(JunctionResultCharts, AnImportWithoutAFolderSaysWhatToChooseAndTheChooser
     QCoreApplication::processEvents();
     EXPECT_GE(heading->height(), heading->sizeHint().height());
     EXPECT_TRUE(heading->parentWidget()->contentsRect().contains(heading->geometry()));
+}
+
+// A folder typed into the chooser is shown in its slot however it is written; typed again for
+// another slot, the window says which slot holds it instead of doing nothing.
+TEST_F(JunctionResultCharts, ATypedFolderIsShownOnceAndTypedAgainTheWindowSaysWhere)
+{
+    mEditor->openWindow();
+    auto slotText = [this](int slot) {
+        return mEditor->findChild<QLineEdit*>(QStringLiteral("leFile%1").arg(slot))->text();
+    };
+    auto choose = [this](int slot, const QString& typed) {
+        mDialogs.clear();
+        mDialogs.pushPath(typed);
+        mEditor->findChild<QPushButton*>(QStringLiteral("btnSimuResult%1").arg(slot))->click();
+    };
+    struct Case
+    {
+        const char* typed; // appended to the run's folder
+        int slot;          // chosen for
+        bool shown;        // the slot shows the run's folder afterwards
+        const char* said;  // part of the one message, none when empty
+    };
+    const Case cases[] = {
+        {"/", 1, true, ""},
+        {"", 2, false, "所选文件夹已在“文件1”中"},
+        {"/./", 3, false, "所选文件夹已在“文件1”中"},
+        {"/..", 4, false, "所选文件夹没有节点_集计数据"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        choose(c.slot, mRun + QLatin1String(c.typed));
+        EXPECT_EQ(slotText(c.slot), c.shown ? mRun : QString());
+        if (*c.said) {
+            ASSERT_EQ(mDialogs.asked().size(), 2); // the chooser and the message
+            EXPECT_TRUE(mDialogs.asked().last().text.contains(QString::fromUtf8(c.said)))
+                << mDialogs.asked().last().text.toStdString();
+        } else {
+            EXPECT_EQ(mDialogs.asked().size(), 1);
+        }
+    }
+    EXPECT_EQ(mEditor->resultImport().resultFolders(), QStringList{mRun});
+    EXPECT_EQ(mEditor->dataItemModel()->rowCount(), 24);
 }
 
 TEST_F(JunctionResultCharts, FolderChosenSeriesImportedChartedAndEachChartSavedToItsOwnFile)
