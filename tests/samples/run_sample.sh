@@ -20,10 +20,10 @@ QT_QPA_PLATFORM=offscreen "$build/bin/kovari_offscreen" "$network" --period 300 
   >"$scratch/run.log" 2>&1 || { cat "$scratch/run.log"; echo "the run of $name failed"; exit 1; }
 status=0
 shopt -s nullglob globstar
-for spec in "$@"; do
-  pattern="${spec%%@*}"
+for wanted in "$@"; do
+  pattern="${wanted%%@*}"
   column=""
-  [ "$spec" != "$pattern" ] && column="${spec#*@}"
+  [ "$wanted" != "$pattern" ] && column="${wanted#*@}"
   files=("$workspace"/$pattern)
   if [ "${#files[@]}" -eq 0 ]; then
     echo "$name: no file matches $pattern"
