@@ -154,8 +154,10 @@ void KOVA::zoomFullExtent()
 
 bool KOVA::eventFilter(QObject* watched, QEvent* event)
 {
-    // After the view has taken its new size (the filter sees the event first).
-    if (mbFullExtentHolds && mpView && watched == mpView->viewport() && event->type() == QEvent::Resize)
+    // After the view has taken its new size (the filter sees the event first). The event's type is
+    // asked first: the viewport's own events while the view is being destroyed (its children go
+    // last) must not call into the half-destroyed view.
+    if (event->type() == QEvent::Resize && mbFullExtentHolds && mpView && watched == mpView->viewport())
         QMetaObject::invokeMethod(
             this, [this] { refitWhileTheFitHolds(); }, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
