@@ -60,14 +60,15 @@ void GMapToolDeleteRoute::mouseReleaseEvent(QMouseEvent* event)
         route->selectGLinkAndGConnector(false);
         point->mlGRouting.removeAll(route);
         if (DecisionPoint* record = point->mpDecisionPoint) {
-            // Only out of their lists: the records stay with the removed route for a restore.
+            // The point owns its routing records and shares: the deleted route's go with it (a route
+            // brought back makes its record again from its links, as GRouting::getRouting does).
             for (int i = record->mlRouting.size() - 1; i >= 0; --i)
                 if (record->mlRouting.at(i)->routingID == route->mId)
-                    record->mlRouting.removeAt(i);
+                    delete record->mlRouting.takeAt(i);
             for (RoutingFlowByInterval* interval : record->mlFlowInterval)
                 for (int i = interval->mlRatio.size() - 1; i >= 0; --i)
                     if (interval->mlRatio.at(i)->routingID == route->mId)
-                        interval->mlRatio.removeAt(i);
+                        delete interval->mlRatio.takeAt(i);
         }
         gpScene->mlGRouting.removeAll(route);
         if (!gpScene->mlRemovedGRouting.contains(route))
