@@ -24,7 +24,8 @@ def signatures(func):
             sig = inspect.signature(func)
         except (TypeError, ValueError):
             return []
-    return [str(s) for s in (sig if isinstance(sig, (list, tuple)) else [sig])]
+    forms = sig if isinstance(sig, (list, tuple)) else getattr(sig, 'overloads', [sig])
+    return [str(s) for s in forms]
 
 
 def own_doc(obj, cls=None):

@@ -64,6 +64,96 @@ def _install():
 
     errorhandler.qt_isinstance = _qt_isinstance
 
+    _install_overloaded_signatures(parser)
+
+
+def _install_overloaded_signatures(parser):
+    # inspect.signature takes a function's __signature__ only when it is a Signature, and the
+    # runtime answers a function with several forms by the list of their signatures, so inspect
+    # raised TypeError for every such function of this module. Here such a function answers one
+    # Signature that each of its forms fits: the parameters all forms begin with, then *args (and
+    # **kwargs where a later parameter of some form has a default, so can be named). The forms
+    # stay readable from it: `.overloads`, iteration, len() and indexing give them as the list
+    # did. Only this module's functions change, and only the plain __signature__: the runtime's
+    # own uses (the texts of a wrong-argument error) still get the list.
+    import inspect
+
+    layout = sys.modules.get('shibokensupport.signature.layout')
+    if layout is None or not hasattr(layout, 'create_signature') or not hasattr(parser, 'pyside_type_init'):
+        return
+
+    class OverloadedSignature(inspect.Signature):
+        """The signature of a function with several forms: what every form takes, with the forms
+        in `overloads` (also iteration, len() and indexing)."""
+
+        __slots__ = ('_overloads',)
+
+        def __init__(self, parameters=None, *, return_annotation=inspect.Signature.empty,
+                     __validate_parameters__=True, overloads=()):
+            super().__init__(parameters, return_annotation=return_annotation,
+                             __validate_parameters__=__validate_parameters__)
+            self._overloads = tuple(overloads)
+
+        @classmethod
+        def of_forms(cls, forms):
+            lists = [list(form.parameters.values()) for form in forms]
+            shared = []
+            for column in zip(*lists):
+                first = column[0]
+                if first.kind not in (first.POSITIONAL_ONLY, first.POSITIONAL_OR_KEYWORD) \
+                        or any(other != first for other in column[1:]):
+                    break
+                shared.append(first)
+            rest = [parameter for parameters in lists for parameter in parameters[len(shared):]]
+            if rest:
+                shared.append(inspect.Parameter('args', inspect.Parameter.VAR_POSITIONAL))
+                if any(p.default is not p.empty or p.kind in (p.KEYWORD_ONLY, p.VAR_KEYWORD) for p in rest):
+                    shared.append(inspect.Parameter('kwargs', inspect.Parameter.VAR_KEYWORD))
+            results = {repr(form.return_annotation) for form in forms}
+            result = forms[0].return_annotation if len(results) == 1 else inspect.Signature.empty
+            return cls(shared, return_annotation=result, overloads=forms)
+
+        def replace(self, **changes):
+            # inspect makes a bound method's signature through replace(): the forms go along.
+            replaced = super().replace(**changes)
+            replaced._overloads = self._overloads
+            return replaced
+
+        @property
+        def overloads(self):
+            return list(self._overloads)
+
+        def __iter__(self):
+            return iter(self._overloads)
+
+        def __len__(self):
+            return len(self._overloads)
+
+        def __getitem__(self, index):
+            return self._overloads[index]
+
+    type_init = parser.pyside_type_init
+    create_signature = layout.create_signature
+
+    def _pyside_type_init(type_key, sig_strings):
+        found = type_init(type_key, sig_strings)
+        name = type_key if isinstance(type_key, str) else '.'.join(type_key)
+        if name == 'Kovari' or name.startswith('Kovari.'):
+            for props in found.values():
+                if isinstance(props, dict) and isinstance(props.get('multi'), list):
+                    props['kovari_forms'] = True
+        return found
+
+    def _create_signature(props, key):
+        made = create_signature(props, key)
+        if isinstance(made, list) and made and not isinstance(key, tuple) and props.get('kovari_forms'):
+            return OverloadedSignature.of_forms(made)
+        return made
+
+    parser.pyside_type_init = _pyside_type_init
+    layout.create_signature = _create_signature
+    layout.OverloadedSignature = OverloadedSignature
+
 
 _install()
 )PY";

@@ -2,6 +2,7 @@
 functions of every kind (module functions, constructors with overloads, defaults of each spelling,
 lists, toolkit and nested types) compared with the texts users are documented to see."""
 
+import inspect
 import subprocess
 import sys
 
@@ -215,7 +216,7 @@ def test_string_defaults_evaluate_without_warning():
     script = ('import Kovari\n'
               'def default(function, name):\n'
               '    signatures = function.__signature__\n'
-              '    for signature in signatures if isinstance(signatures, list) else [signatures]:\n'
+              '    for signature in getattr(signatures, "overloads", [signatures]):\n'
               '        if name in signature.parameters:\n'
               '            return signature.parameters[name].default\n'
               'print(repr(default(Kovari.NetInterface.setNetAttrs, "sourceType")))\n'
@@ -340,3 +341,47 @@ def test_wrong_argument_lists_the_supported_signatures(call, name, signatures):
 def test_abstract_class_names_itself_in_quotes():
     with pytest.raises(NotImplementedError, match=r"^'IConnector' represents a C\+\+ abstract class"):
         Kovari.IConnector()
+
+
+# inspect.signature of a function with several forms: one signature every form fits (the parameters
+# all forms begin with, then *args, and **kwargs where a later parameter has a default), with each
+# form kept in `overloads`. Plain functions are as the runtime gives them.
+INSPECTED = [
+    (Kovari.NetInterface.findLaneConnector, '(self, *args) -> Kovari.ILaneConnector',
+     {'(self, id: int) -> Kovari.ILaneConnector',
+      '(self, fromLaneId: int, toLaneId: int) -> Kovari.ILaneConnector'}),
+    (Kovari.CustomerSimulator.calcAcce, '(self, pIVehicle: Kovari.IVehicle, acce: float, *args) -> bool', None),
+    (Kovari.PyCustomerSimulator().calcAcce, '(self, pIVehicle: Kovari.IVehicle, acce: float, *args) -> bool', None),
+    (Kovari.objint, '(self, *args) -> None', {'(self) -> None', '(self, v: int) -> None'}),
+    (Kovari.m2p, '(value: float) -> float', None),
+]
+
+
+@pytest.mark.parametrize('function,shared,forms', INSPECTED, ids=[str(f) for f, _, _ in INSPECTED])
+def test_inspect_signature_of_every_kind_of_function(function, shared, forms):
+    signature = inspect.signature(function)
+    assert str(signature) == shared
+    overloads = getattr(signature, 'overloads', None)
+    if overloads is None:
+        assert forms is None
+        return
+    assert len(overloads) >= 2 and list(signature) == overloads and signature[0] == overloads[0]
+    if forms is not None:
+        assert {str(form) for form in overloads} == forms
+    # Whatever one form takes, the shared signature takes too.
+    for form in overloads:
+        values = [None] * sum(p.kind == p.POSITIONAL_OR_KEYWORD for p in form.parameters.values())
+        form.bind(*values)
+        signature.bind(*values)
+
+
+def test_every_function_of_the_module_has_a_signature_inspect_reads():
+    unreadable = []
+    for owner in [Kovari] + [c for c in vars(Kovari).values() if inspect.isclass(c) and c.__module__ == 'Kovari']:
+        for name, attr in vars(owner).items():
+            if inspect.isroutine(attr) and not name.startswith('__'):
+                try:
+                    inspect.signature(attr)
+                except (TypeError, ValueError) as error:
+                    unreadable.append('%s.%s: %s' % (owner.__name__, name, error))
+    assert unreadable == []
