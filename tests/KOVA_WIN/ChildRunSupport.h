@@ -30,8 +30,12 @@ inline QProcessEnvironment childEnvironment()
     return environment;
 }
 
-// The child is not timed: the limit only stops a hung child from hanging the test run.
-constexpr int kChildLimitMs = 10 * 60 * 1000;
+// The child is not timed: the limit only stops a hung child from hanging the test run (ten
+// minutes, more under the sanitizer builds: tests/KOVA_WIN/CMakeLists.txt).
+#ifndef KOVA_CHILD_LIMIT_S
+#define KOVA_CHILD_LIMIT_S 600
+#endif
+constexpr int kChildLimitMs = KOVA_CHILD_LIMIT_S * 1000;
 
 struct ChildResult
 {
