@@ -20,6 +20,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaSimuGlobals.h"
+#include "KovaStatusMessage.h"
 #include "ModelManager.h"
 #include "ModelToolBarSupport.h"
 #include "ModelViewer.h"
@@ -185,7 +186,8 @@ void showViewToolHint(const QAction* action)
         if (action->isChecked() && action->objectName() == QLatin1String(row.action))
             text = QCoreApplication::translate("VynTraffic3DPlugin", "%1：%2")
                        .arg(action->text(), QCoreApplication::translate("VynTraffic3DPlugin", row.hint));
-    bar->showMessage(text);
+    // Longer than the room the window's fields leave: cut, and whole in the bar's tool tip.
+    kovaShowStatusText(bar, text);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaStatusMessage.h"
 #include "MapToolController.h"
 #include "RoadAndSegmIndex.h"
 #include "SimuRun.h"
@@ -192,20 +193,11 @@ void RunController::showResultFolder()
     // The folder is the workspace path joined with the run's own; a workspace given with a
     // trailing separator would show a doubled one.
     const QString shown = QDir::toNativeSeparators(QDir::cleanPath(folder));
-    const QString text = kovaTr("仿真结果已写入：%1").arg(shown);
-    // The message shares the bar with its fields: a path longer than the room left loses its
-    // beginning, not the run's own folder at its end; the whole text is the bar's tooltip.
-    QStatusBar* bar = mWindow.form().statusBar;
-    const QFontMetrics metrics = bar->fontMetrics();
-    int room = bar->width() - 24 - metrics.horizontalAdvance(kovaTr("仿真结果已写入：%1").arg(QString()));
-    for (QWidget* field : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (field->isVisible())
-            room -= field->width() + 4;
-    // At the least the run's own folder (its start time) stays readable.
-    const QString tail = QStringLiteral("…") + QDir::separator() + shown.section(QDir::separator(), -1);
-    room = std::max(room, metrics.horizontalAdvance(tail) + 2);
-    bar->setToolTip(text);
-    bar->showMessage(kovaTr("仿真结果已写入：%1").arg(metrics.elidedText(shown, Qt::ElideLeft, room)));
+    // The message shares the bar with its fields (at 1280 pixels they leave it under 300): a path
+    // longer than the room left loses its leading folders, then the words shorten, and only then
+    // the network's name loses its middle; the run's own folder (its start time) stays whole. The
+    // whole text is the bar's tool tip while the message stays.
+    kovaShowStatusFolder(mWindow.form().statusBar, kovaTr("仿真结果已写入：%1"), kovaTr("结果：%1"), shown);
     // At debug level and ASCII apart from the path: scripts read the program's standard output
     // (the default log goes there) line by line and in any locale.
     spdlog::debug("run results written to {}", shown.toStdString());

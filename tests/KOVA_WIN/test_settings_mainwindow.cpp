@@ -197,14 +197,16 @@ TEST_F(MainWindowRunInfoTest, ARunThatEndsWithItsPeriodFreesTheForm)
     EXPECT_FALSE(mWindow->findChild<QAction*>(QStringLiteral("actionStop"))->isEnabled());
     // The status bar says where the results went: whole in its tooltip, and in the room its
     // fields leave with the run's own folder (its start time) at the end: a long path loses its
-    // beginning.
+    // beginning, and where the room is short the words shorten.
     const QString folder = mWindow->simuRun()->lastResultDir();
     ASSERT_FALSE(folder.isEmpty());
     const QString whole = QStringLiteral("仿真结果已写入：%1").arg(QDir::toNativeSeparators(QDir::cleanPath(folder)));
     EXPECT_EQ(mWindow->statusBar()->toolTip(), whole);
     const QString shown = mWindow->statusBar()->currentMessage();
-    EXPECT_TRUE(shown == whole || shown.contains(QChar(0x2026))) << shown.toStdString();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("仿真结果已写入：")));
+    EXPECT_TRUE(shown == whole || shown.contains(QChar(0x2026)) || shown.startsWith(QStringLiteral("结果：")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("仿真结果已写入：")) || shown.startsWith(QStringLiteral("结果：")))
+        << shown.toStdString();
     EXPECT_TRUE(shown.endsWith(QDir::separator() + QFileInfo(QDir::cleanPath(folder)).fileName()))
         << shown.toStdString();
 }

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QThread>
 #include <cstdlib>
@@ -327,6 +328,47 @@ TEST_F(UserPathTest, AStoppedRunLeavesTheViewAsBeforeTheRun)
                              .arg(brightestAround(after, point));
     EXPECT_TRUE(differing.isEmpty()) << differing.size() << " of " << points.size() << ": "
                                      << differing.mid(0, 10).join(QStringLiteral(", ")).toStdString();
+}
+
+// At the end of a run the status bar says where its results went, in the room its fields leave a
+// 1280-pixel window: the network's name and the run's own folder whole, left of the first field;
+// the whole path is the bar's tool tip until the next message. The bar used to show
+// "…-parking.kova/…", losing the name's beginning, and kept the tool tip for good.
+TEST_F(UserPathTest, TheResultFolderIsNamedInTheStatusBarByTheNetworksNameAndTheRun)
+{
+    mpWindow->setGeometry(0, 0, 1280, 900);
+    mpWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mpWindow));
+    ASSERT_NO_FATAL_FAILURE(openCrossroadsCopy(QStringLiteral("roadside-parking.kova")));
+    gSimuConfig.simuTimeInterval = 0;
+    gSimuConfig.writeSimuResult = true;
+    mpWindow->simuRun()->setClock(&mClock);
+    mpWindow->form().actionRun->trigger();
+    ASSERT_TRUE(processUntil([] { return gSimuConfig.batchNumber() > 20; }));
+    mpWindow->form().actionStop->trigger();
+    ASSERT_TRUE(processUntil([&] { return !mpWindow->simuRun()->isRunning(); }));
+
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(mpWindow->simuRun()->lastResultDir()));
+    ASSERT_FALSE(folder.isEmpty());
+    const QString run = folder.section(QDir::separator(), -1);
+    QStatusBar* bar = mpWindow->statusBar();
+    const QString shown = bar->currentMessage();
+    EXPECT_EQ(bar->toolTip(), QStringLiteral("仿真结果已写入：") + folder);
+    // The words shorten before the names do.
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("结果：")) || shown.startsWith(QStringLiteral("仿真结果已写入：")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("roadside-parking.kova") + QDir::separator() + run))
+        << shown.toStdString();
+    // Drawn from 6 pixels in, up to 2 pixels before the first field.
+    int firstField = bar->width();
+    for (QWidget* field : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (field->isVisible())
+            firstField = std::min(firstField, field->x());
+    EXPECT_LE(6 + bar->fontMetrics().horizontalAdvance(shown), firstField - 2) << shown.toStdString();
+
+    mpWindow->form().actionZoomIn->trigger(); // a command that clears the message
+    EXPECT_EQ(bar->currentMessage(), QString());
+    EXPECT_EQ(bar->toolTip(), QString());
 }
 
 // A run changes no stored data: closing the window after it asks "是否保存数据" only when the

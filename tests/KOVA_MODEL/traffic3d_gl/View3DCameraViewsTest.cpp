@@ -297,7 +297,8 @@ TEST_F(View3DFixture, TheCameraActionsReachTheDockedView)
 }
 
 // The 3D tools that work by a double click say so in the window's status bar when they turn on,
-// as the 2D tools say how to draw; turned off, the hint goes.
+// as the 2D tools say how to draw, cut to the bar's room with the whole hint as its tool tip;
+// turned off, the hint goes, its tool tip too.
 TEST_F(View3DFixture, ToolsThatWorkByADoubleClickSaySoInTheStatusBar)
 {
     MyopenglWidget* v = showDockedView(mPlugin);
@@ -323,9 +324,15 @@ TEST_F(View3DFixture, ToolsThatWorkByADoubleClickSaySoInTheStatusBar)
         ASSERT_NE(action, nullptr);
         action->trigger();
         ASSERT_TRUE(action->isChecked());
-        EXPECT_TRUE(bar->currentMessage().startsWith(QString::fromUtf8(c.says))) << bar->currentMessage().toStdString();
+        // Whole in the bar's tool tip; in the bar as far as the window's room goes.
+        const QString whole = bar->toolTip();
+        const QString shown = bar->currentMessage();
+        EXPECT_TRUE(whole.startsWith(QString::fromUtf8(c.says))) << whole.toStdString();
+        EXPECT_TRUE(shown == whole || (shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1))))
+            << shown.toStdString();
         action->trigger();
         EXPECT_EQ(bar->currentMessage(), QString());
+        EXPECT_EQ(bar->toolTip(), QString());
     }
     window->hide();
 }
