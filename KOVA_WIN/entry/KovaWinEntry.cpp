@@ -20,6 +20,7 @@
 
 #include "CustomMessageBox.h"
 #include "FileHelper.h"
+#include "HeadlessHost.h"
 #include "IKovaCluster.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
@@ -54,13 +55,7 @@ std::list<KeptArguments>& argumentStore()
 
 QString KovaWinEntry::workspaceFolder(const QString& workspace)
 {
-    if (workspace.isEmpty())
-        return QString();
-    QString folder = workspace;
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    return HeadlessHost::workspaceFolder(workspace);
 }
 
 QString KovaWinEntry::clusterLibraryPath()
