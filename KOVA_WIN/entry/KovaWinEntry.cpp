@@ -238,6 +238,11 @@ QWidget* kovari(bool show)
     return window;
 }
 
+QMainWindow* kovariBuildWindow(KovaPlugin* plugin, const QJsonObject* config)
+{
+    return KovariFactory().build(plugin, config ? *config : QJsonObject());
+}
+
 const KovaInterface* kovariIFace()
 {
     return gpKovaInterface;
