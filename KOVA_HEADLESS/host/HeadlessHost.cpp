@@ -1,8 +1,16 @@
 #include "HeadlessHost.h"
 
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QJsonValue>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QSqlDatabase>
+#include <QTranslator>
+
+#include <cstdio>
+
+#include <spdlog/spdlog.h>
 
 #include "DBTools.h"
 #include "FileHelper.h"
@@ -43,7 +51,56 @@ void closeAllDatabases()
         QSqlDatabase::removeDatabase(name);
 }
 
+// The handler that had the messages before tracing went to the log.
+QtMessageHandler gQtHandlerBeforeLog = nullptr;
+
+void qtTracingToLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg) {
+        spdlog::debug("{}", message.toStdString());
+        return;
+    }
+    if (gQtHandlerBeforeLog)
+        gQtHandlerBeforeLog(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
 } // namespace
+
+void HeadlessHost::routeQtTracingToLog()
+{
+    // Again after a host installed its own handler: that one then gets what is not tracing.
+    const QtMessageHandler previous = qInstallMessageHandler(qtTracingToLog);
+    if (previous != qtTracingToLog)
+        gQtHandlerBeforeLog = previous;
+}
+
+QString HeadlessHost::language(const QJsonObject& config)
+{
+    const QString language = config.value(QStringLiteral("__language")).toString();
+    return language.isEmpty() ? QStringLiteral("zh_CN") : language;
+}
+
+QString HeadlessHost::installQtCatalogue(const QString& language)
+{
+    static QPointer<QTranslator> installed;
+    if (!QCoreApplication::instance())
+        return QString();
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    auto* catalogue = new QTranslator(QCoreApplication::instance());
+    if (!catalogue->load(QStringLiteral("qt_") + language, folder)) {
+        delete catalogue;
+        spdlog::debug("no Qt catalogue for {} in {}", language.toStdString(), folder.toStdString());
+        return QString();
+    }
+    QCoreApplication::installTranslator(catalogue);
+    installed = catalogue;
+    return catalogue->filePath();
+}
 
 QString HeadlessHost::workspaceFolder(const QString& workspace)
 {
@@ -71,6 +128,10 @@ HeadlessHost::HeadlessHost(const QJsonObject& config) : mConfig(config)
     const QString folder = workspaceFolder(config.value(QStringLiteral("__workspace")).toString());
     if (!folder.isEmpty())
         FileHelper::setBaseDirPath(folder);
+    // Qt's own texts (its database errors among them) in the configuration's language, and the
+    // libraries' tracing into the log, as the main window has them.
+    installQtCatalogue(language(config));
+    routeQtTracingToLog();
 
     // The scene shows nothing, but holds the items as the window's does.
     gpScene = new GraphicsScene(GraphicsScene::WithToolkitScene);

@@ -71,6 +71,16 @@ public:
     // Closes the network file and every database connection of the process; the file gets its
     // stored (scrambled) header back. At the end of the host or the main window.
     static void closeNetworkFile();
+    // Loads Qt's own catalogue ("qt_<language>.qm" from Qt's translations folder, which Debian's
+    // qttranslations5-l10n fills) so that Qt's texts speak the configuration's language; one
+    // catalogue per process, replaced by the next call. Answers the file loaded, empty when there
+    // is none for the language (the untranslated texts then stay).
+    static QString installQtCatalogue(const QString& language);
+    // Sends Qt's debug and information messages (qDebug, qInfo: the libraries' tracing) to the log
+    // at debug level instead of standard error; warnings and worse go on as before. Once per process.
+    static void routeQtTracingToLog();
+    // "__language" of the configuration, "zh_CN" when it names none.
+    static QString language(const QJsonObject& config);
     // "__workspace" as a base folder: "\\" turned into "/", one trailing "/"; empty for empty.
     static QString workspaceFolder(const QString& workspace);
 

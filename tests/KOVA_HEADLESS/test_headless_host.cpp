@@ -2,8 +2,8 @@
 // copy of every shipped sample is read through the network document with the plug-in's hooks in
 // the read's order and left as it was on disk; a run after the read follows the workspace's run
 // settings and the configuration's period and writes its results; a file that is no network is
-// refused through the dialog service; a run control a plug-in asks for from inside a run control
-// waits until that one has returned.
+// refused through the dialog service, Qt's texts in it in the window's language; a run control a
+// plug-in asks for from inside a run control waits until that one has returned.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -236,7 +236,10 @@ TEST_F(HeadlessHostTest, AFileThatIsNoNetworkIsRefusedThroughTheDialogService)
     host.initData();
     EXPECT_FALSE(host.openNetFile(text));
     EXPECT_FALSE(host.run().isRunning());
-    EXPECT_FALSE(mDialogs.texts.isEmpty());
+    ASSERT_FALSE(mDialogs.texts.isEmpty());
+    // Qt's own part of the text speaks the window's language, as in the window.
+    EXPECT_TRUE(mDialogs.texts.join('|').contains(QStringLiteral("无法执行语句")))
+        << qPrintable(mDialogs.texts.join('|'));
     EXPECT_FALSE(mLog.calls.contains(QStringLiteral("afterStart")));
     EXPECT_EQ(contents(text), QByteArray("not a network\n"));
 }
