@@ -1,5 +1,5 @@
 // Every declaration the Python module binds, for the binding generator: the interface library's
-// classes and records, and the window library's scripting start (KovariFactory, kovariIFace).
+// classes and records, and the module's scripting start (KovariFactory, KovariHeadless, kovariIFace).
 // Read only by the generator and by the generated wrappers; not a public header.
 #pragma once
 
@@ -88,4 +88,4 @@
 #include "IReduceSpeedVehiType.h"
 #include "IRoadWorkZone.h"
 
-#include "KovaWinEntry.h"
+#include "KovariEntry.h"

@@ -20,6 +20,7 @@
 
 #include "CustomMessageBox.h"
 #include "FileHelper.h"
+#include "HeadlessHost.h"
 #include "IKovaCluster.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
@@ -54,13 +55,7 @@ std::list<KeptArguments>& argumentStore()
 
 QString KovaWinEntry::workspaceFolder(const QString& workspace)
 {
-    if (workspace.isEmpty())
-        return QString();
-    QString folder = workspace;
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    return HeadlessHost::workspaceFolder(workspace);
 }
 
 QString KovaWinEntry::clusterLibraryPath()
@@ -121,55 +116,19 @@ void KovaWinEntry::installWindowDialogService()
     installDialogService(unwatched ? printingDialogService() : windowDialogService());
 }
 
-namespace {
-QtMessageHandler gQtHandlerBeforeLog = nullptr;
-
-void qtTracingToLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtDebugMsg || type == QtInfoMsg) {
-        spdlog::debug("{}", message.toStdString());
-        return;
-    }
-    if (gQtHandlerBeforeLog)
-        gQtHandlerBeforeLog(type, context, message);
-    else
-        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
-}
-} // namespace
-
 void KovaWinEntry::routeQtTracingToLog()
 {
-    // Again after a host installed its own handler: that one then gets what is not tracing.
-    const QtMessageHandler previous = qInstallMessageHandler(qtTracingToLog);
-    if (previous != qtTracingToLog)
-        gQtHandlerBeforeLog = previous;
+    HeadlessHost::routeQtTracingToLog();
 }
 
 QString KovaWinEntry::windowLanguage(const QJsonObject& config)
 {
-    const QString language = config.value(QStringLiteral("__language")).toString();
-    return language.isEmpty() ? QStringLiteral("zh_CN") : language;
+    return HeadlessHost::language(config);
 }
 
 QString KovaWinEntry::installQtCatalogue(const QString& language)
 {
-    static QPointer<QTranslator> installed;
-    if (!QCoreApplication::instance())
-        return QString();
-    if (installed) {
-        QCoreApplication::removeTranslator(installed);
-        delete installed;
-    }
-    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
-    auto* catalogue = new QTranslator(QCoreApplication::instance());
-    if (!catalogue->load(QStringLiteral("qt_") + language, folder)) {
-        delete catalogue;
-        spdlog::debug("no Qt catalogue for {} in {}", language.toStdString(), folder.toStdString());
-        return QString();
-    }
-    QCoreApplication::installTranslator(catalogue);
-    installed = catalogue;
-    return catalogue->filePath();
+    return HeadlessHost::installQtCatalogue(language);
 }
 
 QWidget* classFactory(bool show)
@@ -241,6 +200,11 @@ QWidget* kovari(bool show)
     if (window && show)
         window->show();
     return window;
+}
+
+QMainWindow* kovariBuildWindow(KovaPlugin* plugin, const QJsonObject* config)
+{
+    return KovariFactory().build(plugin, config ? *config : QJsonObject());
 }
 
 const KovaInterface* kovariIFace()

@@ -46,6 +46,9 @@ KOVA_WIN_EXPORT KOVA* classFactoryWithFilePath(const char* netFile);
 KOVA_WIN_EXPORT const char* name();
 // Stores the UTF-8 name in gDefaultPlugin.
 KOVA_WIN_EXPORT void setDefaultPlugin(const char* name);
+// KovariFactory().build(plugin, *config) (an empty configuration for a null one): the start the
+// Python module reaches once it has loaded this library.
+KOVA_WIN_EXPORT QMainWindow* kovariBuildWindow(KovaPlugin* plugin, const QJsonObject* config);
 // Loads this library from the application folder under the platform's library name and calls
 // its classFactory (not maximised); shows the window when show is true. Null, without a
 // message, when the file is missing, does not load or has no classFactory. The library stays

@@ -5,25 +5,12 @@
 
 #include "GraphicsView.h"
 #include "KOVA.h"
-#include "KovaGlobals.h"
-#include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "KovaSettings.h"
 #include "NetFileCommands.h"
 #include "NetworkRunSettings.h"
-#include "PedestrianDecisionPointConfigInfo.h"
-#include "PedestrianModel.h"
 #include "PedestrianModelAccess.h"
-#include "PedestrianModelParam.h"
-#include "PedestrianPath.h"
-#include "PedestrianPathStartPointConfigInfo.h"
-#include "PedestrianTravelDetector.h"
-#include "PedestriansManager.h"
 #include "SaveDataWatcherWindow.h"
-#include "SimuInterfaceBaseImpl.h"
-#include "TGraphicsPedestrianPathEndPoint.h"
-#include "TGraphicsPedestrianPathPoint.h"
-#include "TGraphicsPedestrianPathStartPoint.h"
 
 WindowReadHooks::WindowReadHooks(QWidget* mainWindow) : mpMainWindow(mainWindow) {}
 
@@ -59,16 +46,6 @@ void WindowReadHooks::retitleUpgraded(const QString& path)
         mpMainWindow->setWindowTitle(QStringLiteral("%1--%2").arg(title.left(cut), path));
 }
 
-void WindowReadHooks::readRunSettings(QSqlDatabase& db, long netId)
-{
-    NetworkRunSettings::read(db, netId);
-}
-
-void WindowReadHooks::applyRunSettings(const QJsonObject& config)
-{
-    NetworkRunSettings::applyConfig(config);
-}
-
 void WindowReadHooks::resetView()
 {
     // The main window is the view's own window; a view on its own (tests, tools) has neither tool.
@@ -80,77 +57,9 @@ void WindowReadHooks::resetView()
         window->zoomFullExtent();
 }
 
-void WindowReadHooks::afterLoaded()
+void WindowReadHooks::pedestrianSettingsTakenBy(PedestriansManager* manager)
 {
-    if (gpKovaInterface)
-        if (auto* simu = dynamic_cast<SimuInterfaceBaseImpl*>(gpKovaInterface->simuInterface()))
-            simu->loadSnapshotByConfig();
-}
-
-IPedestrianPathConnectivityVerifier* WindowReadHooks::pedestrianVerifier()
-{
-    return PedestrianModel::activeManager();
-}
-
-void WindowReadHooks::pedestrianPointMade(TGraphicsPedestrianPathPoint* point)
-{
-    PedestriansManager* manager = PedestrianModel::activeManager();
-    if (!manager)
-        return;
-    QObject::connect(point, &TGraphicsPedestrianPathPoint::sigPointRemoved, manager,
-                     &PedestriansManager::onRemovePedestrianPathPoint);
-    QObject::connect(point, &TGraphicsPedestrianPathPoint::sigStartPointRemoved, manager,
-                     &PedestriansManager::onPedestrianPathStartPointRemoved);
-    QObject::connect(point, &TGraphicsPedestrianPathPoint::sigEndPointRemoved, manager,
-                     &PedestriansManager::onPedestrianPathEndPointRemoved);
-}
-
-bool WindowReadHooks::takesPedestrianPaths()
-{
-    return PedestrianModel::activeManager() != nullptr;
-}
-
-void WindowReadHooks::takePedestrianPath(long id, TGraphicsPedestrianPathStartPoint* start,
-                                         TGraphicsPedestrianPathEndPoint* end,
-                                         const QList<TGraphicsPedestrianPathPoint*>& middle)
-{
-    if (PedestriansManager* manager = PedestrianModel::activeManager())
-        manager->addPedestrianPath(new PedestrianPath(id, start, end, middle, manager), false);
-}
-
-bool WindowReadHooks::beginPedestrianSettings()
-{
-    mpSettingsManager = PedestrianModelAccess::manager();
-    if (mpSettingsManager)
-        mpSettingsManager->clearNetworkSettings();
-    PedestrianModelAccess::setSettingsHolder(mpSettingsManager);
-    return mpSettingsManager != nullptr;
-}
-
-void WindowReadHooks::takePedestrianStartPointConfig(const PedestrianPathStartPointConfigInfo& info)
-{
-    if (mpSettingsManager)
-        mpSettingsManager->updatePedestrianPathStartPointConfigInfo(info.id, info);
-}
-
-void WindowReadHooks::takePedestrianDecisionPointConfig(const PedestrianDecisionPointConfigInfo& info)
-{
-    if (mpSettingsManager)
-        mpSettingsManager->updatePedestrianDecisionPointConfigInfo(info.id, info);
-}
-
-void WindowReadHooks::takePedestrianTravelDetector(PedestrianTravelDetector* detector)
-{
-    if (mpSettingsManager)
-        mpSettingsManager->addPedestrianTravelDetector(detector);
-    else
-        delete detector;
-}
-
-void WindowReadHooks::takePedestrianModelParam(const PedestrianModelParam& param)
-{
-    if (mpSettingsManager)
-        mpSettingsManager->setPedestrianModelParam(param);
+    PedestrianModelAccess::setSettingsHolder(manager);
 }
 
 bool WindowReadHooks::createNetFile(const QString& path)

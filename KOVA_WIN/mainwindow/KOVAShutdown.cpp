@@ -42,6 +42,7 @@
 #include "GVehicle.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
+#include "HeadlessHost.h"
 #include "ItemSelected.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
@@ -61,17 +62,6 @@
 #include "VehicleRecords.h"
 
 namespace {
-
-// Closes gDB and removes every database connection of the process. The global handles are
-// emptied first: a connection removed while a handle still refers to it stays "in use".
-void closeAllDatabases()
-{
-    gDB.close();
-    gDB = QSqlDatabase();
-    gDBForBackup = QSqlDatabase();
-    for (const QString& name : QSqlDatabase::connectionNames())
-        QSqlDatabase::removeDatabase(name);
-}
 
 template <typename T> void deleteAndClear(T*& pointer)
 {
@@ -167,12 +157,7 @@ void KOVA::releaseAll()
     if (gpView)
         gpView->disconnect();
 
-    const QString netFile = gDB.databaseName();
-    closeAllDatabases();
-    // The network file gets its stored (scrambled) header back.
-    if (!netFile.isEmpty())
-        NetFileSafety::scrambleFileSafely(gDB, netFile); // a whole copy renamed into place
-    closeAllDatabases();
+    HeadlessHost::closeNetworkFile();
 
     releaseDrivingTask();
     releaseEditWindows();

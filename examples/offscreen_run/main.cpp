@@ -1,8 +1,9 @@
 // kovari_offscreen <network file> [--period seconds] [--workspace folder]
-// Starts the workbench the way a script does (KovariFactory::build) with a small plug-in of its
-// own, runs the network right after loading at the fastest multiple until the period is over,
-// and prints the folder the results were written to. Meant for machines without a display: run
-// it with QT_QPA_PLATFORM=offscreen. The network file is opened in place: give it a copy.
+// Reads the network through the headless host (no window: the window library is not loaded) with
+// a small plug-in of its own, runs the network right after reading it at the fastest multiple
+// until the period is over, and prints the folder the results were written to. Meant for machines
+// without a display: run it with QT_QPA_PLATFORM=offscreen. The network file is opened in place:
+// give it a copy.
 // Every message box is printed on standard error and answered as a user closing it would;
 // an error box before the run began ends the program. Exit code 0 when the run wrote its
 // results, 1 otherwise, 2 for bad arguments.
@@ -11,21 +12,21 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QMainWindow>
-#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <cstdio>
 
 #include "CustomerSimulator.h"
 #include "DmpHelper.h"
 #include "FileHelper.h"
+#include "HeadlessHost.h"
 #include "KovaCommandLine.h"
 #include "KovaDiagnosticsLog.h"
 #include "KovaDialogService.h"
 #include "KovaPlugin.h"
-#include "KovaWinEntry.h"
 #include "PrintingDialogService.h"
+#include "SimuRun.h"
 
 namespace {
 
@@ -97,8 +98,7 @@ public:
         mState.resultDir = QDir::cleanPath(dataDir);
         say(stdout, QStringLiteral("Result folder: %1").arg(QDir::toNativeSeparators(mState.resultDir)));
     }
-    // The run is over and its results are written: leave (closing the window would ask
-    // whether to save the network).
+    // The run is over and its results are written: leave.
     void afterStop() override
     {
         mState.stopped = true;
@@ -109,7 +109,7 @@ private:
     RunState& mState;
 };
 
-// Owned by the window's plug-in host once registered.
+// Owned by the host once registered.
 class OffscreenPlugin : public KovaPlugin
 {
 public:
@@ -173,8 +173,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    // The base folder the factory sets, already for the log file.
-    FileHelper::setBaseDirPath(KovaWinEntry::workspaceFolder(QDir(workspace).absolutePath()));
+    // The base folder the host sets, already for the log file.
+    FileHelper::setBaseDirPath(HeadlessHost::workspaceFolder(QDir(workspace).absolutePath()));
     KovaDiagnosticsLog::install(QStringLiteral("kovari_offscreen"));
     // In front of the diagnostics' handler, which gets every other message.
     gPreviousMessageHandler = qInstallMessageHandler(leaveOutPlatformNotes);
@@ -190,14 +190,29 @@ int main(int argc, char* argv[])
         {QStringLiteral("__simutimeinterval"), period},
         {QStringLiteral("__workspace"), QDir(workspace).absolutePath()},
     };
-    QPointer<QMainWindow> window = KovariFactory().build(new OffscreenPlugin(state), config);
     int code = 1;
-    if (!window) {
-        state.failure = QStringLiteral("the main window could not be built");
-    } else {
+    {
+        HeadlessHost host(config);
+        // The plug-in before the models exist, as for a script's window.
+        auto* plugin = new OffscreenPlugin(state);
+        plugin->init();
+        host.loadPluginFromMem(plugin);
+        host.initData();
+        // Read once the event loop runs: the run it starts is served by that loop.
+        QTimer::singleShot(0, &host, [&host, &state, &netFile] {
+            const bool read = host.openNetFile(netFile.absoluteFilePath());
+            if (!state.failure.isEmpty())
+                return; // an error box ended the program already
+            if (!read)
+                state.failure = QStringLiteral("the network could not be read");
+            else if (!host.run().isRunning() && !state.stopped)
+                state.failure = QStringLiteral("the run did not start");
+            else
+                return;
+            quitApplication(1);
+        });
         code = app.exec();
     }
-    delete window.data();
     KovaDialogService::setInstance(nullptr);
     KovaDiagnosticsLog::uninstall();
 

@@ -2,9 +2,12 @@
 // Writes the model sample NAME to FILE (replaced): the workbench is built offscreen the way a
 // script builds it, on a fresh network file made from the current template, the sample is built
 // through the application's network interface once the file is loaded, and the network is saved
-// with the window's save command, so the file holds what a user's save would. Run with
-// QT_QPA_PLATFORM=offscreen; `kovari_make_samples --list` prints the names. Exit code 0 when the
-// file was written, 1 when building or saving failed, 2 for bad arguments.
+// with the window's save command, so the file holds what a user's save would. It keeps the window
+// (not the headless host): the network interface makes plain links and connectors through the
+// window's editors, and the save is the window's command (its checks, the whole-network view the
+// file keeps); the open and the save go through the network document under the window's views.
+// Run with QT_QPA_PLATFORM=offscreen; `kovari_make_samples --list` prints the names. Exit code 0
+// when the file was written, 1 when building or saving failed, 2 for bad arguments.
 #include <QApplication>
 #include <QDir>
 #include <QFile>

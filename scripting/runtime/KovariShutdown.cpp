@@ -12,15 +12,17 @@
 #include <QWidget>
 
 #include "FileHelper.h"
-#include "KovaWinEntry.h"
+#include "KovaGlobals.h"
+#include "KovariEntry.h"
 
 namespace {
 
-// The folder of the window library (build/bin, or <prefix>/lib/kovari when installed), with "/".
+// The folder of the system's libraries (build/bin, or <prefix>/lib/kovari when installed), with "/":
+// that of the interface library.
 QString libraryFolder()
 {
     Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&kovariIFace), &info) || !info.dli_fname)
+    if (!dladdr(reinterpret_cast<void*>(&gpKovaInterface), &info) || !info.dli_fname)
         return QString();
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalPath() + QLatin1Char('/');
 }
@@ -41,11 +43,13 @@ PyObject* atInterpreterExit(PyObject*, PyObject*)
             delete window.data();
         }
     }
+    // A headless host goes the same way: its run stopped, its plug-ins unloaded.
+    KovariEntry::releaseHeadlessHost();
     Py_RETURN_NONE;
 }
 
 PyMethodDef gExitMethod = {"_kovari_at_exit", atInterpreterExit, METH_NOARGS,
-                           "Stops a run and destroys the factory-built window."};
+                           "Stops a run and destroys the factory-built window or headless host."};
 
 } // namespace
 

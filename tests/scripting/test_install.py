@@ -1,6 +1,7 @@
 """The installed module: `cmake --install` into a scratch prefix, then a fresh interpreter that sees
-only that prefix's dist-packages imports Kovari and must load every library of ours from the
-prefix's lib/kovari, none from the build folder."""
+only that prefix's dist-packages imports Kovari and must load every library of ours it needs from
+the prefix's lib/kovari, none from the build folder; the window's libraries only once a window is
+built."""
 
 import glob
 import os
@@ -13,7 +14,9 @@ import pytest
 BUILD = os.environ.get('KOVA_BUILD_DIR')
 CMAKE = os.environ.get('CMAKE_COMMAND', 'cmake')
 LIBRARIES = ['libKovaSupport.so', 'libKovaInterfaces.so', 'libKOVA_DB.so', 'libKOVA_NET.so', 'libKOVA_SIMU.so',
-             'libKOVA_MODEL.so', 'libKOVA_MODEL_GUI.so', 'libKOVA_WIN.so']
+             'libKOVA_MODEL.so', 'libKOVA_HEADLESS.so', 'libKOVA_MODEL_GUI.so', 'libKOVA_WIN.so']
+# Loaded by the module when a script first builds the window, not at import.
+WINDOW_LIBRARIES = {'libKOVA_MODEL_GUI.so', 'libKOVA_WIN.so'}
 PYTHON_DIR = 'python%d.%d' % sys.version_info[:2]
 
 # What the child interpreter prints: where the module came from and every library of ours mapped.
@@ -79,6 +82,38 @@ def test_fresh_interpreter_loads_the_installed_libraries(prefix, tmp_path):
                          capture_output=True, text=True, timeout=120).stdout.split()
     assert os.path.dirname(out[0]) == str(site)
     loaded = {os.path.basename(p): os.path.dirname(p) for p in out[1:]}
-    assert set(loaded) == set(LIBRARIES) | {os.path.basename(out[0])}
-    for name in LIBRARIES:
+    assert set(loaded) == (set(LIBRARIES) - WINDOW_LIBRARIES) | {os.path.basename(out[0])}
+    for name in set(LIBRARIES) - WINDOW_LIBRARIES:
+        assert loaded[name] == str(prefix / 'lib' / 'kovari'), name
+
+
+# A window built from the installed module: the module loads the window library from the prefix.
+WINDOW_PROBE = r'''
+import os, sys
+import Kovari
+from PySide2.QtWidgets import QApplication
+app = QApplication(['probe'])
+window = Kovari.KovariFactory().build(None, {'__workspace': sys.argv[1]})
+print('built' if window is not None else 'not built')
+with open('/proc/self/maps') as maps:
+    paths = {line.split()[-1] for line in maps if line.rstrip().endswith('.so')}
+for path in sorted(paths):
+    if path.rsplit('/', 1)[-1] in ('libKOVA_WIN.so', 'libKOVA_MODEL_GUI.so'):
+        print(path)
+'''
+
+
+def test_a_window_built_from_the_installed_module_loads_the_window_library_of_the_prefix(prefix, tmp_path):
+    site = prefix / 'lib' / PYTHON_DIR / 'dist-packages'
+    env = without(os.environ, 'PYTHONPATH', 'LD_LIBRARY_PATH', 'PYTHONHOME', 'PYTHONSTARTUP')
+    env['PYTHONPATH'] = str(site)
+    env['QT_QPA_PLATFORM'] = 'offscreen'
+    workspace = tmp_path / 'workspace'
+    workspace.mkdir()
+    out = subprocess.run([sys.executable, '-s', '-c', WINDOW_PROBE, str(workspace)], cwd=tmp_path, env=env,
+                         check=True, capture_output=True, text=True, timeout=120).stdout.split()
+    assert out[0] == 'built', out
+    loaded = {os.path.basename(p): os.path.dirname(p) for p in out[1:]}
+    assert set(loaded) == WINDOW_LIBRARIES
+    for name in WINDOW_LIBRARIES:
         assert loaded[name] == str(prefix / 'lib' / 'kovari'), name

@@ -1,12 +1,13 @@
 // The dialog service of a workbench nobody watches (a script or program run offscreen): each
 // message box is printed on standard error as "[title] text" and answered as a user closing it
-// would answer; a file dialog or colour choice is printed and cancelled. Not owned by the window
-// library's entry; its dialogs run on the GUI thread like every service's (KovaDialogService).
+// would answer; a file dialog or colour choice is printed and cancelled. Owned by whoever installs
+// it (the window library's entry keeps one, headless programs their own); its dialogs run on the
+// GUI thread like every service's (KovaDialogService).
 #pragma once
 #include "KovaDialogService.h"
-#include "KovaWinGlobal.h"
+#include "KovaSupportGlobal.h"
 
-class KOVA_WIN_EXPORT PrintingDialogService : public KovaDialogService
+class KOVA_SUPPORT_EXPORT PrintingDialogService : public KovaDialogService
 {
 public:
     PrintingDialogService() = default;

@@ -1,0 +1,287 @@
+#include "HeadlessHost.h"
+
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QJsonValue>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QTranslator>
+
+#include <cstdio>
+
+#include <spdlog/spdlog.h>
+
+#include "DBTools.h"
+#include "FileHelper.h"
+#include "GVehicle.h"
+#include "GraphicsScene.h"
+#include "GuiInterface.h"
+#include "HeadlessDocumentObserver.h"
+#include "HeadlessNetInterface.h"
+#include "HeadlessReadHooks.h"
+#include "HeadlessSimuInterface.h"
+#include "KovaDbGlobals.h"
+#include "KovaGlobals.h"
+#include "KovaNetGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "LampStatus.h"
+#include "LayerManager.h"
+#include "ModelManager.h"
+#include "NetDisplayConfig.h"
+#include "NetFileSafety.h"
+#include "NetworkReader.h"
+#include "PubModel.h"
+#include "SimuRun.h"
+#include "SimulateConfiguration.h"
+#include "VehicleRecords.h"
+#include "WorkspaceRunSettings.h"
+
+namespace {
+
+// Closes gDB and removes every database connection of the process. The global handles are
+// emptied first: a connection removed while a handle still refers to it stays "in use".
+void closeAllDatabases()
+{
+    gDB.close();
+    gDB = QSqlDatabase();
+    gDBForBackup = QSqlDatabase();
+    for (const QString& name : QSqlDatabase::connectionNames())
+        QSqlDatabase::removeDatabase(name);
+}
+
+// The handler that had the messages before tracing went to the log.
+QtMessageHandler gQtHandlerBeforeLog = nullptr;
+
+void qtTracingToLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg) {
+        spdlog::debug("{}", message.toStdString());
+        return;
+    }
+    if (gQtHandlerBeforeLog)
+        gQtHandlerBeforeLog(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
+} // namespace
+
+void HeadlessHost::routeQtTracingToLog()
+{
+    // Again after a host installed its own handler: that one then gets what is not tracing.
+    const QtMessageHandler previous = qInstallMessageHandler(qtTracingToLog);
+    if (previous != qtTracingToLog)
+        gQtHandlerBeforeLog = previous;
+}
+
+QString HeadlessHost::language(const QJsonObject& config)
+{
+    const QString language = config.value(QStringLiteral("__language")).toString();
+    return language.isEmpty() ? QStringLiteral("zh_CN") : language;
+}
+
+QString HeadlessHost::installQtCatalogue(const QString& language)
+{
+    static QPointer<QTranslator> installed;
+    if (!QCoreApplication::instance())
+        return QString();
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    const QString folder = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
+    auto* catalogue = new QTranslator(QCoreApplication::instance());
+    if (!catalogue->load(QStringLiteral("qt_") + language, folder)) {
+        delete catalogue;
+        spdlog::debug("no Qt catalogue for {} in {}", language.toStdString(), folder.toStdString());
+        return QString();
+    }
+    QCoreApplication::installTranslator(catalogue);
+    installed = catalogue;
+    return catalogue->filePath();
+}
+
+QString HeadlessHost::workspaceFolder(const QString& workspace)
+{
+    if (workspace.isEmpty())
+        return QString();
+    QString folder = workspace;
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void HeadlessHost::closeNetworkFile()
+{
+    const QString netFile = gDB.databaseName();
+    closeAllDatabases();
+    // The network file gets its stored (scrambled) header back.
+    if (!netFile.isEmpty())
+        NetFileSafety::scrambleFileSafely(gDB, netFile); // a whole copy renamed into place
+    closeAllDatabases();
+}
+
+HeadlessHost::HeadlessHost(const QJsonObject& config) : mConfig(config)
+{
+    const QString folder = workspaceFolder(config.value(QStringLiteral("__workspace")).toString());
+    if (!folder.isEmpty())
+        FileHelper::setBaseDirPath(folder);
+    // Qt's own texts (its database errors among them) in the configuration's language, and the
+    // libraries' tracing into the log, as the main window has them.
+    installQtCatalogue(language(config));
+    routeQtTracingToLog();
+
+    // The scene shows nothing, but holds the items as the window's does.
+    gpScene = new GraphicsScene(GraphicsScene::WithToolkitScene);
+    gpScene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    gpScene->setSceneRectByConfig();
+    gpLayerManager = new LayerManager();
+    gNetDisplayConfig.init();
+    gSimuConfig.initPauseDateTime();
+    // The workspace's run settings, as the window reads them while it is built; the lamp-state
+    // output is always offered.
+    WorkspaceRunSettings::load(true);
+
+    mpGui = std::make_unique<GuiInterface>();
+    mpNet = std::make_unique<HeadlessNetInterface>(*this);
+    mpRun = std::make_unique<SimuRun>();
+    mpSimu = std::make_unique<HeadlessSimuInterface>(*mpRun, this);
+    if (!gpKovaInterface) {
+        gpKovaInterface = this;
+        mbPublished = true;
+    }
+    // The plug-in's per-vehicle calls follow their step settings, as for a script's window.
+    gbCustSimuBySteps = true;
+}
+
+HeadlessHost::~HeadlessHost()
+{
+    // A run still going is stopped and its threads are waited for before anything they use goes.
+    if (mpRun->isRunning())
+        mpRun->stop();
+    if (gpModelManager) {
+        delete gpPubModel;
+        gpPubModel = nullptr;
+        delete gpModelManager;
+        gpModelManager = nullptr;
+    }
+    if (gpScene)
+        gpScene->disconnect();
+
+    closeNetworkFile();
+
+    mpSimu.reset();
+    mpRun.reset();
+    releasePlugins();
+
+    if (gpScene) {
+        // The records of gNet's tables go with the scene's items that wrap them.
+        gNet.removeNet();
+        gpScene->releaseSelf();
+        GraphicsScene::releaseBackupInfo();
+        delete gpScene;
+        gpScene = nullptr;
+    }
+    delete gpLayerManager;
+    gpLayerManager = nullptr;
+    // The pools go last: the scene's items hand their nodes back to them while they are destroyed.
+    gVehicleTraceMemPool.clear();
+    gGVehicleMemPool.clear();
+    gPointMemPool.clear();
+    gLampStatusMemPool.clear();
+    if (mbPublished && gpKovaInterface == this)
+        gpKovaInterface = nullptr;
+}
+
+void HeadlessHost::initData()
+{
+    if (gpModelManager)
+        return;
+    // Each global is published before its set-up runs, so code reached from it finds it set.
+    gpModelManager = new ModelManager;
+    gpModelManager->addModels();
+    auto* pubModel = new PubModel;
+    gpPubModel = pubModel;
+    pubModel->init(false);
+}
+
+QJsonObject HeadlessHost::config()
+{
+    return mConfig;
+}
+
+void HeadlessHost::setConfigProperty(QString key, QVariant value)
+{
+    if (value.isNull() || !value.isValid())
+        return;
+    mConfig.remove(key);
+    mConfig.insert(key, QJsonValue::fromVariant(value));
+}
+
+int HeadlessHost::workerKey()
+{
+    const QJsonValue value = mConfig.value(QStringLiteral("__workerkey"));
+    if (value.isNull() || value.isUndefined())
+        return -1;
+    return value.toString().toInt(nullptr, 10);
+}
+
+bool HeadlessHost::loadPluginFromMem(KovaPlugin* pPlugin)
+{
+    if (!pPlugin)
+        return false;
+    mlPlugins.append(pPlugin);
+    for (KovaPlugin* plugin : qAsConst(mlPlugins))
+        if (plugin != pPlugin && plugin->name() == pPlugin->name())
+            return false;
+    pPlugin->setKovariDir(FileHelper::appDir());
+    // The workspace's settings, then the program's configuration, as the window hands them on.
+    pPlugin->setKovariConfig(FileHelper::readConfigFile());
+    pPlugin->setKovariConfig(mConfig);
+    gpKovaPlugin = pPlugin;
+    return true;
+}
+
+void HeadlessHost::releasePlugins()
+{
+    const QList<KovaPlugin*> plugins = mlPlugins;
+    mlPlugins.clear();
+    for (KovaPlugin* plugin : plugins) {
+        if (plugin == gpKovaPlugin)
+            gpKovaPlugin = nullptr;
+        plugin->unload();
+        delete plugin;
+    }
+}
+
+GuiInterface* HeadlessHost::guiInterface()
+{
+    return mpGui.get();
+}
+
+NetInterface* HeadlessHost::netInterface()
+{
+    return mpNet.get();
+}
+
+SimuInterface* HeadlessHost::simuInterface()
+{
+    return mpSimu.get();
+}
+
+bool HeadlessHost::openNetFile(const QString& path)
+{
+    if (mpRun->isRunning())
+        mpRun->stop();
+    // The old network's links and connectors are deleted after the new one is read.
+    gpScene->initReleasingLater();
+    const ItemDisposal::Hold loading = gpScene->holdReleasedItems();
+    HeadlessDocumentObserver observer;
+    HeadlessReadHooks hooks;
+    NetworkReader reader(&observer, &hooks);
+    const bool read = reader.readFile(path);
+    mUnreadRows = observer.lastUnreadRows();
+    return read;
+}

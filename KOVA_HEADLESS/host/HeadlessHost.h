@@ -1,0 +1,96 @@
+// The application interface of a program or script that reads a network and runs it without a
+// window: what plug-ins and models reach through gpKovaInterface (the configuration, the plug-in
+// registration, the model framework, the network and simulation interfaces), a scene without a
+// view, the one run (SimuRun) and the read of a network file through the network document with
+// the headless read hooks. It takes the main window's place for kovari_offscreen and headless
+// scripts; nothing of the window library is loaded.
+//
+// One at a time: the constructor publishes it as gpKovaInterface (when none is published) and
+// makes the scene, the layer manager and the run; the destructor stops a run still going,
+// releases the plug-ins and the models, gives the network file its stored header back and frees
+// the scene. The plug-ins registered through loadPluginFromMem belong to it. GUI thread only (the
+// thread of the application object); the kernel threads reach the simulation interface.
+#pragma once
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "KovaHeadlessGlobal.h"
+#include "KovaInterface.h"
+
+class GraphicsScene;
+class GuiInterface;
+class HeadlessNetInterface;
+class HeadlessSimuInterface;
+class KovaPlugin;
+class SimuRun;
+
+class KOVA_HEADLESS_EXPORT HeadlessHost : public KovaInterface
+{
+    Q_OBJECT
+
+public:
+    // config: the configuration plug-ins and the read see ("__simuafterload" runs the network
+    // right after its read; "__accemultiples", "__simutimeinterval" and the rest as the window
+    // reads them). A non-empty "__workspace" becomes the base folder first.
+    explicit HeadlessHost(const QJsonObject& config = QJsonObject());
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+    ~HeadlessHost() override;
+
+    // --- KovaInterface ---
+    // The model registry with its built-in models, then the composite model; once. The workspace's
+    // run settings ("config.json") are read first, as the window reads them at its start.
+    void initData() override;
+    QJsonObject config() override;
+    // Sets the key in the configuration (memory only); a null or invalid value is ignored.
+    void setConfigProperty(QString key, QVariant value) override;
+    // "__workerkey" read as a base-10 number held in a string: -1 when absent or null.
+    int workerKey() override;
+    // Registers the plug-in (owned from here on) and makes it current; false, with the plug-in
+    // kept but not current, when one of its name is registered already.
+    bool loadPluginFromMem(KovaPlugin* pPlugin) override;
+    // Every plug-in unloaded and deleted, no current plug-in.
+    void releasePlugins() override;
+    GuiInterface* guiInterface() override;
+    NetInterface* netInterface() override;
+    SimuInterface* simuInterface() override;
+
+    // Reads the network file through the network document: the probe, the row checks, the items,
+    // the plug-in's and the models' hooks in the read's order, the run after the read when the
+    // configuration asks. A run going on is stopped first. Notices go through the dialog service.
+    // True when the network was read.
+    bool openNetFile(const QString& path);
+    // The rows the last read named as not read.
+    QStringList unreadRows() const { return mUnreadRows; }
+    SimuRun& run() { return *mpRun; }
+
+    // Closes the network file and every database connection of the process; the file gets its
+    // stored (scrambled) header back. At the end of the host or the main window.
+    static void closeNetworkFile();
+    // Loads Qt's own catalogue ("qt_<language>.qm" from Qt's translations folder, which Debian's
+    // qttranslations5-l10n fills) so that Qt's texts speak the configuration's language; one
+    // catalogue per process, replaced by the next call. Answers the file loaded, empty when there
+    // is none for the language (the untranslated texts then stay).
+    static QString installQtCatalogue(const QString& language);
+    // Sends Qt's debug and information messages (qDebug, qInfo: the libraries' tracing) to the log
+    // at debug level instead of standard error; warnings and worse go on as before. Once per process.
+    static void routeQtTracingToLog();
+    // "__language" of the configuration, "zh_CN" when it names none.
+    static QString language(const QJsonObject& config);
+    // "__workspace" as a base folder: "\\" turned into "/", one trailing "/"; empty for empty.
+    static QString workspaceFolder(const QString& workspace);
+
+private:
+    QJsonObject mConfig;
+    std::unique_ptr<GuiInterface> mpGui;
+    std::unique_ptr<HeadlessNetInterface> mpNet;
+    std::unique_ptr<SimuRun> mpRun;
+    std::unique_ptr<HeadlessSimuInterface> mpSimu;
+    QList<KovaPlugin*> mlPlugins; // owned
+    QStringList mUnreadRows;
+    bool mbPublished = false;
+};

@@ -1,0 +1,10 @@
+#include "HeadlessNetInterface.h"
+
+#include "HeadlessHost.h"
+
+HeadlessNetInterface::~HeadlessNetInterface() = default;
+
+void HeadlessNetInterface::openNetFle(QString filePath)
+{
+    mHost.openNetFile(filePath);
+}

@@ -1,0 +1,25 @@
+// The network interface of the headless host: the network library's implementation, with the
+// open of a network file through the host's document read instead of the window's file commands.
+// The creations the window makes through its editors (the plain link and connector, the 3D link
+// variants) have no body here (null), as in the library's implementation. Owned by the host; GUI
+// thread.
+#pragma once
+#include "KovaHeadlessGlobal.h"
+#include "NetInterfaceBaseImpl.h"
+
+class HeadlessHost;
+
+class KOVA_HEADLESS_EXPORT HeadlessNetInterface : public NetInterfaceBaseImpl
+{
+public:
+    explicit HeadlessNetInterface(HeadlessHost& host) : mHost(host) {}
+    HeadlessNetInterface(const HeadlessNetInterface&) = delete;
+    HeadlessNetInterface& operator=(const HeadlessNetInterface&) = delete;
+    ~HeadlessNetInterface() override;
+
+    // Reads the file through the host (HeadlessHost::openNetFile).
+    void openNetFle(QString filePath) override;
+
+private:
+    HeadlessHost& mHost;
+};

@@ -1,0 +1,267 @@
+// The headless host, as kovari_offscreen and headless scripts use it, with no window library: a
+// copy of every shipped sample is read through the network document with the plug-in's hooks in
+// the read's order and left as it was on disk; a run after the read follows the workspace's run
+// settings and the configuration's period and writes its results; a file that is no network is
+// refused through the dialog service, Qt's texts in it in the window's language; a run control a
+// plug-in asks for from inside a run control waits until that one has returned.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
+#include <string>
+
+#include "CustomerNet.h"
+#include "CustomerSimulator.h"
+#include "GraphicsScene.h"
+#include "HeadlessHost.h"
+#include "KovaDialogService.h"
+#include "KovaGlobals.h"
+#include "KovaInterface.h"
+#include "KovaNetGlobals.h"
+#include "KovaPlugin.h"
+#include "KovaSimuGlobals.h"
+#include "KovaTestSupport.h"
+#include "SimuInterface.h"
+#include "SimuResultWriter.h"
+#include "SimuRun.h"
+#include "SimulateConfiguration.h"
+#include "SteppedRunClock.h"
+
+namespace headlesstest {
+
+// Every hook the plug-in hears, in order; the simulator's callbacks may act through the host.
+struct HookLog
+{
+    QStringList calls;
+    QString resultDir;
+    std::function<void()> onAfterStart;
+};
+
+class LoggingNet : public CustomerNet
+{
+public:
+    explicit LoggingNet(HookLog& log) : mLog(log) {}
+    void beforeLoadNet() override { mLog.calls << QStringLiteral("beforeLoadNet"); }
+    void afterLoadNet() override
+    {
+        mLog.calls << QStringLiteral("afterLoadNet links %1").arg(gpScene ? gpScene->mlGLink.size() : -1);
+    }
+
+private:
+    HookLog& mLog;
+};
+
+class LoggingSimulator : public CustomerSimulator
+{
+public:
+    explicit LoggingSimulator(HookLog& log) : mLog(log) {}
+    void afterStart() override
+    {
+        mLog.calls << QStringLiteral("afterStart");
+        if (mLog.onAfterStart)
+            mLog.onAfterStart();
+    }
+    void writeSimuResult(QString dataDir) override { mLog.resultDir = dataDir; }
+    void afterStop() override { mLog.calls << QStringLiteral("afterStop"); }
+
+private:
+    HookLog& mLog;
+};
+
+class LoggingPlugin : public KovaPlugin
+{
+public:
+    explicit LoggingPlugin(HookLog& log) : KovaPlugin(QStringLiteral("headlessTest")), mNet(log), mSimulator(log) {}
+    CustomerNet* customerNet() override { return &mNet; }
+    CustomerSimulator* customerSimulator() override { return &mSimulator; }
+
+private:
+    LoggingNet mNet;
+    LoggingSimulator mSimulator;
+};
+
+// Every box is recorded and answered as closing it would be.
+class RecordingDialogs : public KovaDialogService
+{
+public:
+    QStringList texts;
+
+protected:
+    KovaDialogAnswer exec(const KovaDialogRequest& request) override
+    {
+        texts << request.text;
+        return defaultAnswer(request);
+    }
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class HeadlessHostTest : public kovatest::Test
+{
+protected:
+    void SetUp() override
+    {
+        mWorkspace = kovatest::tempRoot() + QStringLiteral("/workspace");
+        ASSERT_TRUE(QDir().mkpath(mWorkspace));
+        KovaDialogService::setInstance(&mDialogs);
+    }
+    void TearDown() override { KovaDialogService::setInstance(nullptr); }
+
+    QString copyOfSample(const QString& name)
+    {
+        const QString copy = kovatest::tempRoot() + QLatin1Char('/') + name;
+        QFile::remove(copy);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + name, copy)) << qPrintable(name);
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        return copy;
+    }
+
+    QJsonObject config(bool runAfterRead, int seconds = 30) const
+    {
+        return {{QStringLiteral("__workspace"), mWorkspace},
+                {QStringLiteral("__simuafterload"), runAfterRead},
+                {QStringLiteral("__accemultiples"), 100},
+                {QStringLiteral("__simutimeinterval"), seconds}};
+    }
+
+    QString mWorkspace;
+    RecordingDialogs mDialogs;
+    HookLog mLog;
+};
+
+TEST_F(HeadlessHostTest, EverySampleIsReadWithThePluginHooksInOrderAndLeftAsItWasOnDisk)
+{
+    const QStringList samples =
+        QDir(QStringLiteral(KOVA_EXAMPLES_DIR)).entryList({QStringLiteral("*.kova")}, QDir::Files);
+    ASSERT_GE(samples.size(), 8);
+    for (const QString& sample : samples) {
+        SCOPED_TRACE(sample.toStdString());
+        const QString network = copyOfSample(sample);
+        const QByteArray before = contents(network);
+        mLog = HookLog();
+        {
+            HeadlessHost host(config(false));
+            ASSERT_EQ(gpKovaInterface, &host);
+            ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
+            host.initData();
+            ASSERT_TRUE(host.openNetFile(network));
+            EXPECT_TRUE(host.unreadRows().isEmpty()) << qPrintable(host.unreadRows().join('|'));
+            ASSERT_EQ(mLog.calls.size(), 2) << qPrintable(mLog.calls.join('|'));
+            EXPECT_EQ(mLog.calls.at(0), QStringLiteral("beforeLoadNet"));
+            // The plug-in hears of the read once its items are in the scene.
+            EXPECT_TRUE(mLog.calls.at(1).startsWith(QStringLiteral("afterLoadNet links ")));
+            EXPECT_NE(mLog.calls.at(1), QStringLiteral("afterLoadNet links 0"));
+            EXPECT_FALSE(host.run().isRunning());
+        }
+        EXPECT_EQ(gpKovaInterface, nullptr);
+        EXPECT_EQ(gpKovaPlugin, nullptr);
+        EXPECT_EQ(gpScene, nullptr);
+        EXPECT_TRUE(contents(network) == before) << "the read or the host's end changed the file";
+        EXPECT_TRUE(mDialogs.texts.isEmpty()) << qPrintable(mDialogs.texts.join('|'));
+    }
+}
+
+// The workspace's "config.json" chooses the trajectory columns of the run after the read (the
+// network's own settings switch the trajectories on); a workspace without one gets the file made
+// and every column.
+TEST_F(HeadlessHostTest, TheRunAfterTheReadFollowsTheWorkspaceSettingsAndThePeriod)
+{
+    const QStringList columns = SimuResultWriter::traceColumnNames();
+    ASSERT_GE(columns.size(), 3);
+    const QString two = columns.at(0) + QLatin1Char(',') + columns.at(2);
+    struct Case
+    {
+        const char* name;
+        QByteArray config; // empty: no file
+        QString header;
+    };
+    const Case cases[] = {
+        {"two columns", QJsonDocument(QJsonObject{{QStringLiteral("__traceheader"), two + QLatin1Char('\n')}}).toJson(),
+         two},
+        {"no column key", QByteArrayLiteral("{}"), columns.join(QLatin1Char(','))},
+        {"no file", QByteArray(), columns.join(QLatin1Char(','))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kovatest::removeFolder(mWorkspace);
+        ASSERT_TRUE(QDir().mkpath(mWorkspace));
+        const QString settings = mWorkspace + QStringLiteral("/config.json");
+        if (!c.config.isEmpty()) {
+            QFile file(settings);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.config);
+        }
+        const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+        mLog = HookLog();
+        wintest::SteppedRunClock clock;
+        HeadlessHost host(config(true, 30));
+        host.run().setClock(&clock);
+        ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
+        host.initData();
+        ASSERT_TRUE(host.openNetFile(network));
+        ASSERT_TRUE(host.run().isRunning()) << "the configuration asked for a run after the read";
+        host.run().exec();
+        EXPECT_EQ(gSimuConfig.simuTimeInterval, 30);
+        EXPECT_EQ(mLog.calls.mid(2), (QStringList{QStringLiteral("afterStart"), QStringLiteral("afterStop")}));
+        ASSERT_FALSE(mLog.resultDir.isEmpty());
+        EXPECT_TRUE(QDir::cleanPath(mLog.resultDir).startsWith(mWorkspace + QStringLiteral("/SimuResult/")))
+            << qPrintable(mLog.resultDir);
+        const QList<QByteArray> lines =
+            contents(QDir(mLog.resultDir).filePath(QStringLiteral("轨迹_车辆轨迹.csv"))).split('\n');
+        ASSERT_GT(lines.size(), 2) << "no trajectories";
+        EXPECT_EQ(QString::fromUtf8(lines.first()).trimmed(), c.header);
+        EXPECT_TRUE(QJsonDocument::fromJson(contents(settings)).isObject());
+    }
+}
+
+TEST_F(HeadlessHostTest, AFileThatIsNoNetworkIsRefusedThroughTheDialogService)
+{
+    const QString text = kovatest::tempRoot() + QStringLiteral("/text.kova");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a network\n");
+    }
+    HeadlessHost host(config(true));
+    ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
+    host.initData();
+    EXPECT_FALSE(host.openNetFile(text));
+    EXPECT_FALSE(host.run().isRunning());
+    ASSERT_FALSE(mDialogs.texts.isEmpty());
+    // Qt's own part of the text speaks the window's language, as in the window.
+    EXPECT_TRUE(mDialogs.texts.join('|').contains(QStringLiteral("无法执行语句")))
+        << qPrintable(mDialogs.texts.join('|'));
+    EXPECT_FALSE(mLog.calls.contains(QStringLiteral("afterStart")));
+    EXPECT_EQ(contents(text), QByteArray("not a network\n"));
+}
+
+// A plug-in that stops the run from its afterStart callback: the stop waits for the start to
+// return, then ends the run once, with its results.
+TEST_F(HeadlessHostTest, ARunControlFromInsideARunControlWaitsForItToReturn)
+{
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+    wintest::SteppedRunClock clock;
+    HeadlessHost host(config(false, 600));
+    host.run().setClock(&clock);
+    ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
+    host.initData();
+    ASSERT_TRUE(host.openNetFile(network));
+    mLog.onAfterStart = [] { gpKovaInterface->simuInterface()->stopSimu(); };
+    gpKovaInterface->simuInterface()->startSimu();
+    EXPECT_TRUE(host.run().isRunning()) << "the stop did not wait for the start";
+    host.run().exec();
+    EXPECT_FALSE(host.run().isRunning());
+    EXPECT_EQ(mLog.calls.mid(2), (QStringList{QStringLiteral("afterStart"), QStringLiteral("afterStop")}));
+    EXPECT_FALSE(mLog.resultDir.isEmpty());
+}
+
+} // namespace headlesstest

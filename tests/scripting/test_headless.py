@@ -1,0 +1,108 @@
+"""A script without a window: importing the module loads no window library, and the headless host
+(KovariHeadless) reads a copy of the crossroads through the network document with the plug-in's
+network hooks in the read's order, runs it and writes its results, all without ever loading the
+window library. One host per process: the tests share it, in order."""
+
+import os
+import shutil
+
+import pytest
+
+import Kovari
+
+
+def mapped_libraries():
+    with open('/proc/self/maps') as maps:
+        return {line.split()[-1].rsplit('/', 1)[-1] for line in maps if line.rstrip().endswith('.so')}
+
+
+class Net(Kovari.PyCustomerNet):
+    def __init__(self, log):
+        super().__init__()
+        self.log = log
+
+    def beforeLoadNet(self):
+        self.log.append('beforeLoadNet')
+
+    def afterLoadNet(self):
+        links = Kovari.kovariIFace().netInterface().linkCount()
+        self.log.append('afterLoadNet %d links' % links)
+
+
+class Simulator(Kovari.PyCustomerSimulator):
+    def __init__(self, log):
+        super().__init__()
+        self.log = log
+        self.result_dir = None
+
+    def writeSimuResult(self, dataDir):
+        self.result_dir = dataDir
+
+    def afterStop(self):
+        self.log.append('afterStop')
+        from PySide2.QtCore import QTimer
+        from PySide2.QtWidgets import QApplication
+        QTimer.singleShot(0, QApplication.instance().quit)
+
+
+class Plugin(Kovari.KovaPlugin):
+    def __init__(self, log):
+        super().__init__('headlessScript')
+        self.net = Net(log)
+        self.simulator = Simulator(log)
+
+    def customerNet(self):
+        return self.net
+
+    def customerSimulator(self):
+        return self.simulator
+
+
+def test_importing_the_module_loads_no_window_library():
+    assert 'libKOVA_WIN.so' not in mapped_libraries()
+    assert 'libKOVA_MODEL_GUI.so' not in mapped_libraries()
+
+
+@pytest.fixture(scope='module')
+def host(app, tmp_path_factory):
+    """The host, built once, with the crossroads read and not yet run."""
+    folder = tmp_path_factory.mktemp('headless')
+    network = folder / 'crossroads.kova'
+    from conftest import EXAMPLES
+    shutil.copy(os.path.join(EXAMPLES, 'crossroads.kova'), network)
+    (folder / 'workspace').mkdir()
+    log = []
+    plugin = Plugin(log)
+    config = {'__workspace': str(folder / 'workspace'), '__netfilepath': str(network),
+              '__simuafterload': False, '__accemultiples': 100, '__simutimeinterval': 60}
+    iface = Kovari.KovariHeadless().build(plugin, config)
+    return iface, plugin, log, network
+
+
+def test_the_host_reads_the_network_with_the_hooks_in_order(host):
+    iface, plugin, log, network = host
+    assert Kovari.kovariIFace() is not None
+    assert Kovari.kovariPlugin() is not None
+    assert log[0] == 'beforeLoadNet'
+    assert log[1].startswith('afterLoadNet ') and log[1] != 'afterLoadNet 0 links', log
+    assert iface.netInterface().linkCount() > 0
+    assert not iface.simuInterface().isRunning()
+
+
+def test_a_second_window_or_host_is_refused(host):
+    with pytest.raises(RuntimeError, match='already built'):
+        Kovari.KovariHeadless().build(None, {})
+    with pytest.raises(RuntimeError, match='already built'):
+        Kovari.KovariFactory().build(None, {})
+
+
+def test_the_host_runs_the_network_and_writes_its_results_without_the_window(app, host):
+    iface, plugin, log, network = host
+    iface.simuInterface().startSimu()
+    assert iface.simuInterface().isRunning()
+    app.exec_()
+    assert log[-1] == 'afterStop'
+    result = plugin.simulator.result_dir
+    assert result and os.path.isdir(result)
+    assert os.path.isfile(os.path.join(result, '轨迹_车辆轨迹.csv')), os.listdir(result)
+    assert 'libKOVA_WIN.so' not in mapped_libraries()
