@@ -242,7 +242,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
 {
     using vdlc::m2p;
     // 1. No change, virtual change or bay path in progress, on a link, a lane on that side.
-    if (!mLaneChanger.trace().points().isEmpty())
+    if (!mLaneChange.state().trace().points().isEmpty())
         return false;
     GLink* link = castRoadToGLink(index.mpRoad);
     const int target = toLeft ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
@@ -292,7 +292,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         return false;
 
     // 5. The distance available for the change.
-    const int n = std::abs(mLaneChanger.targetLaneDiff());
+    const int n = std::abs(mLaneChange.state().targetLaneDiff());
     double c = 0;
     if (bus && mBusStop.station()) {
         c = mBusStop.station()->distance() - m2p(10) - mMotion.distanceInRoad() - L / 2;
@@ -304,7 +304,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         c = vdlc::alongToLast(points, foot, footSegm);
         // Off the target lanes the change must be done before an event zone ahead.
         double zone = 0;
-        if (re_calcDistToEventObj(zone) && !mLaneChanger.isTargetLane(mMotion.laneNumber()))
+        if (re_calcDistToEventObj(zone) && !mLaneChange.state().isTargetLane(mMotion.laneNumber()))
             c = std::min(c, zone);
         if (c < 0)
             c = QLineF(foot, points.last()).length();
@@ -314,33 +314,20 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
             c = m2p(0.1);
     }
 
-    // 6. The manoeuvre factor from the speed (and, slow to the left, the gap ahead).
-    const double v = mMotion.speed();
-    double k = 0;
-    if (toLeft) {
-        if (v < vdlc::kmh(15)) {
-            const double g = stored.mDistFront;
-            if (g > m2p(5))
-                k = 1.2;
-            else if (g > m2p(3))
-                k = 0.8;
-            else if (g > m2p(2))
-                k = 0.4;
-            else
-                return false;
-        } else {
-            k = v < vdlc::kmh(25) ? 1.5 : v < vdlc::kmh(60) ? 2 : 2.5;
-        }
-    } else {
-        k = v < vdlc::kmh(10) ? 1 : v < vdlc::kmh(20) ? 1.5 : v < vdlc::kmh(60) ? 2 : 2.5;
-    }
-
-    // 7. The manoeuvre length.
-    double B = m2p(15) * k;
-    if (n > 0)
-        B = std::min(B, c / n - (toLeft ? m2p(1) : m2p(0.1)));
-    if (toLeft ? B < -0.0001 : B <= 0)
-        B = bus && mBusStop.station() ? m2p(5) : m2p(0.1);
+    // 6. and 7. The manoeuvre factor from the speed (and, slow to the left, the gap ahead), and the
+    // manoeuvre length.
+    lanechange::ManoeuvreInput manoeuvre;
+    manoeuvre.speed = mMotion.speed();
+    manoeuvre.gapFront = stored.mDistFront;
+    manoeuvre.room = c;
+    manoeuvre.lanesToCross = n;
+    manoeuvre.toLeft = toLeft;
+    manoeuvre.busToStation = bus && mBusStop.station();
+    const lanechange::LaneChangeInput in = laneChangeInput(false);
+    const double k = lanechange::LaneChangeLaw::manoeuvreFactor(in, manoeuvre);
+    if (k == 0)
+        return false;
+    const double B = lanechange::LaneChangeLaw::manoeuvreLength(in, manoeuvre, k);
 
     // 8. The target point.
     QPointF end;
@@ -375,14 +362,14 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     // 11. The change starts.
     if (path.isEmpty())
         return false;
-    mLaneChanger.trace().lay(Trace::LaneChange, path, index.mSegmIndex, endSegm);
-    mLaneChanger.setTraceSegment(0);
-    mLaneChanger.setDistanceInTrace(0);
-    mLaneChanger.trace().setVertPoint(position);
-    mLaneChanger.setTraceToStart(true);
-    mLaneChanger.setTracingType(toLeft ? 1 : 2);
+    mLaneChange.state().trace().lay(Trace::LaneChange, path, index.mSegmIndex, endSegm);
+    mLaneChange.state().setTraceSegment(0);
+    mLaneChange.state().setDistanceInTrace(0);
+    mLaneChange.state().trace().setVertPoint(position);
+    mLaneChange.state().setTraceToStart(true);
+    mLaneChange.state().setTracingType(toLeft ? 1 : 2);
     const double now = RunContext::simuTimeMs();
-    mLaneChanger.noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
+    mLaneChange.state().noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
 
     // 12. Heights for the 3D output: from the own height to the target lane's at the end point.
     if ((gpKovaPlugin && gbIsCalcVehicleVector3D) || gbIs3DwWidgetVehicleVector) {
@@ -393,14 +380,14 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
             const double t = segment > 0 ? QLineF(points.at(endSegm), end).length() / segment : 0;
             endZ = heights.at(endSegm).z() + (heights.at(endSegm + 1).z() - heights.at(endSegm).z()) * t;
         }
-        mLaneChanger.trace().riseAlong(mMotion.height3D(), endZ);
+        mLaneChange.state().trace().riseAlong(mMotion.height3D(), endZ);
     }
     return true;
 }
 
 QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)
 {
-    QList<QPointF> points = mLaneChanger.trace().points();
+    QList<QPointF> points = mLaneChange.state().trace().points();
     const double factor = NetUnits::factor(unit);
     if (factor != 1.0)
         for (QPointF& p : points)
@@ -435,60 +422,36 @@ bool VehicleDriving::judgeChangeLaneToRight(GVehicle* front, double frontGap, GV
     return judgeGaps(front, frontGap, rear, rearGap, kind);
 }
 
+lanechange::LaneChangeInput VehicleDriving::laneChangeInput(bool toEnd)
+{
+    lanechange::LaneChangeInput in;
+    in.metresPerPixel = RunContext::scale();
+    in.speed = mMotion.speed();
+    in.length = mpVehicle ? mpVehicle->mLength : 0;
+    if (toEnd)
+        in.distToEnd = distToEnd(false);
+    return in;
+}
+
 bool VehicleDriving::judgeGaps(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind)
 {
     if (!front && !rear)
         return true;
     // A neighbour's speed counts between 0 and its desired speed.
-    auto speedOf = [](GVehicle* other) {
+    auto neighbour = [](GVehicle* other, double gap) {
+        lanechange::GapNeighbour n;
+        if (!other)
+            return n;
         VehicleDriving* d = other->driver();
         const double desired = other->vehicleRecord() ? other->vehicleRecord()->mDesirSpeed : 0;
         const double v = d ? d->currSpeedValue() : 0;
-        return std::max(0.0, desired > 0 ? std::min(v, desired) : v);
+        n.exists = true;
+        n.gap = gap;
+        n.speed = std::max(0.0, desired > 0 ? std::min(v, desired) : v);
+        return n;
     };
-    bool pass = true;
-    double requiredFront = 0;
-    double requiredRear = 0;
-    if (front && !judgeChangeLaneByFrontVehicle(frontGap, speedOf(front), kind, requiredFront))
-        pass = false;
-    if (rear && !judgeChangeLaneByRearVehicle(rearGap, speedOf(rear), kind, requiredRear))
-        pass = false;
-    mLaneChanger.noteRequiredGaps(requiredFront, requiredRear);
-    return pass;
-}
-
-double VehicleDriving::requiredGap(bool head, double dv, double speed, char kind)
-{
-    using vdlc::m2p;
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    // The remaining-distance term, the distance in scene units as it stands.
-    const double f = std::pow(2.71828, -0.008 * (distToEnd(false) - L / 2));
-    const long set = kind == 'M' ? 2 : kind == 'F' ? 3 : 1;
-    const ChangeLaneModelParam p = ChangeLaneModelParam::getParam(glChangeLaneModelParam, set);
-    const double up = std::max(dv, 0.0);
-    const double down = std::min(dv, 0.0);
-    const double b0 = head ? p.headBeit0 : p.lagBeit0;
-    const double b1 = head ? p.headBeit1Coef : p.lagBeit1Coef;
-    const double b2 = head ? p.headBeit2Coef : p.lagBeit2Coef;
-    const double b3 = head ? p.headBeit3Coef : p.lagBeit3Coef;
-    const double b4 = head ? p.headBeit4Coef : p.lagBeit4Coef;
-    const double rand = head ? p.headRandParam : p.lagRandParam;
-    double required = b0 + m2p(b1 * up / 3.6) + m2p(b2 * down / 3.6) + m2p(b3 * speed / 3.6) + rand;
-    if (kind != 'D')
-        required += m2p(b4 * (1 - f) / 3.6);
-    return required;
-}
-
-bool VehicleDriving::judgeChangeLaneByFrontVehicle(double gap, double speed, char kind, double& required)
-{
-    required = requiredGap(true, mMotion.speed() - speed, speed, kind);
-    return gap > required;
-}
-
-bool VehicleDriving::judgeChangeLaneByRearVehicle(double gap, double speed, char kind, double& required)
-{
-    required = requiredGap(false, speed - mMotion.speed(), speed, kind);
-    return gap > required;
+    return mLaneChange.judgeGaps(laneChangeInput(true), neighbour(front, frontGap), neighbour(rear, rearGap),
+                                 lanechange::gapKindOf(kind));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -514,7 +477,7 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     // No free change before the free lane-change interval since the last change has passed, nor where an
     // event zone forbids free changes.
     const double now = RunContext::simuTimeMs();
-    if (!mLaneChanger.freeChangeWaitOver(now) || forbidChangeLaneFreelyByEventZone())
+    if (!mLaneChange.state().freeChangeWaitOver(now) || forbidChangeLaneFreelyByEventZone())
         return false;
     // Each side in turn, the faster one first; closed sides and sides off the target lanes are left out.
     const bool leftFirst = mMotion.laneNumber() == 0 || neighbours.mSpeedLFront > neighbours.mSpeedRFront;
@@ -522,7 +485,7 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     auto trySide = [&](bool left) {
         if (forbidden & (left ? 1 : 2))
             return false;
-        if (!mLaneChanger.keepsToTargets(left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1))
+        if (!mLaneChange.state().keepsToTargets(left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1))
             return false;
         bool keepOn = true;
         if (IModelSimu* model = vdlc::modelSimu())
@@ -610,9 +573,9 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     if (mPlugin.simulator())
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
     auto change = [&](bool force) {
-        mLaneChanger.setFreeChangeTaken(false);
-        return left ? (toLeftLane(index, force), mLaneChanger.tracingType() == ToLeftLane)
-                    : (toRightLane(index, force), mLaneChanger.tracingType() == ToRightLane);
+        mLaneChange.state().setFreeChangeTaken(false);
+        return left ? (toLeftLane(index, force), mLaneChange.state().tracingType() == ToLeftLane)
+                    : (toRightLane(index, force), mLaneChange.state().tracingType() == ToRightLane);
     };
     // 5. The leader and its own leader W.
     VehicleDriving* lead = F ? F->driver() : nullptr;
@@ -656,7 +619,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
             // as taken.
             const double T = timeIntervalToAnathorVehi(F, gapF);
             if (T < H && v < 2 * vF) {
-                mLaneChanger.setFreeChangeTaken(true);
+                mLaneChange.state().setFreeChangeTaken(true);
                 return false;
             }
             VehicleDriving* w = W ? W->driver() : nullptr;
@@ -673,14 +636,14 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                     ((vF < 0.5 * v && gapF > leadGapToW && (left || gapF > 0.7 * L)) || (vF < v && vF > wSpeed))) {
                     if (A < gapSR && allowed)
                         return change(false);
-                    mLaneChanger.setFreeChangeTaken(true);
+                    mLaneChange.state().setFreeChangeTaken(true);
                 }
                 // 6.6 Open lane.
                 if ((!SF || gapSF - gapF > 5 * (m2p(2) + L)) && (vSF > vF || v < kmh(1)) && (left || !bothLeft)) {
                     if ((gapF > m2p(5) || lead->seenTracingType() != sideTracing) && A < gapSR && allowed &&
                         (left || gapF > 0.7 * L))
                         return change(false);
-                    mLaneChanger.setFreeChangeTaken(true);
+                    mLaneChange.state().setFreeChangeTaken(true);
                 }
             }
             // 6.7 A leader that stands.
@@ -692,7 +655,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                         return change(false);
                     if (gapF > 0.7 * L)
                         return change(true);
-                    mLaneChanger.setFreeChangeTaken(true);
+                    mLaneChange.state().setFreeChangeTaken(true);
                 }
                 if ((left || !first) && gapSF - gapF > 1.5 * (m2p(2) + L) && SF && SF->driver()) {
                     double sideAvg = 0;
@@ -702,7 +665,7 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                         calcAvgSpeedFront(m2p(50), ownAvg, copy)) {
                         if (sideAvg > 1.2 * ownAvg && allowed)
                             return change(true);
-                        mLaneChanger.setFreeChangeTaken(true);
+                        mLaneChange.state().setFreeChangeTaken(true);
                     }
                 }
             }
@@ -713,13 +676,13 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
                         if (allowed)
                             return change(true);
                     } else if (gapSR < 0 || gapSF > 0) {
-                        mLaneChanger.setFreeChangeTaken(true);
+                        mLaneChange.state().setFreeChangeTaken(true);
                     }
                 }
             } else if (L < m2p(8) && v < 0.5 * desired && T < 6 && gapSF > 1.2 * gapF && vSF > 1.2 * vF &&
                        gapSR > 0.7 * L) {
                 if (gapF <= 0.7 * L)
-                    mLaneChanger.setFreeChangeTaken(true);
+                    mLaneChange.state().setFreeChangeTaken(true);
                 else if (allowed)
                     return change(true);
             }
@@ -783,13 +746,13 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
 bool VehicleDriving::judgeChangeLaneMotiveToLeft(double dv)
 {
     const NeighborVehicle nb = neighborVehicle();
-    return nb.mDistLFront > vdlc::m2p(100) && nb.mSpeedLFront - mMotion.speed() > vdlc::kmh(dv);
+    return lanechange::LaneChangeLaw::sideLaneMotive(laneChangeInput(false), nb.mDistLFront, nb.mSpeedLFront, dv);
 }
 
 bool VehicleDriving::judgeChangeLaneMotiveToRight(double dv)
 {
     const NeighborVehicle nb = neighborVehicle();
-    return nb.mDistRFront > vdlc::m2p(100) && nb.mSpeedRFront - mMotion.speed() > vdlc::kmh(dv);
+    return lanechange::LaneChangeLaw::sideLaneMotive(laneChangeInput(false), nb.mDistRFront, nb.mSpeedRFront, dv);
 }
 
 bool VehicleDriving::judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv)
@@ -820,45 +783,51 @@ bool VehicleDriving::judgeChangeLaneMotiveByCurrLane(int seconds, double distanc
 
 bool VehicleDriving::judgeDismissChangeLaneFreely()
 {
-    using vdlc::kmh;
-    using vdlc::m2p;
-    if (mLaneChanger.targetLaneDiff() != 0 || mLaneChanger.trace().points().isEmpty() ||
-        mLaneChanger.trace().kind() != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
-        mLaneChanger.yieldRequested())
+    if (mLaneChange.state().targetLaneDiff() != 0 || mLaneChange.state().trace().points().isEmpty() ||
+        mLaneChange.state().trace().kind() != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
+        mLaneChange.state().yieldRequested())
         return false;
-    if (mLaneChanger.tracingType() != ToLeftLane && mLaneChanger.tracingType() != ToRightLane)
+    if (mLaneChange.state().tracingType() != ToLeftLane && mLaneChange.state().tracingType() != ToRightLane)
         return false;
-    const bool left = mLaneChanger.tracingType() == ToLeftLane;
+    const bool left = mLaneChange.state().tracingType() == ToLeftLane;
     const NeighborVehicle nb = neighborVehicle();
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double b = distToEnd(false) - L / 2;
-    const double gapF = nb.mDistFront;
-    const double vF = nb.mSpeedFront;
+    const lanechange::LaneChangeInput in = laneChangeInput(true);
+    lanechange::DismissInput d;
+    d.gapFront = nb.mDistFront;
+    d.speedFront = nb.mSpeedFront;
     GVehicle* SF = left ? nb.mpLFront : nb.mpRFront;
-    const double gapSF = left ? nb.mDistLFront : nb.mDistRFront;
-    const double vSF = left ? nb.mSpeedLFront : nb.mSpeedRFront;
-    if (gapF > gapSF && vSF < kmh(10))
-        return true;
-    if (gapF > m2p(5) && timeIntervalToAnathorVehi(nb.mpFront, gapF) < timeIntervalToAnathorVehi(SF, gapSF) &&
-        gapF > gapSF - L)
-        return true;
-    if (gapSF < 0 && SF && SF->driver() && SF->driver()->followingType() == 0 &&
-        SF->driver()->vehiDistFront() < m2p(30) && gapF > m2p(30) && b > m2p(30))
-        return true;
-    return gapF < m2p(2) && gapSF < m2p(2) && vF < m2p(0.1) && vSF < m2p(0.1);
+    d.gapSideFront = left ? nb.mDistLFront : nb.mDistRFront;
+    d.speedSideFront = left ? nb.mSpeedLFront : nb.mSpeedRFront;
+    d.roomToEnd = in.distToEnd - in.length / 2;
+    d.sideFrontExists = SF && SF->driver();
+    if (d.sideFrontExists && d.gapSideFront < 0) {
+        d.sideFrontFollowingType = SF->driver()->followingType();
+        d.sideFrontGapAhead = SF->driver()->vehiDistFront();
+    }
+    // The times to reach either leader, asked only where the rule needs them.
+    struct Times : lanechange::LaneChangeEnvironment
+    {
+        VehicleDriving& self;
+        GVehicle* front;
+        GVehicle* sideFront;
+        Times(VehicleDriving& s, GVehicle* f, GVehicle* sf) : self(s), front(f), sideFront(sf) {}
+        double timeToReachFront(double gap) override { return self.timeIntervalToAnathorVehi(front, gap); }
+        double timeToReachSideFront(double gap) override { return self.timeIntervalToAnathorVehi(sideFront, gap); }
+    } times(*this, nb.mpFront, SF);
+    return lanechange::LaneChangeLaw::dismissesFreeChange(in, d, times);
 }
 
 void VehicleDriving::dismissChangeLane()
 {
-    const QList<QPointF>& points = mLaneChanger.trace().points();
-    const int p = mLaneChanger.traceSegment();
+    const QList<QPointF>& points = mLaneChange.state().trace().points();
+    const int p = mLaneChange.state().traceSegment();
     if (p <= 0 || p > points.size() / 3 || p + 1 >= points.size())
         return;
     GLink* link = castRoadToGLink(mMotion.ownRoad());
     // The lane the change started from (the lane number switches part-way along the path).
     const int from =
-        mLaneChanger.laneSwitchedOnTrace()
-            ? (mLaneChanger.tracingType() == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
+        mLaneChange.state().laneSwitchedOnTrace()
+            ? (mLaneChange.state().tracingType() == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
             : mMotion.laneNumber();
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())
@@ -871,7 +840,7 @@ void VehicleDriving::dismissChangeLane()
     QPointF start;
     int startSegm = -1;
     mGeometryTools.getNearestProofFromPointToPoints(points.first(), centre, start, startSegm,
-                                                    mLaneChanger.trace().startSegment());
+                                                    mLaneChange.state().trace().startSegment());
     QPointF target;
     int targetSegm = -1;
     if (startSegm < 0 || !mGeometryTools.getPointAndIndexByPointAndDist(start, ahead, centre, target, targetSegm) ||
@@ -884,12 +853,12 @@ void VehicleDriving::dismissChangeLane()
                               pathPointCount());
     // A curve that does not reach the own lane, or one that is too long for the path, leaves the path as it
     // is; else it replaces the rest of the path.
-    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChanger.trace().length())
+    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChange.state().trace().length())
         return;
-    mLaneChanger.trace().turnBack(p + 1, curve, targetSegm);
-    if (!mLaneChanger.trace().points3D().isEmpty()) {
+    mLaneChange.state().trace().turnBack(p + 1, curve, targetSegm);
+    if (!mLaneChange.state().trace().points3D().isEmpty()) {
         const QList<QVector3D> heights = own->centerBreakPoint3Ds();
-        mLaneChanger.trace().keepPoints3D(p + 1);
+        mLaneChange.state().trace().keepPoints3D(p + 1);
         for (int i = p + 1; i < points.size(); ++i) {
             int segm = -1;
             const double along = mGeometryTools.distToFirstPoint(points.at(i), centre, segm);
@@ -899,16 +868,16 @@ void VehicleDriving::dismissChangeLane()
                 const double t = segment > 0 ? QLineF(centre.at(segm), points.at(i)).length() / segment : 0;
                 z = heights.at(segm).z() + (heights.at(segm + 1).z() - heights.at(segm).z()) * t;
             }
-            mLaneChanger.trace().appendPoint3D(QVector3D(points.at(i).x(), points.at(i).y(), z));
+            mLaneChange.state().trace().appendPoint3D(QVector3D(points.at(i).x(), points.at(i).y(), z));
         }
     }
     // The vehicle ends on the lane it started from: a lane number already switched goes back (a
     // dismissed path switches no lane).
-    if (mLaneChanger.laneSwitchedOnTrace()) {
+    if (mLaneChange.state().laneSwitchedOnTrace()) {
         gVehicleSupervisor.markLaneChanged(vdlc::laneOf(link, mMotion.laneNumber()));
         gVehicleSupervisor.markLaneChanged(own);
         mMotion.setLaneNumber(from);
         mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = own; });
-        mLaneChanger.setLaneSwitchedOnTrace(false);
+        mLaneChange.state().setLaneSwitchedOnTrace(false);
     }
 }

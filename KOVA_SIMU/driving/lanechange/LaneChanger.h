@@ -218,14 +218,14 @@ private:
 
     QList<int> mlTargetLanes;
     QList<int> mlTypeClosedLanes;
-    double mrLastChangeTime = 0;       // ms
-    int mLastLeftChangeTime = -10000;  // ms
-    int mLastRightChangeTime = -10000; // ms
-    int mFreeChangeInterval = 20000;   // ms
-    double mrRequiredGapFront = 0;     // px
-    double mrRequiredGapRear = 0;      // px
-    RelaxedAtomic<int> mTargetLaneDiff = 0;     // lanes, read by other vehicles
-    RelaxedAtomic<bool> mbChangePhase = false;  // read by other vehicles
+    double mrLastChangeTime = 0;               // ms
+    int mLastLeftChangeTime = -10000;          // ms
+    int mLastRightChangeTime = -10000;         // ms
+    int mFreeChangeInterval = 20000;           // ms
+    double mrRequiredGapFront = 0;             // px
+    double mrRequiredGapRear = 0;              // px
+    RelaxedAtomic<int> mTargetLaneDiff = 0;    // lanes, read by other vehicles
+    RelaxedAtomic<bool> mbChangePhase = false; // read by other vehicles
     bool mbFreeChangeTaken = false;
     double mrSafeChangeDistance = 0; // px
     Trace mTrace;
