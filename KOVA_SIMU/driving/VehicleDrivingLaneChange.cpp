@@ -161,50 +161,61 @@ const Caution* latestWarning(V2xDynaInfo* info)
     return latest;
 }
 
-// The modulus that decides which vehicles near an event keep their free lane changes (255 when
-// no rule below gives a smaller one): road-work zones 5, limited zones 8, and for a bare warning
-// a value that grows with its age (ms since it was given).
-int eventZoneModulus(V2xDynaInfo* info, double simuTimeMs)
+// The event the free-change veto weighs (LaneChangeLaw::freeChangeModulus): of the visible zones
+// the one to heed, else the latest warning; none when neither.
+lanechange::EventNearby eventNearby(V2xDynaInfo* info, double simuTimeMs)
 {
-    int a = 255;
+    using Kind = lanechange::EventNearby::Kind;
+    lanechange::EventNearby e;
     const QList<Caution*> zones = visibleZoneCautions(info);
     if (!zones.isEmpty()) {
         const Caution* caution = zoneToHeed(zones);
         CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
         if (!item)
-            return a;
-        const double d = caution->mDistance;
-        const double control = zoneControlLength(item);
-        if (item->type() == NetItemType::GRoadWorkZoneType) {
-            if ((d >= 0 && d <= m2p(120)) || (d < m2p(20) - control && d > -control - m2p(20)))
-                a = 5;
-        } else if (item->type() == NetItemType::GLimitedZoneType) {
-            if ((d > 0 && d < m2p(120)) || (d < 0 && control > -d))
-                a = 8;
-        }
-        return a;
+            return e;
+        e.distance = caution->mDistance;
+        e.controlLength = zoneControlLength(item);
+        e.kind = item->type() == NetItemType::GRoadWorkZoneType  ? Kind::RoadWorkZone
+                 : item->type() == NetItemType::GLimitedZoneType ? Kind::LimitedZone
+                                                                 : Kind::OtherZone;
+        return e;
     }
     const Caution* warning = latestWarning(info);
     if (!warning || warning->mKind <= 0)
-        return a;
-    const double t = simuTimeMs - warning->mSimuTime;
-    if (warning->mKind == 3) {
-        if (t <= 19999)
-            a = 5;
-        else if (t < 40000)
-            a = 3;
-        else if (t < 60000)
-            a = 2;
-    } else {
-        if (t <= 4999)
-            a = 5;
-        else if (t <= 9999)
-            a = 4;
-        else if (t < 20000)
-            a = 3;
-    }
-    return a;
+        return e;
+    e.kind = Kind::Warning;
+    e.warningKind = warning->mKind;
+    e.warningAgeMs = simuTimeMs - warning->mSimuTime;
+    return e;
 }
+
+// What the lane-change rules ask of the vehicle only on some of their paths: the times to reach
+// its leader and the side leader, its driving style, and the mean speeds ahead of the side leader
+// and of itself (at ownIndex, the vehicle's position as the rule's caller copied it).
+class Asked : public lanechange::LaneChangeEnvironment
+{
+public:
+    Asked(VehicleDriving& self, GVehicle* front, GVehicle* sideFront, RoadAndSegmIndex* ownIndex)
+        : mSelf(self), mpFront(front), mpSideFront(sideFront), mpOwnIndex(ownIndex)
+    {}
+    double timeToReachFront(double gap) override { return mSelf.timeIntervalToAnathorVehi(mpFront, gap); }
+    double timeToReachSideFront(double gap) override { return mSelf.timeIntervalToAnathorVehi(mpSideFront, gap); }
+    bool drivesAggressively() override { return mSelf.drivesAggressively(); }
+    bool averageSpeedsAhead(double& side, double& own) override
+    {
+        if (!mpOwnIndex || !mpSideFront || !mpSideFront->driver())
+            return false;
+        RoadAndSegmIndex sideIndex = mpSideFront->driver()->roadAndSegm();
+        return mpSideFront->driver()->calcAvgSpeedFront(m2p(50), side, sideIndex) &&
+               mSelf.calcAvgSpeedFront(m2p(50), own, *mpOwnIndex);
+    }
+
+private:
+    VehicleDriving& mSelf;
+    GVehicle* mpFront;
+    GVehicle* mpSideFront;
+    RoadAndSegmIndex* mpOwnIndex;
+};
 } // namespace vdlc
 
 // ---------------------------------------------------------------------------------------------
@@ -531,7 +542,6 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     const double gapSR = nb.gapSideRear;
     const double vSR = nb.speedSideRear;
     const int sideLane = left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
-    const int sideTracing = left ? 1 : 2;
     const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
     GLink* link = castRoadToGLink(index.mpRoad);
 
@@ -572,12 +582,24 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     bool allowed = true;
     if (mPlugin.simulator())
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
-    auto change = [&](bool force) {
-        mLaneChange.state().setFreeChangeTaken(false);
-        return left ? (toLeftLane(index, force), mLaneChange.state().tracingType() == ToLeftLane)
-                    : (toRightLane(index, force), mLaneChange.state().tracingType() == ToRightLane);
-    };
     // 5. The leader and its own leader W.
+    lanechange::FreeChangeInput f;
+    f.toLeft = left;
+    f.desiredSpeed = desired;
+    f.sideLaneSpeed = sideDefault;
+    f.allowed = allowed;
+    f.passingEventZone = passing;
+    f.virtualLaneIndex = mMotion.virtualLaneIndex();
+    f.frontExists = F;
+    f.gapFront = gapF;
+    f.speedFront = vF;
+    f.frontLength = vdlc::lengthOf(F);
+    f.frontWidth = vdlc::widthOf(F);
+    f.sideFrontExists = SF;
+    f.gapSideFront = gapSF;
+    f.speedSideFront = vSF;
+    f.gapSideRear = gapSR;
+    f.speedSideRear = vSR;
     VehicleDriving* lead = F ? F->driver() : nullptr;
     GVehicle* W = lead ? lead->vehicleFront() : nullptr;
     bool sameStretch = false;
@@ -589,118 +611,34 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         else if (r2 && !r2->isLink())
             sameStretch = !W || rw == r2;
     }
-    // A right-lane rear threshold: the larger of 1.5 own lengths and the predicted approach Q of
-    // the right rear vehicle (the left side compares Q at the same place).
-    double Q = 0;
     // A leader on the same stretch that does not itself want to move to that side may be passed by a change.
     const int leadDiffer = lead ? lead->seenTargetLaneDiff() : 0;
     if (lead && sameStretch && (left ? leadDiffer <= 0 : leadDiffer >= 0)) {
-        // The anticipation horizon H (s), the safety distance S and the aggressiveness g, which the plug-in
-        // may change.
-        int H = 4;
-        double S = 5 * (2 + RunContext::pixelsToMetres(L));
-        double g = 0.5;
+        f.leaderPassable = true;
+        // The anticipation horizon H (s), the safety distance S (m) and the aggressiveness g, which the
+        // plug-in may change.
+        f.safetyMetres = 5 * (2 + RunContext::pixelsToMetres(L));
         if (isPluginHookDue(SimulatorHook::reSetChangeLaneFreelyParam, mPlugin.steps().steps_entry18) &&
-            mPlugin.simulator()->reSetChangeLaneFreelyParam(vehicle(), H, S, g))
-            g = std::clamp(g, 0.0, 1.0);
-        S = m2p(S);
-        // The leader's gap as it will be in H seconds at the two speeds.
-        const double gapP = gapF - H * v + H * vF;
-        if (S > gapP) {
-            // Too close for that horizon: no change when the gap to the side lane's rear vehicle is shorter
-            // than the one needed (A), unless the driver is aggressive or the leader longer than 8 m.
-            Q = H * (vSR - v);
-            const double A = left ? Q : std::max(1.5 * L, Q);
-            const bool notAggressive =
-                !drivesAggressively() && vdlc::lengthOf(F) <= m2p(8);
-            if (vSR - (gapP / S + 1) * 0.5 * Q * g < m2p(1) * g && notAggressive && A > gapSR)
-                return false;
-            // A leader reached within the horizon and not much slower: no change now, the free change counts
-            // as taken.
-            const double T = timeIntervalToAnathorVehi(F, gapF);
-            if (T < H && v < 2 * vF) {
-                mLaneChange.state().setFreeChangeTaken(true);
-                return false;
-            }
-            VehicleDriving* w = W ? W->driver() : nullptr;
-            const bool traceCondition =
-                W && (lead->laneChanger().trace().publishedPointCount() == 0 ||
-                      (vF < m2p(0.001) && w && w->laneChanger().trace().publishedPointCount() == 0));
-            const double leadGapToW = lead->vehiDistFront();
-            const double wSpeed = vdlc::speedOf(W);
-            const bool bothLeft = lead->seenTracingType() == ToLeftLane && vdlc::tracingOf(W) == ToLeftLane;
-            if (left || traceCondition) {
-                // 6.5 Stuck leader.
-                if (traceCondition && lead->seenTracingType() != sideTracing && gapSF - gapF > 1.5 * (m2p(2) + L) &&
-                    leadGapToW < m2p(5) + vdlc::lengthOf(F) &&
-                    ((vF < 0.5 * v && gapF > leadGapToW && (left || gapF > 0.7 * L)) || (vF < v && vF > wSpeed))) {
-                    if (A < gapSR && allowed)
-                        return change(false);
-                    mLaneChange.state().setFreeChangeTaken(true);
-                }
-                // 6.6 Open lane.
-                if ((!SF || gapSF - gapF > 5 * (m2p(2) + L)) && (vSF > vF || v < kmh(1)) && (left || !bothLeft)) {
-                    if ((gapF > m2p(5) || lead->seenTracingType() != sideTracing) && A < gapSR && allowed &&
-                        (left || gapF > 0.7 * L))
-                        return change(false);
-                    mLaneChange.state().setFreeChangeTaken(true);
-                }
-            }
-            // 6.7 A leader that stands.
-            if (!lead->laneChanger().yieldRequested() && vF < kmh(1)) {
-                const bool first = gapSF - gapF > 0.8 * L && vSF > kmh(10) && (left ? gapSR > L : A < gapSR) && allowed;
-                if (first) {
-                    // To the left a smooth change; to the right a forced one with room ahead.
-                    if (left)
-                        return change(false);
-                    if (gapF > 0.7 * L)
-                        return change(true);
-                    mLaneChange.state().setFreeChangeTaken(true);
-                }
-                if ((left || !first) && gapSF - gapF > 1.5 * (m2p(2) + L) && SF && SF->driver()) {
-                    double sideAvg = 0;
-                    double ownAvg = 0;
-                    RoadAndSegmIndex sideIndex = SF->driver()->roadAndSegm();
-                    if (SF->driver()->calcAvgSpeedFront(m2p(50), sideAvg, sideIndex) &&
-                        calcAvgSpeedFront(m2p(50), ownAvg, copy)) {
-                        if (sideAvg > 1.2 * ownAvg && allowed)
-                            return change(true);
-                        mLaneChange.state().setFreeChangeTaken(true);
-                    }
-                }
-            }
-            // 6.8 A slow own lane.
-            if (left) {
-                if (L < m2p(8) && v < 0.5 * desired && T < 6 && vSF > 1.2 * vF && !bothLeft) {
-                    if (gapSR > 0.7 * L) {
-                        if (allowed)
-                            return change(true);
-                    } else if (gapSR < 0 || gapSF > 0) {
-                        mLaneChange.state().setFreeChangeTaken(true);
-                    }
-                }
-            } else if (L < m2p(8) && v < 0.5 * desired && T < 6 && gapSF > 1.2 * gapF && vSF > 1.2 * vF &&
-                       gapSR > 0.7 * L) {
-                if (gapF <= 0.7 * L)
-                    mLaneChange.state().setFreeChangeTaken(true);
-                else if (allowed)
-                    return change(true);
-            }
-            // 6.9 An aggressive driver.
-            if (drivesAggressively() && L < m2p(8) && vSF > 1.2 * v &&
-                vSF > 1.5 * vF && gapSR > L) {
-                if (left ? allowed : sideDefault >= desired)
-                    return change(true);
-            }
-        }
+            mPlugin.simulator()->reSetChangeLaneFreelyParam(vehicle(), f.horizon, f.safetyMetres, f.aggressiveness))
+            f.aggressiveness = std::clamp(f.aggressiveness, 0.0, 1.0);
+        VehicleDriving* w = W ? W->driver() : nullptr;
+        f.leaderLeaderExists = W;
+        f.leaderTraceEmpty = lead->laneChanger().trace().publishedPointCount() == 0;
+        f.leaderLeaderTraceEmpty = w && w->laneChanger().trace().publishedPointCount() == 0;
+        f.leaderGapToItsLeader = lead->vehiDistFront();
+        f.leaderLeaderSpeed = vdlc::speedOf(W);
+        f.leaderTracing = lead->seenTracingType();
+        f.leaderLeaderTracing = vdlc::tracingOf(W);
+        f.leaderYieldRequested = lead->laneChanger().yieldRequested();
     }
-    // 7. The final motive: a clearly faster side lane with room.
-    if (desired > 0 && sideDefault / desired > 1.2 && !passing && vSF > 1.1 * v && (!SF || gapSF > 3 * L) &&
-        gapSR > 1.5 * L)
-        return change(true);
-    if (left && mMotion.virtualLaneIndex() >= 1 && F && vdlc::widthOf(F) < m2p(1.5) && gapF < m2p(50))
-        return change(true);
-    return false;
+    vdlc::Asked asked(*this, F, SF, &copy);
+    const lanechange::FreeChange decided = mLaneChange.freeChange(laneChangeInput(false), f, asked);
+    if (decided == lanechange::FreeChange::None)
+        return false;
+    const bool force = decided == lanechange::FreeChange::Forced;
+    mLaneChange.state().setFreeChangeTaken(false);
+    return left ? (toLeftLane(index, force), mLaneChange.state().tracingType() == ToLeftLane)
+                : (toRightLane(index, force), mLaneChange.state().tracingType() == ToRightLane);
 }
 
 bool VehicleDriving::drivesAggressively()
@@ -735,7 +673,8 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
     if (!info || !info->haveCaution())
         return false;
     // 3. to 5. Only the vehicles whose id (mod 100) is a multiple of the modulus keep changing.
-    const int a = vdlc::eventZoneModulus(info, mTimes.stepMs());
+    const int a =
+        lanechange::LaneChangeLaw::freeChangeModulus(laneChangeInput(false), vdlc::eventNearby(info, mTimes.stepMs()));
     return (mpGVehicle->id() % 100) % a != 0;
 }
 
@@ -804,16 +743,7 @@ bool VehicleDriving::judgeDismissChangeLaneFreely()
         d.sideFrontFollowingType = SF->driver()->followingType();
         d.sideFrontGapAhead = SF->driver()->vehiDistFront();
     }
-    // The times to reach either leader, asked only where the rule needs them.
-    struct Times : lanechange::LaneChangeEnvironment
-    {
-        VehicleDriving& self;
-        GVehicle* front;
-        GVehicle* sideFront;
-        Times(VehicleDriving& s, GVehicle* f, GVehicle* sf) : self(s), front(f), sideFront(sf) {}
-        double timeToReachFront(double gap) override { return self.timeIntervalToAnathorVehi(front, gap); }
-        double timeToReachSideFront(double gap) override { return self.timeIntervalToAnathorVehi(sideFront, gap); }
-    } times(*this, nb.mpFront, SF);
+    vdlc::Asked times(*this, nb.mpFront, SF, nullptr);
     return lanechange::LaneChangeLaw::dismissesFreeChange(in, d, times);
 }
 

@@ -180,25 +180,35 @@ TEST(LaneChangeLawManoeuvre, TheFactorFollowsTheSpeedAndTheLengthIsSharedOutOver
     }
 }
 
-// Answers the times to reach either leader and counts the questions.
-class FakeTimes : public LaneChangeEnvironment
+// Answers the rules' questions from fixed values and counts the time questions.
+class FakeEnvironment : public LaneChangeEnvironment
 {
 public:
-    FakeTimes(double front, double side) : mFront(front), mSide(side) {}
+    FakeEnvironment(double toFront, double toSide) : front(toFront), side(toSide) {}
     double timeToReachFront(double) override
     {
         ++asked;
-        return mFront;
+        return front;
     }
     double timeToReachSideFront(double) override
     {
         ++asked;
-        return mSide;
+        return side;
+    }
+    bool drivesAggressively() override { return aggressive; }
+    bool averageSpeedsAhead(double& sideOut, double& ownOut) override
+    {
+        ++averagesAsked;
+        sideOut = sideAverage;
+        ownOut = ownAverage;
+        return averagesKnown;
     }
     int asked = 0;
-
-private:
-    double mFront, mSide;
+    bool aggressive = false;
+    bool averagesKnown = false;
+    double sideAverage = 0, ownAverage = 0;
+    int averagesAsked = 0;
+    double front, side; // the times answered, s
 };
 
 TEST(LaneChangeLawDismissal, AFreeChangeIsAbandonedWhenTheOtherLaneTurnsOutNoBetter)
@@ -245,9 +255,269 @@ TEST(LaneChangeLawDismissal, AFreeChangeIsAbandonedWhenTheOtherLaneTurnsOutNoBet
         d.sideFrontFollowingType = row.sideType;
         d.sideFrontGapAhead = row.sideAhead;
         d.roomToEnd = row.room;
-        FakeTimes times(row.tF, row.tSF);
+        FakeEnvironment times(row.tF, row.tSF);
         EXPECT_EQ(LaneChangeLaw::dismissesFreeChange(in, d, times), row.dismisses);
         EXPECT_EQ(times.asked, row.timesAsked);
+    }
+}
+
+TEST(LaneChangeLawFreeChanges, EachMotiveStartsItsChangeOnlyWithTheRoomItNeeds)
+{
+    // The own car is 4 long at 10 (left unless a case says right), wishes 20, and the side lane's
+    // speed for it is 20. Its leader is 30 ahead at 10 (4 long, 2 wide), the side leader 60 ahead
+    // at 15, the side follower 20 behind at 10; the time to reach the leader is 10.
+    // A passable leader (the rows marked "passable") adds the horizon H 4, the safety distance S 40
+    // and g 0.5, a leader with a leader of its own (W) 20 ahead at 10, no trace laid by either.
+    // Then gapP = 30 - 4 * 10 + 4 * vF; the passing rules run when S > gapP, with
+    // Q = 4 * (vSR - 10), A = Q (left) or max(1.5 * 4, Q) = max(6, Q) (right).
+    struct Row
+    {
+        const char* what;
+        void (*tweak)(FreeChangeInput&, FakeEnvironment&);
+        FreeChange decided;
+        bool taken; // the state notes the free change as taken
+    };
+    const Row rows[] = {
+        // Without a passable leader only the final motive: side lane speed / wish > 1.2, the side
+        // leader faster than 1.1 * 10 = 11 and more than 3 * 4 = 12 ahead, the follower more than 6 behind.
+        {"no faster side lane (20 / 20)", [](FreeChangeInput&, FakeEnvironment&) {}, FreeChange::None, false},
+        {"a faster side lane (25 / 20 = 1.25)", [](FreeChangeInput& f, FakeEnvironment&) { f.sideLaneSpeed = 25; },
+         FreeChange::Forced, false},
+        {"... while passing an event zone",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.sideLaneSpeed = 25;
+             f.passingEventZone = true;
+         },
+         FreeChange::None, false},
+        {"... with the side follower 6 behind",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.sideLaneSpeed = 25;
+             f.gapSideRear = 6;
+         },
+         FreeChange::None, false},
+        // A rider on strip 1 behind a leader narrower than 1.5 within 50 goes left.
+        {"a rider behind a narrow leader",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.virtualLaneIndex = 1;
+             f.frontWidth = 1;
+         },
+         FreeChange::Forced, false},
+        {"... to the right",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.virtualLaneIndex = 1;
+             f.frontWidth = 1;
+             f.toLeft = false;
+         },
+         FreeChange::None, false},
+        // Passable, vF 10: gapP 30. S 30 is not over 30: nothing of the passing rules.
+        {"passable, S 30 not over gapP 30",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.leaderPassable = true;
+             f.safetyMetres = 30;
+         },
+         FreeChange::None, false},
+        // S 40 > 30, the leader reached in 3 < 4 s and 10 < 2 * 10: no change, taken.
+        {"passable, the leader reached within the horizon",
+         [](FreeChangeInput& f, FakeEnvironment& t) {
+             f.leaderPassable = true;
+             t.front = 3;
+         },
+         FreeChange::None, true},
+        // vSR 24: Q 56 = A > 20, and 24 - (30 / 40 + 1) * 0.5 * 56 * 0.5 = -0.5 < 1 * 0.5: no change.
+        {"passable, a fast side follower close",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.leaderPassable = true;
+             f.speedSideRear = 24;
+         },
+         FreeChange::None, false},
+        // The same for an aggressive driver: the early refusal does not hold; with the side leader
+        // at 16 > 1.2 * 10 and > 1.5 * 10 and the follower 20 > 4 behind it changes, forced.
+        {"passable, a fast side follower close, aggressive",
+         [](FreeChangeInput& f, FakeEnvironment& t) {
+             f.leaderPassable = true;
+             f.speedSideRear = 24;
+             f.speedSideFront = 16;
+             t.aggressive = true;
+         },
+         FreeChange::Forced, false},
+        // vF 4, W 3 ahead of it: gapP 6 < 40; stuck (4 < 0.5 * 10, 30 > 3; 60 - 30 > 1.5 * 6; 3 < 5 + 4),
+        // A 0 < 20: smooth.
+        {"passable, a leader stuck behind its own",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.leaderPassable = true;
+             f.speedFront = 4;
+             f.leaderGapToItsLeader = 3;
+         },
+         FreeChange::Smooth, false},
+        {"... the plug-in's run disallows the side lane",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.leaderPassable = true;
+             f.speedFront = 4;
+             f.leaderGapToItsLeader = 3;
+             f.allowed = false;
+         },
+         FreeChange::None, true},
+        {"... the leader lays a trace (no stuck rule)",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.leaderPassable = true;
+             f.speedFront = 4;
+             f.leaderGapToItsLeader = 3;
+             f.leaderTraceEmpty = false;
+         },
+         FreeChange::None, false},
+        // Side leader 70: 70 - 30 = 40 > 5 * 6, 15 > 10, 30 > 5, A 0 < 20: smooth.
+        {"passable, an open side lane",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.leaderPassable = true;
+             f.gapSideFront = 70;
+         },
+         FreeChange::Smooth, false},
+        // vSR 20: Q = A = 40 is not under 20 (and 20 - 1.75 * 10 = 2.5 is not under 0.5): taken.
+        {"... with a faster side follower close",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.leaderPassable = true;
+             f.gapSideFront = 70;
+             f.speedSideRear = 20;
+         },
+         FreeChange::None, true},
+        // vF 0: gapP -10. 60 - 30 > 0.8 * 4, 15 > 10 km/h, 20 > 4: smooth to the left.
+        {"passable, a standing leader",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.leaderPassable = true;
+             f.speedFront = 0;
+         },
+         FreeChange::Smooth, false},
+        // To the right A 6 < 20 and 30 > 0.7 * 4: forced.
+        {"... to the right",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.leaderPassable = true;
+             f.speedFront = 0;
+             f.toLeft = false;
+         },
+         FreeChange::Forced, false},
+        // To the right 2 ahead (not over 2.8): neither the open lane nor the standing leader goes; taken.
+        {"... to the right with 2 ahead",
+         [](FreeChangeInput& f, FakeEnvironment&) {
+             f.leaderPassable = true;
+             f.speedFront = 0;
+             f.toLeft = false;
+             f.gapFront = 2;
+         },
+         FreeChange::None, true},
+        // Side leader at 2 (under 10 km/h): the mean speeds ahead decide, 13 > 1.2 * 10: forced.
+        {"passable, a standing leader, a faster stretch beyond the slow side leader",
+         [](FreeChangeInput& f, FakeEnvironment& t) {
+             f.leaderPassable = true;
+             f.speedFront = 0;
+             f.speedSideFront = 2;
+             t.averagesKnown = true;
+             t.sideAverage = 13;
+             t.ownAverage = 10;
+         },
+         FreeChange::Forced, false},
+        {"... 12 is not over 12",
+         [](FreeChangeInput& f, FakeEnvironment& t) {
+             f.leaderPassable = true;
+             f.speedFront = 0;
+             f.speedSideFront = 2;
+             t.averagesKnown = true;
+             t.sideAverage = 12;
+             t.ownAverage = 10;
+         },
+         FreeChange::None, true},
+        // Wish 30: 10 < 15, leader reached in 5 < 6 s (not under H 4), 15 > 1.2 * 10, follower 20 > 2.8.
+        {"passable, a slow own lane",
+         [](FreeChangeInput& f, FakeEnvironment& t) {
+             f.leaderPassable = true;
+             f.desiredSpeed = 30;
+             t.front = 5;
+         },
+         FreeChange::Forced, false},
+        // The follower 2 behind (not over 2.8) with a side leader ahead: taken.
+        {"... with the side follower alongside",
+         [](FreeChangeInput& f, FakeEnvironment& t) {
+             f.leaderPassable = true;
+             f.desiredSpeed = 30;
+             f.gapSideRear = 2;
+             t.front = 5;
+         },
+         FreeChange::None, true},
+    };
+    LaneChangeInput in;
+    in.speed = 10;
+    in.length = 4;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        FreeChangeInput f;
+        f.desiredSpeed = 20;
+        f.sideLaneSpeed = 20;
+        f.frontExists = true;
+        f.gapFront = 30;
+        f.speedFront = 10;
+        f.frontLength = 4;
+        f.frontWidth = 2;
+        f.sideFrontExists = true;
+        f.gapSideFront = 60;
+        f.speedSideFront = 15;
+        f.gapSideRear = 20;
+        f.speedSideRear = 10;
+        f.safetyMetres = 40;
+        f.leaderLeaderExists = true;
+        f.leaderGapToItsLeader = 20;
+        f.leaderLeaderSpeed = 10;
+        FakeEnvironment times(10, 10);
+        row.tweak(f, times);
+        LaneChangeLaw law;
+        EXPECT_EQ(law.freeChange(in, f, times), row.decided);
+        EXPECT_EQ(law.state().freeChangeTaken(), row.taken);
+    }
+}
+
+TEST(LaneChangeLawFreeChanges, NearAnEventOnlyEveryFewVehiclesKeepChangingFreely)
+{
+    // The modulus: 5 for a road-work zone when 0 <= d <= 120 or -control - 20 < d < 20 - control,
+    // 8 for a limited zone when 0 < d < 120 or inside (d < 0, -d < control), for a warning of an
+    // accident (kind 3) 5 / 3 / 2 up to 19999 ms / under 40000 / under 60000, of another kind
+    // 5 / 4 / 3 up to 4999 / 9999 / under 20000; else 255. The zones here control 50.
+    using Kind = EventNearby::Kind;
+    struct Row
+    {
+        Kind kind;
+        double scale; // metres per scene unit
+        double distance;
+        int warningKind;
+        double ageMs;
+        int modulus;
+    };
+    const Row rows[] = {
+        {Kind::None, 1, 0, 0, 0, 255},           {Kind::RoadWorkZone, 1, 0, 0, 0, 5},
+        {Kind::RoadWorkZone, 1, 120, 0, 0, 5},   {Kind::RoadWorkZone, 1, 120.5, 0, 0, 255},
+        {Kind::RoadWorkZone, 1, -10, 0, 0, 255}, // 10 inside: -10 is not under 20 - 50 = -30
+        {Kind::RoadWorkZone, 1, -35, 0, 0, 5},   // -70 < -35 < -30
+        {Kind::RoadWorkZone, 1, -70, 0, 0, 255}, {Kind::RoadWorkZone, 0.5, 230, 0, 0, 5}, // 120 m are 240 units
+        {Kind::LimitedZone, 1, 0, 0, 0, 255},                                             // neither ahead nor inside
+        {Kind::LimitedZone, 1, 119, 0, 0, 8},    {Kind::LimitedZone, 1, 120, 0, 0, 255},
+        {Kind::LimitedZone, 1, -49, 0, 0, 8},    {Kind::LimitedZone, 1, -50, 0, 0, 255},
+        {Kind::OtherZone, 1, 10, 0, 0, 255}, // an accident zone holds nobody back
+        {Kind::Warning, 1, 0, 3, 19999, 5},      {Kind::Warning, 1, 0, 3, 20000, 3},
+        {Kind::Warning, 1, 0, 3, 39999, 3},      {Kind::Warning, 1, 0, 3, 40000, 2},
+        {Kind::Warning, 1, 0, 3, 59999, 2},      {Kind::Warning, 1, 0, 3, 60000, 255},
+        {Kind::Warning, 1, 0, 1, 4999, 5},       {Kind::Warning, 1, 0, 1, 5000, 4},
+        {Kind::Warning, 1, 0, 1, 9999, 4},       {Kind::Warning, 1, 0, 1, 10000, 3},
+        {Kind::Warning, 1, 0, 1, 19999, 3},      {Kind::Warning, 1, 0, 1, 20000, 255},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << int(row.kind) << " at " << row.distance << ", scale " << row.scale
+                                        << ", warning " << row.warningKind << " " << row.ageMs << " ms old");
+        LaneChangeInput in;
+        in.metresPerPixel = row.scale;
+        EventNearby e;
+        e.kind = row.kind;
+        e.distance = row.distance;
+        e.controlLength = 50;
+        e.warningKind = row.warningKind;
+        e.warningAgeMs = row.ageMs;
+        EXPECT_EQ(LaneChangeLaw::freeChangeModulus(in, e), row.modulus);
     }
 }
 

@@ -65,6 +65,22 @@ public:
     // inside the vehicle's own stretch, or both lanes stand blocked.
     static bool dismissesFreeChange(const LaneChangeInput& in, const DismissInput& d, LaneChangeEnvironment& env);
 
+    // --- Free changes ---
+    // Whether a free change to the side starts, and how: a leader that may be passed and will be
+    // too close within the horizon is passed when stuck behind its own leader, when the side lane
+    // is open, when it stands, when the own lane is slow, or by an aggressive driver, each with a
+    // follower on the side lane far enough behind; without such a leader the side lane must be
+    // clearly faster with room. Where a change was due but not taken, the state notes the free
+    // change as taken for this step (LaneChanger::freeChangeTaken).
+    FreeChange freeChange(const LaneChangeInput& in, const FreeChangeInput& f, LaneChangeEnvironment& env);
+
+    // The modulus that decides which vehicles near an event keep their free changes: a vehicle
+    // changes freely only when its id (mod 100) is a multiple of it. 5 within 120 m before a
+    // road-work zone or from 20 m before the end of its controlled length to 20 m past it, 8
+    // within 120 m before a limited zone or inside its controlled length; for a warning, of an accident 5, 3, 2 up
+    // to 20, 40, 60 s after it, of another event 5, 4, 3 up to 5, 10, 20 s; else 255.
+    static int freeChangeModulus(const LaneChangeInput& in, const EventNearby& e);
+
     // --- Motives offered to plug-ins ---
     // A side lane whose leader is more than 100 m ahead and faster than the vehicle by more than dv km/h.
     static bool sideLaneMotive(const LaneChangeInput& in, double sideFrontGap, double sideFrontSpeed, double dvKmh);
