@@ -21,7 +21,9 @@
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
 // or give metres for Metric. The logic is split over several source files by responsibility
-// (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws).
+// (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws); the
+// lane-change rules are the lane-change law's (lanechange/LaneChangeLaw.h), the car-following ones
+// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h).
 #pragma once
 #include <QList>
 #include <QPair>

@@ -2,14 +2,16 @@
 // target lanes, the change times, the judged gaps, the changing trace) and the gap-acceptance
 // parameters of the run (LaneChangeParameters), with the rules that decide on them from a
 // LaneChangeInput alone: the gap a change needs to the new leader and follower by gap kind, the
-// length of the manoeuvre, when a free change is abandoned, and the motives offered to plug-ins.
+// length of the manoeuvre, whether and how a free change starts, which vehicles near an event keep
+// their free changes, when a free change is abandoned, and the motives offered to plug-ins.
 // Owned by the vehicle's VehicleDriving, which fills the input, carries out what the rules decide
 // (the path, the lane switch, the plug-in hooks) and answers the rules' questions about other
 // vehicles through a LaneChangeEnvironment; the tests build one directly and judge worked cases.
 //
 // Thread contract: that of LaneChanger for the state (the stepping thread writes it; the fields
 // other vehicles read are relaxed atomics there). The parameters are a shared snapshot nobody
-// writes; the rules are const but for the gaps the judgement notes in the state.
+// writes; the rules are const but for what they note in the state (the judged gaps, a free change
+// counted as taken).
 // Units: as LaneChangeInput.h.
 #pragma once
 #include <memory>
