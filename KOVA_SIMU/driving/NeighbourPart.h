@@ -2,7 +2,9 @@
 // lane (leader, follower and the four side vehicles with gaps, speeds and headways) and the record
 // of the strips of a lane with virtual lanes, each with its read-write lock, and what the refresh
 // keeps for itself between steps (the steps it skipped, whether the leader is on another road,
-// whether a record was corrected). Owned by the vehicle's VehicleDriving.
+// whether a record was corrected); and the search that fills the lane's record each evaluated step
+// (the leader, the follower and the four side vehicles, through the registry). Owned by the
+// vehicle's VehicleDriving.
 //
 // Thread contract: only the thread that steps the vehicle writes the records, always through
 // write() / writeVirtual(), which hold the record's lock for writing. Another thread that wants
@@ -20,15 +22,16 @@
 #include <shared_mutex>
 #include <type_traits>
 
+#include "KovaSimuGlobal.h"
 #include "NeighborVehicle.h"
 #include "RelaxedAtomic.h"
 #include "VehicleLock.h"
 
 class GVehicle;
+class ISection;
+class VehicleDriving;
 
-// Header only: the kernel's sources are compiled in batches, and a source file more would move
-// the batch boundaries and with them which calls the compiler inlines on the per-step path.
-class NeighbourPart
+class KOVA_SIMU_EXPORT NeighbourPart
 {
 public:
     NeighbourPart() = default;
@@ -117,6 +120,26 @@ public:
         std::shared_lock<VehicleLock> lock(mVirtualLock);
         return {mVirtualRecord.mpFront, mVirtualRecord.mDistFront};
     }
+
+    // --- The search (the stepping thread; each writes its fields under the record's lock) ---
+    // The leader on the lane ahead of own, across roads with crossSections, with the gap between
+    // the two (px), its speed (280 m/s without one), the headway and whether it is on another road;
+    // with a plug-in, a leader not yet started counts as none once own has driven 10 m.
+    void searchFront(VehicleDriving& own, bool crossSections);
+    // The follower on the lane behind own (none: 1000 m behind, at rest, a headway of 3600 s).
+    void searchRear(VehicleDriving& own);
+    // The leaders and followers on the lanes to either side.
+    void searchSides(VehicleDriving& own);
+    // A leader found by a look beyond the own lane object, with its gap (px), into the record held
+    // for writing.
+    static void storeLeader(VehicleDriving& own, Writing& record, GVehicle* leader, double gap);
+    // Half a vehicle's length (px, 0 without one) and its road as other vehicles see it
+    // (PhaseStartState.h).
+    static double halfLengthOf(GVehicle* vehicle);
+    static ISection* roadOf(GVehicle* vehicle);
+    // The time (s) closer needs to close a gap (px; a negative gap, side by side, counts as 0);
+    // 3600 without a vehicle.
+    static double headway(VehicleDriving* closer, double gap);
 
     // Consecutive sub-steps that ran without the neighbour search.
     int skipCount() const { return mSkipCount; }

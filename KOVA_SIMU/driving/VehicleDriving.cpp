@@ -55,13 +55,13 @@ void VehicleDriving::init()
     mMotion.setRightVirtualLaneIndex(-1);
     mAhead.setDistanceToLamp(RunContext::metresToPixels(1000));
     mAhead.setLampColorCode(0);
-    mLaneChanger.clearChange();
-    mLaneChanger.setTracingType(AlongLane);
+    mLaneChange.state().clearChange();
+    mLaneChange.state().setTracingType(AlongLane);
     mFollowingChoice.startRun();
     mBounds.setLaneMaxSpeed(RunContext::metresToPixels(60 / 3.6));
     mBounds.setLaneMinSpeed(RunContext::metresToPixels(40 / 3.6));
     mAhead.setReduceAreaSpeed(RunContext::metresToPixels(60 / 3.6));
-    mLaneChanger.setOnTrace(false);
+    mLaneChange.state().setOnTrace(false);
     mMotion.setDistanceInSegment(0);
     mTimes.startRun();
     mMotion.setDistanceInRoad(0);
@@ -77,10 +77,11 @@ void VehicleDriving::init()
     mBounds.setSubStepLength(0);
     mBounds.setCrossingDistance(RunContext::metresToPixels(1000));
     mbIsError = false;
-    mLaneChanger.clearYieldRequest();
+    mLaneChange.state().clearYieldRequest();
 
     // 2. No lane change yet, and the free lane-change interval.
-    mLaneChanger.startRun((mpVehicle && mpVehicle->mLength > RunContext::metresToPixels(10)) ? 60000 : 20000);
+    mLaneChange.startRun(lanechange::LaneChangeParameters::current(),
+                         (mpVehicle && mpVehicle->mLength > RunContext::metresToPixels(10)) ? 60000 : 20000);
 
     // 3. Plug-in.
     CustomerSimulator* const simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
@@ -200,14 +201,14 @@ int VehicleDriving::followingType()
 
 void VehicleDriving::initTrace()
 {
-    mLaneChanger.trace().init();
-    mLaneChanger.setTraceSegment(0);
-    mLaneChanger.setDistanceInTrace(0);
+    mLaneChange.state().trace().init();
+    mLaneChange.state().setTraceSegment(0);
+    mLaneChange.state().setDistanceInTrace(0);
 }
 
 void VehicleDriving::calcTraceLength()
 {
-    mLaneChanger.trace().calcLength();
+    mLaneChange.state().trace().calcLength();
 }
 
 int VehicleDriving::tracingType()
@@ -217,7 +218,7 @@ int VehicleDriving::tracingType()
 
 void VehicleDriving::setTracingType(int type)
 {
-    mLaneChanger.setTracingType(type);
+    mLaneChange.state().setTracingType(type);
 }
 
 void VehicleDriving::setAngle(double angle)
@@ -289,17 +290,17 @@ double VehicleDriving::getVehiDrivDistance(UnitOfMeasure unit)
 
 void VehicleDriving::setCurrDistanceInTrace(double dist, UnitOfMeasure unit)
 {
-    mLaneChanger.setDistanceInTrace(NetUnits::fromUnit(dist, unit));
+    mLaneChange.state().setDistanceInTrace(NetUnits::fromUnit(dist, unit));
 }
 
 void VehicleDriving::setIndexOfSegmInTrace(int index)
 {
-    mLaneChanger.setTraceSegment(index);
+    mLaneChange.state().setTraceSegment(index);
 }
 
 void VehicleDriving::setChangingTracingType(bool b)
 {
-    mLaneChanger.setTraceToStart(b);
+    mLaneChange.state().setTraceToStart(b);
 }
 
 double VehicleDriving::currDistance(UnitOfMeasure unit)
@@ -339,7 +340,7 @@ IVehicle* VehicleDriving::getVehicleNegotiated()
 
 double VehicleDriving::changingTraceLength(UnitOfMeasure unit)
 {
-    return NetUnits::toUnit(mLaneChanger.trace().length(), unit);
+    return NetUnits::toUnit(mLaneChange.state().trace().length(), unit);
 }
 
 double VehicleDriving::safeTimeInterval()

@@ -21,7 +21,9 @@
 // Units: lengths and positions in scene pixels, speeds in pixels per second, accelerations in
 // pixels per second squared, simulation times in ms; operations that take a UnitOfMeasure take
 // or give metres for Metric. The logic is split over several source files by responsibility
-// (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws).
+// (VehicleDriving.cpp holds the state, the lifecycle, the accessors and the random draws); the
+// lane-change rules are the lane-change law's (lanechange/LaneChangeLaw.h), the car-following ones
+// the laws' of carfollowing/, the neighbour search the neighbour part's (NeighbourPart.h).
 #pragma once
 #include <QList>
 #include <QPair>
@@ -43,7 +45,7 @@
 #include "IVehicleDriving.h"
 #include "KeptTextMatch.h"
 #include "KovaSimuGlobal.h"
-#include "LaneChanger.h"
+#include "LaneChangeLaw.h"
 #include "MemPool.h"
 #include "MotionState.h"
 #include "NeighborVehicle.h"
@@ -246,12 +248,12 @@ public:
     int seenTracingType() const
     {
         const PhaseStartState* record = recordToRead();
-        return record ? record->tracingType : mLaneChanger.tracingType();
+        return record ? record->tracingType : mLaneChange.state().tracingType();
     }
     int seenTargetLaneDiff() const
     {
         const PhaseStartState* record = recordToRead();
-        return record ? record->targetLaneDiff : mLaneChanger.targetLaneDiff();
+        return record ? record->targetLaneDiff : mLaneChange.state().targetLaneDiff();
     }
     ISection* seenRoad();
     // The speed, acceleration, lane-change state and road as other vehicles read them, in one.
@@ -396,9 +398,12 @@ public:
     VehicleRecorder& recorder() { return mRecorder; }
     const VehicleRecorder& recorder() const { return mRecorder; }
     // The target lanes, the lanes closed to the type, the change times, the judged gaps, what the
-    // law reads of the change and the changing trace (LaneChanger.h).
-    LaneChanger& laneChanger() { return mLaneChanger; }
-    const LaneChanger& laneChanger() const { return mLaneChanger; }
+    // law reads of the change and the changing trace (LaneChanger.h): the lane-change law's state.
+    LaneChanger& laneChanger() { return mLaneChange.state(); }
+    const LaneChanger& laneChanger() const { return mLaneChange.state(); }
+    // The lane-change law with its parameters and that state (LaneChangeLaw.h).
+    lanechange::LaneChangeLaw& laneChange() { return mLaneChange; }
+    const lanechange::LaneChangeLaw& laneChange() const { return mLaneChange; }
     // The following type in force, with the hold of a choice and the vehicle it was negotiated with
     // (FollowingChoice.h).
     FollowingChoice& followingChoice() { return mFollowingChoice; }
@@ -473,7 +478,7 @@ private:
     RouteFollower mRoute; // route, next road, the route's target lanes, re-route and lane connector choice
     BusStopPart mBusStop; // station ahead, station zone, stop visits
     VehicleRecorder mRecorder; // samples, standstill counters and records, roads passed, past traces
-    LaneChanger mLaneChanger;  // target lanes, type-closed lanes, change times, judged gaps
+    lanechange::LaneChangeLaw mLaneChange; // the change state and the gap parameters
     ObstaclesAhead mAhead;     // the lamp and the reduced-speed area ahead
     FollowingChoice mFollowingChoice; // the following type, its hold and the vehicle negotiated with
     DrivingTimes mTimes;              // start, start batch, step, stop and leave times
@@ -733,9 +738,9 @@ private:
     void mergingLane(double range, RoadAndSegmIndex& index);
     bool startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool bFource);
     bool judgeGaps(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind);
-    double requiredGap(bool head, double dv, double speed, char kind);
-    bool judgeChangeLaneByFrontVehicle(double gap, double speed, char kind, double& required);
-    bool judgeChangeLaneByRearVehicle(double gap, double speed, char kind, double& required);
+    // The input of the lane-change rules: the run's scale, the own speed and length, and with
+    // toEnd the distance to the end of the lane (distToEnd(false)).
+    lanechange::LaneChangeInput laneChangeInput(bool toEnd);
     bool changeLaneSideFreely(RoadAndSegmIndex& index, bool left);
     // drivesAggressively()'s comparison (stepping thread only).
     KeptTextMatch mAggressiveStyle;

@@ -299,7 +299,7 @@ bool VehicleDriving::re_calcChangeLaneSafeDist(double& dist)
             // Where the change must be done: before the zone less the lanes still to cross (3.5 lengths each,
             // at most two) and the margin; 20 m more per lane for long vehicles and others than motor vehicles.
             const double L = dc::vehicleLength(*this);
-            const int k = std::min(std::abs(mLaneChanger.targetLaneDiff()), 2);
+            const int k = std::min(std::abs(mLaneChange.state().targetLaneDiff()), 2);
             const double a = double(float(caution->mDistance)) - L / 2 - k * L * 3.5;
             dist = a - margin;
             if (!(dc::motor(*this) && L <= dc::m2p(10)))

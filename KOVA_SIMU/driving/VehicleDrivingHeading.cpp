@@ -91,10 +91,10 @@ double VehicleDriving::calcAngle(RoadAndSegmIndex& index)
     const int i = index.mSegmIndex;
     double theta = 0;
     double direction = 0;
-    const QList<QPointF>& trace = mLaneChanger.trace().points();
+    const QList<QPointF>& trace = mLaneChange.state().trace().points();
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
-        const int k = mLaneChanger.traceSegment();
+        const int k = mLaneChange.state().traceSegment();
         if (trace.size() >= 2 && k >= 0 && k <= trace.size() - 2) {
             theta =
                 headingOfSegment(trace.at(k), trace.at(k + 1), QLineF(trace.at(k), trace.at(k + 1)).length(), direction);
@@ -152,15 +152,15 @@ QVector3D VehicleDriving::calcEuler(bool bPositive)
     QVector3D v;
     if (index.mpRoad && index.mpRoad->isLink()) {
         GLink* link = castRoadToGLink(index.mpRoad);
-        if (mLaneChanger.trace().points().isEmpty()) {
+        if (mLaneChange.state().trace().points().isEmpty()) {
             GLane* lane = link && mMotion.laneNumber() >= 0 && mMotion.laneNumber() < link->mlGLane.size() ? link->mlGLane.at(mMotion.laneNumber())
                                                                                          : nullptr;
             const QList<QVector3D> points = lane ? lane->centerBreakPoint3Ds() : QList<QVector3D>();
             if (i >= 0 && i + 1 < points.size())
                 v = points.at(i + 1) - points.at(i);
-        } else if (mLaneChanger.trace().points3D().size() >= 2) {
-            const QList<QVector3D>& points = mLaneChanger.trace().points3D();
-            const int k = mLaneChanger.traceSegment();
+        } else if (mLaneChange.state().trace().points3D().size() >= 2) {
+            const QList<QVector3D>& points = mLaneChange.state().trace().points3D();
+            const int k = mLaneChange.state().traceSegment();
             const int n = points.size();
             v = k >= 0 && k < n - 1 ? points.at(k + 1) - points.at(k) : points.at(n - 1) - points.at(n - 2);
         }

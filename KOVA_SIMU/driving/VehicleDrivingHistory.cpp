@@ -71,11 +71,11 @@ void VehicleDriving::liveMovement(PhaseStartState& live)
 {
     live.speed = mMotion.speed();
     live.acceleration = mMotion.acceleration();
-    live.tracingType = mLaneChanger.tracingType();
-    live.targetLaneDiff = mLaneChanger.targetLaneDiff();
-    live.traceSegmentIndex = mLaneChanger.traceSegment();
-    live.tracePointCount = mLaneChanger.trace().publishedPointCount();
-    live.laneChangePhase = mLaneChanger.inChangePhase();
+    live.tracingType = mLaneChange.state().tracingType();
+    live.targetLaneDiff = mLaneChange.state().targetLaneDiff();
+    live.traceSegmentIndex = mLaneChange.state().traceSegment();
+    live.tracePointCount = mLaneChange.state().trace().publishedPointCount();
+    live.laneChangePhase = mLaneChange.state().inChangePhase();
 }
 
 void VehicleDriving::takePhaseStart(long batch)
@@ -99,10 +99,10 @@ void VehicleDriving::prefetchLanePlace() const
 {
     __builtin_prefetch(&mMotion);
     mMotion.prefetchLanePlace();
-    mLaneChanger.prefetchLaneSwitched();
-    mLaneChanger.prefetchTracingType();
-    mLaneChanger.prefetchTraceSegment();
-    mLaneChanger.trace().prefetchPoints();
+    mLaneChange.state().prefetchLaneSwitched();
+    mLaneChange.state().prefetchTracingType();
+    mLaneChange.state().prefetchTraceSegment();
+    mLaneChange.state().trace().prefetchPoints();
 }
 
 namespace {
@@ -224,7 +224,7 @@ void VehicleDriving::recordSpeedAndPosition(double simuTime)
     sample.mPosZ = mMotion.z();
     sample.mDistInRoad = mMotion.distanceInRoad();
     sample.mDrivDistance = mMotion.drivenDistance();
-    sample.mTracingType = mLaneChanger.tracingType();
+    sample.mTracingType = mLaneChange.state().tracingType();
     sample.mFollowingType = mFollowingChoice.type();
     sample.mRandIndex = mpVehicle ? mpVehicle->mRandIndex : 0;
     mRecorder.markNewest(batch);

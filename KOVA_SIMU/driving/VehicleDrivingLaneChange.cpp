@@ -161,50 +161,61 @@ const Caution* latestWarning(V2xDynaInfo* info)
     return latest;
 }
 
-// The modulus that decides which vehicles near an event keep their free lane changes (255 when
-// no rule below gives a smaller one): road-work zones 5, limited zones 8, and for a bare warning
-// a value that grows with its age (ms since it was given).
-int eventZoneModulus(V2xDynaInfo* info, double simuTimeMs)
+// The event the free-change veto weighs (LaneChangeLaw::freeChangeModulus): of the visible zones
+// the one to heed, else the latest warning; none when neither.
+lanechange::EventNearby eventNearby(V2xDynaInfo* info, double simuTimeMs)
 {
-    int a = 255;
+    using Kind = lanechange::EventNearby::Kind;
+    lanechange::EventNearby e;
     const QList<Caution*> zones = visibleZoneCautions(info);
     if (!zones.isEmpty()) {
         const Caution* caution = zoneToHeed(zones);
         CustomerGraphicsObject* item = EventObjChecker::zoneItem(caution);
         if (!item)
-            return a;
-        const double d = caution->mDistance;
-        const double control = zoneControlLength(item);
-        if (item->type() == NetItemType::GRoadWorkZoneType) {
-            if ((d >= 0 && d <= m2p(120)) || (d < m2p(20) - control && d > -control - m2p(20)))
-                a = 5;
-        } else if (item->type() == NetItemType::GLimitedZoneType) {
-            if ((d > 0 && d < m2p(120)) || (d < 0 && control > -d))
-                a = 8;
-        }
-        return a;
+            return e;
+        e.distance = caution->mDistance;
+        e.controlLength = zoneControlLength(item);
+        e.kind = item->type() == NetItemType::GRoadWorkZoneType  ? Kind::RoadWorkZone
+                 : item->type() == NetItemType::GLimitedZoneType ? Kind::LimitedZone
+                                                                 : Kind::OtherZone;
+        return e;
     }
     const Caution* warning = latestWarning(info);
     if (!warning || warning->mKind <= 0)
-        return a;
-    const double t = simuTimeMs - warning->mSimuTime;
-    if (warning->mKind == 3) {
-        if (t <= 19999)
-            a = 5;
-        else if (t < 40000)
-            a = 3;
-        else if (t < 60000)
-            a = 2;
-    } else {
-        if (t <= 4999)
-            a = 5;
-        else if (t <= 9999)
-            a = 4;
-        else if (t < 20000)
-            a = 3;
-    }
-    return a;
+        return e;
+    e.kind = Kind::Warning;
+    e.warningKind = warning->mKind;
+    e.warningAgeMs = simuTimeMs - warning->mSimuTime;
+    return e;
 }
+
+// What the lane-change rules ask of the vehicle only on some of their paths: the times to reach
+// its leader and the side leader, its driving style, and the mean speeds ahead of the side leader
+// and of itself (at ownIndex, the vehicle's position as the rule's caller copied it).
+class Asked : public lanechange::LaneChangeEnvironment
+{
+public:
+    Asked(VehicleDriving& self, GVehicle* front, GVehicle* sideFront, RoadAndSegmIndex* ownIndex)
+        : mSelf(self), mpFront(front), mpSideFront(sideFront), mpOwnIndex(ownIndex)
+    {}
+    double timeToReachFront(double gap) override { return mSelf.timeIntervalToAnathorVehi(mpFront, gap); }
+    double timeToReachSideFront(double gap) override { return mSelf.timeIntervalToAnathorVehi(mpSideFront, gap); }
+    bool drivesAggressively() override { return mSelf.drivesAggressively(); }
+    bool averageSpeedsAhead(double& side, double& own) override
+    {
+        if (!mpOwnIndex || !mpSideFront || !mpSideFront->driver())
+            return false;
+        RoadAndSegmIndex sideIndex = mpSideFront->driver()->roadAndSegm();
+        return mpSideFront->driver()->calcAvgSpeedFront(m2p(50), side, sideIndex) &&
+               mSelf.calcAvgSpeedFront(m2p(50), own, *mpOwnIndex);
+    }
+
+private:
+    VehicleDriving& mSelf;
+    GVehicle* mpFront;
+    GVehicle* mpSideFront;
+    RoadAndSegmIndex* mpOwnIndex;
+};
 } // namespace vdlc
 
 // ---------------------------------------------------------------------------------------------
@@ -242,7 +253,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
 {
     using vdlc::m2p;
     // 1. No change, virtual change or bay path in progress, on a link, a lane on that side.
-    if (!mLaneChanger.trace().points().isEmpty())
+    if (!mLaneChange.state().trace().points().isEmpty())
         return false;
     GLink* link = castRoadToGLink(index.mpRoad);
     const int target = toLeft ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
@@ -292,7 +303,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         return false;
 
     // 5. The distance available for the change.
-    const int n = std::abs(mLaneChanger.targetLaneDiff());
+    const int n = std::abs(mLaneChange.state().targetLaneDiff());
     double c = 0;
     if (bus && mBusStop.station()) {
         c = mBusStop.station()->distance() - m2p(10) - mMotion.distanceInRoad() - L / 2;
@@ -304,7 +315,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
         c = vdlc::alongToLast(points, foot, footSegm);
         // Off the target lanes the change must be done before an event zone ahead.
         double zone = 0;
-        if (re_calcDistToEventObj(zone) && !mLaneChanger.isTargetLane(mMotion.laneNumber()))
+        if (re_calcDistToEventObj(zone) && !mLaneChange.state().isTargetLane(mMotion.laneNumber()))
             c = std::min(c, zone);
         if (c < 0)
             c = QLineF(foot, points.last()).length();
@@ -314,33 +325,20 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
             c = m2p(0.1);
     }
 
-    // 6. The manoeuvre factor from the speed (and, slow to the left, the gap ahead).
-    const double v = mMotion.speed();
-    double k = 0;
-    if (toLeft) {
-        if (v < vdlc::kmh(15)) {
-            const double g = stored.mDistFront;
-            if (g > m2p(5))
-                k = 1.2;
-            else if (g > m2p(3))
-                k = 0.8;
-            else if (g > m2p(2))
-                k = 0.4;
-            else
-                return false;
-        } else {
-            k = v < vdlc::kmh(25) ? 1.5 : v < vdlc::kmh(60) ? 2 : 2.5;
-        }
-    } else {
-        k = v < vdlc::kmh(10) ? 1 : v < vdlc::kmh(20) ? 1.5 : v < vdlc::kmh(60) ? 2 : 2.5;
-    }
-
-    // 7. The manoeuvre length.
-    double B = m2p(15) * k;
-    if (n > 0)
-        B = std::min(B, c / n - (toLeft ? m2p(1) : m2p(0.1)));
-    if (toLeft ? B < -0.0001 : B <= 0)
-        B = bus && mBusStop.station() ? m2p(5) : m2p(0.1);
+    // 6. and 7. The manoeuvre factor from the speed (and, slow to the left, the gap ahead), and the
+    // manoeuvre length.
+    lanechange::ManoeuvreInput manoeuvre;
+    manoeuvre.speed = mMotion.speed();
+    manoeuvre.gapFront = stored.mDistFront;
+    manoeuvre.room = c;
+    manoeuvre.lanesToCross = n;
+    manoeuvre.toLeft = toLeft;
+    manoeuvre.busToStation = bus && mBusStop.station();
+    const lanechange::LaneChangeInput in = laneChangeInput(false);
+    const double k = lanechange::LaneChangeLaw::manoeuvreFactor(in, manoeuvre);
+    if (k == 0)
+        return false;
+    const double B = lanechange::LaneChangeLaw::manoeuvreLength(in, manoeuvre, k);
 
     // 8. The target point.
     QPointF end;
@@ -375,14 +373,14 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     // 11. The change starts.
     if (path.isEmpty())
         return false;
-    mLaneChanger.trace().lay(Trace::LaneChange, path, index.mSegmIndex, endSegm);
-    mLaneChanger.setTraceSegment(0);
-    mLaneChanger.setDistanceInTrace(0);
-    mLaneChanger.trace().setVertPoint(position);
-    mLaneChanger.setTraceToStart(true);
-    mLaneChanger.setTracingType(toLeft ? 1 : 2);
+    mLaneChange.state().trace().lay(Trace::LaneChange, path, index.mSegmIndex, endSegm);
+    mLaneChange.state().setTraceSegment(0);
+    mLaneChange.state().setDistanceInTrace(0);
+    mLaneChange.state().trace().setVertPoint(position);
+    mLaneChange.state().setTraceToStart(true);
+    mLaneChange.state().setTracingType(toLeft ? 1 : 2);
     const double now = RunContext::simuTimeMs();
-    mLaneChanger.noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
+    mLaneChange.state().noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
 
     // 12. Heights for the 3D output: from the own height to the target lane's at the end point.
     if ((gpKovaPlugin && gbIsCalcVehicleVector3D) || gbIs3DwWidgetVehicleVector) {
@@ -393,14 +391,14 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
             const double t = segment > 0 ? QLineF(points.at(endSegm), end).length() / segment : 0;
             endZ = heights.at(endSegm).z() + (heights.at(endSegm + 1).z() - heights.at(endSegm).z()) * t;
         }
-        mLaneChanger.trace().riseAlong(mMotion.height3D(), endZ);
+        mLaneChange.state().trace().riseAlong(mMotion.height3D(), endZ);
     }
     return true;
 }
 
 QList<QPointF> VehicleDriving::changingTrace(UnitOfMeasure unit)
 {
-    QList<QPointF> points = mLaneChanger.trace().points();
+    QList<QPointF> points = mLaneChange.state().trace().points();
     const double factor = NetUnits::factor(unit);
     if (factor != 1.0)
         for (QPointF& p : points)
@@ -435,60 +433,36 @@ bool VehicleDriving::judgeChangeLaneToRight(GVehicle* front, double frontGap, GV
     return judgeGaps(front, frontGap, rear, rearGap, kind);
 }
 
+lanechange::LaneChangeInput VehicleDriving::laneChangeInput(bool toEnd)
+{
+    lanechange::LaneChangeInput in;
+    in.metresPerPixel = RunContext::scale();
+    in.speed = mMotion.speed();
+    in.length = mpVehicle ? mpVehicle->mLength : 0;
+    if (toEnd)
+        in.distToEnd = distToEnd(false);
+    return in;
+}
+
 bool VehicleDriving::judgeGaps(GVehicle* front, double frontGap, GVehicle* rear, double rearGap, char kind)
 {
     if (!front && !rear)
         return true;
     // A neighbour's speed counts between 0 and its desired speed.
-    auto speedOf = [](GVehicle* other) {
+    auto neighbour = [](GVehicle* other, double gap) {
+        lanechange::GapNeighbour n;
+        if (!other)
+            return n;
         VehicleDriving* d = other->driver();
         const double desired = other->vehicleRecord() ? other->vehicleRecord()->mDesirSpeed : 0;
         const double v = d ? d->currSpeedValue() : 0;
-        return std::max(0.0, desired > 0 ? std::min(v, desired) : v);
+        n.exists = true;
+        n.gap = gap;
+        n.speed = std::max(0.0, desired > 0 ? std::min(v, desired) : v);
+        return n;
     };
-    bool pass = true;
-    double requiredFront = 0;
-    double requiredRear = 0;
-    if (front && !judgeChangeLaneByFrontVehicle(frontGap, speedOf(front), kind, requiredFront))
-        pass = false;
-    if (rear && !judgeChangeLaneByRearVehicle(rearGap, speedOf(rear), kind, requiredRear))
-        pass = false;
-    mLaneChanger.noteRequiredGaps(requiredFront, requiredRear);
-    return pass;
-}
-
-double VehicleDriving::requiredGap(bool head, double dv, double speed, char kind)
-{
-    using vdlc::m2p;
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    // The remaining-distance term, the distance in scene units as it stands.
-    const double f = std::pow(2.71828, -0.008 * (distToEnd(false) - L / 2));
-    const long set = kind == 'M' ? 2 : kind == 'F' ? 3 : 1;
-    const ChangeLaneModelParam p = ChangeLaneModelParam::getParam(glChangeLaneModelParam, set);
-    const double up = std::max(dv, 0.0);
-    const double down = std::min(dv, 0.0);
-    const double b0 = head ? p.headBeit0 : p.lagBeit0;
-    const double b1 = head ? p.headBeit1Coef : p.lagBeit1Coef;
-    const double b2 = head ? p.headBeit2Coef : p.lagBeit2Coef;
-    const double b3 = head ? p.headBeit3Coef : p.lagBeit3Coef;
-    const double b4 = head ? p.headBeit4Coef : p.lagBeit4Coef;
-    const double rand = head ? p.headRandParam : p.lagRandParam;
-    double required = b0 + m2p(b1 * up / 3.6) + m2p(b2 * down / 3.6) + m2p(b3 * speed / 3.6) + rand;
-    if (kind != 'D')
-        required += m2p(b4 * (1 - f) / 3.6);
-    return required;
-}
-
-bool VehicleDriving::judgeChangeLaneByFrontVehicle(double gap, double speed, char kind, double& required)
-{
-    required = requiredGap(true, mMotion.speed() - speed, speed, kind);
-    return gap > required;
-}
-
-bool VehicleDriving::judgeChangeLaneByRearVehicle(double gap, double speed, char kind, double& required)
-{
-    required = requiredGap(false, speed - mMotion.speed(), speed, kind);
-    return gap > required;
+    return mLaneChange.judgeGaps(laneChangeInput(true), neighbour(front, frontGap), neighbour(rear, rearGap),
+                                 lanechange::gapKindOf(kind));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -514,7 +488,7 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     // No free change before the free lane-change interval since the last change has passed, nor where an
     // event zone forbids free changes.
     const double now = RunContext::simuTimeMs();
-    if (!mLaneChanger.freeChangeWaitOver(now) || forbidChangeLaneFreelyByEventZone())
+    if (!mLaneChange.state().freeChangeWaitOver(now) || forbidChangeLaneFreelyByEventZone())
         return false;
     // Each side in turn, the faster one first; closed sides and sides off the target lanes are left out.
     const bool leftFirst = mMotion.laneNumber() == 0 || neighbours.mSpeedLFront > neighbours.mSpeedRFront;
@@ -522,7 +496,7 @@ bool VehicleDriving::changeLaneFreely(NeighborVehicle& neighbours, RoadAndSegmIn
     auto trySide = [&](bool left) {
         if (forbidden & (left ? 1 : 2))
             return false;
-        if (!mLaneChanger.keepsToTargets(left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1))
+        if (!mLaneChange.state().keepsToTargets(left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1))
             return false;
         bool keepOn = true;
         if (IModelSimu* model = vdlc::modelSimu())
@@ -568,7 +542,6 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     const double gapSR = nb.gapSideRear;
     const double vSR = nb.speedSideRear;
     const int sideLane = left ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
-    const int sideTracing = left ? 1 : 2;
     const long code = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
     GLink* link = castRoadToGLink(index.mpRoad);
 
@@ -609,12 +582,24 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
     bool allowed = true;
     if (mPlugin.simulator())
         allowed = ownDefault > 0 && sideDefault / ownDefault > 0.8;
-    auto change = [&](bool force) {
-        mLaneChanger.setFreeChangeTaken(false);
-        return left ? (toLeftLane(index, force), mLaneChanger.tracingType() == ToLeftLane)
-                    : (toRightLane(index, force), mLaneChanger.tracingType() == ToRightLane);
-    };
     // 5. The leader and its own leader W.
+    lanechange::FreeChangeInput f;
+    f.toLeft = left;
+    f.desiredSpeed = desired;
+    f.sideLaneSpeed = sideDefault;
+    f.allowed = allowed;
+    f.passingEventZone = passing;
+    f.virtualLaneIndex = mMotion.virtualLaneIndex();
+    f.frontExists = F;
+    f.gapFront = gapF;
+    f.speedFront = vF;
+    f.frontLength = vdlc::lengthOf(F);
+    f.frontWidth = vdlc::widthOf(F);
+    f.sideFrontExists = SF;
+    f.gapSideFront = gapSF;
+    f.speedSideFront = vSF;
+    f.gapSideRear = gapSR;
+    f.speedSideRear = vSR;
     VehicleDriving* lead = F ? F->driver() : nullptr;
     GVehicle* W = lead ? lead->vehicleFront() : nullptr;
     bool sameStretch = false;
@@ -626,118 +611,34 @@ bool VehicleDriving::changeLaneSideFreely(RoadAndSegmIndex& index, bool left)
         else if (r2 && !r2->isLink())
             sameStretch = !W || rw == r2;
     }
-    // A right-lane rear threshold: the larger of 1.5 own lengths and the predicted approach Q of
-    // the right rear vehicle (the left side compares Q at the same place).
-    double Q = 0;
     // A leader on the same stretch that does not itself want to move to that side may be passed by a change.
     const int leadDiffer = lead ? lead->seenTargetLaneDiff() : 0;
     if (lead && sameStretch && (left ? leadDiffer <= 0 : leadDiffer >= 0)) {
-        // The anticipation horizon H (s), the safety distance S and the aggressiveness g, which the plug-in
-        // may change.
-        int H = 4;
-        double S = 5 * (2 + RunContext::pixelsToMetres(L));
-        double g = 0.5;
+        f.leaderPassable = true;
+        // The anticipation horizon H (s), the safety distance S (m) and the aggressiveness g, which the
+        // plug-in may change.
+        f.safetyMetres = 5 * (2 + RunContext::pixelsToMetres(L));
         if (isPluginHookDue(SimulatorHook::reSetChangeLaneFreelyParam, mPlugin.steps().steps_entry18) &&
-            mPlugin.simulator()->reSetChangeLaneFreelyParam(vehicle(), H, S, g))
-            g = std::clamp(g, 0.0, 1.0);
-        S = m2p(S);
-        // The leader's gap as it will be in H seconds at the two speeds.
-        const double gapP = gapF - H * v + H * vF;
-        if (S > gapP) {
-            // Too close for that horizon: no change when the gap to the side lane's rear vehicle is shorter
-            // than the one needed (A), unless the driver is aggressive or the leader longer than 8 m.
-            Q = H * (vSR - v);
-            const double A = left ? Q : std::max(1.5 * L, Q);
-            const bool notAggressive =
-                !drivesAggressively() && vdlc::lengthOf(F) <= m2p(8);
-            if (vSR - (gapP / S + 1) * 0.5 * Q * g < m2p(1) * g && notAggressive && A > gapSR)
-                return false;
-            // A leader reached within the horizon and not much slower: no change now, the free change counts
-            // as taken.
-            const double T = timeIntervalToAnathorVehi(F, gapF);
-            if (T < H && v < 2 * vF) {
-                mLaneChanger.setFreeChangeTaken(true);
-                return false;
-            }
-            VehicleDriving* w = W ? W->driver() : nullptr;
-            const bool traceCondition =
-                W && (lead->laneChanger().trace().publishedPointCount() == 0 ||
-                      (vF < m2p(0.001) && w && w->laneChanger().trace().publishedPointCount() == 0));
-            const double leadGapToW = lead->vehiDistFront();
-            const double wSpeed = vdlc::speedOf(W);
-            const bool bothLeft = lead->seenTracingType() == ToLeftLane && vdlc::tracingOf(W) == ToLeftLane;
-            if (left || traceCondition) {
-                // 6.5 Stuck leader.
-                if (traceCondition && lead->seenTracingType() != sideTracing && gapSF - gapF > 1.5 * (m2p(2) + L) &&
-                    leadGapToW < m2p(5) + vdlc::lengthOf(F) &&
-                    ((vF < 0.5 * v && gapF > leadGapToW && (left || gapF > 0.7 * L)) || (vF < v && vF > wSpeed))) {
-                    if (A < gapSR && allowed)
-                        return change(false);
-                    mLaneChanger.setFreeChangeTaken(true);
-                }
-                // 6.6 Open lane.
-                if ((!SF || gapSF - gapF > 5 * (m2p(2) + L)) && (vSF > vF || v < kmh(1)) && (left || !bothLeft)) {
-                    if ((gapF > m2p(5) || lead->seenTracingType() != sideTracing) && A < gapSR && allowed &&
-                        (left || gapF > 0.7 * L))
-                        return change(false);
-                    mLaneChanger.setFreeChangeTaken(true);
-                }
-            }
-            // 6.7 A leader that stands.
-            if (!lead->laneChanger().yieldRequested() && vF < kmh(1)) {
-                const bool first = gapSF - gapF > 0.8 * L && vSF > kmh(10) && (left ? gapSR > L : A < gapSR) && allowed;
-                if (first) {
-                    // To the left a smooth change; to the right a forced one with room ahead.
-                    if (left)
-                        return change(false);
-                    if (gapF > 0.7 * L)
-                        return change(true);
-                    mLaneChanger.setFreeChangeTaken(true);
-                }
-                if ((left || !first) && gapSF - gapF > 1.5 * (m2p(2) + L) && SF && SF->driver()) {
-                    double sideAvg = 0;
-                    double ownAvg = 0;
-                    RoadAndSegmIndex sideIndex = SF->driver()->roadAndSegm();
-                    if (SF->driver()->calcAvgSpeedFront(m2p(50), sideAvg, sideIndex) &&
-                        calcAvgSpeedFront(m2p(50), ownAvg, copy)) {
-                        if (sideAvg > 1.2 * ownAvg && allowed)
-                            return change(true);
-                        mLaneChanger.setFreeChangeTaken(true);
-                    }
-                }
-            }
-            // 6.8 A slow own lane.
-            if (left) {
-                if (L < m2p(8) && v < 0.5 * desired && T < 6 && vSF > 1.2 * vF && !bothLeft) {
-                    if (gapSR > 0.7 * L) {
-                        if (allowed)
-                            return change(true);
-                    } else if (gapSR < 0 || gapSF > 0) {
-                        mLaneChanger.setFreeChangeTaken(true);
-                    }
-                }
-            } else if (L < m2p(8) && v < 0.5 * desired && T < 6 && gapSF > 1.2 * gapF && vSF > 1.2 * vF &&
-                       gapSR > 0.7 * L) {
-                if (gapF <= 0.7 * L)
-                    mLaneChanger.setFreeChangeTaken(true);
-                else if (allowed)
-                    return change(true);
-            }
-            // 6.9 An aggressive driver.
-            if (drivesAggressively() && L < m2p(8) && vSF > 1.2 * v &&
-                vSF > 1.5 * vF && gapSR > L) {
-                if (left ? allowed : sideDefault >= desired)
-                    return change(true);
-            }
-        }
+            mPlugin.simulator()->reSetChangeLaneFreelyParam(vehicle(), f.horizon, f.safetyMetres, f.aggressiveness))
+            f.aggressiveness = std::clamp(f.aggressiveness, 0.0, 1.0);
+        VehicleDriving* w = W ? W->driver() : nullptr;
+        f.leaderLeaderExists = W;
+        f.leaderTraceEmpty = lead->laneChanger().trace().publishedPointCount() == 0;
+        f.leaderLeaderTraceEmpty = w && w->laneChanger().trace().publishedPointCount() == 0;
+        f.leaderGapToItsLeader = lead->vehiDistFront();
+        f.leaderLeaderSpeed = vdlc::speedOf(W);
+        f.leaderTracing = lead->seenTracingType();
+        f.leaderLeaderTracing = vdlc::tracingOf(W);
+        f.leaderYieldRequested = lead->laneChanger().yieldRequested();
     }
-    // 7. The final motive: a clearly faster side lane with room.
-    if (desired > 0 && sideDefault / desired > 1.2 && !passing && vSF > 1.1 * v && (!SF || gapSF > 3 * L) &&
-        gapSR > 1.5 * L)
-        return change(true);
-    if (left && mMotion.virtualLaneIndex() >= 1 && F && vdlc::widthOf(F) < m2p(1.5) && gapF < m2p(50))
-        return change(true);
-    return false;
+    vdlc::Asked asked(*this, F, SF, &copy);
+    const lanechange::FreeChange decided = mLaneChange.freeChange(laneChangeInput(false), f, asked);
+    if (decided == lanechange::FreeChange::None)
+        return false;
+    const bool force = decided == lanechange::FreeChange::Forced;
+    mLaneChange.state().setFreeChangeTaken(false);
+    return left ? (toLeftLane(index, force), mLaneChange.state().tracingType() == ToLeftLane)
+                : (toRightLane(index, force), mLaneChange.state().tracingType() == ToRightLane);
 }
 
 bool VehicleDriving::drivesAggressively()
@@ -772,7 +673,8 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
     if (!info || !info->haveCaution())
         return false;
     // 3. to 5. Only the vehicles whose id (mod 100) is a multiple of the modulus keep changing.
-    const int a = vdlc::eventZoneModulus(info, mTimes.stepMs());
+    const int a =
+        lanechange::LaneChangeLaw::freeChangeModulus(laneChangeInput(false), vdlc::eventNearby(info, mTimes.stepMs()));
     return (mpGVehicle->id() % 100) % a != 0;
 }
 
@@ -783,13 +685,13 @@ bool VehicleDriving::forbidChangeLaneFreelyByEventZone()
 bool VehicleDriving::judgeChangeLaneMotiveToLeft(double dv)
 {
     const NeighborVehicle nb = neighborVehicle();
-    return nb.mDistLFront > vdlc::m2p(100) && nb.mSpeedLFront - mMotion.speed() > vdlc::kmh(dv);
+    return lanechange::LaneChangeLaw::sideLaneMotive(laneChangeInput(false), nb.mDistLFront, nb.mSpeedLFront, dv);
 }
 
 bool VehicleDriving::judgeChangeLaneMotiveToRight(double dv)
 {
     const NeighborVehicle nb = neighborVehicle();
-    return nb.mDistRFront > vdlc::m2p(100) && nb.mSpeedRFront - mMotion.speed() > vdlc::kmh(dv);
+    return lanechange::LaneChangeLaw::sideLaneMotive(laneChangeInput(false), nb.mDistRFront, nb.mSpeedRFront, dv);
 }
 
 bool VehicleDriving::judgeChangeLaneMotiveByCurrLane(int seconds, double distance, double dv)
@@ -820,45 +722,42 @@ bool VehicleDriving::judgeChangeLaneMotiveByCurrLane(int seconds, double distanc
 
 bool VehicleDriving::judgeDismissChangeLaneFreely()
 {
-    using vdlc::kmh;
-    using vdlc::m2p;
-    if (mLaneChanger.targetLaneDiff() != 0 || mLaneChanger.trace().points().isEmpty() ||
-        mLaneChanger.trace().kind() != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
-        mLaneChanger.yieldRequested())
+    if (mLaneChange.state().targetLaneDiff() != 0 || mLaneChange.state().trace().points().isEmpty() ||
+        mLaneChange.state().trace().kind() != Trace::LaneChange || (mpGVehicle && mpGVehicle->busLine()) ||
+        mLaneChange.state().yieldRequested())
         return false;
-    if (mLaneChanger.tracingType() != ToLeftLane && mLaneChanger.tracingType() != ToRightLane)
+    if (mLaneChange.state().tracingType() != ToLeftLane && mLaneChange.state().tracingType() != ToRightLane)
         return false;
-    const bool left = mLaneChanger.tracingType() == ToLeftLane;
+    const bool left = mLaneChange.state().tracingType() == ToLeftLane;
     const NeighborVehicle nb = neighborVehicle();
-    const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const double b = distToEnd(false) - L / 2;
-    const double gapF = nb.mDistFront;
-    const double vF = nb.mSpeedFront;
+    const lanechange::LaneChangeInput in = laneChangeInput(true);
+    lanechange::DismissInput d;
+    d.gapFront = nb.mDistFront;
+    d.speedFront = nb.mSpeedFront;
     GVehicle* SF = left ? nb.mpLFront : nb.mpRFront;
-    const double gapSF = left ? nb.mDistLFront : nb.mDistRFront;
-    const double vSF = left ? nb.mSpeedLFront : nb.mSpeedRFront;
-    if (gapF > gapSF && vSF < kmh(10))
-        return true;
-    if (gapF > m2p(5) && timeIntervalToAnathorVehi(nb.mpFront, gapF) < timeIntervalToAnathorVehi(SF, gapSF) &&
-        gapF > gapSF - L)
-        return true;
-    if (gapSF < 0 && SF && SF->driver() && SF->driver()->followingType() == 0 &&
-        SF->driver()->vehiDistFront() < m2p(30) && gapF > m2p(30) && b > m2p(30))
-        return true;
-    return gapF < m2p(2) && gapSF < m2p(2) && vF < m2p(0.1) && vSF < m2p(0.1);
+    d.gapSideFront = left ? nb.mDistLFront : nb.mDistRFront;
+    d.speedSideFront = left ? nb.mSpeedLFront : nb.mSpeedRFront;
+    d.roomToEnd = in.distToEnd - in.length / 2;
+    d.sideFrontExists = SF && SF->driver();
+    if (d.sideFrontExists && d.gapSideFront < 0) {
+        d.sideFrontFollowingType = SF->driver()->followingType();
+        d.sideFrontGapAhead = SF->driver()->vehiDistFront();
+    }
+    vdlc::Asked times(*this, nb.mpFront, SF, nullptr);
+    return lanechange::LaneChangeLaw::dismissesFreeChange(in, d, times);
 }
 
 void VehicleDriving::dismissChangeLane()
 {
-    const QList<QPointF>& points = mLaneChanger.trace().points();
-    const int p = mLaneChanger.traceSegment();
+    const QList<QPointF>& points = mLaneChange.state().trace().points();
+    const int p = mLaneChange.state().traceSegment();
     if (p <= 0 || p > points.size() / 3 || p + 1 >= points.size())
         return;
     GLink* link = castRoadToGLink(mMotion.ownRoad());
     // The lane the change started from (the lane number switches part-way along the path).
     const int from =
-        mLaneChanger.laneSwitchedOnTrace()
-            ? (mLaneChanger.tracingType() == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
+        mLaneChange.state().laneSwitchedOnTrace()
+            ? (mLaneChange.state().tracingType() == ToLeftLane ? mMotion.laneNumber() - 1 : mMotion.laneNumber() + 1)
             : mMotion.laneNumber();
     GLane* own = vdlc::laneOf(link, from);
     if (!own || !own->centerPoints())
@@ -871,7 +770,7 @@ void VehicleDriving::dismissChangeLane()
     QPointF start;
     int startSegm = -1;
     mGeometryTools.getNearestProofFromPointToPoints(points.first(), centre, start, startSegm,
-                                                    mLaneChanger.trace().startSegment());
+                                                    mLaneChange.state().trace().startSegment());
     QPointF target;
     int targetSegm = -1;
     if (startSegm < 0 || !mGeometryTools.getPointAndIndexByPointAndDist(start, ahead, centre, target, targetSegm) ||
@@ -884,12 +783,12 @@ void VehicleDriving::dismissChangeLane()
                               pathPointCount());
     // A curve that does not reach the own lane, or one that is too long for the path, leaves the path as it
     // is; else it replaces the rest of the path.
-    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChanger.trace().length())
+    if (curve.size() < 2 || QLineF(curve.first(), curve.last()).length() > 2 * mLaneChange.state().trace().length())
         return;
-    mLaneChanger.trace().turnBack(p + 1, curve, targetSegm);
-    if (!mLaneChanger.trace().points3D().isEmpty()) {
+    mLaneChange.state().trace().turnBack(p + 1, curve, targetSegm);
+    if (!mLaneChange.state().trace().points3D().isEmpty()) {
         const QList<QVector3D> heights = own->centerBreakPoint3Ds();
-        mLaneChanger.trace().keepPoints3D(p + 1);
+        mLaneChange.state().trace().keepPoints3D(p + 1);
         for (int i = p + 1; i < points.size(); ++i) {
             int segm = -1;
             const double along = mGeometryTools.distToFirstPoint(points.at(i), centre, segm);
@@ -899,16 +798,16 @@ void VehicleDriving::dismissChangeLane()
                 const double t = segment > 0 ? QLineF(centre.at(segm), points.at(i)).length() / segment : 0;
                 z = heights.at(segm).z() + (heights.at(segm + 1).z() - heights.at(segm).z()) * t;
             }
-            mLaneChanger.trace().appendPoint3D(QVector3D(points.at(i).x(), points.at(i).y(), z));
+            mLaneChange.state().trace().appendPoint3D(QVector3D(points.at(i).x(), points.at(i).y(), z));
         }
     }
     // The vehicle ends on the lane it started from: a lane number already switched goes back (a
     // dismissed path switches no lane).
-    if (mLaneChanger.laneSwitchedOnTrace()) {
+    if (mLaneChange.state().laneSwitchedOnTrace()) {
         gVehicleSupervisor.markLaneChanged(vdlc::laneOf(link, mMotion.laneNumber()));
         gVehicleSupervisor.markLaneChanged(own);
         mMotion.setLaneNumber(from);
         mMotion.change([&](RoadAndSegmIndex& p) { p.mpLane = own; });
-        mLaneChanger.setLaneSwitchedOnTrace(false);
+        mLaneChange.state().setLaneSwitchedOnTrace(false);
     }
 }

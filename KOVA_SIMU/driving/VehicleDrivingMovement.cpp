@@ -159,7 +159,8 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
 {
     const int accuracy = std::max(1, RunContext::accuracy());
     const bool hasV2x = mpGVehicle && mpGVehicle->v2xDynaInfo();
-    if (RunContext::efficiency() == 1 || mLaneChanger.tracingType() != AlongLane || hasV2x || mBusStop.station()) {
+    if (RunContext::efficiency() == 1 || mLaneChange.state().tracingType() != AlongLane || hasV2x ||
+        mBusStop.station()) {
         mNeighbours.clearSkips();
         return Refresh::Full;
     }
@@ -177,7 +178,7 @@ VehicleDriving::Refresh VehicleDriving::refreshToRun()
     if (n < accuracy && mMotion.speed() > RunContext::metresToPixels(10) &&
         mMotion.distanceInRoad() > RunContext::metresToPixels(50)) {
         bool thin;
-        if (mLaneChanger.targetLaneDiff() != 0)
+        if (mLaneChange.state().targetLaneDiff() != 0)
             thin = toEnd > RunContext::metresToPixels(50) && frontDist > RunContext::metresToPixels(20);
         else
             thin =
@@ -273,7 +274,7 @@ bool VehicleDriving::runSubStep(bool& result)
 
         // The speed of the sub-step (mMotion.previousSpeed() takes the old speed).
         if (mBusStop.station()) {
-            if (mLaneChanger.tracingType() != BusBayPath && mAhead.lamp())
+            if (mLaneChange.state().tracingType() != BusBayPath && mAhead.lamp())
                 traceSpeedWithSignalLamp(index);
             else if (mBusStop.station()->laneNumber() - 1 == mMotion.laneNumber())
                 traceSpeedWithBusStation(index);
@@ -387,13 +388,13 @@ bool VehicleDriving::travel(double dist, int depth)
         return false;
     }
     // A new trace is followed from its start.
-    if (mLaneChanger.traceToStart()) {
-        mLaneChanger.setTraceToStart(false);
-        mLaneChanger.setTraceSegment(0);
-        mLaneChanger.setDistanceInTrace(0);
+    if (mLaneChange.state().traceToStart()) {
+        mLaneChange.state().setTraceToStart(false);
+        mLaneChange.state().setTraceSegment(0);
+        mLaneChange.state().setDistanceInTrace(0);
     }
     // Along the trace first; what is left past its end goes on along the lane object.
-    if (!mLaneChanger.trace().points().isEmpty()) {
+    if (!mLaneChange.state().trace().points().isEmpty()) {
         double left = 0;
         const TraceEnd end = followTrace(index, dist, left);
         if (end != TraceEnd::OffEnd)
@@ -402,7 +403,7 @@ bool VehicleDriving::travel(double dist, int depth)
     }
     // Along the lane (not while a lane change still has its trace), or the lane connector.
     if (index.mpRoad->isLink()) {
-        if (mLaneChanger.tracingType() != AlongLane)
+        if (mLaneChange.state().tracingType() != AlongLane)
             return true;
         return travelOnLane(index, dist, depth);
     }
@@ -412,11 +413,11 @@ bool VehicleDriving::travel(double dist, int depth)
 VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, double dist, double& left)
 {
     IVehicle* self = vehicle();
-    const QList<QPointF>& points = mLaneChanger.trace().points();
-    const QList<QVector3D>& points3D = mLaneChanger.trace().points3D();
+    const QList<QPointF>& points = mLaneChange.state().trace().points();
+    const QList<QVector3D>& points3D = mLaneChange.state().trace().points3D();
     const int m = points.size();
-    int k = std::max(0, mLaneChanger.traceSegment());
-    double r = dist + mLaneChanger.distanceInTrace();
+    int k = std::max(0, mLaneChange.state().traceSegment());
+    double r = dist + mLaneChange.state().distanceInTrace();
     GLink* link = castRoadToGLink(index.mpRoad);
     const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
 
@@ -424,12 +425,12 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     while (k < m - 1) {
         const double segment = QLineF(points.at(k), points.at(k + 1)).length();
         if (segment >= r) {
-            mLaneChanger.setDistanceInTrace(r);
+            mLaneChange.state().setDistanceInTrace(r);
             const double t = segment > 0 ? r / segment : 0;
             placeOnSegment(*this, points.at(k), points.at(k + 1), t, index.mpRoad, points3D, k,
                            link ? link->mlCenterPoint3D : QList<QVector3D>(), index.mSegmIndex);
             const QPointF p(mMotion.x(), mMotion.y());
-            mLaneChanger.setTraceSegment(k);
+            mLaneChange.state().setTraceSegment(k);
             if (GLane* lane = laneOf(link, mMotion.laneNumber())) {
                 QPointF foot;
                 int segm = -1;
@@ -437,7 +438,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                 if (segm >= 0) {
                     setSegmentIndex(segm);
                     index.mSegmIndex = segm;
-                    mLaneChanger.trace().setVertPoint(foot);
+                    mLaneChange.state().trace().setVertPoint(foot);
                     // The step went along the diagonal trace; the distance in road is where the
                     // vehicle stands along the lane, so gaps and distances to the lane end agree
                     // with its position.
@@ -452,7 +453,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
         r -= segment;
         ++k;
-        const int kind = mLaneChanger.trace().kind();
+        const int kind = mLaneChange.state().trace().kind();
         if (kind > 0) {
             if (mBusStop.station()) {
                 const double at = mBusStop.station()->distance();
@@ -464,11 +465,12 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
         if (kind == Trace::LaneChange) {
             GLane* current = laneOf(link, mMotion.laneNumber());
-            if (!mLaneChanger.laneSwitchedOnTrace() && k >= m / 4) {
-                mLaneChanger.setLaneSwitchedOnTrace(true);
-                if (mLaneChanger.tracingType() == ToLeftLane || mLaneChanger.tracingType() == ToRightLane) {
-                    const int to =
-                        mLaneChanger.tracingType() == ToLeftLane ? mMotion.laneNumber() + 1 : mMotion.laneNumber() - 1;
+            if (!mLaneChange.state().laneSwitchedOnTrace() && k >= m / 4) {
+                mLaneChange.state().setLaneSwitchedOnTrace(true);
+                if (mLaneChange.state().tracingType() == ToLeftLane ||
+                    mLaneChange.state().tracingType() == ToRightLane) {
+                    const int to = mLaneChange.state().tracingType() == ToLeftLane ? mMotion.laneNumber() + 1
+                                                                                   : mMotion.laneNumber() - 1;
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, to));
                     mMotion.setLaneNumber(to);
@@ -477,18 +479,18 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
                     index.mpLane = now;
                     if (now && now->virtualLaneCount() > 0)
                         mMotion.setVirtualLaneIndex(-1);
-                } else if (mLaneChanger.tracingType() == ToLeftVirtualLane) {
+                } else if (mLaneChange.state().tracingType() == ToLeftVirtualLane) {
                     mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mMotion.leftVirtualLaneIndex()
                                                                                : mMotion.virtualLaneIndex() + 1);
-                } else if (mLaneChanger.tracingType() == ToRightVirtualLane) {
+                } else if (mLaneChange.state().tracingType() == ToRightVirtualLane) {
                     mMotion.setVirtualLaneIndex(mMotion.virtualLaneIndex() < 0 ? mMotion.rightVirtualLaneIndex()
                                                                                : mMotion.virtualLaneIndex() - 1);
                 }
-            } else if (mLaneChanger.laneSwitchedOnTrace()) {
-                if (mLaneChanger.tracingType() == ToLeftLane) {
+            } else if (mLaneChange.state().laneSwitchedOnTrace()) {
+                if (mLaneChange.state().tracingType() == ToLeftLane) {
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, mMotion.laneNumber() - 1));
-                } else if (mLaneChanger.tracingType() == ToRightLane) {
+                } else if (mLaneChange.state().tracingType() == ToRightLane) {
                     gVehicleSupervisor.markLaneChanged(current);
                     gVehicleSupervisor.markLaneChanged(laneOf(link, mMotion.laneNumber() + 1));
                 }
@@ -497,18 +499,19 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
     }
 
     // Off the end of the trace.
-    mLaneChanger.setDistanceInTrace(r);
+    mLaneChange.state().setDistanceInTrace(r);
     const double now = RunContext::simuTimeMs();
-    if (mLaneChanger.trace().kind() < 1 && mLaneChanger.targetLaneDiff() == 0) {
-        mLaneChanger.noteChange(now, mLaneChanger.tracingType() == ToLeftLane    ? LaneChanger::Side::Left
-                                     : mLaneChanger.tracingType() == ToRightLane ? LaneChanger::Side::Right
-                                                                                 : LaneChanger::Side::Neither);
+    if (mLaneChange.state().trace().kind() < 1 && mLaneChange.state().targetLaneDiff() == 0) {
+        mLaneChange.state().noteChange(now, mLaneChange.state().tracingType() == ToLeftLane ? LaneChanger::Side::Left
+                                            : mLaneChange.state().tracingType() == ToRightLane
+                                                ? LaneChanger::Side::Right
+                                                : LaneChanger::Side::Neither);
     }
     if (isPluginHookDue(SimulatorHook::leaveOffChangingTrace, mPlugin.steps().steps_leaveOffChangingTrace)) {
         double written = dist;
         mPlugin.simulator()->leaveOffChangingTrace(self, r, written);
     }
-    const int kind = mLaneChanger.trace().kind();
+    const int kind = mLaneChange.state().trace().kind();
     if (kind == 3 || kind == 4)
         if (IModelSimu* model = modelSimu()) {
             double written = dist;
@@ -517,7 +520,7 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
         }
     // Landing on the lane.
     GLane* lane = laneOf(link, mMotion.laneNumber());
-    const int e = mLaneChanger.trace().targetSegment();
+    const int e = mLaneChange.state().trace().targetSegment();
     if (lane && m > 0) {
         const QList<QPointF>* centre = lane->centerPoints();
         if (centre && e >= 0 && e < centre->size())
@@ -534,11 +537,11 @@ VehicleDriving::TraceEnd VehicleDriving::followTrace(RoadAndSegmIndex& index, do
             mMotion.setDistanceInRoad(lane->distToFirstPoint(foot, segm, true) + std::max(r, 0.0));
     }
     setSegmIndex(e, true);
-    mLaneChanger.setLaneSwitchedOnTrace(false);
+    mLaneChange.state().setLaneSwitchedOnTrace(false);
     initTrace();
-    const int formerTracingType = mLaneChanger.tracingType();
-    mLaneChanger.setTracingType(AlongLane);
-    mLaneChanger.setTargetLaneDiff(0);
+    const int formerTracingType = mLaneChange.state().tracingType();
+    mLaneChange.state().setTracingType(AlongLane);
+    mLaneChange.state().setTargetLaneDiff(0);
     if (mBusStop.lastVisit())
         mBusStop.lastVisit()->mState = 1;
     mRoute.setNextRoad(nullptr);
@@ -599,8 +602,8 @@ bool VehicleDriving::travelOnLane(RoadAndSegmIndex& index, double dist, int dept
                    link->mlCenterPoint3D, i);
     const QPointF p(mMotion.x(), mMotion.y());
     int segm = i;
-    if (!mLaneChanger.trace().points().isEmpty()) {
-        mLaneChanger.trace().clearPoints();
+    if (!mLaneChange.state().trace().points().isEmpty()) {
+        mLaneChange.state().trace().clearPoints();
         const double fromStart = mGeometryTools.distToFirstPoint(p, centre);
         if (fromStart >= 0 && fromStart < mMotion.roadLength()) {
             mMotion.setDistanceInRoad(fromStart);
@@ -716,10 +719,10 @@ bool VehicleDriving::leaveLink(RoadAndSegmIndex& index, GLane* lane, double left
     mMotion.setRoadLength(connector->length());
     mMotion.setDistanceInRoad(left);
     mMotion.setDistanceInSegment(0);
-    mLaneChanger.setTraceToStart(false);
+    mLaneChange.state().setTraceToStart(false);
     mRoute.requestReRoute();
-    mLaneChanger.setTracingType(AlongLane);
-    mLaneChanger.setTargetLaneDiff(0);
+    mLaneChange.state().setTracingType(AlongLane);
+    mLaneChange.state().setTargetLaneDiff(0);
     mMotion.change([&](RoadAndSegmIndex& p) {
         p.mpRoad = connector;
         p.mpLane = nullptr;
@@ -851,15 +854,15 @@ bool VehicleDriving::enterLink(RoadAndSegmIndex& index, double left, int depth)
         const VirtualLaneConnector* virtualLine =
             index.mpVirtualLaneConnector ? index.mpVirtualLaneConnector : virtualLaneConnector(index);
         mMotion.setLaneNumber(toLane->number());
-        mLaneChanger.clearTargetLanes();
+        mLaneChange.state().clearTargetLanes();
         mMotion.setDistanceInSegment(0);
-        mLaneChanger.setTraceSegment(0);
-        mLaneChanger.setTraceToStart(false);
+        mLaneChange.state().setTraceSegment(0);
+        mLaneChange.state().setTraceToStart(false);
         mRoute.requestReRoute();
         mRoute.setLaneConnectorChosen(false);
-        mLaneChanger.setTracingType(AlongLane);
+        mLaneChange.state().setTracingType(AlongLane);
         setFollowingType(Following, 0, nullptr);
-        mLaneChanger.setTargetLaneDiff(0);
+        mLaneChange.state().setTargetLaneDiff(0);
         mMotion.setDistanceInRoad(left < 0 ? 0.001 : left);
         mMotion.setRoadId(link->id());
         mMotion.setRoadLength(link->length());

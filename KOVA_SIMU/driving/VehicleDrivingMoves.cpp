@@ -51,10 +51,10 @@ void VehicleDriving::beginMove(const QPointF& point, double dist, const QList<Se
     mMotion.setDrivenDistance(mMotion.drivenDistance() + (dist - mMotion.distanceInRoad()));
     mMotion.setDistanceInRoad(dist);
     mMotion.setDistanceInSegment(index < segments.size() ? dist - segments.at(index).startDist : 0);
-    mLaneChanger.clearTargetLanes();
-    mLaneChanger.setTraceToStart(false);
+    mLaneChange.state().clearTargetLanes();
+    mLaneChange.state().setTraceToStart(false);
     setFollowingType(1);
-    mLaneChanger.setTargetLaneDiff(0);
+    mLaneChange.state().setTargetLaneDiff(0);
     mMotion.setVirtualLaneIndex(0);
 }
 

@@ -1,5 +1,7 @@
-// The six vehicles around a vehicle, found through the registry once per evaluated step and
-// kept in the neighbour record under the neighbour lock; others read copies of it.
+// The neighbour record as the driving logic reads it (the copies that count a neighbour not yet
+// started as none), and the leaders found beyond the own lane object: the export front on a
+// connector, a leader on a sibling lane connector, the leader of a vehicle not yet started. The
+// search of the six vehicles around the vehicle is the neighbour part's (NeighbourPart.cpp).
 #include <QLineF>
 #include <algorithm>
 #include <cmath>
@@ -25,39 +27,7 @@
 
 namespace vdn {
 using drivingshorthands::m2p;
-
-double halfLength(GVehicle* vehicle)
-{
-    return vehicle && vehicle->vehicleRecord() ? vehicle->vehicleRecord()->mLength / 2 : 0;
-}
-
 using drivingshorthands::speedOf;
-
-// Another vehicle's road as other vehicles see it (PhaseStartState.h).
-ISection* roadOf(GVehicle* vehicle)
-{
-    VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    return d ? d->seenRoad() : nullptr;
-}
-} // namespace vdn
-
-namespace vdn {
-// Time the vehicle needs to close a net gap; a negative gap (vehicles side by side) counts as
-// 0, so no square root of a negative value is taken.
-double headway(VehicleDriving* closer, double gap)
-{
-    return closer ? closer->timeInterval(std::max(0.0, gap), false) : 3600;
-}
-// A leader found by a look beyond the own lane object, with its gap, into the record the caller
-// holds for writing.
-void storeLeader(VehicleDriving& d, NeighbourPart::Writing& record, GVehicle* leader, double gap)
-{
-    NeighborVehicle& n = *record;
-    n.mpFront = leader;
-    n.mSpeedFront = speedOf(leader);
-    n.mDistFront = gap;
-    n.mHeadwayFront = headway(&d, gap);
-}
 } // namespace vdn
 
 namespace vdn {
@@ -126,24 +96,7 @@ void VehicleDriving::calcVehicleFront(RoadAndSegmIndex&)
 
 void VehicleDriving::calcVehicleFront(bool crossSections)
 {
-    auto w = mNeighbours.write();
-    double dist = vdn::m2p(1000);
-    GVehicle* front = gVehicleSupervisor.distanceNearestInFront(mpGVehicle, dist, crossSections);
-    if (front == mpGVehicle) {
-        front = nullptr;
-        dist = vdn::m2p(1000);
-    }
-    const double ownHalf = vdn::halfLength(mpGVehicle);
-    double gap = dist - ownHalf - (front ? vdn::halfLength(front) : 0);
-    if (gpKovaPlugin && front && mMotion.drivenDistance() > vdn::m2p(10) && !front->isStarted()) {
-        front = nullptr;
-        gap = vdn::m2p(1000) - ownHalf - vdn::halfLength(nullptr);
-    }
-    w->mpFront = front;
-    w->mSpeedFront = front ? vdn::speedOf(front) : vdn::m2p(280);
-    mNeighbours.setFrontOnOtherRoad(!front || vdn::roadOf(front) != vdn::roadOf(mpGVehicle));
-    w->mDistFront = gap;
-    w->mHeadwayFront = vdn::headway(this, gap);
+    mNeighbours.searchFront(*this, crossSections);
 }
 
 void VehicleDriving::calcVehicleRear(RoadAndSegmIndex&)
@@ -153,20 +106,7 @@ void VehicleDriving::calcVehicleRear(RoadAndSegmIndex&)
 
 void VehicleDriving::calcVehicleRear()
 {
-    auto w = mNeighbours.write();
-    double dist = vdn::m2p(1000);
-    GVehicle* rear = gVehicleSupervisor.distanceInSameLaneRear(mpGVehicle, dist);
-    const double ownHalf = vdn::halfLength(mpGVehicle);
-    w->mpRear = rear;
-    if (rear) {
-        w->mDistRear = dist - ownHalf - vdn::halfLength(rear);
-        w->mSpeedRear = vdn::speedOf(rear);
-        w->mHeadwayRear = vdn::headway(rear->driver(), w->mDistRear);
-    } else {
-        w->mDistRear = vdn::m2p(1000) - ownHalf;
-        w->mSpeedRear = 0;
-        w->mHeadwayRear = 3600;
-    }
+    mNeighbours.searchRear(*this);
 }
 
 void VehicleDriving::calcVehicleOther(RoadAndSegmIndex&)
@@ -176,34 +116,7 @@ void VehicleDriving::calcVehicleOther(RoadAndSegmIndex&)
 
 void VehicleDriving::calcVehicleOther()
 {
-    auto w = mNeighbours.write();
-    const bool fullEfficiency = RunContext::efficiency() == 1;
-    const double ownHalf = vdn::halfLength(mpGVehicle);
-    NeighborVehicle& n = *w;
-    // Each side's lane, projection and list are found once for its front and rear vehicle.
-    const VehicleSupervisor::BothSides both = gVehicleSupervisor.neighboursOnBothSides(mpGVehicle);
-    // The gap and the front speed of a missing neighbour, in pixels at the scale of the step.
-    const double farGap = vdn::m2p(1000);
-    const double noFrontSpeed = fullEfficiency ? farGap : vdn::m2p(120 / 3.6);
-    // One neighbour's record from what the side's search found (called once per record: a table
-    // of the four records, walked in a loop, was built on the stack in every step).
-    const auto take = [&](GVehicle* found, double dist, RelaxedAtomic<GVehicle*>& vehicle, RelaxedAtomic<double>& gap,
-                          RelaxedAtomic<double>& speed, bool front) {
-        if (found == mpGVehicle && !fullEfficiency)
-            found = nullptr;
-        vehicle = found;
-        if (found) {
-            gap = dist - ownHalf - vdn::halfLength(found);
-            speed = vdn::speedOf(found);
-        } else {
-            gap = fullEfficiency ? farGap - ownHalf : farGap;
-            speed = front ? noFrontSpeed : 0;
-        }
-    };
-    take(both.left.front, both.left.frontDist, n.mpLFront, n.mDistLFront, n.mSpeedLFront, true);
-    take(both.left.rear, both.left.rearDist, n.mpLRear, n.mDistLRear, n.mSpeedLRear, false);
-    take(both.right.front, both.right.frontDist, n.mpRFront, n.mDistRFront, n.mSpeedRFront, true);
-    take(both.right.rear, both.right.rearDist, n.mpRRear, n.mDistRRear, n.mSpeedRRear, false);
+    mNeighbours.searchSides(*this);
 }
 
 void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
@@ -214,7 +127,7 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
     }
     if (!index.mpRoad || !mNeighbours.frontOnOtherRoad() || !mRoute.nextRoad())
         return;
-    const double ownHalf = vdn::halfLength(mpGVehicle);
+    const double ownHalf = NeighbourPart::halfLengthOf(mpGVehicle);
     if (distToEndpoint(false, true, Default) - ownHalf >= vdn::m2p(20))
         return;
     // The link's own lists: no list is made for them in every step.
@@ -241,10 +154,10 @@ void VehicleDriving::calcVehicleExportFront(RoadAndSegmIndex& index)
     }
     if (!best)
         return;
-    const double gap = distToEnd(false) + bestDist - ownHalf - vdn::halfLength(best);
+    const double gap = distToEnd(false) + bestDist - ownHalf - NeighbourPart::halfLengthOf(best);
     auto w = mNeighbours.write();
     if (gap < w->mDistFront) {
-        vdn::storeLeader(*this, w, best, gap);
+        NeighbourPart::storeLeader(*this, w, best, gap);
     }
 }
 
@@ -277,7 +190,7 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
             const QList<GVehicle*> onSibling = gVehicleSupervisor.lGVehileInSameGLC(sibling);
             for (int i = onSibling.size() - 1; i >= 0; --i) {
                 GVehicle* w = onSibling.at(i);
-                ISection* road = vdn::roadOf(w);
+                ISection* road = NeighbourPart::roadOf(w);
                 if (w == mpGVehicle || !w->driver() || !road || road->gtype() != ownType)
                     continue;
                 const double diff = w->driver()->motion().distanceInRoad() - ownDist;
@@ -293,7 +206,7 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
     }
     if (!best)
         return;
-    const double gap = bestDiff - vdn::halfLength(mpGVehicle) - vdn::halfLength(best);
+    const double gap = bestDiff - NeighbourPart::halfLengthOf(mpGVehicle) - NeighbourPart::halfLengthOf(best);
     double stored;
     {
         auto r = mNeighbours.read();
@@ -315,7 +228,7 @@ void VehicleDriving::calcVehicleFrontOnSiblingLaneConnector(RoadAndSegmIndex& in
     if (turn >= 20)
         return;
     auto w = mNeighbours.write();
-    vdn::storeLeader(*this, w, best, gap);
+    NeighbourPart::storeLeader(*this, w, best, gap);
 }
 
 bool VehicleDriving::calcVehicleFrontWhenNotStarted()
@@ -323,7 +236,7 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
     if (!mpGVehicle || mpGVehicle->isStarted())
         return false;
     ISection* start = mpGVehicle->startSection();
-    if (!start || vdn::roadOf(mpGVehicle) != start)
+    if (!start || NeighbourPart::roadOf(mpGVehicle) != start)
         return false;
     QList<GVehicle*> started, waiting;
     for (GVehicle* v : gVehicleSupervisor.lGVehicleOnRoad(start->id(), NetItemType::GLinkType)) {
@@ -344,11 +257,11 @@ bool VehicleDriving::calcVehicleFrontWhenNotStarted()
         if (v == mpGVehicle) {
             GVehicle* previous = i > 0 ? ordered.at(i - 1) : nullptr;
             if (previous && previous->isStarted()) {
-                const double gap =
-                    previous->driver()->motion().drivenDistance() - vdn::halfLength(previous) - vdn::halfLength(mpGVehicle);
+                const double gap = previous->driver()->motion().drivenDistance() -
+                                   NeighbourPart::halfLengthOf(previous) - NeighbourPart::halfLengthOf(mpGVehicle);
                 if (gap > vdn::m2p(2)) {
                     auto w = mNeighbours.write();
-                    vdn::storeLeader(*this, w, previous, gap);
+                    NeighbourPart::storeLeader(*this, w, previous, gap);
                 }
             }
             break;
@@ -375,8 +288,8 @@ bool VehicleDriving::isFirstVehi(bool bOnRoad)
         gap = r->mDistFront;
     }
     if (bOnRoad)
-        return !front || vdn::roadOf(front) != vdn::roadOf(mpGVehicle);
-    return distToEnd(false) - vdn::halfLength(mpGVehicle) < gap;
+        return !front || NeighbourPart::roadOf(front) != NeighbourPart::roadOf(mpGVehicle);
+    return distToEnd(false) - NeighbourPart::halfLengthOf(mpGVehicle) < gap;
 }
 
 bool VehicleDriving::isInViewFirstly(const QRectF& rect)

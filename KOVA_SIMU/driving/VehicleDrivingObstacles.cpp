@@ -204,7 +204,7 @@ double VehicleDriving::distToEndOnReferenceLine(bool bExact)
             return length - mMotion.distanceInRoad();
         QPointF point(mMotion.x(), mMotion.y());
         int segment = position.mSegmIndex;
-        if (mLaneChanger.tracingType() != AlongLane) {
+        if (mLaneChange.state().tracingType() != AlongLane) {
             QPointF foot;
             int footIndex = -1;
             if (strip)

@@ -133,7 +133,7 @@ ISection* VehicleDriving::nextRoad(RoadAndSegmIndex& index, bool bRandomConnecto
     // On a link, the target lanes towards the next road; they are also the route's target lanes.
     if (link)
         calcTargetLanes(link, index, bRandomConnector, bFlag);
-    mRoute.setRouteTargetLanes(mLaneChanger.targetLanes());
+    mRoute.setRouteTargetLanes(mLaneChange.state().targetLanes());
     // On a connector, the lane number becomes that of the lane connector's to-lane on the next link.
     if (connector && index.mpLaneConnector)
         if (GLink* to = castRoadToGLink(mRoute.nextRoad())) {
@@ -331,7 +331,7 @@ void VehicleDriving::distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmI
 void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool bRandomConnector, bool bFlag)
 {
     Q_UNUSED(index);
-    mLaneChanger.clearTargetLanes();
+    mLaneChange.state().clearTargetLanes();
     QList<int> ordinary;
     QList<int> bus;
     GBusLine* busLine = mpGVehicle ? mpGVehicle->busLine() : nullptr;
@@ -430,11 +430,11 @@ void VehicleDriving::calcTargetLanes(GLink* link, RoadAndSegmIndex& index, bool 
     }
 
     if (busLine) {
-        mLaneChanger.setTargetLanes(bus.isEmpty() ? ordinary : bus);
+        mLaneChange.state().setTargetLanes(bus.isEmpty() ? ordinary : bus);
         if (!bus.isEmpty() && !mBusStop.station() && quickDistToEnd() - half < RunContext::metresToPixels(50))
-            mLaneChanger.addTargetLanes(ordinary);
+            mLaneChange.state().addTargetLanes(ordinary);
     } else {
-        mLaneChanger.setTargetLanes(ordinary.isEmpty() ? bus : ordinary);
+        mLaneChange.state().setTargetLanes(ordinary.isEmpty() ? bus : ordinary);
     }
 }
 

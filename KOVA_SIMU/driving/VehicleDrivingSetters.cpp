@@ -33,15 +33,15 @@ void VehicleDriving::stopVehicle()
     if (mpGVehicle)
         mpGVehicle->stopDriving();
     {
-        mLaneChanger.setTraceToStart(false);
+        mLaneChange.state().setTraceToStart(false);
         mRoute.requestReRoute();
         mRoute.setNextRoad(nullptr);
         mMotion.setLaneNumber(0);
         mMotion.setDistanceInRoad(0);
         mMotion.setDistanceInSegment(0);
         mMotion.reset();
-        mLaneChanger.setTraceSegment(0);
-        mLaneChanger.setTracingType(AlongLane);
+        mLaneChange.state().setTraceSegment(0);
+        mLaneChange.state().setTracingType(AlongLane);
         mMotion.setVirtualLaneIndex(-1);
         mBounds.setLaneMinSpeed(RunContext::metresToPixels(40 / 3.6));
     }
@@ -73,10 +73,10 @@ void VehicleDriving::setTrace(QList<QPointF>& lPoint, UnitOfMeasure unit)
     QList<QPointF> points;
     for (const QPointF& p : qAsConst(lPoint))
         points.append(NetUnits::fromUnit(p, unit));
-    mLaneChanger.trace().init();
-    mLaneChanger.trace().lay(Trace::LaneChange, points, 0, 0);
-    mLaneChanger.setTraceSegment(0);
-    mLaneChanger.setDistanceInTrace(0);
+    mLaneChange.state().trace().init();
+    mLaneChange.state().trace().lay(Trace::LaneChange, points, 0, 0);
+    mLaneChange.state().setTraceSegment(0);
+    mLaneChange.state().setDistanceInTrace(0);
 }
 
 namespace {

@@ -128,7 +128,7 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         return;
     }
     // A vehicle in the following states 6 and 10 with lanes still to change follows normally.
-    const bool lanesRemain = mLaneChanger.targetLaneDiff() != 0;
+    const bool lanesRemain = mLaneChange.state().targetLaneDiff() != 0;
     if ((mFollowingChoice.type() == CatchingUp || mFollowingChoice.type() == CatchingUpSlightly) && lanesRemain) {
         traceSpeedNormally(index);
         return;
@@ -204,14 +204,15 @@ void VehicleDriving::traceSpeedWithSignalLamp(RoadAndSegmIndex& index)
         return;
     }
     // 7. Case B.
-    if (!mLaneChanger.onTrace()) {
+    if (!mLaneChange.state().onTrace()) {
         const double e = carFollowing();
         if (colour == vdst::Colour::Red && d > 0.0001)
-            mLaneChanger.setSafeChangeDistance(d);
-        apply(std::min(e, approach(mLaneChanger.safeChangeDistance(), 0.5)), colour == vdst::Colour::Red ? d : -1);
+            mLaneChange.state().setSafeChangeDistance(d);
+        apply(std::min(e, approach(mLaneChange.state().safeChangeDistance(), 0.5)),
+              colour == vdst::Colour::Red ? d : -1);
         return;
     }
-    if (!mLaneChanger.laneSwitchedOnTrace()) {
+    if (!mLaneChange.state().laneSwitchedOnTrace()) {
         traceSpeedNormally(index);
         return;
     }
@@ -233,7 +234,7 @@ void VehicleDriving::traceSpeedWithBusStation(RoadAndSegmIndex& index)
     if (station->record() && station->record()->type == gSpecialWords.mBusBay)
         f -= vdst::m2p(2);
     // A lamp before the stopping point governs (except on the bay path).
-    if (mLaneChanger.tracingType() != BusBayPath && mAhead.lamp() && f > mAhead.distanceToLamp()) {
+    if (mLaneChange.state().tracingType() != BusBayPath && mAhead.lamp() && f > mAhead.distanceToLamp()) {
         traceSpeedWithSignalLamp(index);
         return;
     }

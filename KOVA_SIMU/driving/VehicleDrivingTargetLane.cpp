@@ -94,28 +94,28 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     }
     if (limited.isEmpty()) {
         // 2.1 Lanes closed to the vehicle type, noted near the start of the link.
-        if (p < m2p(50) && mLaneChanger.typeClosedLanes().isEmpty())
+        if (p < m2p(50) && mLaneChange.state().typeClosedLanes().isEmpty())
             for (int i = 0; link && i < link->mlGLane.size(); ++i)
                 if (!judgeIfOnTargetLaneByVehiType(link->mlGLane.at(i)))
-                    mLaneChanger.noteTypeClosedLane(i);
+                    mLaneChange.state().noteTypeClosedLane(i);
         if (toEnd > m2p(50)) {
             // More than 50 m before the end: the lanes closed to the type leave the target lanes (all open
             // lanes when there were none), and are forgotten again when that would leave no target lane.
-            mLaneChanger.leaveTypeClosedLanes(vdtl::laneCount(link));
+            mLaneChange.state().leaveTypeClosedLanes(vdtl::laneCount(link));
             if (bus && mBusStop.station()) {
                 const int n = mBusStop.station()->laneNumber();
                 if (mBusStop.station()->distance() - p - L / 2 < (mMotion.laneNumber() - n + 2) * m2p(30))
-                    mLaneChanger.addTargetLane(n - 1);
+                    mLaneChange.state().addTargetLane(n - 1);
             }
         } else if (toEnd < m2p(50) && !mRoute.routeTargetLanes().isEmpty()) {
             // 2.3 Near the end the route's own target lanes hold again.
-            mLaneChanger.takeRouteTargets(mRoute.routeTargetLanes());
+            mLaneChange.state().takeRouteTargets(mRoute.routeTargetLanes());
             mRoute.clearRouteTargetLanes();
         }
     } else {
         // The lanes closed by the plug-in or the zones leave the target lanes; when none would remain, every
         // open lane is a target.
-        mLaneChanger.closeLanes(limited, vdtl::laneCount(link));
+        mLaneChange.state().closeLanes(limited, vdtl::laneCount(link));
     }
 
     // 4. The difference to the target lane.
@@ -124,7 +124,7 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
     bool decided = false;
     if (bus && mBusStop.station()) {
         const int stationLane = mBusStop.station()->laneNumber() - 1;
-        if (mLaneChanger.keepsToTargets(stationLane)) {
+        if (mLaneChange.state().keepsToTargets(stationLane)) {
             d = stationLane - mMotion.laneNumber();
             decided = true;
         }
@@ -143,19 +143,19 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
         if (IModelSimu* model = vdtl::modelSimu())
             if (model->shouldHookUpPedestrian(self, k) && k != -1) {
                 d = int(k) - mMotion.laneNumber();
-                mLaneChanger.setTargetLanes({int(k)});
+                mLaneChange.state().setTargetLanes({int(k)});
                 decided = true;
             }
     }
     if (!decided) {
         const bool onBusLane = link && lanetypes::isBusLane(vdtl::laneOf(link, mMotion.laneNumber()));
-        const QList<int>& targets = mLaneChanger.targetLanes();
-        const bool lacking = !mLaneChanger.keepsToTargets(mMotion.laneNumber());
+        const QList<int>& targets = mLaneChange.state().targetLanes();
+        const bool lacking = !mLaneChange.state().keepsToTargets(mMotion.laneNumber());
         if (mRoute.routing() || bus || !link || !onBusLane) {
             if (lacking) {
-                const int t = mLaneChanger.distanceToNearestTarget(mMotion.laneNumber());
-                const bool hasLeft = mLaneChanger.isTargetLane(mMotion.laneNumber() + t);
-                const bool hasRight = mLaneChanger.isTargetLane(mMotion.laneNumber() - t);
+                const int t = mLaneChange.state().distanceToNearestTarget(mMotion.laneNumber());
+                const bool hasLeft = mLaneChange.state().isTargetLane(mMotion.laneNumber() + t);
+                const bool hasRight = mLaneChange.state().isTargetLane(mMotion.laneNumber() - t);
                 int chosen = targets.first();
                 if (hasLeft != hasRight) {
                     chosen = hasLeft ? mMotion.laneNumber() + t : mMotion.laneNumber() - t;
@@ -180,15 +180,15 @@ void VehicleDriving::judgeIfOnTargetLane(RoadAndSegmIndex& index)
             d = targets.at(int(batch % targets.size())) - mMotion.laneNumber();
         }
     }
-    mLaneChanger.setTargetLaneDiff(d);
+    mLaneChange.state().setTargetLaneDiff(d);
 }
 
 double VehicleDriving::distChangeLaneSafe()
 {
     using vdtl::m2p;
-    const double previous = mLaneChanger.safeChangeDistance();
+    const double previous = mLaneChange.state().safeChangeDistance();
     const double L = mpVehicle ? mpVehicle->mLength : 0;
-    const int d = std::abs(mLaneChanger.targetLaneDiff());
+    const int d = std::abs(mLaneChange.state().targetLaneDiff());
     IVehicle* self = vehicle();
     double safe = 0;
     if (mpGVehicle && mpGVehicle->busLine() && mBusStop.station()) {
@@ -225,13 +225,13 @@ double VehicleDriving::distChangeLaneSafe()
         if (!cloud && re_calcChangeLaneSafeDist(zoneSafe) && zoneSafe < safe)
             safe = zoneSafe;
     }
-    mLaneChanger.setSafeChangeDistance(safe);
+    mLaneChange.state().setSafeChangeDistance(safe);
     // 3. A failed attempt with room again: the next road is chosen anew.
     if (previous < 0 && safe > m2p(100)) {
         RoadAndSegmIndex position = roadAndSegm();
         nextRoad(position, false, false);
     }
-    return mLaneChanger.safeChangeDistance();
+    return mLaneChange.state().safeChangeDistance();
 }
 
 bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
@@ -243,8 +243,8 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
     const double L = mpVehicle ? mpVehicle->mLength : 0;
     const double v = std::max(mMotion.speed(), 0.01);
     const double b = distToEnd(false) - L / 2;
-    const int d = std::abs(mLaneChanger.targetLaneDiff());
-    const double S = std::min(mLaneChanger.safeChangeDistance(), m2p(100));
+    const int d = std::abs(mLaneChange.state().targetLaneDiff());
+    const double S = std::min(mLaneChange.state().safeChangeDistance(), m2p(100));
     const double L3 = 3 * L;
     const QPointF own(mMotion.x(), mMotion.y());
     auto positionOf = [](GVehicle* x) { return QPointF(x->driver()->motion().x(), x->driver()->motion().y()); };
@@ -298,7 +298,7 @@ bool VehicleDriving::judgeChangeLaneFront(GVehicle* front, double& gap)
             return leaderTest(r);
     }
     // 3. Fallback.
-    if (b > m2p(100) && mLaneChanger.safeChangeDistance() < nb.mDistFront)
+    if (b > m2p(100) && mLaneChange.state().safeChangeDistance() < nb.mDistFront)
         return true;
     if (nb.mpFront && b > d * m2p(250)) {
         if (mMotion.speed() < 2 * nb.mSpeedFront)
@@ -323,7 +323,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     GLane* lane = vdtl::laneOf(link, mMotion.laneNumber());
     const bool busLane = lanetypes::isBusLane(lane);
     IVehicle* self = vehicle();
-    auto started = [&] { return mLaneChanger.tracingType() != AlongLane; };
+    auto started = [&] { return mLaneChange.state().tracingType() != AlongLane; };
 
     // Past the first metre of the road: the target lanes and the safe lane-change distance are brought up to
     // date.
@@ -337,7 +337,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (p <= L / 2 + m2p(2))
             return result;
         judgeIfOnTargetLane(index);
-        const int d = mLaneChanger.targetLaneDiff();
+        const int d = mLaneChange.state().targetLaneDiff();
         if (d == 0)
             return result;
         const bool left = d > 0;
@@ -361,7 +361,8 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     const double m = !motor ? 0 : (mpGVehicle && mpGVehicle->startSection() == index.mpRoad ? m2p(10) : m2p(2));
     auto freeFallback = [&] {
         // A free change, on the target lane with no next road and past that start stretch.
-        if (mLaneChanger.targetLaneDiff() == 0 && !mRoute.nextRoad() && p > m && motor && changeLaneFreely(snapshot, index))
+        if (mLaneChange.state().targetLaneDiff() == 0 && !mRoute.nextRoad() && p > m && motor &&
+            changeLaneFreely(snapshot, index))
             return -1;
         return result;
     };
@@ -378,7 +379,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         if (p >= m2p(20) && distToGDCP(index, &toEnd) >= 0 && !(mpGVehicle && mpGVehicle->v2xDynaInfo()))
             return freeFallback();
     }
-    const int d = mLaneChanger.targetLaneDiff();
+    const int d = mLaneChange.state().targetLaneDiff();
     const double b = toEnd - L / 2;
     if (d == 0) {
         // 5. On a target lane: free changes (not in the first metre before an accident area).
@@ -403,7 +404,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
         const int ad = std::abs(d);
         const double v0 = mMotion.speed();
         const double v = (KOVA_GLOBAL::isEqual(v0, 0) && v0 <= 0.0001) ? 0 : v0;
-        double safe = mLaneChanger.safeChangeDistance();
+        double safe = mLaneChange.state().safeChangeDistance();
         if (snapshot.mpFront && snapshot.mSpeedFront < m2p(8))
             safe = std::min(safe, snapshot.mDistFront.load());
         // 6.1 Too early to change.
@@ -431,7 +432,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
                     change(true);
                 }
                 if (!started() && mNeighbours.frontOnOtherRoad() &&
-                    mLaneChanger.safeChangeDistance() < snapshot.mDistFront - L / 2)
+                    mLaneChange.state().safeChangeDistance() < snapshot.mDistFront - L / 2)
                     change(true);
                 late = !started();
             } else {
@@ -452,7 +453,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             // 6.3 Far from the end.
             double gap = 0;
             if (!busLane && judgeChangeLaneFront(SF, gap)) {
-                if (mLaneChanger.safeChangeDistance() <= m2p(50))
+                if (mLaneChange.state().safeChangeDistance() <= m2p(50))
                     late = true;
                 else
                     result = -1;
@@ -469,10 +470,11 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
             }
         }
         // 6.4 The late rule.
-        if (late && mLaneChanger.safeChangeDistance() < m2p(1))
+        if (late && mLaneChange.state().safeChangeDistance() < m2p(1))
             change(true);
         // 6.6 A lane closed to the vehicle type is left at once.
-        if (!started() && result == 1 && mLaneChanger.typeClosedLanes().contains(mMotion.laneNumber()) && p > 5 * L)
+        if (!started() && result == 1 && mLaneChange.state().typeClosedLanes().contains(mMotion.laneNumber()) &&
+            p > 5 * L)
             change(true);
         if (!started() && result == 1) {
             if (left && isPluginHookDue(SimulatorHook::reCalcToLeftLane, mPlugin.steps().steps_reCalcToLeftLane) &&

@@ -55,7 +55,7 @@ bool VehicleDriving::applyJudgedFollowingType(int result)
     case CatchingUpSlightly:
     case FollowingWithinLaneChangeGap:
     case CatchingUpModerately:
-        setFollowingType(result, mLaneChanger.tracingType() == AlongLane ? 2 : 0);
+        setFollowingType(result, mLaneChange.state().tracingType() == AlongLane ? 2 : 0);
         return true;
     default:
         return false;
@@ -123,24 +123,25 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
         mBusStop.station()->record()->type == gSpecialWords.mBusBay) {
         const double half = mpVehicle ? mpVehicle->mLength / 2 : 0;
         if (mMotion.distanceInRoad() > mBusStop.station()->distance() - vdt::m2p(10) - half &&
-            mLaneChanger.trace().points().isEmpty() && mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
+            mLaneChange.state().trace().points().isEmpty() &&
+            mBusStop.station()->laneNumber() == mMotion.laneNumber() + 1) {
             toBusStation(mBusStop.station());
-            if (!mLaneChanger.trace().points().isEmpty() && mLaneChanger.trace().length() < vdt::m2p(100))
+            if (!mLaneChange.state().trace().points().isEmpty() && mLaneChange.state().trace().length() < vdt::m2p(100))
                 return;
         }
     } else {
-        mLaneChanger.setOnTrace(false);
+        mLaneChange.state().setOnTrace(false);
     }
 
     // Ordinary following unless a test below finds otherwise.
-    mLaneChanger.setFreeChangeTaken(false);
+    mLaneChange.state().setFreeChangeTaken(false);
     setFollowingType(Following, 0);
 
     // A lane change under way may be dismissed; else a change is judged on a link, or the
     // crossing and merging on a connector.
     int result = Following;
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
-    if (mLaneChanger.tracingType() != AlongLane && mMotion.virtualLaneIndex() < 0) {
+    if (mLaneChange.state().tracingType() != AlongLane && mMotion.virtualLaneIndex() < 0) {
         // A change that has become pointless is abandoned; the plug-in is asked when the
         // judgement keeps it (it has no entry of its own in the steps per call).
         bool dismiss = judgeDismissChangeLaneFreely();
@@ -148,12 +149,12 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
             dismiss = mPlugin.simulator()->reCalcDismissChangeLane(mpGVehicle);
         if (dismiss)
             dismissChangeLane();
-    } else if (mLaneChanger.tracingType() == AlongLane && onLink) {
+    } else if (mLaneChange.state().tracingType() == AlongLane && onLink) {
         bool endEvaluation = false;
         result = changeLaneOnLink(snapshot, index, endEvaluation);
         if (endEvaluation)
             return;
-    } else if (mLaneChanger.tracingType() == AlongLane && index.mpRoad) {
+    } else if (mLaneChange.state().tracingType() == AlongLane && index.mpRoad) {
         if (!index.mpLaneConnector)
             nextLaneConnector(index, true);
         if (index.mpLaneConnector) {
@@ -168,7 +169,7 @@ void VehicleDriving::calcTracingType(RoadAndSegmIndex& index)
 
     // 8. The following type.
     bool skipApply = false;
-    if (mLaneChanger.tracingType() == AlongLane && result == Following) {
+    if (mLaneChange.state().tracingType() == AlongLane && result == Following) {
         if (mFollowingChoice.type() == Following) {
             GLane* lane = nullptr;
             if (onLink)
@@ -198,7 +199,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
 {
     const double L = mpVehicle ? mpVehicle->mLength : 0;
     const double b = distToEnd(false) - L / 2;
-    const int d = mLaneChanger.targetLaneDiff();
+    const int d = mLaneChange.state().targetLaneDiff();
     double v = mMotion.speed();
     if (std::fabs(v) < 1e-6 && v <= 0.0001)
         v = 0;
@@ -267,7 +268,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         }
     }
     // 5. Stopped with room beside it on the side of its target lane: the change starts.
-    if (mFollowingChoice.type() == Following && mLaneChanger.tracingType() == AlongLane && d != 0 && v < 0.01) {
+    if (mFollowingChoice.type() == Following && mLaneChange.state().tracingType() == AlongLane && d != 0 && v < 0.01) {
         NeighborVehicle stored = neighborVehicle();
         if (stored.mDistFront > L / 2) {
             if (d > 0 && stored.mDistLFront > L / 2 && stored.mDistLRear > -0.2 * L) {
@@ -288,7 +289,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
     const int ad = std::abs(d);
     if (v < vdt::m2p(0.5)) {
         // 7. A slow rear partner lets the vehicle in.
-        if (mLaneChanger.tracingType() == AlongLane && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
+        if (mLaneChange.state().tracingType() == AlongLane && b > ad * L / 2 && b < vdt::m2p(60) && noFront) {
             GVehicle* partner = nullptr;
             GVehicle* lr = neighbours.mpLRear;
             GVehicle* rr = neighbours.mpRRear;
@@ -304,7 +305,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
                 return CatchingUpModerately;
         }
         // Without a leader, short of the end with lanes still to cross: it catches up moderately.
-        if (mLaneChanger.tracingType() == AlongLane && noFront) {
+        if (mLaneChange.state().tracingType() == AlongLane && noFront) {
             if (ad > 2 && b < 3 * L)
                 return CatchingUpModerately;
             if (ad > 1 && b < 2 * L)
@@ -317,14 +318,14 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
             auto r = mNeighbours.read();
             storedFront = r->mDistFront;
         }
-        if (mLaneChanger.tracingType() == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
+        if (mLaneChange.state().tracingType() == AlongLane && d != 0 && v < 0.001 && storedFront > 2 * L) {
             const bool red = mAhead.lamp() && mAhead.lamp()->shade() == GSignalLamp::Shade::Red;
             if (b > (mAhead.lamp() ? 3 * L : L) && !red)
                 return CatchingUp;
         }
         // Standing near the end level with a long standing vehicle on the side of its target
         // lane: it catches up.
-        if (mLaneChanger.tracingType() == AlongLane && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) &&
+        if (mLaneChange.state().tracingType() == AlongLane && noFront && v < vdt::m2p(0.01) && b < vdt::m2p(60) &&
             b > (ad * 0.5 + 1) * L) {
             GVehicle* other = nullptr;
             if (d > 0 && lf && noLeader(lf) && vdt::speedOf(lf) < vdt::m2p(0.01))
@@ -341,7 +342,7 @@ int VehicleDriving::judgeFollowingType(NeighborVehicle& neighbours, RoadAndSegmI
         }
     }
     // Without a leader, too near the end for the lanes still to cross: it brakes.
-    if (mLaneChanger.tracingType() == AlongLane && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
+    if (mLaneChange.state().tracingType() == AlongLane && d != 0 && noFront && b < (ad * 0.5 + 1) * L)
         return BrakingAtDesiredDeceleration;
     return result;
 }

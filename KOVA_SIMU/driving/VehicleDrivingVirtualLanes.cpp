@@ -606,7 +606,7 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
 void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
 {
     GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-    if (!mLaneChanger.trace().points().isEmpty() || !lane || mMotion.leftVirtualLaneIndex() < 0 ||
+    if (!mLaneChange.state().trace().points().isEmpty() || !lane || mMotion.leftVirtualLaneIndex() < 0 ||
         mMotion.virtualLaneIndex() >= lane->virtualLaneCount() - 1)
         return;
     vdv::startStripChange(*this, index, mMotion.leftVirtualLaneIndex(), 3, false);
@@ -615,7 +615,7 @@ void VehicleDriving::toLeftVirtualLane(RoadAndSegmIndex& index)
 void VehicleDriving::toRightVirtualLane(RoadAndSegmIndex& index)
 {
     GLane* lane = vdv::laneOnLink(index, mMotion.laneNumber());
-    if (!mLaneChanger.trace().points().isEmpty() || !lane || mMotion.virtualLaneIndex() == 0 ||
+    if (!mLaneChange.state().trace().points().isEmpty() || !lane || mMotion.virtualLaneIndex() == 0 ||
         mMotion.rightVirtualLaneIndex() < 0)
         return;
     vdv::startStripChange(*this, index, mMotion.rightVirtualLaneIndex(), 4, true);
@@ -629,7 +629,7 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
 {
     // A following type set with a priority holds while its time lasts.
     NeighborVehicle snapshot = neighborVehicle();
-    mLaneChanger.setOnTrace(false);
+    mLaneChange.state().setOnTrace(false);
     const double now = RunContext::simuTimeMs();
     if (mFollowingChoice.holds(now))
         return;
@@ -637,15 +637,15 @@ void VehicleDriving::calcTracingTypeOnVirtualLane(RoadAndSegmIndex& index)
     setFollowingType(Following, 0);
     const bool onLink = index.mpRoad && index.mpRoad->isLink();
     int result = Following;
-    if (mLaneChanger.tracingType() != AlongLane) {
+    if (mLaneChange.state().tracingType() != AlongLane) {
         // 3. Off a strip a lane change that has become pointless is abandoned; on a strip a free
         // change between strips the same way.
-        if ((mLaneChanger.tracingType() == ToLeftLane || mLaneChanger.tracingType() == ToRightLane) &&
+        if ((mLaneChange.state().tracingType() == ToLeftLane || mLaneChange.state().tracingType() == ToRightLane) &&
             judgeDismissChangeLaneFreely())
             dismissChangeLane();
         else if (mMotion.virtualLaneIndex() >= 0 &&
-                 (mLaneChanger.tracingType() == ToLeftVirtualLane ||
-                  mLaneChanger.tracingType() == ToRightVirtualLane) &&
+                 (mLaneChange.state().tracingType() == ToLeftVirtualLane ||
+                  mLaneChange.state().tracingType() == ToRightVirtualLane) &&
                  judgeDismissChangeVirtualLaneFreely())
             dismissChangeVirtualLane();
     } else if (onLink) {
@@ -1043,24 +1043,24 @@ bool VehicleDriving::changeVirtualLaneToLeftFreely(RoadAndSegmIndex& index)
 
 bool VehicleDriving::judgeDismissChangeVirtualLaneFreely()
 {
-    if (isMotor() || mLaneChanger.trace().points().isEmpty() || mLaneChanger.trace().kind() != Trace::LaneChange ||
-        mLaneChanger.traceSegment() < 2)
+    if (isMotor() || mLaneChange.state().trace().points().isEmpty() ||
+        mLaneChange.state().trace().kind() != Trace::LaneChange || mLaneChange.state().traceSegment() < 2)
         return false;
     const VirtualNeighborVehicle& vn = mNeighbours.virtualRecord();
     const double vF = vn.mpFront ? vdv::speedOf(vn.mpFront) : vn.mSpeedFront.load();
     const double vLF = vn.mpLFront ? vdv::speedOf(vn.mpLFront) : vn.mSpeedLFront.load();
-    if (mLaneChanger.tracingType() == ToLeftVirtualLane)
+    if (mLaneChange.state().tracingType() == ToLeftVirtualLane)
         return (vn.mDistFront > vn.mDistLFront && vLF < vdv::m2p(10 / 3.6)) || vF > vLF;
-    if (mLaneChanger.tracingType() == ToRightVirtualLane)
+    if (mLaneChange.state().tracingType() == ToRightVirtualLane)
         return vdv::widthOf(mpGVehicle) < vdv::m2p(3) && vn.mDistRFront < 3 * vn.mDistFront;
     return false;
 }
 
 void VehicleDriving::dismissChangeVirtualLane()
 {
-    Trace& trace = mLaneChanger.trace();
+    Trace& trace = mLaneChange.state().trace();
     const int m = trace.points().size();
-    const int p = mLaneChanger.traceSegment();
+    const int p = mLaneChange.state().traceSegment();
     if (p < 0 || p > m / 3 || p + 1 >= m || mMotion.virtualLaneIndex() < 0)
         return;
     const RoadAndSegmIndex index = roadAndSegm();

@@ -19,6 +19,7 @@
 #include "KovaScriptHooks.h"
 #include "NetItemType.h"
 #include "PhaseStartState.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"

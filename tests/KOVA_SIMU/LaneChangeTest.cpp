@@ -758,3 +758,34 @@ TEST_F(LaneChangeOnCrossroadsTest, GapAcceptanceAddsTheFixedTermsUnscaledAndConv
 }
 
 } // namespace lane_change_test
+
+namespace lane_change_test {
+
+TEST_F(LaneChangeOnCrossroadsTest, AVehicleJudgesGapsWithTheLaneChangeSettingsOfItsSetUp)
+{
+    // A standing car, a standing leader on the left lane, the free kind without the distance term:
+    // required = b0 + rand of the free set as it stood when the car was set up (the built-in set:
+    // 1.0 + 1.0; with b0 5: 5.0 + 1.0), whatever the settings say afterwards.
+    const QList<ChangeLaneModelParam> before = glChangeLaneModelParam;
+    glChangeLaneModelParam.clear();
+    GVehicle* builtIn = car(0, 150, 0);
+    ChangeLaneModelParam wide(1);
+    wide.headBeit0 = 5;
+    glChangeLaneModelParam << wide;
+    GVehicle* withWide = car(0, 100, 0);
+    GVehicle* leader = car(1, 160, 0);
+    glChangeLaneModelParam.clear();
+    struct Row
+    {
+        GVehicle* own;
+        double required;
+    };
+    for (const Row& row : {Row{builtIn, 2.0}, Row{withWide, 6.0}}) {
+        SCOPED_TRACE(row.required);
+        EXPECT_FALSE(row.own->driver()->judgeChangeLaneToLeft(leader, 1.5, nullptr, 0, 'D'));
+        EXPECT_NEAR(row.own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
+    }
+    glChangeLaneModelParam = before;
+}
+
+} // namespace lane_change_test

@@ -1,8 +1,9 @@
 // The lane-change bookkeeping of one running vehicle: the lanes of the current link it aims for,
 // the lanes closed to its type, when it last changed lane (and to which side), how long it waits
-// between two free changes, and the gaps its last gap judgement required. Owned by the vehicle's
-// VehicleDriving, which decides the changes (it needs the neighbours, the route, the plug-ins and
-// the network) and keeps their outcome here; the rules that need this state alone are here.
+// between two free changes, and the gaps its last gap judgement required. The state of the
+// vehicle's lane-change law (LaneChangeLaw.h), owned with it by the vehicle's VehicleDriving,
+// which carries out the changes (it needs the neighbours, the route, the plug-ins and the network)
+// and keeps their outcome here; the rules that need this state alone are here.
 //
 // It also keeps what the car-following law reads of the change: the lanes left to the nearest
 // target lane, whether a change phase is on, whether a free change was taken in this step, and the
@@ -218,14 +219,14 @@ private:
 
     QList<int> mlTargetLanes;
     QList<int> mlTypeClosedLanes;
-    double mrLastChangeTime = 0;       // ms
-    int mLastLeftChangeTime = -10000;  // ms
-    int mLastRightChangeTime = -10000; // ms
-    int mFreeChangeInterval = 20000;   // ms
-    double mrRequiredGapFront = 0;     // px
-    double mrRequiredGapRear = 0;      // px
-    RelaxedAtomic<int> mTargetLaneDiff = 0;     // lanes, read by other vehicles
-    RelaxedAtomic<bool> mbChangePhase = false;  // read by other vehicles
+    double mrLastChangeTime = 0;               // ms
+    int mLastLeftChangeTime = -10000;          // ms
+    int mLastRightChangeTime = -10000;         // ms
+    int mFreeChangeInterval = 20000;           // ms
+    double mrRequiredGapFront = 0;             // px
+    double mrRequiredGapRear = 0;              // px
+    RelaxedAtomic<int> mTargetLaneDiff = 0;    // lanes, read by other vehicles
+    RelaxedAtomic<bool> mbChangePhase = false; // read by other vehicles
     bool mbFreeChangeTaken = false;
     double mrSafeChangeDistance = 0; // px
     Trace mTrace;
