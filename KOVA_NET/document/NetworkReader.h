@@ -116,6 +116,11 @@ public:
     QDateTime netFileCreatedTime() const { return mNetFileCreatedTime; }
     // The rows the last read did not make items of (the refusals it listed, one text each).
     QStringList unreadRows() const { return mUnreadRows; }
+    // The same for the open network, whichever read made it: each read sets them (none as it
+    // begins); the save asks before it drops them from the file and forgets them once it wrote the
+    // network.
+    static QStringList openNetworkUnreadRows();
+    static void setOpenNetworkUnreadRows(const QStringList& rows);
 
     // --- Progress, for the read's steps in other files ---
     void setTitle(const QString& title);
@@ -210,6 +215,7 @@ private:
         return f();
     }
     static LoadTimes sLoadTimes;
+    static QStringList sOpenNetworkUnreadRows;
 
     // The error text of a failed open with the most recent failed statement appended.
     static QString failureText(const QString& head);

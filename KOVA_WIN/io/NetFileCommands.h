@@ -1,8 +1,8 @@
-// The network-file work of the main window that does not need the window itself: saving
-// (log row, backups, Save or Save As through the saver window), and new networks made from
-// the built-in templates, temporary ones included. The main window KOVA calls these from its
-// slots and emits its own signals from the outcome; the window is only the dialogs' parent.
-// GUI thread only.
+// The network-file work of the main window that does not need the window itself: saving (log
+// row, backups, Save or Save As through the network writer with the save's progress view
+// observing it), and new networks made from the built-in templates, temporary ones included.
+// The main window's file controller calls these and acts on the outcome; the window is only the
+// dialogs' parent. GUI thread only.
 #pragma once
 #include <QDateTime>
 #include <QString>
@@ -29,9 +29,10 @@ struct SaveOutcome
 KOVA_WIN_EXPORT SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet,
                                         const QDateTime& now = QDateTime::currentDateTime());
 
-// The rows the last open of the network did not read (the refusals it listed, one text each).
-// The saver writes the network it holds, so a Save would drop them from the file: it asks first,
-// naming how many and which, and forgets them once the network is saved.
+// The rows the last open of the network did not read (the refusals it listed, one text each;
+// the network reader keeps them for the open network). The writer writes the network it holds,
+// so a Save would drop them from the file: it asks first, naming how many and which, and forgets
+// them once the network is saved.
 KOVA_WIN_EXPORT void setUnreadRows(const QStringList& texts);
 KOVA_WIN_EXPORT QStringList unreadRows();
 

@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "GraphicsView.h"
-#include "KOVA.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "KovaNetGlobals.h"
 #include "KovaSettings.h"
 #include "NetFileCommands.h"
 #include "NetworkRunSettings.h"
+#include "NetworkViewWindow.h"
+#include "NetworkWriter.h"
 #include "PedestrianDecisionPointConfigInfo.h"
 #include "PedestrianModel.h"
 #include "PedestrianModelAccess.h"
@@ -24,6 +25,7 @@
 #include "TGraphicsPedestrianPathEndPoint.h"
 #include "TGraphicsPedestrianPathPoint.h"
 #include "TGraphicsPedestrianPathStartPoint.h"
+#include "WindowWriteHooks.h"
 
 WindowReadHooks::WindowReadHooks(QWidget* mainWindow) : mpMainWindow(mainWindow) {}
 
@@ -72,12 +74,10 @@ void WindowReadHooks::applyRunSettings(const QJsonObject& config)
 void WindowReadHooks::resetView()
 {
     // The main window is the view's own window; a view on its own (tests, tools) has neither tool.
-    KOVA* window = qobject_cast<KOVA*>(gpView->window());
-    if (window)
-        window->nullGMapTool();
-    gpView->viewShowGrid();
-    if (window)
-        window->zoomFullExtent();
+    if (auto* window = dynamic_cast<NetworkViewWindow*>(gpView->window()))
+        window->resetViewForReadNetwork();
+    else
+        gpView->viewShowGrid();
 }
 
 void WindowReadHooks::afterLoaded()
@@ -160,12 +160,10 @@ bool WindowReadHooks::createNetFile(const QString& path)
 
 void WindowReadHooks::writeUpgradedNetwork(QSqlDatabase& db, long netId)
 {
-    SaveDataWatcherWindow* saver = gpSaveDataWatcherWindow;
-    std::unique_ptr<SaveDataWatcherWindow> ownSaver;
-    if (!saver) {
-        ownSaver = std::make_unique<SaveDataWatcherWindow>(mpMainWindow);
-        saver = ownSaver.get();
-    }
-    saver->writeNet(db, netId, false);
+    std::unique_ptr<SaveDataWatcherWindow> ownView;
+    SaveDataWatcherWindow& view = SaveDataWatcherWindow::mainOrOwn(mpMainWindow, ownView);
+    WindowWriteHooks hooks(&view, view.mainWindow());
+    NetworkWriter(&view, &hooks).write(db, netId, false);
+    view.close();
     NetworkRunSettings::writeAll(db, netId);
 }

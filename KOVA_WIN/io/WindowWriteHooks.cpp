@@ -6,12 +6,14 @@
 #include "FileHelper.h"
 #include "KovaDialogService.h"
 #include "NetFileSafety.h"
+#include "NetworkReader.h"
 #include "NetworkRunSettings.h"
 #include "OpenFileWatcherWindow.h"
 #include "PedestrianModelAccess.h"
 #include "PedestrianPath.h"
 #include "PedestriansManager.h"
 #include "TGraphicsPedestrianPathPoint.h"
+#include "WindowReadHooks.h"
 
 WindowWriteHooks::WindowWriteHooks(QWidget* view, QWidget* mainWindow) : mpView(view), mpMainWindow(mainWindow) {}
 
@@ -66,6 +68,7 @@ void WindowWriteHooks::temporarySaved(QSqlDatabase& db)
 
 void WindowWriteHooks::readSaved(QSqlDatabase& db, const QString& path)
 {
-    OpenFileWatcherWindow loader(mpMainWindow);
-    loader.openFileByPath(db, path, -1);
+    OpenFileWatcherWindow view(mpMainWindow);
+    WindowReadHooks hooks(mpMainWindow);
+    NetworkReader(&view, &hooks).readPlainFile(db, path, -1);
 }
