@@ -620,6 +620,7 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
         loadByPass(db, netId, QStringLiteral("创建路段......"), &DBTools::selectLinkIDs, NetItemType::GLinkType);
     // Links read through the clones wait for their generated lanes until now (gDB's thread).
     timedRead([] { DBTools::createPendingRoadLanes(); });
+    NetFileSafety::killPoint(NetFileSafety::OpenLinksBuilt);
     std::sort(gpScene->mlGLink.begin(), gpScene->mlGLink.end(), [](GLink* a, GLink* b) { return a->id() < b->id(); });
     for (GLink* link : qAsConst(gpScene->mlGLink))
         gpScene->mrLowestZValue = std::min(gpScene->mrLowestZValue, link->zValue());
