@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "KovaDialogService.h"
+#include "NoticeBoxes.h"
 
 FormProgressObserver::FormProgressObserver(FormProgress& form, QWidget* mainWindow)
     : mProgressForm(form), mpNoticeParent(mainWindow)
@@ -34,17 +34,5 @@ void FormProgressObserver::progressValue(int value)
 
 void FormProgressObserver::notice(const NetworkNotice& notice)
 {
-    QWidget* parent = notice.overMainWindow ? mpNoticeParent : nullptr;
-    KovaDialogService* dialogs = KovaDialogService::instance();
-    switch (notice.kind) {
-    case NetworkNotice::Critical:
-        dialogs->critical(parent, notice.title, notice.text, notice.buttons);
-        break;
-    case NetworkNotice::Warning:
-        dialogs->warning(parent, notice.title, notice.text, notice.buttons);
-        break;
-    case NetworkNotice::Information:
-        dialogs->information(parent, notice.title, notice.text, notice.buttons);
-        break;
-    }
+    NoticeBoxes::show(mpNoticeParent, notice);
 }

@@ -24,17 +24,11 @@
 #include "NetworkWriter.h"
 #include "OpenFileWatcherWindow.h"
 #include "SaveDataWatcherWindow.h"
-#include "WindowReadHooks.h"
-#include "WindowWriteHooks.h"
+#include "WindowDocumentHooks.h"
 
 namespace NetFileCommands {
 
 namespace {
-
-void rememberDbFilePath(const QString& path)
-{
-    KovaSettings::writeValue(KovaSettings::mainKey(), lastNetFileSetting(), path);
-}
 
 bool writeLogRow(const QDateTime& now)
 {
@@ -48,7 +42,7 @@ bool writeOpenNetwork(QWidget* window, const QString& saveAsPath)
 {
     std::unique_ptr<SaveDataWatcherWindow> ownView;
     SaveDataWatcherWindow& view = SaveDataWatcherWindow::mainOrOwn(window, ownView);
-    WindowWriteHooks hooks(&view, view.mainWindow());
+    WindowDocumentHooks hooks(view.mainWindow(), &view);
     NetworkWriter writer(&view, &hooks);
     const bool written = view.showWhile([&] {
         return saveAsPath.isEmpty() ? writer.write(gDB, gNet.id(), false) : writer.writeAs(gDB, gNet.id(), saveAsPath);
@@ -84,14 +78,6 @@ SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDa
 SaveOutcome lastSaveOutcome()
 {
     return lastOutcome();
-}
-
-QString lastNetFileSetting()
-{
-    // A key of its own per workspace: "dbFilePath/<hash of the workspace's data folder>".
-    const QByteArray folder = QDir::cleanPath(FileHelper::dataDir()).toUtf8();
-    return QStringLiteral("dbFilePath/") +
-           QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
 }
 
 namespace {
@@ -237,18 +223,6 @@ SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDa
 
 } // namespace
 
-bool createNetFileWithResource(const QString& path, long dbVersion, bool temporary)
-{
-    NetInterfaceBaseImpl net;
-    const bool ok = net.createEmptyNetFile(path, dbVersion);
-    if (ok) {
-        NetFileSafety::setNormalPermissions(path);
-        if (!temporary)
-            rememberDbFilePath(path);
-    }
-    return ok;
-}
-
 namespace {
 
 // A temporary file this process made: its path and a descriptor held open on the file made
@@ -337,9 +311,9 @@ bool createTmpNetFile(QWidget* mainWindow)
     const QString name = makeTemporaryNetFile();
     if (name.isEmpty())
         return false;
-    rememberDbFilePath(name);
+    rememberNetFile(name);
     OpenFileWatcherWindow view(mainWindow);
-    WindowReadHooks hooks(mainWindow);
+    WindowDocumentHooks hooks(mainWindow);
     NetworkReader reader(&view, &hooks);
     reader.readPlainFile(gDB, name, -1);
     NetworkDatabase::writeLogRow(gDB, gNet.id(), QStringLiteral("create"), QDateTime::currentDateTime());

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "KovaWinGlobal.h"
+#include "NetFileTemplates.h"
 
 class QWidget;
 
@@ -39,15 +40,6 @@ KOVA_WIN_EXPORT QStringList unreadRows();
 // The outcome of the last save of this process (all false before the first), for callers
 // that reach the save through the main window's slot (the network interface's saveRoadNet).
 KOVA_WIN_EXPORT SaveOutcome lastSaveOutcome();
-
-// Copies the template of the schema version to path (replacing a file there). A copy for a
-// non-temporary use is remembered as "dbFilePath".
-KOVA_WIN_EXPORT bool createNetFileWithResource(const QString& path, long dbVersion, bool temporary);
-
-// The per-user setting that remembers the last network file of the workspace (the base
-// folder): each workspace has its own, so that one workspace's New and Open dialogs never start
-// in another's folder.
-KOVA_WIN_EXPORT QString lastNetFileSetting();
 
 // The temporary networks this process made (absolute paths), oldest first.
 KOVA_WIN_EXPORT QStringList ownTemporaryFiles();

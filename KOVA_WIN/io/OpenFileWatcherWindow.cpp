@@ -8,8 +8,8 @@
 #include "KovaInterface.h"
 #include "KovaWinGlobals.h"
 #include "NetworkDatabase.h"
+#include "WindowDocumentHooks.h"
 #include "WindowExposure.h"
-#include "WindowReadHooks.h"
 
 OpenFileWatcherWindow::OpenFileWatcherWindow(QWidget* parent)
     : QDialog(parent), FormProgressObserver(mForm, parent), mpMainWindow(parent)
@@ -45,7 +45,7 @@ bool OpenFileWatcherWindow::showWhile(const std::function<bool()>& read, bool ce
 NetworkReader& OpenFileWatcherWindow::ownReader()
 {
     if (!mpReader) {
-        mpHooks = std::make_unique<WindowReadHooks>(mpMainWindow);
+        mpHooks = std::make_unique<WindowDocumentHooks>(mpMainWindow);
         mpReader = std::make_unique<NetworkReader>(this, mpHooks.get());
     }
     return *mpReader;

@@ -2,7 +2,7 @@
 // goes, the step's title, a counter and a bar, and shows the read's notices as message boxes over
 // the main window. It observes the read and shows itself while it runs; the read, its checks and
 // its items are the reader's, run by the view's caller (the main window's file controller, the
-// file commands) with the window library's hooks (WindowReadHooks).
+// file commands) with the window library's hooks (WindowDocumentHooks).
 //
 // A short-lived local object of its caller: made with the main window as parent, used for one
 // read and destroyed. GUI thread only.
@@ -20,7 +20,7 @@
 #include "KovaWinGlobal.h"
 #include "NetworkReader.h"
 
-class WindowReadHooks;
+class WindowDocumentHooks;
 
 class KOVA_WIN_EXPORT OpenFileWatcherWindow : public QDialog, public FormProgressObserver
 {
@@ -61,6 +61,6 @@ private:
 
     FormProgress mForm;
     QWidget* mpMainWindow = nullptr;
-    std::unique_ptr<WindowReadHooks> mpHooks;
+    std::unique_ptr<WindowDocumentHooks> mpHooks;
     std::unique_ptr<NetworkReader> mpReader;
 };

@@ -12,8 +12,8 @@
 #include "Net.h"
 #include "NetFileSafety.h"
 #include "NetworkWriter.h"
+#include "WindowDocumentHooks.h"
 #include "WindowExposure.h"
-#include "WindowWriteHooks.h"
 
 SaveDataWatcherWindow* gpSaveDataWatcherWindow = nullptr;
 
@@ -22,7 +22,7 @@ namespace {
 // A write of the view's own: the writer with the window's hooks, the view observing it.
 template <typename Write> auto withOwnWriter(SaveDataWatcherWindow* view, Write write)
 {
-    WindowWriteHooks hooks(view, view->mainWindow());
+    WindowDocumentHooks hooks(view->mainWindow(), view);
     NetworkWriter writer(view, &hooks);
     return write(writer);
 }

@@ -2,7 +2,7 @@
 // goes, the step's title, a counter and a bar, and shows the write's notices as message boxes.
 // It observes the write and shows itself while it runs; the write is the writer's, run by the
 // view's caller (the file commands, the main window's file controller) with the window library's
-// hooks (WindowWriteHooks).
+// hooks (WindowDocumentHooks).
 //
 // One instance, gpSaveDataWatcherWindow, made by the main window's constructor. GUI thread
 // only; a write does not return to the event loop, but lets the view paint its progress in

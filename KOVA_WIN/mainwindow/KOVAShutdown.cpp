@@ -42,6 +42,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "ItemSelected.h"
+#include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"

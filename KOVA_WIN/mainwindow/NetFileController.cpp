@@ -16,6 +16,7 @@
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
+#include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -36,7 +37,7 @@
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDrivingManagerTask.h"
-#include "WindowReadHooks.h"
+#include "WindowDocumentHooks.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ bool NetFileController::readNetwork(const QString& path, long netId)
     if (path.isEmpty() && !NetworkDatabase::onServer())
         return false;
     OpenFileWatcherWindow view(&mWindow);
-    WindowReadHooks hooks(&mWindow);
+    WindowDocumentHooks hooks(&mWindow);
     NetworkReader reader(&view, &hooks);
     return view.showWhile([&] { return path.isEmpty() ? reader.readServer(netId) : reader.readFile(path); }, true);
 }
@@ -212,7 +213,7 @@ bool NetFileController::readNetwork(const QString& path, long netId)
 bool NetFileController::readPlainFile(const QString& path)
 {
     OpenFileWatcherWindow view(&mWindow);
-    WindowReadHooks hooks(&mWindow);
+    WindowDocumentHooks hooks(&mWindow);
     NetworkReader reader(&view, &hooks);
     reader.readPlainFile(gDB, path, -1);
     return reader.isLoaded();

@@ -15,6 +15,7 @@
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
+#include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
@@ -27,7 +28,7 @@
 #include "NetworkRunSettings.h"
 #include "NetworkWriter.h"
 #include "SaveDataWatcherWindow.h"
-#include "WindowWriteHooks.h"
+#include "WindowDocumentHooks.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ bool writeWithSaveView(const std::function<bool(NetworkWriter&)>& write)
 {
     if (!gpSaveDataWatcherWindow)
         return false;
-    WindowWriteHooks hooks(gpSaveDataWatcherWindow, gpSaveDataWatcherWindow->mainWindow());
+    WindowDocumentHooks hooks(gpSaveDataWatcherWindow->mainWindow(), gpSaveDataWatcherWindow);
     NetworkWriter writer(gpSaveDataWatcherWindow, &hooks);
     return write(writer);
 }

@@ -26,6 +26,7 @@
 #include "GBusStation.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
+#include "KovaDbGlobals.h"
 #include "Net.h"
 #include "NetItemType.h"
 #include "NetworkDatabase.h"

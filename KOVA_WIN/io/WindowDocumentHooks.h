@@ -1,0 +1,66 @@
+// The network document's hooks as the window library answers them. For a read: the main
+// window's title and remembered path, the run settings into the kernel, the view's tools reset
+// through the main window (NetworkViewWindow), the snapshot the configuration names, the
+// pedestrian model's manager, and the upgrade of a first-generation file written through the
+// writer with these hooks. For a write: the run settings from the kernel, the pedestrian model's
+// rows from the manager that took them at the read, the name a saved temporary network gets
+// (asked through the dialog service), and the read of a file a Save As wrote through the reader
+// with these hooks. A read may write (the upgrade) and a write may read (Save As), so one object
+// answers both. Owned by whoever runs the read or write (the file controller, the file
+// commands, a progress view's own read or write), which outlives it; GUI thread.
+#pragma once
+#include "KovaWinGlobal.h"
+#include "NetworkReadHooks.h"
+#include "NetworkWriteHooks.h"
+
+class QWidget;
+class PedestriansManager;
+
+class KOVA_WIN_EXPORT WindowDocumentHooks : public NetworkReadHooks, public NetworkWriteHooks
+{
+public:
+    // mainWindow: the window whose title and settings a read updates and the parent of the
+    // boxes (null: none); view: the parent of the file question after a temporary network was
+    // saved (null: the main window).
+    explicit WindowDocumentHooks(QWidget* mainWindow, QWidget* view = nullptr);
+
+    // --- NetworkReadHooks ---
+    void rememberPath(const QString& path) override;
+    void setTitleSuffix(const QString& suffix) override;
+    void retitleUpgraded(const QString& path) override;
+    void readRunSettings(QSqlDatabase& db, long netId) override;
+    void applyRunSettings(const QJsonObject& config) override;
+    void resetView() override;
+    void afterLoaded() override;
+
+    IPedestrianPathConnectivityVerifier* pedestrianVerifier() override;
+    void pedestrianPointMade(TGraphicsPedestrianPathPoint* point) override;
+    bool takesPedestrianPaths() override;
+    void takePedestrianPath(long id, TGraphicsPedestrianPathStartPoint* start, TGraphicsPedestrianPathEndPoint* end,
+                            const QList<TGraphicsPedestrianPathPoint*>& middle) override;
+    bool beginPedestrianSettings() override;
+    void takePedestrianStartPointConfig(const PedestrianPathStartPointConfigInfo& info) override;
+    void takePedestrianDecisionPointConfig(const PedestrianDecisionPointConfigInfo& info) override;
+    void takePedestrianTravelDetector(PedestrianTravelDetector* detector) override;
+    void takePedestrianModelParam(const PedestrianModelParam& param) override;
+
+    bool createNetFile(const QString& path) override;
+    void writeUpgradedNetwork(QSqlDatabase& db, long netId) override;
+
+    // --- NetworkWriteHooks ---
+    bool writesRunSettings() override;
+    bool writeRunSettings(QSqlDatabase& db, long netId) override;
+    bool holdsPedestrianModelRows() override;
+    PedestrianModelRows pedestrianModelRows() override;
+    void temporarySaved(QSqlDatabase& db) override;
+    void readSaved(QSqlDatabase& db, const QString& path) override;
+
+private:
+    // What precedes the first "--" of the main window's title.
+    QString baseTitle() const;
+
+    QWidget* mpMainWindow = nullptr;
+    QWidget* mpView = nullptr;
+    // The manager that took the pedestrian settings of this read (null: none).
+    PedestriansManager* mpSettingsManager = nullptr;
+};
