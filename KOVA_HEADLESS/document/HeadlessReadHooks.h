@@ -1,7 +1,7 @@
 // The network read's hooks that need the kernel and the models but no window: the run settings of
 // the network and of the configuration go into the kernel, the snapshot the configuration names
 // is loaded, and the pedestrian model's manager takes the paths and settings rows. The headless
-// host reads with these; the window library's hooks (WindowReadHooks) derive from them and add the
+// host reads with these; the window library's hooks (WindowDocumentHooks) derive from them and add the
 // main window's title, remembered path, view tools and the upgrade of a first-generation file
 // (which a headless read leaves alone: the network runs from the old file, nothing is written).
 // Owned by the read's caller, which outlives the read; GUI thread, in the order of the read.

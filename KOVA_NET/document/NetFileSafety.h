@@ -17,7 +17,8 @@
 
 namespace NetFileSafety {
 
-// Points of a save and a Save As, in their order; a test's hook may stop the process there.
+// Points of a save and a Save As, in their order, and of an open; a test's hook may stop the
+// process there (or damage what the open reads next).
 enum KillPoint {
     BeforeBackup = 1,  // the log row is written, nothing else
     BackupCopied,      // the backup copy exists under its temporary name
@@ -30,6 +31,7 @@ enum KillPoint {
     SaveAsCopyWritten, // Save As: the copy holds the new network, not yet renamed
     SaveAsRenamed,     // Save As: the target holds the new network
     HeaderCopyToggled, // a header toggle: the toggled copy exists, not yet renamed
+    OpenLinksBuilt,    // an open: the network that was open is closed, the new one's links are built
 };
 using KillHook = std::function<void(int point)>;
 // Installs the hook called at every point (an empty hook removes it).

@@ -181,6 +181,18 @@ NetworkReader::LoadTimes NetworkReader::lastLoadTimes()
     return sLoadTimes;
 }
 
+QStringList NetworkReader::sOpenNetworkUnreadRows;
+
+QStringList NetworkReader::openNetworkUnreadRows()
+{
+    return sOpenNetworkUnreadRows;
+}
+
+void NetworkReader::setOpenNetworkUnreadRows(const QStringList& rows)
+{
+    sOpenNetworkUnreadRows = rows;
+}
+
 namespace {
 
 // The texts of the failures from index first on that are (or are not) refusals of records,
@@ -225,6 +237,7 @@ bool NetworkReader::openFile(QSqlDatabase& db, int requestedNetId)
     // 3-4. Open and choose the network.
     mbReadRefused = false;
     mUnreadRows.clear();
+    sOpenNetworkUnreadRows.clear();
     if (mpObserver)
         mpObserver->unreadRows(mUnreadRows);
     if (!openAndChooseNetwork(db, requestedNetId, notZh)) {
@@ -360,6 +373,7 @@ void NetworkReader::reportReadFailures(int firstFailure)
         if (failures.at(i).refusedRecord)
             unread << failures.at(i).errorText;
     mUnreadRows = unread;
+    sOpenNetworkUnreadRows = unread;
     if (mpObserver)
         mpObserver->unreadRows(mUnreadRows);
     const QStringList texts = listedFailures(firstFailure, true);
@@ -606,6 +620,7 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
         loadByPass(db, netId, QStringLiteral("创建路段......"), &DBTools::selectLinkIDs, NetItemType::GLinkType);
     // Links read through the clones wait for their generated lanes until now (gDB's thread).
     timedRead([] { DBTools::createPendingRoadLanes(); });
+    NetFileSafety::killPoint(NetFileSafety::OpenLinksBuilt);
     std::sort(gpScene->mlGLink.begin(), gpScene->mlGLink.end(), [](GLink* a, GLink* b) { return a->id() < b->id(); });
     for (GLink* link : qAsConst(gpScene->mlGLink))
         gpScene->mrLowestZValue = std::min(gpScene->mrLowestZValue, link->zValue());

@@ -49,9 +49,11 @@ public:
 
     // --- Entry points ---
     // Closes the open network and reads the file at path into gDB, trying its header variants
-    // (the file on disk is never left half toggled); true when it was read.
+    // (the file on disk is never left half toggled); true when it was read. When the read of an
+    // existing file fails, the network that was open is read again (see reopenPrevious).
     bool readFile(const QString& path);
     // Reads network netId of the PostgreSQL server gDB is (or was) connected to; true when read.
+    // A failed read reads the network that was open again, as readFile does.
     bool readServer(long netId);
     // Closes the open database and reads a plain file through db.
     void readPlainFile(QSqlDatabase& db, const QString& path, long netId);
@@ -116,6 +118,11 @@ public:
     QDateTime netFileCreatedTime() const { return mNetFileCreatedTime; }
     // The rows the last read did not make items of (the refusals it listed, one text each).
     QStringList unreadRows() const { return mUnreadRows; }
+    // The same for the open network, whichever read made it: each read sets them (none as it
+    // begins); the save asks before it drops them from the file and forgets them once it wrote the
+    // network.
+    static QStringList openNetworkUnreadRows();
+    static void setOpenNetworkUnreadRows(const QStringList& rows);
 
     // --- Progress, for the read's steps in other files ---
     void setTitle(const QString& title);
@@ -193,6 +200,13 @@ private:
     // The record of id from the pass's reader thread, or read through db as without one.
     Link* readLink(QSqlDatabase& db, long netId, long id);
     Connector* readConnector(QSqlDatabase& db, long netId, long id);
+    // After an open that failed once the network that was open had been closed (a failure no
+    // probe could foresee: a disk that stops answering, a server lost in the middle of the read):
+    // that network is read again from where it is stored, its file (path) or its id on the
+    // server (netId), with the read's notices kept back, and the user is told that it is back
+    // or that it could not be read either. Nothing without a previous network, or in a read that
+    // is itself such a reopen. True when it was read.
+    bool reopenPrevious(const QString& path, long netId);
     // Closes the database that was open and scrambles its file back (safely). With
     // keepConnection the server connection db stays open (and the open that follows keeps it if
     // it still answers); every other connection goes all the same.
@@ -210,6 +224,7 @@ private:
         return f();
     }
     static LoadTimes sLoadTimes;
+    static QStringList sOpenNetworkUnreadRows;
 
     // The error text of a failed open with the most recent failed statement appended.
     static QString failureText(const QString& head);
@@ -243,6 +258,8 @@ private:
     // The server open keeps the window's connection: the probe held for it connected to the
     // same server, database and account a moment ago.
     bool mbKeepServerConnection = false;
+    // A failed open reads the previous network again (false in the reader doing that).
+    bool mbReopensPrevious = true;
     // The count showCount showed last: its pass's total and its twentieth.
     int mCountTotal = -1;
     int mCountStep = -1;

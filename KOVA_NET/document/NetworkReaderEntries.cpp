@@ -1,5 +1,6 @@
 // The ways into the network reader: a file whose header may be scrambled, a plain file and a
 // network on a PostgreSQL server.
+#include <QDir>
 #include <QFileInfo>
 
 #include "DBTools.h"
@@ -8,6 +9,52 @@
 #include "Net.h"
 #include "NetFileSafety.h"
 #include "NetworkReader.h"
+
+namespace {
+
+// Hands a reopen's progress to the open's observer and keeps its notices back: the user hears of
+// the reopen in one notice of its own.
+class ProgressOnly : public NetworkDocumentObserver
+{
+public:
+    explicit ProgressOnly(NetworkDocumentObserver* shown) : mpShown(shown) {}
+    void progressTitle(const QString& title) override
+    {
+        if (mpShown)
+            mpShown->progressTitle(title);
+    }
+    void progressMessage(const QString& text) override
+    {
+        if (mpShown)
+            mpShown->progressMessage(text);
+    }
+    void progressRange(int minimum, int maximum) override
+    {
+        if (mpShown)
+            mpShown->progressRange(minimum, maximum);
+    }
+    void progressValue(int value) override
+    {
+        if (mpShown)
+            mpShown->progressValue(value);
+    }
+    void progressTurn(bool force) override
+    {
+        if (mpShown)
+            mpShown->progressTurn(force);
+    }
+    void notice(const NetworkNotice&) override {}
+    void unreadRows(const QStringList& rows) override
+    {
+        if (mpShown)
+            mpShown->unreadRows(rows);
+    }
+
+private:
+    NetworkDocumentObserver* mpShown = nullptr;
+};
+
+} // namespace
 
 QString NetworkReader::failureText(const QString& head)
 {
@@ -38,11 +85,33 @@ void NetworkReader::closePreviousDatabase(QSqlDatabase& db, bool keepConnection)
         NetFileSafety::scrambleFileSafely(db, previous);
 }
 
+bool NetworkReader::reopenPrevious(const QString& path, long netId)
+{
+    if (!mbReopensPrevious || (path.isEmpty() && netId < 0))
+        return false;
+    ProgressOnly progress(mpObserver);
+    NetworkReader again(&progress, mpHooks);
+    again.mbReopensPrevious = false;
+    const bool read = path.isEmpty() ? again.readServer(netId) : again.readFile(path);
+    const QString where = path.isEmpty() ? QStringLiteral("%1 路网 %2").arg(DBTools::mDbName).arg(netId)
+                                         : QDir::toNativeSeparators(path);
+    if (read)
+        notify(NetworkNotice::Information, QStringLiteral("提示信息"),
+               QStringLiteral("之前的路网已重新打开：%1").arg(where));
+    else
+        notify(NetworkNotice::Warning, QStringLiteral("提示信息"),
+               QStringLiteral("之前的路网“%1”也未能重新打开，现在没有打开的路网。").arg(where));
+    return read;
+}
+
 bool NetworkReader::readFile(const QString& path)
 {
     mNetPath = path;
     mNetId = -1;
     mOpenMode = QStringLiteral("openFileByKey");
+    // The network open now, read again when this read fails once it is closed.
+    const QString previous =
+        gDB.isOpen() && gDB.driverName() == QLatin1String("QSQLITE") ? gDB.databaseName() : QString();
     if (gDB.isOpen()) {
         gpScene->init();
         closePreviousDatabase(gDB);
@@ -87,6 +156,8 @@ bool NetworkReader::readFile(const QString& path)
                                      : QStringLiteral("%1( %2 )").arg(head, reasons.join(QStringLiteral("; "))),
                    QMessageBox::Yes, false);
         }
+        if (!loaded)
+            reopenPrevious(previous, -1);
         return loaded;
     }
     return false;
@@ -96,6 +167,7 @@ bool NetworkReader::readServer(long netId)
 {
     mNetPath.clear();
     mNetId = netId;
+    const long previous = gDB.isOpen() && gDB.driverName() == QLatin1String("QPSQL") ? gNet.id() : -1;
     if (gDB.isOpen()) {
         // The scene's own empty-out: a plain clear of the toolkit scene would also delete the
         // background and grid items the scene keeps for its whole life. The old links and
@@ -112,6 +184,8 @@ bool NetworkReader::readServer(long netId)
     if (!loaded && !mbReadRefused) // a refused read has told the user already
         notify(NetworkNotice::Critical, QStringLiteral("错误信息"), failureText(QStringLiteral("打开数据库时发生错误")),
                QMessageBox::Yes, false);
+    if (!loaded)
+        reopenPrevious(QString(), previous);
     return loaded;
 }
 

@@ -1,7 +1,7 @@
 // What the open's and the save's progress windows share as observers of a network read or
 // write: the progress shown on their FormProgress, the notices shown as message boxes through the
-// dialog service (over the main window where the notice asks for it). Part of its window, which
-// owns the form; GUI thread only.
+// dialog service (over the main window where the notice asks for it, see NoticeBoxes). Part of
+// its window, which owns the form; GUI thread only.
 #pragma once
 #include "FormProgress.h"
 #include "KovaWinGlobal.h"

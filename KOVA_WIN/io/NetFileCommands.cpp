@@ -10,47 +10,46 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "DBTools.h"
 #include "FileHelper.h"
 #include "GraphicsView.h"
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
-#include "KovaPlugin.h"
 #include "KovaSettings.h"
 #include "Net.h"
 #include "NetFileSafety.h"
 #include "NetInterfaceBaseImpl.h"
+#include "NetworkDatabase.h"
+#include "NetworkReader.h"
+#include "NetworkWriter.h"
 #include "OpenFileWatcherWindow.h"
 #include "SaveDataWatcherWindow.h"
+#include "WindowDocumentHooks.h"
 
 namespace NetFileCommands {
 
 namespace {
 
-const QString kStamp = QStringLiteral("yyyyMMddHHmmss");
-
-void rememberDbFilePath(const QString& path)
+bool writeLogRow(const QDateTime& now)
 {
-    KovaSettings::writeValue(KovaSettings::mainKey(), lastNetFileSetting(), path);
+    return NetworkDatabase::writeLogRow(gDB, gNet.id(), QStringLiteral("log"), now, true);
 }
 
-bool writeLogRow(const QString& stamp)
+// Writes the open network through the network writer while the save's progress view (the main
+// window's, or one made for this save) shows it: Save As to saveAsPath when one is given, else
+// Save; then the version copy. True when the network was written.
+bool writeOpenNetwork(QWidget* window, const QString& saveAsPath)
 {
-    if (gpKovaPlugin)
-        return DBTools::logInfoWithPlugin(gDB, gNet.id(), QStringLiteral("log"), stamp, gpKovaPlugin->name(),
-                                          gpKovaPlugin->version(), gpKovaPlugin->uuid(),
-                                          gpKovaPlugin->pluginFileName());
-    return DBTools::logInfo(gDB, gNet.id(), QStringLiteral("log"), stamp);
-}
-
-// The saver window of the main window, or one made for this save.
-SaveDataWatcherWindow* saver(QWidget* window, std::unique_ptr<SaveDataWatcherWindow>& own)
-{
-    if (gpSaveDataWatcherWindow)
-        return gpSaveDataWatcherWindow;
-    own = std::make_unique<SaveDataWatcherWindow>(window);
-    return own.get();
+    std::unique_ptr<SaveDataWatcherWindow> ownView;
+    SaveDataWatcherWindow& view = SaveDataWatcherWindow::mainOrOwn(window, ownView);
+    WindowDocumentHooks hooks(view.mainWindow(), &view);
+    NetworkWriter writer(&view, &hooks);
+    const bool written = view.showWhile([&] {
+        return saveAsPath.isEmpty() ? writer.write(gDB, gNet.id(), false) : writer.writeAs(gDB, gNet.id(), saveAsPath);
+    });
+    if (written)
+        writer.writeVersionCopy();
+    return written;
 }
 
 QString askSaveAsPath(QWidget* window, const QString& folder)
@@ -81,25 +80,11 @@ SaveOutcome lastSaveOutcome()
     return lastOutcome();
 }
 
-QString lastNetFileSetting()
-{
-    // A key of its own per workspace: "dbFilePath/<hash of the workspace's data folder>".
-    const QByteArray folder = QDir::cleanPath(FileHelper::dataDir()).toUtf8();
-    return QStringLiteral("dbFilePath/") +
-           QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16));
-}
-
 namespace {
-QStringList& unreadRowTexts()
-{
-    static QStringList texts;
-    return texts;
-}
-
 // True when the save may go on: nothing was left unread, or the user agrees to drop it.
 bool unreadRowsMayBeDropped(QWidget* window)
 {
-    const QStringList& texts = unreadRowTexts();
+    const QStringList texts = NetworkReader::openNetworkUnreadRows();
     if (texts.isEmpty())
         return true;
     constexpr int kListed = 10;
@@ -117,12 +102,12 @@ bool unreadRowsMayBeDropped(QWidget* window)
 
 void setUnreadRows(const QStringList& texts)
 {
-    unreadRowTexts() = texts;
+    NetworkReader::setOpenNetworkUnreadRows(texts);
 }
 
 QStringList unreadRows()
 {
-    return unreadRowTexts();
+    return NetworkReader::openNetworkUnreadRows();
 }
 
 SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet, const QDateTime& now)
@@ -132,7 +117,7 @@ SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet, const
         return lastOutcome();
     lastOutcome() = runSave(window, saveAs, dynamicDataSet, now);
     if (lastOutcome().saved)
-        unreadRowTexts().clear();
+        NetworkReader::setOpenNetworkUnreadRows(QStringList());
     return lastOutcome();
 }
 
@@ -157,20 +142,18 @@ SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDa
         if (gpView)
             gpView->setCursor(Qt::WaitCursor);
     };
-    std::unique_ptr<SaveDataWatcherWindow> ownSaver;
-
     // 3. The database must be open.
     if (!gDB.isOpen()) {
-        DBTools::openDatabase(gDB, gDB.databaseName(), false);
+        NetworkDatabase::reopen(gDB, gDB.databaseName());
         if (!gDB.isOpen()) {
-            if (DBTools::mDbDriver == QLatin1String("QSQLITE")) {
+            if (NetworkDatabase::inFiles()) {
                 outcome.needNewFile = true;
                 return outcome;
             }
-            DBTools::openDatabase(gDB, QString(), false);
+            NetworkDatabase::reopen(gDB, QString());
             if (!gDB.isOpen())
                 dialogs->warning(window, QStringLiteral("提示信息"),
-                                 QStringLiteral("未能打开名为\"%1\"数据库").arg(DBTools::mDbName));
+                                 QStringLiteral("未能打开名为\"%1\"数据库").arg(NetworkDatabase::configuredName()));
         }
     }
 
@@ -178,7 +161,7 @@ SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDa
     if (NetFileSafety::isTemporaryNetwork(gDB.databaseName())) {
         waitCursor();
         const QString path = askSaveAsPath(window, FileHelper::dataDir());
-        if (!path.isEmpty() && saver(window, ownSaver)->saveNetAs(path)) {
+        if (!path.isEmpty() && writeOpenNetwork(window, path)) {
             outcome.saved = true;
             outcome.fileChanged = true;
         }
@@ -199,14 +182,13 @@ SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDa
 
     // 5-6. The log row; a file whose header is still scrambled is made plain (as a whole
     // file renamed into place) and the row written once more.
-    const QString stamp = now.toString(kStamp);
-    bool logged = writeLogRow(stamp);
-    if (!logged && DBTools::mDbDriver == QLatin1String("QSQLITE")) {
+    bool logged = writeLogRow(now);
+    if (!logged && NetworkDatabase::inFiles()) {
         const QString name = gDB.databaseName();
         gDB.close();
         NetFileSafety::toggleHeaderSafely(gDB, name, 0);
-        DBTools::openDatabase(gDB, name, false);
-        logged = gDB.isOpen() && writeLogRow(stamp);
+        NetworkDatabase::reopen(gDB, name);
+        logged = gDB.isOpen() && writeLogRow(now);
         if (!logged) {
             dialogs->warning(window, QStringLiteral("提示信息"),
                              QStringLiteral("路网文件版本较高或已被另一程序关闭，无法保存！"));
@@ -217,7 +199,7 @@ SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDa
 
     // 7-8. Backups of a network file.
     waitCursor();
-    if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
+    if (NetworkDatabase::inFiles())
         NetFileSafety::makeBackup(gDB, gsDbPath.isEmpty() ? gDB.databaseName() : gsDbPath, FileHelper::backupDir(),
                                   now);
     NetFileSafety::killPoint(NetFileSafety::BackupDone);
@@ -227,12 +209,12 @@ SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDa
 
     // 10. Writing.
     if (saveAs) {
-        if (saver(window, ownSaver)->saveNetAs(saveAsPath)) {
+        if (writeOpenNetwork(window, saveAsPath)) {
             outcome.saved = true;
             outcome.fileChanged = true;
         }
     } else {
-        outcome.saved = saver(window, ownSaver)->saveNet();
+        outcome.saved = writeOpenNetwork(window, QString());
     }
     restoreCursor();
     outcome.passedChecks = true;
@@ -240,18 +222,6 @@ SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDa
 }
 
 } // namespace
-
-bool createNetFileWithResource(const QString& path, long dbVersion, bool temporary)
-{
-    NetInterfaceBaseImpl net;
-    const bool ok = net.createEmptyNetFile(path, dbVersion);
-    if (ok) {
-        NetFileSafety::setNormalPermissions(path);
-        if (!temporary)
-            rememberDbFilePath(path);
-    }
-    return ok;
-}
 
 namespace {
 
@@ -341,11 +311,13 @@ bool createTmpNetFile(QWidget* mainWindow)
     const QString name = makeTemporaryNetFile();
     if (name.isEmpty())
         return false;
-    rememberDbFilePath(name);
-    OpenFileWatcherWindow loader(mainWindow);
-    loader.openFileByPath(gDB, name, -1);
-    DBTools::logInfo(gDB, gNet.id(), QStringLiteral("create"), QDateTime::currentDateTime().toString(kStamp));
-    return loader.isLoaded();
+    rememberNetFile(name);
+    OpenFileWatcherWindow view(mainWindow);
+    WindowDocumentHooks hooks(mainWindow);
+    NetworkReader reader(&view, &hooks);
+    reader.readPlainFile(gDB, name, -1);
+    NetworkDatabase::writeLogRow(gDB, gNet.id(), QStringLiteral("create"), QDateTime::currentDateTime());
+    return reader.isLoaded();
 }
 
 } // namespace NetFileCommands

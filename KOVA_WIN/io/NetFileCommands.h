@@ -1,14 +1,15 @@
-// The network-file work of the main window that does not need the window itself: saving
-// (log row, backups, Save or Save As through the saver window), and new networks made from
-// the built-in templates, temporary ones included. The main window KOVA calls these from its
-// slots and emits its own signals from the outcome; the window is only the dialogs' parent.
-// GUI thread only.
+// The network-file work of the main window that does not need the window itself: saving (log
+// row, backups, Save or Save As through the network writer with the save's progress view
+// observing it), and new networks made from the built-in templates, temporary ones included.
+// The main window's file controller calls these and acts on the outcome; the window is only the
+// dialogs' parent. GUI thread only.
 #pragma once
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include "KovaWinGlobal.h"
+#include "NetFileTemplates.h"
 
 class QWidget;
 
@@ -29,24 +30,16 @@ struct SaveOutcome
 KOVA_WIN_EXPORT SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet,
                                         const QDateTime& now = QDateTime::currentDateTime());
 
-// The rows the last open of the network did not read (the refusals it listed, one text each).
-// The saver writes the network it holds, so a Save would drop them from the file: it asks first,
-// naming how many and which, and forgets them once the network is saved.
+// The rows the last open of the network did not read (the refusals it listed, one text each;
+// the network reader keeps them for the open network). The writer writes the network it holds,
+// so a Save would drop them from the file: it asks first, naming how many and which, and forgets
+// them once the network is saved.
 KOVA_WIN_EXPORT void setUnreadRows(const QStringList& texts);
 KOVA_WIN_EXPORT QStringList unreadRows();
 
 // The outcome of the last save of this process (all false before the first), for callers
 // that reach the save through the main window's slot (the network interface's saveRoadNet).
 KOVA_WIN_EXPORT SaveOutcome lastSaveOutcome();
-
-// Copies the template of the schema version to path (replacing a file there). A copy for a
-// non-temporary use is remembered as "dbFilePath".
-KOVA_WIN_EXPORT bool createNetFileWithResource(const QString& path, long dbVersion, bool temporary);
-
-// The per-user setting that remembers the last network file of the workspace (the base
-// folder): each workspace has its own, so that one workspace's New and Open dialogs never start
-// in another's folder.
-KOVA_WIN_EXPORT QString lastNetFileSetting();
 
 // The temporary networks this process made (absolute paths), oldest first.
 KOVA_WIN_EXPORT QStringList ownTemporaryFiles();

@@ -1,21 +1,26 @@
-// The open's progress window: a small modal window that shows a network read (NetworkReader)
-// as it goes, the step's title, a counter and a bar, and shows the read's notices as message
-// boxes over the main window. The read itself, its checks and its items are the reader's; the
-// window library's answers to the read's hooks are WindowReadHooks'.
+// The open's progress view: a small modal window that shows a network read (NetworkReader) as it
+// goes, the step's title, a counter and a bar, and shows the read's notices as message boxes over
+// the main window. It observes the read and shows itself while it runs; the read, its checks and
+// its items are the reader's, run by the view's caller (the main window's file controller, the
+// file commands) with the window library's hooks (WindowDocumentHooks).
 //
 // A short-lived local object of its caller: made with the main window as parent, used for one
-// entry point and destroyed. GUI thread only.
+// read and destroyed. GUI thread only.
 #pragma once
 #include <QDateTime>
 #include <QDialog>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 #include "FormProgress.h"
 #include "FormProgressObserver.h"
 #include "KovaWinGlobal.h"
 #include "NetworkReader.h"
-#include "WindowReadHooks.h"
+
+class WindowDocumentHooks;
 
 class KOVA_WIN_EXPORT OpenFileWatcherWindow : public QDialog, public FormProgressObserver
 {
@@ -25,40 +30,37 @@ public:
     explicit OpenFileWatcherWindow(QWidget* parent = nullptr);
     ~OpenFileWatcherWindow() override;
 
-    // Shows the window (centred on the main window when asked) and reads the file at path
-    // (header possibly scrambled) or, with an empty path on a server, network netId; runs the
-    // modal loop until the read has ended.
+    // Shows the view (centred on the main window when asked) and runs read at the first turn of
+    // the view's own modal loop: once the view is exposed it has painted, and user input waits
+    // for the end of the read. Hidden again afterwards; answers what read answered.
+    bool showWhile(const std::function<bool()>& read, bool center);
+
+    // --- A read of the view's own, for a caller that needs nothing else (tests, tools) ---
+    // The reader with the window's hooks (the parent as main window) and this view observing it.
+    // Reads the file at path (header possibly scrambled) or, with an empty path on a server,
+    // network netId, while the view shows.
     void openWindow(QString path, long netId, bool center);
-    // Closes the open database and reads a plain file without showing the window.
+    // Closes the open database and reads a plain file without showing the view.
     void openFileByPath(QSqlDatabase& db, QString path, long netId);
 
     using LoadTimes = NetworkReader::LoadTimes;
     static LoadTimes lastLoadTimes() { return NetworkReader::lastLoadTimes(); }
     static QString upgradedNetPath(const QString& databaseName) { return NetworkReader::upgradedNetPath(databaseName); }
 
-    bool isLoaded() const { return mReader.isLoaded(); }
-    long netId() const { return mReader.netId(); }
-    QString netPath() const { return mReader.netPath(); }
-    QString openMode() const { return mReader.openMode(); }
-    QDateTime netFileCreatedTime() const { return mReader.netFileCreatedTime(); }
+    // The state after the view's own read (nothing read: not loaded).
+    bool isLoaded() const { return mpReader && mpReader->isLoaded(); }
+    long netId() const { return mpReader ? mpReader->netId() : -1; }
+    QString netPath() const { return mpReader ? mpReader->netPath() : QString(); }
+    QString openMode() const { return mpReader ? mpReader->openMode() : QString(); }
+    QDateTime netFileCreatedTime() const { return mpReader ? mpReader->netFileCreatedTime() : QDateTime(); }
     FormProgress& form() { return mForm; }
 
-    // --- NetworkDocumentObserver (the rest is FormProgressObserver's) ---
-    void unreadRows(const QStringList& rows) override;
-
-signals:
-    void forLoadedNetFile();
-    void signalCloseWindow();
-
-private slots:
-    void openFileByKey();
-    void openPostgreSql();
-
 private:
+    // The view's own reader, made for its first read.
+    NetworkReader& ownReader();
+
     FormProgress mForm;
     QWidget* mpMainWindow = nullptr;
-    WindowReadHooks mHooks;
-    NetworkReader mReader;
-    QString mPath;
-    long mNetId = -1;
+    std::unique_ptr<WindowDocumentHooks> mpHooks;
+    std::unique_ptr<NetworkReader> mpReader;
 };

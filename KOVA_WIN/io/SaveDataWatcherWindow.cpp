@@ -11,13 +11,26 @@
 #include "KovaWinGlobals.h"
 #include "Net.h"
 #include "NetFileSafety.h"
-#include "SecondaryWindows.h"
+#include "NetworkWriter.h"
+#include "WindowDocumentHooks.h"
+#include "WindowExposure.h"
 
 SaveDataWatcherWindow* gpSaveDataWatcherWindow = nullptr;
 
+namespace {
+
+// A write of the view's own: the writer with the window's hooks, the view observing it.
+template <typename Write> auto withOwnWriter(SaveDataWatcherWindow* view, Write write)
+{
+    WindowDocumentHooks hooks(view->mainWindow(), view);
+    NetworkWriter writer(view, &hooks);
+    return write(writer);
+}
+
+} // namespace
+
 SaveDataWatcherWindow::SaveDataWatcherWindow(QWidget* parent)
-    : QMainWindow(parent), FormProgressObserver(mForm, parent), mpMainWindow(parent), mHooks(this, parent),
-      mWriter(this, &mHooks)
+    : QMainWindow(parent), FormProgressObserver(mForm, parent), mpMainWindow(parent)
 {
     setAttribute(Qt::WA_ShowModal, true);
     setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint & ~Qt::WindowMinimizeButtonHint &
@@ -28,7 +41,14 @@ SaveDataWatcherWindow::SaveDataWatcherWindow(QWidget* parent)
     resize(int(430 / gScreenScaling), int(123 / gScreenScaling));
     setWindowTitle(QStringLiteral("保存路网数据"));
     setWindowIcon(QIcon(QStringLiteral(":/Resources/images/images/KOVA-icons_00.gif")));
-    connect(this, &SaveDataWatcherWindow::closeWindow, this, &QWidget::close);
+}
+
+SaveDataWatcherWindow& SaveDataWatcherWindow::mainOrOwn(QWidget* parent, std::unique_ptr<SaveDataWatcherWindow>& own)
+{
+    if (gpSaveDataWatcherWindow)
+        return *gpSaveDataWatcherWindow;
+    own = std::make_unique<SaveDataWatcherWindow>(parent);
+    return *own;
 }
 
 void SaveDataWatcherWindow::progressTurn(bool force)
@@ -55,30 +75,36 @@ void SaveDataWatcherWindow::centreOnMainWindow()
     }
 }
 
-bool SaveDataWatcherWindow::saveNet()
+bool SaveDataWatcherWindow::showWhile(const std::function<bool()>& write)
 {
     centreOnMainWindow();
     // On the screen before the save starts: hidden again before that, the window would be given
     // the keyboard after it is gone.
-    SecondaryWindows::showExposed(this);
+    WindowExposure::showExposed(this);
     progressTurn(true);
-    const bool ok = writeNet(gDB, gNet.id(), false);
-    if (ok)
-        mWriter.writeVersionCopy();
+    const bool ok = write();
+    close();
     return ok;
+}
+
+bool SaveDataWatcherWindow::saveShown(const std::function<bool(NetworkWriter&)>& write)
+{
+    return withOwnWriter(this, [&](NetworkWriter& writer) {
+        const bool ok = showWhile([&] { return write(writer); });
+        if (ok)
+            writer.writeVersionCopy();
+        return ok;
+    });
+}
+
+bool SaveDataWatcherWindow::saveNet()
+{
+    return saveShown([](NetworkWriter& writer) { return writer.write(gDB, gNet.id(), false); });
 }
 
 bool SaveDataWatcherWindow::saveNetAs(QString path)
 {
-    centreOnMainWindow();
-    // On the screen before the save starts: hidden again before that, the window would be given
-    // the keyboard after it is gone.
-    SecondaryWindows::showExposed(this);
-    progressTurn(true);
-    if (!writeNetAs(gDB, gNet.id(), path))
-        return false;
-    mWriter.writeVersionCopy();
-    return true;
+    return saveShown([&path](NetworkWriter& writer) { return writer.writeAs(gDB, gNet.id(), path); });
 }
 
 void SaveDataWatcherWindow::saveData()
@@ -93,24 +119,27 @@ QString SaveDataWatcherWindow::uniqueCopyPath(QString path)
 
 bool SaveDataWatcherWindow::writeNet(QSqlDatabase& db, long netId, bool closeOnly)
 {
-    const bool ok = mWriter.write(db, netId, closeOnly);
-    emit closeWindow();
+    const bool ok = withOwnWriter(this, [&](NetworkWriter& writer) { return writer.write(db, netId, closeOnly); });
+    close();
     return ok;
 }
 
 bool SaveDataWatcherWindow::writeNetAs(QSqlDatabase& db, long netId, QString path)
 {
-    const bool ok = mWriter.writeAs(db, netId, path);
-    emit closeWindow();
+    const bool ok = withOwnWriter(this, [&](NetworkWriter& writer) { return writer.writeAs(db, netId, path); });
+    close();
     return ok;
 }
 
 bool SaveDataWatcherWindow::writeNetToDatabase(QSqlDatabase& db)
 {
-    return mWriter.writeToDatabase(db);
+    return withOwnWriter(this, [&](NetworkWriter& writer) { return writer.writeToDatabase(db); });
 }
 
 void SaveDataWatcherWindow::reportSaveErrors()
 {
-    mWriter.reportErrors();
+    withOwnWriter(this, [](NetworkWriter& writer) {
+        writer.reportErrors();
+        return true;
+    });
 }

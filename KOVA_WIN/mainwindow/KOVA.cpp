@@ -28,7 +28,6 @@
 #include "BusLineSimulator.h"
 #include "ConnectorEditor.h"
 #include "CustomTabWidget.h"
-#include "DBTools.h"
 #include "DetectorKindRuns.h"
 #include "FileHelper.h"
 #include "GraphicsScene.h"
@@ -51,6 +50,7 @@
 #include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetInterfaceApp.h"
+#include "NetworkDatabase.h"
 #include "PedestrianModel.h"
 #include "PedestriansManager.h"
 #include "RunController.h"
@@ -105,6 +105,12 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
 
     ui.setupUi(this);
     mpNetFiles = std::make_unique<NetFileController>(*this);
+    // What the file controller reports are the window's own signals, which plug-ins, models and
+    // the window's parts hear.
+    connect(mpNetFiles.get(), &NetFileController::networkAboutToChange, this, &KOVA::signalBeforeOpenNet);
+    connect(mpNetFiles.get(), &NetFileController::networkOpened, this, &KOVA::forOpenNetFile);
+    connect(mpNetFiles.get(), &NetFileController::networkSaveEnded, this, &KOVA::forSavedNetFile);
+    connect(mpNetFiles.get(), &NetFileController::newFileNeeded, this, &KOVA::forNewFile);
     setWindowTitle(QStringLiteral("KOVARI"));
 
     if (config.isEmpty() && !madeByFactory) {
@@ -117,11 +123,11 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
             mConfig.insert(QStringLiteral("argv"), arguments);
         }
         applyDatabaseSettings(mConfig);
-        if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
+        if (NetworkDatabase::inFiles())
             mpNetFiles->setNetFilePath(!argumentPath.isEmpty() ? argumentPath : existingNetFilePath(mConfig));
     } else if (!config.isEmpty()) {
         applyDatabaseSettings(mConfig);
-        if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
+        if (NetworkDatabase::inFiles())
             mpNetFiles->setNetFilePath(existingNetFilePath(mConfig));
     }
     // An empty configuration from the factory keeps the database layer's current settings.
@@ -278,15 +284,7 @@ QString KOVA::netFileFromArgument(const char* argument)
 
 void KOVA::applyDatabaseSettings(const QJsonObject& config)
 {
-    if (!configHas(config, "__dbdriver"))
-        return;
-    DBTools::mDbDriver = config.value(QStringLiteral("__dbdriver")).toString();
-    DBTools::mDbHost = config.value(QStringLiteral("__dbhost")).toString();
-    const QJsonValue port = config.value(QStringLiteral("__dbport"));
-    DBTools::mDbPort = port.isDouble() ? port.toInt() : 0;
-    DBTools::mDbName = config.value(QStringLiteral("__dbname")).toString();
-    DBTools::mDbUser = config.value(QStringLiteral("__dbuser")).toString();
-    DBTools::mDbPassword = config.value(QStringLiteral("__dbpassword")).toString();
+    NetworkDatabase::configureConnection(config);
 }
 
 QString KOVA::existingNetFilePath(const QJsonObject& config)
@@ -353,14 +351,14 @@ void KOVA::showEvent(QShowEvent* event)
         std::fflush(stdout);
         loadPlugins();
     }
-    if (DBTools::mDbDriver == QLatin1String("QSQLITE")) {
+    if (NetworkDatabase::inFiles()) {
         QTimer::singleShot(10, this, [this]() {
             if (!mpNetFiles->netFilePath().isEmpty())
                 mpNetFiles->openFileByPath();
             else
                 mpNetFiles->createTmpNetFile();
         });
-    } else if (DBTools::mDbDriver == QLatin1String("QPSQL")) {
+    } else if (NetworkDatabase::onServer()) {
         long netId = -1; // the network of "__netid"
         mpNetFiles->openPostgreSql(netId);
     }

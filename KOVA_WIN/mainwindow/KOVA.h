@@ -31,6 +31,7 @@
 #include "AppVersionManager.h"
 #include "GuiInterfaceWindow.h"
 #include "KovaWinGlobal.h"
+#include "NetworkViewWindow.h"
 #include "Ui_KOVAClass.h"
 
 class QCloseEvent;
@@ -56,7 +57,7 @@ class RunController;
 class NetFileController;
 class RecentNetFiles;
 
-class KOVA_WIN_EXPORT KOVA : public QMainWindow, public GuiInterfaceWindow
+class KOVA_WIN_EXPORT KOVA : public QMainWindow, public GuiInterfaceWindow, public NetworkViewWindow
 {
     Q_OBJECT
 
@@ -196,6 +197,8 @@ public slots:
     void doItemSelected(QList<QGraphicsItem*>& lItem);
     // View commands
     void zoomFullExtent() override;
+    // A network was read for this window: the map tool back to none, the grid, the whole network.
+    void resetViewForReadNetwork() override;
     void doCenterOnXY(double x, double y, double scale);
     void doKeyReleased(Qt::Modifier modifier, Qt::Key key);
     // Online map

@@ -13,7 +13,6 @@
 #include <cmath>
 
 #include "Configuration.h"
-#include "DBTools.h"
 #include "FileHelper.h"
 #include "FormConfigEditor.h"
 #include "GBackgroundMap.h"
@@ -23,6 +22,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "Net.h"
+#include "NetworkDatabase.h"
 
 namespace {
 
@@ -131,15 +131,11 @@ void KOVA::saveConfig()
         return;
 
     BackgroundBusy busy;
-    DBTools::updateIds(gDB, true);
-    if (!DBTools::openDatabase(gDB, gsDbPath, false)) {
-        const bool reopened =
-            DBTools::encryptDecryptFileByKey1(gDB, gsDbPath, 0) && DBTools::openDatabase(gDB, gsDbPath, false);
-        if (!reopened) {
-            KovaDialogService::instance()->critical(this, QStringLiteral("提示信息"),
-                                                    QStringLiteral("保存配置信息时发生错误"), QMessageBox::Ok);
-            return;
-        }
+    NetworkDatabase::writeBackReservedIds(gDB);
+    if (!NetworkDatabase::reopenPlain(gDB, gsDbPath)) {
+        KovaDialogService::instance()->critical(this, QStringLiteral("提示信息"),
+                                                QStringLiteral("保存配置信息时发生错误"), QMessageBox::Ok);
+        return;
     }
 
     config->sceneWidth = width;

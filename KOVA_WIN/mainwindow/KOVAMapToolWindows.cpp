@@ -6,7 +6,6 @@
 #include "BusStationEditor.h"
 #include "CreatSignalLamp.h"
 #include "CustomMessageBox.h"
-#include "DBTools.h"
 #include "DecisionPointEditor.h"
 #include "DeparturePointEditor.h"
 #include "GraphicsScene.h"
@@ -14,9 +13,8 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
-#include "NetFileCommands.h"
 #include "NetFileSafety.h"
-#include "OpenFileWatcherWindow.h"
+#include "NetworkDatabase.h"
 #include "ReduceSpeedAreaEditor.h"
 
 DecisionPointEditor* KOVA::decisionPointEditor()
@@ -72,7 +70,7 @@ void KOVA::releaseMapToolWindows()
 
 bool KOVA::ensureSavedNetFile()
 {
-    if (gDB.isOpen() && !(gsDbPath.isEmpty() && DBTools::mDbDriver == QLatin1String("QSQLITE")))
+    if (gDB.isOpen() && !(gsDbPath.isEmpty() && NetworkDatabase::inFiles()))
         return true;
     // A network with content is saved under a new name as it stands; creating an empty file
     // and loading it would drop what the user drew.

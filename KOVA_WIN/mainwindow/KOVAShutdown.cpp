@@ -35,7 +35,6 @@
 #include "BusLineSimulator.h"
 #include "ConnectorEditor.h"
 #include "ConnectorProperties.h"
-#include "DBTools.h"
 #include "DecisionPointModify.h"
 #include "DetectorKindRuns.h"
 #include "GMapTool.h"
@@ -44,6 +43,7 @@
 #include "GraphicsView.h"
 #include "HeadlessHost.h"
 #include "ItemSelected.h"
+#include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -57,6 +57,7 @@
 #include "LinkProperties.h"
 #include "ModelManager.h"
 #include "NetDisplayEditor.h"
+#include "NetworkDatabase.h"
 #include "SignalContralSimulator.h"
 #include "SimuRun.h"
 #include "VehicleRecords.h"
@@ -80,7 +81,7 @@ bool KOVA::askToSaveBeforeLeaving()
 {
     if (!mpNetFiles->networkChanged())
         return true;
-    DBTools::updateIds(gDB, true);
+    NetworkDatabase::writeBackReservedIds(gDB);
     const QMessageBox::StandardButton answer = KovaDialogService::instance()->question(
         this, tr("提示信息"), tr("是否保存数据"), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Cancel)

@@ -24,7 +24,6 @@
 #include <algorithm>
 
 #include "Configuration.h"
-#include "DBTools.h"
 #include "GBackgroundMap.h"
 #include "GBusLine.h"
 #include "GBusStation.h"
@@ -39,6 +38,7 @@
 #include "KovaSimuGlobals.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetworkDatabase.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 
@@ -141,6 +141,14 @@ QSizeF KOVA::fullExtentRoom() const
         return QSizeF(std::max(1, page.width() - frame - barX), std::max(1, page.height() - frame - barY));
     }
     return QSizeF(rect().size());
+}
+
+void KOVA::resetViewForReadNetwork()
+{
+    nullGMapTool();
+    if (gpView)
+        gpView->viewShowGrid();
+    zoomFullExtent();
 }
 
 void KOVA::zoomFullExtent()
@@ -316,14 +324,14 @@ void KOVA::keyReleaseEvent(QKeyEvent* event)
     if (ctrl && key == Qt::Key_B) {
         if (config) {
             config->showBackgroundMap = !config->showBackgroundMap;
-            DBTools::updateConfigIfShowBackgroundMap(gDB, true);
+            NetworkDatabase::storeBackgroundMapShown(gDB);
             if (gpScene && gpScene->backgroundMap())
                 gpScene->backgroundMap()->setVisible(config->showBackgroundMap);
         }
     } else if (ctrl && key == Qt::Key_G) {
         if (config) {
             config->showGrid = !config->showGrid;
-            DBTools::updateConfigIfShowGrid(gDB, true);
+            NetworkDatabase::storeGridShown(gDB);
             if (gpScene && gpScene->mpItemGroup)
                 gpScene->mpItemGroup->setVisible(config->showGrid);
         }

@@ -2,14 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+
+#include "WindowExposure.h"
 
 namespace {
 // Set on a window once it was placed: later shows keep where the user left it.
@@ -35,16 +35,7 @@ QPoint SecondaryWindows::centredOver(const QWidget* mainWindow, const QWidget* w
 
 bool SecondaryWindows::showExposed(QWidget* window, int limitMs)
 {
-    window->show();
-    QWindow* handle = window->windowHandle();
-    QElapsedTimer limit;
-    limit.start();
-    while (handle && !handle->isExposed() && limit.elapsed() < limitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!handle->isExposed())
-            QThread::msleep(1);
-    }
-    return handle && handle->isExposed();
+    return WindowExposure::showExposed(window, limitMs);
 }
 
 bool SecondaryWindows::isSecondaryWindow(const QWidget* window) const

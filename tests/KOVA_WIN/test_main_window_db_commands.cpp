@@ -590,6 +590,18 @@ protected:
         return before;
     }
 
+    // The sample exported twice, as networks 1 and 2 of the server (network 1 named in the layer
+    // settings); its counts into before.
+    void exportSampleTwice(NetworkCounts& before)
+    {
+        before = exportSample();
+        mServer->nameInLayerSettings();
+        long first = 1;
+        mWindow->netFiles().openPostgreSql(first);
+        mWindow->form().actionExpToPostgreSql->trigger(); // the same network again, as network 2
+        ASSERT_EQ(mServer->scalar(QStringLiteral("select max(NetId) from Net")).toInt(), 2);
+    }
+
     // What the window's connection is left in before a second open over the same server.
     enum class Before { Idle, EndedByTheServer, InsideATransaction };
     // Leaves the window's connection, served by the server process backend, in that state.
@@ -929,17 +941,49 @@ TEST_F(ServerCommandsTest, AServerOpenWhoseReaderLosesItsConnectionIsRefusedWhol
     }
 }
 
+// The window's own connection ended by the server in the middle of an open (the links of the
+// new network built, the rest not yet read), which no probe can foresee: the open is refused
+// whole, and the network that was open is read again from the server, the user told so.
+TEST_F(ServerCommandsTest, AServerLostInTheMiddleOfAnOpenReadsTheNetworkThatWasOpenAgain)
+{
+    NetworkCounts before;
+    ASSERT_NO_FATAL_FAILURE(exportSampleTwice(before));
+    long first = 1;
+    mWindow->netFiles().openPostgreSql(first);
+    ASSERT_EQ(gNet.id(), 1);
+    ASSERT_EQ(sceneCounts(), before);
+
+    struct HookReset
+    {
+        ~HookReset() { NetFileSafety::setKillHook({}); }
+    } hookReset;
+    int cuts = 0;
+    NetFileSafety::setKillHook([this, &cuts](int point) {
+        if (point != NetFileSafety::OpenLinksBuilt || cuts++ > 0)
+            return;
+        const int backend = windowBackend();
+        EXPECT_TRUE(mServer->scalar(QStringLiteral("select pg_terminate_backend(%1)").arg(backend)).toBool());
+    });
+    mDialogs.mlRequests.clear();
+    long second = 2;
+    mWindow->netFiles().openPostgreSql(second);
+    NetFileSafety::setKillHook({});
+    ASSERT_EQ(cuts, 2); // the open of network 2 and the read of network 1 again
+    EXPECT_TRUE(asked(QStringLiteral("读取路网时数据库报告错误，路网未打开"))) << allTexts().toStdString();
+    EXPECT_TRUE(asked(QStringLiteral("之前的路网已重新打开"))) << allTexts().toStdString();
+    EXPECT_TRUE(gDB.isOpen());
+    EXPECT_EQ(gNet.id(), 1);
+    EXPECT_EQ(sceneCounts(), before);
+}
+
 // A network of the server whose rows the read would refuse (a connector extension no geometry
 // can use), chosen in the network selector while another network of the server is open: refused
 // with its failure named before anything of the open network is given up.
 TEST_F(ServerCommandsTest, ANetworkTheReadWouldRefuseIsRefusedAndTheOpenNetworkKept)
 {
-    const NetworkCounts before = exportSample();
-    mServer->nameInLayerSettings();
+    NetworkCounts before;
+    ASSERT_NO_FATAL_FAILURE(exportSampleTwice(before));
     long first = 1;
-    mWindow->netFiles().openPostgreSql(first);
-    mWindow->form().actionExpToPostgreSql->trigger(); // the same network again, as network 2
-    ASSERT_EQ(mServer->scalar(QStringLiteral("select max(NetId) from Net")).toInt(), 2);
     mServer->scalar(QStringLiteral("update Connector set ext1 = 1e308 where NetId = 2 and connID = "
                                    "(select min(connID) from Connector where NetId = 2)"));
     mWindow->netFiles().openPostgreSql(first);

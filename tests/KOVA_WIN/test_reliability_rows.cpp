@@ -14,6 +14,7 @@
 #include "KovaGlobals.h"
 #include "NetFileCommands.h"
 #include "NetFileController.h"
+#include "NetFileSafety.h"
 #include "WinIoFixture.h"
 
 namespace rowstest {
@@ -512,6 +513,70 @@ TEST_F(RowsWindowTest, NoTableMissingFromTheFileCostsTheOpenNetwork)
     EXPECT_TRUE(lost.isEmpty()) << "the open network was lost for: " << lost.join(QLatin1String("\n")).toStdString();
     EXPECT_TRUE(changed.isEmpty()) << "the refused open changed the file for: "
                                    << changed.join(QLatin1Char(' ')).toStdString();
+}
+
+// A failure no probe can foresee, met once the network that was open is closed: the file is cut
+// short in the middle of the read (its links built, the rest not yet read), as a disk that stops
+// answering leaves a read. The open is refused whole, and the network that was open is read
+// again from its file, the user told so: a Save then writes it where it was. When that was the
+// very file being opened, nothing is open, and the user hears that too.
+TEST_F(RowsWindowTest, AnOpenThatFailsMidwayReadsTheNetworkThatWasOpenAgain)
+{
+    struct Case
+    {
+        const char* name;
+        bool sameFile;
+    };
+    const Case cases[] = {{"another file was open", false}, {"the same file was open", true}};
+    struct HookReset
+    {
+        ~HookReset() { NetFileSafety::setKillHook({}); }
+    } hookReset;
+    const QString other = QFileInfo(mPath).absolutePath() + QStringLiteral("/other.kova");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& path : {mPath, other}) {
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/crossroads.kova"), path));
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const QString previous = c.sameFile ? mPath : other;
+        mDialogs.mlRequests.clear();
+        QMetaObject::invokeMethod(&mWindow->netFiles(), "openFileByPath", Q_ARG(QString, previous));
+        ASSERT_EQ(gDB.databaseName(), previous) << said().toStdString();
+        const winiotest::NetworkCounts before = winiotest::sceneCounts();
+        ASSERT_GT(before.links, 0);
+        ASSERT_GT(before.connectors, 0);
+
+        int cuts = 0;
+        NetFileSafety::setKillHook([this, &cuts](int point) {
+            if (point == NetFileSafety::OpenLinksBuilt && cuts++ == 0)
+                QFile::resize(mPath, 4096); // the first page only
+        });
+        open();
+        NetFileSafety::setKillHook({});
+        ASSERT_GE(cuts, 1);
+        EXPECT_TRUE(said().contains(QStringLiteral("读取路网时数据库报告错误，路网未打开"))) << said().toStdString();
+        if (!c.sameFile) {
+            EXPECT_TRUE(said().contains(QStringLiteral("之前的路网已重新打开：%1").arg(QDir::toNativeSeparators(other))))
+                << said().toStdString();
+            EXPECT_EQ(gDB.databaseName(), other);
+            EXPECT_EQ(winiotest::sceneCounts(), before);
+            EXPECT_TRUE(mWindow->windowTitle().endsWith(other)) << mWindow->windowTitle().toStdString();
+            const QByteArray stored = fileHash(other);
+            mDialogs.mlRequests.clear();
+            mWindow->form().actionSave->trigger();
+            EXPECT_TRUE(NetFileCommands::lastSaveOutcome().saved) << said().toStdString();
+            EXPECT_NE(fileHash(other), stored); // its log row, at least
+            EXPECT_EQ(rowsInFile(other, QStringLiteral("Link")), before.links);
+        } else {
+            EXPECT_TRUE(said().contains(QStringLiteral("之前的路网“%1”也未能重新打开").arg(QDir::toNativeSeparators(mPath))))
+                << said().toStdString();
+            EXPECT_FALSE(gDB.isOpen());
+            EXPECT_TRUE(gpScene->mlGLink.isEmpty());
+            EXPECT_TRUE(gpScene->mlGConnector.isEmpty());
+        }
+    }
 }
 
 } // namespace rowstest

@@ -19,7 +19,6 @@
 #include "BusStationPassCountDelegate.h"
 #include "BusStationPassCountModel.h"
 #include "Configuration.h"
-#include "DBTools.h"
 #include "DemandUi.h"
 #include "EditorBoxes.h"
 #include "EditorButtons.h"
@@ -27,8 +26,10 @@
 #include "GBusStation.h"
 #include "GVertex.h"
 #include "GraphicsScene.h"
+#include "KovaDbGlobals.h"
 #include "Net.h"
 #include "NetItemType.h"
+#include "NetworkDatabase.h"
 #include "OneOper.h"
 #include "PassengerArriving.h"
 #include "SpecialWords.h"
@@ -240,7 +241,7 @@ bool BusStationEditor::commitTo(BusStationLine* stop)
     QList<long> ids;
     for (int row = 0; row < mpModel->rowCount(); ++row) {
         long id = 0;
-        if (!DBTools::getID(gDB, id)) {
+        if (!NetworkDatabase::nextSharedId(gDB, id)) {
             EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("在获取乘客到站信息ID时发生错误！"));
             return false;
         }

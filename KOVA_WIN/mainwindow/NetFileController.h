@@ -1,10 +1,12 @@
 // File handling of the main window: save and Save As, new, open by dialog, by path or from the
 // server, close, the temporary network, the database commands (export to a PostgreSQL server,
 // the upgrade to a schema-6 file, the network-structure CSV) and whether the network changed
-// since it was opened or saved. The file work itself is NetFileCommands', the loader's and the
-// saver's; here the window asks, shows and signals. The slots keep the window's names; the
-// window connects its file actions to them, and the network interface and scripts call them by
-// name. Owned by the main window; GUI thread only.
+// since it was opened or saved. The reads and writes are the network document's (NetworkReader,
+// NetworkWriter, with the window's hooks), run here with the open's or the save's progress view
+// observing them, and NetFileCommands'; then the controller brings the window up to date through
+// the window's own members and reports through its signals, which the window relays as its own.
+// The slots keep the window's names; the window connects its file actions to them, and the
+// network interface and scripts call them by name. Owned by the main window; GUI thread only.
 #pragma once
 #include <QObject>
 #include <QString>
@@ -62,7 +64,23 @@ public slots:
     void updateToDB6();
     void doExportNetStructure();
 
+signals:
+    // Another network is about to be opened, made or the open one closed (before the save
+    // question); a network was opened; a save ran (written or not); the open file cannot be
+    // reopened and a new one is needed. The window relays them as signalBeforeOpenNet,
+    // forOpenNetFile, forSavedNetFile and forNewFile.
+    void networkAboutToChange();
+    void networkOpened();
+    void networkSaveEnded();
+    void newFileNeeded();
+
 private:
+    // Reads the file at path (header possibly scrambled) or, with an empty path on a server,
+    // network netId, while the open's progress view shows; true when it was read.
+    bool readNetwork(const QString& path, long netId);
+    // Reads the plain file at path into gDB without showing the view.
+    bool readPlainFile(const QString& path);
+
     KOVA& mWindow;
     QString mNetFilePath;
     // The network as last opened or saved (see markNetworkUnchanged): the undo list's length and

@@ -6,19 +6,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QTabWidget>
 
 #include "CustomInputDialog.h"
 #include "CustomerNet.h"
 #include "DB6NetSelectorWindow.h"
-#include "DBTools.h"
-#include "DBTools_V6.h"
 #include "FileHelper.h"
 #include "FolderReveal.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
 #include "KOVA.h"
+#include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -30,6 +28,8 @@
 #include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetInterface.h"
+#include "NetworkDatabase.h"
+#include "NetworkReader.h"
 #include "OpenFileWatcherWindow.h"
 #include "RecentNetFiles.h"
 #include "RunController.h"
@@ -37,6 +37,7 @@
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDrivingManagerTask.h"
+#include "WindowDocumentHooks.h"
 
 namespace {
 
@@ -89,18 +90,6 @@ bool refusedAsNoNetwork(QWidget* window, const QString& path)
     return true;
 }
 
-// Rows the window's database connection changed since it was opened; -1 where the database
-// cannot tell (not SQLite, closed).
-qint64 databaseChangedRows()
-{
-    if (!gDB.isOpen() || gDB.driverName() != QLatin1String("QSQLITE"))
-        return -1;
-    QSqlQuery query(gDB);
-    if (!query.exec(QStringLiteral("select total_changes()")) || !query.next())
-        return -1;
-    return query.value(0).toLongLong();
-}
-
 bool pedestrianAreasExist()
 {
     if (!gpScene)
@@ -130,7 +119,7 @@ void NetFileController::markNetworkUnchanged()
 {
     mUnchangedOperCount = gpScene ? gpScene->mlOneOper.size() : 0;
     mpUnchangedLastOper = gpScene && !gpScene->mlOneOper.isEmpty() ? gpScene->mlOneOper.last() : nullptr;
-    mUnchangedDbChanges = databaseChangedRows();
+    mUnchangedDbChanges = NetworkDatabase::changedRows(gDB);
 }
 
 bool NetFileController::networkChanged() const
@@ -143,7 +132,7 @@ bool NetFileController::networkChanged() const
     const void* last = gpScene->mlOneOper.isEmpty() ? nullptr : gpScene->mlOneOper.last();
     if (count != mUnchangedOperCount || last != mpUnchangedLastOper)
         return true;
-    const qint64 rows = databaseChangedRows();
+    const qint64 rows = NetworkDatabase::changedRows(gDB);
     return rows < 0 || mUnchangedDbChanges < 0 || rows != mUnchangedDbChanges;
 }
 
@@ -170,7 +159,7 @@ void NetFileController::saveNetData(bool bSaveAs)
     const NetFileCommands::SaveOutcome outcome =
         NetFileCommands::saveNetData(&mWindow, bSaveAs, manager && manager->isDynaSetted());
     if (outcome.needNewFile) {
-        emit mWindow.forNewFile();
+        emit newFileNeeded();
         return;
     }
     if (!outcome.passedChecks)
@@ -187,12 +176,12 @@ void NetFileController::saveNetData(bool bSaveAs)
         afterChangeNetFile();
     if (outcome.saved)
         markNetworkUnchanged();
-    emit mWindow.forSavedNetFile();
+    emit networkSaveEnded();
 }
 
 void NetFileController::saveAs()
 {
-    if (DBTools::mDbDriver == QLatin1String("QSQLITE"))
+    if (NetworkDatabase::inFiles())
         saveNetData(true);
 }
 
@@ -211,12 +200,30 @@ void NetFileController::createTmpNetFile()
     NetFileCommands::createTmpNetFile(&mWindow);
 }
 
+bool NetFileController::readNetwork(const QString& path, long netId)
+{
+    if (path.isEmpty() && !NetworkDatabase::onServer())
+        return false;
+    OpenFileWatcherWindow view(&mWindow);
+    WindowDocumentHooks hooks(&mWindow);
+    NetworkReader reader(&view, &hooks);
+    return view.showWhile([&] { return path.isEmpty() ? reader.readServer(netId) : reader.readFile(path); }, true);
+}
+
+bool NetFileController::readPlainFile(const QString& path)
+{
+    OpenFileWatcherWindow view(&mWindow);
+    WindowDocumentHooks hooks(&mWindow);
+    NetworkReader reader(&view, &hooks);
+    reader.readPlainFile(gDB, path, -1);
+    return reader.isLoaded();
+}
+
 void NetFileController::openFileByPath()
 {
-    OpenFileWatcherWindow loader(&mWindow);
-    loader.openWindow(mNetFilePath, -1, true);
+    readNetwork(mNetFilePath, -1);
     mWindow.doKovaPluginChanged();
-    emit mWindow.forOpenNetFile();
+    emit networkOpened();
     showOpenedState(mWindow);
     afterChangeNetFile();
 }
@@ -273,11 +280,9 @@ QString dialogFolder(const QString& lastFile)
 // dictionary, then loaded. Nothing is made when the id query gives no row.
 void newServerNetwork(KOVA& window)
 {
-    QSqlQuery maxId(gDB);
-    if (!maxId.exec(QStringLiteral("select max(NetId) from Net")) || !maxId.next())
+    long netId = NetworkDatabase::nextServerNetworkId(gDB);
+    if (netId < 0)
         return;
-    long netId = long(maxId.value(0).toInt() + 1); // a null maximum counts as 0
-    maxId.finish();
     CustomInputDialog* dialog = CustomInputDialog::instance();
     dialog->setWindowTitle(QStringLiteral("提示信息"));
     dialog->setPromptAndText(QStringLiteral("路网名称"), QStringLiteral("KOVARI"));
@@ -290,13 +295,9 @@ void newServerNetwork(KOVA& window)
         KovaDialogService::instance()->information(&window, QStringLiteral("提示信息"),
                                                    QStringLiteral("未给出路网名称，新路网以名称“%1”保存").arg(name));
     }
-    const Net defaults;
-    DBTools_V6::insertNet(gDB, netId, name, QPointF(0, 0), defaults.mSourceType, defaults.mBackgroundUrl, QString(),
-                          false, true);
     const QJsonValue language = window.config().value(QStringLiteral("__language"));
     const bool notZh = !language.isUndefined() && !language.isNull() && language.toString() != QLatin1String("zh_CN");
-    DBTools::initDictionary(gDB, netId, notZh);
-    DBTools::selectNetById(gDB, netId);
+    NetworkDatabase::createServerNetwork(gDB, netId, name, notZh);
     window.netFiles().openPostgreSql(netId);
 }
 
@@ -306,7 +307,7 @@ bool NetFileController::askToSaveNetwork()
 {
     if (!networkChanged())
         return true;
-    DBTools::updateIds(gDB, true);
+    NetworkDatabase::writeBackReservedIds(gDB);
     // 是, 否 and 取消: the command can be called off, by 取消, Escape or the box's close button,
     // and everything stays as it is. Unattended (a headless run) it answers 否 and goes on.
     KovaDialogRequest question;
@@ -325,7 +326,7 @@ bool NetFileController::askToSaveNetwork()
 
 void NetFileController::newFile()
 {
-    emit mWindow.signalBeforeOpenNet();
+    emit networkAboutToChange();
     if (!gDB.databaseName().contains(QLatin1String(".tmp")) && !askToSaveNetwork())
         return;
     if (gDB.driverName() == QLatin1String("QPSQL")) {
@@ -334,8 +335,7 @@ void NetFileController::newFile()
         return;
     }
     if (createNetFile(QStringLiteral("新建文件"))) {
-        DBTools::logInfo(gDB, gNet.id(), QStringLiteral("create"),
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+        NetworkDatabase::writeLogRow(gDB, gNet.id(), QStringLiteral("create"), QDateTime::currentDateTime());
         afterChangeNetFile();
     }
     mWindow.messageToolButton(sender());
@@ -356,15 +356,14 @@ bool NetFileController::createNetFile(QString caption)
     if (!NetFileCommands::createNetFileWithResource(path, 5, false))
         return false;
     gpScene->init();
-    OpenFileWatcherWindow loader(&mWindow);
-    loader.openFileByPath(gDB, path, -1);
+    readPlainFile(path);
     showOpenedState(mWindow);
     return true;
 }
 
 void NetFileController::openDbFile()
 {
-    emit mWindow.signalBeforeOpenNet();
+    emit networkAboutToChange();
     if (!askToSaveNetwork())
         return;
     if (mWindow.view()) {
@@ -375,7 +374,7 @@ void NetFileController::openDbFile()
         if (mWindow.view())
             mWindow.view()->setCursor(Qt::ArrowCursor);
     };
-    if (DBTools::mDbDriver == QLatin1String("QPSQL")) {
+    if (NetworkDatabase::onServer()) {
         // The choice comes back as the selector's forOpenPostgreSql, connected to openPostgreSql.
         if (gpDB6NetSelectorWindow)
             gpDB6NetSelectorWindow->showNetList();
@@ -417,7 +416,7 @@ void NetFileController::openDbFile()
 
 bool NetFileController::closeNet()
 {
-    emit mWindow.signalBeforeOpenNet();
+    emit networkAboutToChange();
     if (!askToSaveNetwork())
         return false;
     mWindow.form().actionRun->setEnabled(false);

@@ -1,30 +1,34 @@
 // The file controller's commands for multi-network databases: export of the scene's network as a
 // new network of a PostgreSQL database, opening a network of the server by its id, and the
 // upgrade of a single-network file into a new schema-6 file; and the CSV export of the network
-// structure. The writing is the saver window's, the loading the loader window's. GUI thread only.
+// structure. The writing is the network writer's with the save's progress view observing it, the
+// reading the network reader's with the open's. GUI thread only.
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlError>
 
+#include <functional>
+
 #include "Configuration.h"
-#include "DBTools.h"
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "KOVA.h"
+#include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
-#include "Logger.h"
 #include "Net.h"
 #include "NetFileCommands.h"
 #include "NetFileController.h"
 #include "NetFileSafety.h"
 #include "NetStructureCsv.h"
+#include "NetworkDatabase.h"
 #include "NetworkRunSettings.h"
-#include "OpenFileWatcherWindow.h"
+#include "NetworkWriter.h"
 #include "SaveDataWatcherWindow.h"
+#include "WindowDocumentHooks.h"
 
 namespace {
 
@@ -78,11 +82,22 @@ bool openExportTarget(QString& reason)
     }
     // A single-network database would lose its network to the new one: only a multi-network
     // database receives an export.
-    if (!DBTools::isMultiNetDatabase(gDBForBackup)) {
+    if (!NetworkDatabase::holdsSeveralNetworks(gDBForBackup)) {
         reason = QStringLiteral("目标数据库不是多路网数据库（DB6）");
         return false;
     }
     return true;
+}
+
+// A write through the network writer with the main window's save view observing it (false
+// without the view, as the commands never wrote without it).
+bool writeWithSaveView(const std::function<bool(NetworkWriter&)>& write)
+{
+    if (!gpSaveDataWatcherWindow)
+        return false;
+    WindowDocumentHooks hooks(gpSaveDataWatcherWindow->mainWindow(), gpSaveDataWatcherWindow);
+    NetworkWriter writer(gpSaveDataWatcherWindow, &hooks);
+    return write(writer);
 }
 
 void closeExportTarget()
@@ -105,8 +120,7 @@ QString upgradeTargetPath(QString path)
 bool writeGlobalSettings(QSqlDatabase& db, long netId)
 {
     bool ok = NetworkRunSettings::writeAll(db, netId);
-    ok = DBTools::updateConfigIfShowBackgroundMap(db, true) && ok;
-    ok = DBTools::updateConfigIfShowGrid(db, true) && ok;
+    ok = NetworkDatabase::storeDisplayFlags(db) && ok;
     return ok;
 }
 
@@ -136,9 +150,9 @@ void NetFileController::expToPostgreSql()
     QString reason;
     bool exported = openExportTarget(reason);
     if (exported) {
-        exported = gpSaveDataWatcherWindow && gpSaveDataWatcherWindow->writeNetToDatabase(gDBForBackup);
+        exported = writeWithSaveView([](NetworkWriter& writer) { return writer.writeToDatabase(gDBForBackup); });
         if (!exported)
-            reason = DBTools::mlCallDbResult.isEmpty() ? QString() : DBTools::mlCallDbResult.last().errorText;
+            reason = NetworkDatabase::lastFailureText();
     }
     closeExportTarget();
     if (!exported) {
@@ -179,8 +193,7 @@ void NetFileController::openPostgreSql(long& netId)
         return;
     }
     const ItemDisposal::Hold loading = gpScene->holdReleasedItems();
-    OpenFileWatcherWindow loader(&mWindow);
-    loader.openWindow(QString(), netId, true);
+    readNetwork(QString(), netId);
     // The probe's snapshot is the open's to take; an open that ended before its read leaves it.
     NetFileSafety::releaseServerVouch();
     mWindow.doKovaPluginChanged();
@@ -191,7 +204,7 @@ void NetFileController::updateToDB6()
     KovaDialogService* dialogs = KovaDialogService::instance();
     if (!gDB.isOpen())
         return;
-    const int version = DBTools::dbVer();
+    const int version = NetworkDatabase::schemaVersion();
     if (version >= 6) {
         dialogs->warning(
             &mWindow, kTitle,
@@ -210,24 +223,26 @@ void NetFileController::updateToDB6()
         fail(QStringLiteral("无法创建文件%1").arg(target));
         return;
     }
-    QList<Logger> log;
-    DBTools::selectLogger(gDB, gNet.id(), log);
+    const QList<Logger> log = NetworkDatabase::readLogRows(gDB, gNet.id());
 
     closeAllConnections();
     const long netId = gNet.id();
-    bool ok = DBTools::openDatabase(gDB, target, false);
+    bool ok = NetworkDatabase::reopen(gDB, target);
     // The network, the global settings and the operation log must all reach the new file;
     // otherwise the incomplete file goes and the window goes on with the file it had.
-    ok = ok && gpSaveDataWatcherWindow && gpSaveDataWatcherWindow->writeNet(gDB, netId, false);
+    ok = ok && writeWithSaveView([netId](NetworkWriter& writer) {
+             const bool written = writer.write(gDB, netId, false);
+             if (gpSaveDataWatcherWindow)
+                 gpSaveDataWatcherWindow->close();
+             return written;
+         });
     ok = ok && writeGlobalSettings(gDB, netId);
-    for (const Logger& entry : qAsConst(log))
-        ok = ok && DBTools::logInfo(gDB, netId, entry);
-    ok = ok && DBTools::logInfo(gDB, netId, QStringLiteral("updateToDBVer6"),
-                                QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")));
+    ok = ok &&
+         NetworkDatabase::writeLogRows(gDB, netId, log, QStringLiteral("updateToDBVer6"), QDateTime::currentDateTime());
     if (!ok) {
         closeAllConnections();
         QFile::remove(target);
-        DBTools::openDatabase(gDB, source, false);
+        NetworkDatabase::reopen(gDB, source);
         fail(QStringLiteral("写入%1时发生错误").arg(target));
         return;
     }

@@ -1,0 +1,154 @@
+#include "NetworkDatabase.h"
+
+#include <QPointF>
+#include <QSqlQuery>
+
+#include "DBTools.h"
+#include "DBTools_V6.h"
+#include "KovaGlobals.h"
+#include "KovaPlugin.h"
+#include "Net.h"
+
+namespace NetworkDatabase {
+
+namespace {
+
+const QString kStamp = QStringLiteral("yyyyMMddHHmmss");
+
+} // namespace
+
+void configureConnection(const QJsonObject& config)
+{
+    const QJsonValue driver = config.value(QStringLiteral("__dbdriver"));
+    if (driver.isUndefined() || driver.isNull())
+        return;
+    DBTools::mDbDriver = driver.toString();
+    DBTools::mDbHost = config.value(QStringLiteral("__dbhost")).toString();
+    const QJsonValue port = config.value(QStringLiteral("__dbport"));
+    DBTools::mDbPort = port.isDouble() ? port.toInt() : 0;
+    DBTools::mDbName = config.value(QStringLiteral("__dbname")).toString();
+    DBTools::mDbUser = config.value(QStringLiteral("__dbuser")).toString();
+    DBTools::mDbPassword = config.value(QStringLiteral("__dbpassword")).toString();
+}
+
+bool inFiles()
+{
+    return DBTools::mDbDriver == QLatin1String("QSQLITE");
+}
+
+bool onServer()
+{
+    return DBTools::mDbDriver == QLatin1String("QPSQL");
+}
+
+QString configuredName()
+{
+    return DBTools::mDbName;
+}
+
+bool reopen(QSqlDatabase& db, const QString& path)
+{
+    return DBTools::openDatabase(db, path, false);
+}
+
+bool reopenPlain(QSqlDatabase& db, const QString& path)
+{
+    return DBTools::openDatabase(db, path, false) ||
+           (DBTools::encryptDecryptFileByKey1(db, path, 0) && DBTools::openDatabase(db, path, false));
+}
+
+void writeBackReservedIds(QSqlDatabase& db)
+{
+    DBTools::updateIds(db, true);
+}
+
+bool nextSharedId(QSqlDatabase& db, long& id)
+{
+    return DBTools::getID(db, id);
+}
+
+bool writeLogRow(QSqlDatabase& db, long netId, const QString& operation, const QDateTime& when, bool withPlugin)
+{
+    const QString stamp = when.toString(kStamp);
+    if (withPlugin && gpKovaPlugin)
+        return DBTools::logInfoWithPlugin(db, netId, operation, stamp, gpKovaPlugin->name(), gpKovaPlugin->version(),
+                                          gpKovaPlugin->uuid(), gpKovaPlugin->pluginFileName());
+    return DBTools::logInfo(db, netId, operation, stamp);
+}
+
+QList<Logger> readLogRows(QSqlDatabase& db, long netId)
+{
+    QList<Logger> rows;
+    DBTools::selectLogger(db, netId, rows);
+    return rows;
+}
+
+bool writeLogRows(QSqlDatabase& db, long netId, const QList<Logger>& rows, const QString& operation,
+                  const QDateTime& when)
+{
+    bool ok = true;
+    for (const Logger& entry : rows)
+        ok = ok && DBTools::logInfo(db, netId, entry);
+    return ok && DBTools::logInfo(db, netId, operation, when.toString(kStamp));
+}
+
+bool storeBackgroundMapShown(QSqlDatabase& db)
+{
+    return DBTools::updateConfigIfShowBackgroundMap(db, true);
+}
+
+bool storeGridShown(QSqlDatabase& db)
+{
+    return DBTools::updateConfigIfShowGrid(db, true);
+}
+
+bool storeDisplayFlags(QSqlDatabase& db)
+{
+    bool ok = storeBackgroundMapShown(db);
+    ok = storeGridShown(db) && ok;
+    return ok;
+}
+
+void createServerNetwork(QSqlDatabase& db, long netId, const QString& name, bool englishTexts)
+{
+    const Net defaults;
+    DBTools_V6::insertNet(db, netId, name, QPointF(0, 0), defaults.mSourceType, defaults.mBackgroundUrl, QString(),
+                          false, true);
+    DBTools::initDictionary(db, netId, englishTexts);
+    DBTools::selectNetById(db, netId);
+}
+
+long nextServerNetworkId(QSqlDatabase& db)
+{
+    QSqlQuery maxId(db);
+    if (!maxId.exec(QStringLiteral("select max(NetId) from Net")) || !maxId.next())
+        return -1;
+    return long(maxId.value(0).toInt() + 1); // a null maximum counts as 0
+}
+
+qint64 changedRows(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || db.driverName() != QLatin1String("QSQLITE"))
+        return -1;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select total_changes()")) || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
+}
+
+bool holdsSeveralNetworks(QSqlDatabase& db)
+{
+    return DBTools::isMultiNetDatabase(db);
+}
+
+int schemaVersion()
+{
+    return DBTools::dbVer();
+}
+
+QString lastFailureText()
+{
+    return DBTools::mlCallDbResult.isEmpty() ? QString() : DBTools::mlCallDbResult.last().errorText;
+}
+
+} // namespace NetworkDatabase

@@ -1,0 +1,3 @@
+#include "NetworkViewWindow.h"
+
+NetworkViewWindow::~NetworkViewWindow() = default;
