@@ -13,7 +13,10 @@
 //    it (RunImageStanding.cpp): the scene's event objects on a road; for a link, each bus line's
 //    stations on it; every vehicle detector with the lane it watches;
 //  - for a lane connector, the points where other lane connectors cross it (the scene's
-//    relations), nearest to its start first, each with its distance along the centre line.
+//    relations), nearest to its start first, each with its distance along the centre line;
+//  - the scene's lists of what the run's passes go through (links and connectors, departure and
+//    decision points, routings, bus lines, lamps, signal controllers, crosswalk lights and the
+//    four kinds of detector), each as the scene listed it (RunImageItems.cpp).
 // The interface pointers of these objects (as a plug-in or a vehicle's position holds them) are
 // found in an address table: what a dynamic_cast from an interface to the scene item answers,
 // without one. An object the image does not hold (one made after the image was taken, a test's
@@ -47,6 +50,13 @@ class GBusLine;
 class GBusStation;
 class GConnector;
 class GDecisionPoint;
+class GDeparturePoint;
+class GRouting;
+class GVehicleDrivInfoCollector;
+class GVehicleQueueCounter;
+class GVehicleTravelDetector;
+class SignalController;
+class TGraphicsTrafficLightItem;
 class GLane;
 class GLaneConnector;
 class GLink;
@@ -188,6 +198,26 @@ public:
     // The scene's vehicle detectors in its order, each with the lane it watches.
     const std::vector<WatchedLane>& vehicleDetectors() const { return mVehicleDetectors; }
 
+    // The scene's lists as they were when the image was taken (nulls kept, in the scene's order).
+    const QList<GLink*>& links() const { return mSceneLinks; }
+    const QList<GConnector*>& connectors() const { return mSceneConnectors; }
+    const QList<GDecisionPoint*>& decisionPoints() const { return mScenePoints; }
+    const QList<GReduceSpeedArea*>& reduceSpeedAreas() const { return mSceneAreas; }
+    const QList<GSignalLamp*>& signalLamps() const { return mSceneLamps; }
+    const QList<GBusLine*>& busLines() const { return mSceneBusLines; }
+    const QList<GVehicleDetector*>& vehicleDetectorItems() const { return mSceneVehicleDetectors; }
+    struct Items
+    {
+        QList<GDeparturePoint*> departurePoints;
+        QList<GRouting*> routings;
+        QList<SignalController*> signalControllers;
+        QList<TGraphicsTrafficLightItem*> crossWalkLights;
+        QList<GVehicleDrivInfoCollector*> dataCollectors;
+        QList<GVehicleQueueCounter*> queueCounters;
+        QList<GVehicleTravelDetector*> travelDetectors;
+    };
+    const Items& items() const { return mItems; }
+
 private:
     struct Entry
     {
@@ -206,6 +236,9 @@ private:
     // are in, and whether the scene's differ now (RunImageStanding.cpp).
     void takeStanding(GraphicsScene* scene);
     bool standingIsOutOf(GraphicsScene* scene) const;
+    // The lists of Items: taken with the rest, and whether the scene's differ now (RunImageItems.cpp).
+    void takeItems(GraphicsScene* scene);
+    bool itemsAreOutOf(GraphicsScene* scene) const;
 
     std::uint64_t mSerial = 0;
     std::vector<Path> mPaths;
@@ -266,6 +299,7 @@ private:
         GLink* link = nullptr;
     };
     std::vector<DetectorPlace> mDetectorPlaces;
+    Items mItems;
 };
 
 namespace detail {
