@@ -22,15 +22,17 @@
 // without one. An object the image does not hold (one made after the image was taken, a test's
 // stand-in) is answered by the cast, as before.
 //
-// The manager thread builds the image at a run's start and, between batches, builds it again when
-// the scene's links, connectors, lanes, lane connectors, lamps or what else stands on them changed
-// (a plug-in, script or model that builds during the run, or changes an area's or lamp's lane),
-// when any lane's or lane connector's centre line or segment data was written since
-// (GLane::centreLineChanges()), or when a decision point's distance may answer otherwise (the
-// point moved or got another record or link, its link another middle lane). A replaced
-// image stays allocated for the next kRetiredKept replacements (the driving threads read the
-// image anew in every call and hold none across batches; a reader on another thread, the window
-// or a script, holds one for the length of one call), and the last until the next run starts.
+// The manager thread builds the image at a run's start and, between batches (before the batch's
+// generation, lamp and detector passes, and again before the lane lists), builds it again when
+// the scene's links, connectors, lanes, lane connectors, lamps, the lists of RunImageItems.h or
+// what else stands on them changed (a plug-in, script or model that builds during the run, or
+// changes an area's or lamp's lane), when any lane's or lane connector's centre line or segment
+// data was written since (GLane::centreLineChanges()), or when a decision point's distance may
+// answer otherwise (the point moved or got another record or link, its link another middle lane).
+// A replaced image stays allocated for the next kRetiredKept replacements (the driving threads
+// read the image anew in every call and hold none across batches; a reader on another thread, the
+// window or a script, holds one for the length of one call), and the last until the next run
+// starts.
 #pragma once
 #include <QList>
 #include <QPointF>
