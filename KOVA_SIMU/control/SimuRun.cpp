@@ -41,6 +41,7 @@
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
 #include "RandomNumberManager.h"
+#include "RunImageItems.h"
 #include "SignalContralSimulator.h"
 #include "SimuInterfaceBaseImpl.h"
 #include "SimuResultWriter.h"
@@ -315,15 +316,15 @@ void SimuRun::readRunSwitches(bool withTimer)
 
 void SimuRun::prepareSceneForRun()
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
-    for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint))
+    for (GDeparturePoint* point : runimage::departurePoints())
         point->setSelected(false);
-    for (GDecisionPoint* point : qAsConst(gpScene->mlGDecisionPoint)) {
+    for (GDecisionPoint* point : runimage::decisionPoints()) {
         if (point->mpGLink)
             point->mpGLink->mpGDecisionPoint = point;
     }
-    for (GRouting* routing : qAsConst(gpScene->mlGRouting)) {
+    for (GRouting* routing : runimage::routings()) {
         if (GDecisionPoint* point = routing->decisionPoint()) {
             routing->buildRoadList();
             point->setSelected(false);
@@ -341,7 +342,9 @@ void SimuRun::numberVehicleSources(bool fresh)
     // The departure points take the numbers 1 to n in scene order (the first part of their
     // vehicles' ids), the bus lines n + 1 onward, so that no two sources give the same id.
     // A resume comes here while the manager may still be finishing the batch the pause stopped
-    // in, reading these: only what changed during the pause is written.
+    // in, reading these: only what changed during the pause is written. The scene's own lists,
+    // not the run's image: a source added during the pause is numbered before the image next
+    // takes it.
     const int departures = gpScene->mlGDeparturePoint.size();
     for (int i = 0; i < departures; ++i) {
         GDeparturePoint* point = gpScene->mlGDeparturePoint.at(i);
@@ -433,10 +436,10 @@ void SimuRun::startSimu()
         mConfig.initPauseDateTime();
         mpVehicleDrivingManagerTask->setBatchNumber(0);
     }
-    if (gpScene) {
-        for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
+    if (runimage::hasNetwork()) {
+        for (GVehicleDrivInfoCollector* collector : runimage::dataCollectors())
             collector->setSelected(false);
-        for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
+        for (GVehicleQueueCounter* counter : runimage::queueCounters())
             counter->setSelected(false);
     }
     numberVehicleSources(fresh);

@@ -14,6 +14,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "RunImageItems.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDetector.h"
 #include "VehicleDetectorSimulator.h"
@@ -60,10 +61,9 @@ QList<QPair<QString, long>> namedIds(const QList<Item*>& items, Id Record::*id)
 QList<QPair<QString, long>> travelWriters()
 {
     QList<QPair<QString, long>> named;
-    if (gpScene)
-        for (GVehicleTravelDetector* item : qAsConst(gpScene->mlGVehicleTravelDetector))
-            if (item && item->record() && !item->isStartDetector() && VehicleTravelDetectorSimulator::startItemOf(item))
-                named.append({item->record()->name, long(item->record()->detectorId)});
+    for (GVehicleTravelDetector* item : runimage::travelDetectors())
+        if (item && item->record() && !item->isStartDetector() && VehicleTravelDetectorSimulator::startItemOf(item))
+            named.append({item->record()->name, long(item->record()->detectorId)});
     return named;
 }
 
@@ -82,11 +82,11 @@ template <typename Item, typename Write> bool writeEach(const QList<Item*>& item
 
 bool writeCollectors(const QString& folder, int lastSecond)
 {
-    if (!gpScene || !gpVehicleDrivInfoCollecterSimulator)
+    if (!runimage::hasNetwork() || !gpVehicleDrivInfoCollecterSimulator)
         return true;
     // One record of what the collectors written so far counted, shared by all of them.
     VehicleDrivInfoCollecterSimulator::Written written;
-    return writeEach(gpScene->mlGVehicleDrivInfoCollector, "data collector",
+    return writeEach(runimage::dataCollectors(), "data collector",
                      [&](GVehicleDrivInfoCollector* collector, QString* error) {
                          return gpVehicleDrivInfoCollecterSimulator->writeToFile(collector, folder, written, error,
                                                                                  lastSecond);
@@ -95,19 +95,18 @@ bool writeCollectors(const QString& folder, int lastSecond)
 
 bool writeQueueCounters(const QString& folder, int lastSecond)
 {
-    if (!gpScene || !gpVehicleQueueCounterSimulator)
+    if (!runimage::hasNetwork() || !gpVehicleQueueCounterSimulator)
         return true;
-    return writeEach(gpScene->mlGVehicleQueueCounter, "queue counter",
-                     [&](GVehicleQueueCounter* counter, QString* error) {
-                         return gpVehicleQueueCounterSimulator->writeToFile(counter, folder, error, lastSecond);
-                     });
+    return writeEach(runimage::queueCounters(), "queue counter", [&](GVehicleQueueCounter* counter, QString* error) {
+        return gpVehicleQueueCounterSimulator->writeToFile(counter, folder, error, lastSecond);
+    });
 }
 
 bool writeTravelDetectors(const QString& folder, int lastSecond)
 {
-    if (!gpScene || !gpVehicleTravelDetectorSimulator)
+    if (!runimage::hasNetwork() || !gpVehicleTravelDetectorSimulator)
         return true;
-    return writeEach(gpScene->mlGVehicleTravelDetector, "travel-time detector",
+    return writeEach(runimage::travelDetectors(), "travel-time detector",
                      [&](GVehicleTravelDetector* detector, QString* error) {
                          return gpVehicleTravelDetectorSimulator->writeToFile(detector, folder, error, lastSecond);
                      });
@@ -116,12 +115,13 @@ bool writeTravelDetectors(const QString& folder, int lastSecond)
 // The loop detectors count whole runs: no interval is cut at the run's end.
 bool writeVehicleDetectors(const QString& folder, int)
 {
-    if (!gpScene || !gpVehicleDetectorSimulator)
+    if (!runimage::hasNetwork() || !gpVehicleDetectorSimulator)
         return true;
-    return writeEach(gpScene->mlGVehicleDetector, "vehicle detector", [&](GVehicleDetector* detector, QString* error) {
-        *error = QString();
-        return gpVehicleDetectorSimulator->writeToFile(detector, folder, error);
-    });
+    return writeEach(runimage::vehicleDetectorItems(), "vehicle detector",
+                     [&](GVehicleDetector* detector, QString* error) {
+                         *error = QString();
+                         return gpVehicleDetectorSimulator->writeToFile(detector, folder, error);
+                     });
 }
 
 bool always(const SimulateConfiguration&)
@@ -149,14 +149,11 @@ const QVector<DetectorKindRun>& detectorKindRuns()
          &make<VehicleDrivInfoCollecterSimulator, &gpVehicleDrivInfoCollecterSimulator>,
          &release<VehicleDrivInfoCollecterSimulator, &gpVehicleDrivInfoCollecterSimulator>,
          [](const SimulateConfiguration& config) { return config.vehiCollectDataInterval; },
-         [] { return gpScene ? longestOwn(gpScene->mlGVehicleDrivInfoCollector) : 0; },
+         [] { return longestOwn(runimage::dataCollectors()); },
          &writeCollectors,
          {&W::mCollectorAggrFilePrefix, &W::mCollectorAggrHeader},
          {&W::mCollectorSampleFilePrefix, &W::mCollectorSampleHeader},
-         [] {
-             return gpScene ? namedIds(gpScene->mlGVehicleDrivInfoCollector, &VehicleDrivInfoCollector::collecterID)
-                            : QList<QPair<QString, long>>();
-         },
+         [] { return namedIds(runimage::dataCollectors(), &VehicleDrivInfoCollector::collecterID); },
          [](const DetectorBatchTime& time) { DetectorPasses::drivInfoCollect(time.nowMs); },
          // A worker's pass runs while the driving workers move vehicles, so what it saw would
          // depend on how far they had got. From efficiency level 1 the manager's own pass observes
@@ -166,14 +163,11 @@ const QVector<DetectorKindRun>& detectorKindRuns()
          &make<VehicleQueueCounterSimulator, &gpVehicleQueueCounterSimulator>,
          &release<VehicleQueueCounterSimulator, &gpVehicleQueueCounterSimulator>,
          [](const SimulateConfiguration& config) { return config.vehiQueueDataInterval; },
-         [] { return gpScene ? longestOwn(gpScene->mlGVehicleQueueCounter) : 0; },
+         [] { return longestOwn(runimage::queueCounters()); },
          &writeQueueCounters,
          {&W::mQueueAggrFilePrefix, &W::mQueueAggrHeader},
          {&W::mQueueSampleFilePrefix, &W::mQueueSampleHeader},
-         [] {
-             return gpScene ? namedIds(gpScene->mlGVehicleQueueCounter, &VehicleQueueCounter::queueCounterID)
-                            : QList<QPair<QString, long>>();
-         },
+         [] { return namedIds(runimage::queueCounters(), &VehicleQueueCounter::queueCounterID); },
          [](const DetectorBatchTime& time) {
              DetectorPasses::queueCount(time.nowMs, time.batchMs, time.periodSeconds);
          },
@@ -182,7 +176,7 @@ const QVector<DetectorKindRun>& detectorKindRuns()
          &make<VehicleTravelDetectorSimulator, &gpVehicleTravelDetectorSimulator>,
          &release<VehicleTravelDetectorSimulator, &gpVehicleTravelDetectorSimulator>,
          [](const SimulateConfiguration& config) { return config.vehiTravelDataInterval; },
-         [] { return gpScene ? longestOwn(gpScene->mlGVehicleTravelDetector) : 0; },
+         [] { return longestOwn(runimage::travelDetectors()); },
          &writeTravelDetectors,
          {&W::mTravelAggrFilePrefix, &W::mTravelAggrHeader},
          {&W::mTravelSampleFilePrefix, &W::mTravelSampleHeader},
@@ -198,10 +192,7 @@ const QVector<DetectorKindRun>& detectorKindRuns()
          &writeVehicleDetectors,
          {},
          {&W::mDetectorSampleFilePrefix, &W::mDetectorSampleHeader},
-         [] {
-             return gpScene ? namedIds(gpScene->mlGVehicleDetector, &VehicleDetector::vehicleDetectorId)
-                            : QList<QPair<QString, long>>();
-         },
+         [] { return namedIds(runimage::vehicleDetectorItems(), &VehicleDetector::vehicleDetectorId); },
          // Loop detectors run in the manager thread only.
          [](const DetectorBatchTime& time) { DetectorPasses::vehicleDetect(time.nowMs); },
          nullptr},

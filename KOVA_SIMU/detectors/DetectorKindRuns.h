@@ -3,9 +3,10 @@
 // kind's aggregation interval, the longest interval the kind's detectors ask for, the kind's result files (names and
 // first lines) and their writing after the run. One row per kind, the one place a new kind's simulation joins the
 // run's batches, interval and output; each row reaches its kind's simulator (gpVehicle...Simulator) and the scene's
-// items of the kind (gpScene). Ownership: the rows are constants of the library. Threads: the intervals are asked
-// while a run is set up, the files written after it has stopped (GUI or run thread, never during a batch); the passes
-// run in the manager thread and the kind's detector worker, one at a time under the kind's lock (the manager's).
+// items of the kind (as the run reads them, RunImageItems.h). Ownership: the rows are constants of the library.
+// Threads: the intervals are asked while a run is set up, the files written after it has stopped (GUI or run thread,
+// never during a batch); the passes run in the manager thread and the kind's detector worker, one at a time under the
+// kind's lock (the manager's).
 #pragma once
 #include <QList>
 #include <QPair>

@@ -18,6 +18,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "RunImage.h"
+#include "RunImageItems.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDetectorSimulator.h"
 #include "VehicleDrivInfoCollecterSimulator.h"
@@ -69,7 +70,7 @@ int calcMaxIntervalForAggrData(SimulateConfiguration& config)
             continue;
         const int setting = kind.runInterval(config);
         // Without a scene only the settings count.
-        most = std::max(most, setting > 0 || !gpScene ? setting : kind.longestOwnInterval());
+        most = std::max(most, setting > 0 || !runimage::hasNetwork() ? setting : kind.longestOwnInterval());
     }
     config.maxIntervalForAggrData = most > 0 ? most : 300;
     return config.maxIntervalForAggrData;
@@ -77,9 +78,9 @@ int calcMaxIntervalForAggrData(SimulateConfiguration& config)
 
 void drivInfoCollect(long nowMs)
 {
-    if (!gpScene || !gpVehicleDrivInfoCollecterSimulator)
+    if (!runimage::hasNetwork() || !gpVehicleDrivInfoCollecterSimulator)
         return;
-    for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector)) {
+    for (GVehicleDrivInfoCollector* collector : runimage::dataCollectors()) {
         const VehicleDrivInfoCollector* record = collector ? collector->record() : nullptr;
         if (!record || !detector_passes::within(nowMs, record->startTime, record->endTime) ||
             !detector_passes::servedHere(collector))
@@ -102,11 +103,11 @@ bool isQueueSecond(long nowMs, long batchMs)
 
 void queueCount(long nowMs, long batchMs, int periodSeconds)
 {
-    if (!gpScene || !gpVehicleQueueCounterSimulator || !isQueueSecond(nowMs, batchMs))
+    if (!runimage::hasNetwork() || !gpVehicleQueueCounterSimulator || !isQueueSecond(nowMs, batchMs))
         return;
     if (periodSeconds > 0 && nowMs / 1000 > periodSeconds)
         return;
-    for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter)) {
+    for (GVehicleQueueCounter* counter : runimage::queueCounters()) {
         const VehicleQueueCounter* record = counter ? counter->record() : nullptr;
         if (!record || !detector_passes::servedHere(counter))
             continue;
@@ -134,9 +135,9 @@ void queueCount(long nowMs, long batchMs, int periodSeconds)
 
 void travelDetect(long nowMs)
 {
-    if (!gpScene || !gpVehicleTravelDetectorSimulator)
+    if (!runimage::hasNetwork() || !gpVehicleTravelDetectorSimulator)
         return;
-    for (GVehicleTravelDetector* item : qAsConst(gpScene->mlGVehicleTravelDetector)) {
+    for (GVehicleTravelDetector* item : runimage::travelDetectors()) {
         const VehicleTravelDetector* record = item ? item->record() : nullptr;
         // Detection begins one second before the start time.
         if (!record || !(record->startTime * 1000LL - 1000 < nowMs && nowMs <= record->endTime * 1000LL) ||
@@ -152,7 +153,7 @@ void travelDetect(long nowMs)
 
 void vehicleDetect(long nowMs)
 {
-    if (!gpScene || !gpVehicleDetectorSimulator)
+    if (!runimage::hasNetwork() || !gpVehicleDetectorSimulator)
         return;
     const auto detectOne = [&](GVehicleDetector* detector, GLane* lane, bool found) {
         try {
@@ -168,7 +169,7 @@ void vehicleDetect(long nowMs)
         for (const runimage::WatchedLane& one : *watched)
             detectOne(one.detector, one.lane, true);
     } else {
-        for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
+        for (GVehicleDetector* detector : runimage::vehicleDetectorItems())
             detectOne(detector, nullptr, false);
     }
 }

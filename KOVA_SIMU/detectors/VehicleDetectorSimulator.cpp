@@ -12,15 +12,16 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaNetGlobals.h"
 #include "ResultTextFile.h"
+#include "RunImageItems.h"
 #include "VehicleDetector.h"
 #include "VehicleSupervisor.h"
 
 GLane* VehicleDetectorSimulator::detectionLane(GVehicleDetector* detector)
 {
     VehicleDetector* record = detector ? detector->record() : nullptr;
-    if (!record || !record->isOnLink() || !gpScene)
+    if (!record || !record->isOnLink() || !runimage::hasNetwork())
         return nullptr;
-    GLink* link = gpScene->findGLinkByLinkID(record->roadId);
+    GLink* link = runimage::linkById(record->roadId);
     if (!link || record->laneNumber < 1 || record->laneNumber > link->mlGLane.size())
         return nullptr;
     return link->mlGLane.at(record->laneNumber - 1);

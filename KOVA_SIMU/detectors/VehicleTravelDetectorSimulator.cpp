@@ -18,6 +18,7 @@
 #include "NetUnits.h"
 #include "ResultTextFile.h"
 #include "RunContext.h"
+#include "RunImageItems.h"
 #include "SimulateConfiguration.h"
 #include "VehiTravel.h"
 #include "VehicleDriving.h"
@@ -163,9 +164,9 @@ VehiTravel* VehicleTravelDetectorSimulator::vehiTravelStartedByGVehicle(GVehicle
 GVehicleTravelDetector* VehicleTravelDetectorSimulator::startItemOf(GVehicleTravelDetector* endItem)
 {
     const VehicleTravelDetector* record = endItem ? endItem->record() : nullptr;
-    if (!record || !gpScene)
+    if (!record || !runimage::hasNetwork())
         return nullptr;
-    for (GVehicleTravelDetector* item : qAsConst(gpScene->mlGVehicleTravelDetector)) {
+    for (GVehicleTravelDetector* item : runimage::travelDetectors()) {
         if (item && item->isStartDetector() && item->record() && item->record()->detectorId == record->detectorId)
             return item;
     }

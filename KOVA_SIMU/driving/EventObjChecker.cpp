@@ -13,6 +13,7 @@
 #include "NetUnits.h"
 #include "RoadWorkZone.h"
 #include "RunImage.h"
+#include "RunImageItems.h"
 #include "V2xDynaInfo.h"
 #include "VehicleDriving.h"
 
@@ -111,18 +112,13 @@ void EventObjChecker::setEventState(GVehicle* vehicle, int state, long long simu
 void EventObjChecker::check(long long simuTime, GVehicle* vehicle, QList<Caution*>& out)
 {
     VehicleDriving* driving = vehicle ? vehicle->driver() : nullptr;
-    if (!driving || !gpScene)
+    if (!driving || !runimage::hasNetwork())
         return;
     // The event objects on the vehicle's road: the run's image holds them as the scene's road
     // relation lists them; the scene is asked outside a run and for a road the image does not hold.
     ISection* road = driving->getCurrRoad();
     QVector<CustomerGraphicsObject*> asked;
-    const QVector<CustomerGraphicsObject*>* held = runimage::eventObjectsOn(road);
-    if (!held) {
-        asked = gpScene->mhCustomerItemOnRoad.values(road).toVector();
-        held = &asked;
-    }
-    const QVector<CustomerGraphicsObject*>& objects = *held;
+    const QVector<CustomerGraphicsObject*>& objects = runimage::eventObjectsOn(road, asked);
     // The zone of the caution the vehicle follows now.
     CustomerGraphicsObject* current = nullptr;
     if (V2xDynaInfo* info = vehicle->v2xDynaInfo())

@@ -22,6 +22,7 @@
 #include "NetUnits.h"
 #include "RunContext.h"
 #include "RunImage.h"
+#include "RunImageItems.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -61,9 +62,9 @@ int VehicleDriving::crossingRoad(NeighborVehicle& snapshot, int& result, RoadAnd
     // points looks at them.
     mBounds.setCrossingDistance(m2p(1000));
     GLaneConnector* lc = index.mpLaneConnector;
-    if (!index.mpRoad || index.mpRoad->isLink() || !lc || !gpScene)
+    if (!index.mpRoad || index.mpRoad->isLink() || !lc)
         return -1;
-    const QList<CrossPointInfo*>* infos = gpScene->lCrossPointInfo(lc);
+    const QList<CrossPointInfo*>* infos = runimage::crossPointsOf(lc);
     if (!infos || infos->isEmpty())
         return -1;
     // The crossing points by their distance along the own lane connector (kept on the stack: a

@@ -33,6 +33,7 @@
 #include "ReduceSpeedVehiType.h"
 #include "RunContext.h"
 #include "RunImage.h"
+#include "RunImageItems.h"
 #include "SignalLamp.h"
 #include "SpeedRules.h"
 #include "SteppedOnThisThread.h"
@@ -286,15 +287,12 @@ void VehicleDriving::calcuSignalLamp(RoadAndSegmIndex& index)
     mAhead.setDistanceToLamp(vdo::m2p(10000));
     // The lamps of the run's snapshot, without a list made per vehicle and step.
     QVarLengthArray<GSignalLamp*, 8> candidates;
-    auto addLampsOf = [&candidates](ILaneObject* object) {
-        if (const QVector<GSignalLamp*>* lamps = runimage::lampsOn(object)) {
-            candidates.append(lamps->constData(), lamps->size());
-            return;
-        }
-        for (GSignalLamp* lamp : gpScene->lGSignalLampOnLaneObject(object))
-            candidates.append(lamp);
+    QVector<GSignalLamp*> asked;
+    auto addLampsOf = [&candidates, &asked](ILaneObject* object) {
+        const QVector<GSignalLamp*>& lamps = runimage::lampsOn(object, asked);
+        candidates.append(lamps.constData(), lamps.size());
     };
-    if (gpScene) {
+    if (runimage::hasNetwork()) {
         if (index.mpRoad->isLink()) {
             GLink* link = castRoadToGLink(index.mpRoad);
             if (!link || mMotion.laneNumber() < 0 || mMotion.laneNumber() >= link->mlGLane.size())
@@ -356,7 +354,7 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
     mAhead.setReduceAreaDistance(vdo::m2p(1000));
     // Runs in every full refresh: a network without areas costs nothing, and the lane is taken
     // from the link's own list rather than a copied one.
-    if (!index.mpRoad || !gpScene || gpScene->mlGReduceSpeedArea.isEmpty())
+    if (!index.mpRoad || !runimage::hasNetwork() || runimage::reduceSpeedAreas().isEmpty())
         return;
     ILaneObject* object = nullptr;
     if (index.mpRoad->isLink()) {
@@ -369,13 +367,7 @@ void VehicleDriving::calcIfOnReduceArea(RoadAndSegmIndex& index)
     }
     // The areas of the run's image; the scene is asked for a lane object the image does not hold.
     QVector<GReduceSpeedArea*> asked;
-    const QVector<GReduceSpeedArea*>* held = object ? runimage::reduceSpeedAreasOn(object) : nullptr;
-    if (!held) {
-        if (object)
-            asked = gpScene->lGReduceSpeedAreaOnLaneObject(object).toVector();
-        held = &asked;
-    }
-    const QVector<GReduceSpeedArea*>& areas = *held;
+    const QVector<GReduceSpeedArea*>& areas = object ? runimage::reduceSpeedAreasOn(object, asked) : asked;
     const long t = long(RunContext::simuTimeMs()) / 1000;
     const long typeCode = mpVehicle ? mpVehicle->mVehicleType.vehicleTypeCode : 0;
     auto entrySpeed = [&](ReduceSpeedInterval* interval, double& speed) {
@@ -496,8 +488,8 @@ double VehicleDriving::distToGDCP(RoadAndSegmIndex& index, const double* toEnd)
         point = mRoute.routing()->decisionPoint();
     } else if (road) {
         point = road->decisionPoint;
-    } else if (gpScene) {
-        for (GDecisionPoint* candidate : gpScene->mlGDecisionPoint)
+    } else {
+        for (GDecisionPoint* candidate : runimage::decisionPoints())
             if (candidate && candidate->link() == link) {
                 point = candidate;
                 break;

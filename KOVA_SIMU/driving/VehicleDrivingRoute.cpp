@@ -6,6 +6,7 @@
 // the route's target lanes, the re-route request, the lane connector choice) is the vehicle's
 // RouteFollower.
 #include "RunImage.h"
+#include "RunImageItems.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
 
@@ -223,8 +224,7 @@ void VehicleDriving::chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& inde
                 next = c->toGLink();
             else
                 next = castRoadToGLink(after);
-            GConnector* between =
-                next && link && gpScene ? gpScene->findGConnectorByLinkIds(link->id(), next->id()) : nullptr;
+            GConnector* between = next && link ? runimage::connectorByLinkIds(link->id(), next->id()) : nullptr;
             const QList<LCStruct*> pairs = between ? routing->mhLCStruct.values(between->id()) : QList<LCStruct*>();
             if (!pairs.isEmpty()) {
                 laneDistance = 9999;
@@ -281,7 +281,7 @@ void VehicleDriving::chooseRouting(GDecisionPoint* point, RoadAndSegmIndex& inde
         takeRouting(count > 0 ? point->mlGRouting.at(int(positiveModulo(getRandomNumber(), count))) : nullptr);
         return;
     }
-    GRouting* routing = gpScene ? gpScene->findGRoutingByID(chosen) : nullptr;
+    GRouting* routing = runimage::routingById(chosen);
     takeRouting(routing);
     if (routing)
         for (RoutingFLowRatio* entry : current->mlRatio)
@@ -321,7 +321,7 @@ void VehicleDriving::distributeRoutingByRand(GDecisionPoint* point, RoadAndSegmI
     if (!RouteFollower::drawByShares(shares, getRandomNumber(), id))
         return;
     // 4. A road off the route would give the route's first road: no next road then.
-    mRoute.takeRouting(gpScene ? gpScene->findGRoutingByID(id) : nullptr, index.mpRoad);
+    mRoute.takeRouting(runimage::routingById(id), index.mpRoad);
 }
 
 // ---------------------------------------------------------------------------------------------

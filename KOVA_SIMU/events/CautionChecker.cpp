@@ -21,6 +21,7 @@
 #include "NetUnits.h"
 #include "ReduceSpeedArea.h"
 #include "RunImage.h"
+#include "RunImageItems.h"
 #include "V2xDynaInfo.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -108,17 +109,10 @@ QLineF firstToLast(const QList<QPointF>& points)
 QList<GVehicle*> vehiclesMergingOnto(GLane* lane)
 {
     QList<GVehicle*> vehicles;
-    if (!lane || !gpScene)
+    if (!lane || !runimage::hasNetwork())
         return vehicles;
-    if (const QVector<GLaneConnector*>* held = runimage::mergingOnto(lane)) {
-        for (GLaneConnector* glc : *held)
-            vehicles += gVehicleSupervisor.lGVehileInSameGLC(glc);
-        return vehicles;
-    }
-    std::unique_ptr<QList<GLaneConnector*>> merging(gpScene->lGLaneConnectorMerging(lane->id()));
-    if (!merging)
-        return vehicles;
-    for (GLaneConnector* glc : qAsConst(*merging))
+    QVector<GLaneConnector*> asked;
+    for (GLaneConnector* glc : runimage::mergingOnto(lane, asked))
         vehicles += gVehicleSupervisor.lGVehileInSameGLC(glc);
     return vehicles;
 }
@@ -202,7 +196,7 @@ bool CautionChecker::checkEnterNoneSingalContral(long long simuTime, GVehicle* v
 {
     VehicleDriving* driving = vehicle->driver();
     GLink* link = VehicleDriving::castRoadToGLink(driving->getCurrRoad());
-    if (!link || !gpScene)
+    if (!link || !runimage::hasNetwork())
         return false;
     const float d = float(driving->distToEnd(false));
     if (!(d < cc::m2p(100)) || !gmLinkWithCross.contains(link->id()))
@@ -210,7 +204,7 @@ bool CautionChecker::checkEnterNoneSingalContral(long long simuTime, GVehicle* v
     const LinkWithCross entry = gmLinkWithCross.value(link->id());
     if (entry.mbSignalControlled || !entry.mpConnectorArea)
         return false;
-    GConnectorArea* area = gpScene->findGConnectorAreaById(entry.mpConnectorArea->id());
+    GConnectorArea* area = runimage::connectorAreaById(entry.mpConnectorArea->id());
     if (!area)
         return false;
     Caution* caution = cc::newCaution(simuTime, vehicle);
@@ -228,7 +222,7 @@ void CautionChecker::checkColliding(long long simuTime, GVehicle* vehicle, QList
     VehicleDriving* driving = vehicle->driver();
     const double toEnd = driving->distToEnd(false);
     const double f = toEnd - cc::halfLength(vehicle);
-    if (f > cc::m2p(200) || !gpScene)
+    if (f > cc::m2p(200) || !runimage::hasNetwork())
         return;
     const double v = vehicle->currSpeed(Default);
     const double length = vehicle->length(Default);
@@ -302,7 +296,7 @@ void CautionChecker::checkColliding(long long simuTime, GVehicle* vehicle, QList
     }
     // 2.2 Crossing conflicts.
     driving->bounds().setCrossingDistance(cc::m2p(1000));
-    const QList<CrossPointInfo*>* points = gpScene->lCrossPointInfo(lc);
+    const QList<CrossPointInfo*>* points = runimage::crossPointsOf(lc);
     if (!points || points->isEmpty())
         return;
     // The crossing points in order of their distance along the own lane connector.

@@ -21,6 +21,7 @@
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
 #include "RunContext.h"
+#include "RunImageItems.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleComposition.h"
@@ -88,10 +89,10 @@ double DepartureGeneration::uniform01(std::uint32_t a, std::uint32_t b)
 
 void DepartureGeneration::initGDepartures()
 {
-    if (!gpScene || RunContext::paused())
+    if (!runimage::hasNetwork() || RunContext::paused())
         return;
     const QList<long> compositionCodes = VehicleComposition::vcCodeList(ghVehicleComposition);
-    for (GDeparturePoint* point : gpScene->mlGDeparturePoint) {
+    for (GDeparturePoint* point : runimage::departurePoints()) {
         if (!point)
             continue;
         PointState& state = mhState[point];
@@ -126,9 +127,9 @@ void DepartureGeneration::recomputeTotals(GDeparturePoint* point)
 
 void DepartureGeneration::initGDecitions()
 {
-    if (!gpScene || RunContext::paused())
+    if (!runimage::hasNetwork() || RunContext::paused())
         return;
-    for (GDecisionPoint* point : gpScene->mlGDecisionPoint) {
+    for (GDecisionPoint* point : runimage::decisionPoints()) {
         DecisionPoint* record = point ? point->mpDecisionPoint : nullptr;
         if (!record)
             continue;
@@ -156,10 +157,10 @@ double DepartureGeneration::runStartTime(GDeparturePoint* point) const
 
 void DepartureGeneration::createGVehiclesOfBatch(std::mt19937& generator)
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
-    // Read in place, never copied (VehicleDrivingManagerTask::generateVehicles says why).
-    for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint)) {
+    // Read in place (VehicleDrivingManagerTask::generateVehicles says why).
+    for (GDeparturePoint* point : runimage::departurePoints()) {
         if (sbPoissonArrivals)
             createGVehiclesForDepartureWithPossion(point, generator);
         else

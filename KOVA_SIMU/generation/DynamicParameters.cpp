@@ -14,6 +14,7 @@
 #include "KovaSimuGlobals.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
+#include "RunImageItems.h"
 #include "SignalContralSimulator.h"
 #include "SimulateConfiguration.h"
 
@@ -37,7 +38,7 @@ RoutingFlowByInterval* makeFlowInterval(const QList<Online::RoutingFlowRatio>& s
     auto* interval = new RoutingFlowByInterval;
     interval->endTime = static_cast<int>(end);
     for (const Online::RoutingFlowRatio& share : shares) {
-        if (!gpScene || !gpScene->findGRoutingByID(share.routingID))
+        if (!runimage::routingById(share.routingID))
             continue;
         auto* ratio = new RoutingFLowRatio;
         ratio->RoutingFLowRatioID = 0;
@@ -215,9 +216,9 @@ bool DynamicParameters::reSetDispatchParameters(const QList<Online::DispatchInte
     bool changed = false;
     for (const Online::DispatchInterval& p : params) {
         // An entry that ends before it starts has no share to spread (and would divide by 0).
-        if (time.now > p.toTime || p.mlVehicleConsDetail.isEmpty() || p.toTime < p.fromTime || !gpScene)
+        if (time.now > p.toTime || p.mlVehicleConsDetail.isEmpty() || p.toTime < p.fromTime || !runimage::hasNetwork())
             continue;
-        GDeparturePoint* point = gpScene->findGDeparturePointByID(p.dispatchId);
+        GDeparturePoint* point = runimage::departurePointById(p.dispatchId);
         if (!point || !point->mpDeparturePoint)
             continue;
         applyDispatch(point, p, time.runStart, time.now);
@@ -231,9 +232,9 @@ bool DynamicParameters::reSetFlowRatioParameters(const QList<Online::DecipointFl
 {
     bool changed = false;
     for (const Online::DecipointFlowRatioByInterval& p : params) {
-        if (time.now >= p.endDateTime || p.mlRoutingFlowRatio.isEmpty() || !gpScene)
+        if (time.now >= p.endDateTime || p.mlRoutingFlowRatio.isEmpty() || !runimage::hasNetwork())
             continue;
-        GDecisionPoint* point = gpScene->findGDecisionPointByID(p.deciPointID);
+        GDecisionPoint* point = runimage::decisionPointById(p.deciPointID);
         if (!point || !point->mpDecisionPoint)
             continue;
         applyFlowRatio(point, p, time.runStart, time.now);

@@ -1,5 +1,6 @@
 #include "SimuResultWriter.h"
 
+#include "RunImageItems.h"
 #include "TGraphicsTrafficLightItem.h"
 
 #include <QDateTime>
@@ -149,8 +150,8 @@ bool SimuResultWriter::writeToFile(const QString& folder)
             : DetectorSupport::NoRunEnd;
     for (const DetectorKindRun& kind : detectorKindRuns())
         ok = kind.writeResults(folder, lastSecond) && ok;
-    if (gpBusLineSimulator && gpScene)
-        for (GBusLine* line : gpScene->mlGBusLine)
+    if (gpBusLineSimulator && runimage::hasNetwork())
+        for (GBusLine* line : runimage::busLines())
             ok = gpBusLineSimulator->writeToFile(line, folder) && ok;
     if (mConfig.recordTrace) {
         if (CustomerSimulator* simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr)
@@ -296,12 +297,12 @@ bool SimuResultWriter::writeSignalLampStatusToFile()
 
     const QStringList names = headerNames(mConfig.signalLampStatusHeader);
     QList<GSignalLamp*> lamps;
-    if (gpScene)
-        lamps = gpScene->mlGSignalLamp;
+    if (runimage::hasNetwork())
+        lamps = runimage::signalLamps();
     std::sort(lamps.begin(), lamps.end(), [](GSignalLamp* a, GSignalLamp* b) { return a->id() < b->id(); });
     QList<TGraphicsTrafficLightItem*> lights;
-    if (gpScene)
-        lights = gpScene->mlCrossWalkTrafficLight;
+    if (runimage::hasNetwork())
+        lights = runimage::crossWalkLights();
     std::sort(lights.begin(), lights.end(),
               [](TGraphicsTrafficLightItem* a, TGraphicsTrafficLightItem* b) { return a->id() < b->id(); });
     auto writeStates = [&](long id, const QList<LampStatus>& states) {
@@ -348,7 +349,7 @@ bool SimuResultWriter::writeQueueLocation(const QString& folder)
         return false;
     file << gSimuWords.mQueueLaneHeader;
     const QList<GVehicleQueueCounter*> counters =
-        gpScene ? gpScene->mlGVehicleQueueCounter : QList<GVehicleQueueCounter*>();
+        runimage::hasNetwork() ? runimage::queueCounters() : QList<GVehicleQueueCounter*>();
     for (GVehicleQueueCounter* counter : counters) {
         QString row = QString::number(counter->id()) + QLatin1Char(',') +
                       ResultTextFile::csvField(counter->counterName()) + QLatin1Char(',');

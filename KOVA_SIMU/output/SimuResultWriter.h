@@ -1,7 +1,7 @@
 // Writes the result files of a finished run: it drives the writers of the detectors and bus
 // lines, and itself writes the trajectory files, the signal-lamp state file, the queue-counter
 // lane file and the run-conditions file. Everything comes from the simulation settings it is
-// given, the scene (gpScene), the vehicle registry, the application interface
+// given, the scene's lists (RunImageItems.h), the vehicle registry, the application interface
 // (gpKovaInterface) and the word table (gSimuWords); the writer keeps nothing between calls.
 //
 // Files are UTF-8 and written whole (ResultTextFile). Every operation answers false when a

@@ -218,6 +218,7 @@ Image::Image(GraphicsScene* scene) : mSerial(++gLastSerial)
     }
     takeStanding(scene);
     takePointPlaces();
+    takeItems(scene);
 }
 
 void Image::takePointPlaces()
@@ -382,7 +383,7 @@ bool Image::isOutOf(GraphicsScene* scene) const
         scene->mlGLaneConnector != mSceneLaneConnectors || scene->mlGSignalLamp != mSceneLamps ||
         scene->mlGReduceSpeedArea != mSceneAreas || scene->mlGDecisionPoint != mScenePoints)
         return true;
-    if (standingIsOutOf(scene))
+    if (standingIsOutOf(scene) || itemsAreOutOf(scene))
         return true;
     // The same lamps and areas: each one's lane object is compared only after some lamp or area
     // was given one since (a network of a few thousand lamps costs tens of thousands of

@@ -13,21 +13,26 @@
 //    it (RunImageStanding.cpp): the scene's event objects on a road; for a link, each bus line's
 //    stations on it; every vehicle detector with the lane it watches;
 //  - for a lane connector, the points where other lane connectors cross it (the scene's
-//    relations), nearest to its start first, each with its distance along the centre line.
+//    relations), nearest to its start first, each with its distance along the centre line;
+//  - the scene's lists of what the run's passes go through (links and connectors, departure and
+//    decision points, routings, bus lines, lamps, signal controllers, crosswalk lights and the
+//    four kinds of detector), each as the scene listed it (RunImageItems.cpp).
 // The interface pointers of these objects (as a plug-in or a vehicle's position holds them) are
 // found in an address table: what a dynamic_cast from an interface to the scene item answers,
 // without one. An object the image does not hold (one made after the image was taken, a test's
 // stand-in) is answered by the cast, as before.
 //
-// The manager thread builds the image at a run's start and, between batches, builds it again when
-// the scene's links, connectors, lanes, lane connectors, lamps or what else stands on them changed
-// (a plug-in, script or model that builds during the run, or changes an area's or lamp's lane),
-// when any lane's or lane connector's centre line or segment data was written since
-// (GLane::centreLineChanges()), or when a decision point's distance may answer otherwise (the
-// point moved or got another record or link, its link another middle lane). A replaced
-// image stays allocated for the next kRetiredKept replacements (the driving threads read the
-// image anew in every call and hold none across batches; a reader on another thread, the window
-// or a script, holds one for the length of one call), and the last until the next run starts.
+// The manager thread builds the image at a run's start and, between batches (before the batch's
+// generation, lamp and detector passes, and again before the lane lists), builds it again when
+// the scene's links, connectors, lanes, lane connectors, lamps, the lists of RunImageItems.h or
+// what else stands on them changed (a plug-in, script or model that builds during the run, or
+// changes an area's or lamp's lane), when any lane's or lane connector's centre line or segment
+// data was written since (GLane::centreLineChanges()), or when a decision point's distance may
+// answer otherwise (the point moved or got another record or link, its link another middle lane).
+// A replaced image stays allocated for the next kRetiredKept replacements (the driving threads
+// read the image anew in every call and hold none across batches; a reader on another thread, the
+// window or a script, holds one for the length of one call), and the last until the next run
+// starts.
 #pragma once
 #include <QList>
 #include <QPointF>
@@ -47,6 +52,13 @@ class GBusLine;
 class GBusStation;
 class GConnector;
 class GDecisionPoint;
+class GDeparturePoint;
+class GRouting;
+class GVehicleDrivInfoCollector;
+class GVehicleQueueCounter;
+class GVehicleTravelDetector;
+class SignalController;
+class TGraphicsTrafficLightItem;
 class GLane;
 class GLaneConnector;
 class GLink;
@@ -188,6 +200,26 @@ public:
     // The scene's vehicle detectors in its order, each with the lane it watches.
     const std::vector<WatchedLane>& vehicleDetectors() const { return mVehicleDetectors; }
 
+    // The scene's lists as they were when the image was taken (nulls kept, in the scene's order).
+    const QList<GLink*>& links() const { return mSceneLinks; }
+    const QList<GConnector*>& connectors() const { return mSceneConnectors; }
+    const QList<GDecisionPoint*>& decisionPoints() const { return mScenePoints; }
+    const QList<GReduceSpeedArea*>& reduceSpeedAreas() const { return mSceneAreas; }
+    const QList<GSignalLamp*>& signalLamps() const { return mSceneLamps; }
+    const QList<GBusLine*>& busLines() const { return mSceneBusLines; }
+    const QList<GVehicleDetector*>& vehicleDetectorItems() const { return mSceneVehicleDetectors; }
+    struct Items
+    {
+        QList<GDeparturePoint*> departurePoints;
+        QList<GRouting*> routings;
+        QList<SignalController*> signalControllers;
+        QList<TGraphicsTrafficLightItem*> crossWalkLights;
+        QList<GVehicleDrivInfoCollector*> dataCollectors;
+        QList<GVehicleQueueCounter*> queueCounters;
+        QList<GVehicleTravelDetector*> travelDetectors;
+    };
+    const Items& items() const { return mItems; }
+
 private:
     struct Entry
     {
@@ -206,6 +238,9 @@ private:
     // are in, and whether the scene's differ now (RunImageStanding.cpp).
     void takeStanding(GraphicsScene* scene);
     bool standingIsOutOf(GraphicsScene* scene) const;
+    // The lists of Items: taken with the rest, and whether the scene's differ now (RunImageItems.cpp).
+    void takeItems(GraphicsScene* scene);
+    bool itemsAreOutOf(GraphicsScene* scene) const;
 
     std::uint64_t mSerial = 0;
     std::vector<Path> mPaths;
@@ -266,6 +301,7 @@ private:
         GLink* link = nullptr;
     };
     std::vector<DetectorPlace> mDetectorPlaces;
+    Items mItems;
 };
 
 namespace detail {

@@ -2,6 +2,7 @@
 
 #include "CrossWalkSignalLamp.h"
 #include "RunContext.h"
+#include "RunImageItems.h"
 #include "TGraphicsTrafficLightItem.h"
 
 #include <QColor>
@@ -64,9 +65,9 @@ template <typename Visit> void forEachPhaseOf(const SignalController* controller
 // Every phase of every plan of every controller of the scene, in scene order.
 template <typename Visit> void forEachScenePhase(Visit visit)
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
-    for (SignalController* controller : qAsConst(gpScene->mlTrafficLight))
+    for (SignalController* controller : runimage::signalControllers())
         if (controller)
             forEachPhaseOf(controller, visit);
 }
@@ -84,9 +85,9 @@ constexpr std::size_t kPhasesAhead = 8;
 void takeScenePhases()
 {
     gScenePhases.clear();
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
-    const QList<SignalController*>& controllers = gpScene->mlTrafficLight;
+    const QList<SignalController*>& controllers = runimage::signalControllers();
     const int count = controllers.size();
     const auto at = [&controllers, count](int i) { return i < count ? controllers.at(i) : nullptr; };
     for (int i = 0; i < count; ++i) {
@@ -115,7 +116,7 @@ bool gWalkReady = false;
 
 bool sceneControllersAsWalked()
 {
-    const QList<SignalController*>& controllers = gpScene->mlTrafficLight;
+    const QList<SignalController*>& controllers = runimage::signalControllers();
     const std::size_t count = std::size_t(controllers.size());
     return gWalkControllers.size() == count &&
            (count == 0 ||
@@ -125,18 +126,18 @@ bool sceneControllersAsWalked()
 // Whether gScenePhases is what a walk made now would give, for a walk made after reading `changes`.
 bool walkStands(quint64 changes)
 {
-    return gWalkReady && gpScene && changes == gWalkChanges && sceneControllersAsWalked();
+    return gWalkReady && runimage::hasNetwork() && changes == gWalkChanges && sceneControllersAsWalked();
 }
 
 // takeScenePhases, noting what the walk saw; `changes` is the count read before it.
 void walkScenePhases(quint64 changes)
 {
     takeScenePhases();
-    gWalkReady = gpScene != nullptr;
+    gWalkReady = runimage::hasNetwork();
     gWalkChanges = changes;
     gWalkControllers.clear();
-    if (gpScene)
-        gWalkControllers.assign(gpScene->mlTrafficLight.begin(), gpScene->mlTrafficLight.end());
+    if (runimage::hasNetwork())
+        gWalkControllers.assign(runimage::signalControllers().begin(), runimage::signalControllers().end());
 }
 
 // The phases' pass keeps, by place of gScenePhases, the last simulated ms to which the phase's
@@ -575,7 +576,7 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
     gPhasePassReady = true;
     gPhasePassNowMs = nowMs;
 
-    if (gpScene) {
+    if (runimage::hasNetwork()) {
         // Lamps under runtime signal control are set by their controllers (calcSignalLampColor).
         QSet<GSignalLamp*> controlled;
         if (SignalContralSimulator* control = gpSignalContralSimulator) {
@@ -588,8 +589,8 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
         const bool recording = RunContext::recordLampStatus();
         QList<GSignalLamp*> recorded;
         // The range is the list's as the pass begins, as a range-for over it would take it.
-        const auto first = qAsConst(gpScene->mlGSignalLamp).begin();
-        const int count = gpScene->mlGSignalLamp.size();
+        const auto first = runimage::signalLamps().begin();
+        const int count = runimage::signalLamps().size();
         // Each place's copy names the lamp it was taken for, and every pass leaves at each place the
         // copy of the lamp it found there: a copy made for another lamp (the list has changed at that
         // place) is not used, and the place starts afresh with its lamp. So a lamp's copy is always
@@ -730,9 +731,9 @@ bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
 
     // Crosswalk lights of the pedestrian areas: the built-in colour, no plug-in hook. The lights
     // repaint on the GUI thread through their queued colour signal.
-    if (gpScene) {
+    if (runimage::hasNetwork()) {
         const bool recording = RunContext::recordLampStatus();
-        for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))
+        for (TGraphicsTrafficLightItem* light : runimage::crossWalkLights())
             if (light)
                 stepCrosswalkLight(light, batchNumber, simuTimeMs, recording);
     }

@@ -6,6 +6,7 @@
 #include "GVehicleDetector.h"
 #include "GraphicsScene.h"
 #include "KovaNetGlobals.h"
+#include "RunImageItems.h"
 #include "SignalControl.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
@@ -51,8 +52,8 @@ void SignalContralSimulator::clearSignalContral()
 void SignalContralSimulator::createSignalContralByDetector()
 {
     QList<long> planIds;
-    if (gpScene) {
-        for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector)) {
+    if (runimage::hasNetwork()) {
+        for (GVehicleDetector* detector : runimage::vehicleDetectorItems()) {
             const long id = detector && detector->record() ? detector->record()->signalGroupID : 0;
             if (detector && detector->record() && !planIds.contains(id))
                 planIds.append(id);
@@ -61,7 +62,7 @@ void SignalContralSimulator::createSignalContralByDetector()
     qDeleteAll(mlSignalControlByDetector);
     mlSignalControlByDetector.clear();
     for (long id : qAsConst(planIds)) {
-        SignalPlan* plan = gpScene->findSignalPlanById(static_cast<int>(id));
+        SignalPlan* plan = runimage::signalPlanById(static_cast<int>(id));
         if (!plan)
             continue;
         auto* control = new SignalControl();
@@ -99,9 +100,9 @@ void SignalContralSimulator::createSignalContralByDynaInfo(QList<Online::SignalC
     }
 
     mlLampByDynaInfo.clear();
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
-    for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp)) {
+    for (GSignalLamp* lamp : runimage::signalLamps()) {
         SignalLamp* record = lamp ? lamp->signalLamp() : nullptr;
         if (record && record->signalPhase && named.contains(SignalControl::planIdOf(record->signalPhase)))
             mlLampByDynaInfo.append(lamp);

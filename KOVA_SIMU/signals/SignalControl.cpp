@@ -8,6 +8,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "RunContext.h"
+#include "RunImageItems.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
@@ -48,9 +49,9 @@ SignalPhase* lampPhase(GSignalLamp* lamp)
 QList<GSignalLamp*> lampsOfPlan(long planId)
 {
     QList<GSignalLamp*> lamps;
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return lamps;
-    for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp)) {
+    for (GSignalLamp* lamp : runimage::signalLamps()) {
         SignalPhase* phase = lampPhase(lamp);
         if (phase && phase->plan() && phase->plan()->mId == planId)
             lamps.append(lamp);
@@ -128,8 +129,8 @@ bool SignalControl::init(SignalPlan* plan)
     const long planId = plan->mId;
 
     mlDetectors.clear();
-    if (gpScene) {
-        for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
+    if (runimage::hasNetwork()) {
+        for (GVehicleDetector* detector : runimage::vehicleDetectorItems())
             if (detector && detector->record() && detector->record()->signalGroupID == planId)
                 mlDetectors.append(detector);
     }
@@ -238,7 +239,7 @@ bool SignalControl::init(const Online::SignalContralParam& param)
     bool fresh = false;
     if (!mpSignalPlan) {
         fresh = true;
-        init(gpScene ? gpScene->findSignalPlanById(static_cast<int>(param.signalGroupId)) : nullptr);
+        init(runimage::signalPlanById(static_cast<int>(param.signalGroupId)));
         if (!mpSignalPlan)
             return false;
     }

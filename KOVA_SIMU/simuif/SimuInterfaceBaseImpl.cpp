@@ -18,8 +18,9 @@
 #include "IVehicleDrivingManagerTask.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
-#include "RunContext.h"
 #include "NetUnits.h"
+#include "RunContext.h"
+#include "RunImageItems.h"
 #include "SimulateConfiguration.h"
 #include "VehicleQueueCounterSimulator.h"
 #include "VehicleSupervisor.h"
@@ -177,8 +178,8 @@ long SimuInterfaceBaseImpl::vehiCountTotal()
             ++w;
     }
     long q = 0;
-    if (gpScene) {
-        for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint)) {
+    if (runimage::hasNetwork()) {
+        for (GDeparturePoint* point : runimage::departurePoints()) {
             std::shared_lock<std::shared_mutex> lock(point->mLock);
             q += point->mlNotStarted.size();
         }
@@ -242,7 +243,7 @@ QList<IVehicle*> SimuInterfaceBaseImpl::vehisInLaneConnector(long connectorId, l
 
 bool SimuInterfaceBaseImpl::queueRecently(long queueCounterId, double& queueLength, int& vehiCount, UnitOfMeasure unit)
 {
-    GVehicleQueueCounter* counter = gpScene ? gpScene->findGVehicleQueueCounterByID(queueCounterId) : nullptr;
+    GVehicleQueueCounter* counter = runimage::queueCounterById(queueCounterId);
     if (!counter)
         return false;
     if (!gpVehicleQueueCounterSimulator || !gpVehicleQueueCounterSimulator->queueLast(counter, queueLength, vehiCount))

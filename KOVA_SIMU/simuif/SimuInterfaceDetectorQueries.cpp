@@ -21,6 +21,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "RunImageItems.h"
 #include "SimuInterfaceBaseImpl.h"
 #include "SimulateConfiguration.h"
 #include "VehiQueue.h"
@@ -161,9 +162,9 @@ Online::VehiTravelAggregated travelInterval(GVehicleTravelDetector* end, GVehicl
 QList<QPair<GVehicleTravelDetector*, GVehicleTravelDetector*>> travelPairs()
 {
     QList<QPair<GVehicleTravelDetector*, GVehicleTravelDetector*>> pairs;
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return pairs;
-    for (GVehicleTravelDetector* item : qAsConst(gpScene->mlGVehicleTravelDetector)) {
+    for (GVehicleTravelDetector* item : runimage::travelDetectors()) {
         if (!item || item->isStartDetector() || !item->record())
             continue;
         if (GVehicleTravelDetector* start = VehicleTravelDetectorSimulator::startItemOf(item))
@@ -177,11 +178,11 @@ QList<QPair<GVehicleTravelDetector*, GVehicleTravelDetector*>> travelPairs()
 QList<Online::VehiInfoCollected> SimuInterfaceBaseImpl::getVehisInfoCollected()
 {
     QList<Online::VehiInfoCollected> out;
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return out;
     const double scale = NetUnits::scale();
     const qint64 now = simuTimeIntervalWithAcceMutiples();
-    for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector)) {
+    for (GVehicleDrivInfoCollector* collector : runimage::dataCollectors()) {
         if (!collector || !collector->record())
             continue;
         for (const VehicleStatus* status : collector->mhStatusByTime.values(now)) {
@@ -206,10 +207,10 @@ QList<Online::VehiInfoCollected> SimuInterfaceBaseImpl::getVehisInfoCollected()
 QList<Online::VehiInfoAggregated> SimuInterfaceBaseImpl::getVehisInfoAggregated()
 {
     QList<Online::VehiInfoAggregated> out;
-    if (simuif_detectors::takeClosed(&simuif_detectors::ClosedIntervals::collectors, out) || !gpScene)
+    if (simuif_detectors::takeClosed(&simuif_detectors::ClosedIntervals::collectors, out) || !runimage::hasNetwork())
         return out;
     const long now = simuTimeIntervalWithAcceMutiples();
-    for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector)) {
+    for (GVehicleDrivInfoCollector* collector : runimage::dataCollectors()) {
         if (!collector || !collector->record() || !simuif_detectors::servedHere(collector))
             continue;
         const int interval = VehicleDrivInfoCollecterSimulator::interval(collector);
@@ -228,11 +229,11 @@ QList<Online::VehiQueueCounted> SimuInterfaceBaseImpl::getVehisQueueCounted()
     const long now = simuTimeIntervalWithAcceMutiples();
     const long step = 1000 / std::max(gSimuConfig.simuAccuracy, 1);
     // Reported in the first step of each simulated second only.
-    if (!gpScene || now % 1000 > step)
+    if (!runimage::hasNetwork() || now % 1000 > step)
         return out;
     const double scale = NetUnits::scale();
     const int second = static_cast<int>(now / 1000);
-    for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter)) {
+    for (GVehicleQueueCounter* counter : runimage::queueCounters()) {
         const VehicleQueueCounter* recordOf = counter ? counter->record() : nullptr;
         if (!recordOf)
             continue;
@@ -256,10 +257,10 @@ QList<Online::VehiQueueCounted> SimuInterfaceBaseImpl::getVehisQueueCounted()
 QList<Online::VehiQueueAggregated> SimuInterfaceBaseImpl::getVehisQueueAggregated()
 {
     QList<Online::VehiQueueAggregated> out;
-    if (simuif_detectors::takeClosed(&simuif_detectors::ClosedIntervals::counters, out) || !gpScene)
+    if (simuif_detectors::takeClosed(&simuif_detectors::ClosedIntervals::counters, out) || !runimage::hasNetwork())
         return out;
     const long now = simuTimeIntervalWithAcceMutiples();
-    for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter)) {
+    for (GVehicleQueueCounter* counter : runimage::queueCounters()) {
         if (!counter || !counter->record())
             continue;
         const int interval = VehicleQueueCounterSimulator::interval(counter);
@@ -319,8 +320,8 @@ void SimuInterfaceBaseImpl::closeRunIntervals(double nowMs, int lastSecond)
     QList<Online::VehiInfoAggregated> collectors;
     QList<Online::VehiQueueAggregated> counters;
     QList<Online::VehiTravelAggregated> travels;
-    if (gpScene) {
-        for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector)) {
+    if (runimage::hasNetwork()) {
+        for (GVehicleDrivInfoCollector* collector : runimage::dataCollectors()) {
             if (!collector || !collector->record() || !simuif_detectors::servedHere(collector))
                 continue;
             const int interval = VehicleDrivInfoCollecterSimulator::interval(collector);
@@ -328,7 +329,7 @@ void SimuInterfaceBaseImpl::closeRunIntervals(double nowMs, int lastSecond)
             collectors.append(simuif_detectors::collectorInterval(collector, timeId, interval, lastSecond));
             collector->setReportedPeriod(timeId + 1);
         }
-        for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter)) {
+        for (GVehicleQueueCounter* counter : runimage::queueCounters()) {
             if (!counter || !counter->record())
                 continue;
             const int interval = VehicleQueueCounterSimulator::interval(counter);

@@ -12,6 +12,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "RunImageItems.h"
 #include "SignalControl.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
@@ -129,9 +130,9 @@ QList<Online::VehiclePosition> SimuInterfaceBaseImpl::getVehiTrace(long vehiId, 
 QList<Online::SignalPhaseColor> SimuInterfaceBaseImpl::getSignalPhasesColor()
 {
     QList<Online::SignalPhaseColor> out;
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return out;
-    for (GSignalLamp* lamp : qAsConst(gpScene->mlGSignalLamp)) {
+    for (GSignalLamp* lamp : runimage::signalLamps()) {
         SignalLamp* record = lamp ? lamp->signalLamp() : nullptr;
         SignalPhase* phase = record ? record->signalPhase : nullptr;
         if (!phase)

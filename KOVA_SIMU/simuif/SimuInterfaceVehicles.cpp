@@ -25,6 +25,7 @@
 #include "Lane.h"
 #include "NetUnits.h"
 #include "RunImage.h"
+#include "RunImageItems.h"
 #include "SimuInterfaceBaseImpl.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -63,7 +64,7 @@ void logRoadNotFound(const Online::DynaVehiParam& p)
 // that their ids never meet the generated ones.
 long interfaceIdOffset()
 {
-    const long sources = gpScene ? gpScene->mlGDeparturePoint.size() + gpScene->mlGBusLine.size() : 0;
+    const long sources = runimage::hasNetwork() ? runimage::departurePoints().size() + runimage::busLines().size() : 0;
     return (sources + 1) * 100000;
 }
 // The plug-in's and the models' initVehicle for a vehicle made through the interface.
@@ -102,7 +103,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
     GConnector* connector = nullptr;
     GLaneConnector* laneConnector = nullptr;
     if (p.toLaneNumber < 0) {
-        link = gpScene ? gpScene->findGLinkByLinkID(p.roadId) : nullptr;
+        link = runimage::linkById(p.roadId);
         if (!link) {
             simuif_vehicles::logRoadNotFound(p);
             return nullptr;
@@ -113,7 +114,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
             return nullptr;
         }
     } else {
-        connector = gpScene ? gpScene->findGConnectorByConnID(p.roadId) : nullptr;
+        connector = runimage::connectorById(p.roadId);
         if (!connector) {
             simuif_vehicles::logRoadNotFound(p);
             return nullptr;
@@ -189,7 +190,7 @@ IVehicle* SimuInterfaceBaseImpl::createBus(IBusLine* pBusLine, double startSimuD
 {
     // Only a bus line of the scene; null or another implementation makes nothing.
     GBusLine* line = pBusLine ? GBusLine::iToBusLine(pBusLine) : nullptr;
-    if (!line || !gpScene || !gpScene->mlGBusLine.contains(line))
+    if (!line || !runimage::hasNetwork() || !runimage::busLines().contains(line))
         return nullptr;
     // Built as the dispatch builds one (record, passengers at start, first visit, the line's
     // waiting list and buses, the chain, the line's id); null when the line has no first link.

@@ -38,6 +38,7 @@
 #include "NetUnits.h"
 #include "RunContext.h"
 #include "RunImage.h"
+#include "RunImageItems.h"
 #include "RunSimulatorHooks.h"
 #include "SignalContralSimulator.h"
 #include "SimuThreadClock.h"
@@ -151,15 +152,15 @@ long long VehicleDrivingManagerTask::timeOnBatchNumber(long batchNumber)
 
 void VehicleDrivingManagerTask::releaseDetectorRunState()
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
-    for (GVehicleDrivInfoCollector* collector : qAsConst(gpScene->mlGVehicleDrivInfoCollector))
+    for (GVehicleDrivInfoCollector* collector : runimage::dataCollectors())
         collector->relaeseVehiStatus();
-    for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter))
+    for (GVehicleQueueCounter* counter : runimage::queueCounters())
         counter->releaseVehiQueue();
-    for (GVehicleTravelDetector* detector : qAsConst(gpScene->mlGVehicleTravelDetector))
+    for (GVehicleTravelDetector* detector : runimage::travelDetectors())
         detector->releaseVehiTravel();
-    for (GVehicleDetector* detector : qAsConst(gpScene->mlGVehicleDetector))
+    for (GVehicleDetector* detector : runimage::vehicleDetectorItems())
         detector->releaseStatus();
 }
 
@@ -174,13 +175,13 @@ void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
     gVehicleSupervisor.removeAll();
     for (VehicleDrivingTask* task : qAsConst(mlDrivingTask))
         task->clearFirstVehi();
-    if (gpScene) {
-        for (GBusLine* line : qAsConst(gpScene->mlGBusLine)) {
+    if (runimage::hasNetwork()) {
+        for (GBusLine* line : runimage::busLines()) {
             line->mlBusWaiting.clear();
             line->mlBus.clear();
             line->miDispatchedCount = 0;
         }
-        for (GDeparturePoint* point : qAsConst(gpScene->mlGDeparturePoint)) {
+        for (GDeparturePoint* point : runimage::departurePoints()) {
             QList<MemCache::MemNode<GVehicle>*> waiting;
             {
                 std::unique_lock<std::shared_mutex> lock(point->mLock);
@@ -201,8 +202,8 @@ void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
     gVehicleSupervisor.clearQueue();
     for (GVehicle* vehicle : running)
         gGVehicleMemPool.release(vehicle);
-    if (gpScene) {
-        for (GBusLine* line : qAsConst(gpScene->mlGBusLine))
+    if (runimage::hasNetwork()) {
+        for (GBusLine* line : runimage::busLines())
             line->releasePassenger();
     }
 }
@@ -279,7 +280,7 @@ void VehicleDrivingManagerTask::detectorPass(const DetectorKindRun& run)
 
 void VehicleDrivingManagerTask::runDetectorPass(const DetectorKindRun& run)
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
     DetectorBatchTime time;
     time.nowMs = static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples());
@@ -436,6 +437,9 @@ bool VehicleDrivingManagerTask::runBatch()
     mPartTimes.end(BatchPartTimes::HandedBack);
     holdWhilePaused();
     applyPlugInParameters();
+    // The scene as it is now for the passes below (generation, lamps, detectors): what was built
+    // while the workers drove, during a pause or by the plug-in's hooks just called.
+    runimage::refresh(gpScene);
     // No vehicle is driven until the lane leaders below: settings changed since the last batch
     // reach the workers now.
     RunContext::takeSettings();
@@ -490,7 +494,7 @@ bool VehicleDrivingManagerTask::runBatch()
     if (!periodEnded)
         advanceBatch();
     RunContext::takeClock();
-    if (!mbStopped && !mConfig.distrLinkByMetis && gpScene) {
+    if (!mbStopped && !mConfig.distrLinkByMetis && runimage::hasNetwork()) {
         // The registry's lists are read through its lookup, which never inserts an entry. A
         // vehicle listed on a lane connector is registered on its connector too, so a connector
         // without registered vehicles has none on its lane connectors either and is passed over.
@@ -668,13 +672,10 @@ void VehicleDrivingManagerTask::generateVehicles()
 {
     const long batch = mBatchNumber;
     if (batch < 10 || batch % 10 == 1) {
-        // Every departure point whose link this process drives gets one arrival pass. The scene's
-        // lists are read in place, never copied: while a copy here shares a list's data, a
-        // non-const walk over it on the GUI thread (a paint) detaches it, rewriting the list this
-        // thread reads, and the shared data can be freed under the copy being made.
-        static const QList<GDeparturePoint*> noPoints;
-        const QList<GDeparturePoint*>& points = gpScene ? gpScene->mlGDeparturePoint : noPoints;
-        for (GDeparturePoint* point : points) {
+        // Every departure point whose link this process drives gets one arrival pass. The lists
+        // are the run's image's, read in place: the image's own copies share nothing with the
+        // scene's, which a non-const walk on the GUI thread (a paint) may detach.
+        for (GDeparturePoint* point : runimage::departurePoints()) {
             if (!point || (point->mpGLink && !ClusterHooks::isInnerSec(point->mpGLink->id())))
                 continue;
             if (vehiDistWithPossion())
@@ -683,9 +684,7 @@ void VehicleDrivingManagerTask::generateVehicles()
                 manager_generation::instance().createGVehiclesForDeparture(point);
         }
         // Then every bus line whose first link this process drives, unless the plug-in stops it.
-        static const QList<GBusLine*> noLines;
-        const QList<GBusLine*>& lines = gpScene ? gpScene->mlGBusLine : noLines;
-        for (GBusLine* line : lines) {
+        for (GBusLine* line : runimage::busLines()) {
             GLink* first = line ? line->firstGLink() : nullptr;
             if (!line || (first && !ClusterHooks::isInnerSec(first->id())))
                 continue;
@@ -698,8 +697,8 @@ void VehicleDrivingManagerTask::generateVehicles()
             BusDispatch::createGVehiclesForBusLine(line, 10);
         }
     }
-    if (batch % 10 == 1 && gpScene) {
-        for (GBusLine* line : qAsConst(gpScene->mlGBusLine))
+    if (batch % 10 == 1 && runimage::hasNetwork()) {
+        for (GBusLine* line : runimage::busLines())
             BusDispatch::passengerArriving(line);
     }
 }
@@ -1059,7 +1058,7 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread()
             rebalanceLinks();
         return;
     }
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
     const QList<QList<long>> partitions = LinkDistribution::fitPartitions(mlTaskLinkIds, mlDrivingTask.size());
     if (partitions.size() > 1) {
@@ -1067,7 +1066,7 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread()
             VehicleDrivingTask* task = mlDrivingTask.at(i);
             QList<LinkWithVehicles*> records;
             for (long linkId : partitions.at(i)) {
-                GLink* link = gpScene->findGLinkByLinkID(linkId);
+                GLink* link = runimage::linkById(linkId);
                 if (!link)
                     continue;
                 records.append(makeLinkRecord(link));
@@ -1089,7 +1088,7 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread()
         return;
     }
     QList<LinkWithVehicles*> records;
-    for (GLink* link : qAsConst(gpScene->mlGLink))
+    for (GLink* link : runimage::links())
         records.append(makeLinkRecord(link));
     clearWorkerLinks();
     assignRecords(records);
@@ -1153,7 +1152,7 @@ void VehicleDrivingManagerTask::distributeLinkForTaskThread(const QList<long>& l
 {
     QList<LinkWithVehicles*> records;
     for (long linkId : linkIds) {
-        if (GLink* link = gpScene->findGLinkByLinkID(linkId))
+        if (GLink* link = runimage::linkById(linkId))
             records.append(makeLinkRecord(link));
     }
     if (records.isEmpty())

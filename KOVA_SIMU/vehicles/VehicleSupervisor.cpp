@@ -17,6 +17,7 @@
 #include "NetUnits.h"
 #include "RunContext.h"
 #include "RunImage.h"
+#include "RunImageItems.h"
 #include "SteppedOnThisThread.h"
 #include "VehicleDriving.h"
 
@@ -84,12 +85,12 @@ void VehicleSupervisor::init()
     forgetQuietSections();
     {
         std::vector<long> keys;
-        if (gpScene) {
-            keys.reserve(std::size_t(gpScene->mlGLink.size() + gpScene->mlGConnector.size()));
-            for (GLink* link : qAsConst(gpScene->mlGLink))
+        if (runimage::hasNetwork()) {
+            keys.reserve(std::size_t(runimage::links().size() + runimage::connectors().size()));
+            for (GLink* link : runimage::links())
                 if (link)
                     keys.push_back(link->id());
-            for (GConnector* connector : qAsConst(gpScene->mlGConnector))
+            for (GConnector* connector : runimage::connectors())
                 if (connector)
                     keys.push_back(connector->id() + kConnectorKeyOffset);
         }
@@ -492,14 +493,14 @@ bool VehicleSupervisor::hasSectionVehicles(const SectionRef& section) const
 void VehicleSupervisor::takeSceneSections()
 {
     SceneSections& seen = mSeenSections;
-    if (!gpScene) {
+    if (!runimage::hasNetwork()) {
         seen = SceneSections();
         return;
     }
     // A list copied from the scene's shares its data until either changes, so that an unchanged
     // list is told at once; a changed one is compared item by item.
-    const QList<GLink*>& links = gpScene->mlGLink;
-    const QList<GConnector*>& connectors = gpScene->mlGConnector;
+    const QList<GLink*>& links = runimage::links();
+    const QList<GConnector*>& connectors = runimage::connectors();
     if (seen.taken && seen.links == links && seen.connectors == connectors)
         return;
     seen.taken = true;
@@ -877,7 +878,7 @@ void VehicleSupervisor::prefetchSectionStage(const SectionRef& section, std::siz
 
 void VehicleSupervisor::calcGVehicleOnLane()
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
     const double farAway = RunContext::metresToPixels(1000);
     std::unique_lock<std::shared_mutex> lock(mListLock);
@@ -1129,7 +1130,7 @@ void VehicleSupervisor::checkLaneConnectorListsAgainstAFreshSort()
 
 void VehicleSupervisor::calcGVehicleOnLaneConnector()
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
     const double farAway = RunContext::metresToPixels(1000);
     std::unique_lock<std::shared_mutex> lock(mListLock);
@@ -1607,13 +1608,13 @@ QList<IVehicle*> VehicleSupervisor::vehisInConnector(long connectorId)
 
 QList<IVehicle*> VehicleSupervisor::vehisInLane(long laneId)
 {
-    GLane* lane = gpScene ? gpScene->findGLaneByLaneID(laneId) : nullptr;
+    GLane* lane = runimage::laneById(laneId);
     return toInterfaces(lGVehicleInSameLane(lane));
 }
 
 QList<IVehicle*> VehicleSupervisor::vehisInLaneConnector(long connectorId, long fromLaneId, long toLaneId)
 {
-    GConnector* connector = gpScene ? gpScene->findGConnectorByConnID(connectorId) : nullptr;
+    GConnector* connector = runimage::connectorById(connectorId);
     if (!connector)
         return {};
     for (ILaneConnector* iLc : connector->laneConnectors()) {

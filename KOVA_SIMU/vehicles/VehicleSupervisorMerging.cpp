@@ -13,6 +13,7 @@
 #include "NetUnits.h"
 #include "RunContext.h"
 #include "RunImage.h"
+#include "RunImageItems.h"
 #include "SteppedOnThisThread.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -20,7 +21,7 @@
 QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(GVehicle* vehicle, double maxDistance)
 {
     VehicleDriving* d = vehicle ? vehicle->driver() : nullptr;
-    if (!d || !gpScene)
+    if (!d || !runimage::hasNetwork())
         return {};
     const RoadAndSegmIndex position = d->roadAndSegm();
     GLaneConnector* own = position.mpLaneConnector;
@@ -29,13 +30,7 @@ QList<GVehicle*> VehicleSupervisor::lGVehicleMergingSameLane(GVehicle* vehicle, 
     // The run's image holds the lane connectors ending on the lane; outside a run (or for a lane it
     // does not hold) the scene hands over a new list, freed here.
     QVector<GLaneConnector*> asked;
-    const QVector<GLaneConnector*>* merging = runimage::mergingOnto(own->toGLane());
-    if (!merging) {
-        const std::unique_ptr<QList<GLaneConnector*>> fromScene(gpScene->lGLaneConnectorMerging(own->toGLane()->id()));
-        if (fromScene)
-            asked = fromScene->toVector();
-        merging = &asked;
-    }
+    const QVector<GLaneConnector*>* merging = &runimage::mergingOnto(own->toGLane(), asked);
     if (merging->isEmpty())
         return {};
     double limit = std::min(maxDistance, RunContext::metresToPixels(10000));

@@ -128,6 +128,9 @@ TEST_F(LinkRecordRefillTest, RecordsEqualTheirOwnRefillAfterEveryBatchAsVehicles
          [&] {
              gpScene->mlGLink.append(leftOut);
              leftOut = nullptr;
+             // The registry reads the scene's links through the run's image, as a run's start
+             // takes them.
+             runimage::refresh(gpScene);
              gVehicleSupervisor.init();
              startOn(second, 40);
          },
@@ -158,8 +161,11 @@ TEST_F(LinkRecordRefillTest, RecordsEqualTheirOwnRefillAfterEveryBatchAsVehicles
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
-        if (step.rebuild)
+        // The manager takes the image anew between batches before it rebuilds the lane lists.
+        if (step.rebuild) {
+            runimage::refresh(gpScene);
             gVehicleSupervisor.calcGVehicleOnLane();
+        }
         refill.refill({&mWorkers[0], &mWorkers[1]}, gVehicleSupervisor, &fillAsTheManager);
         if (step.everyRecord)
             EXPECT_TRUE(refill.refilledEveryRecordLast());

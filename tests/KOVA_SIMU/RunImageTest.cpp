@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <QVector>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "GeometryTools.h"
 #include "KovaFakeSections.h"
 #include "RunImage.h"
+#include "RunImageItems.h"
 #include "SampleNets.h"
 #include "SignalsFixture.h"
 
@@ -271,6 +273,117 @@ TEST_F(RunImageTest, BetweenBatchesANewImageHoldsWhatWasBuiltDuringTheRun)
     EXPECT_EQ(runimage::roadOf(built), nullptr);
     EXPECT_FALSE(runimage::refresh(gpScene));
     EXPECT_EQ(runimage::gLink(static_cast<ILink*>(built)), built);
+}
+
+// One row per list of the scene the kernel reads, with where the scene keeps it and how the
+// kernel reads it (RunImageItems.h).
+struct ListRow
+{
+    const char* name;
+    std::function<void()> addToScene;    // a (null) item appended to the scene's list
+    std::function<void()> takeFromScene; // and taken off again
+    std::function<bool()> readsScene;    // the kernel's read answers the scene's list itself
+    std::function<bool()> sameAsScene;   // the same items in the same order
+    std::function<bool()> sharesData;    // a list sharing its items' data with the scene's
+};
+
+template <typename T> ListRow listRow(const char* name, QList<T*> GraphicsScene::*own, const QList<T*>& (*read)())
+{
+    return {name, [own] { (gpScene->*own).append(nullptr); }, [own] { (gpScene->*own).removeLast(); },
+            [own, read] { return &read() == &(gpScene->*own); }, [own, read] { return read() == gpScene->*own; },
+            // (empty lists all share Qt's one empty data, which no writer changes)
+            [own, read] { return !read().isEmpty() && read().isSharedWith(gpScene->*own); }};
+}
+
+// Outside a run the kernel reads the scene's lists; during a run the image's own copies, which a
+// change of the scene's list leaves as they were until the image is taken anew between batches,
+// and a change of any of them makes the image out of date.
+TEST_F(RunImageTest, TheKernelReadsTheScenesListsThroughTheRunsImage)
+{
+    using G = GraphicsScene;
+    const std::vector<ListRow> rows = {
+        listRow("links", &G::mlGLink, &runimage::links),
+        listRow("connectors", &G::mlGConnector, &runimage::connectors),
+        listRow("departure points", &G::mlGDeparturePoint, &runimage::departurePoints),
+        listRow("decision points", &G::mlGDecisionPoint, &runimage::decisionPoints),
+        listRow("routings", &G::mlGRouting, &runimage::routings),
+        listRow("reduced-speed areas", &G::mlGReduceSpeedArea, &runimage::reduceSpeedAreas),
+        listRow("bus lines", &G::mlGBusLine, &runimage::busLines),
+        listRow("signal lamps", &G::mlGSignalLamp, &runimage::signalLamps),
+        listRow("signal controllers", &G::mlTrafficLight, &runimage::signalControllers),
+        listRow("crosswalk lights", &G::mlCrossWalkTrafficLight, &runimage::crossWalkLights),
+        listRow("data collectors", &G::mlGVehicleDrivInfoCollector, &runimage::dataCollectors),
+        listRow("queue counters", &G::mlGVehicleQueueCounter, &runimage::queueCounters),
+        listRow("travel-time detectors", &G::mlGVehicleTravelDetector, &runimage::travelDetectors),
+        listRow("vehicle detectors", &G::mlGVehicleDetector, &runimage::vehicleDetectorItems),
+    };
+    ASSERT_TRUE(runimage::hasNetwork());
+    for (const ListRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        runimage::clear();
+        EXPECT_TRUE(row.readsScene());
+
+        runimage::build(gpScene);
+        EXPECT_FALSE(row.readsScene());
+        EXPECT_TRUE(row.sameAsScene());
+        EXPECT_FALSE(row.sharesData());
+
+        // Changed during a batch: read as the image took it until the next.
+        row.addToScene();
+        EXPECT_FALSE(row.sameAsScene());
+        EXPECT_TRUE(runimage::refresh(gpScene));
+        EXPECT_TRUE(row.sameAsScene());
+        EXPECT_FALSE(runimage::refresh(gpScene));
+        row.takeFromScene();
+        EXPECT_TRUE(runimage::refresh(gpScene));
+        EXPECT_TRUE(row.sameAsScene());
+
+        runimage::clear();
+        EXPECT_TRUE(row.readsScene());
+    }
+}
+
+// The scene's relations come from the image for what it holds, from the scene for the rest and
+// outside a run; look-ups by id find what the scene has now, also an item built since the image.
+TEST_F(RunImageTest, RelationsAndLookUpsAnswerForWhatTheImageDoesNotHold)
+{
+    GSignalLamp* lamp = gpScene->mlGSignalLamp.first();
+    ILaneObject* object = lamp->laneObject();
+    ASSERT_NE(object, nullptr);
+    const QVector<GSignalLamp*> onIt = gpScene->lGSignalLampOnLaneObject(object).toVector();
+    ASSERT_FALSE(onIt.isEmpty());
+    QVector<GSignalLamp*> asked;
+
+    runimage::clear();
+    EXPECT_EQ(&runimage::lampsOn(object, asked), &asked);
+    EXPECT_EQ(asked, onIt);
+
+    runimage::build(gpScene);
+    asked.clear();
+    EXPECT_EQ(&runimage::lampsOn(object, asked), runimage::lampsOn(object));
+    EXPECT_EQ(runimage::lampsOn(object, asked), onIt);
+    EXPECT_TRUE(asked.isEmpty());
+
+    // A link built during the batch: the scene answers for its lanes, and finds it by id.
+    GLink* built = GLink::iToGLink(link());
+    ASSERT_NE(built, nullptr);
+    GLane* lane = built->mlGLane.first();
+    EXPECT_EQ(runimage::lampsOn(lane), nullptr);
+    EXPECT_EQ(&runimage::lampsOn(lane, asked), &asked);
+    EXPECT_TRUE(asked.isEmpty());
+    QVector<GReduceSpeedArea*> areas;
+    EXPECT_EQ(&runimage::reduceSpeedAreasOn(lane, areas), &areas);
+    QVector<GLaneConnector*> merging{nullptr};
+    EXPECT_TRUE(runimage::mergingOnto(lane, merging).isEmpty());
+    QVector<CustomerGraphicsObject*> objects{nullptr};
+    EXPECT_TRUE(runimage::eventObjectsOn(built, objects).isEmpty());
+    EXPECT_EQ(runimage::linkById(built->id()), built);
+    EXPECT_EQ(runimage::laneById(lane->id()), lane);
+    EXPECT_FALSE(runimage::links().contains(built));
+
+    // The crossing points are the scene's list, which the image's measurements are checked against.
+    for (GLaneConnector* laneConnector : qAsConst(gpScene->mlGLaneConnector))
+        EXPECT_EQ(runimage::crossPointsOf(laneConnector), gpScene->lCrossPointInfo(laneConnector));
 }
 
 // A lamp or area given another lane object between batches makes the image out of date, also when
