@@ -23,6 +23,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelFile.h"
+#include "ModelImport.h"
 #include "ModelPose.h"
 #include "NetInterface.h"
 #include "ObjSceneExporter.h"
@@ -756,7 +757,14 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFile(const QString& path, c
         return &found.value();
     GpuModel model;
     QHash<QString, QOpenGLTexture*> textures; // each image file once a model, shared by its meshes
-    const ModelData data = path.isEmpty() ? ModelData() : ModelFile::load(path, kind);
+    // Read in a child process with a time bound: a file the importer hangs or crashes on is drawn
+    // as an empty model. The window waits a moment only; a file that takes longer is read on in
+    // the background and drawn when it arrived.
+    const QPointer<MyopenglWidget> self(this);
+    const ModelData data = path.isEmpty() ? ModelData() : ModelImport::load(path, kind, kModelWaitMs, [self] {
+        if (self)
+            self->modelArrived();
+    });
     if (!data.isEmpty()) {
         model.lengthMetres = data.boundsMax.z() - data.boundsMin.z();
         model.extent = data.boundsMax - data.boundsMin;
@@ -824,6 +832,17 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFile(const QString& path, c
         model.skeleton = skeleton;
     }
     return &mModels.insert(path, model).value();
+}
+
+void MyopenglWidget::modelArrived()
+{
+    if (mModelsArriving)
+        return;
+    mModelsArriving = true;
+    QTimer::singleShot(0, this, [this] {
+        mModelsArriving = false;
+        reloadScene();
+    });
 }
 
 void MyopenglWidget::exportModelsToObj()
