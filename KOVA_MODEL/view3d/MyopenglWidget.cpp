@@ -619,6 +619,7 @@ void MyopenglWidget::initializeGL()
 
 void MyopenglWidget::buildScene()
 {
+    mModelWait.start();
     releaseScene();
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     mWorldFactor = mpNet ? std::max(1e-6f, mpNet->KovaPtr()) : 1.0f;
@@ -761,7 +762,9 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFile(const QString& path, c
     // as an empty model. The window waits a moment only; a file that takes longer is read on in
     // the background and drawn when it arrived.
     const QPointer<MyopenglWidget> self(this);
-    const ModelData data = path.isEmpty() ? ModelData() : ModelImport::load(path, kind, kModelWaitMs, [self] {
+    const int wait =
+        mModelWait.isValid() ? int(std::max<qint64>(0, kModelWaitMs - mModelWait.elapsed())) : kModelWaitMs;
+    const ModelData data = path.isEmpty() ? ModelData() : ModelImport::load(path, kind, wait, [self] {
         if (self)
             self->modelArrived();
     });
@@ -1404,6 +1407,7 @@ void MyopenglWidget::drawLampStandards(bool live)
 
 void MyopenglWidget::paintGL()
 {
+    mModelWait.start();
     const DisplaySwitches3D switches = mpNet ? mpNet->state().switches : DisplaySwitches3D();
     const QVector3D sky = skyColour(switches.backgroundStyle);
     if (!mReady) {

@@ -612,9 +612,11 @@ private:
     QElapsedTimer mAnimationTimer;
     int mLastAcceMultiples = 1;
     bool mReady = false;
-    // How long the view waits for one model file the cache of read models does not hold, in ms:
-    // past it the file is read on in the background, and drawn once it arrived.
+    // How long one scene build or frame waits in all for the model files the cache of read models
+    // does not hold, in ms (mModelWait runs from its start): past it each such file is read on in
+    // the background, and drawn once it arrived.
     static constexpr int kModelWaitMs = 2000;
+    QElapsedTimer mModelWait;
     bool mModelsArriving = false; // a build of the scene again is queued
     QPointer<VynNet> mpNet; // the plug-in's parts; null once the plug-in released them
     VynSimulator* mpSimulator = nullptr;
