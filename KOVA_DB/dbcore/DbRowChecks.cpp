@@ -933,11 +933,23 @@ ReadChecks& readChecks()
 
 // The state of an SQLite file as this connection sees it: the file itself (a file made anew
 // under the same name is another), commits of other connections (its data version), this
-// connection's own changes (its count of changed rows and its schema's version). Empty where
-// no such answer is had: a database in memory, and a server, where the statement could end the
-// caller's transaction; a read there is checked every time.
+// connection's own changes (its count of changed rows and its schema's version). On a server,
+// the snapshot a statement of the connection sees (it changes with every transaction of the
+// server that writes, and stays inside a repeatable-read transaction). Empty where no such
+// answer is had (a database in memory): a read there is checked every time.
 QString databaseState(QSqlDatabase& db, long netId)
 {
+    if (db.driverName() == QLatin1String("QPSQL")) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("select txid_current_snapshot()::text")) || !query.next())
+            return QString();
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(db.hostName())
+            .arg(db.port())
+            .arg(db.databaseName(), query.value(0).toString())
+            .arg(netId);
+    }
     if (db.driverName() != QLatin1String("QSQLITE"))
         return QString();
     struct stat info;
@@ -985,13 +997,14 @@ bool checkBeforeRead(QSqlDatabase& db, long netId, const CallDbResult::Sink& sin
     ReadCheck check;
     check.state = state;
     // Only the failures: a row the network read would leave out for a reference to nothing is
-    // one these readers still read as they always did.
-    checkNetwork(db, netId, [&check](const CallDbResult& r) {
+    // one these readers still read as they always did. Not checkNetwork: a caller's own read of
+    // a damaged network must not count as checked for its later lists.
+    checkTablesAndRules(db, netId, [&check](const CallDbResult& r) {
         if (r.refusedRecord)
             return;
         check.ok = false;
         check.found << r;
-    });
+    }, Part::All);
     for (const CallDbResult& r : check.found)
         sink(r);
     if (!state.isEmpty()) {

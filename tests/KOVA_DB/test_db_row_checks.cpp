@@ -417,7 +417,8 @@ TEST_F(RowChecksTest, TheLayersReadersOutsideTheNetworkReadAreCheckedToo)
 }
 
 // Inside a read whose rows were checked at its start, the readers check nothing again, on the
-// read's connection or another (the loader's threads read through clones).
+// read's connection or another (the loader's threads read through clones); a read begun without
+// them is checked at every list.
 TEST_F(RowChecksTest, AReadCheckedAtItsStartIsNotCheckedAgainByItsReaders)
 {
     const QString path = kovatest::tempRoot() + QStringLiteral("/checked-read.kova");
@@ -444,6 +445,14 @@ TEST_F(RowChecksTest, AReadCheckedAtItsStartIsNotCheckedAgainByItsReaders)
         ids.clear();
         EXPECT_FALSE(DBTools::selectLinkIDs(clone, -1, ids));
         EXPECT_GT(DbFailureList::snapshot().size(), checked);
+        // A read begun without the checks (a plug-in's own) refuses every list of the damaged
+        // network, not only its first.
+        DbReadSnapshot::begin(file);
+        EXPECT_FALSE(DBTools::selectLinkIDs(file, -1, ids));
+        EXPECT_FALSE(DBTools::selectConnectorIDs(file, -1, ids));
+        EXPECT_FALSE(DBTools::selectLinkIDs(clone, -1, ids));
+        DbReadSnapshot::end(file);
+        EXPECT_TRUE(ids.isEmpty());
         clone.close();
         file.close();
     }
