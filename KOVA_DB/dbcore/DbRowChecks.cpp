@@ -999,12 +999,15 @@ bool checkBeforeRead(QSqlDatabase& db, long netId, const CallDbResult::Sink& sin
     // Only the failures: a row the network read would leave out for a reference to nothing is
     // one these readers still read as they always did. Not checkNetwork: a caller's own read of
     // a damaged network must not count as checked for its later lists.
-    checkTablesAndRules(db, netId, [&check](const CallDbResult& r) {
-        if (r.refusedRecord)
-            return;
-        check.ok = false;
-        check.found << r;
-    }, Part::All);
+    checkTablesAndRules(
+        db, netId,
+        [&check](const CallDbResult& r) {
+            if (r.refusedRecord)
+                return;
+            check.ok = false;
+            check.found << r;
+        },
+        Part::All);
     for (const CallDbResult& r : check.found)
         sink(r);
     if (!state.isEmpty()) {
