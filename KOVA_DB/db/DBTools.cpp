@@ -160,7 +160,7 @@ FileState& vouchedFile()
 }
 
 // The reason a file cannot be opened as it is, or empty: SQLite's integrity check of the file,
-// then the version row, then whether that version matches the layout of the id table
+// then a network table the file lost, then the version row, then whether that version matches the layout of the id table
 // (multi-network files number ids per network). Reads only. A file a probe vouched for, unchanged
 // since, has passed the integrity check already.
 QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored, bool integrityChecked = false)
@@ -182,6 +182,14 @@ QString openRefusal(QSqlDatabase& db, const StoredDbVersion& stored, bool integr
         if (problems != QStringList{QStringLiteral("ok")})
             return QObject::tr("网络文件已损坏: %1").arg(problems.mid(0, 3).join(QStringLiteral("; ")));
     }
+    // The network table came with the links' network id and point-list columns (the upgrade
+    // adds them together): a file that has those but no Net lost the table, and the upgrade
+    // would write an empty one, with the current network's row, into the user's file on open.
+    if (db.driverName() == QLatin1String("QSQLITE") && !DBTools::hasTable(db, QStringLiteral("Net")) &&
+        DBTools::hasTable(db, QStringLiteral("Link")) &&
+        (DBTools::tableHasField(db, QStringLiteral("Link"), QStringLiteral("NetId")) ||
+         DBTools::tableHasField(db, QStringLiteral("Link"), QStringLiteral("centerLinePointsJson"))))
+        return QObject::tr("路网文件缺少表 %1").arg(QStringLiteral("Net"));
     // A server that went away while the version and the tables were asked answers nothing
     // right: the loss is the reason, not what the unanswered questions would suggest.
     if (DbConnectionLoss::isLost(db.driver()))

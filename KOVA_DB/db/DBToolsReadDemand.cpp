@@ -56,7 +56,7 @@ inline long demandWhole(const QVariant& value)
 // IdListReader::append).
 inline bool demandAppendIds(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
 {
-    return IdListReader::append(db, table, statement, ids, &DBTools::addCallDbResult);
+    return IdListReader::appendChecked(db, -1, table, statement, ids, &DBTools::addCallDbResult);
 }
 
 // Adds the heavy goods vehicle type when the database has none (under its Chinese name or,

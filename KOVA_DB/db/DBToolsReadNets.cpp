@@ -51,9 +51,9 @@ bool DBTools::selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids)
     QList<long> read;
     const bool multiNet = isMultiNetDatabase(db);
     const bool ok = multiNet ? DBTools_V6::selectLinkIDs(db, netId, read)
-                             : IdListReader::append(db, QStringLiteral("Link"),
-                                                    QStringLiteral("select LinkID from Link order by LinkID"), read,
-                                                    &DbFailureList::add, &DbRowValue::wholeOf);
+                             : IdListReader::appendChecked(db, -1, QStringLiteral("Link"),
+                                                           QStringLiteral("select LinkID from Link order by LinkID"),
+                                                           read, &DbFailureList::add, &DbRowValue::wholeOf);
     if (!ok || (!read.isEmpty() && !RecordChecks::linkLanesWithinBound(db, multiNet ? netId : -1)))
         return false;
     ids.append(read);

@@ -76,7 +76,7 @@ void readModelParamOrCreate(QSqlDatabase& db, const char* table, const ModelPara
 // IdListReader::append).
 inline bool appendTransitIds(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
 {
-    return IdListReader::append(db, table, statement, ids, &DBTools::addCallDbResult);
+    return IdListReader::appendChecked(db, -1, table, statement, ids, &DBTools::addCallDbResult);
 }
 
 } // namespace dbreadparams

@@ -100,7 +100,7 @@ inline bool execWithId(QSqlQuery& query, const QString& statement, qint64 id)
 // IdListReader::append).
 inline bool appendIds(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
 {
-    return IdListReader::append(db, table, statement, ids, &DBTools::addCallDbResult);
+    return IdListReader::appendChecked(db, -1, table, statement, ids, &DBTools::addCallDbResult);
 }
 
 // A row of a reader's own statement read through its columns (DbRowColumns), in the form of

@@ -56,7 +56,7 @@ inline bool connectsToGdbDatabase(const QSqlDatabase& db)
 // IdListReader::append).
 inline bool appendSignalIdList(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids)
 {
-    return IdListReader::append(db, table, statement, ids, &DBTools::addCallDbResult);
+    return IdListReader::appendChecked(db, -1, table, statement, ids, &DBTools::addCallDbResult);
 }
 
 // Gives a crosswalk lamp of the older form its new id: it joins its phase's controller,

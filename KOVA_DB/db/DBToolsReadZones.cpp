@@ -273,8 +273,8 @@ bool DBTools::selectReduceSpeedAreaIds(QSqlDatabase& db, long netId, QList<long>
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectReduceSpeedAreaIds(db, netId, ids);
-    return IdListReader::append(
-        db, QStringLiteral("ReduceSpeedArea"),
+    return IdListReader::appendChecked(
+        db, -1, QStringLiteral("ReduceSpeedArea"),
         QStringLiteral("select reduceSpeedAreaID from ReduceSpeedArea order by reduceSpeedAreaID"), ids,
         &DBTools::addCallDbResult);
 }
@@ -315,8 +315,8 @@ bool DBTools::selectVehicleDetectorIds(QSqlDatabase& db, long netId, QList<long>
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectVehicleDetectorIds(db, netId, ids);
-    return IdListReader::append(
-        db, QStringLiteral("VehicleDetector"),
+    return IdListReader::appendChecked(
+        db, -1, QStringLiteral("VehicleDetector"),
         QStringLiteral("select vehicleDetectorId from VehicleDetector order by vehicleDetectorId"), ids,
         &DBTools::addCallDbResult);
 }
@@ -339,11 +339,12 @@ bool DBTools::selectVehicleDrivInfoCollectorIds(QSqlDatabase& db, long netId, QL
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectVehicleDrivInfoCollectorIds(db, netId, ids);
-    return IdListReader::append(db, QStringLiteral("VehicleDrivInfoCollecter"),
-                                QStringLiteral("select collecterID from VehicleDrivInfoCollecter where %1 order by "
-                                               "collecterID")
-                                    .arg(zonesdbread::storedRoad("roadID")),
-                                ids, &DBTools::addCallDbResult);
+    return IdListReader::appendChecked(
+        db, -1, QStringLiteral("VehicleDrivInfoCollecter"),
+        QStringLiteral("select collecterID from VehicleDrivInfoCollecter where %1 order by "
+                       "collecterID")
+            .arg(zonesdbread::storedRoad("roadID")),
+        ids, &DBTools::addCallDbResult);
 }
 
 VehicleQueueCounter* DBTools::selectVehicleQueueCounter(QSqlDatabase& db, long netId, long counterId)
@@ -365,8 +366,8 @@ bool DBTools::selectVehicleQueueCounterIds(QSqlDatabase& db, long netId, QList<l
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectVehicleQueueCounterIds(db, netId, ids);
-    return IdListReader::append(
-        db, QStringLiteral("VehicleQueueCounter"),
+    return IdListReader::appendChecked(
+        db, -1, QStringLiteral("VehicleQueueCounter"),
         QStringLiteral("select QueueCounterID from VehicleQueueCounter where %1 order by QueueCounterID")
             .arg(zonesdbread::storedRoad("roadID")),
         ids, &DBTools::addCallDbResult);
@@ -390,8 +391,8 @@ bool DBTools::selectVehicleTravelDetectorIds(QSqlDatabase& db, long netId, QList
 {
     if (isMultiNetDatabase(db))
         return DBTools_V6::selectVehicleTravelDetectorIds(db, netId, ids);
-    return IdListReader::append(
-        db, QStringLiteral("VehicleTravelDetector"),
+    return IdListReader::appendChecked(
+        db, -1, QStringLiteral("VehicleTravelDetector"),
         QStringLiteral("select detectorId from VehicleTravelDetector where %1 and %2 order by "
                        "detectorId")
             .arg(zonesdbread::storedRoad("startRoadId"), zonesdbread::storedRoad("teminalRoadId")),

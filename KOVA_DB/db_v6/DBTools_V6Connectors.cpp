@@ -376,8 +376,8 @@ Connector* DBTools_V6::selectConnectorByID(QSqlDatabase& db, long netId, long co
 
 bool DBTools_V6::selectConnectorIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    return IdListReader::append(
-        db, QStringLiteral("Connector"),
+    return IdListReader::appendChecked(
+        db, netId, QStringLiteral("Connector"),
         QStringLiteral("select connID from Connector where NetId = %1 order by connID").arg(qlonglong(netId)), ids,
         &DbFailureList::add, &DbRowValue::wholeOf);
 }

@@ -189,8 +189,8 @@ bool DBTools_V6::insertDeparturePoint(QSqlDatabase& db, long netId, DeparturePoi
 
 bool DBTools_V6::selectDecisionPointIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    return IdListReader::append(
-        db, QStringLiteral("DecisionPoint"),
+    return IdListReader::appendChecked(
+        db, netId, QStringLiteral("DecisionPoint"),
         QStringLiteral("select deciPointID from DecisionPoint where NetId = %1 order by deciPointID")
             .arg(qlonglong(netId)),
         ids, &DbFailureList::add);
@@ -223,12 +223,13 @@ DecisionPoint* DBTools_V6::selectDecisionPointByID(QSqlDatabase& db, long netId,
 
 bool DBTools_V6::selectRoutingIDs(QSqlDatabase& db, long netId, long deciPointID, QList<long>& ids)
 {
-    return IdListReader::append(db, QStringLiteral("Routing"),
-                                QStringLiteral("select routingID from Routing where NetId = %1 and deciPointID = %2 "
-                                               "order by routingID")
-                                    .arg(qlonglong(netId))
-                                    .arg(qlonglong(deciPointID)),
-                                ids, &DbFailureList::add);
+    return IdListReader::appendChecked(
+        db, netId, QStringLiteral("Routing"),
+        QStringLiteral("select routingID from Routing where NetId = %1 and deciPointID = %2 "
+                       "order by routingID")
+            .arg(qlonglong(netId))
+            .arg(qlonglong(deciPointID)),
+        ids, &DbFailureList::add);
 }
 
 Routing* DBTools_V6::selectRoutingByID(QSqlDatabase& db, long netId, long routingID)

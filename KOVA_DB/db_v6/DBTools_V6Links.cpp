@@ -810,8 +810,8 @@ void DBTools_V6::setLaneRestrictions(const LinkWindow& window, const QList<Lane*
 
 bool DBTools_V6::selectLinkIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    return IdListReader::append(
-        db, QStringLiteral("Link"),
+    return IdListReader::appendChecked(
+        db, netId, QStringLiteral("Link"),
         QStringLiteral("select LinkID from Link where netId= %1 order by LinkID").arg(qlonglong(netId)), ids,
         &DbFailureList::add, &DbRowValue::wholeOf);
 }

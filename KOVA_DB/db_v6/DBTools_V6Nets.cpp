@@ -167,8 +167,8 @@ ConnectorArea* DBTools_V6::selectConnectorAreaByID(QSqlDatabase& db, long netId,
 
 bool DBTools_V6::selectConnectorAreaIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    return IdListReader::append(
-        db, QStringLiteral("ConnectorArea"),
+    return IdListReader::appendChecked(
+        db, netId, QStringLiteral("ConnectorArea"),
         QStringLiteral("select connAreaId from ConnectorArea where netId = %1 order by connAreaId")
             .arg(qlonglong(netId)),
         ids, &DbFailureList::add);
@@ -220,12 +220,13 @@ GuideArrow* DBTools_V6::selectGuideArrowByID(QSqlDatabase& db, long netId, long 
 
 bool DBTools_V6::selectGuideArrowIDs(QSqlDatabase& db, long netId, QList<long>& ids)
 {
-    return IdListReader::append(db, QStringLiteral("GuideArrow"),
-                                QStringLiteral("select a.guideArrowID from GuideArrow a join lane b on a.NetId = "
-                                               "b.NetId and a.laneID = b.laneID where a.NetId = %1 order by "
-                                               "a.guideArrowID")
-                                    .arg(qlonglong(netId)),
-                                ids, &DbFailureList::add);
+    return IdListReader::appendChecked(
+        db, netId, QStringLiteral("GuideArrow"),
+        QStringLiteral("select a.guideArrowID from GuideArrow a join lane b on a.NetId = "
+                       "b.NetId and a.laneID = b.laneID where a.NetId = %1 order by "
+                       "a.guideArrowID")
+            .arg(qlonglong(netId)),
+        ids, &DbFailureList::add);
 }
 
 // ------------------------------------------------------------------------------------

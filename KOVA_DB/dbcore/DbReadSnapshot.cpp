@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -11,7 +12,37 @@ struct DbSnapshotRead
 {
     int depth = 0;
     QHash<QString, std::shared_ptr<void>> stores; // key -> store
+    QString checkedDatabase;                      // the database whose rows this read checked
 };
+
+// The database a connection reads: a file, or a database of one server.
+QString databaseOf(const QSqlDatabase& db)
+{
+    return QStringLiteral("%1|%2|%3|%4").arg(db.driverName(), db.hostName()).arg(db.port()).arg(db.databaseName());
+}
+
+// Databases with checked reads underway, each with their number (all threads).
+struct CheckedDatabases
+{
+    std::mutex mutex;
+    QHash<QString, int> reads;
+};
+
+CheckedDatabases& checkedDatabases()
+{
+    static CheckedDatabases checked;
+    return checked;
+}
+
+void uncheck(const QString& database)
+{
+    if (database.isEmpty())
+        return;
+    CheckedDatabases& checked = checkedDatabases();
+    std::lock_guard<std::mutex> lock(checked.mutex);
+    if (--checked.reads[database] <= 0)
+        checked.reads.remove(database);
+}
 
 // Per thread, by connection name.
 QHash<QString, DbSnapshotRead>& dbSnapshotReads()
@@ -37,8 +68,10 @@ void DbReadSnapshot::end(const QSqlDatabase& db)
     if (it == reads.end())
         return;
     --sReadsUnderway;
-    if (--it->depth <= 0)
+    if (--it->depth <= 0) {
+        uncheck(it->checkedDatabase);
         reads.erase(it);
+    }
 }
 
 bool DbReadSnapshot::anyActive()
@@ -57,6 +90,25 @@ void DbReadSnapshot::forget(const QSqlDatabase& db)
     const auto it = reads.find(db.connectionName());
     if (it != reads.end())
         it->stores.clear();
+}
+
+void DbReadSnapshot::markRowsChecked(const QSqlDatabase& db)
+{
+    auto& reads = dbSnapshotReads();
+    const auto it = reads.find(db.connectionName());
+    if (it == reads.end() || !it->checkedDatabase.isEmpty())
+        return;
+    it->checkedDatabase = databaseOf(db);
+    CheckedDatabases& checked = checkedDatabases();
+    std::lock_guard<std::mutex> lock(checked.mutex);
+    ++checked.reads[it->checkedDatabase];
+}
+
+bool DbReadSnapshot::rowsChecked(const QSqlDatabase& db)
+{
+    CheckedDatabases& checked = checkedDatabases();
+    std::lock_guard<std::mutex> lock(checked.mutex);
+    return checked.reads.contains(databaseOf(db));
 }
 
 std::shared_ptr<void>* DbReadSnapshot::slotOf(const QSqlDatabase& db, const char* key)

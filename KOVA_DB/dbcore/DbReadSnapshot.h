@@ -43,6 +43,13 @@ public:
     static int nextReadAhead(int lastSize, int used);
     // Drops what the calling thread keeps for db (its rows changed); the read stays active.
     static void forget(const QSqlDatabase& db);
+    // Marks the calling thread's read of db as one whose rows the row checks (DbRowChecks) went
+    // through at its start; nothing outside a snapshot. Until that read ends, every read of the
+    // same database (file, or server database), on any thread and connection (the loader's
+    // clones), counts as checked.
+    static void markRowsChecked(const QSqlDatabase& db);
+    // Whether a read that checked the rows of db's database is underway.
+    static bool rowsChecked(const QSqlDatabase& db);
 
 private:
     static std::atomic<int> sReadsUnderway;

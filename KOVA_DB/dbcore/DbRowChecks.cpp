@@ -1,5 +1,6 @@
 #include "DbRowChecks.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMap>
 #include <QObject>
@@ -14,9 +15,12 @@
 #include <limits>
 #include <mutex>
 
+#include <sys/stat.h>
+
 #include "DbFailureList.h"
 #include "DbIdTables.h"
 #include "DbIdentifier.h"
+#include "DbReadSnapshot.h"
 #include "DbSchemaProbe.h"
 #include "DetectorKind.h"
 #include "RecordChecks.h"
@@ -893,13 +897,124 @@ QStringList networkFailures(QSqlDatabase& db, long netId)
 
 bool checkNetwork(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink)
 {
+    DbReadSnapshot::markRowsChecked(db);
     return checkTablesAndRules(db, netId, sink, Part::All);
 }
 
 bool checkReferences(QSqlDatabase& db, long netId)
 {
+    DbReadSnapshot::markRowsChecked(db);
     return checkTablesAndRules(
         db, netId, [](const CallDbResult& r) { DbFailureList::add(r); }, Part::References);
+}
+
+namespace {
+
+// What the last check of a read outside a checked network read found, by connection: the state
+// of the database it found it in, and its failures.
+struct ReadCheck
+{
+    QString state;
+    bool ok = true;
+    QList<CallDbResult> found;
+};
+
+struct ReadChecks
+{
+    std::mutex mutex;
+    QHash<QString, ReadCheck> byConnection;
+};
+
+ReadChecks& readChecks()
+{
+    static ReadChecks checks;
+    return checks;
+}
+
+// The state of an SQLite file as this connection sees it: the file itself (a file made anew
+// under the same name is another), commits of other connections (its data version), this
+// connection's own changes (its count of changed rows and its schema's version). On a server,
+// the snapshot a statement of the connection sees (it changes with every transaction of the
+// server that writes, and stays inside a repeatable-read transaction). Empty where no such
+// answer is had (a database in memory): a read there is checked every time.
+QString databaseState(QSqlDatabase& db, long netId)
+{
+    if (db.driverName() == QLatin1String("QPSQL")) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("select txid_current_snapshot()::text")) || !query.next())
+            return QString();
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(db.hostName())
+            .arg(db.port())
+            .arg(db.databaseName(), query.value(0).toString())
+            .arg(netId);
+    }
+    if (db.driverName() != QLatin1String("QSQLITE"))
+        return QString();
+    struct stat info;
+    const QByteArray file = QFile::encodeName(db.databaseName());
+    if (file.isEmpty() || ::stat(file.constData(), &info) != 0)
+        return QString();
+    QStringList parts{db.databaseName(),
+                      QString::number(qulonglong(info.st_dev)),
+                      QString::number(qulonglong(info.st_ino)),
+                      QString::number(qint64(info.st_mtim.tv_sec)),
+                      QString::number(qint64(info.st_mtim.tv_nsec)),
+                      QString::number(netId)};
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    for (const char* statement : {"PRAGMA data_version", "PRAGMA schema_version", "select total_changes()"}) {
+        if (!query.exec(QLatin1String(statement)) || !query.next())
+            return QString();
+        parts << query.value(0).toString();
+        query.finish();
+    }
+    return parts.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+bool checkBeforeRead(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink)
+{
+    if (DbReadSnapshot::rowsChecked(db))
+        return true;
+    const QString state = databaseState(db, netId);
+    ReadChecks& checks = readChecks();
+    if (!state.isEmpty()) {
+        ReadCheck last;
+        {
+            std::lock_guard<std::mutex> lock(checks.mutex);
+            last = checks.byConnection.value(db.connectionName());
+        }
+        if (last.state == state) {
+            // The same answer again, for a caller that reads the failure list of this call only.
+            for (const CallDbResult& r : last.found)
+                sink(r);
+            return last.ok;
+        }
+    }
+    ReadCheck check;
+    check.state = state;
+    // Only the failures: a row the network read would leave out for a reference to nothing is
+    // one these readers still read as they always did. Not checkNetwork: a caller's own read of
+    // a damaged network must not count as checked for its later lists.
+    checkTablesAndRules(
+        db, netId,
+        [&check](const CallDbResult& r) {
+            if (r.refusedRecord)
+                return;
+            check.ok = false;
+            check.found << r;
+        },
+        Part::All);
+    for (const CallDbResult& r : check.found)
+        sink(r);
+    if (!state.isEmpty()) {
+        std::lock_guard<std::mutex> lock(checks.mutex);
+        checks.byConnection.insert(db.connectionName(), check);
+    }
+    return check.ok;
 }
 
 namespace {

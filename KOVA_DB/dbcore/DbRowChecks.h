@@ -87,6 +87,15 @@ KOVA_DB_EXPORT bool checkNetwork(QSqlDatabase& db, long netId);
 // What would refuse a read of the network: for a probe before an open gives up the network that
 // is open.
 KOVA_DB_EXPORT QStringList networkFailures(QSqlDatabase& db, long netId);
+// The checks of a read that a caller makes outside the network read (a plug-in or script calling
+// the layer's readers, a tool without the window): checkNetwork once for the database as it is
+// (an SQLite file unchanged since, by this connection or another, or a server database no
+// transaction has written to since, is not checked again), its failures handed to sink (again,
+// for an unchanged database).
+// Refusals are not: these readers do not leave such rows out. Nothing is checked inside a read
+// whose rows were checked at its start (DbReadSnapshot::rowsChecked: the network document's read
+// and its loader threads). True when no failure was found: false refuses the read.
+KOVA_DB_EXPORT bool checkBeforeRead(QSqlDatabase& db, long netId, const CallDbResult::Sink& sink);
 // The rest of checkNetwork (with the layer's failure list as the sink) once networkFailures of the
 // same unchanged file found none: the reference look-ups, whose bad rows are refusals.
 KOVA_DB_EXPORT bool checkReferences(QSqlDatabase& db, long netId);

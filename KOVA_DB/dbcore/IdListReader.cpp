@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include "DbRowChecks.h"
 #include "DbRowValue.h"
 
 namespace IdListReader {
@@ -38,6 +39,12 @@ bool append(QSqlDatabase& db, const QString& table, const QString& statement, QL
         return false;
     ids.append(read);
     return true;
+}
+
+bool appendChecked(QSqlDatabase& db, long netId, const QString& table, const QString& statement, QList<long>& ids,
+                   const CallDbResult::Sink& sink, IdConversion toId)
+{
+    return DbRowChecks::checkBeforeRead(db, netId, sink) && append(db, table, statement, ids, sink, toId);
 }
 
 } // namespace IdListReader

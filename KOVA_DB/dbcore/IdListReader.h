@@ -20,5 +20,11 @@ namespace IdListReader {
 using IdConversion = qint64 (*)(const QVariant& value);
 bool append(QSqlDatabase& db, const QString& table, const QString& statement, QList<long>& ids,
             const CallDbResult::Sink& sink, IdConversion toId = nullptr);
+// append after the row checks of a read outside the network read (DbRowChecks::checkBeforeRead)
+// found no failure: the listers of both layers, where every read of records begins, so that a
+// plug-in, script or tool calling the layer's readers gets no ids of a damaged network. netId
+// is the network the rows belong to (-1 on a single-network file: all rows).
+bool appendChecked(QSqlDatabase& db, long netId, const QString& table, const QString& statement, QList<long>& ids,
+                   const CallDbResult::Sink& sink, IdConversion toId = nullptr);
 
 } // namespace IdListReader

@@ -23,6 +23,7 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "ModelFile.h"
+#include "ModelImport.h"
 #include "ModelPose.h"
 #include "NetInterface.h"
 #include "ObjSceneExporter.h"
@@ -618,6 +619,7 @@ void MyopenglWidget::initializeGL()
 
 void MyopenglWidget::buildScene()
 {
+    mModelWait.start();
     releaseScene();
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     mWorldFactor = mpNet ? std::max(1e-6f, mpNet->KovaPtr()) : 1.0f;
@@ -756,7 +758,16 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFile(const QString& path, c
         return &found.value();
     GpuModel model;
     QHash<QString, QOpenGLTexture*> textures; // each image file once a model, shared by its meshes
-    const ModelData data = path.isEmpty() ? ModelData() : ModelFile::load(path, kind);
+    // Read in a child process with a time bound: a file the importer hangs or crashes on is drawn
+    // as an empty model. The window waits a moment only; a file that takes longer is read on in
+    // the background and drawn when it arrived.
+    const QPointer<MyopenglWidget> self(this);
+    const int wait =
+        mModelWait.isValid() ? int(std::max<qint64>(0, kModelWaitMs - mModelWait.elapsed())) : kModelWaitMs;
+    const ModelData data = path.isEmpty() ? ModelData() : ModelImport::load(path, kind, wait, [self] {
+        if (self)
+            self->modelArrived();
+    });
     if (!data.isEmpty()) {
         model.lengthMetres = data.boundsMax.z() - data.boundsMin.z();
         model.extent = data.boundsMax - data.boundsMin;
@@ -824,6 +835,17 @@ const MyopenglWidget::GpuModel* MyopenglWidget::modelFile(const QString& path, c
         model.skeleton = skeleton;
     }
     return &mModels.insert(path, model).value();
+}
+
+void MyopenglWidget::modelArrived()
+{
+    if (mModelsArriving)
+        return;
+    mModelsArriving = true;
+    QTimer::singleShot(0, this, [this] {
+        mModelsArriving = false;
+        reloadScene();
+    });
 }
 
 void MyopenglWidget::exportModelsToObj()
@@ -1385,6 +1407,7 @@ void MyopenglWidget::drawLampStandards(bool live)
 
 void MyopenglWidget::paintGL()
 {
+    mModelWait.start();
     const DisplaySwitches3D switches = mpNet ? mpNet->state().switches : DisplaySwitches3D();
     const QVector3D sky = skyColour(switches.backgroundStyle);
     if (!mReady) {

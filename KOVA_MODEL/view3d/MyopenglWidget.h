@@ -436,8 +436,11 @@ private:
     void releaseScene();
     GpuMesh uploadColoured(const QVector<ColouredVertex>& vertices);
     const GpuModel* modelFor(const QString& relativePath);
-    // A model file by its full path (cached under it); an empty model for a bad file.
+    // A model file by its full path (cached under it); an empty model for a bad file, and for one
+    // still read in the background (the scene is built again once it arrived).
     const GpuModel* modelFile(const QString& path, const QString& kind = QString());
+    // Queues one build of the scene again for the models read in the background meanwhile.
+    void modelArrived();
     // The single 3D objects, surface objects and array objects of VynNet, placed.
     void placeStoredModels();
     // The 3D net's model rows placed again (their groups replace the earlier ones).
@@ -609,6 +612,12 @@ private:
     QElapsedTimer mAnimationTimer;
     int mLastAcceMultiples = 1;
     bool mReady = false;
+    // How long one scene build or frame waits in all for the model files the cache of read models
+    // does not hold, in ms (mModelWait runs from its start): past it each such file is read on in
+    // the background, and drawn once it arrived.
+    static constexpr int kModelWaitMs = 2000;
+    QElapsedTimer mModelWait;
+    bool mModelsArriving = false; // a build of the scene again is queued
     QPointer<VynNet> mpNet; // the plug-in's parts; null once the plug-in released them
     VynSimulator* mpSimulator = nullptr;
     std::function<bool()> mRunning;

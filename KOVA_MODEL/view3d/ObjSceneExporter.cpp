@@ -14,6 +14,7 @@
 
 #include "FileHelper.h"
 #include "ModelFile.h"
+#include "ModelImport.h"
 
 namespace {
 
@@ -179,7 +180,11 @@ const aiScene* ObjSceneExporter::modelScene(const QString& path)
     auto found = mModels.find(path);
     if (found == mModels.end()) {
         auto importer = std::make_shared<Assimp::Importer>();
-        if (!ModelFile::importStatic(*importer, path))
+        // A file the view's import could not finish or crashed on would hold the export the same
+        // way: it is left out, as the view leaves it out.
+        const bool refused = !ModelImport::refusal(path, QString()).isEmpty() ||
+                             !ModelImport::refusal(path, QStringLiteral("person")).isEmpty();
+        if (refused || !ModelFile::importStatic(*importer, path))
             importer.reset();
         found = mModels.insert(path, importer);
     }

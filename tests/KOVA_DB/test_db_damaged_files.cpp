@@ -435,14 +435,15 @@ TEST_F(DamagedFileTest, IdListsTellAFailedSelectFromAMissingTable)
 {
     openFresh(DbSchema::Current);
     exec(gDB, QStringLiteral("drop table TrafficLight"));
-    exec(gDB, QStringLiteral("alter table Connector rename column connID to connIdOld"));
     clearFailures();
     QList<long> ids;
     EXPECT_TRUE(DBTools::selectTrafficLights(gDB, 1, ids));
     EXPECT_EQ(recordedFailures(), QString());
+    exec(gDB, QStringLiteral("alter table Connector rename column connID to connIdOld"));
     EXPECT_FALSE(DBTools::selectConnectorIDs(gDB, 1, ids));
     EXPECT_TRUE(ids.isEmpty());
-    EXPECT_TRUE(anyFailureContains(QStringLiteral("connID"))) << recordedFailures().toStdString();
+    EXPECT_TRUE(recordedFailures().contains(QStringLiteral("connID"), Qt::CaseInsensitive))
+        << recordedFailures().toStdString();
 }
 
 // ------------------------------------------------------------------------------------

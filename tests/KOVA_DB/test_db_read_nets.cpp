@@ -125,11 +125,15 @@ TEST_F(DbReadNetsTest, LinkIdsAreAppendedInAscendingOrderAndEveryLinkIsRead)
     EXPECT_EQ(again[0]->linkID, 10);
     EXPECT_EQ(again[1]->linkID, 30);
 
-    // A failed select adds nothing and still answers true.
+    // A network without its link table lists nothing and says so: no network file lacks it.
     dbcoretest::exec(gDB, "alter table Link rename to LinkGone");
     QList<long> none;
-    EXPECT_TRUE(DBTools::selectLinkIDs(gDB, 0, none));
+    DBTools::mlCallDbResult.clear();
+    EXPECT_FALSE(DBTools::selectLinkIDs(gDB, 0, none));
     EXPECT_TRUE(none.isEmpty());
+    ASSERT_FALSE(DBTools::mlCallDbResult.isEmpty());
+    EXPECT_TRUE(DBTools::mlCallDbResult.first().errorText.contains(QStringLiteral("缺少表 Link")))
+        << DBTools::mlCallDbResult.first().errorText.toStdString();
 }
 
 TEST_F(DbReadNetsTest, LinkTypesAreReadInIdOrderWithApplicationWords)

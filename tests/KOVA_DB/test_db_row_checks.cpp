@@ -351,6 +351,115 @@ TEST_F(RowChecksTest, MissingRequiredTableFailsTheNetworkCheck)
     EXPECT_TRUE(failures.first().errorText.contains(QStringLiteral("Lane")));
 }
 
+// The layer's readers called outside the network read (a plug-in, a script, a tool without the
+// window) run the same checks where their reads begin: a damaged network lists no ids and names
+// what is damaged, whichever table the list is of; a reference to no row, which these readers
+// still read, is nothing to them; the answer for an unchanged file is given again without a
+// second check, and a file changed since is checked afresh.
+TEST_F(RowChecksTest, TheLayersReadersOutsideTheNetworkReadAreCheckedToo)
+{
+    using Lister = bool (*)(QSqlDatabase&, long, QList<long>&);
+    const struct
+    {
+        const char* name;
+        QStringList damage;
+        Lister lister;
+        bool listed;
+        QString named; // in the failures; empty: none recorded
+    } cases[] = {
+        {"sound", {}, &DBTools::selectLinkIDs, true, QString()},
+        {"links dropped",
+         {QStringLiteral("drop table Link")},
+         &DBTools::selectConnectorIDs,
+         false,
+         QStringLiteral("Link")},
+        {"lane count text",
+         {QStringLiteral("update Link set laneNumber = 'abc' where LinkID = 2")},
+         &DBTools::selectLinkIDs,
+         false,
+         QStringLiteral("'abc'")},
+        {"vertex text, connectors listed",
+         {QStringLiteral("update Vertex set X = 'x' where VertexID = 2")},
+         &DBTools::selectConnectorIDs,
+         false,
+         QStringLiteral("Vertex")},
+        {"a point of no link",
+         {QStringLiteral("update LinkVertex set LinkID = -1 where VertexID = 2")},
+         &DBTools::selectLinkIDs,
+         true,
+         QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(runAll(mDb, readerTableStatements()));
+        ASSERT_TRUE(runAll(mDb, c.damage));
+        for (int call = 0; call < 2; ++call) {
+            const int before = DbFailureList::snapshot().size();
+            QList<long> ids;
+            EXPECT_EQ(c.lister(mDb, -1, ids), c.listed) << "call " << call;
+            EXPECT_EQ(ids.isEmpty(), !c.listed) << "call " << call;
+            QStringList texts;
+            for (const CallDbResult& r : DbFailureList::snapshot().mid(before))
+                texts << r.errorText;
+            if (c.named.isEmpty())
+                EXPECT_TRUE(texts.isEmpty()) << texts.join('|').toStdString();
+            else
+                EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(c.named)) << texts.join('|').toStdString();
+        }
+    }
+    // Mended since (here by the same connection), the file is checked afresh and read.
+    ASSERT_TRUE(runAll(mDb, {QStringLiteral("update Vertex set X = 1 where VertexID = 2")}));
+    QList<long> ids;
+    EXPECT_TRUE(DBTools::selectLinkIDs(mDb, -1, ids));
+    EXPECT_EQ(ids, (QList<long>{1, 2}));
+}
+
+// Inside a read whose rows were checked at its start, the readers check nothing again, on the
+// read's connection or another (the loader's threads read through clones); a read begun without
+// them is checked at every list.
+TEST_F(RowChecksTest, AReadCheckedAtItsStartIsNotCheckedAgainByItsReaders)
+{
+    const QString path = kovatest::tempRoot() + QStringLiteral("/checked-read.kova");
+    QFile::remove(path);
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("checked_read"));
+        file.setDatabaseName(path);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(runAll(file, roadNetworkStatements(false) + readerTableStatements()));
+        ASSERT_TRUE(runAll(file, {QStringLiteral("update Vertex set X = 'x' where VertexID = 2")}));
+        QSqlDatabase clone = QSqlDatabase::cloneDatabase(file, QStringLiteral("checked_read_clone"));
+        ASSERT_TRUE(clone.open());
+        const int before = DbFailureList::snapshot().size();
+        DbReadSnapshot::begin(file);
+        EXPECT_FALSE(DbRowChecks::checkNetwork(file, -1));
+        const int checked = DbFailureList::snapshot().size();
+        EXPECT_GT(checked, before);
+        QList<long> ids;
+        EXPECT_TRUE(DBTools::selectLinkIDs(file, -1, ids));
+        EXPECT_TRUE(DBTools::selectConnectorIDs(clone, -1, ids));
+        EXPECT_EQ(DbFailureList::snapshot().size(), checked);
+        DbReadSnapshot::end(file);
+        // Once the read ended, a reader checks again.
+        ids.clear();
+        EXPECT_FALSE(DBTools::selectLinkIDs(clone, -1, ids));
+        EXPECT_GT(DbFailureList::snapshot().size(), checked);
+        // A read begun without the checks (a plug-in's own) refuses every list of the damaged
+        // network, not only its first.
+        DbReadSnapshot::begin(file);
+        EXPECT_FALSE(DBTools::selectLinkIDs(file, -1, ids));
+        EXPECT_FALSE(DBTools::selectConnectorIDs(file, -1, ids));
+        EXPECT_FALSE(DBTools::selectLinkIDs(clone, -1, ids));
+        DbReadSnapshot::end(file);
+        EXPECT_TRUE(ids.isEmpty());
+        clone.close();
+        file.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("checked_read_clone"));
+    QSqlDatabase::removeDatabase(QStringLiteral("checked_read"));
+}
+
 TEST_F(RowChecksTest, UnbuiltRowsAreRefusalsNamingTheirKey)
 {
     const int before = DbFailureList::snapshot().size();

@@ -9,6 +9,7 @@
 
 #include "DBTools.h"
 #include "DbRowValue.h"
+#include "IdListReader.h"
 #include "KovaGlobals.h"
 #include "Net.h"
 #include "test_db_v6_support.h"
@@ -52,8 +53,9 @@ TEST(DbRowValueTest, FlagsReadTheSameFromNumbersAndTexts)
     EXPECT_FALSE(DbRowValue::flagOf(QVariant()));
 }
 
-// Link ids stored as reals (SQLite keeps 2.7 in a Bigint column) read the same from a
-// schema-5 and a schema-6 file.
+// Link ids stored as reals (SQLite keeps 2.7 in a Bigint column) are refused alike by a
+// schema-5 and a schema-6 file's lister, with the row named (no id is a cut 2.7); cut alike by
+// the one conversion of both layers.
 TEST(DbRowValueTest, BothSchemaLayersCutStoredRealsAlike)
 {
     for (const bool multiNet : {false, true}) {
@@ -72,7 +74,16 @@ TEST(DbRowValueTest, BothSchemaLayersCutStoredRealsAlike)
             ASSERT_TRUE(exec(db, QStringLiteral("insert into Link(linkID) values (2.7), (7.5)")));
         }
         QList<long> ids;
-        EXPECT_TRUE(DBTools::selectLinkIDs(db, 1, ids));
+        DBTools::mlCallDbResult.clear();
+        EXPECT_FALSE(DBTools::selectLinkIDs(db, 1, ids));
+        EXPECT_TRUE(ids.isEmpty());
+        QStringList texts;
+        for (const CallDbResult& r : DBTools::mlCallDbResult)
+            texts << r.errorText;
+        EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QLatin1String("2.7"))) << texts.join('|').toStdString();
+        EXPECT_TRUE(IdListReader::append(
+            db, QStringLiteral("Link"), QStringLiteral("select linkID from Link order by linkID"), ids,
+            [](const CallDbResult&) {}, &DbRowValue::wholeOf));
         EXPECT_EQ(ids, (QList<long>{2, 7}));
         closeConnection(db);
     }

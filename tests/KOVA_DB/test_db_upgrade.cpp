@@ -269,6 +269,60 @@ TEST_F(DbUpgradeOldFile, FileWithNetIsTakenToHaveItsGeometryColumns)
     EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Rsu")));
 }
 
+// Net comes with the links' network id and point-list columns: a file that has those and no Net
+// lost the table, and is refused with the table named and every byte as it was; an older file
+// without them still gains Net.
+TEST_F(DbUpgradeOldFile, AFileThatLostItsNetTableIsRefusedUntouched)
+{
+    const struct
+    {
+        const char* name;
+        QStringList damage; // run on the file before the open
+        bool refused;
+    } cases[] = {
+        {"current template without Net", {"drop table Net"}, true},
+        {"older file given the network id column", {"alter table Link add column NetId Bigint"}, true},
+        {"older file given the point lists", {"alter table Link add column centerLinePointsJson BINARY(102400)"}, true},
+        {"older file as written", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = tempPath(QStringLiteral("lost-net.kova"));
+        if (QString::fromLatin1(c.name).startsWith(QLatin1String("current"))) {
+            QFile::remove(path);
+            QString error;
+            ASSERT_TRUE(DbSchema::copyTemplate(DbSchema::templatePath(DbSchema::Current, true), path, &error))
+                << error.toStdString();
+        } else {
+            createOldFile(path);
+        }
+        {
+            QSqlDatabase db = openSqlite(path, QStringLiteral("lost_net"));
+            for (const QString& statement : c.damage)
+                ASSERT_TRUE(exec(db, statement)) << statement.toStdString();
+            closeConnection(db);
+        }
+        const auto bytes = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = bytes();
+        DBTools::mlCallDbResult.clear();
+        EXPECT_EQ(DBTools::openDatabase(gDB, path, true), !c.refused);
+        if (c.refused) {
+            QStringList texts;
+            for (const CallDbResult& r : DBTools::mlCallDbResult)
+                texts << r.errorText;
+            EXPECT_TRUE(texts.join(QLatin1Char('|')).contains(QStringLiteral("缺少表 Net")))
+                << texts.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(bytes() == before) << "the refused open changed the file";
+        } else {
+            EXPECT_TRUE(DBTools::hasTable(gDB, QStringLiteral("Net")));
+        }
+        closeAllConnections();
+    }
+}
+
 TEST_F(DbUpgradeOldFile, ColumnNamedInsideAnotherColumnCountsAsPresent)
 {
     // The probe looks for the name anywhere in the stored CREATE text.

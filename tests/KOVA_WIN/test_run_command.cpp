@@ -17,6 +17,8 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -147,17 +149,49 @@ TEST_F(OffscreenRunProgramTest, EveryResultFileOfEverySampleHasRowsOfTheHeadersW
 }
 
 // A minute's run without a save writes nothing beside the results: the network file keeps every
-// byte and its time stamp, and its folder gains no file.
+// byte and its time stamp, and its folder gains no file; also a file without the 3D tables, or
+// with the 3D display tables empty, whose defaults the 3D plug-in keeps in memory.
 TEST_F(OffscreenRunProgramTest, ARunWithoutASaveLeavesTheNetworkFileAndItsFolderAsTheyWere)
 {
-    for (const QString sample : {QStringLiteral("grid10x10.kova"), QStringLiteral("crossroads.kova")}) {
-        SCOPED_TRACE(sample.toStdString());
-        const QString folder = kovatest::tempRoot() + QStringLiteral("/untouched-") + sample;
+    QStringList withoutThreeD;
+    for (const char* table : {"Flowerbed", "DatumMark", "BaseSurface", "Viable", "Signal3DEditor", "FromModel",
+                              "Road3DTexture", "EditedSignalLamps", "EditedRoadSignalLamps", "OpenGlLink",
+                              "OpenGlConnector", "OpenGlOther", "NotDrawLaneLineId", "Ped3DTexture"})
+        withoutThreeD << QStringLiteral("drop table if exists %1").arg(QLatin1String(table));
+    QStringList emptyDisplay;
+    for (const char* table : {"OpenGlLink", "OpenGlConnector", "OpenGlOther", "Ped3DTexture"})
+        emptyDisplay << QStringLiteral("delete from %1").arg(QLatin1String(table));
+    const struct
+    {
+        const char* name;
+        QString sample;
+        QStringList damage; // run on the copy before the run
+    } cases[] = {
+        {"grid", QStringLiteral("grid10x10.kova"), {}},
+        {"crossroads", QStringLiteral("crossroads.kova"), {}},
+        {"crossroads without 3D tables", QStringLiteral("crossroads.kova"), withoutThreeD},
+        {"crossroads with empty 3D display tables", QStringLiteral("crossroads.kova"), emptyDisplay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = kovatest::tempRoot() + QStringLiteral("/untouched-") + QString::fromLatin1(c.name);
         kovatest::removeFolder(folder);
         ASSERT_TRUE(QDir().mkpath(folder));
-        const QString network = folder + QLatin1Char('/') + sample;
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + sample, network));
+        const QString network = folder + QLatin1Char('/') + c.sample;
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KOVA_EXAMPLES_DIR "/") + c.sample, network));
         QFile::setPermissions(network, QFile::ReadOwner | QFile::WriteOwner);
+        if (!c.damage.isEmpty()) {
+            const QString connection = QStringLiteral("untouched_damage");
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+                db.setDatabaseName(network);
+                ASSERT_TRUE(db.open());
+                for (const QString& statement : c.damage)
+                    ASSERT_TRUE(QSqlQuery(db).exec(statement)) << qPrintable(statement);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(connection);
+        }
         const auto contents = [&network] {
             QFile file(network);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -169,7 +203,8 @@ TEST_F(OffscreenRunProgramTest, ARunWithoutASaveLeavesTheNetworkFileAndItsFolder
         EXPECT_EQ(run.exitCode, 0) << qPrintable(run.out) << qPrintable(run.err);
         EXPECT_TRUE(contents() == before) << "the run changed the network file";
         EXPECT_EQ(QFileInfo(network).lastModified(), modified);
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{sample});
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{c.sample});
     }
 }
 

@@ -14,6 +14,7 @@ failures=0
 fail() { echo "FAILED: $*"; failures=$((failures + 1)); }
 
 for f in bin/kovari bin/kovari_offscreen lib/kovari/kovari lib/kovari/kovari_offscreen lib/kovari/kovari_plugin_probe \
+         lib/kovari/kovari_model_import \
          lib/kovari/libKOVA_WIN.so lib/kovari/libKovaSupport.so "lib/kovari/Doc/用户使用说明书.pdf" \
          "lib/kovari/Doc/C++ API使用说明书.pdf" share/applications/kovari.desktop \
          share/icons/hicolor/scalable/apps/kovari.svg share/doc/kovari/LICENSE share/doc/kovari/THIRD-PARTY-NOTICES.md \
@@ -25,6 +26,9 @@ for program in kovari kovari_offscreen; do
   out="$("$prefix/bin/$program" --version 2>&1)" && [ "$out" = "$program $version" ] ||
     fail "$program --version from the installed tree said: $out"
 done
+# The 3D view's model import program starts from there and reads an installed model.
+"$prefix/lib/kovari/kovari_model_import" "$prefix/lib/kovari/Models3d/_系统模型/桥墩.obj" "" "$prefix/pier.mesh" \
+  >/dev/null 2>&1 && [ -s "$prefix/pier.mesh" ] || fail "kovari_model_import did not read an installed model"
 grep -q '^Exec=kovari' "$prefix/share/applications/kovari.desktop" || fail "the desktop entry starts no kovari"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/kovari.desktop" || fail "the desktop entry is not valid"

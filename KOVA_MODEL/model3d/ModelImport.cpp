@@ -1,0 +1,292 @@
+#include "ModelImport.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QObject>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include <dlfcn.h>
+
+#include <spdlog/spdlog.h>
+
+#include "ModelFile.h"
+#include "ModelMeshForm.h"
+
+namespace {
+
+struct ImportSettings
+{
+    std::mutex mutex;
+    QString program;
+    int timeoutMs = 0;
+    // Refusals of files whose mark could not be written (no cache folder): key -> why.
+    QHash<QString, QString> refused;
+};
+
+ImportSettings& settings()
+{
+    static ImportSettings s;
+    return s;
+}
+
+QString cacheFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty())
+        return QString();
+    const QString folder = base + QStringLiteral("/kovari/models3d");
+    return QDir().mkpath(folder) ? folder : QString();
+}
+
+// The file as it is now, with the kind it is read as: a file changed since reads afresh.
+QString keyOf(const QString& path, const QString& kind)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QString();
+    const QByteArray identity = info.absoluteFilePath().toUtf8() + '\n' + QByteArray::number(info.size()) + '\n' +
+                                QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + '\n' + kind.toUtf8();
+    return QString::fromLatin1(QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex());
+}
+
+QString readMark(const QString& markPath)
+{
+    QFile mark(markPath);
+    if (!mark.open(QIODevice::ReadOnly))
+        return QString();
+    const QString why = QString::fromUtf8(mark.readAll()).trimmed();
+    return why.isEmpty() ? QStringLiteral("refused by an earlier import") : why;
+}
+
+void markRefused(const QString& folder, const QString& key, const QString& why)
+{
+    if (!folder.isEmpty()) {
+        QSaveFile mark(folder + QLatin1Char('/') + key + QStringLiteral(".refused"));
+        if (mark.open(QIODevice::WriteOnly) && mark.write(why.toUtf8()) >= 0 && mark.commit())
+            return;
+    }
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    settings().refused.insert(key, why);
+}
+
+ModelData emptyModel(const QString& kind)
+{
+    ModelData empty;
+    empty.kind = kind;
+    return empty;
+}
+
+// The child's own lines (the loader's warnings) in this process's log.
+void passOnLines(const QByteArray& bytes)
+{
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (!text.isEmpty())
+            spdlog::warn("{}", text.toStdString());
+    }
+}
+
+} // namespace
+
+QString ModelImport::program()
+{
+    {
+        std::lock_guard<std::mutex> lock(settings().mutex);
+        if (!settings().program.isEmpty())
+            return settings().program;
+    }
+    Dl_info info;
+    QString folder;
+    if (dladdr(reinterpret_cast<void*>(&ModelImport::program), &info) && info.dli_fname)
+        folder = QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+    else
+        folder = QCoreApplication::applicationDirPath();
+    const QString path = folder + QStringLiteral("/kovari_model_import");
+    return QFileInfo(path).isExecutable() ? path : QString();
+}
+
+void ModelImport::setProgramForTest(const QString& program)
+{
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    settings().program = program;
+}
+
+void ModelImport::setTimeoutForTest(int milliseconds)
+{
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    settings().timeoutMs = milliseconds;
+}
+
+void ModelImport::resetForTest()
+{
+    std::lock_guard<std::mutex> lock(settings().mutex);
+    settings().program.clear();
+    settings().timeoutMs = 0;
+    settings().refused.clear();
+}
+
+QString ModelImport::refusal(const QString& path, const QString& kind)
+{
+    const QString key = keyOf(path, kind);
+    if (key.isEmpty())
+        return QString();
+    {
+        std::lock_guard<std::mutex> lock(settings().mutex);
+        const auto found = settings().refused.constFind(key);
+        if (found != settings().refused.constEnd())
+            return found.value();
+    }
+    const QString folder = cacheFolder();
+    return folder.isEmpty() ? QString() : readMark(folder + QLatin1Char('/') + key + QStringLiteral(".refused"));
+}
+
+namespace {
+
+// Files whose import goes on in the background (key), on the thread that started them.
+QSet<QString>& importsUnderway()
+{
+    thread_local QSet<QString> keys;
+    return keys;
+}
+
+// What an ended child leaves: the refusal it earns the file (it was stopped, or crashed), else
+// empty; its warnings go into the log.
+QString refusalOfChild(QProcess& child, bool stopped, int timeoutMs)
+{
+    passOnLines(child.readAllStandardError());
+    if (stopped)
+        return QStringLiteral("the importer did not finish within %1 s").arg(timeoutMs / 1000.0);
+    if (child.exitStatus() == QProcess::CrashExit)
+        return QStringLiteral("the importer ended with a crash");
+    return QString();
+}
+
+// The model an ended child gave, or the empty one (with the log line why).
+ModelData modelOfChild(QProcess& child, const QString& refused, const QString& folder, const QString& key,
+                       const QString& formPath, const QString& path, const QString& kind)
+{
+    const std::string name = path.toStdString();
+    if (!refused.isEmpty()) {
+        QFile::remove(formPath);
+        markRefused(folder, key, refused);
+        spdlog::warn("3D model {}: refused ({}); drawn as an empty model", name, refused.toStdString());
+        return emptyModel(kind);
+    }
+    ModelData model;
+    QString why;
+    if (child.exitCode() != 0 || !ModelMeshForm::read(formPath, model, &why)) {
+        spdlog::warn("3D model {}: the importer gave no model (exit code {}{}); drawn as an empty model", name,
+                     child.exitCode(), why.isEmpty() ? std::string() : ", " + why.toStdString());
+        return emptyModel(kind);
+    }
+    model.kind = kind;
+    return model;
+}
+
+} // namespace
+
+ModelData ModelImport::load(const QString& path, const QString& kind)
+{
+    return load(path, kind, -1, {});
+}
+
+ModelData ModelImport::load(const QString& path, const QString& kind, int waitMs, const std::function<void()>& ready)
+{
+    const std::string name = path.toStdString();
+    const QString key = keyOf(path, kind);
+    if (key.isEmpty())
+        return ModelFile::load(path, kind); // no such file: the loader says so at once
+    if (importsUnderway().contains(key))
+        return emptyModel(kind);
+    const QString why = refusal(path, kind);
+    if (!why.isEmpty()) {
+        spdlog::warn("3D model {}: refused ({}); drawn as an empty model", name, why.toStdString());
+        return emptyModel(kind);
+    }
+    const QString folder = cacheFolder();
+    QTemporaryDir scratch; // only where there is no cache folder
+    const QString formPath =
+        (folder.isEmpty() ? scratch.path() : folder) + QLatin1Char('/') + key + QStringLiteral(".mesh");
+    ModelData model;
+    QString formWhy;
+    if (QFileInfo::exists(formPath)) {
+        if (ModelMeshForm::read(formPath, model, &formWhy)) {
+            model.kind = kind; // the caller's text (the child's is never a null one)
+            return model;
+        }
+        spdlog::warn("3D model {}: the cached form {} is refused ({}); read again", name, formPath.toStdString(),
+                     formWhy.toStdString());
+        QFile::remove(formPath);
+    }
+
+    const QString importer = program();
+    if (importer.isEmpty()) {
+        spdlog::warn("3D model {}: read in the workbench's own process: kovari_model_import is not installed "
+                     "beside the model library",
+                     name);
+        return ModelFile::load(path, kind);
+    }
+    int timeoutMs = kTimeoutMs;
+    {
+        std::lock_guard<std::mutex> lock(settings().mutex);
+        if (settings().timeoutMs > 0)
+            timeoutMs = settings().timeoutMs;
+    }
+    // Without a cache folder the form lives in a folder of this call only: the call waits.
+    const bool background = ready && !folder.isEmpty() && waitMs >= 0 && waitMs < timeoutMs;
+    auto* child = new QProcess;
+    child->setProcessChannelMode(QProcess::SeparateChannels);
+    child->start(importer, {path, kind, formPath});
+    if (!child->waitForStarted(timeoutMs)) {
+        spdlog::warn("3D model {}: read in the workbench's own process: {} did not start: {}", name,
+                     importer.toStdString(), child->errorString().toStdString());
+        delete child;
+        return ModelFile::load(path, kind);
+    }
+    child->closeWriteChannel();
+    if (child->waitForFinished(background ? waitMs : timeoutMs) || !background) {
+        const bool stopped = child->state() != QProcess::NotRunning;
+        if (stopped) {
+            child->kill();
+            child->waitForFinished(-1);
+        }
+        const QString refused = refusalOfChild(*child, stopped, timeoutMs);
+        model = modelOfChild(*child, refused, folder, key, formPath, path, kind);
+        delete child;
+        return model;
+    }
+    // Still running: it goes on while the caller draws the file as an empty model, and is stopped
+    // at the time bound, or when the application ends (the process object, the application's
+    // child, then ends its process).
+    if (QCoreApplication::instance() && QCoreApplication::instance()->thread() == child->thread())
+        child->setParent(QCoreApplication::instance());
+    importsUnderway().insert(key);
+    auto stopped = std::make_shared<bool>(false);
+    QTimer::singleShot(timeoutMs - waitMs, child, [child, stopped] {
+        *stopped = true;
+        child->kill();
+    });
+    QObject::connect(child, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), child,
+                     [=](int, QProcess::ExitStatus) {
+                         const QString refused = refusalOfChild(*child, *stopped, timeoutMs);
+                         modelOfChild(*child, refused, folder, key, formPath, path, kind);
+                         importsUnderway().remove(key);
+                         child->deleteLater();
+                         ready();
+                     });
+    return emptyModel(kind);
+}
