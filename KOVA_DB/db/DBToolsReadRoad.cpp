@@ -439,7 +439,7 @@ Link* DBTools::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     }
     {
         std::lock_guard<std::mutex> lock(gNet.tableLock());
-        gNet.mhLink.insert(linkId, link);
+        gNet.putReadLink(link); // an earlier record of the id waits for the release
     }
 
     if (window) {

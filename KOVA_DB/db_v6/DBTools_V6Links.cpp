@@ -755,10 +755,11 @@ Link* DBTools_V6::selectLinkByID(QSqlDatabase& db, long netId, long linkId)
     }
     link->calcuLength();
 
+    // A link read again replaces the earlier record, which waits for the release with its lanes.
     std::lock_guard<std::mutex> lock(gNet.tableLock());
     for (Lane* lane : qAsConst(link->mlLane))
         gNet.mhLane.insert(lane->laneID, lane);
-    gNet.mhLink.insert(link->linkID, link);
+    gNet.putReadLink(link);
     return link;
 }
 

@@ -30,12 +30,7 @@ GParkingRegion::~GParkingRegion()
 {
     // The scene owns the stall items; a store entry must not outlive the item.
     roadsideParkingGarageStore().forget(this);
-    // The handles are children and go with the item; their vertex records are the item's.
-    for (GVertex* handle : {mpStartHandle, mpEndHandle})
-        if (handle) {
-            delete handle->vertex();
-            handle->setVertex(nullptr);
-        }
+    // The handles are children and go with the item, each with the record it made.
 }
 
 GLane* GParkingRegion::lane() const

@@ -46,15 +46,8 @@ GTollLane::GTollLane(const QSharedPointer<TollLane>& record, QGraphicsItem* pare
     initData(true);
 }
 
-// The handles are children and go with the item; their vertex records are the item's.
-GTollLane::~GTollLane()
-{
-    for (GVertex* handle : {mpStartHandle, mpEndHandle})
-        if (handle) {
-            delete handle->vertex();
-            handle->setVertex(nullptr);
-        }
-}
+// The handles are children and go with the item, each with the record it made.
+GTollLane::~GTollLane() = default;
 
 double GTollLane::distToStartPoint()
 {

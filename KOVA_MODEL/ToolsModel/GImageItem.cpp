@@ -35,15 +35,8 @@ GImageItem::GImageItem(const QPointF& corner1, const QPointF& corner2, QGraphics
     createHandles(corner1, corner2);
 }
 
-// The handles are children and go with the item; their records are the item's.
-GImageItem::~GImageItem()
-{
-    for (GVertex* handle : {mpHandle1, mpHandle2})
-        if (handle) {
-            delete handle->vertex();
-            handle->setVertex(nullptr);
-        }
-}
+// The handles are children and go with the item, each with the record it made.
+GImageItem::~GImageItem() = default;
 
 void GImageItem::createHandles(const QPointF& corner1, const QPointF& corner2)
 {

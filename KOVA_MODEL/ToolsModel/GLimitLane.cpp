@@ -58,15 +58,8 @@ GLimitLane::GLimitLane(const _LaneLimitChange& record, GLane* lane, QGraphicsIte
     mOutline = boundingPolygon();
 }
 
-// The handles are children and go with the item; their records are the item's.
-GLimitLane::~GLimitLane()
-{
-    for (GVertex* handle : {mpStartHandle, mpEndHandle})
-        if (handle) {
-            delete handle->vertex();
-            handle->setVertex(nullptr);
-        }
-}
+// The handles are children and go with the item, each with the record it made.
+GLimitLane::~GLimitLane() = default;
 
 void GLimitLane::setLimitLaneAction(QAction* action)
 {

@@ -188,7 +188,6 @@ void CreatFlowerbedEdtor::create(int tabIndex)
         last->hide();
         if (last->scene())
             last->scene()->removeItem(last);
-        delete last->vertex(); // a free handle's record belongs to its creator
         delete last;
     }
 

@@ -32,13 +32,10 @@ LaneDragBand::~LaneDragBand()
     hide();
     mpFrom->setEdge(nullptr);
     mpTo->setEdge(nullptr);
-    Vertex* fromRecord = mpFrom->vertex();
-    Vertex* toRecord = mpTo->vertex();
+    // Free handles: each frees the record it made.
     delete mpEdge;
     delete mpFrom;
     delete mpTo;
-    delete fromRecord;
-    delete toRecord;
 }
 
 void LaneDragBand::showAt(const QPointF& point)

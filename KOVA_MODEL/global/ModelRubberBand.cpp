@@ -21,14 +21,10 @@ ModelRubberBand::ModelRubberBand()
 ModelRubberBand::~ModelRubberBand()
 {
     hide();
-    // Free handles: the vertex records their constructor made are ours too.
-    Vertex* firstRecord = mpFirst->vertex();
-    Vertex* secondRecord = mpSecond->vertex();
+    // Free handles: each frees the record it made.
     delete mpEdge;
     delete mpFirst;
     delete mpSecond;
-    delete firstRecord;
-    delete secondRecord;
 }
 
 void ModelRubberBand::start(const QPointF& point, double z)

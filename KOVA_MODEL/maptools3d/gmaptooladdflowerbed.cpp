@@ -36,10 +36,9 @@ gmaptooladdflowerbed::~gmaptooladdflowerbed()
 {
     hideRubberLine();
     delete mpRubberEdge;
-    for (GVertex* handle : {mpStartHandle, mpEndHandle}) {
-        delete handle->vertex(); // a free handle's record belongs to its creator
+    // Free handles: each frees the record it made.
+    for (GVertex* handle : {mpStartHandle, mpEndHandle})
         delete handle;
-    }
 }
 
 void gmaptooladdflowerbed::setVynNet(VynNet* net)

@@ -324,7 +324,6 @@ void VynNet::dropFreeHandle(GVertex* handle)
         return;
     if (handle->scene())
         handle->scene()->removeItem(handle);
-    delete handle->vertex(); // a free handle's record belongs to its creator
     delete handle;
 }
 

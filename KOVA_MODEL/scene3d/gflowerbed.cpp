@@ -61,7 +61,6 @@ void gflowerbed::dropHandle(GVertex* handle)
     handle->hide();
     if (handle->scene())
         handle->scene()->removeItem(handle);
-    delete handle->vertex(); // a free handle's record belongs to its creator
     delete handle;
 }
 

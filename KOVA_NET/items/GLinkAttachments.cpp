@@ -385,7 +385,8 @@ bool GLink::removeGVertxt(GVertex* vertex)
                 return false;
     if (withLampOrDetector() || withReduceSpeedArea())
         return false;
-    Vertex* record = vertex->vertex();
+    // The link's record (a record the handle made itself goes with the handle).
+    Vertex* record = vertex->ownsVertex() ? nullptr : vertex->vertex();
     mlGVertex.removeAll(vertex);
     mpLink->mlVertex.removeAll(record);
     delete vertex;

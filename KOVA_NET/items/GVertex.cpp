@@ -51,7 +51,7 @@ void collectAreas(GConnector* connector, QList<GConnectorArea*>& areas)
 using vertexhandle::collectAreas;
 
 GVertex::GVertex(double x, double y, bool movable, CustomerGraphicsObject* owner)
-    : mpVertex(new Vertex(0, x, y)), mpCustomerObject(owner)
+    : mpVertex(new Vertex(0, x, y)), mbOwnsVertex(true), mpCustomerObject(owner)
 {
     setPos(x, y);
     if (movable) {
@@ -61,7 +61,8 @@ GVertex::GVertex(double x, double y, bool movable, CustomerGraphicsObject* owner
     }
 }
 
-GVertex::GVertex(GLink* link, Vertex* vertex) : mpVertex(vertex ? vertex : new Vertex()), mpGLink(link)
+GVertex::GVertex(GLink* link, Vertex* vertex)
+    : mpVertex(vertex ? vertex : new Vertex()), mbOwnsVertex(!vertex), mpGLink(link)
 {
     setParentItem(link);
     setPos(mpVertex->x, mpVertex->y);
@@ -96,8 +97,18 @@ GVertex::~GVertex()
 {
     delete mpSavedVertex;
     mpSavedVertex = nullptr;
-    mpVertex = nullptr;
+    setVertex(nullptr);
     mpGLink = nullptr;
+}
+
+void GVertex::setVertex(Vertex* vertex)
+{
+    if (vertex == mpVertex)
+        return;
+    if (mbOwnsVertex)
+        delete mpVertex;
+    mpVertex = vertex;
+    mbOwnsVertex = false;
 }
 
 QRectF GVertex::boundingRect() const

@@ -20,18 +20,17 @@ class KOVA_NET_EXPORT GVertex : public QGraphicsObject
 {
 public:
     // A free handle at (x, y) pixels for a plug-in object (or a map tool's edge); it makes its
-    // own record (id 0, z 0), which belongs to the handle's creator. Movable handles send
-    // geometry changes.
+    // own record (id 0, z 0), which it owns (see setVertex). Movable handles send geometry changes.
     GVertex(double x, double y, bool movable, CustomerGraphicsObject* owner);
-    // A handle of a link: child of the link, at the record's (x, y) with its z value; a null
-    // record is replaced by a zeroed one (which belongs to the creator).
+    // A handle of a link: child of the link, at the record's (x, y) with its z value; the record
+    // is the link record's. A null record is replaced by a zeroed one the handle owns.
     GVertex(GLink* link, Vertex* vertex);
     // An end handle of a bus station or a reduced-speed area: child of it, at the record's
     // (x, y) with its z value ((0, 0) and 0 without a record), movable, not selectable.
     GVertex(GBusStation* station, Vertex* vertex);
     GVertex(GReduceSpeedArea* area, Vertex* vertex);
-    // Forgets the record and the link; frees nothing else (a saved copy not yet handed to an
-    // undo step is freed).
+    // Frees the record the handle made itself and a saved copy not yet handed to an undo step;
+    // a record it was given stays with its owner.
     ~GVertex() override;
 
     enum { Type = 65537 };
@@ -45,7 +44,11 @@ public:
     // (x, y, z) of the record (pixels), narrowed to float.
     QVector3D toVector3D() const;
     Vertex* vertex() const { return mpVertex; }
-    void setVertex(Vertex* vertex) { mpVertex = vertex; }
+    // Points the handle at a record another object owns; the record the handle made itself, if
+    // it held one, is freed.
+    void setVertex(Vertex* vertex);
+    // Whether the record is the one the handle made itself (freed with the handle).
+    bool ownsVertex() const { return mbOwnsVertex; }
     GLink* link() const { return mpGLink; }
     CustomerGraphicsObject* customerObject() const { return mpCustomerObject; }
     GBusStation* busStation() const { return mpGBusStation; }
@@ -81,6 +84,7 @@ private:
     void refitLinkAfterRelease();
 
     Vertex* mpVertex = nullptr;
+    bool mbOwnsVertex = false;       // mpVertex was made by this handle
     Vertex* mpSavedVertex = nullptr; // owned until handed to an undo step
     GEdge* mpEdge = nullptr;
     QPointF mPressPoint;

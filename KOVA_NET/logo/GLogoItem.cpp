@@ -46,15 +46,9 @@ GLogoItem::GLogoItem(const QString& picture, QPointF p1, QPointF p2, double angl
 
 GLogoItem::~GLogoItem()
 {
-    // The handles made their own records; both go with them.
-    for (GVertex* handle : {mpFirstVertex, mpSecondVertex}) {
-        if (!handle)
-            continue;
-        Vertex* record = handle->vertex();
-        handle->setVertex(nullptr);
+    // The handles made their own records; each frees its record.
+    for (GVertex* handle : {mpFirstVertex, mpSecondVertex})
         delete handle;
-        delete record;
-    }
     mpFirstVertex = nullptr;
     mpSecondVertex = nullptr;
 }

@@ -84,7 +84,8 @@ void replaceVertices(GLink* link, const QList<QVector3D>& points, bool withZ)
     }
     for (int i = link->mlGVertex.size() - 2; i >= 1; --i) {
         GVertex* handle = link->mlGVertex.takeAt(i);
-        Vertex* record = handle->vertex();
+        // The link's record (a record the handle made itself goes with the handle).
+        Vertex* record = handle->ownsVertex() ? nullptr : handle->vertex();
         vertices.removeAll(record);
         if (gpScene)
             gpScene->removeItem(handle);

@@ -1,6 +1,8 @@
 // Moves that put a running vehicle onto a given lane or lane connector at a distance from its
-// start, for plug-ins and scripts. A move while a worker steps the same vehicle is the caller's
-// responsibility; the registry entries change under the registry's locks.
+// start, for plug-ins and scripts. Asked by a hook inside a vehicle's step, a move the step's plan
+// cannot order waits for the end of the batch (StepMoves). A move asked outside the steps while a
+// worker steps the same vehicle is the caller's responsibility; the registry entries change
+// under the registry's locks.
 #include "VehicleDriving.h"
 
 #include <mutex>
@@ -14,6 +16,7 @@
 #include "ILaneConnector.h"
 #include "NetUnits.h"
 #include "RunImage.h"
+#include "StepMoves.h"
 #include "VehicleSupervisor.h"
 
 namespace {
@@ -85,6 +88,10 @@ bool VehicleDriving::moveToLane(ILane* pLane, double dist, UnitOfMeasure unit)
     if (!link || dist < 0 || dist > lane->length() || !lane->getPointAndIndexByDist(dist, point, index))
         return false;
     ISection* former = getCurrRoad();
+    if (StepMoves::mustWait(this, former == link)) {
+        StepMoves::ofRun()->wait(this, pLane, nullptr, dist);
+        return true;
+    }
     beginMove(point, dist, lane->segmData(), index);
     gVehicleSupervisor.remove(mpGVehicle, false);
     mMotion.setRoadId(link->id());
@@ -112,6 +119,10 @@ bool VehicleDriving::moveToLaneConnector(ILaneConnector* pLaneConnector, double 
         return false;
     ISection* former = getCurrRoad();
     const bool otherRoad = former != connector;
+    if (StepMoves::mustWait(this, !otherRoad)) {
+        StepMoves::ofRun()->wait(this, nullptr, pLaneConnector, dist);
+        return true;
+    }
     // A move asked by a script, not a step: the segments go over as a list.
     beginMove(point, dist, lc->segmData().toList(), index);
     if (otherRoad)

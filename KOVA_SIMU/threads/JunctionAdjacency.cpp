@@ -494,9 +494,9 @@ void JunctionAdjacency::prefetchForPlan(GVehicle* const* items, int count, int k
 // - A plug-in hook that moves the vehicle to another lane of its link inside the step
 //   (IVehicleDriving::moveToLane) writes the lists of that link, which the reach writes; the
 //   records, rebuilt between batches, still name the vehicle by the lane it stood on at the
-//   rebuild, whose start it writes. A move onto another road is not covered: no reach can name
-//   it in advance, and handing every vehicle with a plug-in hook to list order would leave the
-//   plans of every run with a native plug-in (which answers every hook) without freedom.
+//   rebuild, whose start it writes. No reach can name a move onto another road (or of another
+//   vehicle) in advance: such a move waits for the end of the batch, where the manager makes it
+//   in a fixed order while no vehicle is driven (StepMoves), so no step writes that road.
 // A vehicle whose back may still lie across a lane connector of J (its reference point less than
 // its length plus kMarginMetres from L's start: the margin covers a distance re-measured at a
 // lane change's landing), or that is on a virtual lane, keeps J all the same.

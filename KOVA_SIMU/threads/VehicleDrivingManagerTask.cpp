@@ -44,6 +44,7 @@
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
 #include "SpecialWords.h"
+#include "StepMoves.h"
 #include "StepsPerCall.h"
 #include "Vehicle.h"
 #include "VehicleDetectorSimulator.h"
@@ -321,6 +322,8 @@ void VehicleDrivingManagerTask::run()
         }
     }
     // Every worker has ended: no step reads the lamps and constants of the run any more.
+    StepMoves::installForRun(nullptr);
+    mStepMoves.clear();
     runimage::clear();
     RunContext::clear();
     RunSimulatorHooks::clear();
@@ -334,6 +337,8 @@ void VehicleDrivingManagerTask::setUpRun()
     gSpecialWords.initVars();
     mpCustomerSimulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
     RunSimulatorHooks::take(mpCustomerSimulator);
+    mStepMoves.clear();
+    StepMoves::installForRun(&mStepMoves);
     gVehicleSupervisor.init();
     manager_generation::instance().initGDepartures();
     manager_generation::instance().initGDecitions();
@@ -434,6 +439,9 @@ bool VehicleDrivingManagerTask::runBatch()
         const bool given = takeHandedBack(handedBack);
         driveVehi(handedBack, LaneLeaders, given ? mSortedGiven.data() : nullptr);
     }
+    // Every vehicle of the batch is driven (connectors, links, lane leaders): the moves onto other
+    // roads its hooks asked are made now, in their fixed order.
+    mStepMoves.applyWaiting();
     mPartTimes.end(BatchPartTimes::HandedBack);
     holdWhilePaused();
     applyPlugInParameters();

@@ -1,7 +1,8 @@
 // The simulation manager thread: owns the batch. It sets a run up, then batch after batch waits
 // until every worker has finished the previous batch (one wait, woken by the last worker handed
 // the batch to leave it, then one permit of each worker's step semaphore), does the serial work
-// of the batch in a fixed order (vehicles handed back by the workers, pause, the plug-in's
+// of the batch in a fixed order (vehicles handed back by the workers, the moves onto other roads
+// the hooks asked inside the batch's steps (StepMoves), pause, the plug-in's
 // parameters, generation, pacing to real time, lamps, detectors and zones, model and plug-in
 // hooks, the link distribution, end of the period), advances the
 // batch number, drives the vehicles on connectors and wakes every worker with one broadcast under
@@ -42,6 +43,7 @@
 #include "LinkRecordRefill.h"
 #include "LinkShares.h"
 #include "OnlineRecords.h"
+#include "StepMoves.h"
 #include "WakeSignal.h"
 #include "WorkersInBatch.h"
 
@@ -311,6 +313,8 @@ private:
     PlanShape mPlanShapes[ManagerListCount];
     JunctionAdjacency mAdjacency; // of the run's network, built at run start
     DependentDriving mDependent;
+    // Moves onto other roads that hooks ask inside the batch's steps, made at its end.
+    StepMoves mStepMoves;
     std::atomic<long> mPhaseStartBatch{-1};
     QVector<GConnector*> mRegisteredConnectors; // the connector list's, kept from batch to batch
     // The handed-back leaders with their ids, each read once for the sort, and their places in

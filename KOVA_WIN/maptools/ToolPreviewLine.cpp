@@ -31,14 +31,10 @@ ToolPreviewLine::~ToolPreviewLine()
     hide();
     mpStart->setEdge(nullptr);
     mpEnd->setEdge(nullptr);
-    // Free-standing handles: the vertex records their constructor made are ours too.
-    Vertex* startRecord = mpStart->vertex();
-    Vertex* endRecord = mpEnd->vertex();
+    // Free-standing handles: each frees the record it made.
     delete mpEdge;
     delete mpStart;
     delete mpEnd;
-    delete startRecord;
-    delete endRecord;
 }
 
 void ToolPreviewLine::start(QPointF anchor)

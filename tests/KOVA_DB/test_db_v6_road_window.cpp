@@ -410,6 +410,65 @@ TEST_F(DbV6RoadWindow, ServerReaderOfConnectorsServesWhatItReadBeforeTheLoaderTo
     EXPECT_EQ(Net::mlConnectorTemp, QList<Connector*>{first});
 }
 
+// The links' reader goes on with the connectors of its own id list; the open's own list, read on
+// the open's connection, failed (none, or the part read before the failure: the open is then
+// refused). The reader serves none of them; those the open reads again replace the reader's
+// records in gNet's table, which park the replaced ones, and the rest stay in the table: the
+// release of the network frees every connector the reader read (the address sanitizer's leak
+// check sees one that nobody frees).
+TEST_F(DbV6RoadWindow, ConnectorsTheLinksReaderReadForAnOpenWhoseOwnListFailedGoWithTheNetwork)
+{
+    if (!dbv6test::PgDatabase::serverConfigured())
+        GTEST_SKIP() << "no PostgreSQL server configured (PGHOST)";
+    QString error;
+    ASSERT_TRUE(dbv6test::openPostgresV6(mPg, QStringLiteral("dbv6refusedconn_pg"), {1, 2}, &error))
+        << error.toStdString();
+    QSqlDatabase& db = mPg->db();
+    writeNetworks(db, {});
+    QList<long> linkIds;
+    ASSERT_TRUE(DBTools::selectLinkIDs(db, 1, linkIds));
+    QList<long> connectorIds;
+    ASSERT_TRUE(DBTools::selectConnectorIDs(db, 1, connectorIds));
+    ASSERT_EQ(connectorIds.size(), kLinks - 1);
+    struct Case
+    {
+        const char* name;
+        int readByTheOpen; // of the open's list before it failed
+    };
+    const Case cases[] = {{"the list failed whole", 0}, {"the list failed half-way", (kLinks - 1) / 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbv6road::resetNet();
+        const QList<long> openList = connectorIds.mid(0, c.readByTheOpen);
+        {
+            DBTools::NetworkReadScope scope(db);
+            const QString snapshot = DbSharedRead::exportSnapshot(db);
+            ASSERT_FALSE(snapshot.isEmpty());
+            RoadReaderThread reader(db.connectionName(), snapshot, 1, RoadReaderThread::Kind::Links, linkIds, true);
+            reader.start();
+            for (long id : qAsConst(linkIds)) {
+                bool served = false;
+                reader.takeLink(id, &served);
+                EXPECT_TRUE(served) << id;
+            }
+            DBTools::createPendingRoadLanes();
+            ASSERT_TRUE(reader.wait(120000)); // its connectors read and queued, its run over
+            {
+                std::lock_guard<std::mutex> lock(gNet.tableLock());
+                EXPECT_EQ(gNet.mhConnector.size(), connectorIds.size());
+            }
+            EXPECT_FALSE(reader.continueWithConnectors(openList));
+            for (long id : openList)
+                EXPECT_NE(DBTools::selectConnectorByID(db, 1, id), nullptr) << id;
+        }
+        std::lock_guard<std::mutex> lock(gNet.tableLock());
+        EXPECT_EQ(gNet.mhConnector.size(), connectorIds.size());
+        EXPECT_EQ(Net::mlConnectorTemp.size(), openList.size());
+    }
+    dbv6road::resetNet();
+    EXPECT_TRUE(Net::mlConnectorTemp.isEmpty());
+}
+
 // Links without lane rows get lanes whose ids the loader's thread draws as it takes them. With
 // the links read in two ranges at once, the ids still come in the order of the links: here the
 // second range's reader has parked its first link before the loader takes the first range's.

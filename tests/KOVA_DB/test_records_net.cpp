@@ -334,6 +334,52 @@ TEST(RecordsNet, RemoveAndReleaseNet)
     Net::releaseNet(); // nothing left: harmless
 }
 
+// A link the database reads enters the table under its id; a different record it replaces there
+// (two threads of a load that read the same link at once) waits for releaseNet with its lanes,
+// once however often it is replaced, so that the release frees every record read (the address
+// sanitizer's leak check sees a replaced record nobody frees).
+TEST(RecordsNet, ALinkReadAgainParksTheRecordItReplaces)
+{
+    Net::releaseNet();
+    Net net;
+    const auto linkWithLane = [](long linkId, long laneId) {
+        auto* link = new Link;
+        link->linkID = linkId;
+        auto* lane = new Lane;
+        lane->laneID = laneId;
+        link->mlLane.append(lane);
+        return link;
+    };
+    Link* first = linkWithLane(1, 10);
+    Link* again = linkWithLane(1, 10);
+    Link* other = linkWithLane(2, 20);
+    struct Step
+    {
+        const char* name;
+        Link* put;
+        QList<Link*> parked; // afterwards
+    };
+    const Step steps[] = {
+        {"a new id", first, {}},
+        {"another id", other, {}},
+        {"the same record again", first, {}},
+        {"another record of the same id", again, {first}},
+        {"the later record again", again, {first}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        std::lock_guard<std::mutex> lock(net.tableLock());
+        net.putReadLink(step.put);
+        EXPECT_EQ(net.mhLink.value(step.put->linkID), step.put);
+        EXPECT_EQ(Net::mlLinkTemp, step.parked);
+    }
+    EXPECT_EQ(net.mhLink.size(), 2);
+    net.removeNet();
+    EXPECT_EQ(Net::mlLinkTemp.size(), 3);
+    Net::releaseNet();
+    EXPECT_TRUE(Net::mlLinkTemp.isEmpty());
+}
+
 // ---------------------------------------------------------------------------------------
 // readConfiguration
 // ---------------------------------------------------------------------------------------

@@ -67,8 +67,6 @@ TEST_F(LogoTest, RectangleFollowsTheHandlesWhicheverWayTheyLie)
     // Moving a handle re-fits the rectangle.
     item->secondVertex()->setPos(0, 0);
     EXPECT_EQ(item->boundingRect(), QRectF(QPointF(0, 0), QPointF(10, 20)));
-    delete a.vertex();
-    delete b.vertex();
 }
 
 TEST_F(LogoTest, RotationTurnsAboutTheRectangleCentre)

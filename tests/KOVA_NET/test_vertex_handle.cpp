@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include <QImage>
 #include <QJsonArray>
@@ -163,7 +165,47 @@ TEST_F(VertexHandleTest, HandleOutsideALinkRecordsNothing)
     free.releaseAt(QPointF(12, 20));
     EXPECT_TRUE(mScene->mlOneOper.isEmpty());
     EXPECT_EQ(free.pressPoint(), QPointF(10, 20));
-    delete free.vertex();
+}
+
+// A handle frees the record it made itself (a free handle's, or the zeroed one of a link handle
+// given none) and never a record it was given: the link's records outlive their handles. Pointed
+// at another record, it frees its own at once. (The address sanitizer's leak check sees a record
+// freed by nobody; reading a given record after its handle went, a record freed twice.)
+TEST_F(VertexHandleTest, AHandleFreesTheRecordItMadeAndNoRecordItWasGiven)
+{
+    GLink* link = mA;
+    Vertex* linkRecord = link->mlGVertex.first()->vertex();
+    ASSERT_NE(linkRecord, nullptr);
+    const double x = linkRecord->x;
+    struct Case
+    {
+        const char* name;
+        std::function<GVertex*()> make;
+        bool owns;
+    };
+    const Case cases[] = {
+        {"free handle", [] { return new GVertex(10, 20, true, nullptr); }, true},
+        {"free handle of a map tool", [] { return new GVertex(0, 0, false, nullptr); }, true},
+        {"link handle given a record", [&] { return new GVertex(link, linkRecord); }, false},
+        {"link handle given none", [&] { return new GVertex(link, nullptr); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GVertex* handle = c.make();
+        ASSERT_NE(handle->vertex(), nullptr);
+        EXPECT_EQ(handle->ownsVertex(), c.owns);
+        delete handle;
+        EXPECT_EQ(linkRecord->x, x); // still the link's
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", then pointed at the link's record");
+        GVertex* handle = c.make();
+        handle->setVertex(linkRecord);
+        EXPECT_EQ(handle->vertex(), linkRecord);
+        EXPECT_FALSE(handle->ownsVertex());
+        delete handle;
+        EXPECT_EQ(linkRecord->x, x);
+    }
 }
 
 TEST_F(VertexHandleTest, ReleaseRebuildsTheLaneConnectorsUnlessARunIsOn)
@@ -270,8 +312,6 @@ TEST_F(EdgeTest, EndsBecomeEdgeHandlesAndTheEdgeFollowsThem)
     dest.setPos(60, 80);
     EXPECT_EQ(edge.destPoint(), QPointF(60, 80));
     EXPECT_DOUBLE_EQ(dest.vertex()->x, 30); // an edge end keeps its record
-    delete source.vertex();
-    delete dest.vertex();
 }
 
 TEST_F(EdgeTest, MissingHandleKeepsTheOldPointsAndHasNoBounds)
@@ -282,7 +322,6 @@ TEST_F(EdgeTest, MissingHandleKeepsTheOldPointsAndHasNoBounds)
     edge.adjust();
     EXPECT_EQ(edge.sourcePoint(), QPointF());
     EXPECT_TRUE(edge.boundingRect().isNull());
-    delete source.vertex();
 }
 
 TEST_F(EdgeTest, BoundsAndLabelFollowTheScale)
@@ -308,8 +347,6 @@ TEST_F(EdgeTest, BoundsAndLabelFollowTheScale)
         GEdge edge(&source, &dest);
         EXPECT_EQ(edge.boundingRect(), c.bounds);
         EXPECT_EQ(edge.lengthLabel(), QString::fromUtf8(c.label));
-        delete source.vertex();
-        delete dest.vertex();
     }
 }
 
@@ -370,8 +407,6 @@ TEST_F(EdgeTest, EdgeOfNoLengthPaintsNothingAndALongOneDraws)
         still.paint(&painter, nullptr, nullptr);
     }
     EXPECT_EQ(QColor(image.pixel(35, 20)).red(), 255);
-    delete a.vertex();
-    delete b.vertex();
 }
 
 TEST_F(EdgeTest, TwoEdgeBoundsAndPath)

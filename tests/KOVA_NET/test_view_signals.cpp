@@ -105,7 +105,6 @@ TEST_F(ViewSignalTest, EditRequestsSendTheItemWhateverItsKind)
     QSignalSpy editSpy(mView.get(), &GraphicsView::forItemEditor);
     QSignalSpy customerSpy(mView.get(), &GraphicsView::forCustomerObjectEditor);
     GVertex freeVertex(0, 0, true, nullptr);
-    std::unique_ptr<Vertex> freeRecord(freeVertex.vertex()); // the handle's creator owns its record
     QGraphicsRectItem shape;
     struct : QGraphicsRectItem
     {
@@ -220,7 +219,6 @@ TEST_F(ViewSignalTest, VertexDragEndGivesTheVertexIndexInItsLink)
     EXPECT_EQ(args.at(5).toDouble(), -4);
 
     GVertex freeVertex(0, 0, true, nullptr);
-    std::unique_ptr<Vertex> freeRecord(freeVertex.vertex()); // the handle's creator owns its record
     mView->vertexMouseRelease(&freeVertex, QPointF(), QPointF());
     mView->vertexMouseRelease(nullptr, QPointF(), QPointF());
     EXPECT_EQ(releaseSpy.count(), 1);

@@ -565,7 +565,6 @@ TEST_F(ConfigDialogTest, CtrlEAndCtrlIInTheViewOpenTheWindowsOfTheItemsKind)
     EXPECT_EQ(mWindow->connectorPropertiesWindow(), nullptr) << "only the link's kind opened";
 
     GVertex freeVertex(0, 0, true, nullptr);
-    std::unique_ptr<Vertex> freeRecord(freeVertex.vertex()); // the handle's creator owns its record
     wintest::editFromView(gpView, &freeVertex);
     EXPECT_FALSE(mWindow->vertexEditor()->isVisible()) << "a free vertex opens nothing";
     wintest::editFromView(gpView, link->mlGVertex.first());

@@ -228,6 +228,14 @@ int Net::readConfiguration(QSqlDatabase& db, long netId)
     return 0;
 }
 
+void Net::putReadLink(Link* link)
+{
+    Link*& entry = mhLink[link->linkID];
+    if (entry && entry != link && !mlLinkTemp.contains(entry))
+        mlLinkTemp.append(entry);
+    entry = link;
+}
+
 void Net::removeNet()
 {
     // Appends every record of a table to its parking list unless the list holds it already.

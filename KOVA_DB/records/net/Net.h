@@ -100,6 +100,10 @@ public:
     static void copyReduceSpeedArea(ReduceSpeedArea* source, ReduceSpeedArea* dest);
     static void copyRoadWorkZone(RoadWorkZone* source, RoadWorkZone* dest);
 
+    // Enters a link record a database read made under its id; a different record the entry held
+    // is parked for releaseNet (the scene may still name it). The caller holds tableLock().
+    void putReadLink(Link* link);
+
     // Serialises look-ups in and changes of the id tables across the loader's threads.
     std::mutex& tableLock() const { return mTableLock; }
 

@@ -70,13 +70,7 @@ GRoadWorkZone::~GRoadWorkZone()
     mpLogoManager = nullptr;
     qDeleteAll(mlLogoInfo);
     mlLogoInfo.clear();
-    // The end vertices are child items (deleted with the zone); their free records are ours.
-    for (GVertex* vertex : {mpStartVertex, mpEndVertex}) {
-        if (!vertex)
-            continue;
-        delete vertex->vertex();
-        vertex->setVertex(nullptr);
-    }
+    // The end vertices are child items, deleted with the zone, each with the record it made.
     delete mpRoadWorkZone;
     mpRoadWorkZone = nullptr;
 }

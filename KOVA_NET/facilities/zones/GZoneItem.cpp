@@ -17,16 +17,8 @@ GZoneItem::GZoneItem(QGraphicsItem* parent) : CustomerGraphicsObject(parent)
     setFlag(ItemIsMovable, false);
 }
 
-GZoneItem::~GZoneItem()
-{
-    // A free handle makes its own record, which belongs to the handle's creator.
-    for (GVertex* handle : {mpStartVertex, mpEndVertex}) {
-        if (handle) {
-            delete handle->vertex();
-            handle->setVertex(nullptr);
-        }
-    }
-}
+// The handles are child items, deleted with the zone, each with the record it made.
+GZoneItem::~GZoneItem() = default;
 
 QPainterPath GZoneItem::shape() const
 {

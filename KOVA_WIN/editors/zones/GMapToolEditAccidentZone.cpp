@@ -48,14 +48,10 @@ GMapToolEditAccidentZone::GMapToolEditAccidentZone(QAction* action)
 GMapToolEditAccidentZone::~GMapToolEditAccidentZone()
 {
     hidePreview();
-    // Free-standing handles: the vertex records their constructor made are ours too.
-    Vertex* startRecord = mpStartHandle ? mpStartHandle->vertex() : nullptr;
-    Vertex* endRecord = mpEndHandle ? mpEndHandle->vertex() : nullptr;
+    // Free-standing handles: each frees the record it made.
     delete mpEdge;
     delete mpStartHandle;
     delete mpEndHandle;
-    delete startRecord;
-    delete endRecord;
 }
 
 int GMapToolEditAccidentZone::type()

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "CustomerSimulator.h"
 #include "DependentDriving.h"
 #include "ILane.h"
+#include "ILaneConnector.h"
 #include "ILink.h"
 #include "ISection.h"
 #include "IVehicle.h"
@@ -230,8 +232,8 @@ TEST_F(GridWorkerCountTest, LaneListsAreAFreshSortAfterEveryBatchWhileAPlugInCha
 // A grid whose streets between crossings are cut into links of 5 to 30 m joined end to end, as the
 // map import cuts a way at close nodes: a step through a junction lands on a link so short that
 // its look ahead reaches over the next junction to the records beyond it, and the manager's lists
-// must keep the one-worker order there too. A plug-in that moves vehicles to another lane inside
-// their steps, through the interface, must not part the runs either.
+// must keep the one-worker order there too. A plug-in that moves vehicles to another lane or onto
+// another road inside their steps, through the interface, must not part the runs either.
 class ShortLinkWorkerCountTest : public kovatest::ModelRunFixture
 {
 protected:
@@ -339,6 +341,100 @@ TEST_F(ShortLinkWorkerCountTest, ResultFilesAreTheSameWhileAPlugInMovesVehiclesT
     const InstalledPlugin installed(&plugin);
     expectCasesAlike(120);
     EXPECT_GT(plugin.mSimulator.mMoves.load(), 0) << "no vehicle was moved";
+}
+
+// Moves vehicles onto other roads inside the steps, through the interface: once each, some
+// vehicles past the middle of their link onto the start of a lane connector leaving their lane,
+// some on a lane connector onto a third of the lane after it, some onto the middle of a lane of a
+// link elsewhere in the network (whose vehicles another worker may be stepping), and the vehicle
+// behind some others (a move of another vehicle than the stepped one) onto the start of a lane
+// connector ahead of it. No reach names such a road in advance: the runs must not part all the
+// same.
+class RoadMovingSimulator : public CustomerSimulator
+{
+public:
+    // Every run moves the same vehicles.
+    void afterStart() override
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        mMoved.clear();
+    }
+    // Asked after every step, not only the first ten of each vehicle.
+    void initVehicle(IVehicle* vehicle) override
+    {
+        if (vehicle)
+            vehicle->setSteps_afterStep(1);
+    }
+    void afterStep(IVehicle* vehicle) override
+    {
+        IVehicleDriving* driving = vehicle ? vehicle->vehicleDriving() : nullptr;
+        if (!driving)
+            return;
+        const long id = vehicle->id();
+        ISection* road = driving->getCurrRoad();
+        if (!road)
+            return;
+        ILane* lane = road->isLink() ? vehicle->lane() : nullptr;
+        if (id % 7 == 3 && lane && driving->currDistanceInRoad() > lane->length() / 2 && firstTime(id))
+            for (ILaneConnector* next : lane->toLaneConnectors())
+                if (next && driving->moveToLaneConnector(next, 0)) {
+                    mOntoConnectors.fetch_add(1);
+                    break;
+                }
+        if (id % 7 == 5 && !road->isLink() && firstTime(id))
+            if (ILaneConnector* on = vehicle->laneConnector())
+                if (ILane* after = on->toLane())
+                    if (driving->moveToLane(after, after->length() / 3))
+                        mOntoLinks.fetch_add(1);
+        if (id % 3 == 1 && lane && !mFarLanes.isEmpty() && firstTime(id)) {
+            ILane* far = mFarLanes.at(int((id / 3) % mFarLanes.size()));
+            if (far && far->link() != road->castToLink() && driving->moveToLane(far, far->length() / 2))
+                mFar.fetch_add(1);
+        }
+        if (id % 11 == 0 && road->isLink()) {
+            // Only a vehicle behind on the same link, which no other thread steps meanwhile.
+            IVehicle* rear = vehicle->vehicleRear();
+            IVehicleDriving* rearDriving = rear ? rear->vehicleDriving() : nullptr;
+            ILane* rearLane = rearDriving && rearDriving->getCurrRoad() == road ? rear->lane() : nullptr;
+            if (rearLane && firstTime(rear->id() + kOthers))
+                for (ILaneConnector* next : rearLane->toLaneConnectors())
+                    if (next && rearDriving->moveToLaneConnector(next, 0)) {
+                        mOthers.fetch_add(1);
+                        break;
+                    }
+        }
+    }
+    std::atomic<long> mOntoConnectors{0}, mOntoLinks{0}, mOthers{0}, mFar{0};
+    QList<ILane*> mFarLanes; // set before the runs
+
+private:
+    static constexpr long kOthers = 1L << 40; // keys of the moves of other vehicles
+    // True the first time the key is asked (each vehicle's steps ask in their order).
+    bool firstTime(long key)
+    {
+        std::lock_guard<std::mutex> guard(mLock);
+        if (mMoved.contains(key))
+            return false;
+        mMoved.insert(key);
+        return true;
+    }
+    std::mutex mLock;
+    QSet<long> mMoved;
+};
+
+using RoadMovingPlugin = PluginOf<RoadMovingSimulator>;
+
+TEST_F(ShortLinkWorkerCountTest, ResultFilesAreTheSameWhileAPlugInMovesVehiclesOntoOtherRoadsInTheSteps)
+{
+    RoadMovingPlugin plugin;
+    for (ILink* link : qAsConst(mBuilt.links))
+        plugin.mSimulator.mFarLanes.append(link->lanes());
+    const InstalledPlugin installed(&plugin);
+    expectCasesAlike(120);
+    EXPECT_GT(plugin.mSimulator.mFar.load(), 0) << "no vehicle was moved onto a link elsewhere";
+    EXPECT_GT(plugin.mSimulator.mOntoConnectors.load(), 0) << "no vehicle was moved onto a lane connector";
+    EXPECT_GT(plugin.mSimulator.mOntoLinks.load(), 0) << "no vehicle was moved onto a link";
+    EXPECT_GT(plugin.mSimulator.mOthers.load(), 0) << "no vehicle moved another one";
 }
 
 } // namespace worker_counts_test

@@ -36,10 +36,8 @@ struct Bed
     }
     ~Bed()
     {
-        for (GVertex* handle : item->vertices) {
-            delete handle->vertex();
+        for (GVertex* handle : item->vertices)
             delete handle;
-        }
     }
     QList<double> handleXs() const
     {

@@ -24,10 +24,8 @@ struct Handles
 {
     ~Handles()
     {
-        for (GVertex* handle : made) {
-            delete handle->vertex();
+        for (GVertex* handle : made)
             delete handle;
-        }
     }
     GVertex* at(double x, double y, CustomerGraphicsObject* owner)
     {

@@ -38,8 +38,6 @@ TEST(Scene3DItems, AMarkDrawsItsCircleOnTheWholePixelsOfItsHandle)
     EXPECT_EQ(mark.boundingRect(), QRectF(7, -8, 10, 10));
     EXPECT_EQ(mark.type(), 115540);
     scene.removeItem(&anchor);
-    delete anchor.vertex();
-    anchor.setVertex(nullptr);
 }
 
 TEST_F(Traffic3DFixture, StoredMarksAndPillarsComeBackAsOneSceneItemEach)
