@@ -464,7 +464,7 @@ double VehicleDriving::requiredGap(bool head, double dv, double speed, char kind
     // The remaining-distance term, the distance in scene units as it stands.
     const double f = std::pow(2.71828, -0.008 * (distToEnd(false) - L / 2));
     const long set = kind == 'M' ? 2 : kind == 'F' ? 3 : 1;
-    const ChangeLaneModelParam p = ChangeLaneModelParam::getParam(glChangeLaneModelParam, set);
+    const ChangeLaneModelParam p = ChangeLaneModelParam::getParam(RunContext::drivingModels().laneChange, set);
     const double up = std::max(dv, 0.0);
     const double down = std::min(dv, 0.0);
     const double b0 = head ? p.headBeit0 : p.lagBeit0;

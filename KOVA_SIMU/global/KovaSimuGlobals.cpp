@@ -1,6 +1,7 @@
 #include "KovaSimuGlobals.h"
 
 #include "GVehicle.h"
+#include "NetworkSettings.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleRecords.h"
@@ -11,15 +12,6 @@ RunInfo gRunInfo;
 bool gbCustSimuBySteps = true;
 bool gbIsCalcVehicleVector3D = false;
 bool gbIs3DwWidgetVehicleVector = false;
-
-int gDriveFollowedModelMotorIndex = 0;
-bool gDriveFollowedModelIsOpt = false;
-DriveFollowedModelParam gDriveFollowedModelParam1;
-DriveFollowedModelParam gDriveFollowedModelParam2;
-DriveFollowedModelParamOVM gDriveFollowedModelOVMParam1;
-DriveFollowedModelParamWiedemann74 gDriveFollowedModelWiedemann74Param1;
-DriveFollowedModelParamWiedemann99 gDriveFollowedModelWiedemann99Param1;
-QList<ChangeLaneModelParam> glChangeLaneModelParam;
 
 // The vehicle pool is defined last so that it goes first at unload: its vehicles hand their
 // trajectory points back to the other pool.
@@ -54,14 +46,7 @@ void resetToLoadValues()
     gbCustSimuBySteps = true;
     gbIsCalcVehicleVector3D = false;
     gbIs3DwWidgetVehicleVector = false;
-    gDriveFollowedModelMotorIndex = 0;
-    gDriveFollowedModelIsOpt = false;
-    gDriveFollowedModelParam1 = DriveFollowedModelParam();
-    gDriveFollowedModelParam2 = DriveFollowedModelParam();
-    gDriveFollowedModelOVMParam1 = DriveFollowedModelParamOVM();
-    gDriveFollowedModelWiedemann74Param1 = DriveFollowedModelParamWiedemann74();
-    gDriveFollowedModelWiedemann99Param1 = DriveFollowedModelParamWiedemann99();
-    glChangeLaneModelParam.clear();
+    NetworkSettings::ofOpenNetwork() = NetworkSettings();
     gmLinkWithCross.clear();
     gmConnectorWithArea.clear();
     Vehicle::generId = 0;

@@ -1,6 +1,7 @@
 // The simulation kernel's globals: the settings of the running simulation, the run
-// information, the switches of the plug-in hooks, the car-following and lane-change
-// parameters, the kernel's memory pools and the simulator pointers. They exist from the
+// information, the switches of the plug-in hooks, the kernel's memory pools and the simulator
+// pointers (the driver-model settings are the open network's, NetworkSettings, and each run's
+// own copy, RunContext). They exist from the
 // moment the library is loaded. The application thread writes them before a run starts;
 // the kernel threads read them during the run.
 #pragma once
@@ -40,21 +41,6 @@ extern KOVA_SIMU_EXPORT bool gbCustSimuBySteps;
 // Direction vectors for the 3D output are asked of the plug-in; the 3D view needs them.
 extern KOVA_SIMU_EXPORT bool gbIsCalcVehicleVector3D;
 extern KOVA_SIMU_EXPORT bool gbIs3DwWidgetVehicleVector;
-
-// Car-following model of motor vehicles: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99,
-// any other value the default model.
-extern KOVA_SIMU_EXPORT int gDriveFollowedModelMotorIndex;
-// The optional car-following model is switched on.
-extern KOVA_SIMU_EXPORT bool gDriveFollowedModelIsOpt;
-// Parameter sets of the car-following models (metres, seconds, as stored in the network):
-// set 1 motor vehicles, set 2 non-motor vehicles; filled by the application.
-extern KOVA_SIMU_EXPORT DriveFollowedModelParam gDriveFollowedModelParam1;
-extern KOVA_SIMU_EXPORT DriveFollowedModelParam gDriveFollowedModelParam2;
-extern KOVA_SIMU_EXPORT DriveFollowedModelParamOVM gDriveFollowedModelOVMParam1;
-extern KOVA_SIMU_EXPORT DriveFollowedModelParamWiedemann74 gDriveFollowedModelWiedemann74Param1;
-extern KOVA_SIMU_EXPORT DriveFollowedModelParamWiedemann99 gDriveFollowedModelWiedemann99Param1;
-// Gap-acceptance parameters of lane changes (sets 1 free, 2 mandatory, 3 urgent).
-extern KOVA_SIMU_EXPORT QList<ChangeLaneModelParam> glChangeLaneModelParam;
 
 // Pools of running vehicles and trajectory points, returned only by clear at shutdown (a
 // vehicle's speed samples lie in its recorder). Trajectory points come in blocks of 1000 nodes,

@@ -649,12 +649,12 @@ void VehicleDrivingManagerTask::applyFollowingParams()
     if (!mpCustomerSimulator)
         return;
     const QList<Online::FollowingModelParam> params = mpCustomerSimulator->reSetFollowingParams();
+    // The run's copy of the settings: the network's stay as they were read or edited.
+    DrivingModelSettings& settings = RunContext::runDrivingModels();
     for (const Online::FollowingModelParam& param : params) {
         // Values other than the two kinds are ignored.
         const int kind = static_cast<int>(param.vtype);
-        DriveFollowedModelParam* set = kind == 0   ? &gDriveFollowedModelParam1
-                                       : kind == 1 ? &gDriveFollowedModelParam2
-                                                   : nullptr;
+        DriveFollowedModelParam* set = kind == 0 ? &settings.motor : kind == 1 ? &settings.nonMotor : nullptr;
         if (!set)
             continue;
         set->safeTimeInterval = param.safeInterval;
