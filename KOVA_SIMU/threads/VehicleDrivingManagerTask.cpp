@@ -336,7 +336,7 @@ void VehicleDrivingManagerTask::setUpRun()
     gVehicleSupervisor.init();
     manager_generation::instance().initGDepartures();
     manager_generation::instance().initGDecitions();
-    LampColorSimulator::initSignalGroup();
+    mLamps.initSignalGroup();
     mbDrivingInWaves = sbDrivingInWaves.load();
     {
         const PlanSharing sharing = sPlanSharing.load();
@@ -445,13 +445,13 @@ bool VehicleDrivingManagerTask::runBatch()
     mPartTimes.end(BatchPartTimes::BeforeLamps);
     // A plug-in that takes the lamp step over also skips the runtime signal control of the batch;
     // the lamp step keeps that for calcSignalLampColor.
-    LampColorSimulator::calcLampColors(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()), mBatchNumber);
+    mLamps.calcLampColors(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()), mBatchNumber);
     // At every efficiency level from 1 the detectors and zones are observed here, while no
     // vehicle moves: a pass beside the driving workers would see each vehicle before or after its
     // step as thread timing has it.
     if (mConfig.efficiency >= 1)
         detectorAndZonePass();
-    LampColorSimulator::calcSignalLampColor(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()));
+    mLamps.calcSignalLampColor(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()));
     applyFollowingParams();
     if (gpPubModel) {
         if (IModelSimu* modelSimu = gpPubModel->modelSimu())
