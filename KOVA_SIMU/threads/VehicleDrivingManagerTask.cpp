@@ -189,7 +189,7 @@ void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
             for (MemCache::MemNode<GVehicle>* node : qAsConst(waiting)) {
                 releaseVehicleData(&node->mElement);
                 gVehicleSupervisor.takeFromQueue(node); // only when it is in the chain
-                gGVehicleMemPool.releaseNode(node);
+                gVehicleSupervisor.pools().vehicles().releaseNode(node);
             }
             point->mCreatedCount = 0;
         }
@@ -200,7 +200,7 @@ void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
     // The chain is emptied before its nodes go back: the pool reuses their links.
     gVehicleSupervisor.clearQueue();
     for (GVehicle* vehicle : running)
-        gGVehicleMemPool.release(vehicle);
+        gVehicleSupervisor.pools().vehicles().release(vehicle);
     if (gpScene) {
         for (GBusLine* line : qAsConst(gpScene->mlGBusLine))
             line->releasePassenger();
@@ -255,7 +255,7 @@ void VehicleDrivingManagerTask::removeVehiFromMem(long nowMs, int maxIntervalSec
         driving->times().setStoppedAtMs(0);
         releaseVehicleData(vehicle);
         gVehicleSupervisor.takeFromQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
-        gGVehicleMemPool.release(vehicle);
+        gVehicleSupervisor.pools().vehicles().release(vehicle);
     }
 }
 

@@ -490,7 +490,7 @@ protected:
     // A started car on the lane connector with its centre toEnd before its end.
     GVehicle* carOn(GLaneConnector* lc, double toEnd, double speed)
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         v->init(lc, new Vehicle(VehicleType()));
         v->startDriving();
         makeCar(v, speed);
