@@ -26,6 +26,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "VehicleSupervisor.h"
 #include "LampStatus.h"
 #include "LayerManager.h"
 #include "ModelManager.h"
@@ -187,8 +188,8 @@ HeadlessHost::~HeadlessHost()
     delete gpLayerManager;
     gpLayerManager = nullptr;
     // The pools go last: the scene's items hand their nodes back to them while they are destroyed.
-    gVehicleTraceMemPool.clear();
-    gGVehicleMemPool.clear();
+    gVehicleSupervisor.pools().traces().clear();
+    gVehicleSupervisor.pools().vehicles().clear();
     gPointMemPool.clear();
     gLampStatusMemPool.clear();
     if (mbPublished && gpKovaInterface == this)

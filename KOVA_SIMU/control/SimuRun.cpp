@@ -431,7 +431,7 @@ void SimuRun::startSimu()
         releaseDrivingTask();
         createThreads();
         prepareSceneForRun();
-        gRunInfo = RunInfo();
+        mRunInfo = RunInfo();
         mConfig.initBatchNumber();
         mConfig.initPauseDateTime();
         mpVehicleDrivingManagerTask->setBatchNumber(0);
@@ -511,9 +511,9 @@ void SimuRun::stopSimu()
     for (VehicleDrivingTask* task : qAsConst(mlVehicleDrivingTask))
         task->clearFirstVehi();
     mConfig.recordStopDateTime();
-    gRunInfo.mValue3 = static_cast<double>(mConfig.startMSecsSinceEpoch());
-    gRunInfo.mValue4 = static_cast<qint64>(mConfig.simuTimeIntervalWithAcceMutiples());
-    gRunInfo.mValue5 = mConfig.pauseTimeLength();
+    mRunInfo.mValue3 = static_cast<double>(mConfig.startMSecsSinceEpoch());
+    mRunInfo.mValue4 = static_cast<qint64>(mConfig.simuTimeIntervalWithAcceMutiples());
+    mRunInfo.mValue5 = mConfig.pauseTimeLength();
     if (mConfig.isPauseAll())
         mConfig.setPauseAll(false);
     restoreScene();

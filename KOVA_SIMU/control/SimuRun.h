@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "KovaSimuGlobal.h"
+#include "RunInfo.h"
 
 class BusLineSimulator;
 class IVehicleDrivingManagerTask;
@@ -71,6 +72,10 @@ public:
     // going on), processing events meanwhile.
     void checkIfStop();
     bool isStepping() const { return mbStepping; }
+    // What the application shows about the current (or last) run: the stop's times (start,
+    // simulated time, pause length) and what the application sets.
+    const RunInfo& runInfo() const { return mRunInfo; }
+    void setRunInfo(const RunInfo& info) { mRunInfo = info; }
     // The folder the last stop wrote its results into; empty when it wrote none.
     QString lastResultDir() const { return mLastResultDir; }
     // Number of starts (fresh and resumed) since construction.
@@ -140,6 +145,7 @@ private:
     int mStartSimuCount = 0;
     int mRunControlDepth = 0;
     QString mLastResultDir;
+    RunInfo mRunInfo;
     // Simulator singletons made by this run because none existed (their globals point at them
     // while the run object lives).
     std::unique_ptr<SignalContralSimulator> mOwnSignalControl;

@@ -99,8 +99,9 @@ void VehicleDriving::init()
     // the vehicle starts with its kind's headway and stopping distance for the default model and
     // with parameter set 1's standstill distance and interval for the optional ones, so that an
     // optional model never reads an unset value.
-    const DriveFollowedModelParam& own = isMotor() ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
-    const DriveFollowedModelParam& motor = gDriveFollowedModelParam1;
+    const DrivingModelSettings& settings = RunContext::drivingModels();
+    const DriveFollowedModelParam& own = isMotor() ? settings.motor : settings.nonMotor;
+    const DriveFollowedModelParam& motor = settings.motor;
     const double scale = RunContext::scale();
     carfollowing::CarFollowingState& state = mLaw.state();
     state.standstillDistance = motor.spaceBetween / scale;
@@ -113,8 +114,8 @@ void VehicleDriving::init()
 
     // 7. Car-following law: 0 default, 1 OVM, 2 Wiedemann 74, 3 Wiedemann 99; any other value
     // selects the default law. Each step applies the law registered for the index.
-    mLaw.setModelIndex(
-        (gDriveFollowedModelMotorIndex >= 0 && gDriveFollowedModelMotorIndex <= 3) ? gDriveFollowedModelMotorIndex : 0);
+    const int law = settings.motorLawIndex;
+    mLaw.setModelIndex((law >= 0 && law <= 3) ? law : 0);
 }
 
 const carfollowing::FollowingModel& VehicleDriving::followingModel()

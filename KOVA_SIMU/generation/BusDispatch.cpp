@@ -123,7 +123,7 @@ GVehicle* BusDispatch::createGVehiclesForBusLine2(GBusLine* line, double planned
     vehicle->mColor = QColor(QStringLiteral("#00CD00"));
 
     // 5. The pooled bus, hidden at the start of the first link until a worker lets it enter.
-    MemCache::MemNode<GVehicle>* node = gGVehicleMemPool.acquireNode();
+    MemCache::MemNode<GVehicle>* node = gVehicleSupervisor.pools().vehicles().acquireNode();
     GVehicle* bus = &node->mElement;
     bus->passengers().clear(); // a pooled vehicle may still list the passengers of a former run
     bus->init(link, vehicle);

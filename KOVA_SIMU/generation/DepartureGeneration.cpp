@@ -364,7 +364,7 @@ GVehicle* DepartureGeneration::createGVehiclesForDeparture2(GDeparturePoint* poi
                                                                : QStringLiteral("保守型"));
 
     // 4. and 5. The pooled vehicle, its name and its id.
-    MemCache::MemNode<GVehicle>* node = gGVehicleMemPool.acquireNode();
+    MemCache::MemNode<GVehicle>* node = gVehicleSupervisor.pools().vehicles().acquireNode();
     GVehicle* vehicle = &node->mElement;
     const QString name = QString::number(record->mId);
     point->mCreatedCount += 1;

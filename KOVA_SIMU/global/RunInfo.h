@@ -1,6 +1,6 @@
 // Run information that the application shows about the current run (its counters and a
-// status text). The kernel only defines the global instance gRunInfo; the application
-// fills and reads it on the GUI thread.
+// status text). The run (SimuRun) holds it: a fresh start empties it, the stop writes the run's
+// times into it, and the application fills the rest and reads it; GUI thread.
 #pragma once
 #include <QString>
 

@@ -8,18 +8,21 @@
 
 #include "DBTools.h"
 #include "KovaSimuGlobals.h"
+#include "NetworkSettings.h"
 
 namespace NetworkRunSettings {
 
 void read(QSqlDatabase& db, long netId)
 {
-    glChangeLaneModelParam.clear();
+    // The law index and the optional model's switch are not stored: they stay as they were.
+    DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
+    models.laneChange.clear();
     gSimuConfig.inital();
-    DBTools::selectChangeLaneParam(db, netId, glChangeLaneModelParam);
-    DBTools::selectDriveFollowedModelParam(db, netId, gDriveFollowedModelParam1, gDriveFollowedModelParam2);
-    DBTools::selectDriveFollowedModelParamOVM(db, netId, gDriveFollowedModelOVMParam1);
-    DBTools::selectDriveFollowedModelParamWiedemann74(db, netId, gDriveFollowedModelWiedemann74Param1);
-    DBTools::selectDriveFollowedModelParamWiedemann99(db, netId, gDriveFollowedModelWiedemann99Param1);
+    DBTools::selectChangeLaneParam(db, netId, models.laneChange);
+    DBTools::selectDriveFollowedModelParam(db, netId, models.motor, models.nonMotor);
+    DBTools::selectDriveFollowedModelParamOVM(db, netId, models.ovm);
+    DBTools::selectDriveFollowedModelParamWiedemann74(db, netId, models.wiedemann74);
+    DBTools::selectDriveFollowedModelParamWiedemann99(db, netId, models.wiedemann99);
     DBTools::selectSimuConfiguration(db, netId, gSimuConfig);
 }
 
@@ -63,12 +66,14 @@ bool write(QSqlDatabase& db, long netId)
 
 bool writeAll(QSqlDatabase& db, long netId)
 {
-    bool ok = DBTools::saveDriveFollowedModelParam(db, netId, gDriveFollowedModelParam1, true);
-    ok = DBTools::saveDriveFollowedModelParam(db, netId, gDriveFollowedModelParam2, true) && ok;
-    ok = DBTools::saveDriveFollowedModelParamOVM(db, netId, gDriveFollowedModelOVMParam1, true) && ok;
-    ok = DBTools::saveDriveFollowedModelParamWiedemann74(db, netId, gDriveFollowedModelWiedemann74Param1, true) && ok;
-    ok = DBTools::saveDriveFollowedModelParamWiedemann99(db, netId, gDriveFollowedModelWiedemann99Param1, true) && ok;
-    ok = DBTools::saveChangeLaneParam(db, netId, glChangeLaneModelParam, true) && ok;
+    // The writers take their records by non-const reference.
+    DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
+    bool ok = DBTools::saveDriveFollowedModelParam(db, netId, models.motor, true);
+    ok = DBTools::saveDriveFollowedModelParam(db, netId, models.nonMotor, true) && ok;
+    ok = DBTools::saveDriveFollowedModelParamOVM(db, netId, models.ovm, true) && ok;
+    ok = DBTools::saveDriveFollowedModelParamWiedemann74(db, netId, models.wiedemann74, true) && ok;
+    ok = DBTools::saveDriveFollowedModelParamWiedemann99(db, netId, models.wiedemann99, true) && ok;
+    ok = DBTools::saveChangeLaneParam(db, netId, models.laneChange, true) && ok;
     return DBTools::saveSimuConfiguration(db, netId, gSimuConfig, true) && ok;
 }
 

@@ -1,9 +1,9 @@
 // The run settings of an open network, where the kernel takes them from: the driving-model
-// parameters, the lane-change parameters and the run settings read with the network (into the
-// kernel's globals, gSimuConfig and kin), the run settings the configuration names, applied
-// after the read, and the run settings a save writes. Called by the network read's and write's
-// hooks of whoever reads a network for a run (the
-// window library's, a headless runner's). GUI thread, between runs.
+// parameters and the lane-change parameters read with the network (into the open network's
+// settings, NetworkSettings, which a run copies at its start), the run settings (gSimuConfig), the
+// run settings the configuration names, applied after the read, and the run settings a save writes.
+// Called by the network read's and write's hooks of whoever reads a network for a run (the window
+// library's, a headless runner's). GUI thread, between runs.
 #pragma once
 #include <QJsonObject>
 
@@ -13,8 +13,8 @@ class QSqlDatabase;
 
 namespace NetworkRunSettings {
 
-// The stored settings of network netId replace the kernel's (the lane-change sets are cleared and
-// the run settings reset first).
+// The stored settings of network netId replace the open network's and the kernel's run settings
+// (the lane-change sets are cleared and the run settings reset first).
 KOVA_SIMU_EXPORT void read(QSqlDatabase& db, long netId);
 // "__simutimeinterval", "__accemultiples" (1 to 100), "__simuaccuracy" (1 to 100) and
 // "__threadcount" (at least 1, below the machine's cores) of the configuration, where present.

@@ -38,6 +38,7 @@ void take(GraphicsScene* scene)
     detail::gValues.collectDataInterval = gSimuConfig.vehiCollectDataInterval;
     detail::gValues.queueDataInterval = gSimuConfig.vehiQueueDataInterval;
     detail::gValues.travelDataInterval = gSimuConfig.vehiTravelDataInterval;
+    detail::gValues.drivingModels = NetworkSettings::ofOpenNetwork().drivingModels;
     detail::gValues.requestedAccuracy.store(-1);
     detail::gValues.requestedRecordTrace.store(-1);
     takeSettings();

@@ -18,6 +18,10 @@
 // aggregation intervals, which hold for the whole run (the longest of them, taken at the start,
 // decides how long the run keeps what they aggregate).
 //
+// The driver-model settings are the run's own copy of the open network's (NetworkSettings), taken
+// at the start: a plug-in's dynamic parameters change the copy between batches (manager thread),
+// never the network's, and the network's editors change nothing of a run going on.
+//
 // The run clock is held here too: the batch number, the simulated time of the batch, the last
 // batch's length and the run's start, taken by the manager at each point of the batch where
 // it changes them while no vehicle is driven, so that a vehicle step reads the clock the whole
@@ -30,6 +34,7 @@
 #include "KovaSimuGlobal.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "SimulateConfiguration.h"
 
 class GLane;
@@ -54,6 +59,8 @@ struct Values
     int collectDataInterval = 0;
     int queueDataInterval = 0;
     int travelDataInterval = 0;
+    // The run's driver-model settings (see above).
+    DrivingModelSettings drivingModels;
     // The run clock (see above).
     std::atomic<long> batchNumber{0};
     std::atomic<long> runSerial{
@@ -73,7 +80,8 @@ extern KOVA_SIMU_EXPORT std::atomic<bool> gTaken;
 } // namespace detail
 
 // At a run's start: the process's settings (gSimuConfig, which the vehicles read), the scale,
-// the aggregation intervals and the restricted lanes of the scene.
+// the aggregation intervals, the open network's driver-model settings and the restricted lanes of
+// the scene.
 KOVA_SIMU_EXPORT void take(GraphicsScene* scene);
 // Between batches: the settings again (a setter called during the batch before), and wherever
 // the manager changes one of them (the plug-in's period) while no vehicle is driven.
@@ -178,6 +186,18 @@ inline double lastStepMSecs()
 inline qint64 startMSecsSinceEpoch()
 {
     return taken() ? detail::gValues.startMSecs.load(std::memory_order_relaxed) : gSimuConfig.startMSecsSinceEpoch();
+}
+
+// The run's driver-model settings; outside a run the open network's.
+inline const DrivingModelSettings& drivingModels()
+{
+    return taken() ? detail::gValues.drivingModels : NetworkSettings::ofOpenNetwork().drivingModels;
+}
+// The settings a run's own writer changes (the manager thread between batches): the run's copy,
+// outside a run the open network's.
+inline DrivingModelSettings& runDrivingModels()
+{
+    return taken() ? detail::gValues.drivingModels : NetworkSettings::ofOpenNetwork().drivingModels;
 }
 
 // Whether the lane has a lane-change restriction (its record's list is not empty).

@@ -7,6 +7,7 @@
 #include <QMultiHash>
 #include <memory>
 
+#include "GLane.h"
 #include "GraphicsScene.h"
 #include "RunImage.h"
 

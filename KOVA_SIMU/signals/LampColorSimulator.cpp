@@ -32,9 +32,6 @@
 #include "SignalPlan.h"
 
 namespace {
-// The plug-in took the whole lamp step of the current batch over.
-std::atomic<bool> gbLampStepTakenOver{false};
-
 CustomerSimulator* pluginSimulator()
 {
     return gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr;
@@ -72,212 +69,7 @@ template <typename Visit> void forEachScenePhase(Visit visit)
             forEachPhaseOf(controller, visit);
 }
 
-// The scene's phases in the order forEachScenePhase visits them, taken by one walk: the passes
-// then go over a flat array and ask for each phase a few phases ahead, while the walk's own lists
-// are read once (manager thread only).
-std::vector<SignalPhase*> gScenePhases;
 constexpr std::size_t kPhasesAhead = 8;
-
-// The walk's own reads go from a controller to its plan list, the plans, their phase lists and the
-// phases, each cold and each needing the one before: the controllers are therefore asked for eight
-// ahead, the plans of the controller four ahead and the phases of the one two ahead, so that the
-// walk finds its memory come in. Reads only, so the walk visits what forEachScenePhase visits.
-void takeScenePhases()
-{
-    gScenePhases.clear();
-    if (!runimage::hasNetwork())
-        return;
-    const QList<SignalController*>& controllers = runimage::signalControllers();
-    const int count = controllers.size();
-    const auto at = [&controllers, count](int i) { return i < count ? controllers.at(i) : nullptr; };
-    for (int i = 0; i < count; ++i) {
-        if (SignalController* ahead = at(i + 8))
-            __builtin_prefetch(&ahead->planList());
-        if (SignalController* ahead = at(i + 4))
-            for (SignalPlan* plan : qAsConst(ahead->planList()))
-                if (plan)
-                    __builtin_prefetch(&plan->phaseList());
-        if (SignalController* ahead = at(i + 2))
-            forEachPhaseOf(ahead, [](SignalPhase* phase) { phase->prefetchStep(); });
-        if (SignalController* controller = controllers.at(i))
-            forEachPhaseOf(controller, [](SignalPhase* phase) { gScenePhases.push_back(phase); });
-    }
-}
-
-// What the walk that filled gScenePhases saw: the scene's controller list and the count of signal
-// setting changes read before it (SignalPlan::settingChanges; every change of a controller's plan
-// list, a plan's phase list, window, offset or cycle and a phase's colours, cycle start or plan
-// raises it). While the count and the list are as they were, a new walk would find the same phases
-// in the same places with the same settings. gWalkReady: gScenePhases and the two are those of the
-// walk last made.
-std::vector<SignalController*> gWalkControllers;
-quint64 gWalkChanges = 0;
-bool gWalkReady = false;
-
-bool sceneControllersAsWalked()
-{
-    const QList<SignalController*>& controllers = runimage::signalControllers();
-    const std::size_t count = std::size_t(controllers.size());
-    return gWalkControllers.size() == count &&
-           (count == 0 ||
-            std::memcmp(&*controllers.begin(), gWalkControllers.data(), sizeof(SignalController*) * count) == 0);
-}
-
-// Whether gScenePhases is what a walk made now would give, for a walk made after reading `changes`.
-bool walkStands(quint64 changes)
-{
-    return gWalkReady && runimage::hasNetwork() && changes == gWalkChanges && sceneControllersAsWalked();
-}
-
-// takeScenePhases, noting what the walk saw; `changes` is the count read before it.
-void walkScenePhases(quint64 changes)
-{
-    takeScenePhases();
-    gWalkReady = runimage::hasNetwork();
-    gWalkChanges = changes;
-    gWalkControllers.clear();
-    if (runimage::hasNetwork())
-        gWalkControllers.assign(runimage::signalControllers().begin(), runimage::signalControllers().end());
-}
-
-// The phases' pass keeps, by place of gScenePhases, the last simulated ms to which the phase's
-// state follows the phase clock (SignalPhase::stepAt; kStepAgain: step it in every batch), and the
-// earliest of them, so that a batch in which no phase reaches a switch steps none. Valid while the
-// walk stands and the time does not go back (gPhasePassReady, gPhasePassNowMs).
-std::vector<qint64> gPhaseHeldToMs;
-qint64 gPhasesHeldToMs = std::numeric_limits<qint64>::min();
-qint64 gPhasePassNowMs = 0;
-bool gPhasePassReady = false;
-
-// The plug-in's cycle-start pass keeps, by place of gScenePhases, the first time after its last
-// batch at which the phase's cycle starts, and the earliest of them; valid while the walk stands,
-// the count is gCycleStartsChanges and the time moves on (gCycleStartsReady, gCycleStartsNowMs).
-std::vector<qint64> gNextCycleStartMs;
-qint64 gEarliestCycleStartMs = std::numeric_limits<qint64>::min();
-quint64 gCycleStartsChanges = 0;
-qint64 gCycleStartsNowMs = 0;
-bool gCycleStartsReady = false;
-
-// Runs visit(phase, place) for each phase of gScenePhases in order, each phase asked for a few
-// phases ahead.
-template <typename Visit> void forEachTakenPhase(Visit visit)
-{
-    const std::size_t count = gScenePhases.size();
-    for (std::size_t i = 0; i < std::min(kPhasesAhead, count); ++i)
-        gScenePhases[i]->prefetchStep();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kPhasesAhead < count)
-            gScenePhases[i + kPhasesAhead]->prefetchStep();
-        visit(gScenePhases[i], i);
-    }
-}
-
-// --- Results the lamp step keeps between batches (manager thread only) ---
-// A lamp's built-in colour changes only when the simulated time leaves its colour interval,
-// crosses a plan window's bound, or the settings change. Each lamp keeps the time range in which
-// its last result holds (GSignalLamp::StepValidity) and its colour's timing follows the lamp
-// clock, so in most batches the step does not touch the lamp at all. The generation below voids
-// every kept result: it is raised at every run start, when the run flag changes and when a
-// phase's colour list, plan window or plan offset changes.
-quint64 gLampGeneration = 1;
-bool gbLastRunFlag = false;
-
-// What of a phase and its plan enters the colours of its lamps.
-struct PhaseSettings
-{
-    unsigned colorRevision = 0;
-    int cycle = 0;
-    SignalPlan* plan = nullptr;
-    int from = 0;
-    int to = 0;
-    int offset = 0;
-    bool operator==(const PhaseSettings& o) const
-    {
-        return colorRevision == o.colorRevision && cycle == o.cycle && plan == o.plan && from == o.from && to == o.to &&
-               offset == o.offset;
-    }
-};
-std::unordered_map<SignalPhase*, PhaseSettings> gPhaseSettings;
-// The entry of gPhaseSettings of the phase at each place of gScenePhases in the last batch, so that
-// a phase at the same place finds its entry without a look-up (map entries stay where they are
-// until the map is cleared, and both are cleared together).
-std::vector<std::pair<SignalPhase*, PhaseSettings*>> gPhaseSettingsByPlace;
-
-void forgetPhaseSettings()
-{
-    gPhaseSettings.clear();
-    gPhaseSettingsByPlace.clear();
-}
-
-void voidKeptResults()
-{
-    ++gLampGeneration;
-}
-
-// The step's copy of each scene lamp's kept validity, by the lamp's place in the scene's list, so
-// that a batch in which no validity was made void from outside the step reads no lamp whose
-// result holds. gVoidsSeen: GSignalLamp::stepVoids() as the last step left it, its own voids
-// counted in; a different number at the next step means a lamp was changed from outside, and
-// that step reads every lamp's own validity again.
-struct KeptLamp
-{
-    GSignalLamp* lamp = nullptr;
-    GSignalLamp::StepValidity validity;
-    bool held = false; // the lamp held this validity when the step last saw it
-};
-std::vector<KeptLamp> gKeptLamps;
-quint64 gVoidsSeen = 0;
-
-// What the last pass left, place by place, in two dense arrays beside the copies, so that a pass in
-// which nothing outside the step touched the lamps reads only the lamps whose interval or window
-// ends (the quick pass below): the lamp at each place (as gKeptLamps[i].lamp) and the end of the
-// time range in which the place's copy holds (kNotHeld: none, or one of another generation).
-// gPassGeneration: the generation every held end was taken under; gPassNowMs: the time of that
-// pass (every held copy began before it). gPassReady: the arrays are those of the last pass.
-constexpr qint64 kNotHeld = std::numeric_limits<qint64>::min();
-std::vector<GSignalLamp*> gPassLamps;
-std::vector<qint64> gHeldToMs;
-// The quick pass without the plug-in's per-lamp calls reads only the places whose end is reached:
-// gDueHeap holds, for each place with a lamp, its gHeldToMs end and the place, earliest end on top
-// (a min-heap under laterEnd). gDueReady: the heap holds exactly the ends of gHeldToMs, as the last
-// pass left them (only that pass keeps it; every other pass makes it void). gDuePlaces: the places
-// a pass takes from the heap, in list order.
-using DueEntry = std::pair<qint64, int>;
-std::vector<DueEntry> gDueHeap;
-std::vector<int> gDuePlaces;
-bool gDueReady = false;
-bool laterEnd(const DueEntry& a, const DueEntry& b)
-{
-    return a.first > b.first;
-}
-quint64 gPassGeneration = 0;
-qint64 gPassNowMs = 0;
-bool gPassReady = false;
-// Tests: every pass goes through every lamp as the quick pass never existed.
-bool gbQuickPassAllowed = true;
-
-void forgetWalk()
-{
-    gWalkReady = false;
-    gPhasePassReady = false;
-    gCycleStartsReady = false;
-}
-
-void forgetKeptLamps()
-{
-    gKeptLamps.clear();
-    gPassLamps.clear();
-    gHeldToMs.clear();
-    gPassReady = false;
-    gDueHeap.clear();
-    gDueReady = false;
-}
-
-// The end of the range in which the copy holds under the generation, kNotHeld when it does not.
-qint64 heldToOf(const KeptLamp& copy, quint64 generation)
-{
-    return copy.held && copy.validity.generation == generation ? copy.validity.toMs : kNotHeld;
-}
 
 // Runs a call of the step on a lamp, adding the voids it made to `own`.
 template <typename Call> void countingOwnVoids(quint64& own, Call call)
@@ -285,37 +77,6 @@ template <typename Call> void countingOwnVoids(quint64& own, Call call)
     const quint64 before = GSignalLamp::stepVoids();
     call();
     own += GSignalLamp::stepVoids() - before;
-}
-
-// Raises the generation when the phase's settings differ from those of the last batch. `place`:
-// the phase's place in gScenePhases.
-void notePhaseSettings(SignalPhase* phase, std::size_t place)
-{
-    PhaseSettings now;
-    now.colorRevision = phase->colorRevision();
-    now.cycle = phase->cycleTime();
-    now.plan = phase->plan();
-    if (now.plan) {
-        now.from = now.plan->startTime();
-        now.to = now.plan->endTime();
-        now.offset = now.plan->phasedifference();
-    }
-    if (place >= gPhaseSettingsByPlace.size())
-        gPhaseSettingsByPlace.resize(place + 1, {nullptr, nullptr});
-    std::pair<SignalPhase*, PhaseSettings*>& slot = gPhaseSettingsByPlace[place];
-    if (slot.first != phase) {
-        auto it = gPhaseSettings.find(phase);
-        if (it == gPhaseSettings.end()) {
-            slot = {phase, &gPhaseSettings.emplace(phase, now).first->second};
-            voidKeptResults();
-            return;
-        }
-        slot = {phase, &it->second};
-    }
-    if (!(*slot.second == now)) {
-        *slot.second = now;
-        voidKeptResults();
-    }
 }
 
 // The built-in colour rule's answer for one lamp at one simulated time.
@@ -440,38 +201,6 @@ void applyLampResult(GSignalLamp* lamp, SignalLamp* record, const LampResult& re
         lamp->setLampColor(static_cast<int>(batchNumber), stamp, result.color, length, elapsed, length - elapsed);
 }
 
-// The lamp step's built-in colour of one lamp: nothing when its kept result still holds. A lamp
-// whose state is to be recorded is appended to `recorded` when that is given. `copy` is made
-// what the lamp keeps afterwards; the voids the step makes are added to `ownVoids`.
-void stepLamp(GSignalLamp* lamp, long batchNumber, qint64 now, QList<GSignalLamp*>* recorded, KeptLamp& copy,
-              quint64& ownVoids)
-{
-    if (const GSignalLamp::StepValidity* kept = lamp->stepValidityAt(now, gLampGeneration)) {
-        copy.validity = *kept;
-        copy.held = true;
-        if (recorded && kept->recordsState)
-            recorded->append(lamp);
-        return;
-    }
-    copy.held = false;
-    SignalLamp* record = lamp->signalLamp();
-    if (!record)
-        return;
-    const LampResult result = evaluatePhases(record->phases, now, OffsetSign::LaneLamp);
-    countingOwnVoids(ownVoids, [&] { applyLampResult(lamp, record, result, batchNumber, now, true); });
-    if (recorded && recordsState(result))
-        recorded->append(lamp);
-    if (result.validFrom < now && now < result.validTo) {
-        GSignalLamp::StepValidity validity;
-        validity.fromMs = result.validFrom;
-        validity.toMs = result.validTo;
-        validity.generation = gLampGeneration;
-        validity.recordsState = recordsState(result);
-        lamp->setStepValidity(validity);
-        copy.validity = validity;
-        copy.held = true;
-    }
-}
 // The built-in colour of one crosswalk light; its state is recorded when `recording`.
 void stepCrosswalkLight(TGraphicsTrafficLightItem* light, long batchNumber, qint64 now, bool recording)
 {
@@ -493,309 +222,611 @@ void stepCrosswalkLight(TGraphicsTrafficLightItem* light, long batchNumber, qint
     if (recording && recordsState(result))
         light->recordStatus(static_cast<double>(now));
 }
+
+// The end of the range of a place that holds no copy (or one of another generation).
+constexpr qint64 kNotHeld = std::numeric_limits<qint64>::min();
+// A place of the quick pass's due heap: the end of its range and the place.
+using DueEntry = std::pair<qint64, int>;
+bool laterEnd(const DueEntry& a, const DueEntry& b)
+{
+    return a.first > b.first;
+}
+
+// The generations of kept lamp results are numbered for the whole process: a lamp keeps the
+// validity a step gave it after the step's simulator is gone, and the next run's simulator must
+// never take it for one of its own.
+std::atomic<quint64> sLastLampGeneration{0};
+quint64 nextLampGeneration()
+{
+    return ++sLastLampGeneration;
+}
 } // namespace
 
-void LampColorSimulator::reset()
+// What the lamp step keeps between batches, and the step itself (manager thread only).
+class LampColorSimulator::Impl
 {
-    gbLampStepTakenOver = false;
-    forgetPhaseSettings();
-    voidKeptResults();
-    forgetKeptLamps();
-    forgetWalk();
-}
+public:
+    // The plug-in took the whole lamp step of the current batch over.
+    std::atomic<bool> mbLampStepTakenOver{false};
+
+    // The scene's phases in the order forEachScenePhase visits them, taken by one walk: the passes
+    // then go over a flat array and ask for each phase a few phases ahead, while the walk's own lists
+    // are read once (manager thread only).
+    std::vector<SignalPhase*> mScenePhases;
+
+    // The walk's own reads go from a controller to its plan list, the plans, their phase lists and the
+    // phases, each cold and each needing the one before: the controllers are therefore asked for eight
+    // ahead, the plans of the controller four ahead and the phases of the one two ahead, so that the
+    // walk finds its memory come in. Reads only, so the walk visits what forEachScenePhase visits.
+    void takeScenePhases()
+    {
+        mScenePhases.clear();
+        if (!runimage::hasNetwork())
+            return;
+        const QList<SignalController*>& controllers = runimage::signalControllers();
+        const int count = controllers.size();
+        const auto at = [&controllers, count](int i) { return i < count ? controllers.at(i) : nullptr; };
+        for (int i = 0; i < count; ++i) {
+            if (SignalController* ahead = at(i + 8))
+                __builtin_prefetch(&ahead->planList());
+            if (SignalController* ahead = at(i + 4))
+                for (SignalPlan* plan : qAsConst(ahead->planList()))
+                    if (plan)
+                        __builtin_prefetch(&plan->phaseList());
+            if (SignalController* ahead = at(i + 2))
+                forEachPhaseOf(ahead, [](SignalPhase* phase) { phase->prefetchStep(); });
+            if (SignalController* controller = controllers.at(i))
+                forEachPhaseOf(controller, [this](SignalPhase* phase) { mScenePhases.push_back(phase); });
+        }
+    }
+
+    // What the walk that filled mScenePhases saw: the scene's controller list and the count of signal
+    // setting changes read before it (SignalPlan::settingChanges; every change of a controller's plan
+    // list, a plan's phase list, window, offset or cycle and a phase's colours, cycle start or plan
+    // raises it). While the count and the list are as they were, a new walk would find the same phases
+    // in the same places with the same settings. mWalkReady: mScenePhases and the two are those of the
+    // walk last made.
+    std::vector<SignalController*> mWalkControllers;
+    quint64 mWalkChanges = 0;
+    bool mWalkReady = false;
+
+    bool sceneControllersAsWalked()
+    {
+        const QList<SignalController*>& controllers = runimage::signalControllers();
+        const std::size_t count = std::size_t(controllers.size());
+        return mWalkControllers.size() == count &&
+               (count == 0 ||
+                std::memcmp(&*controllers.begin(), mWalkControllers.data(), sizeof(SignalController*) * count) == 0);
+    }
+
+    // Whether mScenePhases is what a walk made now would give, for a walk made after reading `changes`.
+    bool walkStands(quint64 changes)
+    {
+        return mWalkReady && runimage::hasNetwork() && changes == mWalkChanges && sceneControllersAsWalked();
+    }
+
+    // takeScenePhases, noting what the walk saw; `changes` is the count read before it.
+    void walkScenePhases(quint64 changes)
+    {
+        takeScenePhases();
+        mWalkReady = runimage::hasNetwork();
+        mWalkChanges = changes;
+        mWalkControllers.clear();
+        if (runimage::hasNetwork())
+            mWalkControllers.assign(runimage::signalControllers().begin(), runimage::signalControllers().end());
+    }
+
+    // The phases' pass keeps, by place of mScenePhases, the last simulated ms to which the phase's
+    // state follows the phase clock (SignalPhase::stepAt; kStepAgain: step it in every batch), and the
+    // earliest of them, so that a batch in which no phase reaches a switch steps none. Valid while the
+    // walk stands and the time does not go back (mPhasePassReady, mPhasePassNowMs).
+    std::vector<qint64> mPhaseHeldToMs;
+    qint64 mPhasesHeldToMs = std::numeric_limits<qint64>::min();
+    qint64 mPhasePassNowMs = 0;
+    bool mPhasePassReady = false;
+
+    // The plug-in's cycle-start pass keeps, by place of mScenePhases, the first time after its last
+    // batch at which the phase's cycle starts, and the earliest of them; valid while the walk stands,
+    // the count is mCycleStartsChanges and the time moves on (mCycleStartsReady, mCycleStartsNowMs).
+    std::vector<qint64> mNextCycleStartMs;
+    qint64 mEarliestCycleStartMs = std::numeric_limits<qint64>::min();
+    quint64 mCycleStartsChanges = 0;
+    qint64 mCycleStartsNowMs = 0;
+    bool mCycleStartsReady = false;
+
+    // Runs visit(phase, place) for each phase of mScenePhases in order, each phase asked for a few
+    // phases ahead.
+    template <typename Visit> void forEachTakenPhase(Visit visit)
+    {
+        const std::size_t count = mScenePhases.size();
+        for (std::size_t i = 0; i < std::min(kPhasesAhead, count); ++i)
+            mScenePhases[i]->prefetchStep();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kPhasesAhead < count)
+                mScenePhases[i + kPhasesAhead]->prefetchStep();
+            visit(mScenePhases[i], i);
+        }
+    }
+
+    // --- Results the lamp step keeps between batches (manager thread only) ---
+    // A lamp's built-in colour changes only when the simulated time leaves its colour interval,
+    // crosses a plan window's bound, or the settings change. Each lamp keeps the time range in which
+    // its last result holds (GSignalLamp::StepValidity) and its colour's timing follows the lamp
+    // clock, so in most batches the step does not touch the lamp at all. The generation below voids
+    // every kept result: it is raised at every run start, when the run flag changes and when a
+    // phase's colour list, plan window or plan offset changes.
+    quint64 mLampGeneration = nextLampGeneration();
+    bool mbLastRunFlag = false;
+
+    // What of a phase and its plan enters the colours of its lamps.
+    struct PhaseSettings
+    {
+        unsigned colorRevision = 0;
+        int cycle = 0;
+        SignalPlan* plan = nullptr;
+        int from = 0;
+        int to = 0;
+        int offset = 0;
+        bool operator==(const PhaseSettings& o) const
+        {
+            return colorRevision == o.colorRevision && cycle == o.cycle && plan == o.plan && from == o.from &&
+                   to == o.to && offset == o.offset;
+        }
+    };
+    std::unordered_map<SignalPhase*, PhaseSettings> mPhaseSettings;
+    // The entry of mPhaseSettings of the phase at each place of mScenePhases in the last batch, so that
+    // a phase at the same place finds its entry without a look-up (map entries stay where they are
+    // until the map is cleared, and both are cleared together).
+    std::vector<std::pair<SignalPhase*, PhaseSettings*>> mPhaseSettingsByPlace;
+
+    void forgetPhaseSettings()
+    {
+        mPhaseSettings.clear();
+        mPhaseSettingsByPlace.clear();
+    }
+
+    void voidKeptResults() { mLampGeneration = nextLampGeneration(); }
+
+    // The step's copy of each scene lamp's kept validity, by the lamp's place in the scene's list, so
+    // that a batch in which no validity was made void from outside the step reads no lamp whose
+    // result holds. mVoidsSeen: GSignalLamp::stepVoids() as the last step left it, its own voids
+    // counted in; a different number at the next step means a lamp was changed from outside, and
+    // that step reads every lamp's own validity again.
+    struct KeptLamp
+    {
+        GSignalLamp* lamp = nullptr;
+        GSignalLamp::StepValidity validity;
+        bool held = false; // the lamp held this validity when the step last saw it
+    };
+    std::vector<KeptLamp> mKeptLamps;
+    quint64 mVoidsSeen = 0;
+
+    // What the last pass left, place by place, in two dense arrays beside the copies, so that a pass in
+    // which nothing outside the step touched the lamps reads only the lamps whose interval or window
+    // ends (the quick pass below): the lamp at each place (as mKeptLamps[i].lamp) and the end of the
+    // time range in which the place's copy holds (kNotHeld: none, or one of another generation).
+    // mPassGeneration: the generation every held end was taken under; mPassNowMs: the time of that
+    // pass (every held copy began before it). mPassReady: the arrays are those of the last pass.
+    std::vector<GSignalLamp*> mPassLamps;
+    std::vector<qint64> mHeldToMs;
+    // The quick pass without the plug-in's per-lamp calls reads only the places whose end is reached:
+    // mDueHeap holds, for each place with a lamp, its mHeldToMs end and the place, earliest end on top
+    // (a min-heap under laterEnd). mDueReady: the heap holds exactly the ends of mHeldToMs, as the last
+    // pass left them (only that pass keeps it; every other pass makes it void). mDuePlaces: the places
+    // a pass takes from the heap, in list order.
+    std::vector<DueEntry> mDueHeap;
+    std::vector<int> mDuePlaces;
+    bool mDueReady = false;
+    quint64 mPassGeneration = 0;
+    qint64 mPassNowMs = 0;
+    bool mPassReady = false;
+    // Tests: every pass goes through every lamp as the quick pass never existed.
+    bool mbQuickPassAllowed = true;
+
+    void forgetWalk()
+    {
+        mWalkReady = false;
+        mPhasePassReady = false;
+        mCycleStartsReady = false;
+    }
+
+    void forgetKeptLamps()
+    {
+        mKeptLamps.clear();
+        mPassLamps.clear();
+        mHeldToMs.clear();
+        mPassReady = false;
+        mDueHeap.clear();
+        mDueReady = false;
+    }
+
+    // The end of the range in which the copy holds under the generation, kNotHeld when it does not.
+    qint64 heldToOf(const KeptLamp& copy, quint64 generation)
+    {
+        return copy.held && copy.validity.generation == generation ? copy.validity.toMs : kNotHeld;
+    }
+
+    // Raises the generation when the phase's settings differ from those of the last batch. `place`:
+    // the phase's place in mScenePhases.
+    void notePhaseSettings(SignalPhase* phase, std::size_t place)
+    {
+        PhaseSettings now;
+        now.colorRevision = phase->colorRevision();
+        now.cycle = phase->cycleTime();
+        now.plan = phase->plan();
+        if (now.plan) {
+            now.from = now.plan->startTime();
+            now.to = now.plan->endTime();
+            now.offset = now.plan->phasedifference();
+        }
+        if (place >= mPhaseSettingsByPlace.size())
+            mPhaseSettingsByPlace.resize(place + 1, {nullptr, nullptr});
+        std::pair<SignalPhase*, PhaseSettings*>& slot = mPhaseSettingsByPlace[place];
+        if (slot.first != phase) {
+            auto it = mPhaseSettings.find(phase);
+            if (it == mPhaseSettings.end()) {
+                slot = {phase, &mPhaseSettings.emplace(phase, now).first->second};
+                voidKeptResults();
+                return;
+            }
+            slot = {phase, &it->second};
+        }
+        if (!(*slot.second == now)) {
+            *slot.second = now;
+            voidKeptResults();
+        }
+    }
+
+    // The lamp step's built-in colour of one lamp: nothing when its kept result still holds. A lamp
+    // whose state is to be recorded is appended to `recorded` when that is given. `copy` is made
+    // what the lamp keeps afterwards; the voids the step makes are added to `ownVoids`.
+    void stepLamp(GSignalLamp* lamp, long batchNumber, qint64 now, QList<GSignalLamp*>* recorded, KeptLamp& copy,
+                  quint64& ownVoids)
+    {
+        if (const GSignalLamp::StepValidity* kept = lamp->stepValidityAt(now, mLampGeneration)) {
+            copy.validity = *kept;
+            copy.held = true;
+            if (recorded && kept->recordsState)
+                recorded->append(lamp);
+            return;
+        }
+        copy.held = false;
+        SignalLamp* record = lamp->signalLamp();
+        if (!record)
+            return;
+        const LampResult result = evaluatePhases(record->phases, now, OffsetSign::LaneLamp);
+        countingOwnVoids(ownVoids, [&] { applyLampResult(lamp, record, result, batchNumber, now, true); });
+        if (recorded && recordsState(result))
+            recorded->append(lamp);
+        if (result.validFrom < now && now < result.validTo) {
+            GSignalLamp::StepValidity validity;
+            validity.fromMs = result.validFrom;
+            validity.toMs = result.validTo;
+            validity.generation = mLampGeneration;
+            validity.recordsState = recordsState(result);
+            lamp->setStepValidity(validity);
+            copy.validity = validity;
+            copy.held = true;
+        }
+    }
+    void setQuickPassAllowed(bool allowed)
+    {
+        mbQuickPassAllowed = allowed;
+        mPassReady = false;
+        forgetWalk();
+    }
+
+    void initSignalGroup()
+    {
+        mbLampStepTakenOver = false;
+        forgetPhaseSettings();
+        voidKeptResults();
+        forgetKeptLamps();
+        forgetWalk();
+        forEachScenePhase([](SignalPhase* phase) { phase->resetRunTiming(); });
+    }
+
+    bool calcLampColors(long simuTimeMs, long batchNumber)
+    {
+        CustomerSimulator* plugin = pluginSimulator();
+        if (plugin) {
+            bool keepOn = true;
+            if (plugin->beforeCalcLampColor(keepOn) && !keepOn) {
+                mbLampStepTakenOver = true;
+                return false;
+            }
+        }
+        mbLampStepTakenOver = false;
+
+        const qint64 runStart = RunContext::startMSecsSinceEpoch();
+        if (gNetDisplayConfig.simuRunning != mbLastRunFlag) {
+            mbLastRunFlag = gNetDisplayConfig.simuRunning;
+            voidKeptResults();
+        }
+        // The phases' pass. Each phase's state follows the phase clock between its switches, so a
+        // phase is stepped only when its time range ends or the settings or the walk changed. When the
+        // walk is made again, every phase first keeps the state it shows (a phase no longer reached
+        // stops as of the last batch), and each phase reached is stepped and its settings noted.
+        const qint64 nowMs = simuTimeMs;
+        const quint64 changes = SignalPlan::settingChanges();
+        const bool stands = mbQuickPassAllowed && walkStands(changes);
+        if (!stands) {
+            SignalPhase::holdEveryFollowingPhase();
+            walkScenePhases(changes);
+        }
+        SignalPhase::advanceClock(batchNumber, runStart, simuTimeMs);
+        const bool quickPhases = stands && mPhasePassReady && nowMs >= mPhasePassNowMs;
+        if (!quickPhases) {
+            mPhaseHeldToMs.assign(mScenePhases.size(), SignalPhase::kStepAgain);
+            qint64 earliest = std::numeric_limits<qint64>::max();
+            forEachTakenPhase([&](SignalPhase* phase, std::size_t place) {
+                mPhaseHeldToMs[place] = phase->stepAt(batchNumber, runStart, simuTimeMs, mbQuickPassAllowed);
+                earliest = std::min(earliest, mPhaseHeldToMs[place]);
+                if (!stands)
+                    notePhaseSettings(phase, place);
+            });
+            mPhasesHeldToMs = earliest;
+        } else if (nowMs > mPhasesHeldToMs) {
+            // Only the phases whose range ended; the others are not read.
+            qint64 earliest = std::numeric_limits<qint64>::max();
+            const std::size_t count = mScenePhases.size();
+            qint64* heldTo = mPhaseHeldToMs.data();
+            for (std::size_t i = 0; i < count; ++i) {
+                if (nowMs > heldTo[i])
+                    heldTo[i] = mScenePhases[i]->stepAt(batchNumber, runStart, simuTimeMs, true);
+                earliest = std::min(earliest, heldTo[i]);
+            }
+            mPhasesHeldToMs = earliest;
+        }
+        mPhasePassReady = true;
+        mPhasePassNowMs = nowMs;
+
+        if (runimage::hasNetwork()) {
+            // Lamps under runtime signal control are set by their controllers (calcSignalLampColor).
+            QSet<GSignalLamp*> controlled;
+            if (SignalContralSimulator* control = gpSignalContralSimulator) {
+                for (GSignalLamp* lamp : control->lampByDetector())
+                    controlled.insert(lamp);
+                for (GSignalLamp* lamp : control->lampByDynaInfo())
+                    controlled.insert(lamp);
+            }
+            const qint64 now = simuTimeMs;
+            const bool recording = RunContext::recordLampStatus();
+            QList<GSignalLamp*> recorded;
+            // The range is the list's as the pass begins, as a range-for over it would take it.
+            const auto first = runimage::signalLamps().begin();
+            const int count = runimage::signalLamps().size();
+            // Each place's copy names the lamp it was taken for, and every pass leaves at each place the
+            // copy of the lamp it found there: a copy made for another lamp (the list has changed at that
+            // place) is not used, and the place starts afresh with its lamp. So a lamp's copy is always
+            // from the last pass, made where the lamp is now, and the list is compared as it is walked.
+            if (mKeptLamps.size() != std::size_t(count))
+                mKeptLamps.assign(std::size_t(count), KeptLamp());
+            // The copies stand while no void but the step's own has been counted since they were
+            // taken, which is asked again before each copy is used: a plug-in called in this pass may
+            // change a lamp further on.
+            const quint64 voidsAtStart = GSignalLamp::stepVoids();
+            quint64 ownVoids = 0;
+            bool copiesStand = voidsAtStart == mVoidsSeen;
+            const quint64 generationAtStart = mLampGeneration;
+            // The quick pass: the same visits as the full pass below when the list, the generation and
+            // every copy stand as the last pass left them, no lamp is left to a controller and no
+            // state is recorded. Each place's copy then holds until its end (it began before the last
+            // pass, which was not later than now), so a lamp is worked out again only when its end is
+            // reached, a plug-in took it, or a void from outside the step was counted since the pass
+            // began (then every lamp from there on, as below). The plug-in is asked about every lamp,
+            // in the list's order, as below; when it is not to be asked (lampHookOf), the pass takes
+            // from the due heap only the places whose end is reached, and steps them in list order. The
+            // full passes of the tests ask it about every lamp, as a pass did before the hook table.
+            CustomerSimulator* const asked = mbQuickPassAllowed ? lampHookOf(plugin) : plugin;
+            const bool quick =
+                mbQuickPassAllowed && mPassReady && copiesStand && !recording && controlled.isEmpty() &&
+                generationAtStart == mPassGeneration && now >= mPassNowMs && mPassLamps.size() == std::size_t(count) &&
+                mKeptLamps.size() == std::size_t(count) &&
+                (count == 0 || std::memcmp(&*first, mPassLamps.data(), sizeof(GSignalLamp*) * std::size_t(count)) == 0);
+            const bool dueOnly = quick && !asked;
+            if (dueOnly) {
+                // Nothing but the step itself runs on this thread during the pass, and the step counts
+                // its own voids and keeps the generation: the copies stand as they did at the start, and
+                // a place is read only when its end is reached, as the loop below would find it.
+                GSignalLamp* const* lampAt = count > 0 ? &*first : nullptr;
+                qint64* heldTo = mHeldToMs.data();
+                if (!mDueReady) {
+                    mDueHeap.clear();
+                    for (int i = 0; i < count; ++i)
+                        if (lampAt[i])
+                            mDueHeap.emplace_back(heldTo[i], i);
+                    std::make_heap(mDueHeap.begin(), mDueHeap.end(), laterEnd);
+                }
+                mDuePlaces.clear();
+                while (!mDueHeap.empty() && mDueHeap.front().first <= now) {
+                    std::pop_heap(mDueHeap.begin(), mDueHeap.end(), laterEnd);
+                    mDuePlaces.push_back(mDueHeap.back().second);
+                    mDueHeap.pop_back();
+                }
+                std::sort(mDuePlaces.begin(), mDuePlaces.end());
+                for (int i : mDuePlaces) {
+                    KeptLamp& copy = mKeptLamps[std::size_t(i)];
+                    stepLamp(lampAt[i], batchNumber, now, nullptr, copy, ownVoids);
+                    heldTo[i] = heldToOf(copy, generationAtStart);
+                    mDueHeap.emplace_back(heldTo[i], i);
+                    std::push_heap(mDueHeap.begin(), mDueHeap.end(), laterEnd);
+                }
+            } else if (quick) {
+                GSignalLamp* const* lampAt =
+                    count > 0 ? &*first : nullptr; // a list of pointers keeps them side by side
+                qint64* heldTo = mHeldToMs.data();
+                for (int i = 0; i < count; ++i) {
+                    GSignalLamp* lamp = lampAt[i];
+                    if (!lamp)
+                        continue;
+                    // Without a plug-in to ask nothing but the step itself runs on this thread during the
+                    // pass, and the step counts its own voids and keeps the generation: the copies stand
+                    // as they did at the start.
+                    if (asked) {
+                        if (asked->calcLampColor(lamp)) {
+                            countingOwnVoids(ownVoids, [&] { lamp->stopFollowingClock(); });
+                            mKeptLamps[std::size_t(i)].held = false;
+                            heldTo[i] = kNotHeld;
+                            continue;
+                        }
+                        copiesStand = copiesStand && GSignalLamp::stepVoids() == voidsAtStart + ownVoids &&
+                                      mLampGeneration == generationAtStart;
+                    }
+                    if (copiesStand && now < heldTo[i])
+                        continue;
+                    KeptLamp& copy = mKeptLamps[std::size_t(i)];
+                    stepLamp(lamp, batchNumber, now, nullptr, copy, ownVoids);
+                    heldTo[i] = heldToOf(copy, generationAtStart);
+                }
+            }
+            // Lamps read one after another are asked for a few lamps ahead, so that the reads overlap.
+            constexpr int ahead = 8;
+            if (!quick) {
+                mPassLamps.assign(first, first + count);
+                mHeldToMs.assign(std::size_t(count), kNotHeld);
+            }
+            if (!quick && !copiesStand)
+                for (int i = 0; i < std::min(ahead, count); ++i)
+                    if (GSignalLamp* lamp = first[i])
+                        lamp->prefetchBatchFields();
+            for (int i = 0; i < (quick ? 0 : count); ++i) {
+                if (!copiesStand && i + ahead < count)
+                    if (GSignalLamp* later = first[i + ahead])
+                        later->prefetchBatchFields();
+                GSignalLamp* lamp = first[i];
+                KeptLamp& copy = mKeptLamps[std::size_t(i)];
+                if (copy.lamp != lamp) {
+                    copy.lamp = lamp;
+                    copy.held = false;
+                }
+                if (!lamp)
+                    continue;
+                if ((!controlled.isEmpty() && controlled.contains(lamp)) || (asked && asked->calcLampColor(lamp))) {
+                    // Left to its controller or to the plug-in: it shows the timing it had.
+                    countingOwnVoids(ownVoids, [&] { lamp->stopFollowingClock(); });
+                    copy.held = false;
+                    continue;
+                }
+                copiesStand = copiesStand && GSignalLamp::stepVoids() == voidsAtStart + ownVoids;
+                const GSignalLamp::StepValidity& kept = copy.validity;
+                if (copiesStand && copy.held && kept.generation == mLampGeneration && kept.fromMs < now &&
+                    now < kept.toMs) {
+                    // What stepValidityAt would answer, without reading the lamp.
+                    if (recording && kept.recordsState)
+                        recorded.append(lamp);
+                    mHeldToMs[std::size_t(i)] = heldToOf(copy, generationAtStart);
+                    continue;
+                }
+                stepLamp(lamp, batchNumber, now, recording ? &recorded : nullptr, copy, ownVoids);
+                mHeldToMs[std::size_t(i)] = heldToOf(copy, generationAtStart);
+            }
+            mDueReady = dueOnly;
+            mVoidsSeen = voidsAtStart + ownVoids;
+            mPassGeneration = generationAtStart;
+            mPassNowMs = now;
+            mPassReady = mLampGeneration == generationAtStart;
+            // The timings that follow the clock move on only now, so that a lamp greyed or held
+            // above kept the timing of the last batch.
+            GSignalLamp::setLampClock(now);
+            if (recording) {
+                for (GSignalLamp* lamp : qAsConst(recorded))
+                    lamp->recordStatus(static_cast<double>(now));
+            }
+        }
+
+        // Crosswalk lights of the pedestrian areas: the built-in colour, no plug-in hook. The lights
+        // repaint on the GUI thread through their queued colour signal.
+        if (runimage::hasNetwork()) {
+            const bool recording = RunContext::recordLampStatus();
+            for (TGraphicsTrafficLightItem* light : runimage::crossWalkLights())
+                if (light)
+                    stepCrosswalkLight(light, batchNumber, simuTimeMs, recording);
+        }
+
+        if (plugin) {
+            const qint64 now = simuTimeMs;
+            // Taken again when the plug-in, called about the lamps since the first walk, changed what
+            // the walk finds. The next batch then makes the walk again and notes the settings.
+            const quint64 changes = SignalPlan::settingChanges();
+            const bool stands = mbQuickPassAllowed && walkStands(changes);
+            if (!stands) {
+                takeScenePhases();
+                forgetWalk();
+            }
+            // The plug-in's cycle-start calls. A phase's cycle and cycle start change only with the
+            // count, so while it stands each place keeps the next time its phase's cycle starts, and a
+            // batch before every place's next start reads no phase. After a call that moved the count,
+            // every phase further on is read as it is.
+            const std::size_t count = mScenePhases.size();
+            const bool known = stands && mCycleStartsReady && changes == mCycleStartsChanges &&
+                               now > mCycleStartsNowMs && mNextCycleStartMs.size() == count;
+            if (!known || now >= mEarliestCycleStartMs) {
+                if (!known)
+                    mNextCycleStartMs.assign(count, std::numeric_limits<qint64>::min());
+                bool trusted = known;
+                qint64 earliest = std::numeric_limits<qint64>::max();
+                for (std::size_t i = 0; i < count; ++i) {
+                    if (trusted && now < mNextCycleStartMs[i]) {
+                        earliest = std::min(earliest, mNextCycleStartMs[i]);
+                        continue;
+                    }
+                    SignalPhase* phase = mScenePhases[i];
+                    const qint64 cycleMs = static_cast<qint64>(phase->cycleTime()) * 1000;
+                    const qint64 offsetMs = phase->timeOffsetMs();
+                    if (cycleMs > 0 && (now - offsetMs) % cycleMs == 0)
+                        plugin->signalPhaseOnPeriodBegin(phase);
+                    qint64 next = std::numeric_limits<qint64>::max();
+                    if (cycleMs > 0) {
+                        qint64 into = (now - offsetMs) % cycleMs;
+                        if (into < 0)
+                            into += cycleMs;
+                        next = now + (cycleMs - into);
+                    }
+                    mNextCycleStartMs[i] = next;
+                    earliest = std::min(earliest, next);
+                    trusted = trusted && SignalPlan::settingChanges() == changes;
+                }
+                mCycleStartsReady = stands && SignalPlan::settingChanges() == changes;
+                mCycleStartsChanges = changes;
+                mEarliestCycleStartMs = earliest;
+            }
+            mCycleStartsNowMs = now;
+        }
+        return true;
+    }
+
+    void calcSignalLampColor(long simuTimeMs)
+    {
+        if (mbLampStepTakenOver)
+            return;
+        if (SignalContralSimulator* control = gpSignalContralSimulator)
+            control->calcSignalLampColor(simuTimeMs);
+    }
+};
+
+LampColorSimulator::LampColorSimulator() : mImpl(std::make_unique<Impl>()) {}
+
+LampColorSimulator::~LampColorSimulator() = default;
 
 void LampColorSimulator::setQuickPassAllowed(bool allowed)
 {
-    gbQuickPassAllowed = allowed;
-    gPassReady = false;
-    forgetWalk();
+    mImpl->setQuickPassAllowed(allowed);
 }
 
 void LampColorSimulator::initSignalGroup()
 {
-    gbLampStepTakenOver = false;
-    forgetPhaseSettings();
-    voidKeptResults();
-    forgetKeptLamps();
-    forgetWalk();
-    forEachScenePhase([](SignalPhase* phase) { phase->resetRunTiming(); });
+    mImpl->initSignalGroup();
 }
 
 bool LampColorSimulator::calcLampColors(long simuTimeMs, long batchNumber)
 {
-    CustomerSimulator* plugin = pluginSimulator();
-    if (plugin) {
-        bool keepOn = true;
-        if (plugin->beforeCalcLampColor(keepOn) && !keepOn) {
-            gbLampStepTakenOver = true;
-            return false;
-        }
-    }
-    gbLampStepTakenOver = false;
-
-    const qint64 runStart = RunContext::startMSecsSinceEpoch();
-    if (gNetDisplayConfig.simuRunning != gbLastRunFlag) {
-        gbLastRunFlag = gNetDisplayConfig.simuRunning;
-        voidKeptResults();
-    }
-    // The phases' pass. Each phase's state follows the phase clock between its switches, so a
-    // phase is stepped only when its time range ends or the settings or the walk changed. When the
-    // walk is made again, every phase first keeps the state it shows (a phase no longer reached
-    // stops as of the last batch), and each phase reached is stepped and its settings noted.
-    const qint64 nowMs = simuTimeMs;
-    const quint64 changes = SignalPlan::settingChanges();
-    const bool stands = gbQuickPassAllowed && walkStands(changes);
-    if (!stands) {
-        SignalPhase::holdEveryFollowingPhase();
-        walkScenePhases(changes);
-    }
-    SignalPhase::advanceClock(batchNumber, runStart, simuTimeMs);
-    const bool quickPhases = stands && gPhasePassReady && nowMs >= gPhasePassNowMs;
-    if (!quickPhases) {
-        gPhaseHeldToMs.assign(gScenePhases.size(), SignalPhase::kStepAgain);
-        qint64 earliest = std::numeric_limits<qint64>::max();
-        forEachTakenPhase([&](SignalPhase* phase, std::size_t place) {
-            gPhaseHeldToMs[place] = phase->stepAt(batchNumber, runStart, simuTimeMs, gbQuickPassAllowed);
-            earliest = std::min(earliest, gPhaseHeldToMs[place]);
-            if (!stands)
-                notePhaseSettings(phase, place);
-        });
-        gPhasesHeldToMs = earliest;
-    } else if (nowMs > gPhasesHeldToMs) {
-        // Only the phases whose range ended; the others are not read.
-        qint64 earliest = std::numeric_limits<qint64>::max();
-        const std::size_t count = gScenePhases.size();
-        qint64* heldTo = gPhaseHeldToMs.data();
-        for (std::size_t i = 0; i < count; ++i) {
-            if (nowMs > heldTo[i])
-                heldTo[i] = gScenePhases[i]->stepAt(batchNumber, runStart, simuTimeMs, true);
-            earliest = std::min(earliest, heldTo[i]);
-        }
-        gPhasesHeldToMs = earliest;
-    }
-    gPhasePassReady = true;
-    gPhasePassNowMs = nowMs;
-
-    if (runimage::hasNetwork()) {
-        // Lamps under runtime signal control are set by their controllers (calcSignalLampColor).
-        QSet<GSignalLamp*> controlled;
-        if (SignalContralSimulator* control = gpSignalContralSimulator) {
-            for (GSignalLamp* lamp : control->lampByDetector())
-                controlled.insert(lamp);
-            for (GSignalLamp* lamp : control->lampByDynaInfo())
-                controlled.insert(lamp);
-        }
-        const qint64 now = simuTimeMs;
-        const bool recording = RunContext::recordLampStatus();
-        QList<GSignalLamp*> recorded;
-        // The range is the list's as the pass begins, as a range-for over it would take it.
-        const auto first = runimage::signalLamps().begin();
-        const int count = runimage::signalLamps().size();
-        // Each place's copy names the lamp it was taken for, and every pass leaves at each place the
-        // copy of the lamp it found there: a copy made for another lamp (the list has changed at that
-        // place) is not used, and the place starts afresh with its lamp. So a lamp's copy is always
-        // from the last pass, made where the lamp is now, and the list is compared as it is walked.
-        if (gKeptLamps.size() != std::size_t(count))
-            gKeptLamps.assign(std::size_t(count), KeptLamp());
-        // The copies stand while no void but the step's own has been counted since they were
-        // taken, which is asked again before each copy is used: a plug-in called in this pass may
-        // change a lamp further on.
-        const quint64 voidsAtStart = GSignalLamp::stepVoids();
-        quint64 ownVoids = 0;
-        bool copiesStand = voidsAtStart == gVoidsSeen;
-        const quint64 generationAtStart = gLampGeneration;
-        // The quick pass: the same visits as the full pass below when the list, the generation and
-        // every copy stand as the last pass left them, no lamp is left to a controller and no
-        // state is recorded. Each place's copy then holds until its end (it began before the last
-        // pass, which was not later than now), so a lamp is worked out again only when its end is
-        // reached, a plug-in took it, or a void from outside the step was counted since the pass
-        // began (then every lamp from there on, as below). The plug-in is asked about every lamp,
-        // in the list's order, as below; when it is not to be asked (lampHookOf), the pass takes
-        // from the due heap only the places whose end is reached, and steps them in list order. The
-        // full passes of the tests ask it about every lamp, as a pass did before the hook table.
-        CustomerSimulator* const asked = gbQuickPassAllowed ? lampHookOf(plugin) : plugin;
-        const bool quick =
-            gbQuickPassAllowed && gPassReady && copiesStand && !recording && controlled.isEmpty() &&
-            generationAtStart == gPassGeneration && now >= gPassNowMs && gPassLamps.size() == std::size_t(count) &&
-            gKeptLamps.size() == std::size_t(count) &&
-            (count == 0 || std::memcmp(&*first, gPassLamps.data(), sizeof(GSignalLamp*) * std::size_t(count)) == 0);
-        const bool dueOnly = quick && !asked;
-        if (dueOnly) {
-            // Nothing but the step itself runs on this thread during the pass, and the step counts
-            // its own voids and keeps the generation: the copies stand as they did at the start, and
-            // a place is read only when its end is reached, as the loop below would find it.
-            GSignalLamp* const* lampAt = count > 0 ? &*first : nullptr;
-            qint64* heldTo = gHeldToMs.data();
-            if (!gDueReady) {
-                gDueHeap.clear();
-                for (int i = 0; i < count; ++i)
-                    if (lampAt[i])
-                        gDueHeap.emplace_back(heldTo[i], i);
-                std::make_heap(gDueHeap.begin(), gDueHeap.end(), laterEnd);
-            }
-            gDuePlaces.clear();
-            while (!gDueHeap.empty() && gDueHeap.front().first <= now) {
-                std::pop_heap(gDueHeap.begin(), gDueHeap.end(), laterEnd);
-                gDuePlaces.push_back(gDueHeap.back().second);
-                gDueHeap.pop_back();
-            }
-            std::sort(gDuePlaces.begin(), gDuePlaces.end());
-            for (int i : gDuePlaces) {
-                KeptLamp& copy = gKeptLamps[std::size_t(i)];
-                stepLamp(lampAt[i], batchNumber, now, nullptr, copy, ownVoids);
-                heldTo[i] = heldToOf(copy, generationAtStart);
-                gDueHeap.emplace_back(heldTo[i], i);
-                std::push_heap(gDueHeap.begin(), gDueHeap.end(), laterEnd);
-            }
-        } else if (quick) {
-            GSignalLamp* const* lampAt = count > 0 ? &*first : nullptr; // a list of pointers keeps them side by side
-            qint64* heldTo = gHeldToMs.data();
-            for (int i = 0; i < count; ++i) {
-                GSignalLamp* lamp = lampAt[i];
-                if (!lamp)
-                    continue;
-                // Without a plug-in to ask nothing but the step itself runs on this thread during the
-                // pass, and the step counts its own voids and keeps the generation: the copies stand
-                // as they did at the start.
-                if (asked) {
-                    if (asked->calcLampColor(lamp)) {
-                        countingOwnVoids(ownVoids, [&] { lamp->stopFollowingClock(); });
-                        gKeptLamps[std::size_t(i)].held = false;
-                        heldTo[i] = kNotHeld;
-                        continue;
-                    }
-                    copiesStand = copiesStand && GSignalLamp::stepVoids() == voidsAtStart + ownVoids &&
-                                  gLampGeneration == generationAtStart;
-                }
-                if (copiesStand && now < heldTo[i])
-                    continue;
-                KeptLamp& copy = gKeptLamps[std::size_t(i)];
-                stepLamp(lamp, batchNumber, now, nullptr, copy, ownVoids);
-                heldTo[i] = heldToOf(copy, generationAtStart);
-            }
-        }
-        // Lamps read one after another are asked for a few lamps ahead, so that the reads overlap.
-        constexpr int ahead = 8;
-        if (!quick) {
-            gPassLamps.assign(first, first + count);
-            gHeldToMs.assign(std::size_t(count), kNotHeld);
-        }
-        if (!quick && !copiesStand)
-            for (int i = 0; i < std::min(ahead, count); ++i)
-                if (GSignalLamp* lamp = first[i])
-                    lamp->prefetchBatchFields();
-        for (int i = 0; i < (quick ? 0 : count); ++i) {
-            if (!copiesStand && i + ahead < count)
-                if (GSignalLamp* later = first[i + ahead])
-                    later->prefetchBatchFields();
-            GSignalLamp* lamp = first[i];
-            KeptLamp& copy = gKeptLamps[std::size_t(i)];
-            if (copy.lamp != lamp) {
-                copy.lamp = lamp;
-                copy.held = false;
-            }
-            if (!lamp)
-                continue;
-            if ((!controlled.isEmpty() && controlled.contains(lamp)) || (asked && asked->calcLampColor(lamp))) {
-                // Left to its controller or to the plug-in: it shows the timing it had.
-                countingOwnVoids(ownVoids, [&] { lamp->stopFollowingClock(); });
-                copy.held = false;
-                continue;
-            }
-            copiesStand = copiesStand && GSignalLamp::stepVoids() == voidsAtStart + ownVoids;
-            const GSignalLamp::StepValidity& kept = copy.validity;
-            if (copiesStand && copy.held && kept.generation == gLampGeneration && kept.fromMs < now &&
-                now < kept.toMs) {
-                // What stepValidityAt would answer, without reading the lamp.
-                if (recording && kept.recordsState)
-                    recorded.append(lamp);
-                gHeldToMs[std::size_t(i)] = heldToOf(copy, generationAtStart);
-                continue;
-            }
-            stepLamp(lamp, batchNumber, now, recording ? &recorded : nullptr, copy, ownVoids);
-            gHeldToMs[std::size_t(i)] = heldToOf(copy, generationAtStart);
-        }
-        gDueReady = dueOnly;
-        gVoidsSeen = voidsAtStart + ownVoids;
-        gPassGeneration = generationAtStart;
-        gPassNowMs = now;
-        gPassReady = gLampGeneration == generationAtStart;
-        // The timings that follow the clock move on only now, so that a lamp greyed or held
-        // above kept the timing of the last batch.
-        GSignalLamp::setLampClock(now);
-        if (recording) {
-            for (GSignalLamp* lamp : qAsConst(recorded))
-                lamp->recordStatus(static_cast<double>(now));
-        }
-    }
-
-    // Crosswalk lights of the pedestrian areas: the built-in colour, no plug-in hook. The lights
-    // repaint on the GUI thread through their queued colour signal.
-    if (runimage::hasNetwork()) {
-        const bool recording = RunContext::recordLampStatus();
-        for (TGraphicsTrafficLightItem* light : runimage::crossWalkLights())
-            if (light)
-                stepCrosswalkLight(light, batchNumber, simuTimeMs, recording);
-    }
-
-    if (plugin) {
-        const qint64 now = simuTimeMs;
-        // Taken again when the plug-in, called about the lamps since the first walk, changed what
-        // the walk finds. The next batch then makes the walk again and notes the settings.
-        const quint64 changes = SignalPlan::settingChanges();
-        const bool stands = gbQuickPassAllowed && walkStands(changes);
-        if (!stands) {
-            takeScenePhases();
-            forgetWalk();
-        }
-        // The plug-in's cycle-start calls. A phase's cycle and cycle start change only with the
-        // count, so while it stands each place keeps the next time its phase's cycle starts, and a
-        // batch before every place's next start reads no phase. After a call that moved the count,
-        // every phase further on is read as it is.
-        const std::size_t count = gScenePhases.size();
-        const bool known = stands && gCycleStartsReady && changes == gCycleStartsChanges && now > gCycleStartsNowMs &&
-                           gNextCycleStartMs.size() == count;
-        if (!known || now >= gEarliestCycleStartMs) {
-            if (!known)
-                gNextCycleStartMs.assign(count, std::numeric_limits<qint64>::min());
-            bool trusted = known;
-            qint64 earliest = std::numeric_limits<qint64>::max();
-            for (std::size_t i = 0; i < count; ++i) {
-                if (trusted && now < gNextCycleStartMs[i]) {
-                    earliest = std::min(earliest, gNextCycleStartMs[i]);
-                    continue;
-                }
-                SignalPhase* phase = gScenePhases[i];
-                const qint64 cycleMs = static_cast<qint64>(phase->cycleTime()) * 1000;
-                const qint64 offsetMs = phase->timeOffsetMs();
-                if (cycleMs > 0 && (now - offsetMs) % cycleMs == 0)
-                    plugin->signalPhaseOnPeriodBegin(phase);
-                qint64 next = std::numeric_limits<qint64>::max();
-                if (cycleMs > 0) {
-                    qint64 into = (now - offsetMs) % cycleMs;
-                    if (into < 0)
-                        into += cycleMs;
-                    next = now + (cycleMs - into);
-                }
-                gNextCycleStartMs[i] = next;
-                earliest = std::min(earliest, next);
-                trusted = trusted && SignalPlan::settingChanges() == changes;
-            }
-            gCycleStartsReady = stands && SignalPlan::settingChanges() == changes;
-            gCycleStartsChanges = changes;
-            gEarliestCycleStartMs = earliest;
-        }
-        gCycleStartsNowMs = now;
-    }
-    return true;
+    return mImpl->calcLampColors(simuTimeMs, batchNumber);
 }
 
 void LampColorSimulator::calcSignalLampColor(long simuTimeMs)
 {
-    if (gbLampStepTakenOver)
-        return;
-    if (SignalContralSimulator* control = gpSignalContralSimulator)
-        control->calcSignalLampColor(simuTimeMs);
+    mImpl->calcSignalLampColor(simuTimeMs);
 }
 
 void LampColorSimulator::calcLampColor(GSignalLamp* lamp, long batchNumber, long simuTimeMs)

@@ -3,7 +3,8 @@
 // runtime signal control are left to gpSignalContralSimulator, and the lamp states of the run are
 // recorded when the lamp-state switch is on (in a run as the batch took it, RunContext).
 // Without the run flag of gNetDisplayConfig every lamp shows grey.
-// Static entry points called by the simulation manager thread only; times are ms of simulated
+// A run's manager owns one (a fresh one each run, so nothing the step keeps
+// reaches the next run) and calls it from the manager thread only; times are ms of simulated
 // time. In a run: at the start, after the departure and decision points are set up,
 // initSignalGroup, then gpSignalContralSimulator's clearSignalContral and
 // createSignalContralByDetector; every batch calcLampColors at the lamp step and
@@ -22,6 +23,8 @@
 // its state stops following the phase clock (SignalPhase::stepAt); the plug-in's cycle-start calls
 // read a phase only at its next cycle start.
 #pragma once
+#include <memory>
+
 #include "KovaSimuGlobal.h"
 
 class GSignalLamp;
@@ -29,25 +32,32 @@ class GSignalLamp;
 class KOVA_SIMU_EXPORT LampColorSimulator
 {
 public:
+    LampColorSimulator();
+    ~LampColorSimulator();
+    LampColorSimulator(const LampColorSimulator&) = delete;
+    LampColorSimulator& operator=(const LampColorSimulator&) = delete;
+
     // Run set-up: every phase of every plan of every controller of the scene measures its cycle
     // from simulated time 0 again. Also lets the runtime control step run again.
-    static void initSignalGroup();
+    void initSignalGroup();
     // Steps 1 to 5 of the batch's lamp step at simulated time `simuTimeMs`: the plug-in's
     // take-over, the phases' colours, the lamps' built-in or plug-in colours and the plug-in's
     // cycle-start calls. False when the plug-in took the whole step over (then the runtime control
     // step of this batch does nothing either).
-    static bool calcLampColors(long simuTimeMs, long batchNumber);
+    bool calcLampColors(long simuTimeMs, long batchNumber);
     // The runtime control step, later in the same batch (after the detector and zone pass): the
     // controllers of gpSignalContralSimulator set their lamps; nothing when the plug-in took this
     // batch's lamp step over or there is no runtime signal control.
-    static void calcSignalLampColor(long simuTimeMs);
+    void calcSignalLampColor(long simuTimeMs);
     // The built-in colour of one lamp at simulated time `simuTimeMs` (the lamp's current phase
-    // follows the plan window that holds the time; grey outside every window).
+    // follows the plan window that holds the time; grey outside every window). Keeps nothing.
     static void calcLampColor(GSignalLamp* lamp, long batchNumber, long simuTimeMs);
-    // Back to the state at load (tests).
-    static void reset();
     // Tests: false makes every pass go through every lamp and ask the plug-in about each, whatever
     // the run's hook table says of it (the pass that reads only the lamps whose colour interval or
     // plan window ends is left out); true by default.
-    static void setQuickPassAllowed(bool allowed);
+    void setQuickPassAllowed(bool allowed);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> mImpl;
 };

@@ -144,7 +144,7 @@ IVehicle* SimuInterfaceBaseImpl::createGVehicle(Online::DynaVehiParam p, bool bS
                                          : gSimuWords.mStyleConservative;
 
     // 7. The pooled vehicle (init drops a record and driving state an earlier trip left).
-    MemCache::MemNode<GVehicle>* node = gGVehicleMemPool.acquireNode();
+    MemCache::MemNode<GVehicle>* node = gVehicleSupervisor.pools().vehicles().acquireNode();
     GVehicle* vehicle = &node->mElement;
     if (link)
         vehicle->init(link, record);

@@ -191,7 +191,7 @@ void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
             for (MemCache::MemNode<GVehicle>* node : qAsConst(waiting)) {
                 releaseVehicleData(&node->mElement);
                 gVehicleSupervisor.takeFromQueue(node); // only when it is in the chain
-                gGVehicleMemPool.releaseNode(node);
+                gVehicleSupervisor.pools().vehicles().releaseNode(node);
             }
             point->mCreatedCount = 0;
         }
@@ -202,7 +202,7 @@ void VehicleDrivingManagerTask::releaseVehiclesAndDetecInfos()
     // The chain is emptied before its nodes go back: the pool reuses their links.
     gVehicleSupervisor.clearQueue();
     for (GVehicle* vehicle : running)
-        gGVehicleMemPool.release(vehicle);
+        gVehicleSupervisor.pools().vehicles().release(vehicle);
     if (runimage::hasNetwork()) {
         for (GBusLine* line : runimage::busLines())
             line->releasePassenger();
@@ -257,7 +257,7 @@ void VehicleDrivingManagerTask::removeVehiFromMem(long nowMs, int maxIntervalSec
         driving->times().setStoppedAtMs(0);
         releaseVehicleData(vehicle);
         gVehicleSupervisor.takeFromQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
-        gGVehicleMemPool.release(vehicle);
+        gVehicleSupervisor.pools().vehicles().release(vehicle);
     }
 }
 
@@ -342,7 +342,7 @@ void VehicleDrivingManagerTask::setUpRun()
     gVehicleSupervisor.init();
     manager_generation::instance().initGDepartures();
     manager_generation::instance().initGDecitions();
-    LampColorSimulator::initSignalGroup();
+    mLamps.initSignalGroup();
     mbDrivingInWaves = sbDrivingInWaves.load();
     {
         const PlanSharing sharing = sPlanSharing.load();
@@ -457,13 +457,13 @@ bool VehicleDrivingManagerTask::runBatch()
     mPartTimes.end(BatchPartTimes::BeforeLamps);
     // A plug-in that takes the lamp step over also skips the runtime signal control of the batch;
     // the lamp step keeps that for calcSignalLampColor.
-    LampColorSimulator::calcLampColors(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()), mBatchNumber);
+    mLamps.calcLampColors(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()), mBatchNumber);
     // At every efficiency level from 1 the detectors and zones are observed here, while no
     // vehicle moves: a pass beside the driving workers would see each vehicle before or after its
     // step as thread timing has it.
     if (mConfig.efficiency >= 1)
         detectorAndZonePass();
-    LampColorSimulator::calcSignalLampColor(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()));
+    mLamps.calcSignalLampColor(static_cast<long>(mConfig.simuTimeIntervalWithAcceMutiples()));
     applyFollowingParams();
     if (gpPubModel) {
         if (IModelSimu* modelSimu = gpPubModel->modelSimu())
@@ -661,12 +661,12 @@ void VehicleDrivingManagerTask::applyFollowingParams()
     if (!mpCustomerSimulator)
         return;
     const QList<Online::FollowingModelParam> params = mpCustomerSimulator->reSetFollowingParams();
+    // The run's copy of the settings: the network's stay as they were read or edited.
+    DrivingModelSettings& settings = RunContext::runDrivingModels();
     for (const Online::FollowingModelParam& param : params) {
         // Values other than the two kinds are ignored.
         const int kind = static_cast<int>(param.vtype);
-        DriveFollowedModelParam* set = kind == 0   ? &gDriveFollowedModelParam1
-                                       : kind == 1 ? &gDriveFollowedModelParam2
-                                                   : nullptr;
+        DriveFollowedModelParam* set = kind == 0 ? &settings.motor : kind == 1 ? &settings.nonMotor : nullptr;
         if (!set)
             continue;
         set->safeTimeInterval = param.safeInterval;

@@ -40,6 +40,7 @@
 #include "IVehicleDrivingManagerTask.h"
 #include "JunctionAdjacency.h"
 #include "KovaSimuGlobal.h"
+#include "LampColorSimulator.h"
 #include "LinkRecordRefill.h"
 #include "LinkShares.h"
 #include "OnlineRecords.h"
@@ -228,6 +229,8 @@ protected:
 
 private:
     void setUpRun();
+    // The run's lamp step: what it keeps between batches lives as long as the run.
+    LampColorSimulator mLamps;
     // One pass of the loop; true when the run has been stopped and its workers have ended.
     bool runBatch();
     void waitForDrivingWorkers();
@@ -242,7 +245,7 @@ private:
     void takePermit(VehicleDrivingTask* task);
     void holdWhilePaused();
     void applyPlugInParameters();
-    // The plug-in's two global car-following parameter sets (kinds 0 and 1).
+    // The plug-in's two car-following parameter sets (kinds 0 and 1), into the run's settings.
     void applyFollowingParams();
     void generateVehicles();
     void pace();

@@ -475,7 +475,7 @@ void GVehicle::recordTrace()
     VehicleDriving* d = mpVehicleDriving;
     if (!d)
         return;
-    MemCache::MemNode<VehicleTrace>* node = gVehicleTraceMemPool.acquireNode();
+    MemCache::MemNode<VehicleTrace>* node = gVehicleSupervisor.pools().traces().acquireNode();
     VehicleTrace& t = node->mElement;
     const double scale = RunContext::scale();
     const RoadAndSegmIndex position = currentPosition();
@@ -517,7 +517,7 @@ void GVehicle::clearTrace()
     std::unique_lock<std::shared_mutex> lock(mTraceLock);
     for (MemCache::MemNode<VehicleTrace>* node = mpTraceHead; node;) {
         MemCache::MemNode<VehicleTrace>* next = node->mpNext;
-        gVehicleTraceMemPool.releaseNode(node);
+        gVehicleSupervisor.pools().traces().releaseNode(node);
         node = next;
     }
     mpTraceHead = mpTraceTail = nullptr;

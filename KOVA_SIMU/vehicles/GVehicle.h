@@ -2,9 +2,9 @@
 // IVehicle that plug-ins, scripts and the simulation interface see. It owns its static data
 // (Vehicle) and its driving state (VehicleDriving) and keeps the per-run bookkeeping: start and
 // stop, pause, queue flag, trajectory points, passengers, tags and plug-in data. Vehicles are
-// pooled elements of gGVehicleMemPool, reused across vehicles and runs. driving, recordTrace and
-// stopDriving run on the driving threads (one thread per vehicle and batch); the accessors run
-// on any thread. Lengths in scene pixels, speeds in pixels per second unless a unit is given.
+// pooled elements of the registry's vehicle pool (VehiclePools), reused across vehicles and runs.
+// driving, recordTrace and stopDriving run on the driving threads (one thread per vehicle and
+// batch); the accessors run on any thread. Lengths in scene pixels, speeds in pixels per second unless a unit is given.
 #pragma once
 #include <QColor>
 #include <QGraphicsItem>

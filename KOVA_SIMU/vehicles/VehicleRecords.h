@@ -14,7 +14,7 @@
 class ISection;
 class GBusStation;
 
-// One trajectory point of a vehicle (pool gVehicleTraceMemPool).
+// One trajectory point of a vehicle (the registry's pool of points, VehiclePools).
 struct KOVA_SIMU_EXPORT VehicleTrace
 {
     double mSimuTime = 0; // ms

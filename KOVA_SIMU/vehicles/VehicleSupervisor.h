@@ -32,6 +32,7 @@
 #include "PublishedLaneLists.h"
 #include "SectionTable.h"
 #include "StagedPrefetch.h"
+#include "VehiclePools.h"
 
 class CrossPointInfo;
 class GConnector;
@@ -53,6 +54,9 @@ public:
 
     explicit VehicleSupervisor(QObject* parent = nullptr);
     ~VehicleSupervisor() override;
+
+    // The pools every vehicle and trajectory point of the process comes from.
+    VehiclePools& pools() { return mPools; }
 
     // Run start: forgets which lanes and lane connectors changed, and takes the scene's links and
     // connectors as the sections whose registered vehicles are counted for hasVehiclesOnRoad.
@@ -567,6 +571,10 @@ public:
     // image's index of that lane connector (otherPath, -1: by the lane connector).
     void vehiclesInLaneConnectorToCross(CrossPointInfo* info, int otherPath, GVehicle*& before, double& beforeDist,
                                         GVehicle*& past, double& pastDist) const;
+
+private:
+    // Last, so that the pools go first: a vehicle destroyed with them finds the registry whole.
+    VehiclePools mPools;
 };
 
 template <typename Keep>

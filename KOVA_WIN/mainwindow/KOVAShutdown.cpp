@@ -19,6 +19,7 @@
 #include "VehicleDrivingProperties.h"
 #include "VehicleQueueCounterEditor.h"
 #include "VehicleQueueCounterProperties.h"
+#include "VehicleSupervisor.h"
 #include "VehicleTravelDetectorEditor.h"
 #include "VehicleTravelDetectorProperties.h"
 #include "VertexEditor.h"
@@ -193,8 +194,8 @@ void KOVA::releaseAll()
 
     // The pools go last: the scene's items (lane chain points, vehicles) hand their nodes back to
     // them while they are destroyed, and a cleared pool would take freed memory into its list.
-    gVehicleTraceMemPool.clear();
-    gGVehicleMemPool.clear();
+    gVehicleSupervisor.pools().traces().clear();
+    gVehicleSupervisor.pools().vehicles().clear();
     gPointMemPool.clear();
     gLampStatusMemPool.clear();
     mPedestrianRunInfo = 0;

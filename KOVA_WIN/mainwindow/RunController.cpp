@@ -378,10 +378,10 @@ void RunController::simuBaseInfo()
     text += mRunLog.join(QString());
     mRunLog.clear();
     info.mText = text;
-    gRunInfo = info;
+    mpSimuRun->setRunInfo(info);
 
     SimulateBaseInfo* window = simulateBaseInfo();
-    window->openWindow(gRunInfo);
+    window->openWindow(mpSimuRun->runInfo());
     window->move(mWindow.geometry().x(), mWindow.geometry().y());
 }
 

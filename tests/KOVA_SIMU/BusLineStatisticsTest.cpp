@@ -30,6 +30,7 @@
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleRecords.h"
+#include "VehicleSupervisor.h"
 
 namespace bus_line_statistics_test {
 
@@ -67,7 +68,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->passengers().clear();
-            gGVehicleMemPool.release(v);
+            gVehicleSupervisor.pools().vehicles().release(v);
         }
         mBuses.clear();
         mLine.reset();
@@ -79,7 +80,7 @@ protected:
     GVehicle* bus(long id, double metres)
     {
         Vehicle::generId = id - 1;
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         v->init(mpLink, new Vehicle());
         v->driver()->motion().setDrivenDistance(metres / 2);
         mLine->mlBus.append(v);

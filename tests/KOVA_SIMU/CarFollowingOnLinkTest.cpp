@@ -16,6 +16,7 @@
 #include "SimuTestPlugin.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
 
 namespace carfollowingonlinktest {
 
@@ -36,7 +37,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->clearTrace();
-            gGVehicleMemPool.release(v);
+            gVehicleSupervisor.pools().vehicles().release(v);
         }
         mVehicles.clear();
         SimuNetFixture::TearDown();
@@ -51,7 +52,7 @@ protected:
         type.widthSD = 0;
         type.Length = 4.5;
         type.lengthSD = 0;
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         v->init(mLink, new Vehicle(type));
         mVehicles.append(v);
         Vehicle* record = v->vehicleRecord();

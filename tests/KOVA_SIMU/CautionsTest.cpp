@@ -99,7 +99,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->clearTrace();
-            gGVehicleMemPool.release(v);
+            gVehicleSupervisor.pools().vehicles().release(v);
         }
         mVehicles.clear();
         mUnit.reset();
@@ -122,7 +122,7 @@ protected:
     // A started vehicle on lane `lane` of the entry link, `dist` metres from its start.
     GVehicle* start(double dist, double speed, long typeCode = 1, double length = 5, int lane = 0)
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         mVehicles.append(v);
         v->init(mEntry, new Vehicle(typeOf(typeCode, length)));
         v->startDriving();
@@ -534,7 +534,7 @@ protected:
     // A started vehicle on the other lane connector with `left` metres to its end.
     GVehicle* merger(double left, double speed)
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         mVehicles.append(v);
         v->init(mOther, new Vehicle(typeOf(7, 5)));
         v->startDriving();

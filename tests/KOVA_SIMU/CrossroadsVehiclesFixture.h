@@ -16,6 +16,7 @@
 #include "SimuNetFixture.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
 
 namespace simutest {
 
@@ -41,7 +42,7 @@ protected:
         for (GVehicle* v : mVehicles) {
             if (v->scene())
                 v->scene()->removeItem(v);
-            gGVehicleMemPool.release(v);
+            gVehicleSupervisor.pools().vehicles().release(v);
         }
         mVehicles.clear();
     }
@@ -51,7 +52,7 @@ protected:
     // A started vehicle on the approach's lane whose centre is dist pixels from the lane start.
     GVehicle* place(int laneIndex, double dist)
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         v->init(mLink, new Vehicle(VehicleType()));
         v->startDriving();
         moveTo(v, laneIndex, dist);

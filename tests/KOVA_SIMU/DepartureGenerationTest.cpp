@@ -42,14 +42,14 @@ protected:
             for (MemCache::MemNode<GVehicle>* node : point->mlNotStarted) {
                 if (node->mElement.scene())
                     node->mElement.scene()->removeItem(&node->mElement);
-                gGVehicleMemPool.releaseNode(node);
+                gVehicleSupervisor.pools().vehicles().releaseNode(node);
             }
             point->mlNotStarted.clear();
         }
         for (MemCache::MemNode<GVehicle>* node : mEntered) {
             if (node->mElement.scene())
                 node->mElement.scene()->removeItem(&node->mElement);
-            gGVehicleMemPool.releaseNode(node);
+            gVehicleSupervisor.pools().vehicles().releaseNode(node);
         }
         gVehicleSupervisor.clearAll();
         SimuNetFixture::TearDown();
@@ -221,7 +221,7 @@ TEST_F(DepartureGenerationTest, PoissonArrivalsStayWithinTheirBoundsAndRepeatWit
     QList<double> firstRun;
     for (int run = 0; run < 2; ++run) {
         for (MemCache::MemNode<GVehicle>* node : mPoint->mlNotStarted)
-            gGVehicleMemPool.releaseNode(node);
+            gVehicleSupervisor.pools().vehicles().releaseNode(node);
         mPoint->mlNotStarted.clear();
         gVehicleSupervisor.clearAll();
         DepartureGeneration generation;

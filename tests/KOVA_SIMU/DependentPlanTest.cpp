@@ -1410,7 +1410,7 @@ TEST_F(DependentPlanTest, TheLookAcrossAJunctionKeepsOrderWithTheVehiclesTheReco
         GVehicle* reader = place(0, lane(0)->length() - m(20));
         GVehicle* ahead = nullptr;
         if (into) {
-            ahead = gGVehicleMemPool.acquire();
+            ahead = gVehicleSupervisor.pools().vehicles().acquire();
             ahead->init(into, new Vehicle(VehicleType()));
             ahead->startDriving();
             mVehicles.append(ahead);

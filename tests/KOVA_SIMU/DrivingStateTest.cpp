@@ -16,6 +16,7 @@
 #include "KovaScriptHooks.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
 #include "RunSimulatorHooks.h"
@@ -29,6 +30,12 @@
 #include "VehicleDriving.h"
 
 namespace driving_state_test {
+
+// The open network's driver-model settings (what the editors change and a run takes at its start).
+DrivingModelSettings& networkModels()
+{
+    return NetworkSettings::ofOpenNetwork().drivingModels;
+}
 
 class DrivingStateTest : public simutest::SimuNetFixture
 {
@@ -132,7 +139,7 @@ TEST_F(DrivingStateTest, ModelIndexOutsideTheFourLawsSelectsTheDefaultLaw)
 {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 0}, {-1, 0}, {99, 0}};
     for (const auto& [index, expected] : cases) {
-        gDriveFollowedModelMotorIndex = index;
+        networkModels().motorLawIndex = index;
         EXPECT_EQ(makeDriving()->law().modelIndex(), expected) << "index " << index;
     }
 }
@@ -142,7 +149,7 @@ TEST_F(DrivingStateTest, ANewRunChoosesTheLawAgainForgetsTheLawsKeptAndRestartsT
     // The laws kept between calls answer only for the set, the type code and the kind they were
     // kept for, and not at all after init, which also chooses the law again and starts the law's
     // regime and thresholds afresh; what the law computes anew at every call stays.
-    gDriveFollowedModelMotorIndex = 1;
+    networkModels().motorLawIndex = 1;
     const auto d = makeDriving();
     const carfollowing::FollowingModel& first = d->followingModel();
     const long version = carfollowing::FollowingModels::current().version();
@@ -163,7 +170,7 @@ TEST_F(DrivingStateTest, ANewRunChoosesTheLawAgainForgetsTheLawsKeptAndRestartsT
     d->law().state().regime = 2;
     d->law().state().thresholds[4] = 7;
     d->law().state().gapUsed = 12;
-    gDriveFollowedModelMotorIndex = 2;
+    networkModels().motorLawIndex = 2;
     d->init();
     EXPECT_EQ(d->law().keptModel(version, type, true), nullptr);
     EXPECT_EQ(d->law().modelIndex(), 2);
@@ -172,7 +179,7 @@ TEST_F(DrivingStateTest, ANewRunChoosesTheLawAgainForgetsTheLawsKeptAndRestartsT
     EXPECT_DOUBLE_EQ(d->law().state().gapUsed, 12);
     EXPECT_EQ(&d->followingModel(), &first) << "asked again, the same set gives the same laws";
     EXPECT_EQ(d->law().keptModel(version, type, true), &first);
-    gDriveFollowedModelMotorIndex = 0;
+    networkModels().motorLawIndex = 0;
 }
 
 // Motor vehicles take every parameter from the motor sets; non-motor vehicles take the default
@@ -182,20 +189,21 @@ TEST_F(DrivingStateTest, ANewRunChoosesTheLawAgainForgetsTheLawsKeptAndRestartsT
 TEST_F(DrivingStateTest, ParametersComeFromTheSetOfTheVehicleKind)
 {
     setScale(2);
-    gDriveFollowedModelParam1.spaceBetween = 3;
-    gDriveFollowedModelParam1.safeTimeInterval = 1.2;
-    gDriveFollowedModelParam1.alfa = 5;
-    gDriveFollowedModelParam1.beit = 3;
-    gDriveFollowedModelParam2.spaceBetween = 1;
-    gDriveFollowedModelParam2.safeTimeInterval = 0.8;
-    gDriveFollowedModelParam2.alfa = 2;
-    gDriveFollowedModelParam2.beit = 1;
-    gDriveFollowedModelIsOpt = true;
+    networkModels().motor.spaceBetween = 3;
+    networkModels().motor.safeTimeInterval = 1.2;
+    networkModels().motor.alfa = 5;
+    networkModels().motor.beit = 3;
+    networkModels().nonMotor.spaceBetween = 1;
+    networkModels().nonMotor.safeTimeInterval = 0.8;
+    networkModels().nonMotor.alfa = 2;
+    networkModels().nonMotor.beit = 1;
+    networkModels().optionalModelOn = true;
 
     for (bool motor : {true, false}) {
         SCOPED_TRACE(motor ? "motor" : "non-motor");
         const auto d = makeDriving(motor ? 2.0 : 0.6);
-        const DriveFollowedModelParam& own = motor ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
+        const DriveFollowedModelParam& own = motor ? networkModels().motor
+                                                   : networkModels().nonMotor;
         const carfollowing::FollowingParameters& p = d->followingModel().parameters();
         EXPECT_DOUBLE_EQ(p.accelerationExponent, own.alfa);
         EXPECT_DOUBLE_EQ(p.gapExponent, own.beit);

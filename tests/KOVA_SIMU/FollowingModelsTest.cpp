@@ -15,12 +15,19 @@
 #include "FollowingParamsByType.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "RunContext.h"
 #include "SimuNetFixture.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 
 namespace followingmodelstest {
+
+// The open network's driver-model settings (what the editors change and a run takes at its start).
+DrivingModelSettings& networkModels()
+{
+    return NetworkSettings::ofOpenNetwork().drivingModels;
+}
 
 using carfollowing::FollowingModel;
 using carfollowing::FollowingModels::current;
@@ -32,11 +39,11 @@ protected:
     {
         SimuNetFixture::SetUp();
         gSimuConfig.setBatchNumber(10);
-        gDriveFollowedModelParam1 = DriveFollowedModelParam();
-        gDriveFollowedModelParam2 = DriveFollowedModelParam();
-        gDriveFollowedModelParam2.alfa = 2;
-        gDriveFollowedModelParam2.safeTimeInterval = 1.1;
-        gDriveFollowedModelParam2.spaceBetween = 1;
+        networkModels().motor = DriveFollowedModelParam();
+        networkModels().nonMotor = DriveFollowedModelParam();
+        networkModels().nonMotor.alfa = 2;
+        networkModels().nonMotor.safeTimeInterval = 1.1;
+        networkModels().nonMotor.spaceBetween = 1;
     }
     void TearDown() override
     {
@@ -127,7 +134,8 @@ TEST_F(FollowingModelsTest, TheLawOfAVehicleHoldsTheParametersOfItsTypeAndKind)
         }
         const carfollowing::FollowingParameters& p = d.followingModel().parameters();
         EXPECT_DOUBLE_EQ(p.gapExponent, 2);
-        EXPECT_DOUBLE_EQ(p.motorSafeTimeInterval, gDriveFollowedModelParam1.safeTimeInterval);
+        EXPECT_DOUBLE_EQ(p.motorSafeTimeInterval,
+                         networkModels().motor.safeTimeInterval);
     }
 }
 
@@ -145,7 +153,7 @@ TEST_F(FollowingModelsTest, VehiclesOfOneTypeAndKindShareOneModel)
     // The same rows and settings handed over again keep the models.
     const long version = current().version();
     FollowingParamsByType::setFromPlugin({row(7, 2.5, 3)});
-    gDriveFollowedModelParam1 = DriveFollowedModelParam();
+    networkModels().motor = DriveFollowedModelParam();
     nextBatch();
     EXPECT_EQ(current().version(), version);
     EXPECT_EQ(&makeDriving(true, 7).followingModel(), &first);
@@ -159,9 +167,9 @@ TEST_F(FollowingModelsTest, AChangeBetweenBatchesReachesTheVehiclesOnTheRoadAtTh
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
     EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.5);
 
-    // Changed within the batch (as a plug-in's hooks do after the vehicles were driven): the batch
-    // keeps the models it started with.
-    gDriveFollowedModelParam1.alfa = 1;
+    // Changed within the batch (as a plug-in's hooks do after the vehicles were driven, in the
+    // run's own settings): the batch keeps the models it started with.
+    RunContext::runDrivingModels().motor.alfa = 1;
     FollowingParamsByType::setFromPlugin({row(7, 3, 4)});
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
     EXPECT_DOUBLE_EQ(car.law().state().safeTimeInterval, 1.5);
@@ -175,11 +183,19 @@ TEST_F(FollowingModelsTest, AChangeBetweenBatchesReachesTheVehiclesOnTheRoadAtTh
     EXPECT_DOUBLE_EQ(bicycle.law().state().safeTimeInterval, 3);
 
     // The optional models' settings are the type's parameters too.
-    gDriveFollowedModelIsOpt = true;
-    gDriveFollowedModelOVMParam1.hc = 20;
+    RunContext::runDrivingModels().optionalModelOn = true;
+    RunContext::runDrivingModels().ovm.hc = 20;
     nextBatch();
     EXPECT_TRUE(car.followingModel().parameters().optionalModelOn);
     EXPECT_DOUBLE_EQ(car.followingModel().parameters().ovmHc, NetUnits::metresToPixels(20));
+
+    // The open network's settings changed during the run (an editor, a read) are the next run's:
+    // this run's vehicles keep the run's.
+    networkModels().ovm.hc = 30;
+    networkModels().motor.alfa = 4;
+    nextBatch();
+    EXPECT_DOUBLE_EQ(car.followingModel().parameters().ovmHc, NetUnits::metresToPixels(20));
+    EXPECT_DOUBLE_EQ(car.followingModel().parameters().accelerationExponent, 1);
 
     // A plug-in emptying its rows gives the kind's values back.
     FollowingParamsByType::setFromPlugin({});
@@ -211,7 +227,7 @@ TEST_F(FollowingModelsTest, ANewRunAtTheSameBatchNumberSeesTheSettingsChangedSin
     VehicleDriving& car = makeDriving(true, 7);
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
     RunContext::clear();
-    gDriveFollowedModelParam1.alfa = 1;
+    networkModels().motor.alfa = 1;
     RunContext::take(nullptr);
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(1), 1e-12);
 }
@@ -220,7 +236,7 @@ TEST_F(FollowingModelsTest, OutsideARunEveryCallSeesTheSettings)
 {
     VehicleDriving& car = makeDriving(true, 7);
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(4), 1e-12);
-    gDriveFollowedModelParam1.alfa = 1;
+    networkModels().motor.alfa = 1;
     EXPECT_NEAR(car.calcAcce(mIndex), freeRoad(1), 1e-12);
 }
 

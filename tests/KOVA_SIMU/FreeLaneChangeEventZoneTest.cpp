@@ -20,6 +20,7 @@
 #include "V2xDynaInfo.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
 #include "ZoneLane.h"
 
 namespace free_lane_change_event_zone {
@@ -65,7 +66,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->clearTrace();
-            gGVehicleMemPool.release(v);
+            gVehicleSupervisor.pools().vehicles().release(v);
         }
         mVehicles.clear();
         for (CustomerGraphicsObject* zone :
@@ -81,7 +82,7 @@ protected:
     {
         auto* record = new Vehicle(VehicleType());
         record->mId = id;
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         mVehicles.append(v);
         v->init(mEntry, record);
         v->startDriving();

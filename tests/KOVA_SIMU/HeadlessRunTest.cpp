@@ -54,6 +54,7 @@
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "PassengerArriving.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
@@ -532,16 +533,16 @@ const char kFreshRunOutput[] = "KOVA_TEST_FRESH_RUN_OUTPUT";
 
 TEST_F(HeadlessRunTest, EachRunOfAProcessAnswersForItsOwnSettings)
 {
-    const int savedModel = gDriveFollowedModelMotorIndex;
+    const int savedModel = NetworkSettings::ofOpenNetwork().drivingModels.motorLawIndex;
     gSimuConfig.recordTrace = true;
     const QString traceName = gSimuWords.mTraceFileName + QStringLiteral(".csv");
     // The trajectories of one run with the settings given; empty when the run wrote none.
     const auto trajectories = [&](const RunSettings& settings) {
         gSimuConfig.randSeed = settings.seed;
         gSimuConfig.simuAccuracy = settings.accuracy;
-        gDriveFollowedModelMotorIndex = settings.followingModel;
+        NetworkSettings::ofOpenNetwork().drivingModels.motorLawIndex = settings.followingModel;
         const QString results = runFor(120, settings.threads);
-        gDriveFollowedModelMotorIndex = savedModel;
+        NetworkSettings::ofOpenNetwork().drivingModels.motorLawIndex = savedModel;
         if (results.isEmpty())
             return QByteArray();
         QFile file(results + traceName);

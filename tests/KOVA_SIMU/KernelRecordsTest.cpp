@@ -8,6 +8,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
 #include "NeighborVehicle.h"
+#include "NetworkSettings.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
 #include "SimuNetFixture.h"
@@ -207,12 +208,13 @@ TEST_F(KernelRecordsTest, GlobalsHoldTheirLoadValues)
 {
     EXPECT_TRUE(gbCustSimuBySteps);
     EXPECT_FALSE(gbIsCalcVehicleVector3D);
-    EXPECT_EQ(gDriveFollowedModelMotorIndex, 0);
-    EXPECT_FALSE(gDriveFollowedModelIsOpt);
-    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.spaceBetween, 2.0);
-    EXPECT_DOUBLE_EQ(gDriveFollowedModelOVMParam1.hc, 13.0);
-    EXPECT_DOUBLE_EQ(gDriveFollowedModelWiedemann99Param1.CC6, 11.44);
-    EXPECT_TRUE(glChangeLaneModelParam.isEmpty());
+    const DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
+    EXPECT_EQ(models.motorLawIndex, 0);
+    EXPECT_FALSE(models.optionalModelOn);
+    EXPECT_DOUBLE_EQ(models.motor.spaceBetween, 2.0);
+    EXPECT_DOUBLE_EQ(models.ovm.hc, 13.0);
+    EXPECT_DOUBLE_EQ(models.wiedemann99.CC6, 11.44);
+    EXPECT_TRUE(models.laneChange.isEmpty());
     EXPECT_EQ(gpBusLineSimulator, nullptr);
     EXPECT_EQ(Vehicle::generId, 0);
     EXPECT_TRUE(ghUserInstruction.keys().isEmpty());

@@ -2,6 +2,7 @@
 // formula by hand in the case's comment (with the numbers written out), never by calling the rule.
 // Unless a case says otherwise the scale is 1 m per scene unit, so lengths in metres and speeds in
 // m/s are the scene's own numbers, and k km/h is k / 3.6 scene units per second.
+#include "NetworkSettings.h"
 #include "DrivingStates.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
@@ -544,18 +545,18 @@ TEST(LaneChangeLawMotives, ASideLaneMotivatesWhenItsLeaderIsFarAndFasterByMoreTh
 
 TEST(LaneChangeLawParameters, TheRunsSetsComeFromTheSettingsWithDefaultsForThoseMissing)
 {
-    const QList<ChangeLaneModelParam> before = glChangeLaneModelParam;
-    glChangeLaneModelParam.clear();
+    const QList<ChangeLaneModelParam> before = NetworkSettings::ofOpenNetwork().drivingModels.laneChange;
+    NetworkSettings::ofOpenNetwork().drivingModels.laneChange.clear();
     ChangeLaneModelParam mandatory(2);
     mandatory.headBeit0 = 7;
-    glChangeLaneModelParam << mandatory;
+    NetworkSettings::ofOpenNetwork().drivingModels.laneChange << mandatory;
     const std::shared_ptr<const LaneChangeParameters> first = LaneChangeParameters::current();
     EXPECT_EQ(first->mandatory.headBeit0, 7);
     EXPECT_EQ(first->free.headBeit0, ChangeLaneModelParam(1).headBeit0);
     EXPECT_EQ(first->urgent.lagBeit1Coef, ChangeLaneModelParam(3).lagBeit1Coef);
     // The same settings share the snapshot; changed ones make a new one and leave the old as it was.
     EXPECT_EQ(LaneChangeParameters::current(), first);
-    glChangeLaneModelParam[0].headBeit0 = 8;
+    NetworkSettings::ofOpenNetwork().drivingModels.laneChange[0].headBeit0 = 8;
     const std::shared_ptr<const LaneChangeParameters> second = LaneChangeParameters::current();
     EXPECT_NE(second, first);
     EXPECT_EQ(second->mandatory.headBeit0, 8);
@@ -566,7 +567,7 @@ TEST(LaneChangeLawParameters, TheRunsSetsComeFromTheSettingsWithDefaultsForThose
     EXPECT_EQ(&law.parameters().of(GapKind::Mandatory), &first->mandatory);
     EXPECT_EQ(&law.parameters().of(GapKind::FreeWithoutDistance), &first->free);
     EXPECT_EQ(law.state().freeChangeInterval(), 20000);
-    glChangeLaneModelParam = before;
+    NetworkSettings::ofOpenNetwork().drivingModels.laneChange = before;
 }
 
 } // namespace lanechangelawstest

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include "NetworkSettings.h"
 #include "CrossPointInfo.h"
 #include "CrossroadsVehiclesFixture.h"
 #include "GLane.h"
@@ -490,7 +491,7 @@ protected:
     // A started car on the lane connector with its centre toEnd before its end.
     GVehicle* carOn(GLaneConnector* lc, double toEnd, double speed)
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         v->init(lc, new Vehicle(VehicleType()));
         v->startDriving();
         makeCar(v, speed);
@@ -766,15 +767,15 @@ TEST_F(LaneChangeOnCrossroadsTest, AVehicleJudgesGapsWithTheLaneChangeSettingsOf
     // A standing car, a standing leader on the left lane, the free kind without the distance term:
     // required = b0 + rand of the free set as it stood when the car was set up (the built-in set:
     // 1.0 + 1.0; with b0 5: 5.0 + 1.0), whatever the settings say afterwards.
-    const QList<ChangeLaneModelParam> before = glChangeLaneModelParam;
-    glChangeLaneModelParam.clear();
+    const QList<ChangeLaneModelParam> before = NetworkSettings::ofOpenNetwork().drivingModels.laneChange;
+    NetworkSettings::ofOpenNetwork().drivingModels.laneChange.clear();
     GVehicle* builtIn = car(0, 150, 0);
     ChangeLaneModelParam wide(1);
     wide.headBeit0 = 5;
-    glChangeLaneModelParam << wide;
+    NetworkSettings::ofOpenNetwork().drivingModels.laneChange << wide;
     GVehicle* withWide = car(0, 100, 0);
     GVehicle* leader = car(1, 160, 0);
-    glChangeLaneModelParam.clear();
+    NetworkSettings::ofOpenNetwork().drivingModels.laneChange.clear();
     struct Row
     {
         GVehicle* own;
@@ -785,7 +786,7 @@ TEST_F(LaneChangeOnCrossroadsTest, AVehicleJudgesGapsWithTheLaneChangeSettingsOf
         EXPECT_FALSE(row.own->driver()->judgeChangeLaneToLeft(leader, 1.5, nullptr, 0, 'D'));
         EXPECT_NEAR(row.own->driver()->laneChanger().requiredGapFront(), row.required, 1e-9);
     }
-    glChangeLaneModelParam = before;
+    NetworkSettings::ofOpenNetwork().drivingModels.laneChange = before;
 }
 
 } // namespace lane_change_test

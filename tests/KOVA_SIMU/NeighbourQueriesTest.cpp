@@ -47,7 +47,7 @@ protected:
     // A started vehicle on the lane connector, dist pixels from its start.
     GVehicle* placeOn(GLaneConnector* lc, double dist)
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         v->init(lc, new Vehicle(VehicleType()));
         v->startDriving();
         VehicleDriving* d = v->driver();

@@ -47,7 +47,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             gVehicleSupervisor.remove(v, false);
-            gGVehicleMemPool.release(v);
+            gVehicleSupervisor.pools().vehicles().release(v);
         }
         mVehicles.clear();
         gpKovaPlugin = nullptr;
@@ -59,7 +59,7 @@ protected:
     GVehicle* running(GLink* link, long id, double dist, GVehicle* leader)
     {
         Vehicle::generId = id - 1;
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         v->init(link, new Vehicle(VehicleType()));
         v->startDriving();
         v->driver()->motion().setLaneNumber(0);

@@ -164,9 +164,10 @@ TEST_F(ResultWriterTest, LampStatesOfTheLampStepReadBack)
     gSimuConfig.signalLampStatusDirPath = mConfig.signalLampStatusDirPath;
     gSimuConfig.signalLampStatusHeader = kFullLampHeader;
     constexpr int kBatches = 1200; // 100 ms each
-    LampColorSimulator::initSignalGroup();
+    LampColorSimulator lampStep;
+    lampStep.initSignalGroup();
     for (int batch = 0; batch < kBatches; ++batch)
-        LampColorSimulator::calcLampColors(batch * 100L, batch);
+        lampStep.calcLampColors(batch * 100L, batch);
     gNetDisplayConfig.simuRunning = false;
 
     SimuResultWriter writer;

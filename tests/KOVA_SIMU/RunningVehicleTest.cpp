@@ -363,7 +363,7 @@ TEST_F(RunningVehicleTest, EveryKindOfInterfaceObjectMapsBackAsTheDynamicCastDoe
 TEST_F(RunningVehicleTest, TrajectoryPointsAppendInOrderAndReturnToTheirPool)
 {
     GVehicle* v = place(straightLink(2), 1);
-    const long inUse = gVehicleTraceMemPool.inUseCount();
+    const long inUse = gVehicleSupervisor.pools().traces().inUseCount();
     VehicleDriving* d = v->driver();
     d->times().setStepMs(100);
     d->motion().setSpeed(5);
@@ -379,10 +379,10 @@ TEST_F(RunningVehicleTest, TrajectoryPointsAppendInOrderAndReturnToTheirPool)
     EXPECT_DOUBLE_EQ(points.at(1).mSimuTime, 200);
     EXPECT_FLOAT_EQ(points.at(0).mYMetre, -20);
     EXPECT_EQ(points.at(0).mRoadId, v->roadId());
-    EXPECT_EQ(gVehicleTraceMemPool.inUseCount(), inUse + 2);
+    EXPECT_EQ(gVehicleSupervisor.pools().traces().inUseCount(), inUse + 2);
     v->clearTrace();
     EXPECT_EQ(v->traceCount(), 0);
-    EXPECT_EQ(gVehicleTraceMemPool.inUseCount(), inUse);
+    EXPECT_EQ(gVehicleSupervisor.pools().traces().inUseCount(), inUse);
 }
 
 TEST_F(RunningVehicleTest, APooledVehicleIsReusedWithAFreshDrivingState)

@@ -21,6 +21,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "LampColorSimulator.h"
 #include "NetDisplayConfig.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
@@ -36,6 +37,9 @@ class SignalsFixture : public simutest::SimuNetFixture
 {
 protected:
     static constexpr int kAccuracy = 10; // batches per simulated second: one batch is 100 ms
+
+    // The lamp step of the test's batches (a run's manager owns its own).
+    LampColorSimulator mLamps;
 
     void SetUp() override
     {

@@ -195,7 +195,7 @@ protected:
     // A vehicle of the pool on the approach, not started, not registered.
     GVehicle* made()
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         v->init(mLink, new Vehicle(VehicleType()));
         mVehicles.append(v);
         return v;

@@ -262,7 +262,7 @@ TEST_F(SimuInterfaceVehiclesTest, WithoutTheLaneRequestTheVehicleKeepsTheLaneOfI
     Vehicle::generId = 200;
     Vehicle* reference = new Vehicle(VehicleType(), 11);
     reference->mId += idOffset();
-    GVehicle* probe = gGVehicleMemPool.acquire();
+    GVehicle* probe = gVehicleSupervisor.pools().vehicles().acquire();
     probe->init(mLink, reference);
     mVehicles.append(probe);
     const int chosen = probe->driver()->laneNumber();

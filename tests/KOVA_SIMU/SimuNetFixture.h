@@ -26,6 +26,7 @@
 #include "KovaTestSupport.h"
 #include "Net.h"
 #include "Vehicle.h"
+#include "VehicleSupervisor.h"
 
 namespace simutest {
 
@@ -56,7 +57,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->clearTrace();
-            gGVehicleMemPool.release(v);
+            gVehicleSupervisor.pools().vehicles().release(v);
         }
         mPooledVehicles.clear();
         if (QGraphicsScene* scene = mScene ? mScene->scene() : nullptr)
@@ -72,7 +73,7 @@ protected:
     // test).
     GVehicle* pooledVehicle(GLink* link, Vehicle* record)
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         v->init(link, record);
         mPooledVehicles.append(v);
         return v;
@@ -80,7 +81,7 @@ protected:
     // The same on a lane connector.
     GVehicle* pooledVehicle(GLaneConnector* laneConnector, Vehicle* record)
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         v->init(laneConnector, record);
         mPooledVehicles.append(v);
         return v;

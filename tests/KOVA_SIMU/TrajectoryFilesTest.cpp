@@ -55,7 +55,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->clearTrace();
-            gGVehicleMemPool.release(v);
+            gVehicleSupervisor.pools().vehicles().release(v);
         }
         mVehicles.clear();
         mHostScope.reset();
@@ -73,7 +73,7 @@ protected:
         type.avgSpeed = 36;
         type.lengthSD = type.widthSD = type.speedSD = type.acceSD = type.deceSD = 0;
         Vehicle::generId = id - 1;
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         auto* record = new Vehicle(type);
         record->mColor = QColor(color);
         v->init(mpLink, record);

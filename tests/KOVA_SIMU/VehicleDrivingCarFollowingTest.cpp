@@ -15,6 +15,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "SimuNetFixture.h"
 #include "StepsPerCall.h"
 #include "Vehicle.h"
@@ -355,7 +356,7 @@ TEST_F(CarFollowingHooksTest, SelectedModelFollowsTheModelIndex)
     const Row rows[] = {{0, 0.9375}, {1, 1}, {4, 0.9375}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.index);
-        gDriveFollowedModelMotorIndex = row.index;
+        NetworkSettings::ofOpenNetwork().drivingModels.motorLawIndex = row.index;
         auto driving = makeDriving(false, false);
         EXPECT_NEAR(driving->calcAcceBySelectedModel(mIndex), row.acce, 1e-12);
     }

@@ -103,7 +103,7 @@ protected:
             if (v->scene())
                 v->scene()->removeItem(v);
             v->clearTrace();
-            gGVehicleMemPool.release(v);
+            gVehicleSupervisor.pools().vehicles().release(v);
         }
         mVehicles.clear();
         SimuNetFixture::TearDown();
@@ -124,7 +124,7 @@ protected:
     // A started vehicle on the lane of the link, dist metres from its start, at a steady speed.
     GVehicle* start(GLink* link, int lane, double dist, double speed)
     {
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         mVehicles.append(v);
         v->init(link, new Vehicle(carType()));
         v->startDriving();

@@ -32,7 +32,7 @@ using signals_fixture::Colors;
 class CrosswalkLightsTest : public signals_fixture::SignalsFixture
 {
 protected:
-    static void step(long ms) { LampColorSimulator::calcLampColors(ms, ms * kAccuracy / 1000); }
+    void step(long ms) { mLamps.calcLampColors(ms, ms * kAccuracy / 1000); }
 
     // A crosswalk with one light facing its walking direction, joined to the phase.
     TGraphicsTrafficLightItem* light(SignalPhase* phase, long id = 9001)
@@ -115,9 +115,9 @@ TEST_F(CrosswalkLightsTest, LightStatesInTheLampStateFile)
                                                       "px-像素),Y(px-像素),Z(px-像素),X(m),Y(m),Z(m)\n");
 
     gSimuConfig.recordSignalLampStatus = true;
-    LampColorSimulator::initSignalGroup();
+    mLamps.initSignalGroup();
     for (int batch = 1; batch < 1200; ++batch) {
-        LampColorSimulator::calcLampColors(batch * 100L, batch);
+        mLamps.calcLampColors(batch * 100L, batch);
         ASSERT_EQ(crossing->color(), first->color()) << "at " << batch * 100;
     }
     gSimuConfig.recordSignalLampStatus = false;

@@ -99,7 +99,7 @@ class LampColorsTest : public signals_fixture::SignalsFixture
 {
 protected:
     // One lamp step at `ms`, batch numbered as the clock counts.
-    static void step(long ms) { LampColorSimulator::calcLampColors(ms, ms * kAccuracy / 1000); }
+    void step(long ms) { mLamps.calcLampColors(ms, ms * kAccuracy / 1000); }
 
     // Twins of the lamps: copies of their records, which the per-lamp rule works out on their own.
     static std::vector<std::unique_ptr<GSignalLamp>> twinsOf(const QList<GSignalLamp*>& lamps)
@@ -137,7 +137,7 @@ protected:
     };
     // A lamp step every 100 ms from 0 to `endMs`, each change made before the step of its time,
     // every lamp compared with its twin after each step.
-    static void stepBesideTwins(const QList<GSignalLamp*>& lamps,
+    void stepBesideTwins(const QList<GSignalLamp*>& lamps,
                                 const std::vector<std::unique_ptr<GSignalLamp>>& twins,
                                 const std::vector<TimedChange>& changes, long endMs,
                                 const std::function<bool(GSignalLamp*)>& skip = nullptr)
@@ -148,7 +148,7 @@ protected:
             for (const TimedChange& change : changes)
                 if (change.ms == ms)
                     change.apply();
-            LampColorSimulator::calcLampColors(ms, batch);
+            mLamps.calcLampColors(ms, batch);
             ASSERT_NO_FATAL_FAILURE(expectLampsAsTheirTwins(lamps, twins, batch, ms, skip));
         }
     }
@@ -350,7 +350,7 @@ TEST_F(LampColorsTest, ALampAPlugInSetsWhileAskedAboutAnotherIsWorkedOutAgain)
     long batch = 0;
     const auto stepAndCompare = [&](long ms, const char* firstColour, const char* secondColour) {
         SCOPED_TRACE(ms);
-        LampColorSimulator::calcLampColors(ms, ++batch);
+        mLamps.calcLampColors(ms, ++batch);
         LampColorSimulator::calcLampColor(twin.get(), batch, ms);
         EXPECT_EQ(first->color(), firstColour ? QString::fromLatin1(firstColour) : twin->color());
         EXPECT_EQ(second->color(), secondColour ? QString::fromLatin1(secondColour) : twin->color());
@@ -391,7 +391,7 @@ TEST_F(LampColorsTest, PluginTakeOverFreezesEveryLamp)
     ASSERT_EQ(control.lampByDynaInfo(), QList<GSignalLamp*>{controlled});
 
     step(5000);
-    LampColorSimulator::calcSignalLampColor(5000);
+    mLamps.calcSignalLampColor(5000);
     EXPECT_FALSE(scope.plugin().mlCalls.contains(QStringLiteral("lamp %1").arg(controlled->id())));
     EXPECT_EQ(fixed->color(), QLatin1String("G"));
     const QString controlledBefore = controlled->color();
@@ -399,8 +399,8 @@ TEST_F(LampColorsTest, PluginTakeOverFreezesEveryLamp)
 
     scope.plugin().mbTakeOver = true;
     for (long ms = 5100; ms <= 40000; ms += 100) {
-        EXPECT_FALSE(LampColorSimulator::calcLampColors(ms, ms / 100));
-        LampColorSimulator::calcSignalLampColor(ms);
+        EXPECT_FALSE(mLamps.calcLampColors(ms, ms / 100));
+        mLamps.calcSignalLampColor(ms);
     }
     EXPECT_EQ(fixed->color(), QLatin1String("G"));
     EXPECT_EQ(controlled->color(), controlledBefore);
@@ -409,7 +409,7 @@ TEST_F(LampColorsTest, PluginTakeOverFreezesEveryLamp)
     // Handing the step back lets both kinds run again.
     scope.plugin().mbTakeOver = false;
     step(40000);
-    LampColorSimulator::calcSignalLampColor(40000);
+    mLamps.calcSignalLampColor(40000);
     EXPECT_EQ(fixed->color(), QLatin1String("R"));
     EXPECT_EQ(control.signalControlByDynaInfo().first()->mCurrColor, QLatin1String("Y"));
 }
@@ -461,7 +461,7 @@ TEST_F(LampColorsTest, RunSetupRestartsThePhaseCycles)
 
     step(50000);
     EXPECT_EQ(ph->phaseColor().color, QLatin1String("G")); // 5 s after the change
-    LampColorSimulator::initSignalGroup();
+    mLamps.initSignalGroup();
     EXPECT_EQ(ph->timeOffsetMs(), 0);
     step(50000);
     EXPECT_EQ(ph->phaseColor().color, QLatin1String("R"));
@@ -518,7 +518,7 @@ TEST_F(LampColorsTest, TheStepShowsWhatThePerLampRuleShowsInEveryBatch)
         } else if (ms == 350000) {
             windowed->setStoredEndTime(500); // a window reopened during the run
         }
-        LampColorSimulator::calcLampColors(ms, batch);
+        mLamps.calcLampColors(ms, batch);
         ASSERT_NO_FATAL_FAILURE(expectLampsAsTheirTwins(lamps, twins, batch, ms));
     }
 }
@@ -655,7 +655,7 @@ class SampleLampsTest : public LampColorsTest, public ::testing::WithParamInterf
 protected:
     void TearDown() override
     {
-        LampColorSimulator::setQuickPassAllowed(true);
+        mLamps.setQuickPassAllowed(true);
         RunSimulatorHooks::clear();
         KovaScriptHooks::gOverriddenHooks.store(mTableBefore);
         gpTabledSimulator = nullptr;
@@ -757,8 +757,8 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
     ASSERT_GE(phases.size(), 2);
     const auto run = [&](bool quick, std::vector<std::vector<Shown>>& shown,
                          std::vector<std::vector<LampColor>>& phaseStates) {
-        LampColorSimulator::setQuickPassAllowed(quick);
-        LampColorSimulator::initSignalGroup();
+        mLamps.setQuickPassAllowed(quick);
+        mLamps.initSignalGroup();
         kovatest::testHost().setSimuTime(0);
         recoloured->setColorList(originalColours);
         shifted->setPhasedifference(originalOffset);
@@ -792,7 +792,7 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
                 list.removeAll(leaving);
             if (ms == 95000)
                 list = lamps;
-            LampColorSimulator::calcLampColors(ms, batch);
+            mLamps.calcLampColors(ms, batch);
             std::vector<Shown> now;
             for (GSignalLamp* l : lamps)
                 now.push_back(
@@ -925,7 +925,7 @@ class PlanEditTest : public LampColorsTest, public ::testing::WithParamInterface
 protected:
     void TearDown() override
     {
-        LampColorSimulator::setQuickPassAllowed(true);
+        mLamps.setQuickPassAllowed(true);
         LampColorsTest::TearDown();
     }
 };
@@ -965,12 +965,12 @@ TEST_P(PlanEditTest, LampsAndPhasesFollowTheEditAtTheNextBatchAsAFullPassDoes)
         std::vector<LampColor> phaseStates;
     };
     const auto run = [&](bool quick, std::vector<Batch>& batches) {
-        LampColorSimulator::setQuickPassAllowed(quick);
+        mLamps.setQuickPassAllowed(quick);
         // The colours as the sample stored them (an edit through the interface stores other words).
         scene.phase->clearColors();
         for (const Online::ColorInterval& c : qAsConst(scene.colours))
             scene.phase->appendColor(c.color, c.interval);
-        LampColorSimulator::initSignalGroup();
+        mLamps.initSignalGroup();
         kovatest::testHost().setSimuTime(0);
         for (GSignalLamp* l : lamps) {
             l->setLampColor(QColor(Qt::gray));
@@ -995,7 +995,7 @@ TEST_P(PlanEditTest, LampsAndPhasesFollowTheEditAtTheNextBatchAsAFullPassDoes)
                 change(scene);
                 made = true;
             }
-            LampColorSimulator::calcLampColors(ms, batch);
+            mLamps.calcLampColors(ms, batch);
             if (scope)
                 scope->plugin().mOnAsked = nullptr;
             ASSERT_EQ(made, change != nullptr) << "the edit was not made at " << ms;

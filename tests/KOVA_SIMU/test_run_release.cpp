@@ -40,7 +40,7 @@ protected:
     {
         // Nodes a test took back from the pool go back again.
         for (GVehicle* vehicle : qAsConst(mTaken))
-            gGVehicleMemPool.release(vehicle);
+            gVehicleSupervisor.pools().vehicles().release(vehicle);
         mTaken.clear();
         SimuNetFixture::TearDown();
     }
@@ -48,7 +48,7 @@ protected:
     // A vehicle of the run's chain, started on the link as a worker would have let it in.
     GVehicle* runningVehicle()
     {
-        GVehicle* vehicle = gGVehicleMemPool.acquire();
+        GVehicle* vehicle = gVehicleSupervisor.pools().vehicles().acquire();
         vehicle->init(mLink, new Vehicle(VehicleType()));
         vehicle->startDriving();
         gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
@@ -69,7 +69,7 @@ TEST_F(RunReleaseTest, EveryVehicleGoesBackToThePoolAndTheRegistryIsEmpty)
     withInfo->setDynaInfo(std::malloc(16));
     ASSERT_FALSE(mScene->mlGDeparturePoint.isEmpty());
     GDeparturePoint* point = mScene->mlGDeparturePoint.first();
-    GVehicle* waiting = gGVehicleMemPool.acquire();
+    GVehicle* waiting = gVehicleSupervisor.pools().vehicles().acquire();
     waiting->init(mLink, new Vehicle(VehicleType()));
     point->appendNotStarted(MemCache::MemNode<GVehicle>::nodeOf(waiting));
     point->mCreatedCount = 5;
@@ -94,7 +94,7 @@ TEST_F(RunReleaseTest, EveryVehicleGoesBackToThePoolAndTheRegistryIsEmpty)
     // The pool hands exactly those vehicles out again.
     QSet<GVehicle*> reacquired;
     for (int i = 0; i < released.size(); ++i) {
-        GVehicle* vehicle = gGVehicleMemPool.acquire();
+        GVehicle* vehicle = gVehicleSupervisor.pools().vehicles().acquire();
         mTaken.append(vehicle);
         reacquired.insert(vehicle);
     }
@@ -147,7 +147,7 @@ TEST_F(RunReleaseTest, VehiclesThatLeftLongAgoAreFreedOthersStay)
         GVehicle* other = runningVehicle(); // driving on: never freed
         auto* record = new Vehicle(VehicleType());
         record->mId = c.id;
-        GVehicle* vehicle = gGVehicleMemPool.acquire();
+        GVehicle* vehicle = gVehicleSupervisor.pools().vehicles().acquire();
         vehicle->init(mLink, record);
         if (c.started)
             vehicle->startDriving();
@@ -166,9 +166,9 @@ TEST_F(RunReleaseTest, VehiclesThatLeftLongAgoAreFreedOthersStay)
             EXPECT_EQ(vehicle->simuTimeOnStop(), 0);
             EXPECT_EQ(gVehicleSupervisor.vehicleCount(), 1);
             // Back in the pool: the next vehicle handed out is this one.
-            GVehicle* again = gGVehicleMemPool.acquire();
+            GVehicle* again = gVehicleSupervisor.pools().vehicles().acquire();
             EXPECT_EQ(again, vehicle);
-            gGVehicleMemPool.release(again);
+            gVehicleSupervisor.pools().vehicles().release(again);
         } else {
             EXPECT_NE(vehicle->dynaInfo(), nullptr);
             EXPECT_EQ(vehicle->simuTimeOnStop(), c.stoppedAtMs);
@@ -209,7 +209,7 @@ TEST_F(RunReleaseTest, AVehicleThatLeftWaitsWithoutItsSamplesAndStandstills)
         const long slotsBefore = SpeedAndPositionHistory::slotsInUse();
         auto* record = new Vehicle(VehicleType());
         record->mId = 1;
-        GVehicle* vehicle = gGVehicleMemPool.acquire();
+        GVehicle* vehicle = gVehicleSupervisor.pools().vehicles().acquire();
         vehicle->init(mLink, record);
         if (c.started)
             vehicle->startDriving();
@@ -290,7 +290,7 @@ TEST_F(RunReleaseTest, TheReleaseOfFinishedVehiclesHoldsTheWalkersLockOut)
 {
     auto* record = new Vehicle(VehicleType());
     record->mId = 1;
-    GVehicle* vehicle = gGVehicleMemPool.acquire();
+    GVehicle* vehicle = gVehicleSupervisor.pools().vehicles().acquire();
     vehicle->init(mLink, record);
     gVehicleSupervisor.appendGVehicleToQueue(MemCache::MemNode<GVehicle>::nodeOf(vehicle));
     vehicle->driver()->times().setStoppedAtMs(100000);

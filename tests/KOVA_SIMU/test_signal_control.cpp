@@ -214,7 +214,7 @@ TEST_F(SignalControlTest, StartOrJoinTheFixedTimeCycle)
     };
     for (const Case& c : cases) {
         // The fixed-time step has set the lamps to the millisecond the moment before.
-        LampColorSimulator::calcLampColors(c.ms, c.ms / kStepMs);
+        mLamps.calcLampColors(c.ms, c.ms / kStepMs);
         setSimuTime(c.ms);
         SignalControl joined;
         ASSERT_TRUE(joined.init(p));
@@ -343,9 +343,9 @@ TEST_F(SignalControlTest, RuntimeControlOverridesInOrder)
             control.createSignalContralByDynaInfo(params);
         }
         for (long now = 0; now <= 12000; now += kStepMs) {
-            LampColorSimulator::calcLampColors(now, now / kStepMs);
+            mLamps.calcLampColors(now, now / kStepMs);
             d->miCurrentState = now == 8000 ? 2 : 0;
-            LampColorSimulator::calcSignalLampColor(now);
+            mLamps.calcSignalLampColor(now);
         }
         EXPECT_EQ(control.signalControlByDetector().first()->mCurrColor, QLatin1String("G")) << c.name;
         EXPECT_EQ(first->color(), QLatin1String(c.firstLamp)) << c.name;

@@ -633,7 +633,7 @@ TEST_F(SimuRunTest, ARunsEndClosesItsLastAggregationInterval)
             run.stop();
         }
         run.exec();
-        const int lastSecond = int(gRunInfo.mValue4 / 1000);
+        const int lastSecond = int(run.runInfo().mValue4 / 1000);
         if (c.stopAfterBatches > 0) {
             EXPECT_GE(lastSecond, 153);
             EXPECT_LT(lastSecond, 300);

@@ -13,6 +13,8 @@
 #include "FollowingParamsByType.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
+#include "NetworkSettings.h"
+#include "RunContext.h"
 #include "ThreadTestRig.h"
 
 namespace test_threads {
@@ -539,16 +541,29 @@ TEST_F(ManagerThreadTest, ThePlugInsFollowingParametersReachTheKernelEveryBatch)
     bus.vtype = 7;
     bus.safeInterval = 3.5;
     rig.simulator().mFollowingByType = {bus};
+    const DrivingModelSettings network = NetworkSettings::ofOpenNetwork().drivingModels;
     rig.stopAfterBatch(1);
+    DrivingModelSettings seen; // what the run's vehicles read after the batch
+    const std::function<void(long)> stop = rig.simulator().mOnAfterOneStep;
+    rig.simulator().mOnAfterOneStep = [&seen, stop](long batch) {
+        seen = RunContext::drivingModels();
+        stop(batch);
+    };
     rig.start();
     ASSERT_TRUE(rig.finish());
 
-    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.safeTimeInterval, 2.5);
-    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.spaceBetween, 3);
-    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.alfa, 5);
-    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam1.beit, 3);
-    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam2.safeTimeInterval, 1.2);
-    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam2.spaceBetween, 1);
+    EXPECT_DOUBLE_EQ(seen.motor.safeTimeInterval, 2.5);
+    EXPECT_DOUBLE_EQ(seen.motor.spaceBetween, 3);
+    EXPECT_DOUBLE_EQ(seen.motor.alfa, 5);
+    EXPECT_DOUBLE_EQ(seen.motor.beit, 3);
+    EXPECT_DOUBLE_EQ(seen.nonMotor.safeTimeInterval, 1.2);
+    EXPECT_DOUBLE_EQ(seen.nonMotor.spaceBetween, 1);
+    // The run changed its own copy: the network (what a save writes, what the next run takes)
+    // keeps the sets it had.
+    const DrivingModelSettings& after = NetworkSettings::ofOpenNetwork().drivingModels;
+    EXPECT_EQ(after.motor.safeTimeInterval, network.motor.safeTimeInterval);
+    EXPECT_EQ(after.motor.alfa, network.motor.alfa);
+    EXPECT_EQ(after.nonMotor.spaceBetween, network.nonMotor.spaceBetween);
     DriveFollowedModelParam row;
     ASSERT_TRUE(FollowingParamsByType::find(7, row));
     EXPECT_DOUBLE_EQ(row.safeTimeInterval, 3.5);

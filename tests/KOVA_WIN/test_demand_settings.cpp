@@ -40,6 +40,7 @@
 #include "MainWindowTestSupport.h"
 #include "Net.h"
 #include "NetFileController.h"
+#include "NetworkSettings.h"
 #include "SimulateConfiguration.h"
 #include "VehicleComposition.h"
 #include "VehicleConsEditor.h"
@@ -47,6 +48,12 @@
 #include "VehicleTypeEditor.h"
 
 namespace test_demand_settings {
+
+// The open network's driver-model settings (what the editors change and a run takes at its start).
+DrivingModelSettings& networkModels()
+{
+    return NetworkSettings::ofOpenNetwork().drivingModels;
+}
 
 template <typename T> T* demandChild(QWidget* window, const char* name)
 {
@@ -319,7 +326,7 @@ TEST_F(DemandSettingsTest, CarFollowingRangesAreCheckedPageByPage)
             EXPECT_TRUE(messages().isEmpty())
                 << c.model << ' ' << c.position << ' ' << qPrintable(messages().join(';'));
             EXPECT_FALSE(editor->isVisible());
-            EXPECT_EQ(gDriveFollowedModelMotorIndex, c.model);
+            EXPECT_EQ(networkModels().motorLawIndex, c.model);
         } else {
             EXPECT_EQ(messages(), QStringList(QStringLiteral("警告|") + c.message)) << c.model << ' ' << c.position;
             EXPECT_TRUE(editor->isVisible());
@@ -330,8 +337,8 @@ TEST_F(DemandSettingsTest, CarFollowingRangesAreCheckedPageByPage)
 
 TEST_F(DemandSettingsTest, CarFollowingEditsStayInTheWindowUntilOkAndReachTheFile)
 {
-    const DriveFollowedModelParamWiedemann99 before = gDriveFollowedModelWiedemann99Param1;
-    const int indexBefore = gDriveFollowedModelMotorIndex;
+    const DriveFollowedModelParamWiedemann99 before = networkModels().wiedemann99;
+    const int indexBefore = networkModels().motorLawIndex;
     mWindow->form().actionTracingParam->trigger();
     DriveFollowedParamEditor* editor = mWindow->driveFollowedParamEditor();
     auto* model = demandChild<QComboBox>(editor, "cbFollowModelChoose");
@@ -341,9 +348,9 @@ TEST_F(DemandSettingsTest, CarFollowingEditsStayInTheWindowUntilOkAndReachTheFil
     demandChild<QLineEdit>(editor, "le1")->setText(QStringLiteral("1.5"));
     model->setCurrentIndex(0); // a switch keeps the values in the window only
     demandChild<QPushButton>(editor, "btnCancel")->click();
-    EXPECT_EQ(gDriveFollowedModelWiedemann99Param1.CC0, before.CC0);
-    EXPECT_EQ(gDriveFollowedModelWiedemann99Param1.CC5, before.CC5);
-    EXPECT_EQ(gDriveFollowedModelMotorIndex, indexBefore);
+    EXPECT_EQ(networkModels().wiedemann99.CC0, before.CC0);
+    EXPECT_EQ(networkModels().wiedemann99.CC5, before.CC5);
+    EXPECT_EQ(networkModels().motorLawIndex, indexBefore);
 
     // The help picture of the shown model toggles with "?".
     mWindow->form().actionTracingParam->trigger();
@@ -363,9 +370,9 @@ TEST_F(DemandSettingsTest, CarFollowingEditsStayInTheWindowUntilOkAndReachTheFil
     demandChild<QLineEdit>(editor, "le4")->setText(QStringLiteral("0.75"));
     demandChild<QPushButton>(editor, "btnSave")->click();
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(gDriveFollowedModelMotorIndex, 0);
-    EXPECT_DOUBLE_EQ(gDriveFollowedModelWiedemann99Param1.CC0, 1.5);
-    EXPECT_DOUBLE_EQ(gDriveFollowedModelParam2.spaceBetween, 0.75);
+    EXPECT_EQ(networkModels().motorLawIndex, 0);
+    EXPECT_DOUBLE_EQ(networkModels().wiedemann99.CC0, 1.5);
+    EXPECT_DOUBLE_EQ(networkModels().nonMotor.spaceBetween, 0.75);
 
     // Written at once: the file holds the values before any network save.
     DriveFollowedModelParam set1, set2;
@@ -380,8 +387,8 @@ TEST_F(DemandSettingsTest, CarFollowingEditsStayInTheWindowUntilOkAndReachTheFil
 
 TEST_F(DemandSettingsTest, AFailedParameterWriteIsReportedAndChangesNothing)
 {
-    const DriveFollowedModelParam before = gDriveFollowedModelParam1;
-    const QList<ChangeLaneModelParam> laneBefore = glChangeLaneModelParam;
+    const DriveFollowedModelParam before = networkModels().motor;
+    const QList<ChangeLaneModelParam> laneBefore = networkModels().laneChange;
     QSqlQuery(gDB).exec(QStringLiteral("DROP TABLE DriveFollowedModelParamWiedemann99"));
     QSqlQuery(gDB).exec(QStringLiteral("DROP TABLE ChangeLaneModelParam"));
 
@@ -392,7 +399,7 @@ TEST_F(DemandSettingsTest, AFailedParameterWriteIsReportedAndChangesNothing)
     demandChild<QPushButton>(editor, "btnSave")->click();
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(messages(), QStringList(QStringLiteral("错误信息|跟驰模型参数保存失败，参数未修改")));
-    EXPECT_EQ(gDriveFollowedModelParam1.safeTimeInterval, before.safeTimeInterval);
+    EXPECT_EQ(networkModels().motor.safeTimeInterval, before.safeTimeInterval);
     DriveFollowedModelParam set1, set2;
     DBTools::selectDriveFollowedModelParam(gDB, gNet.id(), set1, set2);
     EXPECT_EQ(set1.safeTimeInterval, before.safeTimeInterval); // rolled back with the rest
@@ -405,9 +412,9 @@ TEST_F(DemandSettingsTest, AFailedParameterWriteIsReportedAndChangesNothing)
     demandChild<QPushButton>(lanes, "btnSave")->click();
     EXPECT_TRUE(lanes->isVisible());
     EXPECT_EQ(messages(), QStringList(QStringLiteral("错误信息|变道模型参数保存失败，参数未修改")));
-    ASSERT_EQ(glChangeLaneModelParam.size(), laneBefore.size());
+    ASSERT_EQ(networkModels().laneChange.size(), laneBefore.size());
     for (int i = 0; i < laneBefore.size(); ++i)
-        EXPECT_EQ(glChangeLaneModelParam[i].headBeit0, laneBefore[i].headBeit0);
+        EXPECT_EQ(networkModels().laneChange[i].headBeit0, laneBefore[i].headBeit0);
     lanes->close();
 }
 
@@ -426,9 +433,9 @@ TEST_F(DemandSettingsTest, ALaneChangeTypeWithoutASetGetsItsOwnSet)
         {{}, 0, 2},
     };
     for (const Case& c : cases) {
-        glChangeLaneModelParam.clear();
+        networkModels().laneChange.clear();
         for (long type : c.types)
-            glChangeLaneModelParam << ChangeLaneModelParam(type);
+            networkModels().laneChange << ChangeLaneModelParam(type);
         mWindow->form().actionChangeLaneParam->trigger();
         ChangeLaneParamEditor* editor = mWindow->changeLaneParamEditor();
         auto* number = demandChild<QLabel>(editor, "lblNumber");
@@ -440,7 +447,8 @@ TEST_F(DemandSettingsTest, ALaneChangeTypeWithoutASetGetsItsOwnSet)
         EXPECT_FALSE(editor->isVisible());
         QList<ChangeLaneModelParam> stored;
         ASSERT_TRUE(DBTools::selectChangeLaneParam(gDB, gNet.id(), stored));
-        for (const QList<ChangeLaneModelParam>& sets : {glChangeLaneModelParam, stored}) {
+        for (const QList<ChangeLaneModelParam>& sets :
+             {networkModels().laneChange, stored}) {
             int ofType = 0;
             for (const ChangeLaneModelParam& set : sets) {
                 if (set.modelParamID == c.expectedType) {
@@ -473,7 +481,7 @@ TEST_F(DemandSettingsTest, RunLockMakesTheInputsReadOnlyAndOkSaysSo)
     mWindow->driveFollowedParamEditor()->setRunLocked(true);
     mWindow->changeLaneParamEditor()->setRunLocked(true);
     mWindow->vehicleConsEditor()->setRunLocked(true);
-    const double safe = gDriveFollowedModelParam1.safeTimeInterval;
+    const double safe = networkModels().motor.safeTimeInterval;
     for (const Case& c : cases) {
         mDialogs.clear();
         auto* input = demandChild<QLineEdit>(c.window, c.input);
@@ -483,7 +491,7 @@ TEST_F(DemandSettingsTest, RunLockMakesTheInputsReadOnlyAndOkSaysSo)
         ASSERT_EQ(messages().size(), 1) << c.input;
         EXPECT_TRUE(messages().first().contains(QStringLiteral("仿真运行中"))) << c.input;
     }
-    EXPECT_EQ(gDriveFollowedModelParam1.safeTimeInterval, safe);
+    EXPECT_EQ(networkModels().motor.safeTimeInterval, safe);
     for (const Case& c : cases)
         c.window->close();
 }
@@ -625,7 +633,8 @@ TEST_F(DemandServerParamsTest, ParameterWindowsWriteTheNetworksRowsOnTheServer)
     EXPECT_DOUBLE_EQ(set1.spaceBetween, 2.25);
     EXPECT_DOUBLE_EQ(w74.BXAdd, 3.5);
 
-    glChangeLaneModelParam = {ChangeLaneModelParam(1), ChangeLaneModelParam(2), ChangeLaneModelParam(3)};
+    networkModels().laneChange = {ChangeLaneModelParam(1), ChangeLaneModelParam(2),
+                                                                 ChangeLaneModelParam(3)};
     mWindow->form().actionChangeLaneParam->trigger();
     ChangeLaneParamEditor* lanes = mWindow->changeLaneParamEditor();
     demandChild<QComboBox>(lanes, "cmbType")->setCurrentIndex(1);

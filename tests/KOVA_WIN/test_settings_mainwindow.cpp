@@ -123,7 +123,7 @@ TEST_F(MainWindowRunInfoTest, TheRunInformationShowsTheWorkersAndEmptiesTheRunLo
     EXPECT_TRUE(report().contains(QStringLiteral("第0号线程计算周期"))) << report().toStdString();
     EXPECT_TRUE(report().contains(QStringLiteral("第1号线程计算周期"))) << report().toStdString();
     EXPECT_TRUE(processSection().contains(QStringLiteral("第42号线结束"))) << report().toStdString();
-    EXPECT_EQ(gRunInfo.mValue6, 2);
+    EXPECT_EQ(mWindow->simuRun()->runInfo().mValue6, 2);
 
     invoke("simuBaseInfo");
     EXPECT_TRUE(processSection().isEmpty()) << "the log went with the first report";

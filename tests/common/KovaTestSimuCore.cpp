@@ -3,6 +3,7 @@
 // car-following and lane-change parameters, the record id counter) and the kernel's pools give
 // their blocks back when no node is out; the vehicle registry forgets every vehicle; no image of
 // the network is read.
+#include "KernelReset.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 #include "RunImage.h"
@@ -13,7 +14,7 @@ void resetSimuCore()
 {
     runimage::clear();
     gVehicleSupervisor.clearAll();
-    KovaSimuGlobals::resetToLoadValues();
+    KernelReset::toLoadValues();
 }
 
 const bool registered = kovatest::registerReset(kovatest::ResetLayer::Simulation, &resetSimuCore);

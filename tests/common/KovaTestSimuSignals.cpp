@@ -1,16 +1,14 @@
 // Reset of the kernel's signal control (see kovatest::resetGlobalState), through the library's
-// own calls: the lamp step forgets a plug-in take-over, no runtime signal control is published
+// own calls: no runtime signal control is published
 // (its owner, the test, frees it) and the run flag of the display settings is off. The run's
 // settings are reset with the kernel's globals.
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
-#include "LampColorSimulator.h"
 #include "NetDisplayConfig.h"
 
 namespace {
 void resetSignals()
 {
-    LampColorSimulator::reset();
     gpSignalContralSimulator = nullptr;
     gNetDisplayConfig.simuRunning = false;
 }

@@ -31,7 +31,7 @@ ChangeLaneModelParam::ChangeLaneModelParam(long type) : modelParamID(static_cast
     lagDistParam = v[13];
 }
 
-ChangeLaneModelParam ChangeLaneModelParam::getParam(QList<ChangeLaneModelParam>& params, long type)
+ChangeLaneModelParam ChangeLaneModelParam::getParam(const QList<ChangeLaneModelParam>& params, long type)
 {
     for (const ChangeLaneModelParam& p : qAsConst(params)) {
         if (p.modelParamID == type)

@@ -1,7 +1,7 @@
 // Gap-acceptance parameters of one kind of lane change: type 1 forced, type 2
 // pressing, type 3 the driving logic's third kind. "head" parameters judge the gap to
-// the new leader, "lag" parameters the gap to the new follower. Plain value; the kernel
-// keeps a process-wide list and looks types up with getParam.
+// the new leader, "lag" parameters the gap to the new follower. Plain value; a network's
+// list is part of its driver-model settings (DrivingModelSettings); getParam looks types up.
 #pragma once
 #include <QList>
 
@@ -14,7 +14,7 @@ public:
     explicit ChangeLaneModelParam(long type = 1);
 
     // First element of the list with that type, else the built-in defaults of the type.
-    static ChangeLaneModelParam getParam(QList<ChangeLaneModelParam>& params, long type);
+    static ChangeLaneModelParam getParam(const QList<ChangeLaneModelParam>& params, long type);
 
     int modelParamID = 0;
     double headBeit0 = 0;     // leader side: minimum gap, m

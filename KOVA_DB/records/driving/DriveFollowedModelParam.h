@@ -1,6 +1,6 @@
 // Parameters of the default car-following model. A network stores two rows: key 1
-// for motor vehicles and key 2 for non-motor vehicles. Plain value; the kernel keeps
-// the process-wide instances, the driver-behaviour dialogs fill them.
+// for motor vehicles and key 2 for non-motor vehicles. Plain value; a network's
+// two are part of its driver-model settings (DrivingModelSettings).
 #pragma once
 #include "KovaDbGlobal.h"
 

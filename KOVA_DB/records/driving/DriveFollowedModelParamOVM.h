@@ -1,5 +1,5 @@
 // Parameters of the optimal-velocity car-following model (one row per network).
-// Plain value; the kernel keeps the process-wide instance.
+// Plain value; a network's is part of its driver-model settings (DrivingModelSettings).
 #pragma once
 #include "KovaDbGlobal.h"
 

@@ -1,5 +1,5 @@
 // The registration point of the car-following laws: the model index of the driver-behaviour
-// settings (gDriveFollowedModelMotorIndex) names one law. Adding a law means adding its file and
+// settings (DrivingModelSettings::motorLawIndex) names one law. Adding a law means adding its file and
 // one row in CarFollowingLaws.cpp. A FollowingModel holds one object of every law, built with the
 // parameters of one vehicle kind; it is immutable and shared by all threads.
 #pragma once

@@ -28,9 +28,9 @@ const FollowingModel& FollowingModelSet::of(long vehicleTypeCode, bool isMotor) 
 
 namespace {
 
-// The parameters from the settings: the type's row (safe interval and standstill distance only)
-// over the set of the vehicle's kind; the optional models' values from parameter set 1, lengths
-// divided by the scale as the laws use them.
+// The parameters from the driver-model settings (the run's, outside a run the network's): the type's row (safe interval
+// and standstill distance only) over the set of the vehicle's kind; the optional models' values from parameter set 1,
+// lengths divided by the scale as the laws use them.
 FollowingParameters parameters(const DriveFollowedModelParam& ownKind, const DriveFollowedModelParam* row, double scale)
 {
     FollowingParameters p;
@@ -38,22 +38,24 @@ FollowingParameters parameters(const DriveFollowedModelParam& ownKind, const Dri
     p.spaceBetweenMetres = row ? row->spaceBetween : ownKind.spaceBetween;
     p.accelerationExponent = ownKind.alfa;
     p.gapExponent = ownKind.beit;
-    p.optionalModelOn = gDriveFollowedModelIsOpt;
-    p.motorSafeTimeInterval = gDriveFollowedModelParam1.safeTimeInterval;
-    p.motorSpaceBetweenMetres = gDriveFollowedModelParam1.spaceBetween;
-    p.ovmHc = gDriveFollowedModelOVMParam1.hc / scale;
-    p.ovmAlpha = gDriveFollowedModelOVMParam1.alpha;
-    const DriveFollowedModelParamWiedemann74& w74 = gDriveFollowedModelWiedemann74Param1;
+    const DrivingModelSettings& settings = RunContext::drivingModels();
+    p.optionalModelOn = settings.optionalModelOn;
+    p.motorSafeTimeInterval = settings.motor.safeTimeInterval;
+    p.motorSpaceBetweenMetres = settings.motor.spaceBetween;
+    p.ovmHc = settings.ovm.hc / scale;
+    p.ovmAlpha = settings.ovm.alpha;
+    const DriveFollowedModelParamWiedemann74& w74 = settings.wiedemann74;
     p.w74 = {w74.AXAdd / scale, w74.AXMult, w74.BXAdd / scale, w74.BXMult / scale, w74.EXAdd, w74.EXMult, w74.OPDVAdd,
              w74.OPDVMult,      w74.CX,     w74.BNULLMult};
-    const DriveFollowedModelParamWiedemann99& w99 = gDriveFollowedModelWiedemann99Param1;
+    const DriveFollowedModelParamWiedemann99& w99 = settings.wiedemann99;
     p.w99 = {w99.CC0 / scale, w99.CC1, w99.CC2 / scale, w99.CC3, w99.CC4 / scale, w99.CC5 / scale, w99.CC6 / scale};
     return p;
 }
 
 const DriveFollowedModelParam& kindSet(bool isMotor)
 {
-    return isMotor ? gDriveFollowedModelParam1 : gDriveFollowedModelParam2;
+    const DrivingModelSettings& settings = RunContext::drivingModels();
+    return isMotor ? settings.motor : settings.nonMotor;
 }
 
 // Bit for bit: a value set again to what it was keeps the models, any other change replaces them.

@@ -1,7 +1,7 @@
 // The car-following models of a run: one FollowingModel (every law, with one kind's parameters)
 // for motor and for non-motor vehicles, and one for each kind of each vehicle type the plug-in's
-// table by type has a row for. Built from the driver-behaviour settings (gDriveFollowedModel*),
-// the table (FollowingParamsByType) and the run's scale.
+// table by type has a row for. Built from the run's driver-model settings
+// (RunContext::drivingModels), the table (FollowingParamsByType) and the run's scale.
 //
 // Threads: during a run the set is checked once per batch, by the first reader of the batch (a
 // worker, or the manager driving its vehicles), under a mutex the other readers of that batch

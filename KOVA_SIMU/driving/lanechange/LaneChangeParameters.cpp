@@ -3,12 +3,13 @@
 #include <mutex>
 
 #include "KovaSimuGlobals.h"
+#include "RunContext.h"
 
 namespace lanechange {
 
 LaneChangeParameters::LaneChangeParameters() : free(1), mandatory(2), urgent(3) {}
 
-LaneChangeParameters::LaneChangeParameters(QList<ChangeLaneModelParam>& settings)
+LaneChangeParameters::LaneChangeParameters(const QList<ChangeLaneModelParam>& settings)
     : free(ChangeLaneModelParam::getParam(settings, 1)), mandatory(ChangeLaneModelParam::getParam(settings, 2)),
       urgent(ChangeLaneModelParam::getParam(settings, 3))
 {}
@@ -35,7 +36,7 @@ std::shared_ptr<const LaneChangeParameters> LaneChangeParameters::current()
     static std::mutex mutex;
     static std::shared_ptr<const LaneChangeParameters> kept;
     std::lock_guard<std::mutex> lock(mutex);
-    LaneChangeParameters now(glChangeLaneModelParam);
+    LaneChangeParameters now(RunContext::drivingModels().laneChange);
     if (!kept || !(*kept == now))
         kept = std::make_shared<const LaneChangeParameters>(now);
     return kept;

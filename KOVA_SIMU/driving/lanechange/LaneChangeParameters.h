@@ -1,6 +1,7 @@
 // The gap-acceptance parameters of lane changes as a run uses them: one set per gap kind that has
 // one (free, mandatory, urgent), taken from the network's lane-change settings
-// (glChangeLaneModelParam; a set the settings lack holds its built-in defaults). The settings'
+// (RunContext::drivingModels(): the run's copy, or the open network's outside a run; a set the
+// settings lack holds its built-in defaults). The settings'
 // editor is locked while a run drives vehicles, so one snapshot serves every vehicle set up
 // while they stand; a vehicle takes the current snapshot when it is set up (LaneChangeLaw::startRun).
 //
@@ -21,7 +22,7 @@ struct KOVA_SIMU_EXPORT LaneChangeParameters
     // Defaults of the three sets.
     LaneChangeParameters();
     // The sets the list holds (by type: 1 free, 2 mandatory, 3 urgent), defaults for those it lacks.
-    explicit LaneChangeParameters(QList<ChangeLaneModelParam>& settings);
+    explicit LaneChangeParameters(const QList<ChangeLaneModelParam>& settings);
 
     // The set a gap kind is judged with (the free set serves both free kinds).
     const ChangeLaneModelParam& of(GapKind kind) const

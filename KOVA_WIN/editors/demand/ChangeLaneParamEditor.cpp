@@ -15,6 +15,7 @@
 #include "EditorButtons.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
+#include "NetworkSettings.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ void ChangeLaneParamEditor::openWindow()
 
 void ChangeLaneParamEditor::init()
 {
-    mlWorking = glChangeLaneModelParam;
+    mlWorking = NetworkSettings::ofOpenNetwork().drivingModels.laneChange;
     mpType->clear();
     if (!mlWorking.isEmpty())
         fillUi(mlWorking.first());
@@ -215,7 +216,7 @@ void ChangeLaneParamEditor::save()
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("变道模型参数保存失败，参数未修改"));
         return;
     }
-    glChangeLaneModelParam = mlWorking;
+    NetworkSettings::ofOpenNetwork().drivingModels.laneChange = mlWorking;
     close();
 }
 

@@ -1,8 +1,8 @@
-// The lane-change parameter editor: one parameter set per lane-change type (forced 2, pressured
-// 3; type 1 is kept as it is), edited on a working copy of glChangeLaneModelParam. OK writes the
-// table ChangeLaneModelParam at once and only then replaces the global list; a type without a
-// set gets one with the built-in values when it is chosen. Read-only during a run. Made by the
-// main window at its first opening; GUI thread only.
+// The lane-change parameter editor: one parameter set per lane-change type (forced 2, pressured 3;
+// type 1 is kept as it is), edited on a working copy of the open network's sets (NetworkSettings).
+// OK writes the table ChangeLaneModelParam at once and only then replaces the network's list; a
+// type without a set gets one with the built-in values when it is chosen. Read-only during a run.
+// Made by the main window at its first opening; GUI thread only.
 #pragma once
 #include <QList>
 #include <QMainWindow>

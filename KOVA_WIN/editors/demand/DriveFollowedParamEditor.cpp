@@ -21,6 +21,7 @@
 #include "GRoadWorkZone.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
+#include "NetworkSettings.h"
 
 namespace {
 
@@ -240,11 +241,12 @@ QList<double*> DriveFollowedParamEditor::pageFields(int model, bool motor)
 void DriveFollowedParamEditor::openWindow()
 {
     // Every opening edits fresh copies of what the simulation uses now.
-    mParam1 = gDriveFollowedModelParam1;
-    mParam2 = gDriveFollowedModelParam2;
-    mOvm = gDriveFollowedModelOVMParam1;
-    mW74 = gDriveFollowedModelWiedemann74Param1;
-    mW99 = gDriveFollowedModelWiedemann99Param1;
+    const DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
+    mParam1 = models.motor;
+    mParam2 = models.nonMotor;
+    mOvm = models.ovm;
+    mW74 = models.wiedemann74;
+    mW99 = models.wiedemann99;
     emptyUi();
     displayPage(mCurrentModel);
     fillUi();
@@ -330,7 +332,7 @@ void DriveFollowedParamEditor::doRbtnClicked(bool)
 
 void DriveFollowedParamEditor::doRbtnIsOptClicked(bool checked)
 {
-    gDriveFollowedModelIsOpt = checked;
+    NetworkSettings::ofOpenNetwork().drivingModels.optionalModelOn = checked;
 }
 
 void DriveFollowedParamEditor::doSyncNegative(const QString& text)
@@ -446,12 +448,13 @@ void DriveFollowedParamEditor::save()
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("跟驰模型参数保存失败，参数未修改"));
         return;
     }
-    gDriveFollowedModelParam1 = mParam1;
-    gDriveFollowedModelParam2 = mParam2;
-    gDriveFollowedModelOVMParam1 = mOvm;
-    gDriveFollowedModelWiedemann74Param1 = mW74;
-    gDriveFollowedModelWiedemann99Param1 = mW99;
-    gDriveFollowedModelMotorIndex = mCurrentModel;
+    DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
+    models.motor = mParam1;
+    models.nonMotor = mParam2;
+    models.ovm = mOvm;
+    models.wiedemann74 = mW74;
+    models.wiedemann99 = mW99;
+    models.motorLawIndex = mCurrentModel;
     close();
 }
 

@@ -1,10 +1,10 @@
-// The car-following parameter editor: the default model (IDM) for motor and non-motor vehicles
-// and the Wiedemann 74/99 models (OVM is offered but cannot be chosen) for motor vehicles, with
-// the range of every parameter checked on OK. The window edits copies of the five parameter
-// globals; OK writes all five tables in one transaction and only then puts the copies and the
-// chosen model into the globals, so a cancelled switch or a failed write leaves the next run on
-// the stored values. Read-only during a run. Made by the main window at its first opening;
-// GUI thread only.
+// The car-following parameter editor: the default model (IDM) for motor and non-motor vehicles and
+// the Wiedemann 74/99 models (OVM is offered but cannot be chosen) for motor vehicles, with the
+// range of every parameter checked on OK. The window edits copies of the open network's five
+// parameter sets (NetworkSettings); OK writes all five tables in one transaction and only then puts
+// the copies and the chosen model into the network's settings, so a cancelled switch or a failed
+// write leaves the next run on the stored values. Read-only during a run. Made by the main window
+// at its first opening; GUI thread only.
 #pragma once
 #include <QList>
 #include <QMainWindow>
@@ -88,7 +88,7 @@ private:
     QVector<QList<QPair<double, double>>> mvRange;
     bool mbRunLocked = false;
 
-    // Working copies of the globals, taken at each opening.
+    // Working copies of the network's sets, taken at each opening.
     DriveFollowedModelParam mParam1;
     DriveFollowedModelParam mParam2;
     DriveFollowedModelParamOVM mOvm;

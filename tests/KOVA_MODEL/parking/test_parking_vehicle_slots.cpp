@@ -24,6 +24,7 @@
 #include "RoadsideParkingGarage.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
+#include "VehicleSupervisor.h"
 #include "VehicleType.h"
 
 namespace parking_vehicle_slots_test {
@@ -103,7 +104,7 @@ protected:
         Vehicle::generId = id - 1; // the record's id, with no call that would empty the slots
         Vehicle* record = new Vehicle(type);
         Vehicle::generId = savedId;
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         v->init(GLink::iToGLink(link), record);
         mPooled.insert(v);
         return v;
@@ -113,7 +114,7 @@ protected:
         if (v->scene())
             v->scene()->removeItem(v);
         v->clearTrace();
-        gGVehicleMemPool.release(v);
+        gVehicleSupervisor.pools().vehicles().release(v);
         mPooled.remove(v);
     }
     // A record as the hooks store one, in the given state.

@@ -22,6 +22,7 @@
 #include "TollLaneSim.h"
 #include "TollPlazaFixture.h"
 #include "Vehicle.h"
+#include "VehicleSupervisor.h"
 #include "VehicleType.h"
 
 namespace toll_vehicle_slots_test {
@@ -93,7 +94,7 @@ protected:
         Vehicle::generId = id - 1; // the record's id, with no call that would empty the slots
         Vehicle* record = new Vehicle(type);
         Vehicle::generId = savedId;
-        GVehicle* v = gGVehicleMemPool.acquire();
+        GVehicle* v = gVehicleSupervisor.pools().vehicles().acquire();
         v->init(GLink::iToGLink(link), record);
         mPooled.insert(v);
         return v;
@@ -104,7 +105,7 @@ protected:
         if (v->scene())
             v->scene()->removeItem(v);
         v->clearTrace();
-        gGVehicleMemPool.release(v);
+        gVehicleSupervisor.pools().vehicles().release(v);
         mPooled.remove(v);
     }
     // Decided as the hooks decide: taken down in its step, decided between batches.

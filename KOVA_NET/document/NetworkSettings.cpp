@@ -1,0 +1,7 @@
+#include "NetworkSettings.h"
+
+NetworkSettings& NetworkSettings::ofOpenNetwork()
+{
+    static NetworkSettings settings;
+    return settings;
+}
