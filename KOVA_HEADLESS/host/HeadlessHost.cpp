@@ -162,12 +162,7 @@ HeadlessHost::~HeadlessHost()
     // A run still going is stopped and its threads are waited for before anything they use goes.
     if (mpRun->isRunning())
         mpRun->stop();
-    if (gpModelManager) {
-        delete gpPubModel;
-        gpPubModel = nullptr;
-        delete gpModelManager;
-        gpModelManager = nullptr;
-    }
+    releaseModelFramework();
     if (gpScene)
         gpScene->disconnect();
 
@@ -198,6 +193,11 @@ HeadlessHost::~HeadlessHost()
 
 void HeadlessHost::initData()
 {
+    makeModelFramework();
+}
+
+void HeadlessHost::makeModelFramework()
+{
     if (gpModelManager)
         return;
     // Each global is published before its set-up runs, so code reached from it finds it set.
@@ -206,6 +206,16 @@ void HeadlessHost::initData()
     auto* pubModel = new PubModel;
     gpPubModel = pubModel;
     pubModel->init(false);
+}
+
+void HeadlessHost::releaseModelFramework()
+{
+    if (!gpModelManager)
+        return;
+    delete gpPubModel;
+    gpPubModel = nullptr;
+    delete gpModelManager;
+    gpModelManager = nullptr;
 }
 
 QJsonObject HeadlessHost::config()

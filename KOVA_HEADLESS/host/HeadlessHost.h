@@ -71,6 +71,12 @@ public:
     // Closes the network file and every database connection of the process; the file gets its
     // stored (scrambled) header back. At the end of the host or the main window.
     static void closeNetworkFile();
+
+    // The model framework of a process (the model manager with the built-in models, and the public
+    // model), made once and published before its set-up runs; freed again by releaseModelFramework
+    // (nothing when none was made). The window's application interface shares both.
+    static void makeModelFramework();
+    static void releaseModelFramework();
     // Loads Qt's own catalogue ("qt_<language>.qm" from Qt's translations folder, which Debian's
     // qttranslations5-l10n fills) so that Qt's texts speak the configuration's language; one
     // catalogue per process, replaced by the next call. Answers the file loaded, empty when there

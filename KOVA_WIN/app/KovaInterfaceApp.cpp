@@ -3,11 +3,10 @@
 #include <QJsonValue>
 
 #include "GuiInterfaceApp.h"
+#include "HeadlessHost.h"
 #include "KOVA.h"
 #include "KovaGlobals.h"
-#include "ModelManager.h"
 #include "NetInterfaceBaseImpl.h"
-#include "PubModel.h"
 #include "SimuInterfaceBaseImpl.h"
 
 KovaInterfaceApp::KovaInterfaceApp(KOVA* window, GuiInterfaceApp* gui, NetInterface* net, SimuInterface* simu)
@@ -20,24 +19,12 @@ KovaInterfaceApp::~KovaInterfaceApp()
     // implementation that has one, so its whole object is destroyed. The GUI one is the window's.
     delete dynamic_cast<NetInterfaceBaseImpl*>(mpNetInterface);
     delete dynamic_cast<SimuInterfaceBaseImpl*>(mpSimuInterface);
-    if (gpModelManager) {
-        delete gpPubModel;
-        gpPubModel = nullptr;
-        delete gpModelManager;
-        gpModelManager = nullptr;
-    }
+    HeadlessHost::releaseModelFramework();
 }
 
 void KovaInterfaceApp::initData()
 {
-    if (gpModelManager)
-        return;
-    // Each global is published before its set-up runs, so code reached from it finds it set.
-    gpModelManager = new ModelManager;
-    gpModelManager->addModels();
-    auto* pubModel = new PubModel;
-    gpPubModel = pubModel;
-    pubModel->init(false);
+    HeadlessHost::makeModelFramework();
 }
 
 QJsonObject KovaInterfaceApp::config()
