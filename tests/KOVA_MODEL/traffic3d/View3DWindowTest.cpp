@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <cstdlib>
+#include <cstring>
 
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -120,8 +122,24 @@ TEST_F(Traffic3DFixture, TheSimulationMenuStartsPausesAndStopsOnlyWhenThatMakesS
     mNetScope->host().setSimuInterface(nullptr);
 }
 
+// Whether this process runs under AddressSanitizer with its full unwinder at every allocation
+// (scripts/sanitize.sh asan outside its OpenGL entries): a shown OpenGL widget then renders through
+// Mesa, whose compiled shaders register their unwind tables under the unwinder's own lock, and
+// the unwind of the allocation made there waits on that lock for ever.
+bool underFullUnwinder()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const char* options = std::getenv("ASAN_OPTIONS");
+    return options && std::strstr(options, "fast_unwind_on_malloc=0");
+#else
+    return false;
+#endif
+}
+
 TEST_F(Traffic3DFixture, ClosingTheWindowDeletesItsViewOnceAndClearsTheThreeDFlag)
 {
+    if (underFullUnwinder())
+        GTEST_SKIP() << "a shown OpenGL widget waits for ever on Mesa's unwind lock under the full unwinder";
     Myopenglshow window;
     window.view()->setVynSimulator(&simulator());
     simulator().setCalc3d(true);
