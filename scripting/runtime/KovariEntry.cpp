@@ -1,7 +1,9 @@
 #include "KovariEntry.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonValue>
 #include <QMainWindow>
@@ -21,14 +23,41 @@ namespace {
 // The window library's C start (KovaWinEntry.h): KovariFactory::build with the configuration.
 using BuildWindowFn = QMainWindow* (*)(KovaPlugin*, const QJsonObject*);
 
-// Loaded once: by its file name, which the module's own library search path finds (the build's
-// bin folder, or <prefix>/lib/kovari when installed). The library stays loaded for the process.
+// The folder the loaded headless library came from (the build's bin folder, or <prefix>/lib/kovari
+// when installed), where the window library lies beside it; empty if it is not found.
+QString ourLibraryFolder()
+{
+    struct Search
+    {
+        QString name;
+        QString folder;
+    } search{KovaPlatform::sharedLibraryFileName(QStringLiteral("KOVA_HEADLESS")), QString()};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            const QFileInfo loaded(QString::fromLocal8Bit(info->dlpi_name ? info->dlpi_name : ""));
+            if (loaded.fileName() != s->name)
+                return 0;
+            s->folder = loaded.absolutePath();
+            return 1;
+        },
+        &search);
+    return search.folder;
+}
+
+// Loaded once, by its full path beside the headless library: a bare file name would be searched
+// along the caller's run path, and a sanitizer's dlopen interceptor is then the caller, whose run
+// path does not name our folder. The bare name is the fallback. The library stays loaded for the
+// process.
 BuildWindowFn windowBuilder()
 {
     static BuildWindowFn builder = nullptr;
     if (builder)
         return builder;
-    const QByteArray file = KovaPlatform::sharedLibraryFileName(QStringLiteral("KOVA_WIN")).toLocal8Bit();
+    const QString name = KovaPlatform::sharedLibraryFileName(QStringLiteral("KOVA_WIN"));
+    const QString folder = ourLibraryFolder();
+    const QString beside = folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+    const QByteArray file = (!beside.isEmpty() && QFileInfo::exists(beside) ? beside : name).toLocal8Bit();
     void* library = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         spdlog::error("Kovari: the window library {} does not load: {}", file.constData(), dlerror());
