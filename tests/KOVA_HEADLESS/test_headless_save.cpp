@@ -3,9 +3,8 @@
 // and the file holds row for row what the main window's Save As of the same network writes (run
 // in a process of its own: this executable links no window library); a change made through the
 // interfaces and the models (the run settings, the pedestrian model's parameters) reaches the
-// file; a target that cannot be written or a statement the database
-// refuses is told with the window's messages, and the network's rows in the open file stay as
-// they were.
+// file; rows the read left out are dropped only when the user agrees; a target that cannot be written or a statement
+// the database refuses is told with the window's messages, and the network's rows in the open file stay as they were.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -62,17 +61,23 @@ QStringList comparable(const QStringList& rows, bool maskView, bool maskWrittenA
     return result;
 }
 
-// Every box is recorded ("title|text") and answered as closing it would be.
+// Every box is recorded ("title|text") and answered with the next queued answer, else as closing
+// it would be.
 class SaveDialogs : public KovaDialogService
 {
 public:
     QStringList boxes;
+    QList<QMessageBox::StandardButton> answers;
 
 protected:
     KovaDialogAnswer exec(const KovaDialogRequest& request) override
     {
         boxes << request.title + QLatin1Char('|') + request.text;
-        return defaultAnswer(request);
+        if (answers.isEmpty())
+            return defaultAnswer(request);
+        KovaDialogAnswer answer;
+        answer.button = answers.takeFirst();
+        return answer;
     }
 };
 
@@ -216,6 +221,64 @@ TEST_F(HeadlessSaveTest, ChangesThroughTheInterfacesAndTheModelsReachTheFile)
     ASSERT_NE(PedestrianModel::activeManager(), nullptr);
     EXPECT_EQ(PedestrianModel::activeManager()->getPedestrianModelParam().maxSpeed, 2.25);
     EXPECT_TRUE(mDialogs.boxes.isEmpty()) << qPrintable(mDialogs.boxes.join('\n'));
+}
+
+// A network whose read left a link out (its vertex lies far outside the scene): a save would drop
+// the link's rows from the file, so it asks first, with the window's question; unattended (or
+// answered No) nothing is written, answered Yes the network is saved without them.
+TEST_F(HeadlessSaveTest, RowsTheReadLeftOutAreDroppedOnlyWhenTheUserAgrees)
+{
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"), QStringLiteral("left-out.kova"));
+    int links = 0;
+    {
+        HeadlessHost host(config());
+        host.initData();
+        ASSERT_TRUE(host.openNetFile(network));
+        links = gpScene->mlGLink.size();
+        // Damaged while the file is open (its header plain), as another program could.
+        const QString name = QStringLiteral("damaging");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(network);
+            ASSERT_TRUE(db.open());
+            QSqlQuery query(db);
+            ASSERT_TRUE(query.exec(
+                QStringLiteral("update Vertex set y = 1e9 where vertexID = (select min(vertexID) from Vertex)")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    const QString question = QStringLiteral("提示信息|打开路网时有 ");
+    for (const QMessageBox::StandardButton answer : {QMessageBox::NoButton, QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer);
+        {
+            HeadlessHost host(config());
+            host.initData();
+            ASSERT_TRUE(host.openNetFile(network));
+            const int unread = host.unreadRows().size();
+            ASSERT_GT(unread, 0);
+            ASSERT_EQ(gpScene->mlGLink.size(), links - 1);
+            const QStringList before = recorddump::dumpDatabaseFile(network, {QStringLiteral("Logger")});
+            mDialogs.boxes.clear();
+            if (answer != QMessageBox::NoButton)
+                mDialogs.answers = {answer};
+            EXPECT_EQ(host.saveNetFile(kSaveTime), answer == QMessageBox::Yes);
+            ASSERT_EQ(mDialogs.boxes.size(), 1) << qPrintable(mDialogs.boxes.join('\n'));
+            EXPECT_TRUE(mDialogs.boxes.first().startsWith(question + QString::number(unread)))
+                << qPrintable(mDialogs.boxes.first());
+            if (answer != QMessageBox::Yes) {
+                recorddump::expectSameDump(before, recorddump::dumpDatabaseFile(network, {QStringLiteral("Logger")}),
+                                           QStringLiteral("the file after the refused save"));
+                continue;
+            }
+            EXPECT_TRUE(host.unreadRows().isEmpty());
+        }
+        HeadlessHost again(config());
+        again.initData();
+        ASSERT_TRUE(again.openNetFile(network));
+        EXPECT_TRUE(again.unreadRows().isEmpty()) << qPrintable(again.unreadRows().join('|'));
+        EXPECT_EQ(gpScene->mlGLink.size(), links - 1);
+    }
 }
 
 // Each failing save is refused with the window's messages and leaves the open file's network
