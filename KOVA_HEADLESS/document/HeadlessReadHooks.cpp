@@ -1,5 +1,6 @@
 #include "HeadlessReadHooks.h"
 
+#include <QPointer>
 #include <QSqlDatabase>
 
 #include "KovaGlobals.h"
@@ -16,6 +17,18 @@
 #include "TGraphicsPedestrianPathEndPoint.h"
 #include "TGraphicsPedestrianPathPoint.h"
 #include "TGraphicsPedestrianPathStartPoint.h"
+
+namespace {
+// The manager that took the pedestrian settings at the last read; cleared when that manager goes
+// (a new one must never pass for it).
+QPointer<PedestriansManager> gpPedestrianSettingsHolder;
+} // namespace
+
+PedestriansManager* HeadlessReadHooks::pedestrianSettingsHolder()
+{
+    PedestriansManager* active = PedestrianModel::activeManager();
+    return active && active == gpPedestrianSettingsHolder ? active : nullptr;
+}
 
 void HeadlessReadHooks::readRunSettings(QSqlDatabase& db, long netId)
 {
@@ -70,11 +83,9 @@ bool HeadlessReadHooks::beginPedestrianSettings()
     mpSettingsManager = PedestrianModel::activeManager();
     if (mpSettingsManager)
         mpSettingsManager->clearNetworkSettings();
-    pedestrianSettingsTakenBy(mpSettingsManager);
+    gpPedestrianSettingsHolder = mpSettingsManager;
     return mpSettingsManager != nullptr;
 }
-
-void HeadlessReadHooks::pedestrianSettingsTakenBy(PedestriansManager*) {}
 
 void HeadlessReadHooks::takePedestrianStartPointConfig(const PedestrianPathStartPointConfigInfo& info)
 {

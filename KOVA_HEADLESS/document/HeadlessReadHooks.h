@@ -1,6 +1,7 @@
 // The network read's hooks that need the kernel and the models but no window: the run settings of
 // the network and of the configuration go into the kernel, the snapshot the configuration names
-// is loaded, and the pedestrian model's manager takes the paths and settings rows. The headless
+// is loaded, and the pedestrian model's manager takes the paths and settings rows (the manager
+// that took the settings is remembered for the saves: pedestrianSettingsHolder). The headless
 // host reads with these; the window library's hooks (WindowDocumentHooks) derive from them and add the
 // main window's title, remembered path, view tools and the upgrade of a first-generation file
 // (which a headless read leaves alone: the network runs from the old file, nothing is written).
@@ -29,10 +30,10 @@ public:
     void takePedestrianTravelDetector(PedestrianTravelDetector* detector) override;
     void takePedestrianModelParam(const PedestrianModelParam& param) override;
 
-protected:
-    // The manager that took the network's pedestrian settings at this read (null: none did); a
-    // window remembers it for its saves.
-    virtual void pedestrianSettingsTakenBy(PedestriansManager* manager);
+    // The manager that holds the open network's pedestrian settings now: the active pedestrian
+    // model's, when it took them at the last read; else null (a save then keeps their stored
+    // rows). GUI thread.
+    static PedestriansManager* pedestrianSettingsHolder();
 
 private:
     // The manager that took the pedestrian settings of this read (null: none).

@@ -21,22 +21,27 @@
 #include "HeadlessNetInterface.h"
 #include "HeadlessReadHooks.h"
 #include "HeadlessSimuInterface.h"
+#include "HeadlessWriteHooks.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
-#include "VehicleSupervisor.h"
 #include "LampStatus.h"
 #include "LayerManager.h"
 #include "ModelManager.h"
+#include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetFileSafety.h"
 #include "NetworkReader.h"
+#include "NetworkSave.h"
+#include "NetworkWriter.h"
 #include "PubModel.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
+#include "VehicleDrivingManagerTask.h"
 #include "VehicleRecords.h"
+#include "VehicleSupervisor.h"
 #include "WorkspaceRunSettings.h"
 
 namespace {
@@ -295,4 +300,46 @@ bool HeadlessHost::openNetFile(const QString& path)
     const bool read = reader.readFile(path);
     mUnreadRows = observer.lastUnreadRows();
     return read;
+}
+
+bool HeadlessHost::saveNetFile(const QDateTime& now)
+{
+    return save(QString(), now);
+}
+
+bool HeadlessHost::saveNetFileAs(const QString& path, const QDateTime& now)
+{
+    if (path.isEmpty()) {
+        spdlog::warn("Save As without a path: nothing was saved");
+        return false;
+    }
+    return save(path, now);
+}
+
+bool HeadlessHost::save(const QString& saveAsPath, const QDateTime& now)
+{
+    // The kernel's threads read the scene while a run goes on.
+    if (mpRun->isRunning()) {
+        spdlog::warn("the network is not saved while a run goes on");
+        return false;
+    }
+    if (!gDB.isOpen()) {
+        spdlog::warn("no network is open: nothing was saved");
+        return false;
+    }
+    auto* manager = dynamic_cast<VehicleDrivingManagerTask*>(mpRun->vehicleDrivingManagerTask());
+    if (!NetworkSave::mayStart(nullptr, manager && manager->isDynaSetted()) || !NetworkSave::logAndBackUp(nullptr, now))
+        return false;
+    HeadlessDocumentObserver observer;
+    HeadlessWriteHooks hooks(&observer);
+    NetworkWriter writer(&observer, &hooks);
+    const bool written =
+        saveAsPath.isEmpty() ? writer.write(gDB, gNet.id(), false) : writer.writeAs(gDB, gNet.id(), saveAsPath);
+    if (!written)
+        return false;
+    writer.writeVersionCopy();
+    // What the read left out is gone from the file now (the user agreed).
+    NetworkReader::setOpenNetworkUnreadRows(QStringList());
+    mUnreadRows.clear();
+    return true;
 }

@@ -1,9 +1,9 @@
 // The application interface of a program or script that reads a network and runs it without a
 // window: what plug-ins and models reach through gpKovaInterface (the configuration, the plug-in
 // registration, the model framework, the network and simulation interfaces), a scene without a
-// view, the one run (SimuRun) and the read of a network file through the network document with
-// the headless read hooks. It takes the main window's place for kovari_offscreen and headless
-// scripts; nothing of the window library is loaded.
+// view, the one run (SimuRun), and the read and the save of a network file through the network
+// document with the headless read and write hooks. It takes the main window's place for
+// kovari_offscreen and headless scripts; nothing of the window library is loaded.
 //
 // One at a time: the constructor publishes it as gpKovaInterface (when none is published) and
 // makes the scene, the layer manager and the run; the destructor stops a run still going,
@@ -11,6 +11,7 @@
 // the scene. The plug-ins registered through loadPluginFromMem belong to it. GUI thread only (the
 // thread of the application object); the kernel threads reach the simulation interface.
 #pragma once
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -64,6 +65,18 @@ public:
     // configuration asks. A run going on is stopped first. Notices go through the dialog service.
     // True when the network was read.
     bool openNetFile(const QString& path);
+    // Saves the open network into its file as the main window's Save does: refused while a run
+    // goes on or when a plug-in changed flows during the run, rows the read left out dropped only
+    // when the user agrees (asked through the dialog service), the log row and the backups at time
+    // now, the whole network written in one transaction with the run settings and every model's
+    // rows, then the version copy of a multi-network file. Failures are told through the dialog
+    // service with the window's messages; a failed write leaves the file's network as it was.
+    // True when the network was written.
+    bool saveNetFile(const QDateTime& now = QDateTime::currentDateTime());
+    // Save As: the same, written into a whole copy of the open file that becomes path (a free
+    // "-副本" name when path exists) and is read as the open network; the file that was open
+    // gets only the log row. False for an empty path.
+    bool saveNetFileAs(const QString& path, const QDateTime& now = QDateTime::currentDateTime());
     // The rows the last read named as not read.
     QStringList unreadRows() const { return mUnreadRows; }
     SimuRun& run() { return *mpRun; }
@@ -91,6 +104,8 @@ public:
     static QString workspaceFolder(const QString& workspace);
 
 private:
+    bool save(const QString& saveAsPath, const QDateTime& now);
+
     QJsonObject mConfig;
     std::unique_ptr<GuiInterface> mpGui;
     std::unique_ptr<HeadlessNetInterface> mpNet;

@@ -8,3 +8,8 @@ void HeadlessNetInterface::openNetFle(QString filePath)
 {
     mHost.openNetFile(filePath);
 }
+
+bool HeadlessNetInterface::saveRoadNet()
+{
+    return mHost.saveNetFile();
+}

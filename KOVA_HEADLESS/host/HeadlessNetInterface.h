@@ -1,5 +1,6 @@
 // The network interface of the headless host: the network library's implementation, with the
-// open of a network file through the host's document read instead of the window's file commands.
+// open and the save of a network file through the host's document read and write instead of the
+// window's file commands.
 // The creations the window makes through its editors (the plain link and connector, the 3D link
 // variants) have no body here (null), as in the library's implementation. Owned by the host; GUI
 // thread.
@@ -19,6 +20,9 @@ public:
 
     // Reads the file through the host (HeadlessHost::openNetFile).
     void openNetFle(QString filePath) override;
+    // Saves the open network into its file through the host (HeadlessHost::saveNetFile); true
+    // when it was written.
+    bool saveRoadNet() override;
 
 private:
     HeadlessHost& mHost;

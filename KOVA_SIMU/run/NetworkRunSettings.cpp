@@ -64,6 +64,42 @@ bool write(QSqlDatabase& db, long netId)
     return DBTools::saveSimuConfiguration(db, netId, gSimuConfig, false);
 }
 
+bool writeFollowingModels(QSqlDatabase& db, long netId, const DrivingModelSettings& edited)
+{
+    // The writers take their records by non-const reference. Row 1 holds the motor set, row 2 the
+    // non-motor set, whatever id the edited records carry.
+    DrivingModelSettings stored = edited;
+    stored.motor.modelParamID = 1;
+    stored.nonMotor.modelParamID = 2;
+    bool ok = db.transaction();
+    ok = ok && DBTools::saveDriveFollowedModelParam(db, netId, stored.motor, false);
+    ok = ok && DBTools::saveDriveFollowedModelParam(db, netId, stored.nonMotor, false);
+    ok = ok && DBTools::saveDriveFollowedModelParamOVM(db, netId, stored.ovm, false);
+    ok = ok && DBTools::saveDriveFollowedModelParamWiedemann74(db, netId, stored.wiedemann74, false);
+    ok = ok && DBTools::saveDriveFollowedModelParamWiedemann99(db, netId, stored.wiedemann99, false);
+    ok = ok && db.commit();
+    if (!ok) {
+        db.rollback();
+        return false;
+    }
+    DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
+    models.motor = stored.motor;
+    models.nonMotor = stored.nonMotor;
+    models.ovm = stored.ovm;
+    models.wiedemann74 = stored.wiedemann74;
+    models.wiedemann99 = stored.wiedemann99;
+    models.motorLawIndex = stored.motorLawIndex;
+    return true;
+}
+
+bool writeLaneChange(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& sets)
+{
+    if (!DBTools::saveChangeLaneParam(db, netId, sets, true))
+        return false;
+    NetworkSettings::ofOpenNetwork().drivingModels.laneChange = sets;
+    return true;
+}
+
 bool writeAll(QSqlDatabase& db, long netId)
 {
     // The writers take their records by non-const reference.

@@ -6,10 +6,13 @@
 // library's, a headless runner's). GUI thread, between runs.
 #pragma once
 #include <QJsonObject>
+#include <QList>
 
+#include "ChangeLaneModelParam.h"
 #include "KovaSimuGlobal.h"
 
 class QSqlDatabase;
+struct DrivingModelSettings;
 
 namespace NetworkRunSettings {
 
@@ -21,6 +24,14 @@ KOVA_SIMU_EXPORT void read(QSqlDatabase& db, long netId);
 KOVA_SIMU_EXPORT void applyConfig(const QJsonObject& config);
 // The kernel's run settings into network netId, inside the caller's transaction.
 KOVA_SIMU_EXPORT bool write(QSqlDatabase& db, long netId);
+// The car-following parameter sets of edited (the default law's motor and non-motor sets as rows 1
+// and 2, OVM, Wiedemann 74 and 99) into network netId, all in one transaction or none; only when
+// they are stored do they and edited's motor law become the open network's. The parameter
+// editors save through this.
+KOVA_SIMU_EXPORT bool writeFollowingModels(QSqlDatabase& db, long netId, const DrivingModelSettings& edited);
+// The lane-change sets into network netId in a transaction of their own (the stored sets are
+// replaced); only when they are stored do they become the open network's.
+KOVA_SIMU_EXPORT bool writeLaneChange(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& sets);
 // Every setting read gives the kernel (the car-following and lane-change parameters, the run
 // settings) into network netId, each in a transaction of its own; each is written even when one
 // before failed. True when all were.

@@ -1,20 +1,14 @@
 #include "PedestrianModelAccess.h"
 
-#include <QPointer>
-
 #include <algorithm>
 
+#include "HeadlessReadHooks.h"
 #include "ModelManager.h"
 #include "ModelTypes.h"
 #include "PedestrianModel.h"
 #include "PedestrianPath.h"
 #include "PedestriansManager.h"
 #include "TGraphicsPedestrianPathStartPoint.h"
-
-namespace {
-// Cleared when that manager goes (a new one must never pass for it).
-QPointer<PedestriansManager> gpSettingsHolder;
-} // namespace
 
 namespace PedestrianModelAccess {
 
@@ -26,15 +20,9 @@ PedestriansManager* manager()
     return model ? model->getPedestriansManager() : nullptr;
 }
 
-void setSettingsHolder(PedestriansManager* holder)
-{
-    gpSettingsHolder = holder;
-}
-
 PedestriansManager* settingsHolder()
 {
-    PedestriansManager* active = manager();
-    return active && active == gpSettingsHolder ? active : nullptr;
+    return HeadlessReadHooks::pedestrianSettingsHolder();
 }
 
 QList<long> pathIdsFrom(long pointId)

@@ -14,10 +14,8 @@ namespace PedestrianModelAccess {
 // The active pedestrian model's manager, or null.
 KOVA_WIN_EXPORT PedestriansManager* manager();
 
-// The loader tells which manager received the network's pedestrian settings (null: none did).
-KOVA_WIN_EXPORT void setSettingsHolder(PedestriansManager* manager);
 // The manager that holds the open network's pedestrian settings now: the active one, when it
-// took them at the load; else null.
+// took them at the load; else null (HeadlessReadHooks::pedestrianSettingsHolder).
 KOVA_WIN_EXPORT PedestriansManager* settingsHolder();
 
 // --- The pedestrian paths, as the dialogs ask for them ---

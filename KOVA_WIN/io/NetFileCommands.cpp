@@ -21,6 +21,7 @@
 #include "NetInterfaceBaseImpl.h"
 #include "NetworkDatabase.h"
 #include "NetworkReader.h"
+#include "NetworkSave.h"
 #include "NetworkWriter.h"
 #include "OpenFileWatcherWindow.h"
 #include "SaveDataWatcherWindow.h"
@@ -29,11 +30,6 @@
 namespace NetFileCommands {
 
 namespace {
-
-bool writeLogRow(const QDateTime& now)
-{
-    return NetworkDatabase::writeLogRow(gDB, gNet.id(), QStringLiteral("log"), now, true);
-}
 
 // Writes the open network through the network writer while the save's progress view (the main
 // window's, or one made for this save) shows it: Save As to saveAsPath when one is given, else
@@ -71,7 +67,7 @@ SaveOutcome& lastOutcome()
     return outcome;
 }
 
-SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDateTime& now);
+SaveOutcome runSave(QWidget* window, bool saveAs, const QDateTime& now);
 
 } // namespace
 
@@ -79,26 +75,6 @@ SaveOutcome lastSaveOutcome()
 {
     return lastOutcome();
 }
-
-namespace {
-// True when the save may go on: nothing was left unread, or the user agrees to drop it.
-bool unreadRowsMayBeDropped(QWidget* window)
-{
-    const QStringList texts = NetworkReader::openNetworkUnreadRows();
-    if (texts.isEmpty())
-        return true;
-    constexpr int kListed = 10;
-    QStringList listed = texts.mid(0, kListed);
-    if (texts.size() > kListed)
-        listed << QStringLiteral("……（另有 %1 条）").arg(texts.size() - kListed);
-    return KovaDialogService::instance()->question(
-               window, QStringLiteral("提示信息"),
-               QStringLiteral("打开路网时有 %1 行数据未能读入，保存将把它们从文件中删除：\r\n%2\r\n仍然保存吗？")
-                   .arg(texts.size())
-                   .arg(listed.join(QStringLiteral("\r\n"))),
-               QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-}
-} // namespace
 
 void setUnreadRows(const QStringList& texts)
 {
@@ -113,9 +89,9 @@ QStringList unreadRows()
 SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet, const QDateTime& now)
 {
     lastOutcome() = SaveOutcome();
-    if (!dynamicDataSet && !unreadRowsMayBeDropped(window))
+    if (!NetworkSave::mayStart(window, dynamicDataSet))
         return lastOutcome();
-    lastOutcome() = runSave(window, saveAs, dynamicDataSet, now);
+    lastOutcome() = runSave(window, saveAs, now);
     if (lastOutcome().saved)
         NetworkReader::setOpenNetworkUnreadRows(QStringList());
     return lastOutcome();
@@ -123,15 +99,11 @@ SaveOutcome saveNetData(QWidget* window, bool saveAs, bool dynamicDataSet, const
 
 namespace {
 
-SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDateTime& now)
+SaveOutcome runSave(QWidget* window, bool saveAs, const QDateTime& now)
 {
     SaveOutcome outcome;
     KovaDialogService* dialogs = KovaDialogService::instance();
-    // 1. Flows changed by a plug-in during the run are not saved.
-    if (dynamicDataSet) {
-        dialogs->warning(window, QStringLiteral("提示信息"), QStringLiteral("部分数据被动态设置，不能保存！"));
-        return outcome;
-    }
+    // 1. (Flows changed by a plug-in during the run: NetworkSave::mayStart.)
     // 2. The view's cursor comes back afterwards.
     const QCursor cursor = gpView ? gpView->cursor() : QCursor();
     auto restoreCursor = [&cursor] {
@@ -180,29 +152,12 @@ SaveOutcome runSave(QWidget* window, bool saveAs, bool dynamicDataSet, const QDa
             return outcome;
     }
 
-    // 5-6. The log row; a file whose header is still scrambled is made plain (as a whole
-    // file renamed into place) and the row written once more.
-    bool logged = writeLogRow(now);
-    if (!logged && NetworkDatabase::inFiles()) {
-        const QString name = gDB.databaseName();
-        gDB.close();
-        NetFileSafety::toggleHeaderSafely(gDB, name, 0);
-        NetworkDatabase::reopen(gDB, name);
-        logged = gDB.isOpen() && writeLogRow(now);
-        if (!logged) {
-            dialogs->warning(window, QStringLiteral("提示信息"),
-                             QStringLiteral("路网文件版本较高或已被另一程序关闭，无法保存！"));
-            return outcome;
-        }
-    }
-    NetFileSafety::killPoint(NetFileSafety::BeforeBackup);
-
-    // 7-8. Backups of a network file.
+    // 5-8. The log row and the backups of a network file.
     waitCursor();
-    if (NetworkDatabase::inFiles())
-        NetFileSafety::makeBackup(gDB, gsDbPath.isEmpty() ? gDB.databaseName() : gsDbPath, FileHelper::backupDir(),
-                                  now);
-    NetFileSafety::killPoint(NetFileSafety::BackupDone);
+    if (!NetworkSave::logAndBackUp(window, now)) {
+        restoreCursor();
+        return outcome;
+    }
 
     // 9. The recent-file list (the window's).
     outcome.recentToUpdate = true;

@@ -16,10 +16,6 @@
 #include "NetworkViewWindow.h"
 #include "NetworkWriter.h"
 #include "NoticeBoxes.h"
-#include "PedestrianModelAccess.h"
-#include "PedestrianPath.h"
-#include "PedestriansManager.h"
-#include "TGraphicsPedestrianPathPoint.h"
 
 WindowDocumentHooks::WindowDocumentHooks(QWidget* mainWindow, QWidget* view)
     : mpMainWindow(mainWindow), mpView(view ? view : mainWindow)
@@ -66,11 +62,6 @@ void WindowDocumentHooks::resetView()
         gpView->viewShowGrid();
 }
 
-void WindowDocumentHooks::pedestrianSettingsTakenBy(PedestriansManager* manager)
-{
-    PedestrianModelAccess::setSettingsHolder(manager);
-}
-
 bool WindowDocumentHooks::createNetFile(const QString& path)
 {
     return NetFileCommands::createNetFileWithResource(path, 5, false);
@@ -82,38 +73,6 @@ void WindowDocumentHooks::writeUpgradedNetwork(QSqlDatabase& db, long netId)
     NoticeBoxes notices(mpMainWindow);
     NetworkWriter(&notices, this).write(db, netId, false);
     NetworkRunSettings::writeAll(db, netId);
-}
-
-bool WindowDocumentHooks::writesRunSettings()
-{
-    return true;
-}
-
-bool WindowDocumentHooks::writeRunSettings(QSqlDatabase& db, long netId)
-{
-    return NetworkRunSettings::write(db, netId);
-}
-
-bool WindowDocumentHooks::holdsPedestrianModelRows()
-{
-    return PedestrianModelAccess::settingsHolder() != nullptr;
-}
-
-PedestrianModelRows WindowDocumentHooks::pedestrianModelRows()
-{
-    PedestrianModelRows rows;
-    PedestriansManager* manager = PedestrianModelAccess::settingsHolder();
-    if (!manager)
-        return rows;
-    for (TGraphicsPedestrianPathPoint* point : manager->getAllPedestrianPathMiddlePoints())
-        rows.middlePoints.append(point->getDbData());
-    for (PedestrianPath* path : manager->getAllPedestrianPaths())
-        rows.paths.append(path->getDbData());
-    rows.startPointConfigs = manager->getPedestrianPathStartPointConfigInfo();
-    rows.decisionPointConfigs = manager->getPedestrianDecisionPointConfigInfo();
-    rows.travelDetectors = manager->getAllPedestrianTravelDetectorData();
-    rows.param = manager->getPedestrianModelParam();
-    return rows;
 }
 
 void WindowDocumentHooks::temporarySaved(QSqlDatabase& db)

@@ -1,23 +1,22 @@
 // The network document's hooks as the window library answers them. For a read: the headless ones
 // (the run settings into the kernel, the snapshot the configuration names, the pedestrian model's
 // manager: HeadlessReadHooks) and the main window's title and remembered path, the view's tools
-// reset through the main window (NetworkViewWindow), the holder of the pedestrian settings for the
-// saves, and the upgrade of a first-generation file written through the
-// writer with these hooks. For a write: the run settings from the kernel, the pedestrian model's
-// rows from the manager that took them at the read, the name a saved temporary network gets
-// (asked through the dialog service), and the read of a file a Save As wrote through the reader
-// with these hooks. A read may write (the upgrade) and a write may read (Save As), so one object
-// answers both. Owned by whoever runs the read or write (the file controller, the file
-// commands, a progress view's own read or write), which outlives it; GUI thread.
+// reset through the main window (NetworkViewWindow), and the upgrade of a first-generation file
+// written through the writer with these hooks. For a write: the headless ones (the run settings
+// from the kernel, the pedestrian model's rows from the manager that took them at the read:
+// HeadlessWriteHooks), the name a saved temporary network gets (asked through the dialog
+// service), and the read of a file a Save As wrote through the reader with these hooks. A read
+// may write (the upgrade) and a write may read (Save As), so one object answers both. Owned by
+// whoever runs the read or write (the file controller, the file commands, a progress view's own
+// read or write), which outlives it; GUI thread.
 #pragma once
-#include "KovaWinGlobal.h"
 #include "HeadlessReadHooks.h"
-#include "NetworkWriteHooks.h"
+#include "HeadlessWriteHooks.h"
+#include "KovaWinGlobal.h"
 
 class QWidget;
-class PedestriansManager;
 
-class KOVA_WIN_EXPORT WindowDocumentHooks : public HeadlessReadHooks, public NetworkWriteHooks
+class KOVA_WIN_EXPORT WindowDocumentHooks : public HeadlessReadHooks, public HeadlessWriteHooks
 {
 public:
     // mainWindow: the window whose title and settings a read updates and the parent of the
@@ -35,15 +34,8 @@ public:
     void writeUpgradedNetwork(QSqlDatabase& db, long netId) override;
 
     // --- NetworkWriteHooks ---
-    bool writesRunSettings() override;
-    bool writeRunSettings(QSqlDatabase& db, long netId) override;
-    bool holdsPedestrianModelRows() override;
-    PedestrianModelRows pedestrianModelRows() override;
     void temporarySaved(QSqlDatabase& db) override;
     void readSaved(QSqlDatabase& db, const QString& path) override;
-
-protected:
-    void pedestrianSettingsTakenBy(PedestriansManager* manager) override;
 
 private:
     // What precedes the first "--" of the main window's title.

@@ -63,6 +63,9 @@ void resetDatabaseState()
     gsDbPath.clear();
     gSpecialWords = SpecialWords();
     gNetDisplayConfig.init();
+    // init() keeps the vehicle types' colours (a network read afterwards may write them into its
+    // display row at the next save): a test starts without any.
+    gNetDisplayConfig.mVehicle_DiyColor_VehicleType.clear();
     // The run-time switches are not part of init(): no run, detail shown.
     gNetDisplayConfig.simuRunning = false;
     gNetDisplayConfig.detailVisible = true;

@@ -1,7 +1,8 @@
 """A script without a window: importing the module loads no window library, and the headless host
 (KovariHeadless) reads a copy of the crossroads through the network document with the plug-in's
 network hooks in the read's order, runs it and writes its results, all without ever loading the
-window library. One host per process: the tests share it, in order."""
+window library, and saves it through the network interface. One host per process: the tests share
+it, in order."""
 
 import os
 import shutil
@@ -105,4 +106,21 @@ def test_the_host_runs_the_network_and_writes_its_results_without_the_window(app
     result = plugin.simulator.result_dir
     assert result and os.path.isdir(result)
     assert os.path.isfile(os.path.join(result, '轨迹_车辆轨迹.csv')), os.listdir(result)
+    assert 'libKOVA_WIN.so' not in mapped_libraries()
+
+
+def test_the_host_saves_the_network_through_the_network_interface(host):
+    """The window's saveRoadNet, answered by the host: the network goes into its file (one more log
+    row, the run period the configuration set stored), still without the window library."""
+    import sqlite3
+    iface, plugin, log, network = host
+
+    def stored(query):
+        with sqlite3.connect('file:%s?mode=ro' % network, uri=True) as db:
+            return db.execute(query).fetchone()[0]
+
+    logged = stored('select count(*) from Logger')
+    assert iface.netInterface().saveRoadNet() is True
+    assert stored('select count(*) from Logger') == logged + 1
+    assert stored('select simuTimeInterval from SimulateConfiguration') == 60
     assert 'libKOVA_WIN.so' not in mapped_libraries()

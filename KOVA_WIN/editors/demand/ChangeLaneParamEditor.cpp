@@ -9,12 +9,12 @@
 #include <QSqlDatabase>
 #include <QVBoxLayout>
 
-#include "DBTools.h"
 #include "DemandUi.h"
 #include "EditorBoxes.h"
 #include "EditorButtons.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
+#include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
 
 namespace {
@@ -212,11 +212,10 @@ void ChangeLaneParamEditor::save()
     ChangeLaneModelParam record(1);
     fillParam(record);
     replaceInWorking(record);
-    if (!DBTools::saveChangeLaneParam(gDB, gNet.id(), mlWorking, true)) {
+    if (!NetworkRunSettings::writeLaneChange(gDB, gNet.id(), mlWorking)) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("变道模型参数保存失败，参数未修改"));
         return;
     }
-    NetworkSettings::ofOpenNetwork().drivingModels.laneChange = mlWorking;
     close();
 }
 

@@ -13,7 +13,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "DBTools.h"
 #include "DemandUi.h"
 #include "DriveFollowedModelHelp.h"
 #include "EditorBoxes.h"
@@ -21,6 +20,7 @@
 #include "GRoadWorkZone.h"
 #include "KovaSimuGlobals.h"
 #include "Net.h"
+#include "NetworkRunSettings.h"
 #include "NetworkSettings.h"
 
 namespace {
@@ -431,30 +431,19 @@ void DriveFollowedParamEditor::save()
     if (!checkParamRange())
         return;
     fillObject();
-    // Row 1 holds the motor set, row 2 the non-motor set, whatever id the loaded records carry.
-    mParam1.modelParamID = 1;
-    mParam2.modelParamID = 2;
-    // The five tables change together or not at all; the globals follow only a stored write.
-    const long netId = gNet.id();
-    bool ok = gDB.transaction();
-    ok = ok && DBTools::saveDriveFollowedModelParam(gDB, netId, mParam1, false);
-    ok = ok && DBTools::saveDriveFollowedModelParam(gDB, netId, mParam2, false);
-    ok = ok && DBTools::saveDriveFollowedModelParamOVM(gDB, netId, mOvm, false);
-    ok = ok && DBTools::saveDriveFollowedModelParamWiedemann74(gDB, netId, mW74, false);
-    ok = ok && DBTools::saveDriveFollowedModelParamWiedemann99(gDB, netId, mW99, false);
-    ok = ok && gDB.commit();
-    if (!ok) {
-        gDB.rollback();
+    // The five tables change together or not at all; the network's settings follow only a stored
+    // write.
+    DrivingModelSettings edited = NetworkSettings::ofOpenNetwork().drivingModels;
+    edited.motor = mParam1;
+    edited.nonMotor = mParam2;
+    edited.ovm = mOvm;
+    edited.wiedemann74 = mW74;
+    edited.wiedemann99 = mW99;
+    edited.motorLawIndex = mCurrentModel;
+    if (!NetworkRunSettings::writeFollowingModels(gDB, gNet.id(), edited)) {
         EditorBoxes::showMessage(EditorBoxes::errorTitle(), tr("跟驰模型参数保存失败，参数未修改"));
         return;
     }
-    DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
-    models.motor = mParam1;
-    models.nonMotor = mParam2;
-    models.ovm = mOvm;
-    models.wiedemann74 = mW74;
-    models.wiedemann99 = mW99;
-    models.motorLawIndex = mCurrentModel;
     close();
 }
 
