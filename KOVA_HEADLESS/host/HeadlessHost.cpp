@@ -26,7 +26,6 @@
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
-#include "VehicleSupervisor.h"
 #include "LampStatus.h"
 #include "LayerManager.h"
 #include "ModelManager.h"
@@ -34,9 +33,11 @@
 #include "NetFileSafety.h"
 #include "NetworkReader.h"
 #include "PubModel.h"
+#include "RunContext.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "VehicleRecords.h"
+#include "VehicleSupervisor.h"
 #include "WorkspaceRunSettings.h"
 
 namespace {
@@ -154,7 +155,7 @@ HeadlessHost::HeadlessHost(const QJsonObject& config) : mConfig(config)
         mbPublished = true;
     }
     // The plug-in's per-vehicle calls follow their step settings, as for a script's window.
-    gbCustSimuBySteps = true;
+    RunContext::setPluginCallsBySteps(true);
 }
 
 HeadlessHost::~HeadlessHost()
