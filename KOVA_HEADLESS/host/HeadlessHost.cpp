@@ -37,6 +37,7 @@
 #include "NetworkSave.h"
 #include "NetworkWriter.h"
 #include "PubModel.h"
+#include "RunContext.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDrivingManagerTask.h"
@@ -159,7 +160,7 @@ HeadlessHost::HeadlessHost(const QJsonObject& config) : mConfig(config)
         mbPublished = true;
     }
     // The plug-in's per-vehicle calls follow their step settings, as for a script's window.
-    gbCustSimuBySteps = true;
+    RunContext::setPluginCallsBySteps(true);
 }
 
 HeadlessHost::~HeadlessHost()

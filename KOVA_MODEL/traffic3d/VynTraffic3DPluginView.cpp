@@ -26,6 +26,7 @@
 #include "ModelViewer.h"
 #include "MyopenglWidget.h"
 #include "Myopenglshow.h"
+#include "RunContext.h"
 #include "SimuInterface.h"
 #include "VynNet.h"
 #include "VynSimulator.h"
@@ -332,7 +333,7 @@ void VynTraffic3DPlugin::releaseView()
     mpModelViewer = nullptr;
     releaseMapTools();
     delete mpToolBar.data();
-    gbIs3DwWidgetVehicleVector = false;
+    RunContext::setViewVectors3D(false);
 }
 
 void VynTraffic3DPlugin::openModelLibrary()
@@ -380,7 +381,7 @@ void VynTraffic3DPlugin::switch2D3D(bool fromAction)
     if (mpDock && mpDock->isVisible()) {
         mpDock->hide();
         setCentralShown(true);
-        gbIs3DwWidgetVehicleVector = false;
+        RunContext::setViewVectors3D(false);
         mpSwitchAction->setIcon(QIcon(QString::fromUtf8(k2DIcon)));
     } else {
         if (!threeDAvailable(fromAction))
@@ -441,7 +442,7 @@ void VynTraffic3DPlugin::openViewWindow()
     // A new view that never leaves its window: an OpenGL widget moved to another window would
     // get a new context under the objects it made.
     emit vynNet()->signalcreat3dwidget();
-    gbIs3DwWidgetVehicleVector = true;
+    RunContext::setViewVectors3D(true);
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     if (!simu || !simu->isRunning())
         vynNet()->calcLampStandards();
@@ -507,7 +508,7 @@ void VynTraffic3DPlugin::takeDialogSettings()
 void VynTraffic3DPlugin::createOpenglshow()
 {
     emit vynNet()->signalcreat3dwidget();
-    gbIs3DwWidgetVehicleVector = true;
+    RunContext::setViewVectors3D(true);
     // The poles follow the scene as edited in 2D; during a run the simulation part reads them.
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     if (!simu || !simu->isRunning())
@@ -533,7 +534,7 @@ void VynTraffic3DPlugin::createOpenglshow()
 
 void VynTraffic3DPlugin::slotBeforeOpenNet()
 {
-    gbIs3DwWidgetVehicleVector = false;
+    RunContext::setViewVectors3D(false);
     // The records an open adjustment window edits are replaced by the load.
     if (MyopenglWidget* v = view())
         v->closeWidget();

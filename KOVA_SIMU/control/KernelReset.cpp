@@ -2,6 +2,7 @@
 
 #include "KovaSimuGlobals.h"
 #include "NetworkSettings.h"
+#include "RunContext.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -11,9 +12,7 @@ void toLoadValues()
 {
     gSimuConfig.inital();
     gSimuConfig.initBatchNumber();
-    gbCustSimuBySteps = true;
-    gbIsCalcVehicleVector3D = false;
-    gbIs3DwWidgetVehicleVector = false;
+    RunContext::resetSwitches();
     NetworkSettings::ofOpenNetwork() = NetworkSettings();
     gmLinkWithCross.clear();
     gmConnectorWithArea.clear();

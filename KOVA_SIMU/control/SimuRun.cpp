@@ -12,7 +12,6 @@
 #include <QTimerEvent>
 #include <algorithm>
 
-#include "BusLineSimulator.h"
 #include "CustomerSimulator.h"
 #include "DBTools.h"
 #include "DetectorKindRuns.h"
@@ -41,20 +40,17 @@
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
 #include "RandomNumberManager.h"
+#include "RunContext.h"
 #include "RunImageItems.h"
-#include "SignalContralSimulator.h"
+#include "RunSimulators.h"
 #include "SimuInterfaceBaseImpl.h"
 #include "SimuResultWriter.h"
 #include "SimuThreadClock.h"
 #include "SimulateConfiguration.h"
 #include "Vehicle.h"
-#include "VehicleDetectorSimulator.h"
-#include "VehicleDrivInfoCollecterSimulator.h"
 #include "VehicleDrivingManagerTask.h"
 #include "VehicleDrivingTask.h"
-#include "VehicleQueueCounterSimulator.h"
 #include "VehicleSupervisor.h"
-#include "VehicleTravelDetectorSimulator.h"
 
 namespace {
 CustomerSimulator* plugInSimulator()
@@ -98,22 +94,13 @@ private:
 
 SimuRun::SimuRun(QObject* parent) : SimuRun(gSimuConfig, parent) {}
 
-SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent) : QObject(parent), mConfig(config)
+SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent)
+    : QObject(parent), mConfig(config), mSimulators(std::make_unique<RunSimulators>())
 {
-    // The simulator singletons a run needs; the application may have made them already.
-    if (!gpSignalContralSimulator) {
-        mOwnSignalControl = std::make_unique<SignalContralSimulator>();
-        gpSignalContralSimulator = mOwnSignalControl.get();
-    }
-    if (!gpVehicleDetectorSimulator) {
-        mOwnVehicleDetector = std::make_unique<VehicleDetectorSimulator>();
-        gpVehicleDetectorSimulator = mOwnVehicleDetector.get();
-    }
-    if (!gpBusLineSimulator) {
-        mOwnBusLines = std::make_unique<BusLineSimulator>();
-        gpBusLineSimulator = mOwnBusLines.get();
-    }
-    makeDetectorSimulators();
+    // Published for the queries and windows before the first start, unless another run object's
+    // set (or a test's) already is; each fresh start publishes the set its threads use.
+    if (!RunContext::simulators())
+        RunContext::publishSimulators(&mSimulators->view());
 }
 
 SimuRun::~SimuRun()
@@ -121,13 +108,6 @@ SimuRun::~SimuRun()
     if (mbSimuRunning)
         stop();
     releaseDrivingTask();
-    if (gpSignalContralSimulator == mOwnSignalControl.get())
-        gpSignalContralSimulator = nullptr;
-    if (gpVehicleDetectorSimulator == mOwnVehicleDetector.get())
-        gpVehicleDetectorSimulator = nullptr;
-    if (gpBusLineSimulator == mOwnBusLines.get())
-        gpBusLineSimulator = nullptr;
-    dropDetectorSimulators();
 }
 
 IVehicleDrivingManagerTask* SimuRun::vehicleDrivingManagerTask() const
@@ -293,9 +273,9 @@ void SimuRun::readRunSwitches(bool withTimer)
         const QJsonValue byCpu = config.value(QLatin1String("__timebycpu"));
         mConfig.byCpuTime = byCpu.isBool() && byCpu.toBool();
         mConfig.efficiency = present(config, "__efficiency") ? config.value(QLatin1String("__efficiency")).toInt(0) : 1;
-        gbCustSimuBySteps = present(config, "__custsimubysteps")
-                                ? config.value(QLatin1String("__custsimubysteps")).toBool(false)
-                                : false;
+        RunContext::setPluginCallsBySteps(present(config, "__custsimubysteps")
+                                              ? config.value(QLatin1String("__custsimubysteps")).toBool(false)
+                                              : false);
         mConfig.writeSimuResult = present(config, "__writesimuresult")
                                       ? config.value(QLatin1String("__writesimuresult")).toBool(false)
                                       : true;
@@ -429,6 +409,7 @@ void SimuRun::startSimu()
     if (fresh) {
         SimuInterfaceBaseImpl::forgetClosedIntervals();
         releaseDrivingTask();
+        renewSimulators();
         createThreads();
         prepareSceneForRun();
         mRunInfo = RunInfo();
@@ -596,36 +577,9 @@ void SimuRun::releaseDrivingTask()
     mpVehicleDrivingManagerTask = nullptr;
 }
 
-// --- The simulators of collectors, queue counters and travel-time detectors ---
-
-namespace {
-// Makes the simulator behind `global` when the application has not made one.
-template <typename Simulator> void adopt(Simulator*& global, std::unique_ptr<Simulator>& own)
+void SimuRun::renewSimulators()
 {
-    if (global)
-        return;
-    own = std::make_unique<Simulator>();
-    global = own.get();
-}
-
-// The global forgets the simulator when it is the one made here.
-template <typename Simulator> void drop(Simulator*& global, const std::unique_ptr<Simulator>& own)
-{
-    if (global == own.get())
-        global = nullptr;
-}
-} // namespace
-
-void SimuRun::makeDetectorSimulators()
-{
-    adopt(gpVehicleDrivInfoCollecterSimulator, mOwnCollectors);
-    adopt(gpVehicleQueueCounterSimulator, mOwnQueueCounters);
-    adopt(gpVehicleTravelDetectorSimulator, mOwnTravelDetectors);
-}
-
-void SimuRun::dropDetectorSimulators()
-{
-    drop(gpVehicleDrivInfoCollecterSimulator, mOwnCollectors);
-    drop(gpVehicleQueueCounterSimulator, mOwnQueueCounters);
-    drop(gpVehicleTravelDetectorSimulator, mOwnTravelDetectors);
+    // The last run's threads have ended: nothing reads its set any more.
+    mSimulators = std::make_unique<RunSimulators>();
+    RunContext::publishSimulators(&mSimulators->view());
 }

@@ -6,11 +6,12 @@
 //
 // Ownership: the run owns the manager thread and the worker threads of its current run; a fresh
 // start deletes the previous run's threads (after they have ended) and makes new ones, and the
-// destructor stops a run still going and deletes them. The simulator singletons a run needs
-// (runtime signal control, vehicle detectors, bus lines) are made by the run when the
-// application has not made them. Threads: GUI thread only (the thread that owns the application
-// object). A stop, and exec(), process the thread's events while they wait, so queued signals,
-// timers and dialog requests of the kernel threads are served during a run.
+// destructor stops a run still going and deletes them. The run's simulators (RunSimulators:
+// signal control, the four detector kinds, bus lines) are the run object's too: a set is made
+// with the object and a new one at each fresh start, published through RunContext. Threads: GUI
+// thread only (the thread that owns the application object). A stop, and exec(), process the
+// thread's events while they wait, so queued signals, timers and dialog requests of the kernel
+// threads are served during a run.
 #pragma once
 #include <QList>
 #include <QObject>
@@ -21,14 +22,9 @@
 #include "KovaSimuGlobal.h"
 #include "RunInfo.h"
 
-class BusLineSimulator;
 class IVehicleDrivingManagerTask;
-class SignalContralSimulator;
-class VehicleDetectorSimulator;
-class VehicleDrivInfoCollecterSimulator;
-class VehicleQueueCounterSimulator;
-class VehicleTravelDetectorSimulator;
 class IVehicleDrivingTask;
+class RunSimulators;
 class SimuThreadClock;
 class SimulateConfiguration;
 class VehicleDrivingManagerTask;
@@ -126,6 +122,8 @@ private:
     // Raises or lowers the display's running flag and has the whole scene drawn again.
     void showRunningInScene(bool running);
     void releaseDrivingTask();
+    // A new set of simulators, published (a fresh start, once the last run's threads are gone).
+    void renewSimulators();
     bool anyThreadRunning() const;
 
     SimulateConfiguration& mConfig;
@@ -146,18 +144,6 @@ private:
     int mRunControlDepth = 0;
     QString mLastResultDir;
     RunInfo mRunInfo;
-    // Simulator singletons made by this run because none existed (their globals point at them
-    // while the run object lives).
-    std::unique_ptr<SignalContralSimulator> mOwnSignalControl;
-    std::unique_ptr<VehicleDetectorSimulator> mOwnVehicleDetector;
-    std::unique_ptr<BusLineSimulator> mOwnBusLines;
-
-    // --- The simulators of collectors, queue counters and travel-time detectors ---
-    // Made like the singletons above when the application has not made them.
-    void makeDetectorSimulators();
-    // Their globals forget the ones this run made.
-    void dropDetectorSimulators();
-    std::unique_ptr<VehicleDrivInfoCollecterSimulator> mOwnCollectors;
-    std::unique_ptr<VehicleQueueCounterSimulator> mOwnQueueCounters;
-    std::unique_ptr<VehicleTravelDetectorSimulator> mOwnTravelDetectors;
+    // The simulators of the current (or last) run; replaced at each fresh start.
+    std::unique_ptr<RunSimulators> mSimulators;
 };

@@ -14,6 +14,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "RunContext.h"
 #include "RunImageItems.h"
 #include "SimulateConfiguration.h"
 #include "VehicleDetector.h"
@@ -27,15 +28,10 @@
 
 namespace {
 
-template <typename Simulator, Simulator** Global> void make()
+// The kind's simulator in a run's set, by its slot.
+template <auto Slot> const void* simulatorIn(const RunContext::Simulators& simulators)
 {
-    *Global = new Simulator();
-}
-
-template <typename Simulator, Simulator** Global> void release()
-{
-    delete *Global;
-    *Global = nullptr;
+    return simulators.*Slot;
 }
 
 template <typename Item> int longestOwn(const QList<Item*>& items)
@@ -82,45 +78,48 @@ template <typename Item, typename Write> bool writeEach(const QList<Item*>& item
 
 bool writeCollectors(const QString& folder, int lastSecond)
 {
-    if (!runimage::hasNetwork() || !gpVehicleDrivInfoCollecterSimulator)
+    VehicleDrivInfoCollecterSimulator* collectors = RunContext::collectors();
+    if (!runimage::hasNetwork() || !collectors)
         return true;
     // One record of what the collectors written so far counted, shared by all of them.
     VehicleDrivInfoCollecterSimulator::Written written;
     return writeEach(runimage::dataCollectors(), "data collector",
                      [&](GVehicleDrivInfoCollector* collector, QString* error) {
-                         return gpVehicleDrivInfoCollecterSimulator->writeToFile(collector, folder, written, error,
-                                                                                 lastSecond);
+                         return collectors->writeToFile(collector, folder, written, error, lastSecond);
                      });
 }
 
 bool writeQueueCounters(const QString& folder, int lastSecond)
 {
-    if (!runimage::hasNetwork() || !gpVehicleQueueCounterSimulator)
+    VehicleQueueCounterSimulator* queues = RunContext::queueCounters();
+    if (!runimage::hasNetwork() || !queues)
         return true;
     return writeEach(runimage::queueCounters(), "queue counter", [&](GVehicleQueueCounter* counter, QString* error) {
-        return gpVehicleQueueCounterSimulator->writeToFile(counter, folder, error, lastSecond);
+        return queues->writeToFile(counter, folder, error, lastSecond);
     });
 }
 
 bool writeTravelDetectors(const QString& folder, int lastSecond)
 {
-    if (!runimage::hasNetwork() || !gpVehicleTravelDetectorSimulator)
+    VehicleTravelDetectorSimulator* travels = RunContext::travelDetectors();
+    if (!runimage::hasNetwork() || !travels)
         return true;
     return writeEach(runimage::travelDetectors(), "travel-time detector",
                      [&](GVehicleTravelDetector* detector, QString* error) {
-                         return gpVehicleTravelDetectorSimulator->writeToFile(detector, folder, error, lastSecond);
+                         return travels->writeToFile(detector, folder, error, lastSecond);
                      });
 }
 
 // The loop detectors count whole runs: no interval is cut at the run's end.
 bool writeVehicleDetectors(const QString& folder, int)
 {
-    if (!runimage::hasNetwork() || !gpVehicleDetectorSimulator)
+    VehicleDetectorSimulator* loops = RunContext::vehicleDetectors();
+    if (!runimage::hasNetwork() || !loops)
         return true;
     return writeEach(runimage::vehicleDetectorItems(), "vehicle detector",
                      [&](GVehicleDetector* detector, QString* error) {
                          *error = QString();
-                         return gpVehicleDetectorSimulator->writeToFile(detector, folder, error);
+                         return loops->writeToFile(detector, folder, error);
                      });
 }
 
@@ -146,8 +145,7 @@ const QVector<DetectorKindRun>& detectorKindRuns()
     using W = KOVA_SIMU_Words;
     static const QVector<DetectorKindRun> rows = {
         {DetectorKind::DrivInfoCollector,
-         &make<VehicleDrivInfoCollecterSimulator, &gpVehicleDrivInfoCollecterSimulator>,
-         &release<VehicleDrivInfoCollecterSimulator, &gpVehicleDrivInfoCollecterSimulator>,
+         &simulatorIn<&RunContext::Simulators::collectors>,
          [](const SimulateConfiguration& config) { return config.vehiCollectDataInterval; },
          [] { return longestOwn(runimage::dataCollectors()); },
          &writeCollectors,
@@ -160,8 +158,7 @@ const QVector<DetectorKindRun>& detectorKindRuns()
          // every batch once the vehicles stand still; the collectors are left to it.
          [](const SimulateConfiguration& config) { return config.efficiency < 1; }},
         {DetectorKind::QueueCounter,
-         &make<VehicleQueueCounterSimulator, &gpVehicleQueueCounterSimulator>,
-         &release<VehicleQueueCounterSimulator, &gpVehicleQueueCounterSimulator>,
+         &simulatorIn<&RunContext::Simulators::queueCounters>,
          [](const SimulateConfiguration& config) { return config.vehiQueueDataInterval; },
          [] { return longestOwn(runimage::queueCounters()); },
          &writeQueueCounters,
@@ -173,8 +170,7 @@ const QVector<DetectorKindRun>& detectorKindRuns()
          },
          &always},
         {DetectorKind::TravelDetector,
-         &make<VehicleTravelDetectorSimulator, &gpVehicleTravelDetectorSimulator>,
-         &release<VehicleTravelDetectorSimulator, &gpVehicleTravelDetectorSimulator>,
+         &simulatorIn<&RunContext::Simulators::travelDetectors>,
          [](const SimulateConfiguration& config) { return config.vehiTravelDataInterval; },
          [] { return longestOwn(runimage::travelDetectors()); },
          &writeTravelDetectors,
@@ -185,8 +181,7 @@ const QVector<DetectorKindRun>& detectorKindRuns()
          &always},
         // Loop detectors write their samples only; their intervals do not bound the run's.
         {DetectorKind::VehicleDetector,
-         &make<VehicleDetectorSimulator, &gpVehicleDetectorSimulator>,
-         &release<VehicleDetectorSimulator, &gpVehicleDetectorSimulator>,
+         &simulatorIn<&RunContext::Simulators::vehicleDetectors>,
          nullptr,
          nullptr,
          &writeVehicleDetectors,

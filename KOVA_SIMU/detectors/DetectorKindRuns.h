@@ -1,12 +1,12 @@
-// What a run does per detector kind (DetectorKind): the kind's simulator singleton (made and deleted by the window),
-// its pass over its detectors in every batch and whether a detector worker runs that pass too, the run setting of the
-// kind's aggregation interval, the longest interval the kind's detectors ask for, the kind's result files (names and
-// first lines) and their writing after the run. One row per kind, the one place a new kind's simulation joins the
-// run's batches, interval and output; each row reaches its kind's simulator (gpVehicle...Simulator) and the scene's
-// items of the kind (as the run reads them, RunImageItems.h). Ownership: the rows are constants of the library.
-// Threads: the intervals are asked while a run is set up, the files written after it has stopped (GUI or run thread,
-// never during a batch); the passes run in the manager thread and the kind's detector worker, one at a time under the
-// kind's lock (the manager's).
+// What a run does per detector kind (DetectorKind): the kind's simulator in the run's set (its slot in
+// RunContext::Simulators), its pass over its detectors in every batch and whether a detector worker runs that pass
+// too, the run setting of the kind's aggregation interval, the longest interval the kind's detectors ask for, the
+// kind's result files (names and first lines) and their writing after the run. One row per kind, the one place a new
+// kind's simulation joins the run's batches, interval and output; each row reaches its kind's simulator in the set
+// the run publishes (RunContext) and the scene's items of the kind (as the run reads them, RunImageItems.h).
+// Ownership: the rows are constants of the library. Threads: the intervals are asked while a run is set up, the files
+// written after it has stopped (GUI or run thread, never during a batch); the passes run in the manager thread and the
+// kind's detector worker, one at a time under the kind's lock (the manager's).
 #pragma once
 #include <QList>
 #include <QPair>
@@ -17,6 +17,9 @@
 #include "KovaSimuGlobal.h"
 
 class KOVA_SIMU_Words;
+namespace RunContext {
+struct Simulators;
+}
 class SimulateConfiguration;
 
 // The simulated time a detector pass works at: the batch's end (ms), the batch's length (ms) and the
@@ -45,10 +48,9 @@ struct KOVA_SIMU_EXPORT DetectorResultFile
 struct KOVA_SIMU_EXPORT DetectorKindRun
 {
     DetectorKind kind;
-    // Makes a new simulator of the kind and installs it (gpVehicle...Simulator); the maker deletes
-    // it with releaseSimulator, which also clears the global.
-    void (*makeSimulator)();
-    void (*releaseSimulator)();
+    // The kind's simulator in a set of the run's simulators (its slot there), which the kind's
+    // passes and files use in the set the run publishes; null when the set has none.
+    const void* (*simulatorIn)(const RunContext::Simulators& simulators);
     // The run's aggregation setting of the kind (s; not above 0: each detector's own interval);
     // null for a kind whose intervals do not bound the run's aggregated data.
     int (*runInterval)(const SimulateConfiguration& config);

@@ -17,6 +17,7 @@
 #include "ISection.h"
 #include "KovaNetGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "RunImageItems.h"
 #include "SimulateConfiguration.h"
@@ -78,7 +79,8 @@ int calcMaxIntervalForAggrData(SimulateConfiguration& config)
 
 void drivInfoCollect(long nowMs)
 {
-    if (!runimage::hasNetwork() || !gpVehicleDrivInfoCollecterSimulator)
+    VehicleDrivInfoCollecterSimulator* collectors = RunContext::collectors();
+    if (!runimage::hasNetwork() || !collectors)
         return;
     for (GVehicleDrivInfoCollector* collector : runimage::dataCollectors()) {
         const VehicleDrivInfoCollector* record = collector ? collector->record() : nullptr;
@@ -86,7 +88,7 @@ void drivInfoCollect(long nowMs)
             !detector_passes::servedHere(collector))
             continue;
         try {
-            gpVehicleDrivInfoCollecterSimulator->collect(collector, static_cast<double>(nowMs));
+            collectors->collect(collector, static_cast<double>(nowMs));
         } catch (const std::exception&) {
             // One collector's failure ends only its own step.
         }
@@ -103,7 +105,8 @@ bool isQueueSecond(long nowMs, long batchMs)
 
 void queueCount(long nowMs, long batchMs, int periodSeconds)
 {
-    if (!runimage::hasNetwork() || !gpVehicleQueueCounterSimulator || !isQueueSecond(nowMs, batchMs))
+    VehicleQueueCounterSimulator* queues = RunContext::queueCounters();
+    if (!runimage::hasNetwork() || !queues || !isQueueSecond(nowMs, batchMs))
         return;
     if (periodSeconds > 0 && nowMs / 1000 > periodSeconds)
         return;
@@ -118,7 +121,7 @@ void queueCount(long nowMs, long batchMs, int periodSeconds)
         }
         const QList<IVehicle*> before = counter->mlQueuedVehicle;
         try {
-            gpVehicleQueueCounterSimulator->detect(counter, static_cast<double>(nowMs));
+            queues->detect(counter, static_cast<double>(nowMs));
         } catch (const std::exception&) {
             for (IVehicle* vehicle : qAsConst(counter->mlQueuedVehicle))
                 detector_passes::setQueued(vehicle, false);
@@ -135,7 +138,8 @@ void queueCount(long nowMs, long batchMs, int periodSeconds)
 
 void travelDetect(long nowMs)
 {
-    if (!runimage::hasNetwork() || !gpVehicleTravelDetectorSimulator)
+    VehicleTravelDetectorSimulator* travels = RunContext::travelDetectors();
+    if (!runimage::hasNetwork() || !travels)
         return;
     for (GVehicleTravelDetector* item : runimage::travelDetectors()) {
         const VehicleTravelDetector* record = item ? item->record() : nullptr;
@@ -144,7 +148,7 @@ void travelDetect(long nowMs)
             !detector_passes::servedHere(item))
             continue;
         try {
-            gpVehicleTravelDetectorSimulator->detect(item, static_cast<double>(nowMs));
+            travels->detect(item, static_cast<double>(nowMs));
         } catch (const std::exception&) {
             // One item's failure ends only its own step.
         }
@@ -153,14 +157,15 @@ void travelDetect(long nowMs)
 
 void vehicleDetect(long nowMs)
 {
-    if (!runimage::hasNetwork() || !gpVehicleDetectorSimulator)
+    VehicleDetectorSimulator* loops = RunContext::vehicleDetectors();
+    if (!runimage::hasNetwork() || !loops)
         return;
     const auto detectOne = [&](GVehicleDetector* detector, GLane* lane, bool found) {
         try {
             if (found)
-                gpVehicleDetectorSimulator->detectOn(detector, lane, nowMs);
+                loops->detectOn(detector, lane, nowMs);
             else
-                gpVehicleDetectorSimulator->detect(detector, nowMs);
+                loops->detect(detector, nowMs);
         } catch (const std::exception&) {
             // One detector's failure ends only its own step.
         }

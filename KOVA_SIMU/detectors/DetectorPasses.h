@@ -2,10 +2,9 @@
 // detectors work in a batch and keep one detector's failure from the others, and the run's longest
 // aggregation interval. The manager thread and the detector workers call the passes through the
 // kinds' rows (DetectorKindRuns; one lock per kind is held by the caller, so a kind never runs in
-// two threads at once); the detector logic is in the four simulators
-// (gpVehicleDrivInfoCollecterSimulator, gpVehicleQueueCounterSimulator,
-// gpVehicleTravelDetectorSimulator, gpVehicleDetectorSimulator). A missing simulator or scene
-// makes a pass do nothing. Times in ms of simulated time.
+// two threads at once); the detector logic is in the four simulators of the run's published set
+// (RunContext::collectors, queueCounters, travelDetectors, vehicleDetectors). A missing
+// simulator or scene makes a pass do nothing. Times in ms of simulated time.
 #pragma once
 #include "KovaSimuGlobal.h"
 

@@ -2,7 +2,7 @@
 // scene finds the first vehicle of an accepted type in its zone on its lane and records a
 // detection code (2 entered, 1 still there, 3 left after a code 1, 0 empty), which the actuated
 // signal control reads; after the run each detector's records go to one sample file. No state of
-// its own (one instance, gpVehicleDetectorSimulator): the detection state lives in the detector
+// its own (one instance per run, RunContext::vehicleDetectors): the detection state lives in the detector
 // items. detect runs in the simulation manager thread; writeToFile after the run has stopped.
 // Lengths in scene pixels, times in ms of simulated time.
 #pragma once

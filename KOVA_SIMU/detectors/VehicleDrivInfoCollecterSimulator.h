@@ -3,8 +3,8 @@
 // vehicle (speeds, gaps, acceleration when seen before and past), finalises it once the vehicle
 // has crossed and files it under the aggregation interval in which it crossed. After the run each
 // collector writes a sample file (one row per vehicle) and an aggregated file (one row per
-// interval: mean speed, occupancy, count). No state of its own (one instance,
-// gpVehicleDrivInfoCollecterSimulator): the records live in the collector items, which own them
+// interval: mean speed, occupancy, count). No state of its own (one instance per
+// run, RunContext::collectors): the records live in the collector items, which own them
 // until their relaeseVehiStatus.
 //
 // Threads: collect runs in the collector worker and in the manager's detector pass (the pass

@@ -4,7 +4,7 @@
 // vehicles, stops begun in the last second); with no queue it files a zero sample. After the run
 // each counter writes an aggregated file (per interval: longest, shortest and mean length, mean
 // count and stops) and a sample file (one row per second), then releases its samples. No state of
-// its own (one instance, gpVehicleQueueCounterSimulator): the samples live in the counter items.
+// its own (one instance per run, RunContext::queueCounters): the samples live in the counter items.
 //
 // Threads: detect runs in the queue-counter worker and in the manager's detector pass (one lock
 // per detector kind keeps a counter from two threads at once); the item's stores have their own

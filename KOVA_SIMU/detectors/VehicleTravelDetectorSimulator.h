@@ -5,7 +5,7 @@
 // item pairs its records with the start item's by vehicle and writes a sample file (travel time,
 // distance and delay per vehicle) and an aggregated file (means per interval, by the interval in
 // which the vehicle passed the end), then releases both items' records. No state of its own (one
-// instance, gpVehicleTravelDetectorSimulator): the records live in the items.
+// instance per run, RunContext::travelDetectors): the records live in the items.
 //
 // Threads: detect runs in the travel-time worker and in the manager's detector pass (one lock
 // per detector kind keeps an item from two threads at once); the stores have their own locks for

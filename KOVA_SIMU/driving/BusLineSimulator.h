@@ -1,7 +1,7 @@
 // Bus line statistics of a run: during the run it moves the passengers boarding at a stop from
 // the line's waiting table onto the bus; at the end it writes two files per bus line, one row
 // per bus and section between stations (samples) and one row per bus for the whole run
-// (aggregated). One instance per process, gpBusLineSimulator, made by the application.
+// (aggregated). One instance per run, in the run's set of simulators (RunSimulators).
 //
 // Threads: getOn runs on the driving threads (several buses of one line may board at once; the
 // line's two tables carry their own locks); writeToFile on the GUI thread after the run.

@@ -166,7 +166,7 @@ bool VehicleDriving::pluginHookDueLookedUp(int steps) const
         return false;
     const int batch = RunContext::batchNumber();
     // A count of 0 or below would divide by zero; it means every batch.
-    return !gbCustSimuBySteps || batch - mTimes.startBatch() < 10 || steps <= 0 || batch % steps == 0;
+    return !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 || steps <= 0 || batch % steps == 0;
 }
 
 stephookgate::Gate VehicleDriving::pluginGateForStep() const
@@ -176,7 +176,8 @@ stephookgate::Gate VehicleDriving::pluginGateForStep() const
     if (!gpKovaPlugin || !mPlugin.simulator())
         return {this, Due::none, 0};
     const int batch = RunContext::batchNumber();
-    return {this, !gbCustSimuBySteps || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps, batch};
+    return {this, !RunContext::pluginCallsBySteps() || batch - mTimes.startBatch() < 10 ? Due::every : Due::bySteps,
+            batch};
 }
 
 long VehicleDriving::zeroSpeedInterval()

@@ -100,7 +100,7 @@ void startBayPath(VehicleDriving& d, GBusStation* station, const QList<QPointF>&
     trace.lay(kind, path, bayIndex, exitSegment);
     d.laneChanger().setTraceToStart(true);
     d.laneChanger().setTracingType(tracingType);
-    if ((gpKovaPlugin && gbIsCalcVehicleVector3D) || gbIs3DwWidgetVehicleVector) {
+    if ((gpKovaPlugin && RunContext::pluginVectors3D()) || RunContext::viewVectors3D()) {
         // Both indexes count vertices of the station lane (the bay polyline's own index would read
         // past the lane's points).
         double height = 0;
@@ -324,8 +324,8 @@ void VehicleDriving::serveBusStop()
     visit->mTotalWait = totalWait;
     if (!waiting.isEmpty())
         visit->mAvgWait = totalWait / waiting.size();
-    if (gpBusLineSimulator) {
-        gpBusLineSimulator->getOn(line, stop, waiting, mpGVehicle);
+    if (BusLineSimulator* lines = RunContext::busLines()) {
+        lines->getOn(line, stop, waiting, mpGVehicle);
     } else {
         BusLineSimulator boarding;
         boarding.getOn(line, stop, waiting, mpGVehicle);

@@ -279,7 +279,8 @@ public:
         if (!plugin)
             return nullptr;
         const int batch = RunContext::batchNumber();
-        const bool due = !gbCustSimuBySteps || batch - d.times().startBatch() < 10 || steps <= 0 || batch % steps == 0;
+        const bool due = !RunContext::pluginCallsBySteps() || batch - d.times().startBatch() < 10 || steps <= 0 ||
+                         batch % steps == 0;
         return due ? plugin : nullptr;
     }
 

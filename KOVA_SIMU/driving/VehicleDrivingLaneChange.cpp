@@ -383,7 +383,7 @@ bool VehicleDriving::startLaneChange(RoadAndSegmIndex& index, bool toLeft, bool 
     mLaneChange.state().noteChange(now, toLeft ? LaneChanger::Side::Left : LaneChanger::Side::Right);
 
     // 12. Heights for the 3D output: from the own height to the target lane's at the end point.
-    if ((gpKovaPlugin && gbIsCalcVehicleVector3D) || gbIs3DwWidgetVehicleVector) {
+    if ((gpKovaPlugin && RunContext::pluginVectors3D()) || RunContext::viewVectors3D()) {
         const QList<QVector3D> heights = to->centerBreakPoint3Ds();
         double endZ = mMotion.height3D();
         if (endSegm + 1 < heights.size() && endSegm + 1 < points.size()) {

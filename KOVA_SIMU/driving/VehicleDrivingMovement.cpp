@@ -373,7 +373,8 @@ bool VehicleDriving::travel(double dist, int depth)
             mRoute.clearRouteTargetLanes();
             nextRoad(index, false, false);
         } else if (gpKovaPlugin) {
-            if (gbCustSimuBySteps || (mPlugin.simulator() && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
+            if (RunContext::pluginCallsBySteps() ||
+                (mPlugin.simulator() && mpGVehicle && mpGVehicle->currBatchNumber() % 20 == 0))
                 calcDefaultSpeed(index, true);
         }
         if (!mRoute.nextRoad())

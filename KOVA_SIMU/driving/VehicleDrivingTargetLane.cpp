@@ -373,7 +373,7 @@ int VehicleDriving::changeLaneOnLink(NeighborVehicle& snapshot, RoadAndSegmIndex
     const int limitedSteps = std::max(1, mPlugin.steps().steps_calcLimitedLaneNumber);
     // Asked once: from here on nothing moves the vehicle or calls out before the decision.
     const double toEnd = distToEnd(false);
-    if (gbCustSimuBySteps && batch - long(mTimes.startBatch()) >= 10 && batch % limitedSteps != 0) {
+    if (RunContext::pluginCallsBySteps() && batch - long(mTimes.startBatch()) >= 10 && batch % limitedSteps != 0) {
         if (toEnd > m2p(1000))
             return freeFallback();
         if (p >= m2p(20) && distToGDCP(index, &toEnd) >= 0 && !(mpGVehicle && mpGVehicle->v2xDynaInfo()))

@@ -589,7 +589,8 @@ void startStripChange(VehicleDriving& d, RoadAndSegmIndex& index, int target, in
     d.laneChanger().setTraceToStart(true);
     d.laneChanger().setTracingType(tracingType);
     // 9. Heights, from the current one to the lane's height at the target point.
-    if ((gpKovaPlugin && gbIsCalcVehicleVector3D && d.motion().virtualLaneIndex() >= 0) || gbIs3DwWidgetVehicleVector) {
+    if ((gpKovaPlugin && RunContext::pluginVectors3D() && d.motion().virtualLaneIndex() >= 0) ||
+        RunContext::viewVectors3D()) {
         const QList<QVector3D> heights = lane->centerBreakPoint3Ds();
         double z = d.motion().height3D();
         if (endIndex + 1 < heights.size()) {

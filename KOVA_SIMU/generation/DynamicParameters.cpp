@@ -14,6 +14,7 @@
 #include "KovaSimuGlobals.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
+#include "RunContext.h"
 #include "RunImageItems.h"
 #include "SignalContralSimulator.h"
 #include "SimulateConfiguration.h"
@@ -245,8 +246,9 @@ bool DynamicParameters::reSetFlowRatioParameters(const QList<Online::DecipointFl
 
 void DynamicParameters::reSetSignalContralParameters(const QList<Online::SignalContralParam>& params)
 {
-    if (!gpSignalContralSimulator)
+    SignalContralSimulator* control = RunContext::signalControl();
+    if (!control)
         return;
     QList<Online::SignalContralParam> copy = params;
-    gpSignalContralSimulator->createSignalContralByDynaInfo(copy);
+    control->createSignalContralByDynaInfo(copy);
 }

@@ -1,5 +1,6 @@
 #include "SimuResultWriter.h"
 
+#include "RunContext.h"
 #include "RunImageItems.h"
 #include "TGraphicsTrafficLightItem.h"
 
@@ -150,9 +151,10 @@ bool SimuResultWriter::writeToFile(const QString& folder)
             : DetectorSupport::NoRunEnd;
     for (const DetectorKindRun& kind : detectorKindRuns())
         ok = kind.writeResults(folder, lastSecond) && ok;
-    if (gpBusLineSimulator && runimage::hasNetwork())
+    BusLineSimulator* lines = RunContext::busLines();
+    if (lines && runimage::hasNetwork())
         for (GBusLine* line : runimage::busLines())
-            ok = gpBusLineSimulator->writeToFile(line, folder) && ok;
+            ok = lines->writeToFile(line, folder) && ok;
     if (mConfig.recordTrace) {
         if (CustomerSimulator* simulator = gpKovaPlugin ? gpKovaPlugin->customerSimulator() : nullptr)
             simulator->exportVehiTrace(folder);

@@ -116,6 +116,34 @@ void clear()
 {
     detail::gTaken.store(false);
     detail::gValues.restrictedLanes.clear();
+    detail::gValues.pluginVectors3D.store(false, std::memory_order_relaxed);
+}
+
+void publishSimulators(const Simulators* simulators)
+{
+    detail::gValues.simulators.store(simulators, std::memory_order_release);
+}
+
+void setPluginCallsBySteps(bool bySteps)
+{
+    detail::gValues.pluginCallsBySteps.store(bySteps, std::memory_order_relaxed);
+}
+
+void takePluginVectors3D(bool wanted)
+{
+    detail::gValues.pluginVectors3D.store(wanted, std::memory_order_relaxed);
+}
+
+void setViewVectors3D(bool wanted)
+{
+    detail::gValues.viewVectors3D.store(wanted, std::memory_order_relaxed);
+}
+
+void resetSwitches()
+{
+    setPluginCallsBySteps(true);
+    takePluginVectors3D(false);
+    setViewVectors3D(false);
 }
 
 bool hasRestrictions(const GLane* lane)

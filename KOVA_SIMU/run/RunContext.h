@@ -27,6 +27,10 @@
 // it changes them while no vehicle is driven, so that a vehicle step reads the clock the whole
 // batch reads. Setters of the simulation interface called during a run (the accuracy, the
 // trajectory switch) are held as requests and reach the settings at the next batch's start.
+//
+// The run's simulators (signal control, detectors of the four kinds, bus lines) are published
+// here by the run object that owns them, and the run switches of the plug-in's calls and of the
+// 3D output are held here: the kernel threads read both through the accessors below.
 #pragma once
 #include <QSet>
 #include <atomic>
@@ -37,10 +41,28 @@
 #include "NetworkSettings.h"
 #include "SimulateConfiguration.h"
 
+class BusLineSimulator;
 class GLane;
 class GraphicsScene;
+class SignalContralSimulator;
+class VehicleDetectorSimulator;
+class VehicleDrivInfoCollecterSimulator;
+class VehicleQueueCounterSimulator;
+class VehicleTravelDetectorSimulator;
 
 namespace RunContext {
+
+// The simulators of a run (the run object, SimuRun, owns them and makes a new set for each fresh
+// start; a test may publish its own). Any of them may be null.
+struct Simulators
+{
+    BusLineSimulator* busLines = nullptr;
+    SignalContralSimulator* signalControl = nullptr;
+    VehicleDetectorSimulator* vehicleDetectors = nullptr;
+    VehicleDrivInfoCollecterSimulator* collectors = nullptr;
+    VehicleQueueCounterSimulator* queueCounters = nullptr;
+    VehicleTravelDetectorSimulator* travelDetectors = nullptr;
+};
 
 // The settings are atomics only so that a thread outside the batch (a script asking a vehicle)
 // may read them while the manager takes them again; the workers read them between two takes.
@@ -71,6 +93,13 @@ struct Values
     // Requests of setters called during the run; -1: none.
     std::atomic<int> requestedAccuracy{-1};
     std::atomic<int> requestedRecordTrace{-1};
+
+    // The simulators published (see publishSimulators); null: none.
+    std::atomic<const Simulators*> simulators{nullptr};
+    // The run switches (see the accessors below).
+    std::atomic<bool> pluginCallsBySteps{true};
+    std::atomic<bool> pluginVectors3D{false};
+    std::atomic<bool> viewVectors3D{false};
 };
 
 namespace detail {
@@ -199,6 +228,72 @@ inline DrivingModelSettings& runDrivingModels()
 {
     return taken() ? detail::gValues.drivingModels : NetworkSettings::ofOpenNetwork().drivingModels;
 }
+
+// --- The run's simulators ---
+// Published by the run object (GUI thread, while no run goes on, or at a fresh start before the
+// run's threads exist); the kernel threads, the result writer and the simulation interface's
+// queries read them. The set must outlive its publication.
+KOVA_SIMU_EXPORT void publishSimulators(const Simulators* simulators);
+inline const Simulators* simulators()
+{
+    return detail::gValues.simulators.load(std::memory_order_acquire);
+}
+// The simulator of the published set named by slot; null without a set.
+template <typename Simulator> Simulator* simulator(Simulator* Simulators::*slot)
+{
+    const Simulators* set = simulators();
+    return set ? set->*slot : nullptr;
+}
+inline BusLineSimulator* busLines()
+{
+    return simulator(&Simulators::busLines);
+}
+inline SignalContralSimulator* signalControl()
+{
+    return simulator(&Simulators::signalControl);
+}
+inline VehicleDetectorSimulator* vehicleDetectors()
+{
+    return simulator(&Simulators::vehicleDetectors);
+}
+inline VehicleDrivInfoCollecterSimulator* collectors()
+{
+    return simulator(&Simulators::collectors);
+}
+inline VehicleQueueCounterSimulator* queueCounters()
+{
+    return simulator(&Simulators::queueCounters);
+}
+inline VehicleTravelDetectorSimulator* travelDetectors()
+{
+    return simulator(&Simulators::travelDetectors);
+}
+
+// --- The run switches ---
+// Plug-in callbacks are called only at their per-vehicle step counts. The application's setting
+// (on unless changed), which a fresh start sets from the configuration's "__custsimubysteps"
+// when the application has a configuration; written only while no vehicle is driven.
+inline bool pluginCallsBySteps()
+{
+    return detail::gValues.pluginCallsBySteps.load(std::memory_order_relaxed);
+}
+KOVA_SIMU_EXPORT void setPluginCallsBySteps(bool bySteps);
+// The run's plug-in asks for the vehicles' direction vectors of the 3D output: asked of the
+// plug-in's simulator when the run is set up (manager thread), off once the run has ended.
+inline bool pluginVectors3D()
+{
+    return detail::gValues.pluginVectors3D.load(std::memory_order_relaxed);
+}
+KOVA_SIMU_EXPORT void takePluginVectors3D(bool wanted);
+// The 3D view is shown and draws the vehicles by their direction vectors: the view sets it
+// (GUI thread) whenever it is shown or hidden, a run going on or not; the driving threads read it.
+inline bool viewVectors3D()
+{
+    return detail::gValues.viewVectors3D.load(std::memory_order_relaxed);
+}
+KOVA_SIMU_EXPORT void setViewVectors3D(bool wanted);
+// The switches as the library loads them (the kernel's reset).
+KOVA_SIMU_EXPORT void resetSwitches();
 
 // Whether the lane has a lane-change restriction (its record's list is not empty).
 KOVA_SIMU_EXPORT bool hasRestrictions(const GLane* lane);

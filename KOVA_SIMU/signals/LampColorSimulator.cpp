@@ -584,7 +584,7 @@ public:
         if (runimage::hasNetwork()) {
             // Lamps under runtime signal control are set by their controllers (calcSignalLampColor).
             QSet<GSignalLamp*> controlled;
-            if (SignalContralSimulator* control = gpSignalContralSimulator) {
+            if (SignalContralSimulator* control = RunContext::signalControl()) {
                 for (GSignalLamp* lamp : control->lampByDetector())
                     controlled.insert(lamp);
                 for (GSignalLamp* lamp : control->lampByDynaInfo())
@@ -800,7 +800,7 @@ public:
     {
         if (mbLampStepTakenOver)
             return;
-        if (SignalContralSimulator* control = gpSignalContralSimulator)
+        if (SignalContralSimulator* control = RunContext::signalControl())
             control->calcSignalLampColor(simuTimeMs);
     }
 };

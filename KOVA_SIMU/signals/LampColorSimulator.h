@@ -1,16 +1,16 @@
 // The lamp step of a batch: every signal lamp on a lane or lane connector takes its colour from
 // the fixed-time plans (a plug-in may take single lamps or the whole step over), the lamps under
-// runtime signal control are left to gpSignalContralSimulator, and the lamp states of the run are
+// runtime signal control are left to RunContext::signalControl(), and the lamp states of the run are
 // recorded when the lamp-state switch is on (in a run as the batch took it, RunContext).
 // Without the run flag of gNetDisplayConfig every lamp shows grey.
 // A run's manager owns one (a fresh one each run, so nothing the step keeps
 // reaches the next run) and calls it from the manager thread only; times are ms of simulated
 // time. In a run: at the start, after the departure and decision points are set up,
-// initSignalGroup, then gpSignalContralSimulator's clearSignalContral and
+// initSignalGroup, then RunContext::signalControl()'s clearSignalContral and
 // createSignalContralByDetector; every batch calcLampColors at the lamp step and
 // calcSignalLampColor after the detector and zone pass; once the simulated time exceeds 1000 ms a
 // non-empty list from the plug-in's calcDynaSignalContralParameters goes to
-// gpSignalContralSimulator->createSignalContralByDynaInfo.
+// RunContext::signalControl()->createSignalContralByDynaInfo.
 // The step works a lamp out again only when the simulated time leaves the lamp's colour interval
 // or crosses a bound of its plan windows, or the signal settings change (run start, run flag, a
 // phase's colours, a plan's window or offset); in between the colour stays and its timing follows
@@ -46,7 +46,7 @@ public:
     // step of this batch does nothing either).
     bool calcLampColors(long simuTimeMs, long batchNumber);
     // The runtime control step, later in the same batch (after the detector and zone pass): the
-    // controllers of gpSignalContralSimulator set their lamps; nothing when the plug-in took this
+    // controllers of RunContext::signalControl() set their lamps; nothing when the plug-in took this
     // batch's lamp step over or there is no runtime signal control.
     void calcSignalLampColor(long simuTimeMs);
     // The built-in colour of one lamp at simulated time `simuTimeMs` (the lamp's current phase

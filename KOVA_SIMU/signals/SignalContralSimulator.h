@@ -1,8 +1,8 @@
 // The runtime signal control of a run: the controllers of the detector-actuated plans (every plan
 // that a vehicle detector of the scene serves) and of the plans whose timing a plug-in hands over,
-// and the lamps the fixed-time lamp step leaves to them. The application creates the one instance
-// and publishes it in gpSignalContralSimulator; it owns the controllers. Every operation runs in
-// the simulation manager thread (run start, the batch's parameter step and its lamp step).
+// and the lamps the fixed-time lamp step leaves to them. Each run has its own instance, in the
+// run's set of simulators (RunSimulators, published through RunContext); it owns the controllers. Every operation runs
+// in the simulation manager thread (run start, the batch's parameter step and its lamp step).
 #pragma once
 #include <QList>
 

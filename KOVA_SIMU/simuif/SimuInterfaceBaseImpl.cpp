@@ -246,7 +246,8 @@ bool SimuInterfaceBaseImpl::queueRecently(long queueCounterId, double& queueLeng
     GVehicleQueueCounter* counter = runimage::queueCounterById(queueCounterId);
     if (!counter)
         return false;
-    if (!gpVehicleQueueCounterSimulator || !gpVehicleQueueCounterSimulator->queueLast(counter, queueLength, vehiCount))
+    VehicleQueueCounterSimulator* queues = RunContext::queueCounters();
+    if (!queues || !queues->queueLast(counter, queueLength, vehiCount))
         return false;
     if (unit == Metric)
         queueLength = NetUnits::pixelsToMetres(queueLength);

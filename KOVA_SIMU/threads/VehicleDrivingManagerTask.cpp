@@ -387,11 +387,11 @@ void VehicleDrivingManagerTask::setUpRun()
         std::lock_guard<std::mutex> guard(mInfoMutex);
         mlBatchStartTime = {now};
     }
-    if (gpSignalContralSimulator) {
-        gpSignalContralSimulator->clearSignalContral();
-        gpSignalContralSimulator->createSignalContralByDetector();
+    if (SignalContralSimulator* control = RunContext::signalControl()) {
+        control->clearSignalContral();
+        control->createSignalContralByDetector();
     }
-    gbIsCalcVehicleVector3D = mpCustomerSimulator ? mpCustomerSimulator->isCalcVehicleVector3D() : false;
+    RunContext::takePluginVectors3D(mpCustomerSimulator ? mpCustomerSimulator->isCalcVehicleVector3D() : false);
     DetectorPasses::calcMaxIntervalForAggrData(mConfig);
     gStepsPerCall = StepsPerCall::forAccuracy(mConfig.simuAccuracy);
 

@@ -499,8 +499,9 @@ void GVehicle::recordTrace()
     t.mpRoad = position.mpRoad;
     GVehicle* front = d->vehicleFront();
     t.mFrontVehiId = front && front->mpVehicle ? front->mpVehicle->mId : 0;
-    t.mVector3D = (gbIsCalcVehicleVector3D && mpCustomerSimulator) ? mpCustomerSimulator->calcVehicleEuler(this, true)
-                                                                   : QVector3D();
+    t.mVector3D = (RunContext::pluginVectors3D() && mpCustomerSimulator)
+                      ? mpCustomerSimulator->calcVehicleEuler(this, true)
+                      : QVector3D();
     std::unique_lock<std::shared_mutex> lock(mTraceLock);
     node->mpNext = nullptr;
     node->mpPrev = mpTraceTail;

@@ -29,6 +29,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "PrintingDialogService.h"
+#include "RunContext.h"
 
 QString gDefaultPlugin;
 
@@ -255,7 +256,7 @@ QMainWindow* KovariFactory::build(KovaPlugin* pPlugin, QJsonObject jsonConfig)
     }
 
     // 4. The plug-in's per-vehicle calls follow their step settings.
-    gbCustSimuBySteps = true;
+    RunContext::setPluginCallsBySteps(true);
 
     // 5. The script's plug-in, before the models exist.
     if (gpKovaInterface && pPlugin) {

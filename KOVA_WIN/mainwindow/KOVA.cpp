@@ -25,10 +25,8 @@
 
 #include <cstdio>
 
-#include "BusLineSimulator.h"
 #include "ConnectorEditor.h"
 #include "CustomTabWidget.h"
-#include "DetectorKindRuns.h"
 #include "FileHelper.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -55,7 +53,6 @@
 #include "PedestriansManager.h"
 #include "RunController.h"
 #include "SecondaryWindows.h"
-#include "SignalContralSimulator.h"
 #include "SignalLampStatusOptionEditor.h"
 #include "SimuInterfaceApp.h"
 #include "SimuRun.h"
@@ -167,22 +164,18 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     gpScene->setSceneRectByConfig();
     nullGMapTool();
 
-    // The editor windows that exist, the simulator singletons of the kernel, the saver window and
+    // The editor windows that exist, the saver window and
     // the output option dialogs (the network selector and the log dock come with the plug-in
     // host below; the simulation settings and run information windows at their first use). The
     // other editor, property and chart windows are wired with their subsystems' windows.
     gpLinkEditor = new LinkEditor();
     gpConnectorEditor = new ConnectorEditor();
     mpNetDisplayEditor = new NetDisplayEditor();
-    for (const DetectorKindRun& kind : detectorKindRuns())
-        kind.makeSimulator();
-    gpSignalContralSimulator = new SignalContralSimulator();
-    gpBusLineSimulator = new BusLineSimulator();
     // The one saver window of the program.
     gpSaveDataWatcherWindow = new SaveDataWatcherWindow(this);
     mpVehicleTraceOptionEditior = new VehicleTraceOptionEditior(this);
     mpSignalLampStatusOptionEditor = new SignalLampStatusOptionEditor(this);
-    // Run control goes through the kernel's run class, which finds the singletons above.
+    // Run control goes through the kernel's run class, which owns the run's simulators.
     RunController::WindowHooks runHooks;
     runHooks.lockWindowsForRun = [this](bool running) { lockWindowsForRun(running); };
     runHooks.beforeRun = [this] { createInteractionDialog(); };

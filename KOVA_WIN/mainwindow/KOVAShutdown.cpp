@@ -33,11 +33,9 @@
 #include <QStatusBar>
 #include <QThread>
 
-#include "BusLineSimulator.h"
 #include "ConnectorEditor.h"
 #include "ConnectorProperties.h"
 #include "DecisionPointModify.h"
-#include "DetectorKindRuns.h"
 #include "GMapTool.h"
 #include "GVehicle.h"
 #include "GraphicsScene.h"
@@ -59,7 +57,6 @@
 #include "ModelManager.h"
 #include "NetDisplayEditor.h"
 #include "NetworkDatabase.h"
-#include "SignalContralSimulator.h"
 #include "SimuRun.h"
 #include "VehicleRecords.h"
 
@@ -214,10 +211,6 @@ void KOVA::releaseEditWindows()
     deleteAndClear(gpLinkEditor);
     deleteAndClear(gpConnectorEditor);
     deleteAndClear(mpNetDisplayEditor);
-    for (const DetectorKindRun& kind : detectorKindRuns())
-        kind.releaseSimulator();
-    deleteAndClear(gpSignalContralSimulator);
-    deleteAndClear(gpBusLineSimulator);
     deleteAndClear(gpSaveDataWatcherWindow);
     // Evaluation output configuration and result charts.
     releaseChartWindows();

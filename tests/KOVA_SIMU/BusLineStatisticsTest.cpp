@@ -23,6 +23,7 @@
 #include "ILink.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestSimulators.h"
 #include "Passenger.h"
 #include "ResultFilesSupport.h"
 #include "SimuNetFixture.h"
@@ -230,7 +231,7 @@ TEST_F(BusLineStatisticsTest, WholeOutputWritesEveryLineOfTheScene)
     IBusLine* line = net()->createBusLine({mpLink});
     ASSERT_NE(line, nullptr);
     BusLineSimulator simulator;
-    gpBusLineSimulator = &simulator;
+    const simutest::PublishedSimulators published(&simulator);
     SimulateConfiguration config;
     SimuResultWriter writer(config);
     ASSERT_TRUE(writer.writeToFile(mFolder));

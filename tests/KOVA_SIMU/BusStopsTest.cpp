@@ -9,7 +9,6 @@
 #include <QLineF>
 #include <cmath>
 
-#include "KovaTestSupport.h"
 #include "BusDispatch.h"
 #include "BusLine.h"
 #include "BusLineSimulator.h"
@@ -24,8 +23,10 @@
 #include "IBusStation.h"
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
+#include "KovaTestSupport.h"
 #include "Passenger.h"
 #include "ResultFilesSupport.h"
+#include "RunContext.h"
 #include "VehicleRecords.h"
 #include "VehicleSupervisor.h"
 
@@ -452,10 +453,10 @@ TEST_F(BusBayTest, ABayShorterThanTheEntryPointGivesAPathToItsEndWithOneHeightFr
     GVehicle* bus = startedBus(0);
     bus->vehicleRecord()->mLength = NetUnits::metresToPixels(18);
     placeAt(bus, 100 - 10 - 9 + 1);
-    const bool was3D = gbIs3DwWidgetVehicleVector;
-    gbIs3DwWidgetVehicleVector = true;
+    const bool was3D = RunContext::viewVectors3D();
+    RunContext::setViewVectors3D(true);
     bus->driver()->toBusStation(s);
-    gbIs3DwWidgetVehicleVector = was3D;
+    RunContext::setViewVectors3D(was3D);
     const Trace& trace = bus->driver()->laneChanger().trace();
     ASSERT_EQ(bus->driver()->tracingType(), 7);
     double nearest = 1e9;

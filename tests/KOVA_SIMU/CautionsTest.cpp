@@ -37,6 +37,7 @@
 #include "RoadWorkZone.h"
 #include "Rsu.h"
 #include "RsuSimulator.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "SampleNets.h"
 #include "SectionRecords.h"
@@ -87,7 +88,7 @@ protected:
         gpScene->buildRelations();
         gSimuConfig.simuAccuracy = 10;
         gSimuConfig.efficiency = 1;
-        gbCustSimuBySteps = false;
+        RunContext::setPluginCallsBySteps(false);
         mEntry = GLink::iToGLink(mNet.entryLinks.first());
         ASSERT_TRUE(mEntry);
     }

@@ -40,6 +40,7 @@
 #include "KovaTestHost.h"
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
+#include "RunContext.h"
 #include "SampleNets.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -171,8 +172,8 @@ protected:
         gSimuConfig.writeSimuResult = true;
         gSimuConfig.recordTrace = false;
         // The recorder's hook sees every step, not only the gated ones.
-        mSaved.bySteps = gbCustSimuBySteps;
-        gbCustSimuBySteps = false;
+        mSaved.bySteps = RunContext::pluginCallsBySteps();
+        RunContext::setPluginCallsBySteps(false);
         const QString path = kovatest::tempRoot() + QStringLiteral("/crossroads-detectors.kova");
         QFile::remove(path);
         QString error;
@@ -202,7 +203,7 @@ protected:
         gSimuConfig.recordTrace = mSaved.trace;
         gSimuConfig.writeSimuResult = mSaved.write;
         gSimuConfig.setAcceMultiples(mSaved.acce);
-        gbCustSimuBySteps = mSaved.bySteps;
+        RunContext::setPluginCallsBySteps(mSaved.bySteps);
     }
     QString runFor(int seconds, int threads = 2)
     {

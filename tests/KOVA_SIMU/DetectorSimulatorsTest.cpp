@@ -19,6 +19,7 @@
 #include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
 #include "KOVA_SIMU_Words.h"
+#include "KovaTestSimulators.h"
 #include "KovaTestSupport.h"
 #include "NetInterface.h"
 #include "SimuInterfaceBaseImpl.h"
@@ -370,7 +371,7 @@ TEST_F(DetectorSimulatorsTest, QueueFilesGiveOneRowPerSecondAndReleaseTheSamples
 TEST_F(DetectorSimulatorsTest, QueuePassMeasuresAtAccuracyOne)
 {
     VehicleQueueCounterSimulator simulator;
-    gpVehicleQueueCounterSimulator = &simulator;
+    const simutest::PublishedSimulators published(&simulator);
     GVehicle* v = put(1, 0, 295 - 2 - 2.25, 0, 2000);
     for (long now = 1000; now <= 4000; now += 1000)
         DetectorPasses::queueCount(now, 1000, 0);
@@ -480,10 +481,11 @@ protected:
         mAccuracy = gSimuConfig.simuAccuracy;
         mBatch = gSimuConfig.batchNumber();
         gSimuConfig.simuAccuracy = 10;
-        gpVehicleQueueCounterSimulator = &mQueues;
+        mPublished = std::make_unique<simutest::PublishedSimulators>(&mQueues);
     }
     void TearDown() override
     {
+        mPublished.reset();
         gSimuConfig.simuAccuracy = mAccuracy;
         gSimuConfig.setBatchNumber(mBatch);
         DetectorSimulatorsTest::TearDown();
@@ -492,6 +494,7 @@ protected:
 
     SimuInterfaceBaseImpl mSimu;
     VehicleQueueCounterSimulator mQueues;
+    std::unique_ptr<simutest::PublishedSimulators> mPublished;
     int mAccuracy = 0;
     int mBatch = 0;
 };

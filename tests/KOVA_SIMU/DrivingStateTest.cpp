@@ -19,6 +19,7 @@
 #include "NetworkSettings.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
+#include "RunContext.h"
 #include "RunSimulatorHooks.h"
 #include "SimuNetFixture.h"
 #include "SimuTestPlugin.h"
@@ -318,7 +319,7 @@ TEST_F(DrivingStateTest, PluginGateOpensByStepsOrInTheFirstTenBatches)
     simutest::PluginScope plugin;
     const auto d = makeDriving();
     for (const Case& c : cases) {
-        gbCustSimuBySteps = c.bySteps;
+        RunContext::setPluginCallsBySteps(c.bySteps);
         gSimuConfig.setBatchNumber(c.batch);
         d->times().setStartBatch(c.startBatch);
         EXPECT_EQ(d->isPluginHookDue(c.steps), c.due)
@@ -336,7 +337,7 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
     simutest::PluginScope plugin;
     const auto d = makeDriving();
     const auto other = makeDriving();
-    gbCustSimuBySteps = true;
+    RunContext::setPluginCallsBySteps(true);
     d->times().setStartBatch(0);
     other->times().setStartBatch(1195);
     // A sequence of steps of d; between two steps the batch number, the start batch or the run's
@@ -357,7 +358,7 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
     for (const Step& s : steps) {
         gSimuConfig.setBatchNumber(s.batch);
         d->times().setStartBatch(s.startBatch);
-        gbCustSimuBySteps = s.bySteps;
+        RunContext::setPluginCallsBySteps(s.bySteps);
         const stephookgate::Scope step(d->pluginGateForStep());
         EXPECT_EQ(d->isPluginHookDue(300), s.dueEvery300) << "batch " << s.batch;
         EXPECT_EQ(d->isPluginHookDue(7), s.dueEvery7) << "batch " << s.batch;
@@ -379,7 +380,7 @@ TEST_F(DrivingStateTest, PluginGateOfAStepIsTakenAgainAtTheNextStepAndServesOnly
     // Once the step is over, a question asked about d (by the window, say) is looked up.
     gSimuConfig.setBatchNumber(1203);
     d->times().setStartBatch(0);
-    gbCustSimuBySteps = true;
+    RunContext::setPluginCallsBySteps(true);
     EXPECT_FALSE(d->isPluginHookDue(300));
     EXPECT_TRUE(d->isPluginHookDue(1203));
 }
@@ -395,7 +396,7 @@ bool onlyAfterStep(const void*, SimulatorHookSet& overridden)
 TEST_F(DrivingStateTest, PluginGateSkipsTheHooksTheRunsSimulatorDoesNotOverride)
 {
     simutest::PluginScope plugin;
-    gbCustSimuBySteps = false;
+    RunContext::setPluginCallsBySteps(false);
     gSimuConfig.setBatchNumber(1200);
     const auto before = KovaScriptHooks::gOverriddenHooks.load();
     struct Restore

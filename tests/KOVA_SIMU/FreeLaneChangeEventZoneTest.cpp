@@ -15,6 +15,7 @@
 #include "KovaSimuGlobals.h"
 #include "LimitedZone.h"
 #include "RoadWorkZone.h"
+#include "RunContext.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "V2xDynaInfo.h"
@@ -38,7 +39,7 @@ protected:
         mNet = samplenets::buildCrossroads(net());
         ASSERT_TRUE(mNet.ok()) << mNet.error.toStdString();
         gpScene->buildRelations();
-        gbCustSimuBySteps = false;
+        RunContext::setPluginCallsBySteps(false);
         mEntry = GLink::iToGLink(mNet.entryLinks.first());
         ASSERT_TRUE(mEntry);
 

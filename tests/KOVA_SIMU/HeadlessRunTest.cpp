@@ -55,8 +55,12 @@
 #include "Lane.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
+#include "OnlineRecords.h"
 #include "PassengerArriving.h"
+#include "RunContext.h"
 #include "SampleNets.h"
+#include "SignalControl.h"
+#include "SignalLamp.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
 #include "SpecialWords.h"
@@ -213,10 +217,10 @@ protected:
         mSaved.recordTrace = gSimuConfig.recordTrace;
         mSaved.writeSimuResult = gSimuConfig.writeSimuResult;
         mSaved.acce = gSimuConfig.acceMultiples();
-        mSaved.custSimuBySteps = gbCustSimuBySteps;
+        mSaved.custSimuBySteps = RunContext::pluginCallsBySteps();
         // The journeys are recorded by afterStep in every batch: with the plug-in's steps gate on
         // the hook is asked only in a vehicle's first 10 batches and then every 3000th.
-        gbCustSimuBySteps = false;
+        RunContext::setPluginCallsBySteps(false);
         gSimuConfig.simuAccuracy = 10;
         gSimuConfig.setAcceMultiples(1000000); // the pacing never waits
         gSimuConfig.randSeed = 4711;
@@ -254,7 +258,7 @@ protected:
         gSimuConfig.recordTrace = mSaved.recordTrace;
         gSimuConfig.writeSimuResult = mSaved.writeSimuResult;
         gSimuConfig.setAcceMultiples(mSaved.acce);
-        gbCustSimuBySteps = mSaved.custSimuBySteps;
+        RunContext::setPluginCallsBySteps(mSaved.custSimuBySteps);
     }
     // Runs the network for the given simulated seconds; the result folder of the run.
     QString runFor(int seconds, int threads)
@@ -514,6 +518,82 @@ TEST_F(HeadlessRunTest, TwoRunsWithTheSameSeedWriteTheSameTrajectories)
             EXPECT_TRUE(text == first) << "the second run wrote other trajectories";
         kovatest::removeFolder(results);
     }
+}
+
+// The journeys and lamps as JourneySimulator records them, and a signal timing of its own for the
+// plans named: the plug-in takes those plans' lamps over from the fixed-time plans.
+class TimingSimulator : public JourneySimulator
+{
+public:
+    QList<Online::SignalContralParam> calcDynaSignalContralParameters() override { return mTimings; }
+    QList<Online::SignalContralParam> mTimings;
+};
+
+// A plug-in whose simulator the test chooses run by run.
+class ChosenSimulatorPlugin : public KovaPlugin
+{
+public:
+    CustomerSimulator* customerSimulator() override { return mpSimulator; }
+    CustomerSimulator* mpSimulator = nullptr;
+};
+
+// A run object runs twice, as the window's and a script host's do: in the first run the plug-in
+// times the crossroads' plan itself, in the second it does not. The second run's lamps are those of
+// a run of a fresh run object (the fixed-time plan's), not held where the first run's plug-in
+// timing left them: each run has simulators of its own, so the first run's signal controllers and
+// the lamps they took over do not reach the next run.
+TEST_F(HeadlessRunTest, ASecondRunOfTheRunObjectKeepsNoSignalControlOfTheFirst)
+{
+    QSet<long> plans;
+    for (GSignalLamp* lamp : qAsConst(mScene->mlGSignalLamp))
+        if (lamp->signalLamp() && lamp->signalLamp()->signalPhase)
+            plans.insert(SignalControl::planIdOf(lamp->signalLamp()->signalPhase));
+    ASSERT_FALSE(plans.isEmpty()) << "the crossroads is signalled";
+    TimingSimulator timed;
+    for (long plan : qAsConst(plans)) {
+        Online::SignalContralParam timing;
+        timing.signalGroupId = plan;
+        timing.period = 30;
+        timing.mlPhaseGreen = {5, 5, 5, 5};
+        timed.mTimings.append(timing);
+    }
+    gSimuConfig.simuTimeInterval = 120;
+    gSimuConfig.threadCount = 1;
+    gSimuConfig.writeSimuResult = false;
+    ChosenSimulatorPlugin plugin;
+    gpKovaPlugin = &plugin;
+    const auto runOn = [&](SimuRun& run, CustomerSimulator& simulator) {
+        plugin.mpSimulator = &simulator;
+        FakeClock clock;
+        run.setClock(&clock);
+        ASSERT_TRUE(run.start());
+        run.exec();
+        run.setClock(nullptr);
+    };
+    JourneySimulator second;
+    JourneySimulator fresh;
+    {
+        SimuRun run;
+        runOn(run, timed);
+        runOn(run, second);
+    }
+    {
+        SimuRun run;
+        runOn(run, fresh);
+    }
+    // The batches in which a run's lamps showed other colours than the fresh run's.
+    const QHash<long, QHash<long, QChar>> expected = fresh.colours();
+    const auto batchesApart = [&](const JourneySimulator& simulator) {
+        const QHash<long, QHash<long, QChar>> colours = simulator.colours();
+        int apart = 0;
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            if (colours.value(it.key()) != it.value())
+                ++apart;
+        return apart + std::abs(colours.size() - expected.size());
+    };
+    ASSERT_GT(expected.size(), 1000);
+    ASSERT_GT(batchesApart(timed), 100) << "the plug-in's timing changes the lamps";
+    EXPECT_EQ(batchesApart(second), 0) << "the second run's lamps kept the first run's plug-in timing";
 }
 
 // Runs one after another in one process, each with settings of its own (seed, accuracy, worker

@@ -11,6 +11,7 @@
 #include "NetworkSettings.h"
 #include "RandomNumber.h"
 #include "RandomNumberManager.h"
+#include "RunContext.h"
 #include "SimuNetFixture.h"
 #include "Trace.h"
 #include "Vehicle.h"
@@ -206,8 +207,8 @@ TEST_F(KernelRecordsTest, PooledSamplesAreReusedLastInFirstOut)
 
 TEST_F(KernelRecordsTest, GlobalsHoldTheirLoadValues)
 {
-    EXPECT_TRUE(gbCustSimuBySteps);
-    EXPECT_FALSE(gbIsCalcVehicleVector3D);
+    EXPECT_TRUE(RunContext::pluginCallsBySteps());
+    EXPECT_FALSE(RunContext::pluginVectors3D());
     const DrivingModelSettings& models = NetworkSettings::ofOpenNetwork().drivingModels;
     EXPECT_EQ(models.motorLawIndex, 0);
     EXPECT_FALSE(models.optionalModelOn);
@@ -215,7 +216,7 @@ TEST_F(KernelRecordsTest, GlobalsHoldTheirLoadValues)
     EXPECT_DOUBLE_EQ(models.ovm.hc, 13.0);
     EXPECT_DOUBLE_EQ(models.wiedemann99.CC6, 11.44);
     EXPECT_TRUE(models.laneChange.isEmpty());
-    EXPECT_EQ(gpBusLineSimulator, nullptr);
+    EXPECT_EQ(RunContext::simulators(), nullptr);
     EXPECT_EQ(Vehicle::generId, 0);
     EXPECT_TRUE(ghUserInstruction.keys().isEmpty());
 }

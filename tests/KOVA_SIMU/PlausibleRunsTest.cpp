@@ -37,6 +37,7 @@
 #include "KovaTestSupport.h"
 #include "Net.h"
 #include "NetUnits.h"
+#include "RunContext.h"
 #include "SampleNets.h"
 #include "SimuResultWriter.h"
 #include "SimuRun.h"
@@ -174,8 +175,8 @@ protected:
         mSaved.lampHeader = gSimuConfig.signalLampStatusHeader;
         mSaved.writeSimuResult = gSimuConfig.writeSimuResult;
         mSaved.acce = gSimuConfig.acceMultiples();
-        mSaved.custSimuBySteps = gbCustSimuBySteps;
-        gbCustSimuBySteps = false; // afterStep in every batch
+        mSaved.custSimuBySteps = RunContext::pluginCallsBySteps();
+        RunContext::setPluginCallsBySteps(false); // afterStep in every batch
         gSimuConfig.setAcceMultiples(1000000);
         gSimuConfig.randSeed = 4711;
         gSimuConfig.efficiency = 1;
@@ -208,7 +209,7 @@ protected:
         kovatest::removeFolder(mLampDir);
         gSimuConfig.writeSimuResult = mSaved.writeSimuResult;
         gSimuConfig.setAcceMultiples(mSaved.acce);
-        gbCustSimuBySteps = mSaved.custSimuBySteps;
+        RunContext::setPluginCallsBySteps(mSaved.custSimuBySteps);
     }
     // A fresh network file with the sample built in it; the plug-in checks the run.
     void build(Sample sample)

@@ -34,6 +34,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestSimulators.h"
 #include "LampColorSimulator.h"
 #include "NetDisplayConfig.h"
 #include "ResultFilesSupport.h"
@@ -392,11 +393,12 @@ TEST_F(ResultWriterTest, WholeOutputWritesEveryVehicleDetector)
     auto* detector = new GVehicleDetector(record);
     gpScene->mlGVehicleDetector.append(detector);
     VehicleDetectorSimulator simulator;
-    VehicleDetectorSimulator* previous = gpVehicleDetectorSimulator;
-    gpVehicleDetectorSimulator = &simulator;
-    SimuResultWriter writer(mConfig);
-    const bool written = writer.writeToFile(mResults);
-    gpVehicleDetectorSimulator = previous;
+    bool written = false;
+    {
+        const simutest::PublishedSimulators published(&simulator);
+        SimuResultWriter writer(mConfig);
+        written = writer.writeToFile(mResults);
+    }
     ASSERT_TRUE(written);
     const QStringList lines = readLines(mResults + "/" + VehicleDetectorSimulator::sampleFileName(detector));
     EXPECT_EQ(lines, QStringList{gSimuWords.mDetectorSampleHeader.trimmed()});
@@ -416,17 +418,11 @@ TEST_F(ResultWriterTest, WholeOutputWritesEveryDetectorKindsFilesWithTheirColumn
     VehicleQueueCounterSimulator queues;
     VehicleTravelDetectorSimulator travels;
     VehicleDetectorSimulator loops;
-    gpVehicleDrivInfoCollecterSimulator = &collectors;
-    gpVehicleQueueCounterSimulator = &queues;
-    gpVehicleTravelDetectorSimulator = &travels;
-    gpVehicleDetectorSimulator = &loops;
-
-    SimuResultWriter writer(mConfig);
-    EXPECT_TRUE(writer.writeToFile(mResults));
-    gpVehicleDrivInfoCollecterSimulator = nullptr;
-    gpVehicleQueueCounterSimulator = nullptr;
-    gpVehicleTravelDetectorSimulator = nullptr;
-    gpVehicleDetectorSimulator = nullptr;
+    {
+        const simutest::PublishedSimulators published(&collectors, &queues, &travels, &loops);
+        SimuResultWriter writer(mConfig);
+        EXPECT_TRUE(writer.writeToFile(mResults));
+    }
 
     for (const DetectorKindRun& kind : detectorKindRuns()) {
         SCOPED_TRACE(int(kind.kind));
@@ -454,7 +450,7 @@ TEST_F(ResultWriterTest, ResultFolderOfAFinishedRun)
     ASSERT_NE(line, nullptr);
     line->setName(QStringLiteral("B7"));
     BusLineSimulator busSimulator;
-    gpBusLineSimulator = &busSimulator;
+    const simutest::PublishedSimulators published(&busSimulator);
     gSimuConfig.recordTrace = true;
 
     SimuResultWriter writer;

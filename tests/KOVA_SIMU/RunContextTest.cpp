@@ -2,15 +2,20 @@
 // setter changes reaches them only when the manager takes the settings again between batches,
 // the interface's setters called during a run are requests for the next batch, the steps read
 // the run clock taken for the batch, the scale and the lanes with lane-change restrictions stay
-// as the run found them, and outside a run the live values count.
+// as the run found them, and outside a run the live values count. The run's simulators are
+// published by the run object that owns them.
 #include <gtest/gtest.h>
 
 #include "CrossroadsVehiclesFixture.h"
+#include "DetectorKindRuns.h"
 #include "GLane.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestSupport.h"
 #include "Lane.h"
 #include "RunContext.h"
+#include "RunSimulators.h"
 #include "SimuInterfaceBaseImpl.h"
+#include "SimuRun.h"
 
 namespace run_context_test {
 
@@ -157,6 +162,57 @@ TEST_F(RunContextTest, StepsReadTheClockTakenForTheBatch)
     RunContext::clear();
     gSimuConfig.setBatchNumber(40);
     EXPECT_DOUBLE_EQ(RunContext::simuTimeMs(), 4000);
+}
+
+// The run's simulators: a run object publishes a set of its own unless one is published already,
+// a fresh start publishes a new set, and the run object withdraws what it published when it goes;
+// every detector kind's row names its own kind's simulator in a set.
+class RunSimulatorsTest : public kovatest::Test
+{};
+
+TEST_F(RunSimulatorsTest, EachKindsRowNamesItsOwnSimulatorInTheSet)
+{
+    const RunSimulators first;
+    const RunSimulators second;
+    struct Row
+    {
+        DetectorKind kind;
+        const void* inFirst;
+        const void* inSecond;
+    };
+    const Row rows[] = {
+        {DetectorKind::DrivInfoCollector, first.view().collectors, second.view().collectors},
+        {DetectorKind::QueueCounter, first.view().queueCounters, second.view().queueCounters},
+        {DetectorKind::TravelDetector, first.view().travelDetectors, second.view().travelDetectors},
+        {DetectorKind::VehicleDetector, first.view().vehicleDetectors, second.view().vehicleDetectors},
+    };
+    ASSERT_EQ(int(std::size(rows)), detectorKindRuns().size());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.kind));
+        ASSERT_NE(row.inFirst, nullptr);
+        EXPECT_NE(row.inFirst, row.inSecond) << "each set has simulators of its own";
+        EXPECT_EQ(detectorKindRun(row.kind).simulatorIn(first.view()), row.inFirst);
+        EXPECT_EQ(detectorKindRun(row.kind).simulatorIn(second.view()), row.inSecond);
+    }
+    EXPECT_NE(first.view().signalControl, second.view().signalControl);
+    EXPECT_NE(first.view().busLines, second.view().busLines);
+}
+
+TEST_F(RunSimulatorsTest, ARunObjectPublishesItsSetUnlessOneIsAndWithdrawsItWhenItGoes)
+{
+    ASSERT_EQ(RunContext::simulators(), nullptr);
+    {
+        SimuRun run;
+        const RunContext::Simulators* own = RunContext::simulators();
+        ASSERT_NE(own, nullptr);
+        EXPECT_NE(RunContext::queueCounters(), nullptr);
+        {
+            SimuRun other;
+            EXPECT_EQ(RunContext::simulators(), own) << "the first run object's set stays published";
+        }
+        EXPECT_EQ(RunContext::simulators(), own) << "the other run object withdrew a set it had not published";
+    }
+    EXPECT_EQ(RunContext::simulators(), nullptr) << "a freed set stayed published";
 }
 
 } // namespace run_context_test

@@ -28,6 +28,7 @@
 #include "KovaTestSupport.h"
 #include "Lane.h"
 #include "ResultFilesSupport.h"
+#include "RunContext.h"
 #include "SampleNets.h"
 #include "SimuInterfaceBaseImpl.h"
 #include "SimuRun.h"
@@ -509,7 +510,7 @@ protected:
         gSimuConfig.writeSimuResult = false;
         gSimuConfig.recordTrace = false;
         gSimuConfig.threadCount = 2;
-        gbCustSimuBySteps = false; // the plug-in sees every step of the vehicle
+        RunContext::setPluginCallsBySteps(false); // the plug-in sees every step of the vehicle
     }
     void TearDown() override
     {

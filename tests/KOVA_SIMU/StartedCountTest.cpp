@@ -17,6 +17,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "RunContext.h"
 #include "SampleNets.h"
 #include "SimuInterface.h"
 #include "SimuNetFixture.h"
@@ -185,7 +186,7 @@ TEST_P(StartedCountTest, TheCountIsWhatAWalkOverTheChainFinds)
     gSimuConfig.writeSimuResult = false; // finished vehicles go back to their pool
     gSimuConfig.recordTrace = false;
     gSimuConfig.threadCount = c.workers;
-    gbCustSimuBySteps = false;
+    RunContext::setPluginCallsBySteps(false);
     if (c.twist == Twist::PoolsAgain) {
         // No aggregation interval longer than 10 s keeps a finished vehicle.
         gSimuConfig.vehiCollectDataInterval = 10;

@@ -16,6 +16,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetUnits.h"
 #include "NetworkSettings.h"
+#include "RunContext.h"
 #include "SimuNetFixture.h"
 #include "StepsPerCall.h"
 #include "Vehicle.h"
@@ -160,7 +161,7 @@ protected:
     void SetUp() override
     {
         SimuNetFixture::SetUp();
-        gbCustSimuBySteps = false;
+        RunContext::setPluginCallsBySteps(false);
         gSimuConfig.setBatchNumber(100);
     }
 
@@ -293,7 +294,7 @@ TEST_F(CarFollowingHooksTest, PluginHooksAreGatedModelHooksAreNot)
 {
     // Step-wise calling on, batch 100 (past the first 10 batches), the plug-in's acceleration hooks every
     // 3rd batch: 100 is not a multiple, so only the model and the law's own hooks (every batch) are asked.
-    gbCustSimuBySteps = true;
+    RunContext::setPluginCallsBySteps(true);
     auto driving = makeDriving(true, true);
     driving->times().setStartBatch(0);
     driving->plugin().steps().steps_calcAcce = 3;

@@ -39,6 +39,7 @@
 #include "ReduceSpeedVehiType.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
+#include "RunContext.h"
 #include "RunImage.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
@@ -94,7 +95,7 @@ protected:
         ASSERT_TRUE(mNet.ok()) << mNet.error.toStdString();
         gpScene->buildRelations();
         gSimuConfig.simuAccuracy = 10;
-        gbCustSimuBySteps = false;
+        RunContext::setPluginCallsBySteps(false);
     }
     void TearDown() override
     {

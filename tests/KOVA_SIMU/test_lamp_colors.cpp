@@ -19,6 +19,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaScriptHooks.h"
+#include "KovaTestSimulators.h"
 #include "LampColorSimulator.h"
 #include "RunSimulatorHooks.h"
 #include "SampleNets.h"
@@ -384,7 +385,7 @@ TEST_F(LampColorsTest, PluginTakeOverFreezesEveryLamp)
     ASSERT_TRUE(fixed && controlled);
 
     SignalContralSimulator control;
-    gpSignalContralSimulator = &control;
+    const simutest::PublishedSimulators published(&control);
     setSimuTime(5000);
     QList<Online::SignalContralParam> params{timing(dynaPlan->mId, 0, {10, 10})};
     control.createSignalContralByDynaInfo(params);

@@ -7,6 +7,7 @@
 
 #include <QList>
 
+#include "KovaTestSimulators.h"
 #include "LampColorSimulator.h"
 #include "SignalContralSimulator.h"
 #include "SignalControl.h"
@@ -336,7 +337,7 @@ TEST_F(SignalControlTest, RuntimeControlOverridesInOrder)
         ASSERT_TRUE(first && second);
         setSimuTime(0);
         SignalContralSimulator control;
-        gpSignalContralSimulator = &control;
+        const simutest::PublishedSimulators published(&control);
         control.createSignalContralByDetector();
         if (c.plugin) {
             QList<Online::SignalContralParam> params{timing(p->mId, 0, {5, 5})};
@@ -350,7 +351,6 @@ TEST_F(SignalControlTest, RuntimeControlOverridesInOrder)
         EXPECT_EQ(control.signalControlByDetector().first()->mCurrColor, QLatin1String("G")) << c.name;
         EXPECT_EQ(first->color(), QLatin1String(c.firstLamp)) << c.name;
         EXPECT_EQ(second->color(), QLatin1String(c.secondLamp)) << c.name;
-        gpSignalContralSimulator = nullptr;
         gpScene->mlGVehicleDetector.removeOne(d);
         delete d;
     }

@@ -24,6 +24,7 @@
 #include "KovaTestSupport.h"
 #include "KovaWinEntry.h"
 #include "ModelManager.h"
+#include "RunContext.h"
 
 namespace {
 // What the application looked like when the factory initialised the plug-in; the events list
@@ -37,7 +38,7 @@ public:
         QMainWindow* window = gpKovaInterface ? gpKovaInterface->guiInterface()->mainWindow() : nullptr;
         mEvents << QStringLiteral("init base=%1 steps=%2 models=%3 window=%4 visible=%5 current=%6")
                        .arg(FileHelper::appDir())
-                       .arg(gbCustSimuBySteps ? 1 : 0)
+                       .arg(RunContext::pluginCallsBySteps() ? 1 : 0)
                        .arg(gpModelManager ? 1 : 0)
                        .arg(window ? 1 : 0)
                        .arg(window && window->isVisible() ? 1 : 0)
@@ -101,7 +102,7 @@ TEST_F(FactoryTest, BuildRunsItsStepsInOrder)
     const QString workspace = folder(QStringLiteral("workspace_steps"));
     placeCluster(QStringLiteral(KOVA_TEST_CLUSTER_OBJECT), workspace);
     const QString clusterFile = workspace + QLatin1Char('/') + QFileInfo(KovaWinEntry::clusterLibraryPath()).fileName();
-    gbCustSimuBySteps = false;
+    RunContext::setPluginCallsBySteps(false);
 
     QStringList events;
     auto* plugin = new RecordingPlugin(events); // owned by the window once registered

@@ -24,6 +24,7 @@
 #include "MainWindowTestSupport.h"
 #include "ModelManager.h"
 #include "OneOper.h"
+#include "RunContext.h"
 #include "RunController.h"
 #include "SimuRun.h"
 
@@ -78,7 +79,7 @@ TEST_F(MainWindowTest, ReleaseRunsOnceAndClearsTheLibraryPointers)
     EXPECT_EQ(gpScene, nullptr);
     EXPECT_EQ(gpView, nullptr);
     EXPECT_EQ(w->view(), nullptr);
-    EXPECT_EQ(gpBusLineSimulator, nullptr);
+    EXPECT_EQ(RunContext::simulators(), nullptr);
     EXPECT_EQ(w->simuRun(), nullptr);
     w->doReleaseAll(); // nothing more; the destructor neither
 }

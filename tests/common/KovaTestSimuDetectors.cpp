@@ -1,9 +1,10 @@
 // Reset of the kernel's detector simulation (see kovatest::resetGlobalState): the aggregation
 // intervals a test set for the run's detectors go back to "each detector its own", the longest
-// interval to 0, and the collector, queue-counter and travel-time simulators a test installed are
-// forgotten (the test owns them), and so are the intervals the last stop closed.
+// interval to 0, no set of simulators stays published (a test's owner frees it; a run object's
+// withdraws its own), and the intervals the last stop closed are forgotten.
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
+#include "RunContext.h"
 #include "SimuInterfaceBaseImpl.h"
 #include "SimulateConfiguration.h"
 
@@ -14,9 +15,7 @@ void resetSimuDetectors()
     gSimuConfig.vehiQueueDataInterval = 0;
     gSimuConfig.vehiTravelDataInterval = 0;
     gSimuConfig.maxIntervalForAggrData = 0;
-    gpVehicleDrivInfoCollecterSimulator = nullptr;
-    gpVehicleQueueCounterSimulator = nullptr;
-    gpVehicleTravelDetectorSimulator = nullptr;
+    RunContext::publishSimulators(nullptr);
     SimuInterfaceBaseImpl::forgetClosedIntervals();
 }
 

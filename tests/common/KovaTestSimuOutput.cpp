@@ -1,7 +1,6 @@
 // Reset of the kernel's result output (see kovatest::resetGlobalState), through the library's own
 // settings: the output switches, folders and column headers of the running simulation's settings
-// (which the settings' own reset keeps, as the application's options do) are cleared, and the
-// bus line simulator a test installed is forgotten (the test owns it).
+// (which the settings' own reset keeps, as the application's options do) are cleared.
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 
@@ -14,7 +13,6 @@ void resetSimuOutput()
     gSimuConfig.recordSignalLampStatus = false;
     gSimuConfig.signalLampStatusDirPath.clear();
     gSimuConfig.signalLampStatusHeader.clear();
-    gpBusLineSimulator = nullptr;
 }
 
 const bool registered = kovatest::registerReset(kovatest::ResetLayer::Simulation, &resetSimuOutput);

@@ -1,6 +1,5 @@
 // Reset of the kernel's signal control (see kovatest::resetGlobalState), through the library's
-// own calls: no runtime signal control is published
-// (its owner, the test, frees it) and the run flag of the display settings is off. The run's
+// own calls: the run flag of the display settings is off. The run's
 // settings are reset with the kernel's globals.
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
@@ -9,7 +8,6 @@
 namespace {
 void resetSignals()
 {
-    gpSignalContralSimulator = nullptr;
     gNetDisplayConfig.simuRunning = false;
 }
 

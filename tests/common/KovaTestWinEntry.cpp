@@ -5,15 +5,16 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 #include "KovaWinEntry.h"
+#include "RunContext.h"
 
 namespace {
 // Read when the test program is loaded, after the libraries have set their globals.
-const bool gCustSimuByStepsAtLoad = gbCustSimuBySteps;
+const bool gCustSimuByStepsAtLoad = RunContext::pluginCallsBySteps();
 
 void resetWindowEntry()
 {
     gDefaultPlugin.clear();
-    gbCustSimuBySteps = gCustSimuByStepsAtLoad;
+    RunContext::setPluginCallsBySteps(gCustSimuByStepsAtLoad);
     KovaDialogService* installed = KovaDialogService::setInstance(nullptr);
     if (installed != KovaWinEntry::windowDialogService() && installed != KovaWinEntry::printingDialogService())
         KovaDialogService::setInstance(installed);

@@ -26,6 +26,7 @@
 #include "KovaWinGlobals.h"
 #include "NeighborVehicle.h"
 #include "NetItemType.h"
+#include "RunContext.h"
 #include "SimuInterface.h"
 #include "Trace.h"
 #include "VehicleDriving.h"
@@ -334,10 +335,11 @@ void VehicleDrivingProperties::reCalculate()
     if (index.mpLane) {
         driver->nextLaneConnector(index, true);
         GLane* next = index.mpLaneConnector ? index.mpLaneConnector->toGLane() : nullptr;
-        if (next && gpScene && gpVehicleQueueCounterSimulator) {
+        VehicleQueueCounterSimulator* queues = RunContext::queueCounters();
+        if (next && gpScene && queues) {
             for (GVehicleQueueCounter* counter : qAsConst(gpScene->mlGVehicleQueueCounter)) {
                 if (counter && counter->gLane() == next) {
-                    gpVehicleQueueCounterSimulator->detect(counter);
+                    queues->detect(counter);
                     break;
                 }
             }

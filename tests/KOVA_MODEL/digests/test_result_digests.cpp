@@ -52,6 +52,7 @@
 #include "ParkingTimeDisStore.h"
 #include "Pedestrian.h"
 #include "RoadsideParkingGarage.h"
+#include "RunContext.h"
 #include "SimuResultWriter.h"
 #include "TollDecisionRecords.h"
 #include "TollDecisionStore.h"
@@ -146,14 +147,10 @@ protected:
         ghPedestrianType.clear();
         ghPedestrianComposition.clear();
         ghPedestrianType.insert(1, PedestrianType(1, "adult", 0.25, 0, 1.4, 0, 60, 0));
-        mSaved = {gSimuConfig.recordSignalLampStatus,
-                  gSimuConfig.recordPedestrianTrace,
-                  gSimuConfig.pedestrianDistWithPossion,
-                  gSimuConfig.signalLampStatusDirPath,
-                  gSimuConfig.signalLampStatusHeader,
-                  gSimuConfig.simuAccuracy,
-                  gbCustSimuBySteps,
-                  emissionsState().openEmissions};
+        mSaved = {gSimuConfig.recordSignalLampStatus,    gSimuConfig.recordPedestrianTrace,
+                  gSimuConfig.pedestrianDistWithPossion, gSimuConfig.signalLampStatusDirPath,
+                  gSimuConfig.signalLampStatusHeader,    gSimuConfig.simuAccuracy,
+                  RunContext::pluginCallsBySteps(),      emissionsState().openEmissions};
         ModelRunFixture::SetUp();
         gSimuConfig.simuAccuracy = 10;
         gSimuConfig.recordTrace = true;
@@ -188,7 +185,7 @@ protected:
         gSimuConfig.signalLampStatusDirPath = mSaved.lampDir;
         gSimuConfig.signalLampStatusHeader = mSaved.lampHeader;
         gSimuConfig.simuAccuracy = mSaved.accuracy;
-        gbCustSimuBySteps = mSaved.bySteps;
+        RunContext::setPluginCallsBySteps(mSaved.bySteps);
         emissionsState().openEmissions = mSaved.emissions;
         ghPedestrianType = mTypes;
         ghPedestrianComposition = mCompositions;

@@ -45,6 +45,7 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
+#include "RunContext.h"
 
 using namespace QtCharts;
 
@@ -101,8 +102,8 @@ protected:
         ModelRunFixture::SetUp();
         EmissionsConfigFile::resetSettings();
         KovaDialogService::setInstance(&mDialogs);
-        mSavedBySteps = gbCustSimuBySteps;
-        gbCustSimuBySteps = false;
+        mSavedBySteps = RunContext::pluginCallsBySteps();
+        RunContext::setPluginCallsBySteps(false);
         for (auto it = emissionsState().vehicles.begin(); it != emissionsState().vehicles.end(); ++it) {
             if (it->vehicleType.vehicleTypeName == QStringLiteral("小轿车"))
                 it->emissionClass = QStringLiteral("小轿车");
@@ -121,7 +122,7 @@ protected:
     }
     void TearDown() override
     {
-        gbCustSimuBySteps = mSavedBySteps;
+        RunContext::setPluginCallsBySteps(mSavedBySteps);
         KovaDialogService::setInstance(nullptr);
         EmissionsConfigFile::resetSettings();
         ModelRunFixture::TearDown();

@@ -38,6 +38,7 @@
 #include "KovaTestSupport.h"
 #include "ModelManager.h"
 #include "ModelSampleNets.h"
+#include "RunContext.h"
 
 namespace emissions_run_test {
 
@@ -100,8 +101,8 @@ protected:
     void SetUp() override
     {
         ModelRunFixture::SetUp();
-        mSavedBySteps = gbCustSimuBySteps;
-        gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
+        mSavedBySteps = RunContext::pluginCallsBySteps();
+        RunContext::setPluginCallsBySteps(false); // every vehicle step reaches the plug-in
         for (auto it = emissionsState().vehicles.begin(); it != emissionsState().vehicles.end(); ++it) {
             if (it->vehicleType.vehicleTypeName == QStringLiteral("小轿车"))
                 mCar = it.key();
@@ -135,7 +136,7 @@ protected:
     void TearDown() override
     {
         gpKovaPlugin = nullptr;
-        gbCustSimuBySteps = mSavedBySteps;
+        RunContext::setPluginCallsBySteps(mSavedBySteps);
         ModelRunFixture::TearDown();
     }
     static void setClass(long code, const QString& emissionClass)

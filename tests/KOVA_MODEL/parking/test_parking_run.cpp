@@ -17,6 +17,7 @@
 #include "KovaPlugin.h"
 #include "ModelManager.h"
 #include "ParkingStreetFixture.h"
+#include "RunContext.h"
 #include "SimuInterface.h"
 
 namespace parking_run_test {
@@ -88,13 +89,13 @@ protected:
     void SetUp() override
     {
         ParkingStreetFixture::SetUp();
-        mSavedBySteps = gbCustSimuBySteps;
-        gbCustSimuBySteps = false;
+        mSavedBySteps = RunContext::pluginCallsBySteps();
+        RunContext::setPluginCallsBySteps(false);
     }
     void TearDown() override
     {
         gpKovaPlugin = nullptr;
-        gbCustSimuBySteps = mSavedBySteps;
+        RunContext::setPluginCallsBySteps(mSavedBySteps);
         ParkingStreetFixture::TearDown();
     }
     QHash<long, Passage> run(bool parkingOn)
@@ -288,13 +289,13 @@ using QueuePlugin = WatcherPlugin<QueueWatcher>;
 
 TEST_F(ParkingQueueRunTest, ACarFindingTheStallsFullWaitsBeforeTheRegionAndParksWhenOneFrees)
 {
-    const bool bySteps = gbCustSimuBySteps;
-    gbCustSimuBySteps = false;
+    const bool bySteps = RunContext::pluginCallsBySteps();
+    RunContext::setPluginCallsBySteps(false);
     QueuePlugin plugin(street()->id());
     gpKovaPlugin = &plugin;
     const QString results = runFor(kRunSeconds, 2);
     gpKovaPlugin = nullptr;
-    gbCustSimuBySteps = bySteps;
+    RunContext::setPluginCallsBySteps(bySteps);
     ASSERT_FALSE(results.isEmpty());
 
     const QHash<long, QueueWatcher::Wait> waits = plugin.mWatcher.waits();
@@ -394,13 +395,13 @@ TEST_F(ParkingQueueRunTest, AWaitingCarKeepsTheParkingTimeItDrewWhenItBeganToWai
     dis.parkingTimeList = {shorter, longer};
     ASSERT_EQ(net()->updateParkingTimeDis(dis).parkingTimeList.size(), 2);
 
-    const bool bySteps = gbCustSimuBySteps;
-    gbCustSimuBySteps = false;
+    const bool bySteps = RunContext::pluginCallsBySteps();
+    RunContext::setPluginCallsBySteps(false);
     WaitingTimePlugin plugin;
     gpKovaPlugin = &plugin;
     const QString results = runFor(kRunSeconds, 2);
     gpKovaPlugin = nullptr;
-    gbCustSimuBySteps = bySteps;
+    RunContext::setPluginCallsBySteps(bySteps);
     ASSERT_FALSE(results.isEmpty());
     kovatest::removeFolder(results);
 
@@ -483,13 +484,13 @@ protected:
 
 TEST_P(ParkingShareRunTest, TheParkedShareIsTheConfiguredShareWithinTheSamplingBound)
 {
-    const bool bySteps = gbCustSimuBySteps;
-    gbCustSimuBySteps = false; // every car's steps reach the watcher
+    const bool bySteps = RunContext::pluginCallsBySteps();
+    RunContext::setPluginCallsBySteps(false); // every car's steps reach the watcher
     StreetPlugin plugin(street()->id(), exitLink()->id());
     gpKovaPlugin = &plugin;
     const QString results = runFor(900, 4);
     gpKovaPlugin = nullptr;
-    gbCustSimuBySteps = bySteps;
+    RunContext::setPluginCallsBySteps(bySteps);
     ASSERT_FALSE(results.isEmpty());
     int decided = 0;
     int accepted = 0;

@@ -22,6 +22,7 @@
 #include "ParkingDecisionStore.h"
 #include "ParkingStreetFixture.h"
 #include "RoadsideParkingGarage.h"
+#include "RunContext.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -227,7 +228,7 @@ using ParkingVehicleSlotRunTest = modelslottest::SlotRunFixture<ParkingStreetFix
 
 TEST_F(ParkingVehicleSlotRunTest, EveryStepOfTwoRunsReadsTheRecordAndDecisionTheLookUpByIdFinds)
 {
-    gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
+    RunContext::setPluginCallsBySteps(false); // every vehicle step reaches the plug-in
     modelslottest::ModelSlotPlugin plugin({
         {"record", [](IVehicle* v) { return bool(sameRecord(v)); },
          [](IVehicle* v) { return roadsideParkingGarageStore().findVehicleRecord(v->id(), true) != nullptr; }, 20},

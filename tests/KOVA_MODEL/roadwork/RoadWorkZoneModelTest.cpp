@@ -30,6 +30,7 @@
 #include "RoadWorkZoneEditor.h"
 #include "RoadWorkZoneModel.h"
 #include "RoadWorkZoneModelGui.h"
+#include "RunContext.h"
 #include "RunSignalModelSimu.h"
 #include "SampleNets.h"
 #include "SimulateConfiguration.h"
@@ -126,7 +127,7 @@ protected:
     void TearDown() override
     {
         gpKovaPlugin = nullptr;
-        gbCustSimuBySteps = mSavedBySteps;
+        RunContext::setPluginCallsBySteps(mSavedBySteps);
         ModelRunFixture::TearDown();
     }
     // Steps on the right lane of the first entry between 150 m and 200 m in a run of 300 s.
@@ -134,8 +135,8 @@ protected:
     {
         CountingPlugin plugin(mBuilt.entryLinks.first()->id(), 0, 150, 200);
         gpKovaPlugin = &plugin;
-        mSavedBySteps = gbCustSimuBySteps;
-        gbCustSimuBySteps = false;
+        mSavedBySteps = RunContext::pluginCallsBySteps();
+        RunContext::setPluginCallsBySteps(false);
         EXPECT_FALSE(runFor(300).isEmpty());
         gpKovaPlugin = nullptr;
         return plugin.mCounter.mSteps.load();

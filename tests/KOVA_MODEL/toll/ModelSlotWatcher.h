@@ -15,6 +15,7 @@
 #include "KovaGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "RunContext.h"
 
 namespace modelslottest {
 
@@ -102,10 +103,10 @@ protected:
     void TearDown() override
     {
         gpKovaPlugin = nullptr;
-        gbCustSimuBySteps = mSavedBySteps;
+        RunContext::setPluginCallsBySteps(mSavedBySteps);
         Fixture::TearDown();
     }
-    bool mSavedBySteps = gbCustSimuBySteps;
+    bool mSavedBySteps = RunContext::pluginCallsBySteps();
 };
 
 } // namespace modelslottest

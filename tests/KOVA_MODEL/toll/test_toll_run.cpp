@@ -11,7 +11,6 @@
 #include <QTextStream>
 #include <mutex>
 
-#include "KovaTestSupport.h"
 #include "CustomerSimulator.h"
 #include "GVehicleQueueCounter.h"
 #include "ILane.h"
@@ -19,7 +18,9 @@
 #include "IVehicle.h"
 #include "IVehicleDriving.h"
 #include "KovaPlugin.h"
+#include "KovaTestSupport.h"
 #include "LaneStrip.h"
+#include "RunContext.h"
 #include "SimuInterface.h"
 #include "TollDecisionRecords.h"
 #include "TollLaneSim.h"
@@ -104,13 +105,13 @@ protected:
     void SetUp() override
     {
         TollPlazaFixture::SetUp();
-        mSavedBySteps = gbCustSimuBySteps;
-        gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
+        mSavedBySteps = RunContext::pluginCallsBySteps();
+        RunContext::setPluginCallsBySteps(false); // every vehicle step reaches the plug-in
     }
     void TearDown() override
     {
         gpKovaPlugin = nullptr;
-        gbCustSimuBySteps = mSavedBySteps;
+        RunContext::setPluginCallsBySteps(mSavedBySteps);
         TollPlazaFixture::TearDown();
     }
 

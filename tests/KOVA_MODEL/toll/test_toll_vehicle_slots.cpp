@@ -18,6 +18,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "ModelSlotWatcher.h"
+#include "RunContext.h"
 #include "TollDecisionStore.h"
 #include "TollLaneSim.h"
 #include "TollPlazaFixture.h"
@@ -240,7 +241,7 @@ TEST_F(TollVehicleSlotRunTest, EveryStepOfARunReadsTheDecisionTheLookUpByIdFinds
     addTollLane(0, TollType::Manual);
     addTollLane(1, TollType::Electronic);
     addTollLane(2, TollType::Manual | TollType::Electronic);
-    gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
+    RunContext::setPluginCallsBySteps(false); // every vehicle step reaches the plug-in
     const auto decided = [](IVehicle* v) { return tollDecisionStore().decisionOf(v->id()) != nullptr; };
     modelslottest::ModelSlotPlugin plugin({
         {"decision", [](IVehicle* v) { return bool(sameDecision(v)); }, decided, 10},

@@ -22,6 +22,7 @@
 #include "KovaModelRunFixture.h"
 #include "KovaPlugin.h"
 #include "LimitLaneEditWin.h"
+#include "RunContext.h"
 #include "ToolsModelGui.h"
 #include "VehicleDriving.h"
 
@@ -77,7 +78,7 @@ protected:
     void TearDown() override
     {
         gpKovaPlugin = nullptr;
-        gbCustSimuBySteps = mSavedBySteps;
+        RunContext::setPluginCallsBySteps(mSavedBySteps);
         ModelRunFixture::TearDown();
     }
     // Left moves (lane index up) out of the right lane inside the stretch, in a run of `seconds`.
@@ -86,8 +87,8 @@ protected:
         GLink* link = GLink::iToGLink(mBuilt.entryLinks.first());
         CountingPlugin plugin(link->id());
         gpKovaPlugin = &plugin;
-        mSavedBySteps = gbCustSimuBySteps;
-        gbCustSimuBySteps = false; // every vehicle step reaches the plug-in
+        mSavedBySteps = RunContext::pluginCallsBySteps();
+        RunContext::setPluginCallsBySteps(false); // every vehicle step reaches the plug-in
         EXPECT_FALSE(runFor(seconds).isEmpty());
         gpKovaPlugin = nullptr;
         return plugin.mCounter.moves(0, 1);

@@ -16,16 +16,17 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "KovaTestSupport.h"
 #include "FileHelper.h"
 #include "IConnector.h"
 #include "ILink.h"
 #include "KovaModelGuiHost.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestSupport.h"
 #include "MyopenglWidget.h"
 #include "NetInterface.h"
 #include "OrbitCamera3D.h"
 #include "RoadScene3D.h"
+#include "RunContext.h"
 #include "Traffic3DFixture.h"
 #include "ZoneScene3D.h"
 #include "setup3Dinterface.h"
@@ -421,7 +422,7 @@ TEST_F(Traffic3DFixture, AnEmptyModelsFolderStopsTheSwitchWithAWarning)
     EXPECT_EQ(dialogs.asked().at(0).text, QStringLiteral("没有models文件，无法切换3D"));
     EXPECT_EQ(mPlugin->dock(), nullptr);
     EXPECT_FALSE(mPlugin->switchAction()->isChecked());
-    EXPECT_FALSE(gbIs3DwWidgetVehicleVector);
+    EXPECT_FALSE(RunContext::viewVectors3D());
 }
 
 } // namespace view3d_parts_test

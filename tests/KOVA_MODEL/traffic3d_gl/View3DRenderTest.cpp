@@ -11,7 +11,6 @@
 #include <QToolBar>
 #include <QtMath>
 
-#include "KovaTestSupport.h"
 #include "GTextItem.h"
 #include "GraphicsScene.h"
 #include "GraphicsView.h"
@@ -21,8 +20,10 @@
 #include "ISignalLamp.h"
 #include "KovaGlobals.h"
 #include "KovaSimuGlobals.h"
+#include "KovaTestSupport.h"
 #include "NetInterface.h"
 #include "OnlineRecords.h"
+#include "RunContext.h"
 #include "View3DFrames.h"
 #include "setup3Dinterface.h"
 
@@ -413,7 +414,7 @@ TEST_F(View3DFixture, TheSwitchDocksTheViewAndGoesBack)
     EXPECT_EQ(dock->features(), QDockWidget::NoDockWidgetFeatures);
     EXPECT_TRUE(dock->isVisible());
     EXPECT_FALSE(central->isVisible());
-    EXPECT_TRUE(gbIs3DwWidgetVehicleVector);
+    EXPECT_TRUE(RunContext::viewVectors3D());
     EXPECT_FALSE(action->isChecked());
     MyopenglWidget* first = mPlugin->view();
     ASSERT_TRUE(first);
@@ -422,7 +423,7 @@ TEST_F(View3DFixture, TheSwitchDocksTheViewAndGoesBack)
     action->trigger();
     EXPECT_FALSE(dock->isVisible());
     EXPECT_TRUE(central->isVisible());
-    EXPECT_FALSE(gbIs3DwWidgetVehicleVector);
+    EXPECT_FALSE(RunContext::viewVectors3D());
 
     // Ctrl+D in the network view builds a new view in the same dock.
     QPointer<MyopenglWidget> old(first);
@@ -459,7 +460,7 @@ TEST_F(View3DFixture, ReleasingThePluginWithTheViewShownLeavesThe2DWindow)
     EXPECT_TRUE(dock.isNull());
     EXPECT_TRUE(shown.isNull());
     EXPECT_TRUE(central->isVisible());
-    EXPECT_FALSE(gbIs3DwWidgetVehicleVector);
+    EXPECT_FALSE(RunContext::viewVectors3D());
     window->hide();
 }
 
