@@ -24,21 +24,16 @@ bool recordRestricts(const GLane* lane)
 
 void take(GraphicsScene* scene)
 {
-    static const QList<GLink*> none;
-    take(scene ? scene->mlGLink : none);
-}
-
-void take(const QList<GLink*>& links)
-{
     detail::gTaken.store(false);
     detail::gValues.runSerial.fetch_add(1, std::memory_order_relaxed);
     detail::gValues.metresPerPixel = NetUnits::scale();
     detail::gValues.restrictedLanes.clear();
-    for (GLink* link : links)
-        if (link)
-            for (GLane* lane : qAsConst(link->mlGLane))
-                if (recordRestricts(lane))
-                    detail::gValues.restrictedLanes.insert(lane);
+    if (scene)
+        for (GLink* link : qAsConst(scene->mlGLink))
+            if (link)
+                for (GLane* lane : qAsConst(link->mlGLane))
+                    if (recordRestricts(lane))
+                        detail::gValues.restrictedLanes.insert(lane);
     detail::gValues.recordTrace.store(gSimuConfig.recordTrace, std::memory_order_relaxed);
     detail::gValues.collectDataInterval = gSimuConfig.vehiCollectDataInterval;
     detail::gValues.queueDataInterval = gSimuConfig.vehiQueueDataInterval;

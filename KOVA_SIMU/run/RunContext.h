@@ -28,7 +28,6 @@
 // batch reads. Setters of the simulation interface called during a run (the accuracy, the
 // trajectory switch) are held as requests and reach the settings at the next batch's start.
 #pragma once
-#include <QList>
 #include <QSet>
 #include <atomic>
 
@@ -39,7 +38,6 @@
 #include "SimulateConfiguration.h"
 
 class GLane;
-class GLink;
 class GraphicsScene;
 
 namespace RunContext {
@@ -85,8 +83,6 @@ extern KOVA_SIMU_EXPORT std::atomic<bool> gTaken;
 // the aggregation intervals, the open network's driver-model settings and the restricted lanes of
 // the scene.
 KOVA_SIMU_EXPORT void take(GraphicsScene* scene);
-// The same with the restricted lanes of these links (the scene's as they are: RunSceneChanges.h).
-KOVA_SIMU_EXPORT void take(const QList<GLink*>& links);
 // Between batches: the settings again (a setter called during the batch before), and wherever
 // the manager changes one of them (the plug-in's period) while no vehicle is driven.
 KOVA_SIMU_EXPORT void takeSettings();

@@ -49,9 +49,9 @@ const QList<GBusLine*>& busLinesNow()
     return sceneList(&GraphicsScene::mlGBusLine);
 }
 
-const QList<GLink*>& linksNow()
+GraphicsScene* sceneNow()
 {
-    return sceneList(&GraphicsScene::mlGLink);
+    return gpScene;
 }
 
 const QList<CustomerGraphicsObject*>& customerItemsNow()

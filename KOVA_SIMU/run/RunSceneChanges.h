@@ -20,7 +20,7 @@
 class CustomerGraphicsObject;
 class GBusLine;
 class GDeparturePoint;
-class GLink;
+class GraphicsScene;
 
 namespace runimage {
 
@@ -37,11 +37,13 @@ KOVA_SIMU_EXPORT void prepareSceneForRun();
 KOVA_SIMU_EXPORT void restoreSceneAfterRun();
 
 // The scene's lists as they are at this moment, during a run too: what a pause added is among
-// them before the image takes it at the next batch (the sources' numbering at a resume), and what
-// a plug-in built since the image was taken at the run's start (the run's restricted lanes).
+// them before the image takes it at the next batch (the sources' numbering at a resume).
 KOVA_SIMU_EXPORT const QList<GDeparturePoint*>& departurePointsNow();
 KOVA_SIMU_EXPORT const QList<GBusLine*>& busLinesNow();
-KOVA_SIMU_EXPORT const QList<GLink*>& linksNow();
+// The scene as it is at this moment, for the run's values the manager takes from it at the end of
+// a run's set-up (RunContext::take: the restricted lanes of its links, what a plug-in built since
+// the image was taken among them); null without one.
+KOVA_SIMU_EXPORT GraphicsScene* sceneNow();
 
 // The zone pass (see above). The scene's current items and those waiting for their start time,
 // as the scene lists them now.

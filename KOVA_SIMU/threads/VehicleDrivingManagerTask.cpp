@@ -412,7 +412,7 @@ void VehicleDrivingManagerTask::setUpRun()
     }
 
     // Last, so that the plug-in's run settings above are among them.
-    RunContext::take(runimage::linksNow());
+    RunContext::take(runimage::sceneNow());
 
     mlTaskLinkIds.clear();
     // The cluster interface offers no partition service, so a partitioned run takes its links
