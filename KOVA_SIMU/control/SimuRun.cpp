@@ -5,7 +5,6 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGraphicsItem>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QTimer>
@@ -27,7 +26,6 @@
 #include "GVehicleDrivInfoCollector.h"
 #include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
-#include "GraphicsScene.h"
 #include "IKovaModel.h"
 #include "IModelSimu.h"
 #include "KovaDialogService.h"
@@ -41,7 +39,9 @@
 #include "NetItemType.h"
 #include "RandomNumberManager.h"
 #include "RunContext.h"
+#include "RunDrawing.h"
 #include "RunImageItems.h"
+#include "RunSceneChanges.h"
 #include "RunSimulators.h"
 #include "SimuInterfaceBaseImpl.h"
 #include "SimuResultWriter.h"
@@ -311,13 +311,12 @@ void SimuRun::prepareSceneForRun()
         }
     }
     VehicleDrivingManagerTask::releaseDetectorRunState();
-    gpScene->initFutureCustormerItem();
-    gpScene->buildRelations();
+    runimage::prepareSceneForRun();
 }
 
 void SimuRun::numberVehicleSources(bool fresh)
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
     // The departure points take the numbers 1 to n in scene order (the first part of their
     // vehicles' ids), the bus lines n + 1 onward, so that no two sources give the same id.
@@ -325,14 +324,16 @@ void SimuRun::numberVehicleSources(bool fresh)
     // in, reading these: only what changed during the pause is written. The scene's own lists,
     // not the run's image: a source added during the pause is numbered before the image next
     // takes it.
-    const int departures = gpScene->mlGDeparturePoint.size();
+    const QList<GDeparturePoint*>& points = runimage::departurePointsNow();
+    const int departures = points.size();
     for (int i = 0; i < departures; ++i) {
-        GDeparturePoint* point = gpScene->mlGDeparturePoint.at(i);
+        GDeparturePoint* point = points.at(i);
         if (point->mVehiSerial != i + 1)
             point->mVehiSerial = i + 1;
     }
-    for (int i = 0; i < gpScene->mlGBusLine.size(); ++i) {
-        GBusLine* line = gpScene->mlGBusLine.at(i);
+    const QList<GBusLine*>& lines = runimage::busLinesNow();
+    for (int i = 0; i < lines.size(); ++i) {
+        GBusLine* line = lines.at(i);
         if (line->miVehiIdPrefix != departures + i + 1)
             line->miVehiIdPrefix = departures + i + 1;
         line->listGBusStation();
@@ -397,8 +398,7 @@ void SimuRun::startSimu()
     const bool fresh = !mConfig.isPauseAll();
     mStartSimuCount += 1;
     if (fresh) {
-        if (gpScene)
-            gpScene->removeRelations();
+        runimage::dropSceneRelations();
         gRandomNumberManager.setSeedVehiBaseInfo(mConfig.randSeed);
         gRandomNumberManager.setSeedVehiDriving(mConfig.randSeed);
         gRandomNumberManager.init();
@@ -497,7 +497,7 @@ void SimuRun::stopSimu()
     mRunInfo.mValue5 = mConfig.pauseTimeLength();
     if (mConfig.isPauseAll())
         mConfig.setPauseAll(false);
-    restoreScene();
+    runimage::restoreSceneAfterRun();
     mConfig.initBatchNumber();
     mConfig.initPauseDateTime();
     if (IModelSimu* models = modelSimulator())
@@ -506,31 +506,12 @@ void SimuRun::stopSimu()
         simulator->afterStop();
 }
 
-void SimuRun::restoreScene()
-{
-    if (!gpScene)
-        return;
-    gpScene->restoreFutureCustormerItem();
-    gpScene->restoreRoadWorkZone();
-    gpScene->restoreAccidentZone();
-    gpScene->restoreReconstruction();
-    gpScene->removeRelations();
-    gpScene->releaseItemInSimu();
-}
-
 void SimuRun::showRunningInScene(bool running)
 {
     const bool changed = gNetDisplayConfig.simuRunning != running;
     gNetDisplayConfig.simuRunning = running;
-    if (!changed || !gpScene)
-        return;
-    // Items look different during a run (centre lines, handles, labels and highlights are left
-    // out): the view would otherwise redraw only where vehicles moved or left, and keep the other
-    // look elsewhere. Cached item pictures are drawn again too.
-    for (QGraphicsItem* item : gpScene->items())
-        if (item->cacheMode() != QGraphicsItem::NoCache)
-            item->update();
-    gpScene->update();
+    if (changed)
+        rundrawing::redrawForRunningLook();
 }
 
 void SimuRun::writeSimuResultToFile()

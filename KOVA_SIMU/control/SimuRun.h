@@ -118,7 +118,6 @@ private:
     void startThreads();
     void stopSimu();
     void writeSimuResultToFile();
-    void restoreScene();
     // Raises or lowers the display's running flag and has the whole scene drawn again.
     void showRunningInScene(bool running);
     void releaseDrivingTask();

@@ -16,6 +16,9 @@
 #include "Reconstruction.h"
 #include "RoadWorkZone.h"
 #include "RunContext.h"
+#include "RunDrawing.h"
+#include "RunImageItems.h"
+#include "RunSceneChanges.h"
 #include "SimuThreadClock.h"
 #include "VehicleSupervisor.h"
 
@@ -33,9 +36,8 @@ template <typename T> QList<T*> itemsOfType(const QList<CustomerGraphicsObject*>
 // The zone enters the scene, shown and fully opaque (the toolkit's part on the GUI thread).
 void bringIn(CustomerGraphicsObject* item)
 {
-    gpScene->removeFutureCustomerItem(item);
-    gpScene->addCustomerItem(item);
-    gpScene->changeOnSceneThread(item, GraphicsScene::Shown::Visible, [](CustomerGraphicsObject* shown) {
+    runimage::zoneEnters(item);
+    rundrawing::changeOnSceneThread(item, GraphicsScene::Shown::Visible, [](CustomerGraphicsObject* shown) {
         shown->setVisible(true);
         shown->setOpacity(1.0);
     });
@@ -69,47 +71,47 @@ void EventZoneChecks::runAll()
 
 void EventZoneChecks::roadWorkZoneCheck()
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
     const long long t = now();
     for (GRoadWorkZone* zone :
-         ezc::itemsOfType<GRoadWorkZone>(gpScene->mlCustomerItem, NetItemType::GRoadWorkZoneType)) {
+         ezc::itemsOfType<GRoadWorkZone>(runimage::customerItemsNow(), NetItemType::GRoadWorkZoneType)) {
         RoadWorkZone* record = zone->record();
         if (!record || zone->isBorrowed())
             continue;
         if (!(record->duration > 0 && t - record->startTime * 1000LL > record->duration * 1000LL))
             continue;
         // An expired road-work zone leaves the scene with its logos.
-        gpScene->removeCustomerItem(zone, nullptr, false);
-        gpScene->changeOnSceneThread(zone, GraphicsScene::Shown::Unchanged, [](CustomerGraphicsObject* removed) {
+        runimage::zoneLeaves(zone);
+        rundrawing::changeOnSceneThread(zone, GraphicsScene::Shown::Unchanged, [](CustomerGraphicsObject* removed) {
             static_cast<GRoadWorkZone*>(removed)->setLogosRemoved(true); // hides the logo items
         });
         emit zone->sigRemoveRoadWorkZone();
         if (record->startTime == 0)
-            gpScene->addCustomerItemRemoveInSimu(zone);
+            runimage::zoneKeptForRestore(zone);
         else if (record->startTime >= 1 && !zone->mbCreatedDuringRun)
-            gpScene->addFutureCustomerItem(zone);
+            runimage::zoneWaits(zone);
     }
 }
 
 void EventZoneChecks::accidentZoneCheck()
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
     const long long t = now();
     for (GAccidentZone* zone :
-         ezc::itemsOfType<GAccidentZone>(gpScene->mlCustomerItem, NetItemType::GAccidentZoneType)) {
+         ezc::itemsOfType<GAccidentZone>(runimage::customerItemsNow(), NetItemType::GAccidentZoneType)) {
         AccidentZone* record = zone->record();
         if (!record || record->mDuration == 0)
             continue;
         const long long D = record->mDuration;
         // 1. Expired.
         if (D * 1000 < t - record->startTime * 1000LL) {
-            gpScene->removeCustomerItem(zone, nullptr, false);
+            runimage::zoneLeaves(zone);
             if (record->startTime > 0)
-                gpScene->addFutureCustomerItem(zone);
+                runimage::zoneWaits(zone);
             else if (zone->removableInSimu()) // the zone's "stays after the run" flag
-                gpScene->addCustomerItemRemoveInSimu(zone);
+                runimage::zoneKeptForRestore(zone);
             continue;
         }
         // 2. Active, with intervals, at a whole second.
@@ -136,23 +138,24 @@ void EventZoneChecks::accidentZoneCheck()
         if (!contained && next && s < intervals.last()->mEndTime) {
             record->startTime = next->mStartTime;
             record->mDuration = next->mEndTime - next->mStartTime;
-            gpScene->removeCustomerItem(zone, nullptr, false);
-            gpScene->addFutureCustomerItem(zone);
+            runimage::zoneLeaves(zone);
+            runimage::zoneWaits(zone);
         }
     }
 }
 
 void EventZoneChecks::limitedZoneCheck()
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
     const long long t = now();
-    for (GLimitedZone* zone : ezc::itemsOfType<GLimitedZone>(gpScene->mlCustomerItem, NetItemType::GLimitedZoneType)) {
+    for (GLimitedZone* zone :
+         ezc::itemsOfType<GLimitedZone>(runimage::customerItemsNow(), NetItemType::GLimitedZoneType)) {
         const long long D = zone->duration();
         if (D > 0 && t - zone->simuStartStamp() > D * 1000) {
             // It does not come back during the run; the scene's removed items keep it until
             // the scene frees them.
-            gpScene->removeCustomerItem(zone, nullptr, false);
+            runimage::zoneLeaves(zone);
         }
     }
 }
@@ -161,17 +164,17 @@ void EventZoneChecks::revert(GReconstruction* reconstruction)
 {
     emit reconstruction->sigRevertInSimu();
     waitWhile([reconstruction] { return reconstruction->passagewayClosed(); });
-    gpScene->changeOnSceneThread(reconstruction, GraphicsScene::Shown::Hidden,
-                                 [](CustomerGraphicsObject* hidden) { hidden->setVisible(false); });
+    rundrawing::changeOnSceneThread(reconstruction, GraphicsScene::Shown::Hidden,
+                                    [](CustomerGraphicsObject* hidden) { hidden->setVisible(false); });
 }
 
 void EventZoneChecks::reconstructionCheck()
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
     const long long t = now();
     for (GReconstruction* reconstruction :
-         ezc::itemsOfType<GReconstruction>(gpScene->mlCustomerItem, NetItemType::GReconstructionType)) {
+         ezc::itemsOfType<GReconstruction>(runimage::customerItemsNow(), NetItemType::GReconstructionType)) {
         Reconstruction* record = reconstruction->record();
         if (!record)
             continue;
@@ -214,11 +217,11 @@ void EventZoneChecks::reconstructionCheck()
 
 void EventZoneChecks::futureRoadWorkZoneCheck()
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
     const long long t = now();
     for (GRoadWorkZone* zone :
-         ezc::itemsOfType<GRoadWorkZone>(gpScene->mlFutureCustomerItem, NetItemType::GRoadWorkZoneType)) {
+         ezc::itemsOfType<GRoadWorkZone>(runimage::waitingCustomerItemsNow(), NetItemType::GRoadWorkZoneType)) {
         RoadWorkZone* record = zone->record();
         if (record && record->startTime * 1000LL <= t && t < (record->startTime + record->duration) * 1000LL)
             ezc::bringIn(zone);
@@ -227,11 +230,11 @@ void EventZoneChecks::futureRoadWorkZoneCheck()
 
 void EventZoneChecks::futureAccidentZoneCheck()
 {
-    if (!gpScene)
+    if (!runimage::hasNetwork())
         return;
     const long long t = now();
     for (GAccidentZone* zone :
-         ezc::itemsOfType<GAccidentZone>(gpScene->mlFutureCustomerItem, NetItemType::GAccidentZoneType)) {
+         ezc::itemsOfType<GAccidentZone>(runimage::waitingCustomerItemsNow(), NetItemType::GAccidentZoneType)) {
         AccidentZone* record = zone->record();
         if (!record)
             continue;

@@ -65,6 +65,16 @@ bool hasNetwork()
     return gpScene != nullptr;
 }
 
+void build()
+{
+    build(gpScene);
+}
+
+bool refresh()
+{
+    return refresh(gpScene);
+}
+
 const QList<GLink*>& links()
 {
     return runList(&Image::links, &GraphicsScene::mlGLink);

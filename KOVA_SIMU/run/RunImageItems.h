@@ -3,7 +3,8 @@
 // through the run's image (RunImage.h) during a run and from the scene outside one. The kernel
 // reads the scene through these alone, so that during a run every pass and every worker goes
 // through the lists the image took, and the image is the one place that knows the scene's
-// members.
+// members. Besides these reads the kernel touches the scene in two places only: what a run
+// changes in it and puts back (RunSceneChanges.h) and its drawing (RunDrawing.h).
 //
 // The lists during a run: the image's own copies (sharing nothing with the scene's lists, which
 // the application's thread may detach while the manager reads), taken at the run's start and
@@ -50,6 +51,12 @@ namespace runimage {
 
 // Whether there is a network to run on at all.
 KOVA_SIMU_EXPORT bool hasNetwork();
+
+// The run's image of the network open in the application (its scene), for the manager thread:
+// built at a run's start, taken anew between batches when the scene changed (build and refresh
+// of RunImage.h, given that scene; true when a new image was taken).
+KOVA_SIMU_EXPORT void build();
+KOVA_SIMU_EXPORT bool refresh();
 
 // The scene's lists, in the scene's order (see above).
 KOVA_SIMU_EXPORT const QList<GLink*>& links();

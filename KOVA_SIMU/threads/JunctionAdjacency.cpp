@@ -18,6 +18,7 @@
 #include "NeighborVehicle.h"
 #include "NetUnits.h"
 #include "RunContext.h"
+#include "RunImageItems.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -100,10 +101,27 @@ int JunctionAdjacency::roadIndexOf(const ISection* road) const
 
 void JunctionAdjacency::build(GraphicsScene* scene)
 {
-    clear();
-    if (!scene)
+    if (!scene) {
+        clear();
         return;
-    const QList<GLink*>& links = scene->mlGLink;
+    }
+    build(scene->mlGLink, scene->mlGConnector,
+          [scene](GLaneConnector* laneConnector) { return scene->lCrossPointInfo(laneConnector); });
+}
+
+void JunctionAdjacency::buildOfRunImage()
+{
+    if (!runimage::hasNetwork()) {
+        clear();
+        return;
+    }
+    build(runimage::links(), runimage::connectors(), runimage::crossPointsOf);
+}
+
+void JunctionAdjacency::build(const QList<GLink*>& links, const QList<GConnector*>& connectors,
+                              const CrossingsOf& crossingsOf)
+{
+    clear();
     const int linkCount = links.size();
     QHash<const GLink*, int> linkIndex;
     for (int i = 0; i < linkCount; ++i)
@@ -117,7 +135,7 @@ void JunctionAdjacency::build(GraphicsScene* scene)
     // links stands at the end it has.
     EndSets ends(2 * linkCount);
     QHash<const GConnector*, int> connectorEnd;
-    for (GConnector* connector : qAsConst(scene->mlGConnector)) {
+    for (GConnector* connector : qAsConst(connectors)) {
         const int from = endOf(connector->fromGLink());
         const int to = startOf(connector->toGLink());
         if (from >= 0 && to >= 0)
@@ -126,11 +144,11 @@ void JunctionAdjacency::build(GraphicsScene* scene)
             connectorEnd.insert(connector, from >= 0 ? from : to);
     }
     // Vehicles on crossing lane connectors watch each other, wherever the connectors stand.
-    for (GConnector* connector : qAsConst(scene->mlGConnector)) {
+    for (GConnector* connector : qAsConst(connectors)) {
         if (!connectorEnd.contains(connector))
             continue;
         for (GLaneConnector* laneConnector : connector->gLaneConnectors()) {
-            const QList<CrossPointInfo*>* crossings = scene->lCrossPointInfo(laneConnector);
+            const QList<CrossPointInfo*>* crossings = crossingsOf(laneConnector);
             if (!crossings)
                 continue;
             for (const CrossPointInfo* crossing : *crossings) {
@@ -183,7 +201,7 @@ void JunctionAdjacency::build(GraphicsScene* scene)
     std::vector<QList<GConnector*>> connectorsFrom(static_cast<size_t>(linkCount));
     for (int i = 0; i < linkCount; ++i)
         connectorsFrom[static_cast<size_t>(i)] = links.at(i)->mlToGConnector;
-    for (GConnector* connector : qAsConst(scene->mlGConnector)) {
+    for (GConnector* connector : qAsConst(connectors)) {
         const GLink* from = connector ? connector->fromGLink() : nullptr;
         if (from && linkIndex.contains(from)) {
             QList<GConnector*>& own = connectorsFrom[static_cast<size_t>(linkIndex.value(from))];
@@ -267,7 +285,7 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         mRoadObjects.insert(mRoadObjects.end(), farStarts.begin(), farStarts.end());
         road.end = static_cast<int>(mRoadObjects.size());
     };
-    const size_t roads = static_cast<size_t>(linkCount + scene->mlGConnector.size());
+    const size_t roads = static_cast<size_t>(linkCount + connectors.size());
     mRoads.reserve(roads);
     size_t slotCount = 16;
     while (slotCount < 2 * roads)
@@ -293,7 +311,7 @@ void JunctionAdjacency::build(GraphicsScene* scene)
         indexRoad(static_cast<const ISection*>(link), static_cast<int>(mRoads.size()), road.own);
         mRoads.push_back(std::move(road));
     }
-    for (GConnector* connector : qAsConst(scene->mlGConnector)) {
+    for (GConnector* connector : qAsConst(connectors)) {
         if (!connectorEnd.contains(connector))
             continue;
         Road road;

@@ -4,11 +4,15 @@
 // by connectors that cross each other). Built by the manager thread at the run's start; read by
 // the manager and by the threads it has take reaches for its plans (the driving workers).
 #pragma once
+#include <QList>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
+class CrossPointInfo;
 class CustomerSimulator;
 class GConnector;
+class GLaneConnector;
 class GLink;
 class GVehicle;
 class GraphicsScene;
@@ -28,6 +32,9 @@ public:
 
     // Takes the scene's links, connectors and crossing points (null: an empty network).
     void build(GraphicsScene* scene);
+    // The same of the run's network: the links and connectors of the run's image (built just
+    // before, so the scene's as they are) and the scene's crossing points (RunImageItems.h).
+    void buildOfRunImage();
     void clear();
     // Link, junction and lane-start objects together.
     int objectCount() const { return mObjectCount; }
@@ -101,6 +108,10 @@ public:
     static constexpr double kMarginMetres = 5;
 
 private:
+    // The points crossing a lane connector (null: none).
+    using CrossingsOf = std::function<const QList<CrossPointInfo*>*(GLaneConnector*)>;
+    void build(const QList<GLink*>& links, const QList<GConnector*>& connectors, const CrossingsOf& crossingsOf);
+
     // A link, or the junction of a connector. Its objects beyond itself stand in mRoadObjects, in
     // one run: endJunction and the links leaving it, [ahead, beyond), then the junctions at the
     // ends of those links, [beyond, starts); for a link, the starts of the to-lanes of its lane

@@ -39,6 +39,7 @@
 #include "RunContext.h"
 #include "RunImage.h"
 #include "RunImageItems.h"
+#include "RunSceneChanges.h"
 #include "RunSimulatorHooks.h"
 #include "SignalContralSimulator.h"
 #include "SimuThreadClock.h"
@@ -360,8 +361,8 @@ void VehicleDrivingManagerTask::setUpRun()
     mbWorkerReaches = sbWorkerReaches.load();
     mbCheckingWorkerReaches = sbCheckingWorkerReaches.load();
     mPassReaches = PassReaches();
-    mAdjacency.build(gpScene);
-    runimage::build(gpScene);
+    runimage::build();
+    mAdjacency.buildOfRunImage();
     mGenerator.seed(0);
     DepartureGeneration::readArrivalSwitch();
     if (mConfig.byCpuTime)
@@ -411,7 +412,7 @@ void VehicleDrivingManagerTask::setUpRun()
     }
 
     // Last, so that the plug-in's run settings above are among them.
-    RunContext::take(gpScene);
+    RunContext::take(runimage::sceneNow());
 
     mlTaskLinkIds.clear();
     // The cluster interface offers no partition service, so a partitioned run takes its links
@@ -447,7 +448,7 @@ bool VehicleDrivingManagerTask::runBatch()
     applyPlugInParameters();
     // The scene as it is now for the passes below (generation, lamps, detectors): what was built
     // while the workers drove, during a pause or by the plug-in's hooks just called.
-    runimage::refresh(gpScene);
+    runimage::refresh();
     // No vehicle is driven until the lane leaders below: settings changed since the last batch
     // reach the workers now.
     RunContext::takeSettings();
@@ -477,7 +478,7 @@ bool VehicleDrivingManagerTask::runBatch()
     }
     mPartTimes.end(BatchPartTimes::LampsAndDetectors);
     // A plug-in, script or model may have built or removed roads or lamps above.
-    runimage::refresh(gpScene);
+    runimage::refresh();
     gVehicleSupervisor.calcGVehicleOnLane();
     gVehicleSupervisor.calcGVehicleOnLaneConnector();
     mPartTimes.end(BatchPartTimes::LaneLists);

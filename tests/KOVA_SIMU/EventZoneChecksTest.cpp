@@ -17,9 +17,13 @@
 #include "GRoadWorkZone.h"
 #include "GraphicsScene.h"
 #include "ILink.h"
+#include "ISection.h"
 #include "KovaSimuGlobals.h"
 #include "LimitedZone.h"
 #include "RoadWorkZone.h"
+#include "RunImage.h"
+#include "RunImageItems.h"
+#include "RunSceneChanges.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
 #include "ZoneLane.h"
@@ -226,6 +230,57 @@ TEST_F(EventZoneChecksTest, ALimitedZoneMadeDuringTheRunExpiresAfterItsDuration)
     at(81);
     EXPECT_FALSE(current(zone));
     EXPECT_FALSE(gpScene->mhCustomerItemOnRoad.contains(mLink, zone));
+}
+
+// During a run the vehicles read the zones on a road through the run's image. The pass edits the
+// scene's lists at once (a later check of the same pass reads them); the image answers what it
+// took until the manager's refresh after the pass, which takes the road's zones as the pass left
+// them. A zone waiting for its start time stands on its road from the run's start (the vehicles
+// ask whether it is shown); one that leaves the scene leaves its road. After the run the scene
+// has its zones as before it.
+TEST_F(EventZoneChecksTest, TheRunsImageTakesTheZonesAsThePassLeftThemAtTheNextRefresh)
+{
+    GRoadWorkZone* fromStart = roadWork(0, 60);
+    GRoadWorkZone* later = roadWork(120, 60);
+    runimage::prepareSceneForRun();
+    runimage::build();
+    ISection* road = static_cast<ISection*>(mLink);
+    auto onRoad = [road](CustomerGraphicsObject* zone) {
+        QVector<CustomerGraphicsObject*> asked;
+        return runimage::eventObjectsOn(road, asked).contains(zone);
+    };
+    ASSERT_TRUE(waiting(later));
+    ASSERT_TRUE(onRoad(fromStart));
+    ASSERT_TRUE(onRoad(later));
+
+    struct Step
+    {
+        int second;
+        bool fromStart, later;             // current items after the pass
+        bool fromStartOnRoad, laterOnRoad; // on the road after the pass and the refresh
+    };
+    const QList<Step> steps = {{1, true, false, true, true},
+                               {61, false, false, false, true},    // the first expires: off its road
+                               {120, false, true, false, true},    // the later enters: its road unchanged
+                               {181, false, false, false, false}}; // and expires
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.second);
+        const bool fromStartBefore = onRoad(fromStart);
+        const bool laterBefore = onRoad(later);
+        at(step.second);
+        EXPECT_EQ(current(fromStart), step.fromStart);
+        EXPECT_EQ(current(later), step.later);
+        EXPECT_EQ(onRoad(fromStart), fromStartBefore) << "the image stands until the refresh";
+        EXPECT_EQ(onRoad(later), laterBefore);
+        EXPECT_EQ(runimage::refresh(), fromStartBefore != step.fromStartOnRoad || laterBefore != step.laterOnRoad);
+        EXPECT_EQ(onRoad(fromStart), step.fromStartOnRoad);
+        EXPECT_EQ(onRoad(later), step.laterOnRoad);
+    }
+    runimage::clear();
+    runimage::restoreSceneAfterRun();
+    EXPECT_TRUE(current(fromStart));
+    EXPECT_TRUE(current(later));
+    EXPECT_TRUE(gpScene->mlFutureCustomerItem.isEmpty());
 }
 
 } // namespace event_zone_checks_test

@@ -1,6 +1,5 @@
 #include "VehicleSupervisor.h"
 
-#include <QThread>
 #include <QVarLengthArray>
 #include <algorithm>
 
@@ -16,6 +15,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "RunContext.h"
+#include "RunDrawing.h"
 #include "RunImage.h"
 #include "RunImageItems.h"
 #include "SteppedOnThisThread.h"
@@ -1627,8 +1627,6 @@ QList<IVehicle*> VehicleSupervisor::vehisInLaneConnector(long connectorId, long 
 
 void VehicleSupervisor::announceToScene(QGraphicsItem* item)
 {
-    std::shared_lock<std::shared_mutex> handOver;
-    if (gpScene && QThread::currentThread() != gpScene->thread())
-        handOver = gpScene->handOverLock();
+    const std::shared_lock<std::shared_mutex> handOver = rundrawing::handOverLock();
     emit forAddItemToScene(item);
 }

@@ -7,7 +7,6 @@
 #include <QGraphicsScene>
 #include <QJsonValue>
 #include <QPainter>
-#include <QThread>
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -26,6 +25,7 @@
 #include "Lane.h"
 #include "NetUnits.h"
 #include "RunContext.h"
+#include "RunDrawing.h"
 #include "RunImage.h"
 #include "SpecialWords.h"
 #include "SteppedOnThisThread.h"
@@ -306,10 +306,8 @@ void GVehicle::initVehicleDriving()
 
 void GVehicle::showOnEntry()
 {
-    std::shared_lock<std::shared_mutex> handOver;
-    const bool guiThread = !gpScene || QThread::currentThread() == gpScene->thread();
-    if (!guiThread)
-        handOver = gpScene->handOverLock();
+    const bool guiThread = rundrawing::onSceneThread();
+    const std::shared_lock<std::shared_mutex> handOver = rundrawing::handOverLock();
     if (guiThread || !scene())
         setVisible(true);
 }
@@ -358,12 +356,8 @@ void GVehicle::startDriving()
     setPos(d->motion().x(), d->motion().y());
     // The toolkit scene belongs to the GUI thread: from there the vehicle goes in at once; the
     // driving threads announce it through the registry, whose signal reaches the GUI thread.
-    if (!scene() && gpScene && gpScene->scene()) {
-        if (QThread::currentThread() == gpScene->scene()->thread())
-            gpScene->addItem(this);
-        else
-            gVehicleSupervisor.announceToScene(this);
-    }
+    if (!scene() && rundrawing::hasToolkitScene() && !rundrawing::addOnToolkitThread(this))
+        gVehicleSupervisor.announceToScene(this);
     // 4. An empty speed history.
     d->recorder().releaseHistory();
     // 5. The default speed, then the tracing type.
