@@ -26,6 +26,7 @@
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "NetworkSettings.h"
 #include "VehicleSupervisor.h"
 #include "LampStatus.h"
 #include "LayerManager.h"
@@ -139,7 +140,7 @@ HeadlessHost::HeadlessHost(const QJsonObject& config) : mConfig(config)
     gpScene->setItemIndexMethod(QGraphicsScene::NoIndex);
     gpScene->setSceneRectByConfig();
     gpLayerManager = new LayerManager();
-    gNetDisplayConfig.init();
+    NetworkSettings::ofOpenNetwork().display.init();
     gSimuConfig.initPauseDateTime();
     // The workspace's run settings, as the window reads them while it is built; the lamp-state
     // output is always offered.

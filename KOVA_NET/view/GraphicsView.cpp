@@ -24,6 +24,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "NetWords.h"
+#include "NetworkSettings.h"
 #include "Vertex.h"
 #include "ViewMetaTypes.h"
 
@@ -301,7 +302,7 @@ CustomerNet* GraphicsView::pluginNet()
 
 bool GraphicsView::editingLocked()
 {
-    return gNetDisplayConfig.simuRunning;
+    return NetworkSettings::ofOpenNetwork().display.simuRunning;
 }
 
 void GraphicsView::editItem(QGraphicsItem* item)

@@ -14,7 +14,7 @@ void toLoadValues()
     gbCustSimuBySteps = true;
     gbIsCalcVehicleVector3D = false;
     gbIs3DwWidgetVehicleVector = false;
-    NetworkSettings::ofOpenNetwork() = NetworkSettings();
+    NetworkSettings::ofOpenNetwork().drivingModels = DrivingModelSettings();
     gmLinkWithCross.clear();
     gmConnectorWithArea.clear();
     Vehicle::generId = 0;

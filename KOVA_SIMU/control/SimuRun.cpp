@@ -40,6 +40,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
+#include "NetworkSettings.h"
 #include "RandomNumberManager.h"
 #include "RunImageItems.h"
 #include "SignalContralSimulator.h"
@@ -539,8 +540,8 @@ void SimuRun::restoreScene()
 
 void SimuRun::showRunningInScene(bool running)
 {
-    const bool changed = gNetDisplayConfig.simuRunning != running;
-    gNetDisplayConfig.simuRunning = running;
+    const bool changed = NetworkSettings::ofOpenNetwork().display.simuRunning != running;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = running;
     if (!changed || !gpScene)
         return;
     // Items look different during a run (centre lines, handles, labels and highlights are left

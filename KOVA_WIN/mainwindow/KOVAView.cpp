@@ -3,6 +3,7 @@
 // of the base map, and the window's keyboard shortcuts (Ctrl+B, Ctrl+G, Ctrl+A, L, Space) and
 // the view's undo key (Ctrl+Backspace).
 #include "KOVA.h"
+#include "NetworkSettings.h"
 #include "RunController.h"
 
 #include <QAbstractSpinBox>
@@ -50,7 +51,7 @@ constexpr double kFullExtentFill = 0.8;
 // Whether a simulation run (or a single step) is going on, as the window's keys judge it.
 bool runInProgress()
 {
-    return gNetDisplayConfig.simuRunning;
+    return NetworkSettings::ofOpenNetwork().display.simuRunning;
 }
 
 // Whether the keyboard focus is in a field that takes typed text (its key releases pass on to
@@ -343,8 +344,9 @@ void KOVA::keyReleaseEvent(QKeyEvent* event)
             gpScene->scene()->setSelectionArea(area, Qt::IntersectsItemShape, QTransform());
         }
     } else if (key == Qt::Key_L) {
-        gNetDisplayConfig.mbLink_Id_DispOrNot = !gNetDisplayConfig.mbLink_Id_DispOrNot;
-        gNetDisplayConfig.mbConn_Name_DispOrNot = !gNetDisplayConfig.mbConn_Name_DispOrNot;
+        NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
+        display.mbLink_Id_DispOrNot = !display.mbLink_Id_DispOrNot;
+        display.mbConn_Name_DispOrNot = !display.mbConn_Name_DispOrNot;
         if (gpScene)
             gpScene->update();
     } else if (key == Qt::Key_Space) {

@@ -5,12 +5,13 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 
 namespace {
 void resetSignals()
 {
     gpSignalContralSimulator = nullptr;
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
 }
 
 const bool registered = kovatest::registerReset(kovatest::ResetLayer::Simulation, &resetSignals);
