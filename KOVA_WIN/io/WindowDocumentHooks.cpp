@@ -17,9 +17,7 @@
 #include "NetworkWriter.h"
 #include "NoticeBoxes.h"
 #include "PedestrianModelAccess.h"
-#include "PedestrianPath.h"
 #include "PedestriansManager.h"
-#include "TGraphicsPedestrianPathPoint.h"
 
 WindowDocumentHooks::WindowDocumentHooks(QWidget* mainWindow, QWidget* view)
     : mpMainWindow(mainWindow), mpView(view ? view : mainWindow)
@@ -101,19 +99,8 @@ bool WindowDocumentHooks::holdsPedestrianModelRows()
 
 PedestrianModelRows WindowDocumentHooks::pedestrianModelRows()
 {
-    PedestrianModelRows rows;
     PedestriansManager* manager = PedestrianModelAccess::settingsHolder();
-    if (!manager)
-        return rows;
-    for (TGraphicsPedestrianPathPoint* point : manager->getAllPedestrianPathMiddlePoints())
-        rows.middlePoints.append(point->getDbData());
-    for (PedestrianPath* path : manager->getAllPedestrianPaths())
-        rows.paths.append(path->getDbData());
-    rows.startPointConfigs = manager->getPedestrianPathStartPointConfigInfo();
-    rows.decisionPointConfigs = manager->getPedestrianDecisionPointConfigInfo();
-    rows.travelDetectors = manager->getAllPedestrianTravelDetectorData();
-    rows.param = manager->getPedestrianModelParam();
-    return rows;
+    return manager ? manager->networkRows() : PedestrianModelRows();
 }
 
 void WindowDocumentHooks::temporarySaved(QSqlDatabase& db)

@@ -45,9 +45,6 @@
 
 namespace {
 
-// Share of the room that the whole network fills after zooming to it.
-constexpr double kFullExtentFill = 0.8;
-
 // Whether a simulation run (or a single step) is going on, as the window's keys judge it.
 bool runInProgress()
 {
@@ -191,24 +188,7 @@ void KOVA::refitWhileTheFitHolds()
 
 void KOVA::fitWholeNetwork()
 {
-    mpView->updateScale(); // identity transformation, scale value 1
-    QPointF centre(0, 0);
-    if (gpScene && !gpScene->mlGLink.isEmpty()) {
-        QRectF links;
-        for (GLink* link : qAsConst(gpScene->mlGLink))
-            if (link)
-                links |= link->sceneBoundingRect();
-        const QSizeF room = fullExtentRoom();
-        if (links.width() > 0 && links.height() > 0 && !room.isEmpty()) {
-            const double factor =
-                std::min(room.width() / links.width(), room.height() / links.height()) * kFullExtentFill;
-            mpView->scaleBy(factor);
-        }
-        if (!links.isNull())
-            centre = links.center();
-    }
-    mpView->setCenterPoint(centre);
-    mpView->centerOnTargetPoint();
+    mpView->fitWholeNetwork(fullExtentRoom());
     mbFullExtentHolds = true;
     mFullExtentScale = mpView->scaleValue();
     mFullExtentTransform = mpView->transform();
