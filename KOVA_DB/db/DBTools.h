@@ -32,6 +32,7 @@
 
 class QSqlQuery;
 class Logger;
+class NetDisplayConfig;
 class SimulateConfiguration;
 class ChangeLaneModelParam;
 class DriveFollowedModelParam;
@@ -274,8 +275,9 @@ public:
     // Settings records and removal of a network
     // ================================================================================
     static bool saveConfiguration(QSqlDatabase& db, long netId, bool ownTransaction);
-    static bool saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF backgroundMapPos, QPointF center,
-                                     double scale, bool ownTransaction);
+    // The display row: the view position, centre and scale given and the persisted part of display.
+    static bool saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDisplayConfig& display,
+                                     QPointF backgroundMapPos, QPointF center, double scale, bool ownTransaction);
     static bool saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings,
                                       bool ownTransaction);
     static bool saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,

@@ -80,17 +80,16 @@ bool DBTools::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransactio
     return ownTransaction ? commitOrRollback(db, ok) : ok;
 }
 
-bool DBTools::saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF backgroundMapPos, QPointF center, double scale,
-                                   bool ownTransaction)
+bool DBTools::saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDisplayConfig& display,
+                                   QPointF backgroundMapPos, QPointF center, double scale, bool ownTransaction)
 {
     if (isMultiNetDatabase(db)) {
-        return DBTools_V6::saveNetDisplayConfig(db, netId, backgroundMapPos, center, scale, ownTransaction);
+        return DBTools_V6::saveNetDisplayConfig(db, netId, display, backgroundMapPos, center, scale, ownTransaction);
     }
     if (ownTransaction && !beginTransaction(db))
         return false;
     bool ok = execChecked(db, QStringLiteral("delete from NetDisplayConfig"));
-    const QString otherAttrs =
-        QString::fromUtf8(QJsonDocument(gNetDisplayConfig.exportJsonObj()).toJson(QJsonDocument::Compact));
+    const QString otherAttrs = QString::fromUtf8(QJsonDocument(display.exportJsonObj()).toJson(QJsonDocument::Compact));
     ok = dbCoreExecBound(db,
                          QStringLiteral("insert into NetDisplayConfig(backgroundmapposx, backgroundmapposy, centerx, "
                                         "centery, scale, otherAttrsJson) values(:backgroundmapposx, "

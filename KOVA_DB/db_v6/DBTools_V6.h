@@ -31,6 +31,7 @@
 
 class QSqlQuery;
 class Logger;
+class NetDisplayConfig;
 class SimulateConfiguration;
 class ChangeLaneModelParam;
 class DriveFollowedModelParam;
@@ -121,8 +122,9 @@ public:
     // ================================================================================
     // Writers: with ownTransaction they commit on success and roll back on failure.
     static bool saveConfiguration(QSqlDatabase& db, long netId, bool ownTransaction);
-    static bool saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF backgroundMapPos, QPointF center,
-                                     double scale, bool ownTransaction);
+    // The display row: the view position, centre and scale given and the persisted part of display.
+    static bool saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDisplayConfig& display,
+                                     QPointF backgroundMapPos, QPointF center, double scale, bool ownTransaction);
     static bool saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings,
                                       bool ownTransaction);
     static bool saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,

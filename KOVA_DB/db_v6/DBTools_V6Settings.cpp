@@ -134,8 +134,8 @@ bool DBTools_V6::saveConfiguration(QSqlDatabase& db, long netId, bool ownTransac
     return ok;
 }
 
-bool DBTools_V6::saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF backgroundMapPos, QPointF center,
-                                      double scale, bool ownTransaction)
+bool DBTools_V6::saveNetDisplayConfig(QSqlDatabase& db, long netId, const NetDisplayConfig& display,
+                                      QPointF backgroundMapPos, QPointF center, double scale, bool ownTransaction)
 {
     if (ownTransaction && !beginOwnTransaction(db))
         return false;
@@ -146,8 +146,7 @@ bool DBTools_V6::saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF back
         del.exec();
     bool ok = DbFailureList::validateQuery(del);
 
-    const QString json =
-        QString::fromUtf8(QJsonDocument(gNetDisplayConfig.exportJsonObj()).toJson(QJsonDocument::Compact));
+    const QString json = QString::fromUtf8(QJsonDocument(display.exportJsonObj()).toJson(QJsonDocument::Compact));
     QSqlQuery insert(db);
     const bool insertPrepared = insert.prepare(QStringLiteral(
         "insert into NetDisplayConfig(NetId, backgroundmapposx, backgroundmapposy, centerx, centery, scale, "

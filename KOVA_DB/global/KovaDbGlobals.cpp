@@ -9,13 +9,12 @@
 QSqlDatabase gDB;
 QSqlDatabase gDBForBackup;
 
-// Vocabulary before the records: the network root, the display settings and the
-// defaults of new records take their words from it.
+// Vocabulary before the records: the network root and the defaults of new records take
+// their words from it.
 SpecialWords gSpecialWords;
 DbWords gDbWords;
 
 Net gNet;
-NetDisplayConfig gNetDisplayConfig;
 
 QHash<long, PedestrianComposition> ghPedestrianComposition;
 QHash<long, PedestrianType> ghPedestrianType;

@@ -11,7 +11,6 @@
 #include "KovaDbGlobal.h"
 #include "LinkType.h"
 #include "Net.h"
-#include "NetDisplayConfig.h"
 #include "PedestrianComposition.h"
 #include "PedestrianType.h"
 #include "SpecialWords.h"

@@ -5,9 +5,7 @@
 #include "HeadlessReadHooks.h"
 #include "NetworkReader.h"
 #include "NetworkRunSettings.h"
-#include "PedestrianPath.h"
 #include "PedestriansManager.h"
-#include "TGraphicsPedestrianPathPoint.h"
 
 bool HeadlessWriteHooks::writesRunSettings()
 {
@@ -26,19 +24,8 @@ bool HeadlessWriteHooks::holdsPedestrianModelRows()
 
 PedestrianModelRows HeadlessWriteHooks::pedestrianModelRows()
 {
-    PedestrianModelRows rows;
     PedestriansManager* manager = HeadlessReadHooks::pedestrianSettingsHolder();
-    if (!manager)
-        return rows;
-    for (TGraphicsPedestrianPathPoint* point : manager->getAllPedestrianPathMiddlePoints())
-        rows.middlePoints.append(point->getDbData());
-    for (PedestrianPath* path : manager->getAllPedestrianPaths())
-        rows.paths.append(path->getDbData());
-    rows.startPointConfigs = manager->getPedestrianPathStartPointConfigInfo();
-    rows.decisionPointConfigs = manager->getPedestrianDecisionPointConfigInfo();
-    rows.travelDetectors = manager->getAllPedestrianTravelDetectorData();
-    rows.param = manager->getPedestrianModelParam();
-    return rows;
+    return manager ? manager->networkRows() : PedestrianModelRows();
 }
 
 void HeadlessWriteHooks::readSaved(QSqlDatabase& db, const QString& path)

@@ -27,6 +27,8 @@
 #include "KovaNetGlobals.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
+#include "NetworkSettings.h"
+#include "VehicleSupervisor.h"
 #include "LampStatus.h"
 #include "LayerManager.h"
 #include "ModelManager.h"
@@ -145,7 +147,7 @@ HeadlessHost::HeadlessHost(const QJsonObject& config) : mConfig(config)
     gpScene->setItemIndexMethod(QGraphicsScene::NoIndex);
     gpScene->setSceneRectByConfig();
     gpLayerManager = new LayerManager();
-    gNetDisplayConfig.init();
+    NetworkSettings::ofOpenNetwork().display.init();
     gSimuConfig.initPauseDateTime();
     // The workspace's run settings, as the window reads them while it is built; the lamp-state
     // output is always offered.

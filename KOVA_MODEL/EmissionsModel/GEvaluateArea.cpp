@@ -17,6 +17,7 @@
 #include "IVehicle.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 
 namespace {
 double networkScale()
@@ -312,7 +313,7 @@ void GEvaluateArea::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
     const EmissionsState& state = emissionsState();
     const bool toolOn = !state.areaAction || state.areaAction->isChecked();
     setFlag(QGraphicsItem::ItemIsSelectable, toolOn);
-    const bool running = gNetDisplayConfig.simuRunning;
+    const bool running = NetworkSettings::ofOpenNetwork().display.simuRunning;
     const bool outline = running ? state.showAreaInSim && mEvaluated && state.openEmissions : toolOn;
     const double s = networkScale();
     const QRectF r = QRectF(mFrom, mTo).normalized();

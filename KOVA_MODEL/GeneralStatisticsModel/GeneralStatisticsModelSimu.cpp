@@ -20,6 +20,7 @@
 #include "KovaInterface.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "SimuInterface.h"
 #include "VehiQueue.h"
 
@@ -129,7 +130,7 @@ void GeneralStatisticsModelSimu::beforeStart(bool&)
     if (gpScene)
         for (GRouting* routing : gpScene->mlGRouting)
             ids.append(int(routing->id()));
-    gNetDisplayConfig.generateVehicleDiyColorByRoutingIds(ids);
+    NetworkSettings::ofOpenNetwork().display.generateVehicleDiyColorByRoutingIds(ids);
 }
 
 void GeneralStatisticsModelSimu::afterStop() {}
@@ -138,7 +139,7 @@ void GeneralStatisticsModelSimu::afterOneStep()
 {
     // The colourings as the window last applied them: the fields themselves belong to the GUI
     // thread. With both off (the usual run) a step costs this one read.
-    const NetDisplayConfig::LiveColouring live = gNetDisplayConfig.liveColouring();
+    const NetDisplayConfig::LiveColouring live = NetworkSettings::ofOpenNetwork().display.liveColouring();
     if (!live.any())
         return;
     if (live.linkAverageSpeed)
@@ -213,20 +214,20 @@ QHash<int, double> GeneralStatisticsModelSimu::queueLengths(bool links)
 
 void GeneralStatisticsModelSimu::calculateLinkAvgSpeed()
 {
-    gNetDisplayConfig.setLinkAvgSpeed(averageSpeeds(true));
+    NetworkSettings::ofOpenNetwork().display.setLinkAvgSpeed(averageSpeeds(true));
 }
 
 void GeneralStatisticsModelSimu::calculateConnAvgSpeed()
 {
-    gNetDisplayConfig.setConAvgSpeed(averageSpeeds(false));
+    NetworkSettings::ofOpenNetwork().display.setConAvgSpeed(averageSpeeds(false));
 }
 
 void GeneralStatisticsModelSimu::calculateLinkQueueLength()
 {
-    gNetDisplayConfig.setLinkQueueLength(queueLengths(true));
+    NetworkSettings::ofOpenNetwork().display.setLinkQueueLength(queueLengths(true));
 }
 
 void GeneralStatisticsModelSimu::calculateConnQueueLength()
 {
-    gNetDisplayConfig.setConQueueLength(queueLengths(false));
+    NetworkSettings::ofOpenNetwork().display.setConQueueLength(queueLengths(false));
 }

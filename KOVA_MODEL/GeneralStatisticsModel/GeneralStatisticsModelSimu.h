@@ -1,9 +1,9 @@
 // Simulation part of the general statistics model. At a run's start it gives every routing a
 // colour; after every step (simulation manager thread) it replaces the live per-road tables of
-// gNetDisplayConfig that the chosen network colouring reads: average speed or queue length of
-// links and of connectors. Between steps it keeps only the road ids it read from the scene, read
-// again whenever the scene's list of those roads changes; the GUI thread paints from the tables
-// meanwhile, each under its own lock inside the display settings.
+// the open network's display settings (NetworkSettings) that the chosen network colouring reads:
+// average speed or queue length of links and of connectors. Between steps it keeps only the road
+// ids it read from the scene, read again whenever the scene's list of those roads changes; the GUI
+// thread paints from the tables meanwhile, each under its own lock inside the display settings.
 #pragma once
 #include <QHash>
 #include <QList>

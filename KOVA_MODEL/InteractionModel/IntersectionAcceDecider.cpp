@@ -28,6 +28,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
+#include "NetworkSettings.h"
 #include "SimuInterface.h"
 #include "VehicleDriving.h"
 #include "VehicleOtherPropertyType.h"
@@ -151,7 +152,7 @@ void IntersectionAcceDecider::afterOneStep()
         growSlots(std::max<size_t>(mVehicleSlotCapacity * 2, kInitialVehicleSlots));
     mDeadlockBreaker.clearReleased();
     mhCrosswalkVehis.clear();
-    mbShowColors = gNetDisplayConfig.mbVehicle_Simu_Interaction_DispOrNot;
+    mbShowColors = NetworkSettings::ofOpenNetwork().display.mbVehicle_Simu_Interaction_DispOrNot;
 
     if (!currentNet())
         return;

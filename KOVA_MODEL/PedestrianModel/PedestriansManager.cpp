@@ -10,6 +10,7 @@
 #include "KeyedDraw.h"
 #include "KovaDbGlobals.h"
 #include "NetUnits.h"
+#include "NetworkWriteHooks.h"
 #include "Pedestrian.h"
 #include "PedestrianDraws.h"
 #include "PedestrianForces.h"
@@ -19,6 +20,7 @@
 #include "RegionIntegration.h"
 #include "RegionMeshing.h"
 #include "StairArea.h"
+#include "TGraphicsPedestrianPathPoint.h"
 #include "TGraphicsPedestrianTravelDetector.h"
 #include "WalkableArea.h"
 
@@ -67,6 +69,20 @@ void PedestriansManager::updatePedestrianPathStartPointConfigInfo(long id,
 QMap<long, PedestrianDecisionPointConfigInfo> PedestriansManager::getPedestrianDecisionPointConfigInfo() const
 {
     return mmDecisionPointConfigInfo;
+}
+
+PedestrianModelRows PedestriansManager::networkRows() const
+{
+    PedestrianModelRows rows;
+    for (TGraphicsPedestrianPathPoint* point : getAllPedestrianPathMiddlePoints())
+        rows.middlePoints.append(point->getDbData());
+    for (PedestrianPath* path : getAllPedestrianPaths())
+        rows.paths.append(path->getDbData());
+    rows.startPointConfigs = getPedestrianPathStartPointConfigInfo();
+    rows.decisionPointConfigs = getPedestrianDecisionPointConfigInfo();
+    rows.travelDetectors = getAllPedestrianTravelDetectorData();
+    rows.param = getPedestrianModelParam();
+    return rows;
 }
 
 bool PedestriansManager::getPedestrianDecisionPointConfigInfo(long id, PedestrianDecisionPointConfigInfo& info) const

@@ -52,6 +52,7 @@
 #include "VehicleDetours.h"
 
 class IBusStationLine;
+struct PedestrianModelRows;
 class IGraphicsRegionItem;
 class IVehicle;
 class IPedestrianNetworkSource;
@@ -109,6 +110,9 @@ public:
     // Forgets the settings kept with the network that was open (model parameters, configurations,
     // travel detectors) before another network's are loaded.
     void clearNetworkSettings();
+    // What a save writes from this manager when it took the network's settings at the read: the
+    // middle points and paths, both kinds of configuration, the travel detectors and the parameters.
+    PedestrianModelRows networkRows() const;
 
     // Where runs take the drawn network from (not owned; null: no pedestrians).
     void setNetworkSource(IPedestrianNetworkSource* source) { mpSource = source; }

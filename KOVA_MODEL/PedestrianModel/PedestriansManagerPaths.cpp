@@ -15,6 +15,7 @@
 #include "LayerManager.h"
 #include "NetDisplayConfig.h"
 #include "NetRunState.h"
+#include "NetworkSettings.h"
 #include "PedestrianDraws.h"
 #include "PedestrianItemCast.h"
 #include "PedestrianPath.h"
@@ -375,7 +376,7 @@ void PedestriansManager::hideAllPedestrianRegionHelperPoints()
 
 void PedestriansManager::hideAllCrossWalkTrafficLights()
 {
-    if (gNetDisplayConfig.mbSL_Simu_DispOrNot || !gpScene)
+    if (NetworkSettings::ofOpenNetwork().display.mbSL_Simu_DispOrNot || !gpScene)
         return;
     for (TGraphicsTrafficLightItem* light : qAsConst(gpScene->mlCrossWalkTrafficLight))
         light->setVisible(false);

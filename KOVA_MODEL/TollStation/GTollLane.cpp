@@ -22,6 +22,7 @@
 #include "LaneStrip.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "TollLaneTexts.h"
 #include "TollStation.h"
 #include "Vertex.h"
@@ -401,8 +402,8 @@ QRectF GTollLane::boundingRect() const
 void GTollLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     const double m = 1 / lanestrip::sceneScale();
-    const bool running = gNetDisplayConfig.simuRunning;
-    const bool lanesShown = !running || gNetDisplayConfig.mbTollLane_Simu_DispOrNot;
+    const bool running = NetworkSettings::ofOpenNetwork().display.simuRunning;
+    const bool lanesShown = !running || NetworkSettings::ofOpenNetwork().display.mbTollLane_Simu_DispOrNot;
     if (lanesShown) {
         const QColor fill = isSelected() ? QColor(Qt::yellow) : QColor(31, 137, 89, 255);
         painter->setPen(
@@ -417,7 +418,7 @@ void GTollLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     }
     painter->drawPath(shape());
 
-    const bool labelsShown = !running || gNetDisplayConfig.mbTollLaneLab_Simu_DispOrNot;
+    const bool labelsShown = !running || NetworkSettings::ofOpenNetwork().display.mbTollLaneLab_Simu_DispOrNot;
     const QColor colour = labelsShown ? (isSelected() ? QColor(Qt::red) : QColor(Qt::white)) : QColor(31, 137, 89, 0);
     const QString text = labelText();
     QPointF point;

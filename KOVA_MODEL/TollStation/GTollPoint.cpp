@@ -10,6 +10,7 @@
 #include "LaneStrip.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 
 GTollPoint::GTollPoint(GTollLane* lane, const QSharedPointer<TollPoint>& record, QGraphicsItem* parent)
     : CustomerGraphicsObject(parent), mpLane(lane), mRecord(record)
@@ -195,7 +196,8 @@ QRectF GTollPoint::boundingRect() const
 void GTollPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     painter->setPen(Qt::NoPen);
-    if (!gNetDisplayConfig.simuRunning || gNetDisplayConfig.mbTollPoint_Simu_DispOrNot)
+    if (!NetworkSettings::ofOpenNetwork().display.simuRunning ||
+        NetworkSettings::ofOpenNetwork().display.mbTollPoint_Simu_DispOrNot)
         painter->setBrush(mRecord->enabled ? QColor(98, 255, 0, 130) : QColor(163, 227, 154, 160));
     else
         painter->setBrush(Qt::NoBrush);

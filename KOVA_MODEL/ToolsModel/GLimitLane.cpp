@@ -11,6 +11,7 @@
 #include "GeometryTools.h"
 #include "ItemEndHandles.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "ToolsItemUnits.h"
 #include "Vertex.h"
 
@@ -205,7 +206,7 @@ void GLimitLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         if (handle)
             handle->setVisible(toolOn);
     const double width = 0.05 / toolsitems::networkScale();
-    if (gNetDisplayConfig.simuRunning || !toolOn) {
+    if (NetworkSettings::ofOpenNetwork().display.simuRunning || !toolOn) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(Qt::transparent);
     } else if (isSelected()) {

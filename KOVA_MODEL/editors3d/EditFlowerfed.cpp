@@ -21,8 +21,7 @@ double editSizeFactor(const VynNet* net)
 {
     if (net)
         return EditorFrame3D::worldFactor(net);
-    VynNet probe;
-    return probe.KovaPtr();
+    return VynNet::KovaPtr();
 }
 } // namespace
 

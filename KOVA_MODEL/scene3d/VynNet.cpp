@@ -512,7 +512,7 @@ void VynNet::takeItemPositions()
     }
 }
 
-float VynNet::KovaPtr() const
+float VynNet::KovaPtr()
 {
     NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
     if (!net)

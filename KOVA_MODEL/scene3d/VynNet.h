@@ -50,7 +50,7 @@ public:
 
     // Scene pixels per 3D world unit: the larger of the background image's width and height
     // divided by 20, else 1500 / scene scale / 20.
-    float KovaPtr() const;
+    static float KovaPtr();
     // The value taken at the last load (the loader and the 3D items use it).
     float getKovaPtr() const { return mKovaPtr; }
 

@@ -15,6 +15,7 @@
 #include "LaneStrip.h"
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
+#include "NetworkSettings.h"
 
 LinkDecisionPointItem::LinkDecisionPointItem() : CustomerGraphicsObject(nullptr) {}
 
@@ -94,7 +95,7 @@ void LinkDecisionPointItem::adjust()
 
 void LinkDecisionPointItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (gNetDisplayConfig.simuRunning)
+    if (NetworkSettings::ofOpenNetwork().display.simuRunning)
         return;
     mShape = decisionarrow::shape(head());
     decisionarrow::paint(painter, isSelected(), mShape);

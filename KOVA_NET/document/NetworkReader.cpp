@@ -52,6 +52,7 @@
 #include "NetDisplayConfig.h"
 #include "NetFileSafety.h"
 #include "NetItemType.h"
+#include "NetworkSettings.h"
 #include "RoadReaderThread.h"
 #include "RoutingTools.h"
 #include "SpecialWords.h"
@@ -492,21 +493,22 @@ void NetworkReader::placeView()
         return;
     // A file written where no view was ever shown keeps the untouched view (origin, zoom 1),
     // which says nothing about where its network lies: the whole-network zoom stays then.
-    const double stored = gNetDisplayConfig.scale;
-    const bool storedView = gNetDisplayConfig.centerPos != QPointF(0, 0) || (stored > 0 && stored != 1.0);
+    const NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
+    const double stored = display.scale;
+    const bool storedView = display.centerPos != QPointF(0, 0) || (stored > 0 && stored != 1.0);
     if (!storedView) {
         if (gpScene->mpBackgroundMap)
-            gpScene->mpBackgroundMap->setPos(gNetDisplayConfig.backgroundMapPos);
+            gpScene->mpBackgroundMap->setPos(display.backgroundMapPos);
         return;
     }
     gpView->updateScale(); // identity and scale value 1, then the stored zoom
     gpView->scaleBy(stored > 0 ? stored : 1.0);
-    gpView->setCenterPoint(gNetDisplayConfig.centerPos);
-    gpView->centerOn(gNetDisplayConfig.centerPos);
+    gpView->setCenterPoint(display.centerPos);
+    gpView->centerOn(display.centerPos);
     if (QGraphicsScene* scene = gpView->scene())
         scene->update(gpView->sceneRect());
     if (gpScene->mpBackgroundMap)
-        gpScene->mpBackgroundMap->setPos(gNetDisplayConfig.backgroundMapPos);
+        gpScene->mpBackgroundMap->setPos(display.backgroundMapPos);
 }
 
 void NetworkReader::loadBackgroundMap(QSqlDatabase& db, long netId)
@@ -733,7 +735,7 @@ void NetworkReader::loadElementKinds(QSqlDatabase& db, long netId)
     loadPedestrianSettings(db, netId);
 
     // 43. Display settings and routing tools.
-    timedRead([&] { gNetDisplayConfig.readNetDisplayConfig(db, netId); });
+    timedRead([&] { NetworkSettings::ofOpenNetwork().display.readNetDisplayConfig(db, netId); });
     gRoutingTools.init();
 
     // 44. Relations of links, routings and bus lines; vertex handles as children of their link.
@@ -918,8 +920,9 @@ void NetworkReader::upgradeFirstGeneration(QSqlDatabase& db)
     mpHooks->writeUpgradedNetwork(db, netId);
     if (gpScene && gpView) {
         const QPointF background = gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
-        DBTools::saveNetDisplayConfig(db, netId, background, gpView->mapToScene(gpView->viewport()->rect().center()),
-                                      gpView->scaleValue(), true);
+        DBTools::saveNetDisplayConfig(db, netId, NetworkSettings::ofOpenNetwork().display, background,
+                                      gpView->mapToScene(gpView->viewport()->rect().center()), gpView->scaleValue(),
+                                      true);
     }
     DBTools::updateConfigIfShowBackgroundMap(db, true);
     DBTools::updateConfigIfShowGrid(db, true);

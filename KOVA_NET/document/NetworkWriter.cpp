@@ -30,6 +30,7 @@
 #include "NetDisplayConfig.h"
 #include "NetFileSafety.h"
 #include "NetItemType.h"
+#include "NetworkSettings.h"
 #include "SpecialWords.h"
 
 namespace {
@@ -229,11 +230,11 @@ bool NetworkWriter::writeRows(QSqlDatabase& db, long netId)
 
     // 4. Network row, configuration, display and run settings.
     if (ok && DBTools::updateNet(db, netId, false) && DBTools::saveConfiguration(db, netId, false)) {
+        const NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
         const QPointF background = gpScene && gpScene->mpBackgroundMap ? gpScene->mpBackgroundMap->pos() : QPointF();
-        const QPointF centre =
-            gpView ? gpView->mapToScene(gpView->viewport()->rect().center()) : gNetDisplayConfig.centerPos;
-        const double scale = gpView ? gpView->scaleValue() : gNetDisplayConfig.scale;
-        ok = DBTools::saveNetDisplayConfig(db, netId, background, centre, scale, false) &&
+        const QPointF centre = gpView ? gpView->mapToScene(gpView->viewport()->rect().center()) : display.centerPos;
+        const double scale = gpView ? gpView->scaleValue() : display.scale;
+        ok = DBTools::saveNetDisplayConfig(db, netId, display, background, centre, scale, false) &&
              (!mpHooks->writesRunSettings() || mpHooks->writeRunSettings(db, netId));
     } else {
         ok = false;

@@ -3,12 +3,13 @@
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "SimuInterface.h"
 
 namespace NetRunState {
 bool isRunning()
 {
-    if (gNetDisplayConfig.simuRunning)
+    if (NetworkSettings::ofOpenNetwork().display.simuRunning)
         return true;
     if (!gpKovaInterface)
         return false;

@@ -18,6 +18,7 @@
 #include "ItemPainting.h"
 #include "KovaDbGlobals.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "OutlineOverlap.h"
 
 long GConnectorArea::generId = 0;
@@ -285,7 +286,7 @@ void GConnectorArea::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     painter->setPen(Qt::NoPen);
     painter->setBrush(areaColour);
     painter->drawPolygon(polygon());
-    const NetDisplayConfig& config = gNetDisplayConfig;
+    const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     for (GConnector* connector : std::as_const(mlGConnector)) {
         QColor colour = areaColour;
         if (config.mbConn_DiyColor_DispOrNot) {
@@ -296,8 +297,9 @@ void GConnectorArea::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
                  config.mbConn_DiyColor_LimitSpeed_Interpolation_DispOrNot},
                 type, connector->limitSpeed(),
                 [connectorId](int live) {
-                    return live == 0 ? gNetDisplayConfig.getConDiyColorByAvgSpeed(connectorId)
-                                     : gNetDisplayConfig.getConDiyColorByQueueLength(connectorId);
+                    return live == 0
+                               ? NetworkSettings::ofOpenNetwork().display.getConDiyColorByAvgSpeed(connectorId)
+                               : NetworkSettings::ofOpenNetwork().display.getConDiyColorByQueueLength(connectorId);
                 },
                 colour);
         }

@@ -12,6 +12,7 @@
 #include "ItemPainting.h"
 #include "KovaDbGlobals.h"
 #include "KovaNetGlobals.h"
+#include "NetworkSettings.h"
 
 namespace ConnectorPaintingDetail {
 constexpr int kLabelById = 1;
@@ -62,7 +63,7 @@ void GConnector::drawLabel(QPainter* painter, const QString& text, const QColor&
 
 void GConnector::drawDiyLabel(QPainter* painter, const QColor&)
 {
-    const NetDisplayConfig& config = gNetDisplayConfig;
+    const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     if (config.mbConn_Id_DispOrNot)
         drawLabel(painter, QStringLiteral("%1").arg(id()), QColor(config.mConn_Id_Color), config.mConn_Id_FontSize);
     if (config.mbConn_Name_DispOrNot)
@@ -79,7 +80,7 @@ void GConnector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidg
         painter->setBrush(Qt::NoBrush);
         painter->drawPolygon(mPolygon);
     }
-    if (!gNetDisplayConfig.simuRunning) {
+    if (!NetworkSettings::ofOpenNetwork().display.simuRunning) {
         const bool onSelectedRouting = isOnSelectedRouting();
         if (mbRoutingShowLabel || mbRoutingSelected || onSelectedRouting)
             drawLabel(painter, Qt::red);

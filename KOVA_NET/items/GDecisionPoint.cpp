@@ -21,6 +21,7 @@
 #include "Link.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "Routing.h"
 #include "RoutingFLowRatio.h"
 #include "RoutingFlowByInterval.h"
@@ -359,7 +360,7 @@ QPainterPath GDecisionPoint::shape() const
 
 void GDecisionPoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (gNetDisplayConfig.simuRunning || !gNetDisplayConfig.detailVisible)
+    if (NetworkSettings::ofOpenNetwork().display.simuRunning || !NetworkSettings::ofOpenNetwork().display.detailVisible)
         return;
     const QPolygonF triangle = marker(QPointF(0, 0));
     mPath = QPainterPath();

@@ -17,6 +17,7 @@
 #include "NetDisplayConfig.h"
 #include "NetRunState.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "RandomNumber.h"
 
 GDeparturePoint::GDeparturePoint(GLink* link, DeparturePoint* record) : mpDeparturePoint(record), mpGLink(link)
@@ -188,7 +189,7 @@ QRectF GDeparturePoint::boundingRect() const
 
 void GDeparturePoint::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!gNetDisplayConfig.detailVisible)
+    if (!NetworkSettings::ofOpenNetwork().display.detailVisible)
         return;
     if (CustomerNet* net = ItemHooks::pluginNet(); net && net->paint(Type, id(), painter))
         return;

@@ -17,6 +17,7 @@
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
 #include "NetWords.h"
+#include "NetworkSettings.h"
 
 GGuideArrow::GGuideArrow(GuideArrow* record, GLane* lane) : mpGuideArrow(record), mpGLane(lane)
 {
@@ -148,7 +149,8 @@ QPainterPath GGuideArrow::shape() const
 
 void GGuideArrow::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!gNetDisplayConfig.detailVisible || !gNetDisplayConfig.mbLane_Arrow_DispOrNot)
+    if (!NetworkSettings::ofOpenNetwork().display.detailVisible ||
+        !NetworkSettings::ofOpenNetwork().display.mbLane_Arrow_DispOrNot)
         return;
     GuideArrowPainter(this, painter).draw();
 }

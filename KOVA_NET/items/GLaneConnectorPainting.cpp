@@ -13,6 +13,7 @@
 #include "ItemPainting.h"
 #include "KovaDbGlobals.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 
 namespace LaneConnectorPaintingDetail {
 const QColor kSelectedBusLine(255, 235, 205);
@@ -61,7 +62,7 @@ void GLaneConnector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
         return;
     if (!parentItem())
         return;
-    const NetDisplayConfig& config = gNetDisplayConfig;
+    const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     painter->save();
     if (!config.simuRunning) {
         if (onSelectedSceneRoute(mlGRouting)) {

@@ -16,6 +16,7 @@
 #include "Lane.h"
 #include "Link.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "SpecialWords.h"
 #include "VirtualLane.h"
 
@@ -49,7 +50,7 @@ void setRoutingColours(QPainter* painter, bool joint)
 // Surface width (metres) by the display rule, or the lane's own width.
 double ruledSurfaceWidth(GLink* link, double laneWidth)
 {
-    const NetDisplayConfig& config = gNetDisplayConfig;
+    const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     const QString type = link->mpLink->linkType;
     if (config.mLink_DiyWidth_CurrRule == QObject::tr("按道路类型")) {
         if (config.mLink_DiyColor_LinkType.contains(type))
@@ -86,7 +87,7 @@ void GLane::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
     painter->setPen(pen);
     painter->setBrush(brush);
 
-    if (gNetDisplayConfig.mbLink_DiyWidth_DispOrNot) {
+    if (NetworkSettings::ofOpenNetwork().display.mbLink_DiyWidth_DispOrNot) {
         const double half = NetUnits::metresToPixels(ruledSurfaceWidth(mpGLink, mpLane->width) / 2);
         QList<QPointF> left, right;
         gGeometryTools.borderlineBreakPoints(*centerPoints(), half, right);
@@ -104,7 +105,7 @@ void GLane::paintRoadArea(QPainter* painter, const QList<QPointF>& left, const Q
 {
     const QPolygonF polygon = CenterLineQueries::outline(right, left);
     GLink* link = mpGLink;
-    if (gNetDisplayConfig.simuRunning) {
+    if (NetworkSettings::ofOpenNetwork().display.simuRunning) {
         painter->setBrush(pluginColour(mpCustomerNet, link->id(), colour));
         painter->drawPolygon(polygon);
     } else if (link->mbDeciPointRoutingShown && !link->mbOnSelectedRouting) {
@@ -136,7 +137,7 @@ void GLane::paintRoadArea(QPainter* painter, const QList<QPointF>& left, const Q
 
 void GLane::paintMarkings(QPainter* painter)
 {
-    const NetDisplayConfig& config = gNetDisplayConfig;
+    const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     const bool detail = config.detailVisible;
     const bool running = config.simuRunning;
     painter->setBrush(Qt::NoBrush);

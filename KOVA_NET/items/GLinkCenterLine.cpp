@@ -16,6 +16,7 @@
 #include "Link.h"
 #include "NetUnits.h"
 #include "NetWords.h"
+#include "NetworkSettings.h"
 
 GLinkCenterLine::GLinkCenterLine(GLink* link) : mpGLink(link)
 {
@@ -54,7 +55,7 @@ QPainterPath GLinkCenterLine::shape() const
 
 void GLinkCenterLine::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const NetDisplayConfig& config = gNetDisplayConfig;
+    const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     if (!config.detailVisible)
         return;
     CustomerNet* net = mpGLink->mpCustomerNet;
@@ -108,7 +109,7 @@ void GLinkCenterLine::paintLinkLabel(QPainter* painter)
             link->takeBusLines(lines);
         }
     }
-    const NetDisplayConfig& config = gNetDisplayConfig;
+    const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     if (config.simuRunning || !config.detailVisible)
         return;
     if (first) {
@@ -134,7 +135,7 @@ void GLinkCenterLine::paintLinkLabel(QPainter* painter)
 
 void GLinkCenterLine::drawLabel(QPainter* painter, const QColor& colour)
 {
-    if (gNetDisplayConfig.detailVisible)
+    if (NetworkSettings::ofOpenNetwork().display.detailVisible)
         drawLabel(painter, colour, mpGLink->mpLink->length * 0.5);
 }
 
@@ -153,7 +154,7 @@ void GLinkCenterLine::drawLabel(QPainter* painter, const QColor& colour, double 
         drawLabel(painter, colour, distance, QStringLiteral("%1").arg(mpGLink->id()));
         return;
     }
-    const NetDisplayConfig& config = gNetDisplayConfig;
+    const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     if (config.mbLink_Id_DispOrNot) {
         mpGLink->mrLabelFontSize = config.mLink_Id_FontSize;
         drawLabel(painter, QColor(config.mLink_Id_Color), distance, QString::number(mpGLink->id()));

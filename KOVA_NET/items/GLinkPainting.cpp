@@ -14,11 +14,12 @@
 #include "KovaNetGlobals.h"
 #include "Link.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 
 void GLink::chooseColour()
 {
     mColor = mbSelectMode && isSelected() ? QColor(Qt::yellow) : QColor(Qt::black);
-    const NetDisplayConfig& config = gNetDisplayConfig;
+    const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     if (!config.mbLink_DiyColor_DispOrNot)
         return;
     const int linkId = int(mpLink->linkID);
@@ -27,8 +28,8 @@ void GLink::chooseColour()
          config.mbLink_DiyColor_LimitSpeed_Interpolation_DispOrNot},
         mpLink->linkType, mpLink->limitSpeed,
         [linkId](int live) {
-            return live == 0 ? gNetDisplayConfig.getLinkDiyColorByAvgSpeed(linkId)
-                             : gNetDisplayConfig.getLinkDiyColorByQueueLength(linkId);
+            NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
+            return live == 0 ? display.getLinkDiyColorByAvgSpeed(linkId) : display.getLinkDiyColorByQueueLength(linkId);
         },
         mColor);
 }
@@ -72,7 +73,7 @@ void GLink::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
         return;
     chooseColour();
     judgeWithGRoutingsIsSelected();
-    const NetDisplayConfig& config = gNetDisplayConfig;
+    const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     painter->save();
     if (config.detailVisible && config.mbLink_StopLine_DispOrNot && !mlLeftBreakPoint.isEmpty() &&
         !mlRightBreakPoint.isEmpty()) {

@@ -29,6 +29,7 @@
 #include "NetRunState.h"
 #include "NetUnits.h"
 #include "NetWords.h"
+#include "NetworkSettings.h"
 #include "OneOper.h"
 #include "RoutingTools.h"
 #include "SceneRemovalSupport.h"
@@ -301,8 +302,8 @@ void GVertex::refitLinkAfterRelease()
 
 void GVertex::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
-    if (gNetDisplayConfig.mVertex_Radius > 0)
-        mRadius = gNetDisplayConfig.mVertex_Radius;
+    if (NetworkSettings::ofOpenNetwork().display.mVertex_Radius > 0)
+        mRadius = NetworkSettings::ofOpenNetwork().display.mVertex_Radius;
     if (CustomerNet* net = ItemHooks::pluginNet(); net && net->paint(Type, mpVertex ? mpVertex->vertexID : 0, painter))
         return;
     if (NetRunState::isRunning())

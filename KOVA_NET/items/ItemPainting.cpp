@@ -15,6 +15,7 @@
 #include "KovaGlobals.h"
 #include "KovaNetGlobals.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 
 namespace ItemPainting {
 
@@ -106,7 +107,7 @@ void drawUprightText(QPainter* painter, const QPointF& anchor, const QPointF& fr
 void drawLabelAlong(QPainter* painter, const QList<QPointF>& line, double distance, const QString& text,
                     const QFont& font, const QColor& colour, TextStyle style)
 {
-    if (!gNetDisplayConfig.detailVisible || line.size() < 2)
+    if (!NetworkSettings::ofOpenNetwork().display.detailVisible || line.size() < 2)
         return;
     QPointF anchor;
     int index = -1;
@@ -127,7 +128,7 @@ void applyColourRule(const ColourRule& rule, const QString& type, double limitSp
         colour = QColor(NetDisplayConfig::interpHtmlColor(rule.bySpeed, limitSpeed, rule.interpolate));
     }
     // The live statistics are filled only while a run goes on.
-    if (!gNetDisplayConfig.simuRunning)
+    if (!NetworkSettings::ofOpenNetwork().display.simuRunning)
         return;
     if (rule.rule == QObject::tr("按道路平均速度"))
         colour = QColor(liveColour(0));

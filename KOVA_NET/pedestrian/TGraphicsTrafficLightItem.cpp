@@ -18,6 +18,7 @@
 #include "GraphicsScene.h"
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "PedestrianGeometry.h"
 #include "SignalPhase.h"
 #include "TGraphicsCrossWalkItem.h"
@@ -147,14 +148,14 @@ void TGraphicsTrafficLightItem::onColorChanged(QColor color)
 
 void TGraphicsTrafficLightItem::highlightGreen(bool on)
 {
-    if (gNetDisplayConfig.simuRunning)
+    if (NetworkSettings::ofOpenNetwork().display.simuRunning)
         return;
     setBrush(QBrush(on ? Qt::green : Qt::gray));
 }
 
 void TGraphicsTrafficLightItem::highlightYellow(bool on)
 {
-    if (gNetDisplayConfig.simuRunning)
+    if (NetworkSettings::ofOpenNetwork().display.simuRunning)
         return;
     setBrush(QBrush(on ? Qt::yellow : Qt::gray));
 }
@@ -221,7 +222,7 @@ void TGraphicsTrafficLightItem::resetPath()
 
 void TGraphicsTrafficLightItem::resetIdPath()
 {
-    if (!gNetDisplayConfig.mbSL_Id_DispOrNot) {
+    if (!NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot) {
         if (mIdLabel) {
             mIdLabel->setParentItem(nullptr);
             delete mIdLabel;

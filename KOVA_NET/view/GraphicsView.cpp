@@ -13,6 +13,7 @@
 #include "Configuration.h"
 #include "CustomerNet.h"
 #include "GBackgroundMap.h"
+#include "GLink.h"
 #include "GMapTool.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
@@ -24,6 +25,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "NetWords.h"
+#include "NetworkSettings.h"
 #include "Vertex.h"
 #include "ViewMetaTypes.h"
 
@@ -142,6 +144,26 @@ void GraphicsView::updateScale()
 void GraphicsView::centerOnTargetPoint()
 {
     centerOn(mCenterPoint);
+}
+
+void GraphicsView::fitWholeNetwork(const QSizeF& room)
+{
+    // Share of the room that the whole network fills.
+    constexpr double kFill = 0.8;
+    updateScale();
+    QPointF centre(0, 0);
+    if (gpScene && !gpScene->mlGLink.isEmpty()) {
+        QRectF links;
+        for (GLink* link : qAsConst(gpScene->mlGLink))
+            if (link)
+                links |= link->sceneBoundingRect();
+        if (links.width() > 0 && links.height() > 0 && !room.isEmpty())
+            scaleBy(std::min(room.width() / links.width(), room.height() / links.height()) * kFill);
+        if (!links.isNull())
+            centre = links.center();
+    }
+    setCenterPoint(centre);
+    centerOnTargetPoint();
 }
 
 void GraphicsView::wheelEvent(QWheelEvent* event)
@@ -301,7 +323,7 @@ CustomerNet* GraphicsView::pluginNet()
 
 bool GraphicsView::editingLocked()
 {
-    return gNetDisplayConfig.simuRunning;
+    return NetworkSettings::ofOpenNetwork().display.simuRunning;
 }
 
 void GraphicsView::editItem(QGraphicsItem* item)

@@ -70,6 +70,11 @@ public:
     void setCenterPoint(const QPointF& point) { mCenterPoint = point; }
     void centerOnTargetPoint();
     void updateFullExtent() {}
+    // The whole network in view: zoom 1, then the zoom at which the bounding box of the scene's
+    // links fills 80 % of `room` (viewport pixels) in its tighter direction, centred on the box.
+    // Without links the zoom stays 1 and the centre is the origin. The window's whole-network
+    // command, and the view a headless program stores with a network it built.
+    void fitWholeNetwork(const QSizeF& room);
 
     // --- Scene extent and grid ---
     // Doubles the configured scene size (scene units) when the links and connector areas reach

@@ -27,6 +27,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "NetWords.h"
+#include "NetworkSettings.h"
 #include "OneOper.h"
 #include "SimuInterface.h"
 
@@ -52,7 +53,7 @@ bool toolSkipsMoves(int type)
 // A run is going: the display flag set by the main window, or the application's run state.
 bool simulationRunning()
 {
-    if (gNetDisplayConfig.simuRunning)
+    if (NetworkSettings::ofOpenNetwork().display.simuRunning)
         return true;
     SimuInterface* simu = gpKovaInterface ? gpKovaInterface->simuInterface() : nullptr;
     return simu && simu->isRunning();

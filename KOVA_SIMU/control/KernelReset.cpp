@@ -13,7 +13,7 @@ void toLoadValues()
     gSimuConfig.inital();
     gSimuConfig.initBatchNumber();
     RunContext::resetSwitches();
-    NetworkSettings::ofOpenNetwork() = NetworkSettings();
+    NetworkSettings::ofOpenNetwork().drivingModels = DrivingModelSettings();
     gmLinkWithCross.clear();
     gmConnectorWithArea.clear();
     Vehicle::generId = 0;

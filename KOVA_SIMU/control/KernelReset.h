@@ -1,5 +1,5 @@
 // Puts the kernel's process state back to its values at load: the run settings, the plug-in
-// switches, the open network's settings, the vehicle numbering and the
+// switches, the open network's driver-model settings, the vehicle numbering and the
 // idle pools (they give back their blocks when no node is out). Tests call it between cases; the
 // application has no need to. GUI thread, outside a run.
 #pragma once

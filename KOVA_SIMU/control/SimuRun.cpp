@@ -37,6 +37,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
+#include "NetworkSettings.h"
 #include "RandomNumberManager.h"
 #include "RunContext.h"
 #include "RunDrawing.h"
@@ -508,8 +509,8 @@ void SimuRun::stopSimu()
 
 void SimuRun::showRunningInScene(bool running)
 {
-    const bool changed = gNetDisplayConfig.simuRunning != running;
-    gNetDisplayConfig.simuRunning = running;
+    const bool changed = NetworkSettings::ofOpenNetwork().display.simuRunning != running;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = running;
     if (changed)
         rundrawing::redrawForRunningLook();
 }

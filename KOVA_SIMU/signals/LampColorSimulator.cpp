@@ -1,6 +1,7 @@
 #include "LampColorSimulator.h"
 
 #include "CrossWalkSignalLamp.h"
+#include "NetworkSettings.h"
 #include "RunContext.h"
 #include "RunImageItems.h"
 #include "TGraphicsTrafficLightItem.h"
@@ -109,7 +110,7 @@ LampResult evaluatePhases(const QList<SignalPhase*>& phases, qint64 now, OffsetS
     LampResult result;
     constexpr qint64 kEarliest = std::numeric_limits<qint64>::min();
     constexpr qint64 kLatest = std::numeric_limits<qint64>::max();
-    if (!gNetDisplayConfig.simuRunning || phases.isEmpty()) {
+    if (!NetworkSettings::ofOpenNetwork().display.simuRunning || phases.isEmpty()) {
         result.kind = LampResult::Gray;
         result.validFrom = kEarliest;
         result.validTo = kLatest;
@@ -539,8 +540,8 @@ public:
         mbLampStepTakenOver = false;
 
         const qint64 runStart = RunContext::startMSecsSinceEpoch();
-        if (gNetDisplayConfig.simuRunning != mbLastRunFlag) {
-            mbLastRunFlag = gNetDisplayConfig.simuRunning;
+        if (NetworkSettings::ofOpenNetwork().display.simuRunning != mbLastRunFlag) {
+            mbLastRunFlag = NetworkSettings::ofOpenNetwork().display.simuRunning;
             voidKeptResults();
         }
         // The phases' pass. Each phase's state follows the phase clock between its switches, so a

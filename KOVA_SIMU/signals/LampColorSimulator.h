@@ -2,7 +2,7 @@
 // the fixed-time plans (a plug-in may take single lamps or the whole step over), the lamps under
 // runtime signal control are left to RunContext::signalControl(), and the lamp states of the run are
 // recorded when the lamp-state switch is on (in a run as the batch took it, RunContext).
-// Without the run flag of gNetDisplayConfig every lamp shows grey.
+// Without the run flag of the open network's display settings every lamp shows grey.
 // A run's manager owns one (a fresh one each run, so nothing the step keeps
 // reaches the next run) and calls it from the manager thread only; times are ms of simulated
 // time. In a run: at the start, after the departure and decision points are set up,

@@ -1,5 +1,6 @@
 // Construction, first show and post-start set-up of the main window.
 #include "KOVA.h"
+#include "NetworkSettings.h"
 #include "OnlineMapPage.h"
 #include "RecentNetFiles.h"
 #include "SaveDataWatcherWindow.h"
@@ -193,7 +194,7 @@ KOVA::KOVA(char** argv, int argc, QWidget* parent, Qt::WindowFlags flags, bool m
     connect(simuRun(), &SimuRun::forFinishedSimu, this, &KOVA::forFinishedSimu);
 
     mPedestrianRunInfo = 0;
-    gNetDisplayConfig.init();
+    NetworkSettings::ofOpenNetwork().display.init();
     gSimuConfig.initPauseDateTime();
 
     applyActionStates();

@@ -6,7 +6,7 @@
 
 void KOVA::editElementDisplayMode()
 {
-    // The editor copies gNetDisplayConfig, refreshes its form, centres itself on the primary
+    // The editor copies the display settings, refreshes its form, centres itself on the primary
     // screen the first time and shows itself as a top-level window.
     if (mpNetDisplayEditor)
         mpNetDisplayEditor->openWindow();

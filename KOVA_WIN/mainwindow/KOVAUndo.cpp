@@ -19,6 +19,7 @@
 #include "GraphicsView.h"
 #include "Net.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "OneOper.h"
 #include "VehicleSupervisor.h"
 
@@ -140,6 +141,7 @@ void KOVA::refreshDisplay()
     if (mpView && gNet.config()) {
         const int width = mpView->viewport()->width();
         const QLineF span(mpView->mapToScene(QPoint(0, 0)), mpView->mapToScene(QPoint(0, width)));
-        gNetDisplayConfig.detailVisible = span.length() * gNet.config()->scale <= kDetailSpanMetres;
+        NetworkSettings::ofOpenNetwork().display.detailVisible =
+            span.length() * gNet.config()->scale <= kDetailSpanMetres;
     }
 }

@@ -3,6 +3,7 @@
 // of the base map, and the window's keyboard shortcuts (Ctrl+B, Ctrl+G, Ctrl+A, L, Space) and
 // the view's undo key (Ctrl+Backspace).
 #include "KOVA.h"
+#include "NetworkSettings.h"
 #include "RunController.h"
 
 #include <QAbstractSpinBox>
@@ -44,13 +45,10 @@
 
 namespace {
 
-// Share of the room that the whole network fills after zooming to it.
-constexpr double kFullExtentFill = 0.8;
-
 // Whether a simulation run (or a single step) is going on, as the window's keys judge it.
 bool runInProgress()
 {
-    return gNetDisplayConfig.simuRunning;
+    return NetworkSettings::ofOpenNetwork().display.simuRunning;
 }
 
 // Whether the keyboard focus is in a field that takes typed text (its key releases pass on to
@@ -190,24 +188,7 @@ void KOVA::refitWhileTheFitHolds()
 
 void KOVA::fitWholeNetwork()
 {
-    mpView->updateScale(); // identity transformation, scale value 1
-    QPointF centre(0, 0);
-    if (gpScene && !gpScene->mlGLink.isEmpty()) {
-        QRectF links;
-        for (GLink* link : qAsConst(gpScene->mlGLink))
-            if (link)
-                links |= link->sceneBoundingRect();
-        const QSizeF room = fullExtentRoom();
-        if (links.width() > 0 && links.height() > 0 && !room.isEmpty()) {
-            const double factor =
-                std::min(room.width() / links.width(), room.height() / links.height()) * kFullExtentFill;
-            mpView->scaleBy(factor);
-        }
-        if (!links.isNull())
-            centre = links.center();
-    }
-    mpView->setCenterPoint(centre);
-    mpView->centerOnTargetPoint();
+    mpView->fitWholeNetwork(fullExtentRoom());
     mbFullExtentHolds = true;
     mFullExtentScale = mpView->scaleValue();
     mFullExtentTransform = mpView->transform();
@@ -343,8 +324,9 @@ void KOVA::keyReleaseEvent(QKeyEvent* event)
             gpScene->scene()->setSelectionArea(area, Qt::IntersectsItemShape, QTransform());
         }
     } else if (key == Qt::Key_L) {
-        gNetDisplayConfig.mbLink_Id_DispOrNot = !gNetDisplayConfig.mbLink_Id_DispOrNot;
-        gNetDisplayConfig.mbConn_Name_DispOrNot = !gNetDisplayConfig.mbConn_Name_DispOrNot;
+        NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
+        display.mbLink_Id_DispOrNot = !display.mbLink_Id_DispOrNot;
+        display.mbConn_Name_DispOrNot = !display.mbConn_Name_DispOrNot;
         if (gpScene)
             gpScene->update();
     } else if (key == Qt::Key_Space) {

@@ -150,6 +150,7 @@
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
+#include "NetworkSettings.h"
 #include "PubModel.h"
 #include "RoadsideParkingGarage.h"
 #include "SampleNets.h"
@@ -278,10 +279,11 @@ bool setUpParking(ModelManager& models, const samplenets::SampleNetwork& built)
 
 void setUpStatistics()
 {
-    gNetDisplayConfig.mbLink_DiyColor_DispOrNot = true;
-    gNetDisplayConfig.mLink_DiyColor_CurrRule = QObject::tr("按道路平均速度");
-    gNetDisplayConfig.mbConn_DiyColor_DispOrNot = true;
-    gNetDisplayConfig.mConn_DiyColor_CurrRule = QObject::tr("按道路排队长度");
+    NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
+    display.mbLink_DiyColor_DispOrNot = true;
+    display.mLink_DiyColor_CurrRule = QObject::tr("按道路平均速度");
+    display.mbConn_DiyColor_DispOrNot = true;
+    display.mConn_DiyColor_CurrRule = QObject::tr("按道路排队长度");
 }
 
 // One area over every road of the grid, every vehicle type selected with a class that emits.

@@ -20,6 +20,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
+#include "NetworkSettings.h"
 #include "SimulateConfiguration.h"
 #include "VehicleType.h"
 
@@ -29,12 +30,13 @@ void applySamplePresentation()
 {
     gSimuConfig.simuTimeInterval = 600;
     gSimuConfig.setAcceMultiples(4);
-    gNetDisplayConfig.mbConn_Id_DispOrNot = false;
-    gNetDisplayConfig.mbConn_Name_DispOrNot = false;
-    gNetDisplayConfig.mbLink_Id_DispOrNot = false;
-    gNetDisplayConfig.mbLink_Name_DispOrNot = false;
-    gNetDisplayConfig.mbSL_Id_DispOrNot = false;
-    gNetDisplayConfig.mbVehicle_Id_DispOrNot = false;
+    NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
+    display.mbConn_Id_DispOrNot = false;
+    display.mbConn_Name_DispOrNot = false;
+    display.mbLink_Id_DispOrNot = false;
+    display.mbLink_Name_DispOrNot = false;
+    display.mbSL_Id_DispOrNot = false;
+    display.mbVehicle_Id_DispOrNot = false;
 }
 
 namespace {

@@ -1,20 +1,19 @@
 // kovari_make_samples NAME FILE
-// Writes the model sample NAME to FILE (replaced): the workbench is built offscreen the way a
-// script builds it, on a fresh network file made from the current template, the sample is built
-// through the application's network interface once the file is loaded, and the network is saved
-// with the window's save command, so the file holds what a user's save would. It keeps the window
-// (not the headless host): the network interface makes plain links and connectors through the
-// window's editors, and the save is the window's command (its checks, the whole-network view the
-// file keeps); the open and the save go through the network document under the window's views.
-// Run with QT_QPA_PLATFORM=offscreen; `kovari_make_samples --list` prints the names. Exit code 0
-// when the file was written, 1 when building or saving failed, 2 for bad arguments.
+// Writes the model sample NAME to FILE (replaced): on a fresh network file made from the current
+// template, read by the headless host (the plug-in and the models as a script has them, no window),
+// the sample is built through the host's network interface and the network is saved as a user's
+// Save writes it (the log row, then the whole network in one transaction with the run settings
+// and the pedestrian model's rows, then the version copy), with the whole-network view a window
+// of the workbench's size would show. Run with QT_QPA_PLATFORM=offscreen; `kovari_make_samples
+// --list` prints the names. Exit code 0 when the file was written, 1 when reading, building or
+// saving failed, 2 for bad arguments.
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
-#include <QMainWindow>
-#include <QPointer>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -23,20 +22,28 @@
 #include "CustomerNet.h"
 #include "DbSchema.h"
 #include "FileHelper.h"
+#include "GraphicsScene.h"
+#include "GraphicsView.h"
+#include "HeadlessDocumentObserver.h"
+#include "HeadlessHost.h"
+#include "HeadlessWriteHooks.h"
 #include "ILink.h"
 #include "KovaCommandLine.h"
+#include "KovaDbGlobals.h"
 #include "KovaDiagnosticsLog.h"
 #include "KovaDialogService.h"
-#include "KovaGlobals.h"
-#include "KovaInterface.h"
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
-#include "KovaWinEntry.h"
 #include "ModelSampleNets.h"
 #include "NetInterface.h"
+#include "NetworkDatabase.h"
+#include "NetworkSettings.h"
+#include "NetworkWriter.h"
 #include "PrintingDialogService.h"
 #include "SampleNets.h"
+#include "Scene3DTables.h"
 #include "SimulateConfiguration.h"
+#include "VynNet.h"
 
 namespace {
 
@@ -122,65 +129,101 @@ const Sample kSamples[] = {
      }},
 };
 
-// The window the sample is built in; its whole-network zoom is what the file keeps as its view.
-QPointer<QMainWindow> gWindow;
+// The viewport (pixels) the file's stored view is fitted into: the workbench's network view as its
+// main window first lays it out offscreen, so the view is the one a user's first save stores.
+constexpr QSize kSampleViewport(778, 372);
 
-void quitApplication(int code)
+// The whole network fitted into the sample viewport, as the view the file opens with (the
+// network's display settings hold it for the save).
+void storeWholeNetworkView(GuiInterface* gui)
 {
-    QMetaObject::invokeMethod(
-        qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+    GraphicsView view(gui);
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setScene(gpScene->scene());
+    const int frame = 2 * view.frameWidth();
+    view.resize(kSampleViewport + QSize(frame, frame));
+    view.show(); // lays the viewport out at its size
+    view.fitWholeNetwork(QSizeF(view.viewport()->size()));
+    NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
+    display.centerPos = view.mapToScene(view.viewport()->rect().center());
+    display.scale = view.scaleValue();
 }
 
-// Builds the sample once the window has loaded the fresh file, then saves and leaves.
-class BuildingNet : public CustomerNet
+// The plug-in the builder registers: the save's log row names it, and its network part keeps the
+// 3D tables as the workbench's 3D plug-in keeps them (a part of the window, absent here): read at
+// the load, written back inside the save's transaction with the network's world factor. A fresh
+// file has no 3D object, so no link is missing.
+class SampleNet : public CustomerNet
 {
 public:
-    explicit BuildingNet(const Sample& sample) : mSample(sample) {}
     void afterLoadNet() override
     {
-        if (mDone)
+        mState = Scene3DState();
+        if (!Scene3DTables::holdsTables(gDB))
             return;
-        mDone = true;
-        // After the loader has finished its own work on this load.
-        QMetaObject::invokeMethod(
-            qApp,
-            [this] {
-                NetInterface* net = gpKovaInterface ? gpKovaInterface->netInterface() : nullptr;
-                QString error = net ? mSample.build(net) : QStringLiteral("no network interface");
-                if (error.isEmpty()) {
-                    samplenets::applySamplePresentation();
-                    // The view the file opens with: the whole sample, not where the window
-                    // happened to stand when the empty file was loaded.
-                    if (gWindow && gWindow->metaObject()->indexOfSlot("zoomFullExtent()") >= 0)
-                        QMetaObject::invokeMethod(gWindow.data(), "zoomFullExtent");
-                    // Small networks: every run writes the trajectories of vehicles and pedestrians,
-                    // where the models' effects (parked, queued, walking) are read.
-                    gSimuConfig.recordTrace = true;
-                    gSimuConfig.recordPedestrianTrace = true;
-                    if (!net->saveRoadNet())
-                        error = QStringLiteral("the save failed");
-                }
-                if (!error.isEmpty())
-                    say(stderr, QStringLiteral("kovari_make_samples: %1: %2").arg(QLatin1String(mSample.name), error));
-                quitApplication(error.isEmpty() ? 0 : 1);
-            },
-            Qt::QueuedConnection);
+        Scene3DTables::load(gDB, mState, [](int) { return true; });
+        mState.takeWorldFactor(VynNet::KovaPtr());
+    }
+    // A refused row is in the database layer's failure list, which fails the save.
+    void deleteCustomerData() override
+    {
+        if (!Scene3DTables::holdsTables(gDB))
+            return;
+        mState.worldFactor = VynNet::KovaPtr();
+        Scene3DTables::save(gDB, mState);
     }
 
 private:
-    const Sample& mSample;
-    bool mDone = false;
+    Scene3DState mState;
 };
 
-class BuildingPlugin : public KovaPlugin
+class SamplePlugin : public KovaPlugin
 {
 public:
-    explicit BuildingPlugin(const Sample& sample) : KovaPlugin(QStringLiteral("makeSamples")), mNet(sample) {}
+    SamplePlugin() : KovaPlugin(QStringLiteral("makeSamples")) {}
     CustomerNet* customerNet() override { return &mNet; }
 
 private:
-    BuildingNet mNet;
+    SampleNet mNet;
 };
+
+// The open network saved as a Save of the window writes it: the log row under the plug-in's name,
+// the network, the version copy (the backup a Save makes first would go to the throw-away
+// workspace). Notices go through the dialog service. True when written.
+bool saveAsAUserSaves()
+{
+    if (!NetworkDatabase::writeLogRow(gDB, gNet.id(), QStringLiteral("log"), QDateTime::currentDateTime(), true))
+        return false;
+    HeadlessDocumentObserver notices;
+    // The run settings from the kernel and the pedestrian model's rows from the manager that took
+    // the fresh file's settings at its read; nothing is asked of a user.
+    HeadlessWriteHooks hooks;
+    NetworkWriter writer(&notices, &hooks);
+    if (!writer.write(gDB, gNet.id(), false))
+        return false;
+    writer.writeVersionCopy();
+    return true;
+}
+
+// Reads the fresh file, builds the sample, saves it; the text of what failed, or empty.
+QString makeSample(HeadlessHost& host, const Sample& sample, const QString& target)
+{
+    if (!host.openNetFile(target))
+        return QStringLiteral("the fresh network file could not be read");
+    NetInterface* net = host.netInterface();
+    const QString error = sample.build(net);
+    if (!error.isEmpty())
+        return error;
+    samplenets::applySamplePresentation();
+    storeWholeNetworkView(host.guiInterface());
+    // Small networks: every run writes the trajectories of vehicles and pedestrians, where the
+    // models' effects (parked, queued, walking) are read.
+    gSimuConfig.recordTrace = true;
+    gSimuConfig.recordPedestrianTrace = true;
+    return saveAsAUserSaves() ? QString() : QStringLiteral("the save failed");
+}
 
 } // namespace
 
@@ -221,20 +264,23 @@ int main(int argc, char* argv[])
         return 1;
     }
     QTemporaryDir workspace(QDir::tempPath() + QStringLiteral("/kovari-samples-XXXXXX"));
-    FileHelper::setBaseDirPath(KovaWinEntry::workspaceFolder(workspace.path()));
+    FileHelper::setBaseDirPath(HeadlessHost::workspaceFolder(workspace.path()));
     KovaDiagnosticsLog::install(QStringLiteral("kovari_make_samples"));
     gPreviousMessageHandler = qInstallMessageHandler(leaveOutPlatformNotes);
     PrintingDialogService dialogs;
     KovaDialogService::setInstance(&dialogs);
-    const QJsonObject config{{QStringLiteral("__netfilepath"), target},
-                             {QStringLiteral("__workspace"), workspace.path()}};
-    QPointer<QMainWindow> window = KovariFactory().build(new BuildingPlugin(*chosen), config);
-    gWindow = window;
-    const int code = window ? app.exec() : 1;
-    delete window.data();
+    {
+        HeadlessHost host(QJsonObject{{QStringLiteral("__workspace"), workspace.path()}});
+        host.loadPluginFromMem(new SamplePlugin());
+        host.initData();
+        error = makeSample(host, *chosen, target);
+    }
     KovaDialogService::setInstance(nullptr);
     KovaDiagnosticsLog::uninstall();
-    if (code == 0)
-        say(stdout, QStringLiteral("Wrote %1").arg(target));
-    return code;
+    if (!error.isEmpty()) {
+        say(stderr, QStringLiteral("kovari_make_samples: %1: %2").arg(QLatin1String(chosen->name), error));
+        return 1;
+    }
+    say(stdout, QStringLiteral("Wrote %1").arg(target));
+    return 0;
 }

@@ -131,14 +131,17 @@ TEST_F(DbCoreWriters, FailuresGoToTheNetworkLogFile)
 
 TEST_F(DbCoreWriters, DisplaySettingsRowHoldsTheDisplayConfiguration)
 {
-    ASSERT_TRUE(DBTools::saveNetDisplayConfig(gDB, 0, QPointF(1, 2), QPointF(30, 40), 0.5, true));
-    ASSERT_TRUE(DBTools::saveNetDisplayConfig(gDB, 0, QPointF(3, 4), QPointF(50, 60), 2, true));
+    NetDisplayConfig display;
+    display.init();
+    ASSERT_TRUE(DBTools::saveNetDisplayConfig(gDB, 0, display, QPointF(1, 2), QPointF(30, 40), 0.5, true));
+    display.mbLink_Name_DispOrNot = !display.mbLink_Name_DispOrNot;
+    ASSERT_TRUE(DBTools::saveNetDisplayConfig(gDB, 0, display, QPointF(3, 4), QPointF(50, 60), 2, true));
     EXPECT_EQ(count(QStringLiteral("NetDisplayConfig")), 1);
     EXPECT_DOUBLE_EQ(scalar(gDB, QStringLiteral("select centerx from NetDisplayConfig")).toDouble(), 50);
     EXPECT_DOUBLE_EQ(scalar(gDB, QStringLiteral("select scale from NetDisplayConfig")).toDouble(), 2);
     const QJsonDocument stored = QJsonDocument::fromJson(
         scalar(gDB, QStringLiteral("select otherAttrsJson from NetDisplayConfig")).toString().toUtf8());
-    EXPECT_EQ(stored.object(), gNetDisplayConfig.exportJsonObj());
+    EXPECT_EQ(stored.object(), display.exportJsonObj());
 }
 
 TEST(DbCoreLogText, FailuresAreListedInOrder)

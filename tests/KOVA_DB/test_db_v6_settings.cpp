@@ -109,8 +109,11 @@ TEST_F(DbV6Settings, DisplayConfigurationIsStoredAsCompactJson)
 {
     exec(mDb, QStringLiteral("insert into NetDisplayConfig(NetId, backgroundmapposx, backgroundmapposy, scale, "
                              "otherAttrsJson) values(2, 0, 0, 1, '{}')"));
-    EXPECT_TRUE(DBTools_V6::saveNetDisplayConfig(mDb, 1, QPointF(1.5, -2), QPointF(300, 400.25), 0.75, true));
-    EXPECT_TRUE(DBTools_V6::saveNetDisplayConfig(mDb, 1, QPointF(1.5, -2), QPointF(300, 400.25), 0.75, true));
+    NetDisplayConfig display;
+    display.init();
+    display.mLink_Id_Color = QStringLiteral("#123456");
+    EXPECT_TRUE(DBTools_V6::saveNetDisplayConfig(mDb, 1, display, QPointF(1.5, -2), QPointF(300, 400.25), 0.75, true));
+    EXPECT_TRUE(DBTools_V6::saveNetDisplayConfig(mDb, 1, display, QPointF(1.5, -2), QPointF(300, 400.25), 0.75, true));
     QSqlQuery query(mDb);
     ASSERT_TRUE(query.exec(QStringLiteral("select * from NetDisplayConfig where NetId = 1")));
     ASSERT_TRUE(query.next());
@@ -119,7 +122,7 @@ TEST_F(DbV6Settings, DisplayConfigurationIsStoredAsCompactJson)
     EXPECT_DOUBLE_EQ(query.value(QStringLiteral("centery")).toDouble(), 400.25);
     EXPECT_DOUBLE_EQ(query.value(QStringLiteral("scale")).toDouble(), 0.75);
     const QString json = query.value(QStringLiteral("otherAttrsJson")).toString();
-    EXPECT_EQ(json.toUtf8(), QJsonDocument(gNetDisplayConfig.exportJsonObj()).toJson(QJsonDocument::Compact));
+    EXPECT_EQ(json.toUtf8(), QJsonDocument(display.exportJsonObj()).toJson(QJsonDocument::Compact));
     EXPECT_FALSE(json.contains(QLatin1Char('\n')));
     EXPECT_FALSE(query.next()); // one row per network
     EXPECT_EQ(scalar(mDb, QStringLiteral("select count(*) from NetDisplayConfig where NetId = 2")).toInt(), 1);

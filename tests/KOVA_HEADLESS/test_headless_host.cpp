@@ -19,6 +19,9 @@
 #include "CustomerSimulator.h"
 #include "GraphicsScene.h"
 #include "HeadlessHost.h"
+#include "ILink.h"
+#include "IParkingDecisionPoint.h"
+#include "ITollDecisionPoint.h"
 #include "KovaDialogService.h"
 #include "KovaGlobals.h"
 #include "KovaInterface.h"
@@ -26,6 +29,7 @@
 #include "KovaPlugin.h"
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
+#include "NetInterface.h"
 #include "SimuInterface.h"
 #include "SimuResultWriter.h"
 #include "SimuRun.h"
@@ -242,6 +246,28 @@ TEST_F(HeadlessHostTest, AFileThatIsNoNetworkIsRefusedThroughTheDialogService)
         << qPrintable(mDialogs.texts.join('|'));
     EXPECT_FALSE(mLog.calls.contains(QStringLiteral("afterStart")));
     EXPECT_EQ(contents(text), QByteArray("not a network\n"));
+}
+
+// The host's network interface answers the models' operations as the window's does: a toll and a
+// parking decision point made on a link of a sample are in the models' lists (the library's bare
+// interface answers none).
+TEST_F(HeadlessHostTest, TheNetworkInterfaceMakesTheModelsObjects)
+{
+    const QString network = copyOfSample(QStringLiteral("crossroads.kova"));
+    HeadlessHost host(config(false));
+    ASSERT_TRUE(host.loadPluginFromMem(new LoggingPlugin(mLog)));
+    host.initData();
+    ASSERT_TRUE(host.openNetFile(network));
+    NetInterface* net = host.netInterface();
+    ASSERT_FALSE(net->links().isEmpty());
+    ILink* link = net->links().first();
+    ITollDecisionPoint* toll = net->createTollDecisionPoint(link, 20, QStringLiteral("toll"));
+    ASSERT_NE(toll, nullptr);
+    EXPECT_TRUE(net->tollDecisionPoints().contains(toll));
+    IParkingDecisionPoint* parking = net->createParkingDecisionPoint(link, 30, QStringLiteral("parking"));
+    ASSERT_NE(parking, nullptr);
+    EXPECT_TRUE(net->parkingDecisionPoints().contains(parking));
+    EXPECT_TRUE(mDialogs.texts.isEmpty()) << qPrintable(mDialogs.texts.join('|'));
 }
 
 // A plug-in that stops the run from its afterStart callback: the stop waits for the start to

@@ -18,6 +18,7 @@
 #include "KovaPlugin.h"
 #include "NetDisplayConfig.h"
 #include "NetItemFixture.h"
+#include "NetworkSettings.h"
 
 namespace nettest {
 
@@ -77,7 +78,7 @@ protected:
     void TearDown() override
     {
         gpKovaPlugin = mPreviousPlugin;
-        gNetDisplayConfig.simuRunning = false;
+        NetworkSettings::ofOpenNetwork().display.simuRunning = false;
         gNet.setBackgroundMapBusy(false);
         gNet.config()->sceneWidth = mSavedSize.width();
         gNet.config()->sceneHeight = mSavedSize.height();

@@ -15,6 +15,7 @@
 #include "GReduceSpeedArea.h"
 #include "KovaDbGlobals.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "ReduceSpeedArea.h"
 
 using namespace nettest;
@@ -31,11 +32,11 @@ protected:
     {
         ViewFixture::SetUp();
         gNet.config()->scale = 1;
-        gNetDisplayConfig.detailVisible = true;
+        NetworkSettings::ofOpenNetwork().display.detailVisible = true;
     }
     void TearDown() override
     {
-        gNetDisplayConfig.detailVisible = true;
+        NetworkSettings::ofOpenNetwork().display.detailVisible = true;
         ViewFixture::TearDown();
     }
 
@@ -98,7 +99,7 @@ TEST_F(BusPaintingTest, StationIsGreyYellowWhenSelectedAndHiddenWithoutDetail)
     station->setSelected(true);
     EXPECT_GT(count(paintOf(station), Qt::yellow), 500);
     EXPECT_EQ(count(paintOf(station), Qt::gray), 0);
-    gNetDisplayConfig.detailVisible = false;
+    NetworkSettings::ofOpenNetwork().display.detailVisible = false;
     EXPECT_EQ(paintedPixels(paintOf(station)), 0);
 }
 
@@ -106,10 +107,10 @@ TEST_F(BusPaintingTest, DuringARunStationsShowOnlyWithTheirSwitch)
 {
     GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
     GBusStation* station = addStation(link);
-    gNetDisplayConfig.simuRunning = true;
-    gNetDisplayConfig.mbBusS_Simu_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.mbBusS_Simu_DispOrNot = false;
     EXPECT_EQ(paintedPixels(paintOf(station)), 0);
-    gNetDisplayConfig.mbBusS_Simu_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.mbBusS_Simu_DispOrNot = true;
     EXPECT_GT(count(paintOf(station), QColor("#EBEBEB")), 500);
 }
 
@@ -123,10 +124,10 @@ TEST_F(BusPaintingTest, AreaIsAnOliveOutlineFilledOnlyWhenSelected)
     area->setSelected(true);
     EXPECT_GT(count(paintOf(area), Qt::yellow), 1000);
     area->setSelected(false);
-    gNetDisplayConfig.simuRunning = true;
-    gNetDisplayConfig.mbRS_Simu_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.mbRS_Simu_DispOrNot = false;
     EXPECT_EQ(paintedPixels(paintOf(area)), 0);
-    gNetDisplayConfig.mbRS_Simu_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.mbRS_Simu_DispOrNot = true;
     EXPECT_GT(count(paintOf(area), kOlive), 100);
 }
 
@@ -179,7 +180,7 @@ TEST_F(BusPaintingTest, PaintingLinkLabelsOnlyReadsTheSceneBusLineList)
     GLink* b = addLink(2, {{120, 0, 0}, {220, 0, 0}}, {3.5});
     addConnector(10, a, b, {{0, 0}});
     GBusLine* line = addLine({a, b});
-    gNetDisplayConfig.simuRunning = true; // labels are painted during a run as well
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true; // labels are painted during a run as well
     const QList<GBusLine*> held = mScene->mlGBusLine;
     ASSERT_TRUE(held.isSharedWith(mScene->mlGBusLine));
     for (GLink* link : {a, b}) {
@@ -214,5 +215,5 @@ TEST_F(BusPaintingTest, PaintingLinkLabelsOnlyReadsTheSceneBusLineList)
     reader.join();
     EXPECT_GT(seen.load(), 0);
     EXPECT_EQ(mScene->mlGBusLine, QList<GBusLine*>{line});
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
 }

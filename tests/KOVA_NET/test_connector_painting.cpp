@@ -10,6 +10,7 @@
 #include "GRouting.h"
 #include "KovaDbGlobals.h"
 #include "KovaGlobals.h"
+#include "NetworkSettings.h"
 
 using namespace nettest;
 
@@ -46,8 +47,8 @@ protected:
 
 TEST_F(ConnectorPaintingTest, SelectionOutlineUnlessThePluginPaints)
 {
-    gNetDisplayConfig.mbConn_Id_DispOrNot = false;
-    gNetDisplayConfig.mbConn_Name_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.mbConn_Id_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.mbConn_Name_DispOrNot = false;
     EXPECT_EQ(paintedPixels(render(mConnector)), 0);
     mConnector->setFlag(QGraphicsItem::ItemIsSelectable);
     mConnector->setSelected(true);
@@ -58,7 +59,7 @@ TEST_F(ConnectorPaintingTest, SelectionOutlineUnlessThePluginPaints)
 
 TEST_F(ConnectorPaintingTest, LabelsOnlyWithDetailAndNoRun)
 {
-    NetDisplayConfig& config = gNetDisplayConfig;
+    NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     config.mbConn_Id_DispOrNot = true;
     config.mConn_Id_Color = QStringLiteral("#00ff00");
     config.mConn_Id_FontSize = 5;
@@ -99,20 +100,20 @@ TEST_F(ConnectorPaintingTest, ConnectorOnASelectedRouteIsLabelledRed)
 
 TEST_F(ConnectorPaintingTest, LaneConnectorCentreLineWithArrowhead)
 {
-    gNetDisplayConfig.mbConn_MidLine_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.mbConn_MidLine_DispOrNot = true;
     const QImage image = render(mLaneConnector);
     EXPECT_GT(countNear(image, Qt::white), 60);
     // The wings reach 1 m to each side of the line 1.7 m before its end (x = 118.3).
     const QRect wings(20 + 4 * 17, 40 - 6, 6, 12);
     EXPECT_GT(pixelsWhere(image, wings.adjusted(0, 0, 0, -8), towards(Qt::white, Qt::transparent)), 0);
     EXPECT_GT(pixelsWhere(image, wings.adjusted(0, 8, 0, 0), towards(Qt::white, Qt::transparent)), 0);
-    gNetDisplayConfig.detailVisible = false;
+    NetworkSettings::ofOpenNetwork().display.detailVisible = false;
     EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
 }
 
 TEST_F(ConnectorPaintingTest, LaneConnectorHighlights)
 {
-    gNetDisplayConfig.mbConn_MidLine_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.mbConn_MidLine_DispOrNot = false;
     EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
     mLaneConnector->setIsBusLine(true); // shown only while bus lines are viewed or edited
     EXPECT_EQ(countNear(render(mLaneConnector), Qt::gray), 0);
@@ -124,7 +125,7 @@ TEST_F(ConnectorPaintingTest, LaneConnectorHighlights)
     EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0); // not a route item of the scene
     mScene->mlGRouting.append(&routing);
     EXPECT_GT(countNear(render(mLaneConnector), Qt::yellow), 500);
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
     mScene->mlGRouting.removeAll(&routing);
     mLaneConnector->mlGRouting.clear();
@@ -132,7 +133,7 @@ TEST_F(ConnectorPaintingTest, LaneConnectorHighlights)
 
 TEST_F(ConnectorPaintingTest, PluginOrModelMayTakeTheLaneConnectorOver)
 {
-    gNetDisplayConfig.mbConn_MidLine_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.mbConn_MidLine_DispOrNot = true;
     EXPECT_GT(paintedPixels(render(mLaneConnector)), 0);
     mPlugin.net.mlPaintedTypes = {GLaneConnector::Type};
     EXPECT_EQ(paintedPixels(render(mLaneConnector)), 0);
@@ -154,7 +155,7 @@ TEST_F(ConnectorPaintingTest, AreaSurfaceAndMemberColours)
     mPlugin.net.mAreaColour = Qt::blue;
     EXPECT_GT(pixelsWhere(render(&area), middle, near(Qt::blue)), 300);
 
-    NetDisplayConfig& config = gNetDisplayConfig;
+    NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     config.mbConn_DiyColor_DispOrNot = true;
     config.mConn_DiyColor_CurrRule = QObject::tr("按道路类型");
     config.mConn_DiyColor_ConnType = {{QStringLiteral("urban"), QStringLiteral("#00ff00")}};

@@ -10,6 +10,7 @@
 #include "NetDisplayConfig.h"
 #include "NetItemFixture.h"
 #include "NetItemType.h"
+#include "NetworkSettings.h"
 #include "RandomNumber.h"
 #include "VehicleComposition.h"
 
@@ -206,9 +207,9 @@ TEST_F(DeparturePointTest, PaintsOnlyWithDetailsAndOutsideARun)
     };
     EXPECT_EQ(QColor(render()), QColor(Qt::white));
     point->setSelected(true); // not in a toolkit scene: stays unselected
-    gNetDisplayConfig.detailVisible = false;
+    NetworkSettings::ofOpenNetwork().display.detailVisible = false;
     EXPECT_EQ(qAlpha(render()), 0);
-    gNetDisplayConfig.detailVisible = true;
+    NetworkSettings::ofOpenNetwork().display.detailVisible = true;
     mHost.host().setRunning(true);
     EXPECT_EQ(qAlpha(render()), 0);
 }

@@ -16,6 +16,7 @@
 #include "NetDisplayConfig.h"
 #include "NetFileFixture.h"
 #include "NetItemFixture.h"
+#include "NetworkSettings.h"
 #include "VehiQueue.h"
 #include "VehiTravel.h"
 #include "VehicleStatus.h"
@@ -294,8 +295,8 @@ TEST_F(DetectorItemsTest, PaintingAppearsWithDetailAndHidesDuringRuns)
     const QPointF at = collector->point();
     const QImage shown = nettest::renderItem(collector, QSize(200, 200), QPointF(100, 100) - at * 10, 10);
     EXPECT_GT(nettest::paintedPixels(shown), 100);
-    gNetDisplayConfig.simuRunning = true;
-    gNetDisplayConfig.mbDC_Simu_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.mbDC_Simu_DispOrNot = false;
     const QImage hidden = nettest::renderItem(collector, QSize(200, 200), QPointF(100, 100) - at * 10, 10);
     EXPECT_EQ(nettest::paintedPixels(hidden), 0);
 }

@@ -1,6 +1,7 @@
 // Lane items: lane-change limits and their lines, lane-line dashes, the turn-direction
 // category, and the painted surface, markings and labels (rendered offscreen).
 #include "NetItemFixture.h"
+#include "NetworkSettings.h"
 #include "PaintingFakes.h"
 
 #include "DecisionPoint.h"
@@ -217,7 +218,7 @@ TEST_F(LanePaintingTest, SurfaceAndLaneLinesWhenZoomedIn)
     // Lane 1 has no lane line: its right border is the link's edge.
     EXPECT_EQ(pixelsWhere(render(link->mlGLane.at(0)), QRect(0, 0, 480, 80), towards(Qt::white, kSurface)), 0);
     // Zoomed out, no markings.
-    gNetDisplayConfig.detailVisible = false;
+    NetworkSettings::ofOpenNetwork().display.detailVisible = false;
     EXPECT_EQ(pixelsWhere(render(lane2), QRect(0, 0, 480, 80), towards(Qt::white, kSurface)), 0);
 }
 
@@ -236,7 +237,7 @@ TEST_F(LanePaintingTest, LimitLineIsDrawnWhite)
 
 TEST_F(LanePaintingTest, LaneNumbersOnlyWithDetail)
 {
-    gNetDisplayConfig.mbLane_MidLine_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.mbLane_MidLine_DispOrNot = false;
     GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
     link->mColor = kSurface;
     GLane* lane = link->mlGLane.first();
@@ -252,7 +253,7 @@ TEST_F(LanePaintingTest, LaneNumbersOnlyWithDetail)
     EXPECT_EQ(yellowNearEnd(render(lane)), 0);
     lane->setShowLaneNumber(false, true);
     EXPECT_GT(yellowNearEnd(render(lane)), 0);
-    gNetDisplayConfig.detailVisible = false;
+    NetworkSettings::ofOpenNetwork().display.detailVisible = false;
     EXPECT_EQ(yellowNearEnd(render(lane)), 0);
 }
 
@@ -264,7 +265,7 @@ TEST_F(LanePaintingTest, BusOnlyLaneGreyWhenZoomedOut)
     lane->setLaneType(gSpecialWords.getWord(QStringLiteral("公交专用道")));
     const QRect area(40, 34, 360, 12); // the lane lies between y = -1.75 and 1.75 m
     EXPECT_EQ(pixelsWhere(render(lane), area, near(Qt::darkGray)), 0);
-    gNetDisplayConfig.detailVisible = false;
+    NetworkSettings::ofOpenNetwork().display.detailVisible = false;
     EXPECT_GT(pixelsWhere(render(lane), area, near(Qt::darkGray)), 3000);
 }
 
@@ -300,7 +301,7 @@ TEST_F(LanePaintingTest, SurfaceWidthByLinkType)
     GLane* lane = link->mlGLane.first();              // between y = -1.75 and 1.75 m
     const QRect beyondBorder(40, 40 + 4 * 2, 360, 4); // y = 2 .. 3 m
     EXPECT_EQ(pixelsWhere(render(lane), beyondBorder, near(kSurface)), 0);
-    NetDisplayConfig& config = gNetDisplayConfig;
+    NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     config.mbLink_DiyWidth_DispOrNot = true;
     config.mLink_DiyWidth_CurrRule = QObject::tr("按道路类型");
     config.mLink_DiyColor_LinkType = {{QStringLiteral("urban"), QStringLiteral("#000000")}};

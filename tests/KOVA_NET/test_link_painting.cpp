@@ -1,6 +1,7 @@
 // Link items painted offscreen: the colour they choose for their lanes, border lines, stop
 // line and corner markers, the plug-in's hooks, and the route-highlight flags.
 #include "NetItemFixture.h"
+#include "NetworkSettings.h"
 #include "PaintingFakes.h"
 
 #include <memory>
@@ -39,7 +40,7 @@ TEST_F(LinkPaintingTest, ColourFollowsTheDisplayRule)
     GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5});
     link->mpLink->linkType = QStringLiteral("urban");
     link->mpLink->limitSpeed = 60;
-    NetDisplayConfig& config = gNetDisplayConfig;
+    NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     config.mbLink_DiyColor_DispOrNot = true;
     config.mLink_DiyColor_LinkType = {{QStringLiteral("motorway"), QStringLiteral("#00ff00")}};
     config.mLink_DiyColor_CurrRule = QObject::tr("按道路类型");
@@ -75,7 +76,7 @@ TEST_F(LinkPaintingTest, StopLineAndBorderLinesAtTwoScales)
         ScaleGuard scale(s);
         const double zoom = 4 * s; // image pixels per metre stay 4
         GLink* link = addLink(id++, {{0, 0, 0}, {100 / s, 0, 0}}, {3.5, 3.5});
-        NetDisplayConfig& config = gNetDisplayConfig;
+        NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
         config.mbLink_StopLine_DispOrNot = false;
         config.mbLink_SideLine_DispOrNot = true;
         EXPECT_EQ(paintedPixels(render(link, zoom)), 0); // zoomed in, not selected
@@ -110,7 +111,7 @@ TEST_F(LinkPaintingTest, SelectedLinkRedWithCornerMarkersExceptDuringARun)
     mPlugin.net.mbCorners = false;
     EXPECT_EQ(countWhere(render(link, 4), Qt::yellow), 0);
     mPlugin.net.mbCorners = true;
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     image = render(link, 4);
     EXPECT_GT(countWhere(image, Qt::red), 500);
     EXPECT_EQ(countWhere(image, Qt::yellow), 0);
@@ -206,12 +207,12 @@ TEST_F(LinkPaintingTest, DecisionPointMarkerAtTwoScales)
         EXPECT_EQ(paintedPixels(image().copy(QRect(0, 0, 25, 80))), 0);
         point->setSelected(true);
         EXPECT_GT(pixelsWhere(image(), marker, near(Qt::yellow)), 300);
-        gNetDisplayConfig.simuRunning = true;
+        NetworkSettings::ofOpenNetwork().display.simuRunning = true;
         EXPECT_EQ(paintedPixels(image()), 0);
-        gNetDisplayConfig.simuRunning = false;
-        gNetDisplayConfig.detailVisible = false;
+        NetworkSettings::ofOpenNetwork().display.simuRunning = false;
+        NetworkSettings::ofOpenNetwork().display.detailVisible = false;
         EXPECT_EQ(paintedPixels(image()), 0);
-        gNetDisplayConfig.detailVisible = true;
+        NetworkSettings::ofOpenNetwork().display.detailVisible = true;
     }
 }
 
@@ -222,7 +223,7 @@ TEST_F(LinkPaintingTest, CentreLineWithArrowAndLabels)
     GLink* link = addLink(1, {{0, 0, 0}, {100, 0, 0}}, {3.5, 3.5});
     GLinkCenterLine* line = link->mpCenterLine;
     ASSERT_NE(line, nullptr);
-    NetDisplayConfig& config = gNetDisplayConfig;
+    NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     config.mbLink_Id_DispOrNot = false;
     config.mbLink_Name_DispOrNot = false;
     config.mbLink_MidLine_DispOrNot = true;

@@ -15,6 +15,7 @@
 #include "CrossWalkSignalLamp.h"
 #include "IPedestrianPathConnectivityVerifier.h"
 #include "NetFileFixture.h"
+#include "NetworkSettings.h"
 #include "PedestrianItemCast.h"
 #include "SpecialWords.h"
 #include "TGraphicsCrossWalkItem.h"
@@ -251,9 +252,9 @@ TEST_F(PedestrianItemsTest, LockedOrRunningAreasStayInPlace)
     area->setPos(30, 30);
     expectPoint(area->pos(), QPointF(0, 0));
     area->restrictModify(false);
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     area->setPos(30, 30);
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
     expectPoint(area->pos(), QPointF(0, 0));
     area->setPos(30, 30);
     expectPoint(area->pos(), QPointF(30, 30));
@@ -461,9 +462,9 @@ TEST_F(PedestrianItemsTest, LightColourWordsAndStates)
     // The repaint happens through the event loop on the GUI thread.
     QCoreApplication::processEvents();
     EXPECT_EQ(light->brush().color(), QColor(Qt::red));
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     light->highlightGreen(true);
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
     EXPECT_EQ(light->brush().color(), QColor(Qt::red));
     light->highlightGreen(true);
     EXPECT_EQ(light->brush().color(), QColor(Qt::green));
@@ -471,14 +472,14 @@ TEST_F(PedestrianItemsTest, LightColourWordsAndStates)
 
 TEST_F(PedestrianItemsTest, LightIdLabelReadsUpright)
 {
-    gNetDisplayConfig.mbSL_Id_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot = true;
     auto* walk = place(new TGraphicsCrossWalkItem(QLineF(QPointF(10, 0), QPointF(0, 0))), gpScene->mlCrossWalkRegion);
     TGraphicsTrafficLightItem* light =
         walk->addTrafficLight(lampFacing(QVector2D(1, 0), 9), walk->mapToScene(QPointF(0, 0)));
     ASSERT_NE(light, nullptr);
     EXPECT_TRUE(light->hasIdLabel());
     EXPECT_DOUBLE_EQ(light->idLabelRotation(), -180); // the crosswalk is turned by 180 degrees
-    gNetDisplayConfig.mbSL_Id_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot = false;
     light->resetPath();
     EXPECT_FALSE(light->hasIdLabel());
 }

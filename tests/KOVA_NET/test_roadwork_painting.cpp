@@ -10,6 +10,7 @@
 #include "GRoadWorkZone.h"
 #include "NetDisplayConfig.h"
 #include "NetItemFixture.h"
+#include "NetworkSettings.h"
 #include "RoadWorkZone.h"
 #include "ZoneLane.h"
 
@@ -39,15 +40,15 @@ protected:
     {
         NetItemFixture::SetUp();
         addLink(1, {{0, 0, 0}, {200, 0, 0}}, {3.5, 3.5, 3.5});
-        mDetail = gNetDisplayConfig.detailVisible;
-        mSigns = gNetDisplayConfig.mbRoadWorkZoneLogo_DispOrNot;
-        gNetDisplayConfig.detailVisible = true;
-        gNetDisplayConfig.mbRoadWorkZoneLogo_DispOrNot = true;
+        mDetail = NetworkSettings::ofOpenNetwork().display.detailVisible;
+        mSigns = NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot;
+        NetworkSettings::ofOpenNetwork().display.detailVisible = true;
+        NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot = true;
     }
     void TearDown() override
     {
-        gNetDisplayConfig.detailVisible = mDetail;
-        gNetDisplayConfig.mbRoadWorkZoneLogo_DispOrNot = mSigns;
+        NetworkSettings::ofOpenNetwork().display.detailVisible = mDetail;
+        NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot = mSigns;
         NetItemFixture::TearDown();
     }
     // The zone drawn 4 times larger, scene x 0..200 and y -20..20 on an 800 x 160 image.
@@ -94,7 +95,7 @@ TEST_F(RoadWorkPaintingTest, BorrowedOrHiddenZoneDrawsNothing)
     EXPECT_EQ(paintedPixels(render(borrowed)), 0);
     EXPECT_EQ(shown.size(), 1); // the signs still follow the switch
 
-    gNetDisplayConfig.detailVisible = false;
+    NetworkSettings::ofOpenNetwork().display.detailVisible = false;
     auto* hidden = new GRoadWorkZone(paintedZoneRecord(false), false);
     mScene->addCustomerItem(hidden);
     QSignalSpy hiddenShown(hidden, &GRoadWorkZone::sigShowLogo);

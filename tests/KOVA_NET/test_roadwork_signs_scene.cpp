@@ -13,6 +13,7 @@
 #include "GRoadWorkZone.h"
 #include "LogoManager.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "RoadWorkZone.h"
 #include "ViewFixture.h"
 #include "ZoneLane.h"
@@ -25,10 +26,10 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
-        mDetail = gNetDisplayConfig.detailVisible;
-        mSigns = gNetDisplayConfig.mbRoadWorkZoneLogo_DispOrNot;
-        gNetDisplayConfig.detailVisible = true;
-        gNetDisplayConfig.mbRoadWorkZoneLogo_DispOrNot = true;
+        mDetail = NetworkSettings::ofOpenNetwork().display.detailVisible;
+        mSigns = NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot;
+        NetworkSettings::ofOpenNetwork().display.detailVisible = true;
+        NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot = true;
         addLink(1, {{0, 0, 0}, {400, 0, 0}}, {3.5, 3.5});
         auto* r = new RoadWorkZone();
         r->roadWorkZoneId = 5;
@@ -42,8 +43,8 @@ protected:
     }
     void TearDown() override
     {
-        gNetDisplayConfig.detailVisible = mDetail;
-        gNetDisplayConfig.mbRoadWorkZoneLogo_DispOrNot = mSigns;
+        NetworkSettings::ofOpenNetwork().display.detailVisible = mDetail;
+        NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot = mSigns;
         ViewFixture::TearDown();
     }
 

@@ -13,6 +13,7 @@
 #include "LampColor.h"
 #include "NetDisplayConfig.h"
 #include "NetItemFixture.h"
+#include "NetworkSettings.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
@@ -396,11 +397,11 @@ TEST_F(SignalLampTest, PaintingShowsTheLampUnlessHiddenDuringARun)
     lamp->setLampColor(QStringLiteral("R"));
     const QImage idle = nettest::renderItem(lamp, QSize(100, 100), QPointF(50, 50), 10);
     EXPECT_GT(nettest::paintedPixels(idle), 100);
-    gNetDisplayConfig.simuRunning = true;
-    gNetDisplayConfig.mbSL_Simu_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.mbSL_Simu_DispOrNot = true;
     const QImage running = nettest::renderItem(lamp, QSize(100, 100), QPointF(50, 50), 10);
     EXPECT_GT(nettest::pixelsWhere(running, running.rect(), nettest::near(Qt::red)), 50);
-    gNetDisplayConfig.mbSL_Simu_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.mbSL_Simu_DispOrNot = false;
     const QImage hidden = nettest::renderItem(lamp, QSize(100, 100), QPointF(50, 50), 10);
     EXPECT_EQ(nettest::paintedPixels(hidden), 0);
 }

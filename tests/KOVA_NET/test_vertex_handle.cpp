@@ -20,6 +20,7 @@
 #include "NetDisplayConfig.h"
 #include "NetItemFixture.h"
 #include "NetWords.h"
+#include "NetworkSettings.h"
 #include "OneOper.h"
 #include "Vertex.h"
 
@@ -225,7 +226,7 @@ TEST_F(VertexHandleTest, ReleaseRebuildsTheLaneConnectorsUnlessARunIsOn)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mHost.host().setRunning(c.hostRunning);
-        gNetDisplayConfig.simuRunning = c.displayRunning;
+        NetworkSettings::ofOpenNetwork().display.simuRunning = c.displayRunning;
         GLaneConnector* before = mAB->gLaneConnectors().first();
         GVertex* handle = mB->mlGVertex.first();
         handle->pressAt(handle->pos());
@@ -236,7 +237,7 @@ TEST_F(VertexHandleTest, ReleaseRebuildsTheLaneConnectorsUnlessARunIsOn)
         // The undo step is kept in every case.
         EXPECT_FALSE(mScene->mlOneOper.isEmpty());
     }
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
 }
 
 TEST_F(VertexHandleTest, AreaLeftEmptyByAReleaseIsDiscarded)
@@ -287,7 +288,7 @@ TEST_F(VertexHandleTest, PaintingByRoleAndRunState)
     EXPECT_FALSE(anyPainted(paintHandle(inner)));
 
     // The radius follows the display setting.
-    gNetDisplayConfig.mVertex_Radius = 1.5;
+    NetworkSettings::ofOpenNetwork().display.mVertex_Radius = 1.5;
     paintHandle(mB->mlGVertex.first());
     EXPECT_DOUBLE_EQ(mB->mlGVertex.first()->mRadius, 1.5);
 }

@@ -11,6 +11,7 @@
 #include "GVertex.h"
 #include "KovaDialogService.h"
 #include "NetWords.h"
+#include "NetworkSettings.h"
 #include "OneOper.h"
 #include "ViewFixture.h"
 #include "ViewMetaTypes.h"
@@ -210,7 +211,7 @@ TEST_F(ViewKeysTest, TargetIsTheOneSelectedItemElseTheCurrentItem)
     mLink->setSelected(false);
     vertex->setSelected(false);
     mView->mpCurrentItem = mLink;
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     release(Qt::Key_E, Qt::ControlModifier);
     release(Qt::Key_I, Qt::ControlModifier);
     EXPECT_EQ(editor.count(), 1);

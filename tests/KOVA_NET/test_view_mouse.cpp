@@ -9,6 +9,7 @@
 
 #include "GMapTool.h"
 #include "NetItemType.h"
+#include "NetworkSettings.h"
 
 using namespace nettest;
 
@@ -136,12 +137,12 @@ TEST_F(ViewMouseTest, DoubleClickEditsTheSelectedItemUnlessARunLocksEditing)
 
     mLink->setSelected(false);
     mView->clearRecentItemList();
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     doubleClick(QPointF(0, 0));
     EXPECT_EQ(editSpy.count(), 1);
     EXPECT_TRUE(mView->recentItems().isEmpty()); // no point picking either
 
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
     mScene->clearSelection();
     doubleClick(mEmpty); // nothing selected: no current item, no signal
     EXPECT_EQ(mView->mpCurrentItem, nullptr);
@@ -171,7 +172,7 @@ TEST_F(ViewMouseTest, CtrlDragDuringARunLeavesEverythingInPlace)
     CountingTool tool;
     mView->setMapTool(&tool);
     mLink->setSelected(true);
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     mouse(QEvent::MouseButtonPress, QPointF(0, 0), Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_TRUE(mView->isMovingItems());
     mouse(QEvent::MouseMove, QPointF(30, 20), Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);

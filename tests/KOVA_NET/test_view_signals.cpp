@@ -12,6 +12,7 @@
 #include "DecisionPoint.h"
 #include "GMapTool.h"
 #include "NetItemType.h"
+#include "NetworkSettings.h"
 #include "Vertex.h"
 #include "ViewMetaTypes.h"
 
@@ -140,7 +141,7 @@ TEST_F(ViewSignalTest, RunningSimulationLocksEditorsButNotProperties)
     QSignalSpy customerSpy(mView.get(), &GraphicsView::forCustomerObjectEditor);
     QSignalSpy propertiesSpy(mView.get(), &GraphicsView::forItemProperties);
     ZoneItem roadWork(NetItemType::GRoadWorkZoneType);
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     view()->editItem(mA);
     view()->editItem(&roadWork);
     view()->requestItemProperties(mA);
@@ -148,7 +149,7 @@ TEST_F(ViewSignalTest, RunningSimulationLocksEditorsButNotProperties)
     EXPECT_EQ(customerSpy.count(), 0);
     EXPECT_EQ(itemsOf(propertiesSpy), QList<QGraphicsItem*>{mA});
 
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
     view()->editItem(mA);
     EXPECT_EQ(itemsOf(editSpy), QList<QGraphicsItem*>{mA});
 }

@@ -37,6 +37,7 @@
 #include "KovaTestSimulators.h"
 #include "LampColorSimulator.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "ResultFilesSupport.h"
 #include "SampleNets.h"
 #include "SimuNetFixture.h"
@@ -159,7 +160,7 @@ TEST_F(ResultWriterTest, LampStateFileBelowNetworkAndStartTimeWithAllColumns)
 // countdown within its colour, and the two phases of the crossing never green together.
 TEST_F(ResultWriterTest, LampStatesOfTheLampStepReadBack)
 {
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     gSimuConfig.simuAccuracy = 10;
     gSimuConfig.recordSignalLampStatus = true;
     gSimuConfig.signalLampStatusDirPath = mConfig.signalLampStatusDirPath;
@@ -169,7 +170,7 @@ TEST_F(ResultWriterTest, LampStatesOfTheLampStepReadBack)
     lampStep.initSignalGroup();
     for (int batch = 0; batch < kBatches; ++batch)
         lampStep.calcLampColors(batch * 100L, batch);
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
 
     SimuResultWriter writer;
     ASSERT_TRUE(writer.writeSignalLampStatusToFile());

@@ -23,6 +23,7 @@
 #include "KovaSimuGlobals.h"
 #include "LampColorSimulator.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
 #include "SimuNetFixture.h"
@@ -45,7 +46,7 @@ protected:
     {
         SimuNetFixture::SetUp();
         gSimuConfig.simuAccuracy = kAccuracy;
-        gNetDisplayConfig.simuRunning = true;
+        NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     }
 
     // The simulated clock of gSimuConfig at `ms` (a whole number of batches).

@@ -17,6 +17,7 @@
 #include "KOVA_SIMU_Words.h"
 #include "LampColorSimulator.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "ResultFilesSupport.h"
 #include "SampleNets.h"
 #include "SignalsFixture.h"
@@ -68,10 +69,10 @@ TEST_F(CrosswalkLightsTest, OffsetEntersForwardForLights)
     EXPECT_EQ(crossing->color(), QStringLiteral("R"));
 
     // Outside the run and without phases the light is grey.
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
     step(26000);
     EXPECT_EQ(crossing->color(), QStringLiteral("gray"));
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     TGraphicsTrafficLightItem* unjoined = light(nullptr, 9002);
     ASSERT_NE(unjoined, nullptr);
     step(27000);

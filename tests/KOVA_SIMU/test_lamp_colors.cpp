@@ -21,6 +21,7 @@
 #include "KovaScriptHooks.h"
 #include "KovaTestSimulators.h"
 #include "LampColorSimulator.h"
+#include "NetworkSettings.h"
 #include "RunSimulatorHooks.h"
 #include "SampleNets.h"
 #include "SignalContralSimulator.h"
@@ -259,11 +260,11 @@ TEST_F(LampColorsTest, GreyAndUnchangedLamps)
     EXPECT_EQ(zero->color(), QLatin1String("R"));
 
     LampColorSimulator::calcLampColor(windowed, 1, 150000);
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
     LampColorSimulator::calcLampColor(windowed, 1, 150000);
     EXPECT_EQ(windowed->color(), QLatin1String("gray"));
 
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     windowed->signalLamp()->phases.clear();
     windowed->setLampColor(QStringLiteral("G"));
     LampColorSimulator::calcLampColor(windowed, 1, 150000);
@@ -513,9 +514,9 @@ TEST_F(LampColorsTest, TheStepShowsWhatThePerLampRuleShowsInEveryBatch)
         } else if (ms == 260000) {
             shifted->setPhasedifference(25);
         } else if (ms == 300000) {
-            gNetDisplayConfig.simuRunning = false;
+            NetworkSettings::ofOpenNetwork().display.simuRunning = false;
         } else if (ms == 301000) {
-            gNetDisplayConfig.simuRunning = true;
+            NetworkSettings::ofOpenNetwork().display.simuRunning = true;
         } else if (ms == 350000) {
             windowed->setStoredEndTime(500); // a window reopened during the run
         }
@@ -786,9 +787,9 @@ TEST_P(SampleLampsTest, EveryLampShowsWhatTheFullPassShowsInEveryBatch)
             if (ms == 51000)
                 shifted->setPhasedifference(originalOffset + 13);
             if (ms == 70000)
-                gNetDisplayConfig.simuRunning = false;
+                NetworkSettings::ofOpenNetwork().display.simuRunning = false;
             if (ms == 70500)
-                gNetDisplayConfig.simuRunning = true;
+                NetworkSettings::ofOpenNetwork().display.simuRunning = true;
             if (ms == 90000)
                 list.removeAll(leaving);
             if (ms == 95000)

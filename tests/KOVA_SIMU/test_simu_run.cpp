@@ -40,6 +40,7 @@
 #include "KovaTestNetInterface.h"
 #include "KovaTestSupport.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "RunInfo.h"
 #include "SampleNets.h"
 #include "SimuInterface.h"
@@ -303,11 +304,11 @@ TEST_F(SimuRunTest, ARunEndsWithItsPeriodAndWritesIntoTheStampedFolder)
 
         ASSERT_TRUE(mRun->start());
         EXPECT_TRUE(mRun->isRunning());
-        EXPECT_TRUE(gNetDisplayConfig.simuRunning);
+        EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.simuRunning);
         mRun->exec();
 
         EXPECT_FALSE(mRun->isRunning());
-        EXPECT_FALSE(gNetDisplayConfig.simuRunning);
+        EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.simuRunning);
         EXPECT_TRUE(everyThreadEnded());
         const QString root = c.expectRoot ? c.root : kovatest::baseDir();
         const QString expected = mRun->lastResultDir();

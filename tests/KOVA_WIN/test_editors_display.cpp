@@ -1,5 +1,5 @@
-// The network display editor: what it shows follows gNetDisplayConfig at every opening, applying
-// changes the global and the scene, import changes only the form, export writes the working copy
+// The network display editor: what it shows follows the open network's display settings at every
+// opening, applying changes the network's settings and the scene, import changes only the form, export writes the working copy
 // to the file the user chose, proposed after the open database.
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "GLaneConnector.h"
 #include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
+#include "NetworkSettings.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        gNetDisplayConfig.init();
+        NetworkSettings::ofOpenNetwork().display.init();
         mEditor = std::make_unique<NetDisplayEditor>();
     }
     void TearDown() override
@@ -49,9 +50,9 @@ protected:
 
 TEST_F(NetDisplayEditorTest, EveryOpeningShowsTheAppliedSettingsNotTheCancelledOnes)
 {
-    gNetDisplayConfig.mbLink_Name_DispOrNot = true;
-    gNetDisplayConfig.mLink_Id_FontSize = 9;
-    gNetDisplayConfig.mConn_Id_Color = QStringLiteral("#123456");
+    NetworkSettings::ofOpenNetwork().display.mbLink_Name_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.mLink_Id_FontSize = 9;
+    NetworkSettings::ofOpenNetwork().display.mConn_Id_Color = QStringLiteral("#123456");
     mEditor->openWindow();
     EXPECT_TRUE(mEditor->isVisible());
     EXPECT_TRUE(check("boxShowLinkName")->isChecked());
@@ -67,7 +68,7 @@ TEST_F(NetDisplayEditorTest, EveryOpeningShowsTheAppliedSettingsNotTheCancelledO
     EXPECT_TRUE(mEditor->findChild<QWidget*>(QStringLiteral("groupBoxLinkColor"))->isEnabled());
     mEditor->btnCancle_clicked();
     EXPECT_FALSE(mEditor->isVisible());
-    EXPECT_TRUE(gNetDisplayConfig.mbLink_Name_DispOrNot);
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbLink_Name_DispOrNot);
 
     mEditor->openWindow();
     EXPECT_TRUE(check("boxShowLinkName")->isChecked());
@@ -77,7 +78,7 @@ TEST_F(NetDisplayEditorTest, EveryOpeningShowsTheAppliedSettingsNotTheCancelledO
 
 TEST_F(NetDisplayEditorTest, ColourButtonsAskTheDialogServiceAndACancelKeepsTheColour)
 {
-    gNetDisplayConfig.mConn_Id_Color = QStringLiteral("#123456");
+    NetworkSettings::ofOpenNetwork().display.mConn_Id_Color = QStringLiteral("#123456");
     mEditor->openWindow();
     QLabel* colour = mEditor->findChild<QLabel*>(QStringLiteral("labelConnIdColor"));
 
@@ -91,7 +92,7 @@ TEST_F(NetDisplayEditorTest, ColourButtonsAskTheDialogServiceAndACancelKeepsTheC
     mEditor->btnConnIdColor_clicked();
     EXPECT_EQ(colour->text(), QStringLiteral("#ab00cd"));
     mEditor->btnApply_clicked();
-    EXPECT_EQ(gNetDisplayConfig.mConn_Id_Color, QStringLiteral("#ab00cd"));
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mConn_Id_Color, QStringLiteral("#ab00cd"));
 }
 
 TEST_F(NetDisplayEditorTest, ApplyingHidesLinksAndConnectorsAndStoresTheForm)
@@ -100,7 +101,7 @@ TEST_F(NetDisplayEditorTest, ApplyingHidesLinksAndConnectorsAndStoresTheForm)
     GLink* to = straightLink(130, 230, 0, 2);
     GConnector* connector = mConnectorEditor->buildGConnector(from, to, {1}, {1}, true);
     ASSERT_NE(connector, nullptr);
-    gNetDisplayConfig.mVertex_Radius = 1.25; // shown nowhere: carried through
+    NetworkSettings::ofOpenNetwork().display.mVertex_Radius = 1.25; // shown nowhere: carried through
 
     mEditor->openWindow();
     check("boxHideLink")->setChecked(true);
@@ -108,10 +109,10 @@ TEST_F(NetDisplayEditorTest, ApplyingHidesLinksAndConnectorsAndStoresTheForm)
     combo("boxVehicleColorRule")->setCurrentText(QStringLiteral("按车辆速度"));
     mEditor->btnApply_clicked();
     EXPECT_TRUE(mEditor->isVisible());
-    EXPECT_TRUE(gNetDisplayConfig.mbLink_HideOrNot);
-    EXPECT_EQ(gNetDisplayConfig.mConn_Name_FontSize, 12);
-    EXPECT_EQ(gNetDisplayConfig.mVehicle_DiyColor_CurrRule, QStringLiteral("按车辆速度"));
-    EXPECT_DOUBLE_EQ(gNetDisplayConfig.mVertex_Radius, 1.25);
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbLink_HideOrNot);
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mConn_Name_FontSize, 12);
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mVehicle_DiyColor_CurrRule, QStringLiteral("按车辆速度"));
+    EXPECT_DOUBLE_EQ(NetworkSettings::ofOpenNetwork().display.mVertex_Radius, 1.25);
     EXPECT_FALSE(from->isVisible());
     EXPECT_FALSE(to->isVisible());
     EXPECT_TRUE(connector->isVisible());
@@ -147,10 +148,10 @@ TEST_F(NetDisplayEditorTest, ImportChangesTheFormOnlyAndKeepsBoxesWithoutTheValu
     EXPECT_TRUE(check("boxHideConn")->isChecked());
     EXPECT_EQ(combo("boxLinkIdFont")->currentText(), QStringLiteral("3"));
     EXPECT_EQ(combo("boxVehicleIdFont")->currentText(), QStringLiteral("2")); // 5 is not offered
-    EXPECT_FALSE(gNetDisplayConfig.mbConn_HideOrNot);
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbConn_HideOrNot);
     mEditor->btnApply_clicked();
-    EXPECT_TRUE(gNetDisplayConfig.mbConn_HideOrNot);
-    EXPECT_EQ(gNetDisplayConfig.mVehicle_Id_FontSize, 2);
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbConn_HideOrNot);
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mVehicle_Id_FontSize, 2);
 
     // Text that is no JSON, and a file that does not exist, change nothing.
     writeFile(path, "{ not json");
@@ -163,7 +164,7 @@ TEST_F(NetDisplayEditorTest, ImportChangesTheFormOnlyAndKeepsBoxesWithoutTheValu
 
 TEST_F(NetDisplayEditorTest, ExportWritesTheWorkingCopyToTheFileProposedAfterTheDatabase)
 {
-    gNetDisplayConfig.mbLink_Name_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.mbLink_Name_DispOrNot = true;
     mEditor->openWindow();
     check("boxShowLinkName")->setChecked(false); // not applied: the export keeps the opened value
     const QString path = kovatest::tempRoot() + QStringLiteral("/out.json");

@@ -20,6 +20,7 @@
 #include "GVertex.h"
 #include "Link.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "SignalController.h"
 #include "SignalPhase.h"
 #include "SignalPlan.h"
@@ -126,9 +127,9 @@ TEST_F(ElementWindowsTest, VertexEditorWarnsAboutImportedPointListsOfAnotherLeng
 
 TEST_F(ElementWindowsTest, DisplayOptionsSaveWritesTheSwitchesAndEscapeDiscards)
 {
-    gNetDisplayConfig.mbSL_Id_DispOrNot = true;
-    gNetDisplayConfig.mbDC_Simu_DispOrNot = false;
-    gNetDisplayConfig.mbVehicle_Simu_Interaction_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.mbDC_Simu_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.mbVehicle_Simu_Interaction_DispOrNot = false;
     mWindow->form().actionDispConfig->trigger();
     DisplayConfigurationEditor* window = mWindow->displayConfigurationEditor();
     ASSERT_TRUE(window->isVisible());
@@ -144,7 +145,7 @@ TEST_F(ElementWindowsTest, DisplayOptionsSaveWritesTheSwitchesAndEscapeDiscards)
     collectors->setChecked(true);
     pressKey(window, Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(gNetDisplayConfig.mbSL_Id_DispOrNot) << "Escape writes nothing";
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot) << "Escape writes nothing";
 
     mWindow->form().actionDispConfig->trigger();
     EXPECT_TRUE(ids->isChecked()) << "the next opening shows the stored state";
@@ -152,16 +153,16 @@ TEST_F(ElementWindowsTest, DisplayOptionsSaveWritesTheSwitchesAndEscapeDiscards)
     collectors->setChecked(true);
     interaction->setChecked(true);
     click(window, "btnSave");
-    EXPECT_FALSE(gNetDisplayConfig.mbSL_Id_DispOrNot);
-    EXPECT_TRUE(gNetDisplayConfig.mbDC_Simu_DispOrNot);
-    EXPECT_TRUE(gNetDisplayConfig.mbVehicle_Simu_Interaction_DispOrNot.load());
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot);
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbDC_Simu_DispOrNot);
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbVehicle_Simu_Interaction_DispOrNot.load());
 
     saveNetwork();
-    gNetDisplayConfig.mbSL_Id_DispOrNot = true;
-    gNetDisplayConfig.mbDC_Simu_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot = true;
+    NetworkSettings::ofOpenNetwork().display.mbDC_Simu_DispOrNot = false;
     reopen();
-    EXPECT_FALSE(gNetDisplayConfig.mbSL_Id_DispOrNot);
-    EXPECT_TRUE(gNetDisplayConfig.mbDC_Simu_DispOrNot);
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot);
+    EXPECT_TRUE(NetworkSettings::ofOpenNetwork().display.mbDC_Simu_DispOrNot);
 }
 
 TEST_F(ElementWindowsTest, DisplayOptionsWidenTwoBoxesForAnotherLanguage)

@@ -23,6 +23,7 @@
 #include "LinkModify.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
+#include "NetworkSettings.h"
 
 namespace linkedittest {
 
@@ -41,7 +42,7 @@ class ItemSelectedWindowTest : public LinkEditWindowFixture
 protected:
     void TearDown() override
     {
-        gNetDisplayConfig.simuRunning = false;
+        NetworkSettings::ofOpenNetwork().display.simuRunning = false;
         LinkEditWindowFixture::TearDown();
     }
     ItemSelected* window() const { return gpItemSelected; }
@@ -192,13 +193,13 @@ TEST_F(ItemSelectedWindowTest, ADoubleClickOpensTheEditorButOnlyFindsTheObjectDu
     const long id = table()->item(0, 1)->text().toLong();
     GLink* link = gpScene->findGLinkByLinkID(id);
 
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     clickRow(0, true);
     EXPECT_TRUE(mWindow->linkModifyWindow() == nullptr || !mWindow->linkModifyWindow()->isVisible());
     EXPECT_TRUE(link->isSelected());
     EXPECT_EQ(view()->mpCurrentItem, link);
 
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
     clickRow(0, true);
     ASSERT_NE(mWindow->linkModifyWindow(), nullptr);
     EXPECT_TRUE(mWindow->linkModifyWindow()->isVisible());

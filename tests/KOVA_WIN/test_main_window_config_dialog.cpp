@@ -45,6 +45,7 @@
 #include "NetDisplayConfig.h"
 #include "NetDisplayEditor.h"
 #include "NetFileController.h"
+#include "NetworkSettings.h"
 #include "RunController.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -572,10 +573,10 @@ TEST_F(ConfigDialogTest, CtrlEAndCtrlIInTheViewOpenTheWindowsOfTheItemsKind)
     mWindow->vertexEditor()->hide();
 
     mWindow->linkPropertiesWindow()->hide();
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     wintest::editFromView(gpView, link);
     wintest::showPropertiesFromView(gpView, link);
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
     EXPECT_FALSE(mWindow->linkModifyWindow()->isVisible()) << "no editor during a run";
     EXPECT_TRUE(mWindow->linkPropertiesWindow()->isVisible());
 }

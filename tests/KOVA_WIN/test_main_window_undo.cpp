@@ -28,6 +28,7 @@
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
+#include "NetworkSettings.h"
 #include "OneOper.h"
 #include "SampleNets.h"
 #include "VehicleSupervisor.h"
@@ -299,7 +300,7 @@ TEST_F(MainWindowUndoTest, DisplayTickShowsDetailsUpTo2000MetresPerViewportWidth
         SCOPED_TRACE(c.zoom);
         view->setTransform(QTransform::fromScale(c.zoom, c.zoom));
         tick();
-        EXPECT_EQ(gNetDisplayConfig.detailVisible, c.detail);
+        EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.detailVisible, c.detail);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "KovaSimuGlobals.h"
 #include "ModelSampleNets.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "SimulateConfiguration.h"
 #include "VehicleType.h"
 #include "WinIoFixture.h"
@@ -56,16 +57,16 @@ TEST_P(SampleFilesTest, OpensAsTheNetworkTheSampleBuilderMakes)
     ASSERT_TRUE(QFile::copy(shipped, copy));
     gSimuConfig.recordTrace = !sample.recordTrace;
     gSimuConfig.simuTimeInterval = 0;
-    gNetDisplayConfig.init();
+    NetworkSettings::ofOpenNetwork().display.init();
     ASSERT_TRUE(reopen(copy));
     EXPECT_EQ(sceneCounts(), built);
     EXPECT_EQ(gSimuConfig.recordTrace, sample.recordTrace);
     // A first run ends, and moves visibly; the whole network reads without a cloud of ids.
     EXPECT_EQ(gSimuConfig.simuTimeInterval, 600);
     EXPECT_EQ(gSimuConfig.acceMultiples(), 4);
-    EXPECT_FALSE(gNetDisplayConfig.mbConn_Id_DispOrNot);
-    EXPECT_FALSE(gNetDisplayConfig.mbLink_Id_DispOrNot);
-    EXPECT_FALSE(gNetDisplayConfig.mbSL_Id_DispOrNot);
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbConn_Id_DispOrNot);
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot);
+    EXPECT_FALSE(NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot);
     int heavyGoods = 0;
     for (const VehicleType& type : qAsConst(ghVehicleType))
         heavyGoods += type.vehicleTypeName == QStringLiteral("重型货车") ? 1 : 0;

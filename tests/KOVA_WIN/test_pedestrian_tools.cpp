@@ -37,6 +37,7 @@
 #include "NetDisplayConfig.h"
 #include "NetFileController.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "PedestrianModel.h"
 #include "PedestrianPath.h"
 #include "PedestrianTravelDetector.h"
@@ -305,9 +306,9 @@ TEST_F(PedestrianToolsTest, ATravelDetectorIsDrawnInTwoAreasEditedSavedReopenedA
     EXPECT_EQ(dynamic_cast<IGraphicsRegionItem*>(end->parentItem())->getId(), before.endRegionId);
 
     // During a run the Delete key leaves it; afterwards deleting one end removes both.
-    gNetDisplayConfig.simuRunning = true;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = true;
     keyOn(start, Qt::Key_Delete, Qt::NoModifier);
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
     ASSERT_EQ(detectors().size(), 1);
     keyOn(start, Qt::Key_Delete, Qt::NoModifier);
     EXPECT_TRUE(detectors().isEmpty());

@@ -40,6 +40,7 @@
 #include "LaneSignalLampTableModel.h"
 #include "LayerManager.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalLampEditor.h"
@@ -339,7 +340,7 @@ TEST_F(SignalLampEditorTest, SavingDisplayOptionsRefreshesTheLightsIdLabels)
     auto* record = SignalLampPlacing::newLightRecord(walk, 9003, QString(), 1, true);
     TGraphicsTrafficLightItem* light = walk->addTrafficLight(record, walk->mapToScene(QPointF(-3, 0)));
     ASSERT_NE(light, nullptr);
-    const bool shown = gNetDisplayConfig.mbSL_Id_DispOrNot;
+    const bool shown = NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot;
     DisplayConfigurationEditor* options = mWindow->displayConfigurationEditor();
     for (const bool on : {false, true}) {
         options->openWindow();
@@ -347,7 +348,7 @@ TEST_F(SignalLampEditorTest, SavingDisplayOptionsRefreshesTheLightsIdLabels)
         click(options, "btnSave");
         EXPECT_EQ(light->hasIdLabel(), on);
     }
-    gNetDisplayConfig.mbSL_Id_DispOrNot = shown;
+    NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot = shown;
 }
 
 TEST_F(SignalLampEditorTest, CrosswalkAndConflictRuleWindowsDivideTheirDesignSizesByTheScaling)

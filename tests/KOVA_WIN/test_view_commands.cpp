@@ -45,6 +45,7 @@
 #include "Net.h"
 #include "NetDisplayConfig.h"
 #include "NetFileController.h"
+#include "NetworkSettings.h"
 #include "RunController.h"
 #include "SimuRun.h"
 #include "SimulateConfiguration.h"
@@ -427,13 +428,13 @@ TEST_F(ViewCommandsTest, EveryShortcutOfTheWindowDoesItsWork)
     ASSERT_NE(gpScene->mpItemGroup, nullptr);
     const bool map = config->showBackgroundMap;
     const bool grid = config->showGrid;
-    const bool linkIds = gNetDisplayConfig.mbLink_Id_DispOrNot;
-    const bool connectorNames = gNetDisplayConfig.mbConn_Name_DispOrNot;
+    const bool linkIds = NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot;
+    const bool connectorNames = NetworkSettings::ofOpenNetwork().display.mbConn_Name_DispOrNot;
     const auto flag = [](bool on) { return on ? QStringLiteral("T") : QStringLiteral("F"); };
     const auto expectUnchanged = [&] {
         EXPECT_EQ(config->showBackgroundMap, map);
         EXPECT_EQ(config->showGrid, grid);
-        EXPECT_EQ(gNetDisplayConfig.mbLink_Id_DispOrNot, linkIds);
+        EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot, linkIds);
         EXPECT_TRUE(gpScene->scene()->selectedItems().isEmpty());
     };
     const ShortcutCase cases[] = {
@@ -471,13 +472,13 @@ TEST_F(ViewCommandsTest, EveryShortcutOfTheWindowDoesItsWork)
          }},
         {"L", Qt::Key_L, Qt::NoModifier, false,
          [&] {
-             EXPECT_EQ(gNetDisplayConfig.mbLink_Id_DispOrNot, !linkIds);
-             EXPECT_EQ(gNetDisplayConfig.mbConn_Name_DispOrNot, !connectorNames);
+             EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot, !linkIds);
+             EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbConn_Name_DispOrNot, !connectorNames);
          }},
         {"Shift+L in the view", Qt::Key_L, Qt::ShiftModifier, true,
          [&] {
-             EXPECT_EQ(gNetDisplayConfig.mbLink_Id_DispOrNot, linkIds);
-             EXPECT_EQ(gNetDisplayConfig.mbConn_Name_DispOrNot, connectorNames);
+             EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot, linkIds);
+             EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbConn_Name_DispOrNot, connectorNames);
          }},
         {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, false,
          [&] {
@@ -507,10 +508,10 @@ TEST_F(ViewCommandsTest, EveryShortcutOfTheWindowDoesItsWork)
     field->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), field);
     click(field, Qt::Key_L, Qt::NoModifier);
-    EXPECT_EQ(gNetDisplayConfig.mbLink_Id_DispOrNot, linkIds);
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot, linkIds);
     mWindow->view()->setFocus();
     click(mWindow->view(), Qt::Key_L, Qt::NoModifier);
-    EXPECT_EQ(gNetDisplayConfig.mbLink_Id_DispOrNot, !linkIds);
+    EXPECT_EQ(NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot, !linkIds);
 }
 
 // The form's shortcuts, pressed with the focus in the view of the active window: each triggers its

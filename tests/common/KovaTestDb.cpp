@@ -2,7 +2,7 @@
 // library's own calls: the open network is taken down and released, every database
 // connection (gDB and gDBForBackup included) is closed and removed, both database
 // layers forget their settings, id blocks, key tables, failure lists and read caches, and
-// the network's tables of types, compositions and display settings start over. Linked as
+// the network's tables of types and compositions start over. Linked as
 // an object library so that its registration always runs.
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -62,13 +62,6 @@ void resetDatabaseState()
     glLinkType.clear();
     gsDbPath.clear();
     gSpecialWords = SpecialWords();
-    gNetDisplayConfig.init();
-    // init() keeps the vehicle types' colours (a network read afterwards may write them into its
-    // display row at the next save): a test starts without any.
-    gNetDisplayConfig.mVehicle_DiyColor_VehicleType.clear();
-    // The run-time switches are not part of init(): no run, detail shown.
-    gNetDisplayConfig.simuRunning = false;
-    gNetDisplayConfig.detailVisible = true;
 }
 
 QString hideRowsFromIndex(const QString& path, const QString& index, const QString& rowFilter)

@@ -2,18 +2,21 @@
 // calls: a scene a test left installed is emptied and uninstalled (its owner still frees it),
 // the shortest-route memo, the grid index and the random sources start over, the id counters
 // of undo steps, connector areas and routes go back to their start values, the pools give
-// their blocks back when no node is out, items may paint through the plug-in again, and the
-// shared test host forgets its settings. Linked as an object library so that its registration
-// always runs; it runs before the database layer's reset, which releases gNet.
+// their blocks back when no node is out, items may paint through the plug-in again, the open
+// network's display settings start over, and the shared test host forgets its settings. Linked
+// as an object library so that its registration always runs; it runs before the database layer's
+// reset, which releases gNet.
 #include "GConnectorArea.h"
 #include "GRouting.h"
 #include "GraphicsScene.h"
 #include "IdAllocator.h"
+#include "KovaDbGlobals.h"
 #include "KovaNetGlobals.h"
 #include "KovaTestHost.h"
 #include "KovaTestSupport.h"
 #include "LayerManager.h"
 #include "NetGrid.h"
+#include "NetworkSettings.h"
 #include "OneOper.h"
 #include "RoutingTools.h"
 
@@ -46,6 +49,14 @@ void resetNetworkState()
     GConnectorArea::generId = 0;
     GConnectorArea::testCount = 0;
     GRouting::generId = GRouting::kGeneratedIdBase;
+    // With the words of a fresh start (the database layer's reset, which runs after this one, sets
+    // them again): the defaults of the display settings take their rule names from them.
+    gSpecialWords = SpecialWords();
+    NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
+    display.init();
+    // The run-time switches are not part of init(): no run, detail shown.
+    display.simuRunning = false;
+    display.detailVisible = true;
     kovatest::testHost().reset();
 }
 

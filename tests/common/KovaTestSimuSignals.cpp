@@ -4,11 +4,12 @@
 #include "KovaSimuGlobals.h"
 #include "KovaTestSupport.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 
 namespace {
 void resetSignals()
 {
-    gNetDisplayConfig.simuRunning = false;
+    NetworkSettings::ofOpenNetwork().display.simuRunning = false;
 }
 
 const bool registered = kovatest::registerReset(kovatest::ResetLayer::Simulation, &resetSignals);

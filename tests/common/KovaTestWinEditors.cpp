@@ -5,13 +5,14 @@
 #include "KovaTestSupport.h"
 #include "LinkEditor.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 
 namespace {
 void resetEditors()
 {
     gpLinkEditor = nullptr;
     gpConnectorEditor = nullptr;
-    gNetDisplayConfig.init();
+    NetworkSettings::ofOpenNetwork().display.init();
 }
 
 const bool registered = kovatest::registerReset(kovatest::ResetLayer::Window, &resetEditors);

@@ -9,13 +9,14 @@
 #include "KovaDesktop.h"
 #include "KovaTestSupport.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 
 namespace {
 void resetViewAndHelpState()
 {
     KovaDesktop::setOpener(KovaDesktop::Opener());
-    gNetDisplayConfig.mbLink_Id_DispOrNot = false;
-    gNetDisplayConfig.mbConn_Name_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.mbLink_Id_DispOrNot = false;
+    NetworkSettings::ofOpenNetwork().display.mbConn_Name_DispOrNot = false;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) &&
         QGuiApplication::keyboardModifiers() != Qt::NoModifier) {
         QWidget receiver;

@@ -2,9 +2,10 @@
 // labels and lines shown for links, lanes, connectors and vehicles, the rules and
 // ramps of custom colours and widths, the switches of what is shown during a run, and
 // the live per-link and per-connector statistics that the colouring reads.
-// The process-wide instance gNetDisplayConfig is read by every item, the view, the
-// kernel and the models; all fields except the four live hashes (each under its own
-// lock) and the atomic interaction switch are changed on the GUI thread only.
+// The open network's value is the network document's (NetworkSettings, in the network
+// library), read by every item, the view, the kernel and the models; all fields except
+// the four live hashes (each under its own lock) and the atomic interaction switch are
+// changed on the GUI thread only.
 // Colours are texts the colour parser accepts, written as "#" and six hex digits.
 #pragma once
 #include <QHash>
@@ -199,6 +200,3 @@ private:
     static QString colorFromLiveHash(const QHash<int, double>& values, std::shared_mutex& lock, int id,
                                      const QMap<double, QString>& ramp, bool interpolate);
 };
-
-// The display settings of the open network (defined with the other library globals).
-extern KOVA_DB_EXPORT NetDisplayConfig gNetDisplayConfig;

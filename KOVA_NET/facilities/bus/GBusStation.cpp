@@ -16,6 +16,7 @@
 #include "Link.h"
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "SpecialWords.h"
 #include "Vertex.h"
 
@@ -356,7 +357,7 @@ QRectF GBusStation::boundingRect() const
 
 void GBusStation::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const NetDisplayConfig& config = gNetDisplayConfig;
+    const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     if (!config.detailVisible || !mpBusStation || !mpGLane)
         return;
     QPen pen;

@@ -14,6 +14,7 @@
 #include "Lane.h"
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 
 namespace {
 constexpr double kEpsilonMetres = 0.001;
@@ -163,7 +164,7 @@ QRectF GVehicleDetector::boundingRect() const
 
 void GVehicleDetector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!gNetDisplayConfig.detailVisible || gNetDisplayConfig.simuRunning)
+    if (!NetworkSettings::ofOpenNetwork().display.detailVisible || NetworkSettings::ofOpenNetwork().display.simuRunning)
         return;
     const double width = NetUnits::metresToPixels(0.2);
     if (isSelected()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "NetworkSettings.h"
 #include "VehicleStatus.h"
 
 namespace {
@@ -62,7 +63,7 @@ void GVehicleDrivInfoCollector::relaeseVehiStatus()
 
 void GVehicleDrivInfoCollector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    paintMarker(painter, gNetDisplayConfig.mbDC_Simu_DispOrNot);
+    paintMarker(painter, NetworkSettings::ofOpenNetwork().display.mbDC_Simu_DispOrNot);
 }
 
 void GVehicleDrivInfoCollector::setDistToStart(double dist, UnitOfMeasure unit)

@@ -2,6 +2,7 @@
 
 #include "ILane.h"
 #include "ILaneConnector.h"
+#include "NetworkSettings.h"
 #include "VehiQueue.h"
 
 namespace {
@@ -59,7 +60,7 @@ void GVehicleQueueCounter::releaseVehiQueue()
 
 void GVehicleQueueCounter::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    paintMarker(painter, gNetDisplayConfig.mbQC_Simu_DispOrNot);
+    paintMarker(painter, NetworkSettings::ofOpenNetwork().display.mbQC_Simu_DispOrNot);
 }
 
 void GVehicleQueueCounter::setDistToStart(double dist, UnitOfMeasure unit)

@@ -16,6 +16,7 @@
 #include "KovaDbGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "VehiTravel.h"
 
 namespace travel_detector_item {
@@ -182,7 +183,9 @@ QRectF GVehicleTravelDetector::boundingRect() const
 
 void GVehicleTravelDetector::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!gNetDisplayConfig.detailVisible || (gNetDisplayConfig.simuRunning && !gNetDisplayConfig.mbTC_Simu_DispOrNot))
+    if (!NetworkSettings::ofOpenNetwork().display.detailVisible ||
+        (NetworkSettings::ofOpenNetwork().display.simuRunning &&
+         !NetworkSettings::ofOpenNetwork().display.mbTC_Simu_DispOrNot))
         return;
     painter->setPen(Qt::NoPen);
     QColor fill = mbIsStart ? Qt::green : Qt::red;

@@ -32,6 +32,7 @@
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 
 // How the two kinds differ where they share code.
 struct LanePointStyle
@@ -267,7 +268,8 @@ protected:
 
     void paintMarker(QPainter* painter, bool runSwitch)
     {
-        if (!gNetDisplayConfig.detailVisible || (gNetDisplayConfig.simuRunning && !runSwitch))
+        if (!NetworkSettings::ofOpenNetwork().display.detailVisible ||
+            (NetworkSettings::ofOpenNetwork().display.simuRunning && !runSwitch))
             return;
         QPen pen(Qt::white, NetUnits::metresToPixels(mStyle.penWidthMetres), Qt::SolidLine, Qt::RoundCap,
                  Qt::RoundJoin);

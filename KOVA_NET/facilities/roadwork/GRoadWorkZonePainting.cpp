@@ -18,6 +18,7 @@
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
 #include "NetWords.h"
+#include "NetworkSettings.h"
 #include "RoadWorkZone.h"
 
 QRectF GRoadWorkZone::boundingRect() const
@@ -97,7 +98,7 @@ void GRoadWorkZone::drawLabel(QPainter* painter, const QColor& colour, const QSt
 
 void GRoadWorkZone::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!gNetDisplayConfig.detailVisible)
+    if (!NetworkSettings::ofOpenNetwork().display.detailVisible)
         return;
     const RoadWorkZone* r = mpRoadWorkZone;
     if (!mbBorrowed) {
@@ -125,5 +126,5 @@ void GRoadWorkZone::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QW
             drawLabel(painter, white, gNetWords[NetWord::RoadWorkTransitionLabel],
                       r->location - r->upBufferLength - NetUnits::metresToPixels(9), r->dispUpTransitionLogo);
     }
-    emit sigShowLogo(gNetDisplayConfig.mbRoadWorkZoneLogo_DispOrNot);
+    emit sigShowLogo(NetworkSettings::ofOpenNetwork().display.mbRoadWorkZoneLogo_DispOrNot);
 }

@@ -23,6 +23,7 @@
 #include "Lane.h"
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "SignalController.h"
 #include "SignalLamp.h"
 #include "SignalPhase.h"
@@ -577,8 +578,8 @@ QPainterPath GSignalLamp::shape() const
 
 void GSignalLamp::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const bool running = gNetDisplayConfig.simuRunning;
-    if (running && !gNetDisplayConfig.mbSL_Simu_DispOrNot)
+    const bool running = NetworkSettings::ofOpenNetwork().display.simuRunning;
+    if (running && !NetworkSettings::ofOpenNetwork().display.mbSL_Simu_DispOrNot)
         return;
     const QColor current = lampColor();
     painter->save();
@@ -606,7 +607,7 @@ void GSignalLamp::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWid
     painter->setBrush(gradient);
     painter->drawEllipse(QPointF(0, 0), radius, radius);
 
-    if (gNetDisplayConfig.mbSL_Id_DispOrNot && !running) {
+    if (NetworkSettings::ofOpenNetwork().display.mbSL_Id_DispOrNot && !running) {
         QFont font(QStringLiteral("宋体"));
         font.setPointSizeF(std::max(1.0, NetUnits::metresToPixels(1.0)));
         font.setWeight(75);

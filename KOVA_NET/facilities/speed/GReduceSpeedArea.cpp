@@ -19,6 +19,7 @@
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
 #include "NetWords.h"
+#include "NetworkSettings.h"
 #include "ReduceSpeedArea.h"
 #include "ReduceSpeedInterval.h"
 #include "Vertex.h"
@@ -400,7 +401,7 @@ QRectF GReduceSpeedArea::boundingRect() const
 
 void GReduceSpeedArea::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    const NetDisplayConfig& config = gNetDisplayConfig;
+    const NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     if (!mpLaneObject || !mpReduceSpeedArea)
         return;
     const QColor olive("#cdcd00");

@@ -20,6 +20,7 @@
 #include "NetItemType.h"
 #include "NetUnits.h"
 #include "NetWords.h"
+#include "NetworkSettings.h"
 #include "ZoneGeometry.h"
 #include "ZoneLane.h"
 #include "ZoneRows.h"
@@ -400,7 +401,7 @@ QRectF GAccidentZone::boundingRect() const
 
 void GAccidentZone::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (!gNetDisplayConfig.detailVisible)
+    if (!NetworkSettings::ofOpenNetwork().display.detailVisible)
         return;
     const bool selected = isSelected();
     painter->setPen(ItemPainting::metrePen(selected ? QColor(Qt::yellow) : QColor("#cdcd00"), 0.2, Qt::SolidLine,

@@ -18,6 +18,7 @@
 #include "KovaGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetUnits.h"
+#include "NetworkSettings.h"
 #include "SpecialWords.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
@@ -220,23 +221,22 @@ void GVehicle::createPicture()
 
 QColor GVehicle::bodyColor() const
 {
+    const NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
     QColor colour = mpVehicle->mColor;
-    if (!gNetDisplayConfig.mbVehicle_DiyColor_DispOrNot)
+    if (!display.mbVehicle_DiyColor_DispOrNot)
         return colour;
-    const QString rule = gNetDisplayConfig.mVehicle_DiyColor_CurrRule;
+    const QString rule = display.mVehicle_DiyColor_CurrRule;
     const QString typeName = mpVehicle->mVehicleType.vehicleTypeName;
     if (rule == QObject::tr("按车辆类型")) {
-        const auto it = gNetDisplayConfig.mVehicle_DiyColor_VehicleType.constFind(typeName);
-        if (it != gNetDisplayConfig.mVehicle_DiyColor_VehicleType.constEnd())
+        const auto it = display.mVehicle_DiyColor_VehicleType.constFind(typeName);
+        if (it != display.mVehicle_DiyColor_VehicleType.constEnd())
             colour = QColor(it.value());
     } else if (rule == QObject::tr("按车辆速度")) {
         const double kmh = NetUnits::pixelsToMetres(mpVehicleDriving->motion().speed()) * 3.6;
-        colour = QColor(
-            NetDisplayConfig::interpHtmlColor(gNetDisplayConfig.mVehicle_DiyColor_Speed, kmh,
-                                              gNetDisplayConfig.mbVehicle_DiyColor_Speed_Interpolation_DispOrNot));
+        colour = QColor(NetDisplayConfig::interpHtmlColor(display.mVehicle_DiyColor_Speed, kmh,
+                                                          display.mbVehicle_DiyColor_Speed_Interpolation_DispOrNot));
     } else if (rule == QObject::tr("按车辆路径") && mpVehicleDriving->route().routing()) {
-        colour =
-            QColor(gNetDisplayConfig.getVehicleDiyColorByRoutingId(int(mpVehicleDriving->route().routing()->id())));
+        colour = QColor(display.getVehicleDiyColorByRoutingId(int(mpVehicleDriving->route().routing()->id())));
     }
     return colour;
 }
@@ -244,7 +244,7 @@ QColor GVehicle::bodyColor() const
 void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*)
 {
     VehicleDriving* d = mpVehicleDriving;
-    if (!painter || !mpVehicle || !d || gNetDisplayConfig.mbVehicle_HideOrNot || !mbStarted)
+    if (!painter || !mpVehicle || !d || NetworkSettings::ofOpenNetwork().display.mbVehicle_HideOrNot || !mbStarted)
         return;
     // The window's refresh moves the item and sets its stacking (RunController::refreshVehicles):
     // a paint changes no geometry of the item it draws.
@@ -314,15 +314,16 @@ void GVehicle::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, 
         painter->drawEllipse(QPointF(0, 0), r, r);
     }
 
-    if (gNetDisplayConfig.mbVehicle_Id_DispOrNot) {
+    const NetDisplayConfig& display = NetworkSettings::ofOpenNetwork().display;
+    if (display.mbVehicle_Id_DispOrNot) {
         QFont font(QStringLiteral("宋体"));
-        font.setPointSizeF(qMax(0.01, gNetDisplayConfig.mVehicle_Id_FontSize / NetUnits::scale()));
+        font.setPointSizeF(qMax(0.01, display.mVehicle_Id_FontSize / NetUnits::scale()));
         font.setWeight(75);
         QPainterPath text;
         text.addText(0, 0, font, QString::number(mpVehicle->mId));
         text.translate(-text.boundingRect().center());
         painter->setPen(Qt::NoPen);
-        painter->fillPath(text, QColor(gNetDisplayConfig.mVehicle_Id_Color));
+        painter->fillPath(text, QColor(display.mVehicle_Id_Color));
     }
 
     if (pluginHooks)

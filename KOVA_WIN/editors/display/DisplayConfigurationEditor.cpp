@@ -14,6 +14,7 @@
 #include "KovaButtonBox.h"
 #include "KovaWinGlobals.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 #include "TGraphicsTrafficLightItem.h"
 
 DisplayConfigurationEditor::DisplayConfigurationEditor(QWidget* parent) : QMainWindow(parent)
@@ -80,7 +81,7 @@ DisplayConfigurationEditor::~DisplayConfigurationEditor() = default;
 
 void DisplayConfigurationEditor::openWindow()
 {
-    fillUi(gNetDisplayConfig);
+    fillUi(NetworkSettings::ofOpenNetwork().display);
     show();
 }
 
@@ -102,7 +103,7 @@ void DisplayConfigurationEditor::fillUi(NetDisplayConfig& config)
 
 void DisplayConfigurationEditor::fillObj()
 {
-    NetDisplayConfig& config = gNetDisplayConfig;
+    NetDisplayConfig& config = NetworkSettings::ofOpenNetwork().display;
     // The simulation threads read this switch while a run goes on.
     config.mbVehicle_Simu_Interaction_DispOrNot.store(cbxVehicle_InteractionStatus_DispOrNot->isChecked());
     config.mbDC_Simu_DispOrNot = cbxDC_Simu_DispOrNot->isChecked();

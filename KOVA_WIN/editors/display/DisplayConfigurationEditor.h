@@ -1,7 +1,7 @@
 // The display options window: which kinds of network objects the view draws (mostly during a
-// run), twelve switches of gNetDisplayConfig. Holds no copy: an opening shows the settings, a
-// save writes them in memory (they reach the network file with the display settings). Made once
-// by the main window as its child. GUI thread; the conflict-zone colouring switch is read by the
+// run), twelve switches of the open network's display settings. Holds no copy: an opening shows
+// the settings, a save writes them in memory (they reach the network file with the display
+// settings). Made once by the main window as its child. GUI thread; the conflict-zone colouring switch is read by the
 // simulation threads and written atomically.
 #pragma once
 #include <QMainWindow>

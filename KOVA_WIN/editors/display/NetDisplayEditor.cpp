@@ -31,6 +31,7 @@
 #include "KovaDbGlobals.h"
 #include "KovaDialogService.h"
 #include "NetItemType.h"
+#include "NetworkSettings.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ QWidget* NetDisplayEditor::buildVehicleTab()
 
 void NetDisplayEditor::openWindow()
 {
-    mpConfig->copy(gNetDisplayConfig);
+    mpConfig->copy(NetworkSettings::ofOpenNetwork().display);
     fillUi();
     if (++mOpenCount == 1) {
         if (QScreen* screen = QGuiApplication::primaryScreen())
@@ -309,12 +310,12 @@ void NetDisplayEditor::applyToScene()
             if (item->type() == NetItemType::GVertexType)
                 item->update();
     }
-    const bool links = !gNetDisplayConfig.mbLink_HideOrNot;
+    const bool links = !NetworkSettings::ofOpenNetwork().display.mbLink_HideOrNot;
     setVisibleAll(gpScene->mlGLink, links);
     setVisibleAll(gpScene->mlGGuideArrow, links);
     setVisibleAll(gpScene->mlGBusLine, links);
     setVisibleAll(gpScene->mlGVehicleTravelDetector, links);
-    const bool connectors = !gNetDisplayConfig.mbConn_HideOrNot;
+    const bool connectors = !NetworkSettings::ofOpenNetwork().display.mbConn_HideOrNot;
     setVisibleAll(gpScene->mlGLaneConnector, connectors);
     setVisibleAll(gpScene->mlGConnector, connectors);
     setVisibleAll(gpScene->mlGConnectorArea, connectors);
@@ -401,7 +402,7 @@ void NetDisplayEditor::btnImport_clicked()
 void NetDisplayEditor::btnApply_clicked()
 {
     fillConfig();
-    gNetDisplayConfig.copy(*mpConfig);
+    NetworkSettings::ofOpenNetwork().display.copy(*mpConfig);
     applyToScene();
 }
 

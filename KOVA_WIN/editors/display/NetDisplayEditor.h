@@ -1,9 +1,9 @@
 // The network display editor ("可视化工具集"): which elements are hidden, which labels are shown
 // with which size and colour, which line work is drawn and whether links, connectors and
-// vehicles are coloured (links also sized) by a rule. It works on a copy of gNetDisplayConfig
-// and copies it into the global only when the user applies; it exports and imports the
-// settings as JSON files. One instance, built by the main window and kept for its life. GUI
-// thread only; it touches no database row.
+// vehicles are coloured (links also sized) by a rule. It works on a copy of the open network's
+// display settings and copies it into the network's only when the user applies; it exports and
+// imports the settings as JSON files. One instance, built by the main window and kept for its
+// life. GUI thread only; it touches no database row.
 //
 // Each colouring group (link colour, link width, connector colour, vehicle colour) shows a table
 // per rule (NetDisplayEditorTables.cpp); the editor owns the tables' models.
@@ -31,12 +31,12 @@ public:
     explicit NetDisplayEditor(QWidget* parent = nullptr);
     ~NetDisplayEditor() override;
 
-    // Copies gNetDisplayConfig into the working copy, fills the form and shows the window
-    // (centred on the primary screen at the first opening).
+    // Copies the open network's display settings into the working copy, fills the form and shows
+    // the window (centred on the primary screen at the first opening).
     void openWindow();
     void fillUi();
     void fillConfig();
-    // The hide switches of gNetDisplayConfig applied to the scene's items, then a repaint.
+    // The hide switches of the display settings applied to the scene's items, then a repaint.
     static void applyToScene();
     // A colour dialog for the label; accepted, the label shows the colour's name.
     void chooseLabelColor(QLabel* label);

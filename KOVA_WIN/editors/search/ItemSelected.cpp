@@ -49,6 +49,7 @@
 #include "KovaWinGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
+#include "NetworkSettings.h"
 #include "PedestrianItemCast.h"
 #include "PedestrianTravelDetector.h"
 #include "SignalLampEditor.h"
@@ -512,7 +513,7 @@ void ItemSelected::doDoubleClicked(QModelIndex index)
     if (!one || !current.isValid() || current.row() >= mlCurrent.size() || !gpScene || !gpView)
         return;
     // The view's editing lock holds here too: during a run the object is only found and shown.
-    if (gNetDisplayConfig.simuRunning)
+    if (NetworkSettings::ofOpenNetwork().display.simuRunning)
         return;
     ItemSelectedEntry* entry = mlCurrent.at(current.row());
     entry->item->setSelected(true);

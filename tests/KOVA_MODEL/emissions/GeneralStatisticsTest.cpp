@@ -19,6 +19,7 @@
 #include "KovaModelRunFixture.h"
 #include "ModelManager.h"
 #include "NetDisplayConfig.h"
+#include "NetworkSettings.h"
 
 namespace general_statistics_test {
 using roadstatistics::QueueSample;
@@ -98,11 +99,13 @@ class GeneralStatisticsRunTest : public kovatest::ModelRunFixture
 protected:
     void TearDown() override
     {
-        gNetDisplayConfig.init();
-        for (auto* table : {&gNetDisplayConfig.linkAvgSpeed, &gNetDisplayConfig.linkQueueLength,
-                            &gNetDisplayConfig.conAvgSpeed, &gNetDisplayConfig.conQueueLength})
+        NetworkSettings::ofOpenNetwork().display.init();
+        for (auto* table : {&NetworkSettings::ofOpenNetwork().display.linkAvgSpeed,
+                            &NetworkSettings::ofOpenNetwork().display.linkQueueLength,
+                            &NetworkSettings::ofOpenNetwork().display.conAvgSpeed,
+                            &NetworkSettings::ofOpenNetwork().display.conQueueLength})
             table->clear();
-        gNetDisplayConfig.mVehicle_DiyColor_RoutingId.clear();
+        NetworkSettings::ofOpenNetwork().display.mVehicle_DiyColor_RoutingId.clear();
         ModelRunFixture::TearDown();
     }
     // Applies a colouring as the display settings window does: its own copy changed, then
@@ -110,10 +113,10 @@ protected:
     static void colour(bool links, bool on, const char* rule)
     {
         NetDisplayConfig edited;
-        edited.copy(gNetDisplayConfig);
+        edited.copy(NetworkSettings::ofOpenNetwork().display);
         (links ? edited.mbLink_DiyColor_DispOrNot : edited.mbConn_DiyColor_DispOrNot) = on;
         (links ? edited.mLink_DiyColor_CurrRule : edited.mConn_DiyColor_CurrRule) = QObject::tr(rule);
-        gNetDisplayConfig.copy(edited);
+        NetworkSettings::ofOpenNetwork().display.copy(edited);
     }
     QList<int> linkIds() const
     {
@@ -143,12 +146,12 @@ TEST_F(GeneralStatisticsRunTest, ChosenColouringsFillTheirTablesAndTheOthersKeep
     colour(true, true, "按道路排队长度");
     colour(false, true, "按道路平均速度");
     const QHash<int, double> untouched{{-1, 7.0}};
-    gNetDisplayConfig.setLinkAvgSpeed(untouched);
-    gNetDisplayConfig.setConQueueLength(untouched);
+    NetworkSettings::ofOpenNetwork().display.setLinkAvgSpeed(untouched);
+    NetworkSettings::ofOpenNetwork().display.setConQueueLength(untouched);
 
     ASSERT_FALSE(runFor(300).isEmpty());
 
-    auto& d = gNetDisplayConfig;
+    auto& d = NetworkSettings::ofOpenNetwork().display;
     const QHash<int, double> linkQueues = liveTable(d.linkQueueLength, d.linkQueueLengthLock);
     expectKeys(linkQueues, linkIds(), "link queue lengths");
     double longest = 0;
@@ -192,7 +195,7 @@ TEST_F(GeneralStatisticsRunTest, UnknownRuleComputesNothing)
     colour(true, true, "按道路限速");
     colour(false, true, "按道路类型");
     ASSERT_FALSE(runFor(30).isEmpty());
-    auto& d = gNetDisplayConfig;
+    auto& d = NetworkSettings::ofOpenNetwork().display;
     EXPECT_TRUE(liveTable(d.linkAvgSpeed, d.linkAvgSpeedLock).isEmpty());
     EXPECT_TRUE(liveTable(d.linkQueueLength, d.linkQueueLengthLock).isEmpty());
     EXPECT_TRUE(liveTable(d.conAvgSpeed, d.conAvgSpeedLock).isEmpty());
@@ -214,7 +217,7 @@ TEST_F(GeneralStatisticsRunTest, TheWindowMayApplyColouringsWhileARunGoes)
     toggle.start(1);
     ASSERT_FALSE(runFor(120).isEmpty());
     toggle.stop();
-    auto& d = gNetDisplayConfig;
+    auto& d = NetworkSettings::ofOpenNetwork().display;
     EXPECT_FALSE(liveTable(d.linkQueueLength, d.linkQueueLengthLock).isEmpty());
     const NetDisplayConfig::LiveColouring live = d.liveColouring();
     EXPECT_TRUE(live.linkAverageSpeed || live.linkQueueLength);
