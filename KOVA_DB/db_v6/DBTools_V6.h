@@ -31,7 +31,7 @@
 
 class QSqlQuery;
 class Logger;
-class SimulateConfiguration;
+struct RunSettings;
 class ChangeLaneModelParam;
 class DriveFollowedModelParam;
 class DriveFollowedModelParamOVM;
@@ -123,8 +123,7 @@ public:
     static bool saveConfiguration(QSqlDatabase& db, long netId, bool ownTransaction);
     static bool saveNetDisplayConfig(QSqlDatabase& db, long netId, QPointF backgroundMapPos, QPointF center,
                                      double scale, bool ownTransaction);
-    static bool saveSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings,
-                                      bool ownTransaction);
+    static bool saveSimuConfiguration(QSqlDatabase& db, long netId, const RunSettings& settings, bool ownTransaction);
     static bool saveChangeLaneParam(QSqlDatabase& db, long netId, const QList<ChangeLaneModelParam>& params,
                                     bool ownTransaction);
     // The car-following writers update the existing row of the record's modelParamID
@@ -139,7 +138,7 @@ public:
                                                        DriveFollowedModelParamWiedemann99& param, bool ownTransaction);
     // Readers: a missing row leaves the record as it was; a column the table lacks
     // reads as 0.
-    static bool selectSimuConfiguration(QSqlDatabase& db, long netId, SimulateConfiguration& settings);
+    static bool selectSimuConfiguration(QSqlDatabase& db, long netId, RunSettings& settings);
     static bool selectChangeLaneParam(QSqlDatabase& db, long netId, QList<ChangeLaneModelParam>& params);
     static bool selectDriveFollowedModelParam(QSqlDatabase& db, long netId, DriveFollowedModelParam& set1,
                                               DriveFollowedModelParam& set2);

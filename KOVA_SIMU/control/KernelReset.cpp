@@ -2,6 +2,7 @@
 
 #include "KovaSimuGlobals.h"
 #include "NetworkSettings.h"
+#include "RunContext.h"
 #include "Vehicle.h"
 #include "VehicleDriving.h"
 #include "VehicleSupervisor.h"
@@ -9,12 +10,17 @@
 namespace KernelReset {
 void toLoadValues()
 {
-    gSimuConfig.inital();
-    gSimuConfig.initBatchNumber();
+    // The run settings go back to their defaults, but keep the folders, column lists and models
+    // a reset of them keeps (a read does the same); the clock of the process's run to its start.
+    RunSettings runSettings = NetworkSettings::ofOpenNetwork().runSettings;
+    runSettings.inital();
+    if (SimulateConfiguration* clock = RunContext::state())
+        clock->resetClock();
     gbCustSimuBySteps = true;
     gbIsCalcVehicleVector3D = false;
     gbIs3DwWidgetVehicleVector = false;
     NetworkSettings::ofOpenNetwork() = NetworkSettings();
+    NetworkSettings::ofOpenNetwork().runSettings = runSettings;
     gmLinkWithCross.clear();
     gmConnectorWithArea.clear();
     Vehicle::generId = 0;

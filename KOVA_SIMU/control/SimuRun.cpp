@@ -40,7 +40,9 @@
 #include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetItemType.h"
+#include "NetworkSettings.h"
 #include "RandomNumberManager.h"
+#include "RunContext.h"
 #include "RunImageItems.h"
 #include "SignalContralSimulator.h"
 #include "SimuInterfaceBaseImpl.h"
@@ -96,10 +98,16 @@ private:
 };
 } // namespace
 
-SimuRun::SimuRun(QObject* parent) : SimuRun(gSimuConfig, parent) {}
+SimuRun::SimuRun(QObject* parent) : SimuRun(nullptr, parent) {}
 
-SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent) : QObject(parent), mConfig(config)
+SimuRun::SimuRun(SimulateConfiguration& config, QObject* parent) : SimuRun(&config, parent) {}
+
+SimuRun::SimuRun(SimulateConfiguration* config, QObject* parent)
+    : QObject(parent), mOwnState(config ? nullptr : std::make_unique<SimulateConfiguration>()),
+      mConfig(config ? *config : *mOwnState)
 {
+    // Its clock answers between runs (RunContext).
+    RunContext::publish(&mConfig);
     // The simulator singletons a run needs; the application may have made them already.
     if (!gpSignalContralSimulator) {
         mOwnSignalControl = std::make_unique<SignalContralSimulator>();
@@ -128,6 +136,7 @@ SimuRun::~SimuRun()
     if (gpBusLineSimulator == mOwnBusLines.get())
         gpBusLineSimulator = nullptr;
     dropDetectorSimulators();
+    RunContext::withdraw(&mConfig);
 }
 
 IVehicleDrivingManagerTask* SimuRun::vehicleDrivingManagerTask() const
@@ -417,6 +426,11 @@ void SimuRun::startSimu()
     const bool fresh = !mConfig.isPauseAll();
     mStartSimuCount += 1;
     if (fresh) {
+        // The run's own copy of the network's settings: what the run's setters change from now on
+        // stays in the run.
+        if (mOwnState)
+            mConfig.takeSettings(NetworkSettings::ofOpenNetwork().runSettings);
+        RunContext::enter(mConfig);
         if (gpScene)
             gpScene->removeRelations();
         gRandomNumberManager.setSeedVehiBaseInfo(mConfig.randSeed);
@@ -523,6 +537,7 @@ void SimuRun::stopSimu()
         models->afterStop();
     if (CustomerSimulator* simulator = plugInSimulator())
         simulator->afterStop();
+    RunContext::leave(mConfig);
 }
 
 void SimuRun::restoreScene()

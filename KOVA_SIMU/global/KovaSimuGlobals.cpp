@@ -1,7 +1,5 @@
 #include "KovaSimuGlobals.h"
 
-SimulateConfiguration gSimuConfig;
-
 bool gbCustSimuBySteps = true;
 bool gbIsCalcVehicleVector3D = false;
 bool gbIs3DwWidgetVehicleVector = false;

@@ -1,7 +1,7 @@
-// The simulation kernel's globals: the settings of the running simulation, the switches of the
-// plug-in hooks and the simulator pointers (the driver-model settings are the open network's,
-// NetworkSettings, and each run's own copy, RunContext; the run information is the run's,
-// SimuRun; the vehicle pools are the registry's, VehiclePools). They exist from the moment the
+// The simulation kernel's globals: the switches of the plug-in hooks and the simulator pointers
+// (the driver-model and run settings are the open network's, NetworkSettings, and each run's own
+// copy, RunContext; the run's clock and the run information are the run's, SimuRun; the vehicle
+// pools are the registry's, VehiclePools). They exist from the moment the
 // library is loaded. The application thread writes them before a run starts;
 // the kernel threads read them during the run.
 #pragma once
@@ -26,9 +26,6 @@ class VehicleDetectorSimulator;
 class VehicleDrivInfoCollecterSimulator;
 class VehicleQueueCounterSimulator;
 class VehicleTravelDetectorSimulator;
-
-// Settings and clock of the running simulation.
-extern KOVA_SIMU_EXPORT SimulateConfiguration gSimuConfig;
 
 // Plug-in callbacks are called only at their per-vehicle step counts (starts true).
 extern KOVA_SIMU_EXPORT bool gbCustSimuBySteps;

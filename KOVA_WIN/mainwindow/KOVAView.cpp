@@ -3,6 +3,7 @@
 // of the base map, and the window's keyboard shortcuts (Ctrl+B, Ctrl+G, Ctrl+A, L, Space) and
 // the view's undo key (Ctrl+Backspace).
 #include "KOVA.h"
+#include "RunContext.h"
 #include "RunController.h"
 
 #include <QAbstractSpinBox>
@@ -349,7 +350,7 @@ void KOVA::keyReleaseEvent(QKeyEvent* event)
             gpScene->update();
     } else if (key == Qt::Key_Space) {
         if (runInProgress()) {
-            if (gSimuConfig.isPauseAll())
+            if (RunContext::livePaused())
                 mpRun->run(sender());
             else if (simuRun() && simuRun()->isStepping())
                 mpRun->runStep(sender());

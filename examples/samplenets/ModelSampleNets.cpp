@@ -20,6 +20,7 @@
 #include "KovaSimuGlobals.h"
 #include "NetDisplayConfig.h"
 #include "NetInterface.h"
+#include "NetworkSettings.h"
 #include "SimulateConfiguration.h"
 #include "VehicleType.h"
 
@@ -27,8 +28,8 @@ namespace samplenets {
 
 void applySamplePresentation()
 {
-    gSimuConfig.simuTimeInterval = 600;
-    gSimuConfig.setAcceMultiples(4);
+    NetworkSettings::ofOpenNetwork().runSettings.simuTimeInterval = 600;
+    NetworkSettings::ofOpenNetwork().runSettings.setAcceMultiples(4);
     gNetDisplayConfig.mbConn_Id_DispOrNot = false;
     gNetDisplayConfig.mbConn_Name_DispOrNot = false;
     gNetDisplayConfig.mbLink_Id_DispOrNot = false;

@@ -34,6 +34,7 @@
 #include "KovaWinEntry.h"
 #include "ModelSampleNets.h"
 #include "NetInterface.h"
+#include "NetworkSettings.h"
 #include "PrintingDialogService.h"
 #include "SampleNets.h"
 #include "SimulateConfiguration.h"
@@ -155,8 +156,8 @@ public:
                         QMetaObject::invokeMethod(gWindow.data(), "zoomFullExtent");
                     // Small networks: every run writes the trajectories of vehicles and pedestrians,
                     // where the models' effects (parked, queued, walking) are read.
-                    gSimuConfig.recordTrace = true;
-                    gSimuConfig.recordPedestrianTrace = true;
+                    NetworkSettings::ofOpenNetwork().runSettings.recordTrace = true;
+                    NetworkSettings::ofOpenNetwork().runSettings.recordPedestrianTrace = true;
                     if (!net->saveRoadNet())
                         error = QStringLiteral("the save failed");
                 }

@@ -19,6 +19,7 @@
 #include "GVehicleQueueCounter.h"
 #include "GVehicleTravelDetector.h"
 #include "KOVA_SIMU_Words.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "NetInterface.h"
 #include "SimuInterfaceBaseImpl.h"
@@ -477,18 +478,18 @@ protected:
     void SetUp() override
     {
         DetectorSimulatorsTest::SetUp();
-        mAccuracy = gSimuConfig.simuAccuracy;
-        mBatch = gSimuConfig.batchNumber();
-        gSimuConfig.simuAccuracy = 10;
+        mAccuracy = kovatest::runSettings().simuAccuracy;
+        mBatch = kovatest::runClock().batchNumber();
+        kovatest::runSettings().simuAccuracy = 10;
         gpVehicleQueueCounterSimulator = &mQueues;
     }
     void TearDown() override
     {
-        gSimuConfig.simuAccuracy = mAccuracy;
-        gSimuConfig.setBatchNumber(mBatch);
+        kovatest::runSettings().simuAccuracy = mAccuracy;
+        kovatest::runClock().setBatchNumber(mBatch);
         DetectorSimulatorsTest::TearDown();
     }
-    void at(long ms) { gSimuConfig.setBatchNumber(static_cast<int>(ms / 100)); }
+    void at(long ms) { kovatest::runClock().setBatchNumber(static_cast<int>(ms / 100)); }
 
     SimuInterfaceBaseImpl mSimu;
     VehicleQueueCounterSimulator mQueues;

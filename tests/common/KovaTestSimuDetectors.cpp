@@ -3,6 +3,7 @@
 // interval to 0, and the collector, queue-counter and travel-time simulators a test installed are
 // forgotten (the test owns them), and so are the intervals the last stop closed.
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "SimuInterfaceBaseImpl.h"
 #include "SimulateConfiguration.h"
@@ -10,10 +11,10 @@
 namespace {
 void resetSimuDetectors()
 {
-    gSimuConfig.vehiCollectDataInterval = 0;
-    gSimuConfig.vehiQueueDataInterval = 0;
-    gSimuConfig.vehiTravelDataInterval = 0;
-    gSimuConfig.maxIntervalForAggrData = 0;
+    kovatest::runSettings().vehiCollectDataInterval = 0;
+    kovatest::runSettings().vehiQueueDataInterval = 0;
+    kovatest::runSettings().vehiTravelDataInterval = 0;
+    kovatest::runClock().maxIntervalForAggrData = 0;
     gpVehicleDrivInfoCollecterSimulator = nullptr;
     gpVehicleQueueCounterSimulator = nullptr;
     gpVehicleTravelDetectorSimulator = nullptr;

@@ -3,17 +3,18 @@
 // (which the settings' own reset keeps, as the application's options do) are cleared, and the
 // bus line simulator a test installed is forgotten (the test owns it).
 #include "KovaSimuGlobals.h"
+#include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 
 namespace {
 void resetSimuOutput()
 {
-    gSimuConfig.recordTrace = false;
-    gSimuConfig.traceDirPath.clear();
-    gSimuConfig.traceHeader.clear();
-    gSimuConfig.recordSignalLampStatus = false;
-    gSimuConfig.signalLampStatusDirPath.clear();
-    gSimuConfig.signalLampStatusHeader.clear();
+    kovatest::runSettings().recordTrace = false;
+    kovatest::runSettings().traceDirPath.clear();
+    kovatest::runSettings().traceHeader.clear();
+    kovatest::runSettings().recordSignalLampStatus = false;
+    kovatest::runSettings().signalLampStatusDirPath.clear();
+    kovatest::runSettings().signalLampStatusHeader.clear();
     gpBusLineSimulator = nullptr;
 }
 
