@@ -155,15 +155,7 @@ class DetectorAggregatesRunTest : public kovatest::Test
 protected:
     void SetUp() override
     {
-        mSaved.accuracy = kovatest::runSettings().simuAccuracy;
-        mSaved.period = kovatest::runSettings().simuTimeInterval;
-        mSaved.threads = kovatest::runSettings().threadCount;
-        mSaved.seed = kovatest::runSettings().randSeed;
-        mSaved.efficiency = kovatest::runSettings().efficiency;
-        mSaved.cpu = kovatest::runSettings().byCpuTime;
-        mSaved.trace = kovatest::runSettings().recordTrace;
-        mSaved.write = kovatest::runSettings().writeSimuResult;
-        mSaved.acce = kovatest::runSettings().acceMultiples();
+        mSavedSettings = kovatest::runSettings();
         kovatest::runSettings().simuAccuracy = 10;
         kovatest::runSettings().setAcceMultiples(1000000);
         kovatest::runSettings().randSeed = 4711;
@@ -194,15 +186,7 @@ protected:
         mHost.host().setNetInterface(nullptr);
         gpScene = nullptr;
         mScene.reset();
-        kovatest::runSettings().simuAccuracy = mSaved.accuracy;
-        kovatest::runSettings().simuTimeInterval = mSaved.period;
-        kovatest::runSettings().threadCount = mSaved.threads;
-        kovatest::runSettings().randSeed = mSaved.seed;
-        kovatest::runSettings().efficiency = mSaved.efficiency;
-        kovatest::runSettings().byCpuTime = mSaved.cpu;
-        kovatest::runSettings().recordTrace = mSaved.trace;
-        kovatest::runSettings().writeSimuResult = mSaved.write;
-        kovatest::runSettings().setAcceMultiples(mSaved.acce);
+        kovatest::runSettings() = mSavedSettings;
         gbCustSimuBySteps = mSaved.bySteps;
     }
     QString runFor(int seconds, int threads = 2)
@@ -223,11 +207,10 @@ protected:
     std::unique_ptr<GraphicsScene> mScene;
     samplenets::SampleNetwork mBuilt;
     RecorderPlugin mPlugin;
+    RunSettings mSavedSettings;
     struct
     {
-        int accuracy, period, threads, efficiency, acce;
-        quint32 seed;
-        bool cpu, trace, write, bySteps;
+        bool bySteps;
     } mSaved{};
 };
 

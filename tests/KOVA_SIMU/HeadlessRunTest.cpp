@@ -208,15 +208,7 @@ protected:
     void SetUp() override
     {
         // The open network's run settings, of which each run takes a copy; restored at the end.
-        mSaved.simuAccuracy = kovatest::runSettings().simuAccuracy;
-        mSaved.simuTimeInterval = kovatest::runSettings().simuTimeInterval;
-        mSaved.threadCount = kovatest::runSettings().threadCount;
-        mSaved.randSeed = kovatest::runSettings().randSeed;
-        mSaved.efficiency = kovatest::runSettings().efficiency;
-        mSaved.byCpuTime = kovatest::runSettings().byCpuTime;
-        mSaved.recordTrace = kovatest::runSettings().recordTrace;
-        mSaved.writeSimuResult = kovatest::runSettings().writeSimuResult;
-        mSaved.acce = kovatest::runSettings().acceMultiples();
+        mSavedSettings = kovatest::runSettings();
         mSaved.custSimuBySteps = gbCustSimuBySteps;
         // The journeys are recorded by afterStep in every batch: with the plug-in's steps gate on
         // the hook is asked only in a vehicle's first 10 batches and then every 3000th.
@@ -249,15 +241,7 @@ protected:
         mHost.host().setNetInterface(nullptr);
         gpScene = nullptr;
         mScene.reset();
-        kovatest::runSettings().simuAccuracy = mSaved.simuAccuracy;
-        kovatest::runSettings().simuTimeInterval = mSaved.simuTimeInterval;
-        kovatest::runSettings().threadCount = mSaved.threadCount;
-        kovatest::runSettings().randSeed = mSaved.randSeed;
-        kovatest::runSettings().efficiency = mSaved.efficiency;
-        kovatest::runSettings().byCpuTime = mSaved.byCpuTime;
-        kovatest::runSettings().recordTrace = mSaved.recordTrace;
-        kovatest::runSettings().writeSimuResult = mSaved.writeSimuResult;
-        kovatest::runSettings().setAcceMultiples(mSaved.acce);
+        kovatest::runSettings() = mSavedSettings;
         gbCustSimuBySteps = mSaved.custSimuBySteps;
     }
     // Runs the network for the given simulated seconds; the result folder of the run.
@@ -287,11 +271,10 @@ protected:
     kovatest::BuilderNetInterface mNet;
     std::unique_ptr<GraphicsScene> mScene;
     JourneyPlugin mPlugin;
+    RunSettings mSavedSettings;
     struct
     {
-        int simuAccuracy, simuTimeInterval, threadCount, efficiency, acce;
-        quint32 randSeed;
-        bool byCpuTime, recordTrace, writeSimuResult, custSimuBySteps;
+        bool custSimuBySteps;
     } mSaved{};
 };
 

@@ -163,18 +163,7 @@ class PlausibleRunsTest : public kovatest::Test
 protected:
     void SetUp() override
     {
-        mSaved.simuAccuracy = kovatest::runSettings().simuAccuracy;
-        mSaved.simuTimeInterval = kovatest::runSettings().simuTimeInterval;
-        mSaved.threadCount = kovatest::runSettings().threadCount;
-        mSaved.randSeed = kovatest::runSettings().randSeed;
-        mSaved.efficiency = kovatest::runSettings().efficiency;
-        mSaved.byCpuTime = kovatest::runSettings().byCpuTime;
-        mSaved.recordTrace = kovatest::runSettings().recordTrace;
-        mSaved.recordLamps = kovatest::runSettings().recordSignalLampStatus;
-        mSaved.lampDir = kovatest::runSettings().signalLampStatusDirPath;
-        mSaved.lampHeader = kovatest::runSettings().signalLampStatusHeader;
-        mSaved.writeSimuResult = kovatest::runSettings().writeSimuResult;
-        mSaved.acce = kovatest::runSettings().acceMultiples();
+        mSavedSettings = kovatest::runSettings();
         mSaved.custSimuBySteps = gbCustSimuBySteps;
         gbCustSimuBySteps = false; // afterStep in every batch
         kovatest::runSettings().setAcceMultiples(1000000);
@@ -197,19 +186,8 @@ protected:
         mHost.host().setNetInterface(nullptr);
         gpScene = nullptr;
         mScene.reset();
-        kovatest::runSettings().simuAccuracy = mSaved.simuAccuracy;
-        kovatest::runSettings().simuTimeInterval = mSaved.simuTimeInterval;
-        kovatest::runSettings().threadCount = mSaved.threadCount;
-        kovatest::runSettings().randSeed = mSaved.randSeed;
-        kovatest::runSettings().efficiency = mSaved.efficiency;
-        kovatest::runSettings().byCpuTime = mSaved.byCpuTime;
-        kovatest::runSettings().recordTrace = mSaved.recordTrace;
-        kovatest::runSettings().recordSignalLampStatus = mSaved.recordLamps;
-        kovatest::runSettings().signalLampStatusDirPath = mSaved.lampDir;
-        kovatest::runSettings().signalLampStatusHeader = mSaved.lampHeader;
+        kovatest::runSettings() = mSavedSettings;
         kovatest::removeFolder(mLampDir);
-        kovatest::runSettings().writeSimuResult = mSaved.writeSimuResult;
-        kovatest::runSettings().setAcceMultiples(mSaved.acce);
         gbCustSimuBySteps = mSaved.custSimuBySteps;
     }
     // A fresh network file with the sample built in it; the plug-in checks the run.
@@ -274,12 +252,10 @@ protected:
     std::unique_ptr<GraphicsScene> mScene;
     std::unique_ptr<CheckingPlugin> mPlugin;
     QString mLampDir;
+    RunSettings mSavedSettings;
     struct
     {
-        int simuAccuracy, simuTimeInterval, threadCount, efficiency, acce;
-        quint32 randSeed;
-        bool byCpuTime, recordTrace, recordLamps, writeSimuResult, custSimuBySteps;
-        QString lampDir, lampHeader;
+        bool custSimuBySteps;
     } mSaved{};
 };
 

@@ -28,9 +28,9 @@
 #include "Net.h"
 #include "ResultChartFiles.h"
 #include "RunController.h"
+#include "RunSettings.h"
 #include "SelDetectorForChartModel.h"
 #include "SimuRun.h"
-#include "SimulateConfiguration.h"
 #include "SteppedRunClock.h"
 #include "VehicleDrivinfoChartEditior.h"
 #include "VehicleDrivinfoChartView.h"
@@ -133,7 +133,7 @@ TEST_F(ChartRunTest, IntervalsAreTakenOverAndStoredOrLeftAsTheyWere)
     kovatest::runSettings().randSeed = 77;
     invoke("editEvaluationConfig");
     clickOk();
-    SimulateConfiguration read;
+    RunSettings read;
     ASSERT_TRUE(DBTools::selectSimuConfiguration(gDB, gNet.mId, read));
     EXPECT_EQ(read.randSeed, 77u);
 }

@@ -37,11 +37,7 @@ protected:
     void SetUp() override
     {
         KovaDialogService::setInstance(&mDialogs);
-        mSaved.accuracy = kovatest::runSettings().simuAccuracy;
-        mSaved.interval = kovatest::runSettings().simuTimeInterval;
-        mSaved.threads = kovatest::runSettings().threadCount;
-        mSaved.acce = kovatest::runSettings().acceMultiples();
-        mSaved.writeResult = kovatest::runSettings().writeSimuResult;
+        mSavedSettings = kovatest::runSettings();
         kovatest::runSettings().simuAccuracy = 10;
         kovatest::runSettings().simuTimeInterval = 0; // no end: the test stops the run
         kovatest::runSettings().threadCount = 1;
@@ -57,11 +53,7 @@ protected:
             mSimu->stopSimu();
         delete mWindow;
         kovatest::runClock().setPauseAll(false);
-        kovatest::runSettings().simuAccuracy = mSaved.accuracy;
-        kovatest::runSettings().simuTimeInterval = mSaved.interval;
-        kovatest::runSettings().threadCount = mSaved.threads;
-        kovatest::runSettings().setAcceMultiples(mSaved.acce);
-        kovatest::runSettings().writeSimuResult = mSaved.writeResult;
+        kovatest::runSettings() = mSavedSettings;
         KovaDialogService::setInstance(nullptr);
     }
     static bool waitFor(const std::function<bool()>& condition)
@@ -105,14 +97,7 @@ protected:
     KovaScriptedDialogs mDialogs;
     KOVA* mWindow = nullptr;
     SimuInterface* mSimu = nullptr;
-    struct
-    {
-        int accuracy = 0;
-        int interval = 0;
-        int threads = 0;
-        int acce = 0;
-        bool writeResult = true;
-    } mSaved;
+    RunSettings mSavedSettings;
 };
 
 TEST_F(RunningVehicleWindowTest, AVehicleItemThatIsNoRunningVehicleOpensAnEmptyWindow)

@@ -77,11 +77,7 @@ class SimuInterfaceAppTest : public kovatest::Test
 protected:
     void SetUp() override
     {
-        mSaved.accuracy = kovatest::runSettings().simuAccuracy;
-        mSaved.interval = kovatest::runSettings().simuTimeInterval;
-        mSaved.threads = kovatest::runSettings().threadCount;
-        mSaved.acce = kovatest::runSettings().acceMultiples();
-        mSaved.writeResult = kovatest::runSettings().writeSimuResult;
+        mSavedSettings = kovatest::runSettings();
         kovatest::runSettings().simuAccuracy = 10;
         kovatest::runSettings().simuTimeInterval = 0; // no end: the test stops the run
         kovatest::runSettings().threadCount = 1;
@@ -96,11 +92,7 @@ protected:
             mSimu->stopSimu();
         delete mWindow;
         kovatest::runClock().setPauseAll(false);
-        kovatest::runSettings().simuAccuracy = mSaved.accuracy;
-        kovatest::runSettings().simuTimeInterval = mSaved.interval;
-        kovatest::runSettings().threadCount = mSaved.threads;
-        kovatest::runSettings().setAcceMultiples(mSaved.acce);
-        kovatest::runSettings().writeSimuResult = mSaved.writeResult;
+        kovatest::runSettings() = mSavedSettings;
     }
 
     // A window whose scene holds the crossroads sample, in a new network file.
@@ -123,14 +115,7 @@ protected:
 
     KOVA* mWindow = nullptr;
     SimuInterface* mSimu = nullptr;
-    struct
-    {
-        int accuracy = 0;
-        int interval = 0;
-        int threads = 0;
-        int acce = 0;
-        bool writeResult = true;
-    } mSaved;
+    RunSettings mSavedSettings;
 };
 } // namespace
 

@@ -23,7 +23,7 @@
 #include "KovaTestRunSettings.h"
 #include "KovaTestSupport.h"
 #include "Net.h"
-#include "SimulateConfiguration.h"
+#include "RunSettings.h"
 #include "SimulateConfigurationEditor.h"
 
 namespace test_settings_simulation {
@@ -67,7 +67,7 @@ protected:
         }
     }
     // The settings row as the next opening of the file reads it.
-    static void readRow(SimulateConfiguration& settings)
+    static void readRow(RunSettings& settings)
     {
         ASSERT_TRUE(DBTools::selectSimuConfiguration(gDB, gNet.mId, settings));
     }
@@ -364,7 +364,7 @@ TEST_F(SimulationSettingsWindowTest, OkWritesTheSettingsRowOfTheNetworkFile)
         // Closed and opened again, the file holds what was entered.
         gDB.close();
         ASSERT_TRUE(DBTools::openDatabase(gDB, mPath, true));
-        SimulateConfiguration reread;
+        RunSettings reread;
         readRow(reread);
         EXPECT_EQ(reread.simuTimeInterval, 1800);
         EXPECT_TRUE(reread.recordTrace);

@@ -43,11 +43,7 @@ protected:
 
     void SetUp() override
     {
-        mSaved = {kovatest::runSettings().simuAccuracy,    kovatest::runSettings().simuTimeInterval,
-                  kovatest::runSettings().threadCount,     kovatest::runSettings().efficiency,
-                  kovatest::runSettings().acceMultiples(), kovatest::runSettings().randSeed,
-                  kovatest::runSettings().byCpuTime,       kovatest::runSettings().writeSimuResult,
-                  kovatest::runSettings().recordTrace};
+        mSaved = kovatest::runSettings();
         kovatest::runSettings().simuAccuracy = 5;
         kovatest::runSettings().setAcceMultiples(1000000); // the pacing never waits
         kovatest::runSettings().randSeed = 4711;
@@ -64,15 +60,7 @@ protected:
         mNetScope.reset();
         mScene.reset();
         gpScene = nullptr;
-        kovatest::runSettings().simuAccuracy = mSaved.simuAccuracy;
-        kovatest::runSettings().simuTimeInterval = mSaved.simuTimeInterval;
-        kovatest::runSettings().threadCount = mSaved.threadCount;
-        kovatest::runSettings().efficiency = mSaved.efficiency;
-        kovatest::runSettings().setAcceMultiples(mSaved.acce);
-        kovatest::runSettings().randSeed = mSaved.randSeed;
-        kovatest::runSettings().byCpuTime = mSaved.byCpuTime;
-        kovatest::runSettings().writeSimuResult = mSaved.writeSimuResult;
-        kovatest::runSettings().recordTrace = mSaved.recordTrace;
+        kovatest::runSettings() = mSaved;
     }
 
     // A headless run of the given simulated seconds on that many workers; false when a model or
@@ -139,12 +127,7 @@ protected:
     samplenets::SampleNetwork mBuilt;
 
 private:
-    struct
-    {
-        int simuAccuracy, simuTimeInterval, threadCount, efficiency, acce;
-        quint32 randSeed;
-        bool byCpuTime, writeSimuResult, recordTrace;
-    } mSaved{};
+    RunSettings mSaved; // the run settings as the test found them
 };
 
 } // namespace kovatest
