@@ -533,11 +533,12 @@ void SimuRun::stopSimu()
     restoreScene();
     mConfig.initBatchNumber();
     mConfig.initPauseDateTime();
+    // The results are written: from here on the settings are the network's again.
+    RunContext::leave(mConfig);
     if (IModelSimu* models = modelSimulator())
         models->afterStop();
     if (CustomerSimulator* simulator = plugInSimulator())
         simulator->afterStop();
-    RunContext::leave(mConfig);
 }
 
 void SimuRun::restoreScene()

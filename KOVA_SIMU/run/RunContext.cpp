@@ -172,7 +172,11 @@ void takePause()
 void clear()
 {
     detail::gTaken.store(false);
-    detail::gValues.state.store(nullptr, std::memory_order_release);
+    // The process's run leaves its state itself once its stop has written the results (which
+    // read the run's settings); a manager of a state of its own leaves it here.
+    SimulateConfiguration* running = detail::gValues.state.load(std::memory_order_acquire);
+    if (running != detail::gValues.published.load(std::memory_order_acquire))
+        detail::gValues.state.store(nullptr, std::memory_order_release);
     detail::gValues.restrictedLanes.clear();
 }
 

@@ -97,7 +97,8 @@ KOVA_SIMU_EXPORT void take(GraphicsScene* scene, SimulateConfiguration* state = 
 // When a run takes its copy of the settings, before its manager starts: setters called from then
 // on change the run's copy.
 KOVA_SIMU_EXPORT void enter(SimulateConfiguration& state);
-// When that run has stopped (the manager's end leaves it too).
+// When that run has written its results (the manager's end leaves a state the process's run did
+// not publish).
 KOVA_SIMU_EXPORT void leave(SimulateConfiguration& state);
 // The process's run makes its state known when it is made, and withdraws it when it goes.
 KOVA_SIMU_EXPORT void publish(SimulateConfiguration* state);
